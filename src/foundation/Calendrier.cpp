@@ -12,7 +12,7 @@ namespace {
 constexpr int Dimanche = 1, Lundi = 2, Mercredi = 4, Vendredi = 6, Samedi = 7;
 
 long long Jour(TDateTime d) {
-    return static_cast<long long>(std::trunc(d));
+    return JourEntier(d);
 }
 
 long long DivBas(long long a, long long b) {

@@ -12,11 +12,6 @@ using namespace std::chrono;
 
 constexpr sys_days kOrigine = sys_days(year(1899) / December / 30);
 
-// The whole days of a date-time, truncated toward zero.
-long long JourEntier(TDateTime dt) {
-    return static_cast<long long>(std::trunc(dt));
-}
-
 QString Nombre(int v, int chiffres) {
     return QStringLiteral("%1").arg(v, chiffres, 10, QLatin1Char('0'));
 }
@@ -143,6 +138,13 @@ bool LireNombre(QStringView s, int& v, qsizetype& chiffres) {
 
 }  // namespace
 
+long long JourEntier(TDateTime dt) {
+    constexpr double premier = -693593, dernier = 2958465;  // 1 January 0001, 31 December 9999
+    if (!(dt >= premier)) return std::isnan(dt) ? 0 : static_cast<long long>(premier);
+    if (dt > dernier) return static_cast<long long>(dernier);
+    return static_cast<long long>(std::trunc(dt));
+}
+
 bool IsLeapYear(int annee) {
     return year(annee).is_leap();
 }
@@ -192,7 +194,8 @@ void DecodeDate(TDateTime dt, int& annee, int& mois, int& jour) {
 }
 
 void DecodeTime(TDateTime dt, int& heures, int& minutes, int& secondes, int& msecs) {
-    long long ms = std::llround(std::fabs(dt - std::trunc(dt)) * MSecsParJour);
+    const double fraction = std::isfinite(dt) ? std::fabs(dt - std::trunc(dt)) : 0.0;
+    long long ms = std::llround(fraction * MSecsParJour);
     if (ms >= 86400000) ms = 86399999;  // a fraction that rounds up to a whole day stays in its day
     heures = int(ms / 3600000);
     minutes = int(ms / 60000 % 60);

@@ -37,6 +37,11 @@ TDateTime EncodeTime(int heures, int minutes, int secondes, int msecs);
 // Date plus time of day, the time counted away from 30 December 1899 for negative days.
 TDateTime ComposerDateHeure(TDateTime date, TDateTime heure);
 
+// The whole days of a date-time, truncated toward zero. Values outside the years 1 to
+// 9999 are brought to the nearest end of that range (NaN to 0), so that no date read
+// from a file or the wire can lead the decoders astray.
+long long JourEntier(TDateTime dt);
+
 void DecodeDate(TDateTime dt, int& annee, int& mois, int& jour);
 void DecodeTime(TDateTime dt, int& heures, int& minutes, int& secondes, int& msecs);
 // 1 = Sunday ... 7 = Saturday.

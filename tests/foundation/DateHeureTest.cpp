@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <cmath>
+#include <limits>
 
 #include "foundation/DateHeure.h"
 
@@ -84,4 +86,13 @@ TEST(DateHeure, StrToDateReadsDayMonthYear) {
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), u"'abc' n'est pas une date correcte"_s);
     }
+}
+
+TEST(DateHeure, DatesOutOfRangeAreBroughtToTheNearestEnd) {
+    EXPECT_EQ(JourEntier(std::nan("")), 0);
+    EXPECT_EQ(JourEntier(1e300), JourEntier(EncodeDate(9999, 12, 31)));
+    EXPECT_EQ(JourEntier(-1e300), JourEntier(EncodeDate(1, 1, 1)));
+    EXPECT_EQ(FormatDateTime(u"dd/mm/yyyy hh:nn", std::nan("")), u"30/12/1899 00:00"_s);
+    EXPECT_EQ(FormatDateTime(u"dd mmmm yyyy", 1e300), u"31 décembre 9999"_s);
+    EXPECT_EQ(DayOfWeek(std::numeric_limits<double>::infinity()), DayOfWeek(EncodeDate(9999, 12, 31)));
 }
