@@ -41,13 +41,13 @@ protected:
     std::deque<int32_t> reponses;
 };
 
-void Verifier(bool condition, const char* message) {
-    ORV_ASSERT_MSG(condition, message);
-}
+// clang-format off
+const int kLigneVerifier = __LINE__ + 1;  // the line of the assertion in Verifier
+void Verifier(bool condition, const char* message) { ORV_ASSERT_MSG(condition, message); }
+// clang-format on
 void VerifierAutre(bool condition) {
     ORV_ASSERT_MSG(condition, "autre");
 }
-const int kLigneVerifier = __LINE__ - 2;  // the line of the assertion in Verifier
 
 }  // namespace
 
