@@ -2,11 +2,17 @@
 
 namespace orv {
 
-Exception::Exception(QString message) { SetMessage(std::move(message)); }
+Exception::Exception(QString message) {
+    SetMessage(std::move(message));
+}
 
-Exception::Exception(QStringView fmt, std::initializer_list<FormatArg> args) { SetMessage(Format(fmt, args)); }
+Exception::Exception(QStringView fmt, std::initializer_list<FormatArg> args) {
+    SetMessage(Format(fmt, args));
+}
 
-Exception::Exception(const TResourceString& rs) { SetMessage(LoadResString(rs)); }
+Exception::Exception(const TResourceString& rs) {
+    SetMessage(LoadResString(rs));
+}
 
 Exception::Exception(const TResourceString& rs, std::initializer_list<FormatArg> args) {
     SetMessage(Format(LoadResString(rs), args));

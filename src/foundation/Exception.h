@@ -3,22 +3,21 @@
 // (so that an exception read back from the wire is raised again as what it was).
 #pragma once
 
-#include "foundation/Format.h"
-#include "foundation/ResourceString.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <exception>
 #include <memory>
+
+#include "foundation/Format.h"
+#include "foundation/ResourceString.h"
 
 namespace orv {
 
 class Exception : public std::exception {
 public:
     explicit Exception(QString message = {});
-    Exception(QStringView fmt, std::initializer_list<FormatArg> args);  // CreateFmt
-    explicit Exception(const TResourceString& rs);                     // CreateRes
+    Exception(QStringView fmt, std::initializer_list<FormatArg> args);            // CreateFmt
+    explicit Exception(const TResourceString& rs);                                // CreateRes
     Exception(const TResourceString& rs, std::initializer_list<FormatArg> args);  // CreateResFmt
 
     const QString& Message() const { return m_message; }
@@ -39,15 +38,13 @@ private:
 }  // namespace orv
 
 // Declares an exception class: inherits its base's constructors and knows its name.
-#define ORV_DECLARE_EXCEPTION(Name, Base)                                                     \
-    class Name : public Base {                                                                \
-    public:                                                                                   \
-        using Base::Base;                                                                     \
-        const char* ClassName() const override { return #Name; }                              \
-        [[noreturn]] void Raise() const override { throw *this; }                             \
-        std::unique_ptr<::orv::Exception> Clone() const override {                            \
-            return std::make_unique<Name>(*this);                                             \
-        }                                                                                     \
+#define ORV_DECLARE_EXCEPTION(Name, Base)                                                                  \
+    class Name : public Base {                                                                             \
+    public:                                                                                                \
+        using Base::Base;                                                                                  \
+        const char* ClassName() const override { return #Name; }                                           \
+        [[noreturn]] void Raise() const override { throw *this; }                                          \
+        std::unique_ptr<::orv::Exception> Clone() const override { return std::make_unique<Name>(*this); } \
     }
 
 namespace orv {

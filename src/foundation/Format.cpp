@@ -1,16 +1,20 @@
 #include "foundation/Format.h"
 
-#include "foundation/Exception.h"
-
 #include <cmath>
 #include <cstdio>
+
+#include "foundation/Exception.h"
 
 namespace orv {
 
 namespace {
 
-[[noreturn]] void FormatIncorrect(QStringView fmt) { throw EConvertError(SysConst_SInvalidFormat, {fmt}); }
-[[noreturn]] void ArgumentManquant(QStringView fmt) { throw EConvertError(SysConst_SArgumentMissing, {fmt}); }
+[[noreturn]] void FormatIncorrect(QStringView fmt) {
+    throw EConvertError(SysConst_SInvalidFormat, {fmt});
+}
+[[noreturn]] void ArgumentManquant(QStringView fmt) {
+    throw EConvertError(SysConst_SArgumentMissing, {fmt});
+}
 
 // Inserts the thousands separator into the integer digits of a number text.
 QString GrouperMilliers(const QString& digits) {
@@ -122,7 +126,8 @@ QString Format(QStringView fmt, const FormatArg* args, size_t count) {
         if (i < n && fmt[i] == u'*') {
             ++i;
             const FormatArg& a = argAt(next++);
-            if (a.kind() != FormatArg::Kind::Int32 && a.kind() != FormatArg::Kind::Int64) FormatIncorrect(fmt);
+            if (a.kind() != FormatArg::Kind::Int32 && a.kind() != FormatArg::Kind::Int64)
+                FormatIncorrect(fmt);
             return int(a.asInt());
         }
         if (i >= n || !fmt[i].isDigit()) return -1;
@@ -194,7 +199,8 @@ QString Format(QStringView fmt, const FormatArg* args, size_t count) {
             }
             case u'x': {
                 if (!entier) FormatIncorrect(fmt);
-                uint64_t u = a.kind() == FormatArg::Kind::Int32 ? uint64_t(uint32_t(a.asInt())) : uint64_t(a.asInt());
+                uint64_t u =
+                    a.kind() == FormatArg::Kind::Int32 ? uint64_t(uint32_t(a.asInt())) : uint64_t(a.asInt());
                 s = QString::number(u, 16).toUpper();
                 if (prec > s.size()) s.prepend(QString(prec - s.size(), u'0'));
                 break;
@@ -206,11 +212,16 @@ QString Format(QStringView fmt, const FormatArg* args, size_t count) {
             case u'm': {
                 if (a.kind() != FormatArg::Kind::Float) FormatIncorrect(fmt);
                 long double v = a.asFloat();
-                if (type == u'e') s = TexteScientifique(v, prec < 0 ? 15 : prec);
-                else if (type == u'f') s = TexteFixe(v, prec < 0 ? 2 : std::min(prec, 18), false);
-                else if (type == u'n') s = TexteFixe(v, prec < 0 ? 2 : std::min(prec, 18), true);
-                else if (type == u'g') s = TexteGeneral(v, prec < 0 ? 15 : prec);
-                else s = TexteFixe(v, prec < 0 ? 2 : std::min(prec, 18), true) + QStringLiteral(" €");
+                if (type == u'e')
+                    s = TexteScientifique(v, prec < 0 ? 15 : prec);
+                else if (type == u'f')
+                    s = TexteFixe(v, prec < 0 ? 2 : std::min(prec, 18), false);
+                else if (type == u'n')
+                    s = TexteFixe(v, prec < 0 ? 2 : std::min(prec, 18), true);
+                else if (type == u'g')
+                    s = TexteGeneral(v, prec < 0 ? 15 : prec);
+                else
+                    s = TexteFixe(v, prec < 0 ? 2 : std::min(prec, 18), true) + QStringLiteral(" €");
                 break;
             }
             case u'p': {
@@ -219,7 +230,8 @@ QString Format(QStringView fmt, const FormatArg* args, size_t count) {
                 break;
             }
             case u's': {
-                if (a.kind() != FormatArg::Kind::Str && a.kind() != FormatArg::Kind::Char) FormatIncorrect(fmt);
+                if (a.kind() != FormatArg::Kind::Str && a.kind() != FormatArg::Kind::Char)
+                    FormatIncorrect(fmt);
                 s = a.asStr();
                 if (prec >= 0 && prec < s.size()) s.truncate(prec);
                 break;

@@ -20,10 +20,14 @@ std::optional<TGUID> TGUID::TryParse(QStringView text) {
         for (int i = 0; i < n; ++i) {
             char16_t c = text[pos + i].unicode();
             uint32_t d;
-            if (c >= u'0' && c <= u'9') d = c - u'0';
-            else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
-            else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
-            else return false;
+            if (c >= u'0' && c <= u'9')
+                d = c - u'0';
+            else if (c >= u'a' && c <= u'f')
+                d = c - u'a' + 10;
+            else if (c >= u'A' && c <= u'F')
+                d = c - u'A' + 10;
+            else
+                return false;
             v = (v << 4) | d;
         }
         out = v;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -69,7 +68,9 @@ consteval TGUID TGUID::FromText(std::string_view s) {
 }
 
 namespace literals {
-consteval TGUID operator""_guid(const char* s, size_t n) { return TGUID::FromText({s, n}); }
+consteval TGUID operator""_guid(const char* s, size_t n) {
+    return TGUID::FromText({s, n});
+}
 }  // namespace literals
 
 size_t qHash(const TGUID& g, size_t seed = 0) noexcept;

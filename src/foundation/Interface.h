@@ -1,14 +1,21 @@
 // IInterface and Ref<I>: the reference-counted interface model every object of the
 // server is handed around through. An interface is a pure abstract struct deriving
-// from IInterface with a static `IID`; Ref<I> holds one counted reference.
+// *virtually* from IInterface (so that one implementation of the counting methods in
+// TObjetInterfacable serves every interface a class offers) with a static `IID`:
+//
+//   struct IFoo : virtual IInterface {
+//       ORV_INTERFACE_ID("{...}");
+//       virtual void Bar() = 0;
+//   };
+//
+// Ref<I> holds one counted reference.
 #pragma once
 
-#include "foundation/Guid.h"
-
 #include <cstdint>
-#include <tuple>
 #include <type_traits>
 #include <utility>
+
+#include "foundation/Guid.h"
 
 namespace orv {
 
@@ -41,11 +48,10 @@ public:
     Ref(const Ref& o) : Ref(o.m_p) {}
     Ref(Ref&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
     template <class J>
-        requires std::is_convertible_v<J*, I*>
-    Ref(const Ref<J>& o) : Ref(static_cast<I*>(o.get())) {}
+    requires std::is_convertible_v<J*, I*> Ref(const Ref<J>& o) : Ref(static_cast<I*>(o.get())) {}
     template <class J>
-        requires std::is_convertible_v<J*, I*>
-    Ref(Ref<J>&& o) noexcept : m_p(o.detach()) {}
+    requires std::is_convertible_v<J*, I*> Ref(Ref<J>&& o)
+    noexcept : m_p(o.detach()) {}
     ~Ref() { reset(); }
 
     Ref& operator=(const Ref& o) {
@@ -91,6 +97,8 @@ private:
 };
 
 // Asks `obj` for interface J by its IID; an empty Ref when it is not offered.
+#define ORV_INTERFACE_ID(text) static constexpr ::orv::TGUID IID = ::orv::TGUID::FromText(text)
+
 template <class J, class I>
 Ref<J> Supports(I* obj) {
     if (!obj) return {};
@@ -109,7 +117,7 @@ template <class... Is, class Self>
 bool TrouverInterface(Self* self, const TGUID& iid, void** out) {
     bool found = false;
     ((!found && iid == Is::IID ? (*out = static_cast<Is*>(self), found = true) : false), ...);
-    if (found) static_cast<IInterface*>(static_cast<std::tuple_element_t<0, std::tuple<Is...>>*>(self))->addRef();
+    if (found) self->addRef();
     return found;
 }
 

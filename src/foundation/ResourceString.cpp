@@ -21,6 +21,8 @@ QString LoadResString(const TResourceString& rs) {
     return QString::fromUtf16(rs.Texte);
 }
 
-void DefinirTraducteurRessources(TTraducteurRessources traducteur) { Traducteur() = std::move(traducteur); }
+void DefinirTraducteurRessources(TTraducteurRessources traducteur) {
+    Traducteur() = std::move(traducteur);
+}
 
 }  // namespace orv

@@ -7,14 +7,13 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 namespace orv {
 
 struct TResourceString {
-    const char* Nom;       // unit + "_" + short name, the key of translations
-    const char16_t* Texte; // French source text
+    const char* Nom;        // unit + "_" + short name, the key of translations
+    const char16_t* Texte;  // French source text
 };
 
 // Answers the text of the current language, or the French source text when no
@@ -28,4 +27,7 @@ void DefinirTraducteurRessources(TTraducteurRessources traducteur);
 
 }  // namespace orv
 
-#define ORV_RESOURCESTRING(Name, Text) inline constexpr ::orv::TResourceString Name{#Name, Text}
+#define ORV_RESOURCESTRING(Name, Text)             \
+    inline constexpr ::orv::TResourceString Name { \
+#Name, Text                                \
+    }

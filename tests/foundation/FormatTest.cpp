@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "foundation/Exception.h"
 #include "foundation/Format.h"
-
-#include <gtest/gtest.h>
 
 using namespace orv;
 
@@ -14,7 +14,9 @@ struct FormatCase {
     const char16_t* expected;
 };
 
-QString Formatter(const FormatCase& c) { return Format(c.fmt, c.args.data(), c.args.size()); }
+QString Formatter(const FormatCase& c) {
+    return Format(c.fmt, c.args.data(), c.args.size());
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ TEST(Format, MismatchMessageNamesTheFormat) {
 }
 
 TEST(Exception, RaiseKeepsDynamicType) {
-    std::unique_ptr<Exception> e = std::make_unique<ERangeError>(u"hors %d", std::initializer_list<FormatArg>{3});
+    std::unique_ptr<Exception> e =
+        std::make_unique<ERangeError>(u"hors %d", std::initializer_list<FormatArg>{3});
     std::unique_ptr<Exception> copy = e->Clone();
     EXPECT_STREQ(copy->ClassName(), "ERangeError");
     EXPECT_THROW(copy->Raise(), ERangeError);

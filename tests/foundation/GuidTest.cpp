@@ -1,6 +1,6 @@
-#include "foundation/Guid.h"
-
 #include <gtest/gtest.h>
+
+#include "foundation/Guid.h"
 
 using namespace orv;
 using namespace orv::literals;
