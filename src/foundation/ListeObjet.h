@@ -159,8 +159,9 @@ public:
 
     // Adds at the end; answers the new element's position.
     int32_t Append(TParam X) {
+        T x = X;  // X may live in this list's storage
         Reserver(FCount + 1);
-        FItems.data()[FCount] = X;
+        FItems.data()[FCount] = std::move(x);
         return FCount++;
     }
     void Append(std::span<const T> AValeurs) { Insert(FCount, AValeurs); }

@@ -204,3 +204,17 @@ TEST(ListeObjet, NumberRoutines) {
     n = 0, d = 0;
     EXPECT_THROW(SimplifierFraction(n, d), EDivByZero);
 }
+
+TEST(ListeObjet, TemplateHoldsElementsThatOwnMemory) {
+    TypeListeValeurs<QString> a{"b", "a", "c"};
+    TypeListeValeurs<QString> b = a;
+    b.Insert(1, QString("x"));
+    b.Delete(0);
+    b.Append(b.GetVal(0));
+    b.RemoveAll("c");
+    EXPECT_TRUE(a.IsEqual({"b", "a", "c"}));
+    EXPECT_TRUE(b.IsEqual({"x", "a", "x"}));
+    EXPECT_EQ(a.GetSort(), (TIntegerDynArray{1, 0, 2}));
+    b.Delete(-1);
+    EXPECT_EQ(b._ItemsByRef(), (QList<QString>{"x", "a"}));
+}
