@@ -41,14 +41,17 @@ int32_t Somme(int32_t a, int32_t b) {
 
 int32_t TBinaryFormatter::WriteRaw(const void* tampon, int32_t n) {
     if (n <= 0) return 0;
-    if (GetStream()->Write(tampon, n) == n) return n;
+    TStream* s = GetStream();
+    if (TMemoryStream* m = s->Memoire()) return int32_t(m->Ecrire(tampon, n));
+    if (s->Write(tampon, n) == n) return n;
     if (GetRaiseOnError()) ErreurEcriture();
     return -1;
 }
 
 int32_t TBinaryFormatter::ReadRaw(void* tampon, int32_t n) {
     if (n <= 0) return 0;
-    if (GetStream()->Read(tampon, n) == n) return n;
+    TStream* s = GetStream();
+    if (TMemoryStream* m = s->Memoire(); m ? m->Lire(tampon, n) == n : s->Read(tampon, n) == n) return n;
     if (GetRaiseOnError()) ErreurLecture();
     return -1;
 }

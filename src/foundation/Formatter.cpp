@@ -48,28 +48,8 @@ int64_t TStream::CopyFrom(TStream& source, int64_t n) {
 }
 
 void TMemoryStream::Reserver(int64_t taille) {
-    if (taille <= m_donnees.size()) return;
-    int64_t capacite = std::max<int64_t>({taille, m_donnees.size() * 2, 256});
-    m_donnees.resize(capacite);
-}
-
-int64_t TMemoryStream::Read(void* tampon, int64_t n) {
-    int64_t lu = std::clamp<int64_t>(m_taille - m_position, 0, std::max<int64_t>(n, 0));
-    if (lu > 0) {
-        std::memcpy(tampon, m_donnees.constData() + m_position, size_t(lu));
-        m_position += lu;
-    }
-    return lu;
-}
-
-int64_t TMemoryStream::Write(const void* tampon, int64_t n) {
-    if (n <= 0) return 0;
-    int64_t fin = m_position + n;
-    if (fin > m_donnees.size()) Reserver(fin);
-    std::memcpy(m_donnees.data() + m_position, tampon, size_t(n));
-    m_position = fin;
-    if (fin > m_taille) m_taille = fin;
-    return n;
+    if (taille <= int64_t(m_donnees.size())) return;
+    m_donnees.resize(size_t(std::max<int64_t>({taille, int64_t(m_donnees.size()) * 2, 256})));
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origine) {
@@ -100,7 +80,7 @@ void TMemoryStream::Clear() {
 }
 
 void TMemoryStream::Charger(const QByteArray& octets) {
-    m_donnees = octets;
+    m_donnees.assign(octets.begin(), octets.end());
     m_taille = octets.size();
     m_position = 0;
 }

@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstring>
+#include <vector>
 
 #include "foundation/Exception.h"
 #include "foundation/MetaInfo.h"
@@ -29,9 +31,13 @@ ORV_RESOURCESTRING(Formatter_RS_ClasseInattendue,
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
+class TMemoryStream;
+
 class TStream {
 public:
     virtual ~TStream() = default;
+    // Non-null for a memory stream: the formatters' fast path, without virtual calls.
+    TMemoryStream* Memoire() const { return m_memoire; }
     // Bytes actually moved; fewer than asked at the end of the stream.
     virtual int64_t Read(void* tampon, int64_t n) = 0;
     virtual int64_t Write(const void* tampon, int64_t n) = 0;
@@ -52,24 +58,66 @@ public:
     // start. A source that ends too early raises EReadError (checked before copying
     // when the source knows its size).
     int64_t CopyFrom(TStream& source, int64_t n);
+
+protected:
+    TMemoryStream* m_memoire = nullptr;
 };
 
 class TMemoryStream final : public TStream {
 public:
-    int64_t Read(void* tampon, int64_t n) override;
-    int64_t Write(const void* tampon, int64_t n) override;
+    TMemoryStream() { m_memoire = this; }
+    int64_t Read(void* tampon, int64_t n) override { return Lire(tampon, n); }
+    int64_t Write(const void* tampon, int64_t n) override { return Ecrire(tampon, n); }
     int64_t Seek(int64_t offset, TSeekOrigin origine) override;
     int64_t Size() override { return m_taille; }
     void SetSize(int64_t taille) override;
 
     void Clear();
-    const char* Memory() const { return m_donnees.constData(); }
-    QByteArray Donnees() const { return m_donnees.left(m_taille); }  // a copy of the content
-    void Charger(const QByteArray& octets);                          // replaces the content; position 0
+    const char* Memory() const { return m_donnees.data(); }
+    QByteArray Donnees() const { return QByteArray(m_donnees.data(), qsizetype(m_taille)); }  // a copy
+    void Charger(const QByteArray& octets);  // replaces the content; position 0
+
+    // Read and Write, inlined for the formatters.
+    int64_t Lire(void* tampon, int64_t n) {
+        int64_t lu = m_taille - m_position;
+        if (n < lu) lu = n;
+        if (lu <= 0) return 0;
+        Copier(tampon, m_donnees.data() + m_position, lu);
+        m_position += lu;
+        return lu;
+    }
+    int64_t Ecrire(const void* tampon, int64_t n) {
+        if (n <= 0) return 0;
+        int64_t fin = m_position + n;
+        if (fin > int64_t(m_donnees.size())) Reserver(fin);
+        Copier(m_donnees.data() + m_position, tampon, n);
+        m_position = fin;
+        if (fin > m_taille) m_taille = fin;
+        return n;
+    }
 
 private:
+    static void Copier(void* d, const void* s, int64_t n) {
+        switch (n) {  // fixed sizes compile to plain moves
+            case 1:
+                std::memcpy(d, s, 1);
+                break;
+            case 2:
+                std::memcpy(d, s, 2);
+                break;
+            case 4:
+                std::memcpy(d, s, 4);
+                break;
+            case 8:
+                std::memcpy(d, s, 8);
+                break;
+            default:
+                std::memcpy(d, s, size_t(n));
+                break;
+        }
+    }
     void Reserver(int64_t taille);
-    QByteArray m_donnees;  // capacity; the content is the first m_taille bytes
+    std::vector<char> m_donnees;  // capacity; the content is the first m_taille bytes
     int64_t m_taille = 0;
     int64_t m_position = 0;
 };
