@@ -158,9 +158,9 @@ struct TypeParcoursIndexType : TypeParcoursIndex {
 template <class T, class TBase = TXi>
 class TXiTypee : public TBase {
 public:
-    using Article = TArticle<T>;
+    using TArticleType = TArticle<T>;
 
-    TXiTypee() : TBase(Article::Description()) {}
+    TXiTypee() : TBase(TArticleType::Description()) {}
 
     using TBase::EssayerLireArticle;
     using TBase::Inserer;
@@ -175,7 +175,7 @@ public:
     // 2 and 3 the empty article.
     const T* GetPointeurArticle(uint32_t n, int mode) const {
         const TArticleXi_* a = TBase::GetPointeurArticle(n, mode);
-        return a ? &Article::Contenu(a) : nullptr;
+        return a ? &TArticleType::Contenu(a) : nullptr;
     }
     const T* GetPointeurArticleExistant(uint32_t n) const { return GetPointeurArticle(n, 1); }
     bool TrouverPointeurArticle(uint32_t n, const T*& pointeur) const {
@@ -203,7 +203,7 @@ public:
 
 private:
     const T& Contenu(uint32_t n, int mode) const {
-        return Article::Contenu(TBase::GetPointeurArticle(n, mode));
+        return TArticleType::Contenu(TBase::GetPointeurArticle(n, mode));
     }
 };
 
