@@ -152,7 +152,7 @@ public:
     void ApresCreation(uint32_t n) override {
         if (FDecl == 1) {
             FListeTriee.Insert(FPlaceNouvelle, n);
-            if (TOptionsXi::VerifIndexes) VerifierTri();
+            if (OptionsLibrairies.xi.verifindexes) VerifierTri();
         } else if (FDecl == 2) {
             FEnAttente.Add(n);
         }
@@ -178,14 +178,14 @@ public:
                 int32_t vers = FPlaceNouvelle;
                 if (FPlaceAncienne < vers) --vers;
                 FListeTriee.MovePos(FPlaceAncienne, vers);
-                if (TOptionsXi::VerifIndexes) VerifierTri();
+                if (OptionsLibrairies.xi.verifindexes) VerifierTri();
                 return;
             }
             FListeTriee.Delete(FPlaceAncienne);
         }
         if (FDecl == 1) {
             FListeTriee.Insert(FPlaceNouvelle, n);
-            if (TOptionsXi::VerifIndexes) VerifierTri();
+            if (OptionsLibrairies.xi.verifindexes) VerifierTri();
         } else if (FDecl == 2) {
             FEnAttente.Add(n);
         }
@@ -411,7 +411,7 @@ protected:
         tri.Sort(articles.data(), int32_t(articles.size()) - 1);
     }
     void Fusionner() {
-        if (TOptionsXi::VerifIndexes) VerifierTri();
+        if (OptionsLibrairies.xi.verifindexes) VerifierTri();
         const int32_t m = FEnAttente.Count();
         FTampon.clear();
         FTampon.reserve(size_t(m));
@@ -450,7 +450,7 @@ protected:
             }
         }
         FTampon.clear();
-        if (TOptionsXi::VerifIndexes) VerifierTri();
+        if (OptionsLibrairies.xi.verifindexes) VerifierTri();
     }
 
     Cmp FCmp;

@@ -11,8 +11,9 @@ uint32_t TailleArticle(const TypeDescriptionArticle& d) {
 }  // namespace
 
 EExceptionArticleInexistant::EExceptionArticleInexistant(const TXi* xi, uint32_t numero)
-    : Exception(xi && TOptionsXi::Debug ? xi->ClassName() + u' ' + LoadResString(XiObj_RS_ArticleInexistant)
-                                        : LoadResString(XiObj_RS_ArticleInexistant)),
+    : Exception(xi && OptionsLibrairies.debug
+                    ? xi->ClassName() + u' ' + LoadResString(XiObj_RS_ArticleInexistant)
+                    : LoadResString(XiObj_RS_ArticleInexistant)),
       FXi(xi),
       FNumero(numero) {}
 

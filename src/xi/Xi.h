@@ -13,6 +13,7 @@
 
 #include "foundation/Exception.h"
 #include "foundation/Interface.h"
+#include "foundation/OptionsLibrairies.h"
 #include "foundation/ResourceString.h"
 #include "xi/Allocateur.h"
 #include "xi/CollectionTransactionnelle.h"
@@ -25,12 +26,6 @@ class TXi;
 class THookXi;
 class TIndexCreation_;
 struct TInfosTransaction;
-
-// Switches of the record tables that the library options will carry.
-struct TOptionsXi {
-    static inline bool Debug = false;         // name the table in "Article inexistant"
-    static inline bool VerifIndexes = false;  // check index order around every placement
-};
 
 // Base of tables and hooks: answers the interfaces it implements but counts no
 // reference; its owner destroys it explicitly.

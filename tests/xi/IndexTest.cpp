@@ -82,9 +82,9 @@ TEST(IndexComparaison, LargeBurstsOfPendingEntriesMergeIntoPlacedOnes) {
     std::mt19937 gen(7);
     for (int tour = 0; tour < 3; ++tour) {
         for (int i = 0; i < 500; ++i) xi.Inserer(Cours(0, gen() % 50, int32_t(gen() % 4)));
-        TOptionsXi::VerifIndexes = true;
+        OptionsLibrairies.xi.verifindexes = true;
         EXPECT_NO_THROW(index->Nombre());
-        TOptionsXi::VerifIndexes = false;
+        OptionsLibrairies.xi.verifindexes = false;
     }
     auto numeros = xi.ListeNumeros();
     std::stable_sort(numeros.begin(), numeros.end(), [&](uint32_t a, uint32_t b) {

@@ -101,9 +101,9 @@ TEST(Xi, VerifierArticleAndLookupModes) {
 
 TEST(Xi, ArticleInexistantNamesTheTableInDebugMode) {
     TXiEssai xi;
-    TOptionsXi::Debug = true;
+    OptionsLibrairies.debug = true;
     EExceptionArticleInexistant e(&xi, 4);
-    TOptionsXi::Debug = false;
+    OptionsLibrairies.debug = false;
     EXPECT_EQ(e.Message(), u"TXi Article inexistant");
 }
 
