@@ -190,7 +190,7 @@ int32_t TBinaryFormatter::ReadString(QString& v) {
     QByteArray octets;
     int32_t r = LireOctetsDimensionnes(octets);
     if (r < 0) return r;
-    v = GetEncoding()->GetString(octets.constData(), octets.size());
+    v = GetEncoding()->GetString(QByteArrayView(octets));
     return r;
 }
 

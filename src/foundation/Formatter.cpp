@@ -85,41 +85,6 @@ void TMemoryStream::Charger(const QByteArray& octets) {
     m_position = 0;
 }
 
-namespace {
-class TEncodingUtf8 final : public TEncoding {
-public:
-    QByteArray GetBytes(const QString& texte) const override { return texte.toUtf8(); }
-    QString GetString(const char* octets, qsizetype n) const override { return QString::fromUtf8(octets, n); }
-};
-class TEncodingUnicode final : public TEncoding {
-public:
-    QByteArray GetBytes(const QString& texte) const override {
-        QByteArray r(texte.size() * 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < texte.size(); ++i) {
-            char16_t c = texte[i].unicode();
-            r[2 * i] = char(c & 0xFF);
-            r[2 * i + 1] = char(c >> 8);
-        }
-        return r;
-    }
-    QString GetString(const char* octets, qsizetype n) const override {
-        QString r(n / 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < n / 2; ++i)
-            r[i] = QChar(char16_t(uint8_t(octets[2 * i]) | uint8_t(octets[2 * i + 1]) << 8));
-        return r;
-    }
-};
-}  // namespace
-
-const TEncoding* TEncoding::UTF8() {
-    static const TEncodingUtf8 e;
-    return &e;
-}
-const TEncoding* TEncoding::Unicode() {
-    static const TEncodingUnicode e;
-    return &e;
-}
-
 void ErreurLecture() {
     throw EReadError(RTLConsts_SReadError);
 }

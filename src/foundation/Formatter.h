@@ -16,6 +16,7 @@
 #include "foundation/Exception.h"
 #include "foundation/MetaInfo.h"
 #include "foundation/TypeDesc.h"
+#include "platform/CodePage.h"
 
 namespace orv {
 
@@ -120,16 +121,6 @@ private:
     std::vector<char> m_donnees;  // capacity; the content is the first m_taille bytes
     int64_t m_taille = 0;
     int64_t m_position = 0;
-};
-
-// Text encodings of strings; process-wide instances, never owned by a formatter.
-class TEncoding {
-public:
-    virtual ~TEncoding() = default;
-    virtual QByteArray GetBytes(const QString& texte) const = 0;  // no byte-order mark
-    virtual QString GetString(const char* octets, qsizetype n) const = 0;
-    static const TEncoding* UTF8();
-    static const TEncoding* Unicode();  // UTF-16 little-endian
 };
 
 // ---------------------------------------------------------------------------

@@ -36,6 +36,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/DateHeure.h"
 #include "foundation/Guid.h"
 #include "foundation/Interface.h"
 
@@ -103,9 +104,6 @@ struct Comp {
     constexpr bool operator==(const Comp&) const = default;
     constexpr auto operator<=>(const Comp&) const = default;
 };
-
-// Days since 30 December 1899, fraction of day in the decimal part.
-using TDateTime = double;
 
 struct TypeDesc;
 using TypeRef = const TypeDesc* (*)();  // lazy, so descriptors may name each other
