@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include "foundation/Exception.h"
+#include "foundation/Formatter.h"
 #include "platform/Locale.h"
 
 namespace orv {
@@ -71,6 +72,13 @@ bool LireOctetsChaineCourteAnsi(uint8_t& ALongueur, char* ACaracteres, int ALarg
     ALongueur = uint8_t(AOctets[0]);
     std::copy_n(AOctets.data() + 1, ALargeur, ACaracteres);
     return true;
+}
+
+int32_t SerialiserTexteChaineCourte(TypeModeSerialisation AMode, QString& ATexte,
+                                    IFormatterTypesSimples& AFormatter) {
+    if (AMode == TypeModeSerialisation::mSerialise) return AFormatter.WriteString(ATexte);
+    ATexte.clear();
+    return AFormatter.ReadString(ATexte);
 }
 
 int ComparerTextesChaineCourte(QStringView a, QStringView b) {

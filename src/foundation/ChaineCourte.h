@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringView>
 #include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,7 @@
 
 #include "foundation/ClasseNonInstanciable.h"
 #include "foundation/ResourceString.h"
+#include "foundation/TypeDesc.h"
 #include "platform/CodePage.h"
 
 namespace orv {
@@ -64,6 +66,10 @@ bool LireOctetsChaineCourte(uint16_t& ALongueur, char16_t* ACaracteres, int ALar
 void EcrireOctetsChaineCourteAnsi(uint8_t ALongueur, const char* ACaracteres, int ALargeur,
                                   QByteArray& ADestination);
 bool LireOctetsChaineCourteAnsi(uint8_t& ALongueur, char* ACaracteres, int ALargeur, QByteArrayView AOctets);
+
+// Writes ATexte with the formatter's WriteString, or reads it with ReadString.
+int32_t SerialiserTexteChaineCourte(TypeModeSerialisation AMode, QString& ATexte,
+                                    IFormatterTypesSimples& AFormatter);
 
 // Texts as the comparers see them: French collation, case ignored; -1, 0 or 1.
 int ComparerTextesChaineCourte(QStringView a, QStringView b);
@@ -111,16 +117,16 @@ struct TypeChaineCourte : TOperationsChaineCourte<TypeChaineCourte<N>> {
     static constexpr int Largeur = N;
     static constexpr qsizetype TailleOctets = 2 + 2 * N;
 
-    uint16_t FLongueur = 0;     // characters in use, 0..N
-    char16_t FCaracteres[N]{};  // zero after FLongueur
+    uint16_t FLongueur = 0;                 // characters in use, 0..N
+    std::array<char16_t, N> FCaracteres{};  // zero after FLongueur
 
     constexpr TypeChaineCourte() = default;
     // Implicit from text, truncating to N characters.
-    TypeChaineCourte(QStringView AChaine) { StringEnChaineCourte(FLongueur, FCaracteres, AChaine, N); }
+    TypeChaineCourte(QStringView AChaine) { StringEnChaineCourte(FLongueur, FCaracteres.data(), AChaine, N); }
     TypeChaineCourte(const QString& AChaine) : TypeChaineCourte(QStringView(AChaine)) {}
     TypeChaineCourte(const char16_t* AChaine) : TypeChaineCourte(QStringView(AChaine)) {}
     TypeChaineCourte& operator=(QStringView AChaine) {
-        StringEnChaineCourte(FLongueur, FCaracteres, AChaine, N);
+        StringEnChaineCourte(FLongueur, FCaracteres.data(), AChaine, N);
         return *this;
     }
     TypeChaineCourte& operator=(const QString& AChaine) { return *this = QStringView(AChaine); }
@@ -128,21 +134,21 @@ struct TypeChaineCourte : TOperationsChaineCourte<TypeChaineCourte<N>> {
 
     static TypeChaineCourte DepuisChaine(QStringView AChaine) { return TypeChaineCourte(AChaine); }
     // The text; raises the size error when FLongueur > N.
-    QString VersChaine() const { return ChaineCourteEnString(FLongueur, FCaracteres, N); }
+    QString VersChaine() const { return ChaineCourteEnString(FLongueur, FCaracteres.data(), N); }
     operator QString() const { return VersChaine(); }
     // The text limited to the N characters the value can hold; never raises. For the
     // serialiser, the text representation and the comparer.
-    QStringView Vue() const { return QStringView(FCaracteres, std::min<int>(FLongueur, N)); }
+    QStringView Vue() const { return QStringView(FCaracteres.data(), std::min<int>(FLongueur, N)); }
 
     // A length-prefixed 8-bit string (its bytes, at most 255) read in the ANSI code
     // page, then assigned with truncation.
     void DepuisChaineFixeAnsi(QByteArrayView AShortString);
 
     void EcrireOctets(QByteArray& ADestination) const {
-        EcrireOctetsChaineCourte(FLongueur, FCaracteres, N, ADestination);
+        EcrireOctetsChaineCourte(FLongueur, FCaracteres.data(), N, ADestination);
     }
     bool LireOctets(QByteArrayView AOctets) {
-        return LireOctetsChaineCourte(FLongueur, FCaracteres, N, AOctets);
+        return LireOctetsChaineCourte(FLongueur, FCaracteres.data(), N, AOctets);
     }
 
     bool EgaleTexte(QStringView ATexte) const { return FLongueur <= N && Vue() == ATexte; }
@@ -157,18 +163,18 @@ struct TypeChaineCourteAnsi : TOperationsChaineCourte<TypeChaineCourteAnsi<N>> {
     static constexpr int Largeur = N;
     static constexpr qsizetype TailleOctets = 1 + N;
 
-    uint8_t FLongueur = 0;  // bytes in use, 0..N
-    char FCaracteres[N]{};  // Windows-1252; zero after FLongueur
+    uint8_t FLongueur = 0;              // bytes in use, 0..N
+    std::array<char, N> FCaracteres{};  // Windows-1252; zero after FLongueur
 
     constexpr TypeChaineCourteAnsi() = default;
     // Implicit from text: encoded in the ANSI code page, then cut to N bytes.
     TypeChaineCourteAnsi(QStringView AChaine) {
-        StringEnChaineCourteAnsi(FLongueur, FCaracteres, AChaine, N);
+        StringEnChaineCourteAnsi(FLongueur, FCaracteres.data(), AChaine, N);
     }
     TypeChaineCourteAnsi(const QString& AChaine) : TypeChaineCourteAnsi(QStringView(AChaine)) {}
     TypeChaineCourteAnsi(const char16_t* AChaine) : TypeChaineCourteAnsi(QStringView(AChaine)) {}
     TypeChaineCourteAnsi& operator=(QStringView AChaine) {
-        StringEnChaineCourteAnsi(FLongueur, FCaracteres, AChaine, N);
+        StringEnChaineCourteAnsi(FLongueur, FCaracteres.data(), AChaine, N);
         return *this;
     }
     TypeChaineCourteAnsi& operator=(const QString& AChaine) { return *this = QStringView(AChaine); }
@@ -178,33 +184,37 @@ struct TypeChaineCourteAnsi : TOperationsChaineCourte<TypeChaineCourteAnsi<N>> {
     // Bytes taken as they are (no code-page conversion), cut to N.
     static TypeChaineCourteAnsi DepuisChaineAnsi(QByteArrayView AChaine) {
         TypeChaineCourteAnsi r;
-        AnsiStringEnChaineCourteAnsi(r.FLongueur, r.FCaracteres, AChaine, N);
+        AnsiStringEnChaineCourteAnsi(r.FLongueur, r.FCaracteres.data(), AChaine, N);
         return r;
     }
     // The text; raises the ANSI size error when FLongueur > N.
-    QString VersChaine() const { return ChaineCourteAnsiEnString(FLongueur, FCaracteres, N); }
+    QString VersChaine() const { return ChaineCourteAnsiEnString(FLongueur, FCaracteres.data(), N); }
     operator QString() const { return VersChaine(); }
     // The stored bytes unchanged; raises the ANSI size error when FLongueur > N.
-    QByteArray VersChaineAnsi() const { return ChaineCourteAnsiEnAnsiString(FLongueur, FCaracteres, N); }
+    QByteArray VersChaineAnsi() const {
+        return ChaineCourteAnsiEnAnsiString(FLongueur, FCaracteres.data(), N);
+    }
     operator QByteArray() const { return VersChaineAnsi(); }
     // The wide value of the same width holding this text.
     operator TypeChaineCourte<N>() const { return TypeChaineCourte<N>(VersChaine()); }
     // The stored bytes limited to N; never raises.
-    QByteArrayView Vue() const { return QByteArrayView(FCaracteres, std::min<int>(FLongueur, N)); }
+    QByteArrayView Vue() const { return QByteArrayView(FCaracteres.data(), std::min<int>(FLongueur, N)); }
     // The text limited to N bytes; never raises.
-    QString TexteBorne() const { return ChaineCourteAnsiEnString(uint8_t(Vue().size()), FCaracteres, N); }
+    QString TexteBorne() const {
+        return ChaineCourteAnsiEnString(uint8_t(Vue().size()), FCaracteres.data(), N);
+    }
 
     // The bytes of a length-prefixed 8-bit string taken as they are, cut to N.
     void DepuisChaineFixeAnsi(QByteArrayView AShortString) {
-        AnsiStringEnChaineCourteAnsi(FLongueur, FCaracteres,
+        AnsiStringEnChaineCourteAnsi(FLongueur, FCaracteres.data(),
                                      AShortString.first(std::min<qsizetype>(AShortString.size(), 255)), N);
     }
 
     void EcrireOctets(QByteArray& ADestination) const {
-        EcrireOctetsChaineCourteAnsi(FLongueur, FCaracteres, N, ADestination);
+        EcrireOctetsChaineCourteAnsi(FLongueur, FCaracteres.data(), N, ADestination);
     }
     bool LireOctets(QByteArrayView AOctets) {
-        return LireOctetsChaineCourteAnsi(FLongueur, FCaracteres, N, AOctets);
+        return LireOctetsChaineCourteAnsi(FLongueur, FCaracteres.data(), N, AOctets);
     }
 
     bool EgaleTexte(QStringView ATexte) const { return FLongueur <= N && TexteBorne() == ATexte; }
@@ -218,35 +228,32 @@ void TypeChaineCourte<N>::DepuisChaineFixeAnsi(QByteArrayView AShortString) {
 // ---------------------------------------------------------------------------
 // The generic services of the family: serialiser, text representation, comparer.
 
-// Through any formatter with WriteString / ReadString answering int32_t (the
-// formatter's answer is returned). Writing takes the text limited to N; reading
-// assigns the string read with truncation, without error.
+// Writing takes the text limited to N and writes it as an ordinary string; reading
+// assigns the string read with truncation, without error. Answers the formatter's
+// answer (bytes moved, or -1).
 template <int N>
 class TSerializerChaineCourte : public TClasseNonInstanciable {
 public:
-    template <class F>
     static int32_t SerialiserChaineCourte(TypeModeSerialisation AMode, TypeChaineCourte<N>& AContenu,
-                                          F& AFormatter) {
-        if (AMode == TypeModeSerialisation::mSerialise)
-            return AFormatter.WriteString(AContenu.Vue().toString());
-        QString s;
-        const int32_t r = AFormatter.ReadString(s);
-        AContenu = s;
+                                          IFormatterTypesSimples& AFormatter) {
+        QString texte;
+        if (AMode == TypeModeSerialisation::mSerialise) texte = AContenu.Vue().toString();
+        const int32_t r = SerialiserTexteChaineCourte(AMode, texte, AFormatter);
+        if (AMode == TypeModeSerialisation::mDeserialise) AContenu = texte;
         return r;
     }
 };
 
-// The ANSI form travels as the decoded text, as an ordinary string would.
+// The ANSI form travels as its decoded text.
 template <int N>
 class TSerializerChaineCourteAnsi : public TClasseNonInstanciable {
 public:
-    template <class F>
     static int32_t SerialiserChaineCourteAnsi(TypeModeSerialisation AMode, TypeChaineCourteAnsi<N>& AContenu,
-                                              F& AFormatter) {
-        if (AMode == TypeModeSerialisation::mSerialise) return AFormatter.WriteString(AContenu.TexteBorne());
-        QString s;
-        const int32_t r = AFormatter.ReadString(s);
-        AContenu = s;
+                                              IFormatterTypesSimples& AFormatter) {
+        QString texte;
+        if (AMode == TypeModeSerialisation::mSerialise) texte = AContenu.TexteBorne();
+        const int32_t r = SerialiserTexteChaineCourte(AMode, texte, AFormatter);
+        if (AMode == TypeModeSerialisation::mDeserialise) AContenu = texte;
         return r;
     }
 };
@@ -304,6 +311,79 @@ public:
             return ComparerChaineCourteAnsi(*static_cast<const TypeChaineCourteAnsi<N>*>(a),
                                             *static_cast<const TypeChaineCourteAnsi<N>*>(b));
         };
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Type descriptors: a field of either form in a described record is compared,
+// rendered and serialised by the services above (the stored length never read past N).
+
+namespace detail {
+// Packed records: the fields follow each other and the record aligns on a byte.
+template <class T, class D, class S>
+TypeDesc DecrireChaineCourte(QString nom, std::initializer_list<TChampDesc> champs) {
+    TypeDesc r;
+    r.Kind = TTypeKind::tkRecord;
+    r.Nom = std::move(nom);
+    r.Taille = sizeof(T);
+    r.Champs.assign(champs.begin(), champs.end());
+    CalculerDisposition32(r);
+    r.Alignement32 = 1;
+    r.Ops = OpsParDefaut<T>();
+    r.Ops.Comparer = D::template GetComparateur<T::Largeur>();
+    r.Ops.Texte = [](const void* p) { return S::ToStringRepr(*static_cast<const T*>(p)); };
+    return r;
+}
+}  // namespace detail
+
+template <int N>
+struct TypeDescAuto<TypeChaineCourte<N>> {
+    static const TypeDesc& Get() {
+        static const TypeDesc d = [] {
+            using T = TypeChaineCourte<N>;
+            TypeDesc r = detail::DecrireChaineCourte<T, TComparerChaineCourte, TStringReprChaineCourte<N>>(
+                QStringLiteral("TypeChaineCourte%1").arg(N),
+                {DecrireChamp<&T::FLongueur>("FLongueur"), DecrireChamp<&T::FCaracteres>("FCaracteres")});
+            r.Ops.Serialiser = [](IFormatterTypesSimples& f, const void* p) {
+                T v = *static_cast<const T*>(p);
+                return TSerializerChaineCourte<N>::SerialiserChaineCourte(TypeModeSerialisation::mSerialise,
+                                                                          v, f);
+            };
+            r.Ops.Deserialiser = [](IFormatterTypesSimples& f, void* p) {
+                return TSerializerChaineCourte<N>::SerialiserChaineCourte(TypeModeSerialisation::mDeserialise,
+                                                                          *static_cast<T*>(p), f);
+            };
+            return r;
+        }();
+        return d;
+    }
+};
+
+template <int N>
+struct TypeDescAuto<TypeChaineCourteAnsi<N>> {
+    static const TypeDesc& Get() {
+        static const TypeDesc d = [] {
+            using T = TypeChaineCourteAnsi<N>;
+            // The 8-bit characters are described as bytes.
+            const TChampDesc caracteres{
+                QStringLiteral("FCaracteres"), [] { return TypeInfo<std::array<uint8_t, N>>(); },
+                [](void* p) -> void* { return static_cast<T*>(p)->FCaracteres.data(); }, 0};
+            TypeDesc r =
+                detail::DecrireChaineCourte<T, TComparerChaineCourteAnsi, TStringReprChaineCourteAnsi<N>>(
+                    QStringLiteral("TypeChaineCourte%1Ansi").arg(N),
+                    {DecrireChamp<&T::FLongueur>("FLongueur"), caracteres});
+            r.Ops.Serialiser = [](IFormatterTypesSimples& f, const void* p) {
+                T v = *static_cast<const T*>(p);
+                return TSerializerChaineCourteAnsi<N>::SerialiserChaineCourteAnsi(
+                    TypeModeSerialisation::mSerialise, v, f);
+            };
+            r.Ops.Deserialiser = [](IFormatterTypesSimples& f, void* p) {
+                return TSerializerChaineCourteAnsi<N>::SerialiserChaineCourteAnsi(
+                    TypeModeSerialisation::mDeserialise, *static_cast<T*>(p), f);
+            };
+            return r;
+        }();
+        return d;
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstring>
 
+#include "foundation/BinaryFormatter.h"
 #include "foundation/ChaineCourte.h"
 #include "foundation/Exception.h"
 
@@ -15,19 +16,20 @@ QByteArray Hex(const char* hex) {
     return QByteArray::fromHex(hex);
 }
 
-// Stands in for a formatter: keeps the last string written, hands back a given one.
-struct FormatterChaines {
-    QString ecrit;
-    QString aLire;
-    int32_t WriteString(const QString& v) {
-        ecrit = v;
-        return int32_t(4 + 2 * v.size());
-    }
-    int32_t ReadString(QString& v) {
-        v = aLire;
-        return int32_t(4 + 2 * v.size());
-    }
+// A binary formatter over a memory stream, UTF-8 strings.
+struct Flux {
+    TMemoryStream flux;
+    TBinaryFormatter f{TEncoding::UTF8(), true, &flux};
+    Flux() = default;
+    explicit Flux(const QByteArray& octets) { flux.Charger(octets); }
+    QByteArray Contenu() const { return flux.Donnees(); }
 };
+
+QByteArray Chaine(const QByteArray& utf8) {
+    QByteArray r(4, '\0');
+    r[0] = char(utf8.size());
+    return r + utf8;
+}
 
 // A value whose stored length exceeds its width, as a damaged record would hold.
 template <class T>
@@ -162,11 +164,9 @@ TEST(ChaineCourte, ReadingADamagedLengthAsTextRaisesTheSizeError) {
     EXPECT_EQ(TStringReprChaineCourteAnsi<3>::ToStringRepr(ansi), u"ABC");
     EXPECT_EQ(TComparerChaineCourte::ComparerChaineCourte(large, TypeChaineCourte3(u"abc")), 0);
     EXPECT_FALSE(large == u"ABC");
-    FormatterChaines f;
-    auto copie = large;
-    EXPECT_EQ(TSerializerChaineCourte<3>::SerialiserChaineCourte(TypeModeSerialisation::mSerialise, copie, f),
-              10);
-    EXPECT_EQ(f.ecrit, u"ABC");
+    Flux e;
+    EXPECT_EQ(SerialiserValeur(e.f, *TypeInfo<TypeChaineCourte3>(), &large), 7);
+    EXPECT_EQ(e.Contenu(), Chaine("ABC"));
 }
 
 TEST(ChaineCourte, ByteFormsRoundTripAndRefuseShortInput) {
@@ -190,24 +190,68 @@ TEST(ChaineCourte, ByteFormsRoundTripAndRefuseShortInput) {
     EXPECT_TRUE(relu == v);
 }
 
-TEST(ChaineCourte, SerialisesAsItsTextAndTruncatesWhatItReads) {
-    FormatterChaines f;
-    TypeChaineCourte31 v = u"Salle 12";
-    EXPECT_EQ(TSerializerChaineCourte<31>::SerialiserChaineCourte(TypeModeSerialisation::mSerialise, v, f),
-              20);
-    EXPECT_EQ(f.ecrit, u"Salle 12");
+TEST(ChaineCourte, SerialisesAsAnOrdinaryStringAndTruncatesWhatItReads) {
+    Flux e;
+    TypeChaineCourte31 v = u"Salle é";
+    EXPECT_EQ(TSerializerChaineCourte<31>::SerialiserChaineCourte(TypeModeSerialisation::mSerialise, v, e.f),
+              12);
+    TypeChaineCourte3Ansi a = u"été";
+    EXPECT_EQ(
+        TSerializerChaineCourteAnsi<3>::SerialiserChaineCourteAnsi(TypeModeSerialisation::mSerialise, a, e.f),
+        9);
+    EXPECT_EQ(e.Contenu(), Chaine("Salle \xC3\xA9") + Chaine("\xC3\xA9t\xC3\xA9"));
 
-    f.aLire = QString(40, u'x');
-    EXPECT_EQ(TSerializerChaineCourte<31>::SerialiserChaineCourte(TypeModeSerialisation::mDeserialise, v, f),
-              84);
+    Flux l(Chaine(QByteArray(40, 'x')) + Chaine("\xC3\x80"
+                                                "BCD"));
+    EXPECT_EQ(
+        TSerializerChaineCourte<31>::SerialiserChaineCourte(TypeModeSerialisation::mDeserialise, v, l.f), 44);
     EXPECT_EQ(v.VersChaine(), QString(31, u'x'));
-
-    TypeChaineCourte3Ansi a = u"é";
-    TSerializerChaineCourteAnsi<3>::SerialiserChaineCourteAnsi(TypeModeSerialisation::mSerialise, a, f);
-    EXPECT_EQ(f.ecrit, u"é");
-    f.aLire = QStringLiteral("ÀBCD");
-    TSerializerChaineCourteAnsi<3>::SerialiserChaineCourteAnsi(TypeModeSerialisation::mDeserialise, a, f);
+    TSerializerChaineCourteAnsi<3>::SerialiserChaineCourteAnsi(TypeModeSerialisation::mDeserialise, a, l.f);
     EXPECT_EQ(a.Octets(), Hex("03c04243"));
+
+    // A short read is the formatter's error; the value keeps what it held.
+    Flux court(QByteArray::fromHex("05000000414243"));
+    EXPECT_THROW(
+        TSerializerChaineCourte<31>::SerialiserChaineCourte(TypeModeSerialisation::mDeserialise, v, court.f),
+        EReadError);
+    EXPECT_EQ(v.VersChaine(), QString(31, u'x'));
+}
+
+namespace orv {
+// A record of a table with short-string fields, as the planning model declares them.
+struct TSalleEssai {
+    uint8_t Etage;
+    TypeChaineCourte31 Nom;
+    TypeChaineCourte5Ansi Code;
+};
+ORV_RECORD(TSalleEssai, ORV_CHAMP(Etage), ORV_CHAMP(Nom), ORV_CHAMP(Code));
+}  // namespace orv
+
+TEST(ChaineCourte, DescribedRecordsUseTheShortStringServices) {
+    const TypeDesc& t = *TypeInfo<TSalleEssai>();
+    const TypeDesc& nom = *TypeInfo<TypeChaineCourte31>();
+    EXPECT_EQ(nom.Nom, u"TypeChaineCourte31");
+    EXPECT_EQ(TypeInfo<TypeChaineCourte5Ansi>()->Nom, u"TypeChaineCourte5Ansi");
+    // Packed in the former layout: 64 + 6 bytes right after the one-byte field.
+    EXPECT_EQ(nom.Taille32, 64u);
+    EXPECT_EQ(t.Champs[1].Offset32, 1u);
+    EXPECT_EQ(t.Champs[2].Offset32, 65u);
+    EXPECT_EQ(t.Taille32, 71u);
+
+    TSalleEssai a{2, u"Amphi", u"A1"}, b{2, u"AMPHI", u"a1"};
+    EXPECT_EQ(ComparerValeurs(t, &a, &b), 0);
+    b.Code = u"B1";
+    EXPECT_LT(ComparerValeurs(t, &a, &b), 0);
+    EXPECT_EQ(TexteValeur(nom, &a.Nom), u"Amphi");
+
+    Flux e;
+    EXPECT_EQ(SerialiserValeur(e.f, t, &a), 1 + 9 + 6);
+    EXPECT_EQ(e.Contenu(), Hex("02") + Chaine("Amphi") + Chaine("A1"));
+    Flux l(e.Contenu());
+    TSalleEssai c{};
+    c.Nom = u"ancien texte plus long";
+    EXPECT_EQ(DeserialiserValeur(l.f, t, &c), 16);
+    EXPECT_EQ(std::memcmp(&c, &a, sizeof c), 0);
 }
 
 TEST(ChaineCourte, TextRepresentationTruncatesAndAlwaysSucceeds) {
