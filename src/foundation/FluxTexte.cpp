@@ -3,8 +3,8 @@
 #include <QSet>
 #include <functional>
 
-#include "foundation/EncodageTemporaire.h"
 #include "foundation/Exception.h"
+#include "foundation/FonctionsChaines.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,10 +11,9 @@
 #include <map>
 
 #include "foundation/ResourceString.h"
+#include "platform/CodePage.h"
 
 namespace orv {
-
-class TEncoding;  // the platform's encodings
 
 ORV_RESOURCESTRING(EntiteSgml_RS_EntiteNonTerminee_SD,
                    u"Une entité n'est pas terminée dans la chaîne '%0:s' à la position %1:d");

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/FluxTexte.h"
+#include "platform/Locale.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,10 +18,10 @@ namespace {
 
 // Names of one level: without case, in the locale's order.
 int ComparerNoms(const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive);
+    return AnsiCompareText(a, b);
 }
 bool MemesTextes(const QString& a, const QString& b) {
-    return a == b;
+    return AnsiSameStr(a, b);
 }
 
 [[noreturn]] void LeverTypeMismatch(TProprietes::TypeTypeProp attendu, TProprietes::TypeTypeProp trouve) {

@@ -16,12 +16,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/DateHeure.h"
 #include "foundation/Exception.h"
 #include "foundation/ListeString.h"
 
 namespace orv {
 
-using TDateTime = double;  // days since 30 December 1899, the fraction is the time of day
 using TByteDynArray = QByteArray;
 // A set of 0..255: element n is bit n mod 8 of byte n div 8.
 using TypeSetOfByte = std::array<uint8_t, 32>;

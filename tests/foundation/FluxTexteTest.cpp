@@ -2,7 +2,6 @@
 
 #include <QTemporaryDir>
 
-#include "foundation/EncodageTemporaire.h"
 #include "foundation/Exception.h"
 #include "foundation/FluxTexte.h"
 
@@ -125,9 +124,9 @@ TEST(EntitesSgml, XmlEscapingLeavesTheApostrophe) {
 
 TEST(EntitesSgml, UnencodableCharactersBecomeEntities) {
     TEntitesXml xml;
-    const QString texte = u"caf"_s + eAigu + u" "_s + QChar(0x20AC) + u" "_s + QChar(0x20AC);
+    const QString texte = u"caf"_s + eAigu + u" "_s + QChar(0x3B1) + u" "_s + QChar(0x3B1);
     EXPECT_EQ(RemplacerCaracteresNonEncodables(texte, TEncoding::ANSI(), xml),
-              u"caf"_s + eAigu + u" &#8364; &#8364;"_s);
+              u"caf"_s + eAigu + u" &#945; &#945;"_s);
     EXPECT_EQ(RemplacerCaracteresNonEncodables(texte, TEncoding::UTF8(), xml), texte);
 }
 

@@ -136,7 +136,7 @@ TEST(ListeString, IteratorsWalkBothWays) {
     const TypeListeString l = Liste({u"a"_s, u"b"_s, u"c"_s});
     QString avant, arriere;
     auto it = l.GetEnumerator();
-    while (it.MoveNext()) avant += it.Current();
+    while (it.MoveNext()) avant += it.GetCurrent();
     for (const QString& s : l.Rev()) arriere += s;
     EXPECT_EQ(avant, u"abc"_s);
     EXPECT_EQ(arriere, u"cba"_s);

@@ -84,6 +84,11 @@ TEST(Proprietes, NamesIgnoreCaseAndAreListedInOrder) {
     EXPECT_EQ(p.NbProprietes(), 3);
     EXPECT_EQ(Chemins(p), (QStringList{u"a"_s, u"B"_s, u"c"_s}));
     EXPECT_EQ(p.Get(u"a", 0), 10);
+    TProprietes q;  // the locale's order, not the code points'
+    q.Affecter(u"fin", 1);
+    q.Affecter(u"\u00e9lan", 2);
+    q.Affecter(u"Eau", 3);
+    EXPECT_EQ(Chemins(q), (QStringList{u"Eau"_s, u"\u00e9lan"_s, u"fin"_s}));
 }
 
 TEST(Proprietes, AddingAnExistingNameFailsAndLeavesTheTree) {
