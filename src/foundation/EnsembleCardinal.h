@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "foundation/DynArray.h"
+#include "foundation/IterateurTableau.h"
 #include "foundation/Exception.h"
 
 namespace orv {
@@ -29,52 +30,9 @@ public:
     using TTableau = TDynArray<T>;
     using TypeMethodeFiltre = std::function<bool(T)>;  // true keeps the element
 
-    struct TFinIteration {};
-
-    // Iterates over the elements present when it was made; holds its own reference
-    // to the storage, so later changes of the set do not reach it.
-    class TIterateurFwd {
-    public:
-        TIterateurFwd(TTableau AItems, int32_t ALimIndex) : FItems(std::move(AItems)), FLimIndex(ALimIndex) {}
-        bool MoveNext() const { return FIndexCourant != FLimIndex; }
-        // Answers the element at the position, then advances.
-        T GetCurrent() { return FItems.constData()[FIndexCourant++]; }
-
-        TIterateurFwd& begin() { return *this; }
-        TFinIteration end() const { return {}; }
-        bool operator!=(TFinIteration) const { return MoveNext(); }
-        T operator*() { return GetCurrent(); }
-        void operator++() {}
-
-    private:
-        TTableau FItems;
-        int32_t FLimIndex;
-        int32_t FIndexCourant = 0;
-    };
-
-    // Iterates from the last element to the first; is its own enumerator.
-    class TIterateurRev {
-    public:
-        TIterateurRev(TTableau AItems, int32_t AIndexCourant)
-            : FItems(std::move(AItems)), FIndexCourant(AIndexCourant) {}
-        bool MoveNext() {
-            if (FIndexCourant == 0) return false;
-            --FIndexCourant;
-            return true;
-        }
-        T GetCurrent() const { return FItems.constData()[FIndexCourant]; }
-        TIterateurRev GetEnumerator() const { return *this; }
-
-        TIterateurRev begin() const { return *this; }
-        TFinIteration end() const { return {}; }
-        bool operator!=(TFinIteration) { return MoveNext(); }
-        T operator*() const { return GetCurrent(); }
-        void operator++() {}
-
-    private:
-        TTableau FItems;
-        int32_t FIndexCourant;
-    };
+    using TFinIteration = TFinIterationTableau;
+    using TIterateurFwd = TIterateurTableauFwd<T>;
+    using TIterateurRev = TIterateurTableauRev<T>;
 
     TypeEnsembleTrie() = default;
     TypeEnsembleTrie(std::initializer_list<T> AValeurs) { Assign(AValeurs); }

@@ -1,15 +1,12 @@
 #include "foundation/Version.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "foundation/ResourceString.h"
+#include "platform/Locale.h"
 
 namespace orv {
 
@@ -72,32 +69,6 @@ bool Differe(T A, T B, int32_t& R) {
     return R != 0;
 }
 
-// One collator per thread: collators are not to be shared between threads.
-icu::Collator* CollateurFrancais(bool ASansCasse) {
-    thread_local std::unique_ptr<icu::Collator> avec, sans;
-    auto& c = ASansCasse ? sans : avec;
-    if (!c) {
-        UErrorCode err = U_ZERO_ERROR;
-        c.reset(icu::Collator::createInstance(icu::Locale::getFrench(), err));
-        if (U_FAILURE(err)) c.reset();
-        if (c) c->setStrength(ASansCasse ? icu::Collator::SECONDARY : icu::Collator::TERTIARY);
-    }
-    return c.get();
-}
-
-int32_t ComparerFrancais(const QString& A, const QString& B, bool ASansCasse) {
-    if (icu::Collator* c = CollateurFrancais(ASansCasse)) {
-        UErrorCode err = U_ZERO_ERROR;
-        const UCollationResult r =
-            c->compare(reinterpret_cast<const UChar*>(A.utf16()), int32_t(A.size()),
-                       reinterpret_cast<const UChar*>(B.utf16()), int32_t(B.size()), err);
-        if (U_SUCCESS(err)) return r < 0 ? -1 : (r > 0 ? 1 : 0);
-    }
-    // Without ICU data, still a total order rather than a failure.
-    const int r = QString::compare(A, B, ASansCasse ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
 }  // namespace
 
 bool DiffereInteger(int32_t AGauche, int32_t ADroite, int32_t& AResultat) {
@@ -119,12 +90,12 @@ bool DiffereMemoire(const void* AGauche, const void* ADroite, size_t ALongueur, 
 }
 
 bool DiffereChaineSansCasse(const QString& AGauche, const QString& ADroite, int32_t& AResultat) {
-    AResultat = ComparerFrancais(AGauche, ADroite, true);
+    AResultat = AnsiCompareText(AGauche, ADroite);
     return AResultat != 0;
 }
 
 bool DiffereChaine(const QString& AGauche, const QString& ADroite, int32_t& AResultat) {
-    AResultat = ComparerFrancais(AGauche, ADroite, false);
+    AResultat = AnsiCompareStr(AGauche, ADroite);
     return AResultat != 0;
 }
 
