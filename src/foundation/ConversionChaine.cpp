@@ -6,30 +6,27 @@
 #include <utility>
 
 #include "foundation/Exception.h"
+#include "foundation/FonctionsChaines.h"
 #include "platform/Locale.h"
 
 namespace orv {
 
 namespace {
 
-// A decimal integer with an optional sign, blanks around it allowed, within min..max.
-bool LireEntier(QStringView texte, int64_t min, int64_t max, int64_t& valeur) {
-    texte = texte.trimmed();
-    bool negatif = false;
-    if (!texte.isEmpty() && (texte.front() == u'-' || texte.front() == u'+')) {
-        negatif = texte.front() == u'-';
-        texte = texte.sliced(1);
+// As TryStrToInt, over the whole unsigned 32-bit range: leading blanks, an optional
+// "+", then decimal digits to the end.
+bool LireCardinal(QStringView texte, uint32_t& valeur) {
+    qsizetype i = 0;
+    while (i < texte.size() && (texte[i] == u' ' || texte[i] == u'\t')) ++i;
+    if (i < texte.size() && texte[i] == u'+') ++i;
+    if (i >= texte.size()) return false;
+    uint64_t v = 0;
+    for (; i < texte.size(); ++i) {
+        if (!EstChiffre(texte[i])) return false;
+        v = v * 10 + (texte[i].unicode() - u'0');
+        if (v > std::numeric_limits<uint32_t>::max()) return false;
     }
-    if (texte.isEmpty()) return false;
-    int64_t v = 0;
-    for (QChar c : texte) {
-        if (c < u'0' || c > u'9') return false;
-        v = v * 10 + (c.unicode() - u'0');
-        if (v > max - min) return false;  // beyond any value of the range, whatever the sign
-    }
-    if (negatif) v = -v;
-    if (v < min || v > max) return false;
-    valeur = v;
+    valeur = uint32_t(v);
     return true;
 }
 
@@ -63,8 +60,8 @@ QString TMethodesConversionChaine::StrCardinal(uint32_t AValeur, int ALongueur) 
 }
 
 uint32_t TMethodesConversionChaine::StringToCardinal(QStringView AValeur) {
-    int64_t v = 0;
-    return LireEntier(AValeur, 0, std::numeric_limits<uint32_t>::max(), v) ? uint32_t(v) : 0;
+    uint32_t v = 0;
+    return LireCardinal(AValeur, v) ? v : 0;
 }
 
 QString TMethodesConversionChaine::TDateTimeToString(TDateTime AValeur, bool AAvecHeure) {
@@ -188,21 +185,15 @@ QString TMethodesConversionChaine::DecodeTexte(QString& ATexteADecoder, QStringV
 
 bool TMethodesConversionChaine::DecodeInteger(QString& ATexteADecoder, QStringView ASeparateur,
                                               int32_t& AInteger) {
-    int64_t v = 0;
-    if (!LireEntier(DecodeTexte(ATexteADecoder, ASeparateur), std::numeric_limits<int32_t>::min(),
-                    std::numeric_limits<int32_t>::max(), v))
-        return false;
-    AInteger = int32_t(v);
+    int v = 0;
+    if (!TryStrToInt(DecodeTexte(ATexteADecoder, ASeparateur), v)) return false;
+    AInteger = v;
     return true;
 }
 
 bool TMethodesConversionChaine::DecodeCardinal(QString& ATexteADecoder, QStringView ASeparateur,
                                                uint32_t& ACardinal) {
-    int64_t v = 0;
-    if (!LireEntier(DecodeTexte(ATexteADecoder, ASeparateur), 0, std::numeric_limits<uint32_t>::max(), v))
-        return false;
-    ACardinal = uint32_t(v);
-    return true;
+    return LireCardinal(DecodeTexte(ATexteADecoder, ASeparateur), ACardinal);
 }
 
 bool TMethodesConversionChaine::DecodeString(QString& ATexteADecoder, QStringView ASeparateur,

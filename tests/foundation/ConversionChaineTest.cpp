@@ -45,6 +45,8 @@ TEST(ConversionChaine, TypedDecodersConsumeTheFieldAndAnswerWhetherItConverted) 
         uint32_t cardinal;
     } cas[] = {
         {u"12", true, 12, true, 12},
+        {u" +12", true, 12, true, 12},
+        {u"12 ", false, 0, false, 0},
         {u"-5", true, -5, false, 0},
         {u"2147483647", true, 2147483647, true, 2147483647u},
         {u"-2147483648", true, INT32_MIN, false, 0},
