@@ -377,7 +377,7 @@ void TProprietes::Stocker(QStringView APathProp, std::unique_ptr<TValeurProp> AE
         return;
     }
     if (i >= 0) {
-        if (!ARemplacer) throw EStringListError(Proprietes_RS_Doublon);
+        if (!ARemplacer) throw EStringListError(RTLConsts_SDuplicateString);
         FProps[i].Valeur = std::move(AEntree);  // the old entry is freed
         return;
     }
