@@ -87,7 +87,8 @@ TEST(SingletonDictionnaireExtensions, TypedLookupAnswersNilOrRefusesAWrongObject
     struct TSeul : TObjetInterfacable {
         TSeul() : TObjetInterfacable(true) {}
     };
-    TSingletonDictionnaireExtensions::AjouterExtension(ISecond::IID, static_cast<IInterface*>(Creer<TSeul>()));
+    TSingletonDictionnaireExtensions::AjouterExtension(ISecond::IID,
+                                                       static_cast<IInterface*>(Creer<TSeul>()));
     EXPECT_THROW(ExtensionEnregistree<ISecond>(), EInvalidCast);
     TSingletonDictionnaireExtensions::Finaliser();
     EXPECT_FALSE(ExtensionEnregistree<ISecond>());
