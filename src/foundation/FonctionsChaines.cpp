@@ -1,0 +1,108 @@
+#include "foundation/FonctionsChaines.h"
+
+#include "platform/Locale.h"
+
+namespace orv {
+
+namespace {
+
+bool EstBlanc(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+}  // namespace
+
+QString CompleterAvecEspaces(QStringView texte, int largeur) {
+    QString r = texte.toString();
+    if (r.size() < largeur) r += QString(largeur - r.size(), u' ');
+    return r;
+}
+
+void SupprimerCaracteres(QString& texte, QStringView caracteres) {
+    texte.removeIf([&](QChar c) { return caracteres.contains(c); });
+}
+
+void RemplacerCaracteres(QString& texte, QStringView caracteres, QStringView remplacement) {
+    QString r;
+    r.reserve(texte.size());
+    for (QChar c : std::as_const(texte)) {
+        if (caracteres.contains(c))
+            r += remplacement;
+        else
+            r += c;
+    }
+    texte = r;
+}
+
+int SupprimerBlancsDebut(QString& texte) {
+    qsizetype n = 0;
+    while (n < texte.size() && EstBlanc(texte[n])) ++n;
+    texte.remove(0, n);
+    return int(n);
+}
+
+int SupprimerBlancsFin(QString& texte) {
+    qsizetype n = 0;
+    while (n < texte.size() && EstBlanc(texte[texte.size() - 1 - n])) ++n;
+    texte.chop(n);
+    return int(n);
+}
+
+int SupprimerBlancs(QString& texte) {
+    return SupprimerBlancsDebut(texte) + SupprimerBlancsFin(texte);
+}
+
+void ExtraireJusquACaractere(QString& source, QChar caractere, QString& partie) {
+    ExtraireJusquASeparateur(source, QStringView(&caractere, 1), partie);
+}
+
+void ExtraireJusquASeparateur(QString& source, QStringView separateur, QString& partie) {
+    const qsizetype p = separateur.isEmpty() ? -1 : source.indexOf(separateur);
+    if (p < 0) {
+        partie = std::exchange(source, QString());
+        return;
+    }
+    partie = source.left(p);
+    source.remove(0, p + separateur.size());
+}
+
+bool EstChiffre(QChar caractere) {
+    return caractere >= u'0' && caractere <= u'9';
+}
+
+bool CaractereDansChaine(QChar caractere, QStringView texte) {
+    return texte.contains(caractere);
+}
+
+int ComparerSansCasseNiAccents(QStringView a, QStringView b) {
+    return ComparerSansCasseNiAccentsLocale(a, b);
+}
+
+void LibererEncodage(TEncoding*& encodage) {
+    if (!TEncoding::IsStandardEncoding(encodage)) delete encodage;
+    encodage = nullptr;
+}
+
+int DetecterEncodage(QByteArrayView octets, TEncoding*& encodage, TEncoding* defaut) {
+    return DetecterEncodageBOM(octets, encodage, defaut);
+}
+
+QString ConvertirParEncodage(QStringView texte, const TEncoding* encodage) {
+    if (!encodage) encodage = TEncoding::Default();
+    return encodage->GetString(encodage->GetBytes(texte));
+}
+
+bool ContientNonAscii(QStringView texte) {
+    for (QChar c : texte)
+        if (c.unicode() > 127) return true;
+    return false;
+}
+
+QString ChaineVersNomFichier(QStringView texte) {
+    QString r = ConvertirParEncodage(texte, TEncoding::ASCII());
+    r.replace(u' ', u'_');
+    SupprimerCaracteres(r, u"?*,\"~/\\<>:|");
+    return r;
+}
+
+}  // namespace orv

@@ -1,0 +1,233 @@
+#include "platform/CodePage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+
+namespace orv {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined map to
+// the C1 control of the same value, as the system conversion does, so that every byte
+// survives a round trip.
+constexpr std::array<char16_t, 32> kCp1252Haut = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Walks the code points of a UTF-16 text; a lone surrogate counts as one code point.
+template <class F>
+void ParCodePoint(QStringView texte, F&& f) {
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = texte[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(texte[i + 1].unicode())) {
+            f(QChar::surrogateToUcs4(c, texte[i + 1].unicode()));
+            ++i;
+        } else {
+            f(char32_t(c));
+        }
+    }
+}
+
+char OctetCp1252(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return char(cp);
+    for (size_t i = 0; i < kCp1252Haut.size(); ++i)
+        if (kCp1252Haut[i] == cp) return char(0x80 + i);
+    return '?';
+}
+
+class TEncodingAnsi final : public TEncoding {
+public:
+    QByteArray GetBytes(QStringView texte) const override {
+        QByteArray r;
+        r.reserve(texte.size());
+        ParCodePoint(texte, [&](char32_t cp) { r.append(OctetCp1252(cp)); });
+        return r;
+    }
+    QString GetString(QByteArrayView octets) const override {
+        QString r(octets.size(), Qt::Uninitialized);
+        char16_t* d = reinterpret_cast<char16_t*>(r.data());
+        for (qsizetype i = 0; i < octets.size(); ++i) {
+            const uint8_t b = uint8_t(octets[i]);
+            d[i] = (b >= 0x80 && b < 0xA0) ? kCp1252Haut[b - 0x80] : char16_t(b);
+        }
+        return r;
+    }
+    int CodePage() const override { return CP_WINDOWS_1252; }
+    QString EncodingName() const override { return QStringLiteral("windows-1252"); }
+};
+
+class TEncodingAscii final : public TEncoding {
+public:
+    // Accented letters keep their base letter (the first unit of their canonical
+    // decomposition) where it is ASCII; anything else becomes '?'.
+    QByteArray GetBytes(QStringView texte) const override {
+        QByteArray r;
+        r.reserve(texte.size());
+        ParCodePoint(texte, [&](char32_t cp) {
+            if (cp < 0x80) {
+                r.append(char(cp));
+                return;
+            }
+            const QString d = QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D);
+            const char16_t base = d.isEmpty() ? 0 : d[0].unicode();
+            r.append(base > 0 && base < 0x80 && d.size() > 1 ? char(base) : '?');
+        });
+        return r;
+    }
+    QString GetString(QByteArrayView octets) const override {
+        QString r(octets.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < octets.size(); ++i) {
+            const uint8_t b = uint8_t(octets[i]);
+            r[i] = QChar(b < 0x80 ? char16_t(b) : u'?');
+        }
+        return r;
+    }
+    int CodePage() const override { return CP_ASCII; }
+    QString EncodingName() const override { return QStringLiteral("us-ascii"); }
+};
+
+class TEncodingUtf8 final : public TEncoding {
+public:
+    QByteArray GetBytes(QStringView texte) const override {
+        QStringEncoder enc(QStringEncoder::Utf8);
+        return enc.encode(texte);
+    }
+    QString GetString(QByteArrayView octets) const override {
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        return dec.decode(octets);
+    }
+    QByteArray GetPreamble() const override { return QByteArray("\xEF\xBB\xBF", 3); }
+    int CodePage() const override { return CP_UTF8; }
+    QString EncodingName() const override { return QStringLiteral("utf-8"); }
+};
+
+class TEncodingUtf16 final : public TEncoding {
+public:
+    explicit TEncodingUtf16(bool grosBoutiste) : m_grosBoutiste(grosBoutiste) {}
+
+    QByteArray GetBytes(QStringView texte) const override {
+        QByteArray r(texte.size() * 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            const char16_t c = texte[i].unicode();
+            const char fort = char(c >> 8), faible = char(c & 0xFF);
+            r[2 * i] = m_grosBoutiste ? fort : faible;
+            r[2 * i + 1] = m_grosBoutiste ? faible : fort;
+        }
+        return r;
+    }
+    // A trailing odd byte cannot be a character: it comes back as U+FFFD.
+    QString GetString(QByteArrayView octets) const override {
+        const qsizetype n = octets.size() / 2;
+        QString r(n + (octets.size() % 2), Qt::Uninitialized);
+        for (qsizetype i = 0; i < n; ++i) {
+            const uint8_t a = uint8_t(octets[2 * i]), b = uint8_t(octets[2 * i + 1]);
+            r[i] = QChar(m_grosBoutiste ? char16_t((a << 8) | b) : char16_t((b << 8) | a));
+        }
+        if (octets.size() % 2) r[n] = QChar(QChar::ReplacementCharacter);
+        return r;
+    }
+    QByteArray GetPreamble() const override {
+        return m_grosBoutiste ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    }
+    int CodePage() const override { return m_grosBoutiste ? CP_UTF16BE : CP_UTF16LE; }
+    QString EncodingName() const override {
+        return m_grosBoutiste ? QStringLiteral("utf-16be") : QStringLiteral("utf-16le");
+    }
+
+private:
+    bool m_grosBoutiste;
+};
+
+// The shared objects live for the whole process (never destroyed, so that encodings
+// stay usable from destructors of other statics).
+TEncodingAnsi& Ansi() {
+    static auto* e = new TEncodingAnsi;
+    return *e;
+}
+TEncodingAscii& Ascii() {
+    static auto* e = new TEncodingAscii;
+    return *e;
+}
+TEncodingUtf8& Utf8() {
+    static auto* e = new TEncodingUtf8;
+    return *e;
+}
+TEncodingUtf16& Utf16LE() {
+    static auto* e = new TEncodingUtf16(false);
+    return *e;
+}
+TEncodingUtf16& Utf16BE() {
+    static auto* e = new TEncodingUtf16(true);
+    return *e;
+}
+
+}  // namespace
+
+TEncoding* TEncoding::ANSI() {
+    return &Ansi();
+}
+TEncoding* TEncoding::ASCII() {
+    return &Ascii();
+}
+TEncoding* TEncoding::UTF8() {
+    return &Utf8();
+}
+TEncoding* TEncoding::Unicode() {
+    return &Utf16LE();
+}
+TEncoding* TEncoding::BigEndianUnicode() {
+    return &Utf16BE();
+}
+
+bool TEncoding::IsStandardEncoding(const TEncoding* encodage) {
+    return encodage == ANSI() || encodage == ASCII() || encodage == UTF8() || encodage == Unicode() ||
+           encodage == BigEndianUnicode();
+}
+
+std::unique_ptr<TEncoding> TEncoding::GetEncoding(int codePage) {
+    switch (codePage) {
+        case CP_WINDOWS_1252:
+            return std::make_unique<TEncodingAnsi>();
+        case CP_ASCII:
+            return std::make_unique<TEncodingAscii>();
+        case CP_UTF8:
+            return std::make_unique<TEncodingUtf8>();
+        case CP_UTF16LE:
+            return std::make_unique<TEncodingUtf16>(false);
+        case CP_UTF16BE:
+            return std::make_unique<TEncodingUtf16>(true);
+        default:
+            return nullptr;
+    }
+}
+
+int DetecterEncodageBOM(QByteArrayView octets, TEncoding*& encodage, TEncoding* defaut) {
+    for (TEncoding* e : {TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::BigEndianUnicode()}) {
+        const QByteArray bom = e->GetPreamble();
+        if (octets.startsWith(bom)) {
+            encodage = e;
+            return int(bom.size());
+        }
+    }
+    encodage = defaut;
+    return 0;
+}
+
+QString DecoderTexte(QByteArrayView octets, TEncoding* defaut, TEncoding** effectif) {
+    TEncoding* e = nullptr;
+    const int lg = DetecterEncodageBOM(octets, e, defaut ? defaut : TEncoding::ANSI());
+    if (effectif) *effectif = e;
+    return e->GetString(octets.sliced(lg));
+}
+
+QByteArray VersAnsi(QStringView texte) {
+    return Ansi().GetBytes(texte);
+}
+QString DepuisAnsi(QByteArrayView octets) {
+    return Ansi().GetString(octets);
+}
+
+}  // namespace orv

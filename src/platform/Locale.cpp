@@ -1,0 +1,159 @@
+#include "platform/Locale.h"
+
+#include <unicode/coll.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace orv {
+
+namespace {
+
+const icu::Locale& LocaleFrancaise() {
+    static const icu::Locale l("fr", "FR");
+    return l;
+}
+
+enum Force { Tertiaire, Secondaire, Primaire, NbForces };
+
+// One master collator per strength, built once; each thread compares with its own clone,
+// since an ICU collator must not be used by two threads at once.
+std::mutex g_verrouMaitres;
+
+icu::Collator& CollateurMaitre(Force f) {
+    static std::array<std::unique_ptr<icu::Collator>, NbForces> maitres = [] {
+        std::array<std::unique_ptr<icu::Collator>, NbForces> m;
+        const icu::Collator::ECollationStrength forces[] = {icu::Collator::TERTIARY, icu::Collator::SECONDARY,
+                                                            icu::Collator::PRIMARY};
+        for (int i = 0; i < NbForces; ++i) {
+            UErrorCode err = U_ZERO_ERROR;
+            m[i].reset(icu::Collator::createInstance(LocaleFrancaise(), err));
+            if (U_FAILURE(err) || !m[i]) throw std::runtime_error("ICU: collation française indisponible");
+            m[i]->setStrength(forces[i]);
+        }
+        return m;
+    }();
+    return *maitres[f];
+}
+
+icu::Collator& Collateur(Force f) {
+    thread_local std::array<std::unique_ptr<icu::Collator>, NbForces> locaux;
+    auto& c = locaux[f];
+    if (!c) {
+        std::lock_guard verrou(g_verrouMaitres);
+        c.reset(CollateurMaitre(f).clone());
+    }
+    return *c;
+}
+
+int Comparer(Force f, QStringView a, QStringView b) {
+    UErrorCode err = U_ZERO_ERROR;
+    const UCollationResult r =
+        Collateur(f).compare(a.utf16(), int32_t(a.size()), b.utf16(), int32_t(b.size()), err);
+    if (U_FAILURE(err)) {
+        // Only an allocation failure can get here; fall back on code-unit order.
+        return a.compare(b) < 0 ? -1 : (a.compare(b) > 0 ? 1 : 0);
+    }
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+using FonctionCasse = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+QString ChangerCasse(FonctionCasse fonction, QStringView texte) {
+    if (texte.isEmpty()) return {};
+    QString r(texte.size(), Qt::Uninitialized);
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = fonction(reinterpret_cast<UChar*>(r.data()), int32_t(r.size()), texte.utf16(),
+                         int32_t(texte.size()), "fr", &err);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {  // the mapping lengthened the text (ß -> SS)
+        r.resize(n);
+        err = U_ZERO_ERROR;
+        n = fonction(reinterpret_cast<UChar*>(r.data()), int32_t(r.size()), texte.utf16(),
+                     int32_t(texte.size()), "fr", &err);
+    }
+    if (U_FAILURE(err)) return texte.toString();
+    r.resize(n);
+    return r;
+}
+
+QString DepuisIcu(const icu::UnicodeString& s) {
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+TFormatSettings ConstruireFormatSettings() {
+    TFormatSettings fs;
+    fs.DecimalSeparator = u',';
+    fs.ThousandSeparator = QChar(0x00A0);
+    fs.DateSeparator = u'/';
+    fs.TimeSeparator = u':';
+    fs.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    fs.LongDateFormat = QStringLiteral("dddd d mmmm yyyy");
+    fs.ShortTimeFormat = QStringLiteral("hh:nn");
+    fs.LongTimeFormat = QStringLiteral("hh:nn:ss");
+    fs.TwoDigitYearCenturyWindow = 50;
+
+    UErrorCode err = U_ZERO_ERROR;
+    icu::DateFormatSymbols dfs(LocaleFrancaise(), err);
+    if (U_FAILURE(err)) throw std::runtime_error("ICU: noms des mois et des jours indisponibles");
+    int32_t n = 0;
+    const icu::UnicodeString* mois =
+        dfs.getMonths(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
+    for (int i = 0; i < 12 && i < n; ++i) fs.LongMonthNames[i] = DepuisIcu(mois[i]);
+    mois = dfs.getMonths(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
+    for (int i = 0; i < 12 && i < n; ++i) fs.ShortMonthNames[i] = DepuisIcu(mois[i]);
+    // ICU numbers the weekdays from 1 (Sunday); entry 0 is unused.
+    const icu::UnicodeString* jours =
+        dfs.getWeekdays(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
+    for (int i = 0; i < 7 && i + 1 < n; ++i) fs.LongDayNames[i] = DepuisIcu(jours[i + 1]);
+    jours = dfs.getWeekdays(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
+    for (int i = 0; i < 7 && i + 1 < n; ++i) fs.ShortDayNames[i] = DepuisIcu(jours[i + 1]);
+    return fs;
+}
+
+}  // namespace
+
+int AnsiCompareStr(QStringView a, QStringView b) {
+    return Comparer(Tertiaire, a, b);
+}
+int AnsiCompareText(QStringView a, QStringView b) {
+    return Comparer(Secondaire, a, b);
+}
+int ComparerSansCasseNiAccentsLocale(QStringView a, QStringView b) {
+    return Comparer(Primaire, a, b);
+}
+
+QString AnsiUpperCase(QStringView texte) {
+    return ChangerCasse(&u_strToUpper, texte);
+}
+QString AnsiLowerCase(QStringView texte) {
+    return ChangerCasse(&u_strToLower, texte);
+}
+
+bool NomsIsoLocale(uint32_t lcid, QString& langue, QString& pays) {
+    langue.clear();
+    pays.clear();
+    if (lcid == 0) return false;
+    char id[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = uloc_getLocaleForLCID(lcid, id, sizeof id, &err);
+    if (U_FAILURE(err) || n <= 0) return false;
+    char l[ULOC_LANG_CAPACITY] = {}, p[ULOC_COUNTRY_CAPACITY] = {};
+    uloc_getLanguage(id, l, sizeof l, &err);
+    uloc_getCountry(id, p, sizeof p, &err);
+    if (U_FAILURE(err) || !*l) return false;
+    langue = QString::fromLatin1(l);
+    pays = QString::fromLatin1(p);
+    return true;
+}
+
+const TFormatSettings& FormatSettings() {
+    static const TFormatSettings fs = ConstruireFormatSettings();
+    return fs;
+}
+
+}  // namespace orv

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/Locale.h"
+
+using namespace orv;
+using namespace Qt::StringLiterals;
+
+TEST(Locale, ComparisonsFollowFrenchCollationAtEachStrength) {
+    struct Cas {
+        const char16_t *a, *b;
+        int str, text, sansAccents;
+    } cas[] = {{u"a", u"A", -1, 0, 0},     {u"été", u"ÉTÉ", -1, 0, 0},  {u"ete", u"été", -1, -1, 0},
+               {u"été", u"f", -1, -1, -1}, {u"Zoé", u"zoe", 1, 1, 0},   {u"abc", u"abc", 0, 0, 0},
+               {u"", u"a", -1, -1, -1},    {u"côte", u"cote", 1, 1, 0}, {u"b", u"a", 1, 1, 1}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.a).toStdString() + " / " + QString::fromUtf16(c.b).toStdString());
+        EXPECT_EQ(AnsiCompareStr(c.a, c.b), c.str);
+        EXPECT_EQ(AnsiCompareText(c.a, c.b), c.text);
+        EXPECT_EQ(ComparerSansCasseNiAccentsLocale(c.a, c.b), c.sansAccents);
+    }
+}
+
+TEST(Locale, CaseMappingIsFullAndLocaleFixed) {
+    EXPECT_EQ(AnsiUpperCase(u"été à l'œil straße"), u"ÉTÉ À L'ŒIL STRASSE"_s);
+    EXPECT_EQ(AnsiLowerCase(u"ÉTÉ ÇA İ"), AnsiLowerCase(u"été ça İ"));
+    EXPECT_EQ(AnsiLowerCase(u"ÉTÉ ÇA I"), u"été ça i"_s);  // no Turkish dotless i
+    EXPECT_EQ(AnsiUpperCase(u""), QString());
+}
+
+TEST(Locale, CollatorsAnswerTheSameFromManyThreads) {
+    std::atomic<int> fautes = 0;
+    std::vector<std::thread> fils;
+    for (int t = 0; t < 8; ++t)
+        fils.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                if (AnsiCompareText(u"Éléphant", u"éléphant") != 0) ++fautes;
+                if (ComparerSansCasseNiAccentsLocale(u"Noël", u"noel") != 0) ++fautes;
+                if (AnsiCompareStr(u"a", u"b") != -1) ++fautes;
+            }
+        });
+    for (auto& f : fils) f.join();
+    EXPECT_EQ(fautes, 0);
+}
+
+TEST(Locale, IsoNamesComeFromTheLocaleIdentifier) {
+    QString langue, pays;
+    EXPECT_TRUE(NomsIsoLocale(LCID_FRANCAIS, langue, pays));
+    EXPECT_EQ(langue + u'-' + pays, u"fr-FR"_s);
+    EXPECT_TRUE(NomsIsoLocale(0x0807, langue, pays));
+    EXPECT_EQ(langue + u'-' + pays, u"de-CH"_s);
+    EXPECT_FALSE(NomsIsoLocale(0, langue, pays));
+    EXPECT_TRUE(langue.isEmpty() && pays.isEmpty());
+}
+
+TEST(Locale, FormatSettingsAreFrench) {
+    const TFormatSettings& fs = FormatSettings();
+    EXPECT_EQ(fs.DateSeparator, u'/');
+    EXPECT_EQ(fs.TimeSeparator, u':');
+    EXPECT_EQ(fs.DecimalSeparator, u',');
+    EXPECT_EQ(fs.LongMonthNames[0], u"janvier"_s);
+    EXPECT_EQ(fs.LongMonthNames[7], u"août"_s);
+    EXPECT_EQ(fs.ShortMonthNames[1], u"févr."_s);
+    EXPECT_EQ(fs.ShortMonthNames[11], u"déc."_s);
+    EXPECT_EQ(fs.LongDayNames[0], u"dimanche"_s);
+    EXPECT_EQ(fs.ShortDayNames[1], u"lun."_s);
+}
