@@ -5,13 +5,16 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QThread>
 #include <thread>
 
+#include "foundation/CmdLine.h"
 #include "foundation/Extensions.h"
+#include "foundation/Format.h"
 #include "foundation/InformationApplication.h"
+#include "foundation/ServiceNT.h"
 #include "foundation/ServicesApplication.h"
+#include "platform/SignalPipe.h"
 
 namespace orv {
 
@@ -30,37 +33,9 @@ QString CheminExecutable() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
 }
 
-QStringList Arguments() {
-    if (QCoreApplication::instance()) return QCoreApplication::arguments();
-    QStringList args;
-    QFile f(QStringLiteral("/proc/self/cmdline"));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& a : f.readAll().split('\0'))
-            if (!a.isEmpty()) args << QString::fromLocal8Bit(a);
-    return args;
-}
-
-// Value of "-switch value" (or "/switch"), among the parameters before "--".
-bool ValeurParametre(const QString& nom, QString& valeur) {
-    const QStringList args = Arguments();
-    for (qsizetype i = 0; i < args.size() && args[i] != QLatin1String("--"); ++i)
-        if (args[i] == u'-' + nom || args[i] == u'/' + nom) {
-            valeur = (i + 1 < args.size() && args[i + 1] != QLatin1String("--")) ? args[i + 1] : QString();
-            return true;
-        }
-    return false;
-}
-
 QString AvecSeparateur(QString dossier) {
     while (dossier.size() > 1 && dossier.endsWith(u'/')) dossier.chop(1);
     return dossier.endsWith(u'/') ? dossier : dossier + u'/';
-}
-
-bool EstSystemeFichiersDistant(const QString& dossier) {
-    static const QByteArrayList distants{"nfs",   "nfs4",       "cifs", "smb3", "smbfs",
-                                         "sshfs", "fuse.sshfs", "9p",   "afs"};
-    QStorageInfo info(dossier);
-    return info.isValid() && distants.contains(info.fileSystemType());
 }
 
 }  // namespace
@@ -144,11 +119,12 @@ TApplicationKestrany::TApplicationKestrany()
       FSurPremierMessage(std::make_unique<TMulticastEvent<TNotifyEvent>>()) {
     const QString exe = CheminExecutable();
     NomProgramme = QFileInfo(exe).completeBaseName();
-    EstSurDisqueDistant = !exe.isEmpty() && EstSystemeFichiersDistant(QFileInfo(exe).absolutePath());
+    EstSurDisqueDistant = !exe.isEmpty() && TKXPartition::EstDisqueDistant(QFileInfo(exe).absolutePath());
 }
 
 TApplicationKestrany::~TApplicationKestrany() {
     if (g_instance == this) g_instance = nullptr;
+    FSignaux.reset();  // everything Qt goes before the Qt application made here
     FContexteInactivite.reset();
     FSurPremierMessage.reset();
     FGestionnaireEvenements.reset();
@@ -168,11 +144,82 @@ void TApplicationKestrany::EnregistrerCommeInstance() {
 }
 
 bool TApplicationKestrany::EstLanceEnService() {
-    for (const QString& a : Arguments())
-        if (a.compare(QLatin1String("-svc"), Qt::CaseInsensitive) == 0 ||
-            a.compare(QLatin1String("/svc"), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return ServiceNT().EstLance();
+}
+
+QString TApplicationKestrany::IdentifiantServiceNT() {
+    return ServiceNT().Identifiant();
+}
+void TApplicationKestrany::SetIdentifiantServiceNT(const QString& v) {
+    ServiceNT().SetIdentifiant(v);
+}
+QString TApplicationKestrany::TitreServiceNT() {
+    return ServiceNT().Titre();
+}
+void TApplicationKestrany::SetTitreServiceNT(const QString& v) {
+    ServiceNT().SetTitre(v);
+}
+QString TApplicationKestrany::DescriptionServiceNT() {
+    return ServiceNT().Description();
+}
+void TApplicationKestrany::SetDescriptionServiceNT(const QString& v) {
+    ServiceNT().SetDescription(v);
+}
+QString TApplicationKestrany::ParametresServiceNT() {
+    return ServiceNT().ParametresLigneDeCommande();
+}
+void TApplicationKestrany::SetParametresServiceNT(const QString& v) {
+    ServiceNT().SetParametresLigneDeCommande(v);
+}
+QString TApplicationKestrany::GroupeServiceNT() {
+    return ServiceNT().Groupe();
+}
+void TApplicationKestrany::SetGroupeServiceNT(const QString& v) {
+    ServiceNT().SetGroupe(v);
+}
+bool TApplicationKestrany::ServiceNTEstInstalle() {
+    return TServiceControlManager::ServiceNTEstInstalle(ServiceNT());
+}
+int TApplicationKestrany::EtatServiceNT() {
+    return TServiceControlManager::EtatDuServiceNT(ServiceNT());
+}
+
+namespace {
+QString LibelleApplication() {
+    try {
+        if (auto info = InformationApplication()) return info->GetLibelleApplication();
+    } catch (...) {
+    }
+    return QString();
+}
+
+void RapporterService(const QString& rapport, const char16_t* interrupteur) {
+    QString valeur;
+    if (TCmdLine::ValeurParam(QString::fromUtf16(interrupteur), valeur)) return;
+    MessageSimple(true, rapport, QString(), MS_Information, MS_BoutonsOK);
+}
+}  // namespace
+
+void TApplicationKestrany::InstallerServiceNT() {
+    InstallerServiceNTNomme(LibelleApplication());
+}
+
+void TApplicationKestrany::InstallerServiceNTNomme(const QString& nom) {
+    const bool ok = TServiceControlManager::InstallerServiceNT(ServiceNT());
+    RapporterService(
+        ok ? Format(LoadResString(KxAppli_RS_ServiceInstalle), {nom}) : LoadResString(KxAppli_RS_Renouveler),
+        u"install");
+}
+
+void TApplicationKestrany::DesinstallerServiceNT() {
+    DesinstallerServiceNTNomme(LibelleApplication());
+}
+
+void TApplicationKestrany::DesinstallerServiceNTNomme(const QString& nom) {
+    const bool ok = TServiceControlManager::DesinstallerServiceNT(ServiceNT());
+    RapporterService(ok ? Format(LoadResString(KxAppli_RS_ServiceDesinstalle), {nom})
+                        : LoadResString(KxAppli_RS_Renouveler),
+                     u"uninstall");
 }
 
 void TApplicationKestrany::TraiterExceptionCourante() {
@@ -221,7 +268,12 @@ int TApplicationKestrany::Executer() {
             try {
                 Initialiser();
                 Lancer();
-                if (EstLanceEnService()) SignalerServicePret();
+                // The service is ready once started: systemd learns it now, and stop
+                // requests go through the service object from here on.
+                if (EstLanceEnService()) {
+                    FSignaux.reset();
+                    ServiceNT().Demarrer();
+                }
             } catch (const EAbort&) {
                 code = 1;
                 Terminer();
@@ -255,6 +307,10 @@ void TApplicationKestrany::Initialiser() {
         static char* argv[] = {nom, nullptr};
         FApplicationPropre = std::make_unique<TApplicationPlateforme<QCoreApplication>>(argc, argv);
     }
+    ServiceNT().DemandeArret = [this] { Terminer(); };
+    // SIGTERM and SIGINT end the loop in order (the service object takes them over once
+    // the service has started).
+    FSignaux = std::make_unique<platform::SignalPipe>([this](int) { Terminer(); });
     // The idle notification: the dispatcher is about to wait for the next event.
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
         FContexteInactivite = std::make_unique<QObject>();
@@ -278,9 +334,14 @@ void TApplicationKestrany::Finaliser() {
             if (n > 0) --n;
         }
     } decompte{FNiveau};
-    if (FNiveau != 1 || !QCoreApplication::instance()) return;
-    GestionnaireEvenements().Event<TNotifFermetureApplication>().Diffuser();
-    FContexteInactivite.reset();
+    if (FNiveau == 1 && QCoreApplication::instance()) {
+        GestionnaireEvenements().Event<TNotifFermetureApplication>().Diffuser();
+        if (EstLanceEnService()) ServiceNT().Arreter();  // tells systemd, unless a stop is under way
+        FContexteInactivite.reset();
+        FSignaux.reset();
+        ServiceNT().DemandeArret = {};
+    }
+    if (FNiveau == 1) ServiceNT().ArreterThreadService();
 }
 
 void TApplicationKestrany::Terminer() {
@@ -336,7 +397,7 @@ QString TApplicationKestrany::SousDossierApplication(QString racine) {
 
 QString TApplicationKestrany::GetRepertoireDonnees() {
     QString dossier;
-    if (ValeurParametre(QStringLiteral("datadir"), dossier) && !dossier.isEmpty()) {
+    if (TCmdLine::ValeurParam(QStringLiteral("datadir"), dossier) && !dossier.isEmpty()) {
         dossier = QDir(dossier).absolutePath();
         QDir().mkpath(dossier);
         return AvecSeparateur(dossier);

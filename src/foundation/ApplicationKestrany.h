@@ -20,9 +20,19 @@
 class QObject;
 class QEvent;
 
+namespace orv::platform {
+class SignalPipe;
+}
+
 namespace orv {
 
 ORV_RESOURCESTRING(KxAppli_RS_NonInitialisee, u"Kestrany : Application non initialisée");
+ORV_RESOURCESTRING(KxAppli_RS_ServiceInstalle,
+                   u"Au prochain démarrage de l'ordinateur %s sera exécuté comme un service Windows.");
+ORV_RESOURCESTRING(
+    KxAppli_RS_ServiceDesinstalle,
+    u"Au prochain démarrage de l'ordinateur %s ne sera plus exécuté comme un service Windows.");
+ORV_RESOURCESTRING(KxAppli_RS_Renouveler, u"Veuillez renouveler l'opération plus tard.");
 
 // --- Simple messages ---
 
@@ -167,15 +177,30 @@ public:
     QString GetRepertoireDonnees();
     QString GetRepertoireTemporaire();
 
-    // Service identity.
-    QString IdentifiantServiceNT, TitreServiceNT, DescriptionServiceNT, ParametresServiceNT, GroupeServiceNT;
+    // Service identity, kept by the process's service object.
+    static QString IdentifiantServiceNT();
+    static void SetIdentifiantServiceNT(const QString& v);
+    static QString TitreServiceNT();
+    static void SetTitreServiceNT(const QString& v);
+    static QString DescriptionServiceNT();
+    static void SetDescriptionServiceNT(const QString& v);
+    static QString ParametresServiceNT();
+    static void SetParametresServiceNT(const QString& v);
+    static QString GroupeServiceNT();
+    static void SetGroupeServiceNT(const QString& v);
+    static bool ServiceNTEstInstalle();
+    static int EtatServiceNT();
+
+    // Install or uninstall the application's service and report it under the
+    // application's display name (or the name given); the report is not shown when
+    // the command line holds -install (resp. -uninstall).
+    virtual void InstallerServiceNT();
+    virtual void InstallerServiceNTNomme(const QString& nom);
+    virtual void DesinstallerServiceNT();
+    void DesinstallerServiceNTNomme(const QString& nom);
 
     QString NomProgramme;              // the executable's name without folder and extension
     bool EstSurDisqueDistant = false;  // the executable's folder is on a network file system
-
-protected:
-    // Tells the service manager that the start is over (service mode only).
-    virtual void SignalerServicePret() {}
 
 private:
     template <class T, class... Args>
@@ -190,6 +215,7 @@ private:
     std::unique_ptr<TMulticastEvent<TNotifyEvent>> FSurPremierMessage;
     std::unique_ptr<QCoreApplication> FApplicationPropre;  // made here when the program made none
     std::unique_ptr<QObject> FContexteInactivite;          // holds the idle connection
+    std::unique_ptr<platform::SignalPipe> FSignaux;        // SIGTERM and SIGINT end the loop
 };
 
 // Builds an application object of class T and lets it set its identity.
