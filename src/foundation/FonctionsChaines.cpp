@@ -1,5 +1,7 @@
 #include "foundation/FonctionsChaines.h"
 
+#include <cstdint>
+
 #include "platform/Locale.h"
 
 namespace orv {
@@ -68,6 +70,24 @@ void ExtraireJusquASeparateur(QString& source, QStringView separateur, QString& 
 
 bool EstChiffre(QChar caractere) {
     return caractere >= u'0' && caractere <= u'9';
+}
+
+bool TryStrToInt(QStringView texte, int& valeur) {
+    qsizetype i = 0;
+    while (i < texte.size() && EstBlanc(texte[i])) ++i;
+    bool negatif = false;
+    if (i < texte.size() && (texte[i] == u'+' || texte[i] == u'-')) negatif = texte[i++] == u'-';
+    if (i >= texte.size()) return false;
+    int64_t v = 0;
+    for (; i < texte.size(); ++i) {
+        if (!EstChiffre(texte[i])) return false;
+        v = v * 10 + (texte[i].unicode() - u'0');
+        if (v > int64_t(INT32_MAX) + 1) return false;
+    }
+    if (negatif) v = -v;
+    if (v > INT32_MAX) return false;
+    valeur = int(v);
+    return true;
 }
 
 bool CaractereDansChaine(QChar caractere, QStringView texte) {

@@ -29,6 +29,10 @@ void ExtraireJusquACaractere(QString& source, QChar caractere, QString& partie);
 void ExtraireJusquASeparateur(QString& source, QStringView separateur, QString& partie);
 // True for '0'..'9' only.
 bool EstChiffre(QChar caractere);
+// The platform's reading of an integer: leading spaces and tabs and a sign accepted, then
+// decimal digits to the end. Anything else, or a value outside 32 bits, answers false
+// and leaves `valeur` unchanged.
+bool TryStrToInt(QStringView texte, int& valeur);
 bool CaractereDansChaine(QChar caractere, QStringView texte);
 // French collation ignoring case and accents: -1, 0 or 1.
 int ComparerSansCasseNiAccents(QStringView a, QStringView b);

@@ -44,7 +44,7 @@ int32_t TObjetInterfacable::_Release() {
         } else {
             resultat = --FCompteur;
         }
-        if (resultat == 0 && FLibererAZero && FConstruit) delete this;
+        if (resultat == 0 && FLibererAZero && FConstruit) Detruire();
     } catch (...) {
         // A failing container or destructor must not escape a release.
     }
@@ -62,7 +62,7 @@ bool TObjetInterfacable::DefinirConteneur(IInterface* conteneur) {
 
 void TObjetInterfacable::LibererDesQuePossible() {
     if (FConstruit && !FConteneur && FCompteur == 0)
-        delete this;
+        Detruire();
     else
         FLibererAZero = true;
 }
@@ -75,7 +75,15 @@ void TObjetInterfacable::Liberer(TObjetInterfacable* objet) {
         objet->FLibererAZero = true;
         return;
     }
-    delete objet;
+    objet->Detruire();
+}
+
+void TObjetInterfacable::Detruire() {
+    // Set before any destructor body runs, so that releases made while descendants
+    // tear down cannot start a second destruction.
+    FEnDestruction = true;
+    FLibererAZero = false;
+    delete this;
 }
 
 // --- Finalisable classes ---

@@ -66,6 +66,8 @@ protected:
     virtual int32_t _Release();
 
 private:
+    void Detruire();
+
     int32_t FCompteur = 0;             // local count, left alone while a container is set
     IInterface* FConteneur = nullptr;  // weak link to the owner counting for us
     bool FLibererAZero = false;

@@ -1,9 +1,9 @@
 #include "foundation/TypeDomaine.h"
 
-#include <QDate>
-#include <QLocale>
 #include <algorithm>
-#include <cmath>
+
+#include "foundation/Calendrier.h"
+#include "foundation/FonctionsChaines.h"
 
 namespace orv {
 
@@ -53,149 +53,18 @@ QString TexteParSuites(int n, EstPresent present, Nombre nombre) {
     return s;
 }
 
-// The platform's conversion of text to integer: leading blanks and a sign accepted, then
-// decimal digits to the end; anything else, or a value outside 32 bits, fails.
-bool LireEntier(QStringView s, int& valeur) {
-    qsizetype i = 0;
-    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
-    bool negatif = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negatif = s[i++] == u'-';
-    if (i >= s.size()) return false;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < u'0' || c > u'9') return false;
-        v = v * 10 + (c - u'0');
-        if (v > int64_t(INT32_MAX) + 1) return false;
-    }
-    if (negatif) v = -v;
-    if (v > INT32_MAX || v < INT32_MIN) return false;
-    valeur = int(v);
+// The Monday of calendar (ISO 8601) week `semaine` of year `annee`; false when that year
+// has no such week. Week 1 starts on the Monday nearest 1 January, and 28 December always
+// lies in the last week.
+bool LundiSemaineCalendaire(int annee, int semaine, TDateTime& lundi) {
+    TDateTime nouvelAn, finAnnee;
+    if (!TryEncodeDate(annee, 1, 1, nouvelAn) || !TryEncodeDate(annee, 12, 28, finAnnee)) return false;
+    if (semaine < 1 || semaine > TMethodesCalendrier::NumeroSemaine(finAnnee, finAnnee, true)) return false;
+    lundi = TMethodesCalendrier::LundiLePlusProche(nouvelAn) + 7.0 * (semaine - 1);
     return true;
-}
-
-// --- Calendar -------------------------------------------------------------------------
-// The few date computations the week sets need: relative school weeks from the first date
-// of the year, ISO weeks, and the weeks of a relative month.
-
-const QDate cOrigine(1899, 12, 30);
-
-int64_t Jour(TDateTime d) {
-    return int64_t(std::trunc(d));
-}
-QDate EnDate(int64_t jour) {
-    return cOrigine.addDays(jour);
-}
-int64_t EnJour(const QDate& d) {
-    return cOrigine.daysTo(d);
-}
-
-int64_t DivisionPlancher(int64_t a, int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-// Week of a date relative to the first date: the first date's week is 1, the one before 0.
-int64_t NumeroSemaineRelative(TDateTime ADate, TDateTime APremiereDate) {
-    return DivisionPlancher(Jour(ADate) - Jour(APremiereDate), 7) + 1;
-}
-
-int SemaineIso(int64_t jour) {
-    return EnDate(jour).weekNumber();
-}
-
-QString NumeroSemaineEnChaine(int64_t ANumeroSemaine, TDateTime APremiereDate, bool ACalendaire) {
-    if (!ACalendaire) return QString::number(ANumeroSemaine);
-    return QString::number(SemaineIso(Jour(APremiereDate) + 7 * (ANumeroSemaine - 1)));
-}
-
-// The Monday of ISO week `semaine` of year `annee`; false when the year has no such week.
-bool LundiSemaineIso(int annee, int semaine, int64_t& jour) {
-    const int nombre = QDate(annee, 12, 28).weekNumber();
-    if (semaine < 1 || semaine > nombre) return false;
-    const QDate quatre(annee, 1, 4);  // always in week 1
-    jour = EnJour(quatre) - (quatre.dayOfWeek() - 1) + 7 * int64_t(semaine - 1);
-    return true;
-}
-
-// Relative weeks of the first and last days of relative month AMois (1 = the first date's
-// month); AFin is kept within the year.
-void CalculerSemainesDuMoisNumero(int AMois, TDateTime APremiereDate, int64_t& ADebut, int64_t& AFin) {
-    const int64_t p = Jour(APremiereDate);
-    const QDate dp = EnDate(p);
-    const QDate premier = QDate(dp.year(), dp.month(), 1).addMonths(AMois - 1);
-    const QDate dernier = premier.addDays(premier.daysInMonth() - 1);
-    ADebut = std::max<int64_t>((EnJour(premier) - p) / 7 + 1, 1);
-    AFin = std::min<int64_t>((EnJour(dernier) - p) / 7 + 1, 52);
 }
 
 // --- Date texts -----------------------------------------------------------------------
-
-const QLocale& LocaleFrancaise() {
-    static const QLocale l(QLocale::French, QLocale::France);
-    return l;
-}
-
-QString Nombre(int v, int chiffres) {
-    return QString::number(v).rightJustified(chiffres, u'0');
-}
-
-// The platform's date formatting for the tokens that the date patterns produce: d, dd,
-// ddd, dddd (day names), ddddd (short date), dddddd (long date), m..mmmm, yy, yyyy; "/"
-// is the date separator and anything else is copied.
-QString FormaterDate(const QString& format, const QDate& d) {
-    const QLocale& l = LocaleFrancaise();
-    if (format.isEmpty()) return FormaterDate(QStringLiteral("dd/mm/yyyy"), d);
-    QString s;
-    qsizetype i = 0;
-    while (i < format.size()) {
-        const QChar c = format[i].toLower();
-        qsizetype n = 1;
-        while (i + n < format.size() && format[i + n].toLower() == c) ++n;
-        if (c == u'd') {
-            switch (n) {
-                case 1:
-                    s += QString::number(d.day());
-                    break;
-                case 2:
-                    s += Nombre(d.day(), 2);
-                    break;
-                case 3:
-                    s += l.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-                    break;
-                case 4:
-                    s += l.dayName(d.dayOfWeek(), QLocale::LongFormat);
-                    break;
-                case 5:
-                    s += FormaterDate(QStringLiteral("dd/mm/yyyy"), d);
-                    break;
-                default:
-                    s += FormaterDate(QStringLiteral("dddd d mmmm yyyy"), d);
-                    break;
-            }
-        } else if (c == u'm') {
-            switch (n) {
-                case 1:
-                    s += QString::number(d.month());
-                    break;
-                case 2:
-                    s += Nombre(d.month(), 2);
-                    break;
-                case 3:
-                    s += l.monthName(d.month(), QLocale::ShortFormat);
-                    break;
-                default:
-                    s += l.monthName(d.month(), QLocale::LongFormat);
-                    break;
-            }
-        } else if (c == u'y') {
-            s += n <= 2 ? Nombre(d.year() % 100, 2) : Nombre(d.year(), 4);
-        } else {
-            s += format.mid(i, n);
-        }
-        i += n;
-    }
-    return s;
-}
 
 // The counts of a date pattern: J day-name letters, D day digits, M month letters, Y year
 // digits; an optional year is shown only when the two dates of a span differ in year.
@@ -225,16 +94,16 @@ Comptes LireComptes(QString motif) {
     return c;
 }
 
-QString FormaterJour(int64_t jour, int J, int D, int M, int Y) {
+QString FormaterJour(long long jour, int J, int D, int M, int Y) {
     const QString s = M == 2 ? QStringLiteral("/") : QStringLiteral(" ");
     QString f = QString(J, u'd') + u' ' + QString(D, u'd') + s + QString(M, u'm') + s + QString(Y, u'y');
     f = f.trimmed();
     if (f.endsWith(u'/')) f.chop(1);
-    return FormaterDate(f, EnDate(jour)).trimmed();
+    return FormatDateTime(f, TDateTime(jour)).trimmed();
 }
 
-int64_t JourDeSemaine(TDateTime APremiereDate, uint32_t semaine, int ajout) {
-    return Jour(APremiereDate + 7.0 * (double(semaine) - 1.0) + ajout);
+long long JourDeSemaine(TDateTime APremiereDate, uint32_t semaine, int ajout) {
+    return JourEntier(APremiereDate + 7.0 * (double(semaine) - 1.0) + ajout);
 }
 
 QString AvecEspace(const QString& mot) {
@@ -268,11 +137,11 @@ bool TypeDomaine::FromString(QStringView AChaine) {
         int debut = 0, fin = 0;
         const qsizetype pp = element.indexOf(u"..");
         if (pp >= 0) {
-            if (!LireEntier(element.left(pp), debut) || !LireEntier(element.mid(pp + 2), fin)) return false;
+            if (!TryStrToInt(element.left(pp), debut) || !TryStrToInt(element.mid(pp + 2), fin)) return false;
             if (debut < 1 || debut > 52 || fin < 1 || fin > 52) return false;
             AjouterIntervalle(debut, fin);
         } else {
-            if (!LireEntier(element, debut) || debut < 1 || debut > 52) return false;
+            if (!TryStrToInt(element, debut) || debut < 1 || debut > 52) return false;
             AjouterSemaine(unsigned(debut));
         }
     }
@@ -392,25 +261,25 @@ bool TMethodesDomaine::Etendre(int ANombreSemainesAvant, int ANombreSemainesApre
 
 TypeDomaine TMethodesDomaine::CreerDepuisDate(TDateTime ADate, TDateTime APremiereDate, bool AOnRemplit,
                                               bool ADateComprise) {
-    const int64_t n = NumeroSemaineRelative(ADate, APremiereDate);
+    const int n = TMethodesCalendrier::NumeroSemaine(ADate, APremiereDate, false);
     if (n <= 0) return cDomaineVide;
     if (n > 52) return AOnRemplit ? cDomainePlein : cDomaineVide;
     TypeDomaine r;
     if (!AOnRemplit)
         r.AjouterSemaine(unsigned(n));
     else
-        r.AjouterIntervalle(1, ADateComprise ? int(n) : int(n) - 1);
+        r.AjouterIntervalle(1, ADateComprise ? n : n - 1);
     return r;
 }
 
 TypeDomaine TMethodesDomaine::CreerDepuisDates(TDateTime ADateDebut, TDateTime ADateFin,
                                                TDateTime APremiereDate) {
-    int64_t a = NumeroSemaineRelative(ADateDebut, APremiereDate);
-    int64_t b = NumeroSemaineRelative(ADateFin, APremiereDate);
+    int a = TMethodesCalendrier::NumeroSemaine(ADateDebut, APremiereDate, false);
+    int b = TMethodesCalendrier::NumeroSemaine(ADateFin, APremiereDate, false);
     if (a < 1 || a > 52 || b < 1 || b > 52) return cDomaineVide;
     if (b < a) std::swap(a, b);
     TypeDomaine r;
-    r.AjouterIntervalle(int(a), int(b));
+    r.AjouterIntervalle(a, b);
     return r;
 }
 
@@ -433,7 +302,7 @@ QString TMethodesDomaine::ToStrDomaine(TypeDomaine ADomaine, bool ACalendaire, T
     const uint64_t b = Bits(ADomaine) & cMasque;
     return TexteParSuites(
         52, [b](int k) { return (b >> k) & 1; },
-        [&](int k) { return NumeroSemaineEnChaine(k, APremiereDate, ACalendaire); });
+        [&](int k) { return TMethodesCalendrier::NumeroSemaineEnChaine(k, APremiereDate, ACalendaire); });
 }
 
 TypeDomaine TMethodesDomaine::CreerDepuisStrDomaine(QStringView AValeur, bool ACalendaire,
@@ -458,7 +327,7 @@ TypeDomaine TMethodesDomaine::CreerDepuisStrDomaine(QStringView AValeur, bool AC
         reste = reste.mid(std::min(finPiece + 1, reste.size()));
         if (avantPoint && piece.isEmpty()) continue;  // between the two dots of ".."
         int n = 0;
-        if (!LireEntier(piece, n)) return cDomaineVide;
+        if (!TryStrToInt(piece, n)) return cDomaineVide;
         if (intervalleOuvert) {
             intervalleOuvert = false;
             if (n < 1 || n > 53 || debutIntervalle > 53) return cDomaineVide;
@@ -478,14 +347,14 @@ TypeDomaine TMethodesDomaine::CreerDepuisStrDomaine(QStringView AValeur, bool AC
 
     TypeDomaine r;
     if (!ACalendaire) return DeBits(produits & cMasque);
-    const int64_t p = Jour(APremiereDate);
-    const int anneeP = EnDate(p).year();
-    const int semaineP = SemaineIso(p);
+    int anneeP, moisP, jourP;
+    DecodeDate(APremiereDate, anneeP, moisP, jourP);
+    const int semaineP = TMethodesCalendrier::NumeroSemaine(APremiereDate, APremiereDate, true);
     for (int c = 1; c <= 53; ++c) {
         if (!((produits >> c) & 1)) continue;
-        int64_t lundi;
-        if (!LundiSemaineIso(c < semaineP ? anneeP + 1 : anneeP, c, lundi)) continue;
-        r.AjouterDomaine(CreerDepuisDates(TDateTime(lundi), TDateTime(lundi), APremiereDate));
+        TDateTime lundi;
+        if (!LundiSemaineCalendaire(c < semaineP ? anneeP + 1 : anneeP, c, lundi)) continue;
+        r.AjouterDomaine(CreerDepuisDates(lundi, lundi, APremiereDate));
     }
     return r;
 }
@@ -507,8 +376,12 @@ TypeDomaineMensuel TMethodesDomaine::CardinalToTypeDomaineMensuel(uint32_t AVale
 TypeDomaine TMethodesDomaine::SemainesDuMois(uint8_t AMois, TDateTime APremiereDate) {
     TypeDomaine r;
     if (AMois < 1 || AMois > 13) return r;
-    int64_t debut, fin;
-    CalculerSemainesDuMoisNumero(AMois, APremiereDate, debut, fin);
+    // A month past the last year a date can hold has no weeks; the calendar would raise.
+    int annee, mois;
+    TMethodesCalendrier::AnalyserMois(AMois, APremiereDate, annee, mois);
+    if (annee > 9999) return r;
+    int debut, fin;
+    TMethodesCalendrier::CalculerSemainesDuMoisNumero(AMois, APremiereDate, debut, fin, true);
     if (fin >= debut) r = DeBits(TypeDomaine::Intervalle(debut, fin) & cMasque);
     return r;
 }
@@ -516,10 +389,12 @@ TypeDomaine TMethodesDomaine::SemainesDuMois(uint8_t AMois, TDateTime APremiereD
 QString TMethodesDomaine::ToStrSemaineDomaine(TypeDomaine ADomaine, TDateTime APremiereDate,
                                               bool AAvecSemainesCalendaires) {
     const uint32_t premiere = ADomaine.PremiereSemaine(), derniere = ADomaine.DerniereSemaine();
-    QString s = LoadResString(TypeDomaine_RS_Semaine) + u' ' +
-                NumeroSemaineEnChaine(premiere, APremiereDate, AAvecSemainesCalendaires);
+    QString s =
+        LoadResString(TypeDomaine_RS_Semaine) + u' ' +
+        TMethodesCalendrier::NumeroSemaineEnChaine(int(premiere), APremiereDate, AAvecSemainesCalendaires);
     if (derniere != premiere)
-        s += QStringLiteral(" - ") + NumeroSemaineEnChaine(derniere, APremiereDate, AAvecSemainesCalendaires);
+        s += QStringLiteral(" - ") + TMethodesCalendrier::NumeroSemaineEnChaine(int(derniere), APremiereDate,
+                                                                                AAvecSemainesCalendaires);
     return s;
 }
 
@@ -540,8 +415,8 @@ QString TMethodesDomaine::ToStrDatePremiereSemaine(TypeDomaine ADomaine, int AJo
         motif = motif.mid(2);
     }
     const Comptes c = LireComptes(motif.trimmed());
-    const int64_t jour =
-        std::max(JourDeSemaine(APremiereDate, ADomaine.PremiereSemaine(), AJourDebut), Jour(ADateMin));
+    const long long jour =
+        std::max(JourDeSemaine(APremiereDate, ADomaine.PremiereSemaine(), AJourDebut), JourEntier(ADateMin));
     return AvecEspace(prefixe) + FormaterJour(jour, c.J, c.D, c.M, c.Y);
 }
 
@@ -576,15 +451,17 @@ QString TMethodesDomaine::ToStrDate(TypeDomaine ADomaine, int AJourDebut, int AJ
     }
     Comptes c = LireComptes(motif.trimmed());
 
-    int64_t debut =
-        std::max(JourDeSemaine(APremiereDate, ADomaine.PremiereSemaine(), AJourDebut), Jour(ADateMin));
-    int64_t fin =
-        std::min(JourDeSemaine(APremiereDate, ADomaine.DerniereSemaine(), AJourFin), Jour(ADateMax));
+    const long long debut =
+        std::max(JourDeSemaine(APremiereDate, ADomaine.PremiereSemaine(), AJourDebut), JourEntier(ADateMin));
+    const long long fin =
+        std::min(JourDeSemaine(APremiereDate, ADomaine.DerniereSemaine(), AJourFin), JourEntier(ADateMax));
     if (unJour) return (AvecEspace(prefixe) + FormaterJour(debut, c.J, c.D, c.M, c.Y)).trimmed();
 
-    const QDate dd = EnDate(debut), df = EnDate(fin);
-    const bool memeAnnee = dd.year() == df.year();
-    const bool memeMois = memeAnnee && dd.month() == df.month();
+    int anneeD, moisD, jourD, anneeF, moisF, jourF;
+    DecodeDate(TDateTime(debut), anneeD, moisD, jourD);
+    DecodeDate(TDateTime(fin), anneeF, moisF, jourF);
+    const bool memeAnnee = anneeD == anneeF;
+    const bool memeMois = memeAnnee && moisD == moisF;
     if (c.AnneeOptionnelle && c.Y == 0 && !memeAnnee) c.Y = 2;
     const QString texteFin = FormaterJour(fin, c.J, c.D, c.M, c.Y);
     int mDebut = c.M, yDebut = c.Y;

@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "foundation/ClasseNonInstanciable.h"
+#include "foundation/DateHeure.h"
 #include "foundation/Guid.h"
 #include "foundation/ResourceString.h"
 
 namespace orv {
-
-using TDateTime = double;  // days since 30 December 1899, the fraction is the time of day
 
 ORV_RESOURCESTRING(TypeDomaine_RS_Semaine, u"semaine");
 ORV_RESOURCESTRING(TypeDomaine_RS_DomaineLe, u"le");

@@ -82,6 +82,37 @@ TEST(FonctionsChaines, CharacterTests) {
     EXPECT_EQ(ComparerSansCasseNiAccents(u"b", u"A"), 1);
 }
 
+TEST(FonctionsChaines, IntegersAreReadWithLeadingBlanksAndASignOnly) {
+    const struct {
+        const char16_t* texte;
+        bool ok;
+        int valeur;
+    } cas[] = {
+        {u"42", true, 42},
+        {u" \t+7", true, 7},
+        {u"-0012", true, -12},
+        {u"2147483647", true, INT32_MAX},
+        {u"-2147483648", true, INT32_MIN},
+        {u"2147483648", false, 0},
+        {u"-2147483649", false, 0},
+        {u"99999999999999999999", false, 0},
+        {u"7 ", false, 0},
+        {u"\n7", false, 0},
+        {u"1x", false, 0},
+        {u"0x10", false, 0},
+        {u"", false, 0},
+        {u"  ", false, 0},
+        {u"-", false, 0},
+        {u"+-1", false, 0},
+    };
+    for (const auto& c : cas) {
+        const QString texte = QString::fromUtf16(c.texte);
+        int valeur = -99;
+        EXPECT_EQ(TryStrToInt(texte, valeur), c.ok) << texte.toStdString();
+        EXPECT_EQ(valeur, c.ok ? c.valeur : -99) << texte.toStdString();  // untouched on failure
+    }
+}
+
 TEST(FonctionsChaines, EncodingsAreDetectedConvertedAndReleased) {
     TEncoding* e = nullptr;
     EXPECT_EQ(DetecterEncodage(QByteArray("\xEF\xBB\xBFx"), e, TEncoding::ANSI()), 3);

@@ -335,6 +335,15 @@ TEST(TMethodesDomaine, WeeksOfARelativeMonth) {
     EXPECT_TRUE(TMethodesDomaine::SemainesDuMois(14, p).EstVide());
 }
 
+TEST(TMethodesDomaine, AFirstDateInTheLastYearRaisesNothing) {
+    // Months and calendar weeks that would fall after year 9999 give no week.
+    const TDateTime p = Date(9999, 6, 7);
+    EXPECT_EQ(TMethodesDomaine::SemainesDuMois(7, p), Suite(26, 30));
+    EXPECT_TRUE(TMethodesDomaine::SemainesDuMois(8, p).EstVide());
+    EXPECT_TRUE(TMethodesDomaine::SemainesDuMois(13, p).EstVide());
+    EXPECT_EQ(TMethodesDomaine::CreerDepuisStrDomaine(u"[1,24]", true, p), Semaines({2}));
+}
+
 TEST(TMethodesDomaine, WeekSpanInWords) {
     const TDateTime p = Date(2012, 9, 3);
     EXPECT_EQ(TMethodesDomaine::ToStrSemaineDomaine(cDomaineVide, p, false), "semaine 0");

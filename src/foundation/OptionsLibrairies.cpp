@@ -1,0 +1,7 @@
+#include "foundation/OptionsLibrairies.h"
+
+namespace orv {
+
+TypeOptionsLibrairies OptionsLibrairies = OptionsLibrairiesDefaut;
+
+}  // namespace orv

@@ -1,0 +1,517 @@
+// Sorted indexes of a table: the article numbers ordered by a key, optionally unique,
+// optionally filtered by a declaration routine. Non-unique entries wait in a pending
+// set and are merged, sorted, at the next query, so a burst of insertions costs one
+// sort. The key comparison is a template parameter of TIndexComparaisonImpl, so that
+// keys declared in code compare inline; keys built from field names plug in as a
+// routine with its data (TComparaisonRoutine).
+#pragma once
+
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/Exception.h"
+#include "foundation/ResourceString.h"
+#include "xi/CollectionTransactionnelle.h"
+#include "xi/Hook.h"
+#include "xi/MergeSort.h"
+#include "xi/Xi.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(XiIndex_RS_ErreurTri, u"Erreur de tri !");
+ORV_RESOURCESTRING(XiIndex_RS_ErreurTriModeIndexation, u"Erreur de tri (mode indexation) !");
+ORV_RESOURCESTRING(XiIndex_RS_ErreurTriDoublon, u"Erreur de tri (doublon) !");
+ORV_RESOURCESTRING(XiIndex_RS_ErreurTriNumeros, u"Erreur de tri (numéros articles sur tri non unique)");
+
+// Declaration of an article in an index: 0 left out, 1 in with a unique key, 2 in
+// with a key that may repeat.
+using TDeclarationIndex = int32_t (*)(const void* donnees, const void* record);
+struct TypeDeclaration {
+    TDeclarationIndex Routine;
+    const void* Donnees = nullptr;
+};
+
+struct TAuxDeclIndex {
+    static int32_t DeclIndexUnique(const void*, const void*) { return 1; }
+    static int32_t DeclIndexNonUnique(const void*, const void*) { return 2; }
+};
+inline TypeDeclaration DeclIndexSansFiltre(bool unique) {
+    return {unique ? &TAuxDeclIndex::DeclIndexUnique : &TAuxDeclIndex::DeclIndexNonUnique, nullptr};
+}
+
+// An object an index owns (its filter, its comparator).
+struct TObjetIndex {
+    virtual ~TObjetIndex() = default;
+    virtual QString ToString() const { return {}; }
+};
+
+// Filter on a Boolean field: one declaration value for False, one for True.
+struct TFiltreChampBool : TObjetIndex {
+    TFiltreChampBool(uint32_t offset, int32_t valFaux, int32_t valVrai)
+        : FOffset(offset), FVals{valFaux, valVrai} {}
+    static int32_t Filtrer(const void* filtre, const void* record) {
+        auto* f = static_cast<const TFiltreChampBool*>(filtre);
+        return f->FVals[static_cast<const uint8_t*>(record)[f->FOffset] ? 1 : 0];
+    }
+    TypeDeclaration Declaration() const { return {&Filtrer, this}; }
+    // e (1 when unique, else 2) for True and 0 for False; the reverse when inverse.
+    static std::unique_ptr<TFiltreChampBool> Creer(uint32_t offset, bool unique, bool inverse) {
+        const int32_t e = unique ? 1 : 2;
+        return inverse ? std::make_unique<TFiltreChampBool>(offset, e, 0)
+                       : std::make_unique<TFiltreChampBool>(offset, 0, e);
+    }
+    uint32_t FOffset;
+    int32_t FVals[2];
+};
+
+// A comparison given at run time: routine and data (keys built from field names).
+struct TComparaisonRoutine {
+    using TComparer = int32_t (*)(const void* donnees, const void* r1, const void* r2, int32_t nbChamps);
+    TComparer Routine = nullptr;
+    const void* Donnees = nullptr;
+    int32_t operator()(const void* r1, const void* r2, int32_t nbChamps) const {
+        return Routine(Donnees, r1, r2, nbChamps);
+    }
+};
+
+// Base of the sorted indexes: their state and the queries every kind answers.
+class TIndexComparaison_ : public TIndexXi {
+public:
+    class TListeTrieeParNumeros : public TListe_Transactionnelle {};
+
+    TIndexComparaison_(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration)
+        : TIndexXi(xi), FObjetPossede(std::move(objetPossede)), FDeclaration(declaration) {
+        if (declaration.Routine == &TAuxDeclIndex::DeclIndexUnique) FDeclConstante = 1;
+        if (declaration.Routine == &TAuxDeclIndex::DeclIndexNonUnique) FDeclConstante = 2;
+    }
+
+    // First 1-based position whose key is not below `cle` on the first nbChamps fields
+    // (0: all); Nombre+1 when every key is below. `egal`: an equal key exists.
+    virtual int32_t Position(const void* cle, int32_t nbChamps, bool& egal) = 0;
+    virtual int32_t NombreCle(const void* cle, int32_t nbChamps) = 0;
+    virtual void ListeNumerosCle(const void* cle, int32_t nbChamps, std::vector<uint32_t>& numeros) = 0;
+    virtual void ListeArticlesCle(const void* cle, int32_t nbChamps, std::vector<TArticleXi_*>& articles) = 0;
+    // Number of the first entry with an equal key, or 0.
+    virtual uint32_t ChercherPremier(const void* cle, int32_t nbChamps) = 0;
+    // The given live numbers that the index holds, in entry order.
+    virtual void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
+                              bool sansDoublons) = 0;
+    // Raises when the placed entries are out of order.
+    virtual void VerifierTri() = 0;
+
+    QString ClassName() const override { return QStringLiteral("TIndexComparaison_"); }
+    QString Description() const override { return FObjetPossede ? FObjetPossede->ToString() : QString(); }
+
+    const TypeDeclaration& Declaration() const { return FDeclaration; }
+    bool SansFiltre() const { return FDeclConstante != 0; }
+    bool Unique() const { return FDeclConstante == 1; }
+    int32_t NombreEnAttente() const { return FEnAttente.Count(); }
+    int32_t NombrePlaces() const { return FListeTriee.Count(); }
+
+protected:
+    int32_t Decl(const void* record) const {
+        return FDeclConstante ? FDeclConstante : FDeclaration.Routine(FDeclaration.Donnees, record);
+    }
+
+    TListeTrieeParNumeros FListeTriee;    // placed entries in index order
+    TEnsemble_Transactionnel FEnAttente;  // entries not yet placed
+    std::unique_ptr<TObjetIndex> FObjetPossede;
+    TypeDeclaration FDeclaration;
+    int32_t FDeclConstante = 0;  // the declaration of every article when unfiltered
+    int32_t FDernierRang = 0;    // hint: rank found by the last search
+
+    // Working state between a "before" and the matching "after" notification.
+    enum TypeAncien : uint8_t { aAucun, aEnAttente, aPlace };
+    bool FRien = false;
+    TypeAncien FAncien = aAucun;
+    int32_t FDecl = 0;
+    int32_t FPlaceAncienne = 0;  // 0-based, in FEnAttente or FListeTriee
+    int32_t FPlaceNouvelle = 0;  // 0-based, in FListeTriee
+};
+
+// The index algorithms over a comparison Cmp: int32_t(const void* r1, const void* r2,
+// int32_t nbChamps), negative when r1's key comes first.
+template <class Cmp>
+class TIndexComparaisonImpl : public TIndexComparaison_ {
+public:
+    TIndexComparaisonImpl(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
+                          Cmp cmp = Cmp())
+        : TIndexComparaison_(xi, std::move(objetPossede), declaration), FCmp(cmp) {}
+
+    // Hook side.
+    bool AvantCreation(uint32_t n, const void* record) override {
+        FDecl = Decl(record);
+        if (FDecl != 1) return true;
+        bool egal;
+        FPlaceNouvelle = Chercher(record, 1, n, 0, 0, egal);
+        return !egal;
+    }
+    void ApresCreation(uint32_t n) override {
+        if (FDecl == 1) {
+            FListeTriee.Insert(FPlaceNouvelle, n);
+            if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+        } else if (FDecl == 2) {
+            FEnAttente.Add(n);
+        }
+    }
+    bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
+        FDecl = Decl(nouveau);
+        const int32_t d0 = Decl(stocke);
+        FRien = FDecl == d0 && (d0 == 0 || FCmp(stocke, nouveau, 0) == 0);
+        if (FRien) return true;
+        LocaliserAncien(n, stocke, d0);
+        if (FDecl != 1) return true;
+        bool egal;
+        FPlaceNouvelle = Chercher(nouveau, 1, n, 0, 0, egal);
+        return !egal;
+    }
+    void ApresModification(uint32_t n) override {
+        if (FRien) return;
+        if (FAncien == aEnAttente) {
+            if (FDecl == 2) return;
+            FEnAttente.Delete(FPlaceAncienne);
+        } else if (FAncien == aPlace) {
+            if (FDecl == 1) {
+                int32_t vers = FPlaceNouvelle;
+                if (FPlaceAncienne < vers) --vers;
+                FListeTriee.MovePos(FPlaceAncienne, vers);
+                if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+                return;
+            }
+            FListeTriee.Delete(FPlaceAncienne);
+        }
+        if (FDecl == 1) {
+            FListeTriee.Insert(FPlaceNouvelle, n);
+            if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+        } else if (FDecl == 2) {
+            FEnAttente.Add(n);
+        }
+    }
+    bool AvantSuppression(uint32_t n, const void* stocke) override {
+        LocaliserAncien(n, stocke, Decl(stocke));
+        return true;
+    }
+    void ApresSuppression(uint32_t) override {
+        if (FAncien == aEnAttente)
+            FEnAttente.Delete(FPlaceAncienne);
+        else if (FAncien == aPlace)
+            FListeTriee.Delete(FPlaceAncienne);
+    }
+    void Vider() override {
+        FEnAttente.Clear();
+        FListeTriee.Clear();
+    }
+    std::unique_ptr<TSauvegardeHook> DebuterTransactionHook() override {
+        FListeTriee.InitTrans();
+        FEnAttente.InitTrans();
+        return nullptr;
+    }
+    void ValiderTransactionHook(TSauvegardeHook*) override {
+        FListeTriee.Commit();
+        FEnAttente.Commit();
+    }
+    void AnnulerTransactionHook(TSauvegardeHook*) override {
+        FEnAttente.Rollback();
+        FListeTriee.Rollback();
+    }
+
+    // Walks and queries; each first places the pending entries.
+    void Suivant(int32_t& rang, uint32_t& numero) override {
+        FusionnerEnAttente();
+        const int32_t r = rang;
+        rang = r + 1;
+        const int32_t nombre = FListeTriee.Count();
+        if (rang > nombre) {
+            numero = 0;
+        } else if (r >= 1 && FListeTriee[r - 1] == numero) {
+            numero = FListeTriee[rang - 1];
+        } else {
+            // The list changed under the walk: resume after the article's new place.
+            int32_t q = RangDeNumero(numero);
+            if (q != 0) ++q;
+            numero = (q <= rang || q > nombre) ? 0 : FListeTriee[q - 1];
+        }
+    }
+    uint32_t NumeroDeRang(int32_t rang) override {
+        FusionnerEnAttente();
+        return rang >= 1 && rang <= FListeTriee.Count() ? FListeTriee[rang - 1] : 0;
+    }
+    int32_t RangDeNumero(uint32_t numero) override {
+        FusionnerEnAttente();
+        const int32_t nombre = FListeTriee.Count();
+        if (FDernierRang >= 1 && FDernierRang <= nombre && FListeTriee[FDernierRang - 1] == numero)
+            return FDernierRang;
+        if (FDernierRang >= 0 && FDernierRang < nombre && FListeTriee[FDernierRang] == numero)
+            return ++FDernierRang;
+        const TArticleXi_* a = FXi->Article(numero);
+        if (!a) return 0;
+        const void* r = FXi->ContenuArticle(a);
+        const int32_t d = Decl(r);
+        if (d == 0) return 0;
+        bool egal;
+        const int32_t p = Chercher(r, d, numero, 0, 0, egal);
+        if (p >= nombre || FListeTriee[p] != numero) return 0;
+        FDernierRang = p + 1;
+        return FDernierRang;
+    }
+    void ListeNumeros(std::vector<uint32_t>& numeros) override {
+        FusionnerEnAttente();
+        numeros.assign(FListeTriee.begin(), FListeTriee.end());
+    }
+    int32_t Nombre() override {
+        FusionnerEnAttente();
+        return FListeTriee.Count();
+    }
+    int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
+        FusionnerEnAttente();
+        return Chercher(cle, 0, 0, nbChamps, 0, egal) + 1;
+    }
+    int32_t NombreCle(const void* cle, int32_t nbChamps) override {
+        int32_t debut, fin;
+        return Plage(cle, nbChamps, debut, fin) ? fin - debut : 0;
+    }
+    void ListeNumerosCle(const void* cle, int32_t nbChamps, std::vector<uint32_t>& numeros) override {
+        numeros.clear();
+        int32_t debut, fin;
+        if (Plage(cle, nbChamps, debut, fin))
+            numeros.assign(FListeTriee.begin() + debut, FListeTriee.begin() + fin);
+    }
+    void ListeArticlesCle(const void* cle, int32_t nbChamps, std::vector<TArticleXi_*>& articles) override {
+        articles.clear();
+        int32_t debut, fin;
+        if (Plage(cle, nbChamps, debut, fin))
+            for (int32_t i = debut; i < fin; ++i) articles.push_back(FXi->Article(FListeTriee[i]));
+    }
+    uint32_t ChercherPremier(const void* cle, int32_t nbChamps) override {
+        FusionnerEnAttente();
+        bool egal;
+        const int32_t p = Chercher(cle, 0, 0, nbChamps, 0, egal);
+        return egal ? FListeTriee[p] : 0;
+    }
+    void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
+                      bool sansDoublons) override {
+        std::vector<TArticleXi_*> articles;
+        articles.reserve(numeros.size());
+        for (uint32_t n : numeros) {
+            TArticleXi_* a = FXi->Article(n);
+            if (a && Decl(FXi->ContenuArticle(a)) != 0) articles.push_back(a);
+        }
+        Trier(articles);
+        resultat.clear();
+        for (TArticleXi_* a : articles) {
+            if (sansDoublons && !resultat.empty() && resultat.back() == a->FNumeroArticle) continue;
+            resultat.push_back(a->FNumeroArticle);
+        }
+    }
+    void VerifierTri() override {
+        for (int32_t i = 0; i + 1 < FListeTriee.Count(); ++i) {
+            const uint32_t n1 = FListeTriee[i], n2 = FListeTriee[i + 1];
+            const void* r1 = Rec(n1);
+            const void* r2 = Rec(n2);
+            const int32_t c = FCmp(r1, r2, 0);
+            if (c > 0) throw Exception(XiIndex_RS_ErreurTri);
+            if (c < 0) continue;
+            const int32_t d1 = Decl(r1), d2 = Decl(r2);
+            if (d1 > d2) throw Exception(XiIndex_RS_ErreurTriModeIndexation);
+            if (d1 == 1 && d2 == 1) throw Exception(XiIndex_RS_ErreurTriDoublon);
+            if (d1 == 2 && d2 == 2 && n1 > n2) throw Exception(XiIndex_RS_ErreurTriNumeros);
+        }
+    }
+
+    // Places the pending entries (done by every query).
+    void FusionnerEnAttente() {
+        if (FEnAttente.Count() > 0) Fusionner();
+    }
+    const Cmp& Comparaison() const { return FCmp; }
+
+protected:
+    const void* Rec(uint32_t n) const { return FXi->ContenuArticle(FXi->Article(n)); }
+
+    // Bisection for the place of (cle, decl, numero) among the placed entries from
+    // `debut`, comparing nbChamps key fields; on equal keys the declaration then the
+    // number decide. `egal`: an entry with an equal key was met.
+    int32_t Chercher(const void* cle, int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
+                     bool& egal) {
+        egal = false;
+        const uint32_t* items = FListeTriee.begin();
+        int32_t lo = debut, hi = FListeTriee.Count();
+        // Keys arriving in ascending order go at the end: one comparison.
+        if (lo < hi && FCmp(Rec(items[hi - 1]), cle, nbChamps) < 0) return hi;
+        bool dernierEgal = false;
+        while (lo < hi) {
+            const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
+            const uint32_t e = items[mid];
+            const void* re = Rec(e);
+            const int32_t c = FCmp(re, cle, nbChamps);
+            dernierEgal = c == 0;
+            if (c < 0) {
+                lo = mid + 1;
+            } else if (c > 0) {
+                hi = mid;
+            } else {
+                egal = true;
+                const int32_t de = Decl(re);
+                if (decl < de || (decl == de && e >= numero))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+        }
+        if (dernierEgal) FDernierRang = lo + 1;
+        return lo;
+    }
+    // The 0-based range [debut, fin) of the entries with an equal key.
+    bool Plage(const void* cle, int32_t nbChamps, int32_t& debut, int32_t& fin) {
+        FusionnerEnAttente();
+        bool egal;
+        debut = Chercher(cle, 0, 0, nbChamps, 0, egal);
+        if (!egal) return false;
+        // A declaration above every real one lands after the last equal key.
+        fin = Chercher(cle, 3, 0, nbChamps, debut, egal);
+        return true;
+    }
+    void LocaliserAncien(uint32_t n, const void* stocke, int32_t d0) {
+        FAncien = aAucun;
+        if (d0 == 0) return;
+        if (d0 == 2) {
+            const int32_t p = FEnAttente.Find(n);
+            if (p >= 0) {
+                FAncien = aEnAttente;
+                FPlaceAncienne = p;
+                return;
+            }
+        }
+        bool egal;
+        const int32_t p = Chercher(stocke, d0, n, 0, 0, egal);
+        if (p < FListeTriee.Count() && FListeTriee[p] == n) {
+            FAncien = aPlace;
+            FPlaceAncienne = p;
+        }
+    }
+    // Entry order: key, then declaration, then number.
+    int32_t ComparerEntrees(const TArticleXi_* a, const TArticleXi_* b) const {
+        if (a == b) return 0;
+        const void* ra = FXi->ContenuArticle(a);
+        const void* rb = FXi->ContenuArticle(b);
+        const int32_t c = FCmp(ra, rb, 0);
+        if (c != 0) return c;
+        if (!FDeclConstante) {
+            const int32_t d = Decl(ra) - Decl(rb);
+            if (d != 0) return d;
+        }
+        return a->FNumeroArticle < b->FNumeroArticle ? -1 : 1;
+    }
+    void Trier(std::vector<TArticleXi_*>& articles) {
+        if (articles.size() < 2) return;
+        auto cmp = [this](TArticleXi_* a, TArticleXi_* b) { return ComparerEntrees(a, b); };
+        TMergeSort<TArticleXi_*, decltype(cmp)> tri(cmp);
+        tri.Sort(articles.data(), int32_t(articles.size()) - 1);
+    }
+    void Fusionner() {
+        if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+        const int32_t m = FEnAttente.Count();
+        FTampon.clear();
+        FTampon.reserve(size_t(m));
+        for (uint32_t n : FEnAttente) {
+            TArticleXi_* a = FXi->Article(n);
+            if (!a) throw EExceptionArticleInexistant(FXi, n);
+            FTampon.push_back(a);
+        }
+        Trier(FTampon);
+        FEnAttente.Clear();
+        const int32_t nombre = FListeTriee.Count();
+        if (m >= 32 && nombre > 0 && nombre <= 64 * m) {
+            // Many entries: one linear merge instead of one insertion each.
+            std::vector<uint32_t> fusion;
+            fusion.reserve(size_t(nombre + m));
+            const uint32_t* items = FListeTriee.begin();
+            int32_t i = 0;
+            for (TArticleXi_* a : FTampon) {
+                if (Decl(FXi->ContenuArticle(a)) == 0) continue;
+                while (i < nombre && ComparerEntrees(FXi->Article(items[i]), a) < 0)
+                    fusion.push_back(items[i++]);
+                fusion.push_back(a->FNumeroArticle);
+            }
+            while (i < nombre) fusion.push_back(items[i++]);
+            FListeTriee.Assign(fusion.data(), int32_t(fusion.size()));
+        } else {
+            int32_t debut = 0;
+            for (TArticleXi_* a : FTampon) {
+                const void* r = FXi->ContenuArticle(a);
+                const int32_t d = Decl(r);
+                if (d == 0) continue;
+                bool egal;
+                const int32_t p = Chercher(r, d, a->FNumeroArticle, 0, debut, egal);
+                FListeTriee.Insert(p, a->FNumeroArticle);
+                debut = p + 1;
+            }
+        }
+        FTampon.clear();
+        if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+    }
+
+    Cmp FCmp;
+    std::vector<TArticleXi_*> FTampon;
+};
+
+// An index on a routine given at run time.
+using TIndexComparaisonRoutine = TIndexComparaisonImpl<TComparaisonRoutine>;
+
+// Walk in index order. The walk does not stop at the end of equal keys: callers compare
+// keys themselves.
+struct TypeParcoursIndex {
+    enum TypeEtat : uint8_t { epPositionne, epEnCours, epTermine };
+    TypeEtat Etat = epTermine;
+    int32_t Rang = 0;
+    uint32_t Numero = 0;  // current article
+    TIndexXi* Index = nullptr;
+    TXi* Xi = nullptr;
+
+    void InitAuPremier(TIndexXi* index) {
+        Index = index;
+        Xi = index->Xi();
+        Rang = 1;
+        Numero = index->NumeroDeRang(1);
+        Etat = epPositionne;
+    }
+    // Positions the walk on the first key not below `cle`; answers whether it is equal.
+    bool InitSurCle(TIndexComparaison_* index, const void* cle, int32_t nbChamps) {
+        Index = index;
+        Xi = index->Xi();
+        bool egal;
+        Rang = index->Position(cle, nbChamps, egal);
+        Numero = index->NumeroDeRang(Rang);
+        Etat = epPositionne;
+        return egal;
+    }
+    // Moves to the next article (the first one after InitXxx); False at the end.
+    bool Suivant() {
+        switch (Etat) {
+            case epPositionne:
+                if (Xi->ArticleExiste(Numero)) {
+                    Etat = epEnCours;
+                    return true;
+                }
+                Etat = epTermine;
+                return false;
+            case epEnCours:
+                Index->Suivant(Rang, Numero);
+                if (Numero != 0) return true;
+                Etat = epTermine;
+                return false;
+            case epTermine:
+                break;
+        }
+        return false;
+    }
+    bool SuivantAvecDonnees(void* record) {
+        if (!Suivant()) return false;
+        Xi->EssayerLireArticle(Numero, record);
+        return true;
+    }
+};
+
+}  // namespace orv

@@ -1,0 +1,276 @@
+// Record tables: fixed-size records ("articles") of one record type, numbered from 1,
+// held in block allocators (an article never moves), with hooks (the sorted indexes)
+// told of every change and able to refuse it, and nested copy-on-write transactions
+// that cost a counter increment until their first change. Tables belong to the thread
+// that owns their base and take no lock.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "foundation/Exception.h"
+#include "foundation/Interface.h"
+#include "foundation/OptionsLibrairies.h"
+#include "foundation/ResourceString.h"
+#include "xi/Allocateur.h"
+#include "xi/CollectionTransactionnelle.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(XiObj_RS_ArticleInexistant, u"Article inexistant");
+
+class TXi;
+class THookXi;
+class TIndexCreation_;
+struct TInfosTransaction;
+
+// Base of tables and hooks: answers the interfaces it implements but counts no
+// reference; its owner destroys it explicitly.
+class TObjIntf : public virtual IInterface {
+public:
+    virtual ~TObjIntf() = default;
+    HRESULT queryInterface(const TGUID& iid, void** obj) override {
+        if (ChercherInterface(iid, obj)) return S_OK;
+        *obj = nullptr;
+        return E_NOINTERFACE;
+    }
+    int32_t addRef() override { return -1; }
+    int32_t release() override { return -1; }
+
+protected:
+    virtual bool ChercherInterface(const TGUID& iid, void** obj) {
+        return TrouverInterface<IInterface>(this, iid, obj);
+    }
+};
+
+// Header of every article.
+struct TArticleXi_ {
+    int32_t FMarqueTransaction;  // see TInfosTransaction; -1 once destroyed
+    uint32_t FNumeroArticle;     // 0 only in the table's empty default article
+};
+
+// How a table handles the record of its articles.
+struct TypeDescriptionArticle {
+    bool AFinaliser = false;             // records hold fields needing finalisation
+    bool DestructeurNecessaire = false;  // always false for typed articles
+    uint32_t OffsetContenu = 0;          // record position in the article, in bytes
+    uint32_t TailleContenu = 0;          // record size in bytes
+    void (*Copier)(const void* source, void* destination) = nullptr;
+    void (*Reinitialiser)(void* record, bool vider) = nullptr;
+};
+
+// The state a transaction level saves at its materialisation and gives back at rollback.
+// Tables with more transactional state derive from it (see CreerEtat).
+struct TEtatXi {
+    virtual ~TEtatXi() = default;
+    TInfosTransaction* FTransaction = nullptr;
+    uint32_t FNombreArticles = 0;
+    int32_t FTransactionsEnAttente = 0;
+};
+
+// What a hook keeps for one transaction level, when anything.
+struct TSauvegardeHook {
+    virtual ~TSauvegardeHook() = default;
+};
+
+// One materialised transaction level of a table. Marks of articles: stamp+1 created in
+// this level, stamp+2 saved (backed up) in it, -2 created in a committed outermost level.
+struct TInfosTransaction {
+    struct TBackup {
+        TArticleXi_* Article;  // the saved article
+        TArticleXi_* Copie;    // its copy; the copy's mark is the article's mark before the save
+    };
+    std::unique_ptr<TEtatXi> Etat;  // the snapshot
+    int32_t Stamp = 0;
+    std::vector<TBackup> Backups;
+    std::vector<TArticleXi_*> Crees;    // created in this level
+    std::vector<TArticleXi_*> Liberes;  // released in this level, still allocated
+    std::vector<std::unique_ptr<TSauvegardeHook>> SauvegardesHooks;
+
+    bool EstCree(const TArticleXi_* a) const { return a->FMarqueTransaction == Stamp + 1; }
+    bool EstSauve(const TArticleXi_* a) const { return a->FMarqueTransaction == Stamp + 2; }
+};
+
+class EExceptionArticleInexistant : public Exception {
+public:
+    EExceptionArticleInexistant(const TXi* xi, uint32_t numero);
+    const char* ClassName() const override { return "EExceptionArticleInexistant"; }
+    [[noreturn]] void Raise() const override { throw *this; }
+    std::unique_ptr<Exception> Clone() const override {
+        return std::make_unique<EExceptionArticleInexistant>(*this);
+    }
+    const TXi* Xi() const { return FXi; }
+    uint32_t Numero() const { return FNumero; }
+
+private:
+    const TXi* FXi;
+    uint32_t FNumero;
+};
+
+// Statuses left by the last operation.
+enum : int32_t {
+    cStatutInsertion = 1,
+    cStatutModificationOuSuppression = 0,
+    cStatutCreationRefusee = -2,
+    cStatutSuppressionInexistant = -3,
+    cStatutModificationInexistant = -4,
+    cStatutModificationRefusee = -5,
+    cStatutSuppressionRefusee = -6,
+};
+
+class TXi : public TObjIntf {
+public:
+    explicit TXi(const TypeDescriptionArticle& description);
+    ~TXi() override;
+    TXi(const TXi&) = delete;
+    TXi& operator=(const TXi&) = delete;
+
+    virtual QString ClassName() const { return QStringLiteral("TXi"); }
+
+    // Transactions. Callers pair every DebuterTransaction with exactly one
+    // ValiderTransaction or AnnulerTransaction, innermost first.
+    virtual TXi* DebuterTransaction() {
+        ++FTransactionsEnAttente;
+        return this;
+    }
+    virtual void ValiderTransaction();
+    virtual void AnnulerTransaction();
+    bool EstEnTransaction() const { return FTransaction || FTransactionsEnAttente > 0; }
+    // Snapshot of the transactional state; tables with more state override all three.
+    virtual std::unique_ptr<TEtatXi> CreerEtat() const { return std::make_unique<TEtatXi>(); }
+    virtual void SauverEtat(TEtatXi& destination) const;
+    virtual void CopierEtat(const TEtatXi& source);
+
+    // Changes. Inserer answers the new number, or 0 when a hook refused.
+    virtual uint32_t Inserer(const void* record);
+    // False when n is not live or a hook refused.
+    virtual bool Modifier(uint32_t n, const void* record);
+    // False when n is not live (or, never with indexes, a hook refused).
+    virtual bool Supprimer(uint32_t n);
+    virtual void Vider();
+    virtual void InitialiserArticle(void* record) { (void)record; }
+    virtual bool EstModifiable(uint32_t n) {
+        (void)n;
+        return true;
+    }
+    virtual bool EstSupprimable(uint32_t n) {
+        (void)n;
+        return true;
+    }
+
+    // Hooks: the table owns them and tells them of changes in registration order.
+    void AjouterHook(std::unique_ptr<THookXi> hook);
+    template <class H, class... A>
+    H* CreerHook(A&&... args) {
+        auto h = std::make_unique<H>(this, std::forward<A>(args)...);
+        H* r = h.get();
+        AjouterHook(std::move(h));
+        return r;
+    }
+    int32_t NombreHooks() const { return int32_t(FHooks.size()); }
+    THookXi* Hook(int32_t i) const { return FHooks[i].get(); }
+    THookXi* HookRefus() const { return FHookRefus; }
+    int32_t Statut() const { return FStatut; }
+    void SetStatut(int32_t s) { FStatut = s; }
+
+    // Lookups.
+    int32_t NombreArticles() const { return int32_t(FNombreArticles); }
+    static int32_t NombreArticles(const TXi* xi) { return xi ? xi->NombreArticles() : 0; }
+    // Highest number in use.
+    uint32_t NumeroMax() const { return FNombreArticles + uint32_t(FNumerosLibres.Count()); }
+    bool ArticleExiste(uint32_t n) const {
+        return n >= 1 && n <= uint32_t(FArticles.Count()) && FArticles.GetVal(int32_t(n - 1)) != nullptr;
+    }
+    // Raises EExceptionArticleInexistant unless n is live (0 passes when admitted).
+    void VerifierArticle(uint32_t n, bool zeroAdmis) const { VerifierArticle(this, n, zeroAdmis); }
+    static void VerifierArticle(const TXi* xi, uint32_t n, bool zeroAdmis);
+    // The article n; when not live: mode 0 nullptr, 1 raises, 2 and 3 the empty article.
+    TArticleXi_* GetPointeurArticle(uint32_t n, int mode) const {
+        if (ArticleExiste(n)) return FArticles.GetVal(int32_t(n - 1));
+        return ArticleAbsent(n, mode);
+    }
+    // The live article n, or nullptr.
+    TArticleXi_* Article(uint32_t n) const {
+        return n >= 1 && n <= uint32_t(FArticles.Count()) ? FArticles.GetVal(int32_t(n - 1)) : nullptr;
+    }
+    void* ContenuArticle(const TArticleXi_* article) const {
+        return const_cast<char*>(reinterpret_cast<const char*>(article)) + FDescription.OffsetContenu;
+    }
+    // Copies article n (the empty article when n is not live) into record; True only
+    // when n is live.
+    bool EssayerLireArticle(uint32_t n, void* record) const;
+    std::vector<uint32_t> ListeNumeros() const;
+    void FiltrerArticlesExistants(const std::vector<uint32_t>& numeros,
+                                  std::vector<uint32_t>& resultat) const;
+    const TypeDescriptionArticle& Description() const { return FDescription; }
+    const TArticleXi_* ArticleVide() const { return FArticleVide; }
+    TIndexCreation_* IndexCreation() const { return FIndexCreation.get(); }
+
+    // Number order: rank (1-based) to number and back, from the free numbers alone.
+    uint32_t NumeroDeRangCreation(uint32_t rang) const;
+    uint32_t RangDeNumeroCreation(uint32_t n) const;
+
+    // Walk over the live numbers in ascending order: for (uint32_t n : xi.Numeros()).
+    struct TypeParcoursNumerosXi {
+        struct iterator {
+            const TXi* FXi;
+            uint32_t FPos;
+            uint32_t operator*() const { return FPos; }
+            iterator& operator++() {
+                const uint32_t h = FXi->NumeroMax();
+                do ++FPos;
+                while (FPos <= h && !FXi->ArticleExiste(FPos));
+                return *this;
+            }
+            bool operator!=(const iterator& o) const { return FPos != o.FPos; }
+        };
+        const TXi* FXi;
+        iterator begin() const { return ++iterator{FXi, 0}; }
+        iterator end() const { return iterator{FXi, FXi->NumeroMax() + 1}; }
+    };
+    TypeParcoursNumerosXi Numeros() const { return {this}; }
+
+    // Temporary record buffers, zero-filled on request.
+    void* AllouerTampon(bool zero);
+    void LibererTampon(void* tampon, bool finaliser);
+
+    // Allocation figures, for tests and tuning.
+    const TAllocateurRawObjects& AllocateurArticles() const { return FAllocateurArticles; }
+    const TAllocateurRawObjects& AllocateurBackups() const { return FAllocateurBackups; }
+    const TEnsemble_Transactionnel& NumerosLibres() const { return FNumerosLibres; }
+    const TInfosTransaction* Transaction() const { return FTransaction; }
+    int32_t TransactionsEnAttente() const { return FTransactionsEnAttente; }
+
+protected:
+    void CopierContenu(const void* source, void* destination) const {
+        if (FDescription.AFinaliser)
+            FDescription.Copier(source, destination);
+        else
+            std::memcpy(destination, source, FDescription.TailleContenu);
+    }
+    void DemarrerTransactionEnAttente();
+    void LibererArticle(TArticleXi_* article);
+    void DetruireArticle(TArticleXi_* article);
+    TArticleXi_* ArticleAbsent(uint32_t n, int mode) const;
+
+    TInfosTransaction* FTransaction = nullptr;  // innermost materialised level
+    TAllocateurRawObjects FAllocateurBackups;
+    TAllocateurRawObjects FAllocateurArticles;
+    TAllocateurBufferTmp FAllocateurTampons;
+    TypeDescriptionArticle FDescription;
+    uint32_t FNombreArticles = 0;
+    std::vector<std::unique_ptr<THookXi>> FHooks;
+    TListeArticlesXi FArticles;  // slot n-1 holds article n
+    TArticleXi_* FArticleVide = nullptr;
+    TEnsemble_Transactionnel FNumerosLibres;
+    std::unique_ptr<TIndexCreation_> FIndexCreation;
+    THookXi* FHookRefus = nullptr;
+    int32_t FTransactionsEnAttente = 0;
+    int32_t FStatut = 0;
+    std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
+};
+
+}  // namespace orv

@@ -1,0 +1,210 @@
+// The typed layer of record tables: for a record type T, its article class TArticle<T>,
+// keys declared in code (TCle) whose comparisons the compiler resolves, the typed index
+// TIndexComparaison<T, Cle> and the typed table operations TXiTypee<T>.
+//
+//   using CleMatiere = TCle<Champ<&TypeCours::Matiere>, Desc<&TypeCours::Duree>>;
+//   auto* index = table.CreerIndex<CleMatiere>(false);
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "xi/IndexComparaison.h"
+#include "xi/Xi.h"
+
+namespace orv {
+
+// The article class of record type T: header, then the record at its natural alignment.
+template <class T>
+struct TArticle : TArticleXi_ {
+    static_assert(std::is_trivially_copyable_v<T>, "records of tables are trivially copyable");
+    static_assert(alignof(T) <= 16, "records are aligned on 16 bytes at most");
+
+    static constexpr uint32_t kOffsetContenu =
+        uint32_t((sizeof(TArticleXi_) + alignof(T) - 1) / alignof(T) * alignof(T));
+
+    static void DecrireArticle(TypeDescriptionArticle& d) {
+        d.AFinaliser = false;
+        d.DestructeurNecessaire = false;
+        d.OffsetContenu = kOffsetContenu;
+        d.TailleContenu = uint32_t(sizeof(T));
+        d.Copier = [](const void* source, void* destination) { std::memcpy(destination, source, sizeof(T)); };
+        d.Reinitialiser = [](void* record, bool vider) {
+            if (vider) std::memset(record, 0, sizeof(T));
+        };
+    }
+    static TypeDescriptionArticle Description() {
+        TypeDescriptionArticle d;
+        DecrireArticle(d);
+        return d;
+    }
+    static T& Contenu(TArticleXi_* a) {
+        return *reinterpret_cast<T*>(reinterpret_cast<char*>(a) + kOffsetContenu);
+    }
+    static const T& Contenu(const TArticleXi_* a) {
+        return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(a) + kOffsetContenu);
+    }
+};
+
+// Comparison of one field value: -1, 0 or 1. Value types with their own order declare
+// an overload found by argument-dependent lookup.
+template <class V>
+int32_t ComparerValeurs(const V& a, const V& b) {
+    if constexpr (std::is_array_v<V>) {
+        for (size_t i = 0; i < std::extent_v<V>; ++i)
+            if (const int32_t c = ComparerValeurs(a[i], b[i])) return c;
+        return 0;
+    } else {
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+}
+
+// One key field, ascending (Champ) or descending (Desc; for a Boolean, True first).
+template <auto Membre, bool Inverse = false>
+struct Champ {
+    template <class T>
+    static int32_t Comparer(const T& a, const T& b) {
+        const int32_t c = ComparerValeurs(a.*Membre, b.*Membre);
+        return Inverse ? -c : c;
+    }
+};
+template <auto Membre>
+using Desc = Champ<Membre, true>;
+
+// A key of fields declared in code, compared in order; nbChamps > 0 compares only the
+// leading nbChamps fields.
+template <class... Champs>
+struct TCle {
+    static constexpr int32_t NbChamps = int32_t(sizeof...(Champs));
+    template <class T>
+    static int32_t Comparer(const T& a, const T& b, int32_t nbChamps) {
+        int32_t r = 0, i = 0;
+        ((r == 0 && (nbChamps <= 0 || i++ < nbChamps) ? (r = Champs::Comparer(a, b), 0) : 0), ...);
+        return r;
+    }
+};
+
+// Adapts a key of T to the index's comparison over record addresses.
+template <class T, class Cle>
+struct TComparaisonCompilee {
+    int32_t operator()(const void* a, const void* b, int32_t nbChamps) const {
+        return Cle::Comparer(*static_cast<const T*>(a), *static_cast<const T*>(b), nbChamps);
+    }
+};
+
+// Declaration routine of a Boolean field of T: e (1 unique, 2 not) when the field is
+// True and 0 when False; reversed when inverse.
+template <auto Membre>
+struct TDeclChampBooleen {
+    template <int32_t ValFaux, int32_t ValVrai, class R>
+    static int32_t Decl(const void*, const void* record) {
+        return static_cast<const R*>(record)->*Membre ? ValVrai : ValFaux;
+    }
+};
+template <class R, auto Membre>
+TypeDeclaration DeclIndexParChampBooleen(bool unique, bool inverse) {
+    using D = TDeclChampBooleen<Membre>;
+    if (unique) return {inverse ? &D::template Decl<1, 0, R> : &D::template Decl<0, 1, R>, nullptr};
+    return {inverse ? &D::template Decl<2, 0, R> : &D::template Decl<0, 2, R>, nullptr};
+}
+
+// The typed index. With a key declared in code (Cle) the comparisons are inline; with
+// Cle = void the comparison is a routine given at run time (keys from field names).
+template <class T, class Cle = void>
+class TIndexComparaison
+    : public TIndexComparaisonImpl<
+          std::conditional_t<std::is_void_v<Cle>, TComparaisonRoutine, TComparaisonCompilee<T, Cle>>> {
+    using Base = TIndexComparaisonImpl<
+        std::conditional_t<std::is_void_v<Cle>, TComparaisonRoutine, TComparaisonCompilee<T, Cle>>>;
+
+public:
+    using Base::Base;
+    using Base::ChercherPremier;
+    using Base::ListeNumerosCle;
+    using Base::NombreCle;
+    using Base::Position;
+
+    uint32_t ChercherPremier(const T& cle, int32_t nbChamps = 0) {
+        return Base::ChercherPremier(&cle, nbChamps);
+    }
+    int32_t NombreCle(const T& cle, int32_t nbChamps = 0) { return Base::NombreCle(&cle, nbChamps); }
+    std::vector<uint32_t> ListeNumerosCle(const T& cle, int32_t nbChamps = 0) {
+        std::vector<uint32_t> r;
+        Base::ListeNumerosCle(&cle, nbChamps, r);
+        return r;
+    }
+    int32_t Position(const T& cle, int32_t nbChamps, bool& egal) {
+        return Base::Position(&cle, nbChamps, egal);
+    }
+    std::vector<uint32_t> ListeNumeros() {
+        std::vector<uint32_t> r;
+        Base::ListeNumeros(r);
+        return r;
+    }
+    QString ClassName() const override { return QStringLiteral("TIndexComparaison"); }
+};
+
+// Typed walk: the walk with the current article's record (the empty article once the
+// number is not live).
+template <class T>
+struct TypeParcoursIndexType : TypeParcoursIndex {
+    const T& Article() const { return TArticle<T>::Contenu(Xi->GetPointeurArticle(Numero, 2)); }
+};
+
+// Typed operations of a table of T over a table base (TXi, or a derived table class).
+template <class T, class TBase = TXi>
+class TXiTypee : public TBase {
+public:
+    using TArticleType = TArticle<T>;
+
+    TXiTypee() : TBase(TArticleType::Description()) {}
+
+    using TBase::EssayerLireArticle;
+    using TBase::Inserer;
+    using TBase::Modifier;
+
+    uint32_t Inserer(const T& record) { return TBase::Inserer(&record); }
+    bool Modifier(uint32_t n, const T& record) { return TBase::Modifier(n, &record); }
+    // Copies article n; raises EExceptionArticleInexistant when n is not live.
+    void LireArticle(uint32_t n, T& record) const { record = Contenu(n, 1); }
+    bool EssayerLireArticle(uint32_t n, T& record) const { return TBase::EssayerLireArticle(n, &record); }
+    // The stored record n, read-only; when not live, by mode: 0 nullptr, 1 raises,
+    // 2 and 3 the empty article.
+    const T* GetPointeurArticle(uint32_t n, int mode) const {
+        const TArticleXi_* a = TBase::GetPointeurArticle(n, mode);
+        return a ? &TArticleType::Contenu(a) : nullptr;
+    }
+    const T* GetPointeurArticleExistant(uint32_t n) const { return GetPointeurArticle(n, 1); }
+    bool TrouverPointeurArticle(uint32_t n, const T*& pointeur) const {
+        pointeur = GetPointeurArticle(n, 0);
+        return pointeur != nullptr;
+    }
+
+    void InitialiserArticle(void* record) override { RemplirValeursParDefaut(*static_cast<T*>(record)); }
+    // Defaults of a new article: all zero unless a table says otherwise.
+    virtual void RemplirValeursParDefaut(T& record) {
+        std::memset(static_cast<void*>(&record), 0, sizeof(T));
+    }
+
+    // An index on a key declared in code, created while the table is empty.
+    template <class Cle>
+    TIndexComparaison<T, Cle>* CreerIndex(bool unique) {
+        return this->template CreerHook<TIndexComparaison<T, Cle>>(nullptr, DeclIndexSansFiltre(unique));
+    }
+    // The same with a declaration routine (a filter) and the object it uses, if any.
+    template <class Cle>
+    TIndexComparaison<T, Cle>* CreerIndex(TypeDeclaration declaration,
+                                          std::unique_ptr<TObjetIndex> objetPossede = nullptr) {
+        return this->template CreerHook<TIndexComparaison<T, Cle>>(std::move(objetPossede), declaration);
+    }
+
+private:
+    const T& Contenu(uint32_t n, int mode) const {
+        return TArticleType::Contenu(TBase::GetPointeurArticle(n, mode));
+    }
+};
+
+}  // namespace orv

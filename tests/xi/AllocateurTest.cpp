@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "xi/Allocateur.h"
+#include "xi/CollectionTransactionnelle.h"
+
+using namespace orv;
+
+TEST(AllocateurParBloc, BlocksGrowByHalfPlusOneAndFreedElementsAreReused) {
+    TAllocateurParBloc a(24, 10);
+    std::vector<void*> elements;
+    for (int i = 0; i < 10; ++i) elements.push_back(a.Allouer());
+    EXPECT_EQ(a.NbBlocs(), 1u);
+    EXPECT_EQ(a.NbElementsProchaineAlloc(), 16u);
+    elements.push_back(a.Allouer());
+    EXPECT_EQ(a.NbBlocs(), 2u);
+    EXPECT_EQ(a.NbElementsProchaineAlloc(), 25u);
+    void* libere = elements[3];
+    a.Liberer(libere);
+    EXPECT_EQ(a.NbElemsAlloues(), 10u);
+    EXPECT_EQ(a.Allouer(), libere);
+    a.Clear();
+    EXPECT_EQ(a.NbBlocs(), 0u);
+    EXPECT_EQ(a.NbElementsProchaineAlloc(), 10u);
+}
+
+TEST(AllocateurParBloc, FirstBlockSizesFollowTheGrowthRule) {
+    const struct {
+        uint32_t premier;
+        std::vector<uint32_t> suite;
+    } cas[] = {{10, {10, 16, 25, 38}}, {5, {5, 8, 13}}, {3, {3, 5, 8}}, {1, {1, 2, 4, 7}}};
+    for (const auto& c : cas) {
+        TAllocateurParBloc a(8, c.premier);
+        for (uint32_t attendu : c.suite) {
+            EXPECT_EQ(a.NbElementsProchaineAlloc(), attendu) << c.premier;
+            for (uint32_t i = 0; i < attendu; ++i) a.Allouer();
+        }
+    }
+}
+
+namespace {
+void CompterFinalisation(void*, void* donnees) {
+    ++*static_cast<int*>(donnees);
+}
+}  // namespace
+
+TEST(AllocateurRawObjects, ClearFinalisesOnlyLiveObjectsWhenCleanupIsNeeded) {
+    int finalises = 0;
+    TAllocateurRawObjects a(40, false, true, 3, &CompterFinalisation, &finalises);
+    std::vector<void*> objets;
+    for (int i = 0; i < 7; ++i) objets.push_back(a.AllouerObjet());
+    a.DetruireObjet(objets[2]);
+    EXPECT_EQ(finalises, 1);
+    a.Clear();
+    EXPECT_EQ(finalises, 7);
+    EXPECT_EQ(a.NbElemsAlloues(), 0u);
+}
+
+TEST(AllocateurRawObjects, WithoutFlagsElementsGoBackUntouchedAndClearVisitsNothing) {
+    int finalises = 0;
+    TAllocateurRawObjects a(40, false, false, 3, &CompterFinalisation, &finalises);
+    auto* o = static_cast<uint8_t*>(a.AllouerObjet());
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(o[i], 0);
+    o[20] = 0xAB;
+    a.DetruireObjet(o);
+    EXPECT_EQ(o[20], 0xAB);
+    a.AllouerObjet();
+    a.Clear();
+    EXPECT_EQ(finalises, 0);
+}
+
+// --- transactional collections ---
+
+namespace {
+std::vector<uint32_t> Contenu(const TCollection_Transactionnelle<uint32_t>& c) {
+    return c.Items();
+}
+}  // namespace
+
+TEST(CollectionTransactionnelle, RollbackUndoesInsertDeleteMoveAndSetExactly) {
+    TListe_Transactionnelle l;
+    for (uint32_t v : {1u, 2u, 3u, 4u, 5u}) l.Append(v);
+    const auto avant = Contenu(l);
+    l.InitTrans();
+    l.Insert(0, 9);
+    l.Delete(3);
+    l.MovePos(0, 4);
+    l.MovePos(3, 1);
+    l.SetVal(2, 77);
+    l.RemoveAll(5);
+    l.Append(8);
+    EXPECT_NE(Contenu(l), avant);
+    l.Rollback();
+    EXPECT_EQ(Contenu(l), avant);
+    EXPECT_FALSE(l.EnTransaction());
+}
+
+TEST(CollectionTransactionnelle, ClearAddClearThenRollbackBringsBackTheValuesBeforeTheFirstClear) {
+    TListe_Transactionnelle l;
+    for (uint32_t v : {4u, 5u, 6u}) l.Append(v);
+    l.InitTrans();
+    l.Append(7);
+    l.Clear();
+    l.Append(1);
+    l.Append(2);
+    l.Clear();
+    l.Append(3);
+    EXPECT_EQ(l.Journal()->NbBackups(), 1u);
+    l.Rollback();
+    EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{4, 5, 6}));
+}
+
+TEST(CollectionTransactionnelle, NestedClearsKeepTheOuterBackupAndFreeTheInnerOneOnCommit) {
+    TListe_Transactionnelle l;
+    for (uint32_t v : {1u, 2u}) l.Append(v);
+    l.InitTrans();
+    l.Clear();
+    l.Append(3);
+    l.InitTrans();
+    l.Append(4);
+    l.Clear();
+    l.Append(5);
+    EXPECT_EQ(l.Journal()->NbBackups(), 2u);
+    l.Commit();
+    EXPECT_EQ(l.Journal()->NbBackups(), 1u);
+    EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{5}));
+    l.Rollback();
+    EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{1, 2}));
+}
+
+TEST(CollectionTransactionnelle, InnerBackupGoesToAnOuterLevelWithoutOne) {
+    TListe_Transactionnelle l;
+    for (uint32_t v : {1u, 2u, 3u}) l.Append(v);
+    l.InitTrans();
+    l.Delete(0);  // journaled in the outer level before the inner one
+    l.InitTrans();
+    l.Append(9);
+    l.Clear();
+    l.Append(6);
+    l.Commit();
+    l.Append(7);
+    EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{6, 7}));
+    l.Rollback();
+    EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(l.Journal(), nullptr);
+}
+
+TEST(CollectionTransactionnelle, InnerRollbackKeepsOuterChanges) {
+    TEnsemble_Transactionnel e;
+    e.Add(10);
+    e.InitTrans();
+    e.Add(5);
+    e.InitTrans();
+    e.Add(7);
+    e.Remove(10);
+    e.Clear();
+    e.Add(1);
+    e.Rollback();
+    EXPECT_EQ(Contenu(e), (std::vector<uint32_t>{5, 10}));
+    e.Commit();
+    EXPECT_EQ(Contenu(e), (std::vector<uint32_t>{5, 10}));
+    EXPECT_FALSE(e.EnTransaction());
+}
+
+TEST(CollectionTransactionnelle, CommitOfTheLastLevelFreesTheJournal) {
+    TListe_Transactionnelle l;
+    l.InitTrans();
+    l.Append(1);
+    l.Clear();
+    l.Append(2);
+    l.Commit();
+    EXPECT_EQ(l.Journal(), nullptr);
+    l.Append(3);
+    EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{2, 3}));
+}
+
+TEST(EnsembleTransactionnel, KeepsValuesSortedAndUnique) {
+    TEnsemble_Transactionnel e;
+    EXPECT_TRUE(e.Add(5));
+    EXPECT_TRUE(e.Add(2));
+    EXPECT_TRUE(e.Add(9));
+    EXPECT_FALSE(e.Add(5));
+    EXPECT_EQ(Contenu(e), (std::vector<uint32_t>{2, 5, 9}));
+    EXPECT_EQ(e.Find(9), 2);
+    EXPECT_LT(e.Find(4), 0);
+    EXPECT_TRUE(e.Remove(2));
+    EXPECT_FALSE(e.Remove(2));
+    EXPECT_TRUE(e.Contains(5));
+}
+
+TEST(EnsembleTransactionnel, AssignSortedDropsRepeatsAndRefusesUnsortedInput) {
+    TEnsemble_Transactionnel e;
+    const uint32_t tries[] = {1, 1, 3, 4, 4, 4};
+    e.AssignSorted(tries, 6);
+    EXPECT_EQ(Contenu(e), (std::vector<uint32_t>{1, 3, 4}));
+    const uint32_t desordre[] = {1, 3, 2};
+    try {
+        e.AssignSorted(desordre, 3);
+        FAIL();
+    } catch (const ERangeError& x) {
+        EXPECT_EQ(x.Message(), u"Liste non triée en argument de TEnsemble_Transactionnel.AssignSorted");
+    }
+}
