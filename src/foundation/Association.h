@@ -255,21 +255,26 @@ private:
             FEntrees.push_back(TEntree{cle, valeur});
         }
         FIndexCles.insert(FIndexCles.begin() + pos, entree);
-        if (FIndexParValeur) {
-            int place = 0;
-            ChercherPlaceValeur(valeur, &cle, place);
-            FIndexValeurs.insert(FIndexValeurs.begin() + place, entree);
-        }
+        PlacerDansIndexValeurs(entree);
+    }
+
+    // The value index, when kept, holds the entry at the place of its (value, key).
+    void PlacerDansIndexValeurs(int entree) {
+        if (!FIndexParValeur) return;
+        int place = 0;
+        ChercherPlaceValeur(FEntrees[entree].Valeur, &FEntrees[entree].Cle, place);
+        FIndexValeurs.insert(FIndexValeurs.begin() + place, entree);
+    }
+    void RetirerDeIndexValeurs(int entree) {
+        int place = 0;
+        if (FIndexParValeur && ChercherPlaceValeur(FEntrees[entree].Valeur, &FEntrees[entree].Cle, place))
+            FIndexValeurs.erase(FIndexValeurs.begin() + place);
     }
 
     void SupprimerA(int pos) {
         const int entree = FIndexCles[pos];
         TEntree& e = FEntrees[entree];
-        if (FIndexParValeur) {
-            int place = 0;
-            if (ChercherPlaceValeur(e.Valeur, &e.Cle, place))
-                FIndexValeurs.erase(FIndexValeurs.begin() + place);
-        }
+        RetirerDeIndexValeurs(entree);
         FIndexCles.erase(FIndexCles.begin() + pos);
         V partie = FProprietaire ? e.Valeur : FValeurAbsente;
         e.Valeur = FValeurAbsente;  // a freed entry keeps its key and holds the absent value
@@ -283,11 +288,7 @@ private:
     void ChangerValeur(int pos, const V& valeur) {
         const int entree = FIndexCles[pos];
         TEntree& e = FEntrees[entree];
-        if (FIndexParValeur) {
-            int place = 0;
-            if (ChercherPlaceValeur(e.Valeur, &e.Cle, place))
-                FIndexValeurs.erase(FIndexValeurs.begin() + place);
-        }
+        RetirerDeIndexValeurs(entree);
         if (!FClesUniques) FIndexCles.erase(FIndexCles.begin() + pos);
         e.Valeur = valeur;
         if (!FClesUniques) {
@@ -295,11 +296,7 @@ private:
             ChercherPaire(e.Cle, valeur, nouvelle);
             FIndexCles.insert(FIndexCles.begin() + nouvelle, entree);
         }
-        if (FIndexParValeur) {
-            int place = 0;
-            ChercherPlaceValeur(valeur, &e.Cle, place);
-            FIndexValeurs.insert(FIndexValeurs.begin() + place, entree);
-        }
+        PlacerDansIndexValeurs(entree);
     }
 
     std::vector<TEntree> FEntrees;    // entries ever used; they never move

@@ -329,6 +329,8 @@ bool TDirectory::CreateDirectory(QStringView path) {
 
 void TDirectory::CopyDirectory(QStringView path, QStringView pathDest, bool avecRecopieDesRepertoireVide,
                                const TypeAvancerProgression& progression) {
+    // With the flag, every folder is made, so empty ones (leaves included) are copied too.
+    if (avecRecopieDesRepertoireVide) CreateDirectory(pathDest);
     for (const QFileInfo& fi : Entrees(path, u"*.*")) {
         if (fi.isDir()) continue;
         CreateDirectory(pathDest);
@@ -338,7 +340,6 @@ void TDirectory::CopyDirectory(QStringView path, QStringView pathDest, bool avec
     }
     for (const QFileInfo& fi : Entrees(path, u"*.*")) {
         if (!fi.isDir() || fi.fileName().startsWith(u'.')) continue;
-        if (avecRecopieDesRepertoireVide) CreateDirectory(pathDest);
         CopyDirectory(fi.filePath(), TPath::Make(VersDisque(pathDest), fi.fileName()),
                       avecRecopieDesRepertoireVide, progression);
     }
