@@ -16,6 +16,7 @@
 
 #include "foundation/Guid.h"
 #include "foundation/ResourceString.h"
+#include "foundation/TypeDesc.h"
 
 namespace orv {
 
@@ -60,6 +61,18 @@ public:
     using TComparateur = int (*)(const void* a, const void* b);
     static TComparateur GetComparateur();
 };
+
+// The record's descriptor carries the password comparer, so generic field comparisons
+// of records compare passwords by their clear texts, not their bytes.
+inline const TypeDesc& orvTypeDesc(TypeMotDePasseCrypte*) {
+    static const TypeDesc d = [] {
+        using Self = TypeMotDePasseCrypte;
+        TypeDesc r = DecrireRecord<Self>("TypeMotDePasseCrypte", {ORV_CHAMP(FValeurCryptee)});
+        r.Ops.Comparer = TComparerMotDePasseCrypte::GetComparateur();
+        return r;
+    }();
+    return d;
+}
 
 enum TypeStatutConnection : uint8_t {
     AutoriseModif,

@@ -30,6 +30,9 @@ TEST(MotDePasse, ComparesEqualFieldsOrClearTextsWithoutCase) {
     EXPECT_EQ(a.ComparerAvec(c), 1);
     EXPECT_EQ(c.ComparerAvec(a), -1);
     EXPECT_EQ(TComparerMotDePasseCrypte::GetComparateur()(&c, &a), -1);
+    // Generic record comparisons go through the same comparer.
+    EXPECT_EQ(ComparerValeurs(*TypeInfo<TypeMotDePasseCrypte>(), &a, &b), 0);
+    EXPECT_EQ(ComparerValeurs(*TypeInfo<TypeMotDePasseCrypte>(), &c, &a), -1);
 }
 
 TEST(MotDePasse, HexadecimalFormRoundTripsAndRejectsBadText) {
