@@ -386,7 +386,7 @@ QString TApplicationKestrany::SousDossierApplication(QString racine) {
     try {
         if (auto info = InformationApplication()) {
             const TypeVersion v = info->GetVersion();
-            if (!v.Numeros.empty()) majeur = v.Numeros.front();
+            majeur = v.VersionMajeure();
         }
     } catch (...) {
     }

@@ -4,19 +4,11 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
-#include <vector>
 
 #include "foundation/ObjetInterfacable.h"
+#include "foundation/Version.h"
 
 namespace orv {
-
-// A version as a list of numbers, most significant first; the application name takes
-// no part in comparisons.
-struct TypeVersion {
-    std::vector<uint8_t> Numeros;
-    QString NomApplication;
-};
 
 struct IInformationApplication : virtual IInterface {
     ORV_INTERFACE_ID("{BA438C2C-D1FB-4457-82B3-52BF1C57E4E1}");

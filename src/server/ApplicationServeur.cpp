@@ -30,7 +30,7 @@ void TApplicationServeur::Initialiser() {
         TSingletonDictionnaireExtensions::AjouterExtension(
             IInformationApplication::IID,
             static_cast<IInformationApplication*>(
-                Creer<TInformationApplication>(TypeVersion{{1, 0}, GetNomProduit()}, GetNomProduit())));
+                Creer<TInformationApplication>(TypeVersion({1, 0}, GetNomProduit()), GetNomProduit())));
 }
 
 void TApplicationServeur::Finaliser() {

@@ -289,7 +289,7 @@ TEST_F(ApplicationKestrany, FoldersAreMadeUnderTheDataAndTemporaryFolders) {
     qputenv("TMPDIR", temp.path().toUtf8());
     TSingletonDictionnaireExtensions::AjouterExtension(
         IInformationApplication::IID, static_cast<IInformationApplication*>(
-                                          Creer<TInformationApplication>(TypeVersion{{7, 2}, "x"}, "Appli")));
+                                          Creer<TInformationApplication>(TypeVersion({7, 2}, "x"), "Appli")));
     const QString attendu = "/Kestrany/" + app->NomProgramme + "-7-TAppTest/";
     EXPECT_EQ(app->GetRepertoireDonnees(), donnees.path() + attendu);
     EXPECT_EQ(app->GetRepertoireTemporaire(), temp.path() + attendu);
