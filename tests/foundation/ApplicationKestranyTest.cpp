@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "foundation/ApplicationKestrany.h"
+#include "foundation/Assertions.h"
 #include "foundation/Extensions.h"
 #include "foundation/InformationApplication.h"
 #include "foundation/ServicesApplication.h"
@@ -299,4 +300,22 @@ TEST_F(ApplicationKestrany, FoldersAreMadeUnderTheDataAndTemporaryFolders) {
     EXPECT_EQ(InformationApplication()->GetLibelleApplication(), "Appli");
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("TMPDIR");
+}
+
+TEST_F(ApplicationKestrany, AssertionHandlerIsInstalledWhileTheApplicationRuns) {
+    const TProcAssertion avant = ProcAssertion();
+    TProcAssertion pendant = nullptr;
+    bool boiteMontree = false;
+    EnregistrerPile();
+    app->surLancer = [&] {
+        pendant = ProcAssertion();
+        // A dialog box of the assertion code reaches the message handlers.
+        boiteMontree = MessageBoxBoutons("Assertion", "texte", boite::MB_OK) == MS_ReponseOui;
+        TerminerApres(0);
+    };
+    EXPECT_EQ(app->Executer(), 0);
+    EXPECT_EQ(pendant, &GestionnaireAssertion);
+    EXPECT_TRUE(boiteMontree);
+    EXPECT_TRUE(messages.contains("msg(1,texte,0,8)")) << messages.toStdString();
+    EXPECT_EQ(ProcAssertion(), avant);
 }
