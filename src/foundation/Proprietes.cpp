@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/FluxTexte.h"
+#include "foundation/Empreintes.h"
 #include "foundation/FonctionsChaines.h"
 #include "platform/Locale.h"
 
@@ -122,10 +123,6 @@ bool StrToBool(const QString& s) {
     if (t.compare(u"true", Qt::CaseInsensitive) == 0) return true;
     if (t.compare(u"false", Qt::CaseInsensitive) == 0) return false;
     throw EConvertError(Proprietes_RS_BooleenIncorrect, {s});
-}
-
-QString EnHexa(const uint8_t* octets, int n) {
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(octets), n).toHex().toUpper());
 }
 
 // Hexadecimal pairs into at most AMax bytes; an odd last digit is ignored.
@@ -731,10 +728,10 @@ void EcrireNoeuds(const TProprietes& AProps, xmlNodePtr ANode) {
                 contenu = v.VString;
                 break;
             case TProprietes::tvSet:
-                contenu = EnHexa(v.VSet.data(), 32);
+                contenu = TamponVersHexa(v.VSet.data(), 32);
                 break;
             case TProprietes::tvBlob:
-                contenu = EnHexa(reinterpret_cast<const uint8_t*>(v.VBuffer.constData()), v.VTaille());
+                contenu = TamponVersHexa(v.VBuffer.constData(), size_t(v.VTaille()));
                 break;
             case TProprietes::tvProprietes:
                 break;
