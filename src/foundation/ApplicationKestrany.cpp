@@ -310,12 +310,12 @@ void TApplicationKestrany::Initialiser() {
     }
     InstallerGestionnaireAssertion();
     // Assertion boxes go through the message handlers like every other message.
-    DefinirAfficheurBoiteMessage([](const QString& titre, const QString& texte, uint32_t flags,
-                                    const TypeNomsBoutons*) -> int32_t {
-        const int genre = (flags & boite::MB_ICONSTOP) ? 3 : (flags & boite::MB_ICONQUESTION) ? 1 : 0;
-        const int boutons = (flags & 0xF) == boite::MB_OK ? 8 : 3;
-        return MessageSimple(true, texte, titre, genre, boutons, 0, false, true);
-    });
+    DefinirAfficheurBoiteMessage(
+        [](const QString& titre, const QString& texte, uint32_t flags, const TypeNomsBoutons*) -> int32_t {
+            const int genre = (flags & boite::MB_ICONSTOP) ? 3 : (flags & boite::MB_ICONQUESTION) ? 1 : 0;
+            const int boutons = (flags & 0xF) == boite::MB_OK ? 8 : 3;
+            return MessageSimple(true, texte, titre, genre, boutons, 0, false, true);
+        });
     ServiceNT().DemandeArret = [this] { Terminer(); };
     // SIGTERM and SIGINT end the loop in order (the service object takes them over once
     // the service has started).

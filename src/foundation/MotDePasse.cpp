@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Empreintes.h"
+#include "foundation/Extensions.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 
@@ -75,6 +76,10 @@ QString LibelleStatutConnexion(TypeStatutConnection statut) {
         default:
             return LoadResString(MotDePasse_RS_ConnexionEnCours);
     }
+}
+
+Ref<IGestionUtilisateurConnecte> GestionUtilisateurConnecte() {
+    return ExtensionEnregistree<IGestionUtilisateurConnecte>();
 }
 
 }  // namespace orv

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "foundation/Guid.h"
+#include "foundation/Interface.h"
 #include "foundation/ResourceString.h"
 #include "foundation/TypeDesc.h"
 
@@ -90,9 +91,14 @@ enum TypeStatutConnection : uint8_t {
 // The text shown for a connection in the list of connected users.
 QString LibelleStatutConnexion(TypeStatutConnection statut);
 
-// The connected-user management service is registered in the extension registry
-// under this identifier by the client/server layer.
-inline constexpr TGUID IID_IGestionUtilisateurConnecte =
-    TGUID::FromText("{67DCD5DF-C569-45F7-A1B5-102C96758BC6}");
+// The connected-user management service, registered in the extension registry by the
+// client/server layer, which also gives it its operations.
+struct IGestionUtilisateurConnecte : virtual IInterface {
+    ORV_INTERFACE_ID("{67DCD5DF-C569-45F7-A1B5-102C96758BC6}");
+};
+inline constexpr TGUID IID_IGestionUtilisateurConnecte = IGestionUtilisateurConnecte::IID;
+
+// The registered service; empty when none is registered.
+Ref<IGestionUtilisateurConnecte> GestionUtilisateurConnecte();
 
 }  // namespace orv

@@ -3,7 +3,9 @@
 #include <type_traits>
 
 #include "foundation/Empreintes.h"
+#include "foundation/Extensions.h"
 #include "foundation/MotDePasse.h"
+#include "foundation/ObjetInterfacable.h"
 
 namespace orv {
 namespace {
@@ -72,4 +74,24 @@ TEST(MotDePasse, ConnectionStatusTexts) {
 }
 
 }  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+class TGestionConnectes : public TObjetInterfacable, public IGestionUtilisateurConnecte {
+    ORV_INTERFACES(TObjetInterfacable, IGestionUtilisateurConnecte)
+public:
+    TGestionConnectes() : TObjetInterfacable(true) {}
+};
+}  // namespace
+
+TEST(GestionUtilisateurConnecte, IsFoundInTheExtensionRegistryWhenRegistered) {
+    EXPECT_FALSE(GestionUtilisateurConnecte());
+    Ref<IGestionUtilisateurConnecte> g = Creer<TGestionConnectes>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IID_IGestionUtilisateurConnecte, g);
+    EXPECT_EQ(GestionUtilisateurConnecte(), g);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IID_IGestionUtilisateurConnecte);
+    EXPECT_FALSE(GestionUtilisateurConnecte());
+}
+
 }  // namespace orv
