@@ -57,6 +57,18 @@ bool ResultatEnRegistre(const TypeDesc* t) {
 
 }  // namespace
 
+TypeClasseFormatSerialisation TFSTraceInfoInvocation::Format() {
+    static const TFSTraceInfoInvocation f;
+    return &f;
+}
+
+void TFSTraceInfoInvocation::Serialiser(IInterface* objet, IFormatter* formatter) const {
+    if (Ref<IFSTraceInfoInvocation> t = Supports<IFSTraceInfoInvocation>(objet))
+        t->TracerInfoInvocation(formatter, this);
+    else
+        TFSComplet::Serialiser(objet, formatter);
+}
+
 void DefinirFabriqueSerialisateurParametre(TFabriqueSerialisateurParametre fabrique) {
     g_fabriqueSerialisateur = fabrique;
 }

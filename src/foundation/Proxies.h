@@ -67,6 +67,15 @@ struct IFSTraceInfoInvocation : virtual IInterface {
     virtual void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
 };
 
+// The trace format: objects that trace themselves are described, others are
+// serialised whole; reading in this format does nothing.
+class TFSTraceInfoInvocation : public TFSComplet {
+public:
+    static TypeClasseFormatSerialisation Format();
+    void Serialiser(IInterface* objet, IFormatter* formatter) const override;
+    void Deserialiser(IInterface*, IFormatter*) const override {}
+};
+
 struct IProxyServiceInvocable : virtual IInterface {
     ORV_INTERFACE_ID("{B670E164-117C-42AD-A167-7BED7ED77EDA}");
     virtual TGUID GetIdentifiantService() = 0;

@@ -470,3 +470,29 @@ TEST(DescriptionsParametres, SameFullNameTwiceIsRefused) {
     liste.SetNombreParametres(1);
     EXPECT_EQ(liste.NombreParametres(), 1);
 }
+
+TEST(DescriptionsParametres, TraceNamesTheModeOnlyWhenItIsNotByValue) {
+    struct Cas {
+        uint8_t mode;
+        const char* attendu;  // nullptr: no "Mode" block
+    };
+    for (Cas c :
+         {Cas{1, nullptr}, Cas{3, nullptr}, Cas{2, "OUT"}, Cas{6, "OUT"}, Cas{7, "VAR"}, Cas{5, "CONST"}}) {
+        TInfoParametreServiceInvocable d;
+        d.Nom = u"P"_qs;
+        d.Mode = c.mode;
+        TBinaryFormatter trace(TEncoding::UTF8(), true);
+        TFSTraceInfoInvocation::Format()->Serialiser(static_cast<IFSComplet*>(&d), &trace);
+        TBinaryFormatter attendu(TEncoding::UTF8(), true);
+        for (const char* s : {"Classe", "TInfoParametreServiceInvocable", "Nom", "P"})
+            attendu.WriteString(QString::fromLatin1(s));
+        if (c.attendu) {
+            attendu.WriteString(u"Mode"_qs);
+            attendu.WriteString(QString::fromLatin1(c.attendu));
+        }
+        attendu.WriteString(u"Serialisateur"_qs);
+        EXPECT_EQ(static_cast<TMemoryStream*>(trace.GetStream())->Donnees(),
+                  static_cast<TMemoryStream*>(attendu.GetStream())->Donnees())
+            << int(c.mode);
+    }
+}
