@@ -30,11 +30,11 @@ void BM_BinaryFormatter_WriteRead(benchmark::State& state) {
         flux.SetPosition(0);
         int64_t somme = 0;
         for (int i = 0; i < NombreValeurs / 5; ++i) {
-            int32_t a;
-            double b;
-            uint16_t c;
-            bool d;
-            int64_t e;
+            int32_t a = 0;
+            double b = 0;
+            uint16_t c = 0;
+            bool d = false;
+            int64_t e = 0;
             f.ReadInteger(a);
             f.ReadDouble(b);
             f.ReadWord(c);
@@ -69,11 +69,11 @@ void BM_BinaryFormatter_WriteRead_Baseline(benchmark::State& state) {
         const char* q = tampon.data();
         int64_t somme = 0;
         for (int i = 0; i < NombreValeurs / 5; ++i) {
-            int32_t a;
-            double b;
-            uint16_t c;
+            int32_t a = 0;
+            double b = 0;
+            uint16_t c = 0;
             uint8_t d;
-            int64_t e;
+            int64_t e = 0;
             std::memcpy(&a, q, 4), q += 4;
             std::memcpy(&b, q, 8), q += 8;
             std::memcpy(&c, q, 2), q += 2;
