@@ -15,9 +15,9 @@ constexpr int NombreValeurs = 1000000;  // in groups of five: Integer, Double, W
 constexpr int NombreChaines = 100000;
 constexpr int64_t OctetsParGroupe = 4 + 8 + 2 + 1 + 8;
 
-void BM_BinaryFormatter_WriteRead(benchmark::State& state) {
-    TMemoryStream flux;
-    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+// Writes then reads back the values through `f`, a formatter over `flux`.
+template <class F>
+void EcrireLire(benchmark::State& state, F& f, TMemoryStream& flux) {
     for (auto _ : state) {
         flux.Clear();
         for (int i = 0; i < NombreValeurs / 5; ++i) {
@@ -46,7 +46,23 @@ void BM_BinaryFormatter_WriteRead(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * 2 * OctetsParGroupe * (NombreValeurs / 5));
 }
+
+void BM_BinaryFormatter_WriteRead(benchmark::State& state) {
+    TMemoryStream flux;
+    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+    EcrireLire(state, f, flux);
+}
 BENCHMARK(BM_BinaryFormatter_WriteRead)->Unit(benchmark::kMillisecond);
+
+// As callers that hold an IFormatter see it: one virtual call per value.
+void BM_BinaryFormatter_Interface_WriteRead(benchmark::State& state) {
+    TMemoryStream flux;
+    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+    IFormatter* i = &f;
+    benchmark::DoNotOptimize(i);  // no devirtualisation
+    EcrireLire(state, *i, flux);
+}
+BENCHMARK(BM_BinaryFormatter_Interface_WriteRead)->Unit(benchmark::kMillisecond);
 
 // The same bytes moved by memcpy, value by value, into and out of a buffer.
 void BM_BinaryFormatter_WriteRead_Baseline(benchmark::State& state) {
@@ -86,6 +102,9 @@ void BM_BinaryFormatter_WriteRead_Baseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 2 * OctetsParGroupe * (NombreValeurs / 5));
 }
 BENCHMARK(BM_BinaryFormatter_WriteRead_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryFormatter_WriteRead_Baseline)
+    ->Name("BM_BinaryFormatter_Interface_WriteRead_Baseline")
+    ->Unit(benchmark::kMillisecond);
 
 QStringList Chaines() {
     QStringList r;

@@ -92,7 +92,9 @@ protected:
     // passing over WriteBuffer, ReadBuffer, WriteRaw, ReadRaw and GetStream. True for
     // this class itself only, so that a descendant that changes any of them is always
     // called; a descendant that changes none of them may answer true for its own
-    // exact type. Asked once, on the first transfer.
+    // exact type. Asked once, at the first transfer: a class answering true makes no
+    // transfer from its constructor, where its descendants' overrides are not yet in
+    // place.
     virtual bool TransfertDirect();
 
 private:
