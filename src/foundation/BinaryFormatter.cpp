@@ -130,12 +130,14 @@ TMemoryStream* TBinaryFormatter::EvaluerDirect() {
 
 template <class U>
 int32_t TBinaryFormatter::EcrireParTampon(U v) {
+    if (!FDirectConnu && EvaluerDirect()) return EcrireValeur(v);
     uint8_t o[sizeof(U)];
     VersLE(v, o);
     return WriteBuffer(o, sizeof(U));
 }
 template <class U>
 int32_t TBinaryFormatter::LireParTampon(U& v) {
+    if (!FDirectConnu && EvaluerDirect()) return LireValeur(v);
     uint8_t o[sizeof(U)];
     int32_t r = ReadBuffer(o, sizeof(U));
     if (r >= 0) v = DepuisLE<U>(o);

@@ -98,7 +98,8 @@ protected:
     virtual bool TransfertDirect();
 
 private:
-    // The memory stream for the fast path, or nullptr.
+    // The memory stream for the fast path, or nullptr (also before the first transfer,
+    // whose general path decides).
     TMemoryStream* Direct() {
         if (FDirectConnu) [[likely]]
             return FDirect;
@@ -108,7 +109,7 @@ private:
 
     template <class U>
     int32_t EcrireValeur(U v) {
-        if (TMemoryStream* m = Direct()) [[likely]] {
+        if (TMemoryStream* m = FDirect) [[likely]] {
             m->EcrireLE(v);
             return int32_t(sizeof(U));
         }
@@ -116,7 +117,7 @@ private:
     }
     template <class U>
     int32_t LireValeur(U& v) {
-        if (TMemoryStream* m = Direct(); m && m->LireLE(v)) [[likely]]
+        if (TMemoryStream* m = FDirect; m && m->LireLE(v)) [[likely]]
             return int32_t(sizeof(U));
         return LireParTampon(v);  // also the short reads: -1 or EReadError as usual
     }
@@ -132,7 +133,8 @@ private:
     // n bytes, straight or through WriteBuffer / ReadBuffer.
     int32_t EcrireOctets(const void* tampon, int32_t n);
     int32_t LireOctets(void* tampon, int32_t n);
-    // The general path, through WriteBuffer and ReadBuffer.
+    // The general path, through WriteBuffer and ReadBuffer; on the first transfer,
+    // the fast one when it applies.
     template <class U>
     int32_t EcrireParTampon(U v);
     template <class U>
