@@ -25,9 +25,41 @@ int32_t Somme(int32_t a, int32_t b) {
     return a < 0 || b < 0 ? -1 : a + b;
 }
 
+bool EstUtf8(const TEncoding* encodage) {
+    static const TEncoding* const utf8 = TEncoding::UTF8();
+    return encodage == utf8;
+}
+
+// Whether every unit is below 0x80; a word of four units at a time.
+bool EstAscii(const char16_t* p, qsizetype n) {
+    uint64_t tout = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        tout |= x;
+    }
+    for (; i < n; ++i) tout |= p[i];
+    return (tout & 0xFF80FF80FF80FF80u) == 0;
+}
+
+// Whether every byte is below 0x80; eight at a time.
+bool EstAscii(const char* p, qsizetype n) {
+    uint64_t tout = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        tout |= x;
+    }
+    for (; i < n; ++i) tout |= uint8_t(p[i]);
+    return (tout & 0x8080808080808080u) == 0;
+}
+
 // Bytes of the text in UTF-8; -1 when it holds a lone surrogate, whose treatment is
 // left to the encoding object.
 int64_t TailleUtf8(QStringView t) {
+    if (EstAscii(t.utf16(), t.size())) return t.size();
     const char16_t* p = t.utf16();
     const char16_t* fin = p + t.size();
     int64_t n = 0;
@@ -47,10 +79,14 @@ int64_t TailleUtf8(QStringView t) {
     return n;
 }
 
-// Text that TailleUtf8 accepted.
-void EncoderUtf8(QStringView t, char* o) {
+// Text that TailleUtf8 accepted, in its n bytes.
+void EncoderUtf8(QStringView t, int64_t n, char* o) {
     const char16_t* p = t.utf16();
     const char16_t* fin = p + t.size();
+    if (n == t.size()) {  // ASCII
+        for (qsizetype i = 0; i < t.size(); ++i) o[i] = char(p[i]);
+        return;
+    }
     while (p < fin) {
         char32_t c = *p++;
         if (c < 0x80) {
@@ -75,9 +111,7 @@ void EncoderUtf8(QStringView t, char* o) {
 // ASCII widens in place, reusing the string's storage; anything else goes to the
 // encoding object.
 void DecoderUtf8(const char* o, int32_t n, QString& v) {
-    uint8_t tout = 0;
-    for (int32_t i = 0; i < n; ++i) tout |= uint8_t(o[i]);
-    if (tout >= 0x80) {
+    if (!EstAscii(o, n)) {
         v = TEncoding::UTF8()->GetString(QByteArrayView(o, n));
         return;
     }
@@ -183,12 +217,12 @@ int32_t TBinaryFormatter::ReadGUID(TGUID& v) {
 
 int32_t TBinaryFormatter::WriteString(const QString& v) {
     // UTF-8 is encoded in place, without an intermediate byte array.
-    if (TMemoryStream* m = Direct(); m && GetEncoding() == TEncoding::UTF8()) {
+    if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding())) {
         int64_t n = TailleUtf8(v);
         if (n >= 0 && n <= INT32_MAX - 4) {
             char* o = m->Place(4 + n);
             TMemoryStream::StockerLE(o, uint32_t(n));
-            EncoderUtf8(v, o + 4);
+            EncoderUtf8(v, n, o + 4);
             m->Avancer(4 + n);
             return int32_t(4 + n);
         }
@@ -217,7 +251,7 @@ int32_t TBinaryFormatter::LireOctetsDimensionnes(QByteArray& octets) {
 int32_t TBinaryFormatter::ReadString(QString& v) {
     // UTF-8 is decoded straight from the memory stream.
     uint32_t u;
-    if (TMemoryStream* m = Direct(); m && GetEncoding() == TEncoding::UTF8() && m->LireLE(u)) {
+    if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding()) && m->LireLE(u)) {
         int32_t n = int32_t(u);
         if (n <= 0) {
             v = GetEncoding()->GetString(QByteArrayView());

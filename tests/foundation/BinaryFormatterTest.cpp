@@ -459,6 +459,7 @@ const QString TextesDifficiles[] = {
     QString(),
     u"salle 12"_qs,
     u"é€"_qs,
+    u"Amphithéâtre Descartes"_qs,
     u"𝄞 hors du plan de base"_qs,
     QString(QChar(0)) + u"nul"_qs,
     QString(QChar(0x7FF)) + QChar(0x800) + QChar(0xFFFF) + QChar(0xFFFE) + QChar(0xE000),
@@ -571,7 +572,8 @@ TEST(BinaryFormatter, StringsAreTheEncodingsOwnBytesEitherWay) {
         EXPECT_EQ(Contenu(w).toHex(), (attendu + octets).toHex());
     }
     // Bytes that are not valid UTF-8 read as the encoding decodes them.
-    for (const char* hex : {"C3", "FF", "E282", "61C3A962", "EDA080", "F4908080", "C0AF"}) {
+    for (const char* hex : {"C3", "FF", "E282", "61C3A962", "EDA080", "F4908080", "C0AF",
+                            "6162636465666768C3", "61626364656667C3A9"}) {
         SCOPED_TRACE(hex);
         const QByteArray octets = QByteArray::fromHex(hex);
         QByteArray flux(4, '\0');
