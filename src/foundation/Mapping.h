@@ -15,8 +15,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "foundation/AttributsType.h"
 #include "foundation/ClasseNonInstanciable.h"
@@ -274,12 +274,12 @@ private:
         if (n < 0) n = NbAssocsIndexees;
         if (AIndex.size() <= n) AIndex.resize(AIndex.size() + 10);
         int32_t* d = AIndex.data();
-        std::memmove(d + p + 1, d + p, size_t(n - p) * sizeof(int32_t));
+        std::copy_backward(d + p, d + n, d + n + 1);
         d[p] = slot;
     }
     void Enlever(QList<int32_t>& AIndex, int32_t p, int32_t n) {
         int32_t* d = AIndex.data();
-        std::memmove(d + p, d + p + 1, size_t(n - p - 1) * sizeof(int32_t));
+        std::copy(d + p + 1, d + n, d + p);
     }
 };
 
