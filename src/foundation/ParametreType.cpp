@@ -41,7 +41,10 @@ void TClasseParametre::LierTypeDonnee(IMetaInfoClasse* AMetaInfo) const {
 }
 
 TObjetInterfacable* TInstanciateurParametre::CreerInstance() {
-    return static_cast<const TClasseParametre*>(FClasse)->CreerParametre(QString(), true);
+    // Made without self-freeing: a reader that hands the object to an owner
+    // (ReadObjectInstance) would otherwise end it on letting its own reference go;
+    // ReadObject marks it to end with its last reference, as a self-freeing one would.
+    return static_cast<const TClasseParametre*>(FClasse)->CreerParametre(QString(), false);
 }
 
 Ref<ICustomParametre> TInstanciateurParametre::Instancier(const QString& ANom) {

@@ -133,7 +133,8 @@ class TInstanciateurParametre : public TCustomInstanciateur, public virtual IIns
     ORV_INTERFACES(TCustomInstanciateur, IInstanciateurParametre)
 public:
     explicit TInstanciateurParametre(const TClasseParametre* AClasse) : TCustomInstanciateur(AClasse) {}
-    // A self-freeing parameter with an empty name (reading then sets it).
+    // A parameter with an empty name (reading then sets it); see the source for why
+    // it is not self-freeing.
     TObjetInterfacable* CreerInstance() override;
     Ref<ICustomParametre> Instancier(const QString& ANom) override;
 };

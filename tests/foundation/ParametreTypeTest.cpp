@@ -97,6 +97,7 @@ TEST(Parametre, WrittenAsObjectRoundTripsByUpperCaseClassName) {
     EXPECT_TRUE(copie->LibererValeur());
     EXPECT_EQ(copie->Numero(), 12);
     EXPECT_EQ(copie->Valeur, -3);
+    EXPECT_TRUE(copie->LibererAZero());  // ends with its last reference
     EXPECT_EQ(l.flux.Reste(), 0);
 }
 
@@ -193,4 +194,18 @@ TEST(Parametre, TracesItsClassParagraphOnlyWhileTracingIsOn) {
     param->SetTraceActive(false);
     EXPECT_EQ(param->Tracer(true, &traceur), QString());
     EXPECT_EQ(param->TracerParDefaut(), QString());
+}
+
+TEST(Parametre, ReadAsOwnedInstanceStaysAliveForItsOwner) {
+    Ref<ICustomParametre> p(Creer<TParamEssaiEntier>(u"Largeur"_qs, true));
+    static_cast<TParamEssaiEntier*>(p->GetParametre())->Valeur = 6;
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteObject(p.get(), TFSComplet::Format());
+
+    Lecteur l(Contenu(w));
+    Possede<TObjetInterfacable> instance = l.f.ReadObjectInstance(TFSComplet::Format());
+    auto* lu = dynamic_cast<TParamEssaiEntier*>(instance.get());
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(lu->GetNom(), u"Largeur"_qs);
+    EXPECT_EQ(lu->Valeur, 6);
 }
