@@ -13,42 +13,6 @@
 namespace orv {
 
 // ---------------------------------------------------------------------------
-// Short strings
-
-QString ShortString::Texte() const {
-    return DepuisAnsi(QByteArrayView(Octets.data(), Longueur));
-}
-
-void ShortString::SetTexte(QStringView s) {
-    const QByteArray ansi = VersAnsi(s);
-    Longueur = uint8_t(std::min<qsizetype>(ansi.size(), qsizetype(Octets.size())));
-    std::memcpy(Octets.data(), ansi.constData(), Longueur);
-    std::fill(Octets.begin() + Longueur, Octets.end(), char(0));
-}
-
-const TypeDesc& orvTypeDesc(ShortString*) {
-    static const TypeDesc d = [] {
-        TypeDesc r;
-        r.Kind = TTypeKind::tkString;
-        r.Nom = QStringLiteral("ShortString");
-        r.Taille = sizeof(ShortString);
-        r.Taille32 = 256;
-        r.Alignement32 = 1;
-        r.Ops = detail::OpsParDefaut<ShortString>();
-        r.Ops.Comparer = TBaseComparer::ComparerShortString;
-        r.Ops.Texte = [](const void* p) { return static_cast<const ShortString*>(p)->Texte(); };
-        r.Ops.Serialiser = [](IFormatterTypesSimples& f, const void* p) {
-            return f.WriteString(static_cast<const ShortString*>(p)->Texte());
-        };
-        r.Ops.Deserialiser = [](IFormatterTypesSimples& f, void* p) {
-            return TBaseSerialiseur::SerialiserShortString(mDeserialise, p, f);
-        };
-        return r;
-    }();
-    return d;
-}
-
-// ---------------------------------------------------------------------------
 // Comparisons
 
 namespace {
@@ -127,12 +91,12 @@ int TBaseComparer::ComparerReal(const void* A, const void* B) {
 }
 
 int TBaseComparer::ComparerShortString(const void* A, const void* B) {
-    return AnsiCompareStr(static_cast<const ShortString*>(A)->Texte(),
-                          static_cast<const ShortString*>(B)->Texte());
+    return AnsiCompareStr(static_cast<const ShortString*>(A)->TexteBorne(),
+                          static_cast<const ShortString*>(B)->TexteBorne());
 }
 int TBaseComparer::ComparerShortTexte(const void* A, const void* B) {
-    return AnsiCompareText(static_cast<const ShortString*>(A)->Texte(),
-                           static_cast<const ShortString*>(B)->Texte());
+    return AnsiCompareText(static_cast<const ShortString*>(A)->TexteBorne(),
+                           static_cast<const ShortString*>(B)->TexteBorne());
 }
 int TBaseComparer::ComparerString(const void* A, const void* B) {
     return AnsiCompareStr(*static_cast<const QString*>(A), *static_cast<const QString*>(B));
@@ -221,10 +185,10 @@ int32_t TBaseSerialiseur::SerialiserString(TypeModeSerialisation m, void* p, F& 
 }
 int32_t TBaseSerialiseur::SerialiserShortString(TypeModeSerialisation m, void* p, F& f) {
     ShortString& s = *static_cast<ShortString*>(p);
-    if (m != mDeserialise) return f.WriteString(s.Texte());
+    if (m != mDeserialise) return f.WriteString(s.TexteBorne());
     QString texte;
     const int32_t r = f.ReadString(texte);
-    if (r >= 0) s.SetTexte(texte);
+    if (r >= 0) s = texte;
     return r;
 }
 int32_t TBaseSerialiseur::SerialiserTClass(TypeModeSerialisation m, void* p, F& f) {

@@ -12,13 +12,15 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/ChaineCourte.h"
 #include "foundation/TypeDesc.h"
 
 namespace orv {
 
 struct IFormatterTypesSimples;
 
-enum TypeModeSerialisation : uint8_t { mSerialise, mDeserialise };
+// TypeModeSerialisation (mSerialise, mDeserialise) is shared with the short strings.
+using enum TypeModeSerialisation;
 
 // Negative, zero or positive.
 using TComparateur_ = int (*)(const void* A, const void* B);
@@ -28,14 +30,7 @@ using TSerialiseur_ = int32_t (*)(TypeModeSerialisation AMode, void* AContenu,
                                   IFormatterTypesSimples& AFormatter);
 
 // The former 8-bit short string: a length byte, then up to 255 bytes of ANSI text.
-struct ShortString {
-    uint8_t Longueur = 0;
-    std::array<char, 255> Octets{};
-
-    QString Texte() const;         // through the ANSI code page
-    void SetTexte(QStringView s);  // ANSI bytes, cut at 255
-};
-const TypeDesc& orvTypeDesc(ShortString*);
+using ShortString = TypeChaineCourteAnsi<255>;
 
 // Stock comparisons; each takes the addresses of two values and answers -1, 0 or 1.
 class TBaseComparer {

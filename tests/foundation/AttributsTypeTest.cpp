@@ -88,8 +88,8 @@ TEST(BaseComparer, TexteIgnoresCaseWhereStringDoesNot) {
     EXPECT_NE(Cmp(TBaseComparer::ComparerString, u"abc"_qs, u"ABC"_qs), 0);
     EXPECT_EQ(Cmp(TBaseComparer::ComparerString, u"été"_qs, u"etre"_qs), -1);  // French collation
     ShortString a, b;
-    a.SetTexte(u"Élan");
-    b.SetTexte(u"élan");
+    a = u"Élan";
+    b = u"élan";
     EXPECT_EQ(TBaseComparer::ComparerShortTexte(&a, &b), 0);
     EXPECT_NE(TBaseComparer::ComparerShortString(&a, &b), 0);
 }
@@ -159,12 +159,12 @@ TEST(BaseSerialiseur, StringsAreEmptiedBeforeReadingAndShortStringsCutAt255) {
     EXPECT_EQ(cible, u"éa"_qs);
     ShortString court;
     TBaseSerialiseur::SerialiserShortString(mDeserialise, &court, l.f);
-    EXPECT_EQ(court.Longueur, 255);
-    EXPECT_EQ(court.Texte(), QString(255, u'x'));
+    EXPECT_EQ(court.FLongueur, 255);
+    EXPECT_EQ(court.TexteBorne(), QString(255, u'x'));
 
     // Written as the string of its ANSI text.
     ShortString s;
-    s.SetTexte(u"é");
+    s = u"é";
     TBinaryFormatter w2(TEncoding::UTF8(), true);
     EXPECT_EQ(TBaseSerialiseur::SerialiserShortString(mSerialise, &s, w2), 6);
     EXPECT_EQ(Contenu(w2), QByteArray::fromHex("02000000C3A9"));

@@ -33,6 +33,17 @@ auto Liste(It it) {
 
 using V = std::vector<int32_t>;
 
+// A type of the short-string kind.
+const TypeDesc& ChaineCourteEssai() {
+    static const TypeDesc d = [] {
+        TypeDesc r;
+        r.Kind = TTypeKind::tkString;
+        r.Nom = QStringLiteral("string[255]");
+        return r;
+    }();
+    return d;
+}
+
 }  // namespace
 
 TEST(Mapping, DeletedSlotIsReusedByTheNextInsertion) {
@@ -232,7 +243,7 @@ TEST(InfosGlobales, ComparersComeFromStartEntriesThenKindAndSize) {
         {"Extended by kind", TypeInfo<Extended>(), 8, TBaseComparer::ComparerReal},
         {"Comp as 64-bit integer", TypeInfo<Comp>(), 8, TBaseComparer::ComparerInt64},
         {"string by kind", TypeInfo<QString>(), 8, TBaseComparer::ComparerTexte},
-        {"short string by kind", TypeInfo<ShortString>(), 256, TBaseComparer::ComparerShortTexte},
+        {"short string by kind", &ChaineCourteEssai(), 256, TBaseComparer::ComparerShortTexte},
         {"UInt64 unhandled", TypeInfo<uint64_t>(), 8, nullptr},
     };
     for (const Cas& c : cas)
@@ -253,7 +264,7 @@ TEST(InfosGlobales, SerialisersComeFromStartEntriesThenKind) {
     EXPECT_EQ(TInfosGlobalesSerialiseurs::GetInfo(TypeInfo<int64_t>(), 8), nullptr);
     EXPECT_EQ(TInfosGlobalesSerialiseurs::GetInfo(TypeInfo<TEnumEssaiCourt>(), 1), nullptr);
     EXPECT_EQ(TInfosGlobalesSerialiseurs::GetInfo(TypeInfo<Extended>(), 8), TBaseSerialiseur::SerialiserReal);
-    EXPECT_EQ(TInfosGlobalesSerialiseurs::GetInfo(TypeInfo<ShortString>(), 256),
+    EXPECT_EQ(TInfosGlobalesSerialiseurs::GetInfo(&ChaineCourteEssai(), 256),
               TBaseSerialiseur::SerialiserShortString);
 }
 
