@@ -29,6 +29,7 @@ class TBloc : public TParametresBase {
     ORV_CLASSE(TBloc, TParametresBase)
 public:
     void InitialiserValeurs() override {}
+    void AppliquerParametre(uint32_t, TDictionnaireParametres&) override {}
 };
 
 struct PublisherEvenements : ::testing::Test {
