@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/ApplicationKestrany.h"
+#include "foundation/CmdLine.h"
 #include "foundation/Extensions.h"
 #include "foundation/FonctionnaliteOV.h"
 #include "foundation/OptionsCommunProduits.h"
@@ -67,6 +68,16 @@ public:
 class TOptionsExposees : public TOptionsWrapperTest {
 public:
     using TOptionsWrapperTest::BindOptions;
+};
+
+// One option holding a tree of the program's own.
+class TOptionsArbre : public TOptionsWrapper {
+public:
+    TOptionsArbre() { FNomOptions = u"Arbre"_s; }
+    TProprietes arbre, defaut;
+
+protected:
+    void BindOptions(TypeModeLiaison AMode) override { Bind(u"arbre", arbre, defaut, u"un arbre"_s, AMode); }
 };
 
 int NumeroDe(const TOptionsWrapper& o, const QString& path) {
@@ -473,4 +484,35 @@ TEST_F(OptionsWrapper, DebugSwitchesStartFromTheLibraryDebugOption) {
     EXPECT_EQ(o.GetNbOptions(), 10);
     for (int i = 0; i < o.GetNbOptions(); ++i)
         EXPECT_EQ(o.GetStrValeur(i) == u"TRUE"_s, !o.GetEstValeurParDefaut(i));
+}
+
+TEST_F(OptionsWrapper, FileLivesInTheApplicationsDataFolderByDefault) {
+    TInstanceApplicationKestrany::Liberer();
+    TOptionsWrapperLibrairies o;
+    EXPECT_EQ(o.FichierSauvegarde(), QString());  // no application, no folder: no file
+    const QString donnees = QDir(dossier.path()).filePath(u"donnees"_s);
+    TCmdLine::DefinirParametres({u"serveur"_s, u"-datadir"_s, donnees});
+    auto app = CreerPossede<TApplicationKestrany>();
+    app->EnregistrerCommeInstance();
+    EXPECT_EQ(o.FichierSauvegarde(), donnees + u"/Options Librairies.xml"_s);
+    app.reset();
+    TCmdLine::DefinirParametres({});
+    o.SetNomOptions(u"../ailleurs"_s);  // a name never leaves the folder
+    o.SetDossier(dossier.path());
+    EXPECT_EQ(o.FichierSauvegarde(), QString());
+}
+
+TEST_F(OptionsWrapper, TreeOptionKeepsTheProgramsTreeItsOwn) {
+    Repondre(MS_ReponseOui);
+    TOptionsArbre o;
+    Preparer(o);
+    o.arbre.Affecter(u"a", int32_t(1));
+    o.Initialiser();
+    EXPECT_EQ(o.GetStrIdentifiant(0), u"arbre.a"_s);
+    o.Vider();  // frees the set's copy only
+    EXPECT_EQ(o.arbre.Get(u"a", int32_t(0)), 1);
+    EcrireFichier(o, R"(<Options><Proprietes nom="arbre"><Integer nom="b" val="2"/></Proprietes></Options>)");
+    o.FromFile();
+    EXPECT_FALSE(o.arbre.ProprieteExiste(u"a"));
+    EXPECT_EQ(o.arbre.Get(u"b", int32_t(0)), 2);
 }
