@@ -63,7 +63,7 @@ public:
     virtual QString ClassName() const { return QStringLiteral("TIndexXi"); }
     // What describes the index (its key), empty when nothing.
     virtual QString Description() const { return {}; }
-    QString ToString() const {
+    virtual QString ToString() const {
         const QString d = Description();
         return d.isEmpty() ? ClassName() : ClassName() + u' ' + d;
     }

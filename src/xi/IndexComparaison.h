@@ -103,7 +103,16 @@ public:
     virtual void VerifierTri() = 0;
 
     QString ClassName() const override { return QStringLiteral("TIndexComparaison_"); }
-    QString Description() const override { return FObjetPossede ? FObjetPossede->ToString() : QString(); }
+    QString Description() const override {
+        if (FComparateurChamps) return FComparateurChamps->ToString();
+        return FObjetPossede ? FObjetPossede->ToString() : QString();
+    }
+
+    // The key fields, for lookups by references (empty when the key is a routine on
+    // fields the descriptions do not know).
+    const std::vector<const TInfoChamp*>& Champs() const { return FChamps; }
+    void SetChamps(std::vector<const TInfoChamp*> champs) { FChamps = std::move(champs); }
+    const TComparateurChamps* ComparateurChamps() const { return FComparateurChamps.get(); }
 
     const TypeDeclaration& Declaration() const { return FDeclaration; }
     bool SansFiltre() const { return FDeclConstante != 0; }
@@ -116,8 +125,16 @@ protected:
         return FDeclConstante ? FDeclConstante : FDeclaration.Routine(FDeclaration.Donnees, record);
     }
 
-    TListeTrieeParNumeros FListeTriee;    // placed entries in index order
-    TEnsemble_Transactionnel FEnAttente;  // entries not yet placed
+    // Takes over the comparator of a key built from field names.
+    void AdopterComparateur(std::unique_ptr<TComparateurChamps> comparateur) {
+        FChamps = comparateur->GetChamps();
+        FComparateurChamps = std::move(comparateur);
+    }
+
+    TListeTrieeParNumeros FListeTriee;  // placed entries in index order
+    std::vector<const TInfoChamp*> FChamps;
+    std::unique_ptr<TComparateurChamps> FComparateurChamps;  // keys from field names
+    TEnsemble_Transactionnel FEnAttente;                     // entries not yet placed
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = 0;  // the declaration of every article when unfiltered
@@ -459,6 +476,53 @@ protected:
 
 // An index on a routine given at run time.
 using TIndexComparaisonRoutine = TIndexComparaisonImpl<TComparaisonRoutine>;
+
+// An index compared at run time: on fields given by name, through a TComparateurChamps
+// it owns, or on a routine with its data (not owned) and the key fields it compares.
+class TIndexComparaisonChamps : public TIndexComparaisonRoutine {
+public:
+    TIndexComparaisonChamps(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
+                            TComparaisonRoutine comparaison, std::vector<const TInfoChamp*> champs = {})
+        : TIndexComparaisonRoutine(xi, std::move(objetPossede), declaration, comparaison) {
+        FChamps = std::move(champs);
+    }
+    TIndexComparaisonChamps(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
+                            std::unique_ptr<TComparateurChamps> comparateur)
+        : TIndexComparaisonRoutine(xi, std::move(objetPossede), declaration,
+                                   TComparaisonRoutine{&TComparateurChamps::Comparer, comparateur.get()}) {
+        AdopterComparateur(std::move(comparateur));
+    }
+    // The comparator on those names over the table's field descriptions; raises
+    // EExceptionErreurCreationIndex naming a field that is missing or has no order.
+    static std::unique_ptr<TComparateurChamps> Comparateur(const TXi* xi, const QStringList& noms) {
+        auto c = std::make_unique<TComparateurChamps>();
+        c->CreerDepuisChamps(noms, xi->GetInfosChamps());
+        return c;
+    }
+};
+
+// The index that references create for themselves: non-unique, without filter.
+class TIndexComparaisonInterne_ : public TIndexComparaisonChamps {
+public:
+    TIndexComparaisonInterne_(TXi* xi, std::unique_ptr<TComparateurChamps> comparateur)
+        : TIndexComparaisonChamps(xi, nullptr, DeclIndexSansFiltre(false), std::move(comparateur)) {}
+    QString ClassName() const override { return QStringLiteral("TIndexComparaisonInterne_"); }
+    QString ToString() const override {
+        return QStringLiteral("IndexReferencement : ") + TIndexXi::ToString();
+    }
+};
+
+// Declaration of an index filtered on a Boolean field named at run time: no name gives
+// every article (unique or not) and no filter; "name" keeps the articles whose field is
+// True, "!name" those whose field is False. The caller hands `filtre` to the index.
+// Raises EExceptionErreurCreationIndex naming a field that is missing or not Boolean.
+TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool unique,
+                                         std::unique_ptr<TObjetIndex>& filtre);
+
+// The first unfiltered index of the table whose leading key fields are exactly these
+// fields, in any order: a unique one when there is one, else a non-unique one; nullptr
+// when none.
+TIndexComparaison_* ChercherIndexSurChamps(const TXi* xi, const std::vector<const TInfoChamp*>& champs);
 
 // Walk in index order. The walk does not stop at the end of equal keys: callers compare
 // keys themselves.

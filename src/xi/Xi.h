@@ -17,6 +17,7 @@
 #include "foundation/ResourceString.h"
 #include "xi/Allocateur.h"
 #include "xi/CollectionTransactionnelle.h"
+#include "xi/InfosChamps.h"
 
 namespace orv {
 
@@ -54,6 +55,7 @@ struct TArticleXi_ {
 
 // How a table handles the record of its articles.
 struct TypeDescriptionArticle {
+    const TypeDesc* TypeInfo = nullptr;  // the record type's descriptor, when it has one
     bool AFinaliser = false;             // records hold fields needing finalisation
     bool DestructeurNecessaire = false;  // always false for typed articles
     uint32_t OffsetContenu = 0;          // record position in the article, in bytes
@@ -206,6 +208,9 @@ public:
     void FiltrerArticlesExistants(const std::vector<uint32_t>& numeros,
                                   std::vector<uint32_t>& resultat) const;
     const TypeDescriptionArticle& Description() const { return FDescription; }
+    // The field descriptions of the record type, built on first call (none when the
+    // record type has no descriptor).
+    const TInfosChamps* GetInfosChamps() const;
     const TArticleXi_* ArticleVide() const { return FArticleVide; }
     TIndexCreation_* IndexCreation() const { return FIndexCreation.get(); }
 
@@ -271,6 +276,7 @@ protected:
     int32_t FTransactionsEnAttente = 0;
     int32_t FStatut = 0;
     std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
+    mutable std::unique_ptr<TInfosChamps> FInfosChamps;
 };
 
 }  // namespace orv
