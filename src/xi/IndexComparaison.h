@@ -282,6 +282,9 @@ public:
         FusionnerEnAttente();
         return FListeTriee.Count();
     }
+    int32_t ComparerCles(const void* r1, const void* r2, int32_t nbChamps) override {
+        return FCmp(r1, r2, nbChamps);
+    }
     int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
         FusionnerEnAttente();
         return Chercher(cle, 0, 0, nbChamps, 0, egal) + 1;
