@@ -361,10 +361,28 @@ protected:
         // Keys arriving in ascending order go at the end: one comparison.
         if (lo < hi && FCmp(Rec(items[hi - 1]), cle, nbChamps) < 0) return hi;
         bool dernierEgal = false;
+        // Placed entries are live: their slots hold their articles.
+        TArticleXi_* const* slots = FXi->Emplacements() - 1;
+        const uint32_t offset = FXi->Description().OffsetContenu;
+        auto rec = [slots, offset](uint32_t n) -> const void* {
+            return reinterpret_cast<const char*>(slots[n]) + offset;
+        };
         while (lo < hi) {
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
             const uint32_t e = items[mid];
-            const void* re = Rec(e);
+            // Each step waits on entry -> slot -> record; start the records of both
+            // possible next steps while this one is compared.
+            if (hi - lo > 16) {
+                const int32_t g = (lo + mid) >> 1, d = (mid + 1 + hi) >> 1;
+                __builtin_prefetch(rec(items[g]));
+                __builtin_prefetch(rec(items[d]));
+                // and the slots of the step after
+                __builtin_prefetch(slots + items[(lo + g) >> 1]);
+                __builtin_prefetch(slots + items[(g + 1 + mid) >> 1]);
+                __builtin_prefetch(slots + items[(mid + 1 + d) >> 1]);
+                __builtin_prefetch(slots + items[(d + 1 + hi) >> 1]);
+            }
+            const void* re = rec(e);
             const int32_t c = FCmp(re, cle, nbChamps);
             dernierEgal = c == 0;
             if (c < 0) {

@@ -198,6 +198,8 @@ public:
     TArticleXi_* Article(uint32_t n) const {
         return n >= 1 && n <= uint32_t(FArticles.Count()) ? FArticles.GetVal(int32_t(n - 1)) : nullptr;
     }
+    // The slots: slot n-1 holds article n or nullptr; valid until the next change.
+    TArticleXi_* const* Emplacements() const { return FArticles.begin(); }
     void* ContenuArticle(const TArticleXi_* article) const {
         return const_cast<char*>(reinterpret_cast<const char*>(article)) + FDescription.OffsetContenu;
     }
