@@ -1,7 +1,19 @@
-// The server program's entry: wires the application object and runs it.
+// The server program's entry: makes the application object, registers it and runs it.
 #include <QApplication>
 
+#include "foundation/ApplicationKestrany.h"
+#include "foundation/ServiceNT.h"
+#include "server/ApplicationServeur.h"
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    // A service has no screen: the same application runs on the offscreen platform.
+    if (orv::ServiceNT().EstLance()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int code = 1;
+    {
+        orv::TApplicationPlateforme<QApplication> plateforme(argc, argv);
+        orv::InstanceApplicationServeur();
+        code = orv::ApplicationCourante().Executer();
+        orv::TInstanceApplicationKestrany::Liberer();
+    }
+    return code;
 }

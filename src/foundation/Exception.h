@@ -91,7 +91,7 @@ ORV_RESOURCESTRING(SysConst_SOSError, u"Erreur système. Code : %d.\n%s");
 ORV_RESOURCESTRING(RTLConsts_SListIndexError, u"Index de liste hors limites (%d)");
 ORV_RESOURCESTRING(RTLConsts_SListCapacityError, u"Capacité de la liste hors limites (%d)");
 ORV_RESOURCESTRING(RTLConsts_SListCountError, u"Nombre d'éléments de la liste hors limites (%d)");
-ORV_RESOURCESTRING(RTLConsts_SDuplicateString, u"La liste de chaînes n'accepte pas les doublons");
+ORV_RESOURCESTRING(RTLConsts_SDuplicateString, u"La liste de chaînes n'autorise pas les doublons");
 ORV_RESOURCESTRING(RTLConsts_SSortedListError, u"Opération non autorisée sur les listes de chaînes triées");
 ORV_RESOURCESTRING(RTLConsts_SReadError, u"Erreur de lecture du flux");
 ORV_RESOURCESTRING(RTLConsts_SWriteError, u"Erreur d'écriture dans le flux");

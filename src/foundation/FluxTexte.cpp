@@ -48,44 +48,6 @@ int64_t LireToutEffectif(QIODevice& AFlux, QString& AContenu, TEncoding* AEncoda
     return LireTout(AFlux, AContenu, AEncodageParDefaut, &AEncodageEffectif);
 }
 
-// An integer as the platform reads one: optional sign, then decimal digits or
-// hexadecimal ones after "$", "x" or "0x". False when the text is not such a number
-// or leaves the 32-bit range.
-bool LireEntier(QStringView s, int64_t& AValeur) {
-    qsizetype i = 0;
-    bool negatif = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negatif = s[i++] == u'-';
-    int base = 10;
-    if (i < s.size() && s[i] == u'$') {
-        base = 16;
-        ++i;
-    } else if (i < s.size() && (s[i] == u'x' || s[i] == u'X')) {
-        base = 16;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= s.size()) return false;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        int chiffre;
-        if (c >= u'0' && c <= u'9')
-            chiffre = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            chiffre = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            chiffre = c - u'A' + 10;
-        else
-            return false;
-        v = v * base + chiffre;
-        if (v > 0xFFFFFFFFll) return false;
-    }
-    AValeur = negatif ? -v : v;
-    return true;
-}
-
 QString EntiteNumerique(uint32_t ACode) {
     return u"&#"_s + QString::number(ACode) + u';';
 }
@@ -172,7 +134,7 @@ QString TEntitesSgml::Remplacer(const QString& AChaine, Sens ASens) const {
         if (r[amp + 1] == u'#') {
             const QString chiffres = r.mid(amp + 2, pv - amp - 2);
             int64_t code;
-            if (!LireEntier(chiffres, code) || code < 0 || code > 65535)
+            if (!TryStrToIntBits(chiffres, 32, code) || code < 0 || code > 65535)
                 throw EConvertError(EntiteSgml_RS_EntiteHorsBorne_SSD, {chiffres, r, int(amp + 1)});
             auto nom = FDict.find(uint32_t(code));
             if (ASens == Sens::CodesVersNoms && nom != FDict.end()) {
@@ -242,7 +204,7 @@ QString DecoderEntites(const QString& AChaine, const TEntitesSgml& AEntites, boo
         // Every entity is numeric and checked by now.
         const qsizetype pv = t.indexOf(u';', i);
         int64_t code = 0;
-        LireEntier(QStringView(t).mid(i + 2, pv - i - 2), code);
+        TryStrToIntBits(QStringView(t).mid(i + 2, pv - i - 2), 32, code);
         if (AConserverAscii && code < 128) {
             r += QStringView(t).mid(i, pv - i + 1);
             conserve = true;

@@ -125,4 +125,43 @@ QString ChaineVersNomFichier(QStringView texte) {
     return r;
 }
 
+bool TryStrToIntBits(QStringView s, int bits, int64_t& AValeur) {
+    while (!s.isEmpty() && s.front() == u' ') s = s.sliced(1);
+    bool negatif = false;
+    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
+        negatif = s.front() == u'-';
+        s = s.sliced(1);
+    }
+    int base = 10;
+    if (s.startsWith(u'$') || s.startsWith(u'x') || s.startsWith(u'X')) {
+        base = 16;
+        s = s.sliced(1);
+    } else if (s.startsWith(u"0x") || s.startsWith(u"0X")) {
+        base = 16;
+        s = s.sliced(2);
+    }
+    if (s.isEmpty()) return false;
+    const uint64_t maxHex = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+    const uint64_t maxDec = (uint64_t(1) << (bits - 1)) - (negatif ? 0 : 1);
+    uint64_t v = 0;
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        unsigned chiffre;
+        if (c >= u'0' && c <= u'9')
+            chiffre = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            chiffre = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            chiffre = c - u'A' + 10;
+        else
+            return false;
+        const uint64_t limite = base == 16 ? maxHex : maxDec;
+        if (v > (limite - chiffre) / base) return false;
+        v = v * base + chiffre;
+    }
+    if (base == 16 && bits == 32) v = uint64_t(int64_t(int32_t(uint32_t(v))));
+    AValeur = negatif ? int64_t(0 - v) : int64_t(v);
+    return true;
+}
+
 }  // namespace orv

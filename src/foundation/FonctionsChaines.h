@@ -33,6 +33,11 @@ bool EstChiffre(QChar caractere);
 // decimal digits to the end. Anything else, or a value outside 32 bits, answers false
 // and leaves `valeur` unchanged.
 bool TryStrToInt(QStringView texte, int& valeur);
+// The platform's general text-to-integer reading: leading blanks, optional sign, then
+// decimal digits, or hexadecimal ones after "$", "x" or "0x" (taken as the bits given,
+// so $FFFFFFFF is -1 on 32 bits). False when the text is no such number or leaves the
+// range of `bits` (32 or 64).
+bool TryStrToIntBits(QStringView s, int bits, int64_t& valeur);
 bool CaractereDansChaine(QChar caractere, QStringView texte);
 // French collation ignoring case and accents: -1, 0 or 1.
 int ComparerSansCasseNiAccents(QStringView a, QStringView b);

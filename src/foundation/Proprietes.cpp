@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "foundation/FluxTexte.h"
+#include "foundation/Empreintes.h"
+#include "foundation/FonctionsChaines.h"
 #include "platform/Locale.h"
 
 using namespace Qt::StringLiterals;
@@ -42,51 +44,9 @@ QStringView Rogner(QStringView s) {
     return s;
 }
 
-// An integer as the platform reads one: leading blanks, optional sign, then decimal
-// digits or hexadecimal ones after "$", "x" or "0x". Hexadecimal texts take the
-// bits as given (so $FFFFFFFF is -1 on 32 bits).
-bool LireEntier(QStringView s, int bits, int64_t& AValeur) {
-    while (!s.isEmpty() && s.front() == u' ') s = s.sliced(1);
-    bool negatif = false;
-    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
-        negatif = s.front() == u'-';
-        s = s.sliced(1);
-    }
-    int base = 10;
-    if (s.startsWith(u'$') || s.startsWith(u'x') || s.startsWith(u'X')) {
-        base = 16;
-        s = s.sliced(1);
-    } else if (s.startsWith(u"0x") || s.startsWith(u"0X")) {
-        base = 16;
-        s = s.sliced(2);
-    }
-    if (s.isEmpty()) return false;
-    const uint64_t maxHex = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
-    const uint64_t maxDec = (uint64_t(1) << (bits - 1)) - (negatif ? 0 : 1);
-    uint64_t v = 0;
-    for (QChar qc : s) {
-        const char16_t c = qc.unicode();
-        unsigned chiffre;
-        if (c >= u'0' && c <= u'9')
-            chiffre = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            chiffre = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            chiffre = c - u'A' + 10;
-        else
-            return false;
-        const uint64_t limite = base == 16 ? maxHex : maxDec;
-        if (v > (limite - chiffre) / base) return false;
-        v = v * base + chiffre;
-    }
-    if (base == 16 && bits == 32) v = uint64_t(int64_t(int32_t(uint32_t(v))));
-    AValeur = negatif ? int64_t(0 - v) : int64_t(v);
-    return true;
-}
-
 int64_t StrToIntBits(const QString& s, int bits) {
     int64_t v;
-    if (!LireEntier(s, bits, v)) throw EConvertError(SysConst_SInvalidInteger, {s});
+    if (!TryStrToIntBits(s, bits, v)) throw EConvertError(SysConst_SInvalidInteger, {s});
     return v;
 }
 
@@ -163,10 +123,6 @@ bool StrToBool(const QString& s) {
     if (t.compare(u"true", Qt::CaseInsensitive) == 0) return true;
     if (t.compare(u"false", Qt::CaseInsensitive) == 0) return false;
     throw EConvertError(Proprietes_RS_BooleenIncorrect, {s});
-}
-
-QString EnHexa(const uint8_t* octets, int n) {
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(octets), n).toHex().toUpper());
 }
 
 // Hexadecimal pairs into at most AMax bytes; an odd last digit is ignored.
@@ -418,7 +374,7 @@ void TProprietes::Stocker(QStringView APathProp, std::unique_ptr<TValeurProp> AE
         return;
     }
     if (i >= 0) {
-        if (!ARemplacer) throw EStringListError(Proprietes_RS_Doublon);
+        if (!ARemplacer) throw EStringListError(RTLConsts_SDuplicateString);
         FProps[i].Valeur = std::move(AEntree);  // the old entry is freed
         return;
     }
@@ -772,10 +728,10 @@ void EcrireNoeuds(const TProprietes& AProps, xmlNodePtr ANode) {
                 contenu = v.VString;
                 break;
             case TProprietes::tvSet:
-                contenu = EnHexa(v.VSet.data(), 32);
+                contenu = TamponVersHexa(v.VSet.data(), 32);
                 break;
             case TProprietes::tvBlob:
-                contenu = EnHexa(reinterpret_cast<const uint8_t*>(v.VBuffer.constData()), v.VTaille());
+                contenu = TamponVersHexa(v.VBuffer.constData(), size_t(v.VTaille()));
                 break;
             case TProprietes::tvProprietes:
                 break;
@@ -939,7 +895,7 @@ bool TEncodageSetOf::DecoderChaineEnSetOf(const QString& AChaine, TypeSetOfByte&
         if (parties.isEmpty() || parties.size() > 2) return false;
         int64_t bornes[2];
         for (int i = 0; i < parties.size(); ++i)
-            if (!LireEntier(parties[i], 32, bornes[i])) return false;
+            if (!TryStrToIntBits(parties[i], 32, bornes[i])) return false;
         if (parties.size() == 1) {
             Inclure(ASetOf, int(bornes[0] & 0xFF));
         } else {

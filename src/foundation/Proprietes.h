@@ -41,7 +41,6 @@ ORV_RESOURCESTRING(Proprietes_RS_PathInvalideEcriture,
                    u"Path invalide : sous-propriete de type %d et non %d (tvProprietes)");
 ORV_RESOURCESTRING(Proprietes_RS_ProprieteNonTrouvee, u"Propriété non trouvée : %s");
 ORV_RESOURCESTRING(Proprietes_RS_IndexHorsLimites, u"Index propriété hors limites (%d)");
-ORV_RESOURCESTRING(Proprietes_RS_Doublon, u"La liste de chaînes n'autorise pas les doublons");
 ORV_RESOURCESTRING(Proprietes_RS_BooleenIncorrect, u"'%s' n'est pas une valeur booléenne correcte");
 ORV_RESOURCESTRING(SauvegardeurXML_RS_TagInconnu, u"Tag de type inconnu : %s");
 
