@@ -15,9 +15,9 @@ constexpr int NombreValeurs = 1000000;  // in groups of five: Integer, Double, W
 constexpr int NombreChaines = 100000;
 constexpr int64_t OctetsParGroupe = 4 + 8 + 2 + 1 + 8;
 
-void BM_BinaryFormatter_WriteRead(benchmark::State& state) {
-    TMemoryStream flux;
-    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+// Writes then reads back the values through `f`, a formatter over `flux`.
+template <class F>
+void EcrireLire(benchmark::State& state, F& f, TMemoryStream& flux) {
     for (auto _ : state) {
         flux.Clear();
         for (int i = 0; i < NombreValeurs / 5; ++i) {
@@ -30,11 +30,11 @@ void BM_BinaryFormatter_WriteRead(benchmark::State& state) {
         flux.SetPosition(0);
         int64_t somme = 0;
         for (int i = 0; i < NombreValeurs / 5; ++i) {
-            int32_t a;
-            double b;
-            uint16_t c;
-            bool d;
-            int64_t e;
+            int32_t a = 0;
+            double b = 0;
+            uint16_t c = 0;
+            bool d = false;
+            int64_t e = 0;
             f.ReadInteger(a);
             f.ReadDouble(b);
             f.ReadWord(c);
@@ -46,7 +46,23 @@ void BM_BinaryFormatter_WriteRead(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * 2 * OctetsParGroupe * (NombreValeurs / 5));
 }
+
+void BM_BinaryFormatter_WriteRead(benchmark::State& state) {
+    TMemoryStream flux;
+    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+    EcrireLire(state, f, flux);
+}
 BENCHMARK(BM_BinaryFormatter_WriteRead)->Unit(benchmark::kMillisecond);
+
+// As callers that hold an IFormatter see it: one virtual call per value.
+void BM_BinaryFormatter_Interface_WriteRead(benchmark::State& state) {
+    TMemoryStream flux;
+    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+    IFormatter* i = &f;
+    benchmark::DoNotOptimize(i);  // no devirtualisation
+    EcrireLire(state, *i, flux);
+}
+BENCHMARK(BM_BinaryFormatter_Interface_WriteRead)->Unit(benchmark::kMillisecond);
 
 // The same bytes moved by memcpy, value by value, into and out of a buffer.
 void BM_BinaryFormatter_WriteRead_Baseline(benchmark::State& state) {
@@ -69,11 +85,11 @@ void BM_BinaryFormatter_WriteRead_Baseline(benchmark::State& state) {
         const char* q = tampon.data();
         int64_t somme = 0;
         for (int i = 0; i < NombreValeurs / 5; ++i) {
-            int32_t a;
-            double b;
-            uint16_t c;
+            int32_t a = 0;
+            double b = 0;
+            uint16_t c = 0;
             uint8_t d;
-            int64_t e;
+            int64_t e = 0;
             std::memcpy(&a, q, 4), q += 4;
             std::memcpy(&b, q, 8), q += 8;
             std::memcpy(&c, q, 2), q += 2;
@@ -86,6 +102,9 @@ void BM_BinaryFormatter_WriteRead_Baseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 2 * OctetsParGroupe * (NombreValeurs / 5));
 }
 BENCHMARK(BM_BinaryFormatter_WriteRead_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryFormatter_WriteRead_Baseline)
+    ->Name("BM_BinaryFormatter_Interface_WriteRead_Baseline")
+    ->Unit(benchmark::kMillisecond);
 
 QStringList Chaines() {
     QStringList r;

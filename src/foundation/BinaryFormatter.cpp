@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <typeinfo>
 
 namespace orv {
 
@@ -20,22 +21,103 @@ T DepuisLE(const uint8_t* o) {
     return T(u);
 }
 
-template <class T>
-int32_t EcrireEntier(TBinaryFormatter& f, T v) {
-    uint8_t o[sizeof(T)];
-    VersLE(v, o);
-    return f.WriteBuffer(o, sizeof(T));
-}
-template <class T>
-int32_t LireEntier(TBinaryFormatter& f, T& v) {
-    uint8_t o[sizeof(T)];
-    int32_t r = f.ReadBuffer(o, sizeof(T));
-    if (r >= 0) v = DepuisLE<T>(o);
-    return r;
-}
-
 int32_t Somme(int32_t a, int32_t b) {
     return a < 0 || b < 0 ? -1 : a + b;
+}
+
+bool EstUtf8(const TEncoding* encodage) {
+    static const TEncoding* const utf8 = TEncoding::UTF8();
+    return encodage == utf8;
+}
+
+// Whether every unit is below 0x80; a word of four units at a time.
+bool EstAscii(const char16_t* p, qsizetype n) {
+    uint64_t tout = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        tout |= x;
+    }
+    for (; i < n; ++i) tout |= p[i];
+    return (tout & 0xFF80FF80FF80FF80u) == 0;
+}
+
+// Whether every byte is below 0x80; eight at a time.
+bool EstAscii(const char* p, qsizetype n) {
+    uint64_t tout = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        tout |= x;
+    }
+    for (; i < n; ++i) tout |= uint8_t(p[i]);
+    return (tout & 0x8080808080808080u) == 0;
+}
+
+// Bytes of the text in UTF-8; -1 when it holds a lone surrogate, whose treatment is
+// left to the encoding object.
+int64_t TailleUtf8(QStringView t) {
+    if (EstAscii(t.utf16(), t.size())) return t.size();
+    const char16_t* p = t.utf16();
+    const char16_t* fin = p + t.size();
+    int64_t n = 0;
+    while (p < fin) {
+        char16_t c = *p++;
+        if (c < 0x80)
+            n += 1;
+        else if (c < 0x800)
+            n += 2;
+        else if (!QChar::isSurrogate(c))
+            n += 3;
+        else if (QChar::isHighSurrogate(c) && p < fin && QChar::isLowSurrogate(*p))
+            ++p, n += 4;
+        else
+            return -1;
+    }
+    return n;
+}
+
+// Text that TailleUtf8 accepted, in its n bytes.
+void EncoderUtf8(QStringView t, int64_t n, char* o) {
+    const char16_t* p = t.utf16();
+    const char16_t* fin = p + t.size();
+    if (n == t.size()) {  // ASCII
+        for (qsizetype i = 0; i < t.size(); ++i) o[i] = char(p[i]);
+        return;
+    }
+    while (p < fin) {
+        char32_t c = *p++;
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            c = QChar::surrogateToUcs4(char16_t(c), *p++);
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+// ASCII widens in place, reusing the string's storage; anything else goes to the
+// encoding object.
+void DecoderUtf8(const char* o, int32_t n, QString& v) {
+    if (!EstAscii(o, n)) {
+        v = TEncoding::UTF8()->GetString(QByteArrayView(o, n));
+        return;
+    }
+    v.resize(n);
+    char16_t* d = reinterpret_cast<char16_t*>(v.data());
+    for (int32_t i = 0; i < n; ++i) d[i] = char16_t(uint8_t(o[i]));
 }
 }  // namespace
 
@@ -56,93 +138,62 @@ int32_t TBinaryFormatter::ReadRaw(void* tampon, int32_t n) {
     return -1;
 }
 
-int32_t TBinaryFormatter::WriteBoolean(bool v) {
-    return EcrireEntier<uint8_t>(*this, v ? 1 : 0);
-}
-int32_t TBinaryFormatter::ReadBoolean(bool& v) {
-    uint8_t o = 0;
-    int32_t r = LireEntier(*this, o);
-    if (r >= 0) v = o != 0;
-    return r;
-}
-int32_t TBinaryFormatter::WriteChar(char16_t v) {
-    return EcrireEntier<uint16_t>(*this, v);
-}
-int32_t TBinaryFormatter::ReadChar(char16_t& v) {
-    uint16_t c = 0;
-    int32_t r = LireEntier(*this, c);
-    if (r >= 0) v = char16_t(c);
-    return r;
-}
-int32_t TBinaryFormatter::WriteShortInt(int8_t v) {
-    return EcrireEntier(*this, v);
-}
-int32_t TBinaryFormatter::ReadShortInt(int8_t& v) {
-    return LireEntier(*this, v);
-}
-int32_t TBinaryFormatter::WriteSmallInt(int16_t v) {
-    return EcrireEntier(*this, v);
-}
-int32_t TBinaryFormatter::ReadSmallInt(int16_t& v) {
-    return LireEntier(*this, v);
-}
-int32_t TBinaryFormatter::WriteInteger(int32_t v) {
-    return EcrireEntier(*this, v);
-}
-int32_t TBinaryFormatter::ReadInteger(int32_t& v) {
-    return LireEntier(*this, v);
-}
-int32_t TBinaryFormatter::WriteInt64(int64_t v) {
-    return EcrireEntier(*this, v);
-}
-int32_t TBinaryFormatter::ReadInt64(int64_t& v) {
-    return LireEntier(*this, v);
-}
-int32_t TBinaryFormatter::WriteByte(uint8_t v) {
-    return EcrireEntier(*this, v);
-}
-int32_t TBinaryFormatter::ReadByte(uint8_t& v) {
-    return LireEntier(*this, v);
-}
-int32_t TBinaryFormatter::WriteWord(uint16_t v) {
-    return EcrireEntier(*this, v);
-}
-int32_t TBinaryFormatter::ReadWord(uint16_t& v) {
-    return LireEntier(*this, v);
-}
-int32_t TBinaryFormatter::WriteCardinal(uint32_t v) {
-    return EcrireEntier(*this, v);
-}
-int32_t TBinaryFormatter::ReadCardinal(uint32_t& v) {
-    return LireEntier(*this, v);
+bool TBinaryFormatter::TransfertDirect() {
+    return typeid(*this) == typeid(TBinaryFormatter);
 }
 
-int32_t TBinaryFormatter::WriteSingle(float v) {
-    return EcrireEntier(*this, std::bit_cast<uint32_t>(v));
+int32_t TBinaryFormatter::EcrireOctets(const void* tampon, int32_t n) {
+    if (TMemoryStream* m = Direct()) return int32_t(m->Ecrire(tampon, n));
+    return WriteBuffer(tampon, n);
 }
-int32_t TBinaryFormatter::ReadSingle(float& v) {
-    uint32_t b = 0;
-    int32_t r = LireEntier(*this, b);
-    if (r >= 0) v = std::bit_cast<float>(b);
+
+int32_t TBinaryFormatter::LireOctets(void* tampon, int32_t n) {
+    if (TMemoryStream* m = Direct())
+        if (const char* o = m->Prendre(n)) {
+            std::memcpy(tampon, o, size_t(n));
+            return n;
+        }
+    return ReadBuffer(tampon, n);
+}
+
+TMemoryStream* TBinaryFormatter::EvaluerDirect() {
+    FDirect = TransfertDirect() ? GetStream()->Memoire() : nullptr;
+    FDirectConnu = true;
+    return FDirect;
+}
+
+template <class U>
+int32_t TBinaryFormatter::EcrireParTampon(U v) {
+    if (!FDirectConnu && EvaluerDirect()) return EcrireValeur(v);
+    uint8_t o[sizeof(U)];
+    VersLE(v, o);
+    return WriteBuffer(o, sizeof(U));
+}
+template <class U>
+int32_t TBinaryFormatter::LireParTampon(U& v) {
+    if (!FDirectConnu && EvaluerDirect()) return LireValeur(v);
+    uint8_t o[sizeof(U)];
+    int32_t r = ReadBuffer(o, sizeof(U));
+    if (r >= 0) v = DepuisLE<U>(o);
     return r;
 }
-int32_t TBinaryFormatter::WriteDouble(double v) {
-    return EcrireEntier(*this, std::bit_cast<uint64_t>(v));
-}
-int32_t TBinaryFormatter::ReadDouble(double& v) {
-    uint64_t b = 0;
-    int32_t r = LireEntier(*this, b);
-    if (r >= 0) v = std::bit_cast<double>(b);
-    return r;
-}
+template int32_t TBinaryFormatter::EcrireParTampon(uint8_t);
+template int32_t TBinaryFormatter::EcrireParTampon(uint16_t);
+template int32_t TBinaryFormatter::EcrireParTampon(uint32_t);
+template int32_t TBinaryFormatter::EcrireParTampon(uint64_t);
+template int32_t TBinaryFormatter::LireParTampon(uint8_t&);
+template int32_t TBinaryFormatter::LireParTampon(uint16_t&);
+template int32_t TBinaryFormatter::LireParTampon(uint32_t&);
+template int32_t TBinaryFormatter::LireParTampon(uint64_t&);
+
 int32_t TBinaryFormatter::WriteExtended(double v) {
     uint8_t o[10];
     DoubleVersExtended80(v, o);
-    return WriteBuffer(o, 10);
+    return EcrireOctets(o, 10);
 }
 int32_t TBinaryFormatter::ReadExtended(double& v) {
     uint8_t o[10];
-    int32_t r = ReadBuffer(o, 10);
+    int32_t r = LireOctets(o, 10);
     if (r >= 0) v = Extended80VersDouble(o);
     return r;
 }
@@ -155,16 +206,27 @@ int32_t TBinaryFormatter::ReadDateTime(TDateTime& v) {
 
 int32_t TBinaryFormatter::WriteGUID(const TGUID& v) {
     auto o = v.Octets();
-    return WriteBuffer(o.data(), 16);
+    return EcrireOctets(o.data(), 16);
 }
 int32_t TBinaryFormatter::ReadGUID(TGUID& v) {
     uint8_t o[16];
-    int32_t r = ReadBuffer(o, 16);
+    int32_t r = LireOctets(o, 16);
     if (r >= 0) v = TGUID::DepuisOctets(o);
     return r;
 }
 
 int32_t TBinaryFormatter::WriteString(const QString& v) {
+    // UTF-8 is encoded in place, without an intermediate byte array.
+    if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding())) {
+        int64_t n = TailleUtf8(v);
+        if (n >= 0 && n <= INT32_MAX - 4) {
+            char* o = m->Place(4 + n);
+            TMemoryStream::StockerLE(o, uint32_t(n));
+            EncoderUtf8(v, n, o + 4);
+            m->Avancer(4 + n);
+            return int32_t(4 + n);
+        }
+    }
     QByteArray octets = GetEncoding()->GetBytes(v);
     uint8_t n[4];
     VersLE<int32_t>(int32_t(octets.size()), n);
@@ -187,6 +249,19 @@ int32_t TBinaryFormatter::LireOctetsDimensionnes(QByteArray& octets) {
 }
 
 int32_t TBinaryFormatter::ReadString(QString& v) {
+    // UTF-8 is decoded straight from the memory stream.
+    uint32_t u;
+    if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding()) && m->LireLE(u)) {
+        int32_t n = int32_t(u);
+        if (n <= 0) {
+            v = GetEncoding()->GetString(QByteArrayView());
+            return 4;
+        }
+        const char* o = m->Prendre(n);
+        if (!o) ErreurLecture();  // a size that cannot fit is never allocated
+        DecoderUtf8(o, n, v);
+        return 4 + n;
+    }
     QByteArray octets;
     int32_t r = LireOctetsDimensionnes(octets);
     if (r < 0) return r;

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -97,7 +98,63 @@ public:
         return n;
     }
 
+    // Fixed-size values, little-endian, for the formatters' fast path. U is an
+    // unsigned integer type.
+    template <class U>
+    void EcrireLE(U v) {
+        int64_t fin = m_position + int64_t(sizeof(U));
+        if (fin > int64_t(m_donnees.size())) Reserver(fin);
+        StockerLE(m_donnees.data() + m_position, v);
+        m_position = fin;
+        if (fin > m_taille) m_taille = fin;
+    }
+    // False, with nothing moved, when fewer than sizeof(U) bytes remain.
+    template <class U>
+    bool LireLE(U& v) {
+        if (m_taille - m_position < int64_t(sizeof(U))) return false;
+        v = ChargerLE<U>(m_donnees.data() + m_position);
+        m_position += int64_t(sizeof(U));
+        return true;
+    }
+    // Room for n bytes at the position, to be filled in place then committed by
+    // Avancer. The pointer holds until the stream is next changed.
+    char* Place(int64_t n) {
+        int64_t fin = m_position + n;
+        if (fin > int64_t(m_donnees.size())) Reserver(fin);
+        return m_donnees.data() + m_position;
+    }
+    void Avancer(int64_t n) {
+        m_position += n;
+        if (m_position > m_taille) m_taille = m_position;
+    }
+    // The next n bytes, passed over; nullptr, with nothing moved, when fewer remain.
+    const char* Prendre(int64_t n) {
+        if (n < 0 || m_taille - m_position < n) return nullptr;
+        const char* p = m_donnees.data() + m_position;
+        m_position += n;
+        return p;
+    }
+
+    template <class U>
+    static void StockerLE(char* d, U v) {
+        if constexpr (std::endian::native != std::endian::little) v = OctetsInverses(v);
+        std::memcpy(d, &v, sizeof(U));
+    }
+    template <class U>
+    static U ChargerLE(const char* s) {
+        U v;
+        std::memcpy(&v, s, sizeof(U));
+        if constexpr (std::endian::native != std::endian::little) v = OctetsInverses(v);
+        return v;
+    }
+
 private:
+    template <class U>
+    static U OctetsInverses(U v) {
+        U r = 0;
+        for (size_t i = 0; i < sizeof(U); ++i) r = U((r << 8) | ((v >> (8 * i)) & 0xFF));
+        return r;
+    }
     static void Copier(void* d, const void* s, int64_t n) {
         switch (n) {  // fixed sizes compile to plain moves
             case 1:

@@ -33,7 +33,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/DateHeure.h"
@@ -614,10 +616,19 @@ struct TParametreDesc {
     TypeRef Type;
 };
 
+struct TMethodeDesc;
+// Runs one method on `service` (queried for the method's interface): reads the value
+// and var parameters from `requete` in declaration order, calls, then writes the var
+// and out parameters to `reponse` in reverse order and the result last. False when
+// the service does not offer the interface.
+using TExecuteurMethode = bool (*)(const TMethodeDesc& methode, IInterface* service,
+                                   IFormatterTypesSimples& requete, IFormatterTypesSimples& reponse);
+
 struct TMethodeDesc {
     QString Nom;
     std::vector<TParametreDesc> Parametres;
-    TypeRef Resultat = nullptr;  // nullptr for a procedure
+    TypeRef Resultat = nullptr;            // nullptr for a procedure
+    TExecuteurMethode Executer = nullptr;  // typed from the member-function pointer
 };
 
 struct TInterfaceDesc {
@@ -664,11 +675,64 @@ TMethodeDesc DecrireMethodeSig(R (C::*)(Args...), const char* nom, Noms... noms)
 }
 }  // namespace detail
 
+namespace detail {
+template <class T>
+void EcrireParametre(IFormatterTypesSimples& f, const T& v) {
+    SerialiserValeur(f, *TypeInfo<T>(), &v);
+}
+template <class T>
+void LireParametre(IFormatterTypesSimples& f, T& v) {
+    DeserialiserValeur(f, *TypeInfo<T>(), &v);
+}
+
+template <class C, class R, class... Args>
+bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service,
+                 IFormatterTypesSimples& requete, IFormatterTypesSimples& reponse) {
+    Ref<C> cible = Supports<C>(service);
+    if (!cible) return false;
+    std::tuple<std::remove_cvref_t<Args>...> valeurs;
+    constexpr size_t N = sizeof...(Args);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((m.Parametres[I].Mode != TModeParametre::Out ? LireParametre(requete, std::get<I>(valeurs))
+                                                      : void()),
+         ...);
+    }
+    (std::make_index_sequence<N>{});
+    auto ecrireSorties = [&]<size_t... I>(std::index_sequence<I...>) {
+        ((m.Parametres[N - 1 - I].Mode == TModeParametre::Var ||
+                  m.Parametres[N - 1 - I].Mode == TModeParametre::Out
+              ? EcrireParametre(reponse, std::get<N - 1 - I>(valeurs))
+              : void()),
+         ...);
+    };
+    auto appeler = [&]() -> decltype(auto) {
+        return std::apply([&](auto&... v) -> decltype(auto) { return (cible.get()->*fn)(v...); }, valeurs);
+    };
+    if constexpr (std::is_void_v<R>) {
+        appeler();
+        ecrireSorties(std::make_index_sequence<N>{});
+    } else {
+        std::remove_cvref_t<R> resultat = appeler();
+        ecrireSorties(std::make_index_sequence<N>{});
+        EcrireParametre(reponse, resultat);
+    }
+    return true;
+}
+
+template <auto M>
+bool ExecuterMethode(const TMethodeDesc& m, IInterface* service, IFormatterTypesSimples& requete,
+                     IFormatterTypesSimples& reponse) {
+    return ExecuterSig(M, m, service, requete, reponse);
+}
+}  // namespace detail
+
 // Parameter modes come from the signature: value, const reference (const), reference
 // (var); a reference parameter whose name starts with "out " is an out parameter.
 template <auto M, class... Noms>
 TMethodeDesc DecrireMethode(const char* nom, Noms... noms) {
-    return detail::DecrireMethodeSig(M, nom, noms...);
+    TMethodeDesc m = detail::DecrireMethodeSig(M, nom, noms...);
+    m.Executer = &detail::ExecuterMethode<M>;
+    return m;
 }
 
 template <class I>

@@ -4,6 +4,9 @@
 
 #include "foundation/Calendrier.h"
 #include "foundation/FonctionsChaines.h"
+#include "foundation/Formatter.h"
+#include "foundation/MetaInfo.h"
+#include "foundation/Traces.h"
 
 namespace orv {
 
@@ -159,6 +162,85 @@ QString ToStringReprDomaine(TypeDomaine d) {
     }
     s += u']';
     return s;
+}
+
+// --- Attributes, descriptor and value methods: the week set as its 64-bit image --------
+
+TComparateur_ TComparerDomaine::GetComparateur() const {
+    return [](const void* a, const void* b) {
+        return ComparerDomaines(*static_cast<const TypeDomaine*>(a), *static_cast<const TypeDomaine*>(b));
+    };
+}
+
+int32_t SerialiserDomaine(TypeModeSerialisation AMode, void* AContenu, IFormatterTypesSimples& AFormatter) {
+    TypeDomaine& d = *static_cast<TypeDomaine*>(AContenu);
+    switch (AMode) {
+        case mSerialise:
+            return AFormatter.WriteInt64(d.Image());
+        case mDeserialise: {
+            int64_t image = 0;
+            const int32_t r = AFormatter.ReadInt64(image);
+            if (r >= 0) d = TypeDomaine::DepuisImage(image);
+            return r;
+        }
+    }
+    return 0;
+}
+
+QString TStringReprDomaine::ToStringRepr(const void* AContenu) const {
+    return ToStringReprDomaine(*static_cast<const TypeDomaine*>(AContenu));
+}
+
+const TypeDesc& orvTypeDesc(TypeDomaine*) {
+    static const TypeDesc d = [] {
+        TypeDesc r;
+        r.Kind = TTypeKind::tkRecord;
+        r.Nom = QString::fromUtf16(TMethodesTypeDomaine::NomType);
+        r.Taille = sizeof(TypeDomaine);
+        r.Taille32 = 8;
+        r.Alignement32 = 1;  // seven bytes of weeks and one byte
+        r.Ops = detail::OpsParDefaut<TypeDomaine>();
+        r.Ops.Comparer = ClasseDecl<TComparerDomaine>()->GetComparateur();
+        r.Ops.Texte = [](const void* p) { return static_cast<const TypeDomaine*>(p)->ToString(); };
+        r.Ops.Serialiser = [](IFormatterTypesSimples& f, const void* p) {
+            return f.WriteInt64(static_cast<const TypeDomaine*>(p)->Image());
+        };
+        r.Ops.Deserialiser = [](IFormatterTypesSimples& f, void* p) {
+            return SerialiserDomaine(mDeserialise, p, f);
+        };
+        return r;
+    }();
+    static const bool attributs = [] {
+        AttacherAttribut(&d, DefaultComparer(ClasseDecl<TComparerDomaine>()));
+        AttacherAttribut(&d, DefaultSerializer(ClasseDecl<TSerializerDomaine>()));
+        AttacherAttribut(&d, DefaultStringRepr(ClasseDecl<TStringReprDomaine>()));
+        return true;
+    }();
+    (void)attributs;
+    return d;
+}
+
+QString TMethodesTypeDomaine::Tracer(TypeDomaine AValeur, bool, TCustomTraceur* ATraceur) {
+    if (!ATraceur) return {};
+    QString texte = ATraceur->TracerDebutParagraphe(u"Donnee", NomType);
+    texte += ATraceur->TracerAttribut(u"Valeur", AValeur.ToString());
+    texte += ATraceur->TracerFinParagraphe(u"Donnee");
+    return texte;
+}
+
+int32_t TMethodesTypeDomaine::Serialiser(TypeDomaine AValeur, IFormatter* AFormateur,
+                                         const TCustomFormatSerialisation*) {
+    return AFormateur->WriteInt64(AValeur.Image());
+}
+
+TypeDomaine TMethodesTypeDomaine::Deserialiser(IFormatter* AFormateur, const TCustomFormatSerialisation*) {
+    int64_t image = 0;
+    AFormateur->ReadInt64(image);
+    return TypeDomaine::DepuisImage(image);
+}
+
+Ref<IMetaInfo> TMethodesTypeDomaine::DeclarerMetaInfo() {
+    return TSingletonMetaInfo::GetMetaInfo(GuidType, QString::fromUtf16(NomType));
 }
 
 // --- TMethodesDomaine -----------------------------------------------------------------

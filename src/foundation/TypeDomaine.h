@@ -12,12 +12,18 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/AttributsType.h"
 #include "foundation/ClasseNonInstanciable.h"
 #include "foundation/DateHeure.h"
 #include "foundation/Guid.h"
 #include "foundation/ResourceString.h"
 
 namespace orv {
+
+struct IFormatter;
+struct IMetaInfo;
+class TCustomFormatSerialisation;
+class TCustomTraceur;
 
 ORV_RESOURCESTRING(TypeDomaine_RS_Semaine, u"semaine");
 ORV_RESOURCESTRING(TypeDomaine_RS_DomaineLe, u"le");
@@ -173,6 +179,25 @@ constexpr int ComparerDomainesCompat(TypeDomaine a, TypeDomaine b) {
 // "[1,2,3,10]": one number per week, no runs.
 QString ToStringReprDomaine(TypeDomaine d);
 
+// The attributes the type carries for generic comparison, serialisation and text.
+class TComparerDomaine : public TComparerDecl {
+public:
+    TComparateur_ GetComparateur() const override;  // ComparerDomaines
+};
+// WriteInt64 of the image, or ReadInt64 into the value; 0 for any other mode.
+int32_t SerialiserDomaine(TypeModeSerialisation AMode, void* AContenu, IFormatterTypesSimples& AFormatter);
+class TSerializerDomaine : public TSerializerDecl {
+public:
+    TSerialiseur_ GetSerialiseur() const override { return SerialiserDomaine; }
+};
+class TStringReprDomaine : public TStringReprDecl {
+public:
+    QString ToStringRepr(const void* AContenu) const override;  // ToStringReprDomaine
+};
+
+// The descriptor: an 8-byte record moved as its image, with the three attributes above.
+const TypeDesc& orvTypeDesc(TypeDomaine*);
+
 using TypeIntervalleDomaineMensuel = uint8_t;  // a month of the planning year, 1..13
 
 // A set of months of the planning year: bit k stands for month k.
@@ -280,6 +305,15 @@ public:
         const int r = a < b ? 1 : a > b ? -1 : 0;
         return AMode == 1 ? -r : r;
     }
+    // A paragraph "Donnee" of type "TypeDomaine" with the attribute "Valeur" = ToString().
+    // No traceur: an empty text.
+    static QString Tracer(TypeDomaine AValeur, bool AComplet, TCustomTraceur* ATraceur);
+    // WriteInt64 / ReadInt64 of the image; Serialiser answers what the formatter answers.
+    static int32_t Serialiser(TypeDomaine AValeur, IFormatter* AFormateur,
+                              const TCustomFormatSerialisation* AFormat);
+    static TypeDomaine Deserialiser(IFormatter* AFormateur, const TCustomFormatSerialisation* AFormat);
+    // The type's descriptor in the registry, declared on first use.
+    static Ref<IMetaInfo> DeclarerMetaInfo();
 };
 
 }  // namespace orv

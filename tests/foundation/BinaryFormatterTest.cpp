@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtEndian>
 #include <functional>
 
 #include "foundation/BinaryFormatter.h"
@@ -434,4 +435,153 @@ TEST(BinaryFormatterWithSize, ReadsNestedBlocksAndRefusesUnbalancedEnds) {
     EXPECT_EQ(t, u"dehors"_qs);
     EXPECT_EQ(v, 5);
     EXPECT_TRUE(b);
+}
+
+namespace {
+
+// Sees every buffer transfer: a descendant that changes WriteBuffer or ReadBuffer
+// takes the general path, value by value.
+class TBinaryFormatterEspion : public TBinaryFormatter {
+public:
+    using TBinaryFormatter::TBinaryFormatter;
+    int32_t WriteBuffer(const void* tampon, int32_t n) override {
+        ++appels;
+        return TBinaryFormatter::WriteBuffer(tampon, n);
+    }
+    int32_t ReadBuffer(void* tampon, int32_t n) override {
+        ++appels;
+        return TBinaryFormatter::ReadBuffer(tampon, n);
+    }
+    int appels = 0;
+};
+
+const QString TextesDifficiles[] = {
+    QString(),
+    u"salle 12"_qs,
+    u"é€"_qs,
+    u"Amphithéâtre Descartes"_qs,
+    u"𝄞 hors du plan de base"_qs,
+    QString(QChar(0)) + u"nul"_qs,
+    QString(QChar(0x7FF)) + QChar(0x800) + QChar(0xFFFF) + QChar(0xFFFE) + QChar(0xE000),
+    QString(QChar(0xDBFF)) + QChar(0xDFFF),  // U+10FFFF
+    u"fin "_qs + QChar(0xD800),              // lone high surrogate at the end
+    QString(QChar(0xD800)) + u"x"_qs,        // lone high surrogate inside
+    QString(QChar(0xDC00)) + QChar(0xD800),  // reversed pair
+};
+
+// Writes, overwrites, writes past the end, reads back and reads short, logging every
+// answer, value and position: the memory stream's fast path must match the general one.
+template <class F>
+QStringList Parcours(F& f, TMemoryStream& flux) {
+    QStringList j;
+    auto note = [&](int32_t r, const QString& v) { j << QString::number(r) + u' ' + v; };
+    // Enough to grow the stream several times, values straddling each growth.
+    for (int i = 0; i < 120; ++i) {
+        note(f.WriteBoolean(i % 3 == 0), {});
+        note(f.WriteChar(char16_t(0xE9 + i)), {});
+        note(f.WriteShortInt(int8_t(-i)), {});
+        note(f.WriteSmallInt(int16_t(-300 * i)), {});
+        note(f.WriteInteger(-70000 * i), {});
+        note(f.WriteInt64(-(int64_t(i) << 40)), {});
+        note(f.WriteByte(uint8_t(200 + i)), {});
+        note(f.WriteWord(uint16_t(60000 + i)), {});
+        note(f.WriteCardinal(4000000000u + i), {});
+        note(f.WriteSingle(0.25f * i), {});
+        note(f.WriteDouble(-3.75 * i), {});
+        note(f.WriteExtended(1e-300 * i), {});
+        note(f.WriteGUID("{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}"_guid), {});
+        note(f.WriteString(TextesDifficiles[i % std::size(TextesDifficiles)]), {});
+    }
+    const int64_t taille = flux.Size();
+    flux.SetPosition(3);  // over existing bytes: the size stays
+    note(f.WriteInteger(0x11223344), {});
+    note(f.WriteString(u"é𝄞"_qs), {});
+    j << QString::number(flux.Size() - taille);
+    flux.Seek(5, TSeekOrigin::soEnd);  // past the end: a gap, then the value
+    note(f.WriteWord(0xBEEF), {});
+    j << QString::number(flux.Size()) << QString::fromLatin1(flux.Donnees().toHex());
+
+    flux.SetPosition(0);
+    for (int i = 0; i < 120; ++i) {
+        bool b = false;
+        char16_t c = 0;
+        int8_t i8 = 0;
+        int16_t i16 = 0;
+        int32_t i32 = 0;
+        int64_t i64 = 0;
+        uint8_t u8 = 0;
+        uint16_t u16 = 0;
+        uint32_t u32 = 0;
+        float s = 0;
+        double d = 0, e = 0;
+        TGUID g;
+        QString t = u"avant"_qs;
+        note(f.ReadBoolean(b), QString::number(b));
+        note(f.ReadChar(c), QString::number(c));
+        note(f.ReadShortInt(i8), QString::number(i8));
+        note(f.ReadSmallInt(i16), QString::number(i16));
+        note(f.ReadInteger(i32), QString::number(i32));
+        note(f.ReadInt64(i64), QString::number(i64));
+        note(f.ReadByte(u8), QString::number(u8));
+        note(f.ReadWord(u16), QString::number(u16));
+        note(f.ReadCardinal(u32), QString::number(u32));
+        note(f.ReadSingle(s), QString::number(s));
+        note(f.ReadDouble(d), QString::number(d));
+        note(f.ReadExtended(e), QString::number(e));
+        note(f.ReadGUID(g), g.ToString());
+        note(f.ReadString(t), t);
+    }
+    // Short reads: the value is left alone and the stream ends up at its end.
+    for (int64_t reste : {4, 2, 0}) {
+        flux.Seek(-reste, TSeekOrigin::soEnd);
+        int32_t v = 7;
+        note(f.ReadInteger(v), QString::number(v));
+        note(f.ReadInteger(v), QString::number(v));
+        j << QString::number(flux.Reste());
+    }
+    flux.Seek(-2, TSeekOrigin::soEnd);
+    double d = 7;
+    note(f.ReadExtended(d), QString::number(d));
+    QString t = u"avant"_qs;
+    note(f.ReadString(t), t);
+    return j;
+}
+
+}  // namespace
+
+TEST(BinaryFormatter, MemoryStreamFastPathMatchesTheGeneralPath) {
+    TMemoryStream rapide, general;
+    TBinaryFormatter f(TEncoding::UTF8(), false, &rapide);
+    TBinaryFormatterEspion g(TEncoding::UTF8(), false, &general);
+    const QStringList attendu = Parcours(g, general);
+    EXPECT_GT(g.appels, 0);  // the descendant's override was called
+    const QStringList obtenu = Parcours(f, rapide);
+    ASSERT_EQ(obtenu.size(), attendu.size());
+    for (qsizetype i = 0; i < attendu.size(); ++i) EXPECT_EQ(obtenu[i], attendu[i]) << "entry " << i;
+}
+
+TEST(BinaryFormatter, StringsAreTheEncodingsOwnBytesEitherWay) {
+    const TEncoding* utf8 = TEncoding::UTF8();
+    for (const QString& s : TextesDifficiles) {
+        SCOPED_TRACE(s.toUtf8().toHex().toStdString());
+        const QByteArray octets = utf8->GetBytes(s);
+        TBinaryFormatter w(TEncoding::UTF8(), true);
+        EXPECT_EQ(w.WriteString(s), 4 + octets.size());
+        QByteArray attendu(4, '\0');
+        qToLittleEndian(int32_t(octets.size()), attendu.data());
+        EXPECT_EQ(Contenu(w).toHex(), (attendu + octets).toHex());
+    }
+    // Bytes that are not valid UTF-8 read as the encoding decodes them.
+    for (const char* hex : {"C3", "FF", "E282", "61C3A962", "EDA080", "F4908080", "C0AF",
+                            "6162636465666768C3", "61626364656667C3A9"}) {
+        SCOPED_TRACE(hex);
+        const QByteArray octets = QByteArray::fromHex(hex);
+        QByteArray flux(4, '\0');
+        qToLittleEndian(int32_t(octets.size()), flux.data());
+        Lecteur l(flux + octets);
+        QString t;
+        EXPECT_EQ(l.f.ReadString(t), 4 + octets.size());
+        EXPECT_EQ(t, utf8->GetString(octets));
+        EXPECT_EQ(l.flux.Reste(), 0);
+    }
 }
