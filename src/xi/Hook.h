@@ -59,11 +59,17 @@ public:
     virtual int32_t RangDeNumero(uint32_t numero) = 0;
     virtual void ListeNumeros(std::vector<uint32_t>& numeros) = 0;
     virtual int32_t Nombre() = 0;
+    // The key comparison of two records on nbChamps leading fields (0: all); number
+    // order has no key and answers 0.
+    virtual int32_t ComparerCles(const void* r1, const void* r2, int32_t nbChamps) {
+        (void)r1, (void)r2, (void)nbChamps;
+        return 0;
+    }
 
     virtual QString ClassName() const { return QStringLiteral("TIndexXi"); }
     // What describes the index (its key), empty when nothing.
     virtual QString Description() const { return {}; }
-    QString ToString() const {
+    virtual QString ToString() const {
         const QString d = Description();
         return d.isEmpty() ? ClassName() : ClassName() + u' ' + d;
     }

@@ -103,7 +103,16 @@ public:
     virtual void VerifierTri() = 0;
 
     QString ClassName() const override { return QStringLiteral("TIndexComparaison_"); }
-    QString Description() const override { return FObjetPossede ? FObjetPossede->ToString() : QString(); }
+    QString Description() const override {
+        if (FComparateurChamps) return FComparateurChamps->ToString();
+        return FObjetPossede ? FObjetPossede->ToString() : QString();
+    }
+
+    // The key fields, for lookups by references (empty when the key is a routine on
+    // fields the descriptions do not know).
+    const std::vector<const TInfoChamp*>& Champs() const { return FChamps; }
+    void SetChamps(std::vector<const TInfoChamp*> champs) { FChamps = std::move(champs); }
+    const TComparateurChamps* ComparateurChamps() const { return FComparateurChamps.get(); }
 
     const TypeDeclaration& Declaration() const { return FDeclaration; }
     bool SansFiltre() const { return FDeclConstante != 0; }
@@ -116,8 +125,16 @@ protected:
         return FDeclConstante ? FDeclConstante : FDeclaration.Routine(FDeclaration.Donnees, record);
     }
 
-    TListeTrieeParNumeros FListeTriee;    // placed entries in index order
-    TEnsemble_Transactionnel FEnAttente;  // entries not yet placed
+    // Takes over the comparator of a key built from field names.
+    void AdopterComparateur(std::unique_ptr<TComparateurChamps> comparateur) {
+        FChamps = comparateur->GetChamps();
+        FComparateurChamps = std::move(comparateur);
+    }
+
+    TListeTrieeParNumeros FListeTriee;  // placed entries in index order
+    std::vector<const TInfoChamp*> FChamps;
+    std::unique_ptr<TComparateurChamps> FComparateurChamps;  // keys from field names
+    TEnsemble_Transactionnel FEnAttente;                     // entries not yet placed
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = 0;  // the declaration of every article when unfiltered
@@ -265,6 +282,9 @@ public:
         FusionnerEnAttente();
         return FListeTriee.Count();
     }
+    int32_t ComparerCles(const void* r1, const void* r2, int32_t nbChamps) override {
+        return FCmp(r1, r2, nbChamps);
+    }
     int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
         FusionnerEnAttente();
         return Chercher(cle, 0, 0, nbChamps, 0, egal) + 1;
@@ -341,10 +361,28 @@ protected:
         // Keys arriving in ascending order go at the end: one comparison.
         if (lo < hi && FCmp(Rec(items[hi - 1]), cle, nbChamps) < 0) return hi;
         bool dernierEgal = false;
+        // Placed entries are live: their slots hold their articles.
+        TArticleXi_* const* slots = FXi->Emplacements() - 1;
+        const uint32_t offset = FXi->Description().OffsetContenu;
+        auto rec = [slots, offset](uint32_t n) -> const void* {
+            return reinterpret_cast<const char*>(slots[n]) + offset;
+        };
         while (lo < hi) {
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
             const uint32_t e = items[mid];
-            const void* re = Rec(e);
+            // Each step waits on entry -> slot -> record; start the records of both
+            // possible next steps while this one is compared.
+            if (hi - lo > 16) {
+                const int32_t g = (lo + mid) >> 1, d = (mid + 1 + hi) >> 1;
+                __builtin_prefetch(rec(items[g]));
+                __builtin_prefetch(rec(items[d]));
+                // and the slots of the step after
+                __builtin_prefetch(slots + items[(lo + g) >> 1]);
+                __builtin_prefetch(slots + items[(g + 1 + mid) >> 1]);
+                __builtin_prefetch(slots + items[(mid + 1 + d) >> 1]);
+                __builtin_prefetch(slots + items[(d + 1 + hi) >> 1]);
+            }
+            const void* re = rec(e);
             const int32_t c = FCmp(re, cle, nbChamps);
             dernierEgal = c == 0;
             if (c < 0) {
@@ -459,6 +497,53 @@ protected:
 
 // An index on a routine given at run time.
 using TIndexComparaisonRoutine = TIndexComparaisonImpl<TComparaisonRoutine>;
+
+// An index compared at run time: on fields given by name, through a TComparateurChamps
+// it owns, or on a routine with its data (not owned) and the key fields it compares.
+class TIndexComparaisonChamps : public TIndexComparaisonRoutine {
+public:
+    TIndexComparaisonChamps(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
+                            TComparaisonRoutine comparaison, std::vector<const TInfoChamp*> champs = {})
+        : TIndexComparaisonRoutine(xi, std::move(objetPossede), declaration, comparaison) {
+        FChamps = std::move(champs);
+    }
+    TIndexComparaisonChamps(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
+                            std::unique_ptr<TComparateurChamps> comparateur)
+        : TIndexComparaisonRoutine(xi, std::move(objetPossede), declaration,
+                                   TComparaisonRoutine{&TComparateurChamps::Comparer, comparateur.get()}) {
+        AdopterComparateur(std::move(comparateur));
+    }
+    // The comparator on those names over the table's field descriptions; raises
+    // EExceptionErreurCreationIndex naming a field that is missing or has no order.
+    static std::unique_ptr<TComparateurChamps> Comparateur(const TXi* xi, const QStringList& noms) {
+        auto c = std::make_unique<TComparateurChamps>();
+        c->CreerDepuisChamps(noms, xi->GetInfosChamps());
+        return c;
+    }
+};
+
+// The index that references create for themselves: non-unique, without filter.
+class TIndexComparaisonInterne_ : public TIndexComparaisonChamps {
+public:
+    TIndexComparaisonInterne_(TXi* xi, std::unique_ptr<TComparateurChamps> comparateur)
+        : TIndexComparaisonChamps(xi, nullptr, DeclIndexSansFiltre(false), std::move(comparateur)) {}
+    QString ClassName() const override { return QStringLiteral("TIndexComparaisonInterne_"); }
+    QString ToString() const override {
+        return QStringLiteral("IndexReferencement : ") + TIndexXi::ToString();
+    }
+};
+
+// Declaration of an index filtered on a Boolean field named at run time: no name gives
+// every article (unique or not) and no filter; "name" keeps the articles whose field is
+// True, "!name" those whose field is False. The caller hands `filtre` to the index.
+// Raises EExceptionErreurCreationIndex naming a field that is missing or not Boolean.
+TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool unique,
+                                         std::unique_ptr<TObjetIndex>& filtre);
+
+// The first unfiltered index of the table whose leading key fields are exactly these
+// fields, in any order: a unique one when there is one, else a non-unique one; nullptr
+// when none.
+TIndexComparaison_* ChercherIndexSurChamps(const TXi* xi, const std::vector<const TInfoChamp*>& champs);
 
 // Walk in index order. The walk does not stop at the end of equal keys: callers compare
 // keys themselves.

@@ -115,6 +115,11 @@ uint32_t TXi::RangDeNumeroCreation(uint32_t n) const {
     return n - uint32_t(p);
 }
 
+const TInfosChamps* TXi::GetInfosChamps() const {
+    if (!FInfosChamps) FInfosChamps = TInfosChamps::CreerInfosChamps(FDescription.TypeInfo);
+    return FInfosChamps.get();
+}
+
 void* TXi::AllouerTampon(bool zero) {
     void* t = FAllocateurTampons.Allouer();
     if (zero) std::memset(t, 0, FDescription.TailleContenu);

@@ -17,6 +17,7 @@
 #include "foundation/ResourceString.h"
 #include "xi/Allocateur.h"
 #include "xi/CollectionTransactionnelle.h"
+#include "xi/InfosChamps.h"
 
 namespace orv {
 
@@ -54,6 +55,7 @@ struct TArticleXi_ {
 
 // How a table handles the record of its articles.
 struct TypeDescriptionArticle {
+    const TypeDesc* TypeInfo = nullptr;  // the record type's descriptor, when it has one
     bool AFinaliser = false;             // records hold fields needing finalisation
     bool DestructeurNecessaire = false;  // always false for typed articles
     uint32_t OffsetContenu = 0;          // record position in the article, in bytes
@@ -196,6 +198,8 @@ public:
     TArticleXi_* Article(uint32_t n) const {
         return n >= 1 && n <= uint32_t(FArticles.Count()) ? FArticles.GetVal(int32_t(n - 1)) : nullptr;
     }
+    // The slots: slot n-1 holds article n or nullptr; valid until the next change.
+    TArticleXi_* const* Emplacements() const { return FArticles.begin(); }
     void* ContenuArticle(const TArticleXi_* article) const {
         return const_cast<char*>(reinterpret_cast<const char*>(article)) + FDescription.OffsetContenu;
     }
@@ -206,6 +210,9 @@ public:
     void FiltrerArticlesExistants(const std::vector<uint32_t>& numeros,
                                   std::vector<uint32_t>& resultat) const;
     const TypeDescriptionArticle& Description() const { return FDescription; }
+    // The field descriptions of the record type, built on first call (none when the
+    // record type has no descriptor).
+    const TInfosChamps* GetInfosChamps() const;
     const TArticleXi_* ArticleVide() const { return FArticleVide; }
     TIndexCreation_* IndexCreation() const { return FIndexCreation.get(); }
 
@@ -271,6 +278,7 @@ protected:
     int32_t FTransactionsEnAttente = 0;
     int32_t FStatut = 0;
     std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
+    mutable std::unique_ptr<TInfosChamps> FInfosChamps;
 };
 
 }  // namespace orv

@@ -27,6 +27,7 @@ struct TArticle : TArticleXi_ {
         uint32_t((sizeof(TArticleXi_) + alignof(T) - 1) / alignof(T) * alignof(T));
 
     static void DecrireArticle(TypeDescriptionArticle& d) {
+        if constexpr (AvecTypeDesc<T>) d.TypeInfo = ::orv::TypeInfo<T>();
         d.AFinaliser = false;
         d.DestructeurNecessaire = false;
         d.OffsetContenu = kOffsetContenu;
@@ -62,6 +63,12 @@ int32_t ComparerValeurs(const V& a, const V& b) {
     }
 }
 
+// Arrays indexed by an enumeration compare element by element.
+template <class E, class V>
+int32_t ComparerValeurs(const TTableauEnum<E, V>& a, const TTableauEnum<E, V>& b) {
+    return ComparerValeurs(a.Valeurs, b.Valeurs);
+}
+
 // One key field, ascending (Champ) or descending (Desc; for a Boolean, True first).
 template <auto Membre, bool Inverse = false>
 struct Champ {
@@ -69,6 +76,17 @@ struct Champ {
     static int32_t Comparer(const T& a, const T& b) {
         const int32_t c = ComparerValeurs(a.*Membre, b.*Membre);
         return Inverse ? -c : c;
+    }
+    // The field's description among the top-level fields of T's descriptions.
+    template <class T>
+    static const TInfoChamp* InfoChamp(const TInfosChamps* infos) {
+        if (!infos) return nullptr;
+        alignas(T) static char zone[sizeof(T)];
+        const T* r = reinterpret_cast<const T*>(zone);
+        const int32_t offset = int32_t(reinterpret_cast<const char*>(&(r->*Membre)) - zone);
+        for (const TInfoChamp* c : infos->GetListeChamps())
+            if (!c->FParent && c->FOffset == offset) return c;
+        return nullptr;
     }
 };
 template <auto Membre>
@@ -79,6 +97,14 @@ using Desc = Champ<Membre, true>;
 template <class... Champs>
 struct TCle {
     static constexpr int32_t NbChamps = int32_t(sizeof...(Champs));
+    // The key's fields among T's descriptions; empty when one is not found.
+    template <class T>
+    static std::vector<const TInfoChamp*> InfosChamps(const TInfosChamps* infos) {
+        std::vector<const TInfoChamp*> r{Champs::template InfoChamp<T>(infos)...};
+        for (const TInfoChamp* c : r)
+            if (!c) return {};
+        return r;
+    }
     template <class T>
     static int32_t Comparer(const T& a, const T& b, int32_t nbChamps) {
         int32_t r = 0, i = 0;
@@ -112,16 +138,21 @@ TypeDeclaration DeclIndexParChampBooleen(bool unique, bool inverse) {
 }
 
 // The typed index. With a key declared in code (Cle) the comparisons are inline; with
-// Cle = void the comparison is a routine given at run time (keys from field names).
+// Cle = void the comparison is chosen at run time (keys from field names, or a routine).
 template <class T, class Cle = void>
-class TIndexComparaison
-    : public TIndexComparaisonImpl<
-          std::conditional_t<std::is_void_v<Cle>, TComparaisonRoutine, TComparaisonCompilee<T, Cle>>> {
-    using Base = TIndexComparaisonImpl<
-        std::conditional_t<std::is_void_v<Cle>, TComparaisonRoutine, TComparaisonCompilee<T, Cle>>>;
+class TIndexComparaison : public std::conditional_t<std::is_void_v<Cle>, TIndexComparaisonChamps,
+                                                    TIndexComparaisonImpl<TComparaisonCompilee<T, Cle>>> {
+    using Base = std::conditional_t<std::is_void_v<Cle>, TIndexComparaisonChamps,
+                                    TIndexComparaisonImpl<TComparaisonCompilee<T, Cle>>>;
 
 public:
     using Base::Base;
+    // A key declared in code knows its fields when T has a descriptor.
+    TIndexComparaison(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede,
+                      TypeDeclaration declaration) requires(!std::is_void_v<Cle>)
+        : Base(xi, std::move(objetPossede), declaration) {
+        if constexpr (AvecTypeDesc<T>) this->FChamps = Cle::template InfosChamps<T>(xi->GetInfosChamps());
+    }
     using Base::ChercherPremier;
     using Base::ListeNumerosCle;
     using Base::NombreCle;
@@ -199,6 +230,18 @@ public:
     TIndexComparaison<T, Cle>* CreerIndex(TypeDeclaration declaration,
                                           std::unique_ptr<TObjetIndex> objetPossede = nullptr) {
         return this->template CreerHook<TIndexComparaison<T, Cle>>(std::move(objetPossede), declaration);
+    }
+    // An index on fields named at run time ("a", "a.b", "t[V1]"; "!" before a name sorts
+    // that field descending). Raises EExceptionErreurCreationIndex naming a field that
+    // does not exist or has no order; nothing is created then.
+    TIndexComparaison<T>* CreerIndex(bool unique, const QStringList& noms) {
+        return CreerIndex(noms, DeclIndexSansFiltre(unique));
+    }
+    TIndexComparaison<T>* CreerIndex(const QStringList& noms, TypeDeclaration declaration,
+                                     std::unique_ptr<TObjetIndex> objetPossede = nullptr) {
+        auto comparateur = TIndexComparaisonChamps::Comparateur(this, noms);
+        return this->template CreerHook<TIndexComparaison<T>>(std::move(objetPossede), declaration,
+                                                              std::move(comparateur));
     }
 
 private:
