@@ -253,9 +253,11 @@ TypeHandleModule TModuleDeRessources::Handle(bool AAppelantProprietaire) {
 }
 
 void TModuleDeRessources::AttacherATousLesModules() {
-    TracerChaine(FTraceur, LoadResString(ChangementDeLangue_RS_Chargement) + FNomFichier);
     for (const TypeModuleCode& m : TModulesDeCode::Liste())
         TModulesDeCode::DefinirHandleRessources(m.Instance, Handle(true));
+    // Traced once attached: the lookup of this text may build the dictionary, which
+    // must then read the new module, not the one being replaced.
+    if (FTraceur) FTraceur->TracerChaine(LoadResString(ChangementDeLangue_RS_Chargement) + FNomFichier);
 }
 
 bool TModuleDeRessources::Telecharger(const QString& AAdresse, const QString& ANom) {
