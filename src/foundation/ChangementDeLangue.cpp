@@ -52,9 +52,11 @@ struct Registre {
     }
 };
 
+// The process-wide states below are never destroyed: finalisers that run at program
+// end (the dictionary's, say) still reach them.
 Registre& Modules() {
-    static Registre r;
-    return r;
+    static Registre* r = new Registre;
+    return *r;
 }
 
 QHash<QString, QByteArray> ParNomMajuscule(QHash<QString, QByteArray> ressources) {
@@ -98,8 +100,8 @@ struct EtatConfig {
 };
 
 EtatConfig& Config() {
-    static EtatConfig e;
-    return e;
+    static EtatConfig* e = new EtatConfig;
+    return *e;
 }
 
 const QString& TexteConfigLng() {
@@ -133,8 +135,8 @@ QString SansIdentifiants(const QString& adresse) {
 // ---- Registered objects --------------------------------------------------------------
 
 std::unique_ptr<TListeNotifiables>& ListeNotifiables() {
-    static std::unique_ptr<TListeNotifiables> liste;
-    return liste;
+    static auto* liste = new std::unique_ptr<TListeNotifiables>;
+    return *liste;
 }
 
 // The process's list, made on demand; dropped at the end of the operation that leaves

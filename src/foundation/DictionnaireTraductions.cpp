@@ -244,9 +244,10 @@ struct EtatSingleton {
     QString nomFichierDRC;
 };
 
+// Never destroyed: the finalisation at program end still reads it.
 EtatSingleton& Singleton() {
-    static EtatSingleton e;
-    return e;
+    static EtatSingleton* e = new EtatSingleton;
+    return *e;
 }
 
 }  // namespace

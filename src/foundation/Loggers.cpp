@@ -259,23 +259,21 @@ TLogger& TDbgTagLogger::logln(const void* AKey, const QString& aStr) {
 }
 
 namespace {
-std::unique_ptr<TDebugLogger>& LoggerDuProcessus() {
-    static std::unique_ptr<TDebugLogger> logger;
-    return logger;
-}
+// A plain pointer: it is freed by the finalisation at program end, which runs after
+// the destruction of function-level statics made later than its own.
+TDebugLogger* g_debugLogger = nullptr;
 void LibererDebugLogger() {
-    LoggerDuProcessus().reset();
+    delete std::exchange(g_debugLogger, nullptr);
 }
 }  // namespace
 
 TDebugLogger& DebugLogger() {
-    auto& logger = LoggerDuProcessus();
-    if (!logger) {
-        logger = std::make_unique<TDebugLogger>();
-        logger->IndentYAML();
+    if (!g_debugLogger) {
+        g_debugLogger = new TDebugLogger;
+        g_debugLogger->IndentYAML();
         TClasseFinalisable::Recenser(&LibererDebugLogger);
     }
-    return *logger;
+    return *g_debugLogger;
 }
 
 }  // namespace orv
