@@ -8,6 +8,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev
   libicu-dev libxml2-dev zlib1g-dev libssl-dev libsystemd-dev
+  libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 systemd
 )
