@@ -315,6 +315,7 @@ void TApplicationCommuneKestrany::DesinstallerServicesAvecRapport(const QString&
 }
 
 void TApplicationCommuneKestrany::ErreurVerification(IErreur* AErreur) {
+    if (!AErreur) return;
     AfficherMessage(LoadResString(ApplicationCommune_RS_ErreurBaseDeDonnees), MessageAvecDetail(AErreur));
 }
 

@@ -37,6 +37,12 @@ public:
     }
 };
 
+// A process without the rights to manage services.
+class TAppSansDroits : public TAppCommuneTest {
+protected:
+    bool PeutGererServices() const override { return false; }
+};
+
 class TInterlocuteurTest : public TObjetInterfacable, public IInterlocuteur {
     ORV_INTERFACES(TObjetInterfacable, IInterlocuteur)
 public:
@@ -258,4 +264,20 @@ TEST_F(ApplicationCommune, XmlSelfTestPassesAndMissingParameterRaises) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Paramètre \"Base\" manquant");
     }
+}
+
+TEST_F(ApplicationCommune, WithoutTheRightsServiceActionsAreRefusedClearlyAndNothingIsWritten) {
+    Possede<TAppSansDroits> sansDroits(CreerApplication<TAppSansDroits>());
+    const QString refus =
+        "3/8:L'installation et la suppression des services nécessitent les droits du superutilisateur (root) "
+        ": "
+        "relancez la commande avec ces droits.";
+    TCmdLine::DefinirParametres({"/opt/orv/serveur", "-InstallerServiceNT", "-Identifiant", "orv-x", "-Titre",
+                                 "T", "-Descriptif", "D", "-NomApplication", "N"});
+    EXPECT_EQ(sansDroits->TraiterLigneDeCommande(), 1);
+    sansDroits->InstallerServiceNT();
+    sansDroits->DesinstallerServiceNT();
+    sansDroits->DesinstallerServicesNTKestrany("orv");
+    EXPECT_EQ(messages, QStringList(4, refus));
+    EXPECT_TRUE(QDir(unites.path()).isEmpty());
 }
