@@ -25,7 +25,7 @@ void TApplicationServeur::Initialiser() {
             IPileGestionMessageSimple::IID,
             static_cast<IPileGestionMessageSimple*>(
                 Creer<TPileGestionMessageSimple>(Creer<TGestionMessageSimpleNonInteractif>())));
-    TApplicationKestrany::Initialiser();
+    TApplicationCommuneKestrany::Initialiser();
     if (premier)
         TSingletonDictionnaireExtensions::AjouterExtension(
             IInformationApplication::IID,
@@ -36,7 +36,7 @@ void TApplicationServeur::Initialiser() {
 void TApplicationServeur::Finaliser() {
     if (NiveauInitialisation() == 1)
         TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
-    TApplicationKestrany::Finaliser();
+    TApplicationCommuneKestrany::Finaliser();
     if (NiveauInitialisation() == 0)
         TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
 }

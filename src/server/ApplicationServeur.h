@@ -2,17 +2,17 @@
 // singletons it registers at start. The program entry makes it, registers it and runs it.
 #pragma once
 
-#include "foundation/ApplicationKestrany.h"
+#include "foundation/ApplicationCommune.h"
 
 namespace orv {
 
 ORV_RESOURCESTRING(ApplicationServeur_RS_NomProduit, u"Serveur Orvelane");
 
-class TApplicationServeur : public TApplicationKestrany {
+class TApplicationServeur : public TApplicationCommuneKestrany {
 public:
     const char* NomClasse() const override { return "TApplicationServeur"; }
     // The product's name, as users see it.
-    virtual QString GetNomProduit() const;
+    QString GetNomProduit() const override;
 
     void InitialiserIdentite() override;
     void Initialiser() override;

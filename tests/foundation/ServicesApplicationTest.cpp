@@ -9,12 +9,6 @@ using namespace orv;
 
 namespace {
 
-class TErreurSimple : public TObjetInterfacable, public IErreur {
-    ORV_INTERFACES(TObjetInterfacable, IErreur)
-public:
-    TErreurSimple() : TObjetInterfacable(true) {}
-};
-
 // Records its passes in a shared journal; may fail or re-enter itself.
 class TServiceTest : public TServiceKestrany {
 public:
@@ -32,7 +26,7 @@ protected:
             Invoquer(interne);  // ignored: already under way
         }
         if (lever) throw Exception(QString("en panne"));
-        if (erreur) e = Creer<TErreurSimple>();
+        if (erreur) e = Creer<TErreur>(u"en erreur");
     }
 
 private:

@@ -47,6 +47,16 @@ QProcessEnvironment Environnement() {
 
 }  // namespace
 
+TEST(ServeurProgramme, ServiceCommandLineReportsAMissingValueAndEnds) {
+    QTemporaryDir donnees;
+    QProcess p;
+    p.setProcessEnvironment(Environnement());
+    p.start(ORV_SERVEUR_BINAIRE, {"-DesinstallerServiceNT", "-Identifiant", "X", "-datadir", donnees.path()});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("Param\xC3\xA8tre \"NomApplication\" manquant"));
+}
+
 TEST(ServeurProgramme, StopsCleanlyOnTerminationSignals) {
     for (int signo : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signo);
@@ -109,7 +119,9 @@ TEST(ApplicationServeur, HasTheServerIdentityAndRegistersItsSingletonsWhileIniti
     EXPECT_EQ(InformationApplication()->GetLibelleApplication(), "Serveur Orvelane");
     EXPECT_TRUE(PileGestionMessageSimple());
     EXPECT_EQ(MessageSimple(true, "question", "", MS_Question, MS_BoutonsOuiNon), MS_ReponseOui);
+    EXPECT_TRUE(ExtensionEnregistree<IGestionnaireInterlocuteurs>());  // the common application's
     app->Finaliser();
     EXPECT_FALSE(InformationApplication());
+    EXPECT_FALSE(ExtensionEnregistree<IGestionnaireInterlocuteurs>());
     EXPECT_FALSE(PileGestionMessageSimple());
 }
