@@ -1,7 +1,12 @@
 #include "server/ApplicationServeur.h"
 
+#include "foundation/ChangementDeLangue.h"
+#include "foundation/DictionnaireTraductions.h"
 #include "foundation/Extensions.h"
 #include "foundation/InformationApplication.h"
+#include "foundation/JournauxEvenements.h"
+#include "foundation/OptionsDebug.h"
+#include "foundation/RegistreParametres.h"
 
 namespace orv {
 
@@ -26,16 +31,28 @@ void TApplicationServeur::Initialiser() {
             static_cast<IPileGestionMessageSimple*>(
                 Creer<TPileGestionMessageSimple>(Creer<TGestionMessageSimpleNonInteractif>())));
     TApplicationCommuneKestrany::Initialiser();
-    if (premier)
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            IInformationApplication::IID,
-            static_cast<IInformationApplication*>(
-                Creer<TInformationApplication>(TypeVersion({1, 0}, GetNomProduit()), GetNomProduit())));
+    if (!premier) return;
+    const TypeVersion version({1, 0}, GetNomProduit());
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IInformationApplication::IID,
+        static_cast<IInformationApplication*>(Creer<TInformationApplication>(version, GetNomProduit())));
+    // Language modules are looked for, and refreshed, under the data folder, never
+    // beside the executable; without any, texts stay French.
+    TChangementDeLangue::DefinirDossierModules(GetRepertoireDonnees() + QStringLiteral("Langues/"));
+    InstallerTraductions();
+    InitialiserOptionsDebug(GetRepertoireDonnees());
+    InitialiserRegistre(version, 10);
+    Ref<IJournauxEvenements> journaux = Creer<TJournaux>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux);
+    journaux->CreerJournauxStandards();
 }
 
 void TApplicationServeur::Finaliser() {
-    if (NiveauInitialisation() == 1)
+    if (NiveauInitialisation() == 1) {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+        LibererRegistre();
         TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    }
     TApplicationCommuneKestrany::Finaliser();
     if (NiveauInitialisation() == 0)
         TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
