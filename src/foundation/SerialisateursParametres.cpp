@@ -1,5 +1,6 @@
 #include "foundation/SerialisateursParametres.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -847,6 +848,146 @@ Ref<ISerialisateurParametre> SerialisateurParametreTableauOuvertAuto(const QStri
     auto* s = Creer<TSerialisateurParametreTableauOuvert>(true);
     Ref<ISerialisateurParametre> garde = Garder(s);
     return DecrireElements(s, ANom, AElementTypeInfo, ADeclarer) ? garde : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Typed values and native forms
+
+namespace {
+
+void VersOctets(uint64_t v, uint8_t* o, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) o[i] = uint8_t(v >> (8 * std::min(i, 7)));
+}
+
+uint64_t DepuisOctets(const uint8_t* o, int32_t n) {
+    uint64_t v = 0;
+    for (int32_t i = 0; i < n && i < 8; ++i) v |= uint64_t(o[i]) << (8 * i);
+    return v;
+}
+
+// A raw value and its C++ value, in either direction.
+void TransfererRaw(const TypeDesc& t, void* valeur, uint8_t* o, int32_t n, bool versNatif) {
+    switch (t.Kind) {
+        case TTypeKind::tkInteger:
+        case TTypeKind::tkChar:
+        case TTypeKind::tkWChar:
+        case TTypeKind::tkEnumeration: {
+            if (versNatif) return VersOctets(uint64_t(t.LireOrdinal(valeur)), o, n);
+            uint64_t v = DepuisOctets(o, n);
+            const bool signe = t.OrdType == TOrdType::otSByte || t.OrdType == TOrdType::otSWord ||
+                               t.OrdType == TOrdType::otSLong;
+            if (signe && n < 8 && (v >> (8 * n - 1) & 1)) v |= ~uint64_t(0) << (8 * n);  // sign extension
+            return t.EcrireOrdinal(valeur, int64_t(v));
+        }
+        case TTypeKind::tkSet:
+            return versNatif ? t.LireOctetsEnsemble(valeur, o) : t.EcrireOctetsEnsemble(valeur, o);
+        case TTypeKind::tkFloat:
+            if (t.FloatType == TFloatType::ftExtended) {
+                auto* e = static_cast<Extended*>(valeur);
+                return versNatif ? DoubleVersExtended80(e->Valeur, o)
+                                 : void(e->Valeur = Extended80VersDouble(o));
+            }
+            if (t.FloatType == TFloatType::ftSingle) {
+                auto* f = static_cast<float*>(valeur);
+                return versNatif ? VersOctets(std::bit_cast<uint32_t>(*f), o, 4)
+                                 : void(*f = std::bit_cast<float>(uint32_t(DepuisOctets(o, 4))));
+            }
+            [[fallthrough]];  // double, currency and comp: 64 bits
+        case TTypeKind::tkInt64: {
+            uint64_t bits;
+            if (versNatif) {
+                std::memcpy(&bits, valeur, 8);
+                return VersOctets(bits, o, n);
+            }
+            bits = DepuisOctets(o, 8);
+            std::memcpy(valeur, &bits, 8);
+            return;
+        }
+        default:  // a value moved as its bytes (a record without fields, a variant part)
+            if (versNatif)
+                std::memcpy(o, valeur, size_t(std::min<int64_t>(n, t.Taille)));
+            else
+                std::memcpy(valeur, o, size_t(std::min<int64_t>(n, t.Taille)));
+    }
+}
+
+void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, void* natif, bool versNatif) {
+    TSerialisateurParametre* s = SerialisateurNatif(is);
+    if (!s || !t) return;
+    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(s))
+        return TransfererRaw(*t, valeur, static_cast<uint8_t*>(natif), raw->Taille(), versNatif);
+    if (dynamic_cast<TSerialisateurParametreString*>(s))
+        return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
+    if (dynamic_cast<TSerialisateurParametreInterface*>(s)) {
+        if (t->IID != IInterface::IID)
+            throw EInvalidOperation(
+                QStringLiteral("%1 : référence d'interface sans forme générique").arg(t->Nom));
+        return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
+    }
+    if (dynamic_cast<TSerialisateurParametreObject*>(s))
+        return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
+    if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(s)) {
+        // Fields come in the descriptor's order; a variant part stands at its first field.
+        const int32_t n = std::min<int32_t>(r->InfoChamps().NombreParametres(), int32_t(t->Champs.size()));
+        for (int32_t i = 0; i < n; ++i) {
+            const TChampDesc& c = t->Champs[size_t(i)];
+            ISerialisateurParametre* champ = r->InfoChamps().GetIemeParametre(i)->Serialisateur.get();
+            const bool variante = i == n - 1 &&
+                                  dynamic_cast<TSerialisateurParametreRaw*>(SerialisateurNatif(champ)) &&
+                                  r->InfoChamps().GetIemeParametre(i)->Nom != c.Nom;
+            void* natifChamp = static_cast<char*>(natif) + r->DecalageNatif(i);
+            if (variante) {
+                // From this field to the end of the C++ record, as bytes.
+                const int64_t debut = static_cast<char*>(c.Dans(valeur)) - static_cast<char*>(valeur);
+                const int64_t octets = std::min<int64_t>(champ->Taille(), t->Taille - debut);
+                if (versNatif)
+                    std::memcpy(natifChamp, c.Dans(valeur), size_t(octets));
+                else
+                    std::memcpy(c.Dans(valeur), natifChamp, size_t(octets));
+            } else {
+                Transferer(champ, c.TypeChamp(), c.Dans(valeur), natifChamp, versNatif);
+            }
+        }
+        return;
+    }
+    auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(s);
+    const TypeDesc* e = t->TypeElement();
+    if (!tableau || !e) return;
+    ISerialisateurParametre* element = tableau->InfoElements().Serialisateur.get();
+    TSerialisateurParametre* en = SerialisateurNatif(element);
+    if (!en) return;
+    const int64_t pas = Aligner(en->TailleNative(), en->AlignementNatif());
+    if (auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s)) {
+        const int64_t n = std::min<int64_t>(fixe->NombreElements(), t->NombreElements);
+        for (int64_t i = 0; i < n; ++i)
+            Transferer(element, e, t->AccesElement(valeur, i), static_cast<char*>(natif) + i * pas,
+                       versNatif);
+        return;
+    }
+    if (auto* dynamique = dynamic_cast<TSerialisateurParametreTableauDynamique*>(s)) {
+        auto*& bloc = *static_cast<TBlocTableauDynamique**>(natif);
+        if (versNatif) {
+            TBlocTableauDynamique* nouveau = dynamique->NouveauBloc(int32_t(t->Longueur(valeur)));
+            dynamique->Finaliser(natif, false);
+            bloc = nouveau;
+        } else {
+            t->Redimensionner(valeur, bloc ? bloc->Nombre : 0);
+        }
+        for (int32_t i = 0; bloc && i < bloc->Nombre; ++i)
+            Transferer(element, e, t->AccesElement(valeur, i), bloc->Element(i, pas), versNatif);
+    }
+}
+
+}  // namespace
+
+void VersFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* AValeur,
+                     void* ANatif) {
+    Transferer(ASerialisateur, ATypeInfo, const_cast<void*>(AValeur), ANatif, true);
+}
+
+void DepuisFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* ANatif,
+                       void* AValeur) {
+    Transferer(ASerialisateur, ATypeInfo, AValeur, const_cast<void*>(ANatif), false);
 }
 
 void DeclarerMetaInfosSerialisateurs() {

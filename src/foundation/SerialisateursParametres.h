@@ -458,6 +458,16 @@ TypeInfoEnregistrement InfoEnregistrement(const TypeDesc* ATypeInfo);
 // Bytes of a set type: (Max - (Min div 8) * 8 + 8) div 8.
 int32_t TailleEnsemble(const TypeDesc* ATypeInfo);
 
+// Between a C++ value described by ATypeInfo and the native form of the serialiser that
+// SerialisateurParametreAuto built for that same descriptor: how typed values are
+// written and read through serialisers. Ordinals, floats (Extended as its 10 bytes) and
+// sets become their little-endian bytes. Interface references other than
+// Ref<IInterface> have no generic form: EInvalidOperation.
+void VersFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* AValeur,
+                     void* ANatif);
+void DepuisFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* ANatif,
+                       void* AValeur);
+
 // Declares every serialiser class to the meta-information registry, so that serialisers
 // can be read back by class name.
 void DeclarerMetaInfosSerialisateurs();

@@ -25,6 +25,19 @@ struct TSalleSerialisee {
 };
 ORV_RECORD(TSalleSerialisee, ORV_CHAMP(Etage), ORV_CHAMP(Nom), ORV_CHAMP(Places), ORV_CHAMP(Codes));
 
+struct TCreneauSerialise {
+    int16_t Jour = 0;
+    TTeinteSerialisee Teinte = TTeinteSerialisee::Rouge;
+    Extended Duree;
+    TEnsembleOrdinal<0, 10> Places;
+    QString Salle;
+    QList<int16_t> Groupes;
+    std::array<bool, 2> Drapeaux{};
+    TypeDomaine Semaines;
+};
+ORV_RECORD(TCreneauSerialise, ORV_CHAMP(Jour), ORV_CHAMP(Teinte), ORV_CHAMP(Duree), ORV_CHAMP(Places),
+           ORV_CHAMP(Salle), ORV_CHAMP(Groupes), ORV_CHAMP(Drapeaux), ORV_CHAMP(Semaines));
+
 struct IServiceSallesSerialisees : virtual IInterface {
     ORV_INTERFACE_ID("{5C0A3E41-8B2D-4F6A-9E17-3D4B5A6C7D01}");
     virtual int32_t Compter(const TSalleSerialisee& salle, QList<QString>& noms) = 0;
@@ -259,6 +272,51 @@ TEST(SerialisateursParametres, RecordWithStringsAndArraysRoundTrips) {
     EXPECT_EQ(lu.Ecrire(), ecrit);
     v.S().LibererConteneur(v.conteneur, true);
     lu.S().LibererConteneur(lu.conteneur, true);
+}
+
+TEST(SerialisateursParametres, TypedValuesGoThroughTheNativeFormBothWays) {
+    TCreneauSerialise c;
+    c.Jour = -2;
+    c.Teinte = TTeinteSerialisee::Bleu;
+    c.Duree = 1.5;
+    c.Places.Inclure(9);
+    c.Salle = u"B12"_qs;
+    c.Groupes = {7, -1};
+    c.Drapeaux = {false, true};
+    c.Semaines.AjouterSemaine(3);
+
+    Valeur v(Auto<TCreneauSerialise>());
+    VersFormeNative(&v.S(), TypeInfo<TCreneauSerialise>(), &c, v.conteneur->AdresseValeur());
+    const QByteArray ecrit = v.Ecrire();
+    TBinaryFormatter attendu(TEncoding::UTF8(), true);
+    attendu.WriteSmallInt(-2);
+    attendu.WriteByte(2);                                                              // 1 byte for 3 names
+    attendu.WriteBuffer(QByteArray::fromHex("00000000000000c0ff3f").constData(), 10);  // 80 bits
+    attendu.WriteWord(0x0200);  // set of 0..10: 2 bytes
+    attendu.WriteString(u"B12"_qs);
+    attendu.WriteLongInt(2);
+    attendu.WriteSmallInt(7);
+    attendu.WriteSmallInt(-1);
+    attendu.WriteBoolean(false);
+    attendu.WriteBoolean(true);
+    attendu.WriteInt64(c.Semaines.Image());
+    EXPECT_EQ(ecrit, Contenu(attendu));
+
+    Valeur lu(Auto<TCreneauSerialise>());
+    lu.Lire(ecrit);
+    TCreneauSerialise copie;
+    copie.Groupes = {1, 2, 3};
+    DepuisFormeNative(&lu.S(), TypeInfo<TCreneauSerialise>(), lu.conteneur->AdresseValeur(), &copie);
+    EXPECT_EQ(copie.Jour, -2);
+    EXPECT_EQ(copie.Teinte, TTeinteSerialisee::Bleu);
+    EXPECT_EQ(copie.Duree.Valeur, 1.5);
+    EXPECT_EQ(copie.Places, c.Places);
+    EXPECT_EQ(copie.Salle, u"B12"_qs);
+    EXPECT_EQ(copie.Groupes, c.Groupes);
+    EXPECT_EQ(copie.Drapeaux, c.Drapeaux);
+    EXPECT_EQ(copie.Semaines, c.Semaines);
+    v.S().LibererConteneur(v.conteneur, false);
+    lu.S().LibererConteneur(lu.conteneur, false);
 }
 
 TEST(SerialisateursParametres, EmptyArraysTravelAsTheirCountAlone) {
