@@ -2,21 +2,14 @@
 
 #include <QUuid>
 
+#include "foundation/SerialisateursParametres.h"
+
 namespace orv {
 
 namespace {
 
-// A block of the trace: its name, then what `contenu` writes.
-template <class F>
-void Bloc(IFormatter* f, const QString& nom, F&& contenu) {
-    f->WriteBeginBlock();
-    f->WriteString(nom);
-    contenu();
-    f->WriteEndBlock();
-}
-
 void BlocTexte(IFormatter* f, const QString& nom, const QString& valeur) {
-    Bloc(f, nom, [&] { f->WriteString(valeur); });
+    BlocTrace(f, nom, [&] { f->WriteString(valeur); });
 }
 
 // Fewest bytes of one description and of one method on the wire: counts read from a
@@ -56,6 +49,13 @@ bool ResultatEnRegistre(const TypeDesc* t) {
 }
 
 }  // namespace
+
+void BlocTrace(IFormatter* f, const QString& nom, const std::function<void()>& contenu) {
+    f->WriteBeginBlock();
+    f->WriteString(nom);
+    contenu();
+    f->WriteEndBlock();
+}
 
 TypeClasseFormatSerialisation TFSTraceInfoInvocation::Format() {
     static const TFSTraceInfoInvocation f;
@@ -110,6 +110,9 @@ void TInfoParametreServiceInvocable::Deserialiser(IFormatter* f, TypeClasseForma
     f->ReadString(NomComplet);
     f->ReadLongInt(Decalage);
     f->ReadByte(Mode);
+    // The serialiser classes must be known by name before one is read.
+    static const bool declares = (DeclarerMetaInfosSerialisateurs(), true);
+    (void)declares;
     Serialisateur = Supports<ISerialisateurParametre>(f->ReadObject(format));
 }
 
@@ -122,7 +125,7 @@ void TInfoParametreServiceInvocable::TracerInfoInvocation(IFormatter* f,
                   !(Mode & cModeEntree)  ? u"OUT"_qs
                   : (Mode & cModeSortie) ? u"VAR"_qs
                                          : u"CONST"_qs);
-    Bloc(f, u"Serialisateur"_qs, [&] {
+    BlocTrace(f, u"Serialisateur"_qs, [&] {
         if (Ref<IFSTraceInfoInvocation> t = Supports<IFSTraceInfoInvocation>(Serialisateur))
             t->TracerInfoInvocation(f, format);
     });
@@ -161,7 +164,8 @@ void TListeInfoParametresServiceInvocable::Deserialiser(IFormatter* f, TypeClass
 
 void TListeInfoParametresServiceInvocable::TracerInfoInvocation(IFormatter* f,
                                                                 TypeClasseFormatSerialisation format) {
-    for (const auto& p : FParametres) Bloc(f, u"Parametre"_qs, [&] { p->TracerInfoInvocation(f, format); });
+    for (const auto& p : FParametres)
+        BlocTrace(f, u"Parametre"_qs, [&] { p->TracerInfoInvocation(f, format); });
 }
 
 void TInfosParametresParNomComplet::EnregistrerParametre(TInfoParametreServiceInvocable* parametre) {
@@ -192,7 +196,7 @@ void TProxyServiceInvocable::Deserialiser(IFormatter* f, TypeClasseFormatSeriali
 
 void TProxyServiceInvocable::TracerInfoInvocation(IFormatter* f, TypeClasseFormatSerialisation) {
     BlocTexte(f, u"Classe"_qs, ClassName());
-    Bloc(f, u"Service"_qs, [&] { f->WriteGUID(FIdentifiantService); });
+    BlocTrace(f, u"Service"_qs, [&] { f->WriteGUID(FIdentifiantService); });
 }
 
 void TProxyServiceInvocable::InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t option,
@@ -207,8 +211,10 @@ void TInfoMethodeServiceInvocable::Decrire(const TMethodeDesc& m) {
     const int32_t avecResultat = m.Resultat ? 1 : 0;
     Parametres.SetNombreParametres(avecResultat + int32_t(m.Parametres.size()));
     uint32_t decalage = 0;
-    auto serialisateur = [](const TypeDesc* t) {
-        return g_fabriqueSerialisateur ? g_fabriqueSerialisateur(t) : Ref<ISerialisateurParametre>();
+    // The installed factory, else the serialiser from type information.
+    auto serialisateur = [](const QString& nomComplet, const TypeDesc* t) {
+        return g_fabriqueSerialisateur ? g_fabriqueSerialisateur(t)
+                                       : SerialisateurParametreAuto(nomComplet, t);
     };
     ResultatRegistre = 0;
     if (m.Resultat) {
@@ -224,7 +230,7 @@ void TInfoMethodeServiceInvocable::Decrire(const TMethodeDesc& m) {
             p->Decalage = int32_t(decalage);
             decalage += 4;
         }
-        p->SetSerialisateur(serialisateur(t));
+        p->SetSerialisateur(serialisateur(p->NomComplet, t));
     }
     for (size_t i = 0; i < m.Parametres.size(); ++i) {
         const TParametreDesc& d = m.Parametres[i];
@@ -248,7 +254,7 @@ void TInfoMethodeServiceInvocable::Decrire(const TMethodeDesc& m) {
         }
         p->Decalage = int32_t(decalage);
         decalage += (p->Mode & cModeParAdresse) ? 4 : (t->Taille32 + 3) / 4 * 4;
-        p->SetSerialisateur(serialisateur(t));
+        p->SetSerialisateur(serialisateur(p->NomComplet, t));
     }
     TailleFrame = uint16_t(decalage);
 }
@@ -278,7 +284,7 @@ void TInfoMethodeServiceInvocable::Deserialiser(IFormatter* f, TypeClasseFormatS
 void TInfoMethodeServiceInvocable::TracerInfoInvocation(IFormatter* f, TypeClasseFormatSerialisation format) {
     BlocTexte(f, u"Classe"_qs, u"TInfoMethodeServiceInvocable"_qs);
     BlocTexte(f, u"Nom"_qs, Nom);
-    Bloc(f, u"Parametres"_qs, [&] { Parametres.TracerInfoInvocation(f, format); });
+    BlocTrace(f, u"Parametres"_qs, [&] { Parametres.TracerInfoInvocation(f, format); });
 }
 
 TProxyGeneriqueServiceInvocable::TProxyGeneriqueServiceInvocable(const TInterfaceDesc& desc,
@@ -352,9 +358,9 @@ void TProxyGeneriqueServiceInvocable::TracerInfoInvocation(IFormatter* f,
                                                            TypeClasseFormatSerialisation format) {
     TProxyServiceInvocable::TracerInfoInvocation(f, format);
     BlocTexte(f, u"NomService"_qs, FNomService);
-    Bloc(f, u"Methodes"_qs, [&] {
+    BlocTrace(f, u"Methodes"_qs, [&] {
         for (size_t i = cNombreMethodesIInterface; i < FMethodes.size(); ++i)
-            Bloc(f, u"Methode"_qs, [&] { FMethodes[i]->TracerInfoInvocation(f, format); });
+            BlocTrace(f, u"Methode"_qs, [&] { FMethodes[i]->TracerInfoInvocation(f, format); });
     });
 }
 

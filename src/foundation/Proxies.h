@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,9 @@ struct IFSTraceInfoInvocation : virtual IInterface {
     ORV_INTERFACE_ID("{D4A6F564-CD4E-408B-98B6-96CCB6025934}");
     virtual void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
 };
+
+// One named block of a trace: its name, then what `contenu` writes.
+void BlocTrace(IFormatter* formatter, const QString& nom, const std::function<void()>& contenu);
 
 // The trace format: objects that trace themselves are described, others are
 // serialised whole; reading in this format does nothing.
@@ -288,8 +292,9 @@ public:
     void Decrire(const TMethodeDesc& m);
 };
 
-// Makes a parameter's serialiser from its type; installed by the serialisation from
-// type information. Without one, descriptions carry no serialiser.
+// Makes a parameter's serialiser from its type, in place of the serialiser from type
+// information (SerialisateurParametreAuto) that descriptions get by default; nullptr
+// restores the default.
 using TFabriqueSerialisateurParametre = Ref<ISerialisateurParametre> (*)(const TypeDesc* type);
 void DefinirFabriqueSerialisateurParametre(TFabriqueSerialisateurParametre fabrique);
 
