@@ -12,14 +12,9 @@
 
 #include "foundation/MulticastEvent.h"
 #include "foundation/ObjetInterfacable.h"
+#include "foundation/Resultat.h"
 
 namespace orv {
-
-// The error interface of results. Only its identity is needed here; its operations
-// belong to the results unit.
-struct IErreur : virtual IInterface {
-    ORV_INTERFACE_ID("{7EDE7C0D-59E9-48A2-9F86-DB5750D81117}");
-};
 
 enum TypeGenreService { S_Defaut, S_OnIdle };
 enum TypePriorite { PS_1, PS_2, PS_3 };

@@ -3,16 +3,16 @@
 #include <thread>
 
 #include "foundation/Exception.h"
+#include "foundation/Resultat.h"
 #include "foundation/ServicesApplication.h"
 
 using namespace orv;
 
 namespace {
 
-class TErreurSimple : public TObjetInterfacable, public IErreur {
-    ORV_INTERFACES(TObjetInterfacable, IErreur)
+class TErreurSimple : public TErreur {
 public:
-    TErreurSimple() : TObjetInterfacable(true) {}
+    TErreurSimple() : TErreur(u"erreur") {}
 };
 
 // Records its passes in a shared journal; may fail or re-enter itself.
