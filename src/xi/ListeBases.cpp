@@ -167,11 +167,16 @@ INetBaseListe* TListeNetBases::NetBasePubliee() const {
     return FInstanciateurBase->GetNetBasePubliee();
 }
 
+INetBaseTaches* TListeNetBases::NetBaseDeNumero(int ANumero) {
+    return dynamic_cast<INetBaseTaches*>(GetNetBase(ANumero));
+}
+
 // --- Process-wide list ---
 
 TListeNetBases& TSingletonListeNetBases::GetListeNetBases() {
     if (!g_listeNetBases) {
         g_listeNetBases = std::make_unique<TListeNetBases>();
+        DefinirListeNetBasesTaches(g_listeNetBases.get());
         TClasseFinalisable::Recenser(&TSingletonListeNetBases::Finaliser);
     }
     return *g_listeNetBases;
@@ -180,6 +185,10 @@ TListeNetBases& TSingletonListeNetBases::GetListeNetBases() {
 void TSingletonListeNetBases::Finaliser() {
     // Released before it is freed: a base freed meanwhile must not find a half-gone list.
     auto liste = std::move(g_listeNetBases);
+    if (!liste) return;
+    // Withdrawn from the scheduled tasks unless another list took its place.
+    IListeNetBasesTaches* enregistree = DefinirListeNetBasesTaches(nullptr);
+    if (enregistree != liste.get()) DefinirListeNetBasesTaches(enregistree);
     liste.reset();
 }
 

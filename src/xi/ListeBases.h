@@ -88,7 +88,9 @@ public:
     static int QuelEvenementListeBases(QStringView AMorceauEvt);
 };
 
-class TListeNetBases {
+// Also how the scheduled tasks reach the bases: the process-wide list registers itself
+// with them.
+class TListeNetBases : public IListeNetBasesTaches {
 public:
     TListeNetBases();
     TListeNetBases(const TListeNetBases&) = delete;
@@ -133,6 +135,10 @@ public:
     // The default instantiator's published base; raises when there is none.
     INetBaseListe* NetBasePubliee() const;
     TPublisherListeBases& Publisher() { return *FPublisher; }
+
+    // The persisted base of that number as the scheduled tasks see it; nil when the
+    // number holds none or the base does not offer what they need.
+    INetBaseTaches* NetBaseDeNumero(int ANumero) override;
     // The keeper of the program's global pointers to bases; may be nil.
     void SetMajGlobalesTablesXi(IMajGlobalesTablesXi* AMaj) { FMajGlobalesTablesXi = AMaj; }
 

@@ -368,3 +368,34 @@ TEST_F(ListeBasesFixture, TheGlobalsFollowCreationBeforeSubscribersAndRemovalBef
                            "ELB_Suppression 2 lié=1", "~NetBase 2", "~BaseXi 2", "Globales 1 base",
                            "ELB_AjoutCreation 0 lié=1", "~NetBase 1", "~BaseXi 1"}));
 }
+
+namespace {
+// A persisted base that also offers what the scheduled tasks need.
+class TNetBaseTachesEssai : public TNetBaseEssai, public INetBaseTaches {
+public:
+    using TNetBaseEssai::TNetBaseEssai;
+    IFichierNetBaseTaches* GetFichierNetBase() override { return nullptr; }
+    void EcrireBase(TStream*, Ref<IErreur>&) override {}
+};
+}  // namespace
+
+TEST(ListeBasesGlobale, TheProcessWideListIsHowTheScheduledTasksReachTheBases) {
+    TypeJournal journal;
+    TListeNetBases& liste = ListeNetBasesGlobale();
+    IListeNetBasesTaches* enregistree = DefinirListeNetBasesTaches(nullptr);
+    DefinirListeNetBasesTaches(enregistree);
+    EXPECT_EQ(enregistree, &liste);
+
+    liste.SetInstanciateurBase(Creer<TInstanciateurEssai>(&journal));
+    liste.Instancier(0);
+    auto taches = std::make_unique<TNetBaseTachesEssai>(1, &journal);
+    TNetBaseTachesEssai* netBase = taches.get();
+    liste.Couple(0)->NetBase = std::move(taches);
+    EXPECT_EQ(enregistree->NetBaseDeNumero(0), static_cast<INetBaseTaches*>(netBase));
+    EXPECT_EQ(enregistree->NetBaseDeNumero(1), nullptr);
+    liste.Instancier(1);  // a persisted base without the tasks' side
+    EXPECT_EQ(enregistree->NetBaseDeNumero(1), nullptr);
+
+    TSingletonListeNetBases::Finaliser();
+    EXPECT_EQ(DefinirListeNetBasesTaches(nullptr), nullptr);
+}
