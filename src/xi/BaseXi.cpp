@@ -7,13 +7,19 @@ namespace orv {
 void TypeTransactionBaseXi::Valider() {
     for (TypeTransactionXi& t : FTransactions) t.Valider();
     FTransactions.clear();
-    if (TCollectionSingletonsTransactionnels* s = std::exchange(FSingletons, nullptr)) s->Commit();
+    if (FSingletons) {
+        FSingletons->Commit();
+        FSingletons = nullptr;
+    }
 }
 
 void TypeTransactionBaseXi::Annuler() {
     for (TypeTransactionXi& t : FTransactions) t.Annuler();
     FTransactions.clear();
-    if (TCollectionSingletonsTransactionnels* s = std::exchange(FSingletons, nullptr)) s->Rollback();
+    if (FSingletons) {
+        FSingletons->Rollback();
+        FSingletons = nullptr;
+    }
 }
 
 void TypeTransactionBaseXi::Oublier() {

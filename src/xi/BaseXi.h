@@ -76,12 +76,17 @@ class TRequetesVisu : public TRequetesXi {};
 struct TypeTransactionXi {
     TXi* FXi = nullptr;
 
-    // Commits (rolls back) the table's level, then forgets the table; nothing once forgotten.
+    // Commits (rolls back) the table's level, then forgets the table; nothing once
+    // forgotten. A table that raised stays held.
     void Valider() {
-        if (TXi* xi = std::exchange(FXi, nullptr)) xi->ValiderTransaction();
+        if (!FXi) return;
+        FXi->ValiderTransaction();
+        FXi = nullptr;
     }
     void Annuler() {
-        if (TXi* xi = std::exchange(FXi, nullptr)) xi->AnnulerTransaction();
+        if (!FXi) return;
+        FXi->AnnulerTransaction();
+        FXi = nullptr;
     }
 };
 

@@ -10,6 +10,8 @@ namespace {
 
 // What the base, its tables and its singletons did, in order.
 QStringList gJournal;
+// The class of the table whose next commit raises, before committing anything.
+QString gCommitRefuse;
 
 enum class TGenreLieuBase : uint8_t { glPays, glVille, glAucun };
 ORV_ENUMERATION(TGenreLieuBase, "glPays", "glVille", "glAucun");
@@ -42,6 +44,10 @@ class TXiEssai : public TXiClientServeur<T> {
 public:
     void ValiderTransaction() override {
         gJournal << "valider " + this->ClassName();
+        if (gCommitRefuse == this->ClassName()) {
+            gCommitRefuse.clear();
+            throw Exception(QStringLiteral("refus"));
+        }
         TXiClientServeur<T>::ValiderTransaction();
     }
     void AnnulerTransaction() override {
@@ -219,6 +225,7 @@ class BaseXiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gJournal.clear();
+        gCommitRefuse.clear();
         base = TBaseXi::Creer<TBaseEssai>();
         gJournal.clear();
     }
@@ -322,6 +329,25 @@ TEST_F(BaseXiTest, AnInnerBaseTransactionCommittedIsUndoneWithItsOuterOne) {
     EXPECT_EQ(base->Villes->NombreArticles(), 0);
     EXPECT_EQ(base->Compteur->Etat().Valeur, 0);
     EXPECT_FALSE(base->Pays->EstEnTransaction());
+}
+
+TEST_F(BaseXiTest, ACommitThatRaisesLeavesTheRestOpenForTheRollback) {
+    TypeTransactionBaseXi transaction;
+    TSetupBaseXi::DebuterTransaction(*base, transaction);
+    base->Pays->Ajouter(33);
+    base->Compteur->Fixer(3);
+    gCommitRefuse = "TXiNoteB";
+    EXPECT_THROW(transaction.Valider(), Exception);
+    EXPECT_TRUE(transaction.EstOuverte());
+    EXPECT_FALSE(base->Pays->EstEnTransaction());
+    EXPECT_TRUE(base->NotesB->EstEnTransaction());
+    gJournal.clear();
+    transaction.Annuler();
+    EXPECT_EQ(gJournal, (QStringList{"annuler TXiNoteB", "annuler TXiVille", "rollback singletons"}));
+    for (int32_t i = 0; i < base->NombreTables(); ++i)
+        EXPECT_FALSE(base->GetTableFromIndex(i)->EstEnTransaction());
+    EXPECT_EQ(base->Pays->NombreArticles(), 1);  // committed before the failure
+    EXPECT_EQ(base->Compteur->Etat().Valeur, 0);
 }
 
 TEST_F(BaseXiTest, PurgeDeletesExactlyTheUnreferencedArticlesOfThePurgedTables) {
