@@ -89,6 +89,23 @@ struct TZipFactice : TCompresseurZip {
     bool Leve = false;
 };
 
+class TProgressionFactice : public TObjetInterfacable, public virtual IProgression {
+    ORV_INTERFACES(TObjetInterfacable, IProgression)
+public:
+    TProgressionFactice() : TObjetInterfacable(false) {}
+    void SetTexte(const QString& t) override { Textes.push_back(t); }
+    void SetTexteInfo(const QString&) override {}
+    void SetValeur(int32_t) override {}
+    void SetMin(int32_t) override {}
+    void SetMax(int32_t) override {}
+    void Avancer() override {}
+    uint32_t GetOptions() override { return 0; }
+    void SetOptions(uint32_t) override {}
+    void Afficher() override {}
+    void Masquer() override {}
+    QStringList Textes;
+};
+
 // C:\B\Cours.orv and its neighbours.
 class FichiersCompagnons : public ::testing::Test {
 protected:
@@ -130,6 +147,17 @@ TEST_F(FichiersCompagnons, ListingFollowsNameCaseExtensionsAndTheBaseFile) {
             Base->Chemin, c.extensions, c.avecFichier ? Base->Fichier.get() : nullptr, c.avecUtilisateurs,
             c.exclure);
         EXPECT_EQ(Noms(liste, B), c.attendus) << c.extensions.join(u',').toStdString();
+        // A path written with the other separator lists the same files, written its way.
+        QString autre = Base->Chemin;
+        autre.replace(u'/', u'\\');
+        QStringList attendus, obtenus;
+        for (const QString& f : TFichiersAnnexesNetBase::ListerFichiersAnnexes(
+                 Base->Chemin, c.extensions, nullptr, c.avecUtilisateurs, c.exclure))
+            attendus.push_back(QString(f).replace(u'/', u'\\'));
+        for (const QString& f : TFichiersAnnexesNetBase::ListerFichiersAnnexes(autre, c.extensions, nullptr,
+                                                                               c.avecUtilisateurs, c.exclure))
+            obtenus.push_back(f);
+        EXPECT_EQ(obtenus, attendus);
     }
 }
 
@@ -241,14 +269,17 @@ TEST_F(FichiersCompagnons, UserFilePathsNameKindAndNumberInHexadecimal) {
 
 TEST_F(FichiersCompagnons, UserSettingsAreWrittenAndReadBackUnderTheirName) {
     Base->Parametres = u"colonnes larges"_qs;
-    TFichiersAnnexesNetBase::SauverParametresUtilisateur(*Base, 2, 0x1234, nullptr);
+    TProgressionFactice progression;
+    TFichiersAnnexesNetBase::SauverParametresUtilisateur(*Base, 2, 0x1234, &progression);
     EXPECT_TRUE(QFile::exists(B + "Cours/UTILISATEURS/02_00001234.util"));
     EXPECT_EQ(QDir(B + "Cours/UTILISATEURS").entryList(QDir::Files | QDir::Hidden).size(), 2)
         << "no temporary file left";
 
     Base->Parametres.clear();
-    TFichiersAnnexesNetBase::LireParametresUtilisateurDuFichier(*Base, 2, 0x1234, nullptr);
+    TFichiersAnnexesNetBase::LireParametresUtilisateurDuFichier(*Base, 2, 0x1234, &progression);
     EXPECT_EQ(Base->Parametres, "colonnes larges");
+    EXPECT_EQ(progression.Textes, QStringList({"Enregistrement des paramètres utilisateurs",
+                                               "Chargement des paramètres utilisateur"}));
     EXPECT_EQ(Base->Journal, QStringList({"lire", "evenement", "apres"}));
 
     Base->Journal.clear();
