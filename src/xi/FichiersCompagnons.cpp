@@ -422,8 +422,10 @@ void TFichiersAnnexesNetBase::EcrireParametresUtilisateurDans(INetBaseFichiersAn
     if (!CreerDossierDe(AChemin)) throw creationImpossible();
     // The settings are formatted in memory first: the file on disk changes only once
     // they are complete.
-    auto* flux = new TMemoryStream;
+    auto possede = std::make_unique<TMemoryStream>();
+    TMemoryStream* flux = possede.get();
     const auto fichier = CreerPossede<TFichierReseau>(flux, ClasseFormatter<TBinaryFormatter>(), true);
+    possede.release();
     Ref<IErreur> resultat;
     ABase.EcrireParametresUtilisateur(fichier->Formatter(), resultat);
     if (resultat) throw EExceptionEcritureFichier(Ref<IResultat>(resultat));
