@@ -268,6 +268,8 @@ void TVerificateurTable::VerifierReferencements(IOptionsVerification* options,
     QString texte;
     std::vector<uint32_t> fautifs;
     for (uint32_t a : FXiObj->ListeNumeros()) {
+        // A long table gives way to the user as the business verifications do.
+        if (a % 150 == 0 && CederALUtilisateur(opts)) break;
         TArticleXi_* article = FXiObj->Article(a);
         if (!article) continue;  // deleted by the correction of an earlier article
         const auto invalides = FXiObj->ListeReferencesInvalides(FXiObj->ContenuArticle(article));

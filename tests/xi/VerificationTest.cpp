@@ -260,6 +260,24 @@ TEST(Verification, ACorrectionThatNeverConvergesIsCappedAndReported) {
     EXPECT_EQ(lignes.last(), "Correction abandonnée après 16 corrections sans succès (Table TXiCommune)");
 }
 
+TEST(Verification, AnAutomaticVerificationGivesWayToWaitingUserInput) {
+    Base b;
+    for (int i = 0; i < 400; ++i) b.Ville(9);
+    auto v = b.Verificateur({OV_AvecMessage});
+    TEtatInteractif::SetTests([] { return true; }, nullptr);
+    Ref<IErreur> e;
+    v->Verifier(nullptr, e);
+    EXPECT_FALSE(e);  // gave way after the first table
+    v->Villes()->VerifierReferencements(Options({OV_AvecMessage}).get(), nullptr, e);
+    const std::string automatique = Texte(e);
+    v->Villes()->VerifierReferencements(Options({OV_InvocationManuelle}).get(), nullptr, e);
+    const std::string manuelle = Texte(e);
+    TEtatInteractif::SetTests(nullptr, nullptr);
+    EXPECT_NE(automatique.find("Article numéro 149 :"), std::string::npos);
+    EXPECT_EQ(automatique.find("Article numéro 150 :"), std::string::npos);
+    EXPECT_NE(manuelle.find("Article numéro 400 :"), std::string::npos);
+}
+
 TEST(Verification, CorrectorsRegisterOnlyOnArticleNumberFields) {
     Base b;
     TVerificateurVilles verif(nullptr, &b.villes);
