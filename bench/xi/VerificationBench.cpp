@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "xi/BaseXi.h"
 #include "xi/Verification.h"
 
 using namespace orv;
@@ -62,34 +63,39 @@ public:
     }
 };
 
-class TVerificateurBench : public TVerificateurBase {
-public:
-    TVerificateurBench(std::vector<TXiClientServeur_*> tables)
-        : TVerificateurBase(nullptr, false, {OV_AvecMessage}), FTables(std::move(tables)) {}
-    void DeclarerVerificateurs() override {
-        AjouterVerificateurTable(
-            TVerificateurTable::CreerVerificateur<TVerificateurCours>(nullptr, FTables[2], true));
-    }
-
-protected:
-    int32_t NombreTables() const override { return int32_t(FTables.size()); }
-    TXiClientServeur_* GetTableFromIndex(int32_t i) const override { return FTables[size_t(i)]; }
-
-private:
-    std::vector<TXiClientServeur_*> FTables;
-};
-
 constexpr uint32_t kNombreCours = 100000;
 constexpr uint32_t kNombreProfs = 1500;
 constexpr uint32_t kNombreMatieres = 400;
 
 // 10^5 courses, one in 10^4 pointing to a teacher that does not exist.
+class TBaseBench : public TBaseXi {
+public:
+    TBaseBench() : TBaseXi(0) {}
+    void DeclarerTables() override {
+        profs = AjouterTable(std::make_unique<TXiProfVerif>());
+        matieres = AjouterTable(std::make_unique<TXiProfVerif>());
+        cours = AjouterTable(std::make_unique<TXiCoursVerif>(profs, matieres));
+    }
+    TXiProfVerif* profs = nullptr;
+    TXiProfVerif* matieres = nullptr;
+    TXiCoursVerif* cours = nullptr;
+};
+
+class TVerificateurBench : public TVerificateurBase {
+public:
+    explicit TVerificateurBench(TBaseBench* base) : TVerificateurBase(base, false, {OV_AvecMessage}) {}
+    void DeclarerVerificateurs() override {
+        AjouterVerificateurTable(TVerificateurTable::CreerVerificateur<TVerificateurCours>(
+            FBaseXi, static_cast<TBaseBench*>(FBaseXi)->cours, true));
+    }
+};
+
 struct BaseBench {
-    TXiProfVerif profs;
-    TXiProfVerif matieres;
-    TXiCoursVerif cours{&profs, &matieres};
+    std::unique_ptr<TBaseBench> base = TBaseXi::Creer<TBaseBench>();
+    TXiProfVerif& profs = *base->profs;
+    TXiProfVerif& matieres = *base->matieres;
+    TXiCoursVerif& cours = *base->cours;
     BaseBench() {
-        cours.DeclarerReferences();
         for (uint32_t i = 1; i <= kNombreProfs; ++i) {
             TypeProfVerif p{0, i};
             profs.AjouterArticle(p);
@@ -108,7 +114,6 @@ struct BaseBench {
             cours.Inserer(c);
         }
     }
-    std::vector<TXiClientServeur_*> Tables() { return {&profs, &matieres, &cours}; }
 };
 
 BaseBench& Base() {
@@ -129,7 +134,7 @@ bool EntreeEnAttente() {
 
 void BM_VerificationBase(benchmark::State& state) {
     BaseBench& b = Base();
-    auto v = TVerificateurBase::CreerVerificateur<TVerificateurBench>(b.Tables());
+    auto v = TVerificateurBase::CreerVerificateur<TVerificateurBench>(b.base.get());
     TEtatInteractif::SetTests(&EntreeEnAttente, nullptr);
     Horloge::duration ecartMax{};
     size_t taille = 0;

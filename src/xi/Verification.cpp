@@ -8,11 +8,7 @@
 #include "foundation/ApplicationDB.h"
 #include "foundation/Format.h"
 #include "foundation/OptionsLibrairies.h"
-
-#if __has_include("xi/BaseXi.h")
 #include "xi/BaseXi.h"
-#define ORV_AVEC_BASEXI 1
-#endif
 
 namespace orv {
 
@@ -451,23 +447,6 @@ QString TCustomVerifiable::EnTexte() {
 
 // --- base verifier ---
 
-int32_t TVerificateurBase::NombreTables() const {
-#ifdef ORV_AVEC_BASEXI
-    return FBaseXi ? FBaseXi->NombreTables() : 0;
-#else
-    return 0;
-#endif
-}
-
-TXiClientServeur_* TVerificateurBase::GetTableFromIndex(int32_t index) const {
-#ifdef ORV_AVEC_BASEXI
-    return FBaseXi ? FBaseXi->GetTableFromIndex(index) : nullptr;
-#else
-    (void)index;
-    return nullptr;
-#endif
-}
-
 void TVerificateurBase::AjouterVerificateurTable(std::unique_ptr<TVerificateurTable> verificateur) {
     QString nom;
     verificateur->GetClassXi(nom);
@@ -496,8 +475,8 @@ void TVerificateurBase::VerifierReferencementsBase(IOptionsVerification* options
     erreur = nullptr;
     if (!options) return;
     const TypeOptionsVerification opts = options->GetOptionsVerification();
-    for (int32_t i = 0, n = NombreTables(); i < n; ++i) {
-        TVerificateurTable* v = ChercherVerificateurDeTable(GetTableFromIndex(i));
+    for (int32_t i = 0, n = FBaseXi ? FBaseXi->NombreTables() : 0; i < n; ++i) {
+        TVerificateurTable* v = ChercherVerificateurDeTable(FBaseXi->GetTableFromIndex(i));
         if (!v) continue;
         Ref<IErreur> e;
         v->VerifierReferencements(options, articlesEnErreur, e);
@@ -518,8 +497,8 @@ void TVerificateurBase::VerifierSpecifiquesBase(IOptionsVerification* options,
     const bool mesurer = OptionsLibrairies.database.coutVerificateurs;
     const uint32_t debut = mesurer ? TickCount() : 0;
     std::vector<TVerificateurTable*> parcourus;
-    for (int32_t i = 0, n = NombreTables(); i < n; ++i) {
-        TXiClientServeur_* xi = GetTableFromIndex(i);
+    for (int32_t i = 0, n = FBaseXi ? FBaseXi->NombreTables() : 0; i < n; ++i) {
+        TXiClientServeur_* xi = FBaseXi->GetTableFromIndex(i);
         TVerificateurTable* v = ChercherVerificateurDeTable(xi);
         if (!v) continue;
         parcourus.push_back(v);

@@ -415,10 +415,6 @@ public:
     TBaseXi* BaseXi() const { return FBaseXi; }
 
 protected:
-    // The base's tables in table order.
-    virtual int32_t NombreTables() const;
-    virtual TXiClientServeur_* GetTableFromIndex(int32_t index) const;
-
     std::map<QString, std::unique_ptr<TVerificateurTable>> FVerificateursTables;
     bool FVerifierFinLecture;
     TBaseXi* FBaseXi;

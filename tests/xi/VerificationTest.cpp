@@ -2,6 +2,7 @@
 
 #include "foundation/ApplicationCommune.h"
 #include "foundation/ApplicationDB.h"
+#include "xi/BaseXi.h"
 #include "xi/Verification.h"
 
 using namespace orv;
@@ -90,33 +91,36 @@ public:
     using TVerificateurTable::TVerificateurTable;
 };
 
-// The base verifier over the fixture's tables.
+class TBaseEssai : public TBaseXi {
+public:
+    TBaseEssai() : TBaseXi(0) {}
+    void DeclarerTables() override {
+        Pays = AjouterTable(std::make_unique<TXiRegion>());
+        Villes = AjouterTable(std::make_unique<TXiCommune>(Pays));
+    }
+    TXiRegion* Pays = nullptr;
+    TXiCommune* Villes = nullptr;
+};
+
 class TVerificateurEssai : public TVerificateurBase {
 public:
-    TVerificateurEssai(std::vector<TXiClientServeur_*> tables, TypeOptionsVerification options)
-        : TVerificateurBase(nullptr, true, options), FTables(std::move(tables)) {}
+    TVerificateurEssai(TBaseEssai* base, TypeOptionsVerification options)
+        : TVerificateurBase(base, true, options) {}
     void DeclarerVerificateurs() override {
         AjouterVerificateurTable(
-            TVerificateurTable::CreerVerificateur<TVerificateurPays>(nullptr, FTables[0], true));
+            TVerificateurTable::CreerVerificateur<TVerificateurPays>(FBaseXi, Base()->Pays, true));
         AjouterVerificateurTable(
-            TVerificateurTable::CreerVerificateur<TVerificateurVilles>(nullptr, FTables[1], true));
+            TVerificateurTable::CreerVerificateur<TVerificateurVilles>(FBaseXi, Base()->Villes, true));
     }
-    TVerificateurTable* Villes() const { return VerificateurDeTable(FTables[1]); }
-
-protected:
-    int32_t NombreTables() const override { return int32_t(FTables.size()); }
-    TXiClientServeur_* GetTableFromIndex(int32_t i) const override { return FTables[size_t(i)]; }
-
-private:
-    std::vector<TXiClientServeur_*> FTables;
+    TVerificateurTable* Villes() const { return VerificateurDeTable(Base()->Villes); }
+    TBaseEssai* Base() const { return static_cast<TBaseEssai*>(FBaseXi); }
 };
 
 struct Base {
-    TXiRegion pays;
-    TXiCommune villes{&pays};
+    std::unique_ptr<TBaseEssai> base = TBaseXi::Creer<TBaseEssai>();
+    TXiRegion& pays = *base->Pays;
+    TXiCommune& villes = *base->Villes;
     Base() {
-        pays.DeclarerReferences();
-        villes.DeclarerReferences();
         for (uint32_t c : {10u, 20u}) {
             TypeRegion p{0, c};
             pays.AjouterArticle(p);
@@ -127,8 +131,7 @@ struct Base {
         return villes.Inserer(TypeCommune{villes.ProchainIdent(), pays, jumelle, population});
     }
     Possede<TVerificateurEssai> Verificateur(TypeOptionsVerification options = {}) {
-        return TVerificateurBase::CreerVerificateur<TVerificateurEssai>(
-            std::vector<TXiClientServeur_*>{&pays, &villes}, options);
+        return TVerificateurBase::CreerVerificateur<TVerificateurEssai>(base.get(), options);
     }
 };
 
