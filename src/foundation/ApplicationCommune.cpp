@@ -244,8 +244,10 @@ int TApplicationCommuneKestrany::TraiterLigneDeCommande() {
                 break;
         }
     } catch (const Exception& e) {
+        SignalerEchecCommande();
         MessageSimple(true, e.Message(), QString(), MS_Erreur, MS_BoutonsOK);
     } catch (const std::exception& e) {
+        SignalerEchecCommande();
         MessageSimple(true, QString::fromLocal8Bit(e.what()), QString(), MS_Erreur, MS_BoutonsOK);
     }
     return reponse;

@@ -207,6 +207,7 @@ void TApplicationKestrany::InstallerServiceNT() {
 
 void TApplicationKestrany::InstallerServiceNTNomme(const QString& nom) {
     const bool ok = TServiceControlManager::InstallerServiceNT(ServiceNT());
+    if (!ok) SignalerEchecCommande();
     RapporterService(
         ok ? Format(LoadResString(KxAppli_RS_ServiceInstalle), {nom}) : LoadResString(KxAppli_RS_Renouveler),
         u"install");
@@ -218,6 +219,7 @@ void TApplicationKestrany::DesinstallerServiceNT() {
 
 void TApplicationKestrany::DesinstallerServiceNTNomme(const QString& nom) {
     const bool ok = TServiceControlManager::DesinstallerServiceNT(ServiceNT());
+    if (!ok) SignalerEchecCommande();
     RapporterService(ok ? Format(LoadResString(KxAppli_RS_ServiceDesinstalle), {nom})
                         : LoadResString(KxAppli_RS_Renouveler),
                      u"uninstall");
@@ -264,7 +266,7 @@ void SignalerEchecDemarrage(const QString& message) {
 int TApplicationKestrany::Executer() {
     int code = 0;
     try {
-        if (TraiterLigneDeCommande() != 0) return 0;
+        if (TraiterLigneDeCommande() != 0) return FEchecCommande ? 1 : 0;
         try {
             try {
                 Initialiser();

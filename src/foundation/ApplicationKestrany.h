@@ -133,8 +133,12 @@ public:
     virtual void InitialiserIdentite() {}
     // Shows a message to the user; here it goes to the log, the title is ignored.
     virtual void AfficherMessage(const QString& titre, const QString& message);
-    // The command-line step; a non-zero answer ends Executer at once.
+    // The command-line step; a non-zero answer ends Executer at once, with the exit
+    // status 0 unless the step reported a failure (SignalerEchecCommande).
     virtual int TraiterLigneDeCommande() { return 0; }
+    // A command-line action failed: the process ends with a non-zero status, so that
+    // a script or installer never takes a failed install for a success.
+    void SignalerEchecCommande() { FEchecCommande = true; }
     // The run method: command-line step, Initialiser, Lancer, message loop, Finaliser.
     // Never raises. Answers the process's exit status: 0, or non-zero when the start
     // failed (or the run went wrong), so that a service manager sees it.
@@ -210,6 +214,7 @@ private:
     QString SousDossierApplication(QString racine);
 
     int FNiveau = 0;  // Initialiser calls not yet matched by Finaliser
+    bool FEchecCommande = false;
     std::atomic<bool> FTermine{false};
     std::unique_ptr<TMulticastEventsManager> FGestionnaireEvenements;
     std::unique_ptr<TMulticastEvent<TNotifyEvent>> FSurPremierMessage;

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <mutex>
+#include <utility>
 
 namespace orv {
 
@@ -132,13 +133,15 @@ std::recursive_mutex& Section() {
     return section;
 }
 bool g_suppressionDemandee = false;  // set once by FinaliserSectionCritique
-std::unique_ptr<TListeMetaInfo> g_liste;
+// A plain pointer: no static destructor may free the registry before the end-of-program
+// finalisation does (that order depends on the order in which the program was linked).
+TListeMetaInfo* g_liste = nullptr;
 }  // namespace
 
 TListeMetaInfo& TSingletonMetaInfo::Liste() {
     std::lock_guard verrou(Section());
     if (!g_liste) {
-        g_liste = std::make_unique<TListeMetaInfo>();
+        g_liste = new TListeMetaInfo;
         TClasseFinalisable::Recenser(&TSingletonMetaInfo::Finaliser);
     }
     return *g_liste;
@@ -172,7 +175,7 @@ void TSingletonMetaInfo::Finaliser() {
     std::unique_ptr<TListeMetaInfo> liste;
     {
         TVerrouMetaInfo verrou;
-        liste = std::move(g_liste);
+        liste.reset(std::exchange(g_liste, nullptr));
         FinaliserSectionCritique();
     }
     liste.reset();  // descriptors may call back into the registry while they end

@@ -7,8 +7,9 @@
 namespace orv {
 
 TMulticastEventsManager& GestionnaireEvenementsServices() {
-    static TMulticastEventsManager gestionnaire;
-    return gestionnaire;
+    // Never destroyed: services finalised at program end still announce their deactivation.
+    static auto* gestionnaire = new TMulticastEventsManager;
+    return *gestionnaire;
 }
 
 // --- Lists ---

@@ -281,3 +281,15 @@ TEST_F(ApplicationCommune, WithoutTheRightsServiceActionsAreRefusedClearlyAndNot
     EXPECT_EQ(messages, QStringList(4, refus));
     EXPECT_TRUE(QDir(unites.path()).isEmpty());
 }
+
+TEST_F(ApplicationCommune, ProcessStatusTellsAFailedServiceActionFromADoneOne) {
+    TCmdLine::DefinirParametres({"/opt/orv/serveur", "-InstallerServiceNT", "-Identifiant", "orv-s", "-Titre",
+                                 "T", "-Descriptif", "D", "-NomApplication", "N"});
+    EXPECT_EQ(app->Executer(), 0);
+    // Installing the same service again fails: the status says so.
+    Possede<TAppCommuneTest> encore(CreerApplication<TAppCommuneTest>());
+    EXPECT_EQ(encore->Executer(), 1);
+    Possede<TAppCommuneTest> manquant(CreerApplication<TAppCommuneTest>());
+    TCmdLine::DefinirParametres({"/opt/orv/serveur", "-DesinstallerServiceNT", "-Identifiant", "orv-s"});
+    EXPECT_EQ(manquant->Executer(), 1);
+}

@@ -47,13 +47,13 @@ QProcessEnvironment Environnement() {
 
 }  // namespace
 
-TEST(ServeurProgramme, ServiceCommandLineReportsAMissingValueAndEnds) {
+TEST(ServeurProgramme, ServiceCommandLineReportsAMissingValueAndFails) {
     QTemporaryDir donnees;
     QProcess p;
     p.setProcessEnvironment(Environnement());
     p.start(ORV_SERVEUR_BINAIRE, {"-DesinstallerServiceNT", "-Identifiant", "X", "-datadir", donnees.path()});
     ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.exitCode(), 1);  // a failed action is no success for the caller
     EXPECT_TRUE(p.readAllStandardError().contains("Param\xC3\xA8tre \"NomApplication\" manquant"));
 }
 

@@ -1,0 +1,208 @@
+#include "xi/BaseXi.h"
+
+namespace orv {
+
+// --- TypeTransactionBaseXi ---
+
+void TypeTransactionBaseXi::Valider() {
+    for (TypeTransactionXi& t : FTransactions) t.Valider();
+    FTransactions.clear();
+    if (FSingletons) {
+        FSingletons->Commit();
+        FSingletons = nullptr;
+    }
+}
+
+void TypeTransactionBaseXi::Annuler() {
+    for (TypeTransactionXi& t : FTransactions) t.Annuler();
+    FTransactions.clear();
+    if (FSingletons) {
+        FSingletons->Rollback();
+        FSingletons = nullptr;
+    }
+}
+
+void TypeTransactionBaseXi::Oublier() {
+    FTransactions.clear();
+    FSingletons = nullptr;
+}
+
+// --- TPublisherBaseXi ---
+
+bool TPublisherBaseXi::NotificationsBloquees() {
+    return FBase && FBase->EstEnSimulation();
+}
+
+bool TPublisherBaseXi::AbonnerTable(const TXiClientServeur_* ATable, TypeOperation AOperation,
+                                    uint32_t ANumero, const TypeCallbackNotification& ACallback) {
+    if (!Abonner(CheminEvenementTable(ATable, AOperation, ANumero), ACallback)) return false;
+    ++FAbonnementsParTable[ATable];
+    return true;
+}
+
+bool TPublisherBaseXi::DesabonnerTable(const TXiClientServeur_* ATable, TypeOperation AOperation,
+                                       uint32_t ANumero, const TypeCallbackNotification& ACallback) {
+    if (!Desabonner(CheminEvenementTable(ATable, AOperation, ANumero), ACallback)) return false;
+    auto it = FAbonnementsParTable.find(ATable);
+    if (it != FAbonnementsParTable.end() && --it.value() <= 0) FAbonnementsParTable.erase(it);
+    return true;
+}
+
+void TPublisherBaseXi::NotifierTable(const TXiClientServeur_* ATable, TypeOperation AOperation, void* AData,
+                                     uint32_t ANumero) {
+    // Checked first: the path is built only when someone listens.
+    if (FAbonnementsParTable.isEmpty()) return;
+    if (!FAbonnementsParTable.contains(ATable) && !FAbonnementsParTable.contains(nullptr)) return;
+    if (NotificationsBloquees()) return;
+    Notifier(CheminEvenementTable(ATable, AOperation, ANumero), AData);
+}
+
+TStringDynArray TPublisherBaseXi::CheminEvenementTable(const TXiClientServeur_* ATable,
+                                                       TypeOperation AOperation, uint32_t ANumero) {
+    TStringDynArray r{cEvenementXics};
+    if (ATable) r.append(ATable->ClassName());
+    if (AOperation != cNotifGenerique || ANumero != 0) r.append(MotOperation(AOperation));
+    if (ANumero != 0) r.append(QString::number(ANumero));
+    return r;
+}
+
+// --- TBaseXi ---
+
+TBaseXi::TBaseXi(int32_t ANumero)
+    : FSingletons(std::make_unique<TCollectionSingletonsTransactionnels>()),
+      FNumero(ANumero),
+      FGenres(std::make_unique<TAssocParGenreValeurEtTable>()),
+      FPublisher(std::make_unique<TPublisherBaseXi>(this)),
+      FEvenements(std::make_unique<TMulticastEventsManager>()) {}
+
+TBaseXi::~TBaseXi() {
+    // Managers and singletons may still look at the tables; queries read them too.
+    FGestionnairesArticlesInitiaux.clear();
+    FSingletons.reset();
+    while (!FRequetes.empty()) FRequetes.pop_back();
+    FTablesParClasse.clear();
+    FTablesHeritees.clear();
+    FListeTables.clear();
+    FParametresBase.clear();
+    FPublisher.reset();
+    FEvenements.reset();
+    FGenres.reset();
+    FDonneesParClasse.clear();
+    for (const TDonneePossedee& d : FDonneesPossedees) d.FLiberer(d.FObjet);
+    FDonneesPossedees.clear();
+}
+
+void TBaseXi::Declarer() {
+    if (FDeclaree) return;
+    FDeclaree = true;
+    DeclarerParametresBase();
+    DeclarerTables();
+    DeclarerGenres();
+    RelierReferences();
+    DeclarerRequetes();
+    DeclarerRequetesVisu();
+}
+
+void TBaseXi::RelierReferences() {
+    for (const auto& t : FListeTables) t->SetAssocGenres(FGenres.get());
+    // Every table and genre exists by now: a reference may name any of them.
+    for (size_t i = 0; i < FListeTables.size(); ++i) FListeTables[i]->DeclarerReferences();
+}
+
+TParametresBase* TBaseXi::AjouterParametresBase(Possede<TParametresBase> ABloc) {
+    if (!ABloc) return nullptr;
+    ABloc->SetPublisher(FPublisher.get());
+    FParametresBase.push_back(std::move(ABloc));
+    return FParametresBase.back().get();
+}
+
+TXiClientServeur_* TBaseXi::AjouterTable(std::unique_ptr<TXiClientServeur_> ATable) {
+    if (!ATable) return nullptr;
+    TXiClientServeur_* t = ATable.get();
+    FListeTables.push_back(std::move(ATable));
+    FTablesParClasse[t->ClasseTable()] = t;
+    return t;
+}
+
+int32_t TBaseXi::AjouterRequetes(Possede<TRequetesXi> ARequetes) {
+    FRequetes.push_back(std::move(ARequetes));
+    return int32_t(FRequetes.size()) - 1;
+}
+
+TXiClientServeur_* TBaseXi::GetTableFromType(std::type_index AClasse) const {
+    auto it = FTablesParClasse.find(AClasse);
+    return it == FTablesParClasse.end() ? nullptr : it->second;
+}
+
+void TBaseXi::DeclarerGestionnaireArticlesInitiaux(std::type_index AClasseTable,
+                                                   Ref<IGestionnaireArticlesInitiaux> AGestionnaire) {
+    FGestionnairesArticlesInitiaux[AClasseTable] = std::move(AGestionnaire);
+}
+
+void TBaseXi::CreerArticlesInitiaux(std::optional<std::type_index> AClasseTable, bool ASansCreation) {
+    if (!AClasseTable) {
+        // By index: a manager may add nothing to the list, but stay safe if it does.
+        for (size_t i = 0; i < FListeTables.size(); ++i)
+            CreerArticlesInitiaux(FListeTables[i]->ClasseTable(), ASansCreation);
+        return;
+    }
+    auto it = FGestionnairesArticlesInitiaux.find(*AClasseTable);
+    if (it == FGestionnairesArticlesInitiaux.end() || !it->second) return;
+    TXiClientServeur_* table = GetTableFromType(*AClasseTable);
+    if (!table) return;
+    // Held for the run: a manager may replace itself in the registry.
+    Ref<IGestionnaireArticlesInitiaux> gestionnaire = it->second;
+    const int32_t nombreAvant = table->NombreArticles();
+    try {
+        gestionnaire->PreparerArticlesInitiaux(ASansCreation);
+        gestionnaire->CreerArticlesInitiaux(ASansCreation);
+        if (!ASansCreation) gestionnaire->CompleterArticlesInitiaux(nombreAvant);
+    } catch (const std::exception&) {
+        // A base must open even when one table's defaults cannot be made.
+    }
+}
+
+void TBaseXi::ViderTables() {
+    for (const auto& t : FListeTables) t->Vider();
+    FSingletons->Initialiser();
+}
+
+void TBaseXi::TerminerChargement() {
+    for (size_t i = 0; i < FListeTables.size(); ++i) FListeTables[i]->ApresChargement();
+}
+
+void TBaseXi::Purger() {
+    std::vector<std::type_index> classes;
+    ClassesTablesAPurger(classes);
+    for (const std::type_index& classe : classes) {
+        TXiClientServeur_* table = GetTableFromType(classe);
+        if (!table) continue;
+        for (uint32_t n : table->ListeNumeros()) {
+            if (table->NombreReferencants(n) != 0) continue;
+            try {
+                table->SupprimerArticle(n);
+            } catch (const std::exception&) {
+                // A refused deletion leaves the article where it is.
+            }
+        }
+    }
+}
+
+void TBaseXi::DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& ATransaction) {
+    if (!FBaseTrans) throw Exception(BaseXi_RS_SansGestionnaireTransactions);
+    FBaseTrans->DebuterTransaction(ASimulation, ATransaction);
+}
+
+// --- TSetupBaseXi ---
+
+void TSetupBaseXi::DebuterTransaction(TBaseXi& ABase, TypeTransactionBaseXi& ATransaction) {
+    if (ATransaction.EstOuverte()) throw Exception(BaseXi_RS_TransactionDejaOuverte);
+    const size_t nombre = ABase.FListeTables.size();
+    ATransaction.FTransactions.resize(nombre);
+    for (size_t i = 0; i < nombre; ++i)
+        ATransaction.FTransactions[i].FXi = ABase.FListeTables[i]->DebuterTransaction();
+    ABase.FSingletons->InitTransaction();
+    ATransaction.FSingletons = ABase.FSingletons.get();
+}
+
+}  // namespace orv

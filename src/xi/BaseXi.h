@@ -1,0 +1,361 @@
+// The base of tables: one planning base in memory, its parameter blocks, tables, genre
+// associations and query objects declared in a fixed order by the product's base
+// class, with the registries that find a table by its class, open a transaction over
+// every table and the transactional singletons at once, create the initial articles,
+// purge articles that nothing references and publish the tables' events ("XICS").
+//
+// A base belongs to the thread that owns it and takes no lock.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "foundation/Exception.h"
+#include "foundation/GestionnaireArticlesInitiaux.h"
+#include "foundation/InfosTransaction.h"
+#include "foundation/ListeString.h"
+#include "foundation/MulticastEvent.h"
+#include "foundation/ObjetInterfacable.h"
+#include "foundation/ObjetTransactionnel.h"
+#include "foundation/ParametresBase.h"
+#include "foundation/Proxies.h"
+#include "foundation/Publisher.h"
+#include "foundation/ResourceString.h"
+#include "xi/XiClientServeur.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(BaseXi_RS_SansGestionnaireTransactions,
+                   u"Transaction impossible : aucun gestionnaire de transactions n'est attaché à la base");
+ORV_RESOURCESTRING(BaseXi_RS_TransactionDejaOuverte, u"Transaction de base déjà ouverte");
+
+class TBaseXi;
+
+// The four notifications around the opening and closing of a base.
+enum TypeOperationOuverture : uint8_t {
+    cNotifAvantOuverture,
+    cNotifApresOuverture,
+    cNotifAvantFermeture,
+    cNotifApresFermeture
+};
+
+// Fired by the persisted base on the application's events manager.
+struct TNotifOpenCloseBaseXi : TMethode<void(TBaseXi* ABase, TypeOperationOuverture AEvenement)> {
+    using TMethode::TMethode;
+};
+
+// What the base asks of its transaction manager, which the client/server layer
+// implements with IBaseTrans (the transactional net base).
+struct IBaseTransXi : virtual IBaseTrans {
+    ORV_INTERFACE_ID("{8E0B5C61-2F4A-4C83-9D3E-6A1B7F2C9D40}");
+    // Begins a base transaction, a simulation when asked (or inside one), and gives it.
+    virtual void DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& ATransaction) = 0;
+    // True when the base is a simulation copy (its number is not 0) or while a
+    // transaction begun as a simulation is open.
+    virtual bool EstOccupee() = 0;
+};
+
+// Query objects of a base: stateless, subclassed by the planning model, owned by the base.
+class TRequetesXi : public TObjetInterfacable {
+public:
+    TRequetesXi() : TObjetInterfacable(false) {}
+};
+
+// Display-text queries.
+class TRequetesVisu : public TRequetesXi {};
+
+// One table whose transaction level is open.
+struct TypeTransactionXi {
+    TXi* FXi = nullptr;
+
+    // Commits (rolls back) the table's level, then forgets the table; nothing once
+    // forgotten. A table that raised stays held.
+    void Valider() {
+        if (!FXi) return;
+        FXi->ValiderTransaction();
+        FXi = nullptr;
+    }
+    void Annuler() {
+        if (!FXi) return;
+        FXi->AnnulerTransaction();
+        FXi = nullptr;
+    }
+};
+
+// A transaction over every table of a base, in table order, and its singletons. Not
+// copyable: closing it twice would close a level of the enclosing transaction.
+struct TypeTransactionBaseXi {
+    TypeTransactionBaseXi() = default;
+    TypeTransactionBaseXi(const TypeTransactionBaseXi&) = delete;
+    TypeTransactionBaseXi& operator=(const TypeTransactionBaseXi&) = delete;
+    TypeTransactionBaseXi(TypeTransactionBaseXi&&) = default;
+    TypeTransactionBaseXi& operator=(TypeTransactionBaseXi&&) = default;
+
+    // Every table in table order, then the singletons. Each is forgotten once closed,
+    // so after an exception the record still holds exactly what remains open.
+    void Valider();
+    void Annuler();
+    // Forgets everything without closing anything (keeps the entries' storage).
+    void Oublier();
+    bool EstOuverte() const { return !FTransactions.empty() || FSingletons; }
+
+    TCollectionSingletonsTransactionnels* FSingletons = nullptr;
+    std::vector<TypeTransactionXi> FTransactions;
+};
+
+// The base's publisher: table events go out only to the tables that have subscribers,
+// and none while the base is in simulation.
+class TPublisherBaseXi : public TPublisherParametresBase {
+public:
+    explicit TPublisherBaseXi(TBaseXi* ABase) : FBase(ABase) {}
+
+    // The base's EstEnSimulation.
+    bool NotificationsBloquees() override;
+
+    // ATable nullptr stands for every table. True when the subscription was made.
+    bool AbonnerTable(const TXiClientServeur_* ATable, TypeOperation AOperation, uint32_t ANumero,
+                      const TypeCallbackNotification& ACallback);
+    // True when the callback was there.
+    bool DesabonnerTable(const TXiClientServeur_* ATable, TypeOperation AOperation, uint32_t ANumero,
+                         const TypeCallbackNotification& ACallback);
+    // Publishes AData on the table's path, unless blocked or nobody listens to the table.
+    void NotifierTable(const TXiClientServeur_* ATable, TypeOperation AOperation, void* AData,
+                       uint32_t ANumero);
+
+    // "XICS", the table's class name (when a table), the operation's word (unless
+    // generic with number 0), the number (unless 0).
+    static TStringDynArray CheminEvenementTable(const TXiClientServeur_* ATable, TypeOperation AOperation,
+                                                uint32_t ANumero);
+
+    // Subscriptions made through AbonnerTable for that table (nullptr: for every table).
+    int32_t NombreAbonnements(const TXiClientServeur_* ATable) const {
+        return FAbonnementsParTable.value(ATable);
+    }
+
+private:
+    TBaseXi* FBase;
+    QHash<const TXiClientServeur_*, int32_t> FAbonnementsParTable;
+};
+
+class TBaseXi {
+public:
+    virtual ~TBaseXi();
+    TBaseXi(const TBaseXi&) = delete;
+    TBaseXi& operator=(const TBaseXi&) = delete;
+
+    // Builds a base of class B complete: every parameter block, table, genre,
+    // reference and query declared, in that order.
+    template <class B, class... A>
+    requires std::derived_from<B, TBaseXi>
+    static std::unique_ptr<B> Creer(A&&... args) {
+        auto base = std::make_unique<B>(std::forward<A>(args)...);
+        base->Declarer();
+        return base;
+    }
+
+    // --- declaration steps, overridden by the product's base ---
+    virtual void DeclarerParametresBase() {}
+    virtual void DeclarerTables() = 0;
+    virtual void DeclarerGenres() {}
+    virtual void DeclarerRequetes() {}
+    virtual void DeclarerRequetesVisu() {}
+    virtual void SetProxiesServices(TListeProxiesServicesInvocables* AProxies) {
+        FProxiesServices = AProxies;
+    }
+    // The table classes whose unreferenced articles Purger deletes.
+    virtual void ClassesTablesAPurger(std::vector<std::type_index>& AClasses) { (void)AClasses; }
+    virtual void InitialiserParametres() {}
+    // Run by the persisted base after reading.
+    virtual void Actualiser() {}
+    // Deletes the articles of ClassesTablesAPurger that nothing references; a refused
+    // deletion is skipped. Never raises.
+    virtual void Purger();
+
+    // --- registration ---
+    // Appends the block, which publishes on the base's publisher.
+    TParametresBase* AjouterParametresBase(Possede<TParametresBase> ABloc);
+    template <class P>
+    P* AjouterParametresBase(Possede<P> ABloc) {
+        return static_cast<P*>(AjouterParametresBase(Possede<TParametresBase>(ABloc.release())));
+    }
+    // Appends the table; a later table of the same class takes over its class's lookup.
+    TXiClientServeur_* AjouterTable(std::unique_ptr<TXiClientServeur_> ATable);
+    template <class T>
+    T* AjouterTable(std::unique_ptr<T> ATable) {
+        return static_cast<T*>(AjouterTable(std::unique_ptr<TXiClientServeur_>(std::move(ATable))));
+    }
+    // The query object's index.
+    int32_t AjouterRequetes(Possede<TRequetesXi> ARequetes);
+
+    int32_t NombreTables() const { return int32_t(FListeTables.size()); }
+    int32_t NombreParametresBase() const { return int32_t(FParametresBase.size()); }
+    int32_t NombreRequetes() const { return int32_t(FRequetes.size()); }
+    // By position in declaration order. Requires: 0 <= index < count.
+    TXiClientServeur_* GetTableFromIndex(int32_t AIndex) const { return FListeTables[size_t(AIndex)].get(); }
+    TParametresBase* GetParametresBaseFromIndex(int32_t AIndex) const {
+        return FParametresBase[size_t(AIndex)].get();
+    }
+    TRequetesXi* GetRequetesFromIndex(int32_t AIndex) const { return FRequetes[size_t(AIndex)].get(); }
+
+    // The table of exactly that class; nullptr when none.
+    TXiClientServeur_* GetTableFromType(std::type_index AClasse) const;
+    template <class T>
+    T* GetTableFromType() const {
+        return dynamic_cast<T*>(GetTableFromType(typeid(T)));
+    }
+    // The table of exactly class T, else the first table in table order whose class
+    // derives from T; found answers are kept, nullptr is not.
+    template <class T>
+    T* GetTableHeritantDe() {
+        const std::type_index classe(typeid(T));
+        if (TXiClientServeur_* t = GetTableFromType(classe)) return dynamic_cast<T*>(t);
+        if (auto it = FTablesHeritees.find(classe); it != FTablesHeritees.end())
+            return dynamic_cast<T*>(it->second);
+        for (const auto& t : FListeTables)
+            if (T* r = dynamic_cast<T*>(t.get())) {
+                FTablesHeritees.emplace(classe, t.get());
+                return r;
+            }
+        return nullptr;
+    }
+
+    // --- initial articles ---
+    // Registers (or replaces) the manager of a table class.
+    void DeclarerGestionnaireArticlesInitiaux(std::type_index AClasseTable,
+                                              Ref<IGestionnaireArticlesInitiaux> AGestionnaire);
+    // For a class with a manager and a table: prepare, create, and (when articles may
+    // be created) complete with the count before. Without a class: every table's
+    // class, in table order. Failures of a manager are swallowed.
+    void CreerArticlesInitiaux(std::optional<std::type_index> AClasseTable, bool ASansCreation);
+
+    // Empties every table and reinitialises the singletons.
+    void ViderTables();
+    // ApresChargement on every table, in table order.
+    void TerminerChargement();
+    // References: every table gets the genres, then declares its references, in table order.
+    void RelierReferences();
+
+    // --- transactions ---
+    // Asks the attached manager; raises Exception when none is attached.
+    void DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& ATransaction);
+    // False without a manager, else the manager's answer.
+    bool EstEnSimulation() const { return FBaseTrans && FBaseTrans->EstOccupee(); }
+    IBaseTransXi* BaseTrans() const { return FBaseTrans; }
+
+    // --- side data: one object per class ---
+    // Registers the object under its class, replacing an earlier one in the lookup;
+    // owned objects end with the base.
+    template <class T>
+    void AjouterDonnee(T* AObjet, bool APossede) {
+        if (!AObjet) return;
+        FDonneesParClasse[ClasseDe(AObjet)] = AObjet;
+        if (!APossede) return;
+        for (const auto& p : FDonneesPossedees)
+            if (p.FObjet == static_cast<void*>(AObjet)) return;
+        FDonneesPossedees.push_back({AObjet, [](void* o) { delete static_cast<T*>(o); }});
+    }
+    template <class T>
+    void AjouterDonnee(std::unique_ptr<T> AObjet) {
+        AjouterDonnee(AObjet.release(), true);
+    }
+    // Withdraws the object from the lookup and from the base's ownership; when the
+    // base owned it, the caller gets it back.
+    template <class T>
+    std::unique_ptr<T> RetirerDonnee(T* AObjet) {
+        if (!AObjet) return nullptr;
+        auto it = FDonneesParClasse.find(ClasseDe(AObjet));
+        if (it != FDonneesParClasse.end() && it->second == static_cast<void*>(AObjet))
+            FDonneesParClasse.erase(it);
+        for (auto p = FDonneesPossedees.begin(); p != FDonneesPossedees.end(); ++p)
+            if (p->FObjet == static_cast<void*>(AObjet)) {
+                FDonneesPossedees.erase(p);
+                return std::unique_ptr<T>(AObjet);
+            }
+        return nullptr;
+    }
+    // The object registered for exactly class T; nullptr when none.
+    template <class T>
+    T* Donnee() const {
+        auto it = FDonneesParClasse.find(typeid(T));
+        return it == FDonneesParClasse.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- accessors ---
+    int32_t Numero() const { return FNumero; }
+    TListeProxiesServicesInvocables* ProxiesServices() const { return FProxiesServices; }
+    TCollectionSingletonsTransactionnels& Singletons() { return *FSingletons; }
+    TAssocParGenreValeurEtTable& Genres() { return *FGenres; }
+    TPublisherBaseXi& Publisher() { return *FPublisher; }
+    TMulticastEventsManager& Evenements() { return *FEvenements; }
+    bool EstDeclaree() const { return FDeclaree; }
+
+protected:
+    // ANumero: the base's number in the list of open bases (0 for the main base).
+    // Requires: built through Creer, which runs the declaration steps.
+    explicit TBaseXi(int32_t ANumero);
+
+private:
+    friend class TSetupBaseXi;
+
+    // The declaration steps, once.
+    void Declarer();
+
+    template <class T>
+    static std::type_index ClasseDe(const T* AObjet) {
+        if constexpr (std::is_polymorphic_v<T>)
+            return typeid(*AObjet);
+        else
+            return typeid(T);
+    }
+
+    struct TDonneePossedee {
+        void* FObjet;
+        void (*FLiberer)(void*);
+    };
+
+    TListeProxiesServicesInvocables* FProxiesServices = nullptr;  // not owned
+    std::unique_ptr<TCollectionSingletonsTransactionnels> FSingletons;
+    std::unordered_map<std::type_index, void*> FDonneesParClasse;
+    std::vector<TDonneePossedee> FDonneesPossedees;
+    std::unordered_map<std::type_index, Ref<IGestionnaireArticlesInitiaux>> FGestionnairesArticlesInitiaux;
+    std::unordered_map<std::type_index, TXiClientServeur_*> FTablesParClasse;
+    std::unordered_map<std::type_index, TXiClientServeur_*> FTablesHeritees;
+    int32_t FNumero;
+    // Not counted: the manager owns the base's persisted side and detaches itself first.
+    IBaseTransXi* FBaseTrans = nullptr;
+    std::vector<Possede<TParametresBase>> FParametresBase;
+    std::vector<std::unique_ptr<TXiClientServeur_>> FListeTables;
+    std::vector<Possede<TRequetesXi>> FRequetes;
+    std::unique_ptr<TAssocParGenreValeurEtTable> FGenres;
+    std::unique_ptr<TPublisherBaseXi> FPublisher;
+    std::unique_ptr<TMulticastEventsManager> FEvenements;
+    bool FDeclaree = false;
+};
+
+// What the transaction layer and the persisted base need of a base from outside.
+class TSetupBaseXi {
+public:
+    TSetupBaseXi() = delete;
+
+    // Opens a level on every table, in table order, and on the base's singletons.
+    // Raises Exception, opening nothing, when ATransaction is still open.
+    static void DebuterTransaction(TBaseXi& ABase, TypeTransactionBaseXi& ATransaction);
+    // Attaches (or, with nullptr, detaches) the transaction manager.
+    static void SetBaseTrans(TBaseXi& ABase, IBaseTransXi* AGestionnaire) {
+        ABase.FBaseTrans = AGestionnaire;
+    }
+    // Calls the base's SetProxiesServices only when the list changes.
+    static void SetProxiesServices(TBaseXi& ABase, TListeProxiesServicesInvocables* AProxies) {
+        if (ABase.FProxiesServices != AProxies) ABase.SetProxiesServices(AProxies);
+    }
+};
+
+}  // namespace orv
