@@ -215,11 +215,11 @@ TStringDynArray TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase() {
                            QStringLiteral(".arch"), QStringLiteral(".cfg")};
 }
 
-TArrayOfString TFichiersAnnexesNetBase::ListerFichiersAnnexes(const QString& AChemin,
+TypeListeString TFichiersAnnexesNetBase::ListerFichiersAnnexes(const QString& AChemin,
                                                               const TStringDynArray& AExtensions,
                                                               IFichierNetBase* AFichier,
                                                               bool AAvecUtilisateurs, bool AExclure) {
-    TArrayOfString resultat;
+    TypeListeString resultat;
     if (AExclure || !AExtensions.isEmpty()) {
         const QString dossier = TPath::Dossier(AChemin);
         const QString nom = NomDe(AChemin);
@@ -247,7 +247,7 @@ TArrayOfString TFichiersAnnexesNetBase::ListerFichiersAnnexes(const QString& ACh
 
 void TFichiersAnnexesNetBase::CopierFichiersAnnexes(const QString& ASource, const QString& ACible,
                                                     Ref<IErreur>& AResultat, bool AFichierLibre,
-                                                    const TArrayOfString& AFichiers,
+                                                    const TypeListeString& AFichiers,
                                                     IFichierNetBase* AFichier) {
     AResultat = nullptr;
     if (AFichier) {
@@ -275,7 +275,7 @@ void TFichiersAnnexesNetBase::DeplacerFichiersAnnexes(const QString& ASource, co
                                                       const TStringDynArray& AExtensions, bool ADeplacer) {
     AResultat = nullptr;
     try {
-        const TArrayOfString fichiers =
+        const TypeListeString fichiers =
             ListerFichiersAnnexes(ASource, AExtensions, nullptr, AAvecUtilisateurs, AExclure);
         if (!ADeplacer) {
             CopierFichiersAnnexes(ASource, ACible, AResultat, true, fichiers, nullptr);
@@ -299,7 +299,7 @@ void TFichiersAnnexesNetBase::DeplacerFichiersAnnexes(const QString& ASource, co
 }
 
 bool TFichiersAnnexesNetBase::ZipperFichiers(const QString&, TCompresseurZip& AZipper,
-                                             const TArrayOfString& AFichiers, IFichierNetBase* AFichier) {
+                                             const TypeListeString& AFichiers, IFichierNetBase* AFichier) {
     try {
         bool resultat = true;
         if (AFichier) resultat = AFichier->AjouterAuZip(AZipper);
@@ -350,7 +350,7 @@ void TFichiersAnnexesNetBase::CopierFichiersAnnexesVers(INetBaseFichiersAnnexes&
                                                         bool AExclure) {
     const Ref<IFichierNetBase> fichier = ABase.GetFichierNetBase();
     const QString chemin = ABase.GetChemin();
-    const TArrayOfString fichiers =
+    const TypeListeString fichiers =
         ListerFichiersAnnexes(chemin, AExtensions, fichier.get(), AAvecUtilisateurs, AExclure);
     CopierFichiersAnnexes(chemin, ACible, AResultat, ABase.GetModeOuverture() != GOF_LectureEcritureExclusive,
                           fichiers, fichier.get());

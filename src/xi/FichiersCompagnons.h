@@ -31,9 +31,6 @@ ORV_RESOURCESTRING(FichiersCompagnons_RS_EnregistrementParametres,
                    u"Enregistrement des paramètres utilisateurs");
 ORV_RESOURCESTRING(FichiersCompagnons_RS_DisqueNonPret, u"Impossible d'enregistrer le fichier %s : %s");
 
-// A list of file paths or names.
-using TArrayOfString = TypeListeString;
-
 // The progress indicator of a long operation. Every call is skipped when none is given.
 struct IProgression : virtual IInterface {
     ORV_INTERFACE_ID("{3B0D6E5C-2F1A-4C7E-9B55-6A0E1D27C4F3}");
@@ -141,14 +138,14 @@ public:
     // (exactly, letter case included): with AExclure those whose extension is not in
     // AExtensions, else those whose extension is; then, with AAvecUtilisateurs, every
     // file of the per-user folder. The base file of AFichier is never listed.
-    static TArrayOfString ListerFichiersAnnexes(const QString& AChemin, const TStringDynArray& AExtensions,
+    static TypeListeString ListerFichiersAnnexes(const QString& AChemin, const TStringDynArray& AExtensions,
                                                 IFichierNetBase* AFichier, bool AAvecUtilisateurs,
                                                 bool AExclure);
     // Copies each listed file to the same path with ASource's stem replaced by
     // ACible's; with AFichier, the base file first. Stops at the first failure, which
     // is the answer; the files copied before it stay.
     static void CopierFichiersAnnexes(const QString& ASource, const QString& ACible, Ref<IErreur>& AResultat,
-                                      bool AFichierLibre, const TArrayOfString& AFichiers,
+                                      bool AFichierLibre, const TypeListeString& AFichiers,
                                       IFichierNetBase* AFichier);
     // Moves (or copies, without ADeplacer) the companion files of ASource to ACible.
     static void DeplacerFichiersAnnexes(const QString& ASource, const QString& ACible,
@@ -157,7 +154,7 @@ public:
     // Adds the files (and the base file of AFichier from its open file) to the archive;
     // true when every one was added. Raises EExceptionNet on any exception.
     static bool ZipperFichiers(const QString& AChemin, TCompresseurZip& AZipper,
-                               const TArrayOfString& AFichiers, IFichierNetBase* AFichier);
+                               const TypeListeString& AFichiers, IFichierNetBase* AFichier);
     static bool ZipperFichiersAnnexesDe(const QString& AChemin, TCompresseurZip& AZipper, bool AExclure,
                                         bool AAvecUtilisateurs, const TStringDynArray& AExtensions);
 

@@ -26,7 +26,7 @@ QByteArray Lire(const QString& chemin) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
-std::set<QString> Noms(const TArrayOfString& liste, const QString& dossier) {
+std::set<QString> Noms(const TypeListeString& liste, const QString& dossier) {
     std::set<QString> r;
     for (const QString& f : liste) r.insert(QDir(dossier).relativeFilePath(f));
     return r;
