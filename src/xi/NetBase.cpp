@@ -303,8 +303,9 @@ void TNetBase::TerminerTraitement() {
         Ref<IJournauxEvenements> journaux;
         if (JournauxEvenementsDisponibles(journaux))
             journaux->AjouterEvenement(
-                LoadResString(IdBase), LoadResString(PrioriteErreur), LoadResString(NetBase_RS_FlushEnErreur),
-                LoadResString(NetBase_RS_ErreurEcritureFermeture) + QStringLiteral(" : ") + e.Message(), 1);
+                LoadResString(IdBase), LoadResString(PrioriteErreur),
+                LoadResString(NetBase_RS_ErreurEcritureFermeture),
+                LoadResString(NetBase_RS_FlushEnErreur) + QStringLiteral(" : ") + e.Message(), 1);
         ViderBase();
         throw EExceptionArretServeurNecessaire(
             Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureFlush))));

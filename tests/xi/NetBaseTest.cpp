@@ -41,7 +41,10 @@ public:
             return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(QStringLiteral("disque plein"))));
         return TFichierNetBaseConteneur::EcrireBase(ABase, AFlux);
     }
+    bool EcrituresEnAttente() override { return FEchecFlush; }
+    void Flush() override { throw EExceptionEcritureFichierPhysique(QStringLiteral("disque retiré")); }
     bool FEchecEcriture = false;
+    bool FEchecFlush = false;
     Ref<IErreur> SetNomFichierComplet(const QString& AChemin) override {
         if (AChemin.endsWith(QStringLiteral("refuse.base")))
             return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(QStringLiteral("refusé"))));
@@ -356,6 +359,22 @@ TEST_F(NetBaseTest, AProcessingStepOpensOnce) {
     EXPECT_TRUE(FNetBase->CommencerTraitement());
     EXPECT_FALSE(FNetBase->CommencerTraitement());
     FNetBase->TerminerTraitement();
+    EXPECT_TRUE(FNetBase->CommencerTraitement());
+}
+
+TEST_F(NetBaseTest, AFailedFlushUnloadsTheBaseAndAsksTheServerToStop) {
+    ASSERT_TRUE(FNetBase->ChangerChemin(Chemin(u"a.base"_qs), false));
+    FNetBase->ActiverOption(onb_Chargee);
+    dynamic_cast<TFichierRefusant*>(FNetBase->Fichier())->FEchecFlush = true;
+    ASSERT_TRUE(FNetBase->CommencerTraitement());
+    try {
+        FNetBase->TerminerTraitement();
+        ADD_FAILURE() << "no exception";
+    } catch (const EExceptionArretServeurNecessaire& e) {
+        EXPECT_EQ(e.Message(), u"Erreur écriture fichier : Flush"_qs);
+    }
+    EXPECT_FALSE(FNetBase->EstChargee());
+    EXPECT_TRUE(FNetBase->GetChemin().isEmpty());
     EXPECT_TRUE(FNetBase->CommencerTraitement());
 }
 
