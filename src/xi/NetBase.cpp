@@ -1,0 +1,648 @@
+#include "xi/NetBase.h"
+
+#include "foundation/Chemins.h"
+#include "foundation/Exception.h"
+#include "foundation/FabriqueGuid.h"
+#include "foundation/Format.h"
+#include "foundation/InformationApplication.h"
+#include "foundation/JournauxEvenements.h"
+#include "foundation/RegistreParametres.h"
+
+namespace orv {
+
+namespace {
+
+Ref<IErreur> NouvelleErreur(const QString& AMessage) {
+    return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(AMessage)));
+}
+
+QString MessageDe(const std::exception& e) {
+    if (const auto* ex = dynamic_cast<const Exception*>(&e)) return ex->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+}  // namespace
+
+TMulticastEvent<TEvenementNetBase>& GetEvenementNetBase(TMulticastEventsManager& AGestionnaire) {
+    return AGestionnaire.Event<TEvenementNetBase>();
+}
+
+TMulticastEvent<TNotifOpenCloseBaseXi>& GetEvenementNotifOpenCloseBaseXi(
+    TMulticastEventsManager& AGestionnaire) {
+    return AGestionnaire.Event<TNotifOpenCloseBaseXi>();
+}
+
+// ---------------------------------------------------------------------------
+// TNetBase
+
+TNetBase::TNetBase(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
+                   Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
+                   TBaseXi* ABaseXi)
+    : TObjetInterfacable(false),
+      FGestionnaireEvenementsApplication(AGestionnaireEvenementsApplication),
+      FGestionnaireEvenements(std::make_unique<TMulticastEventsManager>()),
+      FOptions(AOptions),
+      FNumero(ANumero) {
+    if (!APersonnalisation) throw EArgumentException(QStringLiteral("TNetBase : personnalisation absente"));
+    if (!(AOptions & (1u << onb_Copie))) FPersonnalisation = APersonnalisation;
+    FListeFormats = APersonnalisation->GetListeFormats();
+    FFichier = APersonnalisation->CreerFichier(this);
+    if (FFichier) {
+        FFichier->SetGestionnaireEvenements(FGestionnaireEvenementsApplication);
+        FFichier->SetNomFichierComplet(QString());
+    }
+    FSession = APersonnalisation->CreerSessionDeTravail(FGestionnaireEvenements.get(), this, this);
+    SetBaseXi(ABaseXi);
+}
+
+TNetBase::~TNetBase() {
+    FSession = nullptr;
+    FSource = nullptr;
+    FControleursPostLecture.clear();
+    FProxiesEnService = nullptr;
+    if (FBaseXi && !Option(onb_Copie)) TSetupBaseXi::SetProxiesServices(*FBaseXi, nullptr);
+    FProxiesLocaux.reset();
+    FProxiesDistants.reset();
+    if (FVerificateur) TSingletonVerifiables::Enlever(static_cast<IVerifiable*>(FVerificateur.get()));
+    FVerificateur.reset();
+    FBaseXi = nullptr;
+    // Handlers may still look at the base: the event goes out before the manager ends.
+    try {
+        DeclencherEvenement(evt_DestructionBase);
+    } catch (...) {
+    }
+    if (FFichier) FFichier->Fermer();
+    FFichier = nullptr;
+}
+
+void TNetBase::SetBaseXi(TBaseXi* ABaseXi) {
+    FBaseXi = ABaseXi;
+    RelierProxies();
+}
+
+void TNetBase::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
+    GetEvenementNetBase(*FGestionnaireEvenements).Diffuser(this, AEvenement);
+}
+
+void TNetBase::NotifierOuvertureFermeture(TypeOperationOuverture AOperation) {
+    if (FGestionnaireEvenementsApplication)
+        GetEvenementNotifOpenCloseBaseXi(*FGestionnaireEvenementsApplication).Diffuser(FBaseXi, AOperation);
+}
+
+// --- options ---
+
+bool TNetBase::Option(int32_t AOption) const {
+    return AOption >= 0 && AOption < NombreOptionsNetBase && (FOptions & (1u << AOption));
+}
+
+void TNetBase::ActiverOption(int32_t AOption) {
+    if (AOption < 0 || AOption >= NombreOptionsNetBase)
+        throw ERangeError(NetBase_RS_OptionInvalide, {AOption});
+    if (Option(AOption)) return;
+    FOptions |= 1u << AOption;
+}
+
+void TNetBase::DesactiverOption(int32_t AOption) {
+    if (AOption < 0 || AOption >= NombreOptionsNetBase)
+        throw ERangeError(NetBase_RS_OptionInvalide, {AOption});
+    if (!Option(AOption)) return;
+    FOptions &= ~(1u << AOption);
+}
+
+// --- versions and identity ---
+
+TypeVersion TNetBase::GetVersionEcriture() {
+    if (Ref<IInformationApplication> info = InformationApplication()) return info->GetVersion();
+    return {};
+}
+
+void TNetBase::SetVersion(const TypeVersion& AVersion, bool AAussiOrigine) {
+    if (TypeVersion(AVersion, 3) == TypeVersion(FVersionBase, 3) && !FVersionBase.Numeros.isEmpty()) {
+        FVersionBase = AVersion;
+        if (AAussiOrigine) FVersionOrigine = AVersion;
+        return;
+    }
+    if (!FVersionBase.Numeros.isEmpty() && FVersionBase < TypeVersion(AVersion, 2)) RenouvelerIdentifiant();
+    FVersionBase = AVersion;
+    if (AAussiOrigine) FVersionOrigine = AVersion;
+    const TypeVersion ecriture = GetVersionEcriture();
+    FConversionEnCours = !FVersionBase.Numeros.isEmpty() && FVersionBase != ecriture;
+    InstancierSelonVersion();
+}
+
+void TNetBase::InstancierSelonVersion() {
+    if (FVersionBase.Numeros.isEmpty()) {
+        FVersionOrigine = TypeVersion();
+        return;
+    }
+    InstancierNetTables();
+    if (TypeVersion(FVersionBase, 3) < TypeVersion(GetVersionEcriture(), 3))
+        ActiverOption(onb_Conversion);
+    else
+        DesactiverOption(onb_Conversion);
+}
+
+QString TNetBase::GetIdentifiantBase() const {
+    return Option(onb_SansIdentifiant) ? QString() : FIdentifiant;
+}
+
+void TNetBase::RenouvelerIdentifiant() {
+    FIdentifiant = TKXFactoryGUID::CreateGUID();
+}
+
+// --- path and file ---
+
+bool TNetBase::ChangerChemin(const QString& AChemin, bool ASansFichier) {
+    const QString ancien = FChemin;
+    const QString chemin = AChemin.isEmpty() ? QString() : TFile::ExpandName(AChemin);
+    bool ok = true;
+    if (ASansFichier || !FFichier) {
+        FChemin = chemin;
+    } else {
+        const QString ancienNom = FFichier->GetNomFichier();
+        if (Ref<IErreur> erreur = FFichier->SetNomFichierComplet(chemin)) {
+            FFichier->SetNomFichierComplet(ancien);
+            FFichier->SetNomFichier(ancienNom);
+            ok = false;
+        } else {
+            FChemin = FFichier->GetNomFichierComplet();
+        }
+    }
+    if (ok && FChemin != ancien) DeclencherEvenement(evt_NomBaseChange);
+    return ok;
+}
+
+QString TNetBase::GetCheminFichier() {
+    return FFichier ? FFichier->GetNomFichierComplet() : QString();
+}
+
+bool TNetBase::FichierOuvert() {
+    return FFichier && FFichier->FichierOuvertValide();
+}
+
+void TNetBase::FermerFichier() {
+    if (FFichier) FFichier->Fermer();
+    FModeOuverture = GOF_Aucun;
+}
+
+bool TNetBase::SupprimerFichierBase() {
+    if (!FFichier) return true;
+    FermerFichier();
+    return FFichier->Supprimer();
+}
+
+bool TNetBase::VerifierFichierOuvert() {
+    try {
+        if (!FFichier) return false;
+        FFichier->VerifierEtRouvrir(FModeOuverture);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+TModeOuvertureFichierDynArray TNetBase::ModesOuvertureFichier() {
+    return TModeOuvertureFichierDynArray{GOF_LectureEcriture};
+}
+
+void TNetBase::OuvrirFichierBase(const TModeOuvertureFichierDynArray& AModes,
+                                 IGestionResultatVerrouillageFichier* AGestionResultat) {
+    if (!AGestionResultat) AGestionResultat = FGestionResultatOuverture.get();
+    if (!FFichier) return;
+    const bool creerToujours = Option(onb_Creation) || Option(onb_CreationEnregistrerSous);
+    for (qsizetype i = 0; i < AModes.size(); ++i) {
+        const TypeModeOuvertureFichier mode = AModes[i];
+        FFichier->Fermer();
+        bool succes = false;
+        try {
+            if (FFichier->FichierExiste())
+                succes = !FFichier->Ouvrir(mode, false);
+            else if (creerToujours || Option(onb_Ecriture))
+                succes = !FFichier->Ouvrir(mode, true);
+            else
+                succes = true;  // the read that follows reports the missing file
+        } catch (const std::exception&) {
+            succes = false;
+        }
+        if (!succes) {
+            FFichier->Fermer();
+            if (AGestionResultat)
+                AGestionResultat->EchecOuverture(this, mode, FFichier.get(),
+                                                 i + 1 < AModes.size() ? AModes[i + 1] : GOF_Aucun);
+            continue;
+        }
+        FModeOuverture = mode;
+        if (AGestionResultat) AGestionResultat->SuccesOuverture(this, mode);
+        return;
+    }
+}
+
+bool TNetBase::VerifierVersionLisible(IListeNetFormatterClass*, int32_t ACode, Ref<IErreur>& AResultat,
+                                      uint8_t, const TypeVersion& AVersion, uint32_t) {
+    if (ACode == 1 && TypeVersion(AVersion, 3) > TypeVersion(GetVersionEcriture(), 3)) {
+        AResultat = NouvelleErreur(LoadResString(NetBase_RS_LectureUlterieure));
+        return true;
+    }
+    return false;
+}
+
+void TNetBase::TesterFichier(const QString& AChemin, int32_t& ACode, uint8_t& AIdentifiantFormat,
+                             TypeVersion& AVersion) {
+    uint32_t info = 0;
+    ACode = -1;
+    if (FListeFormats) FListeFormats->TesterFichier(AChemin, ACode, info, AIdentifiantFormat, AVersion);
+    Ref<IErreur> erreur;
+    if (!VerifierVersionLisible(FListeFormats.get(), ACode, erreur, AIdentifiantFormat, AVersion, info)) {
+        switch (ACode) {
+            case -3:
+                erreur = NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+                break;
+            case -2:
+                erreur = NouvelleErreur(LoadResString(NetBase_RS_FichierUtilise));
+                break;
+            case -1:
+            case 1:
+                erreur = NouvelleErreur(LoadResString(NetBase_RS_FichierInvalide));
+                break;
+            default:
+                break;
+        }
+    }
+    if (erreur) throw EExceptionNet(Ref<IResultat>(erreur));
+}
+
+int32_t TNetBase::TesterFichierOuvert(int32_t& ACode, TypeVersion& AVersion, uint32_t& AInfo) {
+    AInfo = 0;
+    if (!FFichier)
+        ACode = -3;
+    else if (!FFichier->GetFichierReseau())
+        ACode = -1;
+    else {
+        uint8_t format = 0;
+        ACode = -1;
+        if (FListeFormats)
+            FListeFormats->TesterFichierOuvert(FFichier->GetFichierReseau(), ACode, AInfo, format, AVersion);
+    }
+    return ACode;
+}
+
+// --- processing steps ---
+
+bool TNetBase::CommencerTraitement() {
+    if (FEnTraitement) return false;
+    FEnTraitement = true;
+    return true;
+}
+
+void TNetBase::TerminerTraitement() {
+    FEnTraitement = false;
+    if (!FFichier || !FFichier->EcrituresEnAttente()) return;
+    try {
+        FFichier->Flush();
+    } catch (const EExceptionEcritureFichierPhysique& e) {
+        Ref<IJournauxEvenements> journaux;
+        if (JournauxEvenementsDisponibles(journaux))
+            journaux->AjouterEvenement(
+                LoadResString(IdBase), LoadResString(PrioriteErreur),
+                LoadResString(NetBase_RS_ErreurEcritureFermeture),
+                LoadResString(NetBase_RS_FlushEnErreur) + QStringLiteral(" : ") + e.Message(), 1);
+        ViderBase();
+        throw EExceptionArretServeurNecessaire(
+            Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureFlush))));
+    }
+}
+
+// --- writing (scheduled tasks) ---
+
+void TNetBase::EcrireBase(TStream* AFlux, Ref<IErreur>& AResultat) {
+    AResultat = nullptr;
+    DesactiverOption(onb_Conversion);
+    const bool versFichier = AFlux == nullptr;
+    if (versFichier) ActiverOption(onb_Ecriture);
+    try {
+        if (!FFichier)
+            AResultat = NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureBase));
+        else if (Ref<IErreur> e = FFichier->EcrireBase(this, AFlux)) {
+            AResultat = NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureBase));
+            AResultat->AjouterResultat(e.get());
+        }
+    } catch (const std::exception& e) {
+        AResultat = NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureBase));
+        AResultat->AjouterResultat(NouvelleErreur(MessageDe(e)).get());
+    }
+    if (versFichier) DesactiverOption(onb_Ecriture);
+    if (AResultat || !versFichier) return;
+    if (FSession && !Option(onb_SansNotificationSession)) FSession->ApresEcriture();
+    if (FGestionSquelette && FEcritureCommandes) FGestionSquelette->RafraichirSquelette(this);
+}
+
+// --- unloading ---
+
+void TNetBase::ViderBase() {
+    if (FBaseXi) NotifierOuvertureFermeture(cNotifAvantFermeture);
+    Decharger();
+    if (FBaseXi) FBaseXi->ViderTables();
+    if (FGestionnaireEvenementsApplication) NotifierOuvertureFermeture(cNotifApresFermeture);
+}
+
+void TNetBase::Decharger() {
+    if (FPersonnalisation) {
+        FPersonnalisation->AvantDechargement(this);
+        FPersonnalisation->DepublierBase(this);
+    }
+    DesactiverOption(onb_Chargee);
+    DeclencherEvenement(evt_ChargementBaseChange);
+    ChangerChemin(QString(), true);
+    // The proxies stay in place; what they hold of the unloaded base goes.
+    if (FProxiesLocaux) FProxiesLocaux->Vider();
+    if (FProxiesDistants) FProxiesDistants->Vider();
+}
+
+void TNetBase::Fermer(bool ASauverParametresUtilisateur, uint8_t AGenreUtilisateur,
+                      IProgression* AProgression, uint32_t ANumeroUtilisateur) {
+    if (ASauverParametresUtilisateur && AvecParametresUtilisateur(false)) {
+        try {
+            TFichiersAnnexesNetBase::SauverParametresUtilisateur(*this, AGenreUtilisateur, ANumeroUtilisateur,
+                                                                 AProgression);
+        } catch (const std::exception&) {
+        }
+    }
+    ViderBase();
+}
+
+void TNetBase::InitialiserApresChargement() {
+    if (FBaseXi) {
+        FBaseXi->ViderTables();
+        FBaseXi->InitialiserParametres();
+    }
+    if (FPersonnalisation && !EstEnLectureDeFlux()) FPersonnalisation->InitialiserBase(this);
+}
+
+bool TNetBase::SupprimerFichiersTemporaires() {
+    return TFichiersAnnexesNetBase::SupprimerFichiersTemporaires(*this);
+}
+
+QString TNetBase::CheminFichierUtilisateur(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur) {
+    return TFichiersAnnexesNetBase::CheminFichierUtilisateur(FChemin, AGenreUtilisateur, ANumeroUtilisateur);
+}
+
+QString TNetBase::CheminFichierImpressionUtilisateur(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur) {
+    return TFichiersAnnexesNetBase::CheminFichierImpressionUtilisateur(FChemin, AGenreUtilisateur,
+                                                                       ANumeroUtilisateur);
+}
+
+// --- hooks with a base behaviour ---
+
+void TNetBase::CopierProprietesDe(TNetBase* ASource) {
+    if (!ASource) return;
+    FIdentifiantFormat = ASource->FIdentifiantFormat;
+    if (FFichier && ASource->FFichier && FFichier->GetNomFichier() != ASource->FFichier->GetNomFichier())
+        FFichier->SetNomFichier(ASource->FFichier->GetNomFichier());
+}
+
+bool TNetBase::DemanderNomEnregistrement(const QString&, QString& ANomFichier, bool& ASupprimerResiduels) {
+    ANomFichier.clear();
+    ASupprimerResiduels = false;
+    return false;
+}
+
+void TNetBase::MemoriserDansRegistre() {
+    if (!FChemin.isEmpty()) MemoriserBase(FChemin);
+}
+
+bool TNetBase::TextesAbandonLecture(TypeCauseAbandonLecture, const TypeVersion&, QString& ATexte,
+                                    QString& ATexteDetail) {
+    ATexte.clear();
+    ATexteDetail.clear();
+    return false;
+}
+
+QString TNetBase::TexteCauseAbandon(TypeCauseAbandonLecture ACause) {
+    switch (ACause) {
+        case TypeCauseAbandonLecture::VersionUlterieure:
+            return LoadResString(NetBase_RS_VersionUlterieure);
+        case TypeCauseAbandonLecture::CommandeSurConversion:
+            return LoadResString(NetBase_RS_CommandeSurConversion);
+        default:
+            return LoadResString(ExceptionsNet_RS_LectureImpossibleRaisonInconnue);
+    }
+}
+
+QString TNetBase::GetNomAffichage() {
+    return FNomAffichage.isEmpty() ? TPath::NomFichier(FChemin) : FNomAffichage;
+}
+
+// --- wiring ---
+
+void TNetBase::SetVerificateur(Possede<TVerificateurBase> AVerificateur) {
+    if (FVerificateur) TSingletonVerifiables::Enlever(static_cast<IVerifiable*>(FVerificateur.get()));
+    FVerificateur = std::move(AVerificateur);
+    if (FVerificateur) TSingletonVerifiables::Ajouter(static_cast<IVerifiable*>(FVerificateur.get()));
+}
+
+void TNetBase::SetProxiesLocaux(std::unique_ptr<TListeProxiesServicesInvocables> AProxies) {
+    if (AProxies.get() != FProxiesLocaux.get())
+        FProxiesLocaux = std::move(AProxies);
+    else
+        (void)AProxies.release();  // the same object: still ours once
+    RelierProxies();
+}
+
+void TNetBase::SetProxiesDistants(std::unique_ptr<TListeProxiesServicesInvocables> AProxies) {
+    if (AProxies.get() != FProxiesDistants.get())
+        FProxiesDistants = std::move(AProxies);
+    else
+        (void)AProxies.release();
+    RelierProxies();
+}
+
+void TNetBase::ForcerProxiesLocaux() {
+    ++FForcageProxiesLocaux;
+    RelierProxies();
+}
+
+void TNetBase::RelacherProxiesLocaux() {
+    if (FForcageProxiesLocaux > 0) --FForcageProxiesLocaux;
+    RelierProxies();
+}
+
+void TNetBase::RelierProxies() {
+    FProxiesEnService = FProxiesDistants ? FProxiesDistants.get() : FProxiesLocaux.get();
+    if (Option(onb_Copie) || !FBaseXi) return;
+    TSetupBaseXi::SetProxiesServices(*FBaseXi,
+                                     FForcageProxiesLocaux > 0 ? FProxiesLocaux.get() : FProxiesEnService);
+}
+
+void TNetBase::SetEcritureCommandes(bool AValeur) {
+    const bool change = AValeur != FEcritureCommandes;
+    FEcritureCommandes = AValeur;
+    if (change && AValeur && FGestionSquelette) FGestionSquelette->RafraichirSquelette(this);
+}
+
+IFichierNetBaseTaches* TNetBase::FichierNetBaseTaches() {
+    return dynamic_cast<IFichierNetBaseTaches*>(FFichier.get());
+}
+
+// ---------------------------------------------------------------------------
+// The stand-in container: marker, version (count then numbers), identity, data count.
+
+namespace {
+
+void EcrireEntete(IFormatter* AFormatter, TNetBase* ABase) {
+    const TypeVersion version = ABase->GetVersionBase();
+    AFormatter->WriteString(TFichierNetBaseConteneur::Marqueur());
+    AFormatter->WriteInteger(int32_t(version.Numeros.size()));
+    for (char n : version.Numeros) AFormatter->WriteByte(uint8_t(n));
+    AFormatter->WriteString(ABase->GetIdentifiantBase());
+    AFormatter->WriteInteger(0);  // network data: none yet
+}
+
+}  // namespace
+
+const QString& TFichierNetBaseConteneur::Marqueur() {
+    static const QString m = QStringLiteral("ORVNETBASE");
+    return m;
+}
+
+TFichierNetBaseConteneur::TFichierNetBaseConteneur() : TObjetInterfacable(true) {}
+TFichierNetBaseConteneur::~TFichierNetBaseConteneur() = default;
+
+bool TFichierNetBaseConteneur::FichierExiste() {
+    return !FChemin.isEmpty() && TFile::Exists(FChemin);
+}
+
+bool TFichierNetBaseConteneur::Supprimer() {
+    Fermer();
+    return !FSimple || FSimple->Supprimer();
+}
+
+void TFichierNetBaseConteneur::SetFichierReseau(TFichierReseau* AFichierReseau) {
+    if (FSimple) FSimple->SetFichierReseau(AFichierReseau);
+}
+
+Ref<IErreur> TFichierNetBaseConteneur::VerifierFichierCible(const QString& ACible) {
+    return FSimple ? FSimple->VerifierFichierCible(ACible)
+                   : NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+}
+
+Ref<IErreur> TFichierNetBaseConteneur::CopierFichierVers(const QString& ACible, bool AFichierLibre) {
+    return FSimple ? FSimple->CopierFichierVers(ACible, AFichierLibre)
+                   : NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+}
+
+bool TFichierNetBaseConteneur::AjouterAuZip(TCompresseurZip& AZipper) {
+    return FSimple && FSimple->AjouterAuZip(AZipper);
+}
+
+Ref<IErreur> TFichierNetBaseConteneur::SetNomFichierComplet(const QString& AChemin) {
+    if (AChemin == FChemin) return nullptr;
+    Fermer();
+    FChemin = AChemin;
+    FNomFichier = TPath::NomFichier(AChemin);
+    FSimple = AChemin.isEmpty() ? nullptr : CreerPossede<TFichierNetBaseSimple>(AChemin);
+    return nullptr;
+}
+
+Ref<IErreur> TFichierNetBaseConteneur::Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer) {
+    if (!FSimple) return NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+    try {
+        FSimple->Ouvrir(AMode, ACreer);
+        FMode = AMode;
+        return nullptr;
+    } catch (const std::exception& e) {
+        FMode = GOF_Aucun;
+        return NouvelleErreur(MessageDe(e));
+    }
+}
+
+void TFichierNetBaseConteneur::Fermer() {
+    if (FSimple) FSimple->Fermer();
+    FMode = GOF_Aucun;
+}
+
+bool TFichierNetBaseConteneur::FichierOuvertValide() {
+    TFichierReseau* f = GetFichierReseau();
+    return f && f->EstFichierAccessible();
+}
+
+void TFichierNetBaseConteneur::VerifierEtRouvrir(TypeModeOuvertureFichier AMode) {
+    if (FichierOuvertValide()) return;
+    if (Ref<IErreur> e = Ouvrir(AMode, false)) throw EExceptionNet(Ref<IResultat>(e));
+}
+
+Ref<IErreur> TFichierNetBaseConteneur::EcrireBase(TNetBase* ABase, TStream* AFlux) {
+    if (AFlux) {
+        TFichierReseau f(AFlux, ClasseFormatter<TBinaryFormatter>(), false);
+        EcrireEntete(f.Formatter(), ABase);
+        return nullptr;
+    }
+    if (!FSimple) return NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+    auto* memoire = new TMemoryStream;
+    TFichierReseau f(memoire, ClasseFormatter<TBinaryFormatter>(), true);
+    EcrireEntete(f.Formatter(), ABase);
+    // Written beside the file and renamed over it; the open file then follows the new one.
+    const TypeModeOuvertureFichier mode = FMode;
+    if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(FChemin, memoire->Donnees()))
+        return NouvelleErreur(Format(LoadResString(FichierReseau_RS_CreationImpossible), {FChemin}));
+    if (mode != GOF_Aucun) return Ouvrir(mode, false);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TListeFormatsConteneur
+
+void TListeFormatsConteneur::TesterFlux(TStream& AFlux, int32_t& ACode, uint8_t& AIdentifiantFormat,
+                                        TypeVersion& AVersion) {
+    ACode = -1;
+    AVersion = TypeVersion();
+    try {
+        AFlux.SetPosition(0);
+        TFichierReseau f(&AFlux, ClasseFormatter<TBinaryFormatter>(), false);
+        IFormatter* fmt = f.Formatter();
+        QString marqueur;
+        int32_t n = 0;
+        if (fmt->ReadString(marqueur) < 0 || marqueur != TFichierNetBaseConteneur::Marqueur()) return;
+        if (fmt->ReadInteger(n) < 0 || n < 0 || n > 255) return;
+        for (int32_t i = 0; i < n; ++i) {
+            uint8_t o = 0;
+            if (fmt->ReadByte(o) < 0) return;
+            AVersion.Numeros.append(char(o));
+        }
+        AIdentifiantFormat = IdentifiantFormat;
+        ACode = TypeVersion(AVersion, 3) > TypeVersion(FVersionMax, 3) ? 1 : 0;
+    } catch (const std::exception&) {
+        ACode = -1;
+    }
+}
+
+void TListeFormatsConteneur::TesterFichier(const QString& AChemin, int32_t& ACode, uint32_t& AInfo,
+                                           uint8_t& AIdentifiantFormat, TypeVersion& AVersion) {
+    AInfo = 0;
+    if (!TFile::Exists(AChemin)) {
+        ACode = -3;
+        return;
+    }
+    std::unique_ptr<TFileStream> flux;
+    try {
+        flux = std::make_unique<TFileStream>(TPath::VersDisque(AChemin), GOF_LectureSeule);
+    } catch (const std::exception&) {
+        ACode = -2;
+        return;
+    }
+    TesterFlux(*flux, ACode, AIdentifiantFormat, AVersion);
+}
+
+void TListeFormatsConteneur::TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
+                                                 uint8_t& AIdentifiantFormat, TypeVersion& AVersion) {
+    AInfo = 0;
+    if (!AFichier) {
+        ACode = -1;
+        return;
+    }
+    TStream* flux = AFichier->Stream();
+    const int64_t position = flux->Position();
+    TesterFlux(*flux, ACode, AIdentifiantFormat, AVersion);
+    flux->SetPosition(position);
+}
+
+}  // namespace orv

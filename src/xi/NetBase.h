@@ -1,0 +1,508 @@
+// The persisted base: binds one base of tables to one base file and drives the life of
+// that file (path, opening modes, versions and identity, processing steps, unloading),
+// telling the world what happens through its own events and through the application's
+// open/close notification. The file object, the list of readable formats and the work
+// session come from a personalisation object supplied by the product; this class
+// reaches them only through the interfaces declared here.
+//
+// Main thread only; no lock.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/DynArray.h"
+#include "foundation/FichierReseau.h"
+#include "foundation/MulticastEvent.h"
+#include "foundation/ObjetInterfacable.h"
+#include "foundation/Proxies.h"
+#include "foundation/ResourceString.h"
+#include "foundation/Resultat.h"
+#include "foundation/Version.h"
+#include "xi/BaseXi.h"
+#include "xi/FichiersCompagnons.h"
+#include "xi/ListeBases.h"
+#include "xi/TachesPlanifiees.h"
+#include "xi/Verification.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(NetBase_RS_FichierInexistant, u"Le fichier n'existe pas !");
+ORV_RESOURCESTRING(NetBase_RS_FichierUtilise, u"Le fichier est utilisé par un autre processus");
+ORV_RESOURCESTRING(NetBase_RS_FichierInvalide, u"Fichier invalide");
+ORV_RESOURCESTRING(NetBase_RS_LectureUlterieure, u"Lecture de base ultérieure impossible");
+ORV_RESOURCESTRING(NetBase_RS_VersionUlterieure,
+                   u"Cette base est illisible car enregistrée avec une version ultérieure !");
+ORV_RESOURCESTRING(NetBase_RS_CommandeSurConversion,
+                   u"La base n'est pas correctement compactée.\r\nVeuillez l'enregistrer à nouveau avec la "
+                   u"dernière version de %s pour pouvoir l'ouvrir dans %s.");
+ORV_RESOURCESTRING(NetBase_RS_FlushEnErreur, u"Flush en erreur");
+ORV_RESOURCESTRING(NetBase_RS_ErreurEcritureFermeture, u"Erreur écriture fichier : fermeture base");
+ORV_RESOURCESTRING(NetBase_RS_ErreurEcritureFlush, u"Erreur écriture fichier : Flush");
+ORV_RESOURCESTRING(NetBase_RS_ErreurEcritureBase, u"Erreur écriture base");
+ORV_RESOURCESTRING(NetBase_RS_OptionInvalide, u"Option de base invalide : %d");
+
+class TNetBase;
+
+// Options of a persisted base: bit n set when option n is on (0 to 23).
+using TypeOptionsNetBase = uint32_t;
+inline constexpr int32_t NombreOptionsNetBase = 24;
+
+// The options this class itself sets or reads; the layers above use the others.
+enum TypeOptionNetBase : int32_t {
+    onb_Lecture = 0,                   // a read is under way
+    onb_Creation = 2,                  // a creation is under way: opening creates a missing file
+    onb_Conversion = 3,                // the data in memory is of an older version
+    onb_EnvoiPartiel = 8,              // the file object sends a selection only
+    onb_Copie = 9,                     // a copy object: no personalisation, no proxies handed out
+    onb_CreationEnregistrerSous = 10,  // opening creates a missing file (save under another name)
+    onb_LectureDeFlux = 11,            // reading a stream
+    onb_FluxNonSignale = 12,           // with 11: EstEnLectureDeFlux still answers False
+    onb_SansIdentifiant = 13,          // GetIdentifiantBase answers an empty identity
+    onb_Ecriture = 14,                 // writing the file: opening creates a missing file
+    onb_Chargee = 15,                  // the base is loaded
+    onb_EnregistrementSous = 16,       // a save under another name is under way
+    onb_SansNotificationSession = 17,  // after a write, the work session is not told
+};
+
+// Told on the base's own events manager.
+struct TEvenementNetBase : TMethode<void(TNetBase* ANetBase, TypeEvenementNetBase AEvenement)> {
+    using TMethode::TMethode;
+};
+TMulticastEvent<TEvenementNetBase>& GetEvenementNetBase(TMulticastEventsManager& AGestionnaire);
+TMulticastEvent<TNotifOpenCloseBaseXi>& GetEvenementNotifOpenCloseBaseXi(
+    TMulticastEventsManager& AGestionnaire);
+
+// --- What the base asks of the objects around it ---
+
+// The file object beyond what the companion files and the scheduled tasks need.
+struct IFichierNetBaseComplet : virtual IFichierNetBase {
+    ORV_INTERFACE_ID("{C0E64A2B-9D31-4F7A-8B52-1E6F3D9A7C84}");
+    virtual void SetGestionnaireEvenements(TMulticastEventsManager* AGestionnaire) = 0;
+    // The file-name part of the path.
+    virtual QString GetNomFichier() = 0;
+    virtual void SetNomFichier(const QString& ANom) = 0;
+    // Takes a new full path (closing the open file); nil, or the reason it was refused
+    // (the path is then unchanged).
+    virtual Ref<IErreur> SetNomFichierComplet(const QString& AChemin) = 0;
+    // Opens the base file in the mode, creating it when missing with ACreer; nil or the
+    // error. A file already open is closed first.
+    virtual Ref<IErreur> Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer) = 0;
+    virtual void Fermer() = 0;
+    // A file is open and answers the system.
+    virtual bool FichierOuvertValide() = 0;
+    // Checks the open file and reopens it in the mode when it no longer answers. Raises
+    // when it cannot.
+    virtual void VerifierEtRouvrir(TypeModeOuvertureFichier AMode) = 0;
+    virtual bool EcrituresEnAttente() = 0;
+    // Raises EExceptionEcritureFichierPhysique when the disk refuses them.
+    virtual void Flush() = 0;
+    // Writes the whole base (header, parameter section, one data section per table) to
+    // AFlux, or to its own file when AFlux is nil. The own file is never rewritten in
+    // place: the new one is written beside it, flushed and renamed over it, then opened
+    // again; on failure the old file is still there and whole. Nil or the error.
+    virtual Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) = 0;
+};
+
+// The list of readable formats.
+struct IListeNetFormatterClass : virtual IInterface {
+    ORV_INTERFACE_ID("{5A7C1E93-2B4D-4F06-9E38-D1C7A5B2F640}");
+    // ACode: 0 readable, 1 a known kind of file no format here reads (too new), -1 not
+    // a base file, -2 held by another process, -3 missing.
+    virtual void TesterFichier(const QString& AChemin, int32_t& ACode, uint32_t& AInfo,
+                               uint8_t& AIdentifiantFormat, TypeVersion& AVersion) = 0;
+    virtual void TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
+                                     uint8_t& AIdentifiantFormat, TypeVersion& AVersion) = 0;
+};
+
+// The work session of a base: what changed since the last write.
+struct ISessionDeTravail : virtual IInterface {
+    ORV_INTERFACE_ID("{E2B84F17-6C3A-4D95-A0E1-7F5C9B3D2A68}");
+    virtual bool EstModifiee() = 0;
+    // The base was written whole.
+    virtual void ApresEcriture() = 0;
+};
+
+// Told of the results of opening the base file.
+struct IGestionResultatVerrouillageFichier : virtual IInterface {
+    ORV_INTERFACE_ID("{8F3D6B21-4A9E-4C57-B1D0-2E7A5C9F3B16}");
+    // Opening in AMode failed; ASuivant is the next mode tried, GOF_Aucun after the last.
+    virtual void EchecOuverture(TNetBase* ABase, TypeModeOuvertureFichier AMode, IFichierNetBase* AFichier,
+                                TypeModeOuvertureFichier ASuivant) = 0;
+    virtual void SuccesOuverture(TNetBase* ABase, TypeModeOuvertureFichier AMode) = 0;
+};
+
+struct IGestionSqueletteNetBase : virtual IInterface {
+    ORV_INTERFACE_ID("{1C9E7A35-B4D2-4E8F-96A0-5D3B8C1F7E29}");
+    virtual void RafraichirSquelette(TNetBase* ABase) = 0;
+};
+
+// Converts in place a file whose commands this version cannot read; true when it did.
+struct ICompactageNetBase : virtual IInterface {
+    ORV_INTERFACE_ID("{D6A2F8C4-3E71-4B09-8C5D-A1E94F2B7D30}");
+    virtual bool Compacter(const QString& AChemin, uint8_t AIdentifiantFormat, IProgression* AProgression,
+                           const TypeVersion& AVersion) = 0;
+};
+
+// Run after each read; nil or what is wrong.
+struct IControleurPostLecture : virtual IInterface {
+    ORV_INTERFACE_ID("{4B8E2D71-F5A3-4C96-9E12-7A0D6C3B5F84}");
+    virtual Ref<IErreur> Controler(TBaseXi* ABaseXi) = 0;
+};
+
+// A corrective patch, run after a read with the file's origin version.
+struct IPatcheurNetBase : virtual IInterface {
+    ORV_INTERFACE_ID("{9E1F5C38-2A7D-4B60-83E4-C6B0D9A2F571}");
+    virtual Ref<IErreur> Patcher(TNetBase* ABase, const TypeVersion& AVersionOrigine, bool AConversion) = 0;
+};
+using TListePatcheursNetBaseDynArray = TDynArray<Ref<IPatcheurNetBase>>;
+
+// The product's action after a read.
+struct ITraitementApresLecture : virtual IInterface {
+    ORV_INTERFACE_ID("{2D7B9F46-8C15-4E3A-A0F2-B5E16D8C4A93}");
+    virtual Ref<IErreur> Traiter(TBaseXi* ABaseXi) = 0;
+};
+
+// Translates a network datum's name of an older version into its current name.
+struct ITraducteurNomsNetBase : virtual IInterface {
+    ORV_INTERFACE_ID("{7F4A1C92-E6B3-4D58-9A07-3C2E8B5D1F60}");
+    virtual QString Traduire(const QString& ANom, const TypeVersion& AVersionOrigine) = 0;
+};
+
+// What the base asks of whoever has no transaction or simulation of its own.
+struct IBaseDeDonnees : virtual IInterface {
+    ORV_INTERFACE_ID("{B3E9D1A6-4F27-4C8B-95E0-1A6C7D3F2B58}");
+    virtual bool EstEnSimulation() = 0;
+    virtual bool TransactionEnCours() = 0;
+    // False, changing nothing, while a step is already open.
+    virtual bool CommencerTraitement() = 0;
+    virtual void TerminerTraitement() = 0;
+};
+
+// The two switches the transactional layer reads.
+struct IControleBase : virtual IInterface {
+    ORV_INTERFACE_ID("{6E0C4B87-1D9A-4F35-B2C6-8A5F3E7D1C94}");
+    // Modifications are tracked as commands.
+    virtual bool GetSuiviModifications() = 0;
+    virtual void SetSuiviModifications(bool AValeur) = 0;
+    // Committed commands are written to the base file.
+    virtual bool GetEcritureCommandes() = 0;
+    virtual void SetEcritureCommandes(bool AValeur) = 0;
+};
+
+// The product's choices for a base: implemented by the base instantiators.
+struct IPersonnalisationNetBase : virtual IInterface {
+    ORV_INTERFACE_ID("{A5D3E8B1-7C42-4F9A-8E6D-0B2F4C9A1E37}");
+    virtual Ref<IFichierNetBaseComplet> CreerFichier(TNetBase* ANetBase) = 0;
+    virtual Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire,
+                                                         TNetBase* ANetBase, IControleBase* AControle) = 0;
+    virtual TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase* ANetBase) = 0;
+    virtual Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase* ANetBase) = 0;
+    virtual void InitialiserBase(TNetBase* ANetBase) = 0;
+    virtual void PublierBase(TNetBase* ANetBase) = 0;
+    virtual void DepublierBase(TNetBase* ANetBase) = 0;
+    virtual void AvantDechargement(TNetBase* ANetBase) = 0;
+    virtual Ref<IListeNetFormatterClass> GetListeFormats() = 0;
+    virtual bool RenouvelerIdentifiantCopie() = 0;
+};
+
+// The companion-file and the scheduled-task views of a base both name their access to
+// the file object GetFichierNetBase, with different answers; each is implemented once
+// here under its own name.
+class TNetBaseVueTaches_ : public INetBaseTaches {
+public:
+    IFichierNetBaseTaches* GetFichierNetBase() final { return FichierNetBaseTaches(); }
+
+protected:
+    ~TNetBaseVueTaches_() = default;
+    virtual IFichierNetBaseTaches* FichierNetBaseTaches() = 0;
+};
+class TNetBaseVueAnnexes_ : public INetBaseFichiersAnnexes {
+public:
+    Ref<IFichierNetBase> GetFichierNetBase() final { return FichierNetBase(); }
+
+protected:
+    virtual Ref<IFichierNetBase> FichierNetBase() = 0;
+};
+
+// The persisted base. Not self-freeing: the list of open bases owns it. A subclass of
+// the file object must also offer IFichierNetBaseTaches for the scheduled tasks.
+class TNetBase : public TObjetInterfacable,
+                 public INetBaseListe,
+                 public TNetBaseVueTaches_,
+                 public TNetBaseVueAnnexes_,
+                 public virtual IBaseDeDonnees,
+                 public virtual IControleBase {
+    ORV_INTERFACES(TObjetInterfacable, IBaseDeDonnees, IControleBase)
+public:
+    // APersonnalisation is required: it creates the file object and the work session.
+    TNetBase(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
+             Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions, TBaseXi* ABaseXi);
+    ~TNetBase() override;
+
+    using TNetBaseVueAnnexes_::GetFichierNetBase;
+
+    // --- virtual operations ---
+    bool EstChargee() override { return Option(onb_Chargee); }
+    void SetBaseXi(TBaseXi* ABaseXi) override;
+    virtual void AvantLectureBase(Ref<IErreur>& AResultat) { AResultat = nullptr; }
+    virtual void ApresLectureVersion(IProgression*, Ref<IErreur>& AResultat) { AResultat = nullptr; }
+    virtual void ApresEnregistrementSous(const QString& /*AAncienChemin*/, IProgression*) {}
+    virtual void InstancierNetTables() { InstancierDonneesParametres(); }
+    virtual void InstancierDonneesParametres() {}
+    // Takes the format identifier and, when they differ, the source file's name.
+    virtual void CopierProprietesDe(TNetBase* ASource);
+    virtual void ApresInstanciation(Ref<IErreur>& AResultat) { AResultat = nullptr; }
+    // True, with "Lecture de base ultérieure impossible" in AResultat, when the file is
+    // of a kind no format reads because it is newer than this program writes.
+    virtual bool VerifierVersionLisible(IListeNetFormatterClass* AListeFormats, int32_t ACode,
+                                        Ref<IErreur>& AResultat, uint8_t AIdentifiantFormat,
+                                        const TypeVersion& AVersion, uint32_t AInfo);
+    virtual TModeOuvertureFichierDynArray ModesOuvertureFichier();
+    // Tries the modes in order; raises nothing. AGestionResultat nil: the default receiver.
+    virtual void OuvrirFichierBase(const TModeOuvertureFichierDynArray& AModes,
+                                   IGestionResultatVerrouillageFichier* AGestionResultat = nullptr);
+    virtual TStringDynArray FichiersAnnexes() { return {}; }
+    virtual bool AvecParametresUtilisateur(bool /*ALecture*/) { return false; }
+    virtual bool ParametresParDefautApplicables() { return true; }
+    virtual void ApresLectureFichierBase(const TypeVersion& /*AVersion*/) {}
+    virtual bool DemanderNomEnregistrement(const QString& ARepertoireInitial, QString& ANomFichier,
+                                           bool& ASupprimerResiduels);
+    // Puts the path at the head of the recently-used bases.
+    virtual void MemoriserDansRegistre();
+    virtual bool PeutEnregistrer(bool /*AInutilise*/) { return true; }
+    virtual bool VerifierApresChargement(const TypeVersion&, bool, IProgression*) { return true; }
+    virtual void AvantFermeture() {}
+    // Saves the user parameters when asked (errors ignored), then unloads.
+    virtual void Fermer(bool ASauverParametresUtilisateur, uint8_t AGenreUtilisateur,
+                        IProgression* AProgression, uint32_t ANumeroUtilisateur);
+    // Deletes the base file, then every file sharing its name.
+    virtual bool SupprimerFichiersTemporaires();
+    virtual bool TextesAbandonLecture(TypeCauseAbandonLecture ACause, const TypeVersion& AVersion,
+                                      QString& ATexte, QString& ATexteDetail);
+    virtual void ApresDechargement() {}
+    // The application's version; empty when no application information is registered.
+    virtual TypeVersion GetVersionEcriture();
+    virtual void InitialiserApresChargement();
+    virtual void Decharger();
+    virtual QString CheminFichierUtilisateur(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur) override;
+    virtual QString CheminFichierImpressionUtilisateur(uint8_t AGenreUtilisateur,
+                                                       uint32_t ANumeroUtilisateur) override;
+    void ParametresUtilisateurParDefaut(Ref<IErreur>& AResultat) override { AResultat = nullptr; }
+    void LireParametresUtilisateur(IFormatter*, IProgression*, Ref<IErreur>& AResultat) override {
+        AResultat = nullptr;
+    }
+    void EcrireParametresUtilisateur(IFormatter*, Ref<IErreur>& AResultat) override { AResultat = nullptr; }
+    void ApresChargementParametresUtilisateur(Ref<IErreur>& AResultat) override { AResultat = nullptr; }
+    // Sets the path (expanded to a full one). Without ASansFichier the file object must
+    // take it; when it refuses, the answer is False and the path is unchanged.
+    virtual bool ChangerChemin(const QString& AChemin, bool ASansFichier);
+    bool EstEnSimulation() override { return FNumero != 0; }
+    bool TransactionEnCours() override { return false; }
+    bool CommencerTraitement() override;
+    // Closes the step and flushes the file. A failed flush unloads the base and raises
+    // EExceptionArretServeurNecessaire.
+    void TerminerTraitement() override;
+
+    // --- INetBaseTaches: writes the whole base to AFlux, or to its own file ---
+    void EcrireBase(TStream* AFlux, Ref<IErreur>& AResultat) override;
+
+    // --- versions and identity ---
+    TypeVersion GetVersionBase() const { return FVersionBase; }
+    TypeVersion GetVersionOrigine() const { return FVersionOrigine; }
+    void SetVersion(const TypeVersion& AVersion, bool AAussiOrigine);
+    void InstancierSelonVersion();
+    QString GetIdentifiantBase() const;
+    void SetIdentifiantBase(const QString& AIdentifiant) { FIdentifiant = AIdentifiant; }
+    void RenouvelerIdentifiant();
+    TypeOptionsNetBase GetOptions() const { return FOptions; }
+    bool Option(int32_t AOption) const;
+    // Raise ERangeError outside 0..23.
+    void ActiverOption(int32_t AOption);
+    void DesactiverOption(int32_t AOption);
+    bool EstEnLectureDeFlux() const { return Option(onb_LectureDeFlux) && !Option(onb_FluxNonSignale); }
+    uintptr_t GetNumero() const { return FNumero; }
+    uint8_t GetIdentifiantFormat() const { return FIdentifiantFormat; }
+    bool ConversionEnCours() const { return FConversionEnCours; }
+
+    // --- file ---
+    IFichierNetBaseComplet* Fichier() const { return FFichier.get(); }
+    QString GetCheminFichier();
+    bool FichierOuvert();
+    void FermerFichier();
+    bool SupprimerFichierBase();
+    // False on any exception.
+    bool VerifierFichierOuvert();
+    // Raises EExceptionNet with the error the test's code stands for.
+    void TesterFichier(const QString& AChemin, int32_t& ACode, uint8_t& AIdentifiantFormat,
+                       TypeVersion& AVersion);
+    // -3 without file object, -1 without open file, else the list of formats' code.
+    int32_t TesterFichierOuvert(int32_t& ACode, TypeVersion& AVersion, uint32_t& AInfo);
+    TypeModeOuvertureFichier GetModeOuverture() override { return FModeOuverture; }
+
+    // --- life ---
+    // Unloads: the file is not written.
+    void ViderBase();
+
+    // --- texts ---
+    // The refusal text of a cause, unformatted.
+    static QString TexteCauseAbandon(TypeCauseAbandonLecture ACause);
+    QString GetNomAffichage() override;
+    void SetNomAffichage(const QString& ANom) { FNomAffichage = ANom; }
+    QString GetChemin() override { return FChemin; }
+
+    // --- wiring set by the product ---
+    void SetVerificateur(Possede<TVerificateurBase> AVerificateur);
+    TVerificateurBase* Verificateur() const { return FVerificateur.get(); }
+    IVerifiable* GetVerifiable() const { return FVerificateur.get(); }
+    void SetProxiesLocaux(std::unique_ptr<TListeProxiesServicesInvocables> AProxies);
+    void SetProxiesDistants(std::unique_ptr<TListeProxiesServicesInvocables> AProxies);
+    TListeProxiesServicesInvocables* ProxiesEnService() const { return FProxiesEnService; }
+    void ForcerProxiesLocaux();
+    void RelacherProxiesLocaux();
+    bool EstBaseModifiee() override { return FSession && FSession->EstModifiee(); }
+    void SetGestionResultatOuverture(Ref<IGestionResultatVerrouillageFichier> A) {
+        FGestionResultatOuverture = A;
+    }
+    IGestionResultatVerrouillageFichier* GestionResultatOuverture() const {
+        return FGestionResultatOuverture.get();
+    }
+    void SetCompactage(Ref<ICompactageNetBase> A) { FCompactage = std::move(A); }
+    void SetGestionSquelette(Ref<IGestionSqueletteNetBase> A) { FGestionSquelette = std::move(A); }
+    void SetTraducteurNoms(Ref<ITraducteurNomsNetBase> A) { FTraducteurNoms = std::move(A); }
+    void AjouterControleurPostLecture(Ref<IControleurPostLecture> A) { FControleursPostLecture.push_back(A); }
+    const std::vector<Ref<IControleurPostLecture>>& ControleursPostLecture() const {
+        return FControleursPostLecture;
+    }
+
+    // --- IControleBase ---
+    bool GetSuiviModifications() override { return FSuiviModifications; }
+    void SetSuiviModifications(bool AValeur) override { FSuiviModifications = AValeur; }
+    bool GetEcritureCommandes() override { return FEcritureCommandes; }
+    // Switching it on refreshes the skeleton.
+    void SetEcritureCommandes(bool AValeur) override;
+
+    // --- INetBaseFichiersAnnexes ---
+    void DeclencherEvenement(TypeEvenementNetBase AEvenement) override;
+
+    // --- events and neighbours ---
+    TMulticastEventsManager& GestionnaireEvenements() { return *FGestionnaireEvenements; }
+    TMulticastEventsManager* GestionnaireEvenementsApplication() const {
+        return FGestionnaireEvenementsApplication;
+    }
+    TBaseXi* BaseXi() const { return FBaseXi; }
+    IPersonnalisationNetBase* Personnalisation() const { return FPersonnalisation.get(); }
+    IListeNetFormatterClass* ListeFormats() const { return FListeFormats.get(); }
+    ISessionDeTravail* Session() const { return FSession.get(); }
+    TNetBase* Source() const { return FSource; }
+
+protected:
+    IFichierNetBaseTaches* FichierNetBaseTaches() override;
+    Ref<IFichierNetBase> FichierNetBase() override { return Ref<IFichierNetBase>(FFichier.get()); }
+    void RelierProxies();
+    // Fires the application's open/close notification with the base of tables.
+    void NotifierOuvertureFermeture(TypeOperationOuverture AOperation);
+
+private:
+    TMulticastEventsManager* FGestionnaireEvenementsApplication;  // not owned; nil: no notification
+    std::unique_ptr<TMulticastEventsManager> FGestionnaireEvenements;
+    bool FEnTraitement = false;
+    Possede<TVerificateurBase> FVerificateur;
+    Ref<ISessionDeTravail> FSession;
+    Ref<IFichierNetBaseComplet> FFichier;
+    bool FSuiviModifications = false;
+    bool FEcritureCommandes = false;
+    Ref<IGestionResultatVerrouillageFichier> FGestionResultatOuverture;
+    Ref<ICompactageNetBase> FCompactage;
+    Ref<IGestionSqueletteNetBase> FGestionSquelette;
+    TypeOptionsNetBase FOptions;
+    QString FIdentifiant;  // "{...}", 38 characters; empty until a file or a creation gives it
+    Ref<ITraducteurNomsNetBase> FTraducteurNoms;
+    bool FConversionEnCours = false;  // a read converts an older version
+    TNetBase* FSource = nullptr;      // not owned
+    std::vector<Ref<IControleurPostLecture>> FControleursPostLecture;
+    TBaseXi* FBaseXi = nullptr;                       // not owned
+    Ref<IPersonnalisationNetBase> FPersonnalisation;  // nil for a copy object
+    Ref<IListeNetFormatterClass> FListeFormats;
+    uintptr_t FNumero;  // in the list of open bases; 0 is the main base
+    TypeModeOuvertureFichier FModeOuverture = GOF_Aucun;
+    std::unique_ptr<TListeProxiesServicesInvocables> FProxiesLocaux;
+    std::unique_ptr<TListeProxiesServicesInvocables> FProxiesDistants;
+    TListeProxiesServicesInvocables* FProxiesEnService = nullptr;  // not owned
+    uint32_t FForcageProxiesLocaux = 0;  // while positive, the base of tables gets the local proxies
+    TypeVersion FVersionBase;            // of the data in memory
+    TypeVersion FVersionOrigine;         // of the file as read, before any conversion
+    uint8_t FIdentifiantFormat = 0;
+    QString FChemin;  // full path of the base file; empty when none
+    QString FNomAffichage;
+};
+
+// --- A file object and a list of formats of our own ---
+//
+// Stand-ins until the real base-file format is there: the file is a binary container
+// holding a marker, the base version and the base identity.
+
+class TFichierNetBaseConteneur : public TObjetInterfacable,
+                                 public virtual IFichierNetBaseComplet,
+                                 public IFichierNetBaseTaches {
+    ORV_INTERFACES(TObjetInterfacable, IFichierNetBase, IFichierNetBaseComplet)
+public:
+    TFichierNetBaseConteneur();
+    ~TFichierNetBaseConteneur() override;
+
+    static const QString& Marqueur();
+
+    QString GetNomFichierComplet() override { return FChemin; }
+    bool FichierExiste() override;
+    bool Supprimer() override;
+    TFichierReseau* GetFichierReseau() override { return FSimple ? FSimple->GetFichierReseau() : nullptr; }
+    void SetFichierReseau(TFichierReseau* AFichierReseau) override;
+    Ref<IErreur> VerifierFichierCible(const QString& ACible) override;
+    Ref<IErreur> CopierFichierVers(const QString& ACible, bool AFichierLibre) override;
+    bool AjouterAuZip(TCompresseurZip& AZipper) override;
+
+    void SetGestionnaireEvenements(TMulticastEventsManager* AGestionnaire) override {
+        FGestionnaire = AGestionnaire;
+    }
+    QString GetNomFichier() override { return FNomFichier; }
+    void SetNomFichier(const QString& ANom) override { FNomFichier = ANom; }
+    Ref<IErreur> SetNomFichierComplet(const QString& AChemin) override;
+    Ref<IErreur> Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer) override;
+    void Fermer() override;
+    bool FichierOuvertValide() override;
+    void VerifierEtRouvrir(TypeModeOuvertureFichier AMode) override;
+    bool EcrituresEnAttente() override { return false; }
+    void Flush() override {}
+    Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override;
+
+private:
+    QString FChemin;
+    QString FNomFichier;
+    TMulticastEventsManager* FGestionnaire = nullptr;  // not owned
+    Possede<TFichierNetBaseSimple> FSimple;            // over FChemin; nil without path
+    TypeModeOuvertureFichier FMode = GOF_Aucun;        // of the open file
+};
+
+// Reads the container's marker and version.
+class TListeFormatsConteneur : public TObjetInterfacable, public virtual IListeNetFormatterClass {
+    ORV_INTERFACES(TObjetInterfacable, IListeNetFormatterClass)
+public:
+    // AVersionMax: the newest version read (the application's).
+    explicit TListeFormatsConteneur(TypeVersion AVersionMax)
+        : TObjetInterfacable(true), FVersionMax(std::move(AVersionMax)) {}
+    void TesterFichier(const QString& AChemin, int32_t& ACode, uint32_t& AInfo, uint8_t& AIdentifiantFormat,
+                       TypeVersion& AVersion) override;
+    void TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
+                             uint8_t& AIdentifiantFormat, TypeVersion& AVersion) override;
+
+    // The container's format identifier.
+    static constexpr uint8_t IdentifiantFormat = 1;
+
+private:
+    void TesterFlux(TStream& AFlux, int32_t& ACode, uint8_t& AIdentifiantFormat, TypeVersion& AVersion);
+    TypeVersion FVersionMax;
+};
+
+}  // namespace orv
