@@ -16,6 +16,7 @@
 #include "foundation/DynArray.h"
 #include "foundation/FichierReseau.h"
 #include "foundation/MulticastEvent.h"
+#include "foundation/NetDonnee.h"
 #include "foundation/ObjetInterfacable.h"
 #include "foundation/Proxies.h"
 #include "foundation/ResourceString.h"
@@ -46,8 +47,7 @@ ORV_RESOURCESTRING(NetBase_RS_OptionInvalide, u"Option de base invalide : %d");
 
 class TNetBase;
 
-// Options of a persisted base: bit n set when option n is on (0 to 23).
-using TypeOptionsNetBase = uint32_t;
+// Options of a persisted base (TypeOptionsNetBase): bit n set when option n is on (0 to 23).
 inline constexpr int32_t NombreOptionsNetBase = 24;
 
 // The options this class itself sets or reads; the layers above use the others.
@@ -234,8 +234,9 @@ class TNetBase : public TObjetInterfacable,
                  public TNetBaseVueTaches_,
                  public TNetBaseVueAnnexes_,
                  public virtual IBaseDeDonnees,
-                 public virtual IControleBase {
-    ORV_INTERFACES(TObjetInterfacable, IBaseDeDonnees, IControleBase)
+                 public virtual IControleBase,
+                 public virtual IInfosNetBase {
+    ORV_INTERFACES(TObjetInterfacable, IBaseDeDonnees, IControleBase, IInfosNetBase)
 public:
     // APersonnalisation is required: it creates the file object and the work session.
     TNetBase(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
@@ -284,7 +285,7 @@ public:
                                       QString& ATexte, QString& ATexteDetail);
     virtual void ApresDechargement() {}
     // The application's version; empty when no application information is registered.
-    virtual TypeVersion GetVersionEcriture();
+    TypeVersion GetVersionEcriture() override;
     virtual void InitialiserApresChargement();
     virtual void Decharger();
     virtual QString CheminFichierUtilisateur(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur) override;
@@ -310,20 +311,21 @@ public:
     void EcrireBase(TStream* AFlux, Ref<IErreur>& AResultat) override;
 
     // --- versions and identity ---
-    TypeVersion GetVersionBase() const { return FVersionBase; }
-    TypeVersion GetVersionOrigine() const { return FVersionOrigine; }
+    // What the base's network data read of it.
+    TypeVersion GetVersionBase() override { return FVersionBase; }
+    TypeVersion GetVersionOrigine() override { return FVersionOrigine; }
     void SetVersion(const TypeVersion& AVersion, bool AAussiOrigine);
     void InstancierSelonVersion();
     QString GetIdentifiantBase() const;
     void SetIdentifiantBase(const QString& AIdentifiant) { FIdentifiant = AIdentifiant; }
     void RenouvelerIdentifiant();
-    TypeOptionsNetBase GetOptions() const { return FOptions; }
+    TypeOptionsNetBase GetOptions() override { return FOptions; }
     bool Option(int32_t AOption) const;
     // Raise ERangeError outside 0..23.
     void ActiverOption(int32_t AOption);
     void DesactiverOption(int32_t AOption);
-    bool EstEnLectureDeFlux() const { return Option(onb_LectureDeFlux) && !Option(onb_FluxNonSignale); }
-    uintptr_t GetNumero() const { return FNumero; }
+    bool EstEnLectureDeFlux() override { return Option(onb_LectureDeFlux) && !Option(onb_FluxNonSignale); }
+    uintptr_t GetNumero() override { return FNumero; }
     uint8_t GetIdentifiantFormat() const { return FIdentifiantFormat; }
     bool ConversionEnCours() const { return FConversionEnCours; }
 

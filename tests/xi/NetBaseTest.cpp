@@ -491,3 +491,13 @@ TEST_F(NetBaseTest, ForcedLocalProxiesGoToTheBaseOfTables) {
 }
 
 }  // namespace
+
+TEST_F(NetBaseTest, NetworkDataReadTheBaseThroughItsInformationInterface) {
+    FNetBase->SetVersion(TypeVersion({3, 1}), true);
+    FNetBase->ActiverOption(onb_LectureDeFlux);
+    Ref<IInfosNetBase> infos = Supports<IInfosNetBase>(static_cast<IBaseDeDonnees*>(FNetBase.get()));
+    ASSERT_TRUE(infos);
+    EXPECT_EQ(TypeVersion::Comparer(infos->GetVersionBase(), TypeVersion({3, 1})), 0);
+    EXPECT_EQ(infos->GetOptions(), FNetBase->GetOptions());
+    EXPECT_TRUE(infos->EstEnLectureDeFlux());
+}
