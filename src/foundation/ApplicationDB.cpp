@@ -2,6 +2,20 @@
 
 namespace orv {
 
+namespace {
+
+int32_t g_numeroBaseCourante = 0;
+
+}  // namespace
+
+int32_t NumeroBaseCourante() {
+    return g_numeroBaseCourante;
+}
+
+void SetNumeroBaseCourante(int32_t ANumero) {
+    g_numeroBaseCourante = ANumero;
+}
+
 QString LibelleGenreProcess(TypeGenreProcess genre) {
     static const TResourceString* const libelles[NombreGenresProcess] = {
         &ApplicationDB_RS_GP_Inconnu,   &ApplicationDB_RS_GP_Controleur,  &ApplicationDB_RS_GP_Serveur,

@@ -46,6 +46,11 @@ inline constexpr int NombreActionsExclusives = AE_ChangementConnexion + 1;
 QString LibelleGenreProcess(TypeGenreProcess genre);
 QString LibelleActionExclusive(TypeActionExclusive action);
 
+// Number of the current base in the list of open bases, 0 at start. Code that works
+// on another base for a while saves it, sets it and puts it back.
+int32_t NumeroBaseCourante();
+void SetNumeroBaseCourante(int32_t ANumero);
+
 // Fired on the application's events manager by the verification of the bases with the
 // errors it found.
 struct TErreurVerificationEvent : TMethode<void(IErreur* AErreur)> {

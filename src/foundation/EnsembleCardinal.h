@@ -16,53 +16,29 @@
 #include <type_traits>
 
 #include "foundation/DynArray.h"
-#include "foundation/IterateurTableau.h"
 #include "foundation/Exception.h"
+#include "foundation/IterateurTableau.h"
 
 namespace orv {
 
 template <class T>
-class TypeEnsembleTrie {
+class TypeEnsembleTrie : public TStockageTableau<T> {
     static_assert(std::is_trivially_copyable_v<T>, "elements are copied as plain values");
+    using TStockage = TStockageTableau<T>;
+    // The elements are sorted; the array holds 0 beyond the count.
+    using TStockage::FCount, TStockage::FItems, TStockage::Ouvert, TStockage::Normaliser, TStockage::Plage,
+        TStockage::VerifierPosition;
 
 public:
-    using TElement = T;
-    using TTableau = TDynArray<T>;
+    using typename TStockage::TTableau;
     using TypeMethodeFiltre = std::function<bool(T)>;  // true keeps the element
-
-    using TFinIteration = TFinIterationTableau;
-    using TIterateurFwd = TIterateurTableauFwd<T>;
-    using TIterateurRev = TIterateurTableauRev<T>;
 
     TypeEnsembleTrie() = default;
     TypeEnsembleTrie(std::initializer_list<T> AValeurs) { Assign(AValeurs); }
 
-    int32_t Count() const { return FCount; }
-    int32_t Capacity() const { return int32_t(FItems.size()); }
-
-    void Init() {
-        FCount = 0;
-        FItems = TTableau();
-    }
-    void Clear() { FCount = 0; }
-
-    TIterateurFwd GetEnumerator() const { return TIterateurFwd(FItems, FCount); }
-    TIterateurFwd begin() const { return GetEnumerator(); }
-    TFinIteration end() const { return {}; }
-    TIterateurRev Rev() const { return TIterateurRev(FItems, FCount); }
-
-    // A new array holding exactly the elements.
-    TTableau Items() const { return FCount == 0 ? TTableau() : FItems.mid(0, FCount); }
-    // The storage itself, shrunk to the count.
-    TTableau _ItemsByRef() {
-        if (FItems.size() > FCount) FItems.resize(FCount);
-        return FItems;
-    }
-
     TTableau GetItems(const TypeMethodeFiltre& AFiltre = {}) const { return GetItems(0, 0, AFiltre); }
     TTableau GetItems(int32_t ADebut, int32_t AApresFin, const TypeMethodeFiltre& AFiltre = {}) const {
-        const int32_t debut = std::max(Normaliser(ADebut), 0);
-        const int32_t fin = std::min(NormaliserApresFin(AApresFin), FCount);
+        const auto [debut, fin] = Plage(ADebut, AApresFin);
         TTableau res;
         if (debut >= fin) return res;
         const T* s = FItems.constData();
@@ -80,14 +56,8 @@ public:
         return res;
     }
 
-    // Requires: 0 <= N < Count().
-    T GetVal(int32_t N) const { return FItems.constData()[N]; }
     // Raises ERangeError outside the set.
-    T GetItem(int32_t N) const {
-        const int32_t p = Normaliser(N);
-        if (p < 0 || p >= FCount) throw ERangeError(SysConst_SRangeError);
-        return FItems.constData()[p];
-    }
+    T GetItem(int32_t N) const { return this->ValeurVerifiee(N); }
     T operator[](int32_t N) const { return GetItem(N); }
 
     // Inserts X at its place; false when already present.
@@ -150,8 +120,7 @@ public:
         return x;
     }
     void Delete(int32_t ADebut, int32_t AApresFin) {
-        const int32_t debut = std::max(Normaliser(ADebut), 0);
-        const int32_t fin = std::min(NormaliserApresFin(AApresFin), FCount);
+        const auto [debut, fin] = Plage(ADebut, AApresFin);
         if (debut < fin) SupprimerA(debut, fin - debut);
     }
 
@@ -176,13 +145,6 @@ public:
         return std::any_of(AValeurs.begin(), AValeurs.end(), [this](T x) { return Contains(x); });
     }
     bool Intersects(std::initializer_list<T> AValeurs) const { return Intersects(Ouvert(AValeurs)); }
-
-    // Same count and the same elements position by position.
-    bool IsEqual(std::span<const T> AValeurs) const {
-        return qsizetype(AValeurs.size()) == FCount &&
-               std::equal(AValeurs.begin(), AValeurs.end(), FItems.constData());
-    }
-    bool IsEqual(std::initializer_list<T> AValeurs) const { return IsEqual(Ouvert(AValeurs)); }
 
     bool Contains(T X) const {
         int32_t pos;
@@ -218,13 +180,6 @@ public:
             if (b[i] < a[i]) return 1;
         }
         return 0;
-    }
-
-    // Sets the capacity; the count follows when it is larger.
-    void Grow(int32_t ALength) {
-        ALength = std::max(ALength, 0);
-        FItems.resize(ALength);
-        if (ALength < FCount) FCount = ALength;
     }
 
     friend bool operator==(const TypeEnsembleTrie& A, const TypeEnsembleTrie& B) {
@@ -328,20 +283,10 @@ public:
     }
 
 private:
-    int32_t FCount = 0;  // number of elements
-    TTableau FItems;     // sorted elements 0..FCount-1; its length is the capacity, 0 beyond the count
-
-    static std::span<const T> Ouvert(std::initializer_list<T> l) { return {l.begin(), l.size()}; }
     static TypeEnsembleTrie DeValeurs(std::span<const T> AValeurs) {
         TypeEnsembleTrie e;
         e.Assign(AValeurs);
         return e;
-    }
-
-    int32_t Normaliser(int32_t APos) const { return APos < 0 ? APos + FCount : APos; }
-    int32_t NormaliserApresFin(int32_t APos) const { return APos == 0 ? FCount : Normaliser(APos); }
-    void VerifierPosition(int32_t APos) const {
-        if (APos < 0 || APos >= FCount) throw EListError(RTLConsts_SListIndexError, {APos});
     }
 
     // Finds X from position APos on, first by doubling steps and then by halving

@@ -37,14 +37,25 @@ private:
 
 }  // namespace orv
 
+// The members of every declared exception class: its base's constructors, its name,
+// and raising and copying it as its own class.
+#define ORV_MEMBRES_EXCEPTION(Name, Base)                      \
+    using Base::Base;                                          \
+    const char* ClassName() const override {                   \
+        return #Name;                                          \
+    }                                                          \
+    [[noreturn]] void Raise() const override {                 \
+        throw *this;                                           \
+    }                                                          \
+    std::unique_ptr<::orv::Exception> Clone() const override { \
+        return std::make_unique<Name>(*this);                  \
+    }
+
 // Declares an exception class: inherits its base's constructors and knows its name.
-#define ORV_DECLARE_EXCEPTION(Name, Base)                                                                  \
-    class Name : public Base {                                                                             \
-    public:                                                                                                \
-        using Base::Base;                                                                                  \
-        const char* ClassName() const override { return #Name; }                                           \
-        [[noreturn]] void Raise() const override { throw *this; }                                          \
-        std::unique_ptr<::orv::Exception> Clone() const override { return std::make_unique<Name>(*this); } \
+#define ORV_DECLARE_EXCEPTION(Name, Base) \
+    class Name : public Base {            \
+    public:                               \
+        ORV_MEMBRES_EXCEPTION(Name, Base) \
     }
 
 namespace orv {

@@ -19,8 +19,8 @@
 #include <utility>
 
 #include "foundation/DynArray.h"
-#include "foundation/IterateurTableau.h"
 #include "foundation/Exception.h"
+#include "foundation/IterateurTableau.h"
 
 namespace orv {
 
@@ -66,50 +66,22 @@ void TriRapideListe(E* A, int32_t L, int32_t R, const Cmp& ACmp) {
 }
 
 template <class T, class Ordre = TOrdreListe<T>>
-class TypeListeValeurs {
+class TypeListeValeurs : public TStockageTableau<T> {
     using TParam = std::conditional_t<std::is_trivially_copyable_v<T> && sizeof(T) <= 16, T, const T&>;
+    using TStockage = TStockageTableau<T>;
+    using TStockage::FCount, TStockage::FItems, TStockage::Ouvert, TStockage::Normaliser,
+        TStockage::NormaliserApresFin, TStockage::Plage, TStockage::VerifierPosition;
 
 public:
-    using TElement = T;
-    using TTableau = TDynArray<T>;
+    using typename TStockage::TTableau;
     using TypeMethodeComparaisonListe = std::function<int32_t(TParam, TParam)>;
-
-    using TFinIteration = TFinIterationTableau;
-    using TIterateurFwd = TIterateurTableauFwd<T>;
-    using TIterateurRev = TIterateurTableauRev<T>;
 
     TypeListeValeurs() = default;
     TypeListeValeurs(std::initializer_list<T> AValeurs) { Assign(AValeurs); }
 
-    int32_t Count() const { return FCount; }
-    int32_t Capacity() const { return int32_t(FItems.size()); }
-
-    void Init() {
-        FCount = 0;
-        FItems = TTableau();
-    }
-    void Clear() { FCount = 0; }
-
-    TIterateurFwd GetEnumerator() const { return TIterateurFwd(FItems, FCount); }
-    TIterateurFwd begin() const { return GetEnumerator(); }
-    TFinIteration end() const { return {}; }
-    TIterateurRev Rev() const { return TIterateurRev(FItems, FCount); }
-
-    // Requires: 0 <= N < Count().
-    T GetVal(int32_t N) const { return FItems.constData()[N]; }
     // The element at the normalised position; raises ERangeError outside the list.
-    T GetValVerifie(int32_t N) const requires(!std::is_pointer_v<T>) {
-        const int32_t p = Normaliser(N);
-        if (p < 0 || p >= FCount) throw ERangeError(SysConst_SRangeError);
-        return FItems.constData()[p];
-    }
+    T GetValVerifie(int32_t N) const requires(!std::is_pointer_v<T>) { return this->ValeurVerifiee(N); }
 
-    TTableau Items() const { return FCount == 0 ? TTableau() : FItems.mid(0, FCount); }
-    // The storage itself, shrunk to the count.
-    TTableau _ItemsByRef() {
-        if (FItems.size() > FCount) FItems.resize(FCount);
-        return FItems;
-    }
     void SetItems(const TTableau& ASource) {
         FItems = ASource;
         FCount = int32_t(ASource.size());
@@ -193,8 +165,7 @@ public:
     }
     // Removes ADebut up to before AApresFin; nothing when the range is empty.
     void Delete(int32_t ADebut, int32_t AApresFin) {
-        const int32_t debut = std::max(Normaliser(ADebut), 0);
-        const int32_t fin = std::min(NormaliserApresFin(AApresFin), FCount);
+        const auto [debut, fin] = Plage(ADebut, AApresFin);
         if (debut < fin) Supprimer(debut, fin - debut);
     }
     // Removes the listed positions, which must be increasing and inside the list
@@ -279,12 +250,6 @@ public:
             if (s[i] == X) return i;
         return ~FCount;
     }
-    bool IsEqual(std::span<const T> AValeurs) const {
-        return qsizetype(AValeurs.size()) == FCount &&
-               std::equal(AValeurs.begin(), AValeurs.end(), FItems.constData());
-    }
-    bool IsEqual(std::initializer_list<T> AValeurs) const { return IsEqual(Ouvert(AValeurs)); }
-
     friend bool operator==(const TypeListeValeurs& A, const TypeListeValeurs& B) {
         return A.IsEqual(std::span<const T>(B.FItems.constData(), size_t(B.FCount)));
     }
@@ -340,23 +305,7 @@ public:
         ApplyIndex(std::span<const int32_t>(AIndex.constData(), size_t(AIndex.size())));
     }
 
-    // Sets the capacity; the count follows when it is larger.
-    void Grow(int32_t ALength) {
-        ALength = std::max(ALength, 0);
-        FItems.resize(ALength);
-        if (ALength < FCount) FCount = ALength;
-    }
-
 private:
-    int32_t FCount = 0;  // number of elements
-    TTableau FItems;     // elements 0..FCount-1 in list order; its length is the capacity
-
-    static std::span<const T> Ouvert(std::initializer_list<T> l) { return {l.begin(), l.size()}; }
-    int32_t Normaliser(int32_t APos) const { return APos < 0 ? APos + FCount : APos; }
-    int32_t NormaliserApresFin(int32_t APos) const { return APos == 0 ? FCount : Normaliser(APos); }
-    void VerifierPosition(int32_t APos) const {
-        if (APos < 0 || APos >= FCount) throw EListError(RTLConsts_SListIndexError, {APos});
-    }
     int32_t PositionInsertion(int32_t APos) const {
         const int32_t p = Normaliser(APos);
         if (p < 0 || p > FCount) throw EListError(RTLConsts_SListIndexError, {APos});

@@ -108,15 +108,7 @@ QString TCustomParametre::TracerValeur(bool, TCustomTraceur*) {
 }
 
 QString TCustomParametre::Tracer(bool AComplet, TCustomTraceur* ATraceur) {
-    if (!GetTraceActive()) return {};
-    TCustomTraceur* traceur = ATraceur ? ATraceur : TraceurParDefaut();
-    QString texte = traceur->TracerDebutParagraphe(u"classe", ClassName());
-    traceur->SetIndentation(traceur->Indentation() + 1);
-    texte += TracerAttributs(traceur);
-    texte += TracerValeur(AComplet, traceur);
-    traceur->SetIndentation(traceur->Indentation() - 1);
-    texte += traceur->TracerFinParagraphe(u"classe");
-    return texte;
+    return TracerObjet(*this, ClassName(), AComplet, ATraceur);
 }
 
 QString TCustomParametre::TracerParDefaut() {

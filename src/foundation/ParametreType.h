@@ -173,9 +173,7 @@ public:
     void SetTraceActive(bool AValeur) override;
     QString TracerAttributs(TCustomTraceur* ATraceur) override;
     QString TracerValeur(bool AComplet, TCustomTraceur* ATraceur) override;
-    // Empty when tracing is off for the parameter; otherwise a paragraph "classe"
-    // named after the class, one level deeper, holding attributes and value. No
-    // traceur means the default one.
+    // TracerObjet under the class's name.
     QString Tracer(bool AComplet, TCustomTraceur* ATraceur) override;
     QString TracerParDefaut() override;
 

@@ -181,18 +181,15 @@ protected:
 // Declares a serialisable exception: as ORV_DECLARE_EXCEPTION, with its class reference.
 // Register it with TRegistreExceptions::Recenser<Name>() so that it is rebuilt with its
 // class when read.
-#define ORV_DECLARE_EXCEPTION_SERIALISABLE(Name, Base)                                                     \
-    class Name : public Base {                                                                             \
-    public:                                                                                                \
-        using Base::Base;                                                                                  \
-        const char* ClassName() const override { return #Name; }                                           \
-        [[noreturn]] void Raise() const override { throw *this; }                                          \
-        std::unique_ptr<::orv::Exception> Clone() const override { return std::make_unique<Name>(*this); } \
-        static const ::orv::TClasse& ClassType() {                                                         \
-            static const ::orv::TClasse c(#Name, &Base::ClassType());                                      \
-            return c;                                                                                      \
-        }                                                                                                  \
-        const ::orv::TClasse& GetClass() const override { return ClassType(); }                            \
+#define ORV_DECLARE_EXCEPTION_SERIALISABLE(Name, Base)                          \
+    class Name : public Base {                                                  \
+    public:                                                                     \
+        ORV_MEMBRES_EXCEPTION(Name, Base)                                       \
+        static const ::orv::TClasse& ClassType() {                              \
+            static const ::orv::TClasse c(#Name, &Base::ClassType());           \
+            return c;                                                           \
+        }                                                                       \
+        const ::orv::TClasse& GetClass() const override { return ClassType(); } \
     }
 
 namespace orv {

@@ -137,16 +137,20 @@ QString TCustomTracable::TracerParDefaut() {
     return {};
 }
 
-QString TCustomTracable::Tracer(bool AComplet, TCustomTraceur* ATraceur) {
-    if (!GetTraceActive()) return {};
+QString TracerObjet(ITracable& AObjet, QStringView AClasse, bool AComplet, TCustomTraceur* ATraceur) {
+    if (!AObjet.GetTraceActive()) return {};
     TCustomTraceur* traceur = ATraceur ? ATraceur : TraceurParDefaut();
-    QString texte = traceur->TracerDebutParagraphe(u"classe", ClassName());
+    QString texte = traceur->TracerDebutParagraphe(u"classe", AClasse);
     traceur->SetIndentation(traceur->Indentation() + 1);
-    texte += TracerAttributs(traceur);
-    texte += TracerValeur(AComplet, traceur);
+    texte += AObjet.TracerAttributs(traceur);
+    texte += AObjet.TracerValeur(AComplet, traceur);
     traceur->SetIndentation(traceur->Indentation() - 1);
     texte += traceur->TracerFinParagraphe(u"classe");
     return texte;
+}
+
+QString TCustomTracable::Tracer(bool AComplet, TCustomTraceur* ATraceur) {
+    return TracerObjet(*this, ClassName(), AComplet, ATraceur);
 }
 
 }  // namespace orv

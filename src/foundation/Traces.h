@@ -103,6 +103,11 @@ struct ITracable : virtual IInterface {
     virtual QString TracerParDefaut() = 0;
 };
 
+// The usual trace of an object: empty when tracing is off for it; otherwise a
+// paragraph "classe" named AClasse, one level deeper, holding its attributes and its
+// value. No traceur means the default one.
+QString TracerObjet(ITracable& AObjet, QStringView AClasse, bool AComplet, TCustomTraceur* ATraceur);
+
 // Base of objects that describe themselves in traces. Built without self-freeing: its
 // owner ends it. Descendants override TracerAttributs / TracerValeur / TracerParDefaut
 // and ClassName.
@@ -115,9 +120,7 @@ public:
     void SetTraceActive(bool AValeur) override { FTraceActive = AValeur; }
     QString TracerAttributs(TCustomTraceur* ATraceur) override;
     QString TracerValeur(bool AComplet, TCustomTraceur* ATraceur) override;
-    // Empty when tracing is off for the object; otherwise a paragraph "classe" named
-    // after the class, one level deeper, holding the attributes and the value. No
-    // traceur means the default one.
+    // TracerObjet under the class's name.
     QString Tracer(bool AComplet, TCustomTraceur* ATraceur) override;
     QString TracerParDefaut() override;
 

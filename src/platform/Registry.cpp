@@ -7,10 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <map>
+
+#include "platform/FolderOverride.h"
 
 namespace orv::platform {
 
@@ -33,13 +34,9 @@ QString Fold(const QString& s) {
     return s.toCaseFolded();
 }
 
-QMutex& FolderMutex() {
-    static QMutex m;
-    return m;
-}
-QString& FolderOverride() {
-    static QString f;
-    return f;
+FolderOverride& Override() {
+    static FolderOverride o("ORV_REGISTRY_DIR");
+    return o;
 }
 
 QStringList SplitPath(const QString& path) {
@@ -272,17 +269,12 @@ int Modify(RegistryRoot rootKind, Change&& change) {
 }  // namespace
 
 void Registry::SetFolder(const QString& folder) {
-    QMutexLocker l(&FolderMutex());
-    FolderOverride() = folder;
+    Override().Set(folder);
 }
 
 QString Registry::Folder() {
-    {
-        QMutexLocker l(&FolderMutex());
-        if (!FolderOverride().isEmpty()) return FolderOverride();
-    }
-    const QString env = qEnvironmentVariable("ORV_REGISTRY_DIR");
-    if (!env.isEmpty()) return env;
+    const QString folder = Override().Get();
+    if (!folder.isEmpty()) return folder;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/orvelane");
 }

@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QSaveFile>
 #include <algorithm>
+
+#include "platform/FolderOverride.h"
 
 namespace orv::platform {
 
@@ -16,13 +17,9 @@ namespace {
 constexpr auto kSystemFolder = "/etc/systemd/system";
 constexpr auto kWantsFolder = "multi-user.target.wants";
 
-QMutex& FolderMutex() {
-    static QMutex m;
-    return m;
-}
-QString& FolderOverride() {
-    static QString f;
-    return f;
+FolderOverride& Override() {
+    static FolderOverride o("ORV_SYSTEMD_UNIT_DIR");
+    return o;
 }
 
 QString UnitFile(const QString& unitName) {
@@ -121,17 +118,12 @@ void ReloadSystemd() {
 }  // namespace
 
 void ServiceManager::SetUnitFolder(const QString& folder) {
-    QMutexLocker l(&FolderMutex());
-    FolderOverride() = folder;
+    Override().Set(folder);
 }
 
 QString ServiceManager::UnitFolder() {
-    {
-        QMutexLocker l(&FolderMutex());
-        if (!FolderOverride().isEmpty()) return FolderOverride();
-    }
-    const QString env = qEnvironmentVariable("ORV_SYSTEMD_UNIT_DIR");
-    return env.isEmpty() ? QString::fromLatin1(kSystemFolder) : env;
+    const QString folder = Override().Get();
+    return folder.isEmpty() ? QString::fromLatin1(kSystemFolder) : folder;
 }
 
 bool ServiceManager::UsesSystemFolder() {

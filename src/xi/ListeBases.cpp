@@ -10,7 +10,6 @@ namespace orv {
 
 namespace {
 
-int32_t g_numeroBaseCourante = 0;
 std::unique_ptr<TListeNetBases> g_listeNetBases;
 
 const std::array<QString, 3> cNomsEvenements = {
@@ -20,14 +19,6 @@ const std::array<QString, 3> cNomsEvenements = {
 };
 
 }  // namespace
-
-int32_t NumeroBaseCourante() {
-    return g_numeroBaseCourante;
-}
-
-void SetNumeroBaseCourante(int32_t ANumero) {
-    g_numeroBaseCourante = ANumero;
-}
 
 TypeCoupleBaseXiNetBase::TypeCoupleBaseXiNetBase() = default;
 TypeCoupleBaseXiNetBase::~TypeCoupleBaseXiNetBase() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/ApplicationDB.h"
 #include "foundation/Interface.h"
 #include "foundation/ListeString.h"
 #include "foundation/ObjetInterfacable.h"
@@ -29,11 +30,6 @@ ORV_RESOURCESTRING(ListeBases_RS_AucuneBasePubliee, u"Aucune base n'est publiée
 ORV_RESOURCESTRING(ListeBases_RS_DeuxBasesPubliees, u"Impossible de publier deux bases");
 ORV_RESOURCESTRING(ListeBases_RS_NumeroInvalide, u"Numéro de base invalide : %d");
 ORV_RESOURCESTRING(ListeBases_RS_SansInstanciateur, u"Aucun instanciateur de base n'est défini");
-
-// Number of the current base in the list of open bases, 0 at start. Code that works
-// on another base for a while saves it, sets it and puts it back.
-int32_t NumeroBaseCourante();
-void SetNumeroBaseCourante(int32_t ANumero);
 
 // What the list asks of a persisted base. The persisted base derives from it; the
 // list owns the objects it holds and frees them through this class.

@@ -139,45 +139,36 @@ private:
         else
             FusionHaute(base1, len1, base2, len2);
     }
+    // Position where cle goes in t[base..base+len-1], searched from hint by doubling
+    // steps then bisection: before the elements equal to it (Gauche), or after them
+    // (Droite).
     int32_t GallopGauche(const T& cle, const T* t, int32_t base, int32_t len, int32_t hint) {
-        int32_t lastOfs = 0, ofs = 1;
-        if (Cmp(cle, t[base + hint]) > 0) {
-            const int32_t maxOfs = len - hint;
-            while (ofs < maxOfs && Cmp(cle, t[base + hint + ofs]) > 0) {
-                lastOfs = ofs;
-                ofs = (ofs << 1) + 1;
-                if (ofs <= 0) ofs = maxOfs;
-            }
-            if (ofs > maxOfs) ofs = maxOfs;
-            lastOfs += hint;
-            ofs += hint;
-        } else {
-            const int32_t maxOfs = hint + 1;
-            while (ofs < maxOfs && Cmp(cle, t[base + hint - ofs]) <= 0) {
-                lastOfs = ofs;
-                ofs = (ofs << 1) + 1;
-                if (ofs <= 0) ofs = maxOfs;
-            }
-            if (ofs > maxOfs) ofs = maxOfs;
-            const int32_t tmp = lastOfs;
-            lastOfs = hint - ofs;
-            ofs = hint - tmp;
-        }
-        ++lastOfs;
-        while (lastOfs < ofs) {
-            const int32_t m = lastOfs + ((ofs - lastOfs) >> 1);
-            if (Cmp(cle, t[base + m]) > 0)
-                lastOfs = m + 1;
-            else
-                ofs = m;
-        }
-        return ofs;
+        return Gallop<false>(cle, t, base, len, hint);
     }
     int32_t GallopDroite(const T& cle, const T* t, int32_t base, int32_t len, int32_t hint) {
-        int32_t ofs = 1, lastOfs = 0;
-        if (Cmp(cle, t[base + hint]) < 0) {
+        return Gallop<true>(cle, t, base, len, hint);
+    }
+    // ADroite: an element equal to cle stays to its left.
+    template <bool ADroite>
+    int32_t Gallop(const T& cle, const T* t, int32_t base, int32_t len, int32_t hint) {
+        const auto apres = [&](int32_t i) {
+            const int c = Cmp(cle, t[base + i]);
+            return ADroite ? c >= 0 : c > 0;
+        };
+        int32_t lastOfs = 0, ofs = 1;
+        if (apres(hint)) {
+            const int32_t maxOfs = len - hint;
+            while (ofs < maxOfs && apres(hint + ofs)) {
+                lastOfs = ofs;
+                ofs = (ofs << 1) + 1;
+                if (ofs <= 0) ofs = maxOfs;
+            }
+            if (ofs > maxOfs) ofs = maxOfs;
+            lastOfs += hint;
+            ofs += hint;
+        } else {
             const int32_t maxOfs = hint + 1;
-            while (ofs < maxOfs && Cmp(cle, t[base + hint - ofs]) < 0) {
+            while (ofs < maxOfs && !apres(hint - ofs)) {
                 lastOfs = ofs;
                 ofs = (ofs << 1) + 1;
                 if (ofs <= 0) ofs = maxOfs;
@@ -186,24 +177,14 @@ private:
             const int32_t tmp = lastOfs;
             lastOfs = hint - ofs;
             ofs = hint - tmp;
-        } else {
-            const int32_t maxOfs = len - hint;
-            while (ofs < maxOfs && Cmp(cle, t[base + hint + ofs]) >= 0) {
-                lastOfs = ofs;
-                ofs = (ofs << 1) + 1;
-                if (ofs <= 0) ofs = maxOfs;
-            }
-            if (ofs > maxOfs) ofs = maxOfs;
-            lastOfs += hint;
-            ofs += hint;
         }
         ++lastOfs;
         while (lastOfs < ofs) {
             const int32_t m = lastOfs + ((ofs - lastOfs) >> 1);
-            if (Cmp(cle, t[base + m]) < 0)
-                ofs = m;
-            else
+            if (apres(m))
                 lastOfs = m + 1;
+            else
+                ofs = m;
         }
         return ofs;
     }
