@@ -1,0 +1,382 @@
+#include "xi/NetXi.h"
+
+#include <exception>
+
+#include "foundation/OptionsLibrairies.h"
+#include "xi/BaseXi.h"
+#include "xi/Hook.h"
+
+namespace orv {
+
+namespace {
+
+// Results travel inside exceptions: their readers must know them from the start.
+const bool g_recensement = [] {
+    for (const TClasse* c :
+         {&TResultatBase::ClassType(), &TResultatBaseOperationTable::ClassType(),
+          &TResultatBaseArticleInexistant::ClassType(), &TResultatBaseInfosIndex::ClassType(),
+          &TResultatBaseCreationImpossible::ClassType(), &TResultatBaseModificationImpossible::ClassType(),
+          &TResultatBaseSuppressionImpossible::ClassType(), &TResultatBaseArticleParDefaut::ClassType(),
+          &TErreurAbandonLectureArticle::ClassType()})
+        static_cast<const TClasseSerialisable*>(c)->DeclarerMetaInfoClasse();
+    return true;
+}();
+
+QString MessageDe(const std::exception& e) {
+    if (auto* x = dynamic_cast<const Exception*>(&e)) return x->Message();
+    return QString::fromUtf8(e.what());
+}
+
+Ref<IResultat> ErreurTexte(const QString& AMessage) {
+    return NouveauResultat<TErreur>(AMessage);
+}
+
+void VersLE(uint32_t AValeur, uint8_t* AOctets) {
+    for (int i = 0; i < 4; ++i) AOctets[i] = uint8_t(AValeur >> (8 * i));
+}
+
+uint32_t DepuisLE(const uint8_t* AOctets) {
+    return uint32_t(AOctets[0]) | uint32_t(AOctets[1]) << 8 | uint32_t(AOctets[2]) << 16 |
+           uint32_t(AOctets[3]) << 24;
+}
+
+// Raw bytes, whatever the formatter's error mode: false on a short read or write.
+bool LireOctets(IFormatter* AFormatter, void* ATampon, int32_t ATaille) {
+    try {
+        return AFormatter->ReadBuffer(ATampon, ATaille) == ATaille;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool EcrireOctets(IFormatter* AFormatter, const void* ATampon, int32_t ATaille) {
+    try {
+        return AFormatter->WriteBuffer(ATampon, ATaille) == ATaille;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A record buffer of the table, given back however the scope ends.
+class TTamponArticle {
+public:
+    explicit TTamponArticle(TXiClientServeur_* ATable)
+        : FTable(ATable), FTampon(ATable ? ATable->AllouerTampon(true) : nullptr) {}
+    ~TTamponArticle() {
+        if (FTampon) FTable->LibererTampon(FTampon, true);
+    }
+    TTamponArticle(const TTamponArticle&) = delete;
+    TTamponArticle& operator=(const TTamponArticle&) = delete;
+    void* Get() const { return FTampon; }
+
+private:
+    TXiClientServeur_* FTable;
+    void* FTampon;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Results
+
+void TResultatBaseInfosIndex::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TResultatBaseOperationTable::Serialiser(AFormatter, AFormat);
+    AFormatter->WriteString(FInfosIndex);
+}
+
+void TResultatBaseInfosIndex::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TResultatBaseOperationTable::Deserialiser(AFormatter, AFormat);
+    FInfosIndex.clear();
+    AFormatter->ReadString(FInfosIndex);
+}
+
+QString TResultatBaseInfosIndex::MessageAvecInfos(const TResourceString& AMessage) const {
+    QString message = LoadResString(AMessage);
+    if (!FInfosIndex.isEmpty() && OptionsLibrairies.debug)
+        message += Format(LoadResString(ResultatBase_RS_InfosIndex),
+                          {FInfosIndex, FNetXi ? FNetXi->Nom() : QStringLiteral("???")});
+    return message;
+}
+
+// ---------------------------------------------------------------------------
+// TNetXi
+
+TNetXi::TNetXi(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable, const QString& ATag,
+               Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion)
+    : TCustomNetTable(ANetBase, {}, ATag), FTable(ATable), FBase(ABase), FSignal(std::move(ASignal)) {
+    SetVersion(AVersion);
+    const TypeOptionsNetBase options = InfosNetBase() ? InfosNetBase()->GetOptions() : 0;
+    FDelegue = FTable && (options & cOptionNetBaseCopie) == 0;
+    if (FDelegue) FTable->SetPersistance(Ref<IPersistanceXi>(static_cast<IPersistanceXi*>(this)));
+}
+
+TNetXi::~TNetXi() {
+    if (FDelegue && FTable->GetPersistance().get() == static_cast<IPersistanceXi*>(this))
+        FTable->SetPersistance(nullptr);
+}
+
+QString TNetXi::MessageArticleInexistant() {
+    return Format(LoadResString(NetXi_RS_ArticleInexistant), {Nom(), NomClasseTable()});
+}
+
+void TNetXi::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    FNombreArticles = 0;
+    if (FTable) {
+        if (GetEnvoiPartiel()) {
+            // Only the idents that still have an article, so that the header tells the truth.
+            for (uint32_t ident : FIdentsAEnvoyer)
+                if (FTable->NumeroParIdent(ident) != 0) ++FNombreArticles;
+        } else {
+            FNombreArticles = uint32_t(FTable->NombreArticles());
+        }
+    }
+    TCustomNetTable::Serialiser(AFormatter, AFormat);
+}
+
+void TNetXi::EcrireEntete(IFormatter* AFormatter, Ref<IResultat>&) {
+    uint8_t entete[8];
+    VersLE(FTable ? FTable->DernierIdent() : 0, entete);
+    VersLE(FNombreArticles, entete + 4);
+    if (!EcrireOctets(AFormatter, entete, sizeof entete))
+        throw EExceptionEcritureFichier(
+            ErreurTexte(Format(LoadResString(NetXi_RS_ErreurEcritureEntete), {Nom()})));
+}
+
+void TNetXi::LireEntete(IFormatter* AFormatter, Ref<IResultat>&) {
+    uint8_t entete[8];
+    if (!LireOctets(AFormatter, entete, sizeof entete))
+        throw EExceptionLectureStream(
+            ErreurTexte(Format(LoadResString(NetXi_RS_ErreurLectureEntete), {Nom()})));
+    if (FTable) FTable->SetDernierIdent(DepuisLE(entete));
+    FNombreArticles = DepuisLE(entete + 4);
+}
+
+void TNetXi::EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
+    if (!FTable) return;
+    uint32_t ecrits = 0;
+    auto ecrire = [&](uint32_t n) {
+        Ref<IResultat> erreur;
+        if (EcrireArticle(AFormatter, n, erreur)) ++ecrits;
+        AjouterResultatAErreurFmt(erreur.get(), AErreur, LoadResString(NetXi_RS_ErreurEcritureDonnees),
+                                  {Nom()});
+    };
+    if (GetEnvoiPartiel()) {
+        for (uint32_t ident : FIdentsAEnvoyer)
+            if (const uint32_t n = FTable->NumeroParIdent(ident)) ecrire(n);
+    } else {
+        for (uint32_t n : FTable->Numeros()) ecrire(n);
+    }
+    // A header that announces more or fewer articles than follow would shift every
+    // later datum of the stream.
+    if (ecrits != FNombreArticles)
+        throw EExceptionEcritureFichier(
+            ErreurTexte(Format(LoadResString(NetXi_RS_ErreurEcritureDonnees), {Nom()})));
+}
+
+bool TNetXi::EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResultat>& AErreur) {
+    const TArticleXi_* article = FTable->Article(ANumero);
+    if (!article) {
+        AErreur = ErreurTexte(LoadResString(NetXi_RS_EcritureArticleInexistant));
+        return false;
+    }
+    TConteneurParametre* conteneur = ConteneurArticle();
+    Ref<IResultat> erreur;
+    try {
+        ConvertirArticleVersNet(FTable->ContenuArticle(article), conteneur, erreur, ANumero, false);
+    } catch (const EExceptionSerialisationArticle& e) {
+        erreur = ErreurTexte(e.Message());
+    } catch (const std::exception& e) {
+        erreur = ErreurTexte(LoadResString(NetXi_RS_Exception) + MessageDe(e));
+    }
+    uint8_t marqueur[4];
+    VersLE(erreur ? MarqueurArticleNonEcrit : MarqueurArticleEcrit, marqueur);
+    if (!EcrireOctets(AFormatter, marqueur, sizeof marqueur))
+        throw EExceptionEcritureFichier(
+            ErreurTexte(Format(LoadResString(NetXi_RS_ErreurEcritureDonnees), {Nom()})));
+    if (!erreur) EcrireArticleFlux(AFormatter, conteneur);
+    AErreur = erreur;
+    return true;
+}
+
+void TNetXi::EcrireArticleFlux(IFormatter* AFormatter, TConteneurParametre* AConteneur) {
+    try {
+        if (GetOptionsArticle().AvecConversionNet)
+            EcrireArticleNet(AFormatter, AConteneur);
+        else
+            SerialisateurArticle()->Ecrire(AConteneur, AFormatter, false);
+    } catch (const std::exception& e) {
+        throw EExceptionEcritureFichier(MessageDe(e));
+    }
+}
+
+void TNetXi::LireArticleFlux(IFormatter* AFormatter, TConteneurParametre* AConteneur) {
+    try {
+        if (GetOptionsArticle().AvecConversionNet) {
+            SerialisateurArticle()->Finaliser(AConteneur->AdresseValeur(), false);
+            LireArticleNet(AFormatter, AConteneur);
+        } else {
+            SerialisateurArticle()->Lire(AConteneur, AFormatter, false);
+        }
+    } catch (const std::exception& e) {
+        throw EExceptionLectureFichier(MessageDe(e));
+    }
+}
+
+void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
+    TTamponArticle tampon(FTable);
+    for (uint32_t i = 0; i < FNombreArticles; ++i) {
+        LireArticle(AFormatter, tampon.Get(), AErreur);
+    }
+}
+
+void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& AErreurs) {
+    auto signaler = [&](const Ref<IResultat>& AErreur) {
+        AjouterResultatAErreurFmt(AErreur.get(), AErreurs, LoadResString(NetXi_RS_ErreurChargement), {Nom()});
+    };
+    // An error under the conversion heading.
+    auto signalerConversion = [&](const Ref<IResultat>& AErreur) {
+        Ref<IResultat> titre;
+        AjouterResultatAErreurFmt(AErreur.get(), titre, LoadResString(NetXi_RS_ErreurConvertion), {Nom()});
+        signaler(titre);
+    };
+    if (GetOptionsArticle().AvecCanary) {
+        uint8_t octets[4];
+        const bool lu = LireOctets(AFormatter, octets, sizeof octets);
+        const uint32_t marqueur = lu ? DepuisLE(octets) : 0;
+        if (marqueur != MarqueurArticleEcrit && marqueur != MarqueurArticleNonEcrit)
+            throw EExceptionLectureFichier(
+                ErreurTexte(Format(LoadResString(NetXi_RS_CanaryNonVerifie), {Nom()})));
+        if (marqueur == MarqueurArticleNonEcrit) {
+            signaler(ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {Nom()})));
+            return;
+        }
+    }
+    TConteneurParametre* conteneur = ConteneurArticle();
+    LireArticleFlux(AFormatter, conteneur);
+    // Without a table the record is only skipped, so the stream stays aligned.
+    if (!FTable) return;
+
+    FTable->EssayerLireArticle(0, ATampon);
+    Ref<IResultat> erreurConversion;
+    try {
+        ConvertirNetVersArticle(conteneur, ATampon, erreurConversion, false);
+    } catch (const EExceptionDeserialisationArticle& e) {
+        signalerConversion(ErreurTexte(e.Message()));
+        return;
+    }
+    if (erreurConversion) {
+        if (Supports<IAbandonLectureArticle>(erreurConversion.get())) return;
+        // Reported; the article is still created with what was converted.
+        signalerConversion(erreurConversion);
+    }
+
+    const uint32_t ident = FTable->IdentDeContenu(ATampon);
+    if (FTable->AvecIdents()) {
+        if (ident == 0) {
+            signaler(ErreurTexte(Format(LoadResString(NetXi_RS_IdentNul), {Nom()})));
+            return;
+        }
+        if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
+    }
+    const uint32_t n = FTable->Inserer(ATampon);
+    if (n == 0) {
+        signaler(ErreurTexte(Format(LoadResString(NetXi_RS_ErreurCreation), {Nom(), TexteRefus()})));
+        return;
+    }
+    Ref<IResultat> erreurApres;
+    ApresConversionArticle(conteneur->AdresseValeur(), n, erreurApres,
+                           FTable->ContenuArticle(FTable->Article(n)));
+    if (erreurApres) signalerConversion(erreurApres);
+}
+
+void TNetXi::ApresLecture(Ref<IResultat>&) {
+    if (!FTable || !FBase) return;
+    const bool enLectureDeFlux = InfosNetBase() && InfosNetBase()->EstEnLectureDeFlux();
+    FBase->CreerArticlesInitiaux(FTable->ClasseTable(), enLectureDeFlux);
+}
+
+QString TNetXi::TexteRefus() const {
+    if (auto* index = dynamic_cast<TIndexXi*>(FTable->HookRefus())) return index->ToString();
+    return {};
+}
+
+void TNetXi::Signaler() {
+    if (FSignal) FSignal->ArticleModifie(this);
+}
+
+uint32_t TNetXi::AjouterArticle(void* ARecord) {
+    const bool avecIdents = FTable->AvecIdents();
+    const uint32_t ident = FTable->DernierIdent() + 1;
+    if (avecIdents) FTable->FixerIdentDeContenu(ARecord, ident);
+    AvantOperationArticle(cOperationNetXiCreation, 0, ARecord);
+    const uint32_t n = FTable->Inserer(ARecord);
+    if (n == 0) {
+        const QString infos = FTable->Statut() == cStatutCreationRefusee ? TexteRefus() : QString();
+        NouveauResultat<TResultatBaseCreationImpossible>(this, infos)->Lever();
+    }
+    if (avecIdents) FTable->SetDernierIdent(ident);
+    EnregistrerCommandeModification(cOperationNetXiCreation, n);
+    Signaler();
+    ApresOperationArticle(cOperationNetXiCreation, n);
+    FTable->EssayerLireArticle(n, ARecord);
+    return n;
+}
+
+void TNetXi::ModifierArticle(uint32_t ANumero, const void* ARecord) {
+    AvantOperationArticle(cOperationNetXiModification, ANumero, ARecord);
+    if (!FTable->Modifier(ANumero, ARecord)) {
+        const QString infos = FTable->Statut() == cStatutModificationRefusee ? TexteRefus() : QString();
+        NouveauResultat<TResultatBaseModificationImpossible>(this, infos)->Lever();
+    }
+    EnregistrerCommandeModification(cOperationNetXiModification, ANumero);
+    Signaler();
+    ApresOperationArticle(cOperationNetXiModification, ANumero);
+    // The caller's record is read-only here: the stored article stays the reference.
+}
+
+void TNetXi::SupprimerArticle(uint32_t ANumero) {
+    std::exception_ptr exceptionAvant;
+    try {
+        const TArticleXi_* article = FTable->Article(ANumero);
+        AvantOperationArticle(cOperationNetXiSuppression, ANumero,
+                              article ? FTable->ContenuArticle(article) : nullptr);
+    } catch (...) {
+        exceptionAvant = std::current_exception();
+    }
+    // No command for an article that is not there: the other end would delete nothing.
+    const bool existe = FTable->ArticleExiste(ANumero);
+    if (existe) EnregistrerCommandeModification(cOperationNetXiSuppression, ANumero);
+    if (!existe || !FTable->Supprimer(ANumero))
+        NouveauResultat<TResultatBaseSuppressionImpossible>(this)->Lever();
+    Signaler();
+    ApresOperationArticle(cOperationNetXiSuppression, ANumero);
+    if (exceptionAvant) std::rethrow_exception(exceptionAvant);
+}
+
+// ---------------------------------------------------------------------------
+// TPersistanceBidonPourIdentsAuto
+
+uint32_t TPersistanceBidonPourIdentsAuto::AjouterArticle(void* ARecord) {
+    FTable->FixerIdentDeContenu(ARecord, FTable->ProchainIdent());
+    const uint32_t n = FTable->Inserer(ARecord);
+    if (n == 0) {
+        FTable->SetDernierIdent(FTable->DernierIdent() - 1);
+        throw EExceptionCreationImpossible(FTable);
+    }
+    return n;
+}
+
+void TPersistanceBidonPourIdentsAuto::ModifierArticle(uint32_t ANumero, const void* ARecord) {
+    if (!FTable->Modifier(ANumero, ARecord))
+        throw EExceptionModificationImpossible(XiCS_RS_ErreurModification);
+}
+
+void TPersistanceBidonPourIdentsAuto::SupprimerArticle(uint32_t ANumero) {
+    if (!FTable->Supprimer(ANumero)) throw EExceptionArticleInexistant(FTable, ANumero);
+}
+
+QString TPersistanceBidonPourIdentsAuto::NomTable() {
+    return FTable->ClassName() + QStringLiteral("_tmp");
+}
+
+}  // namespace orv

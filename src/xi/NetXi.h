@@ -1,0 +1,286 @@
+// The network and file form of one record table. TNetXi writes the table into a base
+// file or a transfer stream and reads it back (an 8-byte header, then the articles,
+// each behind a marker), and it is the table's persistence delegate: every guarded
+// creation, modification and deletion of an article goes through it, so that the
+// change can be announced and the base told.
+//
+// Layout, little-endian: last automatic ident (4), article count N (4), N articles.
+// Each article: the marker "ArTi" then the net record, or the marker "AnEc" alone for
+// an article that could not be converted. Markers are read only when the table's
+// AvecCanary option is on, so that older files without them stay readable.
+//
+// Also here: the results that name a net table (refused changes through the delegate)
+// and the stand-by delegate that only serves automatic idents.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "foundation/EnsembleCardinal.h"
+#include "foundation/NetDonnee.h"
+#include "foundation/ObjetInterfacable.h"
+#include "foundation/ResourceString.h"
+#include "foundation/Resultat.h"
+#include "xi/XiClientServeur.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(NetXi_RS_ErreurEcritureDonnees, u"Erreur écriture données de la table %s");
+ORV_RESOURCESTRING(NetXi_RS_ErreurChargement, u"LireDonnee %s : Erreur chargement");
+ORV_RESOURCESTRING(NetXi_RS_ArticleNonEcrit, u"%s - Article non écrit");
+ORV_RESOURCESTRING(NetXi_RS_CanaryNonVerifie, u"%s - Canary article non vérifié (décalage ?)");
+ORV_RESOURCESTRING(NetXi_RS_IdentNul, u"LireArticle %s : Ident = 0");
+ORV_RESOURCESTRING(NetXi_RS_ErreurCreation, u"LireArticle %s : Erreur de création - %s");
+ORV_RESOURCESTRING(NetXi_RS_ErreurConvertion, u"LireArticle %s : Erreur de convertion");
+ORV_RESOURCESTRING(NetXi_RS_EcritureArticleInexistant, u"Demande écriture article inexistant");
+ORV_RESOURCESTRING(NetXi_RS_ErreurEcritureEntete, u"%s : Erreur écriture entête");
+ORV_RESOURCESTRING(NetXi_RS_ErreurLectureEntete, u"%s : Erreur lecture entête");
+ORV_RESOURCESTRING(NetXi_RS_Exception, u"Exception = ");
+ORV_RESOURCESTRING(NetXi_RS_ArticleInexistant, u"Article inexistant %s (%s)");
+
+ORV_RESOURCESTRING(ResultatBase_RS_ArticleInexistant, u"Article Inexistant");
+ORV_RESOURCESTRING(ResultatBase_RS_CreationImpossible, u"Cet article existe déjà");
+ORV_RESOURCESTRING(ResultatBase_RS_ModificationImpossible, u"Modification impossible");
+ORV_RESOURCESTRING(ResultatBase_RS_SuppressionImpossible, u"Suppression impossible");
+ORV_RESOURCESTRING(ResultatBase_RS_ArticleParDefaut,
+                   u"Le traitement n'est pas autorisé sur un article par défaut");
+ORV_RESOURCESTRING(ResultatBase_RS_InfosIndex, u": %s (%s)");
+
+// The article markers of the stream: the little-endian bytes "ArTi" and "AnEc".
+inline constexpr uint32_t MarqueurArticleEcrit = 0x69547241;
+inline constexpr uint32_t MarqueurArticleNonEcrit = 0x63456E41;
+
+// Kinds of change through the delegate.
+inline constexpr int32_t cOperationNetXiCreation = 0;
+inline constexpr int32_t cOperationNetXiModification = 1;
+inline constexpr int32_t cOperationNetXiSuppression = 2;
+
+// Creation flag of a persisted base that is a copy of another: its tables keep their
+// own delegates.
+inline constexpr TypeOptionsNetBase cOptionNetBaseCopie = 0x200;
+
+class TNetXi;
+class TBaseXi;
+class TDictionnaireConvertisseurs;
+
+// What the net base is told after every successful change through a delegate.
+struct ISignalModificationNetXi : virtual IInterface {
+    ORV_INTERFACE_ID("{BFBDACC0-1E58-4201-B50D-FBBB152A4394}");
+    virtual void ArticleModifie(TNetXi* ANetXi) = 0;
+};
+
+// A converter's error that drops the article being read without any report.
+struct IAbandonLectureArticle : virtual IInterface {
+    ORV_INTERFACE_ID("{1DE6DDB2-1C43-4022-B77E-773F26CC0DE6}");
+};
+
+class TErreurAbandonLectureArticle : public TErreur, public virtual IAbandonLectureArticle {
+    ORV_CLASSE(TErreurAbandonLectureArticle, TErreur)
+    ORV_INTERFACES(TErreur, IAbandonLectureArticle)
+public:
+    using TErreur::TErreur;
+};
+
+// Marks the refusal of a change on an article that does not exist.
+struct IBaseArticleInexistant : virtual IInterface {
+    ORV_INTERFACE_ID("{09165981-D9CF-424A-A41C-8D0DF9AB3950}");
+};
+
+// ---------------------------------------------------------------------------
+// Results naming a net table
+
+class TResultatBase : public TErreur_ {
+    ORV_CLASSE(TResultatBase, TErreur_)
+public:
+    explicit TResultatBase(bool ALibererAZero = true) : TErreur_(ALibererAZero) {}
+};
+
+// The table is not serialised: a result read back names none.
+class TResultatBaseOperationTable : public TResultatBase {
+    ORV_CLASSE(TResultatBaseOperationTable, TResultatBase)
+public:
+    explicit TResultatBaseOperationTable(bool ALibererAZero = true) : TResultatBase(ALibererAZero) {}
+    explicit TResultatBaseOperationTable(TNetXi* ANetXi, bool ALibererAZero = true)
+        : TResultatBase(ALibererAZero), FNetXi(ANetXi) {}
+    TNetXi* NetXi() const { return FNetXi; }
+
+protected:
+    TNetXi* FNetXi = nullptr;  // not owned
+};
+
+class TResultatBaseArticleInexistant : public TResultatBaseOperationTable,
+                                       public virtual IBaseArticleInexistant {
+    ORV_CLASSE(TResultatBaseArticleInexistant, TResultatBaseOperationTable)
+    ORV_INTERFACES(TResultatBaseOperationTable, IBaseArticleInexistant)
+public:
+    using TResultatBaseOperationTable::TResultatBaseOperationTable;
+    QString GetMessage() override { return LoadResString(ResultatBase_RS_ArticleInexistant); }
+};
+
+// A refusal with the index that refused it; such a refusal is a cancellation.
+class TResultatBaseInfosIndex : public TResultatBaseOperationTable {
+    ORV_CLASSE(TResultatBaseInfosIndex, TResultatBaseOperationTable)
+public:
+    using TResultatBaseOperationTable::TResultatBaseOperationTable;
+    TResultatBaseInfosIndex(TNetXi* ANetXi, QString AInfosIndex, bool ALibererAZero = true)
+        : TResultatBaseOperationTable(ANetXi, ALibererAZero), FInfosIndex(std::move(AInfosIndex)) {}
+
+    void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    bool EstAnnulation() override { return !FInfosIndex.isEmpty(); }
+    const QString& InfosIndex() const { return FInfosIndex; }
+
+protected:
+    // AMessage, followed under the debug option by the index and the table's name.
+    QString MessageAvecInfos(const TResourceString& AMessage) const;
+    QString FInfosIndex;
+};
+
+class TResultatBaseCreationImpossible : public TResultatBaseInfosIndex {
+    ORV_CLASSE(TResultatBaseCreationImpossible, TResultatBaseInfosIndex)
+public:
+    using TResultatBaseInfosIndex::TResultatBaseInfosIndex;
+    QString GetMessage() override { return MessageAvecInfos(ResultatBase_RS_CreationImpossible); }
+};
+
+class TResultatBaseModificationImpossible : public TResultatBaseInfosIndex {
+    ORV_CLASSE(TResultatBaseModificationImpossible, TResultatBaseInfosIndex)
+public:
+    using TResultatBaseInfosIndex::TResultatBaseInfosIndex;
+    QString GetMessage() override { return MessageAvecInfos(ResultatBase_RS_ModificationImpossible); }
+};
+
+class TResultatBaseSuppressionImpossible : public TResultatBaseOperationTable {
+    ORV_CLASSE(TResultatBaseSuppressionImpossible, TResultatBaseOperationTable)
+public:
+    using TResultatBaseOperationTable::TResultatBaseOperationTable;
+    QString GetMessage() override { return LoadResString(ResultatBase_RS_SuppressionImpossible); }
+};
+
+class TResultatBaseArticleParDefaut : public TResultatBaseOperationTable {
+    ORV_CLASSE(TResultatBaseArticleParDefaut, TResultatBaseOperationTable)
+public:
+    using TResultatBaseOperationTable::TResultatBaseOperationTable;
+    QString GetMessage() override { return LoadResString(ResultatBase_RS_ArticleParDefaut); }
+};
+
+// ---------------------------------------------------------------------------
+// The net table
+
+class TNetXi : public TCustomNetTable, public virtual IPersistanceXi {
+    ORV_CLASSE(TNetXi, TCustomNetTable)
+    ORV_INTERFACES(TCustomNetTable, IPersistanceXi)
+public:
+    // ANetBase owns this object and outlives it. Unless the net base is a copy of a
+    // base, this object becomes the table's delegate until it ends.
+    TNetXi(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable, const QString& ATag,
+           Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion);
+    ~TNetXi() override;
+
+    // Counts the articles to write, then writes the header and the articles.
+    void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    void DebuterEnvoiPartiel() override { FIdentsAEnvoyer.Clear(); }
+    void TerminerEnvoiPartiel() override { FIdentsAEnvoyer.Clear(); }
+    // The articles written while partial sending is on.
+    void AjouterIdentAEnvoyer(uint32_t AIdent) { FIdentsAEnvoyer.Add(AIdent); }
+    const TypeEnsembleCardinal& IdentsAEnvoyer() const { return FIdentsAEnvoyer; }
+
+    void LireEntete(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
+    void LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
+    // Runs the initial articles of the table's class.
+    void ApresLecture(Ref<IResultat>& AErreur) override;
+    void EcrireEntete(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
+    void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
+    QString LibelleAvancement() override { return NomClasseTable(); }
+    int32_t NombreArticlesNet() override { return NombreArticles(); }
+
+    // IPersistanceXi. Refusals raise a TResultatBase… result.
+    uint32_t AjouterArticle(void* ARecord) override;
+    void ModifierArticle(uint32_t ANumero, const void* ARecord) override;
+    // The before-hook's exception goes on once the deletion is done.
+    void SupprimerArticle(uint32_t ANumero) override;
+    QString NomTable() override { return Nom(); }
+
+    // Hooks around every change through the delegate; ARecord is the new record, or
+    // for a deletion the stored one (nil when there is none).
+    virtual void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) {
+        (void)AOperation, (void)ANumero, (void)ARecord;
+    }
+    virtual void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) {
+        (void)AOperation, (void)ANumero;
+    }
+    // One net record from or to the stream; any failure raises EExceptionLectureFichier
+    // or EExceptionEcritureFichier.
+    virtual void LireArticleFlux(IFormatter* AFormatter, TConteneurParametre* AConteneur);
+    virtual void EcrireArticleFlux(IFormatter* AFormatter, TConteneurParametre* AConteneur);
+    // A table whose options ask for AvecConversionNet reads and writes its net record here.
+    virtual void LireArticleNet(IFormatter* AFormatter, TConteneurParametre* AConteneur) {
+        (void)AFormatter, (void)AConteneur;
+    }
+    virtual void EcrireArticleNet(IFormatter* AFormatter, TConteneurParametre* AConteneur) {
+        (void)AFormatter, (void)AConteneur;
+    }
+    // Called once for every successful change through the delegate.
+    virtual void EnregistrerCommandeModification(int32_t AOperation, uint32_t ANumero) {
+        (void)AOperation, (void)ANumero;
+    }
+    virtual QString MessageArticleInexistant();
+
+    TXiClientServeur_* Table() const { return FTable; }
+    TBaseXi* Base() const { return FBase; }
+    // 0 without table.
+    int32_t NombreArticles() const { return FTable ? FTable->NombreArticles() : 0; }
+    // Empty without table.
+    QString NomClasseTable() const { return FTable ? FTable->ClassName() : QString(); }
+    // The count the header announces (set by Serialiser, or read).
+    uint32_t NombreArticlesEntete() const { return FNombreArticles; }
+    // Not owned.
+    void SetConvertisseurs(TDictionnaireConvertisseurs* AConvertisseurs) {
+        FConvertisseurs = AConvertisseurs;
+    }
+    TDictionnaireConvertisseurs* Convertisseurs() const { return FConvertisseurs; }
+    bool EstDelegue() const { return FDelegue; }
+
+protected:
+    // ATampon: a record buffer of the table, reused from one article to the next.
+    // Each error of the article is added to AErreurs, the data's error.
+    void LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& AErreurs);
+    // False when nothing was written (not an article).
+    bool EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResultat>& AErreur);
+
+private:
+    void Signaler();
+    QString TexteRefus() const;
+
+    TypeEnsembleCardinal FIdentsAEnvoyer;
+    uint32_t FNombreArticles = 0;
+    TXiClientServeur_* FTable;
+    TBaseXi* FBase;
+    Ref<ISignalModificationNetXi> FSignal;
+    TDictionnaireConvertisseurs* FConvertisseurs = nullptr;
+    bool FDelegue = false;
+};
+
+// ---------------------------------------------------------------------------
+// Stand-by delegate of a table without net form: gives automatic idents, writes
+// nothing, raises on refusal.
+
+class TPersistanceBidonPourIdentsAuto : public TObjetInterfacable, public virtual IPersistanceXi {
+    ORV_INTERFACES(TObjetInterfacable, IPersistanceXi)
+public:
+    // Self-freeing: the table's reference keeps it.
+    explicit TPersistanceBidonPourIdentsAuto(TXiClientServeur_* ATable)
+        : TObjetInterfacable(true), FTable(ATable) {}
+
+    uint32_t AjouterArticle(void* ARecord) override;
+    void ModifierArticle(uint32_t ANumero, const void* ARecord) override;
+    void SupprimerArticle(uint32_t ANumero) override;
+    QString NomTable() override;
+
+private:
+    TXiClientServeur_* FTable;
+};
+
+}  // namespace orv
