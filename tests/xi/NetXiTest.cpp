@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "foundation/BinaryFormatter.h"
+#include "foundation/OptionsLibrairies.h"
+#include "xi/BaseXi.h"
+#include "xi/NetXi.h"
+
+using namespace orv;
+
+namespace {
+
+struct TypeSalleNetXi {
+    uint32_t Ident = 0;
+    int32_t Code = 0;
+    int32_t Places = 0;
+};
+ORV_RECORD(TypeSalleNetXi, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Places));
+
+// The net record: the places travel as text.
+struct TypeSalleNet {
+    uint32_t Ident = 0;
+    int32_t Code = 0;
+    QString Nom;
+};
+ORV_RECORD(TypeSalleNet, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom));
+
+class TXiSalle : public TXiClientServeur<TypeSalleNetXi> {
+public:
+    TXiSalle() { ParCode = CreerIndex(true, {"Code"}); }
+    QString ClassName() const override { return QStringLiteral("TXiSalle"); }
+    TIndexComparaison<TypeSalleNetXi>* ParCode;
+};
+
+class TBaseSalles : public TBaseXi {
+public:
+    TBaseSalles() : TBaseXi(0) {}
+    void DeclarerTables() override { Salles = AjouterTable(std::make_unique<TXiSalle>()); }
+    TXiSalle* Salles = nullptr;
+};
+
+// Names the net table gave to a change, in order.
+struct TSignal : TObjetInterfacable, virtual ISignalModificationNetXi {
+    ORV_INTERFACES(TObjetInterfacable, ISignalModificationNetXi)
+public:
+    TSignal() : TObjetInterfacable(true) {}
+    void ArticleModifie(TNetXi* ANetXi) override { Recus << ANetXi->Nom(); }
+    QStringList Recus;
+};
+
+// Writing conversion: a room of 99 places fails. Reading conversion: code -1 drops
+// the article silently, code -2 reports an error, code -3 raises.
+class TNetSalle : public TNetXi {
+public:
+    TNetSalle(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
+              Ref<ISignalModificationNetXi> ASignal = nullptr)
+        : TNetXi(ANetBase, ABase, ATable, u"SALLES"_qs, std::move(ASignal), QByteArray("\x01\x02", 2)) {}
+
+    bool AvecCanary = true;
+    QStringList Journal;
+    bool AvantLeve = false;
+
+    TypeOptionsArticleNet OptionsArticle() override {
+        TypeOptionsArticleNet o;
+        o.AvecCanary = AvecCanary;
+        return o;
+    }
+    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
+        return SerialisateurParametrePourType(TypeInfo<TypeSalleNet>(), sizeof(TypeSalleNet), AOptions);
+    }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool) override {
+        TypeSalleNet net;
+        DepuisFormeNative(SerialisateurArticle(), TypeInfo<TypeSalleNet>(), ANet, &net);
+        if (net.Code == -1) AErreur = NouveauResultat<TErreurAbandonLectureArticle>(u"abandon"_qs);
+        if (net.Code == -2) AErreur = NouveauResultat<TErreur>(u"code douteux"_qs);
+        if (net.Code == -3) throw EExceptionDeserialisationArticle(u"illisible"_qs);
+        auto* a = static_cast<TypeSalleNetXi*>(AArticle);
+        a->Ident = net.Ident;
+        a->Code = net.Code;
+        a->Places = net.Nom.toInt();
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t, bool) override {
+        auto* a = static_cast<const TypeSalleNetXi*>(AArticle);
+        if (a->Places == 99) AErreur = NouveauResultat<TErreur>(u"non convertible"_qs);
+        TypeSalleNet net{a->Ident, a->Code, QString::number(a->Places)};
+        VersFormeNative(SerialisateurArticle(), TypeInfo<TypeSalleNet>(), &net, ANet);
+    }
+    void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void*) override {
+        Journal << u"avant %1 %2"_qs.arg(AOperation).arg(ANumero);
+        if (AvantLeve) throw EConvertError(u"avant"_qs);
+    }
+    void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override {
+        Journal << u"apres %1 %2"_qs.arg(AOperation).arg(ANumero);
+    }
+    void EnregistrerCommandeModification(int32_t AOperation, uint32_t ANumero) override {
+        Journal << u"commande %1 %2"_qs.arg(AOperation).arg(ANumero);
+    }
+};
+
+// A persisted base's answers.
+class TNetBaseEssai : public TObjetInterfacable, public virtual IInfosNetBase {
+    ORV_INTERFACES(TObjetInterfacable, IInfosNetBase)
+public:
+    TNetBaseEssai() : TObjetInterfacable(false) {}
+    TypeVersion GetVersionOrigine() override { return {}; }
+    TypeVersion GetVersionBase() override { return {}; }
+    TypeVersion GetVersionEcriture() override { return {}; }
+    TypeOptionsNetBase GetOptions() override { return Options; }
+    uintptr_t GetNumero() override { return 0; }
+    bool EstEnLectureDeFlux() override { return LectureDeFlux; }
+    TypeOptionsNetBase Options = 0;
+    bool LectureDeFlux = false;
+};
+
+struct TGestionnaireEspion : TGestionnaireArticlesInitiaux {
+    void CreerArticlesInitiaux(bool ASansCreation) override { Modes << ASansCreation; }
+    QList<bool> Modes;
+};
+
+uint32_t Ajouter(TXiSalle* ASalles, int32_t ACode, int32_t APlaces) {
+    TypeSalleNetXi s{0, ACode, APlaces};
+    return ASalles->AjouterArticle(s);
+}
+
+QByteArray Ecrire(TNetXi& ANet) {
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    ANet.Serialiser(&f, TFSComplet::Format());
+    return f.GetStream()->Memoire()->Donnees();
+}
+
+// Reads AOctets into ANet; the messages of every error reported, depth first.
+QStringList Lire(TNetXi& ANet, const QByteArray& AOctets) {
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    f.GetStream()->Memoire()->Charger(AOctets);
+    try {
+        ANet.Deserialiser(&f, TFSComplet::Format());
+    } catch (const EExceptionDeserializationNetDonnee& e) {
+        QStringList l;
+        for (const Ref<IResultat>& r : e.GetResultat()->GetTousLesResultats()) l << r->GetMessage();
+        return l;
+    }
+    return {};
+}
+
+uint32_t Mot(const QByteArray& AOctets, int APosition) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(AOctets[APosition + i]);
+    return v;
+}
+
+QList<int32_t> Places(TXiSalle* ASalles) {
+    QList<int32_t> l;
+    for (uint32_t n : ASalles->Numeros())
+        l << static_cast<const TypeSalleNetXi*>(ASalles->ContenuArticle(ASalles->Article(n)))->Places;
+    return l;
+}
+
+struct NetXiTest : ::testing::Test {
+    std::unique_ptr<TBaseSalles> Base = TBaseXi::Creer<TBaseSalles>();
+    TXiSalle* Salles = Base->Salles;
+    std::unique_ptr<TBaseSalles> Cible = TBaseXi::Creer<TBaseSalles>();
+};
+
+}  // namespace
+
+TEST_F(NetXiTest, AnEmptyTableWritesItsLastIdentAndZeroInEightBytes) {
+    Salles->SetDernierIdent(41);
+    TNetSalle net(nullptr, Base.get(), Salles);
+    const QByteArray octets = Ecrire(net);
+    ASSERT_EQ(octets.size(), 8);
+    EXPECT_EQ(Mot(octets, 0), 41u);
+    EXPECT_EQ(Mot(octets, 4), 0u);
+    EXPECT_EQ(net.NombreArticles(), 0);
+    EXPECT_EQ(net.NomClasseTable(), u"TXiSalle"_qs);
+    EXPECT_EQ(net.Version(), TypeVersion({1, 2}));
+
+    TNetSalle sansTable(nullptr, Base.get(), nullptr);
+    EXPECT_EQ(sansTable.NombreArticles(), 0);
+    EXPECT_TRUE(sansTable.NomClasseTable().isEmpty());
+    EXPECT_EQ(Ecrire(sansTable), QByteArray(8, '\0'));
+}
+
+TEST_F(NetXiTest, AnArticleThatCannotBeConvertedLeavesItsMarkerAloneAndIsReportedOnReading) {
+    TNetSalle net(nullptr, Base.get(), Salles);
+    Ajouter(Salles, 1, 1);
+    Ajouter(Salles, 2, 99);
+    Ajouter(Salles, 3, 3);
+    try {
+        Ecrire(net);
+        FAIL() << "the failed article is reported";
+    } catch (const EExceptionSerializationNetDonnee& e) {
+        QStringList l;
+        for (const Ref<IResultat>& r : e.GetResultat()->GetTousLesResultats()) l << r->GetMessage();
+        EXPECT_EQ(l, (QStringList{u"Erreur écriture données de la table SALLES"_qs, u"non convertible"_qs}));
+    }
+    // Written again into a stream kept whatever the outcome.
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    EXPECT_THROW(net.Serialiser(&f, TFSComplet::Format()), EExceptionSerializationNetDonnee);
+    const QByteArray octets = f.GetStream()->Memoire()->Donnees();
+    // Header, "ArTi" + record (4 + 4 + 4 + 1), "AnEc", "ArTi" + record.
+    ASSERT_EQ(octets.size(), 8 + 4 + 13 + 4 + 4 + 13);
+    EXPECT_EQ(Mot(octets, 0), 3u);
+    EXPECT_EQ(Mot(octets, 4), 3u);
+    EXPECT_EQ(octets.mid(8, 4), QByteArray("ArTi"));
+    EXPECT_EQ(Mot(octets, 12), 1u);  // the first record's ident
+    EXPECT_EQ(octets.mid(25, 4), QByteArray("AnEc"));
+    EXPECT_EQ(octets.mid(29, 4), QByteArray("ArTi"));
+    EXPECT_EQ(Mot(octets, 33), 3u);
+
+    TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
+    EXPECT_EQ(Lire(lue, octets),
+              (QStringList{u"LireDonnee SALLES : Erreur chargement"_qs, u"SALLES - Article non écrit"_qs}));
+    EXPECT_EQ(Places(Cible->Salles), (QList<int32_t>{1, 3}));
+}
+
+TEST_F(NetXiTest, AForeignMarkerStopsTheReadingWithTheCanaryMessage) {
+    TNetSalle net(nullptr, Base.get(), Salles);
+    Ajouter(Salles, 1, 1);
+    QByteArray octets = Ecrire(net);
+    octets[8] = 'X';
+    TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
+    try {
+        Lire(lue, octets);
+        FAIL() << "no exception";
+    } catch (const EExceptionLectureFichier& e) {
+        EXPECT_EQ(e.Message(), u"SALLES - Canary article non vérifié (décalage ?)"_qs);
+    }
+    // A stream cut inside the header.
+    TNetSalle courte(nullptr, Cible.get(), Cible->Salles);
+    try {
+        Lire(courte, octets.left(5));
+        FAIL() << "no exception";
+    } catch (const EExceptionLectureStream& e) {
+        EXPECT_EQ(e.Message(), u"SALLES : Erreur lecture entête"_qs);
+    }
+}
+
+TEST_F(NetXiTest, ReadingRaisesTheLastIdentAndTheNextCreationFollowsIt) {
+    TNetSalle net(nullptr, Base.get(), Salles);
+    Ajouter(Salles, 1, 1);
+    Ajouter(Salles, 2, 2);
+    QByteArray octets = Ecrire(net);
+    octets[0] = 0;  // a header that lags behind its articles
+    TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
+    EXPECT_TRUE(Lire(lue, octets).isEmpty());
+    EXPECT_EQ(Cible->Salles->DernierIdent(), 2u);
+    EXPECT_EQ(Cible->Salles->IdentParNumero(Ajouter(Cible->Salles, 3, 3)), 3u);
+}
+
+TEST_F(NetXiTest, ReadingReportsConversionAndCreationErrorsAndGoesOn) {
+    struct Cas {
+        int32_t Code;
+        uint32_t Ident;
+        QStringList Messages;  // after the heading of the data
+        QList<int32_t> Places;
+        bool CodeDejaPris = false;  // the target already holds the code (9 places)
+    };
+    const QString titreConversion = u"LireArticle SALLES : Erreur de convertion"_qs;
+    const Cas cas[] = {
+        {-1, 5, {}, {1}},                                                          // dropped silently
+        {-2, 5, {titreConversion, u"code douteux"_qs}, {1, 24}},                   // reported, kept
+        {-3, 5, {titreConversion, u"illisible"_qs}, {1}},                          // reported, dropped
+        {8, 5, {u"LireArticle SALLES : Erreur de création - "_qs}, {9, 1}, true},  // unique code
+        {7, 0, {u"LireArticle SALLES : Ident = 0"_qs}, {1}},
+    };
+    for (const Cas& c : cas) {
+        auto base = TBaseXi::Creer<TBaseSalles>();
+        TNetSalle net(nullptr, base.get(), base->Salles);
+        Ajouter(base->Salles, 1, 1);
+        const uint32_t n = Ajouter(base->Salles, 2, 24);
+        TypeSalleNetXi autre{c.Ident, c.Code, 24};
+        ASSERT_TRUE(base->Salles->ModifierArticleSansControle(n, autre));
+        const QByteArray octets = Ecrire(net);
+
+        auto cible = TBaseXi::Creer<TBaseSalles>();
+        if (c.CodeDejaPris) {
+            cible->Salles->SetDernierIdent(100);
+            Ajouter(cible->Salles, c.Code, 9);
+        }
+        TNetSalle lue(nullptr, cible.get(), cible->Salles);
+        QStringList attendus = c.Messages;
+        if (!attendus.isEmpty()) attendus.prepend(u"LireDonnee SALLES : Erreur chargement"_qs);
+        QStringList messages = Lire(lue, octets);
+        // The refusing index names itself after the heading.
+        if (c.CodeDejaPris && messages.size() == 2 && messages[1].startsWith(attendus[1]))
+            messages[1] = attendus[1];
+        EXPECT_EQ(messages, attendus) << c.Code;
+        EXPECT_EQ(Places(cible->Salles), c.Places) << c.Code;
+    }
+}
+
+TEST_F(NetXiTest, ARefusalOfAUniqueIndexIsACancellationNamingTheIndexAndTheTableUnderDebug) {
+    auto signal = Ref<ISignalModificationNetXi>(static_cast<ISignalModificationNetXi*>(Creer<TSignal>()));
+    TNetSalle net(nullptr, Base.get(), Salles, signal);
+    ASSERT_TRUE(net.EstDelegue());
+    EXPECT_EQ(Salles->GetPersistance().get(), static_cast<IPersistanceXi*>(&net));
+
+    TypeSalleNetXi s{0, 4, 1};
+    const uint32_t n = Salles->AjouterArticle(s);
+    EXPECT_EQ(s.Ident, 1u);  // copied back
+    EXPECT_EQ(Salles->DernierIdent(), 1u);
+    EXPECT_EQ(net.Journal, (QStringList{u"avant 0 0"_qs, u"commande 0 1"_qs, u"apres 0 1"_qs}));
+    EXPECT_EQ(dynamic_cast<TSignal*>(signal.get())->Recus, QStringList{u"SALLES"_qs});
+
+    const bool debug = OptionsLibrairies.debug;
+    for (bool avecDebug : {false, true}) {
+        OptionsLibrairies.debug = avecDebug;
+        TypeSalleNetXi doublon{0, 4, 2};
+        try {
+            Salles->AjouterArticle(doublon);
+            FAIL() << "no refusal";
+        } catch (const EResultatAnnulation& e) {
+            auto* r = dynamic_cast<TResultatBaseCreationImpossible*>(e.GetResultat().get());
+            ASSERT_NE(r, nullptr);
+            EXPECT_TRUE(r->EstAnnulation());
+            EXPECT_EQ(r->NetXi(), &net);
+            EXPECT_FALSE(r->InfosIndex().isEmpty());
+            const QString attendu = u"Cet article existe déjà"_qs;
+            if (avecDebug)
+                EXPECT_EQ(e.Message(), attendu + u": "_qs + r->InfosIndex() + u" (SALLES)"_qs);
+            else
+                EXPECT_EQ(e.Message(), attendu);
+        }
+    }
+    OptionsLibrairies.debug = debug;
+    EXPECT_EQ(Salles->DernierIdent(), 1u);
+    EXPECT_EQ(Salles->NombreArticles(), 1);
+
+    // A modification refused by the same index.
+    Ajouter(Salles, 5, 2);
+    TypeSalleNetXi conflit{2, 4, 2};
+    try {
+        Salles->ModifierArticle(2, conflit);
+        FAIL() << "no refusal";
+    } catch (const EResultatAnnulation& e) {
+        EXPECT_TRUE(dynamic_cast<TResultatBaseModificationImpossible*>(e.GetResultat().get()));
+    }
+    (void)n;
+}
+
+TEST_F(NetXiTest, ADeletionWhoseBeforeHookRaisesStillDeletesThenTheExceptionGoesOn) {
+    TNetSalle net(nullptr, Base.get(), Salles);
+    const uint32_t n = Ajouter(Salles, 1, 1);
+    net.Journal.clear();
+    net.AvantLeve = true;
+    EXPECT_THROW(Salles->SupprimerArticle(n), EConvertError);
+    EXPECT_FALSE(Salles->ArticleExiste(n));
+    EXPECT_EQ(net.Journal, (QStringList{u"avant 2 1"_qs, u"commande 2 1"_qs, u"apres 2 1"_qs}));
+}
+
+TEST_F(NetXiTest, TheDelegateIsLeftAloneForACopyOfABaseAndRemovedAtTheEnd) {
+    TNetBaseEssai copie;
+    copie.Options = cOptionNetBaseCopie;
+    {
+        TNetSalle net(&copie, Base.get(), Salles);
+        EXPECT_FALSE(net.EstDelegue());
+        EXPECT_FALSE(Salles->GetPersistance());
+    }
+    {
+        TNetSalle net(nullptr, Base.get(), Salles);
+        EXPECT_TRUE(Salles->GetPersistance());
+    }
+    EXPECT_FALSE(Salles->GetPersistance());
+}
+
+TEST_F(NetXiTest, AfterReadingTheInitialArticlesRunInTheNetBasesMode) {
+    auto* espion = Creer<TGestionnaireEspion>();
+    Cible->DeclarerGestionnaireArticlesInitiaux(typeid(TXiSalle), Ref<IGestionnaireArticlesInitiaux>(espion));
+    TNetSalle net(nullptr, Base.get(), Salles);
+    const QByteArray octets = Ecrire(net);
+    TNetBaseEssai netBase;
+    for (bool flux : {false, true}) {
+        netBase.LectureDeFlux = flux;
+        TNetSalle lue(&netBase, Cible.get(), Cible->Salles);
+        EXPECT_TRUE(Lire(lue, octets).isEmpty());
+    }
+    EXPECT_EQ(espion->Modes, (QList<bool>{false, true}));
+}
+
+TEST_F(NetXiTest, PartialSendingWritesTheArticlesOfItsIdentsThatStillExist) {
+    TNetSalle net(nullptr, Base.get(), Salles);
+    for (int i = 1; i <= 4; ++i) Ajouter(Salles, i, i);
+    net.SetEnvoiPartiel(true);
+    net.AjouterIdentAEnvoyer(3);
+    net.AjouterIdentAEnvoyer(1);
+    net.AjouterIdentAEnvoyer(9);  // no such article
+    const QByteArray octets = Ecrire(net);
+    EXPECT_EQ(Mot(octets, 4), 2u);
+    TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
+    EXPECT_TRUE(Lire(lue, octets).isEmpty());
+    EXPECT_EQ(Places(Cible->Salles), (QList<int32_t>{1, 3}));
+    net.SetEnvoiPartiel(false);
+    EXPECT_EQ(net.IdentsAEnvoyer().Count(), 0);
+}
+
+TEST_F(NetXiTest, ManyArticlesRoundTrip) {
+    for (int i = 1; i <= 5000; ++i) Ajouter(Salles, i, i * 10);
+    Salles->SupprimerArticle(10);
+    TNetSalle net(nullptr, Base.get(), Salles);
+    const QByteArray octets = Ecrire(net);
+
+    TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
+    EXPECT_TRUE(Lire(lue, octets).isEmpty());
+    EXPECT_EQ(Places(Cible->Salles), Places(Salles));
+    EXPECT_EQ(Cible->Salles->DernierIdent(), 5000u);
+    EXPECT_EQ(Cible->Salles->NumeroParIdent(10), 0u);
+    EXPECT_EQ(lue.NombreArticlesEntete(), 4999u);
+}
+
+TEST_F(NetXiTest, ATableWithoutMarkersReadsAnOlderStreamWithoutThem) {
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    for (uint32_t v : {7u, 1u, 7u, 3u}) f.WriteCardinal(v);  // header, then ident 7 and code 3
+    f.WriteString(u"45"_qs);
+    TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
+    lue.AvecCanary = false;
+    EXPECT_TRUE(Lire(lue, f.GetStream()->Memoire()->Donnees()).isEmpty());
+    EXPECT_EQ(Places(Cible->Salles), QList<int32_t>{45});
+    EXPECT_EQ(Cible->Salles->IdentParNumero(1), 7u);
+}
+
+TEST(PersistanceBidonPourIdentsAuto, GivesIdentsAndRaisesOnRefusal) {
+    auto base = TBaseXi::Creer<TBaseSalles>();
+    TXiSalle* salles = base->Salles;
+    salles->SetPersistance(
+        Ref<IPersistanceXi>(static_cast<IPersistanceXi*>(Creer<TPersistanceBidonPourIdentsAuto>(salles))));
+    EXPECT_EQ(salles->GetPersistance()->NomTable(), u"TXiSalle_tmp"_qs);
+    TypeSalleNetXi s{0, 1, 1};
+    const uint32_t n = salles->AjouterArticle(s);
+    EXPECT_EQ(salles->IdentParNumero(n), 1u);
+    TypeSalleNetXi doublon{0, 1, 2};
+    EXPECT_THROW(salles->AjouterArticle(doublon), EExceptionCreationImpossible);
+    EXPECT_EQ(salles->DernierIdent(), 1u);
+    TypeSalleNetXi autre = s;
+    autre.Places = 3;
+    salles->ModifierArticle(n, autre);
+    EXPECT_EQ(Places(salles), QList<int32_t>{3});
+    salles->SupprimerArticle(n);
+    EXPECT_EQ(salles->NombreArticles(), 0);
+    EXPECT_THROW(salles->GetPersistance()->SupprimerArticle(n), EExceptionArticleInexistant);
+}
