@@ -90,11 +90,15 @@ void TResultatBaseInfosIndex::Deserialiser(IFormatter* AFormatter, TypeClasseFor
     AFormatter->ReadString(FInfosIndex);
 }
 
+QString TResultatBaseOperationTable::NomNetXi(TNetXi* ANetXi) {
+    return ANetXi->Nom();
+}
+
 QString TResultatBaseInfosIndex::MessageAvecInfos(const TResourceString& AMessage) const {
     QString message = LoadResString(AMessage);
     if (!FInfosIndex.isEmpty() && OptionsLibrairies.debug)
         message += Format(LoadResString(ResultatBase_RS_InfosIndex),
-                          {FInfosIndex, FNetXi ? FNetXi->Nom() : QStringLiteral("???")});
+                          {FInfosIndex, FNetXi ? FNomTable : QStringLiteral("???")});
     return message;
 }
 
@@ -157,8 +161,9 @@ void TNetXi::EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
     auto ecrire = [&](uint32_t n) {
         Ref<IResultat> erreur;
         if (EcrireArticle(AFormatter, n, erreur)) ++ecrits;
-        AjouterResultatAErreurFmt(erreur.get(), AErreur, LoadResString(NetXi_RS_ErreurEcritureDonnees),
-                                  {Nom()});
+        if (erreur)
+            AjouterResultatAErreurFmt(erreur.get(), AErreur, LoadResString(NetXi_RS_ErreurEcritureDonnees),
+                                      {Nom()});
     };
     if (GetEnvoiPartiel()) {
         for (uint32_t ident : FIdentsAEnvoyer)
@@ -357,12 +362,13 @@ void TNetXi::SupprimerArticle(uint32_t ANumero) {
 // TPersistanceBidonPourIdentsAuto
 
 uint32_t TPersistanceBidonPourIdentsAuto::AjouterArticle(void* ARecord) {
-    FTable->FixerIdentDeContenu(ARecord, FTable->ProchainIdent());
+    // The counter moves only once the insertion is done, so that a transaction level
+    // the insertion opens saves the counter from before.
+    const uint32_t ident = FTable->DernierIdent() + 1;
+    FTable->FixerIdentDeContenu(ARecord, ident);
     const uint32_t n = FTable->Inserer(ARecord);
-    if (n == 0) {
-        FTable->SetDernierIdent(FTable->DernierIdent() - 1);
-        throw EExceptionCreationImpossible(FTable);
-    }
+    if (n == 0) throw EExceptionCreationImpossible(FTable);
+    FTable->SetDernierIdent(ident);
     return n;
 }
 

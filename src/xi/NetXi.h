@@ -96,17 +96,23 @@ public:
     explicit TResultatBase(bool ALibererAZero = true) : TErreur_(ALibererAZero) {}
 };
 
-// The table is not serialised: a result read back names none.
+// The table is not serialised: a result read back names none. Its name is kept, so
+// that the message stays right once the table is gone.
 class TResultatBaseOperationTable : public TResultatBase {
     ORV_CLASSE(TResultatBaseOperationTable, TResultatBase)
 public:
     explicit TResultatBaseOperationTable(bool ALibererAZero = true) : TResultatBase(ALibererAZero) {}
     explicit TResultatBaseOperationTable(TNetXi* ANetXi, bool ALibererAZero = true)
-        : TResultatBase(ALibererAZero), FNetXi(ANetXi) {}
+        : TResultatBase(ALibererAZero), FNetXi(ANetXi) {
+        if (ANetXi) FNomTable = NomNetXi(ANetXi);
+    }
+    // Valid while the net table lives.
     TNetXi* NetXi() const { return FNetXi; }
 
 protected:
+    static QString NomNetXi(TNetXi* ANetXi);
     TNetXi* FNetXi = nullptr;  // not owned
+    QString FNomTable;
 };
 
 class TResultatBaseArticleInexistant : public TResultatBaseOperationTable,

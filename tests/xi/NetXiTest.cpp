@@ -431,6 +431,13 @@ TEST(PersistanceBidonPourIdentsAuto, GivesIdentsAndRaisesOnRefusal) {
     TypeSalleNetXi doublon{0, 1, 2};
     EXPECT_THROW(salles->AjouterArticle(doublon), EExceptionCreationImpossible);
     EXPECT_EQ(salles->DernierIdent(), 1u);
+    // A rolled back creation gives its ident back.
+    salles->DebuterTransaction();
+    TypeSalleNetXi annulee{0, 5, 5};
+    salles->AjouterArticle(annulee);
+    EXPECT_EQ(salles->DernierIdent(), 2u);
+    salles->AnnulerTransaction();
+    EXPECT_EQ(salles->DernierIdent(), 1u);
     TypeSalleNetXi autre = s;
     autre.Places = 3;
     salles->ModifierArticle(n, autre);
