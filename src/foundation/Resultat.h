@@ -143,6 +143,17 @@ Ref<IResultat> NouveauResultat(Args&&... args) {
     return Ref<IResultat>(static_cast<IResultat*>(Creer<R>(std::forward<Args>(args)...)));
 }
 
+// A new error with that message, held.
+inline Ref<IErreur> NouvelleErreur(const QString& AMessage) {
+    return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(AMessage)));
+}
+
+// The message of any exception: ours carry their own, others their what().
+inline QString MessageDe(const std::exception& e) {
+    if (const auto* x = dynamic_cast<const Exception*>(&e)) return x->Message();
+    return QString::fromUtf8(e.what());
+}
+
 // ---------------------------------------------------------------------------
 // Serialisable exceptions
 
@@ -273,10 +284,14 @@ public:
     TypeCauseAbandonLecture Cause() const { return FCause; }
     const QString& Titre() const { return FTitre; }
     void SetTitre(QString titre) { FTitre = std::move(titre); }
+    // The longer explanation shown under the message.
+    const QString& TexteDetail() const { return FTexteDetail; }
+    void SetTexteDetail(QString texte) { FTexteDetail = std::move(texte); }
 
 private:
     TypeCauseAbandonLecture FCause = TypeCauseAbandonLecture::PasDErreur;
     QString FTitre;
+    QString FTexteDetail;
 };
 
 class EExceptionArretServeurNecessaire : public EExceptionNet, public virtual IArretServeurNecessaire {

@@ -18,9 +18,6 @@ namespace orv {
 
 namespace {
 
-Ref<IErreur> NouvelleErreur(const QString& AMessage) {
-    return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(AMessage)));
-}
 
 // The file-name part of the path without its extension (not trimmed).
 QString NomDe(const QString& AChemin) {

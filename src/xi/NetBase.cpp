@@ -7,19 +7,13 @@
 #include "foundation/InformationApplication.h"
 #include "foundation/JournauxEvenements.h"
 #include "foundation/RegistreParametres.h"
+#include "xi/NetXi.h"
 
 namespace orv {
 
 namespace {
 
-Ref<IErreur> NouvelleErreur(const QString& AMessage) {
-    return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(AMessage)));
-}
 
-QString MessageDe(const std::exception& e) {
-    if (const auto* ex = dynamic_cast<const Exception*>(&e)) return ex->Message();
-    return QString::fromLocal8Bit(e.what());
-}
 
 }  // namespace
 
@@ -63,8 +57,11 @@ TNetBase::~TNetBase() {
     if (FBaseXi && !Option(onb_Copie)) TSetupBaseXi::SetProxiesServices(*FBaseXi, nullptr);
     FProxiesLocaux.reset();
     FProxiesDistants.reset();
+    FConvertisseurs.reset();
     if (FVerificateur) TSingletonVerifiables::Enlever(static_cast<IVerifiable*>(FVerificateur.get()));
+    ViderNetDonnees();
     FVerificateur.reset();
+    FNotifiantReseau.reset();
     FBaseXi = nullptr;
     // Handlers may still look at the base: the event goes out before the manager ends.
     try {
@@ -99,7 +96,10 @@ void TNetBase::ActiverOption(int32_t AOption) {
     if (AOption < 0 || AOption >= NombreOptionsNetBase)
         throw ERangeError(NetBase_RS_OptionInvalide, {AOption});
     if (Option(AOption)) return;
+    for (TNetXi* t : FNetTables) t->OptionActivee(AOption);
     FOptions |= 1u << AOption;
+    if (AOption == onb_EnvoiPartiel)
+        if (auto* envoi = dynamic_cast<INetEnvoiPartiel*>(FFichier.get())) envoi->DebuterEnvoiPartiel();
 }
 
 void TNetBase::DesactiverOption(int32_t AOption) {
@@ -107,6 +107,9 @@ void TNetBase::DesactiverOption(int32_t AOption) {
         throw ERangeError(NetBase_RS_OptionInvalide, {AOption});
     if (!Option(AOption)) return;
     FOptions &= ~(1u << AOption);
+    if (AOption == onb_EnvoiPartiel)
+        if (auto* envoi = dynamic_cast<INetEnvoiPartiel*>(FFichier.get())) envoi->TerminerEnvoiPartiel();
+    for (TNetXi* t : FNetTables) t->OptionDesactivee(AOption);
 }
 
 // --- versions and identity ---
@@ -125,12 +128,13 @@ void TNetBase::SetVersion(const TypeVersion& AVersion, bool AAussiOrigine) {
     if (!FVersionBase.Numeros.isEmpty() && FVersionBase < TypeVersion(AVersion, 2)) RenouvelerIdentifiant();
     FVersionBase = AVersion;
     if (AAussiOrigine) FVersionOrigine = AVersion;
-    const TypeVersion ecriture = GetVersionEcriture();
-    FConversionEnCours = !FVersionBase.Numeros.isEmpty() && FVersionBase != ecriture;
+    if (!FVersionBase.Numeros.isEmpty() && FVersionBase != GetVersionEcriture() && !FConvertisseurs)
+        FConvertisseurs = std::make_unique<TDictionnaireConvertisseurs>();
     InstancierSelonVersion();
 }
 
 void TNetBase::InstancierSelonVersion() {
+    ViderNetDonnees();
     if (FVersionBase.Numeros.isEmpty()) {
         FVersionOrigine = TypeVersion();
         return;
@@ -291,11 +295,13 @@ int32_t TNetBase::TesterFichierOuvert(int32_t& ACode, TypeVersion& AVersion, uin
 bool TNetBase::CommencerTraitement() {
     if (FEnTraitement) return false;
     FEnTraitement = true;
+    if (FNotifiantReseau) FNotifiantReseau->DebuterCollecte();
     return true;
 }
 
 void TNetBase::TerminerTraitement() {
     FEnTraitement = false;
+    if (FNotifiantReseau) FNotifiantReseau->TerminerCollecte();
     if (!FFichier || !FFichier->EcrituresEnAttente()) return;
     try {
         FFichier->Flush();
@@ -312,28 +318,86 @@ void TNetBase::TerminerTraitement() {
     }
 }
 
-// --- writing (scheduled tasks) ---
+// --- network data ---
 
-void TNetBase::EcrireBase(TStream* AFlux, Ref<IErreur>& AResultat) {
-    AResultat = nullptr;
-    DesactiverOption(onb_Conversion);
-    const bool versFichier = AFlux == nullptr;
-    if (versFichier) ActiverOption(onb_Ecriture);
-    try {
-        if (!FFichier)
-            AResultat = NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureBase));
-        else if (Ref<IErreur> e = FFichier->EcrireBase(this, AFlux)) {
-            AResultat = NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureBase));
-            AResultat->AjouterResultat(e.get());
-        }
-    } catch (const std::exception& e) {
-        AResultat = NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureBase));
-        AResultat->AjouterResultat(NouvelleErreur(MessageDe(e)).get());
+void TNetBase::AjouterNetDonnee(TCustomNetDonnee* ADonnee) {
+    if (!ADonnee) return;
+    auto* ancienne = static_cast<TCustomNetDonnee*>(FNetDonnees.GetValeur(ADonnee->Nom()));
+    if (ancienne == ADonnee) return;
+    // The map does not free a value it replaces: the former datum of that name goes here,
+    // and with it its place among the tables.
+    if (ancienne) {
+        OublierNetDonnee(ancienne);
+        FNetDonnees.SetValeur(ADonnee->Nom(), ADonnee);
+        TObjetInterfacable* a = ancienne;
+        TObjetInterfacable::Liberer(a);
+    } else {
+        FNetDonnees.SetValeur(ADonnee->Nom(), ADonnee);
     }
-    if (versFichier) DesactiverOption(onb_Ecriture);
-    if (AResultat || !versFichier) return;
-    if (FSession && !Option(onb_SansNotificationSession)) FSession->ApresEcriture();
-    if (FGestionSquelette && FEcritureCommandes) FGestionSquelette->RafraichirSquelette(this);
+    if (auto* table = dynamic_cast<TNetXi*>(ADonnee)) FNetTables.push_back(table);
+}
+
+void TNetBase::OublierNetDonnee(TCustomNetDonnee* ADonnee) {
+    if (auto* table = dynamic_cast<TNetXi*>(ADonnee)) std::erase(FNetTables, table);
+}
+
+void TNetBase::DeclarerNetDonnee(TCustomNetDonnee* ADonnee) {
+    AjouterNetDonnee(ADonnee);
+    if (FFichier && ADonnee) FFichier->DeclarerNetDonnee(ADonnee);
+}
+
+TCustomNetDonnee* TNetBase::GetNetDonneeParNom(const QString& ANomDonnee) {
+    const QString nom = FTraducteurNoms ? FTraducteurNoms->Traduire(ANomDonnee, FVersionOrigine) : ANomDonnee;
+    return static_cast<TCustomNetDonnee*>(FNetDonnees.GetValeur(nom));
+}
+
+TNetXi* TNetBase::GetNetTableParNom(const QString& ANomTable) {
+    const QString nom = FTraducteurNoms ? FTraducteurNoms->Traduire(ANomTable, FVersionOrigine) : ANomTable;
+    for (TNetXi* t : FNetTables)
+        if (t->Nom() == nom) return t;
+    return nullptr;
+}
+
+void TNetBase::ViderNetDonnees() {
+    FNetTables.clear();
+    FNetDonnees.Vider();
+}
+
+void TNetBase::ReinitialiserNetTables() {
+    for (TNetXi* t : FNetTables) t->Reinitialiser();
+}
+
+TNetXi* TNetBase::InstancierNetTable(const TInstanciateurNetXi& AInstanciateur, std::type_index AClasseTable,
+                                     const TypeVersion& AVersionMinimale, const QString& AInfo) {
+    TXiClientServeur_* table = FBaseXi ? FBaseXi->GetTableFromType(AClasseTable) : nullptr;
+    if (AInstanciateur && !(FVersionBase < AVersionMinimale)) {
+        TNetXi* net =
+            AInstanciateur(this, FVersionBase, FVersionOrigine, FSession.get(), AInfo, table, FBaseXi);
+        if (!net) return nullptr;
+        net->SetConvertisseurs(FConvertisseurs.get());
+        DeclarerNetDonnee(net);
+        return net;
+    }
+    // A copy object shares its source's tables: their persistence stays the source's.
+    if (table && !Option(onb_Copie))
+        table->SetPersistance(Ref<IPersistanceXi>(Creer<TPersistanceBidonPourIdentsAuto>(table)));
+    return nullptr;
+}
+
+void TNetBase::SauverCourants() {
+    for (TNetXi* t : FNetTables)
+        if (TGestionCourant_* g = GetGestionCourant(t->Table())) g->Sauver();
+}
+
+void TNetBase::RestaurerCourants() {
+    for (TNetXi* t : FNetTables)
+        if (TGestionCourant_* g = GetGestionCourant(t->Table())) g->Restaurer();
+}
+
+void TNetBase::CreerNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
+                                    uint32_t AAutorisationsSpeciales) {
+    FNotifiantReseau =
+        std::make_unique<TNetNotifiantReseau>(ASeuil, ANbNotifications, AAutorisationsSpeciales);
 }
 
 // --- unloading ---
@@ -484,28 +548,122 @@ IFichierNetBaseTaches* TNetBase::FichierNetBaseTaches() {
 }
 
 // ---------------------------------------------------------------------------
-// The stand-in container: marker, version (count then numbers), identity, data count.
-
-namespace {
-
-void EcrireEntete(IFormatter* AFormatter, TNetBase* ABase) {
-    const TypeVersion version = ABase->GetVersionBase();
-    AFormatter->WriteString(TFichierNetBaseConteneur::Marqueur());
-    AFormatter->WriteInteger(int32_t(version.Numeros.size()));
-    for (char n : version.Numeros) AFormatter->WriteByte(uint8_t(n));
-    AFormatter->WriteString(ABase->GetIdentifiantBase());
-    AFormatter->WriteInteger(0);  // network data: none yet
-}
-
-}  // namespace
+// The stand-in container: marker, version (count then numbers), identity, data count,
+// then for each datum its name, the 64-bit size of its block and the block.
 
 const QString& TFichierNetBaseConteneur::Marqueur() {
     static const QString m = QStringLiteral("ORVNETBASE");
     return m;
 }
 
-TFichierNetBaseConteneur::TFichierNetBaseConteneur() : TObjetInterfacable(true) {}
-TFichierNetBaseConteneur::~TFichierNetBaseConteneur() = default;
+TFichierNetBaseConteneur::TFichierNetBaseConteneur()
+    : TObjetInterfacable(true), FSimple(CreerPossede<TFichierNetBaseSimple>(QString())) {}
+
+TFichierNetBaseConteneur::~TFichierNetBaseConteneur() {
+    for (TCustomNetDonnee* d : FDonnees) d->OnDelete().Remove({this, &TFichierNetBaseConteneur::Oublier});
+}
+
+void TFichierNetBaseConteneur::DeclarerNetDonnee(TCustomNetDonnee* ADonnee) {
+    if (!ADonnee || std::find(FDonnees.begin(), FDonnees.end(), ADonnee) != FDonnees.end()) return;
+    FDonnees.push_back(ADonnee);
+    ADonnee->OnDelete().Add({this, &TFichierNetBaseConteneur::Oublier});
+}
+
+void TFichierNetBaseConteneur::Oublier(TCustomNetDonnee* ADonnee) {
+    std::erase(FDonnees, ADonnee);
+}
+
+void TFichierNetBaseConteneur::Ecrire(IFormatter* AFormatter, TNetBase* ABase) {
+    const TypeVersion version = ABase->GetVersionBase();
+    AFormatter->WriteString(Marqueur());
+    AFormatter->WriteInteger(int32_t(version.Numeros.size()));
+    for (char n : version.Numeros) AFormatter->WriteByte(uint8_t(n));
+    AFormatter->WriteString(ABase->GetIdentifiantBase());
+    AFormatter->WriteInteger(int32_t(FDonnees.size()));
+    TStream* flux = AFormatter->GetStream();
+    for (TCustomNetDonnee* d : FDonnees) {
+        AFormatter->WriteString(d->Nom());
+        const int64_t positionTaille = flux->Position();
+        int64_t taille = 0;
+        flux->Write(&taille, sizeof taille);
+        d->Serialiser(AFormatter, TFSComplet::Format());
+        const int64_t fin = flux->Position();
+        taille = fin - positionTaille - int64_t(sizeof taille);
+        flux->SetPosition(positionTaille);
+        flux->Write(&taille, sizeof taille);
+        flux->SetPosition(fin);
+    }
+}
+
+Ref<IErreur> TFichierNetBaseConteneur::LireBase(TNetBase* ABase, TypeListeString& AClassesTables) {
+    TFichierReseau* fichier = GetFichierReseau();
+    if (!fichier)
+        throw EExceptionLectureFichier(
+            Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant))));
+    IFormatter* fmt = fichier->Formatter();
+    TStream* flux = fmt->GetStream();
+    flux->SetPosition(0);
+    const auto invalide = [] {
+        throw EExceptionFormatFichierInconnu(
+            Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_FichierInvalide))));
+    };
+    QString marqueur, identifiant;
+    int32_t n = 0;
+    if (fmt->ReadString(marqueur) < 0 || marqueur != Marqueur()) invalide();
+    if (fmt->ReadInteger(n) < 0 || n < 0 || n > 255) invalide();
+    for (int32_t i = 0; i < n; ++i) {
+        uint8_t o = 0;
+        if (fmt->ReadByte(o) < 0) invalide();
+    }
+    if (fmt->ReadString(identifiant) < 0 || fmt->ReadInteger(n) < 0 || n < 0) invalide();
+    ABase->SetIdentifiantBase(identifiant);
+
+    Ref<IErreur> erreur;
+    const QString titre = LoadResString(NetBase_RS_ErreurLectureDonnees);
+    for (int32_t i = 0; i < n; ++i) {
+        QString nom;
+        int64_t taille = 0;
+        if (fmt->ReadString(nom) < 0 || flux->Read(&taille, sizeof taille) != int64_t(sizeof taille) ||
+            taille < 0 || taille > flux->Reste())
+            throw EExceptionLectureFichier(
+                Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_FichierInvalide))));
+        const int64_t fin = flux->Position() + taille;
+        TCustomNetDonnee* donnee = nullptr;
+        for (TCustomNetDonnee* d : FDonnees)
+            if (d->Nom() == nom) donnee = d;
+        if (!donnee) {
+            AjouterResultatAErreur(
+                NouvelleErreur(Format(LoadResString(NetBase_RS_DonneeNonDeclaree), {nom})).get(), erreur,
+                titre);
+        } else {
+            try {
+                donnee->Deserialiser(fmt, TFSComplet::Format());
+                if (auto* table = dynamic_cast<TNetXi*>(donnee))
+                    AClassesTables.Append(table->NomClasseTable());
+            } catch (const EExceptionNet& e) {
+                AjouterResultatAErreur(e.GetResultat().get(), erreur, titre);
+            }
+            if (flux->Position() != fin)
+                AjouterResultatAErreur(
+                    NouvelleErreur(Format(LoadResString(NetBase_RS_TailleDonnee), {nom})).get(), erreur,
+                    titre);
+        }
+        flux->SetPosition(fin);
+    }
+    return erreur;
+}
+
+void TFichierNetBaseConteneur::PrendreFichierOuvert(IFichierNetBaseComplet* ASource) {
+    auto* source = dynamic_cast<TFichierNetBaseConteneur*>(ASource);
+    if (!source || source == this) return;
+    Fermer();
+    FChemin = source->FChemin;
+    FNomFichier = source->FNomFichier;
+    FSimple = std::move(source->FSimple);
+    FMode = source->FMode;
+    source->FMode = GOF_Aucun;
+    source->FSimple = CreerPossede<TFichierNetBaseSimple>(source->FChemin);
+}
 
 bool TFichierNetBaseConteneur::FichierExiste() {
     return !FChemin.isEmpty() && TFile::Exists(FChemin);
@@ -513,7 +671,7 @@ bool TFichierNetBaseConteneur::FichierExiste() {
 
 bool TFichierNetBaseConteneur::Supprimer() {
     Fermer();
-    return !FSimple || FSimple->Supprimer();
+    return FChemin.isEmpty() || FSimple->Supprimer();
 }
 
 void TFichierNetBaseConteneur::SetFichierReseau(TFichierReseau* AFichierReseau) {
@@ -539,12 +697,12 @@ Ref<IErreur> TFichierNetBaseConteneur::SetNomFichierComplet(const QString& AChem
     Fermer();
     FChemin = AChemin;
     FNomFichier = TPath::NomFichier(AChemin);
-    FSimple = AChemin.isEmpty() ? nullptr : CreerPossede<TFichierNetBaseSimple>(AChemin);
+    FSimple = CreerPossede<TFichierNetBaseSimple>(AChemin);
     return nullptr;
 }
 
 Ref<IErreur> TFichierNetBaseConteneur::Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer) {
-    if (!FSimple) return NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+    if (FChemin.isEmpty()) return NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
     try {
         FSimple->Ouvrir(AMode, ACreer);
         FMode = AMode;
@@ -573,13 +731,13 @@ void TFichierNetBaseConteneur::VerifierEtRouvrir(TypeModeOuvertureFichier AMode)
 Ref<IErreur> TFichierNetBaseConteneur::EcrireBase(TNetBase* ABase, TStream* AFlux) {
     if (AFlux) {
         TFichierReseau f(AFlux, ClasseFormatter<TBinaryFormatter>(), false);
-        EcrireEntete(f.Formatter(), ABase);
+        Ecrire(f.Formatter(), ABase);
         return nullptr;
     }
-    if (!FSimple) return NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+    if (FChemin.isEmpty()) return NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
     auto* memoire = new TMemoryStream;
     TFichierReseau f(memoire, ClasseFormatter<TBinaryFormatter>(), true);
-    EcrireEntete(f.Formatter(), ABase);
+    Ecrire(f.Formatter(), ABase);
     // Written beside the file and renamed over it; the open file then follows the new one.
     const TypeModeOuvertureFichier mode = FMode;
     if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(FChemin, memoire->Donnees()))

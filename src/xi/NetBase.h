@@ -10,7 +10,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "foundation/DynArray.h"
@@ -21,6 +23,7 @@
 #include "foundation/Proxies.h"
 #include "foundation/ResourceString.h"
 #include "foundation/Resultat.h"
+#include "foundation/TableauxSerialisables.h"
 #include "foundation/Version.h"
 #include "xi/BaseXi.h"
 #include "xi/FichiersCompagnons.h"
@@ -44,8 +47,22 @@ ORV_RESOURCESTRING(NetBase_RS_ErreurEcritureFermeture, u"Erreur écriture fichie
 ORV_RESOURCESTRING(NetBase_RS_ErreurEcritureFlush, u"Erreur écriture fichier : Flush");
 ORV_RESOURCESTRING(NetBase_RS_ErreurEcritureBase, u"Erreur écriture base");
 ORV_RESOURCESTRING(NetBase_RS_OptionInvalide, u"Option de base invalide : %d");
+ORV_RESOURCESTRING(NetBase_RS_ErreurLectureBase, u"Erreur lecture base");
+ORV_RESOURCESTRING(NetBase_RS_PatchsCorrectifs, u"PATCHS CORRECTIFS");
+ORV_RESOURCESTRING(NetBase_RS_ConversionBase, u"Conversion de la base de %s en %s");
+ORV_RESOURCESTRING(NetBase_RS_LectureBase, u"Lecture de la base %s");
+ORV_RESOURCESTRING(NetBase_RS_CreationBase, u"Création de la base %s");
+ORV_RESOURCESTRING(NetBase_RS_EnregistrementEnCours, u"Enregistrement base en cours");
+ORV_RESOURCESTRING(NetBase_RS_CopieMemeFichier,
+                   u"Appel EnregistrerUneCopieSous avec même fichier que la base source");
+ORV_RESOURCESTRING(NetBase_RS_SuppressionMemeNom,
+                   u"Impossible de supprimer les fichiers de meme nom avant écriture");
+ORV_RESOURCESTRING(NetBase_RS_ErreurLectureDonnees, u"Erreur de lecture donnees");
+ORV_RESOURCESTRING(NetBase_RS_DonneeNonDeclaree, u"Donnée %s inconnue : ignorée");
+ORV_RESOURCESTRING(NetBase_RS_TailleDonnee, u"Donnée %s : taille lue incohérente");
 
 class TNetBase;
+class TNetXi;
 
 // Options of a persisted base (TypeOptionsNetBase): bit n set when option n is on (0 to 23).
 inline constexpr int32_t NombreOptionsNetBase = 24;
@@ -104,6 +121,17 @@ struct IFichierNetBaseComplet : virtual IFichierNetBase {
     // place: the new one is written beside it, flushed and renamed over it, then opened
     // again; on failure the old file is still there and whole. Nil or the error.
     virtual Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) = 0;
+    // The datum is written and read with the base from now on; a datum that ends is
+    // forgotten.
+    virtual void DeclarerNetDonnee(TCustomNetDonnee* ADonnee) = 0;
+    // Reads every data section from the network file in use into the declared data,
+    // gives the base the identity found in the header and lists the class names of the
+    // tables read. Nil or the gathered errors; raises EExceptionFormatFichierInconnu
+    // for a file that is no base and EExceptionLectureFichier when the bytes run out.
+    virtual Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) = 0;
+    // Takes the path and the open file of ASource, which keeps no open file.
+    virtual void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) = 0;
+    virtual TypeModeOuvertureFichier ModeOuvert() = 0;
 };
 
 // The list of readable formats.
@@ -115,6 +143,8 @@ struct IListeNetFormatterClass : virtual IInterface {
                                uint8_t& AIdentifiantFormat, TypeVersion& AVersion) = 0;
     virtual void TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
                                      uint8_t& AIdentifiantFormat, TypeVersion& AVersion) = 0;
+    // The format new files are written in.
+    virtual uint8_t GetIdentifiantFormatCourant() = 0;
 };
 
 // The work session of a base: what changed since the last write.
@@ -190,6 +220,45 @@ struct IControleBase : virtual IInterface {
     // Committed commands are written to the base file.
     virtual bool GetEcritureCommandes() = 0;
     virtual void SetEcritureCommandes(bool AValeur) = 0;
+};
+
+// What a save under another name is told by its caller.
+struct TInfosFichierEnregistrerSous {
+    bool FChoixUtilisateur = false;              // the user chooses the name
+    QString FInitialDir;                         // where that choice starts
+    QString FNomFichierControle;                 // the target when the user does not choose
+    bool FSuppressionFichiersResiduels = false;  // delete the files of that name first
+};
+
+// Completes a new base before it is first written.
+using TInitialiseurNetBase = std::function<void(TNetBase* ANetBase)>;
+
+// Creates the network form of a record table for a base.
+using TInstanciateurNetXi = std::function<TNetXi*(
+    TNetBase* ANetBase, const TypeVersion& AVersionBase, const TypeVersion& AVersionOrigine,
+    ISessionDeTravail* ASession, const QString& AInfo, TXiClientServeur_* ATable, TBaseXi* ABaseXi)>;
+
+// Tells the connected clients what a processing step changed: collects from the start
+// of a step to its end.
+class TNetNotifiantReseau {
+public:
+    TNetNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications, uint32_t AAutorisationsSpeciales)
+        : FSeuil(ASeuil),
+          FNbNotifications(ANbNotifications),
+          FAutorisationsSpeciales(AAutorisationsSpeciales) {}
+    virtual ~TNetNotifiantReseau() = default;
+    virtual void DebuterCollecte() { ++FCollectes; }
+    virtual void TerminerCollecte() {}
+    int32_t Seuil() const { return FSeuil; }
+    int32_t NbNotifications() const { return FNbNotifications; }
+    uint32_t AutorisationsSpeciales() const { return FAutorisationsSpeciales; }
+    int32_t Collectes() const { return FCollectes; }
+
+private:
+    int32_t FSeuil;
+    int32_t FNbNotifications;
+    uint32_t FAutorisationsSpeciales;
+    int32_t FCollectes = 0;
 };
 
 // The product's choices for a base: implemented by the base instantiators.
@@ -308,7 +377,87 @@ public:
     void TerminerTraitement() override;
 
     // --- INetBaseTaches: writes the whole base to AFlux, or to its own file ---
-    void EcrireBase(TStream* AFlux, Ref<IErreur>& AResultat) override;
+    void EcrireBase(TStream* AFlux, Ref<IErreur>& AResultat) override {
+        EcrireBase(AFlux, nullptr, AResultat);
+    }
+    // What the file object reports is answered under "Erreur écriture base"; an
+    // exception raises EExceptionEcritureFichier carrying it. Either way the old file
+    // is still there and whole.
+    virtual void EcrireBase(TStream* AFlux, IProgression* AProgression, Ref<IErreur>& AResultat);
+
+    // --- life of the base file ---
+    // Reads every data section through AFournisseur, then runs the post-read steps.
+    // Failures end in EExceptionAbandonLecture carrying the gathered read error
+    // (EExceptionLectureCommandesSurConversion goes through unchanged).
+    virtual void LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* AProgression,
+                          Ref<IErreur>& AResultat);
+    // A failed read leaves the base unloaded with an empty path.
+    void LireFichierBase(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
+                         Ref<IErreur>& AResultat,
+                         IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
+                         uint32_t ANumeroUtilisateur = 0, uint8_t AGenreUtilisateur = 0,
+                         IProgression* AProgression = nullptr);
+    // Reads a base sent as a sized run of bytes.
+    void LireDepuisFlux(IBinaryFormatter* AFormatter, IProgression* AProgression, Ref<IErreur>& AResultat);
+    // Reads the open locked file again; the result is dropped.
+    void Relire(IProgression* AProgression);
+    void CreerBaseVide(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
+                       Ref<IErreur>& AResultat,
+                       IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
+                       uint32_t ANumeroUtilisateur = 0, uint8_t AGenreUtilisateur = 0,
+                       IProgression* AProgression = nullptr, const TInitialiseurNetBase& AInitialiseur = {});
+    // Completes an empty base in memory; any exception unloads it and goes on.
+    virtual void TerminerChargement(const TInitialiseurNetBase& AInitialiseur, bool AMarquerChargee,
+                                    Ref<IErreur>& AResultat);
+    // Writes a new file, then reads it back; any exception closes the base and goes on.
+    virtual void CreerBase(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
+                           Ref<IErreur>& AResultat, uint32_t ANumeroUtilisateur, uint8_t AGenreUtilisateur,
+                           IGestionResultatVerrouillageFichier* AGestionResultat, IProgression* AProgression);
+    // AParametres: 2 always saves the user parameters, 1 when the base keeps them.
+    void Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur, Ref<IErreur>& AResultat,
+                     IGestionResultatVerrouillageFichier* AGestionResultat = nullptr, int32_t AParametres = 1,
+                     IProgression* AProgression = nullptr);
+    // With AControler, a file that no longer answers raises EExceptionEcritureFichier.
+    void EcrireDansFlux(TStream* AFlux, bool AControler);
+    // The user's refusal raises EExceptionAbandonUtilisateur.
+    void EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IProgression* AProgression,
+                         Ref<IErreur>& AResultat, IGestionResultatVerrouillageFichier* AGestionResultat,
+                         const TInfosFichierEnregistrerSous* AInfos, bool AAvecUtilisateurs, bool AExclure,
+                         const TStringDynArray& AExtensions, uint32_t ANumeroUtilisateur = 0,
+                         uint8_t AGenreUtilisateur = 0);
+    // Never raises: what went wrong is answered in AResultat, and a target not written
+    // whole is deleted.
+    void EnregistrerUneCopieSous(const QString& AChemin, const TStringDynArray& AExtensions,
+                                 Ref<IErreur>& AResultat, bool ASupprimerMemeNom, bool AAvecUtilisateurs,
+                                 bool AExclure);
+    void EnregistrerUneCopieSous(const QString& AChemin, Ref<IErreur>& AResultat, bool ASupprimerMemeNom);
+    // A copy object of the same class over the same base of tables, with the options {9}.
+    std::unique_ptr<TNetBase> Cloner();
+    void InitialiserDepuis(TNetBase* ASource);
+
+    // --- network data ---
+    // Takes ownership; an earlier datum of that name is replaced and freed.
+    void AjouterNetDonnee(TCustomNetDonnee* ADonnee);
+    // Adds, then registers it with the file object.
+    void DeclarerNetDonnee(TCustomNetDonnee* ADonnee);
+    TCustomNetDonnee* GetNetDonneeParNom(const QString& ANomDonnee);
+    TNetXi* GetNetTableParNom(const QString& ANomTable);
+    // Requires 0 <= AIndice < NombreNetTables().
+    TNetXi* GetNetTableParNum(int32_t AIndice) const { return FNetTables[size_t(AIndice)]; }
+    int32_t NombreNetDonnees() const { return FNetDonnees.Nombre(); }
+    int32_t NombreNetTables() const { return int32_t(FNetTables.size()); }
+    void ViderNetDonnees();
+    void ReinitialiserNetTables();
+    // The network form of the record table of AClasseTable, made when the base's
+    // version is at least AVersionMinimale; nil otherwise.
+    virtual TNetXi* InstancierNetTable(const TInstanciateurNetXi& AInstanciateur,
+                                       std::type_index AClasseTable, const TypeVersion& AVersionMinimale,
+                                       const QString& AInfo);
+    // Push and pop the current article of every network table's record table.
+    virtual void SauverCourants();
+    virtual void RestaurerCourants();
+    void CreerNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications, uint32_t AAutorisationsSpeciales);
+    TNetNotifiantReseau* NotifiantReseau() const { return FNotifiantReseau.get(); }
 
     // --- versions and identity ---
     // What the base's network data read of it.
@@ -327,7 +476,8 @@ public:
     bool EstEnLectureDeFlux() override { return Option(onb_LectureDeFlux) && !Option(onb_FluxNonSignale); }
     uintptr_t GetNumero() override { return FNumero; }
     uint8_t GetIdentifiantFormat() const { return FIdentifiantFormat; }
-    bool ConversionEnCours() const { return FConversionEnCours; }
+    bool ConversionEnCours() const { return FConvertisseurs != nullptr; }
+    TDictionnaireConvertisseurs* Convertisseurs() const { return FConvertisseurs.get(); }
 
     // --- file ---
     IFichierNetBaseComplet* Fichier() const { return FFichier.get(); }
@@ -422,8 +572,8 @@ private:
     TypeOptionsNetBase FOptions;
     QString FIdentifiant;  // "{...}", 38 characters; empty until a file or a creation gives it
     Ref<ITraducteurNomsNetBase> FTraducteurNoms;
-    bool FConversionEnCours = false;  // a read converts an older version
-    TNetBase* FSource = nullptr;      // not owned
+    std::unique_ptr<TDictionnaireConvertisseurs> FConvertisseurs;  // while a read converts an older version
+    TNetBase* FSource = nullptr;                                   // not owned
     std::vector<Ref<IControleurPostLecture>> FControleursPostLecture;
     TBaseXi* FBaseXi = nullptr;                       // not owned
     Ref<IPersonnalisationNetBase> FPersonnalisation;  // nil for a copy object
@@ -439,12 +589,34 @@ private:
     uint8_t FIdentifiantFormat = 0;
     QString FChemin;  // full path of the base file; empty when none
     QString FNomAffichage;
+    TAssociationStringObject FNetDonnees{true, false};  // owns them
+    std::vector<TNetXi*> FNetTables;                    // in registration order
+    std::unique_ptr<TNetNotifiantReseau> FNotifiantReseau;
+
+protected:
+    // The copy object of a save under another name or of a copy.
+    virtual std::unique_ptr<TNetBase> NouvelleInstance(uintptr_t ANumero,
+                                                       TMulticastEventsManager* AGestionnaire,
+                                                       Ref<IPersonnalisationNetBase> APersonnalisation,
+                                                       TypeOptionsNetBase AOptions, TBaseXi* ABaseXi);
+
+private:
+    void AppliquerPatchs(Ref<IErreur>& AResultat);
+    void ExecuterTraitementApresLecture(Ref<IErreur>& AResultat);
+    // Runs the post-read controls in order; the first error raises EExceptionControlePostLecture.
+    void ControlerApresLecture();
+    void PreparerProgressionLecture(IProgression* AProgression);
+    QString TexteConversion();
+    // Gives EExceptionAbandonLecture its gathered error and, unless silent, its texts.
+    [[noreturn]] void RelancerAbandon(const EExceptionAbandonLecture& e, const Ref<IErreur>& AErreur);
+    void OublierNetDonnee(TCustomNetDonnee* ADonnee);
 };
 
 // --- A file object and a list of formats of our own ---
 //
 // Stand-ins until the real base-file format is there: the file is a binary container
-// holding a marker, the base version and the base identity.
+// holding a marker, the base version, the base identity, then each declared network
+// datum under its name as a sized block.
 
 class TFichierNetBaseConteneur : public TObjetInterfacable,
                                  public virtual IFichierNetBaseComplet,
@@ -478,12 +650,21 @@ public:
     bool EcrituresEnAttente() override { return false; }
     void Flush() override {}
     Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override;
+    void DeclarerNetDonnee(TCustomNetDonnee* ADonnee) override;
+    Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) override;
+    void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) override;
+    TypeModeOuvertureFichier ModeOuvert() override { return FMode; }
+    int32_t NombreNetDonnees() const { return int32_t(FDonnees.size()); }
 
 private:
+    void Oublier(TCustomNetDonnee* ADonnee);
+    void Ecrire(IFormatter* AFormatter, TNetBase* ABase);
+
+    std::vector<TCustomNetDonnee*> FDonnees;  // declared, not owned; in declaration order
     QString FChemin;
     QString FNomFichier;
     TMulticastEventsManager* FGestionnaire = nullptr;  // not owned
-    Possede<TFichierNetBaseSimple> FSimple;            // over FChemin; nil without path
+    Possede<TFichierNetBaseSimple> FSimple;            // over FChemin, which may be empty
     TypeModeOuvertureFichier FMode = GOF_Aucun;        // of the open file
 };
 
@@ -498,6 +679,7 @@ public:
                        TypeVersion& AVersion) override;
     void TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
                              uint8_t& AIdentifiantFormat, TypeVersion& AVersion) override;
+    uint8_t GetIdentifiantFormatCourant() override { return IdentifiantFormat; }
 
     // The container's format identifier.
     static constexpr uint8_t IdentifiantFormat = 1;

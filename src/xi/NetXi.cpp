@@ -22,10 +22,6 @@ const bool g_recensement = [] {
     return true;
 }();
 
-QString MessageDe(const std::exception& e) {
-    if (auto* x = dynamic_cast<const Exception*>(&e)) return x->Message();
-    return QString::fromUtf8(e.what());
-}
 
 Ref<IResultat> ErreurTexte(const QString& AMessage) {
     return NouveauResultat<TErreur>(AMessage);

@@ -42,10 +42,6 @@ TypeDuree UneSeconde() {
     return d;
 }
 
-QString MessageDe(const std::exception& e) {
-    if (auto* ex = dynamic_cast<const Exception*>(&e)) return ex->Message();
-    return QString::fromUtf8(e.what());
-}
 
 // The error an exception stands for: the result it carries when that is an error,
 // else a new error with its message.

@@ -18,9 +18,6 @@ Q_LOGGING_CATEGORY(lcVerification, "orv.xi.verification")
 
 const QString kSautLigne = QStringLiteral("\r\n");
 
-Ref<IErreur> NouvelleErreur(const QString& message) {
-    return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(message)));
-}
 
 uint32_t TickCount() {
     using namespace std::chrono;

@@ -352,7 +352,7 @@ TEST_F(NetBaseTest, AVersionMovesTheIdentityOnlyWhenItsFirstTwoNumbersRise) {
     FNetBase->SetVersion(TypeVersion{7, 2, 0}, false);
     EXPECT_NE(FNetBase->GetIdentifiantBase(), id);
     EXPECT_FALSE(FNetBase->Option(onb_Conversion));
-    EXPECT_FALSE(FNetBase->ConversionEnCours());
+    EXPECT_TRUE(FNetBase->ConversionEnCours());  // until the read that converts ends
 }
 
 TEST_F(NetBaseTest, AProcessingStepOpensOnce) {

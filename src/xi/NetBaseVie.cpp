@@ -1,0 +1,587 @@
+// The life of a base file: reading (from the file or a stream), creating, writing,
+// saving under another name, writing a copy elsewhere.
+//
+// Errors of a read or a write are gathered into one error titled "Erreur lecture base"
+// or "Erreur écriture base"; a reported result does not stop the operation, only an
+// exception does.
+
+#include <QFileInfo>
+
+#include "foundation/Chemins.h"
+#include "foundation/Exception.h"
+#include "foundation/Format.h"
+#include "xi/NetBase.h"
+#include "xi/NetXi.h"
+
+namespace orv {
+
+namespace {
+
+
+
+bool MemeChemin(const QString& A, const QString& B) {
+    return !A.isEmpty() &&
+           QString::compare(TFile::ExpandName(A), TFile::ExpandName(B), Qt::CaseInsensitive) == 0;
+}
+
+// Clears an option at the end of its window, whatever happens.
+class TFenetreOption {
+public:
+    TFenetreOption(TNetBase& ABase, int32_t AOption) : FBase(ABase), FOption(AOption) {
+        FBase.ActiverOption(FOption);
+    }
+    ~TFenetreOption() { FBase.DesactiverOption(FOption); }
+    TFenetreOption(const TFenetreOption&) = delete;
+    TFenetreOption& operator=(const TFenetreOption&) = delete;
+
+private:
+    TNetBase& FBase;
+    int32_t FOption;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* AProgression,
+                        Ref<IErreur>& AResultat) {
+    AResultat = nullptr;
+    const QString titre = LoadResString(NetBase_RS_ErreurLectureBase);
+    const auto recueillir = [&](const Ref<IErreur>& r) { AjouterResultatAErreur(r.get(), AResultat, titre); };
+    const auto finir = [this] {
+        DesactiverOption(onb_Lecture);
+        for (TNetXi* t : FNetTables) t->SetConvertisseurs(nullptr);
+        FConvertisseurs.reset();
+    };
+    try {
+        NotifierOuvertureFermeture(cNotifAvantOuverture);
+        if (AProgression) AProgression->SetValeur(0);
+        Ref<IErreur> r;
+        AvantLectureBase(r);
+        recueillir(r);
+        DesactiverOption(onb_Chargee);
+        ActiverOption(onb_Lecture);
+
+        TypeListeString classesLues;
+        try {
+            if (!FFichier)
+                throw EExceptionLectureFichier(NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant)));
+            AFournisseur->PreparerLecture(FFichier.get());
+            try {
+                recueillir(FFichier->LireBase(this, classesLues));
+            } catch (...) {
+                AFournisseur->TerminerLecture(FFichier.get());
+                throw;
+            }
+            if (AProgression) AProgression->Avancer();
+            AFournisseur->TerminerLecture(FFichier.get());
+        } catch (const EExceptionFormatFichierInconnu& e) {
+            throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, e.GetResultat());
+        } catch (const EExceptionLectureFichier& e) {
+            throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, e.GetResultat());
+        }
+
+        if (FBaseXi) {
+            for (int32_t i = 0; i < FBaseXi->NombreTables(); ++i) {
+                TXiClientServeur_* table = FBaseXi->GetTableFromIndex(i);
+                if (!classesLues.Contains(table->ClassName()))
+                    FBaseXi->CreerArticlesInitiaux(std::type_index(typeid(*table)), EstEnLectureDeFlux());
+            }
+            FBaseXi->TerminerChargement();
+        }
+        if (FConvertisseurs) FConvertisseurs->TraiterPostLecture();
+        if (EstEnLectureDeFlux() && FPersonnalisation) FPersonnalisation->PublierBase(this);
+        DeclencherEvenement(evt_FinLectureDonnees);
+
+        uint32_t optionsProgression = 0;
+        if (AProgression) {
+            AProgression->SetValeur(0);
+            optionsProgression = AProgression->GetOptions();
+            AProgression->SetOptions(2);
+        }
+        try {
+            ApresInstanciation(r);
+            recueillir(r);
+            AppliquerPatchs(AResultat);
+            ExecuterTraitementApresLecture(AResultat);
+            if (FBaseXi) FBaseXi->Actualiser();
+            ApresLectureVersion(AProgression, r);
+            recueillir(r);
+        } catch (...) {
+            if (AProgression) AProgression->SetOptions(optionsProgression);
+            throw;
+        }
+        if (AProgression) AProgression->SetOptions(optionsProgression);
+        if (FVerificateur) {
+            FVerificateur->VerifierFinLecture(r);
+            recueillir(r);
+        }
+
+        ActiverOption(onb_Chargee);
+        DeclencherEvenement(evt_ChargementBaseChange);
+        NotifierOuvertureFermeture(cNotifApresOuverture);
+    } catch (const EExceptionLectureCommandesSurConversion&) {
+        finir();
+        throw;
+    } catch (const EExceptionAbandonLecture& e) {
+        finir();
+        AjouterResultatAErreur(e.GetResultat().get(), AResultat, titre);
+        RelancerAbandon(e, AResultat);
+    } catch (const EExceptionNet& e) {
+        finir();
+        AjouterResultatAErreur(e.GetResultat().get(), AResultat, titre);
+        throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, AResultat);
+    } catch (const std::exception& e) {
+        finir();
+        recueillir(NouvelleErreur(MessageDe(e)));
+        throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, AResultat);
+    }
+    finir();
+}
+
+void TNetBase::RelancerAbandon(const EExceptionAbandonLecture& e, const Ref<IErreur>& AErreur) {
+    EExceptionAbandonLecture abandon(e.Cause(), AErreur);
+    abandon.SetMessage(e.Message().isEmpty() && AErreur ? AErreur->GetMessage() : e.Message());
+    abandon.SetTitre(e.Titre());
+    abandon.SetTexteDetail(e.TexteDetail());
+    if (e.Cause() != TypeCauseAbandonLecture::ResterSilencieux) {
+        QString texte, detail;
+        if (TextesAbandonLecture(e.Cause(), FVersionBase, texte, detail)) {
+            abandon.SetMessage(texte);
+            abandon.SetTexteDetail(detail);
+        }
+    }
+    throw abandon;
+}
+
+void TNetBase::AppliquerPatchs(Ref<IErreur>& AResultat) {
+    if (!FPersonnalisation) return;
+    Ref<IErreur> patchs;
+    const QString titre = LoadResString(NetBase_RS_PatchsCorrectifs);
+    for (const Ref<IPatcheurNetBase>& p : FPersonnalisation->GetPatcheurs(this))
+        if (p)
+            AjouterResultatAErreur(p->Patcher(this, FVersionOrigine, Option(onb_Conversion)).get(), patchs,
+                                   titre);
+    AjouterResultatAErreur(patchs.get(), AResultat, LoadResString(NetBase_RS_ErreurLectureBase));
+}
+
+void TNetBase::ExecuterTraitementApresLecture(Ref<IErreur>& AResultat) {
+    if (!FPersonnalisation) return;
+    if (Ref<ITraitementApresLecture> action = FPersonnalisation->GetTraitementApresLecture(this))
+        AjouterResultatAErreur(action->Traiter(FBaseXi).get(), AResultat,
+                               LoadResString(NetBase_RS_ErreurLectureBase));
+}
+
+void TNetBase::ControlerApresLecture() {
+    for (const Ref<IControleurPostLecture>& c : FControleursPostLecture)
+        if (c)
+            if (Ref<IErreur> e = c->Controler(FBaseXi))
+                throw EExceptionControlePostLecture(Ref<IResultat>(e));
+}
+
+QString TNetBase::TexteConversion() {
+    return Format(LoadResString(NetBase_RS_ConversionBase),
+                  {FVersionOrigine.EnChaine(), GetVersionEcriture().EnChaine()});
+}
+
+void TNetBase::PreparerProgressionLecture(IProgression* AProgression) {
+    if (!AProgression) return;
+    const bool conversion = FVersionOrigine < TypeVersion(GetVersionEcriture(), 3) || Option(onb_Conversion);
+    AProgression->SetTexte(conversion ? TexteConversion()
+                                      : Format(LoadResString(NetBase_RS_LectureBase), {FChemin}));
+    AProgression->SetValeur(0);
+    AProgression->SetMax(NombreNetTables() + 1);
+    AProgression->Afficher();
+}
+
+void TNetBase::LireFichierBase(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
+                               Ref<IErreur>& AResultat, IGestionResultatVerrouillageFichier* AGestionResultat,
+                               uint32_t ANumeroUtilisateur, uint8_t AGenreUtilisateur,
+                               IProgression* AProgression) {
+    AResultat = nullptr;
+    FIdentifiant.clear();
+    FModeOuverture = GOF_Aucun;
+
+    int32_t code = 0;
+    uint8_t format = 0;
+    TypeVersion versionFichier;
+    TesterFichier(AChemin, code, format, versionFichier);
+    FIdentifiantFormat = format;
+    SetVersion(versionFichier, true);
+    ChangerChemin(AChemin, false);
+
+    bool lu = false;
+    bool conversionNecessaire = false;
+    std::exception_ptr echec;
+    try {
+        OuvrirFichierBase(AModes.isEmpty() ? ModesOuvertureFichier() : AModes, AGestionResultat);
+        InitialiserApresChargement();
+        PeutEnregistrer(false);
+        PreparerProgressionLecture(AProgression);
+        try {
+            LireBase(Ref<IFournisseurFluxLecture>(Creer<TFournisseurFluxLectureFichiersVerrouilles>()).get(),
+                     AProgression, AResultat);
+            if (AvecParametresUtilisateur(true)) {
+                TFichiersAnnexesNetBase::LireParametresUtilisateurDuFichier(*this, AGenreUtilisateur,
+                                                                            ANumeroUtilisateur, AProgression);
+            } else if (ParametresParDefautApplicables()) {
+                Ref<IErreur> r;
+                ParametresUtilisateurParDefaut(r);
+            }
+            if (AProgression) AProgression->Masquer();
+        } catch (const EExceptionLectureCommandesSurConversion&) {
+            conversionNecessaire = true;
+        }
+        if (!conversionNecessaire) {
+            SetVersion(GetVersionEcriture(), false);
+            ApresLectureFichierBase(FVersionBase);
+            try {
+                ControlerApresLecture();
+            } catch (const EExceptionAbandonLecture& e) {
+                RelancerAbandon(e, AResultat);
+            }
+            VerifierApresChargement(versionFichier, false, AProgression);
+            DeclencherEvenement(evt_FinLectureBase);
+            lu = true;
+        }
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (AProgression) AProgression->Masquer();
+    if (lu) {
+        MemoriserDansRegistre();
+        return;
+    }
+    FermerFichier();
+    ViderBase();
+    ApresDechargement();
+    if (echec) std::rethrow_exception(echec);
+    if (!FCompactage || !FCompactage->Compacter(AChemin, FIdentifiantFormat, AProgression, versionFichier))
+        throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, AResultat);
+    LireFichierBase(AChemin, AModes, AResultat, AGestionResultat, ANumeroUtilisateur, AGenreUtilisateur,
+                    AProgression);
+}
+
+void TNetBase::LireDepuisFlux(IBinaryFormatter* AFormatter, IProgression* AProgression,
+                              Ref<IErreur>& AResultat) {
+    {
+        TFenetreOption lecture(*this, onb_LectureDeFlux);
+        LireBase(Ref<IFournisseurFluxLecture>(Creer<TFournisseurFluxLectureFluxAgglomere>(AFormatter)).get(),
+                 AProgression, AResultat);
+    }
+    DeclencherEvenement(evt_FinLectureBase);
+}
+
+void TNetBase::Relire(IProgression* AProgression) {
+    Ref<IErreur> ignore;
+    LireBase(Ref<IFournisseurFluxLecture>(Creer<TFournisseurFluxLectureFichiersVerrouilles>()).get(),
+             AProgression, ignore);
+}
+
+// ---------------------------------------------------------------------------
+// Creating
+
+void TNetBase::CreerBaseVide(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
+                             Ref<IErreur>& AResultat, IGestionResultatVerrouillageFichier* AGestionResultat,
+                             uint32_t ANumeroUtilisateur, uint8_t AGenreUtilisateur,
+                             IProgression* AProgression, const TInitialiseurNetBase& AInitialiseur) {
+    ChangerChemin(AChemin, false);
+    TerminerChargement(AInitialiseur, false, AResultat);
+    CreerBase(AChemin, AModes, AResultat, ANumeroUtilisateur, AGenreUtilisateur, AGestionResultat,
+              AProgression);
+}
+
+void TNetBase::TerminerChargement(const TInitialiseurNetBase& AInitialiseur, bool AMarquerChargee,
+                                  Ref<IErreur>& AResultat) {
+    AResultat = nullptr;
+    try {
+        FIdentifiantFormat = FListeFormats ? FListeFormats->GetIdentifiantFormatCourant() : 0;
+        SetVersion(GetVersionEcriture(), true);
+        InitialiserApresChargement();
+        if (AInitialiseur) AInitialiseur(this);
+        RenouvelerIdentifiant();
+        ReinitialiserNetTables();
+        if (FBaseXi) {
+            FBaseXi->CreerArticlesInitiaux(std::nullopt, false);
+            FBaseXi->TerminerChargement();
+        }
+        ParametresUtilisateurParDefaut(AResultat);
+        if (AMarquerChargee) {
+            ActiverOption(onb_Chargee);
+            DeclencherEvenement(evt_ChargementBaseChange);
+            DeclencherEvenement(evt_FinLectureBase);
+            DeclencherEvenement(evt_FinLectureParametresUtilisateurs);
+        }
+    } catch (...) {
+        ViderBase();
+        throw;
+    }
+}
+
+void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
+                         Ref<IErreur>& AResultat, uint32_t ANumeroUtilisateur, uint8_t AGenreUtilisateur,
+                         IGestionResultatVerrouillageFichier* AGestionResultat, IProgression* AProgression) {
+    // A write that reports an error must not be followed by reading back a file that
+    // does not hold the base.
+    const auto enregistrer = [&] {
+        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AResultat, AGestionResultat, 1, nullptr);
+        if (AResultat) throw EExceptionEcritureFichier(Ref<IResultat>(AResultat));
+    };
+    try {
+        TFenetreOption creation(*this, onb_Creation);
+        ChangerChemin(AChemin, false);
+        OuvrirFichierBase(AModes.isEmpty() ? ModesOuvertureFichier() : AModes, AGestionResultat);
+        if (!FichierOuvert())
+            throw EExceptionEcritureFichier(
+                NouvelleErreur(Format(LoadResString(FichierReseau_RS_CreationImpossible), {FChemin})));
+        if (AProgression) {
+            AProgression->SetTexte(Format(LoadResString(NetBase_RS_CreationBase), {FChemin}));
+            AProgression->Afficher();
+        }
+        enregistrer();
+        PreparerProgressionLecture(AProgression);
+        if (FPersonnalisation) FPersonnalisation->DepublierBase(this);
+        InitialiserApresChargement();
+        PeutEnregistrer(false);
+        LireBase(Ref<IFournisseurFluxLecture>(Creer<TFournisseurFluxLectureFichiersVerrouilles>()).get(),
+                 AProgression, AResultat);
+        if (AvecParametresUtilisateur(true))
+            TFichiersAnnexesNetBase::LireParametresUtilisateurDuFichier(*this, AGenreUtilisateur,
+                                                                        ANumeroUtilisateur, AProgression);
+        VerifierApresChargement(FVersionBase, false, AProgression);
+        DeclencherEvenement(evt_FinLectureBase);
+        DeclencherEvenement(evt_FinLectureParametresUtilisateurs);
+        enregistrer();
+        MemoriserDansRegistre();
+        if (AProgression) AProgression->Masquer();
+    } catch (...) {
+        if (AProgression) AProgression->Masquer();
+        Fermer(false, AGenreUtilisateur, AProgression, ANumeroUtilisateur);
+        ApresDechargement();
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur, Ref<IErreur>& AResultat,
+                           IGestionResultatVerrouillageFichier*, int32_t AParametres,
+                           IProgression* AProgression) {
+    if (AProgression) AProgression->SetTexte(LoadResString(NetBase_RS_EnregistrementEnCours));
+    EcrireBase(nullptr, AProgression, AResultat);
+    if (AParametres == 2 || (AParametres == 1 && AvecParametresUtilisateur(false))) {
+        try {
+            TFichiersAnnexesNetBase::SauverParametresUtilisateur(*this, AGenreUtilisateur, ANumeroUtilisateur,
+                                                                 AProgression);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void TNetBase::EcrireBase(TStream* AFlux, IProgression* AProgression, Ref<IErreur>& AResultat) {
+    AResultat = nullptr;
+    const QString titre = LoadResString(NetBase_RS_ErreurEcritureBase);
+    const bool versFichier = AFlux == nullptr;
+    DesactiverOption(onb_Conversion);
+    {
+        std::optional<TFenetreOption> ecriture;
+        if (versFichier) ecriture.emplace(*this, onb_Ecriture);
+        try {
+            if (AProgression) {
+                AProgression->SetValeur(0);
+                AProgression->SetMax(NombreNetTables() + 1);
+            }
+            Ref<IErreur> e = FFichier ? FFichier->EcrireBase(this, AFlux)
+                                      : NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+            AjouterResultatAErreur(e.get(), AResultat, titre);
+            if (AProgression) AProgression->Avancer();
+        } catch (const EExceptionNet& e) {
+            AjouterResultatAErreur(e.GetResultat().get(), AResultat, titre);
+            if (!AResultat) AjouterResultatAErreur(NouvelleErreur(e.Message()).get(), AResultat, titre);
+            throw EExceptionEcritureFichier(Ref<IResultat>(AResultat));
+        } catch (const std::exception& e) {
+            AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), AResultat, titre);
+            throw EExceptionEcritureFichier(Ref<IResultat>(AResultat));
+        }
+    }
+    // A write that failed leaves the base as modified as it was.
+    if (AResultat) return;
+    if (FSession && !Option(onb_SansNotificationSession)) FSession->ApresEcriture();
+    if (versFichier && FGestionSquelette && FEcritureCommandes) FGestionSquelette->RafraichirSquelette(this);
+}
+
+void TNetBase::EcrireDansFlux(TStream* AFlux, bool AControler) {
+    if (AControler && !VerifierFichierOuvert()) throw EExceptionEcritureFichier();
+    if (!FFichier)
+        throw EExceptionEcritureFichier(NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant)));
+    if (Ref<IErreur> e = FFichier->EcrireBase(this, AFlux))
+        throw EExceptionEcritureFichier(Ref<IResultat>(e));
+}
+
+// ---------------------------------------------------------------------------
+// Copies
+
+std::unique_ptr<TNetBase> TNetBase::NouvelleInstance(uintptr_t ANumero,
+                                                     TMulticastEventsManager* AGestionnaire,
+                                                     Ref<IPersonnalisationNetBase> APersonnalisation,
+                                                     TypeOptionsNetBase AOptions, TBaseXi* ABaseXi) {
+    return std::make_unique<TNetBase>(ANumero, AGestionnaire, std::move(APersonnalisation), AOptions,
+                                      ABaseXi);
+}
+
+std::unique_ptr<TNetBase> TNetBase::Cloner() {
+    if (!FPersonnalisation) throw EInvalidOperation(QStringLiteral("TNetBase : copie d'une copie"));
+    std::unique_ptr<TNetBase> copie = NouvelleInstance(FNumero, FGestionnaireEvenementsApplication,
+                                                       FPersonnalisation, 1u << onb_Copie, FBaseXi);
+    copie->FIdentifiant = GetIdentifiantBase();
+    copie->FGestionResultatOuverture = FGestionResultatOuverture;
+    copie->InitialiserDepuis(this);
+    return copie;
+}
+
+void TNetBase::InitialiserDepuis(TNetBase* ASource) {
+    FSource = ASource;
+    CopierProprietesDe(ASource);
+    if (ASource) SetVersion(ASource->GetVersionBase(), false);
+}
+
+void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IProgression* AProgression,
+                               Ref<IErreur>& AResultat, IGestionResultatVerrouillageFichier* AGestionResultat,
+                               const TInfosFichierEnregistrerSous* AInfos, bool AAvecUtilisateurs,
+                               bool AExclure, const TStringDynArray& AExtensions, uint32_t ANumeroUtilisateur,
+                               uint8_t AGenreUtilisateur) {
+    AResultat = nullptr;
+    std::unique_ptr<TNetBase> copie = Cloner();
+    const QString ancienChemin = FChemin;
+    QString ancienFichierUtilisateur;
+    TypeListeString fichiers;
+    if (!ancienChemin.isEmpty()) {
+        ancienFichierUtilisateur = CheminFichierUtilisateur(AGenreUtilisateur, ANumeroUtilisateur);
+        fichiers = TFichiersAnnexesNetBase::ListerFichiersAnnexes(ancienChemin, AExtensions, FFichier.get(),
+                                                                  AAvecUtilisateurs, AExclure);
+    }
+    copie->ActiverOption(onb_CreationEnregistrerSous);
+    const TModeOuvertureFichierDynArray modes = AModes.isEmpty() ? copie->ModesOuvertureFichier() : AModes;
+
+    QString cible;
+    bool nouvelleCible = false;
+    for (;;) {
+        const bool choixUtilisateur = !AInfos || AInfos->FChoixUtilisateur;
+        bool supprimerResiduels = false;
+        if (choixUtilisateur) {
+            if (!DemanderNomEnregistrement(AInfos ? AInfos->FInitialDir : QString(), cible,
+                                           supprimerResiduels))
+                throw EExceptionAbandonUtilisateur();
+        } else {
+            cible = AInfos->FNomFichierControle;
+            supprimerResiduels = AInfos->FSuppressionFichiersResiduels;
+        }
+        if (MemeChemin(cible, ancienChemin)) break;
+        try {
+            const auto ouvrir = [&] {
+                copie->OuvrirFichierBase(modes, AGestionResultat);
+                if (!copie->FichierOuvert())
+                    throw EExceptionEcritureFichier(
+                        NouvelleErreur(Format(LoadResString(FichierReseau_RS_CreationImpossible), {cible})));
+            };
+            if (!copie->ChangerChemin(cible, false))
+                throw EExceptionEcritureFichier(
+                    NouvelleErreur(Format(LoadResString(FichierReseau_RS_CreationImpossible), {cible})));
+            ouvrir();
+            if (supprimerResiduels) {
+                copie->FermerFichier();
+                copie->SupprimerFichiersTemporaires();
+                ouvrir();
+            }
+            nouvelleCible = true;
+            break;
+        } catch (const std::exception&) {
+            if (!choixUtilisateur) throw;
+        }
+    }
+
+    std::optional<TFenetreOption> enregistrementSous;
+    if (nouvelleCible) {
+        enregistrementSous.emplace(*this, onb_EnregistrementSous);
+        FermerFichier();
+        FFichier->PrendreFichierOuvert(copie->Fichier());
+        FModeOuverture = FFichier->ModeOuvert();
+        ChangerChemin(cible, false);
+    }
+    if (AProgression) AProgression->Afficher();
+    try {
+        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AResultat, AGestionResultat, 1, AProgression);
+        if (nouvelleCible && !ancienChemin.isEmpty()) {
+            if (AvecParametresUtilisateur(false)) fichiers.RemoveAll(ancienFichierUtilisateur);
+            Ref<IErreur> copieAnnexes;
+            TFichiersAnnexesNetBase::CopierFichiersAnnexes(ancienChemin, FChemin, copieAnnexes, true,
+                                                           fichiers, nullptr);
+            AjouterResultatAErreur(copieAnnexes.get(), AResultat,
+                                   LoadResString(NetBase_RS_ErreurEcritureBase));
+        }
+        if (nouvelleCible) ApresEnregistrementSous(ancienChemin, AProgression);
+    } catch (...) {
+        if (AProgression) AProgression->Masquer();
+        throw;
+    }
+    if (AProgression) AProgression->Masquer();
+    if (nouvelleCible) MemoriserDansRegistre();
+}
+
+void TNetBase::EnregistrerUneCopieSous(const QString& AChemin, Ref<IErreur>& AResultat,
+                                       bool ASupprimerMemeNom) {
+    EnregistrerUneCopieSous(AChemin, {}, AResultat, ASupprimerMemeNom, false, false);
+}
+
+void TNetBase::EnregistrerUneCopieSous(const QString& AChemin, const TStringDynArray& AExtensions,
+                                       Ref<IErreur>& AResultat, bool ASupprimerMemeNom,
+                                       bool AAvecUtilisateurs, bool AExclure) {
+    AResultat = nullptr;
+    try {
+        const QString cible = TFile::ExpandName(AChemin);
+        if (MemeChemin(cible, FChemin)) {
+            AResultat = NouvelleErreur(LoadResString(NetBase_RS_CopieMemeFichier));
+            return;
+        }
+        QString messageVolume;
+        if (!TDisqueInfos(cible).LeDisqueEstPret(&messageVolume)) {
+            AResultat = NouvelleErreur(messageVolume);
+            return;
+        }
+        std::unique_ptr<TNetBase> copie = Cloner();
+        // Only a target this copy created is removed when it is not written whole: a
+        // file that was there before is never lost to a failed copy.
+        const bool existait = TFile::Exists(cible);
+        bool ecrite = false;
+        try {
+            copie->ChangerChemin(cible, false);
+            if (ASupprimerMemeNom && !copie->SupprimerFichiersTemporaires()) {
+                AResultat = NouvelleErreur(LoadResString(NetBase_RS_SuppressionMemeNom));
+            } else if (Ref<IErreur> e = copie->Fichier()->Ouvrir(GOF_LectureEcriture, true)) {
+                AResultat = e;
+            } else if (Ref<IErreur> w = copie->Fichier()->EcrireBase(copie.get(), nullptr)) {
+                AResultat = w;
+            } else {
+                ecrite = true;
+            }
+            if (ecrite && FichierOuvert() &&
+                !MemeChemin(FChemin, CheminSansExtension(cible) + u'.' + QFileInfo(FChemin).suffix())) {
+                const TypeListeString fichiers = TFichiersAnnexesNetBase::ListerFichiersAnnexes(
+                    FChemin, AExtensions, FFichier.get(), AAvecUtilisateurs, AExclure);
+                Ref<IErreur> ignore;
+                TFichiersAnnexesNetBase::CopierFichiersAnnexes(FChemin, cible, ignore, true, fichiers,
+                                                               nullptr);
+            }
+        } catch (const std::exception& e) {
+            AResultat = NouvelleErreur(MessageDe(e));
+        }
+        copie->FermerFichier();
+        if (!ecrite && (!existait || ASupprimerMemeNom)) copie->SupprimerFichierBase();
+    } catch (const std::exception& e) {
+        AResultat = NouvelleErreur(MessageDe(e));
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,486 @@
+// The life of a base file: created, read back, written, saved under another name,
+// copied, read from a stream, with the order of events and the failures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/BinaryFormatter.h"
+#include "foundation/Extensions.h"
+#include "foundation/InformationApplication.h"
+#include "xi/NetBase.h"
+#include "xi/NetXi.h"
+
+using namespace orv;
+
+namespace {
+
+struct TypeCoursVie {
+    uint32_t Ident = 0;
+    int32_t Code = 0;
+    int32_t Duree = 0;
+};
+ORV_RECORD(TypeCoursVie, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Duree));
+
+class TXiCoursVie : public TXiClientServeur<TypeCoursVie> {
+public:
+    TXiCoursVie() { ParCode = CreerIndex(true, {"Code"}); }
+    QString ClassName() const override { return QStringLiteral("TXiCoursVie"); }
+    TIndexComparaison<TypeCoursVie>* ParCode;
+};
+
+class TBaseCoursVie : public TBaseXi {
+public:
+    TBaseCoursVie() : TBaseXi(0) {}
+    void DeclarerTables() override { Cours = AjouterTable(std::make_unique<TXiCoursVie>()); }
+    TXiCoursVie* Cours = nullptr;
+};
+
+class TNetCoursVie : public TNetXi {
+public:
+    TNetCoursVie(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable)
+        : TNetXi(ANetBase, ABase, ATable, u"COURS"_qs, nullptr, QByteArray("\x07\x00", 2)) {}
+    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
+        return SerialisateurParametrePourType(TypeInfo<TypeCoursVie>(), sizeof(TypeCoursVie), AOptions);
+    }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
+        DepuisFormeNative(SerialisateurArticle(), TypeInfo<TypeCoursVie>(), ANet, AArticle);
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
+        VersFormeNative(SerialisateurArticle(), TypeInfo<TypeCoursVie>(), AArticle, ANet);
+    }
+    void OptionActivee(int32_t AOption) override { Options << AOption; }
+    QList<int32_t> Options;
+};
+
+class TSessionVie : public TObjetInterfacable, public virtual ISessionDeTravail {
+    ORV_INTERFACES(TObjetInterfacable, ISessionDeTravail)
+public:
+    TSessionVie() : TObjetInterfacable(true) {}
+    bool EstModifiee() override { return FModifiee; }
+    void ApresEcriture() override { FModifiee = false; }
+    bool FModifiee = true;
+};
+
+// Refuses to write when asked.
+class TFichierVie : public TFichierNetBaseConteneur {
+public:
+    Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override {
+        if (EchecEcriture) return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(u"disque plein"_qs)));
+        return TFichierNetBaseConteneur::EcrireBase(ABase, AFlux);
+    }
+    static inline bool EchecEcriture = false;
+};
+
+class TPatcheurVie : public TObjetInterfacable, public virtual IPatcheurNetBase {
+    ORV_INTERFACES(TObjetInterfacable, IPatcheurNetBase)
+public:
+    explicit TPatcheurVie(QStringList* AJournal) : TObjetInterfacable(true), FJournal(AJournal) {}
+    Ref<IErreur> Patcher(TNetBase* ABase, const TypeVersion& AVersionOrigine, bool AConversion) override {
+        *FJournal << u"patch %1 %2 %3"_qs
+                         .arg(AVersionOrigine.EnChaine(), AConversion ? u"conversion"_qs : u"-"_qs)
+                         .arg(ABase->Option(onb_Conversion));
+        return nullptr;
+    }
+    QStringList* FJournal;
+};
+
+class TPersonnalisationVie : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
+    ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
+public:
+    TPersonnalisationVie() : TObjetInterfacable(true) {}
+    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
+        return Ref<IFichierNetBaseComplet>(Creer<TFichierVie>());
+    }
+    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
+                                                 IControleBase*) override {
+        return Ref<ISessionDeTravail>(Creer<TSessionVie>());
+    }
+    TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override {
+        return {Ref<IPatcheurNetBase>(Creer<TPatcheurVie>(&Journal))};
+    }
+    Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase*) override { return nullptr; }
+    void InitialiserBase(TNetBase*) override {}
+    void PublierBase(TNetBase*) override { Journal << u"publier"_qs; }
+    void DepublierBase(TNetBase*) override {}
+    void AvantDechargement(TNetBase*) override {}
+    Ref<IListeNetFormatterClass> GetListeFormats() override {
+        return Ref<IListeNetFormatterClass>(Creer<TListeFormatsConteneur>(TypeVersion{7, 2, 0}));
+    }
+    bool RenouvelerIdentifiantCopie() override { return false; }
+    QStringList Journal;
+};
+
+// The product's base: one network table, the course table, since version 7.0.
+class TNetBaseVie : public TNetBase {
+public:
+    using TNetBase::TNetBase;
+    void InstancierNetTables() override {
+        TNetBase::InstancierNetTables();
+        InstancierNetTable(
+            [](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&, ISessionDeTravail*, const QString&,
+               TXiClientServeur_* ATable,
+               TBaseXi* ABaseXi) -> TNetXi* { return new TNetCoursVie(ANetBase, ABaseXi, ATable); },
+            typeid(TXiCoursVie), VersionMinimale, QString());
+    }
+    bool DemanderNomEnregistrement(const QString&, QString& ANomFichier, bool& ASupprimer) override {
+        ANomFichier = NomChoisi;
+        ASupprimer = false;
+        return !NomChoisi.isEmpty();
+    }
+    TypeVersion VersionMinimale{7, 0};
+    QString NomChoisi;
+
+protected:
+    std::unique_ptr<TNetBase> NouvelleInstance(uintptr_t ANumero, TMulticastEventsManager* AGestionnaire,
+                                               Ref<IPersonnalisationNetBase> APersonnalisation,
+                                               TypeOptionsNetBase AOptions, TBaseXi* ABaseXi) override {
+        return std::make_unique<TNetBaseVie>(ANumero, AGestionnaire, std::move(APersonnalisation), AOptions,
+                                             ABaseXi);
+    }
+};
+
+class TControleRefusant : public TObjetInterfacable, public virtual IControleurPostLecture {
+    ORV_INTERFACES(TObjetInterfacable, IControleurPostLecture)
+public:
+    TControleRefusant() : TObjetInterfacable(true) {}
+    Ref<IErreur> Controler(TBaseXi*) override {
+        return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(u"base incohérente"_qs)));
+    }
+};
+
+class TTraducteurVie : public TObjetInterfacable, public virtual ITraducteurNomsNetBase {
+    ORV_INTERFACES(TObjetInterfacable, ITraducteurNomsNetBase)
+public:
+    TTraducteurVie() : TObjetInterfacable(true) {}
+    QString Traduire(const QString& ANom, const TypeVersion&) override {
+        return ANom == u"SEANCES"_qs ? u"COURS"_qs : ANom;
+    }
+};
+
+// One side of the tests: a base of tables and its persisted base.
+struct TPoste {
+    QStringList Evenements;  // outlives the base, which tells its destruction
+    TMulticastEventsManager Application;
+    Ref<TPersonnalisationVie> Personnalisation{Creer<TPersonnalisationVie>()};
+    std::unique_ptr<TBaseCoursVie> BaseXi{TBaseXi::Creer<TBaseCoursVie>()};
+    std::unique_ptr<TNetBaseVie> NetBase{std::make_unique<TNetBaseVie>(
+        0, &Application, Ref<IPersonnalisationNetBase>(Personnalisation.get()), 0, BaseXi.get())};
+
+    TPoste() {
+        GetEvenementNetBase(NetBase->GestionnaireEvenements()).Add({this, &TPoste::SurEvenement});
+        GetEvenementNotifOpenCloseBaseXi(Application).Add({this, &TPoste::SurOuverture});
+    }
+    void SurEvenement(TNetBase*, TypeEvenementNetBase AEvenement) {
+        static const char* const noms[] = {"nom",     "chargement", "finDonnees",
+                                           "finBase", "finParams",  "destruction"};
+        Evenements << QString::fromLatin1(noms[AEvenement]);
+    }
+    void SurOuverture(TBaseXi*, TypeOperationOuverture AOperation) {
+        static const char* const noms[] = {"avantOuverture", "apresOuverture", "avantFermeture",
+                                           "apresFermeture"};
+        Evenements << QString::fromLatin1(noms[AOperation]);
+    }
+    QList<int32_t> Codes() const {
+        QList<int32_t> codes;
+        TypeCoursVie c;
+        for (uint32_t n = 1; n <= BaseXi->Cours->NumeroMax(); ++n)
+            if (BaseXi->Cours->EssayerLireArticle(n, &c)) codes << c.Code;
+        return codes;
+    }
+};
+
+void DefinirVersionApplication(const TypeVersion& AVersion) {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IInformationApplication::IID,
+        static_cast<IInformationApplication*>(Creer<TInformationApplication>(AVersion, u"Essai"_qs)));
+}
+
+class NetBaseVieTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDossier.isValid());
+        DefinirVersionApplication(TypeVersion{7, 2, 0});
+        TFichierVie::EchecEcriture = false;
+    }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    }
+    QString Chemin(const QString& ANom) const { return FDossier.filePath(ANom); }
+
+    // A new base of three courses at APath.
+    void Creer(TPoste& APoste, const QString& AChemin) {
+        Ref<IErreur> resultat;
+        APoste.NetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, 0, 0, nullptr, [](TNetBase* ANetBase) {
+            auto* cours = static_cast<TBaseCoursVie*>(ANetBase->BaseXi())->Cours;
+            for (int32_t code : {30, 10, 20}) {
+                TypeCoursVie c{0, code, 2};
+                cours->AjouterArticle(c);
+            }
+        });
+        ASSERT_FALSE(resultat) << resultat->GetMessage().toStdString();
+    }
+
+    QTemporaryDir FDossier;
+};
+
+TEST_F(NetBaseVieTest, ACreatedBaseIsReadBackWholeByAnotherObjectWithItsEventsInOrder) {
+    TPoste createur;
+    Creer(createur, Chemin(u"cours.base"_qs));
+    EXPECT_TRUE(createur.NetBase->EstChargee());
+    EXPECT_EQ(createur.Codes(), (QList<int32_t>{30, 10, 20}));
+    EXPECT_EQ(createur.Evenements, (QStringList{"nom", "avantOuverture", "finDonnees", "chargement",
+                                                "apresOuverture", "finBase", "finParams"}));
+    const QString identite = createur.NetBase->GetIdentifiantBase();
+    EXPECT_EQ(identite.size(), 38);
+    createur.NetBase->Fermer(false, 0, nullptr, 0);
+    createur.NetBase->FermerFichier();
+    EXPECT_EQ(createur.Evenements.mid(7),
+              (QStringList{"avantFermeture", "chargement", "nom", "apresFermeture"}));
+
+    TPoste lecteur;
+    Ref<IErreur> resultat;
+    lecteur.NetBase->LireFichierBase(Chemin(u"cours.base"_qs), {}, resultat);
+    EXPECT_FALSE(resultat);
+    EXPECT_TRUE(lecteur.NetBase->EstChargee());
+    EXPECT_EQ(lecteur.Codes(), (QList<int32_t>{30, 10, 20}));
+    EXPECT_EQ(lecteur.NetBase->GetIdentifiantBase(), identite);
+    EXPECT_EQ(lecteur.NetBase->GetChemin(), Chemin(u"cours.base"_qs));
+    EXPECT_EQ(lecteur.Evenements, (QStringList{"nom", "avantOuverture", "finDonnees", "chargement",
+                                               "apresOuverture", "finBase"}));
+    EXPECT_EQ(lecteur.Personnalisation->Journal, (QStringList{"patch 7.2.0 - 0"}));
+    // Automatic idents go on after the highest one read.
+    TypeCoursVie c{0, 40, 1};
+    const uint32_t n = lecteur.BaseXi->Cours->AjouterArticle(c);
+    EXPECT_TRUE(lecteur.BaseXi->Cours->EssayerLireArticle(n, &c));
+    EXPECT_EQ(c.Ident, 4u);
+}
+
+TEST_F(NetBaseVieTest, AFileThatCannotBeReadIsRefusedBeforeAnythingIsRead) {
+    QFile junk(Chemin(u"junk.base"_qs));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("pas une base");
+    junk.close();
+    {
+        DefinirVersionApplication(TypeVersion{7, 3, 0});
+        TPoste recent;
+        Creer(recent, Chemin(u"recent.base"_qs));
+        DefinirVersionApplication(TypeVersion{7, 2, 0});
+    }
+    const struct {
+        const char* Fichier;
+        const char* Message;
+    } cas[] = {{"absent.base", "Le fichier n'existe pas !"},
+               {"junk.base", "Fichier invalide"},
+               {"recent.base", "Lecture de base ultérieure impossible"}};
+    for (const auto& c : cas) {
+        TPoste poste;
+        Ref<IErreur> resultat;
+        try {
+            poste.NetBase->LireFichierBase(Chemin(QString::fromLatin1(c.Fichier)), {}, resultat);
+            ADD_FAILURE() << c.Fichier;
+        } catch (const EExceptionNet& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message)) << c.Fichier;
+        }
+        EXPECT_FALSE(poste.NetBase->EstChargee());
+        EXPECT_FALSE(poste.Evenements.contains(u"avantOuverture"_qs)) << c.Fichier;
+    }
+}
+
+TEST_F(NetBaseVieTest, AnOlderBaseIsConvertedKeepingItsOriginAndTakingANewIdentity) {
+    DefinirVersionApplication(TypeVersion{7, 1, 0});
+    QString identite;
+    {
+        TPoste ancien;
+        Creer(ancien, Chemin(u"ancienne.base"_qs));
+        identite = ancien.NetBase->GetIdentifiantBase();
+    }
+    DefinirVersionApplication(TypeVersion{7, 2, 0});
+    TPoste poste;
+    Ref<IErreur> resultat;
+    poste.NetBase->LireFichierBase(Chemin(u"ancienne.base"_qs), {}, resultat);
+    EXPECT_EQ(poste.Codes(), (QList<int32_t>{30, 10, 20}));
+    EXPECT_EQ(poste.Personnalisation->Journal, (QStringList{"patch 7.1.0 conversion 1"}));
+    EXPECT_EQ(poste.NetBase->GetVersionOrigine(), (TypeVersion{7, 1, 0}));
+    EXPECT_EQ(poste.NetBase->GetVersionBase(), (TypeVersion{7, 2, 0}));
+    EXPECT_NE(poste.NetBase->GetIdentifiantBase(), identite);
+    EXPECT_FALSE(poste.NetBase->Option(onb_Conversion));
+    EXPECT_FALSE(poste.NetBase->ConversionEnCours());
+    ASSERT_EQ(poste.NetBase->NombreNetTables(), 1);
+    EXPECT_EQ(poste.NetBase->GetNetTableParNum(0)->Table(), poste.BaseXi->Cours);
+}
+
+TEST_F(NetBaseVieTest, AReadRefusedAfterItsTablesWereReadLeavesTheBaseUnloaded) {
+    TPoste createur;
+    Creer(createur, Chemin(u"cours.base"_qs));
+    createur.NetBase->Fermer(false, 0, nullptr, 0);
+    createur.NetBase->FermerFichier();
+
+    TPoste poste;
+    poste.NetBase->AjouterControleurPostLecture(Ref<IControleurPostLecture>(orv::Creer<TControleRefusant>()));
+    Ref<IErreur> resultat;
+    EXPECT_THROW(poste.NetBase->LireFichierBase(Chemin(u"cours.base"_qs), {}, resultat),
+                 EExceptionControlePostLecture);
+    EXPECT_FALSE(poste.NetBase->EstChargee());
+    EXPECT_TRUE(poste.NetBase->GetChemin().isEmpty());
+    EXPECT_FALSE(poste.NetBase->FichierOuvert());
+    EXPECT_EQ(poste.BaseXi->Cours->NombreArticles(), 0);
+}
+
+TEST_F(NetBaseVieTest, AWriteThatFailsIsReportedAndLeavesTheFileAndTheSessionAsTheyWere) {
+    TPoste poste;
+    const QString chemin = Chemin(u"cours.base"_qs);
+    Creer(poste, chemin);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray avant = f.readAll();
+    f.close();
+    TypeCoursVie c{0, 50, 1};
+    poste.BaseXi->Cours->AjouterArticle(c);
+    dynamic_cast<TSessionVie*>(poste.NetBase->Session())->FModifiee = true;
+
+    TFichierVie::EchecEcriture = true;
+    Ref<IErreur> resultat;
+    poste.NetBase->Enregistrer(0, 0, resultat);
+    ASSERT_TRUE(resultat);
+    EXPECT_EQ(resultat->GetMessage(), u"Erreur écriture base"_qs);
+    EXPECT_TRUE(poste.NetBase->EstBaseModifiee());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), avant);
+    f.close();
+
+    TFichierVie::EchecEcriture = false;
+    poste.NetBase->Enregistrer(0, 0, resultat);
+    EXPECT_FALSE(resultat);
+    EXPECT_FALSE(poste.NetBase->EstBaseModifiee());
+}
+
+TEST_F(NetBaseVieTest, ASaveUnderAnotherNameMovesTheBaseAndItsCompanionFiles) {
+    TPoste poste;
+    const QString ancien = Chemin(u"cours.base"_qs);
+    Creer(poste, ancien);
+    QFile compagnon(Chemin(u"cours.txt"_qs));
+    ASSERT_TRUE(compagnon.open(QIODevice::WriteOnly));
+    compagnon.write("notes");
+    compagnon.close();
+    TypeCoursVie c{0, 50, 1};
+    poste.BaseXi->Cours->AjouterArticle(c);
+
+    TInfosFichierEnregistrerSous infos;
+    infos.FNomFichierControle = Chemin(u"nouveau.base"_qs);
+    Ref<IErreur> resultat;
+    poste.Evenements.clear();
+    poste.NetBase->EnregistrerSous({}, nullptr, resultat, nullptr, &infos, false, true, {});
+    EXPECT_FALSE(resultat);
+    EXPECT_EQ(poste.NetBase->GetChemin(), Chemin(u"nouveau.base"_qs));
+    EXPECT_EQ(poste.Evenements, QStringList{"nom"});
+    EXPECT_TRUE(poste.NetBase->FichierOuvert());
+    EXPECT_TRUE(QFile::exists(Chemin(u"nouveau.txt"_qs)));
+    EXPECT_TRUE(QFile::exists(ancien));
+
+    poste.NetBase->FermerFichier();
+    TPoste lecteur;
+    lecteur.NetBase->LireFichierBase(Chemin(u"nouveau.base"_qs), {}, resultat);
+    EXPECT_EQ(lecteur.Codes(), (QList<int32_t>{30, 10, 20, 50}));
+
+    // Nobody chooses a name: the save is given up.
+    EXPECT_THROW(poste.NetBase->EnregistrerSous({}, nullptr, resultat, nullptr, nullptr, false, false, {}),
+                 EExceptionAbandonUtilisateur);
+}
+
+TEST_F(NetBaseVieTest, ACopyIsWrittenElsewhereWhileTheBaseKeepsItsOwnFile) {
+    TPoste poste;
+    const QString chemin = Chemin(u"cours.base"_qs);
+    Creer(poste, chemin);
+    Ref<IErreur> resultat;
+    poste.NetBase->EnregistrerUneCopieSous(Chemin(u"COURS.BASE"_qs), resultat, false);
+    ASSERT_TRUE(resultat);
+    EXPECT_EQ(resultat->GetMessage(),
+              u"Appel EnregistrerUneCopieSous avec même fichier que la base source"_qs);
+    EXPECT_FALSE(QFile::exists(Chemin(u"COURS.BASE"_qs)));
+
+    poste.NetBase->EnregistrerUneCopieSous(Chemin(u"copie.base"_qs), resultat, false);
+    EXPECT_FALSE(resultat);
+    EXPECT_EQ(poste.NetBase->GetChemin(), chemin);
+    EXPECT_TRUE(poste.NetBase->FichierOuvert());
+    EXPECT_EQ(poste.BaseXi->Cours->GetPersistance().get(),
+              static_cast<IPersistanceXi*>(poste.NetBase->GetNetTableParNum(0)));
+    TPoste lecteur;
+    lecteur.NetBase->LireFichierBase(Chemin(u"copie.base"_qs), {}, resultat);
+    EXPECT_EQ(lecteur.Codes(), (QList<int32_t>{30, 10, 20}));
+
+    // A copy that cannot be written leaves a file that was already there.
+    QFile autre(Chemin(u"autre.base"_qs));
+    ASSERT_TRUE(autre.open(QIODevice::WriteOnly));
+    autre.write("autre");
+    autre.close();
+    TFichierVie::EchecEcriture = true;
+    poste.NetBase->EnregistrerUneCopieSous(Chemin(u"autre.base"_qs), resultat, false);
+    EXPECT_TRUE(resultat);
+    EXPECT_TRUE(QFile::exists(Chemin(u"autre.base"_qs)));
+    poste.NetBase->EnregistrerUneCopieSous(Chemin(u"neuve.base"_qs), resultat, false);
+    EXPECT_TRUE(resultat);
+    EXPECT_FALSE(QFile::exists(Chemin(u"neuve.base"_qs)));
+}
+
+TEST_F(NetBaseVieTest, ABaseSentAsAStreamIsReadWithItsEvents) {
+    TPoste emetteur;
+    Creer(emetteur, Chemin(u"cours.base"_qs));
+    TMemoryStream base;
+    emetteur.NetBase->EcrireDansFlux(&base, true);
+
+    TBinaryFormatter envoi(TEncoding::UTF8(), true);
+    envoi.WriteInteger(int32_t(base.Size()));
+    envoi.WriteBuffer(base.Donnees().constData(), int32_t(base.Size()));
+    envoi.GetStream()->SetPosition(0);
+
+    TPoste recepteur;
+    Ref<IErreur> resultat;
+    recepteur.NetBase->SetVersion(TypeVersion{7, 2, 0}, true);
+    recepteur.NetBase->LireDepuisFlux(&envoi, nullptr, resultat);
+    EXPECT_FALSE(resultat);
+    EXPECT_EQ(recepteur.Codes(), (QList<int32_t>{30, 10, 20}));
+    EXPECT_EQ(recepteur.Evenements,
+              (QStringList{"avantOuverture", "finDonnees", "chargement", "apresOuverture", "finBase"}));
+    EXPECT_TRUE(recepteur.Personnalisation->Journal.contains(u"publier"_qs));
+    EXPECT_FALSE(recepteur.NetBase->Option(onb_LectureDeFlux));
+}
+
+TEST_F(NetBaseVieTest, NetworkDataAreFoundByNameRankAndTranslatedNameAndReplacedCleanly) {
+    TPoste poste;
+    poste.NetBase->SetVersion(TypeVersion{7, 2, 0}, true);
+    ASSERT_EQ(poste.NetBase->NombreNetTables(), 1);
+    TNetXi* cours = poste.NetBase->GetNetTableParNum(0);
+    EXPECT_EQ(poste.NetBase->GetNetTableParNom(u"COURS"_qs), cours);
+    EXPECT_EQ(poste.NetBase->GetNetDonneeParNom(u"COURS"_qs), cours);
+    EXPECT_EQ(poste.NetBase->GetNetTableParNom(u"SEANCES"_qs), nullptr);
+    poste.NetBase->SetTraducteurNoms(Ref<ITraducteurNomsNetBase>(orv::Creer<TTraducteurVie>()));
+    EXPECT_EQ(poste.NetBase->GetNetTableParNom(u"SEANCES"_qs), cours);
+
+    poste.NetBase->ActiverOption(20);
+    poste.NetBase->ActiverOption(20);
+    EXPECT_EQ(static_cast<TNetCoursVie*>(cours)->Options, QList<int32_t>{20});
+
+    auto* autre = new TNetCoursVie(poste.NetBase.get(), poste.BaseXi.get(), poste.BaseXi->Cours);
+    poste.NetBase->DeclarerNetDonnee(autre);
+    EXPECT_EQ(poste.NetBase->NombreNetDonnees(), 1);
+    ASSERT_EQ(poste.NetBase->NombreNetTables(), 1);
+    EXPECT_EQ(poste.NetBase->GetNetTableParNum(0), autre);
+}
+
+TEST_F(NetBaseVieTest, ATableWithoutNetworkFormInThisVersionStillGivesIdents) {
+    TPoste poste;
+    poste.NetBase->VersionMinimale = TypeVersion{8, 0};
+    poste.NetBase->SetVersion(TypeVersion{7, 2, 0}, true);
+    EXPECT_EQ(poste.NetBase->NombreNetTables(), 0);
+    ASSERT_TRUE(poste.BaseXi->Cours->GetPersistance());
+    EXPECT_EQ(poste.BaseXi->Cours->GetPersistance()->NomTable(), u"TXiCoursVie_tmp"_qs);
+    TypeCoursVie c{0, 5, 1};
+    const uint32_t n = poste.BaseXi->Cours->AjouterArticle(c);
+    EXPECT_TRUE(poste.BaseXi->Cours->EssayerLireArticle(n, &c));
+    EXPECT_EQ(c.Ident, 1u);
+}
+
+}  // namespace
