@@ -11,11 +11,7 @@
 
 namespace orv {
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 TMulticastEvent<TEvenementNetBase>& GetEvenementNetBase(TMulticastEventsManager& AGestionnaire) {
     return AGestionnaire.Event<TEvenementNetBase>();
@@ -567,6 +563,12 @@ void TFichierNetBaseConteneur::DeclarerNetDonnee(TCustomNetDonnee* ADonnee) {
     if (!ADonnee || std::find(FDonnees.begin(), FDonnees.end(), ADonnee) != FDonnees.end()) return;
     FDonnees.push_back(ADonnee);
     ADonnee->OnDelete().Add({this, &TFichierNetBaseConteneur::Oublier});
+    if (FEnvoiPartiel) ADonnee->SetEnvoiPartiel(true);
+}
+
+void TFichierNetBaseConteneur::SetEnvoiPartiel(bool AValeur) {
+    FEnvoiPartiel = AValeur;
+    for (TCustomNetDonnee* d : FDonnees) d->SetEnvoiPartiel(AValeur);
 }
 
 void TFichierNetBaseConteneur::Oublier(TCustomNetDonnee* ADonnee) {
@@ -640,6 +642,8 @@ Ref<IErreur> TFichierNetBaseConteneur::LireBase(TNetBase* ABase, TypeListeString
                 donnee->Deserialiser(fmt, TFSComplet::Format());
                 if (auto* table = dynamic_cast<TNetXi*>(donnee))
                     AClassesTables.Append(table->NomClasseTable());
+            } catch (const EExceptionLectureCommandesSurConversion&) {
+                throw;  // the file must be converted before it can be read
             } catch (const EExceptionNet& e) {
                 AjouterResultatAErreur(e.GetResultat().get(), erreur, titre);
             }

@@ -15,7 +15,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "foundation/ControleurActivite.h"
 #include "foundation/DynArray.h"
+#include "foundation/Extensions.h"
 #include "foundation/FichierReseau.h"
 #include "foundation/MulticastEvent.h"
 #include "foundation/NetDonnee.h"
@@ -549,6 +551,10 @@ public:
     IListeNetFormatterClass* ListeFormats() const { return FListeFormats.get(); }
     ISessionDeTravail* Session() const { return FSession.get(); }
     TNetBase* Source() const { return FSource; }
+    // The user-activity controller registered with the application; nil when none.
+    static Ref<IControleurActiviteUtilisateur> GetControleurActiviteUtilisateur() {
+        return ExtensionEnregistree<IControleurActiviteUtilisateur>();
+    }
 
 protected:
     IFichierNetBaseTaches* FichierNetBaseTaches() override;
@@ -620,8 +626,9 @@ private:
 
 class TFichierNetBaseConteneur : public TObjetInterfacable,
                                  public virtual IFichierNetBaseComplet,
+                                 public virtual INetEnvoiPartiel,
                                  public IFichierNetBaseTaches {
-    ORV_INTERFACES(TObjetInterfacable, IFichierNetBase, IFichierNetBaseComplet)
+    ORV_INTERFACES(TObjetInterfacable, IFichierNetBase, IFichierNetBaseComplet, INetEnvoiPartiel)
 public:
     TFichierNetBaseConteneur();
     ~TFichierNetBaseConteneur() override;
@@ -656,11 +663,18 @@ public:
     TypeModeOuvertureFichier ModeOuvert() override { return FMode; }
     int32_t NombreNetDonnees() const { return int32_t(FDonnees.size()); }
 
+    // Partial sending is switched for every declared datum at once.
+    void DebuterEnvoiPartiel() override { SetEnvoiPartiel(true); }
+    void TerminerEnvoiPartiel() override { SetEnvoiPartiel(false); }
+    bool GetEnvoiPartiel() override { return FEnvoiPartiel; }
+    void SetEnvoiPartiel(bool AValeur) override;
+
 private:
     void Oublier(TCustomNetDonnee* ADonnee);
     void Ecrire(IFormatter* AFormatter, TNetBase* ABase);
 
     std::vector<TCustomNetDonnee*> FDonnees;  // declared, not owned; in declaration order
+    bool FEnvoiPartiel = false;
     QString FChemin;
     QString FNomFichier;
     TMulticastEventsManager* FGestionnaire = nullptr;  // not owned

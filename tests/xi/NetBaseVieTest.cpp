@@ -51,7 +51,25 @@ public:
         VersFormeNative(SerialisateurArticle(), TypeInfo<TypeCoursVie>(), AArticle, ANet);
     }
     void OptionActivee(int32_t AOption) override { Options << AOption; }
+    void LireEntete(IFormatter* AFormatter, Ref<IResultat>& AErreur) override {
+        if (CommandesIllisibles) throw EExceptionLectureCommandesSurConversion(u"commandes"_qs);
+        TNetXi::LireEntete(AFormatter, AErreur);
+    }
     QList<int32_t> Options;
+    static inline bool CommandesIllisibles = false;
+};
+
+// Converts a file whose commands could not be read.
+class TCompactageVie : public TObjetInterfacable, public virtual ICompactageNetBase {
+    ORV_INTERFACES(TObjetInterfacable, ICompactageNetBase)
+public:
+    TCompactageVie() : TObjetInterfacable(true) {}
+    bool Compacter(const QString&, uint8_t, IProgression*, const TypeVersion&) override {
+        ++Appels;
+        TNetCoursVie::CommandesIllisibles = false;
+        return true;
+    }
+    int Appels = 0;
 };
 
 class TSessionVie : public TObjetInterfacable, public virtual ISessionDeTravail {
@@ -204,6 +222,7 @@ protected:
         ASSERT_TRUE(FDossier.isValid());
         DefinirVersionApplication(TypeVersion{7, 2, 0});
         TFichierVie::EchecEcriture = false;
+        TNetCoursVie::CommandesIllisibles = false;
     }
     void TearDown() override {
         TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
@@ -481,6 +500,51 @@ TEST_F(NetBaseVieTest, ATableWithoutNetworkFormInThisVersionStillGivesIdents) {
     const uint32_t n = poste.BaseXi->Cours->AjouterArticle(c);
     EXPECT_TRUE(poste.BaseXi->Cours->EssayerLireArticle(n, &c));
     EXPECT_EQ(c.Ident, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetBaseVieTest, AFileWhoseCommandsCannotBeReadIsConvertedThenReadAgain) {
+    {
+        TPoste createur;
+        Creer(createur, Chemin(u"cours.base"_qs));
+    }
+    TNetCoursVie::CommandesIllisibles = true;
+    TPoste sansConvertisseur;
+    Ref<IErreur> resultat;
+    EXPECT_THROW(sansConvertisseur.NetBase->LireFichierBase(Chemin(u"cours.base"_qs), {}, resultat),
+                 EExceptionAbandonLecture);
+    EXPECT_FALSE(sansConvertisseur.NetBase->EstChargee());
+    EXPECT_TRUE(sansConvertisseur.NetBase->GetChemin().isEmpty());
+
+    TPoste poste;
+    Ref<TCompactageVie> compactage(orv::Creer<TCompactageVie>());
+    poste.NetBase->SetCompactage(Ref<ICompactageNetBase>(compactage.get()));
+    poste.NetBase->LireFichierBase(Chemin(u"cours.base"_qs), {}, resultat);
+    EXPECT_EQ(compactage->Appels, 1);
+    EXPECT_TRUE(poste.NetBase->EstChargee());
+    EXPECT_EQ(poste.Codes(), (QList<int32_t>{30, 10, 20}));
+}
+
+TEST_F(NetBaseVieTest, PartialSendingIsSwitchedForEveryNetworkDatumThroughTheFile) {
+    TPoste poste;
+    poste.NetBase->SetVersion(TypeVersion{7, 2, 0}, true);
+    TNetXi* cours = poste.NetBase->GetNetTableParNum(0);
+    poste.NetBase->ActiverOption(onb_EnvoiPartiel);
+    EXPECT_TRUE(cours->GetEnvoiPartiel());
+    poste.NetBase->DesactiverOption(onb_EnvoiPartiel);
+    EXPECT_FALSE(cours->GetEnvoiPartiel());
+}
+
+TEST_F(NetBaseVieTest, ACreationThatCannotOpenItsFileLeavesTheBaseUnloaded) {
+    TPoste poste;
+    Ref<IErreur> resultat;
+    EXPECT_THROW(poste.NetBase->CreerBaseVide(Chemin(u"absent/cours.base"_qs), {}, resultat), EExceptionNet);
+    EXPECT_FALSE(poste.NetBase->EstChargee());
+    EXPECT_TRUE(poste.NetBase->GetChemin().isEmpty());
+    EXPECT_FALSE(QFile::exists(Chemin(u"absent/cours.base"_qs)));
 }
 
 }  // namespace
