@@ -1,0 +1,366 @@
+// The persisted base of 100 000 planning articles written to its file and read back
+// whole, and one compaction of it by the scheduled task, beside the same bytes copied
+// with the same durability work (temporary file, flush to disk, rename).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "foundation/ChaineCourte.h"
+#include "foundation/Extensions.h"
+#include "foundation/InformationApplication.h"
+#include "xi/NetBase.h"
+#include "xi/NetXi.h"
+#include "xi/TachesPlanifiees.h"
+
+using namespace orv;
+
+namespace {
+
+constexpr int32_t kNombreSeances = 100000;
+
+struct TypeSeanceBench {
+    uint32_t Ident = 0;
+    int32_t Code = 0;
+    int32_t Matiere = 0;
+    int32_t Professeur = 0;
+    int32_t Salle = 0;
+    int16_t Jour = 0;
+    int16_t Debut = 0;  // in minutes
+    int16_t Duree = 0;  // in minutes
+    TypeChaineCourte16Ansi Groupe;
+};
+ORV_RECORD(TypeSeanceBench, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Matiere), ORV_CHAMP(Professeur),
+           ORV_CHAMP(Salle), ORV_CHAMP(Jour), ORV_CHAMP(Debut), ORV_CHAMP(Duree), ORV_CHAMP(Groupe));
+
+class TXiSeanceBench : public TXiClientServeur<TypeSeanceBench> {
+public:
+    TXiSeanceBench() { ParCode = CreerIndex(true, {"Code"}); }
+    QString ClassName() const override { return QStringLiteral("TXiSeanceBench"); }
+    TIndexComparaison<TypeSeanceBench>* ParCode;
+};
+
+class TBaseSeancesBench : public TBaseXi {
+public:
+    TBaseSeancesBench() : TBaseXi(0) {}
+    void DeclarerTables() override { Seances = AjouterTable(std::make_unique<TXiSeanceBench>()); }
+    TXiSeanceBench* Seances = nullptr;
+};
+
+class TNetSeanceBench : public TNetXi {
+public:
+    TNetSeanceBench(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable)
+        : TNetXi(ANetBase, ABase, ATable, u"SEANCES"_qs, nullptr, QByteArray("\x07\x00", 2)) {}
+    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
+        return SerialisateurParametrePourType(TypeInfo<TypeSeanceBench>(), sizeof(TypeSeanceBench), AOptions);
+    }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
+        DepuisFormeNative(SerialisateurArticle(), TypeInfo<TypeSeanceBench>(), ANet, AArticle);
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
+        VersFormeNative(SerialisateurArticle(), TypeInfo<TypeSeanceBench>(), AArticle, ANet);
+    }
+};
+
+class TSessionBench : public TObjetInterfacable, public virtual ISessionDeTravail {
+    ORV_INTERFACES(TObjetInterfacable, ISessionDeTravail)
+public:
+    TSessionBench() : TObjetInterfacable(true) {}
+    bool EstModifiee() override { return true; }
+    void ApresEcriture() override {}
+};
+
+class TPersonnalisationBench : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
+    ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
+public:
+    TPersonnalisationBench() : TObjetInterfacable(true) {}
+    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
+        return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBaseConteneur>());
+    }
+    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
+                                                 IControleBase*) override {
+        return Ref<ISessionDeTravail>(Creer<TSessionBench>());
+    }
+    TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }
+    Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase*) override { return nullptr; }
+    void InitialiserBase(TNetBase*) override {}
+    void PublierBase(TNetBase*) override {}
+    void DepublierBase(TNetBase*) override {}
+    void AvantDechargement(TNetBase*) override {}
+    Ref<IListeNetFormatterClass> GetListeFormats() override {
+        return Ref<IListeNetFormatterClass>(Creer<TListeFormatsConteneur>(TypeVersion{7, 2, 0}));
+    }
+    bool RenouvelerIdentifiantCopie() override { return false; }
+};
+
+class TNetBaseBench : public TNetBase {
+public:
+    using TNetBase::TNetBase;
+    void InstancierNetTables() override {
+        TNetBase::InstancierNetTables();
+        InstancierNetTable(
+            [](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&, ISessionDeTravail*, const QString&,
+               TXiClientServeur_* ATable,
+               TBaseXi* ABaseXi) -> TNetXi* { return new TNetSeanceBench(ANetBase, ABaseXi, ATable); },
+            typeid(TXiSeanceBench), TypeVersion{7, 0}, QString());
+    }
+};
+
+// A base of tables and its persisted base.
+struct TPosteBench {
+    TMulticastEventsManager Application;
+    std::unique_ptr<TBaseSeancesBench> BaseXi{TBaseXi::Creer<TBaseSeancesBench>()};
+    std::unique_ptr<TNetBaseBench> NetBase{std::make_unique<TNetBaseBench>(
+        0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationBench>()), 0, BaseXi.get())};
+};
+
+void DefinirVersionApplication() {
+    static const bool fait = [] {
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IInformationApplication::IID,
+            static_cast<IInformationApplication*>(
+                Creer<TInformationApplication>(TypeVersion{7, 2, 0}, u"Banc"_qs)));
+        return true;
+    }();
+    (void)fait;
+}
+
+void Echouer(benchmark::State& AState, IErreur* AErreur) {
+    AState.SkipWithError(AErreur->GetMessage().toStdString().c_str());
+}
+
+// A new base file of kNombreSeances articles at AChemin, left open by APoste.
+bool CreerBaseRemplie(TPosteBench& APoste, const QString& AChemin, benchmark::State& AState) {
+    DefinirVersionApplication();
+    Ref<IErreur> resultat;
+    APoste.NetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, 0, 0, nullptr, [](TNetBase* ANetBase) {
+        auto* seances = static_cast<TBaseSeancesBench*>(ANetBase->BaseXi())->Seances;
+        for (int32_t i = 0; i < kNombreSeances; ++i) {
+            TypeSeanceBench s;
+            s.Code = i + 1;
+            s.Matiere = 1 + i % 400;
+            s.Professeur = 1 + (i * 7) % 1500;
+            s.Salle = 1 + (i * 13) % 300;
+            s.Jour = int16_t(i % 6);
+            s.Debut = int16_t(480 + 30 * (i % 20));
+            s.Duree = int16_t(30 + 30 * (i % 6));
+            s.Groupe = QStringLiteral("TD") + QString::number(i % 97);
+            seances->AjouterArticle(s);
+        }
+    });
+    if (resultat) Echouer(AState, resultat.get());
+    return !resultat;
+}
+
+int64_t TailleFichier(const QString& AChemin) {
+    return QFileInfo(AChemin).size();
+}
+
+void Compter(benchmark::State& AState, int64_t ATaille, int64_t AFacteur) {
+    AState.SetBytesProcessed(AState.iterations() * ATaille * AFacteur);
+    AState.counters["taille_fichier"] = double(ATaille);
+}
+
+// Reads the base file with a fresh persisted base; its building and freeing are not timed.
+bool LireAvecNouvelleBase(benchmark::State& AState, const QString& AChemin) {
+    AState.PauseTiming();
+    auto lecteur = std::make_unique<TPosteBench>();
+    AState.ResumeTiming();
+    Ref<IErreur> resultat;
+    lecteur->NetBase->LireFichierBase(AChemin, {}, resultat);
+    const bool ok = !resultat && lecteur->BaseXi->Seances->NombreArticles() == kNombreSeances;
+    AState.PauseTiming();
+    lecteur.reset();
+    AState.ResumeTiming();
+    if (!ok) AState.SkipWithError("base read back incomplete");
+    return ok;
+}
+
+void BM_EcrireBase(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"seances.base"_qs);
+    TPosteBench poste;
+    if (!CreerBaseRemplie(poste, chemin, state)) return;
+    for (auto _ : state) {
+        Ref<IErreur> resultat;
+        poste.NetBase->Enregistrer(0, 0, resultat);
+        if (resultat) {
+            Echouer(state, resultat.get());
+            break;
+        }
+    }
+    Compter(state, TailleFichier(chemin), 1);
+}
+BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LireBase(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"seances.base"_qs);
+    {
+        TPosteBench createur;
+        if (!CreerBaseRemplie(createur, chemin, state)) return;
+    }
+    for (auto _ : state)
+        if (!LireAvecNouvelleBase(state, chemin)) break;
+    Compter(state, TailleFichier(chemin), 1);
+}
+BENCHMARK(BM_LireBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EcrireLireBase(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"seances.base"_qs);
+    TPosteBench poste;
+    if (!CreerBaseRemplie(poste, chemin, state)) return;
+    // The writer keeps no file open, so that the reader is the only one on it.
+    poste.NetBase->FermerFichier();
+    for (auto _ : state) {
+        Ref<IErreur> resultat;
+        poste.NetBase->Enregistrer(0, 0, resultat);
+        if (resultat) {
+            Echouer(state, resultat.get());
+            break;
+        }
+        if (!LireAvecNouvelleBase(state, chemin)) break;
+    }
+    Compter(state, TailleFichier(chemin), 2);
+}
+BENCHMARK(BM_EcrireLireBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- The disk's own speed: the same bytes, the same durability work ---
+//
+// As the base write does: the bytes go to a temporary file beside the target, which is
+// flushed to the disk and renamed over the target, then the folder is flushed so that
+// the rename lasts. Reading is one whole-file read, as the base reads its file.
+
+bool EcrireParTemporaire(const QString& AChemin, const QByteArray& AOctets) {
+    const QString temporaire = AChemin + u".~tmp"_qs;
+    {
+        QFile f(temporaire);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        if (f.write(AOctets) != AOctets.size() || !f.flush() || ::fsync(f.handle()) != 0) return false;
+    }
+    if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(AChemin).constData()) != 0)
+        return false;
+    const int d =
+        ::open(QFile::encodeName(QFileInfo(AChemin).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (d < 0) return false;
+    ::fsync(d);
+    ::close(d);
+    return true;
+}
+
+QByteArray LireTout(const QString& AChemin) {
+    QFile f(AChemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bytes of a base file of kNombreSeances articles, made once.
+const QByteArray& OctetsBase(benchmark::State& AState) {
+    static const QByteArray octets = [&AState] {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(u"seances.base"_qs);
+        TPosteBench poste;
+        if (!CreerBaseRemplie(poste, chemin, AState)) return QByteArray();
+        return LireTout(chemin);
+    }();
+    return octets;
+}
+
+void BM_EcrireBase_Baseline(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"copie.base"_qs);
+    const QByteArray& octets = OctetsBase(state);
+    for (auto _ : state)
+        if (!EcrireParTemporaire(chemin, octets)) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    Compter(state, octets.size(), 1);
+}
+BENCHMARK(BM_EcrireBase_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LireBase_Baseline(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"copie.base"_qs);
+    const QByteArray& octets = OctetsBase(state);
+    if (!EcrireParTemporaire(chemin, octets)) state.SkipWithError("write failed");
+    for (auto _ : state)
+        if (LireTout(chemin).size() != octets.size()) {
+            state.SkipWithError("read failed");
+            break;
+        }
+    Compter(state, octets.size(), 1);
+}
+BENCHMARK(BM_LireBase_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EcrireLireBase_Baseline(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"copie.base"_qs);
+    const QByteArray& octets = OctetsBase(state);
+    for (auto _ : state)
+        if (!EcrireParTemporaire(chemin, octets) || LireTout(chemin).size() != octets.size()) {
+            state.SkipWithError("copy failed");
+            break;
+        }
+    Compter(state, octets.size(), 2);
+}
+BENCHMARK(BM_EcrireLireBase_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- Compaction ---
+
+// The list of open bases as the scheduled tasks see it: base 0 only.
+class TListeUneBase : public IListeNetBasesTaches {
+public:
+    explicit TListeUneBase(INetBaseTaches* ABase) : FBase(ABase) {}
+    INetBaseTaches* NetBaseDeNumero(int ANumero) override { return ANumero == 0 ? FBase : nullptr; }
+
+private:
+    INetBaseTaches* FBase;
+};
+
+ino_t Inode(const QString& AChemin) {
+    struct stat s {};
+    return ::stat(QFile::encodeName(AChemin).constData(), &s) == 0 ? s.st_ino : 0;
+}
+
+// One run of the compaction task on the open base: it measures the file, finds it past
+// its threshold and has the base rewrite its own file (beside it, flushed, renamed
+// over). This container format never grows by appended commands, so the threshold is
+// set at 99 % of the reference size: every run then compacts a file of the same size.
+void BM_CompactageBase(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"seances.base"_qs);
+    TPosteBench poste;
+    if (!CreerBaseRemplie(poste, chemin, state)) return;
+    TListeUneBase liste(poste.NetBase.get());
+    IListeNetBasesTaches* ancienne = DefinirListeNetBasesTaches(&liste);
+    auto tache = CreerPossede<TTacheCompactage>(nullptr, 0, 15, 99, 2 * 1024 * 1024);
+    // A second name keeps the first file's inode taken, so that no rewrite can reuse it.
+    const QString temoin = dossier.filePath(u"temoin.base"_qs);
+    const ino_t avant =
+        ::link(QFile::encodeName(chemin).constData(), QFile::encodeName(temoin).constData()) == 0
+            ? Inode(chemin)
+            : 0;
+    for (auto _ : state) {
+        Ref<IErreur> erreur;
+        tache->Sauvegarder(erreur);
+        if (erreur) {
+            Echouer(state, erreur.get());
+            break;
+        }
+    }
+    // A rewrite through a temporary file leaves a new file under the name.
+    if (avant == 0 || Inode(chemin) == avant) state.SkipWithError("the base was not rewritten");
+    tache.reset();
+    DefinirListeNetBasesTaches(ancienne);
+    Compter(state, TailleFichier(chemin), 1);
+}
+BENCHMARK(BM_CompactageBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
