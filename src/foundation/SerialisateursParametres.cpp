@@ -456,7 +456,12 @@ void TSerialisateurParametreTableau::TracerInfoInvocation(IFormatter* f,
 }
 
 TSerialisateurParametre& TSerialisateurParametreTableau::Element() {
-    TSerialisateurParametre* s = SerialisateurNatif(FInfoElements->Serialisateur.get());
+    ISerialisateurParametre* source = FInfoElements->Serialisateur.get();
+    if (source != FElementSource) {
+        FElementSource = source;
+        FElementNatif = SerialisateurNatif(source);
+    }
+    TSerialisateurParametre* s = FElementNatif;
     if (!s) throw EInvalidOperation(QStringLiteral("%1 : éléments sans sérialisateur").arg(ClassName()));
     return *s;
 }
@@ -912,10 +917,12 @@ void TransfererRaw(const TypeDesc& t, void* valeur, uint8_t* o, int32_t n, bool 
 }
 
 void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, void* natif, bool versNatif) {
-    TSerialisateurParametre* s = SerialisateurNatif(is);
-    if (!s || !t) return;
-    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(s))
+    if (!t) return;
+    // Most fields are moved as their bytes: one cast finds them.
+    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(is))
         return TransfererRaw(*t, valeur, static_cast<uint8_t*>(natif), raw->Taille(), versNatif);
+    TSerialisateurParametre* s = SerialisateurNatif(is);
+    if (!s) return;
     if (dynamic_cast<TSerialisateurParametreString*>(s))
         return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
     if (dynamic_cast<TSerialisateurParametreInterface*>(s)) {
@@ -957,8 +964,18 @@ void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, vo
     TSerialisateurParametre* en = SerialisateurNatif(element);
     if (!en) return;
     const int64_t pas = Aligner(en->TailleNative(), en->AlignementNatif());
+    // Elements moved as their bytes (characters of a short string, numbers) need no
+    // dispatch each: one look at the element serialiser serves the whole array.
+    auto* elementRaw = dynamic_cast<TSerialisateurParametreRaw*>(en);
     if (auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s)) {
         const int64_t n = std::min<int64_t>(fixe->NombreElements(), t->NombreElements);
+        if (elementRaw) {
+            const int32_t taille = elementRaw->Taille();
+            for (int64_t i = 0; i < n; ++i)
+                TransfererRaw(*e, t->AccesElement(valeur, i), static_cast<uint8_t*>(natif) + i * pas, taille,
+                              versNatif);
+            return;
+        }
         for (int64_t i = 0; i < n; ++i)
             Transferer(element, e, t->AccesElement(valeur, i), static_cast<char*>(natif) + i * pas,
                        versNatif);

@@ -296,6 +296,11 @@ protected:
                      bool AEnPlace);
 
     Possede<TInfoParametreServiceInvocable> FInfoElements;
+
+private:
+    // The native serialiser of the elements, found once per serialiser they hold.
+    ISerialisateurParametre* FElementSource = nullptr;
+    TSerialisateurParametre* FElementNatif = nullptr;
 };
 
 class TSerialisateurParametreTableauDynamique : public TSerialisateurParametreTableau {
