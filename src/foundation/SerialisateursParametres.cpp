@@ -392,6 +392,10 @@ void TSerialisateurParametreRecord::Serialiser(IFormatter* f, TypeClasseFormatSe
 void TSerialisateurParametreRecord::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
     FTaille = LireTaille(f);
     FDispositionFaite = false;
+    {
+        std::lock_guard verrou(FMutexPlans);
+        FPlans.clear();
+    }
     FInfoChamps.Deserialiser(f, format);
 }
 
@@ -460,6 +464,7 @@ TSerialisateurParametre& TSerialisateurParametreTableau::Element() {
     if (source != FElementSource) {
         FElementSource = source;
         FElementNatif = SerialisateurNatif(source);
+        FElementRaw = dynamic_cast<TSerialisateurParametreRaw*>(FElementNatif) != nullptr;
     }
     TSerialisateurParametre* s = FElementNatif;
     if (!s) throw EInvalidOperation(QStringLiteral("%1 : éléments sans sérialisateur").arg(ClassName()));
@@ -647,6 +652,10 @@ int32_t TSerialisateurParametreTableauTailleFixe::Taille() {
 void TSerialisateurParametreTableauTailleFixe::Copier(const void* ASource, void* ADestination,
                                                       bool AProprietaire) {
     const int64_t pas = PasElement();
+    if (ElementRaw()) {
+        if (ASource != ADestination) std::memcpy(ADestination, ASource, size_t(pas * FNombreElements));
+        return;
+    }
     for (int32_t i = 0; i < FNombreElements; ++i)
         Element().Copier(static_cast<const char*>(ASource) + i * pas,
                          static_cast<char*>(ADestination) + i * pas, AProprietaire);
@@ -916,6 +925,82 @@ void TransfererRaw(const TypeDesc& t, void* valeur, uint8_t* o, int32_t n, bool 
     }
 }
 
+// Whether a raw value of n native bytes is its C++ storage as it stands (little-endian
+// integers, enumerations and characters of the same width, Single, Double, Currency, Comp).
+bool CopieDirecte(const TypeDesc& t, int32_t n) {
+    static_assert(std::endian::native == std::endian::little);
+    switch (t.Kind) {
+        case TTypeKind::tkInteger:
+        case TTypeKind::tkChar:
+        case TTypeKind::tkWChar:
+        case TTypeKind::tkEnumeration:
+        case TTypeKind::tkInt64:
+            return t.Taille == n;
+        case TTypeKind::tkFloat:
+            return t.FloatType != TFloatType::ftExtended && t.Taille == n;
+        default:
+            return false;
+    }
+}
+
+void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, void* natif, bool versNatif);
+
+}  // namespace
+
+struct TSerialisateurParametreRecord::TPlanTransfert {
+    struct TEtape {
+        enum TGenre : uint8_t { Octets, Raw, Generique };
+        TGenre Genre;
+        const TypeDesc* Type;                    // Raw, Generique
+        ISerialisateurParametre* Serialisateur;  // Generique
+        int64_t DecalageValeur;
+        int64_t DecalageNatif;
+        int64_t Taille;  // Octets: bytes copied; Raw: native bytes
+    };
+    std::vector<TEtape> Etapes;
+    int32_t NombreChamps = 0;  // the plan no longer holds once the fields change
+
+    void Ajouter(const TEtape& AEtape) {
+        // Bytes that follow bytes on both sides are copied at once.
+        if (AEtape.Genre == TEtape::Octets && !Etapes.empty()) {
+            TEtape& d = Etapes.back();
+            if (d.Genre == TEtape::Octets && d.DecalageValeur + d.Taille == AEtape.DecalageValeur &&
+                d.DecalageNatif + d.Taille == AEtape.DecalageNatif) {
+                d.Taille += AEtape.Taille;
+                return;
+            }
+        }
+        Etapes.push_back(AEtape);
+    }
+};
+
+namespace {
+
+using TEtapeTransfert = TSerialisateurParametreRecord::TPlanTransfert::TEtape;
+
+void AppliquerPlan(const TSerialisateurParametreRecord::TPlanTransfert& APlan, void* valeur, void* natif,
+                   bool versNatif) {
+    char* v = static_cast<char*>(valeur);
+    char* o = static_cast<char*>(natif);
+    for (const TEtapeTransfert& e : APlan.Etapes) {
+        switch (e.Genre) {
+            case TEtapeTransfert::Octets:
+                if (versNatif)
+                    std::memcpy(o + e.DecalageNatif, v + e.DecalageValeur, size_t(e.Taille));
+                else
+                    std::memcpy(v + e.DecalageValeur, o + e.DecalageNatif, size_t(e.Taille));
+                break;
+            case TEtapeTransfert::Raw:
+                TransfererRaw(*e.Type, v + e.DecalageValeur, reinterpret_cast<uint8_t*>(o + e.DecalageNatif),
+                              int32_t(e.Taille), versNatif);
+                break;
+            case TEtapeTransfert::Generique:
+                Transferer(e.Serialisateur, e.Type, v + e.DecalageValeur, o + e.DecalageNatif, versNatif);
+                break;
+        }
+    }
+}
+
 void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, void* natif, bool versNatif) {
     if (!t) return;
     // Most fields are moved as their bytes: one cast finds them.
@@ -933,30 +1018,8 @@ void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, vo
     }
     if (dynamic_cast<TSerialisateurParametreObject*>(s))
         return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
-    if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(s)) {
-        // Fields come in the descriptor's order; a variant part stands at its first field.
-        const int32_t n = std::min<int32_t>(r->InfoChamps().NombreParametres(), int32_t(t->Champs.size()));
-        for (int32_t i = 0; i < n; ++i) {
-            const TChampDesc& c = t->Champs[size_t(i)];
-            ISerialisateurParametre* champ = r->InfoChamps().GetIemeParametre(i)->Serialisateur.get();
-            const bool variante = i == n - 1 &&
-                                  dynamic_cast<TSerialisateurParametreRaw*>(SerialisateurNatif(champ)) &&
-                                  r->InfoChamps().GetIemeParametre(i)->Nom != c.Nom;
-            void* natifChamp = static_cast<char*>(natif) + r->DecalageNatif(i);
-            if (variante) {
-                // From this field to the end of the C++ record, as bytes.
-                const int64_t debut = static_cast<char*>(c.Dans(valeur)) - static_cast<char*>(valeur);
-                const int64_t octets = std::min<int64_t>(champ->Taille(), t->Taille - debut);
-                if (versNatif)
-                    std::memcpy(natifChamp, c.Dans(valeur), size_t(octets));
-                else
-                    std::memcpy(c.Dans(valeur), natifChamp, size_t(octets));
-            } else {
-                Transferer(champ, c.TypeChamp(), c.Dans(valeur), natifChamp, versNatif);
-            }
-        }
-        return;
-    }
+    if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(s))
+        return AppliquerPlan(*r->PlanTransfert(t, valeur), valeur, natif, versNatif);
     auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(s);
     const TypeDesc* e = t->TypeElement();
     if (!tableau || !e) return;
@@ -996,6 +1059,68 @@ void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, vo
 }
 
 }  // namespace
+
+std::shared_ptr<const TSerialisateurParametreRecord::TPlanTransfert>
+TSerialisateurParametreRecord::PlanTransfert(const TypeDesc* AType, void* AValeur) {
+    std::lock_guard verrou(FMutexPlans);
+    for (const auto& [type, plan] : FPlans)
+        if (type == AType && plan->NombreChamps == FInfoChamps.NombreParametres()) return plan;
+    std::erase_if(FPlans, [AType](const auto& p) { return p.first == AType; });
+
+    // Fields come in the descriptor's order; a variant part stands at its first field.
+    auto plan = std::make_shared<TPlanTransfert>();
+    plan->NombreChamps = FInfoChamps.NombreParametres();
+    char* base = static_cast<char*>(AValeur);
+    const int32_t n = std::min<int32_t>(FInfoChamps.NombreParametres(), int32_t(AType->Champs.size()));
+    for (int32_t i = 0; i < n; ++i) {
+        const TChampDesc& c = AType->Champs[size_t(i)];
+        TInfoParametreServiceInvocable* info = FInfoChamps.GetIemeParametre(i);
+        ISerialisateurParametre* champ = info->Serialisateur.get();
+        TSerialisateurParametre* natifChamp = SerialisateurNatif(champ);
+        auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(natifChamp);
+        const int64_t dv = static_cast<char*>(c.Dans(AValeur)) - base;
+        const int64_t dn = DecalageNatif(i);
+        const TypeDesc* tc = c.TypeChamp();
+        if (i == n - 1 && raw && info->Nom != c.Nom) {
+            // From this field to the end of the C++ record, as bytes.
+            plan->Ajouter({TEtapeTransfert::Octets, nullptr, nullptr, dv, dn,
+                           std::min<int64_t>(champ->Taille(), AType->Taille - dv)});
+            continue;
+        }
+        if (!natifChamp || !tc) continue;
+        if (raw) {
+            if (CopieDirecte(*tc, raw->Taille()))
+                plan->Ajouter({TEtapeTransfert::Octets, nullptr, nullptr, dv, dn, raw->Taille()});
+            else
+                plan->Ajouter({TEtapeTransfert::Raw, tc, nullptr, dv, dn, raw->Taille()});
+            continue;
+        }
+        // A fixed array of values moved as their bytes (the characters of a short string).
+        auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(natifChamp);
+        const TypeDesc* te = tc->TypeElement();
+        auto* elementRaw = fixe && te ? dynamic_cast<TSerialisateurParametreRaw*>(
+                                            SerialisateurNatif(fixe->InfoElements().Serialisateur.get()))
+                                      : nullptr;
+        if (elementRaw && tc->AccesElement) {
+            const int64_t pas = Aligner(elementRaw->TailleNative(), elementRaw->AlignementNatif());
+            const int64_t nombre = std::min<int64_t>(fixe->NombreElements(), tc->NombreElements);
+            const bool directe = CopieDirecte(*te, elementRaw->Taille());
+            for (int64_t k = 0; k < nombre; ++k) {
+                const int64_t dvk = static_cast<char*>(tc->AccesElement(base + dv, k)) - base;
+                if (directe)
+                    plan->Ajouter(
+                        {TEtapeTransfert::Octets, nullptr, nullptr, dvk, dn + k * pas, elementRaw->Taille()});
+                else
+                    plan->Ajouter(
+                        {TEtapeTransfert::Raw, te, nullptr, dvk, dn + k * pas, elementRaw->Taille()});
+            }
+            continue;
+        }
+        plan->Ajouter({TEtapeTransfert::Generique, tc, champ, dv, dn, 0});
+    }
+    FPlans.emplace_back(AType, plan);
+    return plan;
+}
 
 void VersFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* AValeur,
                      void* ANatif) {

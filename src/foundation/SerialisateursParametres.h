@@ -27,6 +27,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "foundation/ListeString.h"
@@ -262,6 +263,16 @@ private:
     int64_t FTailleNative = 0;
     int64_t FAlignementNatif = 1;
     bool FDispositionFaite = false;
+
+public:
+    // How a C++ record of one type moves to and from the native form, worked out once
+    // per type from the fields (see VersFormeNative); opaque here.
+    struct TPlanTransfert;
+    std::shared_ptr<const TPlanTransfert> PlanTransfert(const TypeDesc* AType, void* AValeur);
+
+private:
+    std::mutex FMutexPlans;
+    std::vector<std::pair<const TypeDesc*, std::shared_ptr<const TPlanTransfert>>> FPlans;
 };
 
 // Base of the three array kinds: FInfoElements describes the elements ("Elements").
@@ -301,6 +312,14 @@ private:
     // The native serialiser of the elements, found once per serialiser they hold.
     ISerialisateurParametre* FElementSource = nullptr;
     TSerialisateurParametre* FElementNatif = nullptr;
+    bool FElementRaw = false;  // elements are moved as their bytes
+
+protected:
+    // Whether the elements are moved as their bytes (after Element()).
+    bool ElementRaw() {
+        Element();
+        return FElementRaw;
+    }
 };
 
 class TSerialisateurParametreTableauDynamique : public TSerialisateurParametreTableau {

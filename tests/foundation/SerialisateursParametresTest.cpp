@@ -38,6 +38,17 @@ struct TCreneauSerialise {
 ORV_RECORD(TCreneauSerialise, ORV_CHAMP(Jour), ORV_CHAMP(Teinte), ORV_CHAMP(Duree), ORV_CHAMP(Places),
            ORV_CHAMP(Salle), ORV_CHAMP(Groupes), ORV_CHAMP(Drapeaux), ORV_CHAMP(Semaines));
 
+// Fields that move as their bytes, next to ones that do not, and a nested record.
+struct TCoursNatif {
+    int8_t Niveau = 0;
+    std::array<char16_t, 5> Code{};
+    int32_t Duree = 0;
+    TCreneauSerialise Creneau;
+    double Coefficient = 0;
+};
+ORV_RECORD(TCoursNatif, ORV_CHAMP(Niveau), ORV_CHAMP(Code), ORV_CHAMP(Duree), ORV_CHAMP(Creneau),
+           ORV_CHAMP(Coefficient));
+
 struct IServiceSallesSerialisees : virtual IInterface {
     ORV_INTERFACE_ID("{5C0A3E41-8B2D-4F6A-9E17-3D4B5A6C7D01}");
     virtual int32_t Compter(const TSalleSerialisee& salle, QList<QString>& noms) = 0;
@@ -570,3 +581,49 @@ TEST(DictionnaireConvertisseurs, PostReadConvertersRunInOrderPastFailures) {
     d.TraiterPostLecture();
     EXPECT_EQ(journal, QStringList({"Z", "A"}));
 }
+
+namespace {
+
+TEST(SerialisateursParametres, TheNativeFormOfARecordIsTheSameOnEveryCall) {
+    Valeur v(Auto<TCoursNatif>());
+    QByteArray premier;
+    for (int passe = 0; passe < 3; ++passe) {
+        TCoursNatif c;
+        c.Niveau = int8_t(-3 - passe);
+        std::copy_n(u"MATH1", 5, c.Code.begin());
+        c.Code[4] = char16_t(u'1' + passe);
+        c.Duree = 90 + passe;
+        c.Creneau.Jour = -2;
+        c.Creneau.Duree = 1.5;
+        c.Creneau.Salle = u"B12"_qs;
+        c.Creneau.Groupes = {7, -1};
+        c.Coefficient = 2.5;
+        VersFormeNative(&v.S(), TypeInfo<TCoursNatif>(), &c, v.conteneur->AdresseValeur());
+        const QByteArray ecrit = v.Ecrire();
+
+        TBinaryFormatter attendu(TEncoding::UTF8(), true);
+        attendu.WriteShortInt(c.Niveau);
+        for (char16_t x : c.Code) attendu.WriteChar(x);
+        attendu.WriteLongInt(c.Duree);
+        if (passe == 0) premier = ecrit;
+        EXPECT_TRUE(ecrit.startsWith(Contenu(attendu))) << passe;
+        EXPECT_EQ(ecrit.size(), premier.size());
+
+        Valeur lu(Auto<TCoursNatif>());
+        lu.Lire(ecrit);
+        TCoursNatif copie;
+        DepuisFormeNative(&lu.S(), TypeInfo<TCoursNatif>(), lu.conteneur->AdresseValeur(), &copie);
+        EXPECT_EQ(copie.Niveau, c.Niveau);
+        EXPECT_EQ(copie.Code, c.Code);
+        EXPECT_EQ(copie.Duree, c.Duree);
+        EXPECT_EQ(copie.Creneau.Jour, -2);
+        EXPECT_EQ(copie.Creneau.Duree.Valeur, 1.5);
+        EXPECT_EQ(copie.Creneau.Salle, u"B12"_qs);
+        EXPECT_EQ(copie.Creneau.Groupes, c.Creneau.Groupes);
+        EXPECT_EQ(copie.Coefficient, 2.5);
+        v.S().LibererConteneur(v.conteneur, false);
+        lu.S().LibererConteneur(lu.conteneur, false);
+    }
+}
+
+}  // namespace
