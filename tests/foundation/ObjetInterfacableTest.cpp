@@ -113,6 +113,9 @@ TEST(ObjetInterfacable, ContainerTakesOverLocalReferences) {
     EXPECT_EQ(detruits, 0);
     conteneur.reset();
     EXPECT_EQ(detruitsConteneur, 1);
+    // An aggregated object is freed by whoever made it part of the container.
+    delete o;
+    EXPECT_EQ(detruits, 1);
 }
 
 TEST(ObjetInterfacable, LibererDesQuePossibleFreesNowOrAtLastRelease) {
