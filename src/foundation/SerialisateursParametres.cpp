@@ -929,15 +929,16 @@ void TransfererRaw(const TypeDesc& t, void* valeur, uint8_t* o, int32_t n, bool 
 // integers, enumerations and characters of the same width, Single, Double, Currency, Comp).
 bool CopieDirecte(const TypeDesc& t, int32_t n) {
     static_assert(std::endian::native == std::endian::little);
+    if (n <= 0 || t.Taille != uint32_t(n)) return false;
     switch (t.Kind) {
         case TTypeKind::tkInteger:
         case TTypeKind::tkChar:
         case TTypeKind::tkWChar:
         case TTypeKind::tkEnumeration:
         case TTypeKind::tkInt64:
-            return t.Taille == n;
+            return true;
         case TTypeKind::tkFloat:
-            return t.FloatType != TFloatType::ftExtended && t.Taille == n;
+            return t.FloatType != TFloatType::ftExtended;
         default:
             return false;
     }
@@ -1006,6 +1007,8 @@ void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, vo
     // Most fields are moved as their bytes: one cast finds them.
     if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(is))
         return TransfererRaw(*t, valeur, static_cast<uint8_t*>(natif), raw->Taille(), versNatif);
+    if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(is))
+        return AppliquerPlan(*r->PlanTransfert(t, valeur), valeur, natif, versNatif);
     TSerialisateurParametre* s = SerialisateurNatif(is);
     if (!s) return;
     if (dynamic_cast<TSerialisateurParametreString*>(s))
@@ -1018,8 +1021,6 @@ void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, vo
     }
     if (dynamic_cast<TSerialisateurParametreObject*>(s))
         return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
-    if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(s))
-        return AppliquerPlan(*r->PlanTransfert(t, valeur), valeur, natif, versNatif);
     auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(s);
     const TypeDesc* e = t->TypeElement();
     if (!tableau || !e) return;
