@@ -262,6 +262,22 @@ void TSerialisateurParametreRecord::EnregistrerSousParametres(TInfosParametresPa
     FInfoChamps.Enregistrer(ADictionnaire);
 }
 
+namespace {
+
+// The bytes of a value whose native form is also its stream form, read and written
+// whole: a raw value, or a fixed array of raw values without gaps. 0 otherwise.
+int64_t OctetsDirects(TSerialisateurParametre* s) {
+    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(s)) return raw->Taille();
+    auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s);
+    if (!fixe) return 0;
+    auto* e = dynamic_cast<TSerialisateurParametreRaw*>(
+        SerialisateurNatif(fixe->InfoElements().Serialisateur.get()));
+    if (!e || e->Taille() <= 0 || Aligner(e->TailleNative(), e->AlignementNatif()) != e->Taille()) return 0;
+    return int64_t(e->Taille()) * std::max(fixe->NombreElements(), 0);
+}
+
+}  // namespace
+
 const std::vector<TSerialisateurParametreRecord::TChampNatif>& TSerialisateurParametreRecord::Disposition() {
     if (FDispositionFaite) return FDisposition;
     FDisposition.clear();
@@ -279,6 +295,19 @@ const std::vector<TSerialisateurParametreRecord::TChampNatif>& TSerialisateurPar
     }
     FTailleNative = Aligner(decalage, alignement);
     FAlignementNatif = alignement;
+    FEtapesFlux.clear();
+    for (size_t i = 0; i < FDisposition.size(); ++i) {
+        const TChampNatif& c = FDisposition[i];
+        if (!c.Serialisateur) continue;
+        const int64_t octets = OctetsDirects(c.Serialisateur);
+        if (octets > 0 && !FEtapesFlux.empty() && FEtapesFlux.back().Champ < 0 &&
+            FEtapesFlux.back().Decalage + FEtapesFlux.back().Octets == c.Decalage)
+            FEtapesFlux.back().Octets += octets;
+        else if (octets > 0)
+            FEtapesFlux.push_back({-1, c.Decalage, octets});
+        else
+            FEtapesFlux.push_back({int32_t(i), c.Decalage, 0});
+    }
     FDispositionFaite = true;
     return FDisposition;
 }
@@ -364,23 +393,31 @@ void TSerialisateurParametreRecord::Ecrire(TConteneurParametre* AConteneur, IFor
     auto* c = static_cast<TConteneurParametreRecord*>(AConteneur);
     const auto& champs = Disposition();
     const char* record = static_cast<const char*>(AConteneur->AdresseValeur());
-    for (size_t i = 0; i < champs.size(); ++i)
-        if (champs[i].Serialisateur)
-            champs[i].Serialisateur->Copier(record + champs[i].Decalage,
-                                            c->FConteneursChamps[i]->AdresseValeur(), false);
-    for (size_t i = 0; i < champs.size(); ++i)
-        if (champs[i].Serialisateur) champs[i].Serialisateur->Ecrire(c->FConteneursChamps[i], f, AEnPlace);
+    for (const TEtapeFlux& e : FEtapesFlux) {
+        if (e.Champ < 0) {
+            f->WriteBuffer(record + e.Decalage, int32_t(e.Octets));
+            continue;
+        }
+        TSerialisateurParametre* s = champs[size_t(e.Champ)].Serialisateur;
+        TConteneurParametre* champ = c->FConteneursChamps[size_t(e.Champ)];
+        s->Copier(record + e.Decalage, champ->AdresseValeur(), false);
+        s->Ecrire(champ, f, AEnPlace);
+    }
 }
 
 void TSerialisateurParametreRecord::Lire(TConteneurParametre* AConteneur, IFormatter* f, bool AEnPlace) {
     auto* c = static_cast<TConteneurParametreRecord*>(AConteneur);
     const auto& champs = Disposition();
     char* record = static_cast<char*>(AConteneur->AdresseValeur());
-    for (size_t i = 0; i < champs.size(); ++i) {
-        if (!champs[i].Serialisateur) continue;
-        champs[i].Serialisateur->Lire(c->FConteneursChamps[i], f, AEnPlace);
-        champs[i].Serialisateur->Copier(c->FConteneursChamps[i]->AdresseValeur(), record + champs[i].Decalage,
-                                        false);
+    for (const TEtapeFlux& e : FEtapesFlux) {
+        if (e.Champ < 0) {
+            f->ReadBuffer(record + e.Decalage, int32_t(e.Octets));
+            continue;
+        }
+        TSerialisateurParametre* s = champs[size_t(e.Champ)].Serialisateur;
+        TConteneurParametre* champ = c->FConteneursChamps[size_t(e.Champ)];
+        s->Lire(champ, f, AEnPlace);
+        s->Copier(champ->AdresseValeur(), record + e.Decalage, false);
     }
 }
 

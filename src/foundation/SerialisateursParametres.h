@@ -256,6 +256,14 @@ private:
         int64_t Decalage;
     };
     const std::vector<TChampNatif>& Disposition();
+    // On the stream, fields whose native bytes are their stream form follow one another
+    // as runs of bytes; the others go through their serialiser.
+    struct TEtapeFlux {
+        int32_t Champ;  // -1 for a run of bytes
+        int64_t Decalage;
+        int64_t Octets;
+    };
+    std::vector<TEtapeFlux> FEtapesFlux;
 
     int32_t FTaille = 0;
     TListeInfoParametresServiceInvocable FInfoChamps;
