@@ -75,6 +75,8 @@ public:
     void SetSize(int64_t taille) override;
 
     void Clear();
+    // Room for at least that many bytes; the content stays as it is.
+    void ReserverCapacite(int64_t taille) { Reserver(taille); }
     const char* Memory() const { return m_donnees.data(); }
     QByteArray Donnees() const { return QByteArray(m_donnees.data(), qsizetype(m_taille)); }  // a copy
     void Charger(const QByteArray& octets);  // replaces the content; position 0

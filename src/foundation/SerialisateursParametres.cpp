@@ -987,13 +987,14 @@ void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, vo
 
 struct TSerialisateurParametreRecord::TPlanTransfert {
     struct TEtape {
-        enum TGenre : uint8_t { Octets, Raw, Generique };
+        enum TGenre : uint8_t { Octets, Raw, Enregistrement, Generique };
         TGenre Genre;
-        const TypeDesc* Type;                    // Raw, Generique
+        const TypeDesc* Type;                    // Raw, Enregistrement, Generique
         ISerialisateurParametre* Serialisateur;  // Generique
         int64_t DecalageValeur;
         int64_t DecalageNatif;
-        int64_t Taille;  // Octets: bytes copied; Raw: native bytes
+        int64_t Taille;                                   // Octets: bytes copied; Raw: native bytes
+        TSerialisateurParametreRecord* Record = nullptr;  // Enregistrement
     };
     std::vector<TEtape> Etapes;
     int32_t NombreChamps = 0;  // the plan no longer holds once the fields change
@@ -1032,6 +1033,11 @@ void AppliquerPlan(const TSerialisateurParametreRecord::TPlanTransfert& APlan, v
                 TransfererRaw(*e.Type, v + e.DecalageValeur, reinterpret_cast<uint8_t*>(o + e.DecalageNatif),
                               int32_t(e.Taille), versNatif);
                 break;
+            case TEtapeTransfert::Enregistrement: {
+                AppliquerPlan(*e.Record->PlanTransfert(e.Type, v + e.DecalageValeur), v + e.DecalageValeur,
+                              o + e.DecalageNatif, versNatif);
+                break;
+            }
             case TEtapeTransfert::Generique:
                 Transferer(e.Serialisateur, e.Type, v + e.DecalageValeur, o + e.DecalageNatif, versNatif);
                 break;
@@ -1041,11 +1047,11 @@ void AppliquerPlan(const TSerialisateurParametreRecord::TPlanTransfert& APlan, v
 
 void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, void* natif, bool versNatif) {
     if (!t) return;
-    // Most fields are moved as their bytes: one cast finds them.
-    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(is))
-        return TransfererRaw(*t, valeur, static_cast<uint8_t*>(natif), raw->Taille(), versNatif);
+    // Records come first (a whole article), then values moved as their bytes.
     if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(is))
         return AppliquerPlan(*r->PlanTransfert(t, valeur), valeur, natif, versNatif);
+    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(is))
+        return TransfererRaw(*t, valeur, static_cast<uint8_t*>(natif), raw->Taille(), versNatif);
     TSerialisateurParametre* s = SerialisateurNatif(is);
     if (!s) return;
     if (dynamic_cast<TSerialisateurParametreString*>(s))
@@ -1154,7 +1160,10 @@ TSerialisateurParametreRecord::PlanTransfert(const TypeDesc* AType, void* AValeu
             }
             continue;
         }
-        plan->Ajouter({TEtapeTransfert::Generique, tc, champ, dv, dn, 0});
+        if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(natifChamp))
+            plan->Ajouter({TEtapeTransfert::Enregistrement, tc, champ, dv, dn, 0, r});
+        else
+            plan->Ajouter({TEtapeTransfert::Generique, tc, champ, dv, dn, 0});
     }
     FPlans.emplace_back(AType, plan);
     return plan;

@@ -18,7 +18,6 @@ namespace orv {
 
 namespace {
 
-
 // The file-name part of the path without its extension (not trimmed).
 QString NomDe(const QString& AChemin) {
     const QString nom = TPath::NomFichier(AChemin);
@@ -114,7 +113,7 @@ bool DeplacerFichier(const QString& ASource, const QString& ACible) {
 // ---------------------------------------------------------------------------
 // Files written through a temporary file
 
-bool TFichiersAnnexesNetBase::EcrireFichierParTemporaire(const QString& AChemin, const QByteArray& AOctets) {
+bool TFichiersAnnexesNetBase::EcrireFichierParTemporaire(const QString& AChemin, QByteArrayView AOctets) {
     return EcrireParTemporaire(AChemin,
                                [&](QFile& f) { return EcrireTout(f, AOctets.constData(), AOctets.size()); });
 }
@@ -213,9 +212,9 @@ TStringDynArray TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase() {
 }
 
 TypeListeString TFichiersAnnexesNetBase::ListerFichiersAnnexes(const QString& AChemin,
-                                                              const TStringDynArray& AExtensions,
-                                                              IFichierNetBase* AFichier,
-                                                              bool AAvecUtilisateurs, bool AExclure) {
+                                                               const TStringDynArray& AExtensions,
+                                                               IFichierNetBase* AFichier,
+                                                               bool AAvecUtilisateurs, bool AExclure) {
     TypeListeString resultat;
     if (AExclure || !AExtensions.isEmpty()) {
         const QString dossier = TPath::Dossier(AChemin);
@@ -472,6 +471,10 @@ void TFournisseurFluxLectureFichiersVerrouilles::RemplirFlux(TMemoryStream& AFlu
     TStream& source = *fichierReseau->Stream();
     const int64_t taille = source.Size();
     source.SetPosition(0);
+    // Sized once: the copy does not move the bytes again as the stream grows.
+    const int64_t debut = AFlux.Position();
+    AFlux.SetSize(debut + taille);
+    AFlux.SetPosition(debut);
     int64_t copie = 0;
     char tampon[64 * 1024];
     for (;;) {

@@ -139,8 +139,8 @@ public:
     // AExtensions, else those whose extension is; then, with AAvecUtilisateurs, every
     // file of the per-user folder. The base file of AFichier is never listed.
     static TypeListeString ListerFichiersAnnexes(const QString& AChemin, const TStringDynArray& AExtensions,
-                                                IFichierNetBase* AFichier, bool AAvecUtilisateurs,
-                                                bool AExclure);
+                                                 IFichierNetBase* AFichier, bool AAvecUtilisateurs,
+                                                 bool AExclure);
     // Copies each listed file to the same path with ASource's stem replaced by
     // ACible's; with AFichier, the base file first. Stops at the first failure, which
     // is the answer; the files copied before it stay.
@@ -184,7 +184,7 @@ public:
 
     // Writes the bytes to AChemin through a temporary file beside it, flushed and
     // renamed over it; false, with no change under AChemin, when any step fails.
-    static bool EcrireFichierParTemporaire(const QString& AChemin, const QByteArray& AOctets);
+    static bool EcrireFichierParTemporaire(const QString& AChemin, QByteArrayView AOctets);
     // Copies a disk file the same way.
     static bool CopierFichierParTemporaire(const QString& ASource, const QString& ACible);
 };

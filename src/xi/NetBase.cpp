@@ -740,11 +740,14 @@ Ref<IErreur> TFichierNetBaseConteneur::EcrireBase(TNetBase* ABase, TStream* AFlu
     }
     if (FChemin.isEmpty()) return NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
     auto* memoire = new TMemoryStream;
+    memoire->ReserverCapacite(FTailleEcrite + FTailleEcrite / 8);  // the base rarely shrinks or leaps
     TFichierReseau f(memoire, ClasseFormatter<TBinaryFormatter>(), true);
     Ecrire(f.Formatter(), ABase);
+    FTailleEcrite = memoire->Size();
     // Written beside the file and renamed over it; the open file then follows the new one.
     const TypeModeOuvertureFichier mode = FMode;
-    if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(FChemin, memoire->Donnees()))
+    if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(
+            FChemin, QByteArrayView(memoire->Memory(), memoire->Size())))
         return NouvelleErreur(Format(LoadResString(FichierReseau_RS_CreationImpossible), {FChemin}));
     if (mode != GOF_Aucun) return Ouvrir(mode, false);
     return nullptr;

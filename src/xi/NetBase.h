@@ -675,6 +675,7 @@ private:
 
     std::vector<TCustomNetDonnee*> FDonnees;  // declared, not owned; in declaration order
     bool FEnvoiPartiel = false;
+    int64_t FTailleEcrite = 0;  // bytes of the last whole write
     QString FChemin;
     QString FNomFichier;
     TMulticastEventsManager* FGestionnaire = nullptr;  // not owned
