@@ -17,8 +17,6 @@ namespace orv {
 
 namespace {
 
-
-
 bool MemeChemin(const QString& A, const QString& B) {
     return !A.isEmpty() &&
            QString::compare(TFile::ExpandName(A), TFile::ExpandName(B), Qt::CaseInsensitive) == 0;

@@ -22,7 +22,6 @@ const bool g_recensement = [] {
     return true;
 }();
 
-
 Ref<IResultat> ErreurTexte(const QString& AMessage) {
     return NouveauResultat<TErreur>(AMessage);
 }

@@ -42,7 +42,6 @@ TypeDuree UneSeconde() {
     return d;
 }
 
-
 // The error an exception stands for: the result it carries when that is an error,
 // else a new error with its message.
 Ref<IErreur> ErreurDe(const std::exception& e) {

@@ -18,7 +18,6 @@ Q_LOGGING_CATEGORY(lcVerification, "orv.xi.verification")
 
 const QString kSautLigne = QStringLiteral("\r\n");
 
-
 uint32_t TickCount() {
     using namespace std::chrono;
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
