@@ -28,7 +28,13 @@ public:
     TFenetreOption(TNetBase& ABase, int32_t AOption) : FBase(ABase), FOption(AOption) {
         FBase.ActiverOption(FOption);
     }
-    ~TFenetreOption() { FBase.DesactiverOption(FOption); }
+    // A network table that fails on being told must not end the program from here.
+    ~TFenetreOption() {
+        try {
+            FBase.DesactiverOption(FOption);
+        } catch (...) {
+        }
+    }
     TFenetreOption(const TFenetreOption&) = delete;
     TFenetreOption& operator=(const TFenetreOption&) = delete;
 
