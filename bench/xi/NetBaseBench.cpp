@@ -53,20 +53,7 @@ public:
     TXiSeanceBench* Seances = nullptr;
 };
 
-class TNetSeanceBench : public TNetXi {
-public:
-    TNetSeanceBench(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable)
-        : TNetXi(ANetBase, ABase, ATable, u"SEANCES"_qs, nullptr, QByteArray("\x07\x00", 2)) {}
-    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
-        return SerialisateurParametrePourType(TypeInfo<TypeSeanceBench>(), sizeof(TypeSeanceBench), AOptions);
-    }
-    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
-        DepuisFormeNative(SerialisateurArticle(), TypeInfo<TypeSeanceBench>(), ANet, AArticle);
-    }
-    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
-        VersFormeNative(SerialisateurArticle(), TypeInfo<TypeSeanceBench>(), AArticle, ANet);
-    }
-};
+using TNetSeanceBench = TNetXiNatif<TypeSeanceBench>;
 
 class TSessionBench : public TObjetInterfacable, public virtual ISessionDeTravail {
     ORV_INTERFACES(TObjetInterfacable, ISessionDeTravail)
@@ -106,8 +93,10 @@ public:
         TNetBase::InstancierNetTables();
         InstancierNetTable(
             [](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&, ISessionDeTravail*, const QString&,
-               TXiClientServeur_* ATable,
-               TBaseXi* ABaseXi) -> TNetXi* { return new TNetSeanceBench(ANetBase, ABaseXi, ATable); },
+               TXiClientServeur_* ATable, TBaseXi* ABaseXi) -> TNetXi* {
+                return new TNetSeanceBench(ANetBase, ABaseXi, ATable, u"SEANCES"_qs, nullptr,
+                                           QByteArray("\x07\x00", 2));
+            },
             typeid(TXiSeanceBench), TypeVersion{7, 0}, QString());
     }
 };

@@ -270,8 +270,7 @@ int64_t OctetsDirects(TSerialisateurParametre* s) {
     if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(s)) return raw->Taille();
     auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s);
     if (!fixe) return 0;
-    auto* e = dynamic_cast<TSerialisateurParametreRaw*>(
-        SerialisateurNatif(fixe->InfoElements().Serialisateur.get()));
+    TSerialisateurParametreRaw* e = fixe->ElementRaw();
     if (!e || e->Taille() <= 0 || Aligner(e->TailleNative(), e->AlignementNatif()) != e->Taille()) return 0;
     return int64_t(e->Taille()) * std::max(fixe->NombreElements(), 0);
 }
@@ -496,13 +495,16 @@ void TSerialisateurParametreTableau::TracerInfoInvocation(IFormatter* f,
     BlocTrace(f, u"SousParametreElements"_qs, [&] { FInfoElements->TracerInfoInvocation(f, format); });
 }
 
-TSerialisateurParametre& TSerialisateurParametreTableau::Element() {
+void TSerialisateurParametreTableau::ActualiserElement() {
     ISerialisateurParametre* source = FInfoElements->Serialisateur.get();
-    if (source != FElementSource) {
-        FElementSource = source;
-        FElementNatif = SerialisateurNatif(source);
-        FElementRaw = dynamic_cast<TSerialisateurParametreRaw*>(FElementNatif) != nullptr;
-    }
+    if (source == FElementSource) return;
+    FElementSource = source;
+    FElementNatif = SerialisateurNatif(source);
+    FElementRaw = dynamic_cast<TSerialisateurParametreRaw*>(FElementNatif);
+}
+
+TSerialisateurParametre& TSerialisateurParametreTableau::Element() {
+    ActualiserElement();
     TSerialisateurParametre* s = FElementNatif;
     if (!s) throw EInvalidOperation(QStringLiteral("%1 : éléments sans sérialisateur").arg(ClassName()));
     return *s;
@@ -1073,10 +1075,9 @@ void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, vo
     const int64_t pas = Aligner(en->TailleNative(), en->AlignementNatif());
     // Elements moved as their bytes (characters of a short string, numbers) need no
     // dispatch each: one look at the element serialiser serves the whole array.
-    auto* elementRaw = dynamic_cast<TSerialisateurParametreRaw*>(en);
     if (auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s)) {
         const int64_t n = std::min<int64_t>(fixe->NombreElements(), t->NombreElements);
-        if (elementRaw) {
+        if (TSerialisateurParametreRaw* elementRaw = fixe->ElementRaw()) {
             const int32_t taille = elementRaw->Taille();
             for (int64_t i = 0; i < n; ++i)
                 TransfererRaw(*e, t->AccesElement(valeur, i), static_cast<uint8_t*>(natif) + i * pas, taille,
@@ -1142,9 +1143,7 @@ TSerialisateurParametreRecord::PlanTransfert(const TypeDesc* AType, void* AValeu
         // A fixed array of values moved as their bytes (the characters of a short string).
         auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(natifChamp);
         const TypeDesc* te = tc->TypeElement();
-        auto* elementRaw = fixe && te ? dynamic_cast<TSerialisateurParametreRaw*>(
-                                            SerialisateurNatif(fixe->InfoElements().Serialisateur.get()))
-                                      : nullptr;
+        TSerialisateurParametreRaw* elementRaw = fixe && te ? fixe->ElementRaw() : nullptr;
         if (elementRaw && tc->AccesElement) {
             const int64_t pas = Aligner(elementRaw->TailleNative(), elementRaw->AlignementNatif());
             const int64_t nombre = std::min<int64_t>(fixe->NombreElements(), tc->NombreElements);

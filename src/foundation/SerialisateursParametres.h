@@ -304,6 +304,11 @@ public:
 
     virtual TConteneurParametre* ConteneurElement(TConteneurParametre* AConteneur);
     TInfoParametreServiceInvocable& InfoElements() { return *FInfoElements; }
+    // The elements' serialiser when they are moved as their bytes; nullptr otherwise.
+    TSerialisateurParametreRaw* ElementRaw() {
+        ActualiserElement();
+        return FElementRaw;
+    }
 
 protected:
     // The elements' serialiser; EInvalidOperation when the description has none.
@@ -318,16 +323,10 @@ protected:
 
 private:
     // The native serialiser of the elements, found once per serialiser they hold.
+    void ActualiserElement();
     ISerialisateurParametre* FElementSource = nullptr;
     TSerialisateurParametre* FElementNatif = nullptr;
-    bool FElementRaw = false;  // elements are moved as their bytes
-
-protected:
-    // Whether the elements are moved as their bytes (after Element()).
-    bool ElementRaw() {
-        Element();
-        return FElementRaw;
-    }
+    TSerialisateurParametreRaw* FElementRaw = nullptr;
 };
 
 class TSerialisateurParametreTableauDynamique : public TSerialisateurParametreTableau {

@@ -679,21 +679,19 @@ bool TFichierNetBaseConteneur::Supprimer() {
 }
 
 void TFichierNetBaseConteneur::SetFichierReseau(TFichierReseau* AFichierReseau) {
-    if (FSimple) FSimple->SetFichierReseau(AFichierReseau);
+    FSimple->SetFichierReseau(AFichierReseau);
 }
 
 Ref<IErreur> TFichierNetBaseConteneur::VerifierFichierCible(const QString& ACible) {
-    return FSimple ? FSimple->VerifierFichierCible(ACible)
-                   : NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+    return FSimple->VerifierFichierCible(ACible);
 }
 
 Ref<IErreur> TFichierNetBaseConteneur::CopierFichierVers(const QString& ACible, bool AFichierLibre) {
-    return FSimple ? FSimple->CopierFichierVers(ACible, AFichierLibre)
-                   : NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+    return FSimple->CopierFichierVers(ACible, AFichierLibre);
 }
 
 bool TFichierNetBaseConteneur::AjouterAuZip(TCompresseurZip& AZipper) {
-    return FSimple && FSimple->AjouterAuZip(AZipper);
+    return FSimple->AjouterAuZip(AZipper);
 }
 
 Ref<IErreur> TFichierNetBaseConteneur::SetNomFichierComplet(const QString& AChemin) {
@@ -718,7 +716,7 @@ Ref<IErreur> TFichierNetBaseConteneur::Ouvrir(TypeModeOuvertureFichier AMode, bo
 }
 
 void TFichierNetBaseConteneur::Fermer() {
-    if (FSimple) FSimple->Fermer();
+    FSimple->Fermer();
     FMode = GOF_Aucun;
 }
 

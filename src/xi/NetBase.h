@@ -249,18 +249,19 @@ public:
           FNbNotifications(ANbNotifications),
           FAutorisationsSpeciales(AAutorisationsSpeciales) {}
     virtual ~TNetNotifiantReseau() = default;
-    virtual void DebuterCollecte() { ++FCollectes; }
-    virtual void TerminerCollecte() {}
+    virtual void DebuterCollecte() { FEnCollecte = true; }
+    virtual void TerminerCollecte() { FEnCollecte = false; }
     int32_t Seuil() const { return FSeuil; }
     int32_t NbNotifications() const { return FNbNotifications; }
     uint32_t AutorisationsSpeciales() const { return FAutorisationsSpeciales; }
-    int32_t Collectes() const { return FCollectes; }
+    // Between the start of a processing step and its end.
+    bool EnCollecte() const { return FEnCollecte; }
 
 private:
     int32_t FSeuil;
     int32_t FNbNotifications;
     uint32_t FAutorisationsSpeciales;
-    int32_t FCollectes = 0;
+    bool FEnCollecte = false;
 };
 
 // The product's choices for a base: implemented by the base instantiators.
@@ -638,7 +639,7 @@ public:
     QString GetNomFichierComplet() override { return FChemin; }
     bool FichierExiste() override;
     bool Supprimer() override;
-    TFichierReseau* GetFichierReseau() override { return FSimple ? FSimple->GetFichierReseau() : nullptr; }
+    TFichierReseau* GetFichierReseau() override { return FSimple->GetFichierReseau(); }
     void SetFichierReseau(TFichierReseau* AFichierReseau) override;
     Ref<IErreur> VerifierFichierCible(const QString& ACible) override;
     Ref<IErreur> CopierFichierVers(const QString& ACible, bool AFichierLibre) override;
@@ -661,7 +662,6 @@ public:
     Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) override;
     void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) override;
     TypeModeOuvertureFichier ModeOuvert() override { return FMode; }
-    int32_t NombreNetDonnees() const { return int32_t(FDonnees.size()); }
 
     // Partial sending is switched for every declared datum at once.
     void DebuterEnvoiPartiel() override { SetEnvoiPartiel(true); }

@@ -6,6 +6,8 @@
 // exception does.
 
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <optional>
 
 #include "foundation/Chemins.h"
 #include "foundation/Exception.h"
@@ -53,11 +55,12 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
     AResultat = nullptr;
     const QString titre = LoadResString(NetBase_RS_ErreurLectureBase);
     const auto recueillir = [&](const Ref<IErreur>& r) { AjouterResultatAErreur(r.get(), AResultat, titre); };
-    const auto finir = [this] {
-        DesactiverOption(onb_Lecture);
+    // However the read ends, the converters of an older version go with it.
+    const auto oublierConvertisseurs = qScopeGuard([this] {
         for (TNetXi* t : FNetTables) t->SetConvertisseurs(nullptr);
         FConvertisseurs.reset();
-    };
+    });
+    std::optional<TFenetreOption> lecture;
     try {
         NotifierOuvertureFermeture(cNotifAvantOuverture);
         if (AProgression) AProgression->SetValeur(0);
@@ -65,7 +68,7 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
         AvantLectureBase(r);
         recueillir(r);
         DesactiverOption(onb_Chargee);
-        ActiverOption(onb_Lecture);
+        lecture.emplace(*this, onb_Lecture);
 
         TypeListeString classesLues;
         try {
@@ -126,22 +129,17 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
         DeclencherEvenement(evt_ChargementBaseChange);
         NotifierOuvertureFermeture(cNotifApresOuverture);
     } catch (const EExceptionLectureCommandesSurConversion&) {
-        finir();
         throw;
     } catch (const EExceptionAbandonLecture& e) {
-        finir();
         AjouterResultatAErreur(e.GetResultat().get(), AResultat, titre);
         RelancerAbandon(e, AResultat);
     } catch (const EExceptionNet& e) {
-        finir();
         AjouterResultatAErreur(e.GetResultat().get(), AResultat, titre);
         throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, AResultat);
     } catch (const std::exception& e) {
-        finir();
         recueillir(NouvelleErreur(MessageDe(e)));
         throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, AResultat);
     }
-    finir();
 }
 
 void TNetBase::RelancerAbandon(const EExceptionAbandonLecture& e, const Ref<IErreur>& AErreur) {

@@ -269,6 +269,23 @@ private:
     bool FDelegue = false;
 };
 
+// The network form of a table whose net record is its article T: both conversions go
+// through T's native form, the serialiser is made from T's type information.
+template <class T>
+class TNetXiNatif : public TNetXi {
+public:
+    using TNetXi::TNetXi;
+    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
+        return SerialisateurParametrePourType(TypeInfo<T>(), int32_t(sizeof(T)), AOptions);
+    }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
+        DepuisFormeNative(SerialisateurArticle(), TypeInfo<T>(), ANet, AArticle);
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
+        VersFormeNative(SerialisateurArticle(), TypeInfo<T>(), AArticle, ANet);
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Stand-by delegate of a table without net form: gives automatic idents, writes
 // nothing, raises on refusal.

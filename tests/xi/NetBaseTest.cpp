@@ -355,10 +355,14 @@ TEST_F(NetBaseTest, AVersionMovesTheIdentityOnlyWhenItsFirstTwoNumbersRise) {
     EXPECT_TRUE(FNetBase->ConversionEnCours());  // until the read that converts ends
 }
 
-TEST_F(NetBaseTest, AProcessingStepOpensOnce) {
+TEST_F(NetBaseTest, AProcessingStepOpensOnceAndTheNetworkNotifierCollectsDuringIt) {
+    FNetBase->CreerNotifiantReseau(10, 3, 0);
+    const TNetNotifiantReseau* notifiant = FNetBase->NotifiantReseau();
     EXPECT_TRUE(FNetBase->CommencerTraitement());
+    EXPECT_TRUE(notifiant->EnCollecte());
     EXPECT_FALSE(FNetBase->CommencerTraitement());
     FNetBase->TerminerTraitement();
+    EXPECT_FALSE(notifiant->EnCollecte());
     EXPECT_TRUE(FNetBase->CommencerTraitement());
 }
 

@@ -37,19 +37,10 @@ public:
     TXiCoursVie* Cours = nullptr;
 };
 
-class TNetCoursVie : public TNetXi {
+class TNetCoursVie : public TNetXiNatif<TypeCoursVie> {
 public:
     TNetCoursVie(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable)
-        : TNetXi(ANetBase, ABase, ATable, u"COURS"_qs, nullptr, QByteArray("\x07\x00", 2)) {}
-    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
-        return SerialisateurParametrePourType(TypeInfo<TypeCoursVie>(), sizeof(TypeCoursVie), AOptions);
-    }
-    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
-        DepuisFormeNative(SerialisateurArticle(), TypeInfo<TypeCoursVie>(), ANet, AArticle);
-    }
-    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
-        VersFormeNative(SerialisateurArticle(), TypeInfo<TypeCoursVie>(), AArticle, ANet);
-    }
+        : TNetXiNatif(ANetBase, ABase, ATable, u"COURS"_qs, nullptr, QByteArray("\x07\x00", 2)) {}
     void OptionActivee(int32_t AOption) override { Options << AOption; }
     void LireEntete(IFormatter* AFormatter, Ref<IResultat>& AErreur) override {
         if (CommandesIllisibles) throw EExceptionLectureCommandesSurConversion(u"commandes"_qs);
