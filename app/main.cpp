@@ -1,8 +1,8 @@
 // The server program's entry: makes the application object, registers it and runs it.
 #include <QApplication>
 
-#include "foundation/ApplicationKestrany.h"
-#include "foundation/ServiceNT.h"
+#include "foundation/application/ApplicationKestrany.h"
+#include "foundation/application/ServiceNT.h"
 #include "server/ApplicationServeur.h"
 
 int main(int argc, char** argv) {

@@ -7,6 +7,9 @@ build="${BUILD_DIR:-$root/build}"
 # A clone in another folder still hits the compiler cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 "$root/scripts/configure.sh"
+# The layering of src/README.md holds, for includes and for links.
+cmake --graphviz="$build/deps.dot" "$build" >/dev/null
+python3 "$root/scripts/check-deps.py" --graph "$build/deps.dot"
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

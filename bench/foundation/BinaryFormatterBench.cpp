@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/BinaryFormatter.h"
+#include "foundation/types/BinaryFormatter.h"
 
 using namespace orv;
 

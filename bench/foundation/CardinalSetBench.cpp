@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/EnsembleCardinal.h"
+#include "foundation/runtime/EnsembleCardinal.h"
 
 using namespace orv;
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/Mapping.h"
+#include "foundation/types/Mapping.h"
 
 using namespace orv;
 

@@ -6,7 +6,7 @@
 #include <QEvent>
 #include <QObject>
 
-#include "foundation/ApplicationKestrany.h"
+#include "foundation/application/ApplicationKestrany.h"
 
 using namespace orv;
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/Publisher.h"
+#include "foundation/types/Publisher.h"
 
 using namespace orv;
 

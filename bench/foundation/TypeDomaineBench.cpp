@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "foundation/TypeDomaine.h"
+#include "foundation/types/TypeDomaine.h"
 
 using namespace orv;
 

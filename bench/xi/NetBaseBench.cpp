@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "foundation/ChaineCourte.h"
-#include "foundation/Extensions.h"
-#include "foundation/InformationApplication.h"
+#include "foundation/types/ChaineCourte.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
 #include "xi/TachesPlanifiees.h"

@@ -1,12 +1,12 @@
 #include "server/ApplicationServeur.h"
 
-#include "foundation/ChangementDeLangue.h"
-#include "foundation/DictionnaireTraductions.h"
-#include "foundation/Extensions.h"
-#include "foundation/InformationApplication.h"
-#include "foundation/JournauxEvenements.h"
-#include "foundation/OptionsDebug.h"
-#include "foundation/RegistreParametres.h"
+#include "foundation/application/ChangementDeLangue.h"
+#include "foundation/application/DictionnaireTraductions.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/settings/OptionsDebug.h"
+#include "foundation/settings/RegistreParametres.h"
 
 namespace orv {
 

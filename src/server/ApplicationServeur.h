@@ -2,7 +2,7 @@
 // singletons it registers at start. The program entry makes it, registers it and runs it.
 #pragma once
 
-#include "foundation/ApplicationCommune.h"
+#include "foundation/application/ApplicationCommune.h"
 
 namespace orv {
 

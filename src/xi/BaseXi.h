@@ -18,17 +18,17 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/Exception.h"
-#include "foundation/GestionnaireArticlesInitiaux.h"
-#include "foundation/InfosTransaction.h"
-#include "foundation/ListeString.h"
-#include "foundation/MulticastEvent.h"
-#include "foundation/ObjetInterfacable.h"
-#include "foundation/ObjetTransactionnel.h"
-#include "foundation/ParametresBase.h"
-#include "foundation/Proxies.h"
-#include "foundation/Publisher.h"
-#include "foundation/ResourceString.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/types/GestionnaireArticlesInitiaux.h"
+#include "foundation/runtime/InfosTransaction.h"
+#include "foundation/runtime/ListeString.h"
+#include "foundation/runtime/MulticastEvent.h"
+#include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/runtime/ObjetTransactionnel.h"
+#include "foundation/types/ParametresBase.h"
+#include "foundation/types/Proxies.h"
+#include "foundation/types/Publisher.h"
+#include "foundation/runtime/ResourceString.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {

@@ -12,8 +12,8 @@
 #include <new>
 #include <vector>
 
-#include "foundation/Exception.h"
-#include "foundation/ResourceString.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ResourceString.h"
 #include "xi/Allocateur.h"
 
 namespace orv {

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "foundation/Chemins.h"
-#include "foundation/Format.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Format.h"
 #include "platform/Locale.h"
 
 namespace orv {

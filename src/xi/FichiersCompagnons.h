@@ -11,13 +11,13 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/ClasseNonInstanciable.h"
-#include "foundation/Compresseur.h"
-#include "foundation/FichierReseau.h"
-#include "foundation/ListeString.h"
-#include "foundation/ObjetInterfacable.h"
-#include "foundation/ResourceString.h"
-#include "foundation/Resultat.h"
+#include "foundation/runtime/ClasseNonInstanciable.h"
+#include "foundation/types/Compresseur.h"
+#include "foundation/types/FichierReseau.h"
+#include "foundation/runtime/ListeString.h"
+#include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/types/Resultat.h"
 
 namespace orv {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/Exception.h"
-#include "foundation/ResourceString.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ResourceString.h"
 #include "xi/CollectionTransactionnelle.h"
 #include "xi/Hook.h"
 #include "xi/MergeSort.h"

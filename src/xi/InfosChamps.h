@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/Exception.h"
-#include "foundation/ResourceString.h"
-#include "foundation/TypeDesc.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/types/TypeDesc.h"
 
 namespace orv {
 

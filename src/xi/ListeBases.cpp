@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "foundation/Chemins.h"
-#include "foundation/Exception.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Exception.h"
 #include "xi/BaseXi.h"
 
 namespace orv {

@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/ApplicationDB.h"
-#include "foundation/Interface.h"
-#include "foundation/ListeString.h"
-#include "foundation/ObjetInterfacable.h"
-#include "foundation/Publisher.h"
-#include "foundation/ResourceString.h"
+#include "foundation/application/ApplicationDB.h"
+#include "foundation/runtime/Interface.h"
+#include "foundation/runtime/ListeString.h"
+#include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/types/Publisher.h"
+#include "foundation/runtime/ResourceString.h"
 #include "xi/TachesPlanifiees.h"
 
 namespace orv {

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "foundation/Exception.h"
-#include "foundation/ResourceString.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ResourceString.h"
 
 namespace orv {
 

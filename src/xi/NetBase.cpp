@@ -1,12 +1,12 @@
 #include "xi/NetBase.h"
 
-#include "foundation/Chemins.h"
-#include "foundation/Exception.h"
-#include "foundation/FabriqueGuid.h"
-#include "foundation/Format.h"
-#include "foundation/InformationApplication.h"
-#include "foundation/JournauxEvenements.h"
-#include "foundation/RegistreParametres.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/FabriqueGuid.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/settings/RegistreParametres.h"
 #include "xi/NetXi.h"
 
 namespace orv {

@@ -9,9 +9,9 @@
 #include <QScopeGuard>
 #include <optional>
 
-#include "foundation/Chemins.h"
-#include "foundation/Exception.h"
-#include "foundation/Format.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
 

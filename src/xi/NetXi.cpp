@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "foundation/OptionsLibrairies.h"
+#include "foundation/runtime/OptionsLibrairies.h"
 #include "xi/BaseXi.h"
 #include "xi/Hook.h"
 

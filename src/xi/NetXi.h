@@ -17,11 +17,11 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/EnsembleCardinal.h"
-#include "foundation/NetDonnee.h"
-#include "foundation/ObjetInterfacable.h"
-#include "foundation/ResourceString.h"
-#include "foundation/Resultat.h"
+#include "foundation/runtime/EnsembleCardinal.h"
+#include "foundation/types/NetDonnee.h"
+#include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/types/Resultat.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {

@@ -5,11 +5,11 @@
 #include <climits>
 #include <cmath>
 
-#include "foundation/ApplicationKestrany.h"
-#include "foundation/FichierReseau.h"
-#include "foundation/Formatter.h"
-#include "foundation/JournauxEvenements.h"
-#include "foundation/OptionsCommunProduits.h"
+#include "foundation/application/ApplicationKestrany.h"
+#include "foundation/types/FichierReseau.h"
+#include "foundation/types/Formatter.h"
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/settings/OptionsCommunProduits.h"
 
 namespace orv {
 

@@ -20,11 +20,11 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/DateHeure.h"
-#include "foundation/MulticastEvent.h"
-#include "foundation/ObjetInterfacable.h"
-#include "foundation/Resultat.h"
-#include "foundation/ServicesApplication.h"
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/MulticastEvent.h"
+#include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/types/Resultat.h"
+#include "foundation/application/ServicesApplication.h"
 
 class QTimer;
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "foundation/ApplicationCommune.h"
-#include "foundation/ApplicationDB.h"
-#include "foundation/Format.h"
-#include "foundation/OptionsLibrairies.h"
+#include "foundation/application/ApplicationCommune.h"
+#include "foundation/application/ApplicationDB.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/OptionsLibrairies.h"
 #include "xi/BaseXi.h"
 
 namespace orv {

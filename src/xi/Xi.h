@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/Exception.h"
-#include "foundation/Interface.h"
-#include "foundation/OptionsLibrairies.h"
-#include "foundation/ResourceString.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Interface.h"
+#include "foundation/runtime/OptionsLibrairies.h"
+#include "foundation/runtime/ResourceString.h"
 #include "xi/Allocateur.h"
 #include "xi/CollectionTransactionnelle.h"
 #include "xi/InfosChamps.h"

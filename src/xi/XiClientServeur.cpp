@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/OptionsLibrairies.h"
+#include "foundation/runtime/OptionsLibrairies.h"
 
 namespace orv {
 

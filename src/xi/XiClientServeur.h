@@ -12,9 +12,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "foundation/Exception.h"
-#include "foundation/Interface.h"
-#include "foundation/ResourceString.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Interface.h"
+#include "foundation/runtime/ResourceString.h"
 #include "xi/Hook.h"
 #include "xi/IndexComparaison.h"
 #include "xi/Xi.h"

@@ -1,7 +1,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-#include "ServeurHttpLocal.h"
+#include "support/ServeurHttpLocal.h"
 #include "platform/HttpClient.h"
 
 using namespace orv::platform;

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "foundation/Extensions.h"
-#include "foundation/InformationApplication.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
 #include "server/ApplicationServeur.h"
 
 using namespace orv;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "foundation/Format.h"
+#include "foundation/runtime/Format.h"
 #include "xi/FichiersCompagnons.h"
 
 using namespace orv;

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "foundation/Exception.h"
+#include "foundation/runtime/Exception.h"
 #include "xi/BaseXi.h"
 #include "xi/ListeBases.h"
 

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/Extensions.h"
-#include "foundation/FabriqueGuid.h"
-#include "foundation/InformationApplication.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/FabriqueGuid.h"
+#include "foundation/runtime/InformationApplication.h"
 #include "xi/NetBase.h"
 
 using namespace orv;

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/BinaryFormatter.h"
-#include "foundation/Extensions.h"
-#include "foundation/InformationApplication.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "foundation/BinaryFormatter.h"
-#include "foundation/OptionsLibrairies.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "foundation/runtime/OptionsLibrairies.h"
 #include "xi/BaseXi.h"
 #include "xi/NetXi.h"
 

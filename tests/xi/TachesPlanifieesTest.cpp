@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <climits>
 
-#include "foundation/ApplicationKestrany.h"
-#include "foundation/BinaryFormatter.h"
-#include "foundation/Extensions.h"
-#include "foundation/FichierReseau.h"
-#include "foundation/JournauxEvenements.h"
-#include "foundation/OptionsCommunProduits.h"
+#include "foundation/application/ApplicationKestrany.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/types/FichierReseau.h"
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/settings/OptionsCommunProduits.h"
 #include "xi/TachesPlanifiees.h"
 
 using namespace orv;

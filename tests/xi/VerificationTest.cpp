@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ApplicationCommune.h"
-#include "foundation/ApplicationDB.h"
+#include "foundation/application/ApplicationCommune.h"
+#include "foundation/application/ApplicationDB.h"
 #include "xi/BaseXi.h"
 #include "xi/Verification.h"
 

@@ -1,8 +1,0 @@
-#include "foundation/Association.h"
-
-namespace orv {
-
-// The string-to-Cardinal instance is compiled once here.
-template class TAssociationBase<QString, Cardinal, ComparerOrdinal, ComparerNumerique>;
-
-}  // namespace orv

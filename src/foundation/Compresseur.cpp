@@ -1,9 +1,0 @@
-#include "foundation/Compresseur.h"
-
-namespace orv {
-
-bool TCompresseurZip::AjouterFichierDepuisStream(const QString&, TStream&, bool) {
-    return false;
-}
-
-}  // namespace orv

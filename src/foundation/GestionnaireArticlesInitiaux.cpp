@@ -1,9 +1,0 @@
-#include "foundation/GestionnaireArticlesInitiaux.h"
-
-namespace orv {
-
-void TGestionnaireArticlesInitiaux::PreparerArticlesInitiaux(bool) {}
-void TGestionnaireArticlesInitiaux::CreerArticlesInitiaux(bool) {}
-void TGestionnaireArticlesInitiaux::CompleterArticlesInitiaux(int32_t) {}
-
-}  // namespace orv

@@ -1,7 +1,0 @@
-#include "foundation/OptionsLibrairies.h"
-
-namespace orv {
-
-TypeOptionsLibrairies OptionsLibrairies = OptionsLibrairiesDefaut;
-
-}  // namespace orv

@@ -1,0 +1,563 @@
+#include "foundation/application/JournauxEvenements.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <mutex>
+
+#include "foundation/runtime/ContexteProcessus.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Extensions.h"
+
+namespace orv {
+
+// ---- Registry access and the document opener ------------------------------------
+
+Ref<IJournauxEvenements> GetJournauxEvenements() {
+    try {
+        return ExtensionEnregistree<IJournauxEvenements>();
+    } catch (...) {
+        return {};
+    }
+}
+
+bool JournauxEvenementsDisponibles(Ref<IJournauxEvenements>& journaux) {
+    journaux = GetJournauxEvenements();
+    return bool(journaux);
+}
+
+namespace {
+
+std::mutex g_verrouOuverture;
+TypeOuvrirDocument g_ouvrir;
+
+QString CheminProgramme() {
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+}  // namespace
+
+TypeOuvrirDocument DefinirOuvertureDocument(TypeOuvrirDocument ouvrir) {
+    std::lock_guard<std::mutex> garde(g_verrouOuverture);
+    return std::exchange(g_ouvrir, std::move(ouvrir));
+}
+
+bool OuvrirDocument(const QString& chemin) {
+    TypeOuvrirDocument ouvrir;
+    {
+        std::lock_guard<std::mutex> garde(g_verrouOuverture);
+        ouvrir = g_ouvrir;
+    }
+    if (ouvrir) return ouvrir(chemin);
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {chemin});
+}
+
+// ---- TJournaux ----------------------------------------------------------------
+
+TJournaux::TJournaux() : TObjetInterfacable(true) {}
+
+void TJournaux::CreerJournauxStandards() {
+    FJournaux[GJE_HTML] = Ref<IJournalEvenements>(Creer<TJournalEvenementsHTML>());
+    FJournaux[GJE_Windows] = Ref<IJournalEvenements>(Creer<TJournalEvenementsWindows>());
+}
+
+void TJournaux::AjouterEvenement(const QString& ident, const QString& priorite, const QString& description,
+                                 const QString& detail, Cardinal niveau) {
+    for (int g = 0; g < NbGenresJournalEvenement; ++g)
+        if (FJournaux[g] && FActifs[g])
+            FJournaux[g]->AjouterEvenement(ident, priorite, description, detail, niveau);
+}
+
+void TJournaux::AjouterCategorie(const QString& ident, const QString& nom, const QString& description,
+                                 bool obligatoire, Cardinal niveauMax, Cardinal niveauActivation) {
+    for (auto& j : FJournaux)
+        if (j) j->AjouterCategorie(ident, nom, description, obligatoire, niveauMax, niveauActivation);
+}
+
+void TJournaux::ModifierNiveauActivation(const QString& ident, Cardinal niveau) {
+    for (auto& j : FJournaux)
+        if (j) j->ModifierNiveauActivation(ident, niveau);
+}
+
+void TJournaux::SetJournalActif(TypeGenreJournalEvenement genre, bool actif) {
+    FActifs[genre] = actif;
+}
+
+Ref<IJournalEvenements> TJournaux::GetJournal(TypeGenreJournalEvenement genre) {
+    return FJournaux[genre];
+}
+
+void TJournaux::SetJournal(TypeGenreJournalEvenement genre, const Ref<IJournalEvenements>& journal) {
+    FJournaux[genre] = journal;
+}
+
+QString TJournaux::GetNomFichierJournal(TypeGenreJournalEvenement genre) {
+    if (auto f = Supports<IJournalEvenementsFichier>(FJournaux[genre].get())) return f->GetNomFichier();
+    return {};
+}
+
+TStream* TJournaux::GetFluxJournal(TypeGenreJournalEvenement genre) {
+    if (auto f = Supports<IJournalEvenementsFichier>(FJournaux[genre].get())) return f->GetFlux();
+    return nullptr;
+}
+
+void TJournaux::AfficherJournal(TypeGenreJournalEvenement genre) {
+    if (FJournaux[genre]) FJournaux[genre]->Afficher();
+}
+
+// ---- TFluxFichier ---------------------------------------------------------------
+
+int64_t TFluxFichier::Read(void* tampon, int64_t n) {
+    const qint64 r = FFichier->read(static_cast<char*>(tampon), n);
+    return r < 0 ? 0 : r;
+}
+
+int64_t TFluxFichier::Write(const void* tampon, int64_t n) {
+    const qint64 r = FFichier->write(static_cast<const char*>(tampon), n);
+    return r < 0 ? 0 : r;
+}
+
+int64_t TFluxFichier::Seek(int64_t offset, TSeekOrigin origine) {
+    int64_t cible = offset;
+    if (origine == TSeekOrigin::soCurrent) cible += FFichier->pos();
+    if (origine == TSeekOrigin::soEnd) cible += FFichier->size();
+    if (cible >= 0) FFichier->seek(cible);
+    return FFichier->pos();
+}
+
+void TFluxFichier::SetSize(int64_t taille) {
+    if (!FFichier->resize(taille)) ErreurEcriture();
+    if (FFichier->pos() > taille) FFichier->seek(taille);
+}
+
+// ---- TJournalEvenementsHTML ---------------------------------------------------
+
+namespace {
+
+QString DossierDonneesParDefaut() {
+    if (IContexteProcessus* contexte = ContexteProcessus()) return contexte->RepertoireDonnees();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+}  // namespace
+
+TJournalEvenementsHTML::TJournalEvenementsHTML(const QString& repertoire, const QString& sousRepertoire,
+                                               const QString& nomFichier)
+    : TObjetInterfacable(true),
+      FRepertoire(TPath::Make(
+          repertoire.isEmpty() ? DossierDonneesParDefaut() : repertoire,
+          sousRepertoire.isEmpty() ? LoadResString(JournauxEvenements_RS_SousDossier) : sousRepertoire)),
+      FNomFichier(nomFichier.isEmpty() ? LoadResString(JournauxEvenements_RS_NomFichier) : nomFichier),
+      FExtension(LoadResString(JournauxEvenements_RS_Extension)),
+      FPrefixeSauvegarde(LoadResString(JournauxEvenements_RS_PrefixeSauvegarde)),
+      FRepertoireTemporaire(CheminDossierTemporaire()),
+      FTailleMax(1000000),
+      FNbSauvegardesMax(10) {
+    const QString interne = LoadResString(JournauxEvenements_RS_Interne);
+    AjouterCategorie(interne, interne, interne, true, 1, 1);
+}
+
+TJournalEvenementsHTML::~TJournalEvenementsHTML() = default;
+
+QString TJournalEvenementsHTML::CheminFichier() const {
+    return TPath::Make(FRepertoire, FNomFichier + FExtension);
+}
+
+QString TJournalEvenementsHTML::CheminCopieAffichage() const {
+    return FRepertoireTemporaire + FNomFichier + QStringLiteral(".html");
+}
+
+TStream* TJournalEvenementsHTML::GetFlux() {
+    return FFormateur ? FFormateur->GetStream() : nullptr;
+}
+
+void TJournalEvenementsHTML::AjouterCategorie(const QString& ident, const QString& nom,
+                                              const QString& description, bool obligatoire,
+                                              Cardinal niveauMax, Cardinal niveauActivation) {
+    FCategories[ident] =
+        std::make_unique<TCategorie>(ident, nom, description, obligatoire, niveauMax, niveauActivation);
+}
+
+void TJournalEvenementsHTML::ModifierNiveauActivation(const QString& ident, Cardinal niveau) {
+    auto it = FCategories.find(ident);
+    if (it != FCategories.end()) it->second->SetNiveauActivation(niveau);
+}
+
+bool TJournalEvenementsHTML::CategorieActive(const QString& ident, Cardinal niveau) const {
+    auto it = FCategories.find(ident);
+    return it != FCategories.end() && niveau <= it->second->NiveauActivation();
+}
+
+bool TJournalEvenementsHTML::Ouvrir() {
+    if (FFormateur) return true;
+    const QString chemin = CheminFichier();
+    if (!QFile::exists(chemin)) {
+        QFile vide(chemin);
+        if (!vide.open(QIODevice::WriteOnly)) return false;
+    }
+    auto fichier = std::make_unique<QFile>(chemin);
+    if (!fichier->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;
+    FFormateur = CreerPossede<TFormateurTexte>(TEncoding::UTF8(), true, new TFluxFichier(std::move(fichier)),
+                                               true, QString(), QStringLiteral("  "));
+    return true;
+}
+
+void TJournalEvenementsHTML::Fermer() {
+    FFormateur.reset();
+}
+
+bool TJournalEvenementsHTML::EcrireLigne(const QString& texte) {
+    try {
+        if (!Ouvrir()) return false;
+        FFormateur->GetStream()->Seek(0, TSeekOrigin::soEnd);
+        return FFormateur->EcrireTexte(texte) > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TJournalEvenementsHTML::CreerEnTeteSiAbsent() {
+    QDir().mkpath(TPath::VersDisque(FRepertoire));
+    if (!QFile::exists(CheminFichier())) {
+        Fermer();  // a file deleted under us: start a new one rather than write into the old
+        EcrireLigne(TexteEnTete());
+    }
+}
+
+QString TJournalEvenementsHTML::EchapperTexte(const QString& texte) {
+    QString r;
+    r.reserve(texte.size() + 8);
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t c = texte[i].unicode();
+        switch (c) {
+            case u'\\':
+                r += QStringLiteral("\\\\");
+                break;
+            case u'\r':
+                if (i + 1 < texte.size() && texte[i + 1] == u'\n') {
+                    r += QStringLiteral("\\n");
+                    ++i;
+                } else {
+                    r += QStringLiteral("\\r");
+                }
+                break;
+            case u'\n':
+                r += QStringLiteral("\\n");
+                break;
+            case u'"':
+                r += QStringLiteral("\\\"");
+                break;
+            case u'\'':
+                r += QStringLiteral("\\'");
+                break;
+            case u'<':  // no "</script>" nor "<!--" can appear in the page's script
+                r += QStringLiteral("\\x3C");
+                break;
+            case u'>':
+                r += QStringLiteral("\\x3E");
+                break;
+            case u'&':
+                r += QStringLiteral("\\x26");
+                break;
+            case 0x2028:
+                r += QStringLiteral("\\u2028");
+                break;
+            case 0x2029:
+                r += QStringLiteral("\\u2029");
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F)
+                    r += QStringLiteral("\\x%1").arg(int(c), 2, 16, QChar(u'0'));
+                else
+                    r += QChar(c);
+        }
+    }
+    return r;
+}
+
+QString TJournalEvenementsHTML::LigneEvenement(const QString& processId, const QString& categorie,
+                                               const QString& priorite, const QString& description,
+                                               const QString& detail, const QString& date,
+                                               const QString& heure) {
+    QString r = QStringLiteral("<SCRIPT>AjouterEvenement (");
+    const QString* valeurs[] = {&processId, &categorie, &priorite, &description, &detail, &date, &heure};
+    bool premier = true;
+    for (const QString* v : valeurs) {
+        if (!premier) r += QStringLiteral(", ");
+        premier = false;
+        r += u'"' + EchapperTexte(*v) + u'"';
+    }
+    return r + QStringLiteral(");</SCRIPT>");
+}
+
+void TJournalEvenementsHTML::EcrireEvenement(const QString& processId, const QString& categorie,
+                                             const QString& priorite, const QString& description,
+                                             const QString& detail, const QString& date,
+                                             const QString& heure) {
+    EcrireLigne(LigneEvenement(processId, categorie, priorite, description, detail, date, heure));
+}
+
+void TJournalEvenementsHTML::AjouterEvenement(const QString& ident, const QString& priorite,
+                                              const QString& description, const QString& detail,
+                                              Cardinal niveau) {
+    try {
+        if (!CategorieActive(ident, niveau)) return;
+        const QString categorie = FCategories.at(ident)->Nom();
+        CreerEnTeteSiAbsent();
+        if (!Ouvrir()) return;
+        const QString processId = QString::number(::getpid());
+        const TDateTime maintenant = Now();
+        const QString heure = FormatDateTime(u"hh:nn:ss:z", maintenant);
+        const QString date = FormatDateTime(u"ddddd", maintenant);
+        if (FFormateur->GetStream()->Size() > FTailleMax) Sauvegarder(processId, date, heure);
+        EcrireEvenement(processId, categorie, priorite, description, detail, date, heure);
+    } catch (...) {
+        // the event is lost; the caller's work goes on
+    }
+}
+
+void TJournalEvenementsHTML::Sauvegarder(const QString& processId, const QString& date,
+                                         const QString& heure) {
+    const QString nom =
+        FPrefixeSauvegarde + u'_' + FormatDateTime(u"dd_mm_yy__hh_nn_ss_zzz", Now()) + FExtension;
+    const QString chemin = TPath::Make(FRepertoire, nom);
+    const QString disque = TPath::VersDisque(chemin);
+    if (QFile::exists(disque)) QFile::remove(disque);
+    // Without a complete backup the journal is kept as it is: nothing is emptied
+    // that was not saved first.
+    if (!QFile::copy(TPath::VersDisque(CheminFichier()), disque)) return;
+    if (TFile::GetSize(chemin) != FFormateur->GetStream()->Size()) {
+        QFile::remove(disque);
+        return;
+    }
+    FFormateur->GetStream()->SetSize(0);
+    EcrireLigne(TexteEnTete());
+    const QString interne = LoadResString(JournauxEvenements_RS_Interne);
+    auto it = FCategories.find(interne);
+    EcrireEvenement(processId, it != FCategories.end() ? it->second->Nom() : interne,
+                    LoadResString(PrioriteInfo), LoadResString(JournauxEvenements_RS_TailleMaxAtteinte),
+                    LoadResString(JournauxEvenements_RS_SauvegardeDans) + chemin, date, heure);
+    if (NbSauvegardes() > FNbSauvegardesMax) SupprimerPlusAncienneSauvegarde();
+}
+
+int TJournalEvenementsHTML::NbSauvegardes() const {
+    int n = 0;
+    for (const QString& f : QDir(TPath::VersDisque(FRepertoire)).entryList(QDir::Files | QDir::Hidden))
+        if (f.startsWith(FPrefixeSauvegarde, Qt::CaseSensitive)) ++n;
+    return n;
+}
+
+void TJournalEvenementsHTML::SupprimerPlusAncienneSauvegarde() {
+    QString plusAncienne;
+    TDateTime dateMin = 0;
+    for (const QString& f :
+         QDir(TPath::VersDisque(FRepertoire)).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!f.startsWith(FPrefixeSauvegarde, Qt::CaseSensitive)) continue;
+        const QString chemin = TPath::Make(FRepertoire, f);
+        const TDateTime d = TFile::CreationTime(chemin);
+        if (plusAncienne.isEmpty() || d < dateMin) {
+            plusAncienne = chemin;
+            dateMin = d;
+        }
+    }
+    if (!plusAncienne.isEmpty()) TFile::Delete(plusAncienne);
+}
+
+void TJournalEvenementsHTML::Afficher() {
+    try {
+        CreerEnTeteSiAbsent();
+        const QString copie = CheminCopieAffichage();
+        if (QFile::exists(copie)) QFile::remove(copie);
+        if (!QFile::copy(TPath::VersDisque(CheminFichier()), copie)) return;
+        OuvrirDocument(copie);
+    } catch (...) {
+    }
+}
+
+QString TJournalEvenementsHTML::TexteEnTete() {
+    // The page's texts go into the script as escaped strings and reach the page only
+    // through text nodes: no value of an event is ever read as markup.
+    auto js = [](const TResourceString& rs) { return u'"' + EchapperTexte(LoadResString(rs)) + u'"'; };
+    QString noscript = LoadResString(JournauxEvenements_RS_ActiverJavascript).toHtmlEscaped();
+    return QChar(0xFEFF) + QStringLiteral(R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Journal</title>
+<style>
+body{font-family:sans-serif;font-size:10pt;margin:8px}
+h3{margin:10px 0 6px 0}
+table.evenements{border-collapse:collapse}
+table.evenements th{background:#DDE3EE;text-align:left}
+table.evenements td,table.evenements th{border:1px solid #C8C8C8;padding:2px 6px;vertical-align:top;white-space:pre-wrap}
+form span{margin-right:12px}
+input.n2{width:2.2em}
+</style>
+<script>
+var Textes={filtres:)") +
+           js(JournauxEvenements_RS_ChoixFiltres) + QStringLiteral(",liste:") +
+           js(JournauxEvenements_RS_ListeFiltree) + QStringLiteral(",valider:") +
+           js(JournauxEvenements_RS_Valider) + QStringLiteral(",colonnes:[") +
+           js(JournauxEvenements_RS_ColProcessID) + u',' + js(JournauxEvenements_RS_ColCategorie) + u',' +
+           js(JournauxEvenements_RS_ColPriorite) + u',' + js(JournauxEvenements_RS_ColDescription) + u',' +
+           js(JournauxEvenements_RS_ColDetail) + u',' + js(JournauxEvenements_RS_ColDate) + u',' +
+           js(JournauxEvenements_RS_ColHeure) + QStringLiteral(R"(]};
+var Evenements=[];
+function Nombre(t){var n=parseInt(t,10);return isNaN(n)?0:n;}
+function AjouterEvenement(AProcessID,ACategorie,APriorite,AInfos,ADetail,AStringDate,AStringTime){
+ var d=String(AStringDate).split("/"),h=String(AStringTime).split(":");
+ Evenements.push({ordre:Evenements.length,valeurs:[String(AProcessID),String(ACategorie),String(APriorite),
+  String(AInfos),String(ADetail),String(AStringDate),String(AStringTime)],
+  moment:Date.UTC(Nombre(d[2]),Nombre(d[1])-1,Nombre(d[0]),Nombre(h[0]),Nombre(h[1]),Nombre(h[2]),Nombre(h[3]))});
+}
+function Element(nom,texte){var e=document.createElement(nom);if(texte!==undefined)e.textContent=texte;return e;}
+function Liste(id,colonne){
+ var s=Element("select"),vus={},i,v;s.id=id;s.appendChild(Element("option",""));
+ for(i=0;i<Evenements.length;i++){v=Evenements[i].valeurs[colonne];if(!vus.hasOwnProperty(v)){vus[v]=1;s.appendChild(Element("option",v));}}
+ return s;
+}
+function Champ(id,titre){var c=Element("input");c.id=id;c.className="n2";c.title=titre;return c;}
+function Borne(prefixe,titre){
+ var s=Element("span",titre+" ");
+ s.appendChild(Champ(prefixe+"J","jj"));s.appendChild(document.createTextNode(" / "));
+ s.appendChild(Champ(prefixe+"M","mm"));s.appendChild(document.createTextNode(" / "));
+ s.appendChild(Champ(prefixe+"A","aa"));s.appendChild(document.createTextNode("  "));
+ s.appendChild(Champ(prefixe+"H","hh"));s.appendChild(document.createTextNode(" : "));
+ s.appendChild(Champ(prefixe+"N","mn"));
+ return s;
+}
+function Valeur(id){return document.getElementById(id).value.replace(/^\s+|\s+$/g,"");}
+function Moment(prefixe,h,mn,fin){
+ var j=Valeur(prefixe+"J"),m=Valeur(prefixe+"M"),a=Valeur(prefixe+"A");
+ if(j===""||m===""||a==="")return null;
+ if(Valeur(prefixe+"H")!=="")h=Nombre(Valeur(prefixe+"H"));
+ if(Valeur(prefixe+"N")!=="")mn=Nombre(Valeur(prefixe+"N"));
+ return Date.UTC(2000+Nombre(a),Nombre(m)-1,Nombre(j),h,mn,fin?59:0,fin?999:0);
+}
+function Filtres(){
+ var f=Element("form"),l=Textes.colonnes,b;
+ f.onsubmit=function(){Tableau();return false;};
+ var p=Element("span",l[0]+" ");p.appendChild(Liste("fProcess",0));f.appendChild(p);
+ p=Element("span",l[1]+" ");p.appendChild(Liste("fCategorie",1));f.appendChild(p);
+ p=Element("span",l[2]+" ");p.appendChild(Liste("fPriorite",2));f.appendChild(p);
+ f.appendChild(Element("br"));
+ f.appendChild(Borne("fDebut","\u2265"));f.appendChild(Borne("fFin","\u2264"));
+ b=Element("input");b.type="submit";b.value=Textes.valider;f.appendChild(b);
+ return f;
+}
+function Tableau(){
+ var pid=Valeur("fProcess"),cat=Valeur("fCategorie"),pri=Valeur("fPriorite");
+ var debut=Moment("fDebut",0,0,false),fin=Moment("fFin",23,59,true);
+ var choisis=[],i,e,t,r,c,n=0;
+ for(i=0;i<Evenements.length;i++){
+  e=Evenements[i];
+  if(pid!==""&&e.valeurs[0]!==pid)continue;
+  if(cat!==""&&e.valeurs[1]!==cat)continue;
+  if(pri!==""&&e.valeurs[2]!==pri)continue;
+  if(debut!==null&&e.moment<debut)continue;
+  if(fin!==null&&e.moment>fin)continue;
+  choisis.push(e);
+ }
+ choisis.sort(function(a,b){return a.moment!==b.moment?b.moment-a.moment:a.ordre-b.ordre;});
+ t=Element("table");t.className="evenements";r=Element("tr");
+ for(c=0;c<Textes.colonnes.length;c++)r.appendChild(Element("th",Textes.colonnes[c]));
+ t.appendChild(r);
+ for(i=0;i<choisis.length;i++){
+  r=Element("tr");r.style.backgroundColor=(n++%2===0)?"#FFFFFF":"#F3F3F3";
+  for(c=0;c<choisis[i].valeurs.length;c++)r.appendChild(Element("td",choisis[i].valeurs[c]));
+  t.appendChild(r);
+ }
+ var zone=document.getElementById("zoneTableau");
+ while(zone.firstChild)zone.removeChild(zone.firstChild);
+ zone.appendChild(t);
+}
+window.onload=function(){
+ var v=document.getElementById("vue");
+ v.appendChild(Element("h3",Textes.filtres));v.appendChild(Filtres());
+ v.appendChild(Element("h3",Textes.liste));
+ var z=Element("div");z.id="zoneTableau";v.appendChild(z);
+ Tableau();
+};
+</script>
+</head><body><noscript>)") +
+           noscript + QStringLiteral(R"(</noscript><div id="vue"></div>)");
+}
+
+// ---- TEventLogger ---------------------------------------------------------------
+
+TEventLogger::TEventLogger(const QString& ANomSource) : FNomSource(ANomSource) {}
+
+TEventLogger::~TEventLogger() = default;
+
+void TEventLogger::LogMessage(const QString& AMessage, Cardinal AEventType, Cardinal AMessageID,
+                              uint16_t ACategorie) {
+    if (!FHandleMessage) FHandleMessage = std::make_unique<platform::EventLog>(FNomSource);
+    FHandleMessage->Report(AEventType, AMessageID, ACategorie, AMessage);
+}
+
+void TEventLogger::EcrireMessageErreur(const QString& AMessage, int AMessageID, uint16_t ACategorie) {
+    LogMessage(AMessage, platform::EVENTLOG_ERROR_TYPE, Cardinal(AMessageID), ACategorie);
+}
+void TEventLogger::EcrireMessageAvertissement(const QString& AMessage, int AMessageID, uint16_t ACategorie) {
+    LogMessage(AMessage, platform::EVENTLOG_WARNING_TYPE, Cardinal(AMessageID), ACategorie);
+}
+void TEventLogger::EcrireMessageInformation(const QString& AMessage, int AMessageID, uint16_t ACategorie) {
+    LogMessage(AMessage, platform::EVENTLOG_INFORMATION_TYPE, Cardinal(AMessageID), ACategorie);
+}
+void TEventLogger::EcrireMessageSuccesSecurite(const QString& AMessage, int AMessageID, uint16_t ACategorie) {
+    LogMessage(AMessage, platform::EVENTLOG_AUDIT_SUCCESS, Cardinal(AMessageID), ACategorie);
+}
+void TEventLogger::EcrireMessageEchecSecurite(const QString& AMessage, int AMessageID, uint16_t ACategorie) {
+    LogMessage(AMessage, platform::EVENTLOG_AUDIT_FAILURE, Cardinal(AMessageID), ACategorie);
+}
+
+// ---- TJournalEvenementsWindows --------------------------------------------------
+
+TJournalEvenementsWindows::TJournalEvenementsWindows()
+    : TObjetInterfacable(true),
+      FCategories(0, false),
+      FNbCategories(0),
+      FEventLogger(std::make_unique<TEventLogger>(NomSourceProgramme(CheminProgramme()))) {
+    for (const TResourceString* id : {&IdDivers, &IdBase, &IdArchivage, &IdSauvegarde, &IdAnalyse,
+                                      &IdTacheDeFond, &IdAntivirus, &IdExport})
+        FCategories.SetValeur(LoadResString(*id), ++FNbCategories);
+}
+
+TJournalEvenementsWindows::~TJournalEvenementsWindows() = default;
+
+QString TJournalEvenementsWindows::NomSourceProgramme(const QString& cheminProgramme) {
+    const QString nom = QFileInfo(cheminProgramme).fileName();
+    const qsizetype point = nom.lastIndexOf(u'.');
+    return (point >= 0 ? nom.left(point) : nom) + u' ';
+}
+
+void TJournalEvenementsWindows::AjouterCategorie(const QString& ident, const QString& nom, const QString&,
+                                                 bool, Cardinal, Cardinal) {
+    if (!nom.isEmpty() && FCategories.GetValeur(ident) == 0) FCategories.SetValeur(ident, ++FNbCategories);
+}
+
+void TJournalEvenementsWindows::AjouterEvenement(const QString& ident, const QString& priorite,
+                                                 const QString& description, const QString& detail,
+                                                 Cardinal) {
+    try {
+        FEventLogger->AjouterClesDeRegistre(QString());
+        const QString crlf = QStringLiteral("\r\n");
+        const QString message = ident + crlf + description + crlf + detail + crlf;
+        const int id = int(FCategories.GetValeur(ident));
+        if (priorite == LoadResString(PrioriteInfo))
+            FEventLogger->EcrireMessageInformation(message, id, 0);
+        else if (priorite == LoadResString(PrioriteWarning))
+            FEventLogger->EcrireMessageAvertissement(message, id, 0);
+        else if (priorite == LoadResString(PrioriteSuccesSecurite))
+            FEventLogger->EcrireMessageSuccesSecurite(message, id, 0);
+        else if (priorite == LoadResString(PrioriteEchecSecurite))
+            FEventLogger->EcrireMessageEchecSecurite(message, id, 0);
+        else
+            FEventLogger->EcrireMessageErreur(message, id, 0);
+    } catch (...) {
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,145 @@
+#include "foundation/runtime/CmdLine.h"
+
+#include <sys/statfs.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+QStringList& Remplacement() {
+    static QStringList l;
+    return l;
+}
+
+int& CompteCache() {
+    static int n = 0;
+    return n;
+}
+
+// The process's own command line, read from the kernel so that it is known before (and
+// without) any Qt application object.
+QStringList LigneDuProcessus() {
+    QStringList args;
+    QFile f(QStringLiteral("/proc/self/cmdline"));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray all = f.readAll();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all[i] == '\0') {
+                args.append(QFile::decodeName(all.mid(start, i - start)));
+                start = i + 1;
+            }
+        }
+        if (start < all.size()) args.append(QFile::decodeName(all.mid(start)));
+    } else if (QCoreApplication::instance()) {
+        args = QCoreApplication::arguments();
+    }
+    // Position 0 is the executable's full path, whatever the program was called by.
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (!exe.isEmpty()) {
+        if (args.isEmpty())
+            args.append(exe);
+        else
+            args[0] = exe;
+    }
+    return args;
+}
+
+}  // namespace
+
+QStringList TCmdLine::ParametresBruts() {
+    if (!Remplacement().isEmpty()) return Remplacement();
+    return LigneDuProcessus();
+}
+
+void TCmdLine::DefinirParametres(const QStringList& parametres) {
+    Remplacement() = parametres;
+    CompteCache() = 0;
+}
+
+int TCmdLine::ParamCount() {
+    if (CompteCache() >= 1) return CompteCache();
+    const QStringList all = ParametresBruts();
+    int n = 0;
+    for (int i = 1; i < all.size() && all[i] != u"--"; ++i) ++n;
+    // A count of 0 is not kept, as before: it is computed again at the next call.
+    if (n >= 1) CompteCache() = n;
+    return n;
+}
+
+QString TCmdLine::ParamStr(int index) {
+    if (index < 0 || index > ParamCount()) return {};
+    const QStringList all = ParametresBruts();
+    return index < all.size() ? all[index] : QString();
+}
+
+bool TCmdLine::IemeParametreEst(int index, const QString& sw) {
+    const QString p = ParamStr(index);
+    return p.size() == sw.size() + 1 && (p[0] == u'-' || p[0] == u'/') && QStringView(p).mid(1) == sw;
+}
+
+bool TCmdLine::ValeurParam(const QString& sw, QString& value) {
+    const int n = ParamCount();
+    for (int i = 0; i <= n; ++i) {
+        if (IemeParametreEst(i, sw)) {
+            value = ParamStr(i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList TCmdLine::ParamsDbg() {
+    const QStringList all = ParametresBruts();
+    const qsizetype pos = all.indexOf(QStringLiteral("--"), 1);
+    return pos < 0 ? QStringList() : all.mid(pos + 1);
+}
+
+namespace {
+
+// File systems that are not a local fixed disk: network shares and user-space mounts.
+bool EstSystemeDistant(const struct statfs& st) {
+    switch (static_cast<unsigned long>(st.f_type)) {
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x564CUL:      // NCP
+        case 0x5346414FUL:  // AFS
+        case 0x73757245UL:  // Coda
+        case 0x01021997UL:  // 9P
+        case 0x00C36400UL:  // Ceph
+        case 0x65735546UL:  // FUSE (sshfs and the like)
+        case 0x9FA0UL:      // proc
+        case 0x62656572UL:  // sysfs
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+uint32_t TKXPartition::GetVolumeInformation(const QString& path) {
+    if (path.isEmpty()) return 0;
+    struct statfs st {};
+    if (statfs(QFile::encodeName(path).constData(), &st) != 0 || EstSystemeDistant(st)) return 0;
+    int v[2];
+    static_assert(sizeof(st.f_fsid) == sizeof(v));
+    memcpy(v, &st.f_fsid, sizeof(v));
+    return static_cast<uint32_t>(v[0]) ^ static_cast<uint32_t>(v[1]);
+}
+
+bool TKXPartition::EstDisqueDistant(const QString& folder) {
+    if (folder.isEmpty()) return false;
+    struct statfs st {};
+    if (statfs(QFile::encodeName(folder).constData(), &st) != 0) return true;
+    return EstSystemeDistant(st);
+}
+
+}  // namespace orv

@@ -1,0 +1,7 @@
+#include "foundation/runtime/OptionsLibrairies.h"
+
+namespace orv {
+
+TypeOptionsLibrairies OptionsLibrairies = OptionsLibrairiesDefaut;
+
+}  // namespace orv

@@ -1,0 +1,153 @@
+#include "foundation/settings/PersistanceParametres.h"
+
+#include <libxml/parser.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "foundation/runtime/ContexteProcessus.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/InformationApplication.h"
+
+namespace orv {
+
+namespace {
+
+constexpr char kRacine[] = "ROOT";
+constexpr char kVersion[] = "VERSION";
+// Settings files are small; anything larger is not one of ours.
+constexpr qint64 kTailleMaximale = 16 * 1024 * 1024;
+
+// The document of the file, or nullptr when it is missing, too large, does not parse
+// or has another root. Outside entities and the network are never reached.
+xmlDocPtr LireDocument(const QString& chemin) {
+    if (chemin.isEmpty()) return nullptr;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kTailleMaximale) return nullptr;
+    const QByteArray octets = f.readAll();
+    xmlDocPtr doc = xmlReadMemory(octets.constData(), int(octets.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return nullptr;
+    xmlNodePtr racine = xmlDocGetRootElement(doc);
+    if (!racine || xmlStrcmp(racine->name, BAD_CAST kRacine) != 0) {
+        xmlFreeDoc(doc);
+        return nullptr;
+    }
+    return doc;
+}
+
+xmlNodePtr EnfantElement(xmlNodePtr parent, const QByteArray& tag) {
+    if (!parent) return nullptr;
+    for (xmlNodePtr n = parent->children; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST tag.constData()) == 0) return n;
+    return nullptr;
+}
+
+int VersionNoeud(xmlNodePtr n) {
+    xmlChar* v = xmlGetProp(n, BAD_CAST kVersion);
+    if (!v) return 1;
+    bool ok = false;
+    const int version = QString::fromUtf8(reinterpret_cast<const char*>(v)).trimmed().toInt(&ok);
+    xmlFree(v);
+    return ok ? version : 1;
+}
+
+QString FichierParDefaut() {
+    IContexteProcessus* contexte = ContexteProcessus();
+    if (!contexte) throw Exception(KxAppli_RS_NonInitialisee);
+    return contexte->RepertoireDonnees() + contexte->NomDuProgramme() + QStringLiteral(".xcfg");
+}
+
+}  // namespace
+
+TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(QString fichier, QString fichierPrecedent)
+    : TObjetInterfacable(true),
+      FNomFichier(fichier.isEmpty() ? FichierParDefaut() : std::move(fichier)),
+      FNomFichierPrecedent(std::move(fichierPrecedent)) {
+    Charger();
+}
+
+TPersistanceParametresApplicatif::~TPersistanceParametresApplicatif() {
+    if (FDocumentPrecedent) xmlFreeDoc(FDocumentPrecedent);
+    if (FDocument) xmlFreeDoc(FDocument);
+}
+
+void TPersistanceParametresApplicatif::Charger() {
+    if (FDocumentPrecedent) xmlFreeDoc(std::exchange(FDocumentPrecedent, nullptr));
+    if (FDocument) xmlFreeDoc(std::exchange(FDocument, nullptr));
+    FDocument = LireDocument(FNomFichier);
+    if (FDocument) return;
+    FDocument = xmlNewDoc(BAD_CAST "1.0");
+    xmlDocSetRootElement(FDocument, xmlNewDocNode(FDocument, nullptr, BAD_CAST kRacine, nullptr));
+    FDocumentPrecedent = LireDocument(FNomFichierPrecedent);
+}
+
+bool TPersistanceParametresApplicatif::Enregistrer() {
+    try {
+        xmlNodePtr racine = xmlDocGetRootElement(FDocument);
+        if (!racine) return false;
+        if (auto info = InformationApplication())
+            xmlSetProp(racine, BAD_CAST kVersion,
+                       BAD_CAST info->GetVersion().EnChaine().toUtf8().constData());
+        xmlChar* texte = nullptr;
+        int taille = 0;
+        xmlDocDumpFormatMemoryEnc(FDocument, &texte, &taille, "UTF-8", 1);
+        if (!texte) return false;
+        const QByteArray octets(reinterpret_cast<const char*>(texte), taille);
+        xmlFree(texte);
+        QDir().mkpath(QFileInfo(FNomFichier).absolutePath());
+        QSaveFile f(FNomFichier);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        if (f.write(octets) != octets.size()) return false;
+        return f.commit();
+    } catch (...) {
+        return false;
+    }
+}
+
+void TPersistanceParametresApplicatif::GetRacine(xmlNodePtr& ANoeud) {
+    ANoeud = FDocument ? xmlDocGetRootElement(FDocument) : nullptr;
+}
+
+bool TPersistanceParametresApplicatif::ChercherNoeud(const QString& ATag, xmlNodePtr& ANoeud, int& AVersion,
+                                                     bool& AParDefaut) {
+    const QByteArray tag = ATag.toUtf8();
+    AParDefaut = false;
+    ANoeud = FDocument ? EnfantElement(xmlDocGetRootElement(FDocument), tag) : nullptr;
+    if (!ANoeud && FDocumentPrecedent) {
+        ANoeud = EnfantElement(xmlDocGetRootElement(FDocumentPrecedent), tag);
+        AParDefaut = ANoeud != nullptr;
+    }
+    if (ANoeud) AVersion = VersionNoeud(ANoeud);
+    return ANoeud != nullptr;
+}
+
+void TPersistanceParametresApplicatif::NoeudPourEcriture(const QString& ATag, int AVersion,
+                                                         xmlNodePtr& ANoeud, bool AReinitialiser) {
+    ANoeud = nullptr;
+    xmlNodePtr racine = FDocument ? xmlDocGetRootElement(FDocument) : nullptr;
+    if (!racine) return;
+    const QByteArray tag = ATag.toUtf8();
+    ANoeud = EnfantElement(racine, tag);
+    if (ANoeud && AReinitialiser) {
+        xmlUnlinkNode(ANoeud);
+        xmlFreeNode(ANoeud);
+        ANoeud = nullptr;
+    }
+    if (!ANoeud) ANoeud = xmlNewChild(racine, nullptr, BAD_CAST tag.constData(), nullptr);
+    if (AVersion != 0)
+        xmlSetProp(ANoeud, BAD_CAST kVersion, BAD_CAST QByteArray::number(AVersion).constData());
+}
+
+bool TexteEnfant(xmlNodePtr ANoeud, const char* ATag, QString& ATexte) {
+    xmlNodePtr n = EnfantElement(ANoeud, QByteArray(ATag));
+    if (!n) return false;
+    xmlChar* contenu = xmlNodeGetContent(n);
+    ATexte = contenu ? QString::fromUtf8(reinterpret_cast<const char*>(contenu)) : QString();
+    if (contenu) xmlFree(contenu);
+    return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,8 @@
+#include "foundation/types/Association.h"
+
+namespace orv {
+
+// The string-to-Cardinal instance is compiled once here.
+template class TAssociationBase<QString, Cardinal, ComparerOrdinal, ComparerNumerique>;
+
+}  // namespace orv

@@ -1,0 +1,463 @@
+// Formatters: the typed writer and reader over one stream behind every value that
+// goes on the wire, into a base file or into a text journal, and the serialisable
+// objects they move.
+//
+// Every operation answers the number of bytes moved, or -1 when the formatter does
+// not raise on errors and the transfer failed: callers add the answers up and test
+// only for -1. An object is written as its class descriptor's name ("NIL" for none)
+// followed by its body, written by the object itself through the same formatter.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "foundation/runtime/Exception.h"
+#include "foundation/types/MetaInfo.h"
+#include "foundation/types/TypeDesc.h"
+#include "platform/CodePage.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(Formatter_RS_MetaInfoInconnue,
+                   u"Les méta-informations de nom \"%s\" sont incomplètes ou manquantes.");
+ORV_RESOURCESTRING(Formatter_RS_EcritureImpossible, u"%s.Write () ne sait pas écrire une donnée de type %s");
+ORV_RESOURCESTRING(Formatter_RS_LectureImpossible, u"%s.Read () ne sait pas lire une donnée de type %s");
+ORV_RESOURCESTRING(Formatter_RS_ClasseInattendue,
+                   u"La classe \"%s\" lue dans le flux n'est pas du type attendu (%s).");
+
+// ---------------------------------------------------------------------------
+// Streams
+
+enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+class TMemoryStream;
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+    // Non-null for a memory stream: the formatters' fast path, without virtual calls.
+    TMemoryStream* Memoire() const { return m_memoire; }
+    // Bytes actually moved; fewer than asked at the end of the stream.
+    virtual int64_t Read(void* tampon, int64_t n) = 0;
+    virtual int64_t Write(const void* tampon, int64_t n) = 0;
+    // The new position.
+    virtual int64_t Seek(int64_t offset, TSeekOrigin origine) = 0;
+    virtual int64_t Size();
+    virtual void SetSize(int64_t taille);
+
+    int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
+    void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+    // Bytes left between the position and the end.
+    int64_t Reste() { return Size() - Position(); }
+
+    // Exactly n bytes, or EReadError / EWriteError.
+    void ReadBuffer(void* tampon, int64_t n);
+    void WriteBuffer(const void* tampon, int64_t n);
+    // Copies n bytes from the source's position; n = 0 copies the whole source from its
+    // start. A source that ends too early raises EReadError (checked before copying
+    // when the source knows its size).
+    int64_t CopyFrom(TStream& source, int64_t n);
+
+protected:
+    TMemoryStream* m_memoire = nullptr;
+};
+
+class TMemoryStream final : public TStream {
+public:
+    TMemoryStream() { m_memoire = this; }
+    int64_t Read(void* tampon, int64_t n) override { return Lire(tampon, n); }
+    int64_t Write(const void* tampon, int64_t n) override { return Ecrire(tampon, n); }
+    int64_t Seek(int64_t offset, TSeekOrigin origine) override;
+    int64_t Size() override { return m_taille; }
+    void SetSize(int64_t taille) override;
+
+    void Clear();
+    // Room for at least that many bytes; the content stays as it is.
+    void ReserverCapacite(int64_t taille) { Reserver(taille); }
+    const char* Memory() const { return m_donnees.data(); }
+    QByteArray Donnees() const { return QByteArray(m_donnees.data(), qsizetype(m_taille)); }  // a copy
+    void Charger(const QByteArray& octets);  // replaces the content; position 0
+
+    // Read and Write, inlined for the formatters.
+    int64_t Lire(void* tampon, int64_t n) {
+        int64_t lu = m_taille - m_position;
+        if (n < lu) lu = n;
+        if (lu <= 0) return 0;
+        Copier(tampon, m_donnees.data() + m_position, lu);
+        m_position += lu;
+        return lu;
+    }
+    int64_t Ecrire(const void* tampon, int64_t n) {
+        if (n <= 0) return 0;
+        int64_t fin = m_position + n;
+        if (fin > int64_t(m_donnees.size())) Reserver(fin);
+        Copier(m_donnees.data() + m_position, tampon, n);
+        m_position = fin;
+        if (fin > m_taille) m_taille = fin;
+        return n;
+    }
+
+    // Fixed-size values, little-endian, for the formatters' fast path. U is an
+    // unsigned integer type.
+    template <class U>
+    void EcrireLE(U v) {
+        int64_t fin = m_position + int64_t(sizeof(U));
+        if (fin > int64_t(m_donnees.size())) Reserver(fin);
+        StockerLE(m_donnees.data() + m_position, v);
+        m_position = fin;
+        if (fin > m_taille) m_taille = fin;
+    }
+    // False, with nothing moved, when fewer than sizeof(U) bytes remain.
+    template <class U>
+    bool LireLE(U& v) {
+        if (m_taille - m_position < int64_t(sizeof(U))) return false;
+        v = ChargerLE<U>(m_donnees.data() + m_position);
+        m_position += int64_t(sizeof(U));
+        return true;
+    }
+    // Room for n bytes at the position, to be filled in place then committed by
+    // Avancer. The pointer holds until the stream is next changed.
+    char* Place(int64_t n) {
+        int64_t fin = m_position + n;
+        if (fin > int64_t(m_donnees.size())) Reserver(fin);
+        return m_donnees.data() + m_position;
+    }
+    void Avancer(int64_t n) {
+        m_position += n;
+        if (m_position > m_taille) m_taille = m_position;
+    }
+    // The next n bytes, passed over; nullptr, with nothing moved, when fewer remain.
+    const char* Prendre(int64_t n) {
+        if (n < 0 || m_taille - m_position < n) return nullptr;
+        const char* p = m_donnees.data() + m_position;
+        m_position += n;
+        return p;
+    }
+
+    template <class U>
+    static void StockerLE(char* d, U v) {
+        if constexpr (std::endian::native != std::endian::little) v = OctetsInverses(v);
+        std::memcpy(d, &v, sizeof(U));
+    }
+    template <class U>
+    static U ChargerLE(const char* s) {
+        U v;
+        std::memcpy(&v, s, sizeof(U));
+        if constexpr (std::endian::native != std::endian::little) v = OctetsInverses(v);
+        return v;
+    }
+
+private:
+    template <class U>
+    static U OctetsInverses(U v) {
+        U r = 0;
+        for (size_t i = 0; i < sizeof(U); ++i) r = U((r << 8) | ((v >> (8 * i)) & 0xFF));
+        return r;
+    }
+    static void Copier(void* d, const void* s, int64_t n) {
+        switch (n) {  // fixed sizes compile to plain moves
+            case 1:
+                std::memcpy(d, s, 1);
+                break;
+            case 2:
+                std::memcpy(d, s, 2);
+                break;
+            case 4:
+                std::memcpy(d, s, 4);
+                break;
+            case 8:
+                std::memcpy(d, s, 8);
+                break;
+            default:
+                std::memcpy(d, s, size_t(n));
+                break;
+        }
+    }
+    void Reserver(int64_t taille);
+    std::vector<char> m_donnees;  // capacity; the content is the first m_taille bytes
+    int64_t m_taille = 0;
+    int64_t m_position = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Formatter interfaces
+
+struct IFormatter;
+class TCustomFormatSerialisation;
+using TypeClasseFormatSerialisation = const TCustomFormatSerialisation*;
+
+struct IFormatterTypesSimples : virtual IInterface {
+    ORV_INTERFACE_ID("{19CEF9EA-8FAD-4D17-AABF-FB3AC0893777}");
+    virtual int32_t WriteBoolean(bool v) = 0;
+    virtual int32_t ReadBoolean(bool& v) = 0;
+    virtual int32_t WriteChar(char16_t v) = 0;
+    virtual int32_t ReadChar(char16_t& v) = 0;
+    virtual int32_t WriteShortInt(int8_t v) = 0;
+    virtual int32_t ReadShortInt(int8_t& v) = 0;
+    virtual int32_t WriteSmallInt(int16_t v) = 0;
+    virtual int32_t ReadSmallInt(int16_t& v) = 0;
+    virtual int32_t WriteInteger(int32_t v) = 0;
+    virtual int32_t ReadInteger(int32_t& v) = 0;
+    virtual int32_t WriteInt64(int64_t v) = 0;
+    virtual int32_t ReadInt64(int64_t& v) = 0;
+    virtual int32_t WriteLongInt(int32_t v) = 0;  // WriteInteger
+    virtual int32_t ReadLongInt(int32_t& v) = 0;
+    virtual int32_t WriteByte(uint8_t v) = 0;
+    virtual int32_t ReadByte(uint8_t& v) = 0;
+    virtual int32_t WriteWord(uint16_t v) = 0;
+    virtual int32_t ReadWord(uint16_t& v) = 0;
+    virtual int32_t WriteCardinal(uint32_t v) = 0;
+    virtual int32_t ReadCardinal(uint32_t& v) = 0;
+    virtual int32_t WriteLongWord(uint32_t v) = 0;  // WriteCardinal
+    virtual int32_t ReadLongWord(uint32_t& v) = 0;
+    virtual int32_t WriteSingle(float v) = 0;
+    virtual int32_t ReadSingle(float& v) = 0;
+    virtual int32_t WriteDouble(double v) = 0;
+    virtual int32_t ReadDouble(double& v) = 0;
+    virtual int32_t WriteExtended(double v) = 0;  // 80 bits on the wire
+    virtual int32_t ReadExtended(double& v) = 0;
+    virtual int32_t WriteReal(double v) = 0;  // WriteDouble
+    virtual int32_t ReadReal(double& v) = 0;
+    virtual int32_t WriteDateTime(TDateTime v) = 0;
+    virtual int32_t ReadDateTime(TDateTime& v) = 0;
+    virtual int32_t WriteString(const QString& v) = 0;
+    virtual int32_t ReadString(QString& v) = 0;
+    virtual int32_t WriteClass(const TClasse* v) = 0;
+    virtual int32_t ReadClass(const TClasse*& v) = 0;
+    virtual int32_t WriteGUID(const TGUID& v) = 0;
+    virtual int32_t ReadGUID(TGUID& v) = 0;
+    virtual int32_t WriteBuffer(const void* tampon, int32_t n) = 0;
+    virtual int32_t ReadBuffer(void* tampon, int32_t n) = 0;
+    // A value described by its type descriptor.
+    virtual int32_t Write(const void* valeur, const TypeDesc* typeInfo) = 0;
+    virtual int32_t Read(void* valeur, const TypeDesc* typeInfo) = 0;
+    virtual int32_t WriteBeginBlock() = 0;
+    virtual int32_t ReadBeginBlock() = 0;
+    virtual int32_t WriteEndBlock() = 0;
+    virtual int32_t ReadEndBlock() = 0;
+    virtual TStream* GetStream() = 0;
+    virtual const TEncoding* GetEncoding() = 0;
+    virtual void SetEncoding(const TEncoding* encoding) = 0;
+    virtual bool GetRaiseOnError() = 0;
+    virtual void SetRaiseOnError(bool raiseOnError) = 0;
+
+    // Typed conveniences over Write and Read.
+    template <class T>
+    int32_t Ecrire(const T& valeur) {
+        return Write(&valeur, TypeInfo<T>());
+    }
+    template <class T>
+    int32_t Lire(T& valeur) {
+        return Read(&valeur, TypeInfo<T>());
+    }
+};
+
+struct IFormatter : virtual IFormatterTypesSimples {
+    ORV_INTERFACE_ID("{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}");
+    // Anything code using the formatter attaches (the connection an order came on...).
+    virtual Ref<IInterface> GetContext() = 0;
+    virtual void SetContext(const Ref<IInterface>& context) = 0;
+    // The object's class name, then its body in the given format. The caller holds a
+    // reference to the object.
+    virtual int32_t WriteObject(IInterface* objet, TypeClasseFormatSerialisation format) = 0;
+    // Reads a class name, creates an object of that class and reads its body. Only
+    // classes deriving from `attendue` are created (nullptr: TObjetSerialisable);
+    // another class raises EReadError. The object ends with its last reference.
+    virtual Ref<IInterface> ReadObject(TypeClasseFormatSerialisation format,
+                                       const TClasse* attendue = nullptr) = 0;
+    virtual int32_t WriteObjectInstance(TObjetInterfacable* objet, TypeClasseFormatSerialisation format) = 0;
+    // As ReadObject, for classes whose instances are not self-freeing: the caller
+    // owns the object.
+    virtual Possede<TObjetInterfacable> ReadObjectInstance(TypeClasseFormatSerialisation format,
+                                                           const TClasse* attendue = nullptr) = 0;
+};
+
+// The two transfer errors of every formatter.
+[[noreturn]] void ErreurLecture();   // EReadError "Erreur de lecture du flux"
+[[noreturn]] void ErreurEcriture();  // EWriteError "Erreur d'écriture dans le flux"
+
+// ---------------------------------------------------------------------------
+// Serialisation formats
+
+struct IFSComplet : virtual IInterface {
+    ORV_INTERFACE_ID("{F6766612-2D48-4121-A057-46E58AF0585A}");
+    virtual void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+    virtual void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+};
+
+// Only the object's elements (for a parameter, its value without its name).
+struct IFSElements : virtual IInterface {
+    ORV_INTERFACE_ID("{AAFF827C-3801-422D-9B48-C8EE525F3E50}");
+    virtual void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+    virtual void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+};
+
+// A serialisation format, used through its one process-wide instance.
+class TCustomFormatSerialisation {
+public:
+    virtual ~TCustomFormatSerialisation() = default;
+    virtual void Serialiser(IInterface* objet, IFormatter* formatter) const = 0;
+    virtual void Deserialiser(IInterface* objet, IFormatter* formatter) const = 0;
+};
+
+class TFSComplet : public TCustomFormatSerialisation {
+public:
+    static TypeClasseFormatSerialisation Format();
+    void Serialiser(IInterface* objet, IFormatter* formatter) const override;
+    void Deserialiser(IInterface* objet, IFormatter* formatter) const override;
+};
+
+class TFSElements : public TFSComplet {
+public:
+    static TypeClasseFormatSerialisation Format();
+    void Serialiser(IInterface* objet, IFormatter* formatter) const override;
+    void Deserialiser(IInterface* objet, IFormatter* formatter) const override;
+};
+
+// ---------------------------------------------------------------------------
+// Serialisable objects
+
+class TObjetSerialisable;
+
+// Class reference of serialisable classes: the virtual constructor and the virtual
+// class operations that declare a class to the registry.
+class TClasseSerialisable : public TClasse {
+public:
+    using TClasse::TClasse;
+    // A new instance (nullptr for an abstract class).
+    virtual TObjetSerialisable* Create(bool libererAZero) const = 0;
+    // Attaches the class's instantiators to its descriptor.
+    virtual void DeclarerInstanciateurs(IMetaInfoClasse* metaInfo) const;
+    // The class's descriptor, with its instantiators declared on first use.
+    Ref<IMetaInfoClasse> DeclarerMetaInfoClasse() const;
+};
+
+template <class T>
+class TMetaclasseSerialisableDe : public TClasseSerialisable {
+public:
+    using TClasseSerialisable::TClasseSerialisable;
+    TObjetSerialisable* Create(bool libererAZero) const override {
+        if constexpr (std::is_abstract_v<T> || !std::is_constructible_v<T, bool>)
+            return nullptr;
+        else
+            return Creer<T>(libererAZero);
+    }
+};
+
+// Base of every object that travels whole (results, parameters, orders, network
+// data). A descendant declares itself with ORV_CLASSE(TMaClasse, TParent), has a
+// constructor taking the self-freeing flag, and overrides Serialiser/Deserialiser.
+class TObjetSerialisable : public TObjetInterfacable,
+                           public virtual IFSComplet,
+                           public virtual IAvecMetaInfoClasse {
+    ORV_CLASSE_RACINE(TObjetSerialisable, TObjetInterfacable)
+    ORV_INTERFACES(TObjetInterfacable, IFSComplet, IAvecMetaInfoClasse)
+public:
+    template <class C>
+    using Metaclasse = TMetaclasseSerialisableDe<C>;
+
+    explicit TObjetSerialisable(bool libererAZero) : TObjetInterfacable(libererAZero) {}
+    void Serialiser(IFormatter*, TypeClasseFormatSerialisation) override {}
+    void Deserialiser(IFormatter*, TypeClasseFormatSerialisation) override {}
+    Ref<IMetaInfoClasse> GetMetaInfoClasse() override;
+
+    const TClasseSerialisable& ClasseSerialisable() const {
+        return static_cast<const TClasseSerialisable&>(GetClass());
+    }
+};
+
+// The one-byte marker in front of some stored forms.
+void EcrireMarqueur(IFormatter* formatter);
+void IgnorerMarqueur(IFormatter* formatter);
+
+// Moves an object's body, without its class name.
+void SerialiserObjet(TypeClasseFormatSerialisation format, IInterface* objet, IFormatter* formatter);
+void DeserialiserObjet(TypeClasseFormatSerialisation format, IInterface* objet, IFormatter* formatter);
+
+struct IInstanciateurObjetSerialisable : virtual IInterface {
+    ORV_INTERFACE_ID("{A664AAF8-770B-407F-A93F-BDA33DEF5137}");
+    virtual TObjetSerialisable* Instancier(bool libererAZero) = 0;
+};
+
+class TInstanciateurObjetSerialisable : public TCustomInstanciateur,
+                                        public virtual IInstanciateurObjetSerialisable {
+    ORV_INTERFACES(TCustomInstanciateur, IInstanciateurObjetSerialisable)
+public:
+    explicit TInstanciateurObjetSerialisable(const TClasseSerialisable* classe)
+        : TCustomInstanciateur(classe) {}
+    TObjetInterfacable* CreerInstance() override { return Instancier(false); }
+    TObjetSerialisable* Instancier(bool libererAZero) override {
+        return static_cast<const TClasseSerialisable*>(FClasse)->Create(libererAZero);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The abstract formatter
+
+class TCustomFormatter : public TObjetInterfacable, public virtual IFormatter {
+    ORV_CLASSE_RACINE(TCustomFormatter, TObjetInterfacable)
+    ORV_INTERFACES(TObjetInterfacable, IFormatter, IFormatterTypesSimples)
+public:
+    // A null stream gives the formatter a memory stream of its own. With a container,
+    // the formatter's count lives on it; the formatter never frees itself at zero.
+    TCustomFormatter(const TEncoding* encoding, bool raiseOnError, TStream* stream = nullptr,
+                     bool ownsStream = false, IInterface* conteneur = nullptr);
+    ~TCustomFormatter() override;
+
+    TStream* GetStream() override { return FStream; }
+    virtual int32_t WriteMetaInfo(IMetaInfo* metaInfo);
+    // Reads a name; "NIL" gives nil, an unknown or ambiguous name raises.
+    virtual int32_t ReadMetaInfo(Ref<IMetaInfo>& metaInfo);
+    virtual int32_t HeaderSize() { return 0; }
+    virtual int32_t TrailerSize() { return 0; }
+
+    int32_t WriteClass(const TClasse* v) override;
+    int32_t ReadClass(const TClasse*& v) override;
+    int32_t Write(const void* valeur, const TypeDesc* typeInfo) override;
+    int32_t Read(void* valeur, const TypeDesc* typeInfo) override;
+    int32_t WriteBuffer(const void* tampon, int32_t n) override;
+    int32_t ReadBuffer(void* tampon, int32_t n) override;
+
+    int32_t WriteLongInt(int32_t v) final { return WriteInteger(v); }
+    int32_t ReadLongInt(int32_t& v) final;
+    int32_t WriteLongWord(uint32_t v) final { return WriteCardinal(v); }
+    int32_t ReadLongWord(uint32_t& v) final;
+    int32_t WriteReal(double v) final { return WriteDouble(v); }
+    int32_t ReadReal(double& v) final;
+
+    const TEncoding* GetEncoding() final { return FEncoding; }
+    void SetEncoding(const TEncoding* encoding) final { FEncoding = encoding; }
+    bool GetRaiseOnError() final { return FRaiseOnError; }
+    void SetRaiseOnError(bool raiseOnError) final { FRaiseOnError = raiseOnError; }
+    Ref<IInterface> GetContext() final { return FContext; }
+    void SetContext(const Ref<IInterface>& context) final { FContext = context; }
+
+    int32_t WriteObject(IInterface* objet, TypeClasseFormatSerialisation format) override;
+    Ref<IInterface> ReadObject(TypeClasseFormatSerialisation format,
+                               const TClasse* attendue = nullptr) override;
+    int32_t WriteObjectInstance(TObjetInterfacable* objet, TypeClasseFormatSerialisation format) override;
+    Possede<TObjetInterfacable> ReadObjectInstance(TypeClasseFormatSerialisation format,
+                                                   const TClasse* attendue = nullptr) override;
+
+protected:
+    // Unsupported kinds: "%s.Write () ne sait pas écrire une donnée de type %s".
+    [[noreturn]] void ErreurTypeEcriture(const TypeDesc* typeInfo);
+    [[noreturn]] void ErreurTypeLecture(const TypeDesc* typeInfo);
+
+private:
+    // Reads an object's name and creates it (under the registry lock), then reads its
+    // body. The answer holds one reference to the object.
+    Ref<IInterface> LireObjet(TypeClasseFormatSerialisation format, const TClasse* attendue,
+                              TObjetInterfacable*& objet);
+
+    bool FOwnsStream;
+    bool FRaiseOnError;
+    TStream* FStream;
+    const TEncoding* FEncoding;
+    Ref<IInterface> FContext;
+};
+
+}  // namespace orv

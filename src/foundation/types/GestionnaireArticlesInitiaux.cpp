@@ -1,0 +1,9 @@
+#include "foundation/types/GestionnaireArticlesInitiaux.h"
+
+namespace orv {
+
+void TGestionnaireArticlesInitiaux::PreparerArticlesInitiaux(bool) {}
+void TGestionnaireArticlesInitiaux::CreerArticlesInitiaux(bool) {}
+void TGestionnaireArticlesInitiaux::CompleterArticlesInitiaux(int32_t) {}
+
+}  // namespace orv

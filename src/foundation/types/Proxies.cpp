@@ -1,0 +1,440 @@
+#include "foundation/types/Proxies.h"
+
+#include <QUuid>
+
+#include "foundation/types/SerialisateursParametres.h"
+
+namespace orv {
+
+namespace {
+
+void BlocTexte(IFormatter* f, const QString& nom, const QString& valeur) {
+    BlocTrace(f, nom, [&] { f->WriteString(valeur); });
+}
+
+// Fewest bytes of one description and of one method on the wire: counts read from a
+// peer are checked against them before anything is made.
+constexpr int64_t cTailleMinParametre = 4 + 4 + 4 + 1 + 4;
+constexpr int64_t cTailleMinMethode = 4 + 2 + 1 + 4 + 4;
+
+int32_t LireNombre(IFormatter* f, int64_t tailleMin) {
+    int32_t n = 0;
+    f->ReadLongInt(n);
+    if (n < 0 || (n > 0 && int64_t(n) * tailleMin > f->GetStream()->Reste())) ErreurLecture();
+    return n;
+}
+
+[[noreturn]] void Refuser(const TResourceString& rs, std::initializer_list<FormatArg> args) {
+    throw EResultat(NouveauResultat<TErreur>(Format(LoadResString(rs), args)));  // as the error's Lever
+}
+
+TFabriqueSerialisateurParametre g_fabriqueSerialisateur = nullptr;
+
+bool ResultatEnRegistre(const TypeDesc* t) {
+    switch (t->Kind) {
+        case TTypeKind::tkInteger:
+        case TTypeKind::tkChar:
+        case TTypeKind::tkWChar:
+        case TTypeKind::tkEnumeration:
+        case TTypeKind::tkFloat:
+        case TTypeKind::tkInt64:
+        case TTypeKind::tkClassRef:
+        case TTypeKind::tkPointer:
+            return true;
+        case TTypeKind::tkSet:
+            return t->Taille32 <= 4;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void BlocTrace(IFormatter* f, const QString& nom, const std::function<void()>& contenu) {
+    f->WriteBeginBlock();
+    f->WriteString(nom);
+    contenu();
+    f->WriteEndBlock();
+}
+
+TypeClasseFormatSerialisation TFSTraceInfoInvocation::Format() {
+    static const TFSTraceInfoInvocation f;
+    return &f;
+}
+
+void TFSTraceInfoInvocation::Serialiser(IInterface* objet, IFormatter* formatter) const {
+    if (Ref<IFSTraceInfoInvocation> t = Supports<IFSTraceInfoInvocation>(objet))
+        t->TracerInfoInvocation(formatter, this);
+    else
+        TFSComplet::Serialiser(objet, formatter);
+}
+
+void DefinirFabriqueSerialisateurParametre(TFabriqueSerialisateurParametre fabrique) {
+    g_fabriqueSerialisateur = fabrique;
+}
+
+// ---------------------------------------------------------------------------
+// Parameter descriptions
+
+void* TInfoParametreServiceInvocable::AdresseValeur(void* frame) const {
+    char* p = static_cast<char*>(frame) + Decalage;
+    if (Mode & cModeParAdresse) {
+        void* adresse;
+        std::memcpy(&adresse, p, sizeof adresse);
+        return adresse;
+    }
+    return p;
+}
+
+void TInfoParametreServiceInvocable::EcrireAdresse(void* frame, void* adresse) const {
+    std::memcpy(static_cast<char*>(frame) + Decalage, &adresse, sizeof adresse);
+}
+
+void TInfoParametreServiceInvocable::Enregistrer(TInfosParametresParNomComplet& dictionnaire) {
+    dictionnaire.EnregistrerParametre(this);
+    if (Serialisateur) Serialisateur->EnregistrerSousParametres(dictionnaire);
+}
+
+void TInfoParametreServiceInvocable::Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    f->WriteString(Nom);
+    f->WriteString(NomComplet);
+    f->WriteLongInt(Decalage);
+    f->WriteByte(Mode);
+    f->WriteObject(Serialisateur.get(), format);
+}
+
+void TInfoParametreServiceInvocable::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    Nom.clear();
+    NomComplet.clear();
+    f->ReadString(Nom);
+    f->ReadString(NomComplet);
+    f->ReadLongInt(Decalage);
+    f->ReadByte(Mode);
+    // The serialiser classes must be known by name before one is read.
+    static const bool declares = (DeclarerMetaInfosSerialisateurs(), true);
+    (void)declares;
+    Serialisateur = Supports<ISerialisateurParametre>(f->ReadObject(format));
+}
+
+void TInfoParametreServiceInvocable::TracerInfoInvocation(IFormatter* f,
+                                                          TypeClasseFormatSerialisation format) {
+    BlocTexte(f, u"Classe"_qs, u"TInfoParametreServiceInvocable"_qs);
+    BlocTexte(f, u"Nom"_qs, Nom);
+    if (Mode != 1 && Mode != 3)
+        BlocTexte(f, u"Mode"_qs,
+                  !(Mode & cModeEntree)  ? u"OUT"_qs
+                  : (Mode & cModeSortie) ? u"VAR"_qs
+                                         : u"CONST"_qs);
+    BlocTrace(f, u"Serialisateur"_qs, [&] {
+        if (Ref<IFSTraceInfoInvocation> t = Supports<IFSTraceInfoInvocation>(Serialisateur))
+            t->TracerInfoInvocation(f, format);
+    });
+}
+
+void TListeInfoParametresServiceInvocable::SetNombreParametres(int32_t nombre) {
+    if (nombre < 0) nombre = 0;
+    FParametres.resize(std::min<size_t>(FParametres.size(), size_t(nombre)));
+    while (FParametres.size() < size_t(nombre))
+        FParametres.push_back(CreerPossede<TInfoParametreServiceInvocable>());
+}
+
+TInfoParametreServiceInvocable* TListeInfoParametresServiceInvocable::GetParametre(const QString& nom) const {
+    const qsizetype point = nom.indexOf(u'.');
+    const QString premier = point < 0 ? nom : nom.left(point);
+    for (const auto& p : FParametres) {
+        if (QString::compare(p->Nom, premier, Qt::CaseInsensitive) != 0) continue;
+        return point < 0 ? p.get() : p->SousParametre(nom.mid(point + 1));
+    }
+    return nullptr;
+}
+
+void TListeInfoParametresServiceInvocable::Enregistrer(TInfosParametresParNomComplet& dictionnaire) {
+    for (const auto& p : FParametres) p->Enregistrer(dictionnaire);
+}
+
+void TListeInfoParametresServiceInvocable::Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    f->WriteLongInt(NombreParametres());
+    for (const auto& p : FParametres) p->Serialiser(f, format);
+}
+
+void TListeInfoParametresServiceInvocable::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    SetNombreParametres(LireNombre(f, cTailleMinParametre));
+    for (const auto& p : FParametres) p->Deserialiser(f, format);
+}
+
+void TListeInfoParametresServiceInvocable::TracerInfoInvocation(IFormatter* f,
+                                                                TypeClasseFormatSerialisation format) {
+    for (const auto& p : FParametres)
+        BlocTrace(f, u"Parametre"_qs, [&] { p->TracerInfoInvocation(f, format); });
+}
+
+void TInfosParametresParNomComplet::EnregistrerParametre(TInfoParametreServiceInvocable* parametre) {
+    if (FParNom.contains(parametre->NomComplet))
+        throw EListError(Proxies_RS_NomCompletEnDouble, {parametre->NomComplet});
+    FParNom.insert(parametre->NomComplet, parametre);
+}
+
+TConteneurParametre* TGestionnaireConteneurs::GetOrCreate(TInfoParametreServiceInvocable* info) {
+    if (auto it = FConteneurs.constFind(info); it != FConteneurs.constEnd()) return it->get();
+    TConteneurParametre* c =
+        info->Serialisateur ? info->Serialisateur->CreerConteneur(*this, info->Nom) : nullptr;
+    if (!c) c = new TConteneurParametre(info->Nom);
+    FConteneurs.insert(info, std::shared_ptr<TConteneurParametre>(c));
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Proxies
+
+void TProxyServiceInvocable::Serialiser(IFormatter* f, TypeClasseFormatSerialisation) {
+    f->WriteGUID(FIdentifiantService);
+}
+
+void TProxyServiceInvocable::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation) {
+    f->ReadGUID(FIdentifiantService);
+}
+
+void TProxyServiceInvocable::TracerInfoInvocation(IFormatter* f, TypeClasseFormatSerialisation) {
+    BlocTexte(f, u"Classe"_qs, ClassName());
+    BlocTrace(f, u"Service"_qs, [&] { f->WriteGUID(FIdentifiantService); });
+}
+
+void TProxyServiceInvocable::InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t option,
+                                             QByteArray& reponse) {
+    if (!FInvocateur) Refuser(Proxies_RS_ServiceSansImplementation, {FIdentifiantService.ToString()});
+    FInvocateur->Invoquer(FIdentifiantService, indiceMethode, requete, option, reponse);
+}
+
+void TInfoMethodeServiceInvocable::Decrire(const TMethodeDesc& m) {
+    Nom = m.Nom;
+    Desc = &m;
+    const int32_t avecResultat = m.Resultat ? 1 : 0;
+    Parametres.SetNombreParametres(avecResultat + int32_t(m.Parametres.size()));
+    uint32_t decalage = 0;
+    // The installed factory, else the serialiser from type information.
+    auto serialisateur = [](const QString& nomComplet, const TypeDesc* t) {
+        return g_fabriqueSerialisateur ? g_fabriqueSerialisateur(t)
+                                       : SerialisateurParametreAuto(nomComplet, t);
+    };
+    ResultatRegistre = 0;
+    if (m.Resultat) {
+        const TypeDesc* t = m.Resultat();
+        TInfoParametreServiceInvocable* p = Parametres.GetIemeParametre(0);
+        p->Nom = p->NomComplet = u"Result"_qs;
+        if (ResultatEnRegistre(t)) {
+            ResultatRegistre = 1;
+            p->Mode = cModeSortie;
+            p->Decalage = 0;
+        } else {  // a hidden out parameter
+            p->Mode = cModeSortie | cModeParAdresse;
+            p->Decalage = int32_t(decalage);
+            decalage += 4;
+        }
+        p->SetSerialisateur(serialisateur(p->NomComplet, t));
+    }
+    for (size_t i = 0; i < m.Parametres.size(); ++i) {
+        const TParametreDesc& d = m.Parametres[i];
+        const TypeDesc* t = d.Type();
+        TInfoParametreServiceInvocable* p = Parametres.GetIemeParametre(avecResultat + int32_t(i));
+        p->Nom = p->NomComplet = d.Nom;
+        switch (d.Mode) {
+            case TModeParametre::Valeur:
+                p->Mode = cModeEntree;
+                break;
+            case TModeParametre::Const:
+                p->Mode = t->Kind != TTypeKind::tkFloat && t->Taille32 > 4 ? cModeEntree | cModeParAdresse
+                                                                           : cModeEntree;
+                break;
+            case TModeParametre::Var:
+                p->Mode = cModeEntree | cModeSortie | cModeParAdresse;
+                break;
+            case TModeParametre::Out:
+                p->Mode = cModeSortie | cModeParAdresse;
+                break;
+        }
+        p->Decalage = int32_t(decalage);
+        decalage += (p->Mode & cModeParAdresse) ? 4 : (t->Taille32 + 3) / 4 * 4;
+        p->SetSerialisateur(serialisateur(p->NomComplet, t));
+    }
+    TailleFrame = uint16_t(decalage);
+}
+
+void TInfoMethodeServiceInvocable::Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    f->WriteString(Nom);
+    f->WriteWord(TailleFrame);
+    f->WriteByte(ResultatRegistre);
+    f->WriteLongInt(Option);
+    Parametres.Serialiser(f, format);
+}
+
+void TInfoMethodeServiceInvocable::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    Nom.clear();
+    Desc = nullptr;
+    f->ReadString(Nom);
+    f->ReadWord(TailleFrame);
+    f->ReadByte(ResultatRegistre);
+    f->ReadLongInt(Option);
+    Parametres.Deserialiser(f, format);
+    TInfosParametresParNomComplet dictionnaire;
+    Parametres.Enregistrer(dictionnaire);
+    for (TInfoParametreServiceInvocable* p : dictionnaire.Parametres())
+        if (p->Serialisateur) p->Serialisateur->ResoudreReferences(dictionnaire);
+}
+
+void TInfoMethodeServiceInvocable::TracerInfoInvocation(IFormatter* f, TypeClasseFormatSerialisation format) {
+    BlocTexte(f, u"Classe"_qs, u"TInfoMethodeServiceInvocable"_qs);
+    BlocTexte(f, u"Nom"_qs, Nom);
+    BlocTrace(f, u"Parametres"_qs, [&] { Parametres.TracerInfoInvocation(f, format); });
+}
+
+TProxyGeneriqueServiceInvocable::TProxyGeneriqueServiceInvocable(const TInterfaceDesc& desc,
+                                                                 bool libererAZero)
+    : TProxyServiceInvocable(libererAZero), FNomService(desc.Nom) {
+    FIdentifiantService = desc.IID;
+    for (const char* nom : {"QueryInterface", "_AddRef", "_Release"})
+        AjouterMethode(QString::fromLatin1(nom), nullptr);
+    std::vector<const TInterfaceDesc*> chaine;  // the parents' methods come first
+    for (const TInterfaceDesc* d = &desc; d; d = d->Parent) chaine.insert(chaine.begin(), d);
+    for (const TInterfaceDesc* d : chaine)
+        for (const TMethodeDesc& m : d->Methodes) AjouterMethode(m.Nom, &m);
+}
+
+void TProxyGeneriqueServiceInvocable::AjouterMethode(const QString& nom, const TMethodeDesc* desc) {
+    auto m = CreerPossede<TInfoMethodeServiceInvocable>();
+    if (desc)
+        m->Decrire(*desc);
+    else
+        m->Nom = nom;
+    FMethodes.push_back(std::move(m));
+}
+
+int32_t TProxyGeneriqueServiceInvocable::IndiceMethode(const QString& nom) const {
+    for (size_t i = 0; i < FMethodes.size(); ++i)
+        if (QString::compare(FMethodes[i]->Nom, nom, Qt::CaseInsensitive) == 0) return int32_t(i);
+    return -1;
+}
+
+void TProxyGeneriqueServiceInvocable::Invoquer(int32_t indiceMethode, IInterface* contexte,
+                                               const QByteArray& requete, QByteArray& reponse) {
+    // The index comes from a peer: the reference-counting slots and anything past the
+    // last method are refused.
+    if (indiceMethode < cNombreMethodesIInterface || indiceMethode >= NombreMethodes())
+        Refuser(Proxies_RS_MethodeInexistante, {FNomService, indiceMethode});
+    const TMethodeDesc* m = FMethodes[size_t(indiceMethode)]->Desc;
+    Ref<IInterface> service = FService;
+    if (!m || !m->Executer || !service) Refuser(Proxies_RS_ServiceSansImplementation, {FNomService});
+
+    TMemoryStream flux;
+    flux.Charger(requete);
+    TBinaryFormatter lecteur(TEncoding::UTF8(), true, &flux);
+    lecteur.SetContext(Ref<IInterface>(contexte));
+    TBinaryFormatter ecrivain(TEncoding::UTF8(), true);
+    if (!m->Executer(*m, service.get(), lecteur, ecrivain))
+        Refuser(Proxies_RS_ServiceSansImplementation, {FNomService});
+    reponse = static_cast<TMemoryStream*>(ecrivain.GetStream())->Donnees();
+}
+
+void TProxyGeneriqueServiceInvocable::Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    TProxyServiceInvocable::Serialiser(f, format);
+    f->WriteString(FNomService);
+    f->WriteLongInt(NombreMethodes());
+    for (const auto& m : FMethodes) m->Serialiser(f, format);
+}
+
+void TProxyGeneriqueServiceInvocable::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    TProxyServiceInvocable::Deserialiser(f, format);
+    FNomService.clear();
+    f->ReadString(FNomService);
+    FMethodes.clear();
+    const int32_t n = LireNombre(f, cTailleMinMethode);
+    for (int32_t i = 0; i < n; ++i) {
+        auto m = CreerPossede<TInfoMethodeServiceInvocable>();
+        m->Deserialiser(f, format);
+        FMethodes.push_back(std::move(m));
+    }
+}
+
+void TProxyGeneriqueServiceInvocable::TracerInfoInvocation(IFormatter* f,
+                                                           TypeClasseFormatSerialisation format) {
+    TProxyServiceInvocable::TracerInfoInvocation(f, format);
+    BlocTexte(f, u"NomService"_qs, FNomService);
+    BlocTrace(f, u"Methodes"_qs, [&] {
+        for (size_t i = cNombreMethodesIInterface; i < FMethodes.size(); ++i)
+            BlocTrace(f, u"Methode"_qs, [&] { FMethodes[i]->TracerInfoInvocation(f, format); });
+    });
+}
+
+namespace detail {
+const TMethodeDesc* MethodeParExecuteur(const TInterfaceDesc& desc, TExecuteurMethode executer,
+                                        int32_t& indice) {
+    std::vector<const TInterfaceDesc*> chaine;
+    for (const TInterfaceDesc* d = &desc; d; d = d->Parent) chaine.insert(chaine.begin(), d);
+    indice = cNombreMethodesIInterface;
+    for (const TInterfaceDesc* d : chaine)
+        for (const TMethodeDesc& m : d->Methodes) {
+            if (m.Executer == executer) return &m;
+            ++indice;
+        }
+    throw EInvalidOperation(QStringLiteral("%1 : méthode non décrite").arg(desc.Nom));
+}
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// Proxy lists
+
+TListeProxiesServicesInvocables::TListeProxiesServicesInvocables() {
+    const QUuid u = QUuid::createUuid();
+    FIdentifiantReseau.D1 = u.data1;
+    FIdentifiantReseau.D2 = u.data2;
+    FIdentifiantReseau.D3 = u.data3;
+    for (int i = 0; i < 8; ++i) FIdentifiantReseau.D4[size_t(i)] = u.data4[i];
+}
+
+Ref<IProxyServiceInvocable> TListeProxiesServicesInvocables::GetProxy(const TGUID& service) const {
+    auto it = FProxies.constFind(service);
+    if (it == FProxies.constEnd()) throw Exception(Proxies_RS_ServiceNonRecense, {service.ToString()});
+    return *it;
+}
+
+void TListeProxiesServicesInvocables::SetProxy(const TGUID& service,
+                                               const Ref<IProxyServiceInvocable>& proxy) {
+    if (proxy)
+        FProxies.insert(service, proxy);
+    else
+        FProxies.remove(service);
+}
+
+Ref<IInterface> TListeProxiesServicesInvocables::GetService(const TGUID& service) const {
+    Ref<IProxyServiceInvocable> proxy = GetProxy(service);
+    if (Ref<IInterface> local = proxy->GetService()) return local;
+    return Ref<IInterface>(proxy);
+}
+
+TypeTableauProxies TListeProxiesServicesInvocables::TableauProxies(uint32_t typeDeClient) const {
+    TypeTableauProxies tableau;
+    for (const Ref<IProxyServiceInvocable>& p : FProxies)
+        if (p->GetTypeDeClient() & typeDeClient) tableau.push_back(p);
+    return tableau;
+}
+
+void TListeProxiesServicesInvocables::InvoquerViaProxy(const TGUID& service, int32_t indiceMethode,
+                                                       IInterface* contexte, const QByteArray& requete,
+                                                       const QByteArray& donneesAnnexes,
+                                                       QByteArray& reponse) {
+    Ref<IInterface> garde(contexte);  // the context lives at least as long as the call
+    Ref<IProxyServiceInvocable> proxy = GetProxy(service);
+    Ref<IGestionDonneesAnnexes> gestion = FGestionDonneesAnnexes;
+    Ref<IInterface> contexteAnnexe;
+    if (gestion) gestion->DebuterInvocation(donneesAnnexes, contexteAnnexe);
+    try {
+        QByteArray r;
+        proxy->Invoquer(indiceMethode, contexte, requete, r);
+        reponse = r;
+    } catch (...) {
+        if (gestion) gestion->TerminerInvocation(contexteAnnexe.get(), false);
+        throw;
+    }
+    if (gestion) gestion->TerminerInvocation(contexteAnnexe.get(), true);
+}
+
+}  // namespace orv

@@ -1,0 +1,439 @@
+// Service-invocation proxies: every call a client makes on a service of the server,
+// and every call the server answers, passes through them.
+//
+// A service is an interface identified by its GUID. Each base holds a
+// TListeProxiesServicesInvocables with one proxy per service interface. On the calling
+// side a proxy turns a method call into request bytes for its invoker; on the
+// executing side the list finds the proxy by GUID and lets it run the request against
+// the service's implementation, producing answer bytes.
+//
+// The generic proxy runs methods through the typed executers that the interface's
+// descriptor (ORV_INTERFACE in TypeDesc.h) builds from member-function pointers; the
+// parameter descriptions it carries are what the server sends its clients about its
+// services.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/types/BinaryFormatter.h"
+#include "foundation/types/Resultat.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(Proxies_RS_ServiceNonRecense, u"Service non recensé %s");
+ORV_RESOURCESTRING(Proxies_RS_MethodeInexistante, u"Le service %s n'a pas de méthode d'indice %d");
+ORV_RESOURCESTRING(Proxies_RS_ServiceSansImplementation, u"Le service %s n'a pas d'implémentation ici");
+ORV_RESOURCESTRING(Proxies_RS_NomCompletEnDouble, u"Doublons non autorisés : %s");
+
+struct IGestionDonneesAnnexes;
+class TInfoParametreServiceInvocable;
+class TGestionnaireConteneurs;
+class TInfosParametresParNomComplet;
+
+// The three methods of IInterface come first in every interface's slots.
+inline constexpr int32_t cNombreMethodesIInterface = 3;
+
+// Carries invocations to the peer.
+struct IInvocateurService : virtual IInterface {
+    ORV_INTERFACE_ID("{CE9E0713-0EB7-4B55-BEE5-1635DC1EADD8}");
+    // Sends one invocation and gives the answer bytes in `reponse`.
+    virtual void Invoquer(const TGUID& service, int32_t indiceMethode, const QByteArray& requete,
+                          int32_t option, QByteArray& reponse) = 0;
+    virtual uint32_t GetTypeDeClient() = 0;  // the client kind it serves
+    virtual int32_t GetOption() = 0;         // or-ed into the options of every invocation
+    virtual void SetOption(int32_t option) = 0;
+    virtual Ref<IInterface> GetInterlocuteur() = 0;
+    virtual Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() = 0;
+    virtual void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>& gestion) = 0;
+};
+
+// The bracket around each execution, from the annex bytes of the invocation order.
+struct IGestionDonneesAnnexes : virtual IInterface {
+    ORV_INTERFACE_ID("{92CBCDB6-8F4A-44B7-BB23-2BEBB36FE65E}");
+    // Calling side: the bytes attached to every invocation order.
+    virtual QByteArray DonneesAnnexes() = 0;
+    // Executing side: opens the bracket, giving the context to close it with.
+    virtual void DebuterInvocation(const QByteArray& donneesAnnexes, Ref<IInterface>& contexte) = 0;
+    virtual void TerminerInvocation(IInterface* contexte, bool succes) = 0;
+};
+
+// Writes a readable description of services, methods and parameters as named blocks.
+struct IFSTraceInfoInvocation : virtual IInterface {
+    ORV_INTERFACE_ID("{D4A6F564-CD4E-408B-98B6-96CCB6025934}");
+    virtual void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+};
+
+// One named block of a trace: its name, then what `contenu` writes.
+void BlocTrace(IFormatter* formatter, const QString& nom, const std::function<void()>& contenu);
+
+// The trace format: objects that trace themselves are described, others are
+// serialised whole; reading in this format does nothing.
+class TFSTraceInfoInvocation : public TFSComplet {
+public:
+    static TypeClasseFormatSerialisation Format();
+    void Serialiser(IInterface* objet, IFormatter* formatter) const override;
+    void Deserialiser(IInterface*, IFormatter*) const override {}
+};
+
+struct IProxyServiceInvocable : virtual IInterface {
+    ORV_INTERFACE_ID("{B670E164-117C-42AD-A167-7BED7ED77EDA}");
+    virtual TGUID GetIdentifiantService() = 0;
+    virtual void SetIdentifiantService(const TGUID& service) = 0;
+    // The local implementation; nil when the proxy only forwards to a peer.
+    virtual Ref<IInterface> GetService() = 0;
+    virtual void SetService(const Ref<IInterface>& service) = 0;
+    virtual uint32_t GetTypeDeClient() = 0;  // mask of the client kinds it is offered to
+    virtual void SetTypeDeClient(uint32_t masque) = 0;
+    virtual Ref<IInvocateurService> GetInvocateur() = 0;
+    virtual void SetInvocateur(const Ref<IInvocateurService>& invocateur) = 0;
+    // Executes one invocation on this side; `reponse` is left alone when it raises.
+    virtual void Invoquer(int32_t indiceMethode, IInterface* contexte, const QByteArray& requete,
+                          QByteArray& reponse) = 0;
+};
+
+using TypeTableauProxies = std::vector<Ref<IProxyServiceInvocable>>;
+
+// ---------------------------------------------------------------------------
+// Parameter descriptions
+
+// Holds one value of a parameter while it is copied, written or read. Each serialiser
+// kind provides the storage in its own subclass.
+class TConteneurParametre {
+public:
+    explicit TConteneurParametre(QString nom, void* adresseValeur = nullptr)
+        : FNom(std::move(nom)), FAdresseValeur(adresseValeur) {}
+    virtual ~TConteneurParametre() = default;
+    const QString& Nom() const { return FNom; }
+    void* AdresseValeur() const { return FAdresseValeur; }
+
+protected:
+    QString FNom;
+    void* FAdresseValeur;
+};
+
+// The contract of a parameter serialiser (the kinds live with the serialisation from
+// type information). Every serialiser is also a serialisable object and traces itself.
+struct ISerialisateurParametre : virtual IInterface {
+    ORV_INTERFACE_ID("{BAC53061-D6D5-4963-857D-48129418906F}");
+    // A record's field or an array's elements; nullptr for simple kinds.
+    virtual TInfoParametreServiceInvocable* SousParametre(const QString& nom) = 0;
+    virtual void EnregistrerSousParametres(TInfosParametresParNomComplet& dictionnaire) = 0;
+    // Once every description of a method is registered: finds sibling parameters.
+    virtual void ResoudreReferences(TInfosParametresParNomComplet& dictionnaire) = 0;
+    virtual TConteneurParametre* CreerConteneur(TGestionnaireConteneurs& gestionnaire,
+                                                const QString& nom) = 0;
+    virtual void LibererConteneur(TConteneurParametre* conteneur, bool proprietaire) = 0;
+    virtual void AvantAppel(void* frame, int32_t tailleFrame, TConteneurParametre* conteneur) = 0;
+    virtual void ApresAppel(void* frame, int32_t tailleFrame, TConteneurParametre* conteneur) = 0;
+    virtual void Copier(const void* source, void* destination, bool proprietaire) = 0;
+    virtual void Finaliser(void* adresse, bool proprietaire) = 0;
+    // `enPlace`: the content of an existing object instead of a new one.
+    virtual void Ecrire(TConteneurParametre* conteneur, IFormatter* formatter, bool enPlace) = 0;
+    virtual void Lire(TConteneurParametre* conteneur, IFormatter* formatter, bool enPlace) = 0;
+    virtual int32_t Taille() = 0;  // bytes in a call frame or a record
+};
+
+// Bits of a parameter's mode.
+inline constexpr uint8_t cModeEntree = 1;      // travels with the request
+inline constexpr uint8_t cModeSortie = 2;      // comes back with the answer
+inline constexpr uint8_t cModeParAdresse = 4;  // the frame holds its address
+
+// One parameter (or record field, or array elements) of a service method.
+class TInfoParametreServiceInvocable : public TObjetInterfacable,
+                                       public virtual IFSTraceInfoInvocation,
+                                       public virtual IFSComplet {
+    ORV_INTERFACES(TObjetInterfacable, IFSTraceInfoInvocation, IFSComplet)
+public:
+    TInfoParametreServiceInvocable() : TObjetInterfacable(false) {}
+
+    QString Nom;           // "Result" for a function result
+    QString NomComplet;    // dotted: "Param.Champ", "Tableau.Elements.Champ"
+    int32_t Decalage = 0;  // in the call frame (0 for a result in a register), or the record
+    uint8_t Mode = 0;      // cModeEntree | cModeSortie | cModeParAdresse
+    Ref<ISerialisateurParametre> Serialisateur;
+
+    void SetSerialisateur(Ref<ISerialisateurParametre> s) { Serialisateur = std::move(s); }
+    // The value's address in a frame: frame + Decalage, or the address stored there.
+    void* AdresseValeur(void* frame) const;
+    void EcrireAdresse(void* frame, void* adresse) const;
+    bool EstEnPlace() const { return Mode == 3; }
+    int32_t Taille() const { return Serialisateur ? Serialisateur->Taille() : 0; }
+    int32_t TailleAlignee() const { return (Taille() + 3) / 4 * 4; }
+    TInfoParametreServiceInvocable* SousParametre(const QString& nom) const {
+        return Serialisateur ? Serialisateur->SousParametre(nom) : nullptr;
+    }
+    // Adds itself under NomComplet (a name already there raises), then its sub-parameters.
+    void Enregistrer(TInfosParametresParNomComplet& dictionnaire);
+
+    // Nom, NomComplet, Decalage (32-bit), Mode (byte), then the serialiser as an object.
+    void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+};
+
+// The descriptions of one method, in declaration order (the result first).
+class TListeInfoParametresServiceInvocable : public TObjetInterfacable,
+                                             public virtual IFSTraceInfoInvocation,
+                                             public virtual IFSComplet {
+    ORV_INTERFACES(TObjetInterfacable, IFSTraceInfoInvocation, IFSComplet)
+public:
+    TListeInfoParametresServiceInvocable() : TObjetInterfacable(false) {}
+
+    int32_t NombreParametres() const { return int32_t(FParametres.size()); }
+    // Frees the descriptions past the new end, adds blank ones up to it.
+    void SetNombreParametres(int32_t nombre);
+    TInfoParametreServiceInvocable* GetIemeParametre(int32_t indice) const {
+        return FParametres.at(size_t(indice)).get();
+    }
+    // A plain name (any case) or a dotted one (then through the sub-parameters); nullptr
+    // when nothing matches.
+    TInfoParametreServiceInvocable* GetParametre(const QString& nom) const;
+    void Enregistrer(TInfosParametresParNomComplet& dictionnaire);
+
+    // The count (32-bit), then each description.
+    void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+
+private:
+    std::vector<Possede<TInfoParametreServiceInvocable>> FParametres;
+};
+
+// Descriptions of one method by full name; does not own them.
+class TInfosParametresParNomComplet {
+public:
+    // Raises EListError when the full name is already there.
+    void EnregistrerParametre(TInfoParametreServiceInvocable* parametre);
+    TInfoParametreServiceInvocable* Trouver(const QString& nomComplet) const {
+        return FParNom.value(nomComplet);
+    }
+    int32_t Nombre() const { return int32_t(FParNom.size()); }
+    QList<TInfoParametreServiceInvocable*> Parametres() const { return FParNom.values(); }
+
+private:
+    QHash<QString, TInfoParametreServiceInvocable*> FParNom;
+};
+
+// One container per description for one invocation; owns them.
+class TGestionnaireConteneurs {
+public:
+    TConteneurParametre* GetOrCreate(TInfoParametreServiceInvocable* info);
+
+private:
+    QHash<TInfoParametreServiceInvocable*, std::shared_ptr<TConteneurParametre>> FConteneurs;
+};
+
+// ---------------------------------------------------------------------------
+// Proxies
+
+class TProxyServiceInvocable : public TObjetSerialisable,
+                               public virtual IProxyServiceInvocable,
+                               public virtual IFSTraceInfoInvocation {
+    ORV_CLASSE(TProxyServiceInvocable, TObjetSerialisable)
+    ORV_INTERFACES(TObjetSerialisable, IProxyServiceInvocable, IFSTraceInfoInvocation)
+public:
+    // Every client kind; self-freeing.
+    explicit TProxyServiceInvocable(bool libererAZero = true) : TObjetSerialisable(libererAZero) {}
+
+    TGUID GetIdentifiantService() override { return FIdentifiantService; }
+    void SetIdentifiantService(const TGUID& service) override { FIdentifiantService = service; }
+    Ref<IInterface> GetService() override { return FService; }
+    void SetService(const Ref<IInterface>& service) override { FService = service; }
+    uint32_t GetTypeDeClient() override { return FTypeDeClient; }
+    void SetTypeDeClient(uint32_t masque) override { FTypeDeClient = masque; }
+    Ref<IInvocateurService> GetInvocateur() override { return FInvocateur; }
+    void SetInvocateur(const Ref<IInvocateurService>& invocateur) override { FInvocateur = invocateur; }
+
+    // The service GUID alone.
+    void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override = 0;
+
+    // Calling side: hands the invocation to the invoker with this proxy's service GUID.
+    void InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t option,
+                         QByteArray& reponse);
+
+protected:
+    TGUID FIdentifiantService;
+    Ref<IInterface> FService;
+    uint32_t FTypeDeClient = 0xFFFFFFFFu;
+    Ref<IInvocateurService> FInvocateur;
+};
+
+// Description of one method of a service.
+class TInfoMethodeServiceInvocable : public TObjetInterfacable,
+                                     public virtual IFSTraceInfoInvocation,
+                                     public virtual IFSComplet {
+    ORV_INTERFACES(TObjetInterfacable, IFSTraceInfoInvocation, IFSComplet)
+public:
+    TInfoMethodeServiceInvocable() : TObjetInterfacable(false) {}
+
+    QString Nom;
+    uint16_t TailleFrame = 0;      // bytes of the call frame
+    uint8_t ResultatRegistre = 0;  // 1: the result comes back in a register
+    int32_t Option = 0;            // passed to the invoker
+    TListeInfoParametresServiceInvocable Parametres;
+    const TMethodeDesc* Desc = nullptr;  // executable here; nullptr when received from a peer
+
+    // Name, frame size (16-bit), register flag (byte), option (32-bit), parameters.
+    // After reading, the descriptions are registered and their references resolved.
+    void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+
+    // Builds the description of `m`: modes, frame offsets in the former 32-bit layout,
+    // and serialisers from the installed factory.
+    void Decrire(const TMethodeDesc& m);
+};
+
+// Makes a parameter's serialiser from its type, in place of the serialiser from type
+// information (SerialisateurParametreAuto) that descriptions get by default; nullptr
+// restores the default.
+using TFabriqueSerialisateurParametre = Ref<ISerialisateurParametre> (*)(const TypeDesc* type);
+void DefinirFabriqueSerialisateurParametre(TFabriqueSerialisateurParametre fabrique);
+
+// The generic proxy of one service interface, built from its descriptor.
+class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable {
+    ORV_CLASSE(TProxyGeneriqueServiceInvocable, TProxyServiceInvocable)
+public:
+    explicit TProxyGeneriqueServiceInvocable(bool libererAZero = true)
+        : TProxyServiceInvocable(libererAZero) {}
+    explicit TProxyGeneriqueServiceInvocable(const TInterfaceDesc& desc, bool libererAZero = true);
+
+    const QString& NomService() const { return FNomService; }
+    int32_t NombreMethodes() const { return int32_t(FMethodes.size()); }  // with the three of IInterface
+    TInfoMethodeServiceInvocable* Methode(int32_t indice) const { return FMethodes.at(size_t(indice)).get(); }
+    // Any case; -1 when absent.
+    int32_t IndiceMethode(const QString& nom) const;
+
+    // Executing side. An index outside the service's own methods (the first slots are
+    // reference counting) is refused with an error result, as is a method this side
+    // cannot run.
+    void Invoquer(int32_t indiceMethode, IInterface* contexte, const QByteArray& requete,
+                  QByteArray& reponse) override;
+
+    // The service GUID, the interface name, then the method descriptions.
+    void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+    void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+
+private:
+    void AjouterMethode(const QString& nom, const TMethodeDesc* desc);
+    QString FNomService;
+    std::vector<Possede<TInfoMethodeServiceInvocable>> FMethodes;
+};
+
+template <class I>
+Ref<IProxyServiceInvocable> NouveauProxyGenerique(const Ref<IInterface>& service = nullptr) {
+    auto* p = Creer<TProxyGeneriqueServiceInvocable>(DescInterface<I>());
+    Ref<IProxyServiceInvocable> r(static_cast<IProxyServiceInvocable*>(p));
+    r->SetService(service);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// The proxies of one base, by service GUID.
+class TListeProxiesServicesInvocables {
+public:
+    TListeProxiesServicesInvocables();  // a new network identifier
+    explicit TListeProxiesServicesInvocables(const TGUID& identifiantReseau)
+        : FIdentifiantReseau(identifiantReseau) {}
+
+    bool ProxyRecense(const TGUID& service) const { return FProxies.contains(service); }
+    // Raises "Service non recensé %s" when none is registered.
+    Ref<IProxyServiceInvocable> GetProxy(const TGUID& service) const;
+    // Registers or replaces; nil removes the entry.
+    void SetProxy(const TGUID& service, const Ref<IProxyServiceInvocable>& proxy);
+    // The proxy's local implementation, else the proxy itself. Raises as GetProxy.
+    Ref<IInterface> GetService(const TGUID& service) const;
+    void Vider() { FProxies.clear(); }
+    // The proxies offered to at least one of the kinds in `typeDeClient`.
+    TypeTableauProxies TableauProxies(uint32_t typeDeClient) const;
+
+    // Executes an invocation received from the network, inside the annex-data bracket
+    // when a manager is set; the bracket is closed with failure when the proxy raises,
+    // and the exception goes on to the caller with `reponse` unchanged.
+    void InvoquerViaProxy(const TGUID& service, int32_t indiceMethode, IInterface* contexte,
+                          const QByteArray& requete, const QByteArray& donneesAnnexes, QByteArray& reponse);
+
+    const Ref<IGestionDonneesAnnexes>& GestionDonneesAnnexes() const { return FGestionDonneesAnnexes; }
+    void SetGestionDonneesAnnexes(Ref<IGestionDonneesAnnexes> gestion) {
+        FGestionDonneesAnnexes = std::move(gestion);
+    }
+    const TGUID& IdentifiantReseau() const { return FIdentifiantReseau; }
+
+private:
+    QHash<TGUID, Ref<IProxyServiceInvocable>> FProxies;
+    Ref<IGestionDonneesAnnexes> FGestionDonneesAnnexes;
+    TGUID FIdentifiantReseau;
+};
+
+// ---------------------------------------------------------------------------
+// Calling side, typed: writes the value and var parameters, sends through the proxy's
+// invoker, reads back var and out parameters (reverse order) and the result.
+namespace detail {
+template <class T>
+struct TSignatureMethode;
+template <class C, class R, class... Args>
+struct TSignatureMethode<R (C::*)(Args...)> {
+    using Interface = C;
+    using Resultat = R;
+    using Parametres = std::tuple<Args...>;
+};
+
+// The method whose executer this is, and its slot; the interface's descriptor must
+// list it (checked).
+const TMethodeDesc* MethodeParExecuteur(const TInterfaceDesc& desc, TExecuteurMethode executer,
+                                        int32_t& indice);
+}  // namespace detail
+
+template <auto M, class... P>
+auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
+    using Sig = detail::TSignatureMethode<decltype(M)>;
+    using R = typename Sig::Resultat;
+    using Params = typename Sig::Parametres;
+    constexpr size_t N = std::tuple_size_v<Params>;
+    static_assert(sizeof...(P) == N, "one argument per parameter");
+    const TInterfaceDesc& desc = DescInterface<typename Sig::Interface>();
+    int32_t indice = -1;
+    const TMethodeDesc* md = detail::MethodeParExecuteur(desc, &detail::ExecuterMethode<M>, indice);
+    auto arguments = std::forward_as_tuple(std::forward<P>(args)...);
+    TBinaryFormatter requete(TEncoding::UTF8(), true);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((md->Parametres[I].Mode != TModeParametre::Out
+              ? detail::EcrireParametre<std::remove_cvref_t<std::tuple_element_t<I, Params>>>(
+                    requete, std::get<I>(arguments))
+              : void()),
+         ...);
+    }
+    (std::make_index_sequence<N>{});
+    QByteArray reponse;
+    proxy.InvoquerDistant(indice, static_cast<TMemoryStream*>(requete.GetStream())->Donnees(), 0, reponse);
+    TMemoryStream flux;
+    flux.Charger(reponse);
+    TBinaryFormatter lecteur(TEncoding::UTF8(), true, &flux);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (
+            [&] {
+                constexpr size_t J = N - 1 - I;
+                using A = std::tuple_element_t<J, Params>;
+                if constexpr (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>)
+                    detail::LireParametre(lecteur, std::get<J>(arguments));
+            }(),
+            ...);
+    }
+    (std::make_index_sequence<N>{});
+    if constexpr (!std::is_void_v<R>) {
+        std::remove_cvref_t<R> resultat{};
+        detail::LireParametre(lecteur, resultat);
+        return resultat;
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,1255 @@
+#include "foundation/types/SerialisateursParametres.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace orv {
+
+namespace {
+
+int64_t Aligner(int64_t n, int64_t a) {
+    return a <= 1 ? n : (n + a - 1) / a * a;
+}
+
+// Sizes and counts read from a peer: never negative, and what they make stays within
+// what one value may take here.
+constexpr int64_t cTailleNativeMax = std::numeric_limits<int32_t>::max();
+
+int32_t LireTaille(IFormatter* f) {
+    int32_t n = 0;
+    f->ReadLongInt(n);
+    if (n < 0) ErreurLecture();
+    return n;
+}
+
+void VerifierTailleNative(int64_t taille) {
+    if (taille < 0 || taille > cTailleNativeMax) ErreurLecture();
+}
+
+// A count of elements read from the stream, each taking at least `tailleMin` bytes.
+void VerifierNombre(IFormatter* f, int64_t nombre, int64_t tailleMin) {
+    if (nombre < 0) ErreurLecture();
+    if (nombre > 0 && nombre * std::max<int64_t>(tailleMin, 1) > f->GetStream()->Reste()) ErreurLecture();
+}
+
+Ref<ISerialisateurParametre> Garder(TSerialisateurParametre* s) {
+    return Ref<ISerialisateurParametre>(static_cast<ISerialisateurParametre*>(s));
+}
+
+}  // namespace
+
+TStockageValeur::TStockageValeur(int64_t ATaille) : FTaille(ATaille) {
+    VerifierTailleNative(ATaille);
+    const size_t n = size_t(std::max<int64_t>(ATaille, 1));
+    FOctets.reset(static_cast<char*>(::operator new(n, std::align_val_t(alignof(std::max_align_t)))));
+    std::memset(FOctets.get(), 0, n);  // every byte, padding included
+}
+
+void TStockageValeur::Liberer::operator()(char* p) const {
+    ::operator delete(p, std::align_val_t(alignof(std::max_align_t)));
+}
+
+TSerialisateurParametre* SerialisateurNatif(ISerialisateurParametre* ASerialisateur) {
+    return dynamic_cast<TSerialisateurParametre*>(ASerialisateur);
+}
+
+// ---------------------------------------------------------------------------
+// Base
+
+void TSerialisateurParametre::LibererConteneur(TConteneurParametre* AConteneur, bool AProprietaire) {
+    if (AConteneur && AConteneur->AdresseValeur()) Finaliser(AConteneur->AdresseValeur(), AProprietaire);
+}
+
+void TSerialisateurParametre::TracerInfoInvocation(IFormatter* f, TypeClasseFormatSerialisation) {
+    BlocTrace(f, u"Classe"_qs, [&] { f->WriteString(ClassName()); });
+}
+
+TConteneurParametreValeur::TConteneurParametreValeur(QString ANom, TSerialisateurParametre* ASerialisateur)
+    : TConteneurParametre(std::move(ANom)),
+      FGarde(Garder(ASerialisateur)),
+      FSerialisateur(ASerialisateur),
+      FValeur(ASerialisateur->TailleNative()) {
+    FAdresseValeur = FValeur.Adresse();
+    FSerialisateur->Construire(FAdresseValeur);
+}
+
+TConteneurParametreValeur::~TConteneurParametreValeur() {
+    FSerialisateur->Detruire(FAdresseValeur, false);
+}
+
+// ---------------------------------------------------------------------------
+// Raw
+
+TConteneurParametre* TSerialisateurParametreRaw::CreerConteneur(TGestionnaireConteneurs&,
+                                                                const QString& ANom) {
+    return new TConteneurParametreRaw(ANom, this);
+}
+
+void TSerialisateurParametreRaw::Copier(const void* ASource, void* ADestination, bool) {
+    if (ASource != ADestination) std::memcpy(ADestination, ASource, size_t(FTaille));
+}
+
+void TSerialisateurParametreRaw::Finaliser(void* AAdresse, bool) {
+    std::memset(AAdresse, 0, size_t(FTaille));
+}
+
+void TSerialisateurParametreRaw::Ecrire(TConteneurParametre* AConteneur, IFormatter* f, bool) {
+    f->WriteBuffer(AConteneur->AdresseValeur(), FTaille);
+}
+
+void TSerialisateurParametreRaw::Lire(TConteneurParametre* AConteneur, IFormatter* f, bool) {
+    f->ReadBuffer(AConteneur->AdresseValeur(), FTaille);
+}
+
+void TSerialisateurParametreRaw::Serialiser(IFormatter* f, TypeClasseFormatSerialisation) {
+    f->WriteLongInt(FTaille);
+}
+
+void TSerialisateurParametreRaw::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation) {
+    FTaille = LireTaille(f);
+}
+
+void TSerialisateurParametreRaw::TracerInfoInvocation(IFormatter* f, TypeClasseFormatSerialisation format) {
+    TSerialisateurParametre::TracerInfoInvocation(f, format);
+    BlocTrace(f, u"Taille"_qs, [&] { f->WriteLongInt(FTaille); });
+}
+
+// ---------------------------------------------------------------------------
+// Strings
+
+TConteneurParametre* TSerialisateurParametreString::CreerConteneur(TGestionnaireConteneurs&,
+                                                                   const QString& ANom) {
+    return new TConteneurParametreString(ANom, this);
+}
+
+void TSerialisateurParametreString::Copier(const void* ASource, void* ADestination, bool) {
+    *static_cast<QString*>(ADestination) = *static_cast<const QString*>(ASource);
+}
+
+void TSerialisateurParametreString::Finaliser(void* AAdresse, bool) {
+    *static_cast<QString*>(AAdresse) = QString();
+}
+
+void TSerialisateurParametreString::Ecrire(TConteneurParametre* AConteneur, IFormatter* f, bool) {
+    f->WriteString(*static_cast<const QString*>(AConteneur->AdresseValeur()));
+}
+
+void TSerialisateurParametreString::Lire(TConteneurParametre* AConteneur, IFormatter* f, bool) {
+    auto* s = static_cast<QString*>(AConteneur->AdresseValeur());
+    s->clear();
+    f->ReadString(*s);
+}
+
+void TSerialisateurParametreString::Construire(void* AAdresse) {
+    new (AAdresse) QString();
+}
+
+void TSerialisateurParametreString::Detruire(void* AAdresse, bool) {
+    static_cast<QString*>(AAdresse)->~QString();
+}
+
+// ---------------------------------------------------------------------------
+// Interfaces
+
+TConteneurParametre* TSerialisateurParametreInterface::CreerConteneur(TGestionnaireConteneurs&,
+                                                                      const QString& ANom) {
+    return new TConteneurParametreInterface(ANom, this);
+}
+
+void TSerialisateurParametreInterface::Copier(const void* ASource, void* ADestination, bool) {
+    *static_cast<Ref<IInterface>*>(ADestination) = *static_cast<const Ref<IInterface>*>(ASource);
+}
+
+void TSerialisateurParametreInterface::Finaliser(void* AAdresse, bool) {
+    *static_cast<Ref<IInterface>*>(AAdresse) = nullptr;
+}
+
+void TSerialisateurParametreInterface::Ecrire(TConteneurParametre* AConteneur, IFormatter* f, bool AEnPlace) {
+    IInterface* valeur = static_cast<const Ref<IInterface>*>(AConteneur->AdresseValeur())->get();
+    if (AEnPlace)
+        SerialiserObjet(TFSComplet::Format(), valeur, f);
+    else
+        f->WriteObject(valeur, TFSComplet::Format());
+}
+
+void TSerialisateurParametreInterface::Lire(TConteneurParametre* AConteneur, IFormatter* f, bool AEnPlace) {
+    auto* valeur = static_cast<Ref<IInterface>*>(AConteneur->AdresseValeur());
+    if (AEnPlace) {
+        DeserialiserObjet(TFSComplet::Format(), valeur->get(), f);
+        return;
+    }
+    Ref<IInterface> lu = f->ReadObject(TFSComplet::Format());
+    if (!lu) {
+        *valeur = nullptr;
+        return;
+    }
+    void* intf = nullptr;
+    if (lu->queryInterface(FGuidInterface, &intf) == S_OK && intf) {
+        lu->release();  // the answer's own reference; `lu` still holds the object
+        *valeur = lu;
+    }
+}
+
+void TSerialisateurParametreInterface::Serialiser(IFormatter* f, TypeClasseFormatSerialisation) {
+    f->WriteGUID(FGuidInterface);
+}
+
+void TSerialisateurParametreInterface::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation) {
+    f->ReadGUID(FGuidInterface);
+}
+
+void TSerialisateurParametreInterface::TracerInfoInvocation(IFormatter* f,
+                                                            TypeClasseFormatSerialisation format) {
+    TSerialisateurParametre::TracerInfoInvocation(f, format);
+    BlocTrace(f, u"Guid"_qs, [&] { f->WriteGUID(FGuidInterface); });
+}
+
+void TSerialisateurParametreInterface::Construire(void* AAdresse) {
+    new (AAdresse) Ref<IInterface>();
+}
+
+void TSerialisateurParametreInterface::Detruire(void* AAdresse, bool) {
+    static_cast<Ref<IInterface>*>(AAdresse)->~Ref<IInterface>();
+}
+
+// ---------------------------------------------------------------------------
+// Objects
+
+TConteneurParametre* TSerialisateurParametreObject::CreerConteneur(TGestionnaireConteneurs&,
+                                                                   const QString& ANom) {
+    return new TConteneurParametreObjet(ANom, this);
+}
+
+void TSerialisateurParametreObject::Copier(const void* ASource, void* ADestination, bool AProprietaire) {
+    auto* source = *static_cast<TObjetInterfacable* const*>(ASource);
+    auto*& destination = *static_cast<TObjetInterfacable**>(ADestination);
+    if (destination && destination != source && AProprietaire) TObjetInterfacable::Liberer(destination);
+    destination = source;
+}
+
+void TSerialisateurParametreObject::Finaliser(void* AAdresse, bool AProprietaire) {
+    auto*& objet = *static_cast<TObjetInterfacable**>(AAdresse);
+    if (AProprietaire) TObjetInterfacable::Liberer(objet);
+    objet = nullptr;
+}
+
+void TSerialisateurParametreObject::Ecrire(TConteneurParametre* AConteneur, IFormatter* f, bool AEnPlace) {
+    TObjetInterfacable* objet = *static_cast<TObjetInterfacable* const*>(AConteneur->AdresseValeur());
+    if (AEnPlace)
+        SerialiserObjet(TFSComplet::Format(), objet, f);
+    else
+        f->WriteObjectInstance(objet, TFSComplet::Format());
+}
+
+void TSerialisateurParametreObject::Lire(TConteneurParametre* AConteneur, IFormatter* f, bool AEnPlace) {
+    auto*& objet = *static_cast<TObjetInterfacable**>(AConteneur->AdresseValeur());
+    if (AEnPlace)
+        DeserialiserObjet(TFSComplet::Format(), objet, f);
+    else
+        objet = f->ReadObjectInstance(TFSComplet::Format()).release();
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+TInfoParametreServiceInvocable* TSerialisateurParametreRecord::SousParametre(const QString& ANom) {
+    return FInfoChamps.GetParametre(ANom);
+}
+
+void TSerialisateurParametreRecord::EnregistrerSousParametres(TInfosParametresParNomComplet& ADictionnaire) {
+    FInfoChamps.Enregistrer(ADictionnaire);
+}
+
+namespace {
+
+// The bytes of a value whose native form is also its stream form, read and written
+// whole: a raw value, or a fixed array of raw values without gaps. 0 otherwise.
+int64_t OctetsDirects(TSerialisateurParametre* s) {
+    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(s)) return raw->Taille();
+    auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s);
+    if (!fixe) return 0;
+    TSerialisateurParametreRaw* e = fixe->ElementRaw();
+    if (!e || e->Taille() <= 0 || Aligner(e->TailleNative(), e->AlignementNatif()) != e->Taille()) return 0;
+    return int64_t(e->Taille()) * std::max(fixe->NombreElements(), 0);
+}
+
+}  // namespace
+
+const std::vector<TSerialisateurParametreRecord::TChampNatif>& TSerialisateurParametreRecord::Disposition() {
+    if (FDispositionFaite) return FDisposition;
+    FDisposition.clear();
+    int64_t decalage = 0, alignement = 1;
+    for (int32_t i = 0; i < FInfoChamps.NombreParametres(); ++i) {
+        TSerialisateurParametre* s = SerialisateurNatif(FInfoChamps.GetIemeParametre(i)->Serialisateur.get());
+        if (s) {
+            const int64_t a = s->AlignementNatif();
+            decalage = Aligner(decalage, a);
+            alignement = std::max(alignement, a);
+        }
+        FDisposition.push_back({s, decalage});
+        if (s) decalage += s->TailleNative();
+        VerifierTailleNative(decalage);
+    }
+    FTailleNative = Aligner(decalage, alignement);
+    FAlignementNatif = alignement;
+    FEtapesFlux.clear();
+    for (size_t i = 0; i < FDisposition.size(); ++i) {
+        const TChampNatif& c = FDisposition[i];
+        if (!c.Serialisateur) continue;
+        const int64_t octets = OctetsDirects(c.Serialisateur);
+        if (octets > 0 && !FEtapesFlux.empty() && FEtapesFlux.back().Champ < 0 &&
+            FEtapesFlux.back().Decalage + FEtapesFlux.back().Octets == c.Decalage)
+            FEtapesFlux.back().Octets += octets;
+        else if (octets > 0)
+            FEtapesFlux.push_back({-1, c.Decalage, octets});
+        else
+            FEtapesFlux.push_back({int32_t(i), c.Decalage, 0});
+    }
+    FDispositionFaite = true;
+    return FDisposition;
+}
+
+int64_t TSerialisateurParametreRecord::DecalageNatif(int32_t AIndice) {
+    return Disposition().at(size_t(AIndice)).Decalage;
+}
+
+int64_t TSerialisateurParametreRecord::TailleNative() {
+    Disposition();
+    return FTailleNative;
+}
+
+int64_t TSerialisateurParametreRecord::AlignementNatif() {
+    Disposition();
+    return FAlignementNatif;
+}
+
+void TSerialisateurParametreRecord::Construire(void* AAdresse) {
+    for (const TChampNatif& c : Disposition())
+        if (c.Serialisateur) c.Serialisateur->Construire(static_cast<char*>(AAdresse) + c.Decalage);
+}
+
+void TSerialisateurParametreRecord::Detruire(void* AAdresse, bool AProprietaire) {
+    for (const TChampNatif& c : Disposition())
+        if (c.Serialisateur)
+            c.Serialisateur->Detruire(static_cast<char*>(AAdresse) + c.Decalage, AProprietaire);
+}
+
+int64_t TSerialisateurParametreRecord::TailleMinimaleFlux() {
+    int64_t total = 0;
+    for (const TChampNatif& c : Disposition())
+        if (c.Serialisateur) total += c.Serialisateur->TailleMinimaleFlux();
+    return total;
+}
+
+TConteneurParametre* TSerialisateurParametreRecord::CreerConteneur(TGestionnaireConteneurs& AGestionnaire,
+                                                                   const QString& ANom) {
+    auto* c = new TConteneurParametreRecord(ANom, this);
+    for (int32_t i = 0; i < FInfoChamps.NombreParametres(); ++i)
+        c->FConteneursChamps.push_back(AGestionnaire.GetOrCreate(FInfoChamps.GetIemeParametre(i)));
+    return c;
+}
+
+void TSerialisateurParametreRecord::LibererConteneur(TConteneurParametre* AConteneur, bool AProprietaire) {
+    auto* c = static_cast<TConteneurParametreRecord*>(AConteneur);
+    for (size_t i = 0; i < c->FConteneursChamps.size(); ++i)
+        if (auto* s = FInfoChamps.GetIemeParametre(int32_t(i))->Serialisateur.get())
+            s->LibererConteneur(c->FConteneursChamps[i], AProprietaire);
+    TSerialisateurParametre::LibererConteneur(AConteneur, AProprietaire);
+}
+
+void TSerialisateurParametreRecord::AvantAppel(void* AFrame, int32_t ATailleFrame,
+                                               TConteneurParametre* AConteneur) {
+    auto* c = static_cast<TConteneurParametreRecord*>(AConteneur);
+    for (size_t i = 0; i < c->FConteneursChamps.size(); ++i)
+        if (auto* s = FInfoChamps.GetIemeParametre(int32_t(i))->Serialisateur.get())
+            s->AvantAppel(AFrame, ATailleFrame, c->FConteneursChamps[i]);
+}
+
+void TSerialisateurParametreRecord::ApresAppel(void* AFrame, int32_t ATailleFrame,
+                                               TConteneurParametre* AConteneur) {
+    auto* c = static_cast<TConteneurParametreRecord*>(AConteneur);
+    for (size_t i = 0; i < c->FConteneursChamps.size(); ++i)
+        if (auto* s = FInfoChamps.GetIemeParametre(int32_t(i))->Serialisateur.get())
+            s->ApresAppel(AFrame, ATailleFrame, c->FConteneursChamps[i]);
+}
+
+void TSerialisateurParametreRecord::Copier(const void* ASource, void* ADestination, bool AProprietaire) {
+    for (const TChampNatif& c : Disposition())
+        if (c.Serialisateur)
+            c.Serialisateur->Copier(static_cast<const char*>(ASource) + c.Decalage,
+                                    static_cast<char*>(ADestination) + c.Decalage, AProprietaire);
+}
+
+void TSerialisateurParametreRecord::Finaliser(void* AAdresse, bool AProprietaire) {
+    for (const TChampNatif& c : Disposition())
+        if (c.Serialisateur)
+            c.Serialisateur->Finaliser(static_cast<char*>(AAdresse) + c.Decalage, AProprietaire);
+}
+
+void TSerialisateurParametreRecord::Ecrire(TConteneurParametre* AConteneur, IFormatter* f, bool AEnPlace) {
+    auto* c = static_cast<TConteneurParametreRecord*>(AConteneur);
+    const auto& champs = Disposition();
+    const char* record = static_cast<const char*>(AConteneur->AdresseValeur());
+    for (const TEtapeFlux& e : FEtapesFlux) {
+        if (e.Champ < 0) {
+            f->WriteBuffer(record + e.Decalage, int32_t(e.Octets));
+            continue;
+        }
+        TSerialisateurParametre* s = champs[size_t(e.Champ)].Serialisateur;
+        TConteneurParametre* champ = c->FConteneursChamps[size_t(e.Champ)];
+        s->Copier(record + e.Decalage, champ->AdresseValeur(), false);
+        s->Ecrire(champ, f, AEnPlace);
+    }
+}
+
+void TSerialisateurParametreRecord::Lire(TConteneurParametre* AConteneur, IFormatter* f, bool AEnPlace) {
+    auto* c = static_cast<TConteneurParametreRecord*>(AConteneur);
+    const auto& champs = Disposition();
+    char* record = static_cast<char*>(AConteneur->AdresseValeur());
+    for (const TEtapeFlux& e : FEtapesFlux) {
+        if (e.Champ < 0) {
+            f->ReadBuffer(record + e.Decalage, int32_t(e.Octets));
+            continue;
+        }
+        TSerialisateurParametre* s = champs[size_t(e.Champ)].Serialisateur;
+        TConteneurParametre* champ = c->FConteneursChamps[size_t(e.Champ)];
+        s->Lire(champ, f, AEnPlace);
+        s->Copier(champ->AdresseValeur(), record + e.Decalage, false);
+    }
+}
+
+void TSerialisateurParametreRecord::Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    f->WriteLongInt(FTaille);
+    FInfoChamps.Serialiser(f, format);
+}
+
+void TSerialisateurParametreRecord::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    FTaille = LireTaille(f);
+    FDispositionFaite = false;
+    {
+        std::lock_guard verrou(FMutexPlans);
+        FPlans.clear();
+    }
+    FInfoChamps.Deserialiser(f, format);
+}
+
+void TSerialisateurParametreRecord::TracerInfoInvocation(IFormatter* f,
+                                                         TypeClasseFormatSerialisation format) {
+    TSerialisateurParametre::TracerInfoInvocation(f, format);
+    BlocTrace(f, u"Taille"_qs, [&] { f->WriteLongInt(FTaille); });
+    BlocTrace(f, u"InfoChamps"_qs, [&] { FInfoChamps.TracerInfoInvocation(f, format); });
+}
+
+// ---------------------------------------------------------------------------
+// Arrays
+
+TSerialisateurParametreTableau::TSerialisateurParametreTableau(bool ALibererAZero)
+    : TSerialisateurParametre(ALibererAZero), FInfoElements(CreerPossede<TInfoParametreServiceInvocable>()) {
+    FInfoElements->Nom = u"Elements"_qs;
+}
+
+TInfoParametreServiceInvocable* TSerialisateurParametreTableau::SousParametre(const QString& ANom) {
+    const qsizetype point = ANom.indexOf(u'.');
+    return point < 0 ? FInfoElements.get() : FInfoElements->SousParametre(ANom.mid(point + 1));
+}
+
+void TSerialisateurParametreTableau::EnregistrerSousParametres(TInfosParametresParNomComplet& ADictionnaire) {
+    FInfoElements->Enregistrer(ADictionnaire);
+}
+
+TConteneurParametre* TSerialisateurParametreTableau::ConteneurElement(TConteneurParametre* AConteneur) {
+    return static_cast<TConteneurParametreTableau*>(AConteneur)->FConteneurElement;
+}
+
+void TSerialisateurParametreTableau::LibererConteneur(TConteneurParametre* AConteneur, bool AProprietaire) {
+    if (auto* s = FInfoElements->Serialisateur.get())
+        s->LibererConteneur(ConteneurElement(AConteneur), AProprietaire);
+    TSerialisateurParametre::LibererConteneur(AConteneur, AProprietaire);
+}
+
+void TSerialisateurParametreTableau::AvantAppel(void* AFrame, int32_t ATailleFrame,
+                                                TConteneurParametre* AConteneur) {
+    if (auto* s = FInfoElements->Serialisateur.get())
+        s->AvantAppel(AFrame, ATailleFrame, ConteneurElement(AConteneur));
+}
+
+void TSerialisateurParametreTableau::ApresAppel(void* AFrame, int32_t ATailleFrame,
+                                                TConteneurParametre* AConteneur) {
+    if (auto* s = FInfoElements->Serialisateur.get())
+        s->ApresAppel(AFrame, ATailleFrame, ConteneurElement(AConteneur));
+}
+
+void TSerialisateurParametreTableau::Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    FInfoElements->Serialiser(f, format);
+}
+
+void TSerialisateurParametreTableau::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
+    FInfoElements->Deserialiser(f, format);
+}
+
+void TSerialisateurParametreTableau::TracerInfoInvocation(IFormatter* f,
+                                                          TypeClasseFormatSerialisation format) {
+    TSerialisateurParametre::TracerInfoInvocation(f, format);
+    BlocTrace(f, u"SousParametreElements"_qs, [&] { FInfoElements->TracerInfoInvocation(f, format); });
+}
+
+void TSerialisateurParametreTableau::ActualiserElement() {
+    ISerialisateurParametre* source = FInfoElements->Serialisateur.get();
+    if (source == FElementSource) return;
+    FElementSource = source;
+    FElementNatif = SerialisateurNatif(source);
+    FElementRaw = dynamic_cast<TSerialisateurParametreRaw*>(FElementNatif);
+}
+
+TSerialisateurParametre& TSerialisateurParametreTableau::Element() {
+    ActualiserElement();
+    TSerialisateurParametre* s = FElementNatif;
+    if (!s) throw EInvalidOperation(QStringLiteral("%1 : éléments sans sérialisateur").arg(ClassName()));
+    return *s;
+}
+
+int64_t TSerialisateurParametreTableau::PasElement() {
+    TSerialisateurParametre& e = Element();
+    return Aligner(e.TailleNative(), e.AlignementNatif());
+}
+
+void TSerialisateurParametreTableau::EcrireElement(void* AElement, TConteneurParametre* AConteneurElement,
+                                                   IFormatter* f, bool AEnPlace) {
+    Element().Copier(AElement, AConteneurElement->AdresseValeur(), false);
+    Element().Ecrire(AConteneurElement, f, AEnPlace);
+}
+
+void TSerialisateurParametreTableau::LireElement(void* AElement, TConteneurParametre* AConteneurElement,
+                                                 IFormatter* f, bool AEnPlace) {
+    Element().Lire(AConteneurElement, f, AEnPlace);
+    Element().Copier(AConteneurElement->AdresseValeur(), AElement, false);
+}
+
+namespace {
+template <class C>
+C* NouveauConteneurTableau(TSerialisateurParametreTableau* s, TGestionnaireConteneurs& g,
+                           const QString& nom) {
+    auto* c = new C(nom, s);
+    c->FConteneurElement = g.GetOrCreate(&s->InfoElements());
+    return c;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Dynamic arrays
+
+TConteneurParametre* TSerialisateurParametreTableauDynamique::CreerConteneur(
+    TGestionnaireConteneurs& AGestionnaire, const QString& ANom) {
+    return NouveauConteneurTableau<TConteneurParametreTableauDynamique>(this, AGestionnaire, ANom);
+}
+
+TBlocTableauDynamique* TSerialisateurParametreTableauDynamique::NouveauBloc(int32_t ANombre) {
+    if (ANombre <= 0) return nullptr;
+    const int64_t pas = PasElement();
+    const int64_t taille = TBlocTableauDynamique::DecalageElements + pas * ANombre;
+    VerifierTailleNative(taille);
+    void* memoire = ::operator new(size_t(taille), std::align_val_t(alignof(std::max_align_t)));
+    std::memset(memoire, 0, size_t(taille));
+    auto* bloc = static_cast<TBlocTableauDynamique*>(memoire);
+    bloc->Compteur = 1;
+    bloc->Nombre = ANombre;
+    for (int32_t i = 0; i < ANombre; ++i) Element().Construire(bloc->Element(i, pas));
+    return bloc;
+}
+
+void TSerialisateurParametreTableauDynamique::LibererBloc(TBlocTableauDynamique* ABloc, bool AProprietaire) {
+    if (!ABloc || ABloc->Compteur < 0) return;
+    if (--ABloc->Compteur > 0) return;
+    const int64_t pas = PasElement();
+    for (int32_t i = 0; i < ABloc->Nombre; ++i) Element().Detruire(ABloc->Element(i, pas), AProprietaire);
+    ::operator delete(ABloc, std::align_val_t(alignof(std::max_align_t)));
+}
+
+void TSerialisateurParametreTableauDynamique::Copier(const void* ASource, void* ADestination,
+                                                     bool AProprietaire) {
+    TBlocTableauDynamique* source = *static_cast<TBlocTableauDynamique* const*>(ASource);
+    auto*& destination = *static_cast<TBlocTableauDynamique**>(ADestination);
+    if (source && source->Compteur >= 0) ++source->Compteur;  // first, so that copying onto itself holds
+    LibererBloc(destination, AProprietaire);
+    destination = source;
+}
+
+void TSerialisateurParametreTableauDynamique::Finaliser(void* AAdresse, bool AProprietaire) {
+    auto*& bloc = *static_cast<TBlocTableauDynamique**>(AAdresse);
+    LibererBloc(bloc, AProprietaire);
+    bloc = nullptr;
+}
+
+void TSerialisateurParametreTableauDynamique::Ecrire(TConteneurParametre* AConteneur, IFormatter* f,
+                                                     bool AEnPlace) {
+    TBlocTableauDynamique* bloc = *static_cast<TBlocTableauDynamique* const*>(AConteneur->AdresseValeur());
+    const int32_t n = bloc ? bloc->Nombre : 0;
+    f->WriteLongInt(n);
+    if (n == 0) return;
+    const int64_t pas = PasElement();
+    TConteneurParametre* element = ConteneurElement(AConteneur);
+    for (int32_t i = 0; i < n; ++i) EcrireElement(bloc->Element(i, pas), element, f, AEnPlace);
+}
+
+void TSerialisateurParametreTableauDynamique::Lire(TConteneurParametre* AConteneur, IFormatter* f, bool) {
+    auto*& bloc = *static_cast<TBlocTableauDynamique**>(AConteneur->AdresseValeur());
+    LibererBloc(bloc, false);
+    bloc = nullptr;
+    int32_t n = 0;
+    f->ReadLongInt(n);
+    if (n == 0) return;
+    VerifierNombre(f, n, Element().TailleMinimaleFlux());
+    bloc = NouveauBloc(n);
+    const int64_t pas = PasElement();
+    TConteneurParametre* element = ConteneurElement(AConteneur);
+    for (int32_t i = 0; i < n; ++i) LireElement(bloc->Element(i, pas), element, f, false);
+}
+
+// ---------------------------------------------------------------------------
+// Open arrays
+
+TConteneurParametreTableauOuvert::~TConteneurParametreTableauOuvert() {
+    RemplacerStockage(0);
+}
+
+void TConteneurParametreTableauOuvert::RemplacerStockage(int32_t ANombre) {
+    auto* s = static_cast<TSerialisateurParametreTableauOuvert*>(FSerialisateur);
+    TSerialisateurParametre* element = SerialisateurNatif(s->InfoElements().Serialisateur.get());
+    if (!element) return;
+    const int64_t pas = Aligner(element->TailleNative(), element->AlignementNatif());
+    for (int32_t i = 0; i < FNombreStockes; ++i)
+        element->Detruire(static_cast<char*>(FStockage.Adresse()) + i * pas, false);
+    FNombreStockes = 0;
+    FStockage = TStockageValeur(pas * ANombre);
+    for (int32_t i = 0; i < ANombre; ++i)
+        element->Construire(static_cast<char*>(FStockage.Adresse()) + i * pas);
+    FNombreStockes = ANombre;
+}
+
+TConteneurParametre* TSerialisateurParametreTableauOuvert::CreerConteneur(
+    TGestionnaireConteneurs& AGestionnaire, const QString& ANom) {
+    return NouveauConteneurTableau<TConteneurParametreTableauOuvert>(this, AGestionnaire, ANom);
+}
+
+void TSerialisateurParametreTableauOuvert::Copier(const void* ASource, void* ADestination, bool) {
+    *static_cast<TypeTableauOuvert*>(ADestination) = *static_cast<const TypeTableauOuvert*>(ASource);
+}
+
+void TSerialisateurParametreTableauOuvert::Finaliser(void* AAdresse, bool AProprietaire) {
+    if (!AProprietaire) return;
+    const auto* t = static_cast<const TypeTableauOuvert*>(AAdresse);
+    if (!t->PtrValeurs) return;
+    const int64_t pas = PasElement();
+    for (int32_t i = 0; i <= t->TailleMoinsUn; ++i)
+        Element().Finaliser(static_cast<char*>(t->PtrValeurs) + i * pas, true);
+}
+
+void TSerialisateurParametreTableauOuvert::Ecrire(TConteneurParametre* AConteneur, IFormatter* f,
+                                                  bool AEnPlace) {
+    const auto* t = static_cast<const TypeTableauOuvert*>(AConteneur->AdresseValeur());
+    const int32_t tmu = t->PtrValeurs ? t->TailleMoinsUn : -1;
+    f->WriteLongInt(tmu);
+    if (tmu < 0) return;
+    const int64_t pas = PasElement();
+    TConteneurParametre* element = ConteneurElement(AConteneur);
+    for (int32_t i = 0; i <= tmu; ++i)
+        EcrireElement(static_cast<char*>(t->PtrValeurs) + i * pas, element, f, AEnPlace);
+}
+
+void TSerialisateurParametreTableauOuvert::Lire(TConteneurParametre* AConteneur, IFormatter* f, bool) {
+    auto* c = static_cast<TConteneurParametreTableauOuvert*>(AConteneur);
+    int32_t tmu = -1;
+    f->ReadLongInt(tmu);
+    if (tmu < -1) ErreurLecture();
+    const int32_t n = tmu + 1;
+    VerifierNombre(f, n, Element().TailleMinimaleFlux());
+    c->RemplacerStockage(n);
+    const int64_t pas = PasElement();
+    TConteneurParametre* element = ConteneurElement(AConteneur);
+    for (int32_t i = 0; i < n; ++i)
+        LireElement(static_cast<char*>(c->FStockage.Adresse()) + i * pas, element, f, false);
+    auto* t = static_cast<TypeTableauOuvert*>(AConteneur->AdresseValeur());
+    t->PtrValeurs = c->FStockage.Adresse();
+    t->TailleMoinsUn = tmu;
+}
+
+// ---------------------------------------------------------------------------
+// Fixed-size arrays
+
+TConteneurParametre* TSerialisateurParametreTableauTailleFixe::CreerConteneur(
+    TGestionnaireConteneurs& AGestionnaire, const QString& ANom) {
+    return NouveauConteneurTableau<TConteneurParametreTableauTailleFixe>(this, AGestionnaire, ANom);
+}
+
+int32_t TSerialisateurParametreTableauTailleFixe::Taille() {
+    TSerialisateurParametre* e = SerialisateurNatif(FInfoElements->Serialisateur.get());
+    return e ? e->Taille() * FNombreElements : 0;
+}
+
+void TSerialisateurParametreTableauTailleFixe::Copier(const void* ASource, void* ADestination,
+                                                      bool AProprietaire) {
+    const int64_t pas = PasElement();
+    if (ElementRaw()) {
+        if (ASource != ADestination) std::memcpy(ADestination, ASource, size_t(pas * FNombreElements));
+        return;
+    }
+    for (int32_t i = 0; i < FNombreElements; ++i)
+        Element().Copier(static_cast<const char*>(ASource) + i * pas,
+                         static_cast<char*>(ADestination) + i * pas, AProprietaire);
+}
+
+void TSerialisateurParametreTableauTailleFixe::Finaliser(void* AAdresse, bool AProprietaire) {
+    const int64_t pas = PasElement();
+    for (int32_t i = 0; i < FNombreElements; ++i)
+        Element().Finaliser(static_cast<char*>(AAdresse) + i * pas, AProprietaire);
+}
+
+void TSerialisateurParametreTableauTailleFixe::Construire(void* AAdresse) {
+    const int64_t pas = PasElement();
+    for (int32_t i = 0; i < FNombreElements; ++i)
+        Element().Construire(static_cast<char*>(AAdresse) + i * pas);
+}
+
+void TSerialisateurParametreTableauTailleFixe::Detruire(void* AAdresse, bool AProprietaire) {
+    const int64_t pas = PasElement();
+    for (int32_t i = 0; i < FNombreElements; ++i)
+        Element().Detruire(static_cast<char*>(AAdresse) + i * pas, AProprietaire);
+}
+
+void TSerialisateurParametreTableauTailleFixe::Ecrire(TConteneurParametre* AConteneur, IFormatter* f,
+                                                      bool AEnPlace) {
+    const int64_t pas = PasElement();
+    TConteneurParametre* element = ConteneurElement(AConteneur);
+    for (int32_t i = 0; i < FNombreElements; ++i)
+        EcrireElement(static_cast<char*>(AConteneur->AdresseValeur()) + i * pas, element, f, AEnPlace);
+}
+
+void TSerialisateurParametreTableauTailleFixe::Lire(TConteneurParametre* AConteneur, IFormatter* f,
+                                                    bool AEnPlace) {
+    const int64_t pas = PasElement();
+    TConteneurParametre* element = ConteneurElement(AConteneur);
+    for (int32_t i = 0; i < FNombreElements; ++i)
+        LireElement(static_cast<char*>(AConteneur->AdresseValeur()) + i * pas, element, f, AEnPlace);
+}
+
+void TSerialisateurParametreTableauTailleFixe::Serialiser(IFormatter* f,
+                                                          TypeClasseFormatSerialisation format) {
+    TSerialisateurParametreTableau::Serialiser(f, format);
+    f->WriteLongInt(FNombreElements);
+}
+
+void TSerialisateurParametreTableauTailleFixe::Deserialiser(IFormatter* f,
+                                                            TypeClasseFormatSerialisation format) {
+    TSerialisateurParametreTableau::Deserialiser(f, format);
+    FNombreElements = LireTaille(f);
+    if (auto* e = SerialisateurNatif(FInfoElements->Serialisateur.get()))
+        VerifierTailleNative(Aligner(e->TailleNative(), e->AlignementNatif()) * FNombreElements);
+}
+
+void TSerialisateurParametreTableauTailleFixe::TracerInfoInvocation(IFormatter* f,
+                                                                    TypeClasseFormatSerialisation format) {
+    TSerialisateurParametreTableau::TracerInfoInvocation(f, format);
+    BlocTrace(f, u"NombreElements"_qs, [&] { f->WriteLongInt(FNombreElements); });
+}
+
+// ---------------------------------------------------------------------------
+// From type information
+
+int32_t TailleEnsemble(const TypeDesc* ATypeInfo) {
+    const int64_t min = ATypeInfo->MinValue, max = ATypeInfo->MaxValue;
+    return int32_t((max - (min / 8) * 8 + 8) / 8);
+}
+
+TypeInfoEnregistrement InfoEnregistrement(const TypeDesc* ATypeInfo) {
+    TypeInfoEnregistrement info;
+    for (const TChampDesc& c : ATypeInfo->Champs) {
+        const int32_t offset = int32_t(c.Offset32);
+        if (!info.InfoChamps.empty() && !info.InfoChamps.back().CalculerTaille(offset)) {
+            // A variant part: from the first entry at or past this offset to the end.
+            size_t premier = info.InfoChamps.size() - 1;
+            while (premier > 0 && info.InfoChamps[premier - 1].Offset >= offset) --premier;
+            info.InfoChamps.resize(premier);
+            info.InfoChamps.push_back({nullptr, offset, 0, u"PartieVariable"_qs + ATypeInfo->Nom});
+            break;
+        }
+        info.InfoChamps.push_back({c.TypeChamp(), offset, 0, c.Nom});
+    }
+    info.TailleTotale = int32_t(ATypeInfo->Taille32);
+    if (!info.InfoChamps.empty()) info.InfoChamps.back().CalculerTaille(info.TailleTotale);
+    return info;
+}
+
+namespace {
+
+Ref<ISerialisateurParametre> Raw(int32_t taille) {
+    return Garder(Creer<TSerialisateurParametreRaw>(taille, true));
+}
+
+int32_t TailleOrdinal(const TypeDesc* t) {
+    if (t->Kind == TTypeKind::tkEnumeration) {
+        // An enumeration takes the fewest bytes that hold its ordinals, whatever the
+        // C++ storage of the enum.
+        if (t->MinValue >= 0 && t->MaxValue <= 0xFF) return 1;
+        if (t->MinValue >= 0 && t->MaxValue <= 0xFFFF) return 2;
+        return 4;
+    }
+    switch (t->OrdType) {
+        case TOrdType::otSByte:
+        case TOrdType::otUByte:
+            return 1;
+        case TOrdType::otSWord:
+        case TOrdType::otUWord:
+            return 2;
+        default:
+            return 4;
+    }
+}
+
+int32_t TailleFlottant(TFloatType ft) {
+    switch (ft) {
+        case TFloatType::ftSingle:
+            return 4;
+        case TFloatType::ftExtended:
+            return 10;
+        default:
+            return 8;  // double, comp, currency
+    }
+}
+
+// Gives the array's element description its full name and serialiser; false when the
+// elements have no serialiser.
+bool DecrireElements(TSerialisateurParametreTableau* tableau, const QString& nom, const TypeDesc* element,
+                     const TDeclarateurClasses& declarer) {
+    TInfoParametreServiceInvocable& info = tableau->InfoElements();
+    info.NomComplet = nom + u".Elements"_qs;
+    info.SetSerialisateur(SerialisateurParametreAuto(info.NomComplet, element, declarer));
+    return bool(info.Serialisateur);
+}
+
+Ref<ISerialisateurParametre> SerialisateurRecord(const QString& nom, const TypeDesc* t,
+                                                 const TDeclarateurClasses& declarer) {
+    const TypeInfoEnregistrement info = InfoEnregistrement(t);
+    // A record described without its fields (moved by its own operations) is one block.
+    if (info.InfoChamps.empty()) return info.TailleTotale > 0 ? Raw(info.TailleTotale) : nullptr;
+    auto* s = Creer<TSerialisateurParametreRecord>(true);
+    Ref<ISerialisateurParametre> garde = Garder(s);
+    s->SetTaille(info.TailleTotale);
+    s->InfoChamps().SetNombreParametres(int32_t(info.InfoChamps.size()));
+    for (size_t i = 0; i < info.InfoChamps.size(); ++i) {
+        const TypeInfoChampEnregistement& champ = info.InfoChamps[i];
+        TInfoParametreServiceInvocable* p = s->InfoChamps().GetIemeParametre(int32_t(i));
+        p->Nom = champ.Nom;
+        p->NomComplet = nom + u'.' + champ.Nom;
+        p->Decalage = champ.Offset;
+        p->SetSerialisateur(champ.PtrInfoChamp
+                                ? SerialisateurParametreAuto(p->NomComplet, champ.PtrInfoChamp, declarer)
+                                : Raw(champ.Taille));
+    }
+    return garde;
+}
+
+}  // namespace
+
+Ref<ISerialisateurParametre> SerialisateurParametreAuto(const QString& ANom, const TypeDesc* t,
+                                                        const TDeclarateurClasses& ADeclarer) {
+    if (!t) return nullptr;
+    switch (t->Kind) {
+        case TTypeKind::tkInteger:
+        case TTypeKind::tkChar:
+        case TTypeKind::tkEnumeration:
+        case TTypeKind::tkWChar:
+            return Raw(TailleOrdinal(t));
+        case TTypeKind::tkFloat:
+            return Raw(TailleFlottant(t->FloatType));
+        case TTypeKind::tkSet:
+            return Raw(TailleEnsemble(t));
+        case TTypeKind::tkClass:
+            if (ADeclarer) ADeclarer(t);
+            return Garder(Creer<TSerialisateurParametreObject>(true));
+        case TTypeKind::tkWString:
+            return Garder(Creer<TSerialisateurParametreWideString>(true));
+        case TTypeKind::tkArray: {
+            const TypeDesc* element = t->TypeElement();
+            if (!element) return Raw(int32_t(t->Taille32));
+            auto* s = Creer<TSerialisateurParametreTableauTailleFixe>(int32_t(t->NombreElements), true);
+            Ref<ISerialisateurParametre> garde = Garder(s);
+            return DecrireElements(s, ANom, element, ADeclarer) ? garde : nullptr;
+        }
+        case TTypeKind::tkRecord:
+            return SerialisateurRecord(ANom, t, ADeclarer);
+        case TTypeKind::tkInterface:
+            return Garder(Creer<TSerialisateurParametreInterface>(t->IID, true));
+        case TTypeKind::tkInt64:
+            return Raw(8);
+        case TTypeKind::tkDynArray: {
+            auto* s = Creer<TSerialisateurParametreTableauDynamique>(true);
+            Ref<ISerialisateurParametre> garde = Garder(s);
+            return DecrireElements(s, ANom, t->TypeElement(), ADeclarer) ? garde : nullptr;
+        }
+        case TTypeKind::tkUString:
+            return Garder(Creer<TSerialisateurParametreString>(true));
+        default:
+            return nullptr;
+    }
+}
+
+Ref<ISerialisateurParametre> SerialisateurParametreTableauOuvertAuto(const QString& ANom,
+                                                                     const TypeDesc* AElementTypeInfo,
+                                                                     const TDeclarateurClasses& ADeclarer) {
+    auto* s = Creer<TSerialisateurParametreTableauOuvert>(true);
+    Ref<ISerialisateurParametre> garde = Garder(s);
+    return DecrireElements(s, ANom, AElementTypeInfo, ADeclarer) ? garde : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Typed values and native forms
+
+namespace {
+
+void VersOctets(uint64_t v, uint8_t* o, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) o[i] = uint8_t(v >> (8 * std::min(i, 7)));
+}
+
+uint64_t DepuisOctets(const uint8_t* o, int32_t n) {
+    uint64_t v = 0;
+    for (int32_t i = 0; i < n && i < 8; ++i) v |= uint64_t(o[i]) << (8 * i);
+    return v;
+}
+
+// A raw value and its C++ value, in either direction.
+void TransfererRaw(const TypeDesc& t, void* valeur, uint8_t* o, int32_t n, bool versNatif) {
+    switch (t.Kind) {
+        case TTypeKind::tkInteger:
+        case TTypeKind::tkChar:
+        case TTypeKind::tkWChar:
+        case TTypeKind::tkEnumeration: {
+            if (versNatif) return VersOctets(uint64_t(t.LireOrdinal(valeur)), o, n);
+            uint64_t v = DepuisOctets(o, n);
+            const bool signe = t.OrdType == TOrdType::otSByte || t.OrdType == TOrdType::otSWord ||
+                               t.OrdType == TOrdType::otSLong;
+            if (signe && n < 8 && (v >> (8 * n - 1) & 1)) v |= ~uint64_t(0) << (8 * n);  // sign extension
+            return t.EcrireOrdinal(valeur, int64_t(v));
+        }
+        case TTypeKind::tkSet:
+            return versNatif ? t.LireOctetsEnsemble(valeur, o) : t.EcrireOctetsEnsemble(valeur, o);
+        case TTypeKind::tkFloat:
+            if (t.FloatType == TFloatType::ftExtended) {
+                auto* e = static_cast<Extended*>(valeur);
+                return versNatif ? DoubleVersExtended80(e->Valeur, o)
+                                 : void(e->Valeur = Extended80VersDouble(o));
+            }
+            if (t.FloatType == TFloatType::ftSingle) {
+                auto* f = static_cast<float*>(valeur);
+                return versNatif ? VersOctets(std::bit_cast<uint32_t>(*f), o, 4)
+                                 : void(*f = std::bit_cast<float>(uint32_t(DepuisOctets(o, 4))));
+            }
+            [[fallthrough]];  // double, currency and comp: 64 bits
+        case TTypeKind::tkInt64: {
+            uint64_t bits;
+            if (versNatif) {
+                std::memcpy(&bits, valeur, 8);
+                return VersOctets(bits, o, n);
+            }
+            bits = DepuisOctets(o, 8);
+            std::memcpy(valeur, &bits, 8);
+            return;
+        }
+        default:  // a value moved as its bytes (a record without fields, a variant part)
+            if (versNatif)
+                std::memcpy(o, valeur, size_t(std::min<int64_t>(n, t.Taille)));
+            else
+                std::memcpy(valeur, o, size_t(std::min<int64_t>(n, t.Taille)));
+    }
+}
+
+// Whether a raw value of n native bytes is its C++ storage as it stands (little-endian
+// integers, enumerations and characters of the same width, Single, Double, Currency, Comp).
+bool CopieDirecte(const TypeDesc& t, int32_t n) {
+    static_assert(std::endian::native == std::endian::little);
+    if (n <= 0 || t.Taille != uint32_t(n)) return false;
+    switch (t.Kind) {
+        case TTypeKind::tkInteger:
+        case TTypeKind::tkChar:
+        case TTypeKind::tkWChar:
+        case TTypeKind::tkEnumeration:
+        case TTypeKind::tkInt64:
+            return true;
+        case TTypeKind::tkFloat:
+            return t.FloatType != TFloatType::ftExtended;
+        default:
+            return false;
+    }
+}
+
+void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, void* natif, bool versNatif);
+
+}  // namespace
+
+struct TSerialisateurParametreRecord::TPlanTransfert {
+    struct TEtape {
+        enum TGenre : uint8_t { Octets, Raw, Enregistrement, Generique };
+        TGenre Genre;
+        const TypeDesc* Type;                    // Raw, Enregistrement, Generique
+        ISerialisateurParametre* Serialisateur;  // Generique
+        int64_t DecalageValeur;
+        int64_t DecalageNatif;
+        int64_t Taille;                                   // Octets: bytes copied; Raw: native bytes
+        TSerialisateurParametreRecord* Record = nullptr;  // Enregistrement
+    };
+    std::vector<TEtape> Etapes;
+    int32_t NombreChamps = 0;  // the plan no longer holds once the fields change
+
+    void Ajouter(const TEtape& AEtape) {
+        // Bytes that follow bytes on both sides are copied at once.
+        if (AEtape.Genre == TEtape::Octets && !Etapes.empty()) {
+            TEtape& d = Etapes.back();
+            if (d.Genre == TEtape::Octets && d.DecalageValeur + d.Taille == AEtape.DecalageValeur &&
+                d.DecalageNatif + d.Taille == AEtape.DecalageNatif) {
+                d.Taille += AEtape.Taille;
+                return;
+            }
+        }
+        Etapes.push_back(AEtape);
+    }
+};
+
+namespace {
+
+using TEtapeTransfert = TSerialisateurParametreRecord::TPlanTransfert::TEtape;
+
+void AppliquerPlan(const TSerialisateurParametreRecord::TPlanTransfert& APlan, void* valeur, void* natif,
+                   bool versNatif) {
+    char* v = static_cast<char*>(valeur);
+    char* o = static_cast<char*>(natif);
+    for (const TEtapeTransfert& e : APlan.Etapes) {
+        switch (e.Genre) {
+            case TEtapeTransfert::Octets:
+                if (versNatif)
+                    std::memcpy(o + e.DecalageNatif, v + e.DecalageValeur, size_t(e.Taille));
+                else
+                    std::memcpy(v + e.DecalageValeur, o + e.DecalageNatif, size_t(e.Taille));
+                break;
+            case TEtapeTransfert::Raw:
+                TransfererRaw(*e.Type, v + e.DecalageValeur, reinterpret_cast<uint8_t*>(o + e.DecalageNatif),
+                              int32_t(e.Taille), versNatif);
+                break;
+            case TEtapeTransfert::Enregistrement: {
+                AppliquerPlan(*e.Record->PlanTransfert(e.Type, v + e.DecalageValeur), v + e.DecalageValeur,
+                              o + e.DecalageNatif, versNatif);
+                break;
+            }
+            case TEtapeTransfert::Generique:
+                Transferer(e.Serialisateur, e.Type, v + e.DecalageValeur, o + e.DecalageNatif, versNatif);
+                break;
+        }
+    }
+}
+
+void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, void* natif, bool versNatif) {
+    if (!t) return;
+    // Records come first (a whole article), then values moved as their bytes.
+    if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(is))
+        return AppliquerPlan(*r->PlanTransfert(t, valeur), valeur, natif, versNatif);
+    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(is))
+        return TransfererRaw(*t, valeur, static_cast<uint8_t*>(natif), raw->Taille(), versNatif);
+    TSerialisateurParametre* s = SerialisateurNatif(is);
+    if (!s) return;
+    if (dynamic_cast<TSerialisateurParametreString*>(s))
+        return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
+    if (dynamic_cast<TSerialisateurParametreInterface*>(s)) {
+        if (t->IID != IInterface::IID)
+            throw EInvalidOperation(
+                QStringLiteral("%1 : référence d'interface sans forme générique").arg(t->Nom));
+        return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
+    }
+    if (dynamic_cast<TSerialisateurParametreObject*>(s))
+        return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
+    auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(s);
+    const TypeDesc* e = t->TypeElement();
+    if (!tableau || !e) return;
+    ISerialisateurParametre* element = tableau->InfoElements().Serialisateur.get();
+    TSerialisateurParametre* en = SerialisateurNatif(element);
+    if (!en) return;
+    const int64_t pas = Aligner(en->TailleNative(), en->AlignementNatif());
+    // Elements moved as their bytes (characters of a short string, numbers) need no
+    // dispatch each: one look at the element serialiser serves the whole array.
+    if (auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s)) {
+        const int64_t n = std::min<int64_t>(fixe->NombreElements(), t->NombreElements);
+        if (TSerialisateurParametreRaw* elementRaw = fixe->ElementRaw()) {
+            const int32_t taille = elementRaw->Taille();
+            for (int64_t i = 0; i < n; ++i)
+                TransfererRaw(*e, t->AccesElement(valeur, i), static_cast<uint8_t*>(natif) + i * pas, taille,
+                              versNatif);
+            return;
+        }
+        for (int64_t i = 0; i < n; ++i)
+            Transferer(element, e, t->AccesElement(valeur, i), static_cast<char*>(natif) + i * pas,
+                       versNatif);
+        return;
+    }
+    if (auto* dynamique = dynamic_cast<TSerialisateurParametreTableauDynamique*>(s)) {
+        auto*& bloc = *static_cast<TBlocTableauDynamique**>(natif);
+        if (versNatif) {
+            TBlocTableauDynamique* nouveau = dynamique->NouveauBloc(int32_t(t->Longueur(valeur)));
+            dynamique->Finaliser(natif, false);
+            bloc = nouveau;
+        } else {
+            t->Redimensionner(valeur, bloc ? bloc->Nombre : 0);
+        }
+        for (int32_t i = 0; bloc && i < bloc->Nombre; ++i)
+            Transferer(element, e, t->AccesElement(valeur, i), bloc->Element(i, pas), versNatif);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const TSerialisateurParametreRecord::TPlanTransfert>
+TSerialisateurParametreRecord::PlanTransfert(const TypeDesc* AType, void* AValeur) {
+    std::lock_guard verrou(FMutexPlans);
+    for (const auto& [type, plan] : FPlans)
+        if (type == AType && plan->NombreChamps == FInfoChamps.NombreParametres()) return plan;
+    std::erase_if(FPlans, [AType](const auto& p) { return p.first == AType; });
+
+    // Fields come in the descriptor's order; a variant part stands at its first field.
+    auto plan = std::make_shared<TPlanTransfert>();
+    plan->NombreChamps = FInfoChamps.NombreParametres();
+    char* base = static_cast<char*>(AValeur);
+    const int32_t n = std::min<int32_t>(FInfoChamps.NombreParametres(), int32_t(AType->Champs.size()));
+    for (int32_t i = 0; i < n; ++i) {
+        const TChampDesc& c = AType->Champs[size_t(i)];
+        TInfoParametreServiceInvocable* info = FInfoChamps.GetIemeParametre(i);
+        ISerialisateurParametre* champ = info->Serialisateur.get();
+        TSerialisateurParametre* natifChamp = SerialisateurNatif(champ);
+        auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(natifChamp);
+        const int64_t dv = static_cast<char*>(c.Dans(AValeur)) - base;
+        const int64_t dn = DecalageNatif(i);
+        const TypeDesc* tc = c.TypeChamp();
+        if (i == n - 1 && raw && info->Nom != c.Nom) {
+            // From this field to the end of the C++ record, as bytes.
+            plan->Ajouter({TEtapeTransfert::Octets, nullptr, nullptr, dv, dn,
+                           std::min<int64_t>(champ->Taille(), AType->Taille - dv)});
+            continue;
+        }
+        if (!natifChamp || !tc) continue;
+        if (raw) {
+            if (CopieDirecte(*tc, raw->Taille()))
+                plan->Ajouter({TEtapeTransfert::Octets, nullptr, nullptr, dv, dn, raw->Taille()});
+            else
+                plan->Ajouter({TEtapeTransfert::Raw, tc, nullptr, dv, dn, raw->Taille()});
+            continue;
+        }
+        // A fixed array of values moved as their bytes (the characters of a short string).
+        auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(natifChamp);
+        const TypeDesc* te = tc->TypeElement();
+        TSerialisateurParametreRaw* elementRaw = fixe && te ? fixe->ElementRaw() : nullptr;
+        if (elementRaw && tc->AccesElement) {
+            const int64_t pas = Aligner(elementRaw->TailleNative(), elementRaw->AlignementNatif());
+            const int64_t nombre = std::min<int64_t>(fixe->NombreElements(), tc->NombreElements);
+            const bool directe = CopieDirecte(*te, elementRaw->Taille());
+            for (int64_t k = 0; k < nombre; ++k) {
+                const int64_t dvk = static_cast<char*>(tc->AccesElement(base + dv, k)) - base;
+                if (directe)
+                    plan->Ajouter(
+                        {TEtapeTransfert::Octets, nullptr, nullptr, dvk, dn + k * pas, elementRaw->Taille()});
+                else
+                    plan->Ajouter(
+                        {TEtapeTransfert::Raw, te, nullptr, dvk, dn + k * pas, elementRaw->Taille()});
+            }
+            continue;
+        }
+        if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(natifChamp))
+            plan->Ajouter({TEtapeTransfert::Enregistrement, tc, champ, dv, dn, 0, r});
+        else
+            plan->Ajouter({TEtapeTransfert::Generique, tc, champ, dv, dn, 0});
+    }
+    FPlans.emplace_back(AType, plan);
+    return plan;
+}
+
+void VersFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* AValeur,
+                     void* ANatif) {
+    Transferer(ASerialisateur, ATypeInfo, const_cast<void*>(AValeur), ANatif, true);
+}
+
+void DepuisFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* ANatif,
+                       void* AValeur) {
+    Transferer(ASerialisateur, ATypeInfo, AValeur, const_cast<void*>(ANatif), false);
+}
+
+void DeclarerMetaInfosSerialisateurs() {
+    for (const TClasse* c : std::initializer_list<const TClasse*>{
+             &TSerialisateurParametreRaw::ClassType(), &TSerialisateurParametreString::ClassType(),
+             &TSerialisateurParametreWideString::ClassType(), &TSerialisateurParametreInterface::ClassType(),
+             &TSerialisateurParametreObject::ClassType(), &TSerialisateurParametreRecord::ClassType(),
+             &TSerialisateurParametreTableauDynamique::ClassType(),
+             &TSerialisateurParametreTableauOuvert::ClassType(),
+             &TSerialisateurParametreTableauTailleFixe::ClassType()})
+        static_cast<const TClasseSerialisable*>(c)->DeclarerMetaInfoClasse();
+}
+
+// ---------------------------------------------------------------------------
+// Converters
+
+void TTranslateurCardinal::AjouterTranslation(uint32_t AAncienneValeur, uint32_t ANouvelleValeur) {
+    if (FTranslations.contains(AAncienneValeur))
+        throw EListError(SerialisateursParametres_RS_DoublonsNonAutorises);
+    FTranslations.insert(AAncienneValeur, ANouvelleValeur);
+}
+
+uint32_t TTranslateurCardinal::Translater(uint32_t AAncienneValeur) {
+    return AAncienneValeur == 0 ? 0 : FTranslations.value(AAncienneValeur, 0);
+}
+
+void TDictionnaireConvertisseurs::AjouterTranslateur(const QString& ANom,
+                                                     Possede<TObjetInterfacable> ATranslateur) {
+    if (FConvertisseurs.contains(ANom)) throw EListError(SerialisateursParametres_RS_DoublonsNonAutorises);
+    TObjetInterfacable* objet = ATranslateur.get();
+    FConvertisseurs.insert(ANom, std::shared_ptr<TObjetInterfacable>(std::move(ATranslateur)));
+    if (Supports<IConvertisseurPostLecture>(static_cast<IInterface*>(objet)))
+        FListeConvertisseursPostLecture.Append(ANom);
+}
+
+void TDictionnaireConvertisseurs::AjouterTranslateurCardinal(const QString& ANom) {
+    AjouterTranslateur(ANom, CreerPossede<TTranslateurCardinal>());
+}
+
+TObjetInterfacable* TDictionnaireConvertisseurs::Get(const QString& ANom) const {
+    const auto it = FConvertisseurs.constFind(ANom);
+    return it == FConvertisseurs.constEnd() ? nullptr : it->get();
+}
+
+TObjetInterfacable* TDictionnaireConvertisseurs::Trouver(const QString& ANom) const {
+    TObjetInterfacable* objet = Get(ANom);
+    if (!objet) throw EListError(SerialisateursParametres_RS_ElementIntrouvable);
+    return objet;
+}
+
+void TDictionnaireConvertisseurs::AjouterTranslation(const QString& ANom, uint32_t AAncienneValeur,
+                                                     uint32_t ANouvelleValeur) {
+    if (Ref<ITranslateurCardinal> t = Supports<ITranslateurCardinal>(static_cast<IInterface*>(Trouver(ANom))))
+        t->AjouterTranslation(AAncienneValeur, ANouvelleValeur);
+}
+
+uint32_t TDictionnaireConvertisseurs::Translater(const QString& ANom, uint32_t AAncienneValeur) const {
+    if (Ref<ITranslateurCardinal> t = Supports<ITranslateurCardinal>(static_cast<IInterface*>(Trouver(ANom))))
+        return t->Translater(AAncienneValeur);
+    return 0;
+}
+
+void TDictionnaireConvertisseurs::TraiterPostLecture() {
+    for (const QString& nom : FListeConvertisseursPostLecture) {
+        TObjetInterfacable* objet = Get(nom);
+        if (!objet) continue;
+        try {
+            if (Ref<IConvertisseurPostLecture> c =
+                    Supports<IConvertisseurPostLecture>(static_cast<IInterface*>(objet)))
+                c->TraiterPostLecture();
+        } catch (...) {
+            // One converter's failure does not keep the others from running.
+        }
+    }
+}
+
+}  // namespace orv

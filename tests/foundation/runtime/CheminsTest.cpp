@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+
+#include "foundation/runtime/Chemins.h"
+
+namespace orv {
+namespace {
+
+void Ecrire(const QString& chemin, const QByteArray& contenu) {
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+}
+
+QByteArray Lire(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Chemins : public ::testing::Test {
+protected:
+    QString P(const QString& relatif) const { return m_dir.filePath(relatif); }
+    QTemporaryDir m_dir;
+};
+
+TEST(TPathMake, JoinsFolderAndNameUnlessTheNameIsAbsolute) {
+    struct Cas {
+        const char* dossier;
+        const char* nom;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"C:\\Bases", "x.dat", "C:\\Bases\\x.dat"},
+        {"/srv/bases", "x.dat", "/srv/bases/x.dat"},
+        {"C:\\Bases\\", "D:\\y.dat", "D:\\y.dat"},
+        {"/srv/bases/", "/data/y.dat", "/data/y.dat"},
+        {"", "x.dat", "x.dat"},
+        {"\\\\serveur\\partage", "\\\\autre\\p\\y.dat", "\\\\autre\\p\\y.dat"},
+        {"/srv/bases", "sous\\x.dat", "/srv/bases/sous\\x.dat"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(TPath::Make(QString(c.dossier), QString(c.nom)), c.attendu) << c.dossier;
+    EXPECT_EQ(TPath::Make(u"sous", u"x.dat", true), QDir::current().absoluteFilePath("sous/x.dat"));
+}
+
+TEST(TPathMake, ConfinedNamesStayInTheirFolder) {
+    for (const char* refuse :
+         {"../etc/passwd", "a\\..\\..\\x", "/etc/x", "\\x", "C:\\x", "C:x", "a/../../b", ""})
+        EXPECT_EQ(TPath::MakeConfine(u"/srv/bases", QString(refuse)), "") << refuse;
+    EXPECT_EQ(TPath::MakeConfine(u"/srv/bases", u"sous/x..dat"), "/srv/bases/sous/x..dat");
+    EXPECT_EQ(TPath::MakeConfine(u"C:\\Bases", u"sous\\x.dat"), "C:\\Bases\\sous\\x.dat");
+}
+
+TEST(TPathCorrespondent, MatchesWithWildcards) {
+    struct Cas {
+        const char* a;
+        const char* b;
+        bool attendu;
+    };
+    const Cas cas[] = {
+        {"a*.dat", "ABC.DAT", true},
+        {"a?c.dat", "abd.dat", false},
+        {"a?c.dat", "ABC.dat", true},
+        {"abc", "abcdef", false},
+        {"*.dat", "x.txt", false},
+        {"C:\\Bases\\a*.dat", "C:\\Bases\\ABC.DAT", true},
+        {"/srv/a*.dat", "/srv/ABC.DAT", true},
+        {"/srv/x/a.dat", "/srv/y/a.dat", false},
+        {"/srv/x/a.dat", "a.dat", true},
+        {"É.dat", "é.dat", false},  // A to Z only
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(TPath::Correspondent(QString(c.a), QString(c.b)), c.attendu) << c.a << " ~ " << c.b;
+}
+
+TEST(TPathVariables, ExpandsKnownEnvironmentReferences) {
+    qputenv("ORV_TEST_DOSSIER", "/srv/orv");
+    EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement(u"%ORV_TEST_DOSSIER%\\x"), "/srv/orv\\x");
+    EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement(u"${ORV_TEST_DOSSIER}/x"), "/srv/orv/x");
+    EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement(u"%ORV_INCONNUE_XYZ%/x"), "%ORV_INCONNUE_XYZ%/x");
+    EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement(u"100% ${"), "100% ${");
+}
+
+TEST(FichiersDeBase, NamesBesideABase) {
+    EXPECT_EQ(NomFichierUtilisateur(u"C:\\Bases\\Planning 2013.dat", 0, 26),
+              "C:\\Bases\\Planning 2013\\UTILISATEURS\\00_0000001A.util");
+    EXPECT_EQ(NomFichierUtilisateur(u"/srv/bases/Planning 2013.dat", 0, 26),
+              "/srv/bases/Planning 2013/UTILISATEURS/00_0000001A.util");
+    EXPECT_EQ(NomFichierImpressionUtilisateur(u"/srv/bases/p.dat", 0xAB, 0xDEADBEEF),
+              "/srv/bases/p/UTILISATEURS/AB_DEADBEEF.imp");
+    EXPECT_EQ(MasqueFichiersUtilisateurs(u"C:\\Bases\\p.dat"), "C:\\Bases\\p\\UTILISATEURS\\*.*");
+    EXPECT_EQ(MasqueFichiersUtilisateurs(u"/srv/bases/p.dat"), "/srv/bases/p/UTILISATEURS/*.*");
+    EXPECT_EQ(CheminSansExtension(u"/srv/bases/Planning 2013 .dat"), "/srv/bases/Planning 2013");
+    EXPECT_EQ(CheminSansExtension(u"/srv/v1.2/base"), "/srv/v1.2/base");
+    EXPECT_EQ(NomSansExtension(u"C:\\Bases\\Planning 2013.dat"), "Planning 2013");
+    EXPECT_EQ(NomFichierExportAutoIcal(u"C:\\Bases\\p.dat", false), "C:\\Bases\\p\\ICAL\\ExportAutoIcal.xml");
+}
+
+TEST_F(Chemins, AutomaticIcalSettingsFolderIsCreatedOnRequest) {
+    const QString nom = NomFichierExportAutoIcal(P("p.dat"), true);
+    EXPECT_EQ(nom, P("p/ICAL/ExportAutoIcal.xml"));
+    EXPECT_TRUE(TDirectory::Exists(P("p/ICAL")));
+}
+
+TEST(NomsIllegaux, ForbiddenCharactersAreReplaced) {
+    EXPECT_EQ(TDirectory::DeleteDirectoryUnauthorizedChar(u"a/b:c"), "a_b_c");
+    EXPECT_EQ(TFile::ReplaceIllegalChars(u"a\\b*c?d\"e<f>g|h", u'-', u"h"), "a-b-c-d-e-f-g--");
+}
+
+TEST_F(Chemins, FilesAreTestedComparedAndMeasured) {
+    Ecrire(P("a.txt"), "contenu");
+    Ecrire(P("b.txt"), "contenu");
+    Ecrire(P("c.txt"), "contenU");
+    EXPECT_TRUE(TFile::Exists(P("a.txt")));
+    EXPECT_FALSE(TFile::Exists(m_dir.path()));
+    EXPECT_TRUE(TPath::Exists(m_dir.path()));
+    EXPECT_TRUE(TFile::SameFile(P("a.txt"), P("b.txt")));
+    EXPECT_FALSE(TFile::SameFile(P("a.txt"), P("c.txt")));
+    EXPECT_THROW(TFile::SameFile(P("a.txt"), P("absent.txt")), EFOpenError);
+    EXPECT_EQ(TFile::GetSize(P("a.txt")), 7);
+    EXPECT_EQ(TFile::GetSize(P("absent.txt")), 0);
+    EXPECT_EQ(TFile::LastWriteTime(P("absent.txt")), 0);
+    EXPECT_NEAR(TFile::LastWriteTime(P("a.txt")), Now(), 1.0 / 1440);
+    EXPECT_NEAR(TFile::CreationTime(P("a.txt")), Now(), 1.0 / 1440);
+    // Paths written the older way reach the same file.
+    EXPECT_TRUE(TFile::Exists(QString(P("a.txt")).replace('/', '\\')));
+}
+
+TEST_F(Chemins, ExactFileCaseGivesTheNameAsTheFolderSpellsIt) {
+    Ecrire(P("Planning.DAT"), "x");
+    EXPECT_EQ(TFile::ExactFileCase(P("planning.dat")), P("Planning.DAT"));
+    EXPECT_EQ(TFile::ExactFileCase(QString(P("PLANNING.dat")).replace('/', '\\')), P("Planning.DAT"));
+    EXPECT_EQ(TFile::ExactFileCase(P("autre.dat")), "");
+    EXPECT_EQ(TFile::ExactFileCase(m_dir.path() + "/"), "");
+}
+
+TEST_F(Chemins, DeletingAFileNeverDeletesAFolderButDeletesALinkToOne) {
+    QDir().mkpath(P("d"));
+    EXPECT_FALSE(TFile::Delete(P("d")));
+    ASSERT_TRUE(QFile::link(P("d"), P("lien")));
+    EXPECT_TRUE(TFile::Delete(P("lien")));
+    EXPECT_TRUE(TDirectory::Exists(P("d")));
+    EXPECT_FALSE(TFile::Delete(P("absent")));
+}
+
+TEST_F(Chemins, TemporaryNamesAndWritableFolders) {
+    const QString avec = TFile::NomFichierTemporaire(m_dir.path(), u"orv", u"xml");
+    EXPECT_TRUE(avec.endsWith(".xml"));
+    EXPECT_TRUE(avec.startsWith(P("orv")));
+    EXPECT_FALSE(QFile::exists(avec));
+    const QString sans = TFile::NomFichierTemporaire(m_dir.path(), u"orv");
+    EXPECT_TRUE(QFile::exists(sans));
+    EXPECT_NE(sans, TFile::NomFichierTemporaire(m_dir.path(), u"orv"));
+
+    EXPECT_TRUE(TFile::DroitReelDEcrireDansRepertoire(m_dir.path()));
+    EXPECT_FALSE(TFile::DroitReelDEcrireDansRepertoire(P("absent")));
+    EXPECT_TRUE(TFile::EstCheminUNC(u"\\\\serveur\\partage"));
+    EXPECT_TRUE(TFile::EstCheminUNC(u"//serveur/partage"));
+    EXPECT_FALSE(TFile::EstCheminUNC(u"/srv/bases"));
+    EXPECT_TRUE(CheminDossierTemporaire().endsWith('/'));
+    EXPECT_TRUE(DossierApplication().endsWith('/'));
+    EXPECT_TRUE(TDirectory::Exists(DossierApplication()));
+}
+
+TEST_F(Chemins, CopyKeepsExistingFilesAndSkipsDotFolders) {
+    Ecrire(P("src/a.dat"), "nouveau");
+    Ecrire(P("src/b.dat"), "b");
+    Ecrire(P("src/sous/c.dat"), "c");
+    Ecrire(P("src/.cache/d.dat"), "d");
+    QDir().mkpath(P("src/vide"));
+    Ecrire(P("dst/a.dat"), "ancien");
+    int pas = 0;
+    TDirectory::CopyDirectory(P("src"), P("dst"), false, [&] { ++pas; });
+    EXPECT_EQ(Lire(P("dst/a.dat")), "ancien");
+    EXPECT_EQ(Lire(P("dst/b.dat")), "b");
+    EXPECT_EQ(Lire(P("dst/sous/c.dat")), "c");
+    EXPECT_FALSE(TPath::Exists(P("dst/.cache")));
+    EXPECT_FALSE(TPath::Exists(P("dst/vide")));
+    EXPECT_EQ(pas, 3);
+
+    TDirectory::CopyDirectory(P("src"), P("dst2"), true);
+    EXPECT_TRUE(TDirectory::Exists(P("dst2/vide")));
+}
+
+TEST_F(Chemins, FolderListingsCountingAndDeletion) {
+    Ecrire(P("r/a.dat"), "");
+    Ecrire(P("r/B.DAT"), "");
+    Ecrire(P("r/sans_extension"), "");
+    Ecrire(P("r/.cachee"), "");
+    Ecrire(P("r/sous.dat/c.dat"), "");
+    Ecrire(P("r/.git/d.dat"), "");
+    QStringList fichiers = TDirectory::GetFiles(P("r"), u"*.dat", true);
+    fichiers.sort();
+    EXPECT_EQ(fichiers, QStringList({"B.DAT", "a.dat"}));
+    EXPECT_EQ(TDirectory::GetFiles(P("r"), u"*.dat", false).size(), 3);
+    EXPECT_EQ(TDirectory::GetDirectories(P("r")), QStringList({"sous.dat"}));
+    EXPECT_EQ(TDirectory::FilesCount(P("r")), 4);
+    EXPECT_EQ(TDirectory::AllFilesCount(P("r"), u"*.dat", false), 2);
+    EXPECT_EQ(TDirectory::AllFilesCount(P("r"), u"*.dat", true), 3);
+
+    EXPECT_TRUE(TDirectory::DeleteContent(P("r"), u"*.dat"));
+    EXPECT_FALSE(TPath::Exists(P("r/sous.dat")));
+    EXPECT_TRUE(TFile::Exists(P("r/sans_extension")));
+    EXPECT_FALSE(TDirectory::Delete(P("r"), false));  // not empty
+    EXPECT_TRUE(TDirectory::Delete(P("r"), true));
+    EXPECT_FALSE(TPath::Exists(P("r")));
+
+    EXPECT_FALSE(TDirectory::CreateDirectory(u""));
+    EXPECT_TRUE(TDirectory::CreateDirectory(P("x/y/z")));
+    EXPECT_TRUE(TDirectory::Exists(P("x/y/z")));
+}
+
+TEST_F(Chemins, ReadOnlyIsSetAndClearedOnMatchingFiles) {
+    Ecrire(P("ro/a.dat"), "");
+    Ecrire(P("ro/sous/b.dat"), "");
+    Ecrire(P("ro/c.txt"), "");
+    const auto ecrivable = [](const QString& p) {
+        return bool(QFile::permissions(p) & QFileDevice::WriteOwner);
+    };
+    EXPECT_TRUE(TDirectory::SetReadOnly(P("ro"), true, u"*.*"));
+    EXPECT_FALSE(ecrivable(P("ro/a.dat")));
+    EXPECT_FALSE(ecrivable(P("ro/sous/b.dat")));
+    EXPECT_TRUE(TDirectory::SetReadOnly(P("ro"), false, u"*.dat"));
+    EXPECT_TRUE(ecrivable(P("ro/a.dat")));
+    EXPECT_FALSE(ecrivable(P("ro/c.txt")));
+    TDirectory::SetReadOnly(P("ro"), false, u"*.*");
+}
+
+TEST_F(Chemins, ListOfFilesFreesOnlyTheStreamsItOwns) {
+    QBuffer garde;
+    QPointer<QBuffer> possede = new QBuffer;
+    {
+        TListeFichiers liste;
+        liste.AjouterFichier("a", possede, true);
+        liste.AjouterFichier("b", &garde, false);
+        EXPECT_EQ(liste.Count(), 2);
+        EXPECT_EQ(liste[1].NomFichierComplet, "b");
+    }
+    EXPECT_TRUE(possede.isNull());
+}
+
+TEST(TDisqueInfosLecteur, DrivePartOfOlderPathsAndMountPointOfOthers) {
+    EXPECT_EQ(TDisqueInfos(u"C:\\Bases\\x.dat").Lecteur(), "C:");
+    EXPECT_EQ(TDisqueInfos(u"\\\\serveur\\partage\\b\\x.dat").Lecteur(), "\\\\serveur\\partage");
+    EXPECT_EQ(TDisqueInfos(u"/").Lecteur(), "/");
+    QTemporaryDir dir;
+    const QString lecteur = TDisqueInfos(dir.filePath("absent/x.dat")).Lecteur();
+    EXPECT_TRUE(dir.path().startsWith(lecteur)) << lecteur.toStdString();
+    QString message;
+    EXPECT_TRUE(TDisqueInfos(dir.filePath("x.dat")).LeDisqueEstPret(&message));
+    EXPECT_EQ(TDisqueInfos(dir.filePath("x.dat")).GetTypeDisque() == DRIVE_NO_ROOT_DIR, false);
+}
+
+TEST(TDisqueInfosStatut, ReadinessFollowsTheStatus) {
+    EXPECT_TRUE(TDisqueInfos::StatutPret(TDisqueInfos::StatutDeCode(ENOSPC)));  // full, still readable
+    EXPECT_EQ(TDisqueInfos::StatutDeCode(ENOSPC), DS_DiskIsFull);
+    EXPECT_EQ(TDisqueInfos::StatutDeCode(ENOMEDIUM), DS_NoDiskInDrive);
+    EXPECT_FALSE(TDisqueInfos::StatutPret(DS_NoDiskInDrive));
+    EXPECT_EQ(TDisqueInfos::StatutDeCode(EROFS), DS_DiskIsWriteProtected);
+    EXPECT_EQ(TDisqueInfos::StatutDeCode(ENETUNREACH), DS_NetworkUnReachable);
+    EXPECT_EQ(TDisqueInfos::StatutDeCode(EBADF), DS_UnKnown);
+    for (EDiskStatus s : {DS_Success, DS_FileNotFound, DS_DiskHasFiles, DS_DiskIsEmpty})
+        EXPECT_TRUE(TDisqueInfos::StatutPret(s));
+    for (EDiskStatus s : {DS_UnKnown, DS_PathNotFound, DS_DiskIsUnAccessible, DS_DiskIsCorrupted})
+        EXPECT_FALSE(TDisqueInfos::StatutPret(s));
+}
+
+TEST_F(Chemins, EmptyAndMissingDrivesAreDescribed) {
+    QDir().mkpath(P("vide"));
+    QString message;
+    EXPECT_EQ(TDisqueInfos::GetStatutDisque(P("vide"), true, &message), DS_DiskIsEmpty);
+    EXPECT_EQ(message, QString::fromLocal8Bit(std::strerror(ENODATA)) + " (" + P("vide") + "/)");
+    EXPECT_TRUE(TDisqueInfos::LeDisqueEstPret(P("vide"), true));
+
+    EXPECT_EQ(TDisqueInfos::GetStatutDisque(P("absent"), true, &message), DS_PathNotFound);
+    EXPECT_FALSE(TDisqueInfos::LeDisqueEstPret(u"Q:", true, &message));
+    EXPECT_TRUE(message.endsWith(" (Q:/)"));
+
+    Ecrire(P("plein/x"), "");
+    message = "inchangé";
+    EXPECT_EQ(TDisqueInfos::GetStatutDisque(P("plein"), true, &message), DS_DiskHasFiles);
+    EXPECT_EQ(message, "inchangé");
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include "foundation/types/InvocationReseau.h"
+
+using namespace orv;
+using namespace orv::literals;
+
+namespace orv {
+struct TPointProxy {
+    int32_t X = 0;
+    QString Nom;
+};
+ORV_RECORD(TPointProxy, ORV_CHAMP(X), ORV_CHAMP(Nom));
+
+struct ICalcul : virtual IInterface {
+    ORV_INTERFACE_ID("{6A1C2E55-0F3B-4C61-9D7E-2B8A41C0D101}");
+    virtual int32_t Ajouter(int32_t a, const QString& texte, int32_t& cumul, QString& sortie) = 0;
+    virtual void Refuser(const QString& motif) = 0;
+};
+ORV_INTERFACE(ICalcul, nullptr, ORV_METHODE(Ajouter, "A", "Texte", "Cumul", "out Sortie"),
+              ORV_METHODE(Refuser, "Motif"));
+
+struct ICalculEtendu : virtual ICalcul {
+    ORV_INTERFACE_ID("{6A1C2E55-0F3B-4C61-9D7E-2B8A41C0D102}");
+    virtual TPointProxy Deplacer(const TPointProxy& point, int32_t dx) = 0;
+};
+ORV_INTERFACE(ICalculEtendu, &DescInterface<ICalcul>(), ORV_METHODE(Deplacer, "Point", "DX"));
+}  // namespace orv
+
+namespace {
+
+class TCalcul : public TObjetInterfacable, public virtual ICalculEtendu {
+    ORV_INTERFACES(TObjetInterfacable, ICalculEtendu, ICalcul)
+public:
+    TCalcul() : TObjetInterfacable(true) {}
+    int32_t Ajouter(int32_t a, const QString& texte, int32_t& cumul, QString& sortie) override {
+        EXPECT_TRUE(sortie.isEmpty());  // out parameters do not travel in
+        cumul += a;
+        sortie = texte + u"!"_qs;
+        return cumul * 2;
+    }
+    void Refuser(const QString& motif) override { throw EExceptionFichierManquant(motif); }
+    TPointProxy Deplacer(const TPointProxy& point, int32_t dx) override { return {point.X + dx, point.Nom}; }
+};
+
+// Records the bracket around each execution.
+class TGestionEssai : public TObjetInterfacable, public virtual IGestionDonneesAnnexes {
+    ORV_INTERFACES(TObjetInterfacable, IGestionDonneesAnnexes)
+public:
+    TGestionEssai() : TObjetInterfacable(true) {}
+    QByteArray DonneesAnnexes() override { return {}; }
+    void DebuterInvocation(const QByteArray& d, Ref<IInterface>& contexte) override {
+        Journal << u"debut:"_qs + QString::fromLatin1(d);
+        contexte = nullptr;
+    }
+    void TerminerInvocation(IInterface*, bool succes) override {
+        Journal << (succes ? u"fin:ok"_qs : u"fin:echec"_qs);
+    }
+    QStringList Journal;
+};
+
+QByteArray Requete(const std::function<void(TBinaryFormatter&)>& ecrire) {
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    ecrire(f);
+    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
+}
+
+constexpr TGUID cListe = TGUID::FromText("{6A1C2E55-0F3B-4C61-9D7E-2B8A41C0D1FF}");
+
+// The server's list, with the bracket recorder.
+struct Serveur {
+    TListeProxiesServicesInvocables liste{cListe};
+    Ref<IInterface> service{static_cast<ICalculEtendu*>(Creer<TCalcul>())};
+    TGestionEssai* gestion = Creer<TGestionEssai>();
+    Serveur() {
+        liste.SetGestionDonneesAnnexes(Ref<IGestionDonneesAnnexes>(gestion));
+        liste.SetProxy(ICalculEtendu::IID, NouveauProxyGenerique<ICalculEtendu>(service));
+    }
+};
+
+}  // namespace
+
+TEST(ListeProxies, RunsAMethodByIndexWithParametersInAndOut) {
+    Serveur s;
+    const int32_t indice =
+        cNombreMethodesIInterface + DescInterface<ICalculEtendu>().IndiceMethode(u"ajouter");
+    EXPECT_EQ(indice, 3);
+    QByteArray requete = Requete([](TBinaryFormatter& f) {
+        f.WriteLongInt(5);
+        f.WriteString(u"abc"_qs);
+        f.WriteLongInt(10);
+    });
+    QByteArray reponse;
+    s.liste.InvoquerViaProxy(ICalculEtendu::IID, indice, nullptr, requete, "SIMULATION", reponse);
+    // out and var parameters in reverse order, then the result.
+    EXPECT_EQ(reponse, Requete([](TBinaryFormatter& f) {
+                  f.WriteString(u"abc!"_qs);
+                  f.WriteLongInt(15);
+                  f.WriteLongInt(30);
+              }));
+    EXPECT_EQ(s.gestion->Journal, QStringList({"debut:SIMULATION", "fin:ok"}));
+}
+
+TEST(ListeProxies, ParentMethodsComeFirstAndRecordsTravelFieldByField) {
+    Serveur s;
+    const int32_t indice =
+        cNombreMethodesIInterface + DescInterface<ICalculEtendu>().IndiceMethode(u"Deplacer");
+    EXPECT_EQ(indice, 5);
+    QByteArray reponse;
+    s.liste.InvoquerViaProxy(ICalculEtendu::IID, indice, nullptr, Requete([](TBinaryFormatter& f) {
+                                 f.WriteLongInt(1);
+                                 f.WriteString(u"p"_qs);
+                                 f.WriteLongInt(41);
+                             }),
+                             {}, reponse);
+    EXPECT_EQ(reponse, Requete([](TBinaryFormatter& f) {
+                  f.WriteLongInt(42);
+                  f.WriteString(u"p"_qs);
+              }));
+}
+
+TEST(ListeProxies, ServiceThatRaisesClosesTheBracketWithFailureAndLeavesTheAnswer) {
+    Serveur s;
+    QByteArray reponse = "inchangé";
+    EXPECT_THROW(s.liste.InvoquerViaProxy(ICalculEtendu::IID, 4, nullptr,
+                                          Requete([](TBinaryFormatter& f) { f.WriteString(u"absent"_qs); }),
+                                          {}, reponse),
+                 EExceptionFichierManquant);
+    EXPECT_EQ(reponse, "inchangé");
+    EXPECT_EQ(s.gestion->Journal, QStringList({"debut:", "fin:echec"}));
+}
+
+TEST(ListeProxies, MethodIndexOutsideTheServiceMethodsIsRefusedWithAnErrorResult) {
+    Serveur s;
+    for (int32_t indice : {-1, 0, 1, 2, 6, 1000}) {
+        QByteArray reponse;
+        try {
+            s.liste.InvoquerViaProxy(ICalculEtendu::IID, indice, nullptr, {}, {}, reponse);
+            ADD_FAILURE() << indice;
+        } catch (const EResultat& e) {
+            ASSERT_TRUE(e.GetResultat()) << indice;
+            EXPECT_TRUE(e.GetResultat()->EstErreur());
+            EXPECT_EQ(e.Message(),
+                      Format(u"Le service %s n'a pas de méthode d'indice %d", {"ICalculEtendu", indice}));
+        }
+        EXPECT_TRUE(reponse.isEmpty());
+    }
+}
+
+TEST(ListeProxies, UnknownServiceIsRefusedBeforeAnythingHappens) {
+    Serveur s;
+    const TGUID inconnu = "{6A1C2E55-0F3B-4C61-9D7E-2B8A41C0D1AA}"_guid;
+    QByteArray reponse;
+    try {
+        s.liste.InvoquerViaProxy(inconnu, 3, nullptr, {}, {}, reponse);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Service non recensé {6A1C2E55-0F3B-4C61-9D7E-2B8A41C0D1AA}");
+    }
+    EXPECT_TRUE(s.gestion->Journal.isEmpty());
+    EXPECT_THROW(s.liste.GetService(inconnu), Exception);
+}
+
+TEST(ListeProxies, NilProxyRemovesAndAProxyWithoutServiceStandsForIt) {
+    TListeProxiesServicesInvocables liste;
+    Ref<IProxyServiceInvocable> p = NouveauProxyGenerique<ICalcul>();
+    liste.SetProxy(ICalcul::IID, p);
+    EXPECT_TRUE(liste.ProxyRecense(ICalcul::IID));
+    EXPECT_EQ(liste.GetService(ICalcul::IID), Ref<IInterface>(p));
+    liste.SetProxy(ICalcul::IID, nullptr);
+    EXPECT_FALSE(liste.ProxyRecense(ICalcul::IID));
+    EXPECT_THROW(liste.GetProxy(ICalcul::IID), Exception);
+}
+
+TEST(ListeProxies, ClientKindMasksFilterTheProxiesOffered) {
+    TListeProxiesServicesInvocables liste;
+    Ref<IProxyServiceInvocable> tous = NouveauProxyGenerique<ICalcul>();
+    Ref<IProxyServiceInvocable> quatre = NouveauProxyGenerique<ICalculEtendu>();
+    quatre->SetTypeDeClient(4);
+    liste.SetProxy(ICalcul::IID, tous);
+    liste.SetProxy(ICalculEtendu::IID, quatre);
+    struct Cas {
+        uint32_t masque;
+        size_t nombre;
+        bool avecQuatre;
+    };
+    for (Cas c : {Cas{0, 0, false}, Cas{1, 1, false}, Cas{4, 2, true}, Cas{0x80000005u, 2, true}}) {
+        TypeTableauProxies t = liste.TableauProxies(c.masque);
+        EXPECT_EQ(t.size(), c.nombre) << c.masque;
+        EXPECT_EQ(std::count(t.begin(), t.end(), quatre) == 1, c.avecQuatre) << c.masque;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Through the network invoker and back
+
+namespace {
+
+// Stands for the network layer: the order and its answer cross as bytes; an exception
+// comes back as an exception answer and is raised again with its class.
+class TInterlocuteurBoucle : public TObjetInterfacable, public virtual IInterlocuteurInvocations {
+    ORV_INTERFACES(TObjetInterfacable, IInterlocuteurInvocations)
+public:
+    explicit TInterlocuteurBoucle(TListeProxiesServicesInvocables& liste)
+        : TObjetInterfacable(true), FListe(liste) {}
+    QByteArray EnvoyerInvocation(const TOrdreInvocationService& ordre, int32_t options) override {
+        DernieresOptions = options;
+        TBinaryFormatter envoi(TEncoding::UTF8(), true);
+        ordre.Ecrire(&envoi);
+        // The executing side.
+        TMemoryStream flux;
+        flux.Charger(static_cast<TMemoryStream*>(envoi.GetStream())->Donnees());
+        TBinaryFormatter recu(TEncoding::UTF8(), true, &flux);
+        TOrdreInvocationService lu;
+        lu.Lire(&recu);
+        TBinaryFormatter retour(TEncoding::UTF8(), true);
+        if (lu.IdentifiantListe != FListe.IdentifiantReseau()) throw Exception(u"liste inconnue"_qs);
+        try {
+            QByteArray reponse = lu.Executer(FListe, nullptr);
+            retour.WriteBoolean(true);
+            retour.WriteLongInt(int32_t(reponse.size()));
+            retour.WriteBuffer(reponse.constData(), int32_t(reponse.size()));
+        } catch (const std::exception& e) {
+            retour.WriteBoolean(false);
+            EcrireException(&retour, e);
+        }
+        // The calling side.
+        TMemoryStream flux2;
+        flux2.Charger(static_cast<TMemoryStream*>(retour.GetStream())->Donnees());
+        TBinaryFormatter reponse(TEncoding::UTF8(), true, &flux2);
+        bool ok = false;
+        reponse.ReadBoolean(ok);
+        if (!ok) LireException(&reponse)->Raise();
+        int32_t n = 0;
+        reponse.ReadLongInt(n);
+        QByteArray octets(n, '\0');
+        reponse.ReadBuffer(octets.data(), n);
+        return octets;
+    }
+    int32_t DernieresOptions = 0;
+
+private:
+    TListeProxiesServicesInvocables& FListe;
+};
+
+class TBaseEssai : public TObjetInterfacable, public virtual IBaseTraitements {
+    ORV_INTERFACES(TObjetInterfacable, IBaseTraitements)
+public:
+    TBaseEssai() : TObjetInterfacable(true) {}
+    bool EstEnSimulation() override { return Simulation; }
+    Ref<IInterface> CommencerTraitement(bool simulation) override {
+        Journal << (simulation ? u"commencer:simulation"_qs : u"commencer"_qs);
+        return Ref<IInterface>(static_cast<IInterface*>(this));
+    }
+    void TerminerTraitement(IInterface* contexte, bool valider) override {
+        EXPECT_EQ(contexte, static_cast<IInterface*>(this));
+        Journal << (valider ? u"valider"_qs : u"annuler"_qs);
+    }
+    bool Simulation = false;
+    QStringList Journal;
+};
+
+}  // namespace
+
+TEST(InvocationReseau, TypedCallCrossesTheNetworkWithSimulationAndExceptionsCarriedBack) {
+    TListeProxiesServicesInvocables serveur{cListe};
+    TBaseEssai* baseServeur = Creer<TBaseEssai>();
+    Ref<IBaseTraitements> gardeServeur(baseServeur);
+    serveur.SetGestionDonneesAnnexes(
+        Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(gardeServeur)));
+    serveur.SetProxy(ICalculEtendu::IID, NouveauProxyGenerique<ICalculEtendu>(
+                                             Ref<IInterface>(static_cast<ICalcul*>(Creer<TCalcul>()))));
+
+    // The client's proxy forwards through the network invoker.
+    auto* boucle = Creer<TInterlocuteurBoucle>(serveur);
+    Ref<IInterlocuteurInvocations> gardeBoucle(boucle);
+    auto* invocateur = Creer<TNetInvocateurService>(gardeBoucle, cListe, 2u);
+    Ref<IInvocateurService> gardeInvocateur(static_cast<IInvocateurService*>(invocateur));
+    TBaseEssai* baseClient = Creer<TBaseEssai>();
+    Ref<IBaseTraitements> gardeClient(baseClient);
+    baseClient->Simulation = true;
+    invocateur->SetGestionDonneesAnnexes(
+        Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(gardeClient)));
+    invocateur->SetOption(0x10);
+    auto* client = Creer<TProxyGeneriqueServiceInvocable>(DescInterface<ICalculEtendu>());
+    Ref<IProxyServiceInvocable> gardeProxy(static_cast<IProxyServiceInvocable*>(client));
+    client->SetInvocateur(gardeInvocateur);
+
+    int32_t cumul = 10;
+    QString sortie = u"ancien"_qs;
+    EXPECT_EQ(AppelerDistant<&ICalcul::Ajouter>(*client, 5, u"abc"_qs, cumul, sortie), 30);
+    EXPECT_EQ(cumul, 15);
+    EXPECT_EQ(sortie, u"abc!");
+    EXPECT_EQ(boucle->DernieresOptions, 0x10);
+    TPointProxy p = AppelerDistant<&ICalculEtendu::Deplacer>(*client, TPointProxy{1, u"q"_qs}, 2);
+    EXPECT_EQ(p.X, 3);
+    EXPECT_EQ(p.Nom, u"q");
+
+    try {
+        AppelerDistant<&ICalcul::Refuser>(*client, u"fichier.dat"_qs);
+        FAIL();
+    } catch (const EExceptionFichierManquant& e) {
+        EXPECT_EQ(e.Message(), u"fichier.dat");
+    }
+    EXPECT_EQ(baseServeur->Journal, QStringList({"commencer:simulation", "valider", "commencer:simulation",
+                                                 "valider", "commencer:simulation", "annuler"}));
+
+    baseClient->Simulation = false;
+    AppelerDistant<&ICalcul::Ajouter>(*client, 1, QString(), cumul, sortie);
+    EXPECT_EQ(baseServeur->Journal.mid(6), QStringList({"commencer", "valider"}));
+}
+
+TEST(InvocationReseau, AnnexBytesOtherThanSimulationAreRefused) {
+    Ref<IBaseTraitements> base(Creer<TBaseEssai>());
+    Ref<IGestionDonneesAnnexes> g(Creer<TGestionDonneesAnnexesBaseXi>(base));
+    Ref<IInterface> contexte;
+    for (const char* d : {"SIMULATIO", "simulation", "SIMULATION!"})
+        EXPECT_THROW(g->DebuterInvocation(QByteArray(d), contexte), Exception) << d;
+}
+
+TEST(InvocationReseau, OrderLengthsBeyondTheStreamAreReadErrors) {
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    TOrdreInvocationService o{cListe, ICalcul::IID, 3, "abc", {}};
+    o.Ecrire(&w);
+    QByteArray octets = static_cast<TMemoryStream*>(w.GetStream())->Donnees();
+    octets[36] = char(0x7F);  // the request's length
+    TMemoryStream flux;
+    flux.Charger(octets);
+    TBinaryFormatter r(TEncoding::UTF8(), true, &flux);
+    TOrdreInvocationService lu;
+    EXPECT_THROW(lu.Lire(&r), EReadError);
+}
+
+// ---------------------------------------------------------------------------
+// Descriptions
+
+namespace {
+// A stand-in serialiser: a serialisable object that knows its size.
+class TSerialisateurEssai : public TObjetSerialisable, public virtual ISerialisateurParametre {
+    ORV_CLASSE(TSerialisateurEssai, TObjetSerialisable)
+    ORV_INTERFACES(TObjetSerialisable, ISerialisateurParametre)
+public:
+    explicit TSerialisateurEssai(bool libererAZero = true) : TObjetSerialisable(libererAZero) {}
+    void Serialiser(IFormatter* f, TypeClasseFormatSerialisation) override { f->WriteLongInt(FTaille); }
+    void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation) override { f->ReadLongInt(FTaille); }
+    TInfoParametreServiceInvocable* SousParametre(const QString& nom) override {
+        return QString::compare(nom, u"champ"_qs, Qt::CaseInsensitive) == 0 ? &Champ : nullptr;
+    }
+    void EnregistrerSousParametres(TInfosParametresParNomComplet&) override {}
+    void ResoudreReferences(TInfosParametresParNomComplet& d) override { ++Resolutions, Vus = d.Nombre(); }
+    TConteneurParametre* CreerConteneur(TGestionnaireConteneurs&, const QString&) override { return nullptr; }
+    void LibererConteneur(TConteneurParametre*, bool) override {}
+    void AvantAppel(void*, int32_t, TConteneurParametre*) override {}
+    void ApresAppel(void*, int32_t, TConteneurParametre*) override {}
+    void Copier(const void*, void*, bool) override {}
+    void Finaliser(void*, bool) override {}
+    void Ecrire(TConteneurParametre*, IFormatter*, bool) override {}
+    void Lire(TConteneurParametre*, IFormatter*, bool) override {}
+    int32_t Taille() override { return FTaille; }
+
+    int32_t FTaille = 0;
+    TInfoParametreServiceInvocable Champ;
+    static inline int Resolutions = 0, Vus = 0;
+};
+
+Ref<ISerialisateurParametre> SerialisateurEssai(const TypeDesc* t) {
+    auto* s = Creer<TSerialisateurEssai>();
+    s->FTaille = int32_t(t->Taille32);
+    return Ref<ISerialisateurParametre>(static_cast<ISerialisateurParametre*>(s));
+}
+}  // namespace
+
+TEST(DescriptionsParametres, ModesAndOffsetsComeFromTheSignature) {
+    DefinirFabriqueSerialisateurParametre(&SerialisateurEssai);
+    Ref<IProxyServiceInvocable> p = NouveauProxyGenerique<ICalculEtendu>();
+    DefinirFabriqueSerialisateurParametre(nullptr);
+    auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(p.get());
+    ASSERT_EQ(proxy->NombreMethodes(), 6);
+    EXPECT_EQ(proxy->Methode(0)->Nom, u"QueryInterface");
+    EXPECT_EQ(proxy->IndiceMethode(u"DEPLACER"_qs), 5);
+
+    struct Attendu {
+        const char* nom;
+        uint8_t mode;
+        int32_t decalage;
+    };
+    auto verifier = [](const TInfoMethodeServiceInvocable& m, std::initializer_list<Attendu> attendus) {
+        ASSERT_EQ(m.Parametres.NombreParametres(), int32_t(attendus.size())) << m.Nom.toStdString();
+        int i = 0;
+        for (const Attendu& a : attendus) {
+            TInfoParametreServiceInvocable* d = m.Parametres.GetIemeParametre(i++);
+            EXPECT_EQ(d->Nom, QString::fromLatin1(a.nom));
+            EXPECT_EQ(d->Mode, a.mode) << a.nom;
+            EXPECT_EQ(d->Decalage, a.decalage) << a.nom;
+        }
+    };
+    // Ajouter: Integer result in a register; a string const by address; var; out.
+    verifier(*proxy->Methode(3),
+             {{"Result", 2, 0}, {"A", 1, 0}, {"Texte", 1, 4}, {"Cumul", 7, 8}, {"Sortie", 6, 12}});
+    EXPECT_EQ(proxy->Methode(3)->ResultatRegistre, 1);
+    EXPECT_EQ(proxy->Methode(3)->TailleFrame, 16);
+    // Deplacer: a record result by address; a record const by address.
+    verifier(*proxy->Methode(5), {{"Result", 6, 0}, {"Point", 5, 4}, {"DX", 1, 8}});
+    EXPECT_EQ(proxy->Methode(5)->ResultatRegistre, 0);
+    EXPECT_EQ(proxy->Methode(5)->Parametres.GetIemeParametre(1)->Taille(), 8);
+}
+
+TEST(DescriptionsParametres, ServiceDescriptionsSerialiseAndReadBack) {
+    static_cast<const TClasseSerialisable&>(TSerialisateurEssai::ClassType()).DeclarerMetaInfoClasse();
+    static_cast<const TClasseSerialisable&>(TProxyGeneriqueServiceInvocable::ClassType())
+        .DeclarerMetaInfoClasse();
+    DefinirFabriqueSerialisateurParametre(&SerialisateurEssai);
+    Ref<IProxyServiceInvocable> p = NouveauProxyGenerique<ICalculEtendu>();
+    DefinirFabriqueSerialisateurParametre(nullptr);
+
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteObject(p.get(), TFSComplet::Format());
+    TMemoryStream flux;
+    flux.Charger(static_cast<TMemoryStream*>(w.GetStream())->Donnees());
+    TBinaryFormatter r(TEncoding::UTF8(), true, &flux);
+    const int resolutions = TSerialisateurEssai::Resolutions;
+    Ref<IProxyServiceInvocable> lu = Supports<IProxyServiceInvocable>(r.ReadObject(TFSComplet::Format()));
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(flux.Reste(), 0);
+    EXPECT_EQ(lu->GetIdentifiantService(), ICalculEtendu::IID);
+    auto* copie = dynamic_cast<TProxyGeneriqueServiceInvocable*>(lu.get());
+    EXPECT_EQ(copie->NomService(), u"ICalculEtendu");
+    ASSERT_EQ(copie->NombreMethodes(), 6);
+    const TInfoMethodeServiceInvocable* m = copie->Methode(3);
+    EXPECT_EQ(m->Nom, u"Ajouter");
+    EXPECT_EQ(m->TailleFrame, 16);
+    EXPECT_EQ(m->Desc, nullptr);  // not executable on the receiving side
+    TInfoParametreServiceInvocable* cumul = m->Parametres.GetParametre(u"cumul"_qs);
+    ASSERT_TRUE(cumul);
+    EXPECT_EQ(cumul->Mode, 7);
+    EXPECT_EQ(cumul->Decalage, 8);
+    EXPECT_EQ(cumul->Taille(), 4);
+    // Every description of every method with a serialiser had its references resolved.
+    EXPECT_EQ(TSerialisateurEssai::Resolutions - resolutions, 5 + 1 + 3);
+
+    // Dotted names go through the serialiser's sub-parameters, in any case.
+    TInfoParametreServiceInvocable* point = copie->Methode(5)->Parametres.GetParametre(u"point"_qs);
+    EXPECT_EQ(copie->Methode(5)->Parametres.GetParametre(u"POINT.Champ"_qs),
+              &dynamic_cast<TSerialisateurEssai*>(point->Serialisateur.get())->Champ);
+    EXPECT_EQ(copie->Methode(5)->Parametres.GetParametre(u"Autre.Champ"_qs), nullptr);
+
+    // A received proxy runs nothing here.
+    QByteArray reponse;
+    EXPECT_THROW(lu->Invoquer(3, nullptr, {}, reponse), EResultat);
+}
+
+TEST(DescriptionsParametres, ListCountBeyondTheStreamIsAReadErrorNotAnAllocation) {
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteLongInt(100000000);
+    TMemoryStream flux;
+    flux.Charger(static_cast<TMemoryStream*>(w.GetStream())->Donnees());
+    TBinaryFormatter r(TEncoding::UTF8(), true, &flux);
+    TListeInfoParametresServiceInvocable liste;
+    EXPECT_THROW(liste.Deserialiser(&r, TFSComplet::Format()), EReadError);
+    EXPECT_EQ(liste.NombreParametres(), 0);
+}
+
+TEST(DescriptionsParametres, SameFullNameTwiceIsRefused) {
+    TListeInfoParametresServiceInvocable liste;
+    liste.SetNombreParametres(2);
+    liste.GetIemeParametre(0)->NomComplet = u"A"_qs;
+    liste.GetIemeParametre(1)->NomComplet = u"A"_qs;
+    TInfosParametresParNomComplet d;
+    EXPECT_THROW(liste.Enregistrer(d), EListError);
+    liste.SetNombreParametres(1);
+    EXPECT_EQ(liste.NombreParametres(), 1);
+}
+
+TEST(DescriptionsParametres, TraceNamesTheModeOnlyWhenItIsNotByValue) {
+    struct Cas {
+        uint8_t mode;
+        const char* attendu;  // nullptr: no "Mode" block
+    };
+    for (Cas c :
+         {Cas{1, nullptr}, Cas{3, nullptr}, Cas{2, "OUT"}, Cas{6, "OUT"}, Cas{7, "VAR"}, Cas{5, "CONST"}}) {
+        TInfoParametreServiceInvocable d;
+        d.Nom = u"P"_qs;
+        d.Mode = c.mode;
+        TBinaryFormatter trace(TEncoding::UTF8(), true);
+        TFSTraceInfoInvocation::Format()->Serialiser(static_cast<IFSComplet*>(&d), &trace);
+        TBinaryFormatter attendu(TEncoding::UTF8(), true);
+        for (const char* s : {"Classe", "TInfoParametreServiceInvocable", "Nom", "P"})
+            attendu.WriteString(QString::fromLatin1(s));
+        if (c.attendu) {
+            attendu.WriteString(u"Mode"_qs);
+            attendu.WriteString(QString::fromLatin1(c.attendu));
+        }
+        attendu.WriteString(u"Serialisateur"_qs);
+        EXPECT_EQ(static_cast<TMemoryStream*>(trace.GetStream())->Donnees(),
+                  static_cast<TMemoryStream*>(attendu.GetStream())->Donnees())
+            << int(c.mode);
+    }
+}

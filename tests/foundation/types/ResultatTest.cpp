@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "foundation/types/BinaryFormatter.h"
+#include "foundation/types/Resultat.h"
+
+using namespace orv;
+
+namespace {
+
+QByteArray Contenu(TCustomFormatter& f) {
+    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
+}
+
+struct Lecteur {
+    TMemoryStream flux;
+    TBinaryFormatter f;
+    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
+};
+
+QStringList Messages(const TypeTableauResultats& tableau) {
+    QStringList l;
+    for (const Ref<IResultat>& r : tableau) l << r->GetMessage();
+    return l;
+}
+
+// Writes `e` as the dispatcher does, reads it back and raises it.
+void Transporter(const std::exception& e) {
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    EcrireException(&w, e);
+    Lecteur l(Contenu(w));
+    std::unique_ptr<Exception> lu = LireException(&l.f);
+    EXPECT_EQ(l.flux.Reste(), 0);
+    lu->Raise();
+}
+
+}  // namespace
+
+TEST(Resultat, FlattensDepthFirstEachNodeBeforeItsDescendants) {
+    Ref<IResultat> racine = NouveauResultat<TResultat>();
+    EXPECT_TRUE(racine->GetTousLesResultats().empty());
+    Ref<IResultat> a = NouveauResultat<TErreur>(u"A"), b = NouveauResultat<TErreur>(u"B");
+    racine->AjouterResultat(a.get());
+    NouveauResultat<TErreur>(u"A1")->AjouterDansResultat(a.get());
+    a->AjouterResultat(NouveauResultat<TErreur>(u"A2").get());
+    b->AjouterDansResultat(racine.get());
+    racine->AjouterResultat(nullptr);
+    racine->AjouterDansResultat(nullptr);
+    EXPECT_EQ(Messages(racine->GetTousLesResultats()), QStringList({"A", "A1", "A2", "B"}));
+    EXPECT_EQ(Messages(racine->GetResultats()), QStringList({"A", "B"}));
+    EXPECT_EQ(racine->NombreResultats(), 2);
+}
+
+TEST(Resultat, KindsSayWhetherTheyAreErrorsOrCancellations) {
+    Ref<IResultat> r = NouveauResultat<TResultat>(), e = NouveauResultat<TErreur>(u"x"),
+                   a = NouveauResultat<TErreurAnnulation>(u"y");
+    EXPECT_FALSE(r->EstErreur());
+    EXPECT_TRUE(e->EstErreur() && !e->EstAnnulation());
+    EXPECT_TRUE(a->EstErreur() && a->EstAnnulation());
+    EXPECT_TRUE(r->GetMessage().isEmpty());
+    EXPECT_FALSE(Supports<IErreur>(r));
+    EXPECT_TRUE(Supports<IErreur>(a));
+}
+
+TEST(Resultat, MotherErrorIsMadeByTheFirstErrorOnly) {
+    Ref<IErreur> mere;
+    Ref<IErreur> e1 = Supports<IErreur>(NouveauResultat<TErreur>(u"un"));
+    Ref<IErreur> e2 = Supports<IErreur>(NouveauResultat<TErreur>(u"deux"));
+    e1->AjouterAErreurMere(mere, u"Titre"_qs);
+    ASSERT_TRUE(mere);
+    Ref<IErreur> premiere = mere;
+    e2->AjouterAErreurMere(mere, u"Autre titre"_qs);
+    EXPECT_EQ(mere, premiere);
+    EXPECT_EQ(mere->GetMessage(), u"Titre");
+    EXPECT_EQ(Messages(mere->GetResultats()), QStringList({"un", "deux"}));
+}
+
+TEST(Resultat, RaisingGivesTheResultExceptionOrItsCancellationVariant) {
+    Ref<IResultat> e = NouveauResultat<TErreur>(u"Refusé");
+    try {
+        e->Lever();
+    } catch (const EResultatAnnulation&) {
+        ADD_FAILURE() << "an error is not a cancellation";
+    } catch (const EResultat& x) {
+        EXPECT_EQ(x.Message(), u"Refusé");
+        EXPECT_EQ(x.GetResultat(), e);
+    }
+    Ref<IResultat> a = NouveauResultat<TErreurAnnulation>(u"Annulé");
+    EXPECT_THROW(a->Lever(), EResultatAnnulation);
+}
+
+TEST(Resultat, TreeTravelsWithItsClassesAndMessages) {
+    Ref<IResultat> racine = NouveauResultat<TResultat>();
+    Ref<IResultat> e = NouveauResultat<TErreur>(u"Suppression refusée");
+    e->AjouterResultat(NouveauResultat<TErreurAnnulation>(u"Abandon").get());
+    racine->AjouterResultat(e.get());
+    racine->AjouterResultat(NouveauResultat<TResultat>().get());
+
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteObject(racine.get(), TFSComplet::Format());
+    EXPECT_TRUE(Contenu(w).startsWith(QByteArray::fromHex("09000000") + "TRESULTAT" +
+                                      QByteArray::fromHex("02000000")));
+    Lecteur l(Contenu(w));
+    Ref<IResultat> lu = Supports<IResultat>(l.f.ReadObject(TFSComplet::Format()));
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(l.flux.Reste(), 0);
+    TypeTableauResultats tous = lu->GetTousLesResultats();
+    ASSERT_EQ(tous.size(), 3u);
+    EXPECT_EQ(Messages(tous), QStringList({"Suppression refusée", "Abandon", ""}));
+    EXPECT_TRUE(tous[0]->EstErreur() && !tous[0]->EstAnnulation());
+    EXPECT_TRUE(tous[1]->EstAnnulation());
+    EXPECT_FALSE(tous[2]->EstErreur());
+}
+
+TEST(Resultat, NegativeCountReadsNoSubResultAndOnlyTheCount) {
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteString(u"TRESULTAT"_qs);
+    w.WriteLongInt(-1);
+    w.WriteLongInt(12345);  // what follows is left alone
+    Lecteur l(Contenu(w));
+    Ref<IResultat> lu = Supports<IResultat>(l.f.ReadObject(TFSComplet::Format()));
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(lu->NombreResultats(), 0);
+    EXPECT_EQ(l.flux.Reste(), 4);
+}
+
+TEST(Resultat, HostileNestingIsAReadErrorNotAStackOverflow) {
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    for (int i = 0; i < 5000; ++i) {
+        w.WriteString(u"TRESULTAT"_qs);
+        w.WriteLongInt(1);
+    }
+    w.WriteString(u"NIL"_qs);
+    Lecteur l(Contenu(w));
+    EXPECT_THROW(l.f.ReadObject(TFSComplet::Format()), EReadError);
+
+    // A legitimate depth still reads.
+    Ref<IResultat> racine = NouveauResultat<TResultat>(), feuille = racine;
+    for (int i = 0; i < 100; ++i) {
+        Ref<IResultat> enfant = NouveauResultat<TErreur>(QString::number(i));
+        feuille->AjouterResultat(enfant.get());
+        feuille = enfant;
+    }
+    TBinaryFormatter w2(TEncoding::UTF8(), true);
+    w2.WriteObject(racine.get(), TFSComplet::Format());
+    Lecteur l2(Contenu(w2));
+    Ref<IResultat> lu = Supports<IResultat>(l2.f.ReadObject(TFSComplet::Format()));
+    EXPECT_EQ(lu->GetTousLesResultats().size(), 100u);
+}
+
+TEST(EResultat, NilResultGivesAnEmptyMessageAndTravelsAsSuch) {
+    EResultat e{Ref<IResultat>()};
+    EXPECT_TRUE(e.Message().isEmpty());
+    EXPECT_FALSE(e.GetResultat());
+    try {
+        Transporter(e);
+    } catch (const EResultat& lu) {
+        EXPECT_EQ(std::string(lu.ClassName()), "EResultat");
+        EXPECT_TRUE(lu.Message().isEmpty());
+        EXPECT_FALSE(lu.GetResultat());
+    }
+}
+
+TEST(EResultat, MessageReadBackIsTheResultsEvenWhenAnotherTravelled) {
+    EResultat e(NouveauResultat<TErreur>(u"X"));
+    e.SetMessage(u"autre"_qs);
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    EcrireException(&w, e);
+    // Class name, the message that travelled, then the result as an object.
+    TBinaryFormatter attendu(TEncoding::UTF8(), true);
+    attendu.WriteString(u"ERESULTAT"_qs);
+    attendu.WriteString(u"autre"_qs);
+    attendu.WriteString(u"TERREUR"_qs);
+    attendu.WriteLongInt(0);
+    attendu.WriteString(u"X"_qs);
+    EXPECT_EQ(Contenu(w), Contenu(attendu));
+
+    Lecteur l(Contenu(w));
+    std::unique_ptr<Exception> lu = LireException(&l.f);
+    EXPECT_EQ(lu->Message(), u"X");
+    auto* r = dynamic_cast<EResultat*>(lu.get());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->GetResultat()->GetMessage(), u"X");
+}
+
+TEST(EResultat, ObjectThatIsNotAResultKeepsTheMessageThatTravelled) {
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteString(u"ERESULTAT"_qs);
+    w.WriteString(u"transmis"_qs);
+    w.WriteString(u"NIL"_qs);
+    Lecteur l(Contenu(w));
+    std::unique_ptr<Exception> lu = LireException(&l.f);
+    EXPECT_EQ(lu->Message(), u"transmis");
+    EXPECT_FALSE(dynamic_cast<EResultat&>(*lu).GetResultat());
+}
+
+TEST(EResultat, ParentWrapsTheCarriedResultAndGivesItsMessage) {
+    Ref<IResultat> cause = NouveauResultat<TErreur>(u"cause");
+    EResultat e(cause);
+    Ref<IResultat> parent = NouveauResultat<TErreur>(u"Suppression impossible");
+    e.AjouterResultatParent(parent);
+    EXPECT_EQ(e.Message(), u"Suppression impossible");
+    EXPECT_EQ(e.GetResultat(), parent);
+    EXPECT_EQ(Messages(parent->GetResultats()), QStringList({"cause"}));
+    Ref<IExceptionAvecResultat> avec = Supports<IExceptionAvecResultat>(static_cast<IFSComplet*>(&e));
+    ASSERT_TRUE(avec);
+    EXPECT_EQ(avec->GetResultat(), parent);
+}
+
+TEST(ExceptionSerialisable, TravelsAndIsRaisedAgainWithItsClass) {
+    EXPECT_THROW(Transporter(EExceptionFichierManquant(u"absent"_qs)), EExceptionFichierManquant);
+    EXPECT_THROW(Transporter(EExceptionEcritureFichierPhysique(NouveauResultat<TErreur>(u"disque"))),
+                 EExceptionEcritureFichierPhysique);
+    try {
+        Transporter(EExceptionAbandonLecture(TypeCauseAbandonLecture::VersionUlterieure,
+                                             NouveauResultat<TErreur>(u"trop récente")));
+    } catch (const EExceptionAbandonLecture& e) {
+        EXPECT_EQ(e.Message(), u"trop récente");
+        EXPECT_EQ(e.Cause(), TypeCauseAbandonLecture::PasDErreur);  // the cause does not travel
+    }
+    try {
+        Transporter(EResultatAnnulation(NouveauResultat<TErreurAnnulation>(u"stop")));
+    } catch (const EResultatAnnulation& e) {
+        EXPECT_TRUE(e.GetResultat()->EstAnnulation());
+    }
+}
+
+TEST(ExceptionSerialisable, OtherExceptionsTravelAsTheBaseWithTheirMessage) {
+    struct Cas {
+        const char* nom;
+        std::function<void()> lever;
+        QString message;
+    };
+    const Cas cas[] = {
+        {"orv", [] { throw EConvertError(u"'x' n'est pas une valeur entière correcte"_qs); },
+         u"'x' n'est pas une valeur entière correcte"_qs},
+        {"std", [] { throw std::runtime_error("panne"); }, u"panne"_qs},
+    };
+    for (const Cas& c : cas) {
+        try {
+            try {
+                c.lever();
+            } catch (const std::exception& e) {
+                Transporter(e);
+            }
+        } catch (const Exception& lu) {
+            EXPECT_EQ(std::string(lu.ClassName()), "EExceptionSerialisable") << c.nom;
+            EXPECT_EQ(lu.Message(), c.message) << c.nom;
+        }
+    }
+}
+
+TEST(ExceptionSerialisable, NamesOutsideTheSerialisableOnesComeBackByKindOrAsPlainException) {
+    struct Cas {
+        QString nom;
+        const char* classe;
+    };
+    for (const Cas& c :
+         {Cas{u"EConvertError"_qs, "EConvertError"}, Cas{u"EINCONNUEAILLEURS"_qs, "Exception"}}) {
+        TBinaryFormatter w(TEncoding::UTF8(), true);
+        w.WriteString(c.nom);
+        w.WriteString(u"texte"_qs);
+        Lecteur l(Contenu(w));
+        std::unique_ptr<Exception> lu = LireException(&l.f);
+        ASSERT_TRUE(lu);
+        EXPECT_EQ(std::string(lu->ClassName()), c.classe);
+        EXPECT_EQ(lu->Message(), u"texte");
+    }
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteString(u"NIL"_qs);
+    Lecteur l(Contenu(w));
+    EXPECT_EQ(LireException(&l.f), nullptr);
+}
+
+TEST(ExceptionSerialisable, StaysOutsideReferenceCountingAndMarksServerStops) {
+    EExceptionArretServeurNecessaire arret(u"fin"_qs);
+    IInterface* i = static_cast<IFSComplet*>(&arret);
+    EXPECT_EQ(i->addRef(), 1);
+    EXPECT_EQ(i->release(), 1);
+    EXPECT_TRUE(Supports<IArretServeurNecessaire>(i));
+    EExceptionNet net(u"x"_qs);
+    EXPECT_FALSE(Supports<IArretServeurNecessaire>(static_cast<IFSComplet*>(&net)));
+    EXPECT_THROW(Transporter(arret), EExceptionArretServeurNecessaire);
+}
+
+TEST(CustomComparable, PlainObjectsCompareByAddressReversedInModeOne) {
+    TObjetInterfacable objets[2]{TObjetInterfacable(false), TObjetInterfacable(false)};
+    EXPECT_EQ(TCustomComparable::Comparer(&objets[0], &objets[1], 0), -1);
+    EXPECT_EQ(TCustomComparable::Comparer(&objets[0], &objets[1], 1), 1);
+    EXPECT_EQ(TCustomComparable::Comparer(&objets[0], &objets[0], 0), 0);
+
+    struct TToujoursAvant : TCustomComparable {
+        TToujoursAvant() : TCustomComparable(false) {}
+        TypeResultatComparaison ComparerAvec(TObjetInterfacable*, int32_t) override { return -1; }
+    } c;
+    EXPECT_EQ(TCustomComparable::Comparer(&c, &objets[0], 0), -1);
+    EXPECT_EQ(TCustomComparable::Comparer(&objets[0], &c, 0), 1);  // the second's answer, negated
+}

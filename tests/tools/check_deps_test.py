@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""The layering check fails on a planted forbidden include and on a forbidden link, and
+passes on the tree as it stands. Works on a temporary copy; the tree is never touched."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+root = os.path.abspath(sys.argv[1])
+script = os.path.join(root, 'scripts', 'check-deps.py')
+
+
+def run(tree, *extra):
+    return subprocess.run([sys.executable, script, '--root', tree, *extra],
+                          capture_output=True, text=True)
+
+
+def expect(cond, what):
+    if not cond:
+        print('FAILED:', what)
+        sys.exit(1)
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    tree = os.path.join(tmp, 'tree')
+    shutil.copytree(os.path.join(root, 'src'), os.path.join(tree, 'src'))
+    r = run(tree)
+    expect(r.returncode == 0, 'the tree as it stands passes: ' + r.stderr)
+
+    # A runtime file reaching up into the record tables.
+    planted = os.path.join(tree, 'src', 'foundation', 'runtime', 'Format.cpp')
+    with open(planted, 'a') as f:
+        f.write('\n#include "xi/Xi.h"\n')
+    r = run(tree)
+    expect(r.returncode == 1, 'a forbidden include fails the check')
+    expect('Format.cpp' in r.stderr and 'orv_xi' in r.stderr, 'the message names the file and the library: ' + r.stderr)
+
+    # Links: a library of ours linking upwards, and the foundation linking Qt GUI.
+    shutil.rmtree(os.path.join(tree, 'src'))
+    shutil.copytree(os.path.join(root, 'src'), os.path.join(tree, 'src'))
+    dot = os.path.join(tmp, 'deps.dot')
+    with open(dot, 'w') as f:
+        f.write('digraph "x" {\n'
+                '    "node1" [ label = "orv_foundation_runtime", shape = octagon ];\n'
+                '    "node2" [ label = "orv_xi", shape = octagon ];\n'
+                '    "node3" [ label = "orv_foundation_types", shape = octagon ];\n'
+                '    "node4" [ label = "Qt6::Gui", shape = octagon ];\n'
+                '    "node5" [ label = "orv_ui_activity", shape = octagon ];\n'
+                '    "node5" -> "node4"\n'
+                '    "node2" -> "node1"\n'
+                '}\n')
+    r = run(tree, '--graph', dot)
+    expect(r.returncode == 0, 'allowed links pass: ' + r.stderr)
+    with open(dot, 'a') as f:
+        f.write('    "node1" -> "node2"\n    "node3" -> "node4"\n')
+    r = run(tree, '--graph', dot)
+    expect(r.returncode == 1, 'forbidden links fail the check')
+    expect('orv_foundation_runtime links orv_xi' in r.stderr, r.stderr)
+    expect('orv_foundation_types links Qt6::Gui' in r.stderr, r.stderr)
+print('ok')
