@@ -5,7 +5,10 @@
 
 #include "foundation/types/BinaryFormatter.h"
 
+#include "LectureFormatter.h"
+
 using namespace orv;
+using namespace orv::essai;
 using namespace orv::literals;
 
 namespace orv {
@@ -17,20 +20,6 @@ ORV_ENUMERATION(TDixValeurs, "dv0", "dv1", "dv2", "dv3", "dv4", "dv5", "dv6", "d
 }  // namespace orv
 
 namespace {
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-// A reader over the given bytes.
-template <class F = TBinaryFormatter>
-struct Lecteur {
-    TMemoryStream flux;
-    F f;
-    explicit Lecteur(const QByteArray& octets, bool raise = true) : f(TEncoding::UTF8(), raise, &flux) {
-        flux.Charger(octets);
-    }
-};
 
 struct Vecteur {
     const char* nom;

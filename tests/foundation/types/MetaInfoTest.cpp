@@ -6,7 +6,10 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/MetaInfo.h"
 
+#include "LectureFormatter.h"
+
 using namespace orv;
+using namespace orv::essai;
 using namespace orv::literals;
 
 namespace {
@@ -79,15 +82,6 @@ private:
     int* m_fins;
 };
 
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
-};
 
 }  // namespace
 

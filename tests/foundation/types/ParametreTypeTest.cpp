@@ -5,7 +5,10 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/ParametreType.h"
 
+#include "LectureFormatter.h"
+
 using namespace orv;
+using namespace orv::essai;
 using namespace orv::literals;
 
 namespace {
@@ -53,15 +56,6 @@ public:
     using TParamEssaiLien::TParamEssaiLien;
 };
 
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
-};
 
 Ref<IMetaInfoClasse> Declarer(const TClasse& c) {
     return static_cast<const TClasseParametre&>(c).DeclarerMetaInfoClasse();

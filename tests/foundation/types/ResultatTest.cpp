@@ -5,19 +5,12 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/Resultat.h"
 
+#include "LectureFormatter.h"
+
 using namespace orv;
+using namespace orv::essai;
 
 namespace {
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
-};
 
 QStringList Messages(const TypeTableauResultats& tableau) {
     QStringList l;

@@ -5,20 +5,13 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/ValeursTypees.h"
 
+#include "LectureFormatter.h"
+
 using namespace orv;
+using namespace orv::essai;
 using namespace orv::literals;
 
 namespace {
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
-};
 
 constexpr double cNaN = std::numeric_limits<double>::quiet_NaN();
 
