@@ -18,8 +18,10 @@ public:
     enum class Operation { Ecriture, Synchronisation, Renommage };
     static constexpr int cNombreOperations = 3;
 
-    // Fails the `rang`-th operation of kind `operation` (counted from 1; 0 fails none).
-    SystemeFichiersDefaillant(Operation operation, int rang) : FOperation(operation), FRang(rang) {}
+    // Fails the `rang`-th operation of kind `operation` (counted from 1; 0 fails none)
+    // with the error `code` (0: ENOSPC for a write, EIO otherwise).
+    SystemeFichiersDefaillant(Operation operation, int rang, int code = 0)
+        : FOperation(operation), FRang(rang), FCode(code) {}
 
     // How many operations of that kind were asked so far (the failed one included).
     int Nombre(Operation operation) const { return FNombres[int(operation)]; }
@@ -28,22 +30,22 @@ public:
     int64_t Ecrire(int fd, const void* tampon, int64_t n) override {
         if (!Echouer(Operation::Ecriture)) return SystemeFichiers::Ecrire(fd, tampon, n);
         const int64_t ecrit = SystemeFichiers::Ecrire(fd, tampon, n / 2);
-        errno = ENOSPC;
+        errno = FCode ? FCode : ENOSPC;
         return ecrit;
     }
     bool Synchroniser(int fd) override {
         if (!Echouer(Operation::Synchronisation)) return SystemeFichiers::Synchroniser(fd);
-        errno = EIO;
+        errno = FCode ? FCode : EIO;
         return false;
     }
     bool SynchroniserDossier(const QString& dossier) override {
         if (!Echouer(Operation::Synchronisation)) return SystemeFichiers::SynchroniserDossier(dossier);
-        errno = EIO;
+        errno = FCode ? FCode : EIO;
         return false;
     }
     bool Renommer(const QString& source, const QString& destination, int& erreur) override {
         if (!Echouer(Operation::Renommage)) return SystemeFichiers::Renommer(source, destination, erreur);
-        erreur = errno = EIO;
+        erreur = errno = FCode ? FCode : EIO;
         return false;
     }
 
@@ -56,6 +58,7 @@ private:
 
     Operation FOperation;
     int FRang;
+    int FCode;
     int FNombres[cNombreOperations] = {};
     bool FEchoue = false;
 };
