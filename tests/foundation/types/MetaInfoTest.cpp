@@ -5,9 +5,12 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/MetaInfo.h"
+#include "support/Flux.h"
 
 using namespace orv;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
 
@@ -77,16 +80,6 @@ public:
 
 private:
     int* m_fins;
-};
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
 };
 
 }  // namespace
