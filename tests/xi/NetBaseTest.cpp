@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/FabriqueGuid.h"
 #include "foundation/runtime/InformationApplication.h"
@@ -95,6 +96,38 @@ public:
         FJournal << QStringLiteral("succes %1").arg(AMode);
     }
     QStringList FJournal;
+};
+
+// Journals that keep each event as "ident|priority|description|detail|level".
+class TJournauxEssai : public TObjetInterfacable, public IJournauxEvenements {
+    ORV_INTERFACES(TObjetInterfacable, IJournauxEvenements)
+public:
+    TJournauxEssai() : TObjetInterfacable(true) {}
+    void CreerJournauxStandards() override {}
+    void AjouterEvenement(const QString& AIdent, const QString& APriorite, const QString& ADescription,
+                          const QString& ADetail, Cardinal ANiveau) override {
+        FEvenements << QStringList{AIdent, APriorite, ADescription, ADetail, QString::number(ANiveau)}.join(
+            u'|');
+    }
+    void AjouterCategorie(const QString&, const QString&, const QString&, bool, Cardinal, Cardinal) override {
+    }
+    void ModifierNiveauActivation(const QString&, Cardinal) override {}
+    void SetJournalActif(TypeGenreJournalEvenement, bool) override {}
+    Ref<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
+    QString GetNomFichierJournal(TypeGenreJournalEvenement) override { return {}; }
+    TStream* GetFluxJournal(TypeGenreJournalEvenement) override { return nullptr; }
+    void AfficherJournal(TypeGenreJournalEvenement) override {}
+    QStringList FEvenements;
+};
+
+// A network datum that reads and writes nothing.
+class TDonneeVide : public TCustomNetDonnee {
+public:
+    using TCustomNetDonnee::TCustomNetDonnee;
+    void LireEntete(IFormatter*, Ref<IResultat>&) override {}
+    void LireDonnees(IFormatter*, Ref<IResultat>&) override {}
+    void EcrireEntete(IFormatter*, Ref<IResultat>&) override {}
+    void EcrireDonnees(IFormatter*, Ref<IResultat>&) override {}
 };
 
 class TSqueletteEssai : public TObjetInterfacable, public virtual IGestionSqueletteNetBase {
@@ -369,7 +402,22 @@ TEST_F(NetBaseTest, AProcessingStepOpensOnceAndTheNetworkNotifierCollectsDuringI
     EXPECT_TRUE(FNetBase->CommencerTraitement());
 }
 
+TEST_F(NetBaseTest, BothVersionsEmptyChangeNothing) {
+    auto* donnee = Creer<TDonneeVide>(FNetBase.get(), u"Essai"_qs);
+    FNetBase->AjouterNetDonnee(donnee);
+    FNetBase->SetVersion(TypeVersion(), false);
+    EXPECT_EQ(FNetBase->NombreNetDonnees(), 1);
+    EXPECT_EQ(FNetBase->GetNetDonneeParNom(u"Essai"_qs), donnee);
+    EXPECT_FALSE(FNetBase->ConversionEnCours());
+}
+
 TEST_F(NetBaseTest, AFailedFlushUnloadsTheBaseAndAsksTheServerToStop) {
+    auto journaux = Ref<TJournauxEssai>(Creer<TJournauxEssai>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    struct Retrait {
+        ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
+    } retrait;
     ASSERT_TRUE(FNetBase->ChangerChemin(Chemin(u"a.base"_qs), false));
     FNetBase->ActiverOption(onb_Chargee);
     dynamic_cast<TFichierRefusant*>(FNetBase->Fichier())->FEchecFlush = true;
@@ -383,6 +431,8 @@ TEST_F(NetBaseTest, AFailedFlushUnloadsTheBaseAndAsksTheServerToStop) {
     EXPECT_FALSE(FNetBase->EstChargee());
     EXPECT_TRUE(FNetBase->GetChemin().isEmpty());
     EXPECT_TRUE(FNetBase->CommencerTraitement());
+    EXPECT_EQ(journaux->FEvenements, QStringList{u"Base|Anomalie|Erreur écriture fichier : fermeture base|"
+                                                 u"Flush en erreur : disque retiré|1"_qs});
 }
 
 TEST_F(NetBaseTest, UnloadingFiresItsEventsInOrder) {

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/runtime/Chemins.h"
@@ -459,6 +460,7 @@ void TOptionsWrapper::DeleteFile() const {
 
 void TOptionsWrapperEnregistrement::LierEnregistrement(void* AGlobale, void* ADefauts,
                                                        const TAttributsOptions& AAttributs) {
+    ORV_REQUIRE(AGlobale != nullptr && ADefauts != nullptr);
     FAddrGlobale = static_cast<char*>(AGlobale);
     FDefauts = static_cast<char*>(ADefauts);
     FOpts.clear();
