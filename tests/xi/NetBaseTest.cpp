@@ -7,7 +7,10 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/FabriqueGuid.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "platform/Fichiers.h"
 #include "xi/NetBase.h"
+
+#include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
 
@@ -448,6 +451,57 @@ TEST_F(NetBaseTest, AFailedWriteIsAnErrorAndTheSessionStaysModified) {
     EXPECT_EQ(erreur->GetResultats()[0]->GetMessage(), u"disque plein"_qs);
     EXPECT_TRUE(FNetBase->EstBaseModifiee());
     EXPECT_FALSE(FNetBase->Option(onb_Ecriture));
+}
+
+// Each write, flush and rename of a save fails in turn: the failure is reported, the
+// former file stays byte for byte with nothing left beside it, and the base keeps it
+// open; the save that gets through replaces it.
+TEST_F(NetBaseTest, EachFailingWriteFlushOrRenameOfASaveLeavesTheFormerFileWhole) {
+    using Operation = test::SystemeFichiersDefaillant::Operation;
+    const QString chemin = Chemin(u"d.base"_qs);
+    EcrireFichier(chemin, TypeVersion{7, 0});
+    ASSERT_TRUE(FNetBase->ChangerChemin(chemin, false));
+    FNetBase->OuvrirFichierBase(TModeOuvertureFichierDynArray{GOF_LectureEcritureExclusive});
+    FNetBase->SetVersion(TypeVersion{7, 2, 0}, true);
+    const auto octets = [&] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto fichiers = [&] { return QDir(FDossier.path()).entryList(QDir::Files | QDir::Hidden); };
+
+    for (const Operation operation : {Operation::Ecriture, Operation::Synchronisation, Operation::Renommage}) {
+        FNetBase->RenouvelerIdentifiant();  // so that every save changes the file
+        const QByteArray ancien = octets();
+        ASSERT_FALSE(ancien.isEmpty());
+        for (int rang = 1;; ++rang) {
+            SCOPED_TRACE(testing::Message() << "operation " << int(operation) << ", rang " << rang);
+            ASSERT_LE(rang, 10);
+            test::SystemeFichiersDefaillant systeme(operation, rang);
+            Ref<IErreur> erreur;
+            {
+                platform::SystemeFichiersRemplace remplace(systeme);
+                FNetBase->EcrireBase(nullptr, erreur);
+            }
+            EXPECT_EQ(fichiers(), QStringList{u"d.base"_qs});
+            EXPECT_TRUE(FNetBase->FichierOuvert());
+            if (!erreur) {
+                // Only after every earlier one failed; a folder that cannot be synced
+                // once the new file is in place does not undo the save.
+                EXPECT_GT(rang, 1);
+                EXPECT_NE(octets(), ancien);
+                int32_t code = -9;
+                TypeVersion version;
+                uint32_t info = 0;
+                FNetBase->TesterFichierOuvert(code, version, info);
+                EXPECT_EQ(code, 0);
+                EXPECT_EQ(version, (TypeVersion{7, 2, 0}));
+                break;
+            }
+            EXPECT_TRUE(systeme.AEchoue());
+            EXPECT_EQ(erreur->GetMessage(), u"Erreur écriture base"_qs);
+            EXPECT_EQ(octets(), ancien);
+        }
+    }
 }
 
 TEST_F(NetBaseTest, WritingToAStreamLeavesTheFileAlone) {
