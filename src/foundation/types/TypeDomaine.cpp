@@ -100,7 +100,7 @@ Comptes LireComptes(QString motif) {
 QString FormaterJour(long long jour, int J, int D, int M, int Y) {
     const QString s = M == 2 ? QStringLiteral("/") : QStringLiteral(" ");
     QString f = QString(J, u'd') + u' ' + QString(D, u'd') + s + QString(M, u'm') + s + QString(Y, u'y');
-    f = Rogner(f);
+    f = Rogner(f).toString();
     if (f.endsWith(u'/')) f.chop(1);
     return Rogner(FormatDateTime(f, TDateTime(jour)));
 }
@@ -496,7 +496,7 @@ QString TMethodesDomaine::ToStrDatePremiereSemaine(TypeDomaine ADomaine, int AJo
         prefixe = LoadResString(TypeDomaine_RS_DomaineLe);
         motif = motif.mid(2);
     }
-    const Comptes c = LireComptes(Rogner(motif));
+    const Comptes c = LireComptes(Rogner(motif).toString());
     const long long jour =
         std::max(JourDeSemaine(APremiereDate, ADomaine.PremiereSemaine(), AJourDebut), JourEntier(ADateMin));
     return AvecEspace(prefixe) + FormaterJour(jour, c.J, c.D, c.M, c.Y);
@@ -531,13 +531,13 @@ QString TMethodesDomaine::ToStrDate(TypeDomaine ADomaine, int AJourDebut, int AJ
         if (!unJour) milieu = QStringLiteral("-");
         motif = motif.mid(5);
     }
-    Comptes c = LireComptes(Rogner(motif));
+    Comptes c = LireComptes(Rogner(motif).toString());
 
     const long long debut =
         std::max(JourDeSemaine(APremiereDate, ADomaine.PremiereSemaine(), AJourDebut), JourEntier(ADateMin));
     const long long fin =
         std::min(JourDeSemaine(APremiereDate, ADomaine.DerniereSemaine(), AJourFin), JourEntier(ADateMax));
-    if (unJour) return Rogner(AvecEspace(prefixe) + FormaterJour(debut, c.J, c.D, c.M, c.Y));
+    if (unJour) return Rogner(AvecEspace(prefixe) + FormaterJour(debut, c.J, c.D, c.M, c.Y)).toString();
 
     int anneeD, moisD, jourD, anneeF, moisF, jourF;
     DecodeDate(TDateTime(debut), anneeD, moisD, jourD);
@@ -554,7 +554,7 @@ QString TMethodesDomaine::ToStrDate(TypeDomaine ADomaine, int AJourDebut, int AJ
     const QString texteDebut = FormaterJour(debut, c.J, c.D, mDebut, yDebut);
     // Without a middle word the two dates still need a space between them.
     const QString entre = milieu.isEmpty() ? QStringLiteral(" ") : u' ' + milieu + u' ';
-    return Rogner(AvecEspace(prefixe) + texteDebut + entre + texteFin);
+    return Rogner(AvecEspace(prefixe) + texteDebut + entre + texteFin).toString();
 }
 
 QString TMethodesDomaine::ToStrDates(TypeDomaine ADomaine, int AJourDebut, int AJourFin,
