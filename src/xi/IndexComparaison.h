@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
 #include "xi/CollectionTransactionnelle.h"
@@ -358,6 +359,7 @@ protected:
         egal = false;
         const uint32_t* items = FListeTriee.begin();
         int32_t lo = debut, hi = FListeTriee.Count();
+        ORV_REQUIRE(0 <= lo && lo <= hi);
         // Keys arriving in ascending order go at the end: one comparison.
         if (lo < hi && FCmp(Rec(items[hi - 1]), cle, nbChamps) < 0) return hi;
         bool dernierEgal = false;

@@ -1,5 +1,6 @@
 #include "xi/Xi.h"
 
+#include "foundation/runtime/Assertions.h"
 #include "xi/Hook.h"
 
 namespace orv {
@@ -320,6 +321,7 @@ void TXi::ValiderTransaction() {
         --FTransactionsEnAttente;
         return;
     }
+    ORV_REQUIRE(FTransaction != nullptr);
     TInfosTransaction* l = FTransaction;
     if (l->Etat->FTransactionsEnAttente > 0) {
         // One of the levels folded into the materialised one: its changes stay there.
@@ -361,6 +363,7 @@ void TXi::AnnulerTransaction() {
         --FTransactionsEnAttente;
         return;
     }
+    ORV_REQUIRE(FTransaction != nullptr);
     TInfosTransaction* l = FTransaction;
     for (const auto& b : l->Backups) {
         CopierContenu(ContenuArticle(b.Copie), ContenuArticle(b.Article));

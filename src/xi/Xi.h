@@ -134,6 +134,7 @@ public:
 
     // Transactions. Callers pair every DebuterTransaction with exactly one
     // ValiderTransaction or AnnulerTransaction, innermost first.
+    // Requires (Valider, Annuler): EstEnTransaction().
     virtual TXi* DebuterTransaction() {
         ++FTransactionsEnAttente;
         return this;

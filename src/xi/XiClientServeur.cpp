@@ -277,8 +277,10 @@ TReferencementParGenre::TReferencementParGenre(TXiClientServeur_* owner, const T
     : TImplReferencement(owner, champ, nullAutorise, parIdent),
       FMaxValGenre(int32_t(tables.size())),
       FChampGenre(champGenre),
-      FTypeInfoChampGenre(champGenre->FTypeInfo),
+      FTypeInfoChampGenre(champGenre ? champGenre->FTypeInfo : nullptr),
       FTables(std::move(tables)) {
+    ORV_REQUIRE(champGenre != nullptr && champGenre->FTypeKind == TTypeKind::tkEnumeration &&
+                champGenre->FSize == 1);
     PreparerIndexRecherche({champGenre, champ});
 }
 

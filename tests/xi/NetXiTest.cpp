@@ -4,10 +4,12 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/runtime/OptionsLibrairies.h"
+#include "support/InfosNetBaseFactice.h"
 #include "xi/BaseXi.h"
 #include "xi/NetXi.h"
 
 using namespace orv;
+using orv::test::TInfosNetBaseFactice;
 
 namespace {
 
@@ -96,21 +98,6 @@ public:
     void EnregistrerCommandeModification(int32_t AOperation, uint32_t ANumero) override {
         Journal << u"commande %1 %2"_qs.arg(AOperation).arg(ANumero);
     }
-};
-
-// A persisted base's answers.
-class TNetBaseEssai : public TObjetInterfacable, public virtual IInfosNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IInfosNetBase)
-public:
-    TNetBaseEssai() : TObjetInterfacable(false) {}
-    TypeVersion GetVersionOrigine() override { return {}; }
-    TypeVersion GetVersionBase() override { return {}; }
-    TypeVersion GetVersionEcriture() override { return {}; }
-    TypeOptionsNetBase GetOptions() override { return Options; }
-    uintptr_t GetNumero() override { return 0; }
-    bool EstEnLectureDeFlux() override { return LectureDeFlux; }
-    TypeOptionsNetBase Options = 0;
-    bool LectureDeFlux = false;
 };
 
 struct TGestionnaireEspion : TGestionnaireArticlesInitiaux {
@@ -350,7 +337,7 @@ TEST_F(NetXiTest, ADeletionWhoseBeforeHookRaisesStillDeletesThenTheExceptionGoes
 }
 
 TEST_F(NetXiTest, TheDelegateIsLeftAloneForACopyOfABaseAndRemovedAtTheEnd) {
-    TNetBaseEssai copie;
+    TInfosNetBaseFactice copie;
     copie.Options = cOptionNetBaseCopie;
     {
         TNetSalle net(&copie, Base.get(), Salles);
@@ -369,7 +356,7 @@ TEST_F(NetXiTest, AfterReadingTheInitialArticlesRunInTheNetBasesMode) {
     Cible->DeclarerGestionnaireArticlesInitiaux(typeid(TXiSalle), Ref<IGestionnaireArticlesInitiaux>(espion));
     TNetSalle net(nullptr, Base.get(), Salles);
     const QByteArray octets = Ecrire(net);
-    TNetBaseEssai netBase;
+    TInfosNetBaseFactice netBase;
     for (bool flux : {false, true}) {
         netBase.LectureDeFlux = flux;
         TNetSalle lue(&netBase, Cible.get(), Cible->Salles);

@@ -195,14 +195,45 @@ TEST(TransactionXi, RefusedChangeMaterialisesNoLevel) {
     xi.AnnulerTransaction();
 }
 
+namespace {
+// A hook that notes, when its table destroys it, what the table's allocators still hold.
+// The table destroys its hooks after it has rolled its open levels back.
+struct THookTemoin : THookXi {
+    struct Constat {
+        int annulations = 0;
+        uint32_t articles = 0, backups = 0;
+        bool enTransaction = true;
+    };
+    THookTemoin(TXi* xi, Constat* constat) : THookXi(xi), FConstat(constat) {}
+    ~THookTemoin() override {
+        FConstat->articles = FXi->AllocateurArticles().NbElemsAlloues();
+        FConstat->backups = FXi->AllocateurBackups().NbElemsAlloues();
+        FConstat->enTransaction = FXi->Transaction() != nullptr;
+    }
+    std::unique_ptr<TSauvegardeHook> DebuterTransactionHook() override { return nullptr; }
+    void AnnulerTransactionHook(TSauvegardeHook*) override { ++FConstat->annulations; }
+    void ValiderTransactionHook(TSauvegardeHook*) override {}
+    Constat* FConstat;
+};
+}  // namespace
+
 TEST(TransactionXi, DestroyingATableRollsItsLevelsBack) {
+    THookTemoin::Constat constat;
     auto xi = std::make_unique<TXiEssai>();
+    xi->CreerHook<THookTemoin>(&constat);
     xi->Inserer(Rec(1));
     xi->DebuterTransaction();
     xi->Inserer(Rec(2));
     xi->DebuterTransaction();
     xi->Modifier(1, Rec(1, 4));
-    xi.reset();  // must neither leak nor crash (checked under sanitizers)
+    ASSERT_EQ(xi->AllocateurArticles().NbElemsAlloues(), 2u);
+    ASSERT_EQ(xi->AllocateurBackups().NbElemsAlloues(), 1u);
+    xi.reset();
+    // Both levels went back: the created article and the backup copy are given back.
+    EXPECT_EQ(constat.annulations, 2);
+    EXPECT_EQ(constat.articles, 1u);
+    EXPECT_EQ(constat.backups, 0u);
+    EXPECT_FALSE(constat.enTransaction);
 }
 
 // Random changes in random nested levels: every rollback gives back exactly the state

@@ -281,6 +281,35 @@ TEST(Verification, AnAutomaticVerificationGivesWayToWaitingUserInput) {
     EXPECT_NE(manuelle.find("Article numéro 400 :"), std::string::npos);
 }
 
+TEST(Verification, BusinessRulesGiveWayEvery150ArticlesOnlyInAnAutomaticRunWithoutCorrection) {
+    struct Cas {
+        const char* nom;
+        TypeOptionsVerification options;
+        bool entreeEnAttente;
+        int articlesVerifies;
+    } cas[] = {
+        {"automatic, input waiting", {OV_AvecMessage}, true, 149},
+        {"automatic, nothing waiting", {OV_AvecMessage}, false, 400},
+        {"manual, input waiting", {OV_AvecMessage, OV_InvocationManuelle}, true, 400},
+        {"with correction, input waiting", {OV_AvecCorrection}, true, 400},
+    };
+    Base b;
+    for (int i = 0; i < 400; ++i) b.Ville(1);  // all sound: one test per article
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TVerificateurVilles verif(nullptr, &b.villes);
+        auto population = std::make_unique<TVerifPopulation>();
+        TVerifPopulation* p = population.get();
+        verif.AjouterVerificationArticle(std::move(population));
+        if (c.entreeEnAttente) TEtatInteractif::SetTests([] { return true; }, nullptr);
+        Ref<IErreur> e;
+        verif.VerifierSpecifiques(Options(c.options).get(), nullptr, e);
+        TEtatInteractif::SetTests(nullptr, nullptr);
+        EXPECT_FALSE(e);
+        EXPECT_EQ(p->tests, c.articlesVerifies);
+    }
+}
+
 TEST(Verification, CorrectorsRegisterOnlyOnArticleNumberFields) {
     Base b;
     TVerificateurVilles verif(nullptr, &b.villes);

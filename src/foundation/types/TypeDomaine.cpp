@@ -481,6 +481,7 @@ QString TMethodesDomaine::ToStrSemaineDomaine(TypeDomaine ADomaine, TDateTime AP
 }
 
 QString TMethodesDomaine::TraceDebug(const uint8_t* ABits, int ANombreElements) {
+    ORV_REQUIRE(ABits != nullptr);
     return TexteParSuites(
         ANombreElements, [ABits](int k) { return (ABits[k / 8] >> (k % 8)) & 1; },
         [](int k) { return QString::number(k); });

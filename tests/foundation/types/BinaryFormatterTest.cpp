@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
+#include "support/Flux.h"
 
 using namespace orv;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace orv {
 enum class TJourEssai : uint8_t { Lundi, Mardi, Mercredi };
@@ -19,20 +22,6 @@ ORV_ENUMERATION(TDixValeurs, "dv0", "dv1", "dv2", "dv3", "dv4", "dv5", "dv6", "d
 }  // namespace orv
 
 namespace {
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-// A reader over the given bytes.
-template <class F = TBinaryFormatter>
-struct Lecteur {
-    TMemoryStream flux;
-    F f;
-    explicit Lecteur(const QByteArray& octets, bool raise = true) : f(TEncoding::UTF8(), raise, &flux) {
-        flux.Charger(octets);
-    }
-};
 
 struct Vecteur {
     const char* nom;

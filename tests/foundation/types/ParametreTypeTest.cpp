@@ -4,9 +4,12 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/ParametreType.h"
+#include "support/Flux.h"
 
 using namespace orv;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
 
@@ -51,16 +54,6 @@ class TParamEssaiLienBis : public TParamEssaiLien {
     ORV_CLASSE(TParamEssaiLienBis, TParamEssaiLien)
 public:
     using TParamEssaiLien::TParamEssaiLien;
-};
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
 };
 
 Ref<IMetaInfoClasse> Declarer(const TClasse& c) {

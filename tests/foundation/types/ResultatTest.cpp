@@ -5,20 +5,13 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/Resultat.h"
+#include "support/Flux.h"
 
 using namespace orv;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
-};
 
 // A string as WriteString puts it: the byte count, then the UTF-8 bytes.
 QByteArray Chaine(const QByteArray& utf8) {

@@ -2,9 +2,12 @@
 
 #include "foundation/types/SerialisateursParametres.h"
 #include "foundation/types/ValeursTypees.h"
+#include "support/Flux.h"
 
 using namespace orv;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace orv {
 enum class TTeinteSerialisee { Rouge, Vert, Bleu };  // a 4-byte C++ enum
@@ -57,16 +60,6 @@ ORV_INTERFACE(IServiceSallesSerialisees, nullptr, ORV_METHODE(Compter, "Salle", 
 }  // namespace orv
 
 namespace {
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
-};
 
 // One described value with its container, as an invocation holds it.
 struct Valeur {

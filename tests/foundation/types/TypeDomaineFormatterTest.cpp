@@ -4,9 +4,12 @@
 #include "foundation/types/Mapping.h"
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/TypeDomaine.h"
+#include "support/Flux.h"
 
 using namespace orv;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
 
@@ -15,16 +18,6 @@ TypeDomaine Semaines(std::initializer_list<unsigned> semaines) {
     for (unsigned s : semaines) d.AjouterSemaine(s);
     return d;
 }
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
-};
 
 }  // namespace
 

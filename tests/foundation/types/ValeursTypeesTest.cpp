@@ -4,21 +4,14 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/ValeursTypees.h"
+#include "support/Flux.h"
 
 using namespace orv;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
-
-QByteArray Contenu(TCustomFormatter& f) {
-    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
-}
-
-struct Lecteur {
-    TMemoryStream flux;
-    TBinaryFormatter f;
-    explicit Lecteur(const QByteArray& octets) : f(TEncoding::UTF8(), true, &flux) { flux.Charger(octets); }
-};
 
 constexpr double cNaN = std::numeric_limits<double>::quiet_NaN();
 
