@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
 #include "platform/Locale.h"
@@ -599,17 +600,6 @@ QString SansExtension(QStringView chemin) {
     const int sep = DernierSeparateur(chemin);
     const qsizetype point = chemin.lastIndexOf(u'.');
     return (point > sep ? chemin.left(point) : chemin).toString();
-}
-
-bool EstBlanc(QChar c) {
-    return c.unicode() <= 32;
-}
-
-QString Rogner(const QString& texte) {
-    qsizetype debut = 0, fin = texte.size();
-    while (debut < fin && EstBlanc(texte[debut])) ++debut;
-    while (fin > debut && EstBlanc(texte[fin - 1])) --fin;
-    return texte.mid(debut, fin - debut);
 }
 
 QString NomFichierParUtilisateur(QStringView chemin, uint8_t genre, uint32_t ident, QStringView extension) {
