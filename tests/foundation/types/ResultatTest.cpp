@@ -332,6 +332,18 @@ TEST(ExceptionSerialisable, KnownClassesAreReadWholeWithTheirTextsUnchanged) {
     }
 }
 
+// Exceptions are values here, read whole by LireException; read as a generic object,
+// one must fail rather than answer nil and leave its body to be taken for what follows.
+TEST(ExceptionSerialisable, ReadAsAGenericObjectFailsInsteadOfLeavingItsBody) {
+    for (bool raise : {false, true}) {
+        SCOPED_TRACE(raise ? "raising" : "quiet");
+        TMemoryStream flux;
+        flux.Charger(Chaine("ERESULTAT") + Chaine("msg") + Chaine("NIL"));
+        TBinaryFormatter f(TEncoding::UTF8(), raise, &flux);
+        EXPECT_THROW(f.ReadObject(TFSComplet::Format()), EReadError);
+    }
+}
+
 TEST(ExceptionSerialisable, StaysOutsideReferenceCountingAndMarksServerStops) {
     EExceptionArretServeurNecessaire arret(u"fin"_qs);
     IInterface* i = static_cast<IFSComplet*>(&arret);
