@@ -20,9 +20,11 @@ struct TypeCommune {
     uint32_t Pays;     // mandatory
     uint32_t Jumelle;  // this table, optional
     int32_t Population;
+    QString Nom;  // corrections copy and rewrite records holding texts
     bool operator==(const TypeCommune&) const = default;
 };
-ORV_RECORD(TypeCommune, ORV_CHAMP(Ident), ORV_CHAMP(Pays), ORV_CHAMP(Jumelle), ORV_CHAMP(Population));
+ORV_RECORD(TypeCommune, ORV_CHAMP(Ident), ORV_CHAMP(Pays), ORV_CHAMP(Jumelle), ORV_CHAMP(Population),
+           ORV_CHAMP(Nom));
 
 class TXiRegion : public TXiClientServeur<TypeRegion> {
 public:
@@ -128,7 +130,8 @@ struct Base {
     }
     // Inserted without the reference checks, as a damaged base would hold it.
     uint32_t Ville(uint32_t pays, uint32_t jumelle = 0, int32_t population = 1) {
-        return villes.Inserer(TypeCommune{villes.ProchainIdent(), pays, jumelle, population});
+        return villes.Inserer(TypeCommune{villes.ProchainIdent(), pays, jumelle, population,
+                                          QStringLiteral("Commune %1").arg(population)});
     }
     Possede<TVerificateurEssai> Verificateur(TypeOptionsVerification options = {}) {
         return TVerificateurBase::CreerVerificateur<TVerificateurEssai>(base.get(), options);
@@ -234,7 +237,7 @@ TEST(Verification, CorrectsReferencesAndRulesAndStopsCorrectingADeletedArticle) 
                   "|DETECTION PROBLEMES VERIFICATIONS METIERS (TVerificateurVilles)|"
                   "Population négative (Table TXiCommune ArticleNumero 3)\r\nModification article effectuée");
     EXPECT_FALSE(b.villes.ArticleExiste(2));
-    EXPECT_EQ(*b.villes.GetPointeurArticleExistant(3), (TypeCommune{3, 2, 0, 0}));
+    EXPECT_EQ(*b.villes.GetPointeurArticleExistant(3), (TypeCommune{3, 2, 0, 0, u"Commune -3"_qs}));
     // Sound now: a second pass finds nothing and leaves the verifier as it is.
     v->SetVerificationActive(true);
     v->Verifier(Options({OV_AvecCorrection}).get(), e);
