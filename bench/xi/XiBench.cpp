@@ -6,11 +6,11 @@
 #include <memory>
 #include <tuple>
 
-#include "Planning.h"
+#include "support/Planning.h"
 #include "xi/MergeSort.h"
 
 using namespace orv;
-using namespace orv::bench;
+using namespace orv::test;
 
 namespace {
 

@@ -91,12 +91,17 @@ public:
 
 class TEncodingUtf8 final : public TEncoding {
 public:
+    // Stateless both ways: each call is a whole text. A lone surrogate becomes EF BF BD
+    // wherever it stands (a stateful encoder would hold one at the end for a next call
+    // that never comes), and a leading U+FEFF is a character of the text, not a mark
+    // to drop: the mark is dealt with where files are read (DecoderTexte).
     QByteArray GetBytes(QStringView texte) const override {
-        QStringEncoder enc(QStringEncoder::Utf8);
+        QStringEncoder enc(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
         return enc.encode(texte);
     }
     QString GetString(QByteArrayView octets) const override {
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder dec(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         return dec.decode(octets);
     }
     QByteArray GetPreamble() const override { return QByteArray("\xEF\xBB\xBF", 3); }

@@ -26,9 +26,11 @@ public:
     virtual ~TEncoding() = default;
 
     // Text to bytes, without preamble. Characters the encoding cannot carry become '?'
-    // (the ASCII encoding first drops accents where a close letter exists).
+    // (the ASCII encoding first drops accents where a close letter exists); in UTF-8 a
+    // lone surrogate becomes EF BF BD wherever it stands.
     virtual QByteArray GetBytes(QStringView texte) const = 0;
     // Bytes to text; bytes that do not decode become U+FFFD (UTF forms) or '?' (ASCII).
+    // Leading mark bytes are text like any other (U+FEFF); DecoderTexte takes them as a mark.
     virtual QString GetString(QByteArrayView octets) const = 0;
     // The byte-order mark written before a text file in this encoding; empty when none.
     virtual QByteArray GetPreamble() const { return {}; }

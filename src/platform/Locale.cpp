@@ -6,6 +6,7 @@
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -120,8 +121,34 @@ TFormatSettings ConstruireFormatSettings() {
 int AnsiCompareStr(QStringView a, QStringView b) {
     return Comparer(Tertiaire, a, b);
 }
+namespace {
+// Digits, Latin letters and the blank: one primary weight each in the French collation,
+// ordered blank < digits < letters, with no contraction and no expansion.
+bool Simple(char16_t c) {
+    return c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+char16_t Minuscule(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+}  // namespace
+
 int AnsiCompareText(QStringView a, QStringView b) {
-    return Comparer(Secondaire, a, b);
+    // Keys compare texts all day long: while both texts hold only simple characters, the
+    // first one that differs, case aside, decides as the collator would (a primary
+    // difference outweighs any accent further on). Anything else goes to the collator.
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (!Simple(x) || !Simple(y)) return Comparer(Secondaire, a, b);
+        const char16_t mx = Minuscule(x), my = Minuscule(y);
+        if (mx != my) return mx < my ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    // A prefix sorts first unless what follows could weigh nothing (a combining mark, a
+    // control character): the collator decides then.
+    const QStringView reste = a.size() > n ? a : b;
+    if (!Simple(reste[n].unicode())) return Comparer(Secondaire, a, b);
+    return a.size() < b.size() ? -1 : 1;
 }
 int ComparerSansCasseNiAccentsLocale(QStringView a, QStringView b) {
     return Comparer(Primaire, a, b);

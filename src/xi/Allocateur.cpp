@@ -19,7 +19,9 @@ TAllocateurParBloc::TAllocateurParBloc(uint32_t tailleElement, uint32_t nbElemen
     : FTailleBloc(tailleElement),
       FPas(Arrondir(tailleElement)),
       FNbElementsPremierBloc(nbElementsPremierBloc ? nbElementsPremierBloc : 1),
-      FNbElementsProchaineAlloc(FNbElementsPremierBloc) {}
+      FNbElementsProchaineAlloc(FNbElementsPremierBloc) {
+    ORV_REQUIRE(tailleElement > 0);
+}
 
 TAllocateurParBloc::~TAllocateurParBloc() {
     TAllocateurParBloc::Clear();
@@ -52,6 +54,7 @@ void TAllocateurParBloc::Clear() {
 }
 
 uint32_t TAllocateurParBloc::AjouterMotParElement(uint32_t n) {
+    ORV_REQUIRE(FDernierBloc == nullptr);
     const uint32_t ancienne = FTailleBloc;
     FTailleBloc += n;
     FPas = Arrondir(FTailleBloc);

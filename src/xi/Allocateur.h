@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/runtime/Assertions.h"
+
 namespace orv {
 
 class TAllocateurParBloc {
 public:
-    // Requires: elementSize > 0, firstBlock > 0.
+    // A first block of 0 elements is taken as 1. Requires: tailleElement > 0.
     TAllocateurParBloc(uint32_t tailleElement, uint32_t nbElementsPremierBloc);
     virtual ~TAllocateurParBloc();
     TAllocateurParBloc(const TAllocateurParBloc&) = delete;
@@ -35,7 +37,11 @@ public:
         return e;
     }
     // Gives an element back; its bytes other than the first word stay as they are.
+    // Requires: element was handed out by this allocator and not given back since.
     void Liberer(void* element) {
+        ORV_REQUIRE(element != nullptr && FNbElemsAlloues > 0);
+        // Elements with an owner word tell a second release apart.
+        ORV_REQUIRE(!FOffsetOwner || Owner(element) == this);
         if (FOffsetOwner) *reinterpret_cast<void**>(static_cast<char*>(element) + FOffsetOwner) = nullptr;
         *static_cast<void**>(element) = FAddrRecyclage;
         FAddrRecyclage = element;
@@ -44,8 +50,8 @@ public:
     // Frees every block; the allocator starts again as new.
     virtual void Clear();
 
-    // Adds n bytes to each element (before the first allocation) and answers where they
-    // start in the element.
+    // Adds n bytes to each element and answers where they start in the element.
+    // Requires: no block allocated yet.
     uint32_t AjouterMotParElement(uint32_t n);
 
     uint32_t TailleElement() const { return FTailleBloc; }

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/GestionnaireArticlesInitiaux.h"
 #include "foundation/runtime/InfosTransaction.h"
@@ -198,12 +199,19 @@ public:
     int32_t NombreTables() const { return int32_t(FListeTables.size()); }
     int32_t NombreParametresBase() const { return int32_t(FParametresBase.size()); }
     int32_t NombreRequetes() const { return int32_t(FRequetes.size()); }
-    // By position in declaration order. Requires: 0 <= index < count.
-    TXiClientServeur_* GetTableFromIndex(int32_t AIndex) const { return FListeTables[size_t(AIndex)].get(); }
+    // By position in declaration order. Requires: 0 <= AIndex < the matching count.
+    TXiClientServeur_* GetTableFromIndex(int32_t AIndex) const {
+        ORV_REQUIRE(0 <= AIndex && AIndex < NombreTables());
+        return FListeTables[size_t(AIndex)].get();
+    }
     TParametresBase* GetParametresBaseFromIndex(int32_t AIndex) const {
+        ORV_REQUIRE(0 <= AIndex && AIndex < NombreParametresBase());
         return FParametresBase[size_t(AIndex)].get();
     }
-    TRequetesXi* GetRequetesFromIndex(int32_t AIndex) const { return FRequetes[size_t(AIndex)].get(); }
+    TRequetesXi* GetRequetesFromIndex(int32_t AIndex) const {
+        ORV_REQUIRE(0 <= AIndex && AIndex < NombreRequetes());
+        return FRequetes[size_t(AIndex)].get();
+    }
 
     // The table of exactly that class; nullptr when none.
     TXiClientServeur_* GetTableFromType(std::type_index AClasse) const;

@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
 #include "xi/Allocateur.h"
@@ -97,6 +98,7 @@ public:
 
     // Requires: 0 <= p <= Count.
     void InsererA(int32_t p, T v) {
+        ORV_REQUIRE(0 <= p && p <= FCount);
         if (FCount == FCapacity) Agrandir();
         if (p < FCount) std::memmove(FItems + p + 1, FItems + p, size_t(FCount - p) * sizeof(T));
         FItems[p] = v;
@@ -105,6 +107,7 @@ public:
     }
     // Requires: 0 <= p < Count.
     T Delete(int32_t p) {
+        ORV_REQUIRE(0 <= p && p < FCount);
         const T v = FItems[p];
         --FCount;
         if (p < FCount) std::memmove(FItems + p, FItems + p + 1, size_t(FCount - p) * sizeof(T));
@@ -113,7 +116,9 @@ public:
         return v;
     }
     // Moves the value at `from` to `to`, shifting the values between by one.
+    // Requires: 0 <= from, to < Count.
     void Deplacer(int32_t from, int32_t to) {
+        ORV_REQUIRE(0 <= from && from < FCount && 0 <= to && to < FCount);
         if (from == to) return;
         const T v = FItems[from];
         if (from < to)
@@ -151,7 +156,9 @@ public:
         if (!FJournal) FJournal = new TJournalRollback;
         FJournal->InitNewTrans();
     }
+    // Requires (Commit, Rollback): a level opened by InitTrans.
     void Commit() {
+        ORV_REQUIRE(FJournal != nullptr);
         if (FJournal->NbTrans() == 1) {
             delete FJournal;
             FJournal = nullptr;
@@ -160,6 +167,7 @@ public:
         }
     }
     void Rollback() {
+        ORV_REQUIRE(FJournal != nullptr);
         TJournalRollback* j = FJournal;
         FJournal = nullptr;  // undo steps are not journaled
         TJournalRollback::TTransaction& niveau = j->FNiveaux.back();
@@ -207,6 +215,7 @@ protected:
         return v;
     }
     void SetValJ(int32_t p, T v) {
+        ORV_REQUIRE(0 <= p && p < FCount);
         if (FJournal) FJournal->Enregistrer(TypeGenreRollback::opSet, p, Bits(FItems[p]));
         FItems[p] = v;
     }

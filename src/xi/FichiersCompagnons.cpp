@@ -1,17 +1,14 @@
 #include "xi/FichiersCompagnons.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <functional>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
+#include "platform/Fichiers.h"
 #include "platform/Locale.h"
 
 namespace orv {
@@ -57,50 +54,51 @@ bool CreerDossierDe(const QString& AChemin) {
     return dossier.isEmpty() || TDirectory::Exists(dossier) || TDirectory::CreateDirectory(dossier);
 }
 
-// Writes through a temporary file beside the target: filled by ARemplir, flushed to
-// the disk and renamed over the target. The target is untouched on any failure.
-bool EcrireParTemporaire(const QString& AChemin, const std::function<bool(QFile&)>& ARemplir) {
+platform::SystemeFichiers& Systeme() {
+    return platform::SystemeFichiers::Courant();
+}
+
+// Writes through a temporary file beside the target: filled by ARemplir (given the
+// temporary file's descriptor), flushed to the disk and renamed over the target. The
+// target is untouched on any failure.
+bool EcrireParTemporaire(const QString& AChemin, const std::function<bool(int)>& ARemplir) {
     const QString cible = TPath::VersDisque(AChemin);
     const QFileInfo info(cible);
     if (info.isDir()) return false;
     const QString dossier = info.absolutePath();
     const QString temporaire = TFile::NomFichierTemporaire(dossier, QStringLiteral(".~") + info.fileName());
     if (temporaire.isEmpty()) return false;
-    bool ok = false;
-    {
-        QFile f(temporaire);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            ok = ARemplir(f) && f.flush() && ::fsync(f.handle()) == 0;
-            f.close();
-            ok = ok && f.error() == QFileDevice::NoError;
-        }
+    int erreur = 0;
+    const int fd = Systeme().Creer(temporaire, 0600, erreur);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = ARemplir(fd);
+        // The new file keeps the rights of the one it replaces.
+        platform::EtatChemin etat;
+        if (ok && platform::LireEtat(cible, etat)) Systeme().ChangerPermissions(fd, etat.Mode);
+        ok = ok && Systeme().Synchroniser(fd);
+        ok = Systeme().Fermer(fd) && ok;
     }
-    if (ok && info.exists()) QFile::setPermissions(temporaire, QFile::permissions(cible));
-    ok = ok &&
-         std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(cible).constData()) == 0;
+    ok = ok && Systeme().Renommer(temporaire, cible, erreur);
     if (!ok) {
         QFile::remove(temporaire);
         return false;
     }
-    // The rename itself reaches the disk with its folder.
-    const int d = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY);
-    if (d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
+    // The rename reaches the disk with its folder. The new file is in place already:
+    // should this fail, a power cut could at worst bring the old file back whole.
+    Systeme().SynchroniserDossier(dossier);
     return true;
 }
 
-bool EcrireTout(QFile& AFichier, const char* ADonnees, int64_t ATaille) {
-    return AFichier.write(ADonnees, ATaille) == ATaille;
+bool EcrireTout(int AFichier, const char* ADonnees, int64_t ATaille) {
+    return Systeme().Ecrire(AFichier, ADonnees, ATaille) == ATaille;
 }
 
 // Moves a file, replacing the target; across volumes, copies then deletes the source.
 bool DeplacerFichier(const QString& ASource, const QString& ACible) {
-    const QByteArray source = QFile::encodeName(TPath::VersDisque(ASource));
-    const QByteArray cible = QFile::encodeName(TPath::VersDisque(ACible));
-    if (std::rename(source.constData(), cible.constData()) == 0) return true;
-    if (errno != EXDEV) return false;
+    int erreur = 0;
+    if (Systeme().Renommer(TPath::VersDisque(ASource), TPath::VersDisque(ACible), erreur)) return true;
+    if (erreur != EXDEV) return false;
     return TFichiersAnnexesNetBase::CopierFichierParTemporaire(ASource, ACible) && TFile::Delete(ASource);
 }
 
@@ -115,22 +113,25 @@ bool DeplacerFichier(const QString& ASource, const QString& ACible) {
 
 bool TFichiersAnnexesNetBase::EcrireFichierParTemporaire(const QString& AChemin, QByteArrayView AOctets) {
     return EcrireParTemporaire(AChemin,
-                               [&](QFile& f) { return EcrireTout(f, AOctets.constData(), AOctets.size()); });
+                               [&](int f) { return EcrireTout(f, AOctets.constData(), AOctets.size()); });
 }
 
 bool TFichiersAnnexesNetBase::CopierFichierParTemporaire(const QString& ASource, const QString& ACible) {
-    QFile source(TPath::VersDisque(ASource));
-    if (!source.open(QIODevice::ReadOnly)) return false;
     if (MemeChemin(ASource, ACible)) return false;
-    return EcrireParTemporaire(ACible, [&](QFile& f) {
+    int erreur = 0;
+    const int source = Systeme().OuvrirLecture(TPath::VersDisque(ASource), erreur);
+    if (source < 0) return false;
+    const bool ok = EcrireParTemporaire(ACible, [&](int f) {
         char tampon[64 * 1024];
         for (;;) {
-            const qint64 lu = source.read(tampon, sizeof tampon);
+            const int64_t lu = Systeme().Lire(source, tampon, sizeof tampon);
             if (lu < 0) return false;
-            if (lu == 0) return source.atEnd();
+            if (lu == 0) return true;
             if (!EcrireTout(f, tampon, lu)) return false;
         }
     });
+    Systeme().Fermer(source);
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -180,7 +181,7 @@ Ref<IErreur> TFichierNetBaseSimple::CopierFichierVers(const QString& ACible, boo
         ok = TFichiersAnnexesNetBase::CopierFichierParTemporaire(FChemin, ACible);
     } else if (ok) {
         TStream* flux = FOuvert ? FOuvert->Stream() : nullptr;
-        ok = flux && !MemeChemin(ACible, FChemin) && EcrireParTemporaire(ACible, [&](QFile& f) {
+        ok = flux && !MemeChemin(ACible, FChemin) && EcrireParTemporaire(ACible, [&](int f) {
                  char tampon[64 * 1024];
                  flux->SetPosition(0);
                  for (;;) {

@@ -26,6 +26,61 @@ bool Comparable(const TypeDesc& t) {
     }
 }
 
+// Values whose bytes are handles (texts, dynamic arrays, interfaces) or hold some.
+bool Gere(const TypeDesc& t) {
+    switch (t.Kind) {
+        case TTypeKind::tkLString:
+        case TTypeKind::tkWString:
+        case TTypeKind::tkUString:
+        case TTypeKind::tkDynArray:
+        case TTypeKind::tkInterface:
+        case TTypeKind::tkVariant:
+            return true;
+        case TTypeKind::tkRecord:
+            for (const TChampDesc& c : t.Champs)
+                if (Gere(*c.TypeChamp())) return true;
+            return false;
+        case TTypeKind::tkArray:
+            return t.TypeElement() && Gere(*t.TypeElement());
+        default:
+            return false;
+    }
+}
+
+// Equal contents: byte for byte, except that managed values compare what they hold.
+bool Identiques(const TypeDesc& t, const void* a, const void* b) {
+    switch (t.Kind) {
+        case TTypeKind::tkUString:
+            if (&t == TypeInfo<QString>())
+                return *static_cast<const QString*>(a) == *static_cast<const QString*>(b);
+            break;
+        case TTypeKind::tkDynArray:
+        case TTypeKind::tkArray:
+            if (&t == TypeInfo<QByteArray>())  // no element access: it would detach a shared array
+                return *static_cast<const QByteArray*>(a) == *static_cast<const QByteArray*>(b);
+            if (t.Longueur && t.AccesElement && t.TypeElement()) {
+                const int64_t n = t.Longueur(a);
+                if (n != t.Longueur(b)) return false;
+                for (int64_t i = 0; i < n; ++i)
+                    if (!Identiques(*t.TypeElement(), t.AccesElement(const_cast<void*>(a), i),
+                                    t.AccesElement(const_cast<void*>(b), i)))
+                        return false;
+                return true;
+            }
+            break;
+        case TTypeKind::tkRecord:
+            if (Gere(t)) {
+                for (const TChampDesc& c : t.Champs)
+                    if (!Identiques(*c.TypeChamp(), c.Dans(a), c.Dans(b))) return false;
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return std::memcmp(a, b, t.Taille) == 0;
+}
+
 // Field positions come from the descriptor's accessors: the address of the field in a
 // scratch record of the type, minus the record's address.
 int32_t PositionChamp(const TChampDesc& c, uint32_t tailleRecord) {
@@ -195,8 +250,10 @@ std::vector<const TInfoChamp*> TInfosChamps::CompareContenus(const void* contenu
     std::vector<const TInfoChamp*> r;
     for (const auto& c : FChamps) {
         if (c->FSize <= 0) continue;
-        if (std::memcmp(static_cast<const char*>(contenu1) + c->FOffset,
-                        static_cast<const char*>(contenu2) + c->FOffset, size_t(c->FSize)) != 0)
+        const char* a = static_cast<const char*>(contenu1) + c->FOffset;
+        const char* b = static_cast<const char*>(contenu2) + c->FOffset;
+        if (c->FTypeInfo && Gere(*c->FTypeInfo) ? !Identiques(*c->FTypeInfo, a, b)
+                                                : std::memcmp(a, b, size_t(c->FSize)) != 0)
             r.push_back(c.get());
     }
     return r;

@@ -116,7 +116,8 @@ TypeVersion TNetBase::GetVersionEcriture() {
 }
 
 void TNetBase::SetVersion(const TypeVersion& AVersion, bool AAussiOrigine) {
-    if (TypeVersion(AVersion, 3) == TypeVersion(FVersionBase, 3) && !FVersionBase.Numeros.isEmpty()) {
+    // Equal on three numbers, both empty included: nothing to rebuild.
+    if (TypeVersion(AVersion, 3) == TypeVersion(FVersionBase, 3)) {
         FVersionBase = AVersion;
         if (AAussiOrigine) FVersionOrigine = AVersion;
         return;

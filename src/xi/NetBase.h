@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/application/ControleurActiviteUtilisateur.h"
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/FichierReseau.h"
@@ -445,8 +446,11 @@ public:
     void DeclarerNetDonnee(TCustomNetDonnee* ADonnee);
     TCustomNetDonnee* GetNetDonneeParNom(const QString& ANomDonnee);
     TNetXi* GetNetTableParNom(const QString& ANomTable);
-    // Requires 0 <= AIndice < NombreNetTables().
-    TNetXi* GetNetTableParNum(int32_t AIndice) const { return FNetTables[size_t(AIndice)]; }
+    // Requires: 0 <= AIndice < NombreNetTables().
+    TNetXi* GetNetTableParNum(int32_t AIndice) const {
+        ORV_REQUIRE(0 <= AIndice && AIndice < NombreNetTables());
+        return FNetTables[size_t(AIndice)];
+    }
     int32_t NombreNetDonnees() const { return FNetDonnees.Nombre(); }
     int32_t NombreNetTables() const { return int32_t(FNetTables.size()); }
     void ViderNetDonnees();

@@ -16,12 +16,14 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/NetDonnee.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/Resultat.h"
+#include "foundation/types/SerialisateursParametres.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -270,7 +272,8 @@ private:
 };
 
 // The network form of a table whose net record is its article T: both conversions go
-// through T's native form, the serialiser is made from T's type information.
+// through T's native form, the serialiser is made from T's type information, and the
+// plan between the two is taken once for the serialiser in use.
 template <class T>
 class TNetXiNatif : public TNetXi {
 public:
@@ -279,11 +282,23 @@ public:
         return SerialisateurParametrePourType(TypeInfo<T>(), int32_t(sizeof(T)), AOptions);
     }
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
-        DepuisFormeNative(SerialisateurArticle(), TypeInfo<T>(), ANet, AArticle);
+        Plan().DepuisNatif(ANet, AArticle);
     }
     void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
-        VersFormeNative(SerialisateurArticle(), TypeInfo<T>(), AArticle, ANet);
+        Plan().VersNatif(AArticle, ANet);
     }
+
+private:
+    const TPlanTransfert& Plan() {
+        ISerialisateurParametre* s = SerialisateurArticle();
+        if (!FPlan || s != FSerialisateurDuPlan) {
+            FPlan = PlanTransfert(s, TypeInfo<T>());
+            FSerialisateurDuPlan = s;
+        }
+        return *FPlan;
+    }
+    std::shared_ptr<const TPlanTransfert> FPlan;
+    ISerialisateurParametre* FSerialisateurDuPlan = nullptr;
 };
 
 // ---------------------------------------------------------------------------

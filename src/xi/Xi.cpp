@@ -1,5 +1,6 @@
 #include "xi/Xi.h"
 
+#include "foundation/runtime/Assertions.h"
 #include "xi/Hook.h"
 
 namespace orv {
@@ -19,27 +20,34 @@ EExceptionArticleInexistant::EExceptionArticleInexistant(const TXi* xi, uint32_t
 
 TXi::TXi(const TypeDescriptionArticle& description)
     : FAllocateurBackups(TailleArticle(description), description.DestructeurNecessaire,
-                         description.AFinaliser, 5),
+                         description.AFinaliser, 5, description.AFinaliser ? &FinaliserArticle : nullptr,
+                         &FDescription),
       FAllocateurArticles(TailleArticle(description), description.DestructeurNecessaire,
-                          description.AFinaliser, 10),
+                          description.AFinaliser, 10, description.AFinaliser ? &FinaliserArticle : nullptr,
+                          &FDescription),
       FAllocateurTampons(description.TailleContenu ? description.TailleContenu : 1, 1),
       FDescription(description),
       FIndexCreation(std::make_unique<TIndexCreation_>(this)) {
     FArticleVide =
         static_cast<TArticleXi_*>(::operator new(TailleArticle(description), std::align_val_t(16)));
     std::memset(static_cast<void*>(FArticleVide), 0, TailleArticle(description));
+    if (FDescription.AFinaliser) FDescription.Construire(ContenuArticle(FArticleVide), nullptr);
+}
+
+void TXi::FinaliserArticle(void* article, void* description) {
+    const auto* d = static_cast<const TypeDescriptionArticle*>(description);
+    d->Reinitialiser(static_cast<char*>(article) + d->OffsetContenu, false);
 }
 
 TXi::~TXi() {
     while (FTransaction) AnnulerTransaction();
     FIndexCreation.reset();
     while (!FHooks.empty()) FHooks.pop_back();
-    // Articles still allocated (live ones) go with the allocator.
-    if (FDescription.AFinaliser) {
-        for (int32_t i = 0; i < FArticles.Count(); ++i)
-            if (TArticleXi_* a = FArticles.GetVal(i)) DetruireArticle(a);
-        FDescription.Reinitialiser(ContenuArticle(FArticleVide), false);
-    }
+    // Articles still allocated (live ones) are finalised by their allocator, while the
+    // description it calls is still there.
+    FAllocateurArticles.Clear();
+    FAllocateurBackups.Clear();
+    FinaliserContenu(ContenuArticle(FArticleVide));
     ::operator delete(static_cast<void*>(FArticleVide), std::align_val_t(16));
 }
 
@@ -122,18 +130,23 @@ const TInfosChamps* TXi::GetInfosChamps() const {
 
 void* TXi::AllouerTampon(bool zero) {
     void* t = FAllocateurTampons.Allouer();
-    if (zero) std::memset(t, 0, FDescription.TailleContenu);
+    if (FDescription.AFinaliser)
+        FDescription.Construire(t, nullptr);
+    else if (zero)
+        std::memset(t, 0, FDescription.TailleContenu);
     return t;
 }
 
 void TXi::LibererTampon(void* tampon, bool finaliser) {
-    if (finaliser && FDescription.Reinitialiser) FDescription.Reinitialiser(tampon, false);
+    // A buffer with managed fields was built as a record: it always ends as one.
+    if ((finaliser || FDescription.AFinaliser) && FDescription.Reinitialiser)
+        FDescription.Reinitialiser(tampon, false);
     FAllocateurTampons.Liberer(tampon);
 }
 
 void TXi::DetruireArticle(TArticleXi_* article) {
     article->FMarqueTransaction = -1;
-    if (FDescription.AFinaliser) FDescription.Reinitialiser(ContenuArticle(article), false);
+    FinaliserContenu(ContenuArticle(article));
     FAllocateurArticles.Liberer(article);
 }
 
@@ -158,8 +171,7 @@ uint32_t TXi::Inserer(const void* record) {
         FTransaction->Crees.push_back(a);
     }
     a->FNumeroArticle = n;
-    if (FDescription.AFinaliser) std::memset(ContenuArticle(a), 0, FDescription.TailleContenu);
-    CopierContenu(record, ContenuArticle(a));
+    ConstruireContenu(record, ContenuArticle(a));
     if (int32_t(n) <= FArticles.Count())
         FArticles.SetVal(int32_t(n - 1), a);
     else
@@ -191,8 +203,7 @@ bool TXi::Modifier(uint32_t n, const void* record) {
         auto* copie = static_cast<TArticleXi_*>(FAllocateurBackups.Allouer());
         copie->FMarqueTransaction = a->FMarqueTransaction;
         copie->FNumeroArticle = 0;
-        if (FDescription.AFinaliser) std::memset(ContenuArticle(copie), 0, FDescription.TailleContenu);
-        CopierContenu(contenu, ContenuArticle(copie));
+        ConstruireContenu(contenu, ContenuArticle(copie));
         a->FMarqueTransaction = FTransaction->Stamp + 2;
         FTransaction->Backups.push_back({a, copie});
     }
@@ -258,12 +269,8 @@ void TXi::Vider() {
     if (FTransaction) {
         for (int32_t i = 0; i < FArticles.Count(); ++i)
             if (TArticleXi_* a = FArticles.GetVal(i)) LibererArticle(a);
-    } else if (FDescription.AFinaliser) {
-        for (int32_t i = 0; i < FArticles.Count(); ++i)
-            if (TArticleXi_* a = FArticles.GetVal(i)) DetruireArticle(a);
-        FAllocateurArticles.Clear();
     } else {
-        FAllocateurArticles.Clear();
+        FAllocateurArticles.Clear();  // finalises the records of the live articles
     }
     FNumerosLibres.Clear();
     FArticles.Clear();
@@ -320,6 +327,7 @@ void TXi::ValiderTransaction() {
         --FTransactionsEnAttente;
         return;
     }
+    ORV_REQUIRE(FTransaction != nullptr);
     TInfosTransaction* l = FTransaction;
     if (l->Etat->FTransactionsEnAttente > 0) {
         // One of the levels folded into the materialised one: its changes stay there.
@@ -331,6 +339,7 @@ void TXi::ValiderTransaction() {
         TArticleXi_* a = b.Article;
         a->FMarqueTransaction = b.Copie->FMarqueTransaction;
         if (!p || p->EstCree(a) || p->EstSauve(a)) {
+            FinaliserContenu(ContenuArticle(b.Copie));
             FAllocateurBackups.Liberer(b.Copie);
         } else {
             // Taken before the inner level's first change, the copy is also the state
@@ -361,11 +370,12 @@ void TXi::AnnulerTransaction() {
         --FTransactionsEnAttente;
         return;
     }
+    ORV_REQUIRE(FTransaction != nullptr);
     TInfosTransaction* l = FTransaction;
     for (const auto& b : l->Backups) {
         CopierContenu(ContenuArticle(b.Copie), ContenuArticle(b.Article));
         b.Article->FMarqueTransaction = b.Copie->FMarqueTransaction;
-        if (FDescription.AFinaliser) FDescription.Reinitialiser(ContenuArticle(b.Copie), false);
+        FinaliserContenu(ContenuArticle(b.Copie));
         FAllocateurBackups.Liberer(b.Copie);
     }
     for (TArticleXi_* a : l->Crees) DetruireArticle(a);

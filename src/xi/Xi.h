@@ -60,8 +60,13 @@ struct TypeDescriptionArticle {
     bool DestructeurNecessaire = false;  // always false for typed articles
     uint32_t OffsetContenu = 0;          // record position in the article, in bytes
     uint32_t TailleContenu = 0;          // record size in bytes
+    // Copies a record onto a live one: assignment when AFinaliser, else bytes.
     void (*Copier)(const void* source, void* destination) = nullptr;
+    // Finalises a record (its lifetime ends), then, when vider, makes it a fresh one.
     void (*Reinitialiser)(void* record, bool vider) = nullptr;
+    // Records with managed fields only: makes a record in raw memory, a copy of source
+    // or, when source is nullptr, a fresh one.
+    void (*Construire)(void* record, const void* source) = nullptr;
 };
 
 // The state a transaction level saves at its materialisation and gives back at rollback.
@@ -134,6 +139,7 @@ public:
 
     // Transactions. Callers pair every DebuterTransaction with exactly one
     // ValiderTransaction or AnnulerTransaction, innermost first.
+    // Requires (Valider, Annuler): EstEnTransaction().
     virtual TXi* DebuterTransaction() {
         ++FTransactionsEnAttente;
         return this;
@@ -240,7 +246,8 @@ public:
     };
     TypeParcoursNumerosXi Numeros() const { return {this}; }
 
-    // Temporary record buffers, zero-filled on request.
+    // Temporary record buffers, zero-filled on request. A buffer of a record with managed
+    // fields is always a fresh record, and LibererTampon always finalises it.
     void* AllouerTampon(bool zero);
     void LibererTampon(void* tampon, bool finaliser);
 
@@ -258,6 +265,18 @@ protected:
         else
             std::memcpy(destination, source, FDescription.TailleContenu);
     }
+    // Makes a copy of source in the raw memory of destination.
+    void ConstruireContenu(const void* source, void* destination) const {
+        if (FDescription.AFinaliser)
+            FDescription.Construire(destination, source);
+        else
+            std::memcpy(destination, source, FDescription.TailleContenu);
+    }
+    void FinaliserContenu(void* record) const {
+        if (FDescription.AFinaliser) FDescription.Reinitialiser(record, false);
+    }
+    // Finaliser of the allocators: the record of an article left allocated at Clear.
+    static void FinaliserArticle(void* article, void* description);
     void DemarrerTransactionEnAttente();
     void LibererArticle(TArticleXi_* article);
     void DetruireArticle(TArticleXi_* article);

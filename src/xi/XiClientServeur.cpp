@@ -91,6 +91,9 @@ bool TGestionCourant_::NonModifie() const {
     if (!OptionsLibrairies.xi.verifximodifie || FNumeroArticleCourant == 0) return true;
     const TArticleXi_* a = FXi->Article(FNumeroArticleCourant);
     if (!a) return false;
+    // Managed fields hold handles: their contents are compared, not their bytes.
+    if (FXi->Description().AFinaliser && FXi->Description().TypeInfo)
+        return FXi->GetInfosChamps()->CompareContenus(FXi->ContenuArticle(a), FPointeurFenetre).empty();
     return std::memcmp(FXi->ContenuArticle(a), FPointeurFenetre, FXi->Description().TailleContenu) == 0;
 }
 
@@ -277,8 +280,10 @@ TReferencementParGenre::TReferencementParGenre(TXiClientServeur_* owner, const T
     : TImplReferencement(owner, champ, nullAutorise, parIdent),
       FMaxValGenre(int32_t(tables.size())),
       FChampGenre(champGenre),
-      FTypeInfoChampGenre(champGenre->FTypeInfo),
+      FTypeInfoChampGenre(champGenre ? champGenre->FTypeInfo : nullptr),
       FTables(std::move(tables)) {
+    ORV_REQUIRE(champGenre != nullptr && champGenre->FTypeKind == TTypeKind::tkEnumeration &&
+                champGenre->FSize == 1);
     PreparerIndexRecherche({champGenre, champ});
 }
 

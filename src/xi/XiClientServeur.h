@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Interface.h"
 #include "foundation/runtime/ResourceString.h"
@@ -52,9 +53,15 @@ struct TypePile {
             FItems.resize(FItems.empty() ? 10 : FItems.size() + FItems.size() / 2 + 1);
         FItems[size_t(FCount++)] = valeur;
     }
-    // Requires: FCount > 0.
-    uint32_t Remove() { return FItems[size_t(--FCount)]; }
-    uint32_t Peek() const { return FItems[size_t(FCount - 1)]; }
+    // Requires (Remove, Peek): FCount > 0.
+    uint32_t Remove() {
+        ORV_REQUIRE(FCount > 0);
+        return FItems[size_t(--FCount)];
+    }
+    uint32_t Peek() const {
+        ORV_REQUIRE(FCount > 0);
+        return FItems[size_t(FCount - 1)];
+    }
     void Assign(const TypePile& autre) { *this = autre; }
 };
 

@@ -6,36 +6,67 @@
 //   auto* index = table.CreerIndex<CleMatiere>(false);
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QString>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
+#include "platform/Locale.h"
 #include "xi/IndexComparaison.h"
 #include "xi/Xi.h"
 
 namespace orv {
 
 // The article class of record type T: header, then the record at its natural alignment.
+// A record with managed fields (QString, QByteArray, dynamic arrays) lives as a C++
+// object: built in place, copied by assignment, destroyed when its article goes; any
+// other record moves as bytes.
 template <class T>
 struct TArticle : TArticleXi_ {
-    static_assert(std::is_trivially_copyable_v<T>, "records of tables are trivially copyable");
     static_assert(alignof(T) <= 16, "records are aligned on 16 bytes at most");
+    static_assert(std::is_trivially_copyable_v<T> ||
+                      (std::is_default_constructible_v<T> && std::is_copy_constructible_v<T> &&
+                       std::is_copy_assignable_v<T>),
+                  "records with managed fields are default-constructible and copyable");
+
+    static constexpr bool kChampsGeres = !std::is_trivially_copyable_v<T>;
 
     static constexpr uint32_t kOffsetContenu =
         uint32_t((sizeof(TArticleXi_) + alignof(T) - 1) / alignof(T) * alignof(T));
 
     static void DecrireArticle(TypeDescriptionArticle& d) {
         if constexpr (AvecTypeDesc<T>) d.TypeInfo = ::orv::TypeInfo<T>();
-        d.AFinaliser = false;
+        d.AFinaliser = kChampsGeres;
         d.DestructeurNecessaire = false;
         d.OffsetContenu = kOffsetContenu;
         d.TailleContenu = uint32_t(sizeof(T));
-        d.Copier = [](const void* source, void* destination) { std::memcpy(destination, source, sizeof(T)); };
-        d.Reinitialiser = [](void* record, bool vider) {
-            if (vider) std::memset(record, 0, sizeof(T));
-        };
+        if constexpr (kChampsGeres) {
+            d.Copier = [](const void* source, void* destination) {
+                *static_cast<T*>(destination) = *static_cast<const T*>(source);
+            };
+            d.Reinitialiser = [](void* record, bool vider) {
+                static_cast<T*>(record)->~T();
+                if (vider) ::new (record) T{};
+            };
+            d.Construire = [](void* record, const void* source) {
+                if (source)
+                    ::new (record) T(*static_cast<const T*>(source));
+                else
+                    ::new (record) T{};
+            };
+        } else {
+            d.Copier = [](const void* source, void* destination) {
+                std::memcpy(destination, source, sizeof(T));
+            };
+            d.Reinitialiser = [](void* record, bool vider) {
+                if (vider) std::memset(record, 0, sizeof(T));
+            };
+        }
     }
     static TypeDescriptionArticle Description() {
         TypeDescriptionArticle d;
@@ -50,17 +81,50 @@ struct TArticle : TArticleXi_ {
     }
 };
 
-// Comparison of one field value: -1, 0 or 1. Value types with their own order declare
-// an overload found by argument-dependent lookup.
+// Comparison of one field value: -1, 0 or 1, the order of the fields named at run time
+// (InfosChamps). Value types with their own order declare an overload found by
+// argument-dependent lookup. Texts compare in the French collation, case ignored.
+inline int32_t ComparerValeurs(const QString& a, const QString& b) {
+    return AnsiCompareText(a, b);
+}
+inline int32_t ComparerValeurs(const QByteArray& a, const QByteArray& b) {
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+template <class E>
+int32_t ComparerValeurs(const QList<E>& a, const QList<E>& b);
+template <class E>
+int32_t ComparerValeurs(const std::vector<E>& a, const std::vector<E>& b);
+
 template <class V>
 int32_t ComparerValeurs(const V& a, const V& b) {
     if constexpr (std::is_array_v<V>) {
         for (size_t i = 0; i < std::extent_v<V>; ++i)
             if (const int32_t c = ComparerValeurs(a[i], b[i])) return c;
         return 0;
-    } else {
+    } else if constexpr (requires { a < b; }) {
         return a < b ? -1 : (b < a ? 1 : 0);
+    } else {
+        // Records without an order of their own: field by field, as their descriptor says.
+        return ComparerValeurs(*TypeInfo<V>(), &a, &b);
     }
+}
+
+// Dynamic arrays: element by element, then the shorter first.
+template <class A>
+int32_t ComparerSequences(const A& a, const A& b) {
+    const auto n = a.size() < b.size() ? a.size() : b.size();
+    for (decltype(a.size()) i = 0; i < n; ++i)
+        if (const int32_t c = ComparerValeurs(a[i], b[i])) return c;
+    return a.size() < b.size() ? -1 : (b.size() < a.size() ? 1 : 0);
+}
+template <class E>
+int32_t ComparerValeurs(const QList<E>& a, const QList<E>& b) {
+    return ComparerSequences(a, b);
+}
+template <class E>
+int32_t ComparerValeurs(const std::vector<E>& a, const std::vector<E>& b) {
+    return ComparerSequences(a, b);
 }
 
 // Arrays indexed by an enumeration compare element by element.
@@ -215,9 +279,12 @@ public:
     }
 
     void InitialiserArticle(void* record) override { RemplirValeursParDefaut(*static_cast<T*>(record)); }
-    // Defaults of a new article: all zero unless a table says otherwise.
+    // Defaults of a new article: a fresh record (all zero) unless a table says otherwise.
     virtual void RemplirValeursParDefaut(T& record) {
-        std::memset(static_cast<void*>(&record), 0, sizeof(T));
+        if constexpr (TArticleType::kChampsGeres)
+            record = T{};
+        else
+            std::memset(static_cast<void*>(&record), 0, sizeof(T));
     }
 
     // An index on a key declared in code, created while the table is empty.

@@ -1,10 +1,12 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-#include "support/ServeurHttpLocal.h"
 #include "platform/HttpClient.h"
+#include "support/PortFerme.h"
+#include "support/ServeurHttpLocal.h"
 
 using namespace orv::platform;
+using orv::test::PortFerme;
 using orv::test::ServeurHttpLocal;
 
 TEST(HttpClient, AnswersStatusAndBodyOfEachRequestOnOneClient) {
@@ -40,12 +42,8 @@ TEST(HttpClient, BodyAboveTheLimitIsRefused) {
 }
 
 TEST(HttpClient, NoServerListeningIsAnErrorValueNotAHang) {
-    uint16_t port;
-    {
-        ServeurHttpLocal ferme;
-        port = ferme.Port();
-    }
-    HttpClient client("127.0.0.1", port, {2000, 2000});
+    PortFerme ferme;
+    HttpClient client("127.0.0.1", ferme.Port(), {2000, 2000});
     const ReponseHttp r = client.Executer("GET", u"/", false, {}, {});
     EXPECT_NE(r.CodeErreur, 0);
     EXPECT_FALSE(r.MessageErreur.isEmpty());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unicode/coll.h>
 
 #include <atomic>
+#include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -21,6 +24,31 @@ TEST(Locale, ComparisonsFollowFrenchCollationAtEachStrength) {
         EXPECT_EQ(AnsiCompareStr(c.a, c.b), c.str);
         EXPECT_EQ(AnsiCompareText(c.a, c.b), c.text);
         EXPECT_EQ(ComparerSansCasseNiAccentsLocale(c.a, c.b), c.sansAccents);
+    }
+}
+
+// Case-insensitive comparisons take a short cut on plain texts: it must answer as the
+// collator does, whatever the mix of plain, accented, punctuation and ignorable characters.
+TEST(Locale, CaseInsensitiveComparisonAgreesWithTheCollatorOnMixedTexts) {
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collateur(icu::Collator::createInstance(icu::Locale("fr", "FR"), err));
+    ASSERT_TRUE(U_SUCCESS(err));
+    collateur->setStrength(icu::Collator::SECONDARY);
+    const char16_t alphabet[] = {u'a', u'A', u'b',  u'z', u'Z',   u'0',   u'9', u' ', u'é',   u'É',
+                                 u'e', u'-', u'\'', u'_', 0x0301, 0x00AD, u'œ', u'ß', 0x0001, u'~'};
+    std::mt19937 gen(99);
+    auto texte = [&] {
+        QString t;
+        for (int n = int(gen() % 6); n > 0; --n) t += QChar(alphabet[gen() % std::size(alphabet)]);
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QString a = texte(), b = i % 3 ? a.left(int(gen() % 4)) + texte() : texte();
+        const int attendu =
+            collateur->compare(reinterpret_cast<const char16_t*>(a.utf16()), int32_t(a.size()),
+                               reinterpret_cast<const char16_t*>(b.utf16()), int32_t(b.size()), err);
+        ASSERT_EQ(AnsiCompareText(a, b), attendu < 0 ? -1 : attendu > 0)
+            << a.toStdString() << " / " << b.toStdString();
     }
 }
 

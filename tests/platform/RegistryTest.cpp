@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "platform/Registry.h"
+#include "support/Isolation.h"
 
 using namespace orv::platform;
+using orv::test::VariableEnvironnement;
 
 namespace {
 
@@ -148,10 +150,13 @@ TEST_F(RegistryTest, AFolderThatCannotBeCreatedMakesWritesFailWithoutRaising) {
 
 TEST_F(RegistryTest, TheFolderComesFromTheEnvironmentWhenNotSet) {
     Registry::SetFolder({});
-    qputenv("ORV_REGISTRY_DIR", (dir.path() + "/env").toLocal8Bit());
-    EXPECT_EQ(Registry::FilePath(M), dir.path() + "/env/machine.json");
-    qunsetenv("ORV_REGISTRY_DIR");
-    EXPECT_TRUE(Registry::Folder().endsWith("/orvelane"));
+    {
+        VariableEnvironnement env("ORV_REGISTRY_DIR", (dir.path() + "/env").toLocal8Bit());
+        EXPECT_EQ(Registry::FilePath(M), dir.path() + "/env/machine.json");
+    }
+    VariableEnvironnement sans("ORV_REGISTRY_DIR", std::nullopt);
+    VariableEnvironnement xdg("XDG_CONFIG_HOME", (dir.path() + "/xdg").toLocal8Bit());
+    EXPECT_EQ(Registry::Folder(), dir.path() + "/xdg/orvelane");
 }
 
 TEST_F(RegistryTest, ConcurrentWritersLoseNoValue) {

@@ -8,7 +8,10 @@
 #include <set>
 
 #include "foundation/runtime/Format.h"
+#include "platform/Fichiers.h"
 #include "xi/FichiersCompagnons.h"
+
+#include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
 
@@ -221,6 +224,38 @@ TEST_F(FichiersCompagnons, MoveTakesTheBaseFileAndCompanionsAndReplacesTargets) 
     ASSERT_FALSE(erreur);
     EXPECT_EQ(Lire(B + "Retour.txt"), "contenu de Cours.txt");
     EXPECT_TRUE(QFile::exists(N + "Plan.txt"));
+}
+
+// A rename refused because the target is on another volume becomes a copy and a
+// delete; any other refusal stops the move with its error.
+TEST_F(FichiersCompagnons, AMoveAcrossVolumesCopiesAndAnyOtherRefusalStopsIt) {
+    using Operation = test::SystemeFichiersDefaillant::Operation;
+    const QString N = Dir.filePath("N") + "/";
+    const auto deplacer = [&](int code) {
+        test::SystemeFichiersDefaillant systeme(Operation::Renommage, 1, code);
+        platform::SystemeFichiersRemplace remplace(systeme);
+        Ref<IErreur> erreur;
+        TFichiersAnnexesNetBase::DeplacerFichiersAnnexes(Base->Chemin, N + "Plan.orv", erreur, true, true,
+                                                         Exclues(), true);
+        return std::pair(erreur, systeme.Nombre(Operation::Renommage));
+    };
+
+    const auto [refus, renommages] = deplacer(EIO);
+    ASSERT_TRUE(refus);
+    EXPECT_EQ(refus->GetMessage(),
+              Format(u"Erreur de renommage du fichier %s en %s", {B + "Cours.orv", N + "Plan.orv"}));
+    EXPECT_EQ(renommages, 1);
+    EXPECT_EQ(Lire(B + "Cours.orv"), "contenu de Cours.orv");
+    EXPECT_FALSE(QFile::exists(N + "Plan.orv"));
+
+    const auto [erreur, renommagesCopie] = deplacer(EXDEV);
+    ASSERT_FALSE(erreur) << erreur->GetMessage().toStdString();
+    EXPECT_EQ(renommagesCopie, 4);  // the refused one, the copy's own, then the two others
+    EXPECT_EQ(Lire(N + "Plan.orv"), "contenu de Cours.orv");
+    EXPECT_EQ(Lire(N + "Plan.txt"), "contenu de Cours.txt");
+    EXPECT_EQ(Lire(N + "Plan/UTILISATEURS/0A_0000001F.util"), "reglages");
+    EXPECT_FALSE(QFile::exists(B + "Cours.orv"));
+    EXPECT_EQ(QDir(N).entryList(QDir::Files | QDir::Hidden), (QStringList{u"Plan.orv"_qs, u"Plan.txt"_qs}));
 }
 
 TEST_F(FichiersCompagnons, ZipTakesTheBaseFromItsOpenFileAndTheOthersFromDisk) {

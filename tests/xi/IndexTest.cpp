@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "xi/XiType.h"
@@ -54,6 +55,41 @@ TEST(IndexComparaison, UniqueKeyRefusesAModificationOntoAnotherKey) {
     EXPECT_EQ(unique->ListeNumeros(), (std::vector<uint32_t>{2, 1}));
     EXPECT_TRUE(xi.Modifier(1, Cours(1)));
     EXPECT_EQ(unique->ListeNumeros(), (std::vector<uint32_t>{1, 2}));
+}
+
+TEST(IndexComparaison, AUniqueEntryMovesPastItsNeighboursBothWaysWhenItsKeyChanges) {
+    struct Cas {
+        const char* nom;
+        uint32_t article;
+        uint32_t cle;
+    } cas[] = {
+        {"forwards past one", 3, 45},   {"forwards past several", 2, 65},  {"forwards to the end", 1, 99},
+        {"backwards past one", 5, 35},  {"backwards past several", 6, 15}, {"backwards to the front", 7, 1},
+        {"new key, same place", 4, 41},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TXiCours xi;
+        auto* index = xi.CreerIndex<CleNumero>(true);
+        std::map<uint32_t, uint32_t> parCle;  // the expected order: key -> article
+        for (uint32_t n = 1; n <= 7; ++n) {
+            ASSERT_EQ(xi.Inserer(Cours(10 * n)), n);
+            parCle[10 * n] = n;
+        }
+        ASSERT_TRUE(xi.Modifier(c.article, Cours(c.cle)));
+        parCle.erase(10 * c.article);
+        parCle[c.cle] = c.article;
+        std::vector<uint32_t> attendu;
+        for (const auto& [cle, n] : parCle) attendu.push_back(n);
+
+        EXPECT_EQ(index->ListeNumeros(), attendu);
+        EXPECT_NO_THROW(index->VerifierTri());
+        const int32_t rangDeplace =
+            int32_t(std::find(attendu.begin(), attendu.end(), c.article) - attendu.begin()) + 1;
+        EXPECT_EQ(index->RangDeNumero(c.article), rangDeplace);
+        for (int32_t r = 7; r >= 1; --r) EXPECT_EQ(index->RangDeNumero(attendu[size_t(r - 1)]), r);
+        for (int32_t r = 1; r <= 7; ++r) EXPECT_EQ(index->NumeroDeRang(r), attendu[size_t(r - 1)]);
+    }
 }
 
 TEST(IndexComparaison, NonUniqueEntriesArePlacedInKeyOrderThenByNumber) {

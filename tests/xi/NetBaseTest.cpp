@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/FabriqueGuid.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "platform/Fichiers.h"
 #include "xi/NetBase.h"
+
+#include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
 
@@ -92,6 +96,38 @@ public:
         FJournal << QStringLiteral("succes %1").arg(AMode);
     }
     QStringList FJournal;
+};
+
+// Journals that keep each event as "ident|priority|description|detail|level".
+class TJournauxEssai : public TObjetInterfacable, public IJournauxEvenements {
+    ORV_INTERFACES(TObjetInterfacable, IJournauxEvenements)
+public:
+    TJournauxEssai() : TObjetInterfacable(true) {}
+    void CreerJournauxStandards() override {}
+    void AjouterEvenement(const QString& AIdent, const QString& APriorite, const QString& ADescription,
+                          const QString& ADetail, Cardinal ANiveau) override {
+        FEvenements << QStringList{AIdent, APriorite, ADescription, ADetail, QString::number(ANiveau)}.join(
+            u'|');
+    }
+    void AjouterCategorie(const QString&, const QString&, const QString&, bool, Cardinal, Cardinal) override {
+    }
+    void ModifierNiveauActivation(const QString&, Cardinal) override {}
+    void SetJournalActif(TypeGenreJournalEvenement, bool) override {}
+    Ref<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
+    QString GetNomFichierJournal(TypeGenreJournalEvenement) override { return {}; }
+    TStream* GetFluxJournal(TypeGenreJournalEvenement) override { return nullptr; }
+    void AfficherJournal(TypeGenreJournalEvenement) override {}
+    QStringList FEvenements;
+};
+
+// A network datum that reads and writes nothing.
+class TDonneeVide : public TCustomNetDonnee {
+public:
+    using TCustomNetDonnee::TCustomNetDonnee;
+    void LireEntete(IFormatter*, Ref<IResultat>&) override {}
+    void LireDonnees(IFormatter*, Ref<IResultat>&) override {}
+    void EcrireEntete(IFormatter*, Ref<IResultat>&) override {}
+    void EcrireDonnees(IFormatter*, Ref<IResultat>&) override {}
 };
 
 class TSqueletteEssai : public TObjetInterfacable, public virtual IGestionSqueletteNetBase {
@@ -366,7 +402,22 @@ TEST_F(NetBaseTest, AProcessingStepOpensOnceAndTheNetworkNotifierCollectsDuringI
     EXPECT_TRUE(FNetBase->CommencerTraitement());
 }
 
+TEST_F(NetBaseTest, BothVersionsEmptyChangeNothing) {
+    auto* donnee = Creer<TDonneeVide>(FNetBase.get(), u"Essai"_qs);
+    FNetBase->AjouterNetDonnee(donnee);
+    FNetBase->SetVersion(TypeVersion(), false);
+    EXPECT_EQ(FNetBase->NombreNetDonnees(), 1);
+    EXPECT_EQ(FNetBase->GetNetDonneeParNom(u"Essai"_qs), donnee);
+    EXPECT_FALSE(FNetBase->ConversionEnCours());
+}
+
 TEST_F(NetBaseTest, AFailedFlushUnloadsTheBaseAndAsksTheServerToStop) {
+    auto journaux = Ref<TJournauxEssai>(Creer<TJournauxEssai>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    struct Retrait {
+        ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
+    } retrait;
     ASSERT_TRUE(FNetBase->ChangerChemin(Chemin(u"a.base"_qs), false));
     FNetBase->ActiverOption(onb_Chargee);
     dynamic_cast<TFichierRefusant*>(FNetBase->Fichier())->FEchecFlush = true;
@@ -380,6 +431,8 @@ TEST_F(NetBaseTest, AFailedFlushUnloadsTheBaseAndAsksTheServerToStop) {
     EXPECT_FALSE(FNetBase->EstChargee());
     EXPECT_TRUE(FNetBase->GetChemin().isEmpty());
     EXPECT_TRUE(FNetBase->CommencerTraitement());
+    EXPECT_EQ(journaux->FEvenements, QStringList{u"Base|Anomalie|Erreur écriture fichier : fermeture base|"
+                                                 u"Flush en erreur : disque retiré|1"_qs});
 }
 
 TEST_F(NetBaseTest, UnloadingFiresItsEventsInOrder) {
@@ -448,6 +501,57 @@ TEST_F(NetBaseTest, AFailedWriteIsAnErrorAndTheSessionStaysModified) {
     EXPECT_EQ(erreur->GetResultats()[0]->GetMessage(), u"disque plein"_qs);
     EXPECT_TRUE(FNetBase->EstBaseModifiee());
     EXPECT_FALSE(FNetBase->Option(onb_Ecriture));
+}
+
+// Each write, flush and rename of a save fails in turn: the failure is reported, the
+// former file stays byte for byte with nothing left beside it, and the base keeps it
+// open; the save that gets through replaces it.
+TEST_F(NetBaseTest, EachFailingWriteFlushOrRenameOfASaveLeavesTheFormerFileWhole) {
+    using Operation = test::SystemeFichiersDefaillant::Operation;
+    const QString chemin = Chemin(u"d.base"_qs);
+    EcrireFichier(chemin, TypeVersion{7, 0});
+    ASSERT_TRUE(FNetBase->ChangerChemin(chemin, false));
+    FNetBase->OuvrirFichierBase(TModeOuvertureFichierDynArray{GOF_LectureEcritureExclusive});
+    FNetBase->SetVersion(TypeVersion{7, 2, 0}, true);
+    const auto octets = [&] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto fichiers = [&] { return QDir(FDossier.path()).entryList(QDir::Files | QDir::Hidden); };
+
+    for (const Operation operation : {Operation::Ecriture, Operation::Synchronisation, Operation::Renommage}) {
+        FNetBase->RenouvelerIdentifiant();  // so that every save changes the file
+        const QByteArray ancien = octets();
+        ASSERT_FALSE(ancien.isEmpty());
+        for (int rang = 1;; ++rang) {
+            SCOPED_TRACE(testing::Message() << "operation " << int(operation) << ", rang " << rang);
+            ASSERT_LE(rang, 10);
+            test::SystemeFichiersDefaillant systeme(operation, rang);
+            Ref<IErreur> erreur;
+            {
+                platform::SystemeFichiersRemplace remplace(systeme);
+                FNetBase->EcrireBase(nullptr, erreur);
+            }
+            EXPECT_EQ(fichiers(), QStringList{u"d.base"_qs});
+            EXPECT_TRUE(FNetBase->FichierOuvert());
+            if (!erreur) {
+                // Only after every earlier one failed; a folder that cannot be synced
+                // once the new file is in place does not undo the save.
+                EXPECT_GT(rang, 1);
+                EXPECT_NE(octets(), ancien);
+                int32_t code = -9;
+                TypeVersion version;
+                uint32_t info = 0;
+                FNetBase->TesterFichierOuvert(code, version, info);
+                EXPECT_EQ(code, 0);
+                EXPECT_EQ(version, (TypeVersion{7, 2, 0}));
+                break;
+            }
+            EXPECT_TRUE(systeme.AEchoue());
+            EXPECT_EQ(erreur->GetMessage(), u"Erreur écriture base"_qs);
+            EXPECT_EQ(octets(), ancien);
+        }
+    }
 }
 
 TEST_F(NetBaseTest, WritingToAStreamLeavesTheFileAlone) {

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/types/BinaryFormatter.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "foundation/types/BinaryFormatter.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
 
@@ -20,8 +20,12 @@ struct TypeCoursVie {
     uint32_t Ident = 0;
     int32_t Code = 0;
     int32_t Duree = 0;
+    QString Libelle;  // texts and arrays travel to the file and back
+    QByteArray Droits;
+    QList<int32_t> Semaines;
 };
-ORV_RECORD(TypeCoursVie, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Duree));
+ORV_RECORD(TypeCoursVie, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Duree), ORV_CHAMP(Libelle),
+           ORV_CHAMP(Droits), ORV_CHAMP(Semaines));
 
 class TXiCoursVie : public TXiClientServeur<TypeCoursVie> {
 public:
@@ -198,6 +202,17 @@ struct TPoste {
             if (BaseXi->Cours->EssayerLireArticle(n, &c)) codes << c.Code;
         return codes;
     }
+    // "libellé|rights in hex|weeks" of each article in number order.
+    QStringList Contenus() const {
+        QStringList l;
+        for (uint32_t n : BaseXi->Cours->Numeros()) {
+            const TypeCoursVie& c = *BaseXi->Cours->GetPointeurArticleExistant(n);
+            QStringList semaines;
+            for (int32_t s : c.Semaines) semaines << QString::number(s);
+            l << c.Libelle + u'|' + QString::fromLatin1(c.Droits.toHex()) + u'|' + semaines.join(u',');
+        }
+        return l;
+    }
 };
 
 void DefinirVersionApplication(const TypeVersion& AVersion) {
@@ -226,7 +241,12 @@ protected:
         APoste.NetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, 0, 0, nullptr, [](TNetBase* ANetBase) {
             auto* cours = static_cast<TBaseCoursVie*>(ANetBase->BaseXi())->Cours;
             for (int32_t code : {30, 10, 20}) {
-                TypeCoursVie c{0, code, 2};
+                TypeCoursVie c{0,
+                               code,
+                               2,
+                               u"Cours n°%1 de l'été"_qs.arg(code),
+                               QByteArray(code / 10, char(code)),
+                               QList<int32_t>(code / 10, code)};
                 cours->AjouterArticle(c);
             }
         });
@@ -256,13 +276,16 @@ TEST_F(NetBaseVieTest, ACreatedBaseIsReadBackWholeByAnotherObjectWithItsEventsIn
     EXPECT_FALSE(resultat);
     EXPECT_TRUE(lecteur.NetBase->EstChargee());
     EXPECT_EQ(lecteur.Codes(), (QList<int32_t>{30, 10, 20}));
+    EXPECT_EQ(lecteur.Contenus(),
+              (QStringList{u"Cours n°30 de l'été|1e1e1e|30,30,30"_qs, u"Cours n°10 de l'été|0a|10"_qs,
+                           u"Cours n°20 de l'été|1414|20,20"_qs}));
     EXPECT_EQ(lecteur.NetBase->GetIdentifiantBase(), identite);
     EXPECT_EQ(lecteur.NetBase->GetChemin(), Chemin(u"cours.base"_qs));
     EXPECT_EQ(lecteur.Evenements, (QStringList{"nom", "avantOuverture", "finDonnees", "chargement",
                                                "apresOuverture", "finBase"}));
     EXPECT_EQ(lecteur.Personnalisation->Journal, (QStringList{"patch 7.2.0 - 0"}));
     // Automatic idents go on after the highest one read.
-    TypeCoursVie c{0, 40, 1};
+    TypeCoursVie c{0, 40, 1, {}, {}, {}};
     const uint32_t n = lecteur.BaseXi->Cours->AjouterArticle(c);
     EXPECT_TRUE(lecteur.BaseXi->Cours->EssayerLireArticle(n, &c));
     EXPECT_EQ(c.Ident, 4u);
@@ -347,7 +370,7 @@ TEST_F(NetBaseVieTest, AWriteThatFailsIsReportedAndLeavesTheFileAndTheSessionAsT
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray avant = f.readAll();
     f.close();
-    TypeCoursVie c{0, 50, 1};
+    TypeCoursVie c{0, 50, 1, {}, {}, {}};
     poste.BaseXi->Cours->AjouterArticle(c);
     dynamic_cast<TSessionVie*>(poste.NetBase->Session())->FModifiee = true;
 
@@ -375,7 +398,7 @@ TEST_F(NetBaseVieTest, ASaveUnderAnotherNameMovesTheBaseAndItsCompanionFiles) {
     ASSERT_TRUE(compagnon.open(QIODevice::WriteOnly));
     compagnon.write("notes");
     compagnon.close();
-    TypeCoursVie c{0, 50, 1};
+    TypeCoursVie c{0, 50, 1, {}, {}, {}};
     poste.BaseXi->Cours->AjouterArticle(c);
 
     TInfosFichierEnregistrerSous infos;
@@ -487,7 +510,7 @@ TEST_F(NetBaseVieTest, ATableWithoutNetworkFormInThisVersionStillGivesIdents) {
     EXPECT_EQ(poste.NetBase->NombreNetTables(), 0);
     ASSERT_TRUE(poste.BaseXi->Cours->GetPersistance());
     EXPECT_EQ(poste.BaseXi->Cours->GetPersistance()->NomTable(), u"TXiCoursVie_tmp"_qs);
-    TypeCoursVie c{0, 5, 1};
+    TypeCoursVie c{0, 5, 1, {}, {}, {}};
     const uint32_t n = poste.BaseXi->Cours->AjouterArticle(c);
     EXPECT_TRUE(poste.BaseXi->Cours->EssayerLireArticle(n, &c));
     EXPECT_EQ(c.Ident, 1u);

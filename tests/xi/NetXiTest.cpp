@@ -2,12 +2,14 @@
 
 #include <QStringList>
 
-#include "foundation/types/BinaryFormatter.h"
 #include "foundation/runtime/OptionsLibrairies.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "support/InfosNetBaseFactice.h"
 #include "xi/BaseXi.h"
 #include "xi/NetXi.h"
 
 using namespace orv;
+using orv::test::TInfosNetBaseFactice;
 
 namespace {
 
@@ -98,21 +100,6 @@ public:
     }
 };
 
-// A persisted base's answers.
-class TNetBaseEssai : public TObjetInterfacable, public virtual IInfosNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IInfosNetBase)
-public:
-    TNetBaseEssai() : TObjetInterfacable(false) {}
-    TypeVersion GetVersionOrigine() override { return {}; }
-    TypeVersion GetVersionBase() override { return {}; }
-    TypeVersion GetVersionEcriture() override { return {}; }
-    TypeOptionsNetBase GetOptions() override { return Options; }
-    uintptr_t GetNumero() override { return 0; }
-    bool EstEnLectureDeFlux() override { return LectureDeFlux; }
-    TypeOptionsNetBase Options = 0;
-    bool LectureDeFlux = false;
-};
-
 struct TGestionnaireEspion : TGestionnaireArticlesInitiaux {
     void CreerArticlesInitiaux(bool ASansCreation) override { Modes << ASansCreation; }
     QList<bool> Modes;
@@ -154,6 +141,49 @@ QList<int32_t> Places(TXiSalle* ASalles) {
     for (uint32_t n : ASalles->Numeros())
         l << static_cast<const TypeSalleNetXi*>(ASalles->ContenuArticle(ASalles->Article(n)))->Places;
     return l;
+}
+
+// Records with every kind of managed field, moved by the generic network table.
+enum class TJourNetXi : uint8_t { Lundi, Mardi };
+ORV_ENUMERATION(TJourNetXi, "Lundi", "Mardi");
+struct TLieuNetXi {
+    QString Ville;
+    int32_t Code = 0;
+    bool operator==(const TLieuNetXi&) const = default;
+};
+ORV_RECORD(TLieuNetXi, ORV_CHAMP(Ville), ORV_CHAMP(Code));
+struct TypePersonneNetXi {
+    uint32_t Ident = 0;
+    QString Nom;
+    int32_t Age = 0;
+    TLieuNetXi Lieu;
+    TTableauEnum<TJourNetXi, QString> Notes;
+    QByteArray Droits;
+    QList<int32_t> Semaines;
+    QList<QString> Alias;
+    double Naissance = 0;
+    bool operator==(const TypePersonneNetXi&) const = default;
+};
+ORV_RECORD(TypePersonneNetXi, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Age), ORV_CHAMP(Lieu),
+           ORV_CHAMP(Notes), ORV_CHAMP(Droits), ORV_CHAMP(Semaines), ORV_CHAMP(Alias), ORV_CHAMP(Naissance));
+
+class TXiPersonnesNetXi : public TXiClientServeur<TypePersonneNetXi> {
+public:
+    TXiPersonnesNetXi() { ParNom = CreerIndex(true, {"Nom"}); }
+    TIndexComparaison<TypePersonneNetXi>* ParNom;
+};
+class TBasePersonnes : public TBaseXi {
+public:
+    TBasePersonnes() : TBaseXi(0) {}
+    void DeclarerTables() override { Personnes = AjouterTable(std::make_unique<TXiPersonnesNetXi>()); }
+    TXiPersonnesNetXi* Personnes = nullptr;
+};
+using TNetPersonnes = TNetXiNatif<TypePersonneNetXi>;
+
+std::vector<TypePersonneNetXi> Contenus(TXiPersonnesNetXi* APersonnes) {
+    std::vector<TypePersonneNetXi> r;
+    for (uint32_t n : APersonnes->Numeros()) r.push_back(*APersonnes->GetPointeurArticleExistant(n));
+    return r;
 }
 
 struct NetXiTest : ::testing::Test {
@@ -350,7 +380,7 @@ TEST_F(NetXiTest, ADeletionWhoseBeforeHookRaisesStillDeletesThenTheExceptionGoes
 }
 
 TEST_F(NetXiTest, TheDelegateIsLeftAloneForACopyOfABaseAndRemovedAtTheEnd) {
-    TNetBaseEssai copie;
+    TInfosNetBaseFactice copie;
     copie.Options = cOptionNetBaseCopie;
     {
         TNetSalle net(&copie, Base.get(), Salles);
@@ -369,7 +399,7 @@ TEST_F(NetXiTest, AfterReadingTheInitialArticlesRunInTheNetBasesMode) {
     Cible->DeclarerGestionnaireArticlesInitiaux(typeid(TXiSalle), Ref<IGestionnaireArticlesInitiaux>(espion));
     TNetSalle net(nullptr, Base.get(), Salles);
     const QByteArray octets = Ecrire(net);
-    TNetBaseEssai netBase;
+    TInfosNetBaseFactice netBase;
     for (bool flux : {false, true}) {
         netBase.LectureDeFlux = flux;
         TNetSalle lue(&netBase, Cible.get(), Cible->Salles);
@@ -417,6 +447,42 @@ TEST_F(NetXiTest, ATableWithoutMarkersReadsAnOlderStreamWithoutThem) {
     EXPECT_TRUE(Lire(lue, f.GetStream()->Memoire()->Donnees()).isEmpty());
     EXPECT_EQ(Places(Cible->Salles), QList<int32_t>{45});
     EXPECT_EQ(Cible->Salles->IdentParNumero(1), 7u);
+}
+
+TEST(NetXiNatif, RecordsWithTextsAndArraysRoundTripThroughTheGenericNetworkTable) {
+    auto source = TBaseXi::Creer<TBasePersonnes>();
+    auto cible = TBaseXi::Creer<TBasePersonnes>();
+    for (int i = 0; i < 300; ++i) {
+        TypePersonneNetXi p;
+        p.Nom = u"Prénom Nom n°%1"_qs.arg(i);
+        p.Age = i % 90;
+        p.Lieu = {i % 3 ? u"Nîmes"_qs : QString(), i};
+        p.Notes[TJourNetXi::Mardi] = QString(i % 7, u'é');
+        p.Droits = QByteArray(i % 5, char(i));
+        p.Semaines = QList<int32_t>(i % 4, i);
+        if (i % 2) p.Alias = {u"α"_qs, QString(), u"ω"_qs};
+        p.Naissance = 20000.5 + i;
+        source->Personnes->AjouterArticle(p);
+    }
+    source->Personnes->SupprimerArticle(7);
+    TNetPersonnes net(nullptr, source.get(), source->Personnes, u"PERSONNES"_qs, nullptr,
+                      QByteArray("\x01", 1));
+    const QByteArray octets = Ecrire(net);
+
+    TNetPersonnes lue(nullptr, cible.get(), cible->Personnes, u"PERSONNES"_qs, nullptr,
+                      QByteArray("\x01", 1));
+    EXPECT_TRUE(Lire(lue, octets).isEmpty());
+    EXPECT_EQ(Contenus(cible->Personnes), Contenus(source->Personnes));
+    EXPECT_EQ(lue.NombreArticlesEntete(), 299u);
+    TypePersonneNetXi cle;
+    cle.Nom = u"PRÉNOM NOM N°12"_qs;
+    const uint32_t n = cible->Personnes->ParNom->ChercherPremier(&cle, 0);
+    ASSERT_NE(n, 0u);
+    EXPECT_EQ(cible->Personnes->GetPointeurArticleExistant(n)->Nom, u"Prénom Nom n°12");
+    // Written again, the read table gives the same bytes.
+    TNetPersonnes relue(nullptr, cible.get(), cible->Personnes, u"PERSONNES"_qs, nullptr,
+                        QByteArray("\x01", 1));
+    EXPECT_EQ(Ecrire(relue), octets);
 }
 
 TEST(PersistanceBidonPourIdentsAuto, GivesIdentsAndRaisesOnRefusal) {

@@ -13,41 +13,91 @@ struct TypeEssai {
     int32_t Valeur;
     bool Actif;
 };
-using CleUnique = TCle<Champ<&TypeEssai::Cle>>;
-using CleValeur = TCle<Champ<&TypeEssai::Valeur>>;
 
-// A table with a unique, a non-unique and a filtered index.
-struct TXiEssai : TXiTypee<TypeEssai> {
-    TXiEssai() {
-        Unique = CreerIndex<CleUnique>(true);
-        NonUnique = CreerIndex<CleValeur>(false);
-        Filtre = CreerIndex<CleValeur>(DeclIndexParChampBooleen<TypeEssai, &TypeEssai::Actif>(false, false));
-    }
-    TIndexComparaison<TypeEssai, CleUnique>* Unique;
-    TIndexComparaison<TypeEssai, CleValeur>* NonUnique;
-    TIndexComparaison<TypeEssai, CleValeur>* Filtre;
+// The same with texts and a byte array, which the table builds, copies and destroys.
+struct TypeEssaiGere {
+    uint32_t Cle = 0;
+    int32_t Valeur = 0;
+    bool Actif = false;
+    QString Nom;
+    QByteArray Droits;
 };
+ORV_RECORD(TypeEssaiGere, ORV_CHAMP(Cle), ORV_CHAMP(Valeur), ORV_CHAMP(Actif), ORV_CHAMP(Nom),
+           ORV_CHAMP(Droits));
+
+// A table with a unique, a non-unique and a filtered index; records with texts also get
+// a unique key on their text and a key named at run time on the text and the bytes.
+template <class R>
+struct TXiEssaiDe : TXiTypee<R> {
+    using CleUnique = TCle<Champ<&R::Cle>>;
+    using CleValeur = TCle<Champ<&R::Valeur>>;
+    TXiEssaiDe() {
+        Unique = this->template CreerIndex<CleUnique>(true);
+        NonUnique = this->template CreerIndex<CleValeur>(false);
+        Filtre = this->template CreerIndex<CleValeur>(DeclIndexParChampBooleen<R, &R::Actif>(false, false));
+        if constexpr (requires { &R::Nom; }) {
+            ParNom = this->template CreerIndex<TCle<Champ<&R::Nom>>>(true);
+            NomDroits =
+                this->CreerIndex(false, QStringList{QStringLiteral("Nom"), QStringLiteral("!Droits")});
+        }
+    }
+    TIndexComparaison<R, CleUnique>* Unique;
+    TIndexComparaison<R, CleValeur>* NonUnique;
+    TIndexComparaison<R, CleValeur>* Filtre;
+    TIndexComparaison_* ParNom = nullptr;
+    TIndexComparaison_* NomDroits = nullptr;
+};
+using TXiEssai = TXiEssaiDe<TypeEssai>;
+using TXiEssaiGere = TXiEssaiDe<TypeEssaiGere>;
 
 // Everything a rollback must restore, read through the public operations.
 struct Etat {
-    std::vector<uint32_t> numeros, libres, unique, nonUnique, filtre;
+    std::vector<uint32_t> numeros, libres, unique, nonUnique, filtre, parNom, nomDroits;
     std::vector<int32_t> valeurs;
+    std::vector<QString> noms;
+    std::vector<QByteArray> droits;
     int32_t nombre;
     bool operator==(const Etat&) const = default;
 };
-Etat Lire(TXiEssai& xi) {
+template <class R>
+Etat Lire(TXiEssaiDe<R>& xi) {
     Etat e;
     e.numeros = xi.ListeNumeros();
     e.libres = xi.NumerosLibres().Items();
-    for (uint32_t n : e.numeros) e.valeurs.push_back(xi.GetPointeurArticle(n, 1)->Valeur);
+    for (uint32_t n : e.numeros) {
+        const R& r = *xi.GetPointeurArticle(n, 1);
+        e.valeurs.push_back(r.Valeur);
+        if constexpr (requires { r.Nom; }) {
+            e.noms.push_back(r.Nom);
+            e.droits.push_back(r.Droits);
+        }
+    }
     e.unique = xi.Unique->ListeNumeros();
     e.nonUnique = xi.NonUnique->ListeNumeros();
     e.filtre = xi.Filtre->ListeNumeros();
+    if (xi.ParNom) xi.ParNom->ListeNumeros(e.parNom);
+    if (xi.NomDroits) xi.NomDroits->ListeNumeros(e.nomDroits);
     e.nombre = xi.NombreArticles();
     return e;
 }
 TypeEssai Rec(uint32_t cle, int32_t valeur = 0, bool actif = false) {
     return {cle, valeur, actif};
+}
+TypeEssaiGere RecGere(uint32_t cle, const QString& nom, const QByteArray& droits = {}, int32_t valeur = 0) {
+    return {cle, valeur, false, nom, droits};
+}
+
+// Random contents; texts from a small pool where case and accents collide.
+template <class R>
+void Hasarder(R& r, std::mt19937& gen) {
+    r.Valeur = int32_t(gen() % 6);
+    r.Actif = gen() % 2;
+    if constexpr (requires { r.Nom; }) {
+        static const char16_t* const noms[] = {u"Élodie", u"élodie", u"Elodie", u"Zoé", u"zoe", u"Ça",
+                                               u"ca",     u"Noël",   u"noel",   u"",    u"Aé",  u"ae"};
+        r.Nom = QString::fromUtf16(noms[gen() % std::size(noms)]) + QString::number(gen() % 4);
+        r.Droits = QByteArray(int(gen() % 5), char('a' + gen() % 3));
+    }
 }
 }  // namespace
 
@@ -195,23 +245,103 @@ TEST(TransactionXi, RefusedChangeMaterialisesNoLevel) {
     xi.AnnulerTransaction();
 }
 
+namespace {
+// A hook that notes, when its table destroys it, what the table's allocators still hold.
+// The table destroys its hooks after it has rolled its open levels back.
+struct THookTemoin : THookXi {
+    struct Constat {
+        int annulations = 0;
+        uint32_t articles = 0, backups = 0;
+        bool enTransaction = true;
+    };
+    THookTemoin(TXi* xi, Constat* constat) : THookXi(xi), FConstat(constat) {}
+    ~THookTemoin() override {
+        FConstat->articles = FXi->AllocateurArticles().NbElemsAlloues();
+        FConstat->backups = FXi->AllocateurBackups().NbElemsAlloues();
+        FConstat->enTransaction = FXi->Transaction() != nullptr;
+    }
+    std::unique_ptr<TSauvegardeHook> DebuterTransactionHook() override { return nullptr; }
+    void AnnulerTransactionHook(TSauvegardeHook*) override { ++FConstat->annulations; }
+    void ValiderTransactionHook(TSauvegardeHook*) override {}
+    Constat* FConstat;
+};
+}  // namespace
+
 TEST(TransactionXi, DestroyingATableRollsItsLevelsBack) {
+    THookTemoin::Constat constat;
     auto xi = std::make_unique<TXiEssai>();
+    xi->CreerHook<THookTemoin>(&constat);
     xi->Inserer(Rec(1));
     xi->DebuterTransaction();
     xi->Inserer(Rec(2));
     xi->DebuterTransaction();
     xi->Modifier(1, Rec(1, 4));
-    xi.reset();  // must neither leak nor crash (checked under sanitizers)
+    ASSERT_EQ(xi->AllocateurArticles().NbElemsAlloues(), 2u);
+    ASSERT_EQ(xi->AllocateurBackups().NbElemsAlloues(), 1u);
+    xi.reset();
+    // Both levels went back: the created article and the backup copy are given back.
+    EXPECT_EQ(constat.annulations, 2);
+    EXPECT_EQ(constat.articles, 1u);
+    EXPECT_EQ(constat.backups, 0u);
+    EXPECT_FALSE(constat.enTransaction);
+
+    // The same with texts, an article deleted and one emptied table inside open levels.
+    auto g = std::make_unique<TXiEssaiGere>();
+    g->Inserer(RecGere(1, QStringLiteral("un texte assez long pour être alloué")));
+    g->Inserer(RecGere(2, QStringLiteral("deux"), QByteArray(100, 'x')));
+    g->DebuterTransaction();
+    g->Modifier(1, RecGere(1, QStringLiteral("autre"), QByteArray(3, 'y')));
+    g->Supprimer(2);
+    g->DebuterTransaction();
+    g->Inserer(RecGere(3, QStringLiteral("trois")));
+    g->Vider();
+    g.reset();
+}
+
+TEST(TransactionXi, BackupOfATextSharesItAndRollbackGivesItBack) {
+    TXiEssaiGere xi;
+    const QString nom = QString::fromLatin1("Dupont-Durand");  // heap text: copies share it
+    const QByteArray droits("\x01\x02\x03", 3);
+    xi.Inserer(RecGere(1, nom, droits));
+    const QString& stocke = xi.GetPointeurArticle(1, 1)->Nom;
+    EXPECT_TRUE(stocke.isSharedWith(nom));  // a copy, not a new text
+
+    xi.DebuterTransaction();
+    xi.Modifier(1, RecGere(1, QStringLiteral("Martin"), QByteArray("z")));
+    xi.Supprimer(1);
+    EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 1u);
+    xi.AnnulerTransaction();
+    const TypeEssaiGere& r = *xi.GetPointeurArticle(1, 1);
+    EXPECT_EQ(r.Nom, nom);
+    EXPECT_EQ(r.Droits, droits);
+    const TypeEssaiGere cle = RecGere(0, QStringLiteral("DUPONT-DURAND"));
+    EXPECT_EQ(xi.ParNom->ChercherPremier(&cle, 0), 1u);
+    EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
+
+    // A commit frees the backups and keeps the new texts.
+    xi.DebuterTransaction();
+    xi.Modifier(1, RecGere(1, QStringLiteral("Martin")));
+    xi.ValiderTransaction();
+    EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
+    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Nom, u"Martin");
+    EXPECT_TRUE(xi.GetPointeurArticle(1, 1)->Droits.isEmpty());
 }
 
 // Random changes in random nested levels: every rollback gives back exactly the state
 // seen when its level began, every commit keeps the state.
-TEST(TransactionXi, RandomNestedLevelsRollBackExactly) {
-    std::mt19937 gen(12345);
+template <class R>
+void MelangerNiveaux(uint32_t graine) {
+    using TXiEssaiR = TXiEssaiDe<R>;
+    std::mt19937 gen(graine);
+    auto nouveau = [&](uint32_t cle) {
+        R r{};
+        r.Cle = cle;
+        Hasarder(r, gen);
+        return r;
+    };
     for (int tour = 0; tour < 30; ++tour) {
-        TXiEssai xi;
-        for (uint32_t i = 1; i <= 30; ++i) xi.Inserer(Rec(i, int32_t(gen() % 6), gen() % 2));
+        TXiEssaiR xi;
+        for (uint32_t i = 1; i <= 30; ++i) xi.Inserer(nouveau(i));
         std::vector<Etat> pile;
         uint32_t cle = 1000;
         for (int pas = 0; pas < 300; ++pas) {
@@ -227,14 +357,13 @@ TEST(TransactionXi, RandomNestedLevelsRollBackExactly) {
                 xi.ValiderTransaction();
                 pile.pop_back();
             } else if (choix < 55) {
-                xi.Inserer(Rec(gen() % 3 == 0 ? gen() % 40 : ++cle, int32_t(gen() % 6), gen() % 2));
+                xi.Inserer(nouveau(gen() % 3 == 0 ? gen() % 40 : ++cle));
             } else if (choix < 75) {
                 const auto numeros = xi.ListeNumeros();
                 if (!numeros.empty()) {
                     const uint32_t n = numeros[gen() % numeros.size()];
-                    TypeEssai r = *xi.GetPointeurArticle(n, 1);
-                    r.Valeur = int32_t(gen() % 6);
-                    r.Actif = gen() % 2;
+                    R r = *xi.GetPointeurArticle(n, 1);
+                    Hasarder(r, gen);
                     if (gen() % 4 == 0) r.Cle = uint32_t(gen() % 40);
                     xi.Modifier(n, r);
                 }
@@ -256,4 +385,12 @@ TEST(TransactionXi, RandomNestedLevelsRollBackExactly) {
         EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
         EXPECT_EQ(xi.AllocateurArticles().NbElemsAlloues(), uint32_t(xi.NombreArticles()));
     }
+}
+
+TEST(TransactionXi, RandomNestedLevelsRollBackExactly) {
+    MelangerNiveaux<TypeEssai>(12345);
+}
+
+TEST(TransactionXi, RandomNestedLevelsRollBackTextsAndBytesExactly) {
+    MelangerNiveaux<TypeEssaiGere>(54321);
 }

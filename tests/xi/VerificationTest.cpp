@@ -20,9 +20,11 @@ struct TypeCommune {
     uint32_t Pays;     // mandatory
     uint32_t Jumelle;  // this table, optional
     int32_t Population;
+    QString Nom;  // corrections copy and rewrite records holding texts
     bool operator==(const TypeCommune&) const = default;
 };
-ORV_RECORD(TypeCommune, ORV_CHAMP(Ident), ORV_CHAMP(Pays), ORV_CHAMP(Jumelle), ORV_CHAMP(Population));
+ORV_RECORD(TypeCommune, ORV_CHAMP(Ident), ORV_CHAMP(Pays), ORV_CHAMP(Jumelle), ORV_CHAMP(Population),
+           ORV_CHAMP(Nom));
 
 class TXiRegion : public TXiClientServeur<TypeRegion> {
 public:
@@ -128,7 +130,8 @@ struct Base {
     }
     // Inserted without the reference checks, as a damaged base would hold it.
     uint32_t Ville(uint32_t pays, uint32_t jumelle = 0, int32_t population = 1) {
-        return villes.Inserer(TypeCommune{villes.ProchainIdent(), pays, jumelle, population});
+        return villes.Inserer(TypeCommune{villes.ProchainIdent(), pays, jumelle, population,
+                                          QStringLiteral("Commune %1").arg(population)});
     }
     Possede<TVerificateurEssai> Verificateur(TypeOptionsVerification options = {}) {
         return TVerificateurBase::CreerVerificateur<TVerificateurEssai>(base.get(), options);
@@ -234,7 +237,7 @@ TEST(Verification, CorrectsReferencesAndRulesAndStopsCorrectingADeletedArticle) 
                   "|DETECTION PROBLEMES VERIFICATIONS METIERS (TVerificateurVilles)|"
                   "Population négative (Table TXiCommune ArticleNumero 3)\r\nModification article effectuée");
     EXPECT_FALSE(b.villes.ArticleExiste(2));
-    EXPECT_EQ(*b.villes.GetPointeurArticleExistant(3), (TypeCommune{3, 2, 0, 0}));
+    EXPECT_EQ(*b.villes.GetPointeurArticleExistant(3), (TypeCommune{3, 2, 0, 0, u"Commune -3"_qs}));
     // Sound now: a second pass finds nothing and leaves the verifier as it is.
     v->SetVerificationActive(true);
     v->Verifier(Options({OV_AvecCorrection}).get(), e);
@@ -279,6 +282,35 @@ TEST(Verification, AnAutomaticVerificationGivesWayToWaitingUserInput) {
     EXPECT_NE(automatique.find("Article numéro 149 :"), std::string::npos);
     EXPECT_EQ(automatique.find("Article numéro 150 :"), std::string::npos);
     EXPECT_NE(manuelle.find("Article numéro 400 :"), std::string::npos);
+}
+
+TEST(Verification, BusinessRulesGiveWayEvery150ArticlesOnlyInAnAutomaticRunWithoutCorrection) {
+    struct Cas {
+        const char* nom;
+        TypeOptionsVerification options;
+        bool entreeEnAttente;
+        int articlesVerifies;
+    } cas[] = {
+        {"automatic, input waiting", {OV_AvecMessage}, true, 149},
+        {"automatic, nothing waiting", {OV_AvecMessage}, false, 400},
+        {"manual, input waiting", {OV_AvecMessage, OV_InvocationManuelle}, true, 400},
+        {"with correction, input waiting", {OV_AvecCorrection}, true, 400},
+    };
+    Base b;
+    for (int i = 0; i < 400; ++i) b.Ville(1);  // all sound: one test per article
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TVerificateurVilles verif(nullptr, &b.villes);
+        auto population = std::make_unique<TVerifPopulation>();
+        TVerifPopulation* p = population.get();
+        verif.AjouterVerificationArticle(std::move(population));
+        if (c.entreeEnAttente) TEtatInteractif::SetTests([] { return true; }, nullptr);
+        Ref<IErreur> e;
+        verif.VerifierSpecifiques(Options(c.options).get(), nullptr, e);
+        TEtatInteractif::SetTests(nullptr, nullptr);
+        EXPECT_FALSE(e);
+        EXPECT_EQ(p->tests, c.articlesVerifies);
+    }
 }
 
 TEST(Verification, CorrectorsRegisterOnlyOnArticleNumberFields) {

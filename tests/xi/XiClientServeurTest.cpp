@@ -24,9 +24,10 @@ struct TypeVille {
     uint32_t Cible;  // by genre, optional
     TTableauEnum<TGenreCible, uint32_t> Voisins;
     int32_t Population;
+    QString Nom;  // the cursor's window and the reference checks work on records with texts
 };
 ORV_RECORD(TypeVille, ORV_CHAMP(Ident), ORV_CHAMP(Pays), ORV_CHAMP(PaysIdent), ORV_CHAMP(Jumelle),
-           ORV_CHAMP(Genre), ORV_CHAMP(Cible), ORV_CHAMP(Voisins), ORV_CHAMP(Population));
+           ORV_CHAMP(Genre), ORV_CHAMP(Cible), ORV_CHAMP(Voisins), ORV_CHAMP(Population), ORV_CHAMP(Nom));
 
 struct TypeNote {
     int32_t Ident;  // not a Cardinal: no idents

@@ -359,7 +359,8 @@ void TJournalEvenementsHTML::SupprimerPlusAncienneSauvegarde() {
          QDir(TPath::VersDisque(FRepertoire)).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (!f.startsWith(FPrefixeSauvegarde, Qt::CaseSensitive)) continue;
         const QString chemin = TPath::Make(FRepertoire, f);
-        const TDateTime d = TFile::CreationTime(chemin);
+        // Nothing writes to a backup once it is made: its last write dates it.
+        const TDateTime d = TFile::LastWriteTime(chemin);
         if (plusAncienne.isEmpty() || d < dateMin) {
             plusAncienne = chemin;
             dateMin = d;

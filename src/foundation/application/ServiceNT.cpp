@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QProcess>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Format.h"
@@ -34,6 +35,7 @@ QStringList TServiceNTKestrany::LigneDeCommande() const {
 }
 
 void TServiceNTKestrany::Demarrer() {
+    ORV_REQUIRE(QCoreApplication::instance() != nullptr);
     if (FSignaux) return;
     FSignaux = std::make_unique<platform::SignalPipe>([this](int) { CtrlHandler(CONTROLE_ARRET); });
     platform::SdNotifyReady();

@@ -6,15 +6,18 @@
 #include <atomic>
 #include <mutex>
 
+#include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/runtime/ResourceString.h"
+#include "platform/Debugger.h"
 
 namespace orv {
 
 Q_LOGGING_CATEGORY(lcAssertions, "orv.foundation.assertions")
 
 ORV_RESOURCESTRING(Assertions_RS_EchecAssertion, u"Echec de l'assertion");
+ORV_RESOURCESTRING(Assertions_RS_ExigenceNonRemplie, u"Condition requise non remplie : ");
 ORV_RESOURCESTRING(Assertions_RS_AssertionNonValide, u"Assertion non valide : ");
 ORV_RESOURCESTRING(Assertions_RS_AucunMessage, u"(Aucun message)");
 ORV_RESOURCESTRING(Assertions_RS_Ligne, u" (ligne ");
@@ -47,12 +50,6 @@ std::mutex g_verrou;  // guards the ignored set and the box hook: assertions fai
 TypeEnsembleTrie<uintptr_t> g_ignorees;
 TAfficheurBoiteMessage g_afficheur;
 
-// Whether a debugger is attached and breaking into it are not done on this platform:
-// the dialog behaves as with no debugger.
-bool DebuggerPresent() {
-    return false;
-}
-
 QString NomExecutable() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
@@ -81,6 +78,14 @@ void EchecAssertion(const QString& AMessage, const char* AFichier, int32_t ALign
     const void* adresse = __builtin_return_address(0);
     const QString message = AMessage.isEmpty() ? LoadResString(SysConst_SAssertionFailed) : AMessage;
     ProcAssertion()(message, QString::fromUtf8(AFichier), ALigne, adresse);
+}
+
+void EchecExigence(const char* ACondition, const char* AFichier, int32_t ALigne) {
+    const void* adresse = __builtin_return_address(0);
+    const QString message = LoadResString(Assertions_RS_ExigenceNonRemplie) + QString::fromUtf8(ACondition);
+    const QString fichier = QString::fromUtf8(AFichier);
+    ProcAssertion()(message, fichier, ALigne, adresse);
+    EchecAssertionStandard(message, fichier, ALigne, adresse);
 }
 
 void DefinirAfficheurBoiteMessage(TAfficheurBoiteMessage AAfficheur) {
@@ -145,8 +150,11 @@ void GestionnaireAssertion(const QString& AMessage, const QString& AFichier, int
         }
         case cAssertDialogue:
             break;
+        case cAssertAsmInt3:
+            if (platform::DebuggerAttache()) platform::ArreterDansDebugger();
+            return;
         default:
-            return;  // break into a debugger: none is ever detected here
+            return;
     }
 
     const uintptr_t adresse = reinterpret_cast<uintptr_t>(AAdresse);
@@ -183,7 +191,9 @@ void GestionnaireAssertion(const QString& AMessage, const QString& AFichier, int
             g_ignorees.Add(adresse);
             break;
         }
-        case 1:  // break into the debugger: none is ever detected here
+        case 1:
+            platform::ArreterDansDebugger();
+            break;
         default:
             break;
     }
@@ -204,7 +214,7 @@ int32_t DialogueAssertion(const QString& ATitre, const QString& ATexte, const QS
                                   boite::MB_YESNO | boite::MB_ICONQUESTION) == boite::IDYES)
                 return 2;
         } else if (choix == boite::IDYES) {
-            if (DebuggerPresent()) return 1;
+            if (platform::DebuggerAttache()) return 1;
             MessageBoxBoutons(LoadResString(Assertions_RS_OperationImpossible),
                               LoadResString(Assertions_RS_AucunDebugger) + NomExecutable() +
                                   QStringLiteral(" (") + QString::number(QCoreApplication::applicationPid()) +

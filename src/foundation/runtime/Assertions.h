@@ -1,9 +1,13 @@
 // Assertions: ORV_ASSERT checks an invariant of our own code and, when it fails,
-// hands the failure to the process's assertion handler. The standard handler raises
+// hands the failure to the process's assertion handler. ORV_REQUIRE checks what must
+// hold before an operation (its "Requires:") or a structure's invariant; it is active in
+// every build, whatever NDEBUG says, and only a packaged release may compile it out by
+// defining ORV_NO_REQUIRE. The standard handler raises
 // EAssertionFailed. While the application frame runs, GestionnaireAssertion is
 // installed instead and does what the library option assertions.asm_int_3 asks: the
-// standard failure, nothing, or a dialog through which the developer may stop,
-// continue or ignore that assertion for the rest of the run.
+// standard failure, a stop in the attached debugger (nothing when none is attached),
+// or a dialog through which the developer may stop in the debugger, continue or ignore
+// that assertion for the rest of the run.
 //
 // The dialog's boxes are shown by a hook that the application frame sets
 // (DefinirAfficheurBoiteMessage); without one, a failure in dialog mode is logged and
@@ -15,9 +19,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundation/runtime/EnsembleCardinal.h"
-
 namespace orv {
+
+// Declared only: the containers' headers check their own bounds with ORV_REQUIRE.
+template <class T>
+class TypeEnsembleTrie;
 
 // Handles a failed assertion: its message, source file, line and code address.
 using TProcAssertion = void (*)(const QString& AMessage, const QString& AFichier, int32_t ALigne,
@@ -34,6 +40,12 @@ TProcAssertion DefinirProcAssertion(TProcAssertion AProc);
 // Reports a failed assertion to the current handler; an empty message becomes the
 // standard "assertion failed" text. The code address is the caller's.
 [[gnu::noinline]] void EchecAssertion(const QString& AMessage, const char* AFichier, int32_t ALigne);
+
+// Reports a failed requirement (its condition's text) to the current handler, then,
+// should the handler return, raises it as the standard failure: the code after a
+// broken requirement must never run. The code address is the caller's.
+[[noreturn, gnu::noinline, gnu::cold]] void EchecExigence(const char* ACondition, const char* AFichier,
+                                                          int32_t ALigne);
 
 // Codes of message boxes, with the platform's values so that answers read the same
 // everywhere (6 is yes).
@@ -97,3 +109,13 @@ TypeEnsembleTrie<uintptr_t> AssertionsIgnorees();
         if (!(cond)) [[unlikely]]                                        \
             ::orv::EchecAssertion(QString(message), __FILE__, __LINE__); \
     } while (0)
+
+#if defined(ORV_NO_REQUIRE)
+#define ORV_REQUIRE(cond) static_cast<void>(sizeof(!(cond)))
+#else
+#define ORV_REQUIRE(cond)                                    \
+    do {                                                     \
+        if (!(cond)) [[unlikely]]                            \
+            ::orv::EchecExigence(#cond, __FILE__, __LINE__); \
+    } while (0)
+#endif

@@ -1,9 +1,5 @@
 #include "foundation/runtime/Chemins.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <sys/statfs.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
+#include "platform/Fichiers.h"
 #include "platform/Locale.h"
 
 namespace orv {
@@ -211,7 +209,7 @@ QString CheminDossierTemporaire() {
 bool TFile::Delete(QStringView path) {
     if (path.isEmpty()) return false;
     const QFileInfo fi(VersDisque(path));
-    if (fi.isSymLink()) return ::unlink(QFile::encodeName(fi.filePath()).constData()) == 0;
+    if (fi.isSymLink()) return platform::SupprimerNom(fi.filePath());
     if (!fi.exists() || fi.isDir()) return false;
     return QFile::remove(fi.filePath());
 }
@@ -461,19 +459,10 @@ QString RacineLecteur(const QString& lecteur) {
 }
 
 int ListerRacine(const QString& racine) {
-    DIR* d = ::opendir(QFile::encodeName(TPath::VersDisque(racine)).constData());
-    if (!d) return errno;
-    int code = CodeAucuneEntree;
-    errno = 0;
-    while (const dirent* e = ::readdir(d)) {
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-            code = 0;
-            break;
-        }
-    }
-    if (code != 0 && errno != 0) code = errno;
-    ::closedir(d);
-    return code;
+    QStringList premier;
+    const int code = platform::ListerDossier(TPath::VersDisque(racine), premier, 1);
+    if (!premier.isEmpty()) return 0;
+    return code != 0 ? code : CodeAucuneEntree;
 }
 
 }  // namespace
@@ -485,15 +474,15 @@ QString TDisqueInfos::ExtraireLecteur(QStringView path) {
     if (!lecteur.isEmpty() || path.isEmpty()) return lecteur;
     // The mount point: climb from the nearest existing folder while the device stays.
     QString p = QDir::cleanPath(QDir::current().absoluteFilePath(TPath::VersDisque(path)));
-    struct stat st {};
-    while (::stat(QFile::encodeName(p).constData(), &st) != 0) {
+    platform::EtatChemin etat;
+    while (!platform::LireEtat(p, etat)) {
         if (p == u"/") return p;
         p = QFileInfo(p).path();
     }
-    const dev_t peripherique = st.st_dev;
+    const uint64_t peripherique = etat.Peripherique;
     while (p != u"/") {
         const QString parent = QFileInfo(p).path();
-        if (::stat(QFile::encodeName(parent).constData(), &st) != 0 || st.st_dev != peripherique) break;
+        if (!platform::LireEtat(parent, etat) || etat.Peripherique != peripherique) break;
         p = parent;
     }
     return p;
@@ -580,10 +569,9 @@ EDiskStatus TDisqueInfos::GetStatutDisque(QStringView strLecteur, bool estUnLect
 int TDisqueInfos::GetTypeDisque(QStringView strLecteur, bool estUnLecteur) {
     const QString lecteur = estUnLecteur ? strLecteur.toString() : ExtraireLecteur(strLecteur);
     if (lecteur.isEmpty()) return DRIVE_UNKNOWN;
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(TPath::VersDisque(RacineLecteur(lecteur))).constData(), &fs) != 0)
-        return DRIVE_NO_ROOT_DIR;
-    switch (static_cast<unsigned long>(fs.f_type)) {
+    platform::EtatVolume volume;
+    if (!platform::LireEtatVolume(TPath::VersDisque(RacineLecteur(lecteur)), volume)) return DRIVE_NO_ROOT_DIR;
+    switch (volume.Type) {
         case 0x6969:      // NFS
         case 0x517B:      // SMB
         case 0xFF534D42:  // CIFS
@@ -612,17 +600,6 @@ QString SansExtension(QStringView chemin) {
     const int sep = DernierSeparateur(chemin);
     const qsizetype point = chemin.lastIndexOf(u'.');
     return (point > sep ? chemin.left(point) : chemin).toString();
-}
-
-bool EstBlanc(QChar c) {
-    return c.unicode() <= 32;
-}
-
-QString Rogner(const QString& texte) {
-    qsizetype debut = 0, fin = texte.size();
-    while (debut < fin && EstBlanc(texte[debut])) ++debut;
-    while (fin > debut && EstBlanc(texte[fin - 1])) --fin;
-    return texte.mid(debut, fin - debut);
 }
 
 QString NomFichierParUtilisateur(QStringView chemin, uint8_t genre, uint32_t ident, QStringView extension) {

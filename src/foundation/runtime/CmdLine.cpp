@@ -1,11 +1,10 @@
 #include "foundation/runtime/CmdLine.h"
 
-#include <sys/statfs.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
+
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -103,8 +102,8 @@ QStringList TCmdLine::ParamsDbg() {
 namespace {
 
 // File systems that are not a local fixed disk: network shares and user-space mounts.
-bool EstSystemeDistant(const struct statfs& st) {
-    switch (static_cast<unsigned long>(st.f_type)) {
+bool EstSystemeDistant(const platform::EtatVolume& AVolume) {
+    switch (AVolume.Type) {
         case 0x6969UL:      // NFS
         case 0x517BUL:      // SMB
         case 0xFF534D42UL:  // CIFS
@@ -127,19 +126,16 @@ bool EstSystemeDistant(const struct statfs& st) {
 
 uint32_t TKXPartition::GetVolumeInformation(const QString& path) {
     if (path.isEmpty()) return 0;
-    struct statfs st {};
-    if (statfs(QFile::encodeName(path).constData(), &st) != 0 || EstSystemeDistant(st)) return 0;
-    int v[2];
-    static_assert(sizeof(st.f_fsid) == sizeof(v));
-    memcpy(v, &st.f_fsid, sizeof(v));
-    return static_cast<uint32_t>(v[0]) ^ static_cast<uint32_t>(v[1]);
+    platform::EtatVolume volume;
+    if (!platform::LireEtatVolume(path, volume) || EstSystemeDistant(volume)) return 0;
+    return uint32_t(volume.Identifiant >> 32) ^ uint32_t(volume.Identifiant);
 }
 
 bool TKXPartition::EstDisqueDistant(const QString& folder) {
     if (folder.isEmpty()) return false;
-    struct statfs st {};
-    if (statfs(QFile::encodeName(folder).constData(), &st) != 0) return true;
-    return EstSystemeDistant(st);
+    platform::EtatVolume volume;
+    if (!platform::LireEtatVolume(folder, volume)) return true;
+    return EstSystemeDistant(volume);
 }
 
 }  // namespace orv

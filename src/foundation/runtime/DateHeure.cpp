@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "foundation/runtime/Assertions.h"
+
 namespace orv {
 
 namespace {
@@ -150,6 +152,7 @@ bool IsLeapYear(int annee) {
 }
 
 int DaysInAMonth(int annee, int mois) {
+    ORV_REQUIRE(1 <= mois && mois <= 12);
     static constexpr int jours[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return mois == 2 && IsLeapYear(annee) ? 29 : jours[mois - 1];
 }

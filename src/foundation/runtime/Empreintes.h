@@ -113,7 +113,7 @@ uint32_t GraineAleatoire();
 // its own inverse. Mode 0 with an odd data length raises ERangeError.
 void CrypterTampon(void* tampon, size_t taille, size_t longueurCle, int mode);
 // Fresh key, then min(taille - 4, longueur) data bytes, zeros up to `taille`, all
-// scrambled. Requires taille >= 4 (ERangeError otherwise).
+// scrambled. Raises ERangeError when taille < 4.
 void CrypterDonneesDansTampon(const void* donnees, size_t longueur, void* tampon, int mode, size_t taille);
 // Unscrambles `longueur` bytes and copies min(longueur - 4, tailleSortie) data bytes
 // into `donnees`, whose other bytes become 0.

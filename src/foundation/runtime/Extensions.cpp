@@ -1,5 +1,6 @@
 #include "foundation/runtime/Extensions.h"
 
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -42,6 +43,17 @@ void TDictionnaireExtensions::SupprimerExtension(const TGUID& guid) {
 void TDictionnaireExtensions::ViderExtensions() {
     QHash<TGUID, Entree> retirees;
     retirees.swap(FExtensions);
+}
+
+TDictionnaireExtensions::Instantane TDictionnaireExtensions::Sauvegarder() const {
+    Instantane i;
+    i.FEntrees = FExtensions;
+    return i;
+}
+
+void TDictionnaireExtensions::Restaurer(Instantane instantane) {
+    // The dropped entries are released once the table holds the saved ones again.
+    QHash<TGUID, Entree> retirees = std::exchange(FExtensions, std::move(instantane.FEntrees));
 }
 
 namespace {

@@ -50,6 +50,18 @@ private:
         Ref<IInterface> Extension;
         const void* Identite = nullptr;  // the interface reference as registered
     };
+
+public:
+    // The content as it stands, and putting it back: tests keep what one of them
+    // registers from the others.
+    class Instantane {
+        friend class TDictionnaireExtensions;
+        QHash<TGUID, Entree> FEntrees;
+    };
+    Instantane Sauvegarder() const;
+    void Restaurer(Instantane instantane);
+
+private:
     void Ajouter(const TGUID& guid, IInterface* extension, const void* identite);
 
     QHash<TGUID, Entree> FExtensions;

@@ -54,6 +54,12 @@ int SupprimerBlancs(QString& texte) {
     return SupprimerBlancsDebut(texte) + SupprimerBlancsFin(texte);
 }
 
+QStringView Rogner(QStringView texte) {
+    while (!texte.isEmpty() && texte.front().unicode() <= u' ') texte = texte.sliced(1);
+    while (!texte.isEmpty() && texte.back().unicode() <= u' ') texte.chop(1);
+    return texte;
+}
+
 void ExtraireJusquACaractere(QString& source, QChar caractere, QString& partie) {
     ExtraireJusquASeparateur(source, QStringView(&caractere, 1), partie);
 }

@@ -22,6 +22,14 @@ void RemplacerCaracteres(QString& texte, QStringView caracteres, QStringView rem
 int SupprimerBlancsDebut(QString& texte);
 int SupprimerBlancsFin(QString& texte);
 int SupprimerBlancs(QString& texte);
+// The text without the spaces and control characters (every character up to U+0020)
+// at either end: the trim of every text conversion that names no other. Other
+// Unicode spaces, such as U+00A0, are kept.
+// The view lies within `texte`; a temporary text gives its own trimmed copy instead.
+QStringView Rogner(QStringView texte);
+inline QString Rogner(QString&& texte) {
+    return Rogner(QStringView(texte)).toString();
+}
 // `partie` := the text before the first `caractere`, `source` := the text after it.
 // Without one, `partie` := `source` and `source` := empty, so repeated calls end.
 void ExtraireJusquACaractere(QString& source, QChar caractere, QString& partie);

@@ -9,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/Exception.h"
 
@@ -91,7 +92,10 @@ public:
     TIterateurRev Rev() const { return TIterateurRev(FItems, FCount); }
 
     // Requires: 0 <= N < Count().
-    T GetVal(int32_t N) const { return FItems.constData()[N]; }
+    T GetVal(int32_t N) const {
+        ORV_REQUIRE(0 <= N && N < FCount);
+        return FItems.constData()[N];
+    }
 
     // A new array holding exactly the elements.
     TTableau Items() const { return FCount == 0 ? TTableau() : FItems.mid(0, FCount); }

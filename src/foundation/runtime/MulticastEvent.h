@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/runtime/Assertions.h"
+
 namespace orv {
 
 template <class Sig>
@@ -40,7 +42,10 @@ public:
     }
 
     // Calls the method on its object. Requires: not empty.
-    R operator()(A... args) const { return FAppel(FObjet, FCode, std::forward<A>(args)...); }
+    R operator()(A... args) const {
+        ORV_REQUIRE(FAppel != nullptr);
+        return FAppel(FObjet, FCode, std::forward<A>(args)...);
+    }
 
     explicit operator bool() const { return FAppel != nullptr; }
     const void* Objet() const { return FObjet; }

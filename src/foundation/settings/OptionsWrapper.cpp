@@ -2,17 +2,17 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
+#include "platform/Fichiers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,17 +25,6 @@ namespace {
 bool g_modeDeveloppeur = false;
 
 using TV = TProprietes::TypeValeurProp;
-
-// A file or folder that someone else could replace or change: owned by another user
-// than us or root, writable by everybody, or writable by a group that is not ours.
-bool ModifiableParAutrui(const QString& chemin) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0) return true;
-    if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
-    if (st.st_mode & S_IWOTH) return true;
-    if ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid()) return true;
-    return false;
-}
 
 // A set's bytes as the tree holds them (the first ATaille bytes of 32).
 TypeSetOfByte OctetsEnsemble(const void* AVal, int ATaille, const TypeDesc* ATypeInfo) {
@@ -410,7 +399,8 @@ void TOptionsWrapper::ToFile() const {
 }
 
 bool TOptionsWrapper::PeutLireFichier(const QString& AFichier) const {
-    if (ModifiableParAutrui(AFichier) || ModifiableParAutrui(QFileInfo(AFichier).absolutePath())) {
+    if (platform::ModifiableParAutrui(AFichier) ||
+        platform::ModifiableParAutrui(QFileInfo(AFichier).absolutePath())) {
         qCWarning(lcOptions).noquote() << Format(LoadResString(OptionsWrapper_RS_FichierNonSur), {AFichier});
         return false;
     }
@@ -470,6 +460,7 @@ void TOptionsWrapper::DeleteFile() const {
 
 void TOptionsWrapperEnregistrement::LierEnregistrement(void* AGlobale, void* ADefauts,
                                                        const TAttributsOptions& AAttributs) {
+    ORV_REQUIRE(AGlobale != nullptr && ADefauts != nullptr);
     FAddrGlobale = static_cast<char*>(AGlobale);
     FDefauts = static_cast<char*>(ADefauts);
     FOpts.clear();

@@ -279,7 +279,8 @@ public:
     const std::vector<TypeInfoOpt>& Opts() const { return FOpts; }
 
 protected:
-    // Requires: AGlobale and ADefauts are records described by AAttributs.
+    // Requires: AGlobale and ADefauts are records described by AAttributs (only their
+    // presence can be checked).
     void LierEnregistrement(void* AGlobale, void* ADefauts, const TAttributsOptions& AAttributs);
     void BindOptions(TypeModeLiaison AMode) override;
 

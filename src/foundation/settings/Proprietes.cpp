@@ -35,13 +35,7 @@ QString NomItem(int i) {
 }
 
 bool EstBlanc(QChar c) {
-    return c.unicode() <= u' ';
-}
-
-QStringView Rogner(QStringView s) {
-    while (!s.isEmpty() && EstBlanc(s.front())) s = s.sliced(1);
-    while (!s.isEmpty() && EstBlanc(s.back())) s.chop(1);
-    return s;
+    return c.unicode() <= u' ';  // as Rogner
 }
 
 int64_t StrToIntBits(const QString& s, int bits) {

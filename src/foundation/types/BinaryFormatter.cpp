@@ -1,5 +1,6 @@
 #include "foundation/types/BinaryFormatter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <typeinfo>
@@ -274,7 +275,21 @@ int32_t TBinaryFormatter::WriteStream(TStream& stream) {
     uint8_t n[4];
     VersLE<int32_t>(int32_t(taille), n);
     if (WriteRaw(n, 4) < 0) return -1;
-    if (taille > 0) GetStream()->CopyFrom(stream, 0);
+    if (taille <= 0) return 4;
+    // The body goes through WriteRaw so that a short write follows the failure rule
+    // (EWriteError when raising, else -1), as for a string.
+    if (TMemoryStream* m = stream.Memoire()) {
+        if (WriteRaw(m->Memory(), int32_t(taille)) < 0) return -1;
+    } else {
+        stream.SetPosition(0);
+        char tampon[65536];
+        for (int64_t reste = taille; reste > 0;) {
+            const int32_t morceau = int32_t(std::min<int64_t>(reste, sizeof tampon));
+            stream.ReadBuffer(tampon, morceau);
+            if (WriteRaw(tampon, morceau) < 0) return -1;
+            reste -= morceau;
+        }
+    }
     return 4 + int32_t(taille);
 }
 
@@ -358,7 +373,8 @@ int32_t TBinaryFormatter::Write(const void* valeur, const TypeDesc* t) {
             if (!e) throw Exception(BinaryFormatter_RS_ElementsSansTypes, {t->Nom});
             int64_t n = t->Longueur(valeur);
             int32_t total = WriteLongInt(int32_t(n));
-            for (int64_t i = 0; i < n && total >= 0; ++i)
+            // Every element, even after one that failed: the count announces them all.
+            for (int64_t i = 0; i < n; ++i)
                 total = Somme(total, Write(t->AccesElement(const_cast<void*>(valeur), i), e));
             return total;
         }
@@ -392,12 +408,15 @@ int32_t TBinaryFormatter::Read(void* valeur, const TypeDesc* t) {
             int32_t total = ReadLongInt(n);
             if (total < 0) return -1;  // never sized from a count that was not read
             if (n < 0) throw ERangeError(SysConst_SRangeError);
-            // Each element takes at least one byte: a count the stream cannot hold is a
-            // read error, not an allocation.
+            // Each element takes at least the fewest bytes this formatter can leave for it
+            // (one at the least): a count the stream cannot hold is a read error, not an
+            // allocation.
             if (int64_t(n) * std::max<int64_t>(TailleMinimale(*e), 1) > GetStream()->Reste()) ErreurLecture();
             t->Redimensionner(valeur, n);
-            for (int32_t i = 0; i < n && total >= 0; ++i)
-                total = Somme(total, Read(t->AccesElement(valeur, i), e));
+            // Every element, even after one that failed: a sized element that fails is
+            // skipped by its size, so the next one, and the value after the array, start
+            // at the right place.
+            for (int32_t i = 0; i < n; ++i) total = Somme(total, Read(t->AccesElement(valeur, i), e));
             return total;
         }
         default:
@@ -474,8 +493,13 @@ int64_t TBinaryFormatterWithSize::TailleMinimale(const TypeDesc& t) {
         case TTypeKind::tkInt64:
         case TTypeKind::tkEnumeration:
         case TTypeKind::tkSet:
-            return 4 + TBinaryFormatter::TailleMinimale(t);
-        default:
+        case TTypeKind::tkFloat: {
+            // A sized value whose stored size does not match is skipped by that size,
+            // which may be 0: it can take no more than its 4-byte size.
+            const int64_t valeur = TBinaryFormatter::TailleMinimale(t);
+            return valeur > 0 ? 4 : 0;
+        }
+        default:  // strings and counts carry their own size; arrays and records add up
             return TBinaryFormatter::TailleMinimale(t);
     }
 }

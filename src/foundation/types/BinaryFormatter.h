@@ -20,7 +20,8 @@ ORV_RESOURCESTRING(BinaryFormatter_RS_ElementsSansTypes,
 
 struct IBinaryFormatter : virtual IFormatter {
     ORV_INTERFACE_ID("{8108BB82-8C3D-43F2-9B13-B5E18CE1B96A}");
-    // The size of the stream as 4 bytes, then the whole stream from its start.
+    // The size of the stream as 4 bytes, then the whole stream from its start; a short
+    // write raises EWriteError or answers -1, as raise-on-error says.
     virtual int32_t WriteStream(TStream& stream) = 0;
     // Appends a sized run of bytes to `stream` at its position.
     virtual int32_t ReadStream(TStream& stream) = 0;

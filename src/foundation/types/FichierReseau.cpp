@@ -1,19 +1,14 @@
 #include "foundation/types/FichierReseau.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/FabriqueGuid.h"
-#include "platform/FichierPartage.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -42,18 +37,20 @@ QString CheminComplet(const QString& ANomFichier) {
     throw EFCreateError(FichierReseau_RS_CreationImpossible, {CheminComplet(ANomFichier)});
 }
 
+platform::SystemeFichiers& Systeme() {
+    return platform::SystemeFichiers::Courant();
+}
+
 // An empty file under that name (an existing one is emptied).
 bool CreerFichierVide(const QString& ANomFichier) {
-    const int fd = ::open(TPath::VersDisque(ANomFichier).toLocal8Bit().constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    int erreur = 0;
+    const int fd = Systeme().Creer(TPath::VersDisque(ANomFichier), 0666, erreur);
+    return fd >= 0 && Systeme().Fermer(fd);
 }
 
 bool Renommer(const QString& ASource, const QString& ADestination) {
-    return std::rename(TPath::VersDisque(ASource).toLocal8Bit().constData(),
-                       TPath::VersDisque(ADestination).toLocal8Bit().constData()) == 0;
+    int erreur = 0;
+    return Systeme().Renommer(TPath::VersDisque(ASource), TPath::VersDisque(ADestination), erreur);
 }
 
 }  // namespace
@@ -64,7 +61,7 @@ bool Renommer(const QString& ASource, const QString& ADestination) {
 TFileStream::TFileStream(const QString& ANomFichier, TypeModeOuvertureFichier AMode)
     : FNomFichier(ANomFichier) {
     int erreur = 0;
-    FHandle = platform::OuvrirFichierPartage(TPath::VersDisque(ANomFichier), Partage(AMode), erreur);
+    FHandle = Systeme().Ouvrir(TPath::VersDisque(ANomFichier), Partage(AMode), erreur);
     if (FHandle < 0) {
         const QString raison = erreur == platform::cErreurViolationPartage
                                    ? LoadResString(FichierReseau_RS_ViolationPartage)
@@ -74,45 +71,30 @@ TFileStream::TFileStream(const QString& ANomFichier, TypeModeOuvertureFichier AM
 }
 
 TFileStream::~TFileStream() {
-    if (FHandle >= 0) ::close(FHandle);
+    if (FHandle >= 0) Systeme().Fermer(FHandle);
 }
 
 int64_t TFileStream::Read(void* tampon, int64_t n) {
-    int64_t total = 0;
-    while (total < n) {
-        const ssize_t lu = ::read(FHandle, static_cast<char*>(tampon) + total, size_t(n - total));
-        if (lu < 0 && errno == EINTR) continue;
-        if (lu <= 0) break;
-        total += lu;
-    }
-    return total;
+    return std::max<int64_t>(Systeme().Lire(FHandle, tampon, n), 0);
 }
 
 int64_t TFileStream::Write(const void* tampon, int64_t n) {
-    int64_t total = 0;
-    while (total < n) {
-        const ssize_t ecrit = ::write(FHandle, static_cast<const char*>(tampon) + total, size_t(n - total));
-        if (ecrit < 0 && errno == EINTR) continue;
-        if (ecrit <= 0) break;
-        total += ecrit;
-    }
-    return total;
+    return Systeme().Ecrire(FHandle, tampon, n);
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origine) {
-    const int d = origine == TSeekOrigin::soBeginning ? SEEK_SET
-                  : origine == TSeekOrigin::soCurrent ? SEEK_CUR
-                                                      : SEEK_END;
-    return int64_t(::lseek(FHandle, off_t(offset), d));
+    const auto d = origine == TSeekOrigin::soBeginning ? platform::OrigineDeplacement::Debut
+                   : origine == TSeekOrigin::soCurrent ? platform::OrigineDeplacement::Courant
+                                                       : platform::OrigineDeplacement::Fin;
+    return Systeme().Deplacer(FHandle, offset, d);
 }
 
 int64_t TFileStream::Size() {
-    struct stat st {};
-    return ::fstat(FHandle, &st) == 0 ? int64_t(st.st_size) : 0;
+    return std::max<int64_t>(Systeme().Taille(FHandle), 0);
 }
 
 void TFileStream::SetSize(int64_t taille) {
-    if (::ftruncate(FHandle, off_t(taille)) != 0) ErreurEcriture();
+    if (!Systeme().Tronquer(FHandle, taille)) ErreurEcriture();
     if (Position() > taille) SetPosition(taille);
 }
 
@@ -197,8 +179,7 @@ void TFichierReseau::Ouvrir(const QString& ANomFichier, TypeModeOuvertureFichier
 bool TFichierReseau::EstFichierAccessible() {
     try {
         auto* fichier = dynamic_cast<TFileStream*>(FFormatter ? FFormatter->GetStream() : nullptr);
-        struct stat st {};
-        return fichier && ::fstat(fichier->Handle(), &st) == 0;
+        return fichier && Systeme().Taille(fichier->Handle()) >= 0;
     } catch (...) {
         return false;
     }

@@ -389,6 +389,10 @@ Ref<IInterface> TCustomFormatter::LireObjet(TypeClasseFormatSerialisation format
         Ref<IMetaInfo> m;
         ReadMetaInfo(m);
         Ref<IInstanciateur> inst = Supports<IInstanciateur>(m);
+        // A class written with its body but that cannot be made here (an exception, an
+        // abstract class) fails the read, so that its body is never taken for what follows.
+        if (!inst && Supports<IMetaInfoClasse>(m))
+            throw EReadError(Formatter_RS_ClasseInattendue, {m->GetNom(), attendue->NomClasse()});
         if (!inst) return {};
         // Only classes the reader expects are created: a name read from a peer must
         // not make the server build any registered class it likes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/runtime/Empreintes.h"
+#include "foundation/runtime/FonctionsChaines.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 
@@ -21,10 +22,7 @@ QString TypeLoginCrypte::VersChaine() const {
 }
 
 void TypeLoginCrypte::DepuisChaine(QStringView login) {
-    qsizetype debut = 0, fin = login.size();
-    while (debut < fin && login[debut].unicode() < 33) ++debut;
-    while (fin > debut && login[fin - 1].unicode() < 33) --fin;
-    CrypterChaineDansTampon(AnsiUpperCase(login.mid(debut, fin - debut)), FValeurCryptee.data(), Taille);
+    CrypterChaineDansTampon(AnsiUpperCase(Rogner(login)), FValeurCryptee.data(), Taille);
 }
 
 QString TypeLoginCrypte::VersHexa() const {

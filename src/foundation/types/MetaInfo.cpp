@@ -1,5 +1,6 @@
 #include "foundation/types/MetaInfo.h"
 
+#include <QSet>
 #include <QUuid>
 #include <mutex>
 #include <utility>
@@ -122,6 +123,15 @@ TGUID TListeMetaInfo::GetGuidMetaInfo(IMetaInfo* metaInfo) {
     return g;
 }
 
+void TListeMetaInfo::ReprendreGuids(const TListeMetaInfo& autre) {
+    QSet<IMetaInfo*> tenus;
+    for (const QList<Ref<IMetaInfo>>& l : FAssocStringInterface)
+        for (const Ref<IMetaInfo>& m : l) tenus.insert(m.get());
+    for (auto it = autre.FAssocGuidInterface.constBegin(); it != autre.FAssocGuidInterface.constEnd(); ++it)
+        if (tenus.contains(it->get()) && !FAssocGuidInterface.contains(it.key()))
+            FAssocGuidInterface.insert(it.key(), *it);
+}
+
 // ---------------------------------------------------------------------------
 // Process-wide instance and lock
 
@@ -179,6 +189,20 @@ void TSingletonMetaInfo::Finaliser() {
         FinaliserSectionCritique();
     }
     liste.reset();  // descriptors may call back into the registry while they end
+}
+
+TListeMetaInfo TSingletonMetaInfo::Sauvegarder() {
+    TVerrouMetaInfo verrou;
+    return Liste();
+}
+
+void TSingletonMetaInfo::Restaurer(TListeMetaInfo contenu) {
+    {
+        TVerrouMetaInfo verrou;
+        contenu.ReprendreGuids(Liste());
+        std::swap(Liste(), contenu);
+    }
+    // `contenu` now holds the dropped descriptors; they end outside the lock.
 }
 
 // ---------------------------------------------------------------------------

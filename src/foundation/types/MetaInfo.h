@@ -128,6 +128,9 @@ public:
     Ref<IMetaInfo> GetMetaInfoParNom(const QString& nom);
     // The descriptor's GUID, assigned (at random, and registered) on first demand.
     TGUID GetGuidMetaInfo(IMetaInfo* metaInfo);
+    // Keeps the GUIDs `autre` handed meanwhile to descriptors held here too: a descriptor
+    // remembers its GUID and never asks again.
+    void ReprendreGuids(const TListeMetaInfo& autre);
 
 private:
     QHash<QString, QList<Ref<IMetaInfo>>> FAssocStringInterface;  // in order of registration
@@ -151,6 +154,11 @@ public:
 
     // Frees the registry (program end). A later use makes a new one.
     static void Finaliser();
+
+    // The registry as it stands, and putting it back: tests keep the classes, types and
+    // aliases one of them declares from the others.
+    static TListeMetaInfo Sauvegarder();
+    static void Restaurer(TListeMetaInfo contenu);
 
 private:
     static TListeMetaInfo& Liste();

@@ -208,10 +208,18 @@ const bool g_recensement = [] {
         EExceptionEcritureFichierPhysique, EExceptionEcritureCommande, EExceptionSerialisationArticle,
         EExceptionDeserialisationArticle, EExceptionVerrouillageFichier, EExceptionControlePostLecture,
         EExceptionArretServeurNecessaire>();
-    // Results travel inside the exceptions: their readers must know them from the start.
+    // Results travel inside the exceptions: their readers must know them from the start,
+    // and so must they know the exceptions that carry them.
     for (const TClasse* c : {&TResultat::ClassType(), &TErreur_::ClassType(), &TErreur::ClassType(),
                              &TErreurAnnulation::ClassType()})
         static_cast<const TClasseSerialisable*>(c)->DeclarerMetaInfoClasse();
+    {
+        TVerrouMetaInfo verrou;
+        for (const TClasse* c :
+             {&EExceptionSerialisable::ClassType(), &EResultat::ClassType(),
+              &EResultatAnnulation::ClassType(), &EExceptionArretServeurNecessaire::ClassType()})
+            TSingletonMetaInfo::GetMetaInfoClasse(c);
+    }
     return true;
 }();
 }  // namespace
@@ -243,17 +251,20 @@ void EcrireException(IFormatter* formatter, const std::exception& e) {
 }
 
 std::unique_ptr<Exception> LireException(IFormatter* formatter) {
+    // A name that cannot be read is no exception at all: there is nothing to answer
+    // but the read error, even from a formatter that does not raise.
     QString nom;
-    formatter->ReadString(nom);
+    if (formatter->ReadString(nom) < 0) ErreurLecture();
     if (nom == u"NIL") return nullptr;
     std::unique_ptr<Exception> e = TRegistreExceptions::Creer(nom);
+    // An unknown class's body cannot be told from what follows it.
+    if (!e) throw Exception(Formatter_RS_MetaInfoInconnue, {nom});
     if (auto* s = dynamic_cast<EExceptionSerialisable*>(e.get())) {
         s->Deserialiser(formatter, TFSComplet::Format());
         return e;
     }
     QString message;
-    formatter->ReadString(message);
-    if (!e) e = std::make_unique<Exception>();
+    if (formatter->ReadString(message) < 0) ErreurLecture();
     e->SetMessage(std::move(message));
     return e;
 }

@@ -332,8 +332,10 @@ std::unique_ptr<EExceptionSerialisable> ExceptionTransportable(const std::except
 // Writes ExceptionTransportable(e) as an object (class name, then body).
 void EcrireException(IFormatter* formatter, const std::exception& e);
 // Reads an exception written as an object; nullptr for "NIL". A serialisable class
-// reads its body; a platform kind or an unknown class name reads the message that
-// starts every body and comes back as that kind, or as plain Exception.
+// reads its body; a platform kind reads the message that starts every body and comes
+// back as that kind. A class name that is not registered raises the unknown
+// meta-information error (nothing after the name is read); a name or a platform kind's
+// message that cannot be read raises EReadError, whatever raise-on-error says.
 std::unique_ptr<Exception> LireException(IFormatter* formatter);
 
 // ---------------------------------------------------------------------------

@@ -109,6 +109,7 @@ void TSerialisateurParametreRaw::Serialiser(IFormatter* f, TypeClasseFormatSeria
 
 void TSerialisateurParametreRaw::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation) {
     FTaille = LireTaille(f);
+    OublierPlans();
 }
 
 void TSerialisateurParametreRaw::TracerInfoInvocation(IFormatter* f, TypeClasseFormatSerialisation format) {
@@ -428,10 +429,7 @@ void TSerialisateurParametreRecord::Serialiser(IFormatter* f, TypeClasseFormatSe
 void TSerialisateurParametreRecord::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
     FTaille = LireTaille(f);
     FDispositionFaite = false;
-    {
-        std::lock_guard verrou(FMutexPlans);
-        FPlans.clear();
-    }
+    OublierPlans();
     FInfoChamps.Deserialiser(f, format);
 }
 
@@ -487,6 +485,7 @@ void TSerialisateurParametreTableau::Serialiser(IFormatter* f, TypeClasseFormatS
 
 void TSerialisateurParametreTableau::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
     FInfoElements->Deserialiser(f, format);
+    OublierPlans();
 }
 
 void TSerialisateurParametreTableau::TracerInfoInvocation(IFormatter* f,
@@ -983,199 +982,166 @@ bool CopieDirecte(const TypeDesc& t, int32_t n) {
     }
 }
 
-void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, void* natif, bool versNatif);
-
 }  // namespace
 
-struct TSerialisateurParametreRecord::TPlanTransfert {
-    struct TEtape {
-        enum TGenre : uint8_t { Octets, Raw, Enregistrement, Generique };
-        TGenre Genre;
-        const TypeDesc* Type;                    // Raw, Enregistrement, Generique
-        ISerialisateurParametre* Serialisateur;  // Generique
-        int64_t DecalageValeur;
-        int64_t DecalageNatif;
-        int64_t Taille;                                   // Octets: bytes copied; Raw: native bytes
-        TSerialisateurParametreRecord* Record = nullptr;  // Enregistrement
-    };
-    std::vector<TEtape> Etapes;
-    int32_t NombreChamps = 0;  // the plan no longer holds once the fields change
+std::shared_ptr<const TPlanTransfert> TSerialisateurParametre::PlanTransfert(const TypeDesc* AType) {
+    std::lock_guard verrou(FMutexPlans);
+    for (const auto& [type, plan] : FPlans)
+        if (type == AType) return plan;
+    auto plan = std::make_shared<TPlanTransfert>();
+    if (AType) {
+        // Offsets come from the descriptor's field accessors, which only add to the
+        // address they are given: a zeroed block of the type's size serves as the value.
+        TStockageValeur modele(AType->Taille);
+        char* base = static_cast<char*>(modele.Adresse());
+        plan->Ajouter(this, AType, base, base, 0);
+    }
+    FPlans.emplace_back(AType, plan);
+    return plan;
+}
 
-    void Ajouter(const TEtape& AEtape) {
+void TSerialisateurParametre::OublierPlans() {
+    std::lock_guard verrou(FMutexPlans);
+    FPlans.clear();
+}
+
+std::shared_ptr<const TPlanTransfert> TPlanTransfert::Construire(ISerialisateurParametre* ASerialisateur,
+                                                                 const TypeDesc* ATypeInfo) {
+    if (TSerialisateurParametre* s = SerialisateurNatif(ASerialisateur)) return s->PlanTransfert(ATypeInfo);
+    static const auto vide = std::make_shared<const TPlanTransfert>();
+    return vide;
+}
+
+void TPlanTransfert::AjouterEtape(TEtape AEtape) {
+    if (AEtape.Genre == TEtape::Octets) {
+        if (AEtape.Taille <= 0) return;
         // Bytes that follow bytes on both sides are copied at once.
-        if (AEtape.Genre == TEtape::Octets && !Etapes.empty()) {
-            TEtape& d = Etapes.back();
+        if (!FEtapes.empty()) {
+            TEtape& d = FEtapes.back();
             if (d.Genre == TEtape::Octets && d.DecalageValeur + d.Taille == AEtape.DecalageValeur &&
                 d.DecalageNatif + d.Taille == AEtape.DecalageNatif) {
                 d.Taille += AEtape.Taille;
                 return;
             }
         }
-        Etapes.push_back(AEtape);
     }
-};
-
-namespace {
-
-using TEtapeTransfert = TSerialisateurParametreRecord::TPlanTransfert::TEtape;
-
-void AppliquerPlan(const TSerialisateurParametreRecord::TPlanTransfert& APlan, void* valeur, void* natif,
-                   bool versNatif) {
-    char* v = static_cast<char*>(valeur);
-    char* o = static_cast<char*>(natif);
-    for (const TEtapeTransfert& e : APlan.Etapes) {
-        switch (e.Genre) {
-            case TEtapeTransfert::Octets:
-                if (versNatif)
-                    std::memcpy(o + e.DecalageNatif, v + e.DecalageValeur, size_t(e.Taille));
-                else
-                    std::memcpy(v + e.DecalageValeur, o + e.DecalageNatif, size_t(e.Taille));
-                break;
-            case TEtapeTransfert::Raw:
-                TransfererRaw(*e.Type, v + e.DecalageValeur, reinterpret_cast<uint8_t*>(o + e.DecalageNatif),
-                              int32_t(e.Taille), versNatif);
-                break;
-            case TEtapeTransfert::Enregistrement: {
-                AppliquerPlan(*e.Record->PlanTransfert(e.Type, v + e.DecalageValeur), v + e.DecalageValeur,
-                              o + e.DecalageNatif, versNatif);
-                break;
-            }
-            case TEtapeTransfert::Generique:
-                Transferer(e.Serialisateur, e.Type, v + e.DecalageValeur, o + e.DecalageNatif, versNatif);
-                break;
-        }
-    }
+    FEtapes.push_back(std::move(AEtape));
 }
 
-void Transferer(ISerialisateurParametre* is, const TypeDesc* t, void* valeur, void* natif, bool versNatif) {
-    if (!t) return;
-    // Records come first (a whole article), then values moved as their bytes.
-    if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(is))
-        return AppliquerPlan(*r->PlanTransfert(t, valeur), valeur, natif, versNatif);
-    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(is))
-        return TransfererRaw(*t, valeur, static_cast<uint8_t*>(natif), raw->Taille(), versNatif);
-    TSerialisateurParametre* s = SerialisateurNatif(is);
-    if (!s) return;
-    if (dynamic_cast<TSerialisateurParametreString*>(s))
-        return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
-    if (dynamic_cast<TSerialisateurParametreInterface*>(s)) {
-        if (t->IID != IInterface::IID)
-            throw EInvalidOperation(
-                QStringLiteral("%1 : référence d'interface sans forme générique").arg(t->Nom));
-        return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
-    }
-    if (dynamic_cast<TSerialisateurParametreObject*>(s))
-        return s->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
-    auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(s);
-    const TypeDesc* e = t->TypeElement();
-    if (!tableau || !e) return;
-    ISerialisateurParametre* element = tableau->InfoElements().Serialisateur.get();
-    TSerialisateurParametre* en = SerialisateurNatif(element);
-    if (!en) return;
-    const int64_t pas = Aligner(en->TailleNative(), en->AlignementNatif());
-    // Elements moved as their bytes (characters of a short string, numbers) need no
-    // dispatch each: one look at the element serialiser serves the whole array.
-    if (auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s)) {
-        const int64_t n = std::min<int64_t>(fixe->NombreElements(), t->NombreElements);
-        if (TSerialisateurParametreRaw* elementRaw = fixe->ElementRaw()) {
-            const int32_t taille = elementRaw->Taille();
-            for (int64_t i = 0; i < n; ++i)
-                TransfererRaw(*e, t->AccesElement(valeur, i), static_cast<uint8_t*>(natif) + i * pas, taille,
-                              versNatif);
-            return;
+// The steps of the value at `valeur` (inside the model value starting at `base`), whose
+// native form is at `dn` in the native form of the plan's value.
+void TPlanTransfert::Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char* base, char* valeur,
+                             int64_t dn) {
+    if (!s || !t) return;
+    const int64_t dv = valeur - base;
+    if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(s)) {
+        // Fields in the descriptor's order; a variant part stands at its first field.
+        TListeInfoParametresServiceInvocable& champs = r->InfoChamps();
+        const int32_t n = std::min<int32_t>(champs.NombreParametres(), int32_t(t->Champs.size()));
+        for (int32_t i = 0; i < n; ++i) {
+            const TChampDesc& c = t->Champs[size_t(i)];
+            TInfoParametreServiceInvocable* info = champs.GetIemeParametre(i);
+            TSerialisateurParametre* champ = SerialisateurNatif(info->Serialisateur.get());
+            char* v = static_cast<char*>(c.Dans(valeur));
+            const int64_t dnc = dn + r->DecalageNatif(i);
+            if (i == n - 1 && champ && info->Nom != c.Nom && dynamic_cast<TSerialisateurParametreRaw*>(champ)) {
+                // From this field to the end of the C++ record, as bytes.
+                AjouterEtape({TEtape::Octets, nullptr, nullptr, v - base, dnc,
+                              std::min<int64_t>(champ->Taille(), int64_t(t->Taille) - (v - valeur))});
+                continue;
+            }
+            Ajouter(champ, c.TypeChamp(), base, v, dnc);
         }
-        for (int64_t i = 0; i < n; ++i)
-            Transferer(element, e, t->AccesElement(valeur, i), static_cast<char*>(natif) + i * pas,
-                       versNatif);
         return;
     }
-    if (auto* dynamique = dynamic_cast<TSerialisateurParametreTableauDynamique*>(s)) {
-        auto*& bloc = *static_cast<TBlocTableauDynamique**>(natif);
-        if (versNatif) {
-            TBlocTableauDynamique* nouveau = dynamique->NouveauBloc(int32_t(t->Longueur(valeur)));
-            dynamique->Finaliser(natif, false);
-            bloc = nouveau;
-        } else {
-            t->Redimensionner(valeur, bloc ? bloc->Nombre : 0);
+    if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(s)) {
+        if (CopieDirecte(*t, raw->Taille()))
+            AjouterEtape({TEtape::Octets, nullptr, nullptr, dv, dn, raw->Taille()});
+        else
+            AjouterEtape({TEtape::Raw, t, nullptr, dv, dn, raw->Taille()});
+        return;
+    }
+    if (dynamic_cast<TSerialisateurParametreInterface*>(s) && t->IID != IInterface::IID) {
+        AjouterEtape({TEtape::Refus, t, nullptr, dv, dn, 0});
+        return;
+    }
+    if (dynamic_cast<TSerialisateurParametreString*>(s) || dynamic_cast<TSerialisateurParametreInterface*>(s) ||
+        dynamic_cast<TSerialisateurParametreObject*>(s)) {
+        AjouterEtape({TEtape::Affectation, nullptr, s, dv, dn, 0});
+        return;
+    }
+    auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(s);
+    const TypeDesc* e = t->TypeElement();
+    if (!tableau || !e || !t->AccesElement) return;
+    TSerialisateurParametre* element = SerialisateurNatif(tableau->InfoElements().Serialisateur.get());
+    if (!element) return;
+    const int64_t pas = Aligner(element->TailleNative(), element->AlignementNatif());
+    if (auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s)) {
+        const int64_t n = std::min<int64_t>(fixe->NombreElements(), t->NombreElements);
+        for (int64_t k = 0; k < n; ++k)
+            Ajouter(element, e, base, static_cast<char*>(t->AccesElement(valeur, k)), dn + k * pas);
+        return;
+    }
+    if (auto* dynamique = dynamic_cast<TSerialisateurParametreTableauDynamique*>(s))
+        AjouterEtape(
+            {TEtape::TableauDynamique, t, dynamique, dv, dn, pas, element->PlanTransfert(e)});
+}
+
+void TPlanTransfert::Appliquer(char* v, char* o, bool versNatif) const {
+    for (const TEtape& e : FEtapes) {
+        char* valeur = v + e.DecalageValeur;
+        char* natif = o + e.DecalageNatif;
+        switch (e.Genre) {
+            case TEtape::Octets:
+                if (versNatif)
+                    std::memcpy(natif, valeur, size_t(e.Taille));
+                else
+                    std::memcpy(valeur, natif, size_t(e.Taille));
+                break;
+            case TEtape::Raw:
+                TransfererRaw(*e.Type, valeur, reinterpret_cast<uint8_t*>(natif), int32_t(e.Taille), versNatif);
+                break;
+            case TEtape::Affectation:
+                e.Serialisateur->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
+                break;
+            case TEtape::TableauDynamique: {
+                auto* dynamique = static_cast<TSerialisateurParametreTableauDynamique*>(e.Serialisateur);
+                auto*& bloc = *reinterpret_cast<TBlocTableauDynamique**>(natif);
+                if (versNatif) {
+                    TBlocTableauDynamique* nouveau = dynamique->NouveauBloc(int32_t(e.Type->Longueur(valeur)));
+                    dynamique->Finaliser(natif, false);
+                    bloc = nouveau;
+                } else {
+                    e.Type->Redimensionner(valeur, bloc ? bloc->Nombre : 0);
+                }
+                for (int32_t i = 0; bloc && i < bloc->Nombre; ++i)
+                    e.Elements->Appliquer(static_cast<char*>(e.Type->AccesElement(valeur, i)),
+                                          static_cast<char*>(bloc->Element(i, e.Taille)), versNatif);
+                break;
+            }
+            case TEtape::Refus:
+                throw EInvalidOperation(
+                    QStringLiteral("%1 : référence d'interface sans forme générique").arg(e.Type->Nom));
         }
-        for (int32_t i = 0; bloc && i < bloc->Nombre; ++i)
-            Transferer(element, e, t->AccesElement(valeur, i), bloc->Element(i, pas), versNatif);
     }
 }
 
-}  // namespace
+void TPlanTransfert::VersNatif(const void* AValeur, void* ANatif) const {
+    Appliquer(static_cast<char*>(const_cast<void*>(AValeur)), static_cast<char*>(ANatif), true);
+}
 
-std::shared_ptr<const TSerialisateurParametreRecord::TPlanTransfert>
-TSerialisateurParametreRecord::PlanTransfert(const TypeDesc* AType, void* AValeur) {
-    std::lock_guard verrou(FMutexPlans);
-    for (const auto& [type, plan] : FPlans)
-        if (type == AType && plan->NombreChamps == FInfoChamps.NombreParametres()) return plan;
-    std::erase_if(FPlans, [AType](const auto& p) { return p.first == AType; });
-
-    // Fields come in the descriptor's order; a variant part stands at its first field.
-    auto plan = std::make_shared<TPlanTransfert>();
-    plan->NombreChamps = FInfoChamps.NombreParametres();
-    char* base = static_cast<char*>(AValeur);
-    const int32_t n = std::min<int32_t>(FInfoChamps.NombreParametres(), int32_t(AType->Champs.size()));
-    for (int32_t i = 0; i < n; ++i) {
-        const TChampDesc& c = AType->Champs[size_t(i)];
-        TInfoParametreServiceInvocable* info = FInfoChamps.GetIemeParametre(i);
-        ISerialisateurParametre* champ = info->Serialisateur.get();
-        TSerialisateurParametre* natifChamp = SerialisateurNatif(champ);
-        auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(natifChamp);
-        const int64_t dv = static_cast<char*>(c.Dans(AValeur)) - base;
-        const int64_t dn = DecalageNatif(i);
-        const TypeDesc* tc = c.TypeChamp();
-        if (i == n - 1 && raw && info->Nom != c.Nom) {
-            // From this field to the end of the C++ record, as bytes.
-            plan->Ajouter({TEtapeTransfert::Octets, nullptr, nullptr, dv, dn,
-                           std::min<int64_t>(champ->Taille(), AType->Taille - dv)});
-            continue;
-        }
-        if (!natifChamp || !tc) continue;
-        if (raw) {
-            if (CopieDirecte(*tc, raw->Taille()))
-                plan->Ajouter({TEtapeTransfert::Octets, nullptr, nullptr, dv, dn, raw->Taille()});
-            else
-                plan->Ajouter({TEtapeTransfert::Raw, tc, nullptr, dv, dn, raw->Taille()});
-            continue;
-        }
-        // A fixed array of values moved as their bytes (the characters of a short string).
-        auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(natifChamp);
-        const TypeDesc* te = tc->TypeElement();
-        TSerialisateurParametreRaw* elementRaw = fixe && te ? fixe->ElementRaw() : nullptr;
-        if (elementRaw && tc->AccesElement) {
-            const int64_t pas = Aligner(elementRaw->TailleNative(), elementRaw->AlignementNatif());
-            const int64_t nombre = std::min<int64_t>(fixe->NombreElements(), tc->NombreElements);
-            const bool directe = CopieDirecte(*te, elementRaw->Taille());
-            for (int64_t k = 0; k < nombre; ++k) {
-                const int64_t dvk = static_cast<char*>(tc->AccesElement(base + dv, k)) - base;
-                if (directe)
-                    plan->Ajouter(
-                        {TEtapeTransfert::Octets, nullptr, nullptr, dvk, dn + k * pas, elementRaw->Taille()});
-                else
-                    plan->Ajouter(
-                        {TEtapeTransfert::Raw, te, nullptr, dvk, dn + k * pas, elementRaw->Taille()});
-            }
-            continue;
-        }
-        if (auto* r = dynamic_cast<TSerialisateurParametreRecord*>(natifChamp))
-            plan->Ajouter({TEtapeTransfert::Enregistrement, tc, champ, dv, dn, 0, r});
-        else
-            plan->Ajouter({TEtapeTransfert::Generique, tc, champ, dv, dn, 0});
-    }
-    FPlans.emplace_back(AType, plan);
-    return plan;
+void TPlanTransfert::DepuisNatif(const void* ANatif, void* AValeur) const {
+    Appliquer(static_cast<char*>(AValeur), static_cast<char*>(const_cast<void*>(ANatif)), false);
 }
 
 void VersFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* AValeur,
                      void* ANatif) {
-    Transferer(ASerialisateur, ATypeInfo, const_cast<void*>(AValeur), ANatif, true);
+    TPlanTransfert::Construire(ASerialisateur, ATypeInfo)->VersNatif(AValeur, ANatif);
 }
 
 void DepuisFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* ANatif,
                        void* AValeur) {
-    Transferer(ASerialisateur, ATypeInfo, AValeur, const_cast<void*>(ANatif), false);
+    TPlanTransfert::Construire(ASerialisateur, ATypeInfo)->DepuisNatif(ANatif, AValeur);
 }
 
 void DeclarerMetaInfosSerialisateurs() {

@@ -75,6 +75,8 @@ struct TBlocTableauDynamique {
 // ---------------------------------------------------------------------------
 // Serialisers
 
+class TPlanTransfert;
+
 class TSerialisateurParametre : public TObjetSerialisable,
                                 public virtual ISerialisateurParametre,
                                 public virtual IFSTraceInfoInvocation {
@@ -101,6 +103,18 @@ public:
     virtual void Detruire(void* AAdresse, bool AProprietaire) { Finaliser(AAdresse, AProprietaire); }
     // Fewest bytes a value takes in a stream (bounds the counts read from one).
     virtual int64_t TailleMinimaleFlux() { return 1; }
+
+    // The plan that moves C++ values of AType to and from this serialiser's native form,
+    // worked out on the first demand for that type and kept until the serialiser's
+    // description is read again.
+    std::shared_ptr<const TPlanTransfert> PlanTransfert(const TypeDesc* AType);
+
+protected:
+    void OublierPlans();
+
+private:
+    std::mutex FMutexPlans;
+    std::vector<std::pair<const TypeDesc*, std::shared_ptr<const TPlanTransfert>>> FPlans;
 };
 
 // The serialiser behind an interface reference, nullptr when it is none of ours.
@@ -272,15 +286,6 @@ private:
     int64_t FAlignementNatif = 1;
     bool FDispositionFaite = false;
 
-public:
-    // How a C++ record of one type moves to and from the native form, worked out once
-    // per type from the fields (see VersFormeNative); opaque here.
-    struct TPlanTransfert;
-    std::shared_ptr<const TPlanTransfert> PlanTransfert(const TypeDesc* AType, void* AValeur);
-
-private:
-    std::mutex FMutexPlans;
-    std::vector<std::pair<const TypeDesc*, std::shared_ptr<const TPlanTransfert>>> FPlans;
 };
 
 // Base of the three array kinds: FInfoElements describes the elements ("Elements").
@@ -489,11 +494,60 @@ TypeInfoEnregistrement InfoEnregistrement(const TypeDesc* ATypeInfo);
 // Bytes of a set type: (Max - (Min div 8) * 8 + 8) div 8.
 int32_t TailleEnsemble(const TypeDesc* ATypeInfo);
 
-// Between a C++ value described by ATypeInfo and the native form of the serialiser that
-// SerialisateurParametreAuto built for that same descriptor: how typed values are
-// written and read through serialisers. Ordinals, floats (Extended as its 10 bytes) and
-// sets become their little-endian bytes. Interface references other than
-// Ref<IInterface> have no generic form: EInvalidOperation.
+// ---------------------------------------------------------------------------
+// Typed values and native forms
+//
+// A C++ value reaches its bytes one way only: the serialiser that
+// SerialisateurParametreAuto built for its descriptor owns the byte form, over its
+// native form; a typed value is moved into that native form (or out of it) by a plan,
+// then the serialiser writes (or has read) it. The plan is worked out once per
+// serialiser and descriptor: every field's step (bytes copied as they stand, an ordinal,
+// float or set converted to its little-endian bytes, an Extended to its 10 bytes, a
+// string or reference assigned, a dynamic array rebuilt) is chosen then, so moving a
+// value looks at neither the descriptor nor the serialiser's class again. Nested
+// records and fixed arrays are laid flat into their parent's steps, and bytes that
+// follow bytes on both sides are copied at once.
+class TPlanTransfert {
+public:
+    // Interface references other than Ref<IInterface> have no generic form:
+    // EInvalidOperation when such a value is moved.
+    void VersNatif(const void* AValeur, void* ANatif) const;
+    void DepuisNatif(const void* ANatif, void* AValeur) const;
+
+    // The plan of ATypeInfo for ASerialisateur; the serialiser's kept one when it is
+    // ours. A serialiser or type that cannot move values gives an empty plan. The plan
+    // points into the serialiser: it serves while the serialiser lives.
+    static std::shared_ptr<const TPlanTransfert> Construire(ISerialisateurParametre* ASerialisateur,
+                                                            const TypeDesc* ATypeInfo);
+
+    struct TEtape {
+        enum TGenre : uint8_t { Octets, Raw, Affectation, TableauDynamique, Refus };
+        TGenre Genre;
+        const TypeDesc* Type;                    // Raw, TableauDynamique, Refus
+        TSerialisateurParametre* Serialisateur;  // Affectation, TableauDynamique
+        int64_t DecalageValeur;
+        int64_t DecalageNatif;
+        int64_t Taille;  // Octets: bytes copied; Raw: native bytes; TableauDynamique: native step
+        std::shared_ptr<const TPlanTransfert> Elements = nullptr;  // TableauDynamique
+    };
+
+private:
+    friend class TSerialisateurParametre;
+    void Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char* base, char* valeur, int64_t decalageNatif);
+    void AjouterEtape(TEtape AEtape);
+    void Appliquer(char* AValeur, char* ANatif, bool AVersNatif) const;
+
+    std::vector<TEtape> FEtapes;
+};
+
+// The plan of ASerialisateur for ATypeInfo (TPlanTransfert::Construire).
+inline std::shared_ptr<const TPlanTransfert> PlanTransfert(ISerialisateurParametre* ASerialisateur,
+                                                           const TypeDesc* ATypeInfo) {
+    return TPlanTransfert::Construire(ASerialisateur, ATypeInfo);
+}
+
+// One value through the plan of ASerialisateur for ATypeInfo; callers that move many
+// values keep the plan instead.
 void VersFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* AValeur,
                      void* ANatif);
 void DepuisFormeNative(ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo, const void* ANatif,

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/types/Formatter.h"
+#include "platform/Locale.h"
 
 namespace orv {
 
@@ -260,6 +261,10 @@ const TypeDesc& orvTypeDesc(QString*) {
         r.Taille = sizeof(QString);
         r.Taille32 = r.Alignement32 = 4;
         r.Ops = detail::OpsParDefaut<QString>();
+        // Texts sort as people read them: French collation, case ignored, accents kept.
+        r.Ops.Comparer = [](const void* a, const void* b) {
+            return AnsiCompareText(*static_cast<const QString*>(a), *static_cast<const QString*>(b));
+        };
         return r;
     }();
     return d;

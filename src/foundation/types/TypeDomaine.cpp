@@ -79,7 +79,7 @@ struct Comptes {
 int Prefixe(QString& motif, QChar c) {
     qsizetype n = 0;
     while (n < motif.size() && motif[n] == c) ++n;
-    motif = motif.mid(n).trimmed();
+    motif = Rogner(motif.mid(n));
     return int(n);
 }
 
@@ -100,9 +100,9 @@ Comptes LireComptes(QString motif) {
 QString FormaterJour(long long jour, int J, int D, int M, int Y) {
     const QString s = M == 2 ? QStringLiteral("/") : QStringLiteral(" ");
     QString f = QString(J, u'd') + u' ' + QString(D, u'd') + s + QString(M, u'm') + s + QString(Y, u'y');
-    f = f.trimmed();
+    f = Rogner(f).toString();
     if (f.endsWith(u'/')) f.chop(1);
-    return FormatDateTime(f, TDateTime(jour)).trimmed();
+    return Rogner(FormatDateTime(f, TDateTime(jour)));
 }
 
 long long JourDeSemaine(TDateTime APremiereDate, uint32_t semaine, int ajout) {
@@ -389,7 +389,7 @@ QString TMethodesDomaine::ToStrDomaine(TypeDomaine ADomaine, bool ACalendaire, T
 
 TypeDomaine TMethodesDomaine::CreerDepuisStrDomaine(QStringView AValeur, bool ACalendaire,
                                                     TDateTime APremiereDate) {
-    const QStringView texte = AValeur.trimmed();
+    const QStringView texte = Rogner(AValeur);
     if (texte.isEmpty() || texte.front() != u'[' || texte.indexOf(u']') != texte.size() - 1)
         return cDomaineVide;
 
@@ -405,7 +405,7 @@ TypeDomaine TMethodesDomaine::CreerDepuisStrDomaine(QStringView AValeur, bool AC
         const qsizetype virgule = reste.indexOf(u',');
         const bool avantPoint = point >= 0 && !(virgule >= 0 && virgule < point);
         const qsizetype finPiece = avantPoint ? point : (virgule >= 0 ? virgule : reste.size());
-        const QStringView piece = reste.left(finPiece).trimmed();
+        const QStringView piece = Rogner(reste.left(finPiece));
         reste = reste.mid(std::min(finPiece + 1, reste.size()));
         if (avantPoint && piece.isEmpty()) continue;  // between the two dots of ".."
         int n = 0;
@@ -481,6 +481,7 @@ QString TMethodesDomaine::ToStrSemaineDomaine(TypeDomaine ADomaine, TDateTime AP
 }
 
 QString TMethodesDomaine::TraceDebug(const uint8_t* ABits, int ANombreElements) {
+    ORV_REQUIRE(ABits != nullptr);
     return TexteParSuites(
         ANombreElements, [ABits](int k) { return (ABits[k / 8] >> (k % 8)) & 1; },
         [](int k) { return QString::number(k); });
@@ -490,13 +491,13 @@ QString TMethodesDomaine::ToStrDatePremiereSemaine(TypeDomaine ADomaine, int AJo
                                                    TDateTime APremiereDate, TDateTime ADateMin,
                                                    QStringView AFormat) {
     if (ADomaine == cDomaineVide) return QStringLiteral("?");
-    QString motif = AFormat.trimmed().toString().toLower();
+    QString motif = Rogner(AFormat).toString().toLower();
     QString prefixe;
     if (motif.startsWith(u"le")) {
         prefixe = LoadResString(TypeDomaine_RS_DomaineLe);
         motif = motif.mid(2);
     }
-    const Comptes c = LireComptes(motif.trimmed());
+    const Comptes c = LireComptes(Rogner(motif).toString());
     const long long jour =
         std::max(JourDeSemaine(APremiereDate, ADomaine.PremiereSemaine(), AJourDebut), JourEntier(ADateMin));
     return AvecEspace(prefixe) + FormaterJour(jour, c.J, c.D, c.M, c.Y);
@@ -507,7 +508,7 @@ QString TMethodesDomaine::ToStrDate(TypeDomaine ADomaine, int AJourDebut, int AJ
                                     QStringView AFormat) {
     if (ADomaine == cDomaineVide) return QStringLiteral("?");
     const bool unJour = ADomaine.NombreSemaines() == 1 && AJourDebut == AJourFin;
-    QString motif = AFormat.trimmed().toString().toLower();
+    QString motif = Rogner(AFormat).toString().toLower();
     QString prefixe, milieu;
     bool tiret = false;
     if (motif.contains(u"au")) {
@@ -531,13 +532,13 @@ QString TMethodesDomaine::ToStrDate(TypeDomaine ADomaine, int AJourDebut, int AJ
         if (!unJour) milieu = QStringLiteral("-");
         motif = motif.mid(5);
     }
-    Comptes c = LireComptes(motif.trimmed());
+    Comptes c = LireComptes(Rogner(motif).toString());
 
     const long long debut =
         std::max(JourDeSemaine(APremiereDate, ADomaine.PremiereSemaine(), AJourDebut), JourEntier(ADateMin));
     const long long fin =
         std::min(JourDeSemaine(APremiereDate, ADomaine.DerniereSemaine(), AJourFin), JourEntier(ADateMax));
-    if (unJour) return (AvecEspace(prefixe) + FormaterJour(debut, c.J, c.D, c.M, c.Y)).trimmed();
+    if (unJour) return Rogner(AvecEspace(prefixe) + FormaterJour(debut, c.J, c.D, c.M, c.Y)).toString();
 
     int anneeD, moisD, jourD, anneeF, moisF, jourF;
     DecodeDate(TDateTime(debut), anneeD, moisD, jourD);
@@ -554,7 +555,7 @@ QString TMethodesDomaine::ToStrDate(TypeDomaine ADomaine, int AJourDebut, int AJ
     const QString texteDebut = FormaterJour(debut, c.J, c.D, mDebut, yDebut);
     // Without a middle word the two dates still need a space between them.
     const QString entre = milieu.isEmpty() ? QStringLiteral(" ") : u' ' + milieu + u' ';
-    return (AvecEspace(prefixe) + texteDebut + entre + texteFin).trimmed();
+    return Rogner(AvecEspace(prefixe) + texteDebut + entre + texteFin).toString();
 }
 
 QString TMethodesDomaine::ToStrDates(TypeDomaine ADomaine, int AJourDebut, int AJourFin,

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/types/AttributsType.h"
 #include "foundation/runtime/ClasseNonInstanciable.h"
 #include "foundation/runtime/DateHeure.h"
@@ -92,7 +93,10 @@ public:
     // Raw test of the 8 bytes: stray bits outside weeks 1..52 make it answer false.
     constexpr bool EstVide() const { return m_image == 0; }
     // Requires: 1 <= ASemaine <= 52 (no mask is applied).
-    constexpr void AjouterSemaine(unsigned ASemaine) { m_image |= Bit(ASemaine); }
+    constexpr void AjouterSemaine(unsigned ASemaine) {
+        ORV_REQUIRE(ASemaine >= 1 && ASemaine <= 52);
+        m_image |= Bit(ASemaine);
+    }
     constexpr void EnleverSemaine(unsigned ASemaine) { m_image &= ~Bit(ASemaine); }
     constexpr bool Contient(unsigned ASemaine) const { return (m_image & Bit(ASemaine)) != 0; }
     constexpr void AjouterDomaine(TypeDomaine d) { m_image = (m_image | d.m_image) & cMasque; }
@@ -266,7 +270,8 @@ public:
     static QString ToStrSemaineDomaine(TypeDomaine ADomaine, TDateTime APremiereDate,
                                        bool AAvecSemainesCalendaires);
     // Bracketed form of elements 1..ANombreElements of any bit string (bit k = element k).
-    // Requires: ABits holds at least ANombreElements / 8 + 1 bytes.
+    // Requires: ABits holds at least ANombreElements / 8 + 1 bytes (only its presence can
+    // be checked).
     static QString TraceDebug(const uint8_t* ABits, int ANombreElements);
 
     // Texts of a set as dates. AJourDebut and AJourFin are day offsets within the week,

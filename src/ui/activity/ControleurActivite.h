@@ -23,7 +23,7 @@ public:
 
     // Watches the calling thread's events from now on; the timer stays stopped until
     // Activer. The delay is `ADelai` when not 0, else the default, unless the settings
-    // hold one. Requires a Qt application.
+    // hold one. Without a Qt application it sees no activity.
     TControleurActiviteUtilisateur(Ref<IPersistanceParametresApplicatif> APersistance, int32_t ADelai);
     ~TControleurActiviteUtilisateur() override;
 

@@ -11,8 +11,10 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/application/ServicesApplication.h"
+#include "support/Isolation.h"
 
 using namespace orv;
+using orv::test::VariableEnvironnement;
 
 static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -286,8 +288,8 @@ TEST(GestionMessageSimpleNonInteractif, AnswersDefaultsWithoutWaiting) {
 
 TEST_F(ApplicationKestrany, FoldersAreMadeUnderTheDataAndTemporaryFolders) {
     QTemporaryDir donnees, temp;
-    qputenv("XDG_DATA_HOME", donnees.path().toUtf8());
-    qputenv("TMPDIR", temp.path().toUtf8());
+    VariableEnvironnement xdg("XDG_DATA_HOME", donnees.path().toUtf8());
+    VariableEnvironnement tmp("TMPDIR", temp.path().toUtf8());
     TSingletonDictionnaireExtensions::AjouterExtension(
         IInformationApplication::IID, static_cast<IInformationApplication*>(
                                           Creer<TInformationApplication>(TypeVersion({7, 2}, "x"), "Appli")));
@@ -298,8 +300,6 @@ TEST_F(ApplicationKestrany, FoldersAreMadeUnderTheDataAndTemporaryFolders) {
     EXPECT_TRUE(QDir(temp.path() + attendu).exists());
     EXPECT_EQ(app->NomProgramme, "test_foundation_application");
     EXPECT_EQ(InformationApplication()->GetLibelleApplication(), "Appli");
-    qunsetenv("XDG_DATA_HOME");
-    qunsetenv("TMPDIR");
 }
 
 TEST_F(ApplicationKestrany, AssertionHandlerIsInstalledWhileTheApplicationRuns) {

@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "support/ServeurHttpLocal.h"
 #include "foundation/application/ChangementDeLangue.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/Traces.h"
+#include "support/PortFerme.h"
+#include "support/ServeurHttpLocal.h"
 
 using namespace orv;
 using namespace Qt::StringLiterals;
+using orv::test::PortFerme;
 using orv::test::ServeurHttpLocal;
 
 namespace {
@@ -366,12 +368,9 @@ TEST_F(MiseAJourModuleTest, UnreachableServerOrBadAddressStillLoadsThePresentMod
     TChangementDeLangue::DefinirDossierModules(m_dossier.path());
     EXPECT_TRUE(Charger());
 
-    uint16_t port;
-    {
-        ServeurHttpLocal ferme;
-        port = ferme.Port();
-    }
-    EcrireConfig("en-GB=en.lng\r\nCheminMiseAJour=http://127.0.0.1:" + QByteArray::number(port) + "/m/\r\n");
+    PortFerme ferme;
+    EcrireConfig("en-GB=en.lng\r\nCheminMiseAJour=http://127.0.0.1:" + QByteArray::number(ferme.Port()) +
+                 "/m/\r\n");
     TChangementDeLangue::DefinirDossierModules(m_dossier.path());
     EXPECT_TRUE(Charger());
     EXPECT_EQ(LireFichier(Chemin("en.lng")), m_ancien);

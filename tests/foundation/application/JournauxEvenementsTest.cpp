@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <thread>
 #include <vector>
 
 #include "foundation/runtime/Extensions.h"
@@ -186,10 +186,11 @@ TEST_F(JournalHTML, PastTheMaximumTheNextEventFirstMakesABackup) {
 
 TEST_F(JournalHTML, ARotationDeletesTheOldestBackupWhenMoreThanTheMaximumRemain) {
     QDir().mkpath(Dossier());
+    const QDateTime debut = QDateTime::currentDateTimeUtc().addDays(-1);
     for (int i = 0; i < 10; ++i) {
         QFile f(Dossier() + QStringLiteral("/Backup_ancien_%1.log").arg(9 - i));  // names out of age order
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        ASSERT_TRUE(f.setFileTime(debut.addSecs(i), QFileDevice::FileModificationTime));
     }
     QFile(Dossier() + "/backup_autre.log").open(QIODevice::WriteOnly);  // another case: not a backup
     journal->AjouterEvenement("Base", "p", "x", "", 1);

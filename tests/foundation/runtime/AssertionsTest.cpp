@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "foundation/runtime/Assertions.h"
+#include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/runtime/OptionsLibrairies.h"
+#include "support/SousTraceur.h"
 
 using namespace orv;
 
@@ -48,6 +50,10 @@ void Verifier(bool condition, const char* message) { ORV_ASSERT_MSG(condition, m
 void VerifierAutre(bool condition) {
     ORV_ASSERT_MSG(condition, "autre");
 }
+// clang-format off
+const int kLigneExiger = __LINE__ + 1;
+void Exiger(int valeur) { ORV_REQUIRE(valeur > 0); }
+// clang-format on
 
 }  // namespace
 
@@ -151,6 +157,71 @@ TEST_F(AssertionsTest, WithoutABoxHookTheDialogModeRaises) {
     DefinirAfficheurBoiteMessage({});
     EXPECT_THROW(Verifier(false, "x"), EAssertionFailed);
     EXPECT_EQ(MessageBoxBoutons("t", "x", boite::MB_OK), 0);
+}
+
+TEST(Assertions, AViolatedRequirementRaisesWithItsConditionFileAndLine) {
+    // The tree builds with NDEBUG in its optimised configurations: the check stays.
+    ASSERT_EQ(ProcAssertion(), &EchecAssertionStandard);
+    EXPECT_NO_THROW(Exiger(1));
+    try {
+        Exiger(0);
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(e.Message(), QString("Condition requise non remplie : valeur > 0 (%1, ligne %2)")
+                                   .arg(__FILE__)
+                                   .arg(kLigneExiger));
+    }
+}
+
+TEST_F(AssertionsTest, ARequirementGoesThroughTheHandlerAndIsRaisedEvenWhenTheHandlerReturns) {
+    struct Cas {
+        const char* nom;
+        TypeOptionAssert mode;
+        std::deque<int32_t> reponses;
+        size_t boites;  // boxes the handler shows
+    } cas[] = {
+        {"standard", cAssertStd, {}, 0},
+        {"debugger mode without a debugger", cAssertAsmInt3, {}, 0},
+        {"dialog, continue", cAssertDialogue, {boite::IDNO}, 1},
+        {"dialog, always ignore", cAssertDialogue, {boite::IDCANCEL, boite::IDYES}, 2},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        OptionsLibrairies.assertions.asm_int_3 = c.mode;
+        reponses = c.reponses;
+        boites.clear();
+        EXPECT_THROW(Exiger(-1), EAssertionFailed);
+        EXPECT_EQ(boites.size(), c.boites);
+        if (c.boites) {
+            EXPECT_EQ(boites[0].texte.section(u'\r', 0, 0), "Condition requise non remplie : valeur > 0");
+        }
+    }
+}
+
+TEST_F(AssertionsTest, UnderADebuggerTheModeAndTheStopButtonBreakIntoIt) {
+    struct Cas {
+        const char* nom;
+        TypeOptionAssert mode;
+        std::deque<int32_t> reponses;
+        int boites;  // boxes shown in the child
+    } cas[] = {
+        {"debugger mode", cAssertAsmInt3, {}, 0},
+        {"dialog, stop", cAssertDialogue, {boite::IDYES}, 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        OptionsLibrairies.assertions.asm_int_3 = c.mode;
+        reponses = c.reponses;
+        boites.clear();
+        // The child stops once in its tracer, is let go, and goes on after the assertion.
+        const auto r = orv::test::ExecuterSousTraceur([this] {
+            Verifier(false, "x");
+            return int(boites.size());
+        });
+        if (!r.Trace) GTEST_SKIP() << "tracing is not allowed here";
+        EXPECT_EQ(r.Arrets, 1);
+        EXPECT_EQ(r.CodeSortie, c.boites);
+    }
 }
 
 TEST(OptionsLibrairies, DefaultsAreOffButForCheckCurrentAndPacketSize) {

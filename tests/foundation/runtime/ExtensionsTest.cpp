@@ -76,6 +76,24 @@ TEST(DictionnaireExtensions, RemovingOneGuidRemovesEveryGuidOfTheSameReference) 
     EXPECT_EQ(detruits, 1);
 }
 
+// Tests put the process's dictionary back after each other with these.
+TEST(DictionnaireExtensions, RestoringPutsBackTheSavedEntriesAndReleasesTheOthers) {
+    int detruits = 0;
+    TDictionnaireExtensions d;
+    d.AjouterExtension(GuidA, Ref<IPremier>(Creer<TDouble>(&detruits)));
+    TDictionnaireExtensions::Instantane avant = d.Sauvegarder();
+    d.SupprimerExtension(GuidA);
+    d.AjouterExtension(GuidB, Ref<IPremier>(Creer<TDouble>(&detruits)));
+    EXPECT_EQ(detruits, 0);  // the saved content holds the first one
+
+    d.Restaurer(std::move(avant));
+    EXPECT_EQ(detruits, 1);  // the one added after the save
+    ASSERT_TRUE(d.GetExtension(GuidA));
+    EXPECT_EQ(Supports<IPremier>(d.GetExtension(GuidA))->Un(), 1);
+    EXPECT_FALSE(d.GetExtension(GuidB));
+    EXPECT_EQ(d.Nombre(), 1);
+}
+
 TEST(SingletonDictionnaireExtensions, TypedLookupAnswersNilOrRefusesAWrongObject) {
     int detruits = 0;
     EXPECT_FALSE(ExtensionEnregistree<IPremier>());

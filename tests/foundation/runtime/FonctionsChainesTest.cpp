@@ -46,6 +46,24 @@ TEST(FonctionsChaines, BlanksAreSpacesAndTabsOnly) {
     }
 }
 
+TEST(FonctionsChaines, TrimRemovesEveryCharacterUpToTheSpaceAndNothingElse) {
+    const struct {
+        QString texte, reste;
+    } cas[] = {
+        {u" \t\r\n\u0001a b\u001F "_s, u"a b"_s},         // spaces and controls
+        {QString(QChar(0)) + u"x"_s + QChar(0), u"x"_s},  // NUL is below the space
+        {u"\u00A0a\u00A0"_s, u"\u00A0a\u00A0"_s},         // no-break space kept
+        {u"\u2003a\u007F"_s, u"\u2003a\u007F"_s},         // other spaces and DEL kept
+        {u"\u0001 \u001F"_s, QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte.toUtf8().toHex().toStdString());
+        EXPECT_EQ(Rogner(QStringView(c.texte)).toString(), c.reste);
+        EXPECT_EQ(Rogner(c.texte + QString()), c.reste);
+    }
+}
+
 TEST(FonctionsChaines, ExtractionTakesThePartBeforeTheFirstOccurrence) {
     QString source = u"a;b;c"_s, partie;
     ExtraireJusquACaractere(source, u';', partie);

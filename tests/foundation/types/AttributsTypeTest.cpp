@@ -6,12 +6,12 @@
 
 #include "foundation/types/AttributsType.h"
 #include "foundation/types/BinaryFormatter.h"
-
-#include "LectureFormatter.h"
+#include "support/Flux.h"
 
 using namespace orv;
-using namespace orv::essai;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
 

@@ -2,14 +2,16 @@
 
 #include <QtEndian>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
-
-#include "LectureFormatter.h"
+#include "support/Flux.h"
 
 using namespace orv;
-using namespace orv::essai;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace orv {
 enum class TJourEssai : uint8_t { Lundi, Mardi, Mercredi };
@@ -572,5 +574,187 @@ TEST(BinaryFormatter, StringsAreTheEncodingsOwnBytesEitherWay) {
         EXPECT_EQ(l.f.ReadString(t), 4 + octets.size());
         EXPECT_EQ(t, utf8->GetString(octets));
         EXPECT_EQ(l.flux.Reste(), 0);
+    }
+}
+
+namespace {
+
+// The same text through the memory stream's fast path, through a descendant that sees
+// every buffer (the general path), and through the sized formatter.
+template <class F>
+std::unique_ptr<TBinaryFormatter> NouveauFormatter(TMemoryStream* flux, bool raise = true) {
+    return std::make_unique<F>(TEncoding::UTF8(), raise, flux);
+}
+const struct {
+    const char* nom;
+    std::unique_ptr<TBinaryFormatter> (*creer)(TMemoryStream*, bool);
+} Formatters[] = {
+    {"direct", NouveauFormatter<TBinaryFormatter>},
+    {"general", NouveauFormatter<TBinaryFormatterEspion>},
+    {"sized", NouveauFormatter<TBinaryFormatterWithSize>},
+};
+
+}  // namespace
+
+TEST(BinaryFormatter, TextsKeepALeadingByteOrderMark) {
+    const QChar bom(0xFEFF);
+    const struct {
+        QString texte;
+        const char* hex;
+    } cas[] = {
+        {bom + u"abc"_qs, "06000000EFBBBF616263"},    {QString(bom), "03000000EFBBBF"},
+        {QString(bom) + bom, "06000000EFBBBFEFBBBF"}, {bom + u"é"_qs, "05000000EFBBBFC3A9"},
+        {u"a"_qs + bom, "0400000061EFBBBF"},
+    };
+    for (const auto& formatter : Formatters)
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(formatter.nom) + " " + c.hex);
+            TMemoryStream w;
+            formatter.creer(&w, true)->WriteString(c.texte);
+            EXPECT_EQ(w.Donnees().toHex().toUpper(), QByteArray(c.hex));
+
+            TMemoryStream r;
+            r.Charger(QByteArray::fromHex(c.hex));
+            QString t;
+            EXPECT_EQ(formatter.creer(&r, true)->ReadString(t), int32_t(r.Size()));
+            EXPECT_EQ(t, c.texte);
+        }
+}
+
+TEST(BinaryFormatter, ALoneSurrogateIsWrittenAsTheReplacementCharacterWhereverItStands) {
+    const QChar haut(0xD800), bas(0xDC00);
+    const struct {
+        const char* nom;
+        QStringList textes;  // written one after the other
+        const char* hex;
+    } cas[] = {
+        {"high at the end", {u"fin "_qs + haut}, "0700000066696E20EFBFBD"},
+        {"high alone", {QString(haut)}, "03000000EFBFBD"},
+        {"high inside", {haut + u"x"_qs}, "04000000EFBFBD78"},
+        {"low alone", {QString(bas)}, "03000000EFBFBD"},
+        {"reversed pair", {bas + QString(haut)}, "06000000EFBFBDEFBFBD"},
+        {"halves of a pair in two strings",
+         {u"a"_qs + QChar(0xD834), QChar(0xDD1E) + u"b"_qs},
+         "0400000061EFBFBD04000000EFBFBD62"},
+    };
+    for (const auto& formatter : Formatters)
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(formatter.nom) + " " + c.nom);
+            TMemoryStream w;
+            auto f = formatter.creer(&w, true);
+            for (const QString& t : c.textes) f->WriteString(t);
+            EXPECT_EQ(w.Donnees().toHex().toUpper(), QByteArray(c.hex));
+        }
+}
+
+namespace {
+
+// A stream that takes `place` bytes, then no more.
+class TFluxBorne : public TStream {
+public:
+    explicit TFluxBorne(int64_t place) : m_place(place) {}
+    int64_t Read(void*, int64_t) override { return 0; }
+    int64_t Write(const void*, int64_t n) override {
+        const int64_t pris = std::min(n, m_place);
+        m_place -= pris;
+        return pris;
+    }
+    int64_t Seek(int64_t, TSeekOrigin) override { return 0; }
+
+private:
+    int64_t m_place;
+};
+
+// Bytes to read through a stream that is not a memory stream.
+class TFluxLecture : public TStream {
+public:
+    explicit TFluxLecture(const QByteArray& octets) { m_octets.Charger(octets); }
+    int64_t Read(void* tampon, int64_t n) override { return m_octets.Read(tampon, n); }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origine) override { return m_octets.Seek(offset, origine); }
+
+private:
+    TMemoryStream m_octets;
+};
+
+}  // namespace
+
+TEST(BinaryFormatter, ABodyThatCannotBeWrittenRaisesOrAnswersMinusOneForStringsAndStreamsAlike) {
+    // Room for the size, not for the body.
+    const struct {
+        const char* nom;
+        std::function<int32_t(TBinaryFormatter&)> ecrire;
+    } cas[] = {
+        {"string", [](TBinaryFormatter& f) { return f.WriteString(u"abc"_qs); }},
+        {"memory stream",
+         [](TBinaryFormatter& f) {
+             TMemoryStream s;
+             s.Charger("abc");
+             return f.WriteStream(s);
+         }},
+        {"other stream",
+         [](TBinaryFormatter& f) {
+             TFluxLecture s("abc");
+             return f.WriteStream(s);
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TFluxBorne muet(4);
+        TBinaryFormatter f(TEncoding::UTF8(), false, &muet);
+        EXPECT_EQ(c.ecrire(f), -1);
+        TFluxBorne bruyant(4);
+        TBinaryFormatter g(TEncoding::UTF8(), true, &bruyant);
+        EXPECT_THROW(c.ecrire(g), EWriteError);
+    }
+}
+
+TEST(BinaryFormatterWithSize, ReadsEveryArrayElementAndSkipsTheOnesThatFail) {
+    // An Integer array, then the Integer 42. A sized value takes 4 bytes of size, then
+    // its bytes; one whose size is not 4 is skipped by that size.
+    const struct {
+        const char* nom;
+        const char* hex;
+        int32_t resultat;
+        std::vector<int32_t> elements;
+    } cas[] = {
+        {"all sound", "04000000 02000000  04000000 05000000  04000000 06000000", 24, {5, 6}},
+        {"second stored as a Word",
+         "04000000 03000000  04000000 05000000  02000000 0700  04000000 09000000",
+         -1,
+         {5, 0, 9}},
+        {"first stored with 8 bytes",
+         "04000000 02000000  08000000 0102030405060708  04000000 06000000",
+         -1,
+         {0, 6}},
+        // Each element then takes its size alone: the count fits the stream.
+        {"every element empty", "04000000 03000000  00000000  00000000  00000000", -1, {0, 0, 0}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Lecteur<TBinaryFormatterWithSize> l(QByteArray::fromHex(QByteArray(c.hex) + "  04000000 2A000000"),
+                                            false);
+        std::vector<int32_t> v;
+        EXPECT_EQ(l.f.Lire(v), c.resultat);
+        EXPECT_EQ(v, c.elements);
+        int32_t apres = 0;
+        EXPECT_EQ(l.f.ReadInteger(apres), 8);
+        EXPECT_EQ(apres, 42);
+        EXPECT_EQ(l.flux.Reste(), 0);
+    }
+    {
+        // Raising, the mismatch is the error.
+        Lecteur<TBinaryFormatterWithSize> l(
+            QByteArray::fromHex("04000000 02000000  04000000 05000000  02000000 0700"));
+        std::vector<int32_t> v;
+        EXPECT_THROW(l.f.Lire(v), EReadError);
+    }
+    {
+        // Four elements cannot fit in 12 bytes, even as sizes alone.
+        Lecteur<TBinaryFormatterWithSize> l(
+            QByteArray::fromHex("04000000 04000000  00000000  00000000  00000000"), false);
+        std::vector<int32_t> v;
+        EXPECT_THROW(l.f.Lire(v), EReadError);
+        EXPECT_TRUE(v.empty());
     }
 }

@@ -217,6 +217,29 @@ TEST(ChaineCourte, SerialisesAsAnOrdinaryStringAndTruncatesWhatItReads) {
     EXPECT_EQ(v.VersChaine(), QString(31, u'x'));
 }
 
+TEST(ChaineCourte, ALoneSurrogateIsWrittenAsTheReplacementCharacterWhereverItStands) {
+    const struct {
+        const char* nom;
+        QString texte;
+        QByteArray octets;
+    } cas[] = {
+        // Three units keep the first half of the pair only.
+        {"pair cut by the width", QStringLiteral("ab") + QChar(0xD834) + QChar(0xDD1E),
+         Chaine(Hex("6162EFBFBD"))},
+        {"low half first", QChar(0xDC00) + QStringLiteral("ab"), Chaine(Hex("EFBFBD6162"))},
+        {"high half inside", QStringLiteral("a") + QChar(0xD800) + u'b', Chaine(Hex("61EFBFBD62"))},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Flux e;
+        TypeChaineCourte3 v = c.texte;
+        EXPECT_EQ(
+            TSerializerChaineCourte<3>::SerialiserChaineCourte(TypeModeSerialisation::mSerialise, v, e.f),
+            int32_t(c.octets.size()));
+        EXPECT_EQ(e.Contenu().toHex(), c.octets.toHex());
+    }
+}
+
 namespace orv {
 // A record of a table with short-string fields, as the planning model declares them.
 struct TSalleEssai {

@@ -5,12 +5,12 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/MetaInfo.h"
-
-#include "LectureFormatter.h"
+#include "support/Flux.h"
 
 using namespace orv;
-using namespace orv::essai;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
 
@@ -41,6 +41,13 @@ public:
 
 class TEssaiAutre : public TObjetSerialisable {
     ORV_CLASSE(TEssaiAutre, TObjetSerialisable)
+public:
+    using TObjetSerialisable::TObjetSerialisable;
+};
+
+// Declared by the registry-restoring test only.
+class TEssaiRestaure : public TObjetSerialisable {
+    ORV_CLASSE(TEssaiRestaure, TObjetSerialisable)
 public:
     using TObjetSerialisable::TObjetSerialisable;
 };
@@ -81,7 +88,6 @@ public:
 private:
     int* m_fins;
 };
-
 
 }  // namespace
 
@@ -152,6 +158,26 @@ TEST(MetaInfo, ExtensionsAttachOnceLiveOnTheirHostAndEndWithIt) {
         EXPECT_EQ(fins, 0);
     }
     EXPECT_EQ(fins, 2);
+}
+
+// Tests put the registry back after each other with these.
+TEST(MetaInfo, RestoringTheRegistryDropsLaterDeclarationsAndKeepsGuidsGivenMeanwhile) {
+    Ref<IMetaInfoClasse> garde = TSingletonMetaInfo::GetMetaInfoClasse(&TEssaiRestaure::ClassType());
+    TListeMetaInfo avant = TSingletonMetaInfo::Sauvegarder();
+    const TGUID guidGarde = TSingletonMetaInfo::GetGuidMetaInfo(garde.get());  // handed out after the save
+    const TGUID guidNouveau = "{7E57CA8D-0000-4000-8000-00000000000F}"_guid;
+    Ref<IMetaInfo> nouveau = TSingletonMetaInfo::GetMetaInfo(guidNouveau, u"TYPERESTAURE"_qs, {u"ALIASRESTAURE"_qs});
+    ASSERT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(u"aliasrestaure"_qs), nouveau);
+
+    TSingletonMetaInfo::Restaurer(std::move(avant));
+    EXPECT_FALSE(TSingletonMetaInfo::GetMetaInfoParNom(u"TYPERESTAURE"_qs));
+    EXPECT_FALSE(TSingletonMetaInfo::GetMetaInfoParNom(u"ALIASRESTAURE"_qs));
+    EXPECT_NE(TSingletonMetaInfo::GetMetaInfo(guidNouveau, u"AUTRE"_qs), nouveau);  // declared afresh
+    EXPECT_EQ(TSingletonMetaInfo::GetMetaInfoClasse(&TEssaiRestaure::ClassType()), garde);
+    // The kept descriptor remembers its GUID: the registry still finds it by that GUID.
+    EXPECT_EQ(TSingletonMetaInfo::GetGuidMetaInfo(garde.get()), guidGarde);
+    EXPECT_EQ(TSingletonMetaInfo::GetMetaInfo(guidGarde, u"AUTRE"_qs).get(),
+              static_cast<IMetaInfo*>(garde.get()));
 }
 
 TEST(MetaInfo, RegistryLockIsReentrantAndExcludesOtherThreads) {

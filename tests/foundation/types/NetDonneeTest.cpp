@@ -2,8 +2,10 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/NetDonnee.h"
+#include "support/InfosNetBaseFactice.h"
 
 using namespace orv;
+using orv::test::TInfosNetBaseFactice;
 
 namespace {
 
@@ -48,19 +50,6 @@ private:
         if (nom == Leve) throw EConvertError(nom);
         if (EnErreur.contains(nom)) e = NouveauResultat<TErreur>(nom);
     }
-};
-
-// An owner that is a persisted base.
-class TBaseEssai : public TObjetInterfacable, public virtual IInfosNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IInfosNetBase)
-public:
-    TBaseEssai() : TObjetInterfacable(true) {}
-    TypeVersion GetVersionOrigine() override { return {}; }
-    TypeVersion GetVersionBase() override { return {}; }
-    TypeVersion GetVersionEcriture() override { return {}; }
-    TypeOptionsNetBase GetOptions() override { return 0; }
-    uintptr_t GetNumero() override { return 7; }
-    bool EstEnLectureDeFlux() override { return false; }
 };
 
 class TTableEssai : public TCustomNetTable {
@@ -187,7 +176,9 @@ TEST(NetDonnee, DestructionTellsEveryHandlerWithTheDatum) {
 }
 
 TEST(NetDonnee, AnOwnerThatIsABaseIsKnownWithoutChangingItsCount) {
-    Ref<IInfosNetBase> base(static_cast<IInfosNetBase*>(Creer<TBaseEssai>()));
+    auto* fausse = Creer<TInfosNetBaseFactice>(true);  // an owner that is a persisted base
+    fausse->Numero = 7;
+    Ref<IInfosNetBase> base(static_cast<IInfosNetBase*>(fausse));
     auto* objet = dynamic_cast<TObjetInterfacable*>(base.get());
     const int32_t avant = objet->Compteur();
     {
@@ -212,7 +203,7 @@ TEST(NetDonnee, ResultsGatherIntoOneErrorMadeOnce) {
     EXPECT_EQ(MessagesResultats(erreur->GetResultats()), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs}));
 
     Ref<IErreur> parObjet;
-    Possede<TObjetInterfacable> pasUnResultat(Creer<TBaseEssai>());
+    Possede<TObjetInterfacable> pasUnResultat(Creer<TInfosNetBaseFactice>(true));
     AjouterObjetResultatAErreurFmt(pasUnResultat.get(), parObjet, u"%s", {u"x"_qs});
     EXPECT_FALSE(parObjet);
     Ref<IResultat> r = NouveauResultat<TErreur>(u"r"_qs);

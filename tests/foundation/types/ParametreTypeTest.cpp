@@ -4,12 +4,12 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/ParametreType.h"
-
-#include "LectureFormatter.h"
+#include "support/Flux.h"
 
 using namespace orv;
-using namespace orv::essai;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
 
@@ -55,7 +55,6 @@ class TParamEssaiLienBis : public TParamEssaiLien {
 public:
     using TParamEssaiLien::TParamEssaiLien;
 };
-
 
 Ref<IMetaInfoClasse> Declarer(const TClasse& c) {
     return static_cast<const TClasseParametre&>(c).DeclarerMetaInfoClasse();

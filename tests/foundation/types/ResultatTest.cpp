@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QtEndian>
 #include <stdexcept>
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/Resultat.h"
-
-#include "LectureFormatter.h"
+#include "support/Flux.h"
 
 using namespace orv;
-using namespace orv::essai;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
+
+// A string as WriteString puts it: the byte count, then the UTF-8 bytes.
+QByteArray Chaine(const QByteArray& utf8) {
+    QByteArray r(4, '\0');
+    qToLittleEndian(int32_t(utf8.size()), r.data());
+    return r + utf8;
+}
 
 QStringList Messages(const TypeTableauResultats& tableau) {
     QStringList l;
@@ -244,26 +252,96 @@ TEST(ExceptionSerialisable, OtherExceptionsTravelAsTheBaseWithTheirMessage) {
     }
 }
 
-TEST(ExceptionSerialisable, NamesOutsideTheSerialisableOnesComeBackByKindOrAsPlainException) {
-    struct Cas {
-        QString nom;
-        const char* classe;
-    };
-    for (const Cas& c :
-         {Cas{u"EConvertError"_qs, "EConvertError"}, Cas{u"EINCONNUEAILLEURS"_qs, "Exception"}}) {
-        TBinaryFormatter w(TEncoding::UTF8(), true);
-        w.WriteString(c.nom);
-        w.WriteString(u"texte"_qs);
-        Lecteur l(Contenu(w));
-        std::unique_ptr<Exception> lu = LireException(&l.f);
-        ASSERT_TRUE(lu);
-        EXPECT_EQ(std::string(lu->ClassName()), c.classe);
-        EXPECT_EQ(lu->Message(), u"texte");
-    }
+TEST(ExceptionSerialisable, PlatformKindsComeBackByKindAndNilAsNothing) {
     TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteString(u"EConvertError"_qs);
+    w.WriteString(u"texte"_qs);
     w.WriteString(u"NIL"_qs);
     Lecteur l(Contenu(w));
+    std::unique_ptr<Exception> lu = LireException(&l.f);
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(std::string(lu->ClassName()), "EConvertError");
+    EXPECT_EQ(lu->Message(), u"texte");
     EXPECT_EQ(LireException(&l.f), nullptr);
+    EXPECT_EQ(l.flux.Reste(), 0);
+}
+
+TEST(ExceptionSerialisable, TheCarryingClassesAreKnownFromTheStart) {
+    for (const char* nom : {"EExceptionSerialisable", "EResultat", "EResultatAnnulation",
+                            "EExceptionArretServeurNecessaire", "TErreur", "TErreurAnnulation"})
+        EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(nom))) << nom;
+}
+
+TEST(ExceptionSerialisable, AnUnknownClassOrAnUnreadableNameIsAnErrorNotAnException) {
+    const QString inconnue =
+        u"Les méta-informations de nom \"EEXCEPTIONFUTURE\" sont incomplètes ou manquantes."_qs;
+    const QString lecture = u"Erreur de lecture du flux"_qs;
+    const struct {
+        const char* nom;
+        QByteArray octets;
+        QString message;  // of the error raised
+        const char* classe;
+    } cas[] = {
+        {"unknown class", Chaine("EEXCEPTIONFUTURE") + Chaine("msg") + Chaine("NIL"), inconnue, "Exception"},
+        {"empty stream", {}, lecture, "EReadError"},
+        {"name cut short", QByteArray::fromHex("0A000000455245"), lecture, "EReadError"},
+        {"size cut short", QByteArray::fromHex("0A00"), lecture, "EReadError"},
+        {"platform kind without its message", Chaine("EConvertError"), lecture, "EReadError"},
+    };
+    for (const auto& c : cas)
+        for (bool raise : {false, true}) {
+            SCOPED_TRACE(std::string(c.nom) + (raise ? " raising" : " quiet"));
+            TMemoryStream flux;
+            flux.Charger(c.octets);
+            TBinaryFormatter f(TEncoding::UTF8(), raise, &flux);
+            try {
+                LireException(&f);
+                ADD_FAILURE() << "no error";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), c.message);
+                EXPECT_EQ(std::string(e.ClassName()), c.classe);
+            }
+        }
+}
+
+TEST(ExceptionSerialisable, KnownClassesAreReadWholeWithTheirTextsUnchanged) {
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char* nom;
+        QByteArray octets;
+        QString message;
+        const char* classe;
+    } cas[] = {
+        {"result exception", Chaine("ERESULTAT") + Chaine("msg") + Chaine("NIL"), u"msg"_qs, "EResultat"},
+        {"message starting with a mark", Chaine("ERESULTAT") + Chaine("\xEF\xBB\xBFmsg") + Chaine("NIL"),
+         bom + u"msg"_qs, "EResultat"},
+        {"error starting with a mark",
+         Chaine("ERESULTAT") + Chaine("autre") + Chaine("TERREUR") + QByteArray(4, '\0') +
+             Chaine("\xEF\xBB\xBFx"),
+         bom + u"x"_qs, "EResultat"},
+        {"platform kind", Chaine("EReadError") + Chaine("\xEF\xBB\xBF"), bom, "EReadError"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Lecteur l(c.octets);
+        std::unique_ptr<Exception> lu = LireException(&l.f);
+        ASSERT_TRUE(lu);
+        EXPECT_EQ(lu->Message(), c.message);
+        EXPECT_EQ(std::string(lu->ClassName()), c.classe);
+        EXPECT_EQ(l.flux.Reste(), 0);
+    }
+}
+
+// Exceptions are values here, read whole by LireException; read as a generic object,
+// one must fail rather than answer nil and leave its body to be taken for what follows.
+TEST(ExceptionSerialisable, ReadAsAGenericObjectFailsInsteadOfLeavingItsBody) {
+    for (bool raise : {false, true}) {
+        SCOPED_TRACE(raise ? "raising" : "quiet");
+        TMemoryStream flux;
+        flux.Charger(Chaine("ERESULTAT") + Chaine("msg") + Chaine("NIL"));
+        TBinaryFormatter f(TEncoding::UTF8(), raise, &flux);
+        EXPECT_THROW(f.ReadObject(TFSComplet::Format()), EReadError);
+    }
 }
 
 TEST(ExceptionSerialisable, StaysOutsideReferenceCountingAndMarksServerStops) {

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "foundation/types/ChaineCourte.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "foundation/types/ValeursTypees.h"
-
-#include "LectureFormatter.h"
+#include "support/Flux.h"
 
 using namespace orv;
-using namespace orv::essai;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace orv {
 enum class TTeinteSerialisee { Rouge, Vert, Bleu };  // a 4-byte C++ enum
@@ -620,3 +621,123 @@ TEST(SerialisateursParametres, TheNativeFormOfARecordIsTheSameOnEveryCall) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// One way from a record to its bytes
+
+namespace orv {
+// Every kind of step at once: bytes, a packed short string, a nested record (80-bit
+// float, set, string, dynamic array), a fixed array of records laid flat, a dynamic
+// array of records holding strings and arrays, an enumeration of one byte.
+struct TSeanceDeuxVoies {
+    uint32_t Ident = 0;
+    TypeChaineCourte<5> Code;
+    TCoursNatif Cours;
+    std::array<TTroisEntiersSerialises, 2> Voisins{};
+    QList<TSalleSerialisee> Salles;
+    bool Actif = false;
+};
+ORV_RECORD(TSeanceDeuxVoies, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Cours), ORV_CHAMP(Voisins),
+           ORV_CHAMP(Salles), ORV_CHAMP(Actif));
+}  // namespace orv
+
+namespace {
+
+std::vector<TSeanceDeuxVoies> SeancesDeuxVoies() {
+    std::vector<TSeanceDeuxVoies> r(3);  // the first stays empty
+    for (int i = 1; i < 3; ++i) {
+        TSeanceDeuxVoies& s = r[size_t(i)];
+        s.Ident = 0x01020300u + uint32_t(i);
+        s.Code = TypeChaineCourte<5>(i == 1 ? u"AB"_qs : u"MATHS"_qs);
+        s.Cours.Niveau = int8_t(-i);
+        s.Cours.Code = {u'x', char16_t(u'0' + i)};
+        s.Cours.Duree = 45 * i;
+        s.Cours.Creneau.Jour = int16_t(i);
+        s.Cours.Creneau.Teinte = TTeinteSerialisee::Bleu;
+        s.Cours.Creneau.Duree = 0.25 * i;
+        s.Cours.Creneau.Places.Inclure(i);
+        s.Cours.Creneau.Salle = u"Salle "_qs + QString::number(i);
+        s.Cours.Creneau.Groupes = {int16_t(i), -7};
+        s.Cours.Creneau.Drapeaux = {true, i == 2};
+        s.Cours.Creneau.Semaines.AjouterSemaine(i);
+        s.Cours.Coefficient = 1.5 + i;
+        s.Voisins = {TTroisEntiersSerialises{i, -i, 3}, TTroisEntiersSerialises{7, 8, -9}};
+        for (int k = 0; k < i; ++k)
+            s.Salles.append(TSalleSerialisee{uint8_t(k), u"Amphi "_qs + QString::number(k),
+                                             {TTroisEntiersSerialises{k, 2, 3}},
+                                             {int16_t(k), -1, 5}});
+        s.Actif = true;
+    }
+    return r;
+}
+
+// The record whole through its plan, as a net table writes its article.
+QByteArray EcrireParLePlan(const Valeur& v, const TPlanTransfert& plan, const TSeanceDeuxVoies& s) {
+    plan.VersNatif(&s, v.conteneur->AdresseValeur());
+    return v.Ecrire();
+}
+
+// Field after field, each through the serialiser made for its own descriptor.
+QByteArray EcrireChampParChamp(const TSeanceDeuxVoies& s) {
+    QByteArray octets;
+    for (const TChampDesc& c : TypeInfo<TSeanceDeuxVoies>()->Champs) {
+        Valeur champ(SerialisateurParametreAuto(c.Nom, c.TypeChamp()), c.Nom);
+        VersFormeNative(&champ.S(), c.TypeChamp(), c.Dans(&s), champ.conteneur->AdresseValeur());
+        octets += champ.Ecrire();
+        champ.S().LibererConteneur(champ.conteneur, false);
+    }
+    return octets;
+}
+
+}  // namespace
+
+TEST(SerialisateursParametres, ARecordWritesTheSameBytesWholeOrFieldByField) {
+    const std::vector<TSeanceDeuxVoies> seances = SeancesDeuxVoies();
+    Valeur v(Auto<TSeanceDeuxVoies>());
+    const std::shared_ptr<const TPlanTransfert> plan = PlanTransfert(&v.S(), TypeInfo<TSeanceDeuxVoies>());
+    // One plan per serialiser and type, whoever asks for it.
+    EXPECT_EQ(plan, PlanTransfert(&v.S(), TypeInfo<TSeanceDeuxVoies>()));
+    QByteArray tout;
+    for (const TSeanceDeuxVoies& s : seances) {
+        const QByteArray entier = EcrireParLePlan(v, *plan, s);
+        EXPECT_EQ(entier, EcrireChampParChamp(s)) << s.Ident;
+        tout += entier;
+    }
+    // The second record's first bytes, as a reader of the stream sees them.
+    TBinaryFormatter debut(TEncoding::UTF8(), true);
+    debut.WriteLongWord(seances[1].Ident);
+    debut.WriteSmallInt(2);
+    for (char16_t x : {u'A', u'B', u'\0', u'\0', u'\0'}) debut.WriteChar(x);
+    const QByteArray premier = EcrireParLePlan(v, *plan, seances[0]);
+    EXPECT_EQ(tout.mid(premier.size(), Contenu(debut).size()), Contenu(debut));
+
+    // Read back the same way, the records come back whole.
+    Lecteur l(tout);
+    Valeur lu(Auto<TSeanceDeuxVoies>());
+    for (const TSeanceDeuxVoies& s : seances) {
+        lu.S().Lire(lu.conteneur, &l.f, false);
+        TSeanceDeuxVoies copie;
+        copie.Salles.resize(5);  // replaced, not added to
+        plan->DepuisNatif(lu.conteneur->AdresseValeur(), &copie);
+        EXPECT_EQ(copie.Ident, s.Ident);
+        EXPECT_EQ(copie.Code, s.Code);
+        EXPECT_EQ(copie.Cours.Code, s.Cours.Code);
+        EXPECT_EQ(copie.Cours.Creneau.Salle, s.Cours.Creneau.Salle);
+        EXPECT_EQ(copie.Cours.Creneau.Groupes, s.Cours.Creneau.Groupes);
+        EXPECT_EQ(copie.Cours.Creneau.Semaines, s.Cours.Creneau.Semaines);
+        EXPECT_EQ(copie.Cours.Coefficient, s.Cours.Coefficient);
+        EXPECT_EQ(copie.Voisins[0].B, s.Voisins[0].B);
+        EXPECT_EQ(copie.Voisins[1].C, s.Voisins[1].C);
+        ASSERT_EQ(copie.Salles.size(), s.Salles.size());
+        for (qsizetype k = 0; k < s.Salles.size(); ++k) {
+            EXPECT_EQ(copie.Salles[k].Nom, s.Salles[k].Nom);
+            EXPECT_EQ(copie.Salles[k].Codes, s.Salles[k].Codes);
+            EXPECT_EQ(copie.Salles[k].Places.size(), 1);
+        }
+        EXPECT_EQ(copie.Actif, s.Actif);
+        EXPECT_EQ(EcrireParLePlan(v, *plan, copie), EcrireParLePlan(v, *plan, s));
+    }
+    EXPECT_EQ(l.flux.Reste(), 0);
+    v.S().LibererConteneur(v.conteneur, false);
+    lu.S().LibererConteneur(lu.conteneur, false);
+}

@@ -4,12 +4,12 @@
 #include "foundation/types/Mapping.h"
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/TypeDomaine.h"
-
-#include "LectureFormatter.h"
+#include "support/Flux.h"
 
 using namespace orv;
-using namespace orv::essai;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
 
@@ -18,7 +18,6 @@ TypeDomaine DomaineSemaines(std::initializer_list<unsigned> semaines) {
     for (unsigned s : semaines) d.AjouterSemaine(s);
     return d;
 }
-
 
 }  // namespace
 

@@ -326,6 +326,27 @@ TEST(TMethodesDomaine, ReadsTheWeekNumberFormWithoutCalendar) {
             << QString::fromUtf16(c.texte).toStdString();
 }
 
+TEST(TMethodesDomaine, WeekNumberTextsTrimSpacesAndControlCharactersOnly) {
+    const TDateTime p = Date(2012, 9, 3);
+    const struct {
+        const char16_t* texte;
+        TypeDomaine attendu;
+    } cas[] = {
+        {u"[\u00011]", Semaines({1})},
+        {u"[\u00A01]", cDomaineVide},
+        {u"\t\r\n[2,3]\u001F", Semaines({2, 3})},
+        {u"\u00A0[2]", cDomaineVide},
+        {u"[2]\u2003", cDomaineVide},
+        {u"[5\u007F]", cDomaineVide},  // DEL lies above the space
+        {u"[\u00025..\u001B7 ]", Suite(5, 7)},
+        {u"[4,\u00A0]", cDomaineVide},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TMethodesDomaine::CreerDepuisStrDomaine(QString::fromUtf16(c.texte), false, p).ToString(),
+                  c.attendu.ToString())
+            << QString::fromUtf16(c.texte).toUtf8().toHex().toStdString();
+}
+
 TEST(TMethodesDomaine, WeeksOfARelativeMonth) {
     const TDateTime p = Date(2012, 9, 3);
     EXPECT_EQ(TMethodesDomaine::SemainesDuMois(1, p), Suite(1, 4));

@@ -4,12 +4,12 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/ValeursTypees.h"
-
-#include "LectureFormatter.h"
+#include "support/Flux.h"
 
 using namespace orv;
-using namespace orv::essai;
 using namespace orv::literals;
+using orv::test::Contenu;
+using orv::test::Lecteur;
 
 namespace {
 

@@ -1,5 +1,6 @@
-// Deterministic planning-like records for the table benchmarks: courses with a
-// number, a subject, a teacher, a week set, a duration and an in-domain flag.
+// Deterministic planning-like records for benchmarks and large tests: courses with a
+// number, a subject, a teacher, a week set, a duration and an in-domain flag. Needs
+// orv_xi, which whoever includes this links.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 #include "xi/XiType.h"
 
-namespace orv::bench {
+namespace orv::test {
 
 struct TypeCoursBench {
     uint32_t Numero;      // handed out in increasing order, as idents are
@@ -60,4 +61,4 @@ struct TXiCoursBench : TXiTypee<TypeCoursBench> {
     TIndexComparaison<TypeCoursBench, CleDuree>* DansDomaine;
 };
 
-}  // namespace orv::bench
+}  // namespace orv::test

@@ -1,0 +1,201 @@
+#include "platform/Fichiers.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+namespace orv::platform {
+
+namespace {
+
+QByteArray Nom(const QString& chemin) {
+    return QFile::encodeName(chemin);
+}
+
+bool Echec(int* erreur) {
+    if (erreur) *erreur = errno;
+    return false;
+}
+
+int OuvrirSansInterruption(const QByteArray& nom, int drapeaux, mode_t permissions, int& erreur) {
+    int fd;
+    do {
+        fd = ::open(nom.constData(), drapeaux | O_CLOEXEC, permissions);
+    } while (fd < 0 && errno == EINTR);
+    erreur = fd < 0 ? errno : 0;
+    return fd;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Paths and volumes
+
+bool LireEtat(const QString& chemin, EtatChemin& etat, int* erreur) {
+    const QByteArray nom = Nom(chemin);
+    struct stat lien {};
+    if (::lstat(nom.constData(), &lien) != 0) return Echec(erreur);
+    struct stat st = lien;
+    if (S_ISLNK(lien.st_mode) && ::stat(nom.constData(), &st) != 0) return Echec(erreur);
+    etat.EstDossier = S_ISDIR(st.st_mode);
+    etat.EstLien = S_ISLNK(lien.st_mode);
+    etat.Taille = int64_t(st.st_size);
+    etat.Peripherique = uint64_t(st.st_dev);
+    etat.Proprietaire = uint32_t(st.st_uid);
+    etat.Groupe = uint32_t(st.st_gid);
+    etat.Mode = uint32_t(st.st_mode & 07777);
+    if (erreur) *erreur = 0;
+    return true;
+}
+
+bool LireEtatVolume(const QString& chemin, EtatVolume& etat, int* erreur) {
+    struct statfs st {};
+    if (::statfs(Nom(chemin).constData(), &st) != 0) return Echec(erreur);
+    uint32_t moities[2];
+    static_assert(sizeof(st.f_fsid) == sizeof(moities));
+    std::memcpy(moities, &st.f_fsid, sizeof(moities));
+    etat.Type = uint64_t(static_cast<unsigned long>(st.f_type));
+    etat.Identifiant = (uint64_t(moities[0]) << 32) | moities[1];
+    if (erreur) *erreur = 0;
+    return true;
+}
+
+int ListerDossier(const QString& dossier, QStringList& noms, int maximum) {
+    DIR* d = ::opendir(Nom(dossier).constData());
+    if (!d) return errno;
+    int code = 0;
+    while (maximum < 0 || noms.size() < maximum) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            code = errno;
+            break;
+        }
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        noms.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(d);
+    return code;
+}
+
+bool SupprimerNom(const QString& chemin, int* erreur) {
+    if (::unlink(Nom(chemin).constData()) != 0) return Echec(erreur);
+    if (erreur) *erreur = 0;
+    return true;
+}
+
+bool ModifiableParAutrui(const QString& chemin) {
+    EtatChemin etat;
+    if (!LireEtat(chemin, etat)) return true;
+    if (etat.Proprietaire != ::geteuid() && etat.Proprietaire != 0) return true;
+    if (etat.Mode & S_IWOTH) return true;
+    if ((etat.Mode & S_IWGRP) && etat.Groupe != ::getegid()) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// SystemeFichiers
+
+SystemeFichiers& SystemeFichiers::Systeme() {
+    static SystemeFichiers systeme;
+    return systeme;
+}
+
+SystemeFichiers* SystemeFichiers::Remplacer(SystemeFichiers* remplacant) {
+    SystemeFichiers* precedent = s_courant.exchange(remplacant, std::memory_order_acq_rel);
+    return precedent ? precedent : &Systeme();
+}
+
+int SystemeFichiers::Ouvrir(const QString& chemin, PartageFichier mode, int& erreur) {
+    return OuvrirFichierPartage(chemin, mode, erreur);
+}
+
+int SystemeFichiers::OuvrirLecture(const QString& chemin, int& erreur) {
+    return OuvrirSansInterruption(Nom(chemin), O_RDONLY, 0, erreur);
+}
+
+int SystemeFichiers::Creer(const QString& chemin, uint32_t permissions, int& erreur) {
+    return OuvrirSansInterruption(Nom(chemin), O_WRONLY | O_CREAT | O_TRUNC, mode_t(permissions), erreur);
+}
+
+bool SystemeFichiers::Fermer(int fd) {
+    // Not retried on EINTR: the descriptor is released whatever close answers.
+    return ::close(fd) == 0;
+}
+
+int64_t SystemeFichiers::Lire(int fd, void* tampon, int64_t n) {
+    int64_t total = 0;
+    while (total < n) {
+        const ssize_t lu = ::read(fd, static_cast<char*>(tampon) + total, size_t(n - total));
+        if (lu < 0 && errno == EINTR) continue;
+        if (lu < 0 && total == 0) return -1;
+        if (lu <= 0) break;
+        total += lu;
+    }
+    return total;
+}
+
+int64_t SystemeFichiers::Ecrire(int fd, const void* tampon, int64_t n) {
+    int64_t total = 0;
+    while (total < n) {
+        const ssize_t ecrit = ::write(fd, static_cast<const char*>(tampon) + total, size_t(n - total));
+        if (ecrit < 0 && errno == EINTR) continue;
+        if (ecrit <= 0) break;
+        total += ecrit;
+    }
+    return total;
+}
+
+int64_t SystemeFichiers::Deplacer(int fd, int64_t offset, OrigineDeplacement origine) {
+    const int d = origine == OrigineDeplacement::Debut     ? SEEK_SET
+                  : origine == OrigineDeplacement::Courant ? SEEK_CUR
+                                                           : SEEK_END;
+    return int64_t(::lseek(fd, off_t(offset), d));
+}
+
+int64_t SystemeFichiers::Taille(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : -1;
+}
+
+bool SystemeFichiers::Tronquer(int fd, int64_t taille) {
+    int r;
+    do {
+        r = ::ftruncate(fd, off_t(taille));
+    } while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+bool SystemeFichiers::ChangerPermissions(int fd, uint32_t permissions) {
+    return ::fchmod(fd, mode_t(permissions & 07777)) == 0;
+}
+
+bool SystemeFichiers::Synchroniser(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+bool SystemeFichiers::SynchroniserDossier(const QString& dossier) {
+    int erreur = 0;
+    const int d = OuvrirSansInterruption(Nom(dossier), O_RDONLY | O_DIRECTORY, 0, erreur);
+    if (d < 0) return false;
+    const bool ok = ::fsync(d) == 0;
+    ::close(d);
+    return ok;
+}
+
+bool SystemeFichiers::Renommer(const QString& source, const QString& destination, int& erreur) {
+    if (::rename(Nom(source).constData(), Nom(destination).constData()) != 0) {
+        erreur = errno;
+        return false;
+    }
+    erreur = 0;
+    return true;
+}
+
+}  // namespace orv::platform

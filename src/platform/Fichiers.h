@@ -1,0 +1,129 @@
+// The file system as the rest of the tree reaches it: the state of a path and of its
+// volume, folder listings, and the descriptor operations that base files are read and
+// written through. Everything above this layer calls these, never the system itself.
+//
+// Nothing here raises: failures answer false, -1 or a short count, with the errno-style
+// code where the signature has room for one (and errno set otherwise).
+//
+// Base files and their companions go through SystemeFichiers::Courant(). A test puts
+// its own in place (SystemeFichiersRemplace) to make a chosen write, flush or rename
+// fail and see that nothing on disk is lost.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+
+#include "platform/FichierPartage.h"
+
+namespace orv::platform {
+
+// ---------------------------------------------------------------------------
+// Paths and volumes
+
+struct EtatChemin {
+    bool EstDossier = false;
+    bool EstLien = false;  // the path itself is a symbolic link (the rest follows it)
+    int64_t Taille = 0;
+    uint64_t Peripherique = 0;  // the device holding it: equal on one mounted volume
+    uint32_t Proprietaire = 0;
+    uint32_t Groupe = 0;
+    uint32_t Mode = 0;  // permission bits
+};
+
+// The state of what the path names, following links. False (with `erreur`) when it
+// cannot be reached.
+bool LireEtat(const QString& chemin, EtatChemin& etat, int* erreur = nullptr);
+
+struct EtatVolume {
+    uint64_t Type = 0;         // the file system's magic number (NFS, tmpfs...)
+    uint64_t Identifiant = 0;  // the file system's identifier: two 32-bit halves
+};
+
+// The volume holding the path. False (with `erreur`) when it cannot be reached.
+bool LireEtatVolume(const QString& chemin, EtatVolume& etat, int* erreur = nullptr);
+
+// The names in a folder, "." and ".." left out, in the system's order; at most
+// `maximum` of them when it is not negative. Answers 0 or the code that stopped the
+// listing (the names read so far stay).
+int ListerDossier(const QString& dossier, QStringList& noms, int maximum = -1);
+
+// Removes a name (a file or a symbolic link, never what a link points to).
+bool SupprimerNom(const QString& chemin, int* erreur = nullptr);
+
+// True when someone else than this process's user or root could replace or change the
+// path: owned by another user, writable by everybody, or writable by a group that is
+// not ours. Also true when the path cannot be reached.
+bool ModifiableParAutrui(const QString& chemin);
+
+// ---------------------------------------------------------------------------
+// Descriptor operations
+
+enum class OrigineDeplacement { Debut, Courant, Fin };
+
+// The system's file operations, one virtual call each. The default answers are the
+// system's; a replacement overrides what it needs and passes the rest on.
+//
+// Descriptors are the system's; close them with Fermer(). Counts answered by Lire and
+// Ecrire are short only at the end of the file or on a failure (interrupted calls and
+// partial transfers are continued); Lire answers -1 when it fails before any byte, so
+// 0 is the end of the file.
+class SystemeFichiers {
+public:
+    virtual ~SystemeFichiers() = default;
+
+    // Opens an existing file with the sharing of `mode` (FichierPartage.h).
+    virtual int Ouvrir(const QString& chemin, PartageFichier mode, int& erreur);
+    // Opens a file to read, with no sharing locks.
+    virtual int OuvrirLecture(const QString& chemin, int& erreur);
+    // Opens a file to write, created when missing, emptied otherwise; a new file gets
+    // `permissions` (less the process's umask).
+    virtual int Creer(const QString& chemin, uint32_t permissions, int& erreur);
+    virtual bool Fermer(int fd);
+
+    virtual int64_t Lire(int fd, void* tampon, int64_t n);
+    virtual int64_t Ecrire(int fd, const void* tampon, int64_t n);
+    // The new offset from the start, or -1.
+    virtual int64_t Deplacer(int fd, int64_t offset, OrigineDeplacement origine);
+    // -1 when the descriptor no longer answers.
+    virtual int64_t Taille(int fd);
+    virtual bool Tronquer(int fd, int64_t taille);
+    // Sets the permission bits of an open file.
+    virtual bool ChangerPermissions(int fd, uint32_t permissions);
+
+    // Puts what was written to the file on the disk.
+    virtual bool Synchroniser(int fd);
+    // Puts the folder's entries (a rename, a creation) on the disk.
+    virtual bool SynchroniserDossier(const QString& dossier);
+    // Replaces `destination` by `source` in one step: a reader sees the old file or
+    // the new one, never neither. EXDEV when they are on different volumes.
+    virtual bool Renommer(const QString& source, const QString& destination, int& erreur);
+
+    // The one in use: the system's unless a test put another in place.
+    static SystemeFichiers& Courant() {
+        SystemeFichiers* remplacant = s_courant.load(std::memory_order_acquire);
+        return remplacant ? *remplacant : Systeme();
+    }
+    // Puts `remplacant` in place (nullptr: the system's) and answers the one it replaces.
+    static SystemeFichiers* Remplacer(SystemeFichiers* remplacant);
+
+private:
+    static SystemeFichiers& Systeme();
+    static inline std::atomic<SystemeFichiers*> s_courant{nullptr};  // nullptr: the system's
+};
+
+// Puts a file system in place for its lifetime, then the former one back.
+class SystemeFichiersRemplace {
+public:
+    explicit SystemeFichiersRemplace(SystemeFichiers& remplacant)
+        : FPrecedent(SystemeFichiers::Remplacer(&remplacant)) {}
+    ~SystemeFichiersRemplace() { SystemeFichiers::Remplacer(FPrecedent); }
+    SystemeFichiersRemplace(const SystemeFichiersRemplace&) = delete;
+    SystemeFichiersRemplace& operator=(const SystemeFichiersRemplace&) = delete;
+
+private:
+    SystemeFichiers* FPrecedent;
+};
+
+}  // namespace orv::platform

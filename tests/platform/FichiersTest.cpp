@@ -1,0 +1,169 @@
+#include "platform/Fichiers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+
+#include "support/SystemeFichiersDefaillant.h"
+
+using namespace orv::platform;
+
+namespace {
+
+class Fichiers : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(FDossier.isValid()); }
+
+    QString Chemin(const QString& nom) const { return FDossier.filePath(nom); }
+    void Ecrire(const QString& nom, const QByteArray& octets, QFile::Permissions droits = {}) {
+        QFile f(Chemin(nom));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        f.close();
+        if (droits) {
+            ASSERT_TRUE(f.setPermissions(droits));
+        }
+    }
+
+    QTemporaryDir FDossier;
+};
+
+TEST_F(Fichiers, StateFollowsLinksAndTellsWhatIsMissing) {
+    Ecrire(u"a"_qs, "12345");
+    ASSERT_TRUE(QFile::link(Chemin(u"a"_qs), Chemin(u"lien"_qs)));
+    EtatChemin etat;
+    ASSERT_TRUE(LireEtat(Chemin(u"a"_qs), etat));
+    EXPECT_EQ(etat.Taille, 5);
+    EXPECT_FALSE(etat.EstDossier);
+    EXPECT_FALSE(etat.EstLien);
+    EXPECT_EQ(etat.Proprietaire, ::geteuid());
+
+    ASSERT_TRUE(LireEtat(Chemin(u"lien"_qs), etat));
+    EXPECT_TRUE(etat.EstLien);
+    EXPECT_EQ(etat.Taille, 5);
+
+    ASSERT_TRUE(LireEtat(FDossier.path(), etat));
+    EXPECT_TRUE(etat.EstDossier);
+
+    int erreur = 0;
+    EXPECT_FALSE(LireEtat(Chemin(u"absent"_qs), etat, &erreur));
+    EXPECT_EQ(erreur, ENOENT);
+    ASSERT_TRUE(QFile::link(Chemin(u"absent"_qs), Chemin(u"pendant"_qs)));
+    EXPECT_FALSE(LireEtat(Chemin(u"pendant"_qs), etat, &erreur));
+    EXPECT_EQ(erreur, ENOENT);
+
+    EtatVolume volume;
+    EXPECT_TRUE(LireEtatVolume(FDossier.path(), volume));
+    EXPECT_NE(volume.Type, 0u);
+    EXPECT_FALSE(LireEtatVolume(Chemin(u"absent"_qs), volume, &erreur));
+    EXPECT_EQ(erreur, ENOENT);
+}
+
+TEST_F(Fichiers, ListingLeavesOutDotsAndStopsAtItsMaximum) {
+    QStringList noms;
+    EXPECT_EQ(ListerDossier(FDossier.path(), noms), 0);
+    EXPECT_TRUE(noms.isEmpty());
+
+    for (const QString& n : {u"x"_qs, u".cache"_qs, u"é"_qs}) Ecrire(n, "");
+    ASSERT_TRUE(QDir(FDossier.path()).mkdir(u"sous"_qs));
+    EXPECT_EQ(ListerDossier(FDossier.path(), noms), 0);
+    std::sort(noms.begin(), noms.end());
+    EXPECT_EQ(noms, (QStringList{u".cache"_qs, u"sous"_qs, u"x"_qs, u"é"_qs}));
+
+    noms.clear();
+    EXPECT_EQ(ListerDossier(FDossier.path(), noms, 1), 0);
+    EXPECT_EQ(noms.size(), 1);
+
+    noms.clear();
+    EXPECT_EQ(ListerDossier(Chemin(u"absent"_qs), noms), ENOENT);
+    EXPECT_EQ(ListerDossier(Chemin(u"x"_qs), noms), ENOTDIR);
+}
+
+TEST_F(Fichiers, RemovingALinkLeavesItsTarget) {
+    Ecrire(u"a"_qs, "1");
+    ASSERT_TRUE(QFile::link(Chemin(u"a"_qs), Chemin(u"lien"_qs)));
+    EXPECT_TRUE(SupprimerNom(Chemin(u"lien"_qs)));
+    EXPECT_TRUE(QFile::exists(Chemin(u"a"_qs)));
+    int erreur = 0;
+    EXPECT_FALSE(SupprimerNom(Chemin(u"lien"_qs), &erreur));
+    EXPECT_EQ(erreur, ENOENT);
+}
+
+TEST_F(Fichiers, OthersCanChangeWhatTheyOwnOrMayWrite) {
+    using P = QFileDevice::Permission;
+    struct Cas {
+        QFile::Permissions droits;
+        bool modifiable;
+    };
+    const Cas cas[] = {
+        {P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther, false},
+        {P::ReadOwner | P::WriteOwner | P::ReadOther | P::WriteOther, true},
+        // The group is our own: its members are trusted as we are.
+        {P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(int(c.droits));
+        Ecrire(u"f"_qs, "", c.droits);
+        EXPECT_EQ(ModifiableParAutrui(Chemin(u"f"_qs)), c.modifiable);
+    }
+    EXPECT_TRUE(ModifiableParAutrui(Chemin(u"absent"_qs)));
+    // Owned by root and writable by nobody else.
+    EXPECT_FALSE(ModifiableParAutrui(u"/"_qs));
+}
+
+TEST_F(Fichiers, DescriptorsReadWriteSizeAndRenameOverTheTarget) {
+    SystemeFichiers& s = SystemeFichiers::Courant();
+    int erreur = 0;
+    const int fd = s.Creer(Chemin(u"neuf"_qs), 0640, erreur);
+    ASSERT_GE(fd, 0) << erreur;
+    EXPECT_EQ(s.Ecrire(fd, "abcdef", 6), 6);
+    EXPECT_EQ(s.Taille(fd), 6);
+    EXPECT_TRUE(s.Tronquer(fd, 4));
+    EXPECT_EQ(s.Deplacer(fd, 0, OrigineDeplacement::Fin), 4);
+    char tampon[8];
+    // Written only: a read fails, and says so rather than answering the end of the file.
+    EXPECT_EQ(s.Lire(fd, tampon, sizeof tampon), -1);
+    EXPECT_TRUE(s.Synchroniser(fd));
+    EXPECT_TRUE(s.Fermer(fd));
+    EXPECT_EQ(s.Taille(fd), -1);
+
+    Ecrire(u"ancien"_qs, "ancien");
+    ASSERT_TRUE(s.Renommer(Chemin(u"neuf"_qs), Chemin(u"ancien"_qs), erreur));
+    EXPECT_TRUE(s.SynchroniserDossier(FDossier.path()));
+    EXPECT_FALSE(QFile::exists(Chemin(u"neuf"_qs)));
+    const int lu = s.OuvrirLecture(Chemin(u"ancien"_qs), erreur);
+    ASSERT_GE(lu, 0);
+    EXPECT_EQ(s.Lire(lu, tampon, sizeof tampon), 4);
+    EXPECT_EQ(QByteArray(tampon, 4), "abcd");
+    EXPECT_EQ(s.Lire(lu, tampon, sizeof tampon), 0);
+    s.Fermer(lu);
+
+    EXPECT_FALSE(s.Renommer(Chemin(u"neuf"_qs), Chemin(u"ancien"_qs), erreur));
+    EXPECT_EQ(erreur, ENOENT);
+    EXPECT_LT(s.OuvrirLecture(Chemin(u"neuf"_qs), erreur), 0);
+    EXPECT_EQ(erreur, ENOENT);
+    EXPECT_FALSE(s.SynchroniserDossier(Chemin(u"absent"_qs)));
+}
+
+TEST_F(Fichiers, AReplacementServesUntilItsScopeEnds) {
+    SystemeFichiers* systeme = &SystemeFichiers::Courant();
+    orv::test::SystemeFichiersDefaillant defaillant(orv::test::SystemeFichiersDefaillant::Operation::Renommage, 1);
+    {
+        SystemeFichiersRemplace remplace(defaillant);
+        EXPECT_EQ(&SystemeFichiers::Courant(), &defaillant);
+        Ecrire(u"a"_qs, "1");
+        int erreur = 0;
+        EXPECT_FALSE(SystemeFichiers::Courant().Renommer(Chemin(u"a"_qs), Chemin(u"b"_qs), erreur));
+        EXPECT_EQ(erreur, EIO);
+        EXPECT_TRUE(QFile::exists(Chemin(u"a"_qs)));
+        EXPECT_TRUE(SystemeFichiers::Courant().Renommer(Chemin(u"a"_qs), Chemin(u"b"_qs), erreur));
+    }
+    EXPECT_EQ(&SystemeFichiers::Courant(), systeme);
+}
+
+}  // namespace
