@@ -79,6 +79,7 @@ struct TComparaisonRoutine {
 
 // Base of the sorted indexes: their state and the queries every kind answers.
 class TIndexComparaison_ : public TIndexXi {
+    ORV_CLASSE(TIndexComparaison_, TIndexXi)
 public:
     class TListeTrieeParNumeros : public TListe_Transactionnelle {};
 
@@ -102,7 +103,6 @@ public:
     // Raises when the placed entries are out of order.
     virtual void VerifierTri() = 0;
 
-    QString ClassName() const override { return QStringLiteral("TIndexComparaison_"); }
     QString Description() const override {
         if (FComparateurChamps) return FComparateurChamps->ToString();
         return FObjetPossede ? FObjetPossede->ToString() : QString();
@@ -153,6 +153,7 @@ protected:
 // int32_t nbChamps), negative when r1's key comes first.
 template <class Cmp>
 class TIndexComparaisonImpl : public TIndexComparaison_ {
+    ORV_CLASSE(TIndexComparaisonImpl, TIndexComparaison_)
 public:
     TIndexComparaisonImpl(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
                           Cmp cmp = Cmp())
@@ -501,6 +502,7 @@ using TIndexComparaisonRoutine = TIndexComparaisonImpl<TComparaisonRoutine>;
 // An index compared at run time: on fields given by name, through a TComparateurChamps
 // it owns, or on a routine with its data (not owned) and the key fields it compares.
 class TIndexComparaisonChamps : public TIndexComparaisonRoutine {
+    ORV_CLASSE(TIndexComparaisonChamps, TIndexComparaisonRoutine)
 public:
     TIndexComparaisonChamps(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
                             TComparaisonRoutine comparaison, std::vector<const TInfoChamp*> champs = {})
@@ -524,10 +526,10 @@ public:
 
 // The index that references create for themselves: non-unique, without filter.
 class TIndexComparaisonInterne_ : public TIndexComparaisonChamps {
+    ORV_CLASSE(TIndexComparaisonInterne_, TIndexComparaisonChamps)
 public:
     TIndexComparaisonInterne_(TXi* xi, std::unique_ptr<TComparateurChamps> comparateur)
         : TIndexComparaisonChamps(xi, nullptr, DeclIndexSansFiltre(false), std::move(comparateur)) {}
-    QString ClassName() const override { return QStringLiteral("TIndexComparaisonInterne_"); }
     QString ToString() const override {
         return QStringLiteral("IndexReferencement : ") + TIndexXi::ToString();
     }

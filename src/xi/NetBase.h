@@ -12,21 +12,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "foundation/application/ControleurActiviteUtilisateur.h"
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/Extensions.h"
-#include "foundation/types/FichierReseau.h"
 #include "foundation/runtime/MulticastEvent.h"
-#include "foundation/types/NetDonnee.h"
 #include "foundation/runtime/ObjetInterfacable.h"
-#include "foundation/types/Proxies.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/runtime/Version.h"
+#include "foundation/types/FichierReseau.h"
+#include "foundation/types/NetDonnee.h"
+#include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TableauxSerialisables.h"
-#include "foundation/runtime/Version.h"
 #include "xi/BaseXi.h"
 #include "xi/FichiersCompagnons.h"
 #include "xi/ListeBases.h"
@@ -453,9 +452,8 @@ public:
     void ReinitialiserNetTables();
     // The network form of the record table of AClasseTable, made when the base's
     // version is at least AVersionMinimale; nil otherwise.
-    virtual TNetXi* InstancierNetTable(const TInstanciateurNetXi& AInstanciateur,
-                                       std::type_index AClasseTable, const TypeVersion& AVersionMinimale,
-                                       const QString& AInfo);
+    virtual TNetXi* InstancierNetTable(const TInstanciateurNetXi& AInstanciateur, const TClasse* AClasseTable,
+                                       const TypeVersion& AVersionMinimale, const QString& AInfo);
     // Push and pop the current article of every network table's record table.
     virtual void SauverCourants();
     virtual void RestaurerCourants();

@@ -93,7 +93,7 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
             for (int32_t i = 0; i < FBaseXi->NombreTables(); ++i) {
                 TXiClientServeur_* table = FBaseXi->GetTableFromIndex(i);
                 if (!classesLues.Contains(table->ClassName()))
-                    FBaseXi->CreerArticlesInitiaux(std::type_index(typeid(*table)), EstEnLectureDeFlux());
+                    FBaseXi->CreerArticlesInitiaux(table->ClasseTable(), EstEnLectureDeFlux());
             }
             FBaseXi->TerminerChargement();
         }
@@ -305,7 +305,7 @@ void TNetBase::TerminerChargement(const TInitialiseurNetBase& AInitialiseur, boo
         RenouvelerIdentifiant();
         ReinitialiserNetTables();
         if (FBaseXi) {
-            FBaseXi->CreerArticlesInitiaux(std::nullopt, false);
+            FBaseXi->CreerArticlesInitiaux(nullptr, false);
             FBaseXi->TerminerChargement();
         }
         ParametresUtilisateurParDefaut(AResultat);

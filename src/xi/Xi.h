@@ -15,6 +15,7 @@
 #include "foundation/runtime/Interface.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/TypeDesc.h"
 #include "xi/Allocateur.h"
 #include "xi/CollectionTransactionnelle.h"
 #include "xi/InfosChamps.h"
@@ -29,8 +30,10 @@ class TIndexCreation_;
 struct TInfosTransaction;
 
 // Base of tables and hooks: answers the interfaces it implements but counts no
-// reference; its owner destroys it explicitly.
+// reference; its owner destroys it explicitly. Each class names itself with ORV_CLASSE:
+// tables are found, verified and saved under their class.
 class TObjIntf : public virtual IInterface {
+    ORV_CLASSE_RACINE(TObjIntf, TObject)
 public:
     virtual ~TObjIntf() = default;
     HRESULT queryInterface(const TGUID& iid, void** obj) override {
@@ -124,13 +127,12 @@ enum : int32_t {
 };
 
 class TXi : public TObjIntf {
+    ORV_CLASSE(TXi, TObjIntf)
 public:
     explicit TXi(const TypeDescriptionArticle& description);
     ~TXi() override;
     TXi(const TXi&) = delete;
     TXi& operator=(const TXi&) = delete;
-
-    virtual QString ClassName() const { return QStringLiteral("TXi"); }
 
     // Transactions. Callers pair every DebuterTransaction with exactly one
     // ValiderTransaction or AnnulerTransaction, innermost first.
@@ -167,6 +169,7 @@ public:
     void AjouterHook(std::unique_ptr<THookXi> hook);
     template <class H, class... A>
     H* CreerHook(A&&... args) {
+        static_assert(ClasseDeclaree<H>, "the hook does not declare itself with ORV_CLASSE");
         auto h = std::make_unique<H>(this, std::forward<A>(args)...);
         H* r = h.get();
         AjouterHook(std::move(h));

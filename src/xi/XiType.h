@@ -144,6 +144,7 @@ class TIndexComparaison : public std::conditional_t<std::is_void_v<Cle>, TIndexC
                                                     TIndexComparaisonImpl<TComparaisonCompilee<T, Cle>>> {
     using Base = std::conditional_t<std::is_void_v<Cle>, TIndexComparaisonChamps,
                                     TIndexComparaisonImpl<TComparaisonCompilee<T, Cle>>>;
+    ORV_CLASSE(TIndexComparaison, Base)
 
 public:
     using Base::Base;
@@ -175,7 +176,6 @@ public:
         Base::ListeNumeros(r);
         return r;
     }
-    QString ClassName() const override { return QStringLiteral("TIndexComparaison"); }
 };
 
 // Typed walk: the walk with the current article's record (the empty article once the
@@ -188,6 +188,7 @@ struct TypeParcoursIndexType : TypeParcoursIndex {
 // Typed operations of a table of T over a table base (TXi, or a derived table class).
 template <class T, class TBase = TXi>
 class TXiTypee : public TBase {
+    ORV_CLASSE(TXiTypee, TBase)
 public:
     using TArticleType = TArticle<T>;
 

@@ -24,9 +24,9 @@ struct TypeCoursVie {
 ORV_RECORD(TypeCoursVie, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Duree));
 
 class TXiCoursVie : public TXiClientServeur<TypeCoursVie> {
+    ORV_CLASSE(TXiCoursVie, TXiClientServeur<TypeCoursVie>)
 public:
     TXiCoursVie() { ParCode = CreerIndex(true, {"Code"}); }
-    QString ClassName() const override { return QStringLiteral("TXiCoursVie"); }
     TIndexComparaison<TypeCoursVie>* ParCode;
 };
 
@@ -131,7 +131,7 @@ public:
             [](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&, ISessionDeTravail*, const QString&,
                TXiClientServeur_* ATable,
                TBaseXi* ABaseXi) -> TNetXi* { return new TNetCoursVie(ANetBase, ABaseXi, ATable); },
-            typeid(TXiCoursVie), VersionMinimale, QString());
+            &ClasseDe<TXiCoursVie>(), VersionMinimale, QString());
     }
     bool DemanderNomEnregistrement(const QString&, QString& ANomFichier, bool& ASupprimer) override {
         ANomFichier = NomChoisi;

@@ -27,9 +27,9 @@ struct TypeSalleNet {
 ORV_RECORD(TypeSalleNet, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom));
 
 class TXiSalle : public TXiClientServeur<TypeSalleNetXi> {
+    ORV_CLASSE(TXiSalle, TXiClientServeur<TypeSalleNetXi>)
 public:
     TXiSalle() { ParCode = CreerIndex(true, {"Code"}); }
-    QString ClassName() const override { return QStringLiteral("TXiSalle"); }
     TIndexComparaison<TypeSalleNetXi>* ParCode;
 };
 
@@ -366,7 +366,8 @@ TEST_F(NetXiTest, TheDelegateIsLeftAloneForACopyOfABaseAndRemovedAtTheEnd) {
 
 TEST_F(NetXiTest, AfterReadingTheInitialArticlesRunInTheNetBasesMode) {
     auto* espion = Creer<TGestionnaireEspion>();
-    Cible->DeclarerGestionnaireArticlesInitiaux(typeid(TXiSalle), Ref<IGestionnaireArticlesInitiaux>(espion));
+    Cible->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiSalle>(),
+                                                Ref<IGestionnaireArticlesInitiaux>(espion));
     TNetSalle net(nullptr, Base.get(), Salles);
     const QByteArray octets = Ecrire(net);
     TNetBaseEssai netBase;

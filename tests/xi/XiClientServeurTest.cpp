@@ -35,16 +35,16 @@ struct TypeNote {
 ORV_RECORD(TypeNote, ORV_CHAMP(Ident), ORV_CHAMP(Valeur));
 
 class TXiPays : public TXiClientServeur<TypePays> {
+    ORV_CLASSE(TXiPays, TXiClientServeur<TypePays>)
 public:
     TXiPays() { ParCode = CreerIndex(true, {"Code"}); }
-    QString ClassName() const override { return QStringLiteral("TXiPays"); }
     TIndexComparaison<TypePays>* ParCode;
 };
 
 class TXiVille : public TXiClientServeur<TypeVille> {
+    ORV_CLASSE(TXiVille, TXiClientServeur<TypeVille>)
 public:
     explicit TXiVille(TXiPays* pays) : FPays(pays) { ParPays = CreerIndex(false, {"Pays", "Population"}); }
-    QString ClassName() const override { return QStringLiteral("TXiVille"); }
     void DeclarerReferences() override {
         DeclarerReferencesParChamp(u"Pays", FPays, false);
         DeclarerReferencesParIdentParChamp(u"PaysIdent", FPays, true);

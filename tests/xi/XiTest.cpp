@@ -104,7 +104,8 @@ TEST(Xi, ArticleInexistantNamesTheTableInDebugMode) {
     OptionsLibrairies.debug = true;
     EExceptionArticleInexistant e(&xi, 4);
     OptionsLibrairies.debug = false;
-    EXPECT_EQ(e.Message(), u"TXi Article inexistant");
+    // The table's own class, not its parent's.
+    EXPECT_EQ(e.Message(), u"TXiTypee Article inexistant");
 }
 
 TEST(Xi, EssayerLireArticleOnAFreedNumberGivesTheEmptyArticle) {

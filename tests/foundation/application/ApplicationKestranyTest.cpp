@@ -42,9 +42,9 @@ private:
 };
 
 class TAppTest : public TApplicationKestrany {
+    ORV_CLASSE(TAppTest, TApplicationKestrany)
 public:
     explicit TAppTest(QString* journal) : m_journal(journal) {}
-    const char* NomClasse() const override { return "TAppTest"; }
     int reponseLigne = 0;
     std::function<void()> surLancer;
 
