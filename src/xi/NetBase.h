@@ -415,9 +415,15 @@ public:
     virtual void CreerBase(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
                            Ref<IErreur>& AResultat, uint32_t ANumeroUtilisateur, uint8_t AGenreUtilisateur,
                            IGestionResultatVerrouillageFichier* AGestionResultat, IProgression* AProgression);
-    // AParametres: 2 always saves the user parameters, 1 when the base keeps them.
+    // When Enregistrer saves the user parameters with the base.
+    enum class TParametresEnregistres : uint8_t {
+        Jamais,
+        SiLaBaseLesGarde,  // when AvecParametresUtilisateur says so
+        Toujours,
+    };
     void Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur, Ref<IErreur>& AResultat,
-                     IGestionResultatVerrouillageFichier* AGestionResultat = nullptr, int32_t AParametres = 1,
+                     IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
+                     TParametresEnregistres AParametres = TParametresEnregistres::SiLaBaseLesGarde,
                      IProgression* AProgression = nullptr);
     // With AControler, a file that no longer answers raises EExceptionEcritureFichier.
     void EcrireDansFlux(TStream* AFlux, bool AControler);

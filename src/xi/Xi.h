@@ -126,6 +126,13 @@ enum : int32_t {
     cStatutSuppressionRefusee = -6,
 };
 
+// What GetPointeurArticle answers for a number that is not live.
+enum class TModeArticleAbsent : uint8_t {
+    Nul,        // nullptr
+    Exception,  // raises EExceptionArticleInexistant
+    Vide,       // the table's empty article
+};
+
 class TXi : public TObjIntf {
     ORV_CLASSE(TXi, TObjIntf)
 public:
@@ -192,8 +199,8 @@ public:
     // Raises EExceptionArticleInexistant unless n is live (0 passes when admitted).
     void VerifierArticle(uint32_t n, bool zeroAdmis) const { VerifierArticle(this, n, zeroAdmis); }
     static void VerifierArticle(const TXi* xi, uint32_t n, bool zeroAdmis);
-    // The article n; when not live: mode 0 nullptr, 1 raises, 2 and 3 the empty article.
-    TArticleXi_* GetPointeurArticle(uint32_t n, int mode) const {
+    // The article n; when not live, what the mode says.
+    TArticleXi_* GetPointeurArticle(uint32_t n, TModeArticleAbsent mode) const {
         if (ArticleExiste(n)) return FArticles.GetVal(int32_t(n - 1));
         return ArticleAbsent(n, mode);
     }
@@ -264,7 +271,7 @@ protected:
     void DemarrerTransactionEnAttente();
     void LibererArticle(TArticleXi_* article);
     void DetruireArticle(TArticleXi_* article);
-    TArticleXi_* ArticleAbsent(uint32_t n, int mode) const;
+    TArticleXi_* ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const;
 
     TInfosTransaction* FTransaction = nullptr;  // innermost materialised level
     TAllocateurRawObjects FAllocateurBackups;

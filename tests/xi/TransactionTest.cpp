@@ -39,7 +39,8 @@ Etat Lire(TXiEssai& xi) {
     Etat e;
     e.numeros = xi.ListeNumeros();
     e.libres = xi.NumerosLibres().Items();
-    for (uint32_t n : e.numeros) e.valeurs.push_back(xi.GetPointeurArticle(n, 1)->Valeur);
+    for (uint32_t n : e.numeros)
+        e.valeurs.push_back(xi.GetPointeurArticle(n, TModeArticleAbsent::Exception)->Valeur);
     e.unique = xi.Unique->ListeNumeros();
     e.nonUnique = xi.NonUnique->ListeNumeros();
     e.filtre = xi.Filtre->ListeNumeros();
@@ -81,7 +82,7 @@ TEST(TransactionXi, RepeatedModificationsMakeOneBackupAndRollbackRestoresTheFirs
     for (int v : {11, 12, 13}) xi.Modifier(1, Rec(1, v));
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 1u);
     xi.AnnulerTransaction();
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, 10);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, 10);
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
     EXPECT_EQ(xi.NonUnique->ChercherPremier(Rec(0, 10)), 1u);
 }
@@ -116,7 +117,7 @@ TEST(TransactionXi, PendingLevelsFoldIntoTheMaterialisedOne) {
         for (int i = 0; i < 3; ++i) xi.DebuterTransaction();
         xi.Modifier(1, Rec(1, 2));
         for (char f : c.fins) f == 'V' ? xi.ValiderTransaction() : xi.AnnulerTransaction();
-        EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, c.valeur) << c.nom;
+        EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, c.valeur) << c.nom;
         EXPECT_EQ(xi.EstEnTransaction(), c.enTransaction) << c.nom;
         EXPECT_EQ(xi.Transaction(), nullptr) << c.nom;
         if (c.enTransaction) {
@@ -133,9 +134,9 @@ TEST(TransactionXi, OuterRollbackAfterInnerCommitRestoresContentsFromBeforeTheOu
     xi.DebuterTransaction();
     xi.Modifier(1, Rec(1, 3));
     xi.ValiderTransaction();
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, 3);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, 3);
     xi.AnnulerTransaction();
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, 1);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, 1);
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
 }
 
@@ -155,7 +156,7 @@ TEST(TransactionXi, InnerBackupMovesOutAndMarkEndsAsBeforeTheOuterLevel) {
     EXPECT_EQ(xi.Article(1)->FMarqueTransaction, marque);
     EXPECT_EQ(xi.Article(2)->FMarqueTransaction, -2);
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, 2);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, 2);
 }
 
 TEST(TransactionXi, DeletionInInnerLevelOfAnArticleCreatedInTheOuterGoesBackAtInnerCommit) {
@@ -232,7 +233,7 @@ TEST(TransactionXi, RandomNestedLevelsRollBackExactly) {
                 const auto numeros = xi.ListeNumeros();
                 if (!numeros.empty()) {
                     const uint32_t n = numeros[gen() % numeros.size()];
-                    TypeEssai r = *xi.GetPointeurArticle(n, 1);
+                    TypeEssai r = *xi.GetPointeurArticle(n, TModeArticleAbsent::Exception);
                     r.Valeur = int32_t(gen() % 6);
                     r.Actif = gen() % 2;
                     if (gen() % 4 == 0) r.Cle = uint32_t(gen() % 40);
