@@ -122,6 +122,7 @@ public:
 
 // A network datum that reads and writes nothing.
 class TDonneeVide : public TCustomNetDonnee {
+    ORV_CLASSE(TDonneeVide, TCustomNetDonnee)
 public:
     using TCustomNetDonnee::TCustomNetDonnee;
     void LireEntete(IFormatter*, Ref<IResultat>&) override {}

@@ -538,6 +538,7 @@ public:
 };
 
 class TApplicationTest : public TApplicationKestrany {
+    ORV_CLASSE(TApplicationTest, TApplicationKestrany)
 public:
     QStringList messages;
     void AfficherMessage(const QString& titre, const QString& message) override {
