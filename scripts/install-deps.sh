@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   ca-certificates git
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config mold
   qt6-base-dev
   libicu-dev libxml2-dev zlib1g-dev libssl-dev libsystemd-dev
   libcurl4-openssl-dev

@@ -13,12 +13,12 @@ using namespace orv;
 
 namespace {
 
-constexpr uint32_t kTaille = 100000;
+constexpr uint32_t kNombreCles = 100000;
 
 const std::vector<uint32_t>& Cles() {
     static const std::vector<uint32_t> cles = [] {
-        std::vector<uint32_t> v(kTaille);
-        for (uint32_t i = 0; i < kTaille; ++i) v[i] = i * 7 + 1;
+        std::vector<uint32_t> v(kNombreCles);
+        for (uint32_t i = 0; i < kNombreCles; ++i) v[i] = i * 7 + 1;
         std::shuffle(v.begin(), v.end(), std::mt19937(1234));
         return v;
     }();
@@ -35,7 +35,7 @@ void BM_Map_SetGet(benchmark::State& state) {
         for (uint32_t k : cles) somme += m.GetValue(k);
         benchmark::DoNotOptimize(somme);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kTaille * 2);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kNombreCles * 2);
 }
 BENCHMARK(BM_Map_SetGet)->Unit(benchmark::kMillisecond);
 
@@ -51,7 +51,7 @@ void BM_Map_SetGet_Baseline(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(somme);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kTaille * 2);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kNombreCles * 2);
 }
 BENCHMARK(BM_Map_SetGet_Baseline)->Unit(benchmark::kMillisecond);
 

@@ -70,9 +70,9 @@ constexpr uint32_t kNombreProfs = 1500;
 constexpr uint32_t kNombreMatieres = 400;
 
 // 10^5 courses, one in 10^4 pointing to a teacher that does not exist.
-class TBaseBench : public TBaseXi {
+class TBaseVerifiee : public TBaseXi {
 public:
-    TBaseBench() : TBaseXi(0) {}
+    TBaseVerifiee() : TBaseXi(0) {}
     void DeclarerTables() override {
         profs = AjouterTable(std::make_unique<TXiProfVerif>());
         matieres = AjouterTable(std::make_unique<TXiProfVerif>());
@@ -86,15 +86,15 @@ public:
 class TVerificateurBench : public TVerificateurBase {
     ORV_CLASSE(TVerificateurBench, TVerificateurBase)
 public:
-    explicit TVerificateurBench(TBaseBench* base) : TVerificateurBase(base, false, {OV_AvecMessage}) {}
+    explicit TVerificateurBench(TBaseVerifiee* base) : TVerificateurBase(base, false, {OV_AvecMessage}) {}
     void DeclarerVerificateurs() override {
         AjouterVerificateurTable(TVerificateurTable::CreerVerificateur<TVerificateurCours>(
-            FBaseXi, static_cast<TBaseBench*>(FBaseXi)->cours, true));
+            FBaseXi, static_cast<TBaseVerifiee*>(FBaseXi)->cours, true));
     }
 };
 
 struct BaseBench {
-    std::unique_ptr<TBaseBench> base = TBaseXi::Creer<TBaseBench>();
+    std::unique_ptr<TBaseVerifiee> base = TBaseXi::Creer<TBaseVerifiee>();
     TXiProfVerif& profs = *base->profs;
     TXiProfVerif& matieres = *base->matieres;
     TXiCoursVerif& cours = *base->cours;

@@ -34,7 +34,7 @@ QString Fold(const QString& s) {
     return s.toCaseFolded();
 }
 
-FolderOverride& Override() {
+FolderOverride& RegistryFolderOverride() {
     static FolderOverride o("ORV_REGISTRY_DIR");
     return o;
 }
@@ -269,11 +269,11 @@ int Modify(RegistryRoot rootKind, Change&& change) {
 }  // namespace
 
 void Registry::SetFolder(const QString& folder) {
-    Override().Set(folder);
+    RegistryFolderOverride().Set(folder);
 }
 
 QString Registry::Folder() {
-    const QString folder = Override().Get();
+    const QString folder = RegistryFolderOverride().Get();
     if (!folder.isEmpty()) return folder;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/orvelane");

@@ -17,7 +17,7 @@ namespace {
 constexpr auto kSystemFolder = "/etc/systemd/system";
 constexpr auto kWantsFolder = "multi-user.target.wants";
 
-FolderOverride& Override() {
+FolderOverride& UnitFolderOverride() {
     static FolderOverride o("ORV_SYSTEMD_UNIT_DIR");
     return o;
 }
@@ -118,11 +118,11 @@ void ReloadSystemd() {
 }  // namespace
 
 void ServiceManager::SetUnitFolder(const QString& folder) {
-    Override().Set(folder);
+    UnitFolderOverride().Set(folder);
 }
 
 QString ServiceManager::UnitFolder() {
-    const QString folder = Override().Get();
+    const QString folder = UnitFolderOverride().Get();
     return folder.isEmpty() ? QString::fromLatin1(kSystemFolder) : folder;
 }
 

@@ -367,11 +367,12 @@ protected:
         // Keys arriving in ascending order go at the end: one comparison.
         if (lo < hi && FCmp(Rec(items[hi - 1]), cle, nbChamps) < 0) return hi;
         bool dernierEgal = false;
-        // Placed entries are live: their slots hold their articles.
-        TArticleXi_* const* slots = FXi->Emplacements() - 1;
+        // Placed entries are live: their slots hold their articles (article n in slot n - 1;
+        // an empty table has no slots at all, so no pointer is formed before one is needed).
+        TArticleXi_* const* slots = FXi->Emplacements();
         const uint32_t offset = FXi->Description().OffsetContenu;
         auto rec = [slots, offset](uint32_t n) -> const void* {
-            return reinterpret_cast<const char*>(slots[n]) + offset;
+            return reinterpret_cast<const char*>(slots[n - 1]) + offset;
         };
         while (lo < hi) {
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
@@ -383,10 +384,10 @@ protected:
                 __builtin_prefetch(rec(items[g]));
                 __builtin_prefetch(rec(items[d]));
                 // and the slots of the step after
-                __builtin_prefetch(slots + items[(lo + g) >> 1]);
-                __builtin_prefetch(slots + items[(g + 1 + mid) >> 1]);
-                __builtin_prefetch(slots + items[(mid + 1 + d) >> 1]);
-                __builtin_prefetch(slots + items[(d + 1 + hi) >> 1]);
+                __builtin_prefetch(slots + items[(lo + g) >> 1] - 1);
+                __builtin_prefetch(slots + items[(g + 1 + mid) >> 1] - 1);
+                __builtin_prefetch(slots + items[(mid + 1 + d) >> 1] - 1);
+                __builtin_prefetch(slots + items[(d + 1 + hi) >> 1] - 1);
             }
             const void* re = rec(e);
             const int32_t c = FCmp(re, cle, nbChamps);

@@ -23,10 +23,10 @@ static void PrintTo(const QString& s, std::ostream* os) {
 namespace {
 
 // Records what it is asked to show, and answers a fixed button.
-class TGestionEnregistreuse : public TObjetInterfacable, public IGestionMessageSimple {
+class TGestionEnregistreuseKestrany : public TObjetInterfacable, public IGestionMessageSimple {
     ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple)
 public:
-    TGestionEnregistreuse(QString* journal, int reponse)
+    TGestionEnregistreuseKestrany(QString* journal, int reponse)
         : TObjetInterfacable(true), m_journal(journal), m_reponse(reponse) {}
     int Message(bool afficher, const QString& message, const QString&, int genre, int boutons, int, bool,
                 bool) override {
@@ -111,7 +111,7 @@ protected:
         TSingletonDictionnaireExtensions::AjouterExtension(
             IPileGestionMessageSimple::IID,
             static_cast<IPileGestionMessageSimple*>(
-                Creer<TPileGestionMessageSimple>(Creer<TGestionEnregistreuse>(&messages, MS_ReponseOui))));
+                Creer<TPileGestionMessageSimple>(Creer<TGestionEnregistreuseKestrany>(&messages, MS_ReponseOui))));
     }
     // Ends the loop from inside it, after `ms`.
     void TerminerApres(int ms) {
@@ -256,7 +256,7 @@ TEST_F(ApplicationKestrany, SimpleMessagesGoToTheTopHandlerOnTheMainThreadOnly) 
     Ref<IPileGestionMessageSimple> pile = PileGestionMessageSimple();
     ASSERT_TRUE(pile);
     EXPECT_FALSE(pile->GetIndicateur());
-    pile->Empiler(Creer<TGestionEnregistreuse>(&haut, 7));
+    pile->Empiler(Creer<TGestionEnregistreuseKestrany>(&haut, 7));
     EXPECT_EQ(MessageSimple(true, "q", "", MS_Question, MS_BoutonsOuiNon), 7);
     MessageSimpleTemporise("t", "", 5000, MS_Information, MS_BoutonsOK);
     EXPECT_EQ(haut, "msg(1,q,1,3);tempo(t,5000);");

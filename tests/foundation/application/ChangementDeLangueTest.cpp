@@ -24,7 +24,7 @@ namespace {
 
 constexpr uint32_t LCID_EN_GB = 0x0809;
 
-QByteArray Module(const QByteArray& chaines) {
+QByteArray ModuleLangue(const QByteArray& chaines) {
     return TModulesDeRessources::Signature + "\r\n#RESSOURCE CHAINES\r\n" + chaines;
 }
 
@@ -32,7 +32,7 @@ QByteArray Md5Hexa(const QByteArray& octets) {
     return QCryptographicHash::hash(octets, QCryptographicHash::Md5).toHex().toUpper();
 }
 
-QByteArray Lire(const QString& nom) {
+QByteArray LireFichier(const QString& nom) {
     QFile f(nom);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -141,7 +141,7 @@ TEST_F(ChangementDeLangueTest, ModuleOfALocaleIsTheFirstAcceptableMatchingLineIn
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         for (const QString& f : {u"a.lng"_s, u"b.lng"_s, u"e.lng"_s, u"f.lng"_s}) QFile::remove(Chemin(f));
-        for (const QString& f : c.presents) Ecrire(f, Module(""));
+        for (const QString& f : c.presents) Ecrire(f, ModuleLangue(""));
         EcrireConfig(c.config);
         TChangementDeLangue::DefinirDossierModules(m_dossier.path());  // forgets the previous text
         if (c.attendu) {
@@ -183,7 +183,7 @@ TEST_F(ChangementDeLangueTest, RegisteringRemovingAndRemovingAgainAnswersTrueTru
 }
 
 TEST_F(ChangementDeLangueTest, ChangeGivesEachCodeModuleItsOwnHandleAndFreesThePreviousOnes) {
-    Ecrire("en.lng", Module("<chaine cle=\"a\">b</chaine>"));
+    Ecrire("en.lng", ModuleLangue("<chaine cle=\"a\">b</chaine>"));
     const TypeHandleModule principal = TModulesDeCode::ModulePrincipal();
     const TypeHandleModule autre = ModuleCode();
     Notifiable("premier");
@@ -208,7 +208,7 @@ TEST_F(ChangementDeLangueTest, ChangeGivesEachCodeModuleItsOwnHandleAndFreesTheP
 }
 
 TEST_F(ChangementDeLangueTest, RefusalStopsTheAskingAndChangesNothing) {
-    Ecrire("en.lng", Module(""));
+    Ecrire("en.lng", ModuleLangue(""));
     const TypeHandleModule autre = ModuleCode();
     Notifiable("premier");
     Notifiable("refus", false);
@@ -225,7 +225,7 @@ TEST_F(ChangementDeLangueTest, RefusalStopsTheAskingAndChangesNothing) {
 TEST_F(ChangementDeLangueTest, FilesThatAreNotModulesAreNeverLoaded) {
     Notifiable("n");
     Ecrire("html.lng", "<html>erreur</html>");
-    Ecrire("bom.lng", "\xEF\xBB\xBF" + Module("x"));
+    Ecrire("bom.lng", "\xEF\xBB\xBF" + ModuleLangue("x"));
     EXPECT_FALSE(TChangementDeLangue::ChargerModuleDeRessources(Chemin("absent.lng"), nullptr));
     EXPECT_FALSE(TChangementDeLangue::ChargerModuleDeRessources(Chemin("html.lng"), nullptr));
     EXPECT_TRUE(m_journal.empty());
@@ -276,15 +276,15 @@ protected:
 
     ServeurHttpLocal m_serveur;
     TCustomTraceur m_traceur;
-    const QByteArray m_ancien = Module("<chaine cle=\"a\">ancien</chaine>");
-    const QByteArray m_nouveau = Module("<chaine cle=\"a\">nouveau</chaine>");
+    const QByteArray m_ancien = ModuleLangue("<chaine cle=\"a\">ancien</chaine>");
+    const QByteArray m_nouveau = ModuleLangue("<chaine cle=\"a\">nouveau</chaine>");
 };
 
 TEST_F(MiseAJourModuleTest, MissingModuleIsDownloadedThenLoaded) {
     m_serveur.Definir("/m/en.lng", {200, m_nouveau});
     Configurer();
     EXPECT_TRUE(Charger());
-    EXPECT_EQ(Lire(Chemin("en.lng")), m_nouveau);
+    EXPECT_EQ(LireFichier(Chemin("en.lng")), m_nouveau);
     EXPECT_EQ(Chemins(), (std::vector<QByteArray>{"GET /m/en.lng"}));
     EXPECT_TRUE(Traces().contains(u"Mise à jour de en.lng depuis http://127.0.0.1"));
     EXPECT_TRUE(Traces().contains(u"en.lng est à jour"));
@@ -298,7 +298,7 @@ TEST_F(MiseAJourModuleTest, UpToDateModuleIsOnlyCheckedByItsDigest) {
     Configurer();
     EXPECT_TRUE(Charger());
     EXPECT_EQ(Chemins(), (std::vector<QByteArray>{"GET /m/en.lng.md5"}));
-    EXPECT_EQ(Lire(Chemin("en.lng")), m_ancien);
+    EXPECT_EQ(LireFichier(Chemin("en.lng")), m_ancien);
     EXPECT_TRUE(Traces().contains(u"en.lng MD5 OK, pas de MAJ"));
 }
 
@@ -309,7 +309,7 @@ TEST_F(MiseAJourModuleTest, OutdatedModuleIsReplacedByTheServedOne) {
     Configurer();
     EXPECT_TRUE(Charger());
     EXPECT_EQ(Chemins(), (std::vector<QByteArray>{"GET /m/en.lng.md5", "GET /m/en.lng"}));
-    EXPECT_EQ(Lire(Chemin("en.lng")), m_nouveau);
+    EXPECT_EQ(LireFichier(Chemin("en.lng")), m_nouveau);
     EXPECT_TRUE(Traces().contains(u"en.lng MD5 invalide, mise à jour nécessaire"));
 }
 
@@ -323,7 +323,7 @@ TEST_F(MiseAJourModuleTest, FailedOrUncheckedDownloadsLeaveTheOldModuleWhole) {
     const Cas cas[] = {
         {"transfert écourté", {200, md5Nouveau}, {200, m_nouveau.left(20), m_nouveau.size()}},
         {"pas un module", {404, ""}, {200, "<html>maintenance</html>"}},
-        {"empreinte différente", {200, md5Nouveau}, {200, Module("<chaine cle=\"a\">autre</chaine>")}},
+        {"empreinte différente", {200, md5Nouveau}, {200, ModuleLangue("<chaine cle=\"a\">autre</chaine>")}},
         {"statut d'erreur", {200, md5Nouveau}, {500, m_nouveau}},
     };
     for (const Cas& c : cas) {
@@ -333,7 +333,7 @@ TEST_F(MiseAJourModuleTest, FailedOrUncheckedDownloadsLeaveTheOldModuleWhole) {
         m_serveur.Definir("/m/en.lng", c.module);
         Configurer();
         EXPECT_TRUE(Charger()) << "the old module is still loaded";
-        EXPECT_EQ(Lire(Chemin("en.lng")), m_ancien);
+        EXPECT_EQ(LireFichier(Chemin("en.lng")), m_ancien);
         EXPECT_TRUE(Traces().contains(u"Échec de la mise à jour de en.lng"));
         EXPECT_EQ(QDir(m_dossier.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
     }
@@ -346,7 +346,7 @@ TEST_F(MiseAJourModuleTest, CredentialsAreNeverSentOverPlainHttpNorTraced) {
     Configurer("http://jean:s3cret@");
     EXPECT_TRUE(Charger());
     EXPECT_TRUE(m_serveur.Requetes().empty());
-    EXPECT_EQ(Lire(Chemin("en.lng")), m_ancien);
+    EXPECT_EQ(LireFichier(Chemin("en.lng")), m_ancien);
     EXPECT_FALSE(Traces().contains(u"s3cret"));
     EXPECT_FALSE(Traces().contains(u"jean"));
     EXPECT_TRUE(Traces().contains(u"Échec de la mise à jour de en.lng"));
@@ -359,7 +359,7 @@ TEST_F(MiseAJourModuleTest, ServerRefusingAnonymousRequestsLeavesTheOldModule) {
     Configurer();
     EXPECT_TRUE(Charger());
     EXPECT_EQ(Chemins(), (std::vector<QByteArray>{"GET /m/en.lng.md5", "GET /m/en.lng"}));
-    EXPECT_EQ(Lire(Chemin("en.lng")), m_ancien);
+    EXPECT_EQ(LireFichier(Chemin("en.lng")), m_ancien);
 }
 
 TEST_F(MiseAJourModuleTest, UnreachableServerOrBadAddressStillLoadsThePresentModule) {
@@ -373,5 +373,5 @@ TEST_F(MiseAJourModuleTest, UnreachableServerOrBadAddressStillLoadsThePresentMod
                  "/m/\r\n");
     TChangementDeLangue::DefinirDossierModules(m_dossier.path());
     EXPECT_TRUE(Charger());
-    EXPECT_EQ(Lire(Chemin("en.lng")), m_ancien);
+    EXPECT_EQ(LireFichier(Chemin("en.lng")), m_ancien);
 }

@@ -7,9 +7,9 @@
 using namespace orv;
 
 namespace {
-using V = std::vector<int32_t>;
-V Elements(const TypeEnsembleInteger& e) {
-    V v;
+using Entiers = std::vector<int32_t>;
+Entiers Elements(const TypeEnsembleInteger& e) {
+    Entiers v;
     for (int32_t x : e) v.push_back(x);
     return v;
 }
@@ -22,21 +22,21 @@ TEST(EnsembleInteger, KeepsElementsInSignedOrder) {
     EXPECT_TRUE(e.Add(-3));
     EXPECT_TRUE(e.Add(0));
     EXPECT_FALSE(e.Add(-3));
-    EXPECT_EQ(Elements(e), (V{-3, 0, 5}));
+    EXPECT_EQ(Elements(e), (Entiers{-3, 0, 5}));
     EXPECT_EQ(e.GetVal(0), -3);
     e.Add(IntMin);
     e.Add(2147483647);
-    EXPECT_EQ(Elements(e), (V{IntMin, -3, 0, 5, 2147483647}));
+    EXPECT_EQ(Elements(e), (Entiers{IntMin, -3, 0, 5, 2147483647}));
     EXPECT_TRUE(e.Contains(IntMin));
     std::vector<int32_t> rev;
     for (int32_t x : e.Rev()) rev.push_back(x);
-    EXPECT_EQ(rev, (V{2147483647, 5, 0, -3, IntMin}));
+    EXPECT_EQ(rev, (Entiers{2147483647, 5, 0, -3, IntMin}));
 }
 
 TEST(EnsembleInteger, AddBelowTheLastElementSearchesItsPlace) {
     TypeEnsembleInteger e{0, 5};
     EXPECT_TRUE(e.Add(-1));
-    EXPECT_EQ(Elements(e), (V{-1, 0, 5}));
+    EXPECT_EQ(Elements(e), (Entiers{-1, 0, 5}));
     EXPECT_EQ(e.GetVal(0), -1);
 }
 
@@ -73,17 +73,17 @@ TEST(EnsembleInteger, CompareTotalUsesCountsThenSignedOrder) {
 
 TEST(EnsembleInteger, SetOperatorsMergeInSignedOrder) {
     const TypeEnsembleInteger a{-2, 1}, b{1, 4};
-    EXPECT_EQ(Elements(a ^ b), (V{-2, 4}));
-    EXPECT_EQ(Elements(a - b), (V{-2}));
-    EXPECT_EQ(Elements(a + b), (V{-2, 1, 4}));
-    EXPECT_EQ(Elements(a * b), (V{1}));
+    EXPECT_EQ(Elements(a ^ b), (Entiers{-2, 4}));
+    EXPECT_EQ(Elements(a - b), (Entiers{-2}));
+    EXPECT_EQ(Elements(a + b), (Entiers{-2, 1, 4}));
+    EXPECT_EQ(Elements(a * b), (Entiers{1}));
     EXPECT_TRUE((TypeEnsembleInteger{-2} <= a));
     EXPECT_TRUE((TypeEnsembleInteger{-2} < a));
     EXPECT_FALSE(a <= b);
     TypeEnsembleInteger c{-10, -1, 3};
     EXPECT_EQ(c.Remove(TypeEnsembleInteger{-1, 8}), 1);
     EXPECT_EQ(c.Add(TypeEnsembleInteger{IntMin, 3}), 1);
-    EXPECT_EQ(Elements(c), (V{IntMin, -10, 3}));
+    EXPECT_EQ(Elements(c), (Entiers{IntMin, -10, 3}));
     EXPECT_TRUE(c.Intersects({3}));
     EXPECT_TRUE(c.IsEqual({IntMin, -10, 3}));
 }
@@ -92,5 +92,5 @@ TEST(EnsembleInteger, FilteredRangesKeepTheirOrder) {
     const TypeEnsembleInteger e{-4, -3, -2, -1, 0, 1};
     const auto negatifs = e.GetItems([](int32_t x) { return x < 0; });
     EXPECT_EQ(negatifs, (TIntegerDynArray{-4, -3, -2, -1}));
-    EXPECT_EQ(Elements(e.Extract(1, -1)), (V{-3, -2, -1, 0}));
+    EXPECT_EQ(Elements(e.Extract(1, -1)), (Entiers{-3, -2, -1, 0}));
 }

@@ -28,9 +28,9 @@ private:
     int* m_detruits;
 };
 
-constexpr TGUID A = "{AAAAAAAA-0000-4000-8000-000000000000}"_guid;
-constexpr TGUID B = "{BBBBBBBB-0000-4000-8000-000000000000}"_guid;
-constexpr TGUID C = "{CCCCCCCC-0000-4000-8000-000000000000}"_guid;
+constexpr TGUID GuidA = "{AAAAAAAA-0000-4000-8000-000000000000}"_guid;
+constexpr TGUID GuidB = "{BBBBBBBB-0000-4000-8000-000000000000}"_guid;
+constexpr TGUID GuidC = "{CCCCCCCC-0000-4000-8000-000000000000}"_guid;
 
 }  // namespace
 
@@ -39,20 +39,20 @@ TEST(DictionnaireExtensions, RefusesDuplicatesAndLeavesTheRegistryUnchanged) {
     TDictionnaireExtensions d;
     Ref<IPremier> x = Creer<TDouble>(&detruits);
     Ref<IPremier> y = Creer<TDouble>(&detruits);
-    d.AjouterExtension(A, x);
+    d.AjouterExtension(GuidA, x);
     try {
-        d.AjouterExtension(A, y);
+        d.AjouterExtension(GuidA, y);
         FAIL() << "duplicate accepted";
     } catch (const EListError& e) {
         EXPECT_EQ(e.Message(), QString::fromUtf8("Doublons non autorisés"));
     }
-    EXPECT_EQ(d.GetExtension(A).get(), static_cast<IInterface*>(x.get()));
+    EXPECT_EQ(d.GetExtension(GuidA).get(), static_cast<IInterface*>(x.get()));
     EXPECT_EQ(d.Nombre(), 1);
 
     // A list stops at its first duplicate; the GUIDs before it stay.
-    EXPECT_THROW(d.AjouterExtension({B, A, C}, y.get()), EListError);
-    EXPECT_EQ(d.GetExtension(B).get(), static_cast<IInterface*>(y.get()));
-    EXPECT_FALSE(d.GetExtension(C));
+    EXPECT_THROW(d.AjouterExtension({GuidB, GuidA, GuidC}, y.get()), EListError);
+    EXPECT_EQ(d.GetExtension(GuidB).get(), static_cast<IInterface*>(y.get()));
+    EXPECT_FALSE(d.GetExtension(GuidC));
 }
 
 TEST(DictionnaireExtensions, RemovingOneGuidRemovesEveryGuidOfTheSameReference) {
@@ -62,15 +62,15 @@ TEST(DictionnaireExtensions, RemovingOneGuidRemovesEveryGuidOfTheSameReference) 
         auto* o = Creer<TDouble>(&detruits);
         Ref<IPremier> p = o;
         Ref<ISecond> s = o;
-        d.AjouterExtension({A, B}, p.get());
-        d.AjouterExtension(C, s);  // another interface of the same object
+        d.AjouterExtension({GuidA, GuidB}, p.get());
+        d.AjouterExtension(GuidC, s);  // another interface of the same object
     }
     d.SupprimerExtension("{12345678-0000-4000-8000-000000000000}"_guid);  // absent: no change
     EXPECT_EQ(d.Nombre(), 3);
-    d.SupprimerExtension(A);
-    EXPECT_FALSE(d.GetExtension(A));
-    EXPECT_FALSE(d.GetExtension(B));
-    ASSERT_TRUE(d.GetExtension(C));
+    d.SupprimerExtension(GuidA);
+    EXPECT_FALSE(d.GetExtension(GuidA));
+    EXPECT_FALSE(d.GetExtension(GuidB));
+    ASSERT_TRUE(d.GetExtension(GuidC));
     EXPECT_EQ(detruits, 0);
     d.ViderExtensions();  // releases the last reference
     EXPECT_EQ(detruits, 1);
@@ -80,17 +80,17 @@ TEST(DictionnaireExtensions, RemovingOneGuidRemovesEveryGuidOfTheSameReference) 
 TEST(DictionnaireExtensions, RestoringPutsBackTheSavedEntriesAndReleasesTheOthers) {
     int detruits = 0;
     TDictionnaireExtensions d;
-    d.AjouterExtension(A, Ref<IPremier>(Creer<TDouble>(&detruits)));
+    d.AjouterExtension(GuidA, Ref<IPremier>(Creer<TDouble>(&detruits)));
     TDictionnaireExtensions::Instantane avant = d.Sauvegarder();
-    d.SupprimerExtension(A);
-    d.AjouterExtension(B, Ref<IPremier>(Creer<TDouble>(&detruits)));
+    d.SupprimerExtension(GuidA);
+    d.AjouterExtension(GuidB, Ref<IPremier>(Creer<TDouble>(&detruits)));
     EXPECT_EQ(detruits, 0);  // the saved content holds the first one
 
     d.Restaurer(std::move(avant));
     EXPECT_EQ(detruits, 1);  // the one added after the save
-    ASSERT_TRUE(d.GetExtension(A));
-    EXPECT_EQ(Supports<IPremier>(d.GetExtension(A))->Un(), 1);
-    EXPECT_FALSE(d.GetExtension(B));
+    ASSERT_TRUE(d.GetExtension(GuidA));
+    EXPECT_EQ(Supports<IPremier>(d.GetExtension(GuidA))->Un(), 1);
+    EXPECT_FALSE(d.GetExtension(GuidB));
     EXPECT_EQ(d.Nombre(), 1);
 }
 

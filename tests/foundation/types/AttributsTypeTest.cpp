@@ -20,7 +20,7 @@ int Cmp(TComparateur_ c, T a, T b) {
     return c(&a, &b);
 }
 
-TDateTime Date(int a, int m, int j) {
+TDateTime DateDu(int a, int m, int j) {
     return EncodeDate(a, m, j);
 }
 
@@ -71,9 +71,9 @@ TEST(BaseComparer, RealToleratesTinyDifferencesWhereDoubleDoesNot) {
 }
 
 TEST(BaseComparer, MonthsIgnoreTheDayWithinTheMonth) {
-    EXPECT_EQ(Cmp(TBaseComparer::ComparerMois, Date(2024, 1, 1), Date(2024, 1, 31) + 0.5), 0);
-    EXPECT_EQ(Cmp(TBaseComparer::ComparerMois, Date(2024, 1, 31), Date(2024, 2, 1)), -1);
-    EXPECT_EQ(Cmp(TBaseComparer::ComparerMois, Date(2025, 1, 1), Date(2024, 12, 1)), 1);
+    EXPECT_EQ(Cmp(TBaseComparer::ComparerMois, DateDu(2024, 1, 1), DateDu(2024, 1, 31) + 0.5), 0);
+    EXPECT_EQ(Cmp(TBaseComparer::ComparerMois, DateDu(2024, 1, 31), DateDu(2024, 2, 1)), -1);
+    EXPECT_EQ(Cmp(TBaseComparer::ComparerMois, DateDu(2025, 1, 1), DateDu(2024, 12, 1)), 1);
 }
 
 TEST(BaseComparer, TexteIgnoresCaseWhereStringDoesNot) {

@@ -92,7 +92,7 @@ private:
     bool FParRtti;
 };
 
-QStringList Messages(const TypeTableauResultats& r) {
+QStringList MessagesResultats(const TypeTableauResultats& r) {
     QStringList l;
     for (const Ref<IResultat>& x : r) l << x->GetMessage();
     return l;
@@ -126,7 +126,7 @@ TEST(NetDonnee, EveryStepRunsAndReportedErrorsAreRaisedOnceUnderTheDatumsName) {
         ASSERT_TRUE(r);
         EXPECT_TRUE(r->EstErreur());
         EXPECT_EQ(r->GetMessage(), u"Erreur de sérialisation NetDonnee PARAMBASE"_qs);
-        EXPECT_EQ(Messages(r->GetResultats()), d.EnErreur);
+        EXPECT_EQ(MessagesResultats(r->GetResultats()), d.EnErreur);
     }
     EXPECT_EQ(d.Appels, d.EnErreur);
 
@@ -137,7 +137,7 @@ TEST(NetDonnee, EveryStepRunsAndReportedErrorsAreRaisedOnceUnderTheDatumsName) {
         FAIL() << "no exception";
     } catch (const EExceptionDeserializationNetDonnee& e) {
         EXPECT_EQ(e.GetResultat()->GetMessage(), u"Erreur de désérialisation NetDonnee PARAMBASE"_qs);
-        EXPECT_EQ(Messages(e.GetResultat()->GetResultats()), d.EnErreur);
+        EXPECT_EQ(MessagesResultats(e.GetResultat()->GetResultats()), d.EnErreur);
     }
     EXPECT_EQ(d.Appels,
               (QStringList{u"AvantLecture"_qs, u"LireEntete"_qs, u"LireDonnees"_qs, u"ApresLecture"_qs}));
@@ -200,7 +200,7 @@ TEST(NetDonnee, ResultsGatherIntoOneErrorMadeOnce) {
                                u"Titre %1"_qs.arg(i));
     ASSERT_TRUE(erreur);
     EXPECT_EQ(erreur->GetMessage(), u"Titre 0"_qs);
-    EXPECT_EQ(Messages(erreur->GetResultats()), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs}));
+    EXPECT_EQ(MessagesResultats(erreur->GetResultats()), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs}));
 
     Ref<IErreur> parObjet;
     Possede<TObjetInterfacable> pasUnResultat(Creer<TInfosNetBaseFactice>(true));

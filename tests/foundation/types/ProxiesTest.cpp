@@ -243,10 +243,10 @@ private:
     TListeProxiesServicesInvocables& FListe;
 };
 
-class TBaseEssai : public TObjetInterfacable, public virtual IBaseTraitements {
+class TBaseTraitementsEssai : public TObjetInterfacable, public virtual IBaseTraitements {
     ORV_INTERFACES(TObjetInterfacable, IBaseTraitements)
 public:
-    TBaseEssai() : TObjetInterfacable(true) {}
+    TBaseTraitementsEssai() : TObjetInterfacable(true) {}
     bool EstEnSimulation() override { return Simulation; }
     Ref<IInterface> CommencerTraitement(bool simulation) override {
         Journal << (simulation ? u"commencer:simulation"_qs : u"commencer"_qs);
@@ -264,7 +264,7 @@ public:
 
 TEST(InvocationReseau, TypedCallCrossesTheNetworkWithSimulationAndExceptionsCarriedBack) {
     TListeProxiesServicesInvocables serveur{cListe};
-    TBaseEssai* baseServeur = Creer<TBaseEssai>();
+    TBaseTraitementsEssai* baseServeur = Creer<TBaseTraitementsEssai>();
     Ref<IBaseTraitements> gardeServeur(baseServeur);
     serveur.SetGestionDonneesAnnexes(
         Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(gardeServeur)));
@@ -276,7 +276,7 @@ TEST(InvocationReseau, TypedCallCrossesTheNetworkWithSimulationAndExceptionsCarr
     Ref<IInterlocuteurInvocations> gardeBoucle(boucle);
     auto* invocateur = Creer<TNetInvocateurService>(gardeBoucle, cListe, 2u);
     Ref<IInvocateurService> gardeInvocateur(static_cast<IInvocateurService*>(invocateur));
-    TBaseEssai* baseClient = Creer<TBaseEssai>();
+    TBaseTraitementsEssai* baseClient = Creer<TBaseTraitementsEssai>();
     Ref<IBaseTraitements> gardeClient(baseClient);
     baseClient->Simulation = true;
     invocateur->SetGestionDonneesAnnexes(
@@ -311,7 +311,7 @@ TEST(InvocationReseau, TypedCallCrossesTheNetworkWithSimulationAndExceptionsCarr
 }
 
 TEST(InvocationReseau, AnnexBytesOtherThanSimulationAreRefused) {
-    Ref<IBaseTraitements> base(Creer<TBaseEssai>());
+    Ref<IBaseTraitements> base(Creer<TBaseTraitementsEssai>());
     Ref<IGestionDonneesAnnexes> g(Creer<TGestionDonneesAnnexesBaseXi>(base));
     Ref<IInterface> contexte;
     for (const char* d : {"SIMULATIO", "simulation", "SIMULATION!"})

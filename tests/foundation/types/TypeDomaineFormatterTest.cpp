@@ -13,7 +13,7 @@ using orv::test::Lecteur;
 
 namespace {
 
-TypeDomaine Semaines(std::initializer_list<unsigned> semaines) {
+TypeDomaine DomaineSemaines(std::initializer_list<unsigned> semaines) {
     TypeDomaine d;
     for (unsigned s : semaines) d.AjouterSemaine(s);
     return d;
@@ -22,7 +22,7 @@ TypeDomaine Semaines(std::initializer_list<unsigned> semaines) {
 }  // namespace
 
 TEST(DomaineFormatter, WeekSetTravelsAsItsImageEveryWay) {
-    const TypeDomaine d = Semaines({1, 2, 3, 10});  // bits 1, 2, 3 and 10
+    const TypeDomaine d = DomaineSemaines({1, 2, 3, 10});  // bits 1, 2, 3 and 10
     const QByteArray image = QByteArray::fromHex("0E04000000000000");
 
     TBinaryFormatter w(TEncoding::UTF8(), true);
@@ -49,7 +49,7 @@ TEST(DomaineFormatter, WeekSetTravelsAsItsImageEveryWay) {
 
 TEST(DomaineFormatter, SerialiserAnswersZeroForAnUnknownMode) {
     TBinaryFormatter w(TEncoding::UTF8(), true);
-    TypeDomaine d = Semaines({4});
+    TypeDomaine d = DomaineSemaines({4});
     EXPECT_EQ(SerialiserDomaine(TypeModeSerialisation(7), &d, w), 0);
     EXPECT_TRUE(Contenu(w).isEmpty());
 }
@@ -62,23 +62,23 @@ TEST(DomaineFormatter, TypeCarriesItsComparerSerialiserAndTextForm) {
 
     TComparateur_ c = TInfosGlobalesComparateurs::GetInfo(t, 8);
     ASSERT_TRUE(c);
-    const TypeDomaine s1 = Semaines({1}), s2 = Semaines({2});
+    const TypeDomaine s1 = DomaineSemaines({1}), s2 = DomaineSemaines({2});
     EXPECT_EQ(c(&s1, &s2), -1);  // images compared, not the value-methods order
     EXPECT_EQ(TMethodesTypeDomaine::Comparer(s1, s2, 0), 1);
     EXPECT_EQ(ComparerValeurs(*t, &s2, &s1), 1);
 
     TClassStringReprDecl repr = TInfosGlobalesStringRepr::GetInfo(t, 8);
     ASSERT_TRUE(repr);
-    const TypeDomaine d = Semaines({1, 2, 3, 10});
+    const TypeDomaine d = DomaineSemaines({1, 2, 3, 10});
     EXPECT_EQ(repr->ToStringRepr(&d), u"[1,2,3,10]"_qs);
     EXPECT_EQ(TexteValeur(*t, &d), u"[1..3,10]"_qs);
 }
 
 TEST(DomaineFormatter, ValueMethodsTraceADonneeParagraphAndDeclareTheType) {
     TCustomTraceur traceur;
-    const QString texte = TMethodesTypeDomaine::Tracer(Semaines({1, 2, 3, 5}), false, &traceur);
+    const QString texte = TMethodesTypeDomaine::Tracer(DomaineSemaines({1, 2, 3, 5}), false, &traceur);
     EXPECT_EQ(texte, u"TypeDomaine\r\nValeur = [1..3,5]\r\n"_qs);
-    EXPECT_EQ(TMethodesTypeDomaine::Tracer(Semaines({1}), false, nullptr), QString());
+    EXPECT_EQ(TMethodesTypeDomaine::Tracer(DomaineSemaines({1}), false, nullptr), QString());
 
     Ref<IMetaInfo> m = TMethodesTypeDomaine::DeclarerMetaInfo();
     ASSERT_TRUE(m);

@@ -1,0 +1,56 @@
+# What keeps a cold build cheap (README, "Build cost"). Most of a translation unit's cost is
+# not its own code: it is parsing the standard library, Qt Core and GoogleTest, and GCC
+# instantiating at the end of every unit the templates those headers use. So:
+# - those headers are precompiled once for each kind of target (library, test, benchmark)
+#   and every target of that kind reuses the result;
+# - each target compiles its sources in batches (unity builds), so that what a unit pays
+#   whatever its contents is paid once per batch, not once per file.
+# orv_library, orv_test and orv_bench call orv_cheap_build on each of their targets.
+
+# Only headers from outside the tree belong here: one of ours would rebuild everything
+# whenever it changes.
+set(ORV_PCH_LIBRARY
+  <algorithm> <array> <atomic> <bit> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
+  <cstdlib> <cstring> <exception> <functional> <initializer_list> <limits> <map> <memory>
+  <mutex> <optional> <set> <span> <stdexcept> <string> <string_view> <thread> <tuple>
+  <type_traits> <typeindex> <unordered_map> <utility> <variant> <vector>
+  <QByteArray> <QByteArrayView> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo>
+  <QHash> <QIODevice> <QList> <QLoggingCategory> <QMap> <QObject> <QSaveFile> <QSet>
+  <QStandardPaths> <QString> <QStringList> <QStringView> <QTimer> <QUuid>)
+set(ORV_PCH_TEST ${ORV_PCH_LIBRARY}
+  <deque> <random> <QBuffer> <QElapsedTimer> <QRegularExpression> <QTemporaryDir>
+  <gtest/gtest.h>)
+set(ORV_PCH_BENCH ${ORV_PCH_LIBRARY}
+  <random> <QTemporaryDir> <benchmark/benchmark.h>)
+
+# What a target of each kind is compiled with; the target that owns a precompiled header is
+# compiled the same way, so that the others may reuse it (-Winvalid-pch says when not).
+set(ORV_PCH_LIBRARY_LINKS orv_options Qt6::Core)
+set(ORV_PCH_TEST_LINKS orv_options Qt6::Core GTest::gtest)
+set(ORV_PCH_BENCH_LINKS orv_options Qt6::Core benchmark::benchmark)
+
+# Sources per unity batch. A file joins its target's batches by being listed (libraries) or
+# by being in the folder (tests, benchmarks); file-local names (anonymous namespaces,
+# statics) must therefore differ between the files of one target.
+set(ORV_UNITY_BATCH_LIBRARY 8)
+set(ORV_UNITY_BATCH_TEST 4)
+set(ORV_UNITY_BATCH_BENCH 4)
+
+# orv_cheap_build(target library|test|bench)
+function(orv_cheap_build target kind)
+  string(TOUPPER ${kind} _kind)
+  set(_owner orv_pch_${kind})
+  if(NOT TARGET ${_owner})
+    set(_source ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+    file(CONFIGURE OUTPUT ${_source} CONTENT "// Owns the precompiled header of every ${kind}.\n")
+    add_library(${_owner} OBJECT ${_source})
+    target_link_libraries(${_owner} PRIVATE ${ORV_PCH_${_kind}_LINKS})
+    target_precompile_headers(${_owner} PRIVATE ${ORV_PCH_${_kind}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${_owner})
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH_${_kind}})
+  # In a batch every file but the first counts as a header to GCC, which then takes a test
+  # fixture in an anonymous namespace for a header's type.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# What a cold build of the tree costs: builds it from scratch into a temporary folder, with
+# the compiler cache off, configured as the test command configures it (scripts/configure.sh),
+# and prints the CPU-seconds of every compiler and linker process, the wall time, the lines of
+# C++ in src/, tests/ and bench/, and the most expensive translation units.
+#
+#   scripts/build-cost.sh [-j N] [COMMIT]
+#
+# -j N    parallelism of the build (default: the number of cores)
+# COMMIT  also builds that commit the same way first, and prints both side by side
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+jobs="$(nproc)"
+other=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -j) jobs="$2"; shift 2 ;;
+    -j*) jobs="${1#-j}"; shift ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) other="$1"; shift ;;
+  esac
+done
+
+"$root/scripts/install-deps.sh"
+
+tmp="$(mktemp -d "${TMPDIR:-/tmp}/build-cost.XXXXXX")"
+trap 'rm -rf "$tmp"' EXIT
+
+# Every compile and link goes through this stand-in for the compiler, which logs the CPU time
+# of the compiler and of everything it ran (cc1plus, as, the linker).
+real_cxx="$(command -v c++)"
+real_cc="$(command -v cc)"
+mkdir -p "$tmp/bin"
+for pair in "c++:$real_cxx" "cc:$real_cc"; do
+  cat >"$tmp/bin/${pair%%:*}" <<EOF
+#!/usr/bin/env python3
+import os, resource, subprocess, sys
+code = subprocess.call(["$real_cxx" if "${pair%%:*}" == "c++" else "$real_cc"] + sys.argv[1:])
+log = os.environ.get("ORV_COST_LOG")
+if log:
+    ru = resource.getrusage(resource.RUSAGE_CHILDREN)
+    args = sys.argv[1:]
+    out = args[args.index("-o") + 1] if "-o" in args[:-1] else "?"
+    kind = "compile" if "-c" in args else "link"
+    with open(log, "a") as f:
+        f.write(f"{ru.ru_utime + ru.ru_stime:.3f}\t{kind}\t{out}\n")
+sys.exit(code)
+EOF
+  chmod +x "$tmp/bin/${pair%%:*}"
+done
+
+count_lines() {
+  find "$1/src" "$1/tests" "$1/bench" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) \
+    -print0 2>/dev/null | xargs -0 cat | wc -l
+}
+
+# measure NAME SOURCE_DIR: configures and builds SOURCE_DIR into $tmp/NAME.
+measure() {
+  local name="$1" src="$2"
+  local build="$tmp/$name"
+  echo "== building $name ($src) with -j $jobs" >&2
+  (
+    unset BUILD_TYPE
+    export CCACHE_DISABLE=1 CXX="$tmp/bin/c++" CC="$tmp/bin/cc"
+    BUILD_DIR="$build" "$src/scripts/configure.sh" >"$tmp/$name.configure.log" 2>&1
+    export ORV_COST_LOG="$tmp/$name.tu"
+    : >"$ORV_COST_LOG"
+    start=$(date +%s.%N)
+    if ! cmake --build "$build" -j "$jobs" >"$tmp/$name.build.log" 2>&1; then
+      tail -30 "$tmp/$name.build.log" >&2
+      echo "build of $name failed" >&2
+      exit 1
+    fi
+    end=$(date +%s.%N)
+    echo "$start $end" >"$tmp/$name.wall"
+  )
+  count_lines "$src" >"$tmp/$name.lines"
+  grep -m1 '^CMAKE_BUILD_TYPE:' "$build/CMakeCache.txt" | cut -d= -f2 >"$tmp/$name.type"
+}
+
+names=()
+if [ -n "$other" ]; then
+  commit="$(git -C "$root" rev-parse --short "$other")"
+  mkdir -p "$tmp/src-$commit"
+  git -C "$root" archive "$commit" | tar -x -C "$tmp/src-$commit"
+  measure "$commit" "$tmp/src-$commit"
+  names+=("$commit")
+fi
+here="$(git -C "$root" rev-parse --short HEAD)"
+if [ -n "$(git -C "$root" status --porcelain -- src tests bench app cmake CMakeLists.txt scripts)" ]; then
+  here="$here+changes"
+fi
+measure "$here" "$root"
+names+=("$here")
+
+python3 - "$tmp" "$jobs" "${names[@]}" <<'EOF'
+import statistics, sys
+tmp, jobs, names = sys.argv[1], sys.argv[2], sys.argv[3:]
+
+def short(out):
+    return out.replace("CMakeFiles/", "").replace(".dir/", ": ")
+
+rows, tops = {}, {}
+for n in names:
+    tus = []
+    for line in open(f"{tmp}/{n}.tu"):
+        cpu, kind, out = line.rstrip("\n").split("\t")
+        tus.append((float(cpu), kind, out))
+    start, end = map(float, open(f"{tmp}/{n}.wall").read().split())
+    lines = int(open(f"{tmp}/{n}.lines").read())
+    compile_cpu = sum(c for c, k, _ in tus if k == "compile")
+    link_cpu = sum(c for c, k, _ in tus if k == "link")
+    cpu = compile_cpu + link_cpu
+    # src/'s own units: not a precompiled header, nor the empty unit that owns one.
+    src = [c for c, k, o in tus
+           if k == "compile" and o.startswith("src/") and ".gch" not in o and "orv_pch_" not in o]
+    median = statistics.median(src) if src else 0.0
+    worst = max((c for c, k, _ in tus if k == "compile"), default=0.0)
+    rows[n] = [
+        ("build type", open(f"{tmp}/{n}.type").read().strip()),
+        ("CPU-s, compile + link", f"{cpu:.0f}"),
+        ("  of which compile", f"{compile_cpu:.0f}"),
+        ("  of which link", f"{link_cpu:.0f}"),
+        (f"wall s at -j {jobs}", f"{end - start:.0f}"),
+        ("lines of C++ (src, tests, bench)", f"{lines}"),
+        ("CPU-s per 1,000 lines", f"{cpu / lines * 1000:.1f}"),
+        ("translation units", f"{sum(1 for _, k, _ in tus if k == 'compile')}"),
+        ("median src/ TU, CPU-s", f"{median:.1f}"),
+        ("costliest TU / median src/ TU", f"{worst / median:.1f}" if median else "-"),
+    ]
+    tops[n] = sorted(((c, o) for c, k, o in tus if k == "compile"), reverse=True)[:10]
+
+width = max(len(label) for label, _ in rows[names[0]])
+print()
+print(" " * width + "".join(f"{n:>22}" for n in names))
+for i, (label, _) in enumerate(rows[names[0]]):
+    print(f"{label:<{width}}" + "".join(f"{rows[n][i][1]:>22}" for n in names))
+if len(names) == 2:
+    a = float(rows[names[0]][1][1]); b = float(rows[names[1]][1][1])
+    print(f"\n{names[1]} costs {b / a:.2f} of {names[0]}'s CPU-seconds")
+for n in names:
+    print(f"\nTen costliest translation units of {n} (CPU-s):")
+    for c, o in tops[n]:
+        print(f"  {c:7.1f}  {short(o)}")
+EOF
