@@ -12,7 +12,9 @@ using namespace orv;
 
 namespace {
 
-class TAppBench : public TApplicationKestrany {};
+class TAppBench : public TApplicationKestrany {
+    ORV_CLASSE(TAppBench, TApplicationKestrany)
+};
 
 TAppBench& Application() {
     static TAppBench* app = [] {

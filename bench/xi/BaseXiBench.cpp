@@ -14,7 +14,9 @@ struct TypeValeurBench {
 };
 ORV_RECORD(TypeValeurBench, ORV_CHAMP(Ident), ORV_CHAMP(Valeur));
 
-class TXiValeurBench : public TXiClientServeur<TypeValeurBench> {};
+class TXiValeurBench : public TXiClientServeur<TypeValeurBench> {
+    ORV_CLASSE(TXiValeurBench, TXiClientServeur<TypeValeurBench>)
+};
 
 constexpr int32_t kNombreTables = 100;
 constexpr int32_t kTablesTouchees = 5;

@@ -40,9 +40,9 @@ ORV_RECORD(TypeSeanceBench, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Matiere
            ORV_CHAMP(Salle), ORV_CHAMP(Jour), ORV_CHAMP(Debut), ORV_CHAMP(Duree), ORV_CHAMP(Groupe));
 
 class TXiSeanceBench : public TXiClientServeur<TypeSeanceBench> {
+    ORV_CLASSE(TXiSeanceBench, TXiClientServeur<TypeSeanceBench>)
 public:
     TXiSeanceBench() { ParCode = CreerIndex(true, {"Code"}); }
-    QString ClassName() const override { return QStringLiteral("TXiSeanceBench"); }
     TIndexComparaison<TypeSeanceBench>* ParCode;
 };
 
@@ -97,7 +97,7 @@ public:
                 return new TNetSeanceBench(ANetBase, ABaseXi, ATable, u"SEANCES"_qs, nullptr,
                                            QByteArray("\x07\x00", 2));
             },
-            typeid(TXiSeanceBench), TypeVersion{7, 0}, QString());
+            &ClasseDe<TXiSeanceBench>(), TypeVersion{7, 0}, QString());
     }
 };
 

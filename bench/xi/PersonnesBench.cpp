@@ -161,7 +161,7 @@ void BM_Personnes_Changer5Annuler(benchmark::State& state) {
         xi->DebuterTransaction();
         for (int k = 0; k < 5; ++k) {
             const uint32_t n = 1 + g() % uint32_t(taille);
-            TypePersonneBench p = *xi->GetPointeurArticle(n, 1);
+            TypePersonneBench p = *xi->GetPointeurArticle(n, TModeArticleAbsent::Exception);
             p.Prenom = QStringLiteral("Zoé");
             p.Groupe += 1;
             xi->Modifier(n, p);

@@ -28,14 +28,14 @@ struct TypeCoursVerif {
 ORV_RECORD(TypeCoursVerif, ORV_CHAMP(Ident), ORV_CHAMP(Professeur), ORV_CHAMP(Matiere), ORV_CHAMP(Duree));
 
 class TXiProfVerif : public TXiClientServeur<TypeProfVerif> {
+    ORV_CLASSE(TXiProfVerif, TXiClientServeur<TypeProfVerif>)
 public:
-    QString ClassName() const override { return QStringLiteral("TXiProfVerif"); }
 };
 
 class TXiCoursVerif : public TXiClientServeur<TypeCoursVerif> {
+    ORV_CLASSE(TXiCoursVerif, TXiClientServeur<TypeCoursVerif>)
 public:
     TXiCoursVerif(TXiProfVerif* profs, TXiProfVerif* matieres) : FProfs(profs), FMatieres(matieres) {}
-    QString ClassName() const override { return QStringLiteral("TXiCoursVerif"); }
     void DeclarerReferences() override {
         DeclarerReferencesParChamp(u"Professeur", FProfs, false);
         DeclarerReferencesParIdentParChamp(u"Matiere", FMatieres, true);
@@ -46,6 +46,7 @@ public:
 
 // A business rule: a course lasts.
 class TVerifDuree : public TVerificationArticle {
+    ORV_CLASSE(TVerifDuree, TVerificationArticle)
 public:
     void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& e) override {
         e = nullptr;
@@ -55,6 +56,7 @@ public:
 };
 
 class TVerificateurCours : public TVerificateurTable {
+    ORV_CLASSE(TVerificateurCours, TVerificateurTable)
 public:
     using TVerificateurTable::TVerificateurTable;
     void Initialiser() override {
@@ -82,6 +84,7 @@ public:
 };
 
 class TVerificateurBench : public TVerificateurBase {
+    ORV_CLASSE(TVerificateurBench, TVerificateurBase)
 public:
     explicit TVerificateurBench(TBaseVerifiee* base) : TVerificateurBase(base, false, {OV_AvecMessage}) {}
     void DeclarerVerificateurs() override {

@@ -159,7 +159,7 @@ void BM_Changer5TablesAnnuler(benchmark::State& state) {
         for (auto& t : tables) t->DebuterTransaction();
         for (auto& t : tables) {
             const uint32_t n = 1 + g() % uint32_t(taille);
-            TypeCoursBench c = *t->GetPointeurArticle(n, 1);
+            TypeCoursBench c = *t->GetPointeurArticle(n, TModeArticleAbsent::Exception);
             if (cles) {
                 c.Matiere = 1 + g() % 400;
                 c.Duree += 30;

@@ -34,7 +34,7 @@ QString AnsiLowerCase(QStringView texte);
 // ("fr" and "FR" for 0x040C); false, both empty, for an unknown identifier.
 bool NomsIsoLocale(uint32_t lcid, QString& langue, QString& pays);
 
-// Date, time and number settings: the French ones. Formats are in the Delphi pattern
+// Date, time and number settings: the French ones. Formats are in the pattern
 // language ("dd/mm/yyyy", "hh:nn:ss") that FormatDateTime understands.
 struct TFormatSettings {
     QChar DecimalSeparator;

@@ -9,8 +9,8 @@ namespace orv {
 ORV_RESOURCESTRING(ApplicationServeur_RS_NomProduit, u"Serveur Orvelane");
 
 class TApplicationServeur : public TApplicationCommuneKestrany {
+    ORV_CLASSE(TApplicationServeur, TApplicationCommuneKestrany)
 public:
-    const char* NomClasse() const override { return "TApplicationServeur"; }
     // The product's name, as users see it.
     QString GetNomProduit() const override;
 

@@ -129,26 +129,37 @@ int32_t TBaseXi::AjouterRequetes(Possede<TRequetesXi> ARequetes) {
     return int32_t(FRequetes.size()) - 1;
 }
 
-TXiClientServeur_* TBaseXi::GetTableFromType(std::type_index AClasse) const {
+TXiClientServeur_* TBaseXi::GetTableFromType(const TClasse* AClasse) const {
     auto it = FTablesParClasse.find(AClasse);
     return it == FTablesParClasse.end() ? nullptr : it->second;
 }
 
-void TBaseXi::DeclarerGestionnaireArticlesInitiaux(std::type_index AClasseTable,
+TXiClientServeur_* TBaseXi::GetTableHeritantDe(const TClasse* AClasse) {
+    if (TXiClientServeur_* t = GetTableFromType(AClasse)) return t;
+    if (auto it = FTablesHeritees.find(AClasse); it != FTablesHeritees.end()) return it->second;
+    for (const auto& t : FListeTables)
+        if (t->GetClass().HeriteDe(AClasse)) {
+            FTablesHeritees.emplace(AClasse, t.get());
+            return t.get();
+        }
+    return nullptr;
+}
+
+void TBaseXi::DeclarerGestionnaireArticlesInitiaux(const TClasse* AClasseTable,
                                                    Ref<IGestionnaireArticlesInitiaux> AGestionnaire) {
     FGestionnairesArticlesInitiaux[AClasseTable] = std::move(AGestionnaire);
 }
 
-void TBaseXi::CreerArticlesInitiaux(std::optional<std::type_index> AClasseTable, bool ASansCreation) {
+void TBaseXi::CreerArticlesInitiaux(const TClasse* AClasseTable, bool ASansCreation) {
     if (!AClasseTable) {
         // By index: a manager may add nothing to the list, but stay safe if it does.
         for (size_t i = 0; i < FListeTables.size(); ++i)
             CreerArticlesInitiaux(FListeTables[i]->ClasseTable(), ASansCreation);
         return;
     }
-    auto it = FGestionnairesArticlesInitiaux.find(*AClasseTable);
+    auto it = FGestionnairesArticlesInitiaux.find(AClasseTable);
     if (it == FGestionnairesArticlesInitiaux.end() || !it->second) return;
-    TXiClientServeur_* table = GetTableFromType(*AClasseTable);
+    TXiClientServeur_* table = GetTableFromType(AClasseTable);
     if (!table) return;
     // Held for the run: a manager may replace itself in the registry.
     Ref<IGestionnaireArticlesInitiaux> gestionnaire = it->second;
@@ -172,9 +183,9 @@ void TBaseXi::TerminerChargement() {
 }
 
 void TBaseXi::Purger() {
-    std::vector<std::type_index> classes;
+    std::vector<const TClasse*> classes;
     ClassesTablesAPurger(classes);
-    for (const std::type_index& classe : classes) {
+    for (const TClasse* classe : classes) {
         TXiClientServeur_* table = GetTableFromType(classe);
         if (!table) continue;
         for (uint32_t n : table->ListeNumeros()) {

@@ -13,23 +13,22 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Exception.h"
-#include "foundation/types/GestionnaireArticlesInitiaux.h"
 #include "foundation/runtime/InfosTransaction.h"
 #include "foundation/runtime/ListeString.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ObjetTransactionnel.h"
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/types/GestionnaireArticlesInitiaux.h"
 #include "foundation/types/ParametresBase.h"
 #include "foundation/types/Proxies.h"
 #include "foundation/types/Publisher.h"
-#include "foundation/runtime/ResourceString.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -172,7 +171,7 @@ public:
         FProxiesServices = AProxies;
     }
     // The table classes whose unreferenced articles Purger deletes.
-    virtual void ClassesTablesAPurger(std::vector<std::type_index>& AClasses) { (void)AClasses; }
+    virtual void ClassesTablesAPurger(std::vector<const TClasse*>& AClasses) { (void)AClasses; }
     virtual void InitialiserParametres() {}
     // Run by the persisted base after reading.
     virtual void Actualiser() {}
@@ -191,6 +190,7 @@ public:
     TXiClientServeur_* AjouterTable(std::unique_ptr<TXiClientServeur_> ATable);
     template <class T>
     T* AjouterTable(std::unique_ptr<T> ATable) {
+        static_assert(ClasseDeclaree<T>, "the table does not declare itself with ORV_CLASSE");
         return static_cast<T*>(AjouterTable(std::unique_ptr<TXiClientServeur_>(std::move(ATable))));
     }
     // The query object's index.
@@ -214,35 +214,27 @@ public:
     }
 
     // The table of exactly that class; nullptr when none.
-    TXiClientServeur_* GetTableFromType(std::type_index AClasse) const;
+    TXiClientServeur_* GetTableFromType(const TClasse* AClasse) const;
     template <class T>
     T* GetTableFromType() const {
-        return dynamic_cast<T*>(GetTableFromType(typeid(T)));
+        return static_cast<T*>(GetTableFromType(&ClasseDe<T>()));
     }
     // The table of exactly class T, else the first table in table order whose class
     // derives from T; found answers are kept, nullptr is not.
     template <class T>
     T* GetTableHeritantDe() {
-        const std::type_index classe(typeid(T));
-        if (TXiClientServeur_* t = GetTableFromType(classe)) return dynamic_cast<T*>(t);
-        if (auto it = FTablesHeritees.find(classe); it != FTablesHeritees.end())
-            return dynamic_cast<T*>(it->second);
-        for (const auto& t : FListeTables)
-            if (T* r = dynamic_cast<T*>(t.get())) {
-                FTablesHeritees.emplace(classe, t.get());
-                return r;
-            }
-        return nullptr;
+        return static_cast<T*>(GetTableHeritantDe(&ClasseDe<T>()));
     }
+    TXiClientServeur_* GetTableHeritantDe(const TClasse* AClasse);
 
     // --- initial articles ---
     // Registers (or replaces) the manager of a table class.
-    void DeclarerGestionnaireArticlesInitiaux(std::type_index AClasseTable,
+    void DeclarerGestionnaireArticlesInitiaux(const TClasse* AClasseTable,
                                               Ref<IGestionnaireArticlesInitiaux> AGestionnaire);
     // For a class with a manager and a table: prepare, create, and (when articles may
-    // be created) complete with the count before. Without a class: every table's
-    // class, in table order. Failures of a manager are swallowed.
-    void CreerArticlesInitiaux(std::optional<std::type_index> AClasseTable, bool ASansCreation);
+    // be created) complete with the count before. Without a class (nullptr): every
+    // table's class, in table order. Failures of a manager are swallowed.
+    void CreerArticlesInitiaux(const TClasse* AClasseTable, bool ASansCreation);
 
     // Empties every table and reinitialises the singletons.
     void ViderTables();
@@ -259,12 +251,13 @@ public:
     IBaseTransXi* BaseTrans() const { return FBaseTrans; }
 
     // --- side data: one object per class ---
-    // Registers the object under its class, replacing an earlier one in the lookup;
-    // owned objects end with the base.
+    // Registers the object under its class (ORV_CLASSE), replacing an earlier one in the
+    // lookup; owned objects end with the base.
     template <class T>
     void AjouterDonnee(T* AObjet, bool APossede) {
+        static_assert(ClasseDeclaree<T>, "side data declares its class with ORV_CLASSE");
         if (!AObjet) return;
-        FDonneesParClasse[ClasseDe(AObjet)] = AObjet;
+        FDonneesParClasse[&AObjet->GetClass()] = AObjet;
         if (!APossede) return;
         for (const auto& p : FDonneesPossedees)
             if (p.FObjet == static_cast<void*>(AObjet)) return;
@@ -279,7 +272,7 @@ public:
     template <class T>
     std::unique_ptr<T> RetirerDonnee(T* AObjet) {
         if (!AObjet) return nullptr;
-        auto it = FDonneesParClasse.find(ClasseDe(AObjet));
+        auto it = FDonneesParClasse.find(&AObjet->GetClass());
         if (it != FDonneesParClasse.end() && it->second == static_cast<void*>(AObjet))
             FDonneesParClasse.erase(it);
         for (auto p = FDonneesPossedees.begin(); p != FDonneesPossedees.end(); ++p)
@@ -292,7 +285,7 @@ public:
     // The object registered for exactly class T; nullptr when none.
     template <class T>
     T* Donnee() const {
-        auto it = FDonneesParClasse.find(typeid(T));
+        auto it = FDonneesParClasse.find(&ClasseDe<T>());
         return it == FDonneesParClasse.end() ? nullptr : static_cast<T*>(it->second);
     }
 
@@ -316,14 +309,6 @@ private:
     // The declaration steps, once.
     void Declarer();
 
-    template <class T>
-    static std::type_index ClasseDe(const T* AObjet) {
-        if constexpr (std::is_polymorphic_v<T>)
-            return typeid(*AObjet);
-        else
-            return typeid(T);
-    }
-
     struct TDonneePossedee {
         void* FObjet;
         void (*FLiberer)(void*);
@@ -331,11 +316,11 @@ private:
 
     TListeProxiesServicesInvocables* FProxiesServices = nullptr;  // not owned
     std::unique_ptr<TCollectionSingletonsTransactionnels> FSingletons;
-    std::unordered_map<std::type_index, void*> FDonneesParClasse;
+    std::unordered_map<const TClasse*, void*> FDonneesParClasse;
     std::vector<TDonneePossedee> FDonneesPossedees;
-    std::unordered_map<std::type_index, Ref<IGestionnaireArticlesInitiaux>> FGestionnairesArticlesInitiaux;
-    std::unordered_map<std::type_index, TXiClientServeur_*> FTablesParClasse;
-    std::unordered_map<std::type_index, TXiClientServeur_*> FTablesHeritees;
+    std::unordered_map<const TClasse*, Ref<IGestionnaireArticlesInitiaux>> FGestionnairesArticlesInitiaux;
+    std::unordered_map<const TClasse*, TXiClientServeur_*> FTablesParClasse;
+    std::unordered_map<const TClasse*, TXiClientServeur_*> FTablesHeritees;
     int32_t FNumero;
     // Not counted: the manager owns the base's persisted side and detaches itself first.
     IBaseTransXi* FBaseTrans = nullptr;

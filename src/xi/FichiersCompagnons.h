@@ -31,6 +31,10 @@ ORV_RESOURCESTRING(FichiersCompagnons_RS_EnregistrementParametres,
                    u"Enregistrement des paramètres utilisateurs");
 ORV_RESOURCESTRING(FichiersCompagnons_RS_DisqueNonPret, u"Impossible d'enregistrer le fichier %s : %s");
 
+// Option bit of a progress indicator: the endless gauge, animated, in place of the
+// progress gauge (for steps whose length is unknown).
+inline constexpr uint32_t optJaugeInfinie = 2;
+
 // The progress indicator of a long operation. Every call is skipped when none is given.
 struct IProgression : virtual IInterface {
     ORV_INTERFACE_ID("{3B0D6E5C-2F1A-4C7E-9B55-6A0E1D27C4F3}");

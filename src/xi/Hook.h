@@ -13,6 +13,7 @@
 namespace orv {
 
 class THookXi : public TObjIntf {
+    ORV_CLASSE(THookXi, TObjIntf)
 public:
     explicit THookXi(TXi* xi) : FXi(xi) {}
     ~THookXi() override = default;
@@ -46,6 +47,7 @@ protected:
 };
 
 class TIndexXi : public THookXi {
+    ORV_CLASSE(TIndexXi, THookXi)
 public:
     using THookXi::THookXi;
 
@@ -66,7 +68,6 @@ public:
         return 0;
     }
 
-    virtual QString ClassName() const { return QStringLiteral("TIndexXi"); }
     // What describes the index (its key), empty when nothing.
     virtual QString Description() const { return {}; }
     virtual QString ToString() const {
@@ -77,6 +78,7 @@ public:
 
 // Ascending number order, computed from the table's free numbers alone; not a hook.
 class TIndexCreation_ : public TIndexXi {
+    ORV_CLASSE(TIndexCreation_, TIndexXi)
 public:
     using TIndexXi::TIndexXi;
     void AnnulerTransactionHook(TSauvegardeHook*) override {}
@@ -93,7 +95,6 @@ public:
     }
     void ListeNumeros(std::vector<uint32_t>& numeros) override { numeros = FXi->ListeNumeros(); }
     int32_t Nombre() override { return FXi->NombreArticles(); }
-    QString ClassName() const override { return QStringLiteral("TIndexCreation_"); }
 };
 
 }  // namespace orv

@@ -27,8 +27,11 @@ ORV_RESOURCESTRING(XiIndex_RS_ErreurTriModeIndexation, u"Erreur de tri (mode ind
 ORV_RESOURCESTRING(XiIndex_RS_ErreurTriDoublon, u"Erreur de tri (doublon) !");
 ORV_RESOURCESTRING(XiIndex_RS_ErreurTriNumeros, u"Erreur de tri (numéros articles sur tri non unique)");
 
-// Declaration of an article in an index: 0 left out, 1 in with a unique key, 2 in
-// with a key that may repeat.
+// Declaration of an article in an index: left out, in with a unique key, or in with a
+// key that may repeat. An index sorts its entries by declaration first.
+inline constexpr int32_t cDeclHorsIndex = 0;
+inline constexpr int32_t cDeclCleUnique = 1;
+inline constexpr int32_t cDeclCleNonUnique = 2;
 using TDeclarationIndex = int32_t (*)(const void* donnees, const void* record);
 struct TypeDeclaration {
     TDeclarationIndex Routine;
@@ -36,8 +39,8 @@ struct TypeDeclaration {
 };
 
 struct TAuxDeclIndex {
-    static int32_t DeclIndexUnique(const void*, const void*) { return 1; }
-    static int32_t DeclIndexNonUnique(const void*, const void*) { return 2; }
+    static int32_t DeclIndexUnique(const void*, const void*) { return cDeclCleUnique; }
+    static int32_t DeclIndexNonUnique(const void*, const void*) { return cDeclCleNonUnique; }
 };
 inline TypeDeclaration DeclIndexSansFiltre(bool unique) {
     return {unique ? &TAuxDeclIndex::DeclIndexUnique : &TAuxDeclIndex::DeclIndexNonUnique, nullptr};
@@ -58,11 +61,11 @@ struct TFiltreChampBool : TObjetIndex {
         return f->FVals[static_cast<const uint8_t*>(record)[f->FOffset] ? 1 : 0];
     }
     TypeDeclaration Declaration() const { return {&Filtrer, this}; }
-    // e (1 when unique, else 2) for True and 0 for False; the reverse when inverse.
+    // In the index (unique or not) for True and left out for False; the reverse when inverse.
     static std::unique_ptr<TFiltreChampBool> Creer(uint32_t offset, bool unique, bool inverse) {
-        const int32_t e = unique ? 1 : 2;
-        return inverse ? std::make_unique<TFiltreChampBool>(offset, e, 0)
-                       : std::make_unique<TFiltreChampBool>(offset, 0, e);
+        const int32_t e = unique ? cDeclCleUnique : cDeclCleNonUnique;
+        return inverse ? std::make_unique<TFiltreChampBool>(offset, e, cDeclHorsIndex)
+                       : std::make_unique<TFiltreChampBool>(offset, cDeclHorsIndex, e);
     }
     uint32_t FOffset;
     int32_t FVals[2];
@@ -80,13 +83,14 @@ struct TComparaisonRoutine {
 
 // Base of the sorted indexes: their state and the queries every kind answers.
 class TIndexComparaison_ : public TIndexXi {
+    ORV_CLASSE(TIndexComparaison_, TIndexXi)
 public:
     class TListeTrieeParNumeros : public TListe_Transactionnelle {};
 
     TIndexComparaison_(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration)
         : TIndexXi(xi), FObjetPossede(std::move(objetPossede)), FDeclaration(declaration) {
-        if (declaration.Routine == &TAuxDeclIndex::DeclIndexUnique) FDeclConstante = 1;
-        if (declaration.Routine == &TAuxDeclIndex::DeclIndexNonUnique) FDeclConstante = 2;
+        if (declaration.Routine == &TAuxDeclIndex::DeclIndexUnique) FDeclConstante = cDeclCleUnique;
+        if (declaration.Routine == &TAuxDeclIndex::DeclIndexNonUnique) FDeclConstante = cDeclCleNonUnique;
     }
 
     // First 1-based position whose key is not below `cle` on the first nbChamps fields
@@ -103,7 +107,6 @@ public:
     // Raises when the placed entries are out of order.
     virtual void VerifierTri() = 0;
 
-    QString ClassName() const override { return QStringLiteral("TIndexComparaison_"); }
     QString Description() const override {
         if (FComparateurChamps) return FComparateurChamps->ToString();
         return FObjetPossede ? FObjetPossede->ToString() : QString();
@@ -117,7 +120,7 @@ public:
 
     const TypeDeclaration& Declaration() const { return FDeclaration; }
     bool SansFiltre() const { return FDeclConstante != 0; }
-    bool Unique() const { return FDeclConstante == 1; }
+    bool Unique() const { return FDeclConstante == cDeclCleUnique; }
     int32_t NombreEnAttente() const { return FEnAttente.Count(); }
     int32_t NombrePlaces() const { return FListeTriee.Count(); }
 
@@ -138,7 +141,7 @@ protected:
     TEnsemble_Transactionnel FEnAttente;                     // entries not yet placed
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
-    int32_t FDeclConstante = 0;  // the declaration of every article when unfiltered
+    int32_t FDeclConstante = cDeclHorsIndex;  // the declaration of every article when unfiltered
     int32_t FDernierRang = 0;    // hint: rank found by the last search
 
     // Working state between a "before" and the matching "after" notification.
@@ -154,6 +157,7 @@ protected:
 // int32_t nbChamps), negative when r1's key comes first.
 template <class Cmp>
 class TIndexComparaisonImpl : public TIndexComparaison_ {
+    ORV_CLASSE(TIndexComparaisonImpl, TIndexComparaison_)
 public:
     TIndexComparaisonImpl(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
                           Cmp cmp = Cmp())
@@ -504,6 +508,7 @@ using TIndexComparaisonRoutine = TIndexComparaisonImpl<TComparaisonRoutine>;
 // An index compared at run time: on fields given by name, through a TComparateurChamps
 // it owns, or on a routine with its data (not owned) and the key fields it compares.
 class TIndexComparaisonChamps : public TIndexComparaisonRoutine {
+    ORV_CLASSE(TIndexComparaisonChamps, TIndexComparaisonRoutine)
 public:
     TIndexComparaisonChamps(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
                             TComparaisonRoutine comparaison, std::vector<const TInfoChamp*> champs = {})
@@ -527,10 +532,10 @@ public:
 
 // The index that references create for themselves: non-unique, without filter.
 class TIndexComparaisonInterne_ : public TIndexComparaisonChamps {
+    ORV_CLASSE(TIndexComparaisonInterne_, TIndexComparaisonChamps)
 public:
     TIndexComparaisonInterne_(TXi* xi, std::unique_ptr<TComparateurChamps> comparateur)
         : TIndexComparaisonChamps(xi, nullptr, DeclIndexSansFiltre(false), std::move(comparateur)) {}
-    QString ClassName() const override { return QStringLiteral("TIndexComparaisonInterne_"); }
     QString ToString() const override {
         return QStringLiteral("IndexReferencement : ") + TIndexXi::ToString();
     }

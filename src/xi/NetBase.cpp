@@ -364,7 +364,7 @@ void TNetBase::ReinitialiserNetTables() {
     for (TNetXi* t : FNetTables) t->Reinitialiser();
 }
 
-TNetXi* TNetBase::InstancierNetTable(const TInstanciateurNetXi& AInstanciateur, std::type_index AClasseTable,
+TNetXi* TNetBase::InstancierNetTable(const TInstanciateurNetXi& AInstanciateur, const TClasse* AClasseTable,
                                      const TypeVersion& AVersionMinimale, const QString& AInfo) {
     TXiClientServeur_* table = FBaseXi ? FBaseXi->GetTableFromType(AClasseTable) : nullptr;
     if (AInstanciateur && !(FVersionBase < AVersionMinimale)) {

@@ -12,22 +12,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "foundation/application/ControleurActiviteUtilisateur.h"
 #include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/Extensions.h"
-#include "foundation/types/FichierReseau.h"
 #include "foundation/runtime/MulticastEvent.h"
-#include "foundation/types/NetDonnee.h"
 #include "foundation/runtime/ObjetInterfacable.h"
-#include "foundation/types/Proxies.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/runtime/Version.h"
+#include "foundation/types/FichierReseau.h"
+#include "foundation/types/NetDonnee.h"
+#include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TableauxSerialisables.h"
-#include "foundation/runtime/Version.h"
 #include "xi/BaseXi.h"
 #include "xi/FichiersCompagnons.h"
 #include "xi/ListeBases.h"
@@ -417,9 +416,15 @@ public:
     virtual void CreerBase(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
                            Ref<IErreur>& AResultat, uint32_t ANumeroUtilisateur, uint8_t AGenreUtilisateur,
                            IGestionResultatVerrouillageFichier* AGestionResultat, IProgression* AProgression);
-    // AParametres: 2 always saves the user parameters, 1 when the base keeps them.
+    // When Enregistrer saves the user parameters with the base.
+    enum class TParametresEnregistres : uint8_t {
+        Jamais,
+        SiLaBaseLesGarde,  // when AvecParametresUtilisateur says so
+        Toujours,
+    };
     void Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur, Ref<IErreur>& AResultat,
-                     IGestionResultatVerrouillageFichier* AGestionResultat = nullptr, int32_t AParametres = 1,
+                     IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
+                     TParametresEnregistres AParametres = TParametresEnregistres::SiLaBaseLesGarde,
                      IProgression* AProgression = nullptr);
     // With AControler, a file that no longer answers raises EExceptionEcritureFichier.
     void EcrireDansFlux(TStream* AFlux, bool AControler);
@@ -457,9 +462,8 @@ public:
     void ReinitialiserNetTables();
     // The network form of the record table of AClasseTable, made when the base's
     // version is at least AVersionMinimale; nil otherwise.
-    virtual TNetXi* InstancierNetTable(const TInstanciateurNetXi& AInstanciateur,
-                                       std::type_index AClasseTable, const TypeVersion& AVersionMinimale,
-                                       const QString& AInfo);
+    virtual TNetXi* InstancierNetTable(const TInstanciateurNetXi& AInstanciateur, const TClasse* AClasseTable,
+                                       const TypeVersion& AVersionMinimale, const QString& AInfo);
     // Push and pop the current article of every network table's record table.
     virtual void SauverCourants();
     virtual void RestaurerCourants();

@@ -93,7 +93,7 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
             for (int32_t i = 0; i < FBaseXi->NombreTables(); ++i) {
                 TXiClientServeur_* table = FBaseXi->GetTableFromIndex(i);
                 if (!classesLues.Contains(table->ClassName()))
-                    FBaseXi->CreerArticlesInitiaux(std::type_index(typeid(*table)), EstEnLectureDeFlux());
+                    FBaseXi->CreerArticlesInitiaux(table->ClasseTable(), EstEnLectureDeFlux());
             }
             FBaseXi->TerminerChargement();
         }
@@ -105,7 +105,7 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
         if (AProgression) {
             AProgression->SetValeur(0);
             optionsProgression = AProgression->GetOptions();
-            AProgression->SetOptions(2);
+            AProgression->SetOptions(optJaugeInfinie);
         }
         try {
             ApresInstanciation(r);
@@ -305,7 +305,7 @@ void TNetBase::TerminerChargement(const TInitialiseurNetBase& AInitialiseur, boo
         RenouvelerIdentifiant();
         ReinitialiserNetTables();
         if (FBaseXi) {
-            FBaseXi->CreerArticlesInitiaux(std::nullopt, false);
+            FBaseXi->CreerArticlesInitiaux(nullptr, false);
             FBaseXi->TerminerChargement();
         }
         ParametresUtilisateurParDefaut(AResultat);
@@ -327,7 +327,8 @@ void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynA
     // A write that reports an error must not be followed by reading back a file that
     // does not hold the base.
     const auto enregistrer = [&] {
-        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AResultat, AGestionResultat, 1, nullptr);
+        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AResultat, AGestionResultat,
+                    TParametresEnregistres::SiLaBaseLesGarde, nullptr);
         if (AResultat) throw EExceptionEcritureFichier(Ref<IResultat>(AResultat));
     };
     try {
@@ -369,11 +370,12 @@ void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynA
 // Writing
 
 void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur, Ref<IErreur>& AResultat,
-                           IGestionResultatVerrouillageFichier*, int32_t AParametres,
+                           IGestionResultatVerrouillageFichier*, TParametresEnregistres AParametres,
                            IProgression* AProgression) {
     if (AProgression) AProgression->SetTexte(LoadResString(NetBase_RS_EnregistrementEnCours));
     EcrireBase(nullptr, AProgression, AResultat);
-    if (AParametres == 2 || (AParametres == 1 && AvecParametresUtilisateur(false))) {
+    if (AParametres == TParametresEnregistres::Toujours ||
+        (AParametres == TParametresEnregistres::SiLaBaseLesGarde && AvecParametresUtilisateur(false))) {
         try {
             TFichiersAnnexesNetBase::SauverParametresUtilisateur(*this, AGenreUtilisateur, ANumeroUtilisateur,
                                                                  AProgression);
@@ -514,7 +516,8 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
     }
     if (AProgression) AProgression->Afficher();
     try {
-        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AResultat, AGestionResultat, 1, AProgression);
+        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AResultat, AGestionResultat,
+                    TParametresEnregistres::SiLaBaseLesGarde, AProgression);
         if (nouvelleCible && !ancienChemin.isEmpty()) {
             if (AvecParametresUtilisateur(false)) fichiers.RemoveAll(ancienFichierUtilisateur);
             Ref<IErreur> copieAnnexes;

@@ -444,16 +444,18 @@ QString TCustomVerifiable::EnTexte() {
 // --- base verifier ---
 
 void TVerificateurBase::AjouterVerificateurTable(std::unique_ptr<TVerificateurTable> verificateur) {
-    QString nom;
-    verificateur->GetClassXi(nom);
-    if (FVerificateursTables.count(nom))
+    const TClasse* classe = verificateur->ClasseXi();
+    if (FVerificateursTables.count(classe)) {
+        QString nom;
+        verificateur->GetClassXi(nom);
         throw Exception(LoadResString(Verification_RS_VerificateurEnDouble), {nom});
-    FVerificateursTables.emplace(nom, std::move(verificateur));
+    }
+    FVerificateursTables.emplace(classe, std::move(verificateur));
 }
 
 TVerificateurTable* TVerificateurBase::ChercherVerificateurDeTable(const TXiClientServeur_* xi) const {
     if (!xi) return nullptr;
-    const auto it = FVerificateursTables.find(xi->ClassName());
+    const auto it = FVerificateursTables.find(xi->ClasseTable());
     return it == FVerificateursTables.end() ? nullptr : it->second.get();
 }
 

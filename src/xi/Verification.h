@@ -147,9 +147,9 @@ inline constexpr int32_t cNombreMaxCorrections = 16;
 
 // One verification of a table; the product derives article or table verifications.
 class TVerificationUnitaire {
+    ORV_CLASSE_RACINE(TVerificationUnitaire, TObject)
 public:
     virtual ~TVerificationUnitaire() = default;
-    virtual QString ClassName() const { return QStringLiteral("TVerificationUnitaire"); }
 
     // "infos (Table X ArticleNumero n)", or "infos (Table X)" when n is 0.
     virtual void GenerationErreurStandard(const QString& infos, uint32_t numeroArticle, Ref<IErreur>& erreur);
@@ -172,8 +172,8 @@ public:
 };
 
 class TVerificationArticle : public TVerificationUnitaire {
+    ORV_CLASSE(TVerificationArticle, TVerificationUnitaire)
 public:
-    QString ClassName() const override { return QStringLiteral("TVerificationArticle"); }
     // No error at all for article 0.
     void GenerationErreurStandard(const QString& infos, uint32_t numeroArticle,
                                   Ref<IErreur>& erreur) override;
@@ -185,8 +185,8 @@ public:
 };
 
 class TVerificationTable : public TVerificationUnitaire {
+    ORV_CLASSE(TVerificationTable, TVerificationUnitaire)
 public:
-    QString ClassName() const override { return QStringLiteral("TVerificationTable"); }
     virtual void Tester(TOptionsVerificationArticle* options, Ref<IErreur>& erreur);
     virtual void Corriger(TOptionsVerificationArticle* options, Ref<IErreur>& erreur);
 };
@@ -250,12 +250,14 @@ private:
 using TypeArticlesEnErreur = QHash<QString, std::vector<uint32_t>>;
 
 class TVerificateurTable {
+    ORV_CLASSE_RACINE(TVerificateurTable, TObject)
 public:
     // Builds a verifier of class V; with avecInit its Initialiser declares its
     // verifications and correctors.
     template <class V, class... A>
     static std::unique_ptr<V> CreerVerificateur(TBaseXi* baseXi, TXiClientServeur_* xi, bool avecInit,
                                                 A&&... args) {
+        static_assert(ClasseDeclaree<V>, "the verifier does not declare itself with ORV_CLASSE");
         auto v = std::make_unique<V>(baseXi, xi, std::forward<A>(args)...);
         if (avecInit) v->Initialiser();
         return v;
@@ -265,11 +267,13 @@ public:
     TVerificateurTable(const TVerificateurTable&) = delete;
     TVerificateurTable& operator=(const TVerificateurTable&) = delete;
 
-    virtual QString ClassName() const { return QStringLiteral("TVerificateurTable"); }
     // Forgets every verification and corrector; subclasses then declare theirs.
     virtual void Initialiser();
 
     void GetClassXi(QString& nom) const { nom = FXiObj ? FXiObj->ClassName() : QString(); }
+    // The class of the verified table, the verifier's key in its base verifier; nullptr
+    // without a table.
+    const TClasse* ClasseXi() const { return FXiObj ? FXiObj->ClasseTable() : nullptr; }
     TXiClientServeur_* Xi() const { return FXiObj; }
 
     // The verification is Init-ed on this verifier's base and table.
@@ -337,12 +341,11 @@ struct TSurChangementActivation : TMethode<void(IVerifiable*)> {
 // Built without self-freeing: its owner ends it through Liberer.
 class TCustomVerifiable : public TObjetInterfacable, public virtual IVerifiable, public virtual ITracable {
     ORV_INTERFACES(TObjetInterfacable, IVerifiable, ITracable)
+    ORV_CLASSE_RACINE(TCustomVerifiable, TObjetInterfacable)
 public:
     explicit TCustomVerifiable(TypeOptionsVerification optionsParDefaut)
         : TObjetInterfacable(false), FOptionsParDefaut(optionsParDefaut) {}
     ~TCustomVerifiable() override;
-
-    virtual QString ClassName() const { return QStringLiteral("TCustomVerifiable"); }
 
     void Desactiver() override { SetVerificationActive(false); }
     bool GetVerificationActive() override { return FVerificationActive; }
@@ -378,6 +381,7 @@ protected:
 
 // The verifier of a base: one table verifier per table class, declared by the product.
 class TVerificateurBase : public TCustomVerifiable {
+    ORV_CLASSE(TVerificateurBase, TCustomVerifiable)
 public:
     // Builds a base verifier of class V and lets it declare its table verifiers.
     template <class V, class... A>
@@ -390,13 +394,12 @@ public:
     TVerificateurBase(TBaseXi* baseXi, bool verifierFinLecture, TypeOptionsVerification optionsParDefaut)
         : TCustomVerifiable(optionsParDefaut), FVerifierFinLecture(verifierFinLecture), FBaseXi(baseXi) {}
 
-    QString ClassName() const override { return QStringLiteral("TVerificateurBase"); }
-
     // Creates and adds the table verifiers.
     virtual void DeclarerVerificateurs() = 0;
     virtual void ApresDeclaration() {}
 
-    // Raises Exception when the table's class already has a verifier.
+    // Raises Exception when the table's class already has a verifier. Verifiers are
+    // found by the class reference of their table.
     void AjouterVerificateurTable(std::unique_ptr<TVerificateurTable> verificateur);
     // Raises Exception when the table's class has none.
     TVerificateurTable* VerificateurDeTable(const TXiClientServeur_* xi) const;
@@ -415,7 +418,7 @@ public:
     TBaseXi* BaseXi() const { return FBaseXi; }
 
 protected:
-    std::map<QString, std::unique_ptr<TVerificateurTable>> FVerificateursTables;
+    std::map<const TClasse*, std::unique_ptr<TVerificateurTable>> FVerificateursTables;
     bool FVerifierFinLecture;
     TBaseXi* FBaseXi;
 };

@@ -60,15 +60,16 @@ void TXi::VerifierArticle(const TXi* xi, uint32_t n, bool zeroAdmis) {
     if (!xi || !xi->ArticleExiste(n)) throw EExceptionArticleInexistant(xi, n);
 }
 
-TArticleXi_* TXi::ArticleAbsent(uint32_t n, int mode) const {
+TArticleXi_* TXi::ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const {
     switch (mode) {
-        case 0:
+        case TModeArticleAbsent::Nul:
             return nullptr;
-        case 1:
+        case TModeArticleAbsent::Exception:
             throw EExceptionArticleInexistant(this, n);
-        default:
-            return FArticleVide;
+        case TModeArticleAbsent::Vide:
+            break;
     }
+    return FArticleVide;
 }
 
 bool TXi::EssayerLireArticle(uint32_t n, void* record) const {

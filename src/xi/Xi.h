@@ -15,6 +15,7 @@
 #include "foundation/runtime/Interface.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/TypeDesc.h"
 #include "xi/Allocateur.h"
 #include "xi/CollectionTransactionnelle.h"
 #include "xi/InfosChamps.h"
@@ -29,8 +30,10 @@ class TIndexCreation_;
 struct TInfosTransaction;
 
 // Base of tables and hooks: answers the interfaces it implements but counts no
-// reference; its owner destroys it explicitly.
+// reference; its owner destroys it explicitly. Each class names itself with ORV_CLASSE:
+// tables are found, verified and saved under their class.
 class TObjIntf : public virtual IInterface {
+    ORV_CLASSE_RACINE(TObjIntf, TObject)
 public:
     virtual ~TObjIntf() = default;
     HRESULT queryInterface(const TGUID& iid, void** obj) override {
@@ -128,14 +131,20 @@ enum : int32_t {
     cStatutSuppressionRefusee = -6,
 };
 
+// What GetPointeurArticle answers for a number that is not live.
+enum class TModeArticleAbsent : uint8_t {
+    Nul,        // nullptr
+    Exception,  // raises EExceptionArticleInexistant
+    Vide,       // the table's empty article
+};
+
 class TXi : public TObjIntf {
+    ORV_CLASSE(TXi, TObjIntf)
 public:
     explicit TXi(const TypeDescriptionArticle& description);
     ~TXi() override;
     TXi(const TXi&) = delete;
     TXi& operator=(const TXi&) = delete;
-
-    virtual QString ClassName() const { return QStringLiteral("TXi"); }
 
     // Transactions. Callers pair every DebuterTransaction with exactly one
     // ValiderTransaction or AnnulerTransaction, innermost first.
@@ -173,6 +182,7 @@ public:
     void AjouterHook(std::unique_ptr<THookXi> hook);
     template <class H, class... A>
     H* CreerHook(A&&... args) {
+        static_assert(ClasseDeclaree<H>, "the hook does not declare itself with ORV_CLASSE");
         auto h = std::make_unique<H>(this, std::forward<A>(args)...);
         H* r = h.get();
         AjouterHook(std::move(h));
@@ -195,8 +205,8 @@ public:
     // Raises EExceptionArticleInexistant unless n is live (0 passes when admitted).
     void VerifierArticle(uint32_t n, bool zeroAdmis) const { VerifierArticle(this, n, zeroAdmis); }
     static void VerifierArticle(const TXi* xi, uint32_t n, bool zeroAdmis);
-    // The article n; when not live: mode 0 nullptr, 1 raises, 2 and 3 the empty article.
-    TArticleXi_* GetPointeurArticle(uint32_t n, int mode) const {
+    // The article n; when not live, what the mode says.
+    TArticleXi_* GetPointeurArticle(uint32_t n, TModeArticleAbsent mode) const {
         if (ArticleExiste(n)) return FArticles.GetVal(int32_t(n - 1));
         return ArticleAbsent(n, mode);
     }
@@ -280,7 +290,7 @@ protected:
     void DemarrerTransactionEnAttente();
     void LibererArticle(TArticleXi_* article);
     void DetruireArticle(TArticleXi_* article);
-    TArticleXi_* ArticleAbsent(uint32_t n, int mode) const;
+    TArticleXi_* ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const;
 
     TInfosTransaction* FTransaction = nullptr;  // innermost materialised level
     TAllocateurRawObjects FAllocateurBackups;

@@ -9,7 +9,6 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "foundation/runtime/Assertions.h"
@@ -114,6 +113,7 @@ protected:
 };
 
 class TXiCourant : public TXi {
+    ORV_CLASSE(TXiCourant, TXi)
 public:
     using TXi::TXi;
 
@@ -347,6 +347,7 @@ private:
 // --- the client/server table ---
 
 class TXiClientServeur_ : public TXiCourant, public IXiClientServeur {
+    ORV_CLASSE(TXiClientServeur_, TXiCourant)
 public:
     using TXiCourant::TXiCourant;
     ~TXiClientServeur_() override;
@@ -394,7 +395,8 @@ public:
     TIndexComparaison_* IndexIdent() const { return FIndexIdent; }
     const TInfoChamp* ChampIdent() const { return FChampIdent; }
 
-    std::type_index ClasseTable() const { return typeid(*this); }
+    // The table's class reference: the key of tables, verifiers and initial articles.
+    const TClasse* ClasseTable() const { return &GetClass(); }
 
     // References. A name holding "[*]" designates one field per value of an
     // enumeration-indexed array; a name that designates no field creates nothing.
@@ -456,6 +458,8 @@ public:
 // A table of T with a cursor.
 template <class T>
 class TXiC : public TXiTypee<T, TXiCourant> {
+    using TParent = TXiTypee<T, TXiCourant>;
+    ORV_CLASSE(TXiC, TParent)
 public:
     TXiC() { this->InitialiserGestionCourant(); }
     std::unique_ptr<TGestionCourant_> CreerGestionCourant() override {
@@ -469,12 +473,13 @@ public:
 // The table class of each planning record type T.
 template <class T>
 class TXiClientServeur : public TXiTypee<T, TXiClientServeur_> {
+    using TParent = TXiTypee<T, TXiClientServeur_>;
+    ORV_CLASSE(TXiClientServeur, TParent)
 public:
     TXiClientServeur() {
         this->InitialiserGestionCourant();
         this->InitialiserIdents();
     }
-    QString ClassName() const override { return QStringLiteral("TXiClientServeur"); }
     std::unique_ptr<TGestionCourant_> CreerGestionCourant() override {
         return std::make_unique<TGestionCourant<T>>(this);
     }

@@ -185,8 +185,8 @@ struct TComparaisonCompilee {
     }
 };
 
-// Declaration routine of a Boolean field of T: e (1 unique, 2 not) when the field is
-// True and 0 when False; reversed when inverse.
+// Declaration routine of a Boolean field of T: in the index (unique or not) when the
+// field is True and left out when False; reversed when inverse.
 template <auto Membre>
 struct TDeclChampBooleen {
     template <int32_t ValFaux, int32_t ValVrai, class R>
@@ -197,8 +197,9 @@ struct TDeclChampBooleen {
 template <class R, auto Membre>
 TypeDeclaration DeclIndexParChampBooleen(bool unique, bool inverse) {
     using D = TDeclChampBooleen<Membre>;
-    if (unique) return {inverse ? &D::template Decl<1, 0, R> : &D::template Decl<0, 1, R>, nullptr};
-    return {inverse ? &D::template Decl<2, 0, R> : &D::template Decl<0, 2, R>, nullptr};
+    constexpr int32_t H = cDeclHorsIndex, U = cDeclCleUnique, N = cDeclCleNonUnique;
+    if (unique) return {inverse ? &D::template Decl<U, H, R> : &D::template Decl<H, U, R>, nullptr};
+    return {inverse ? &D::template Decl<N, H, R> : &D::template Decl<H, N, R>, nullptr};
 }
 
 // The typed index. With a key declared in code (Cle) the comparisons are inline; with
@@ -208,6 +209,7 @@ class TIndexComparaison : public std::conditional_t<std::is_void_v<Cle>, TIndexC
                                                     TIndexComparaisonImpl<TComparaisonCompilee<T, Cle>>> {
     using Base = std::conditional_t<std::is_void_v<Cle>, TIndexComparaisonChamps,
                                     TIndexComparaisonImpl<TComparaisonCompilee<T, Cle>>>;
+    ORV_CLASSE(TIndexComparaison, Base)
 
 public:
     using Base::Base;
@@ -239,19 +241,21 @@ public:
         Base::ListeNumeros(r);
         return r;
     }
-    QString ClassName() const override { return QStringLiteral("TIndexComparaison"); }
 };
 
 // Typed walk: the walk with the current article's record (the empty article once the
 // number is not live).
 template <class T>
 struct TypeParcoursIndexType : TypeParcoursIndex {
-    const T& Article() const { return TArticle<T>::Contenu(Xi->GetPointeurArticle(Numero, 2)); }
+    const T& Article() const {
+        return TArticle<T>::Contenu(Xi->GetPointeurArticle(Numero, TModeArticleAbsent::Vide));
+    }
 };
 
 // Typed operations of a table of T over a table base (TXi, or a derived table class).
 template <class T, class TBase = TXi>
 class TXiTypee : public TBase {
+    ORV_CLASSE(TXiTypee, TBase)
 public:
     using TArticleType = TArticle<T>;
 
@@ -264,17 +268,18 @@ public:
     uint32_t Inserer(const T& record) { return TBase::Inserer(&record); }
     bool Modifier(uint32_t n, const T& record) { return TBase::Modifier(n, &record); }
     // Copies article n; raises EExceptionArticleInexistant when n is not live.
-    void LireArticle(uint32_t n, T& record) const { record = Contenu(n, 1); }
+    void LireArticle(uint32_t n, T& record) const { record = Contenu(n, TModeArticleAbsent::Exception); }
     bool EssayerLireArticle(uint32_t n, T& record) const { return TBase::EssayerLireArticle(n, &record); }
-    // The stored record n, read-only; when not live, by mode: 0 nullptr, 1 raises,
-    // 2 and 3 the empty article.
-    const T* GetPointeurArticle(uint32_t n, int mode) const {
+    // The stored record n, read-only; when not live, what the mode says.
+    const T* GetPointeurArticle(uint32_t n, TModeArticleAbsent mode) const {
         const TArticleXi_* a = TBase::GetPointeurArticle(n, mode);
         return a ? &TArticleType::Contenu(a) : nullptr;
     }
-    const T* GetPointeurArticleExistant(uint32_t n) const { return GetPointeurArticle(n, 1); }
+    const T* GetPointeurArticleExistant(uint32_t n) const {
+        return GetPointeurArticle(n, TModeArticleAbsent::Exception);
+    }
     bool TrouverPointeurArticle(uint32_t n, const T*& pointeur) const {
-        pointeur = GetPointeurArticle(n, 0);
+        pointeur = GetPointeurArticle(n, TModeArticleAbsent::Nul);
         return pointeur != nullptr;
     }
 
@@ -312,7 +317,7 @@ public:
     }
 
 private:
-    const T& Contenu(uint32_t n, int mode) const {
+    const T& Contenu(uint32_t n, TModeArticleAbsent mode) const {
         return TArticleType::Contenu(TBase::GetPointeurArticle(n, mode));
     }
 };

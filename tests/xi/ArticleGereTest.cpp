@@ -173,7 +173,7 @@ TEST(ArticleGere, TextKeysCompareInTheFrenchCollationIgnoringCase) {
     EXPECT_EQ(xi.ParTexte->ChercherPremier(Compteur(QStringLiteral("Emile"))), 0u);
     // A modification onto a name that collides is refused and keeps the stored text.
     EXPECT_FALSE(xi.Modifier(4, Compteur(QStringLiteral("dupont"))));
-    EXPECT_EQ(xi.GetPointeurArticle(4, 1)->Texte, u"Eric");
+    EXPECT_EQ(xi.GetPointeurArticle(4, TModeArticleAbsent::Exception)->Texte, u"Eric");
 }
 
 // Keys on texts, sub-records with texts, arrays of texts, byte arrays and dynamic arrays:

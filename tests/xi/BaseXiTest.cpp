@@ -41,6 +41,7 @@ ORV_RECORD(TypeRemarqueBase, ORV_CHAMP(Ident), ORV_CHAMP(Ville));
 // A table that writes its transaction ends and its end of loading to the journal.
 template <class T>
 class TXiEssai : public TXiClientServeur<T> {
+    ORV_CLASSE(TXiEssai, TXiClientServeur<T>)
 public:
     void ValiderTransaction() override {
         gJournal << "valider " + this->ClassName();
@@ -60,30 +61,32 @@ public:
 class TXiVille;
 
 class TXiNoteBase : public TXiEssai<TypeRemarqueBase> {
+    ORV_CLASSE(TXiNoteBase, TXiEssai<TypeRemarqueBase>)
 public:
     explicit TXiNoteBase(TBaseXi* base) : FBase(base) {}
     void DeclarerReferences() override;
     TBaseXi* FBase;
 };
 class TXiNoteA : public TXiNoteBase {
+    ORV_CLASSE(TXiNoteA, TXiNoteBase)
 public:
     using TXiNoteBase::TXiNoteBase;
-    QString ClassName() const override { return QStringLiteral("TXiNoteA"); }
 };
 class TXiNoteB : public TXiNoteBase {
+    ORV_CLASSE(TXiNoteB, TXiNoteBase)
 public:
     using TXiNoteBase::TXiNoteBase;
-    QString ClassName() const override { return QStringLiteral("TXiNoteB"); }
 };
 // A class no table of the base has at first.
 class TXiOrpheline : public TXiNoteBase {
+    ORV_CLASSE(TXiOrpheline, TXiNoteBase)
 public:
     using TXiNoteBase::TXiNoteBase;
 };
 
 class TXiPays : public TXiEssai<TypeEtatBase> {
+    ORV_CLASSE(TXiPays, TXiEssai<TypeEtatBase>)
 public:
-    QString ClassName() const override { return QStringLiteral("TXiPays"); }
     void DeclarerReferences() override { gJournal << "references TXiPays"; }
     // Code 99 is never deleted.
     bool Supprimer(uint32_t n) override {
@@ -99,9 +102,9 @@ public:
 };
 
 class TXiVille : public TXiEssai<TypeCommuneBase> {
+    ORV_CLASSE(TXiVille, TXiEssai<TypeCommuneBase>)
 public:
     explicit TXiVille(TXiPays* pays) : FPays(pays) {}
-    QString ClassName() const override { return QStringLiteral("TXiVille"); }
     void DeclarerReferences() override {
         gJournal << "references TXiVille";
         DeclarerReferencesParChamp(u"Pays", FPays, false);
@@ -179,9 +182,9 @@ public:
         AjouterRequetes(CreerPossede<TRequetesEssai>());
     }
     void DeclarerRequetesVisu() override { gJournal << "requetes visu"; }
-    void ClassesTablesAPurger(std::vector<std::type_index>& classes) override {
-        classes.push_back(typeid(TXiPays));
-        classes.push_back(typeid(TXiOrpheline));  // no such table: skipped
+    void ClassesTablesAPurger(std::vector<const TClasse*>& classes) override {
+        classes.push_back(&ClasseDe<TXiPays>());
+        classes.push_back(&ClasseDe<TXiOrpheline>());  // no such table: skipped
     }
     void SetProxiesServices(TListeProxiesServicesInvocables* proxies) override {
         gJournal << "proxies";
@@ -265,8 +268,8 @@ TEST(BaseXi, DeclaresBlocksTablesGenresReferencesAndQueriesInThatOrder) {
 
 TEST_F(BaseXiTest, FindsATableByItsExactClassOrByTheFirstTableDerivingFromAClass) {
     EXPECT_EQ(base->GetTableFromType<TXiPays>(), base->Pays);
-    EXPECT_EQ(base->GetTableFromType(typeid(TXiNoteB)), base->NotesB);
-    EXPECT_EQ(base->GetTableFromType(typeid(TXiNoteBase)), nullptr);
+    EXPECT_EQ(base->GetTableFromType(&ClasseDe<TXiNoteB>()), base->NotesB);
+    EXPECT_EQ(base->GetTableFromType(&ClasseDe<TXiNoteBase>()), nullptr);
 
     EXPECT_EQ(base->GetTableHeritantDe<TXiNoteBase>(), base->NotesA);
     EXPECT_EQ(base->GetTableHeritantDe<TXiNoteBase>(), base->NotesA);
@@ -280,6 +283,31 @@ TEST_F(BaseXiTest, FindsATableByItsExactClassOrByTheFirstTableDerivingFromAClass
     auto* autresPays = base->AjouterTable(std::make_unique<TXiPays>());
     EXPECT_EQ(base->GetTableFromType<TXiPays>(), autresPays);
     EXPECT_EQ(base->GetTableFromIndex(1), base->Pays);
+}
+
+// A table class that forgot ORV_CLASSE: it would answer TXiNoteBase's class and name, so
+// the base refuses it at compile time (tests/tools/ClasseOubliee.cpp shows each place).
+class TXiSansClasse : public TXiNoteBase {
+public:
+    using TXiNoteBase::TXiNoteBase;
+};
+static_assert(!ClasseDeclaree<TXiSansClasse>);
+static_assert(ClasseDeclaree<TXiOrpheline> && ClasseDeclaree<TXiEssai<TypeEtatBase>>);
+
+TEST_F(BaseXiTest, EveryTableAndHookAnswersItsOwnClassNotItsParents) {
+    auto* orpheline = base->AjouterTable(std::make_unique<TXiOrpheline>(base.get()));
+    EXPECT_EQ(orpheline->ClassName(), u"TXiOrpheline");
+    EXPECT_EQ(base->NotesA->ClassName(), u"TXiNoteA");
+    EXPECT_EQ(orpheline->ClasseTable()->Parent(), &ClasseDe<TXiNoteBase>());
+    EXPECT_TRUE(orpheline->GetClass().HeriteDe(&ClasseDe<TXiClientServeur_>()));
+    EXPECT_FALSE(base->NotesA->GetClass().HeriteDe(&ClasseDe<TXiNoteB>()));
+    // Sister classes with one parent are two keys: each finds its own table.
+    EXPECT_NE(base->NotesA->ClasseTable(), base->NotesB->ClasseTable());
+    EXPECT_EQ(base->GetTableFromType(base->NotesB->ClasseTable()), base->NotesB);
+    // Hooks too: the ident index.
+    ASSERT_NE(base->Pays->IndexIdent(), nullptr);
+    EXPECT_EQ(base->Pays->IndexIdent()->ClassName(), u"TIndexComparaison");
+    EXPECT_TRUE(base->Pays->IndexIdent()->GetClass().HeriteDe(&ClasseDe<TIndexXi>()));
 }
 
 TEST_F(BaseXiTest, ABaseTransactionClosesEveryTableInTableOrderThenTheSingletons) {
@@ -421,24 +449,24 @@ TEST_F(BaseXiTest, CreatesInitialArticlesThroughTheManagerOfEachTableClass) {
         bool FEchoue;
     };
     base->Pays->Ajouter(7);
-    base->DeclarerGestionnaireArticlesInitiaux(typeid(TXiVille),
+    base->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiVille>(),
                                                Creer<TGestionnaire>("villes", nullptr, true));
-    base->DeclarerGestionnaireArticlesInitiaux(typeid(TXiPays),
+    base->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiPays>(),
                                                Creer<TGestionnaire>("pays", base->Pays, false));
-    base->DeclarerGestionnaireArticlesInitiaux(typeid(TXiOrpheline),
+    base->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiOrpheline>(),
                                                Creer<TGestionnaire>("x", nullptr, false));
 
-    base->CreerArticlesInitiaux(std::nullopt, false);
+    base->CreerArticlesInitiaux(nullptr, false);
     EXPECT_EQ(gJournal, (QStringList{"pays preparer 0", "pays creer 0", "pays completer 1",
                                      "villes preparer 0", "villes creer 0"}));
     EXPECT_EQ(base->Pays->NombreArticles(), 2);
 
     gJournal.clear();
-    base->CreerArticlesInitiaux(typeid(TXiPays), true);
+    base->CreerArticlesInitiaux(&ClasseDe<TXiPays>(), true);
     EXPECT_EQ(gJournal, (QStringList{"pays preparer 1", "pays creer 1"}));
     gJournal.clear();
-    base->CreerArticlesInitiaux(typeid(TXiOrpheline), false);
-    base->CreerArticlesInitiaux(typeid(TXiNoteA), false);
+    base->CreerArticlesInitiaux(&ClasseDe<TXiOrpheline>(), false);
+    base->CreerArticlesInitiaux(&ClasseDe<TXiNoteA>(), false);
     EXPECT_TRUE(gJournal.isEmpty());
 }
 
@@ -455,12 +483,23 @@ TEST_F(BaseXiTest, EmptiesItsTablesAndSingletonsAndEndsLoadingInTableOrder) {
                                      "charge TXiNoteB", "charge TXiVille"}));
 }
 
+namespace {
+struct TDonnee {
+    ORV_CLASSE_RACINE(TDonnee, TObject)
+public:
+    explicit TDonnee(int* compteur) : FCompteur(compteur) {}
+    virtual ~TDonnee() { ++*FCompteur; }
+    int* FCompteur;
+};
+// Side data of a subclass lives under its own class, apart from its parent's.
+struct TDonneeFille : TDonnee {
+    ORV_CLASSE(TDonneeFille, TDonnee)
+public:
+    using TDonnee::TDonnee;
+};
+}  // namespace
+
 TEST(BaseXi, KeepsOneSideDataObjectPerClassAndFreesThoseItOwns) {
-    struct TDonnee {
-        explicit TDonnee(int* compteur) : FCompteur(compteur) {}
-        ~TDonnee() { ++*FCompteur; }
-        int* FCompteur;
-    };
     int liberees = 0;
     TDonnee locale(&liberees);
     {
@@ -480,8 +519,16 @@ TEST(BaseXi, KeepsOneSideDataObjectPerClassAndFreesThoseItOwns) {
         std::unique_ptr<TDonnee> retour = base->RetirerDonnee(rendue);
         EXPECT_EQ(retour.get(), rendue);
         EXPECT_EQ(liberees, 0);
+
+        TDonneeFille fille(&liberees);
+        TDonnee* vueParente = &fille;
+        base->AjouterDonnee(vueParente, false);  // registered under its own class
+        EXPECT_EQ(base->Donnee<TDonneeFille>(), &fille);
+        EXPECT_EQ(base->Donnee<TDonnee>(), nullptr);
+        base->RetirerDonnee(vueParente);
+        EXPECT_EQ(base->Donnee<TDonneeFille>(), nullptr);
     }
-    EXPECT_EQ(liberees, 2);  // the owned one with the base, the given-back one here
+    EXPECT_EQ(liberees, 3);  // the owned one with the base, the given-back one and the daughter here
 }
 
 TEST_F(BaseXiTest, SetsTheProxiesOnlyWhenTheListChanges) {

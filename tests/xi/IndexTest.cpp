@@ -34,7 +34,7 @@ TEST(IndexComparaison, UniqueKeyRefusesADuplicateInsertionWithoutConsumingTheFre
     EXPECT_EQ(xi.Statut(), -2);
     EXPECT_EQ(xi.HookRefus(), unique);
     EXPECT_EQ(xi.NumerosLibres().Items(), (std::vector<uint32_t>{2}));
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Matiere, 1u);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Matiere, 1u);
     EXPECT_EQ(xi.Inserer(Cours(15)), 2u);
     EXPECT_EQ(xi.HookRefus(), nullptr);
     EXPECT_EQ(unique->ListeNumeros(), (std::vector<uint32_t>{1, 2, 3}));
@@ -48,7 +48,7 @@ TEST(IndexComparaison, UniqueKeyRefusesAModificationOntoAnotherKey) {
     EXPECT_FALSE(xi.Modifier(2, Cours(10, 5)));
     EXPECT_EQ(xi.Statut(), -5);
     EXPECT_EQ(xi.HookRefus(), unique);
-    EXPECT_EQ(xi.GetPointeurArticle(2, 1)->Numero, 20u);
+    EXPECT_EQ(xi.GetPointeurArticle(2, TModeArticleAbsent::Exception)->Numero, 20u);
     EXPECT_TRUE(xi.Modifier(2, Cours(5)));
     EXPECT_EQ(unique->ListeNumeros(), (std::vector<uint32_t>{2, 1}));
     EXPECT_TRUE(xi.Modifier(2, Cours(5, 7)));  // same key, other fields
@@ -124,7 +124,8 @@ TEST(IndexComparaison, LargeBurstsOfPendingEntriesMergeIntoPlacedOnes) {
     }
     auto numeros = xi.ListeNumeros();
     std::stable_sort(numeros.begin(), numeros.end(), [&](uint32_t a, uint32_t b) {
-        return CleMatiereDuree::Comparer(*xi.GetPointeurArticle(a, 1), *xi.GetPointeurArticle(b, 1), 0) < 0;
+        return CleMatiereDuree::Comparer(*xi.GetPointeurArticle(a, TModeArticleAbsent::Exception),
+                                         *xi.GetPointeurArticle(b, TModeArticleAbsent::Exception), 0) < 0;
     });
     EXPECT_EQ(index->ListeNumeros(), numeros);
 }

@@ -11,6 +11,7 @@
 #include "platform/Fichiers.h"
 #include "xi/NetBase.h"
 
+#include "support/JournauxTemoin.h"
 #include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
@@ -98,30 +99,10 @@ public:
     QStringList FJournal;
 };
 
-// Journals that keep each event as "ident|priority|description|detail|level".
-class TJournauxEssai : public TObjetInterfacable, public IJournauxEvenements {
-    ORV_INTERFACES(TObjetInterfacable, IJournauxEvenements)
-public:
-    TJournauxEssai() : TObjetInterfacable(true) {}
-    void CreerJournauxStandards() override {}
-    void AjouterEvenement(const QString& AIdent, const QString& APriorite, const QString& ADescription,
-                          const QString& ADetail, Cardinal ANiveau) override {
-        FEvenements << QStringList{AIdent, APriorite, ADescription, ADetail, QString::number(ANiveau)}.join(
-            u'|');
-    }
-    void AjouterCategorie(const QString&, const QString&, const QString&, bool, Cardinal, Cardinal) override {
-    }
-    void ModifierNiveauActivation(const QString&, Cardinal) override {}
-    void SetJournalActif(TypeGenreJournalEvenement, bool) override {}
-    Ref<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
-    QString GetNomFichierJournal(TypeGenreJournalEvenement) override { return {}; }
-    TStream* GetFluxJournal(TypeGenreJournalEvenement) override { return nullptr; }
-    void AfficherJournal(TypeGenreJournalEvenement) override {}
-    QStringList FEvenements;
-};
 
 // A network datum that reads and writes nothing.
 class TDonneeVide : public TCustomNetDonnee {
+    ORV_CLASSE(TDonneeVide, TCustomNetDonnee)
 public:
     using TCustomNetDonnee::TCustomNetDonnee;
     void LireEntete(IFormatter*, Ref<IResultat>&) override {}
@@ -412,7 +393,7 @@ TEST_F(NetBaseTest, BothVersionsEmptyChangeNothing) {
 }
 
 TEST_F(NetBaseTest, AFailedFlushUnloadsTheBaseAndAsksTheServerToStop) {
-    auto journaux = Ref<TJournauxEssai>(Creer<TJournauxEssai>());
+    auto journaux = Ref<test::TJournauxTemoin>(Creer<test::TJournauxTemoin>());
     TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
                                                        static_cast<IJournauxEvenements*>(journaux.get()));
     struct Retrait {
@@ -431,7 +412,7 @@ TEST_F(NetBaseTest, AFailedFlushUnloadsTheBaseAndAsksTheServerToStop) {
     EXPECT_FALSE(FNetBase->EstChargee());
     EXPECT_TRUE(FNetBase->GetChemin().isEmpty());
     EXPECT_TRUE(FNetBase->CommencerTraitement());
-    EXPECT_EQ(journaux->FEvenements, QStringList{u"Base|Anomalie|Erreur écriture fichier : fermeture base|"
+    EXPECT_EQ(journaux->Evenements, QStringList{u"Base|Anomalie|Erreur écriture fichier : fermeture base|"
                                                  u"Flush en erreur : disque retiré|1"_qs});
 }
 

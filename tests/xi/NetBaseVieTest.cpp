@@ -28,9 +28,9 @@ ORV_RECORD(TypeCoursVie, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Duree), OR
            ORV_CHAMP(Droits), ORV_CHAMP(Semaines));
 
 class TXiCoursVie : public TXiClientServeur<TypeCoursVie> {
+    ORV_CLASSE(TXiCoursVie, TXiClientServeur<TypeCoursVie>)
 public:
     TXiCoursVie() { ParCode = CreerIndex(true, {"Code"}); }
-    QString ClassName() const override { return QStringLiteral("TXiCoursVie"); }
     TIndexComparaison<TypeCoursVie>* ParCode;
 };
 
@@ -135,7 +135,7 @@ public:
             [](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&, ISessionDeTravail*, const QString&,
                TXiClientServeur_* ATable,
                TBaseXi* ABaseXi) -> TNetXi* { return new TNetCoursVie(ANetBase, ABaseXi, ATable); },
-            typeid(TXiCoursVie), VersionMinimale, QString());
+            &ClasseDe<TXiCoursVie>(), VersionMinimale, QString());
     }
     bool DemanderNomEnregistrement(const QString&, QString& ANomFichier, bool& ASupprimer) override {
         ANomFichier = NomChoisi;

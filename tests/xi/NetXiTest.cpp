@@ -29,9 +29,9 @@ struct TypeSalleNet {
 ORV_RECORD(TypeSalleNet, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom));
 
 class TXiSalle : public TXiClientServeur<TypeSalleNetXi> {
+    ORV_CLASSE(TXiSalle, TXiClientServeur<TypeSalleNetXi>)
 public:
     TXiSalle() { ParCode = CreerIndex(true, {"Code"}); }
-    QString ClassName() const override { return QStringLiteral("TXiSalle"); }
     TIndexComparaison<TypeSalleNetXi>* ParCode;
 };
 
@@ -168,6 +168,7 @@ ORV_RECORD(TypePersonneNetXi, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Age), 
            ORV_CHAMP(Notes), ORV_CHAMP(Droits), ORV_CHAMP(Semaines), ORV_CHAMP(Alias), ORV_CHAMP(Naissance));
 
 class TXiPersonnesNetXi : public TXiClientServeur<TypePersonneNetXi> {
+    ORV_CLASSE(TXiPersonnesNetXi, TXiClientServeur<TypePersonneNetXi>)
 public:
     TXiPersonnesNetXi() { ParNom = CreerIndex(true, {"Nom"}); }
     TIndexComparaison<TypePersonneNetXi>* ParNom;
@@ -396,7 +397,8 @@ TEST_F(NetXiTest, TheDelegateIsLeftAloneForACopyOfABaseAndRemovedAtTheEnd) {
 
 TEST_F(NetXiTest, AfterReadingTheInitialArticlesRunInTheNetBasesMode) {
     auto* espion = Creer<TGestionnaireEspion>();
-    Cible->DeclarerGestionnaireArticlesInitiaux(typeid(TXiSalle), Ref<IGestionnaireArticlesInitiaux>(espion));
+    Cible->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiSalle>(),
+                                                Ref<IGestionnaireArticlesInitiaux>(espion));
     TNetSalle net(nullptr, Base.get(), Salles);
     const QByteArray octets = Ecrire(net);
     TInfosNetBaseFactice netBase;

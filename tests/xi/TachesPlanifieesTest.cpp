@@ -13,6 +13,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/FichierReseau.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "support/JournauxTemoin.h"
 #include "foundation/settings/OptionsCommunProduits.h"
 #include "xi/TachesPlanifiees.h"
 
@@ -517,27 +518,9 @@ public:
     }
 };
 
-class TJournauxTest : public TObjetInterfacable, public IJournauxEvenements {
-    ORV_INTERFACES(TObjetInterfacable, IJournauxEvenements)
-public:
-    TJournauxTest() : TObjetInterfacable(true) {}
-    QStringList evenements;
-    void CreerJournauxStandards() override {}
-    void AjouterEvenement(const QString& ident, const QString& priorite, const QString& description,
-                          const QString& detail, Cardinal niveau) override {
-        evenements << QString("%1|%2|%3|%4|%5").arg(ident, priorite, description, detail).arg(niveau);
-    }
-    void AjouterCategorie(const QString&, const QString&, const QString&, bool, Cardinal, Cardinal) override {
-    }
-    void ModifierNiveauActivation(const QString&, Cardinal) override {}
-    void SetJournalActif(TypeGenreJournalEvenement, bool) override {}
-    Ref<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
-    QString GetNomFichierJournal(TypeGenreJournalEvenement) override { return {}; }
-    TStream* GetFluxJournal(TypeGenreJournalEvenement) override { return nullptr; }
-    void AfficherJournal(TypeGenreJournalEvenement) override {}
-};
 
 class TApplicationTest : public TApplicationKestrany {
+    ORV_CLASSE(TApplicationTest, TApplicationKestrany)
 public:
     QStringList messages;
     void AfficherMessage(const QString& titre, const QString& message) override {
@@ -558,7 +541,7 @@ protected:
         base->contenuCompacte = QByteArray(7 * Ko, 'k');
         liste.bases[0] = base.get();
         ancienneListe = DefinirListeNetBasesTaches(&liste);
-        journaux = Creer<TJournauxTest>();
+        journaux = Creer<test::TJournauxTemoin>();
         TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux.get());
         app = CreerPossede<TApplicationTest>();
         app->EnregistrerCommeInstance();
@@ -584,7 +567,7 @@ protected:
     std::unique_ptr<TFausseNetBase> base;
     TFausseListe liste;
     IListeNetBasesTaches* ancienneListe = nullptr;
-    Ref<TJournauxTest> journaux;
+    Ref<test::TJournauxTemoin> journaux;
     Possede<TApplicationTest> app;
     Possede<TTacheCompactage> tache;
 };
@@ -618,7 +601,7 @@ TEST_F(Compactage, FileGrownPastThePercentageIsRewrittenWholeAndBecomesTheRefere
     EXPECT_EQ(tache->GetTailleReference(), 7 * Ko);
     EXPECT_EQ(tache->GetNbSauvegardes(), 2);
     EXPECT_TRUE(app->messages.isEmpty());
-    EXPECT_TRUE(journaux->evenements.isEmpty());  // traces are off
+    EXPECT_TRUE(journaux->Evenements.isEmpty());  // traces are off
 }
 
 TEST_F(Compactage, DeactivationForgetsTheReferenceSoEarlierGrowthNeverTriggers) {
@@ -683,11 +666,11 @@ TEST_F(Compactage, WriteThatFailsTwiceKeepsTheFileWholeAndIsJournaledAndReported
     EXPECT_EQ(tache->TailleFichier(), 14 * Ko);  // the open file is still the old one
     EXPECT_EQ(tache->GetTailleReference(), 10 * Ko);
 
-    ASSERT_EQ(journaux->evenements.size(), 1);
-    EXPECT_TRUE(journaux->evenements[0].startsWith(
+    ASSERT_EQ(journaux->Evenements.size(), 1);
+    EXPECT_TRUE(journaux->Evenements[0].startsWith(
         u"Base|Anomalie|Compactage Base|Le compactage de la base 0 a échoué"))
-        << journaux->evenements[0].toStdString();
-    EXPECT_TRUE(journaux->evenements[0].endsWith(u"Erreur écriture base|1"));
+        << journaux->Evenements[0].toStdString();
+    EXPECT_TRUE(journaux->Evenements[0].endsWith(u"Erreur écriture base|1"));
     ASSERT_EQ(app->messages.size(), 1);
     EXPECT_TRUE(
         app->messages[0].startsWith(u"TTacheSauvegarde.TraiterErreurSauvegarde|Erreur de "
@@ -717,8 +700,8 @@ TEST_F(Compactage, TracesGiveTheSizesInTheEventJournal) {
     tache->SetActive(true);
     base->Remplir(14 * Ko);
     Echeance();
-    ASSERT_EQ(journaux->evenements.size(), 1);
-    EXPECT_EQ(journaux->evenements[0],
+    ASSERT_EQ(journaux->Evenements.size(), 1);
+    EXPECT_EQ(journaux->Evenements[0],
               u"Base|Informations|Compactage Base|Taille initiale 10 ko Taille déclenchement 14 ko Taille "
               u"compactée 7 ko|1");
 }
@@ -729,7 +712,7 @@ TEST_F(Compactage, ErrorsAreNotShownWhenNoApplicationIsRegistered) {
     base->Remplir(14 * Ko);
     base->echecsAVenir = 2;
     EXPECT_NO_FATAL_FAILURE(Echeance());
-    EXPECT_EQ(journaux->evenements.size(), 1);
+    EXPECT_EQ(journaux->Evenements.size(), 1);
 }
 
 TEST_F(Compactage, SuspensionsNestAndASuspendedRunWaitsForItsRetry) {

@@ -65,7 +65,7 @@ Etat Lire(TXiEssaiDe<R>& xi) {
     e.numeros = xi.ListeNumeros();
     e.libres = xi.NumerosLibres().Items();
     for (uint32_t n : e.numeros) {
-        const R& r = *xi.GetPointeurArticle(n, 1);
+        const R& r = *xi.GetPointeurArticle(n, TModeArticleAbsent::Exception);
         e.valeurs.push_back(r.Valeur);
         if constexpr (requires { r.Nom; }) {
             e.noms.push_back(r.Nom);
@@ -131,7 +131,7 @@ TEST(TransactionXi, RepeatedModificationsMakeOneBackupAndRollbackRestoresTheFirs
     for (int v : {11, 12, 13}) xi.Modifier(1, Rec(1, v));
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 1u);
     xi.AnnulerTransaction();
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, 10);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, 10);
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
     EXPECT_EQ(xi.NonUnique->ChercherPremier(Rec(0, 10)), 1u);
 }
@@ -166,7 +166,7 @@ TEST(TransactionXi, PendingLevelsFoldIntoTheMaterialisedOne) {
         for (int i = 0; i < 3; ++i) xi.DebuterTransaction();
         xi.Modifier(1, Rec(1, 2));
         for (char f : c.fins) f == 'V' ? xi.ValiderTransaction() : xi.AnnulerTransaction();
-        EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, c.valeur) << c.nom;
+        EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, c.valeur) << c.nom;
         EXPECT_EQ(xi.EstEnTransaction(), c.enTransaction) << c.nom;
         EXPECT_EQ(xi.Transaction(), nullptr) << c.nom;
         if (c.enTransaction) {
@@ -183,9 +183,9 @@ TEST(TransactionXi, OuterRollbackAfterInnerCommitRestoresContentsFromBeforeTheOu
     xi.DebuterTransaction();
     xi.Modifier(1, Rec(1, 3));
     xi.ValiderTransaction();
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, 3);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, 3);
     xi.AnnulerTransaction();
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, 1);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, 1);
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
 }
 
@@ -205,7 +205,7 @@ TEST(TransactionXi, InnerBackupMovesOutAndMarkEndsAsBeforeTheOuterLevel) {
     EXPECT_EQ(xi.Article(1)->FMarqueTransaction, marque);
     EXPECT_EQ(xi.Article(2)->FMarqueTransaction, -2);
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Valeur, 2);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Valeur, 2);
 }
 
 TEST(TransactionXi, DeletionInInnerLevelOfAnArticleCreatedInTheOuterGoesBackAtInnerCommit) {
@@ -249,6 +249,8 @@ namespace {
 // A hook that notes, when its table destroys it, what the table's allocators still hold.
 // The table destroys its hooks after it has rolled its open levels back.
 struct THookTemoin : THookXi {
+    ORV_CLASSE(THookTemoin, THookXi)
+public:
     struct Constat {
         int annulations = 0;
         uint32_t articles = 0, backups = 0;
@@ -303,7 +305,7 @@ TEST(TransactionXi, BackupOfATextSharesItAndRollbackGivesItBack) {
     const QString nom = QString::fromLatin1("Dupont-Durand");  // heap text: copies share it
     const QByteArray droits("\x01\x02\x03", 3);
     xi.Inserer(RecGere(1, nom, droits));
-    const QString& stocke = xi.GetPointeurArticle(1, 1)->Nom;
+    const QString& stocke = xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Nom;
     EXPECT_TRUE(stocke.isSharedWith(nom));  // a copy, not a new text
 
     xi.DebuterTransaction();
@@ -311,7 +313,7 @@ TEST(TransactionXi, BackupOfATextSharesItAndRollbackGivesItBack) {
     xi.Supprimer(1);
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 1u);
     xi.AnnulerTransaction();
-    const TypeEssaiGere& r = *xi.GetPointeurArticle(1, 1);
+    const TypeEssaiGere& r = *xi.GetPointeurArticle(1, TModeArticleAbsent::Exception);
     EXPECT_EQ(r.Nom, nom);
     EXPECT_EQ(r.Droits, droits);
     const TypeEssaiGere cle = RecGere(0, QStringLiteral("DUPONT-DURAND"));
@@ -323,8 +325,8 @@ TEST(TransactionXi, BackupOfATextSharesItAndRollbackGivesItBack) {
     xi.Modifier(1, RecGere(1, QStringLiteral("Martin")));
     xi.ValiderTransaction();
     EXPECT_EQ(xi.AllocateurBackups().NbElemsAlloues(), 0u);
-    EXPECT_EQ(xi.GetPointeurArticle(1, 1)->Nom, u"Martin");
-    EXPECT_TRUE(xi.GetPointeurArticle(1, 1)->Droits.isEmpty());
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Nom, u"Martin");
+    EXPECT_TRUE(xi.GetPointeurArticle(1, TModeArticleAbsent::Exception)->Droits.isEmpty());
 }
 
 // Random changes in random nested levels: every rollback gives back exactly the state
@@ -362,7 +364,7 @@ void MelangerNiveaux(uint32_t graine) {
                 const auto numeros = xi.ListeNumeros();
                 if (!numeros.empty()) {
                     const uint32_t n = numeros[gen() % numeros.size()];
-                    R r = *xi.GetPointeurArticle(n, 1);
+                    R r = *xi.GetPointeurArticle(n, TModeArticleAbsent::Exception);
                     Hasarder(r, gen);
                     if (gen() % 4 == 0) r.Cle = uint32_t(gen() % 40);
                     xi.Modifier(n, r);

@@ -27,14 +27,14 @@ ORV_RECORD(TypeCommune, ORV_CHAMP(Ident), ORV_CHAMP(Pays), ORV_CHAMP(Jumelle), O
            ORV_CHAMP(Nom));
 
 class TXiRegion : public TXiClientServeur<TypeRegion> {
+    ORV_CLASSE(TXiRegion, TXiClientServeur<TypeRegion>)
 public:
-    QString ClassName() const override { return QStringLiteral("TXiRegion"); }
 };
 
 class TXiCommune : public TXiClientServeur<TypeCommune> {
+    ORV_CLASSE(TXiCommune, TXiClientServeur<TypeCommune>)
 public:
     explicit TXiCommune(TXiRegion* pays) : FPays(pays) {}
-    QString ClassName() const override { return QStringLiteral("TXiCommune"); }
     void DeclarerReferences() override {
         DeclarerReferencesParChamp(u"Pays", FPays, false);
         DeclarerReferencesParChamp(u"Jumelle", this, true);
@@ -45,6 +45,7 @@ public:
 // Business rule: no negative population; corrected by writing 0, or never (a
 // correction that does not converge).
 class TVerifPopulation : public TVerificationArticle {
+    ORV_CLASSE(TVerifPopulation, TVerificationArticle)
 public:
     explicit TVerifPopulation(bool converge = true) : FConverge(converge) {}
     void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& e) override {
@@ -66,6 +67,7 @@ public:
 
 // Table rule that never holds.
 class TVerifTableToujoursFausse : public TVerificationTable {
+    ORV_CLASSE(TVerifTableToujoursFausse, TVerificationTable)
 public:
     void Tester(TOptionsVerificationArticle*, Ref<IErreur>& e) override {
         GenerationErreurStandard(QStringLiteral("Table fausse"), 0, e);
@@ -75,9 +77,9 @@ public:
 };
 
 class TVerificateurVilles : public TVerificateurTable {
+    ORV_CLASSE(TVerificateurVilles, TVerificateurTable)
 public:
     using TVerificateurTable::TVerificateurTable;
-    QString ClassName() const override { return QStringLiteral("TVerificateurVilles"); }
     void Initialiser() override {
         TVerificateurTable::Initialiser();
         AjouterVerificationArticle(std::make_unique<TVerifPopulation>());
@@ -89,6 +91,7 @@ public:
 };
 
 class TVerificateurPays : public TVerificateurTable {
+    ORV_CLASSE(TVerificateurPays, TVerificateurTable)
 public:
     using TVerificateurTable::TVerificateurTable;
 };
@@ -105,6 +108,7 @@ public:
 };
 
 class TVerificateurEssai : public TVerificateurBase {
+    ORV_CLASSE(TVerificateurEssai, TVerificateurBase)
 public:
     TVerificateurEssai(TBaseEssai* base, TypeOptionsVerification options)
         : TVerificateurBase(base, true, options) {}
@@ -403,6 +407,7 @@ TEST(Verification, TracesItsStateWhenTracingIsOn) {
 
 namespace {
 class TAppEcoute : public TApplicationDBKestrany {
+    ORV_CLASSE(TAppEcoute, TApplicationDBKestrany)
 public:
     QString journal;
     void ErreurVerification(IErreur* e) override { journal += e->GetMessage() + ";"; }

@@ -36,16 +36,16 @@ struct TypeNote {
 ORV_RECORD(TypeNote, ORV_CHAMP(Ident), ORV_CHAMP(Valeur));
 
 class TXiPays : public TXiClientServeur<TypePays> {
+    ORV_CLASSE(TXiPays, TXiClientServeur<TypePays>)
 public:
     TXiPays() { ParCode = CreerIndex(true, {"Code"}); }
-    QString ClassName() const override { return QStringLiteral("TXiPays"); }
     TIndexComparaison<TypePays>* ParCode;
 };
 
 class TXiVille : public TXiClientServeur<TypeVille> {
+    ORV_CLASSE(TXiVille, TXiClientServeur<TypeVille>)
 public:
     explicit TXiVille(TXiPays* pays) : FPays(pays) { ParPays = CreerIndex(false, {"Pays", "Population"}); }
-    QString ClassName() const override { return QStringLiteral("TXiVille"); }
     void DeclarerReferences() override {
         DeclarerReferencesParChamp(u"Pays", FPays, false);
         DeclarerReferencesParIdentParChamp(u"PaysIdent", FPays, true);
@@ -172,7 +172,7 @@ TEST(XiClientServeur, ModificationKeepsTheIdentAndChecksOnlyChangedReferences) {
     ASSERT_TRUE(b.pays.Supprimer(p1));
     v.Population = 1000;
     EXPECT_NO_THROW(b.villes.ModifierArticle(n, v));
-    EXPECT_EQ(b.villes.GetPointeurArticle(n, 1)->Population, 1000);
+    EXPECT_EQ(b.villes.GetPointeurArticle(n, TModeArticleAbsent::Exception)->Population, 1000);
     v.PaysIdent = 77;
     EXPECT_EQ(Message<EExceptionReferencementInvalide>([&] { b.villes.ModifierArticle(n, v); }),
               u"Erreur de référencement : TXiVille : (par_ident, null_ok) PaysIdent -> TXiPays");
@@ -253,11 +253,11 @@ TEST(XiClientServeur, AReferencedArticleCannotBeDeletedUntilTheReferenceGoes) {
     EXPECT_NO_THROW(b.pays.SupprimerArticle(p1));
     EXPECT_THROW(b.pays.SupprimerArticle(p1), EExceptionArticleInexistant);
     // An article referencing only itself can be deleted; one referenced by another cannot.
-    TypeVille jumelle = b.villes.GetPointeurArticle(v1, 1)[0];
+    TypeVille jumelle = b.villes.GetPointeurArticle(v1, TModeArticleAbsent::Exception)[0];
     jumelle.Jumelle = v1;
     b.villes.ModifierArticle(v1, jumelle);
     EXPECT_FALSE(b.villes.EstReference(v1));
-    jumelle = b.villes.GetPointeurArticle(v2, 1)[0];
+    jumelle = b.villes.GetPointeurArticle(v2, TModeArticleAbsent::Exception)[0];
     jumelle.Jumelle = v1;
     b.villes.ModifierArticle(v2, jumelle);
     EXPECT_THROW(b.villes.SupprimerArticle(v1), EExceptionReferencementArticleSurSuppression);

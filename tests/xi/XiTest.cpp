@@ -84,11 +84,11 @@ TEST(Xi, VerifierArticleAndLookupModes) {
     EXPECT_THROW(xi.VerifierArticle(0, false), EExceptionArticleInexistant);
     EXPECT_THROW(TXi::VerifierArticle(nullptr, 1, true), EExceptionArticleInexistant);
     EXPECT_NO_THROW(TXi::VerifierArticle(nullptr, 0, true));
-    EXPECT_EQ(xi.GetPointeurArticle(2, 0), nullptr);
-    EXPECT_EQ(xi.GetPointeurArticle(2, 2)->Cle, 0u);
-    EXPECT_EQ(xi.GetPointeurArticle(1, 0)->Valeur, 5);
+    EXPECT_EQ(xi.GetPointeurArticle(2, TModeArticleAbsent::Nul), nullptr);
+    EXPECT_EQ(xi.GetPointeurArticle(2, TModeArticleAbsent::Vide)->Cle, 0u);
+    EXPECT_EQ(xi.GetPointeurArticle(1, TModeArticleAbsent::Nul)->Valeur, 5);
     try {
-        xi.GetPointeurArticle(2, 1);
+        xi.GetPointeurArticle(2, TModeArticleAbsent::Exception);
         FAIL();
     } catch (const EExceptionArticleInexistant& e) {
         EXPECT_EQ(e.Message(), u"Article inexistant");
@@ -104,7 +104,8 @@ TEST(Xi, ArticleInexistantNamesTheTableInDebugMode) {
     OptionsLibrairies.debug = true;
     EExceptionArticleInexistant e(&xi, 4);
     OptionsLibrairies.debug = false;
-    EXPECT_EQ(e.Message(), u"TXi Article inexistant");
+    // The table's own class, not its parent's.
+    EXPECT_EQ(e.Message(), u"TXiTypee Article inexistant");
 }
 
 TEST(Xi, EssayerLireArticleOnAFreedNumberGivesTheEmptyArticle) {

@@ -101,9 +101,8 @@ void TraiterMessagesEnAttente();
 void VerifierParametre(bool AManquant, const QString& ANom);
 
 class TApplicationCommuneKestrany : public TApplicationDBKestrany {
+    ORV_CLASSE(TApplicationCommuneKestrany, TApplicationDBKestrany)
 public:
-    const char* NomClasse() const override { return "TApplicationCommuneKestrany"; }
-
     // With -InstallerServiceNT, -DesinstallerServiceNT or -DesinstallerServicesNTKestrany
     // (and their values), does that and answers 1, so the program ends; a missing value
     // or a failure is shown in an error box. Otherwise answers the inherited answer.

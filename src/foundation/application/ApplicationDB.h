@@ -58,14 +58,13 @@ struct TErreurVerificationEvent : TMethode<void(IErreur* AErreur)> {
 };
 
 class TApplicationDBKestrany : public TApplicationKestrany {
+    ORV_CLASSE(TApplicationDBKestrany, TApplicationKestrany)
 public:
     // Subscribes ErreurVerification to TErreurVerificationEvent of the application's
     // events manager, and ActivationService to TActivationServiceEvent of the services'
     // events manager, where the idle services fire it.
     TApplicationDBKestrany();
     ~TApplicationDBKestrany() override;
-
-    const char* NomClasse() const override { return "TApplicationDBKestrany"; }
 
     // The verification of the bases found errors. Does nothing here.
     virtual void ErreurVerification(IErreur* AErreur);

@@ -325,7 +325,7 @@ QString TApplicationKestrany::SousDossierApplication(QString racine) {
         }
     } catch (...) {
     }
-    dossier += u'/' + NomProgramme + u'-' + QString::number(majeur) + u'-' + QString::fromLatin1(NomClasse());
+    dossier += u'/' + NomProgramme + u'-' + QString::number(majeur) + u'-' + ClassName();
     QDir().mkdir(dossier);
     return dossier + u'/';
 }

@@ -18,6 +18,7 @@
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/types/TypeDesc.h"
 
 class QObject;
 class QEvent;
@@ -48,13 +49,13 @@ struct TNotifyEvent : TMethode<void(TApplicationKestrany* sender)> {
     using TMethode::TMethode;
 };
 
+// Each application class names itself with ORV_CLASSE: its class name (ClassName) is
+// part of the application's folder names.
 class TApplicationKestrany : public TObjetInterfacable, public IContexteProcessus {
+    ORV_CLASSE_RACINE(TApplicationKestrany, TObjetInterfacable)
 public:
     TApplicationKestrany();
     ~TApplicationKestrany() override;
-
-    // The class name, used in the application's folder names.
-    virtual const char* NomClasse() const { return "TApplicationKestrany"; }
 
     // Sets the identity (service identifier, title...); called once right after
     // construction by CreerApplication.

@@ -258,7 +258,7 @@ private:
     QString FNomSource;
 };
 
-// The system-log journal (its name kept from the server's first platform).
+// The system-log journal.
 class TJournalEvenementsWindows : public TObjetInterfacable, public IJournalEvenements {
     ORV_INTERFACES(TObjetInterfacable, IJournalEvenements)
 public:

@@ -1,7 +1,7 @@
 // TDateTime and its basic operations: a double counting days since 30 December 1899,
 // the fraction being the time of day. Dates before that day are negative; their time
 // of day is the absolute value of the fraction. Texts use the server's French
-// settings (platform/Locale.h) and the Delphi pattern language:
+// settings (platform/Locale.h) and this pattern language:
 //   d dd ddd dddd ddddd dddddd  m mm mmm mmmm  yy yyyy  h hh n nn s ss z zzz  t tt c
 //   "/" and ":" stand for the date and time separators; '...' or "..." is literal text;
 //   an "m" right after an "h" means minutes.

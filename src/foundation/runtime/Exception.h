@@ -60,7 +60,7 @@ private:
 
 namespace orv {
 
-// The platform's kinds, as the design names them.
+// The runtime's own kinds of error.
 ORV_DECLARE_EXCEPTION(EAbort, Exception);  // quiet: ends an operation without a message
 ORV_DECLARE_EXCEPTION(EListError, Exception);
 ORV_DECLARE_EXCEPTION(EStringListError, Exception);

@@ -40,7 +40,7 @@ public:
     FormatArg(char16_t v) : m_kind(Kind::Char), m_str(QChar(v)) {}
     FormatArg(char v) : m_kind(Kind::Char), m_str(QChar::fromLatin1(v)) {}
     FormatArg(const void* v) : m_kind(Kind::Ptr), m_int(int64_t(reinterpret_cast<uintptr_t>(v))) {}
-    FormatArg(bool) = delete;  // as in Delphi, a Boolean is no number
+    FormatArg(bool) = delete;  // a Boolean is no number
 
     Kind kind() const { return m_kind; }
     int64_t asInt() const { return m_int; }

@@ -1,10 +1,10 @@
 // Method pointers and multicast events: how the frame, the idle services and the bases
 // announce what happens to whoever listens, without knowing their classes.
 //
-// TMethode<Sig> is a method bound to its object (code and object, like a Delphi
-// "procedure of object"); two of them are equal when both the object and the method are
-// the same. An event type is a distinct type derived from a TMethode, so that two events
-// with the same arguments stay two events:
+// TMethode<Sig> is a method bound to its object (code and object); two of them are
+// equal when both the object and the method are the same. An event type is a distinct
+// type derived from a TMethode, so that two events with the same arguments stay two
+// events:
 //
 //   struct TNotifFermetureApplication : TMethode<void()> { using TMethode::TMethode; };
 //   manager.Event<TNotifFermetureApplication>().Add({this, &TFoo::SurFermeture});

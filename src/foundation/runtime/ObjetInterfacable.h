@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/runtime/ClasseNonInstanciable.h"
@@ -43,7 +44,7 @@ public:
     // reference; otherwise the last release will.
     void LibererDesQuePossible();
 
-    // The owner's end of an object (Delphi's Free). An object still referenced through
+    // The owner's end of an object. An object still referenced through
     // interfaces cannot vanish under its holders: it is only marked self-freeing, and
     // the last release destroys it. Safe on nullptr.
     static void Liberer(TObjetInterfacable* objet);
@@ -76,10 +77,19 @@ private:
     int32_t FAppelsConteneur = 0;  // releases being forwarded to the container right now
 };
 
-// Builds a T and marks it constructed (Delphi's AfterConstruction), so that from now
+// A class of a hierarchy with class references (ORV_CLASSE, foundation/types) declares
+// its own: one that forgot would answer its parent's class and name.
+template <class T>
+concept ClasseDeclareeSiHierarchie = !requires {
+    typename T::TClasseDeclaree;
+}
+|| std::is_same_v<typename T::TClasseDeclaree, T>;
+
+// Builds a T and marks it constructed (AfterConstruction), so that from now
 // on a release to zero may free it when it is self-freeing.
 template <class T, class... Args>
 T* Creer(Args&&... args) {
+    static_assert(ClasseDeclareeSiHierarchie<T>, "the class does not declare itself with ORV_CLASSE");
     T* objet = new T(std::forward<Args>(args)...);
     objet->AfterConstruction();
     return objet;

@@ -99,7 +99,7 @@ QString NomBase(int n) {
     return LoadResString(Registre_RS_Base) + QString::number(n);
 }
 
-// Delphi's ExtractFileExt: from the last "." of the name part, empty without one.
+// The file's extension: from the last "." of the name part, empty without one.
 QString ExtensionDe(const QString& chemin) {
     const QString nom = TPath::NomFichier(chemin);
     const qsizetype point = nom.lastIndexOf(u'.');

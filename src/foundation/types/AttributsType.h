@@ -29,7 +29,7 @@ using TComparateur_ = int (*)(const void* A, const void* B);
 using TSerialiseur_ = int32_t (*)(TypeModeSerialisation AMode, void* AContenu,
                                   IFormatterTypesSimples& AFormatter);
 
-// The former 8-bit short string: a length byte, then up to 255 bytes of ANSI text.
+// The 8-bit short string: a length byte, then up to 255 bytes of ANSI text.
 using ShortString = TypeChaineCourteAnsi<255>;
 
 // Stock comparisons; each takes the addresses of two values and answers -1, 0 or 1.

@@ -287,7 +287,7 @@ public:
     void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
     void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
 
-    // Builds the description of `m`: modes, frame offsets in the former 32-bit layout,
+    // Builds the description of `m`: modes, frame offsets in the 32-bit layout,
     // and serialisers from the installed factory.
     void Decrire(const TMethodeDesc& m);
 };

@@ -1,6 +1,6 @@
 // Parameter serialisers: one per kind of value (raw bytes, string, interface, object,
 // record, dynamic, open and fixed-size arrays). A serialiser knows the value's size in
-// a call frame of the former 32-bit layout (what the descriptions sent to clients
+// a call frame of the 32-bit layout (what the descriptions sent to clients
 // publish), how to copy and release a value, how to make a container holding one, and
 // how to write and read it with a formatter. `SerialisateurParametreAuto` builds the
 // serialiser of a type from its descriptor (TypeDesc.h). Serialisers are serialisable
@@ -486,7 +486,7 @@ struct TypeInfoEnregistrement {
     std::vector<TypeInfoChampEnregistement> InfoChamps;
 };
 
-// The fields of a record type in the former 32-bit layout. A field that starts at or
+// The fields of a record type in the 32-bit layout. A field that starts at or
 // before the previous one opens a variant part: from there to the end of the record is
 // one field without type information named "PartieVariable" + the type's name.
 TypeInfoEnregistrement InfoEnregistrement(const TypeDesc* ATypeInfo);

@@ -157,7 +157,7 @@ int TInterfaceDesc::IndiceMethode(QStringView nom) const {
 
 namespace detail {
 void CalculerDisposition32(TypeDesc& d) {
-    // Default alignment of the former compiler: each field on min(its alignment, 8),
+    // Alignment in the 32-bit layout: each field on min(its alignment, 8),
     // the record on its largest field alignment, size rounded up to it.
     uint32_t offset = 0;
     uint32_t alignement = 1;

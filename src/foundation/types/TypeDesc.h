@@ -2,8 +2,8 @@
 //
 // Design, for a newcomer:
 // - Every type that a formatter, a parameter serialiser, an option set, a field
-//   comparator or a service proxy must handle has one `TypeDesc`: its kind (named as
-//   the former platform named them, tkInteger, tkRecord...), name, C++ size, and what
+//   comparator or a service proxy must handle has one `TypeDesc`: its kind (tkInteger,
+//   tkRecord...), name, C++ size, and what
 //   its kind needs: ordinal storage and bounds, enumeration names, float kind, set
 //   bounds, record fields in order, element (and index) types of arrays. Per-type
 //   operations (compare, copy, reset, text form, serialise) sit in `Ops`; unset ones
@@ -16,8 +16,8 @@
 //   lookup; record fields are given by member pointer, so the compiler checks that the
 //   field exists and that its type has a descriptor.
 // - Wire forms never come from the C++ layout: values are read and written field by
-//   field through the descriptors. Where peers still expect the sizes and offsets of
-//   the former 32-bit layout (parameter descriptions of service methods), the
+//   field through the descriptors. Where peers expect the sizes and offsets of
+//   the 32-bit layout (parameter descriptions of service methods), the
 //   descriptor computes them as data (`Taille32`, `Alignement32`, `TChampDesc::Offset32`):
 //   references take 4 bytes, Extended 10 bytes, fields aligned on min(size, 8).
 // - Classes have a `TClasse` (class reference: name, parent, and for serialisable
@@ -47,7 +47,7 @@ namespace orv {
 struct IFormatterTypesSimples;
 class TObjetInterfacable;
 
-// Kinds in the order of the former platform's type-kind enumeration.
+// Kinds, in a fixed order: their ordinals never change.
 enum class TTypeKind : uint8_t {
     tkUnknown,
     tkInteger,
@@ -81,7 +81,7 @@ enum class TFloatType : uint8_t { ftSingle, ftDouble, ftExtended, ftComp, ftCurr
 
 // An x87 80-bit Extended as the server holds it: a double (every finite double
 // converts exactly to 80 bits and back). A type of its own so that descriptors know
-// it takes 10 bytes in the former layout and 10 on the wire.
+// it takes 10 bytes in the 32-bit layout and 10 on the wire.
 struct Extended {
     double Valeur = 0;
     constexpr Extended() = default;
@@ -125,7 +125,7 @@ struct TChampDesc {
     QString Nom;
     TypeRef Type;
     void* (*Acces)(void* record);  // the field inside a C++ record
-    uint32_t Offset32 = 0;         // offset in the former 32-bit layout
+    uint32_t Offset32 = 0;         // offset in the 32-bit layout
     const TypeDesc* TypeChamp() const { return Type(); }
     const void* Dans(const void* record) const { return Acces(const_cast<void*>(record)); }
     void* Dans(void* record) const { return Acces(record); }
@@ -135,8 +135,8 @@ struct TypeDesc {
     TTypeKind Kind = TTypeKind::tkUnknown;
     QString Nom;
     uint32_t Taille = 0;        // C++ size of a value
-    uint32_t Taille32 = 0;      // size in the former 32-bit layout
-    uint32_t Alignement32 = 1;  // alignment in the former 32-bit layout
+    uint32_t Taille32 = 0;      // size in the 32-bit layout
+    uint32_t Alignement32 = 1;  // alignment in the 32-bit layout
 
     // Ordinals (tkInteger, tkChar, tkWChar, tkEnumeration, tkInt64) and sets (bounds
     // of the element type).
@@ -285,12 +285,36 @@ private:
 const TClasse& ClasseTObject();
 const TClasse& ClasseTObjetInterfacable();
 
+// Names the root of class references as a parent: ORV_CLASSE_RACINE(TXi, TObject) for a
+// hierarchy that starts from nothing of ours. No C++ class derives from it.
+class TObject;
+
+// True when T gave itself its class reference with ORV_CLASSE. A descendant that forgot
+// would answer its parent's class and name; the places that make, register or look up
+// objects by class refuse it at compile time.
 template <class T>
-const TClasse& ClasseDe() {
-    if constexpr (std::is_same_v<T, TObjetInterfacable>)
+concept ClasseDeclaree = std::is_same_v<T, TObject> || std::is_same_v<T, TObjetInterfacable> ||
+    std::is_same_v<typename T::TClasseDeclaree, T>;
+
+namespace detail {
+// The parent named in ORV_CLASSE: a class template that only passes its arguments on
+// between two declared classes may leave itself out; its nearest declared ancestor
+// stands for it.
+template <class T>
+const TClasse& ClasseParente() {
+    if constexpr (std::is_same_v<T, TObject>)
+        return ClasseTObject();
+    else if constexpr (std::is_same_v<T, TObjetInterfacable>)
         return ClasseTObjetInterfacable();
     else
         return T::ClassType();
+}
+}  // namespace detail
+
+template <class T>
+const TClasse& ClasseDe() {
+    static_assert(ClasseDeclaree<T>, "the class does not declare itself with ORV_CLASSE");
+    return detail::ClasseParente<T>();
 }
 
 // A class chooses the type of its class reference with a member template
@@ -312,12 +336,13 @@ struct TypeMetaclasse<T> {
 
 // In a class body: gives the class its class reference (name and parent).
 // ORV_CLASSE_RACINE is for the first class of a hierarchy that has GetClass.
-#define ORV_CLASSE_COMMUN(T, Parent)                                                            \
-public:                                                                                         \
-    using inherited = Parent;                                                                   \
-    static const ::orv::TClasse& ClassType() {                                                  \
-        static const typename ::orv::TypeMetaclasse<T>::type c(#T, &::orv::ClasseDe<Parent>()); \
-        return c;                                                                               \
+#define ORV_CLASSE_COMMUN(T, Parent)                                                                         \
+public:                                                                                                      \
+    using inherited = Parent;                                                                                \
+    using TClasseDeclaree = T;                                                                               \
+    static const ::orv::TClasse& ClassType() {                                                               \
+        static const typename ::orv::TypeMetaclasse<T>::type c(#T, &::orv::detail::ClasseParente<Parent>()); \
+        return c;                                                                                            \
     }
 
 #define ORV_CLASSE_RACINE(T, Parent)                 \
@@ -556,7 +581,7 @@ struct TypeDescAuto<std::array<E, N>> {
     }
 };
 
-// Interface references: 4 bytes in the former layout.
+// Interface references: 4 bytes in the 32-bit layout.
 template <class I>
 struct TypeDescAuto<Ref<I>> {
     static const TypeDesc& Get() {

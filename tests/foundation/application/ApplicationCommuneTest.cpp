@@ -30,6 +30,7 @@ private:
 };
 
 class TAppCommuneTest : public TApplicationCommuneKestrany {
+    ORV_CLASSE(TAppCommuneTest, TApplicationCommuneKestrany)
 public:
     QStringList affiches;
     void AfficherMessage(const QString& titre, const QString& message) override {
@@ -39,6 +40,7 @@ public:
 
 // A process without the rights to manage services.
 class TAppSansDroits : public TAppCommuneTest {
+    ORV_CLASSE(TAppSansDroits, TAppCommuneTest)
 protected:
     bool PeutGererServices() const override { return false; }
 };

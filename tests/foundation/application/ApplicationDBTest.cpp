@@ -8,6 +8,7 @@ using namespace orv;
 namespace {
 
 class TAppDBTest : public TApplicationDBKestrany {
+    ORV_CLASSE(TAppDBTest, TApplicationDBKestrany)
 public:
     QString journal;
     void ErreurVerification(IErreur* e) override { journal += "erreur(" + e->GetMessage() + ");"; }

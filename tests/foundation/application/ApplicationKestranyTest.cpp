@@ -44,9 +44,9 @@ private:
 };
 
 class TAppTest : public TApplicationKestrany {
+    ORV_CLASSE(TAppTest, TApplicationKestrany)
 public:
     explicit TAppTest(QString* journal) : m_journal(journal) {}
-    const char* NomClasse() const override { return "TAppTest"; }
     int reponseLigne = 0;
     std::function<void()> surLancer;
 

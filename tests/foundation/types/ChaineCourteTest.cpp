@@ -255,7 +255,7 @@ TEST(ChaineCourte, DescribedRecordsUseTheShortStringServices) {
     const TypeDesc& nom = *TypeInfo<TypeChaineCourte31>();
     EXPECT_EQ(nom.Nom, u"TypeChaineCourte31");
     EXPECT_EQ(TypeInfo<TypeChaineCourte5Ansi>()->Nom, u"TypeChaineCourte5Ansi");
-    // Packed in the former layout: 64 + 6 bytes right after the one-byte field.
+    // Packed in the 32-bit layout: 64 + 6 bytes right after the one-byte field.
     EXPECT_EQ(nom.Taille32, 64u);
     EXPECT_EQ(t.Champs[1].Offset32, 1u);
     EXPECT_EQ(t.Champs[2].Offset32, 65u);

@@ -107,7 +107,7 @@ QByteArray Entiers(std::initializer_list<int32_t> valeurs) {
 
 }  // namespace
 
-TEST(SerialisateurAuto, SizesAreThoseOfTheFormer32BitFrames) {
+TEST(SerialisateurAuto, SizesAreThoseOfThe32BitFrames) {
     struct Cas {
         const char* nom;
         Ref<ISerialisateurParametre> s;

@@ -48,7 +48,7 @@ TEST(TypeDesc, EnumerationKnowsItsNamesBoundsAndStorage) {
     EXPECT_EQ(TypeInfo<bool>()->Kind, TTypeKind::tkEnumeration);
 }
 
-TEST(TypeDesc, RecordComputesTheFormerThirtyTwoBitLayout) {
+TEST(TypeDesc, RecordComputesTheThirtyTwoBitLayout) {
     const TypeDesc* t = TypeInfo<TPointEssai>();
     ASSERT_EQ(t->Champs.size(), 6u);
     // Byte at 0; Double aligned on 8; Word at 16; Extended (10 bytes) aligned on 8;
