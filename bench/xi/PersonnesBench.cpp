@@ -121,15 +121,21 @@ void BM_Personnes_Insertion_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_Personnes_Insertion_Baseline)->Unit(benchmark::kMillisecond);
 
-// A person found from its surname and first name, written in capitals.
-void BM_Personnes_RechercheCle(benchmark::State& state) {
-    auto xi = TableRemplie(kNombre);
+// 1,024 people to look for, their surnames written in capitals.
+std::vector<TypePersonneBench> ClesCherchees() {
     std::vector<TypePersonneBench> cles(1024);
     Lcg g{5};
     for (auto& c : cles) {
         c = Personnes()[g() % kNombre];
         c.Nom = c.Nom.toUpper();
     }
+    return cles;
+}
+
+// A person found from its surname and first name, written in capitals.
+void BM_Personnes_RechercheCle(benchmark::State& state) {
+    auto xi = TableRemplie(kNombre);
+    const std::vector<TypePersonneBench> cles = ClesCherchees();
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(xi->ParNom->ChercherPremier(cles[i++ & 1023]));
     state.SetItemsProcessed(int64_t(state.iterations()));
@@ -139,12 +145,7 @@ BENCHMARK(BM_Personnes_RechercheCle);
 void BM_Personnes_RechercheCle_Baseline(benchmark::State& state) {
     TableStd t;
     for (const auto& p : Personnes()) t.Inserer(p);
-    std::vector<TypePersonneBench> cles(1024);
-    Lcg g{5};
-    for (auto& c : cles) {
-        c = Personnes()[g() % kNombre];
-        c.Nom = c.Nom.toUpper();
-    }
+    const std::vector<TypePersonneBench> cles = ClesCherchees();
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(t.parNom.find(Cle(cles[i++ & 1023])));
     state.SetItemsProcessed(int64_t(state.iterations()));
