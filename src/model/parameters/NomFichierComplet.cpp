@@ -34,20 +34,18 @@ QString Canonique(const QString& AChemin) {
 
 }  // namespace nom_fichier_complet
 
-using namespace nom_fichier_complet;
-
 QString TNomFichierComplet::ExtensionFichier() const {
     const qsizetype point = FNomComplet.lastIndexOf(u'.');
-    return point > DernierSeparateur(FNomComplet) ? FNomComplet.mid(point) : QString();
+    return point > nom_fichier_complet::DernierSeparateur(FNomComplet) ? FNomComplet.mid(point) : QString();
 }
 
 QString TNomFichierComplet::RepertoireFichier() const {
-    const qsizetype p = DernierSeparateur(FNomComplet);
+    const qsizetype p = nom_fichier_complet::DernierSeparateur(FNomComplet);
     return p < 0 ? QString() : FNomComplet.left(p);
 }
 
 QString TNomFichierCompletHTML::FichierCompletParDefaut(const QString& ANomCompletBase) {
-    return FichierCompletParDefaut(ANomCompletBase, RepertoireDonneesCourant());
+    return FichierCompletParDefaut(ANomCompletBase, nom_fichier_complet::RepertoireDonneesCourant());
 }
 
 QString TNomFichierCompletHTML::FichierCompletParDefaut(const QString& ANomCompletBase,
@@ -68,15 +66,15 @@ QString TNomFichierCompletHTML::CheminConfine(const QString& ANomComplet, const 
     QString chemin = TPath::VersDisque(ANomComplet);
     if (!QDir::isAbsolutePath(chemin)) chemin = racine + u'/' + chemin;
     chemin = QDir::cleanPath(chemin);
-    const QString racineReelle = Canonique(racine);
-    const QString cheminReel = Canonique(chemin);
+    const QString racineReelle = nom_fichier_complet::Canonique(racine);
+    const QString cheminReel = nom_fichier_complet::Canonique(chemin);
     if (!cheminReel.startsWith(racineReelle + u'/') || cheminReel.size() <= racineReelle.size() + 1)
         return QString();
     return chemin;
 }
 
 QString TNomFichierCompletHTML::CheminConfine(const QString& ANomComplet) {
-    return CheminConfine(ANomComplet, RepertoireDonneesCourant());
+    return CheminConfine(ANomComplet, nom_fichier_complet::RepertoireDonneesCourant());
 }
 
 }  // namespace orv

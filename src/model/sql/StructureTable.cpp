@@ -54,8 +54,6 @@ constexpr std::array<uint32_t, 31> cCouleursSysteme = {
 
 }  // namespace structure_table
 
-using namespace structure_table;
-
 QString TStructureChamp::GetDeclaration() const {
     QString d = DeclarationType();
     if (FNullInterdit) d += QStringLiteral(" NOT NULL");
@@ -80,7 +78,7 @@ QString TStructureChampChaine::GetValeur() const {
     // MySQL reads a backslash as an escape inside a literal.
     if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL) v.replace(u'\\', QStringLiteral("\\\\"));
     v.replace(u'\'', QStringLiteral("''"));
-    return EntreApostrophes(v);
+    return structure_table::EntreApostrophes(v);
 }
 
 // --- Numbers
@@ -113,7 +111,7 @@ QString TStructureChampDouble::DeclarationType() const {
 QString TStructureChampDouble::GetValeur() const {
     QString v = Format(u"%g", {FValeur});
     if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL) v.replace(SeparateurDecimal, u'.');
-    return EntreApostrophes(v);
+    return structure_table::EntreApostrophes(v);
 }
 
 // --- Dates
@@ -128,7 +126,7 @@ QString TStructureChampDate::GetValeur() const {
     const QString texte = FormatDateTime(u"yyyy'-'mm'-'dd hh':'nn':'ss", FValeurDate);
     if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle)
         return QStringLiteral("To_Date('") + texte + QStringLiteral("', 'YYYY-MM-DD HH24:MI:SS')");
-    return EntreApostrophes(texte);
+    return structure_table::EntreApostrophes(texte);
 }
 
 // --- Booleans
@@ -145,7 +143,7 @@ QString TStructureChampBoolean::DeclarationType() const {
 }
 
 QString TStructureChampBoolean::GetValeur() const {
-    return EntreApostrophes(FValeur ? FChaineTrue : FChaineFalse);
+    return structure_table::EntreApostrophes(FValeur ? FChaineTrue : FChaineFalse);
 }
 
 // --- Sets
@@ -161,7 +159,7 @@ QString TStructureChampDomaine::GetValeur() const {
         if (!v.isEmpty()) v += u',';
         v += QStringLiteral("%1").arg(semaine, 2, 10, QChar(u'0'));
     }
-    return EntreApostrophes(v);
+    return structure_table::EntreApostrophes(v);
 }
 
 QString TStructureChampEnsembleInteger::DeclarationType() const {
@@ -174,7 +172,7 @@ QString TStructureChampEnsembleInteger::GetValeur() const {
         if (!v.isEmpty()) v += u',';
         v += QString::number(x);
     }
-    return EntreApostrophes(v);
+    return structure_table::EntreApostrophes(v);
 }
 
 // --- Colours
@@ -182,7 +180,9 @@ QString TStructureChampEnsembleInteger::GetValeur() const {
 TColor CouleurEnRGB(TColor ACouleur) {
     if (ACouleur >= 0) return ACouleur;
     const uint32_t indice = uint32_t(ACouleur) & 0xFF;
-    return indice < cCouleursSysteme.size() ? TColor(cCouleursSysteme[indice]) : 0;
+    return indice < structure_table::cCouleursSysteme.size()
+               ? TColor(structure_table::cCouleursSysteme[indice])
+               : 0;
 }
 
 QString TStructureChampCouleur::DeclarationType() const {
