@@ -216,3 +216,47 @@ TEST_F(ParametresTempsTest, ABadCommandLeavesTheBlockAsItWas) {
     temps.ExecuterCommande(6, autreType);  // no such command: nothing
     EXPECT_TRUE(persistance.Commandes.empty());
 }
+
+TEST_F(ParametresTempsTest, TheSqlTableHoldsOneRowOfSevenColumns) {
+    // The export reaches the block through its interface.
+    Ref<IGestionStructureParam> gestion = Supports<IGestionStructureParam>(static_cast<IInterface*>(&temps));
+    ASSERT_TRUE(gestion);
+    TStructureTable table(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(gestion->DeclarerStructureSQL(TypeStructuresTables(), table));
+    EXPECT_EQ(table.NomTable(), "ORV_PARAM_BASES_TEMPS");
+    EXPECT_EQ(gestion->NombreLignesSQL(), 1);
+
+    temps.SetPremiereDate(EncodeDate(2026, 8, 31));
+    TypeDomaine verrou;
+    verrou.AjouterSemaine(1);
+    verrou.AjouterSemaine(12);
+    temps.SetDomaineVerrouillage(verrou);
+    temps.SetDateMajSMS(EncodeDate(2026, 12, 1) + 0.5);
+    TDictionnaireStructureChamp champs;
+    champs.AjouterColonnes(table);
+    gestion->RemplirLigneSQL(champs, 1);
+
+    struct Colonne {
+        QString nom, declaration, valeur;
+    };
+    const Colonne attendues[] = {
+        {"PREMIEREDATE", "DATETIME", "'2026-08-31 00:00:00'"},
+        {"DOMAINEVERROUILLAGE", "VARCHAR (160)", "'01,12'"},
+        {"CLOTUREAUTOMATIQUE", "VARCHAR (3)", "'non'"},
+        {"JOURSOUVRES", "VARCHAR (84)", "'lundi, mardi, mercredi, jeudi, vendredi, samedi'"},
+        {"DATEMAJSMS", "DATETIME", "'2026-12-01 12:00:00'"},
+        {"PLACESPARJOUR", "INTEGER", "20"},
+        {"HEURESPARJOUR", "INTEGER", "10"},
+    };
+    ASSERT_EQ(table.NombreChamps(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const TStructureChamp* champ = table.GetChampDepuisIndex(i);
+        EXPECT_EQ(champ->Nom(), attendues[i].nom);
+        EXPECT_EQ(champ->GetDeclaration(), attendues[i].declaration) << attendues[i].nom.toStdString();
+        EXPECT_EQ(champ->GetValeur(), attendues[i].valeur) << attendues[i].nom.toStdString();
+    }
+
+    temps.JoursOuvres()->SetValeur(JoursTemps({1, 3, 5}));
+    gestion->RemplirLigneSQL(champs, 1);
+    EXPECT_EQ(table.GetChampDepuisNom(u"JOURSOUVRES")->GetValeur(), "'lundi, mercredi, vendredi'");
+}

@@ -6,29 +6,24 @@
 // parameters announce their changes on the base's publisher under a short tag.
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include "foundation/types/ParametresBase.h"
 #include "foundation/types/ValeursTypees.h"
+#include "model/sql/GestionStructure.h"
 
 namespace orv {
 
-class TStructureTable;
-class TDictionnaireStructureChamp;
-
-// The tables already described by the SQL export, by record-table class name.
-using TypeStructuresTables = QHash<QString, TStructureTable*>;
-
-class TParametresBaseOV : public TParametresBase {
+class TParametresBaseOV : public TParametresBase, public virtual IGestionStructureParam {
     ORV_CLASSE(TParametresBaseOV, TParametresBase)
+    ORV_INTERFACES(TParametresBase, IGestionStructureParam)
 public:
     // The block's SQL table "ORV_PARAM_BASES_<group>": its name and columns, in order.
     // False when the block has no SQL table (the default).
-    virtual bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable);
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     // Fills row ALigne (from 1) into the columns found by name.
-    virtual void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, int32_t ALigne);
-    virtual int32_t NombreLignesSQL();
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, int32_t ALigne) override;
+    int32_t NombreLignesSQL() override;
 
     // Tells the subscribers of ATag that the parameter changed; AValeur points at the
     // stored value.

@@ -69,6 +69,32 @@ void TParametresTemps::SetHeuresParJour(int32_t AValeur) {
     });
 }
 
+bool TParametresTemps::DeclarerStructureSQL(const TypeStructuresTables&, TStructureTable& ATable) {
+    ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_TEMPS"));
+    ATable.AjouterChamp<TStructureChampDate>(QStringLiteral("PREMIEREDATE"));
+    ATable.AjouterChamp<TStructureChampDomaine>(QStringLiteral("DOMAINEVERROUILLAGE"));
+    ATable.AjouterChamp<TStructureChampBoolean>(QStringLiteral("CLOTUREAUTOMATIQUE"));
+    ATable.AjouterChamp<TStructureChampChaine>(QStringLiteral("JOURSOUVRES"), 84);
+    ATable.AjouterChamp<TStructureChampDate>(QStringLiteral("DATEMAJSMS"));
+    ATable.AjouterChamp<TStructureChampInteger>(QStringLiteral("PLACESPARJOUR"));
+    ATable.AjouterChamp<TStructureChampInteger>(QStringLiteral("HEURESPARJOUR"));
+    return true;
+}
+
+void TParametresTemps::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, int32_t) {
+    // A dictionary that lacks a column simply leaves it out.
+    const auto remplir = [&AChamps](const QString& ANom, const auto& AValeur) {
+        if (TStructureChamp* champ = AChamps.GetItem(ANom)) champ->SetValeur(AValeur);
+    };
+    remplir(QStringLiteral("PREMIEREDATE"), FPremiereDate);
+    remplir(QStringLiteral("DOMAINEVERROUILLAGE"), FDomaineVerrouillage);
+    remplir(QStringLiteral("CLOTUREAUTOMATIQUE"), FClotureAutomatique);
+    remplir(QStringLiteral("JOURSOUVRES"), FJoursOuvres->JoursEnChaine());
+    remplir(QStringLiteral("DATEMAJSMS"), FDateMajSMS);
+    remplir(QStringLiteral("PLACESPARJOUR"), FPlacesParJour);
+    remplir(QStringLiteral("HEURESPARJOUR"), FHeuresParJour);
+}
+
 TDateTime TParametresTemps::DerniereDate() const {
     return TJourOV::DateDuJourOVEtDeLaSemaineNumero(FJoursOuvres->RecupererLeDernierJourOuvre(), 52,
                                                     FPremiereDate);

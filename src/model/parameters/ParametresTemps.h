@@ -34,6 +34,10 @@ public:
     void InitialiserValeurs() override;
     void AppliquerParametre(uint32_t ANumero, TDictionnaireParametres& AParametres) override;
 
+    // "ORV_PARAM_BASES_TEMPS": one row, the working days as their names.
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, int32_t ALigne) override;
+
     TDateTime PremiereDate() const { return FPremiereDate; }
     TypeDomaine DomaineVerrouillage() const { return FDomaineVerrouillage; }
     bool ClotureAutomatique() const { return FClotureAutomatique; }
