@@ -11,7 +11,7 @@ using namespace orv::test;
 
 namespace {
 
-using Persistance = TPersistanceParametresFactice;
+using PersistanceConfiguration = TPersistanceParametresFactice;
 
 struct ParametresConfigurationTest : ::testing::Test {
     ParametresConfigurationTest() {
@@ -29,12 +29,12 @@ struct ParametresConfigurationTest : ::testing::Test {
     void Rejouer(TParametresConfiguration& ACopie) {
         for (const auto& commande : persistance.Commandes) {
             TDictionnaireParametres d;
-            Persistance::VersDictionnaire(commande, d);
+            PersistanceConfiguration::VersDictionnaire(commande, d);
             ACopie.ExecuterCommande(uint32_t(commande.Numero), d);
         }
     }
     TypeHorlogeParametres ancienneHorloge;
-    Persistance persistance;
+    PersistanceConfiguration persistance;
     TPublisherParametresFactice publisher;
     TParametresConfiguration bloc;
 };
@@ -71,7 +71,8 @@ TEST_F(ParametresConfigurationTest, TheSmsPrefixIsStoredWithoutItsPlusSign) {
     EXPECT_EQ(bloc.IndicatifSMSDefaut(), QStringLiteral("41"));
     ASSERT_EQ(persistance.Commandes.size(), 1u);
     EXPECT_EQ(persistance.Commandes[0].Numero, 10);
-    EXPECT_EQ(Persistance::Valeur<TParametreString>(persistance.Commandes[0]), QStringLiteral("41"));
+    EXPECT_EQ(PersistanceConfiguration::Valeur<TParametreString>(persistance.Commandes[0]),
+              QStringLiteral("41"));
     bloc.SetIndicatifSMSDefaut(QStringLiteral("41"));
     EXPECT_EQ(persistance.Commandes.size(), 1u);
     EXPECT_EQ(SupprimerPlusInitial(QStringLiteral("++1")), QStringLiteral("+1"));

@@ -15,31 +15,31 @@ using namespace orv::test;
 
 namespace {
 
-using Persistance = TPersistanceParametresFactice;
+using PersistanceBloc = TPersistanceParametresFactice;
 
 // A block wired to recorders; the commands it records can be replayed on another block.
 template <class B>
-struct Branche {
+struct BlocBranche {
     template <class... A>
-    explicit Branche(A&&... a) : bloc(std::forward<A>(a)...) {
+    explicit BlocBranche(A&&... a) : bloc(std::forward<A>(a)...) {
         bloc.Initialiser();
         bloc.SetPersistance(&persistance);
         bloc.SetPublisher(&publisher);
     }
-    ~Branche() { bloc.SetPersistance(nullptr); }
+    ~BlocBranche() { bloc.SetPersistance(nullptr); }
     void RejouerSur(B& ACopie) const {
         for (const auto& commande : persistance.Commandes) {
             TDictionnaireParametres d;
-            Persistance::VersDictionnaire(commande, d);
+            PersistanceBloc::VersDictionnaire(commande, d);
             ACopie.ExecuterCommande(uint32_t(commande.Numero), d);
         }
     }
-    Persistance persistance;
+    PersistanceBloc persistance;
     TPublisherParametresFactice publisher;
     B bloc;
 };
 
-QStringList NomsColonnes(const TStructureTable& ATable) {
+QStringList NomsColonnesBloc(const TStructureTable& ATable) {
     QStringList noms;
     for (int32_t i = 0; i < ATable.NombreChamps(); ++i) noms << ATable.GetChampDepuisIndex(i)->Nom();
     return noms;
@@ -47,7 +47,7 @@ QStringList NomsColonnes(const TStructureTable& ATable) {
 
 // The values of every row, columns joined by "|".
 template <class B>
-QStringList Lignes(B& ABloc, TStructureTable& ATable) {
+QStringList LignesSQLBloc(B& ABloc, TStructureTable& ATable) {
     TDictionnaireStructureChamp champs;
     champs.AjouterColonnes(ATable);
     QStringList lignes;
@@ -61,14 +61,14 @@ QStringList Lignes(B& ABloc, TStructureTable& ATable) {
     return lignes;
 }
 
-TDictionnaireParametres Dictionnaire(
+TDictionnaireParametres DictionnaireCommande(
     std::initializer_list<std::pair<const char*, Ref<ICustomParametre>>> AValeurs) {
     TDictionnaireParametres d;
     for (const auto& [nom, p] : AValeurs) d.Add(QString::fromLatin1(nom), p);
     return d;
 }
 
-Ref<ICustomParametre> Entier(int32_t AValeur) {
+Ref<ICustomParametre> ParametreEntier(int32_t AValeur) {
     return TParametresBase::CreerParametreInteger(AValeur, {});
 }
 
@@ -77,16 +77,16 @@ Ref<ICustomParametre> Entier(int32_t AValeur) {
 // --- Default unavailabilities
 
 TEST(ParametresIndispoParDefaut, EverySetRecordsItsPlacesByNumberEvenWhenUnchanged) {
-    Branche<TParametresIndispoParDefaut> b;
+    BlocBranche<TParametresIndispoParDefaut> b;
     b.bloc.SetEnseignantVoeu({7, 2});
     b.bloc.SetEnseignantVoeu({2, 7});
     ASSERT_EQ(b.persistance.Commandes.size(), 2u);
     EXPECT_EQ(b.persistance.Preparations, 2);
     for (const auto& c : b.persistance.Commandes) {
         EXPECT_EQ(c.Numero, 1);
-        EXPECT_EQ(Persistance::Valeur<TParametreInteger>(c, "NombrePlaces"), 2);
-        EXPECT_EQ(Persistance::Valeur<TParametreInteger>(c, "Place0"), 2);
-        EXPECT_EQ(Persistance::Valeur<TParametreInteger>(c, "Place1"), 7);
+        EXPECT_EQ(PersistanceBloc::Valeur<TParametreInteger>(c, "NombrePlaces"), 2);
+        EXPECT_EQ(PersistanceBloc::Valeur<TParametreInteger>(c, "Place0"), 2);
+        EXPECT_EQ(PersistanceBloc::Valeur<TParametreInteger>(c, "Place1"), 7);
     }
     TParametresIndispoParDefaut copie;
     copie.Initialiser();
@@ -98,12 +98,15 @@ TEST(ParametresIndispoParDefaut, EverySetRecordsItsPlacesByNumberEvenWhenUnchang
 TEST(ParametresIndispoParDefaut, ReplayingPlacesGivesTheSortedSetAndAMissingPlaceChangesNothing) {
     TParametresIndispoParDefaut bloc;
     bloc.Initialiser();
-    auto d = Dictionnaire({{"NombrePlaces", Entier(2)}, {"Place0", Entier(5)}, {"Place1", Entier(3)}});
+    auto d = DictionnaireCommande({{"NombrePlaces", ParametreEntier(2)},
+                                   {"Place0", ParametreEntier(5)},
+                                   {"Place1", ParametreEntier(3)}});
     bloc.ExecuterCommande(0, d);
     EXPECT_EQ(bloc.EnseignantIndispo(), (TypeEnsembleInteger{3, 5}));
 
-    auto incomplet =
-        Dictionnaire({{"NombrePlaces", Entier(3)}, {"Place0", Entier(1)}, {"Place1", Entier(2)}});
+    auto incomplet = DictionnaireCommande({{"NombrePlaces", ParametreEntier(3)},
+                                           {"Place0", ParametreEntier(1)},
+                                           {"Place1", ParametreEntier(2)}});
     try {
         bloc.ExecuterCommande(0, incomplet);
         ADD_FAILURE() << "a missing place did not raise";
@@ -144,21 +147,22 @@ TEST(ParametresIndispoParDefaut, TheSqlTableHasOneRowPerPlaceOfAnySetAscending) 
     TStructureTable table(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(bloc.DeclarerStructureSQL({}, table));
     EXPECT_EQ(table.NomTable(), QStringLiteral("ORV_PARAM_BASES_INDISPODEFAUT"));
-    EXPECT_EQ(NomsColonnes(table), (QStringList{"PLACE", "ENSEIGNANT_INDISPO", "ENSEIGNANT_VOEU",
-                                                "PROMOTION_INDISPO", "PROMOTION_VOEU"}));
+    EXPECT_EQ(NomsColonnesBloc(table), (QStringList{"PLACE", "ENSEIGNANT_INDISPO", "ENSEIGNANT_VOEU",
+                                                    "PROMOTION_INDISPO", "PROMOTION_VOEU"}));
     EXPECT_EQ(bloc.NombreLignesSQL(), 0);
 
     bloc.SetEnseignantIndispo({8, 2});
     bloc.SetPromotionVoeu({2, 15});
     bloc.SetEnseignantVoeu({-1});
-    EXPECT_EQ(Lignes(bloc, table), (QStringList{"-1|'non'|'oui'|'non'|'non'", "2|'oui'|'non'|'non'|'oui'",
-                                                "8|'oui'|'non'|'non'|'non'", "15|'non'|'non'|'non'|'oui'"}));
+    EXPECT_EQ(LignesSQLBloc(bloc, table),
+              (QStringList{"-1|'non'|'oui'|'non'|'non'", "2|'oui'|'non'|'non'|'oui'",
+                           "8|'oui'|'non'|'non'|'non'", "15|'non'|'non'|'non'|'oui'"}));
 }
 
 // --- Label translations
 
 TEST(ParametresModificationTraduction, ATranslationIsRecordedOnAChangeAndAlwaysPublished) {
-    Branche<TParametresModificationTraduction> b;
+    BlocBranche<TParametresModificationTraduction> b;
     EXPECT_TRUE(b.bloc.AvecRemplacement());
     b.bloc.SetTraductions("Cours", "");  // nothing to remove
     b.bloc.SetTraductions("Cours", "Séance");
@@ -173,9 +177,10 @@ TEST(ParametresModificationTraduction, ATranslationIsRecordedOnAChangeAndAlwaysP
               QStringLiteral("TParametresModificationTraduction/ApresModification/TRADUCTION"));
     ASSERT_EQ(b.persistance.Commandes.size(), 3u);
     EXPECT_EQ(b.persistance.Preparations, 3);
-    EXPECT_EQ(Persistance::Valeur<TParametreString>(b.persistance.Commandes[2], "AClef"),
+    EXPECT_EQ(PersistanceBloc::Valeur<TParametreString>(b.persistance.Commandes[2], "AClef"),
               QStringLiteral("Cours"));
-    EXPECT_EQ(Persistance::Valeur<TParametreString>(b.persistance.Commandes[2], "ATraduction"), QString());
+    EXPECT_EQ(PersistanceBloc::Valeur<TParametreString>(b.persistance.Commandes[2], "ATraduction"),
+              QString());
 
     b.publisher.Notices.clear();
     b.bloc.SetAvecRemplacement(true);
@@ -185,7 +190,7 @@ TEST(ParametresModificationTraduction, ATranslationIsRecordedOnAChangeAndAlwaysP
 }
 
 TEST(ParametresModificationTraduction, TheMarkerStopsTheGroupedPairsYetAllSeventeenTextsAreRecorded) {
-    Branche<TParametresModificationTraduction> b;
+    BlocBranche<TParametresModificationTraduction> b;
     b.bloc.SetTraductions("Salle", "Local");
     TParametresModificationTraduction::TypePaires paires{{{"Cours", "Séance"},
                                                           {"Salle", ""},
@@ -201,9 +206,10 @@ TEST(ParametresModificationTraduction, TheMarkerStopsTheGroupedPairsYetAllSevent
     const auto& commande = b.persistance.Commandes[1];
     EXPECT_EQ(commande.Numero, 2);
     EXPECT_EQ(commande.Parametres.size(), 17);
-    EXPECT_EQ(Persistance::Valeur<TParametreString>(commande, "AChaineNonUtilisee"), QStringLiteral("fin"));
-    EXPECT_EQ(Persistance::Valeur<TParametreString>(commande, "AClef4"), QStringLiteral("Groupe"));
-    EXPECT_EQ(Persistance::Valeur<TParametreString>(commande, "ATraduction8"), QString());
+    EXPECT_EQ(PersistanceBloc::Valeur<TParametreString>(commande, "AChaineNonUtilisee"),
+              QStringLiteral("fin"));
+    EXPECT_EQ(PersistanceBloc::Valeur<TParametreString>(commande, "AClef4"), QStringLiteral("Groupe"));
+    EXPECT_EQ(PersistanceBloc::Valeur<TParametreString>(commande, "ATraduction8"), QString());
     EXPECT_EQ(b.publisher.Notices.size(), 2);
 
     TParametresModificationTraduction copie;
@@ -225,12 +231,12 @@ TEST(ParametresModificationTraduction, OnlyPlainLabelCodesBecomeSqlColumns) {
     TStructureTable table(TypeFormatSpecifiqueSQL::FSSQL_MySQL);
     ASSERT_TRUE(bloc.DeclarerStructureSQL({}, table));
     EXPECT_EQ(table.NomTable(), QStringLiteral("ORV_PARAM_BASES_MODIFTRADUC"));
-    EXPECT_EQ(NomsColonnes(table), (QStringList{"AVECREMPLACEMENT", "COURS", "SALLE"}));
+    EXPECT_EQ(NomsColonnesBloc(table), (QStringList{"AVECREMPLACEMENT", "COURS", "SALLE"}));
     EXPECT_EQ(table.GetChampDepuisIndex(1)->GetDeclaration(), QStringLiteral("VARCHAR (30)"));
     EXPECT_EQ(bloc.CodesSansColonneSQL(),
               (QStringList{"Cours", "avecremplacement", "x; DROP TABLE y", "Élève"}));
     // Each column holds the translation of the code it was named after.
-    EXPECT_EQ(Lignes(bloc, table), QStringList{"'non'|'Doublon'|'Local'"});
+    EXPECT_EQ(LignesSQLBloc(bloc, table), QStringList{"'non'|'Doublon'|'Local'"});
     // Every code is still kept for replay.
     EXPECT_EQ(bloc.Traductions().size(), 6);
 }
@@ -259,7 +265,7 @@ TEST(ParametresSite, BreaksDefaultToTheMiddleAndTheEndOfTheDay) {
 TEST(ParametresSite, ChangesRecordTheBreakOrGenreBesideTheValueAndReplay) {
     TParametresTemps temps;
     temps.Initialiser();
-    Branche<TParametresSite> b(&temps);
+    BlocBranche<TParametresSite> b(&temps);
     b.bloc.SetActivation(TypeGenreActivation::SurPauses);
     b.bloc.SetPause2Active(true);
     b.bloc.SetPause3Position(17);
@@ -268,11 +274,11 @@ TEST(ParametresSite, ChangesRecordTheBreakOrGenreBesideTheValueAndReplay) {
     ASSERT_EQ(b.persistance.Commandes.size(), 4u);
     const auto& pause = b.persistance.Commandes[1];
     EXPECT_EQ(pause.Numero, 1);
-    EXPECT_EQ(Persistance::Valeur<TParametreInteger>(pause, "PAU"), 2);
-    EXPECT_TRUE(Persistance::Valeur<TParametreBooleen>(pause, "ACT"));
-    EXPECT_EQ(Persistance::Valeur<TParametreInteger>(b.persistance.Commandes[2], "POS"), 17);
-    EXPECT_EQ(Persistance::Valeur<TParametreCardinal>(b.persistance.Commandes[3], "GRES"), 1u);
-    EXPECT_EQ(Persistance::Valeur<TParametreInteger>(b.persistance.Commandes[3], "MAX"), 1);
+    EXPECT_EQ(PersistanceBloc::Valeur<TParametreInteger>(pause, "PAU"), 2);
+    EXPECT_TRUE(PersistanceBloc::Valeur<TParametreBooleen>(pause, "ACT"));
+    EXPECT_EQ(PersistanceBloc::Valeur<TParametreInteger>(b.persistance.Commandes[2], "POS"), 17);
+    EXPECT_EQ(PersistanceBloc::Valeur<TParametreCardinal>(b.persistance.Commandes[3], "GRES"), 1u);
+    EXPECT_EQ(PersistanceBloc::Valeur<TParametreInteger>(b.persistance.Commandes[3], "MAX"), 1);
 
     TParametresSite copie(&temps);
     copie.Initialiser();
@@ -288,9 +294,9 @@ TEST(ParametresSite, ChangesRecordTheBreakOrGenreBesideTheValueAndReplay) {
         EXPECT_EQ(copie.MaxChangements(genre), 1);
 
     // A break or genre past the known ones is ignored.
-    auto d = Dictionnaire({{"PAU", Entier(4)}, {"POS", Entier(2)}});
+    auto d = DictionnaireCommande({{"PAU", ParametreEntier(4)}, {"POS", ParametreEntier(2)}});
     copie.ExecuterCommande(2, d);
-    auto g = Dictionnaire({{"GRES", TParametresBase::CreerParametreCardinal(2, {})}});
+    auto g = DictionnaireCommande({{"GRES", TParametresBase::CreerParametreCardinal(2, {})}});
     copie.ExecuterCommande(3, g);
     EXPECT_EQ(copie.PositionPause(3), 17);
 }
@@ -306,16 +312,16 @@ TEST(ParametresSite, TheSqlRowNamesTheModeAndListsTheBreaks) {
     ASSERT_TRUE(site.DeclarerStructureSQL({}, table));
     EXPECT_EQ(table.NomTable(), QStringLiteral("ORV_PARAM_BASES_SITE"));
     EXPECT_EQ(
-        NomsColonnes(table),
+        NomsColonnesBloc(table),
         (QStringList{"ACTIVATION", "PAUSE1ACTIVATION", "PAUSE1POSITION", "PAUSE2ACTIVATION", "PAUSE2POSITION",
                      "PAUSE3ACTIVATION", "PAUSE3POSITION", "MAXCHANGEMENTPROF", "MAXCHANGEMENTELEVES"}));
-    EXPECT_EQ(Lignes(site, table), QStringList{"'ToutMoment'|'oui'|1|'non'|10|'non'|19|3|3"});
+    EXPECT_EQ(LignesSQLBloc(site, table), QStringList{"'ToutMoment'|'oui'|1|'non'|10|'non'|19|3|3"});
 }
 
 // --- Teacher statuses
 
 TEST(ParametresStatutProfesseur, SettingsUseCommandsTwoToEightAndReplay) {
-    Branche<TParametresStatutProfesseur> b;
+    BlocBranche<TParametresStatutProfesseur> b;
     EXPECT_EQ(b.bloc.NbMoisParDefaut(), 12);
     EXPECT_EQ(b.bloc.SeuilHSA(), 143500);
     EXPECT_TRUE(b.bloc.MontantsAnnuels());
@@ -331,7 +337,7 @@ TEST(ParametresStatutProfesseur, SettingsUseCommandsTwoToEightAndReplay) {
     EXPECT_EQ(copie.NbMoisParDefaut(), 10);
     EXPECT_EQ(copie.MaxHSA(), 1);
     // 0 and 1 are not this block's commands.
-    auto d = Dictionnaire({{"", Entier(5)}});
+    auto d = DictionnaireCommande({{"", ParametreEntier(5)}});
     copie.ExecuterCommande(0, d);
     copie.ExecuterCommande(1, d);
     EXPECT_EQ(copie.NbMoisParDefaut(), 10);
@@ -339,15 +345,15 @@ TEST(ParametresStatutProfesseur, SettingsUseCommandsTwoToEightAndReplay) {
     TStructureTable table(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(copie.DeclarerStructureSQL({}, table));
     EXPECT_EQ(table.NomTable(), QStringLiteral("ORV_PARAM_BASES_STATUTENS"));
-    EXPECT_EQ(NomsColonnes(table), (QStringList{"NBMOISPARDEFAUT", "T3MIN", "CYCLET1", "SEUILHSS", "MAXHSS",
-                                                "SEUILHSA", "MAXHSA"}));
-    EXPECT_EQ(Lignes(copie, table), QStringList{"10|18450|3|3500|300|143500|1"});
+    EXPECT_EQ(NomsColonnesBloc(table), (QStringList{"NBMOISPARDEFAUT", "T3MIN", "CYCLET1", "SEUILHSS",
+                                                    "MAXHSS", "SEUILHSA", "MAXHSA"}));
+    EXPECT_EQ(LignesSQLBloc(copie, table), QStringList{"10|18450|3|3500|300|143500|1"});
 }
 
 // --- Properties and the former header
 
 TEST(ParametresProprietes, PropertiesChangeWithoutCommandsAndNeitherBlockHasAnSqlTable) {
-    Branche<TParametresProprietes> b;
+    BlocBranche<TParametresProprietes> b;
     b.bloc.SetCarteIdentite("carte");
     b.bloc.SetCarteIdentite("carte");
     b.bloc.SetDateEnregistrement(41312.5);

@@ -11,7 +11,7 @@ namespace {
 
 using FS = TypeFormatSpecifiqueSQL;
 
-struct CasColonne {
+struct CasColonneSQL {
     const char* nom;
     FS dialecte;
     std::function<std::unique_ptr<TStructureChamp>()> creer;
@@ -25,7 +25,7 @@ TDateTime MatinDu7Fevrier2013() {
 }
 
 template <class C, class... A>
-std::function<std::unique_ptr<TStructureChamp>()> Colonne(A... a) {
+std::function<std::unique_ptr<TStructureChamp>()> ColonneEssai(A... a) {
     return [=] { return std::make_unique<C>(QStringLiteral("COL"), a...); };
 }
 
@@ -36,53 +36,53 @@ TEST(StructureTable, EachColumnKindDeclaresItselfAndWritesItsValueInEachDialect)
     semaines.AjouterSemaine(40);
     semaines.AjouterSemaine(1);
     semaines.AjouterSemaine(2);
-    const CasColonne cas[] = {
-        {"texte avec apostrophe", FS::FSSQL_Aucun, Colonne<TStructureChampChaine>(30),
+    const CasColonneSQL cas[] = {
+        {"texte avec apostrophe", FS::FSSQL_Aucun, ColonneEssai<TStructureChampChaine>(30),
          [](auto& c) { c.SetValeur(u"O'Neil"); }, u"VARCHAR (30)", u"'O''Neil'"},
-        {"antislash MySQL", FS::FSSQL_MySQL, Colonne<TStructureChampChaine>(30),
+        {"antislash MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampChaine>(30),
          [](auto& c) { c.SetValeur(u"C:\\temp"); }, u"VARCHAR (30)", u"'C:\\\\temp'"},
-        {"antislash ailleurs", FS::FSSQL_Oracle, Colonne<TStructureChampChaine>(30),
+        {"antislash ailleurs", FS::FSSQL_Oracle, ColonneEssai<TStructureChampChaine>(30),
          [](auto& c) { c.SetValeur(u"C:\\temp"); }, u"VARCHAR (30)", u"'C:\\temp'"},
-        {"antislash et apostrophe MySQL", FS::FSSQL_MySQL, Colonne<TStructureChampChaine>(10),
+        {"antislash et apostrophe MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampChaine>(10),
          [](auto& c) { c.SetValeur(u"a\\'b"); }, u"VARCHAR (10)", u"'a\\\\''b'"},
-        {"cardinal MySQL", FS::FSSQL_MySQL, Colonne<TStructureChampCardinal>(),
+        {"cardinal MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampCardinal>(),
          [](auto& c) { c.SetValeur(4000000000u); }, u"INTEGER UNSIGNED", u"4000000000"},
-        {"cardinal Oracle", FS::FSSQL_Oracle, Colonne<TStructureChampCardinal>(),
+        {"cardinal Oracle", FS::FSSQL_Oracle, ColonneEssai<TStructureChampCardinal>(),
          [](auto& c) { c.SetValeur(7u); }, u"INTEGER", u"7"},
-        {"référence nulle", FS::FSSQL_Aucun, Colonne<TStructureChampReference>(),
+        {"référence nulle", FS::FSSQL_Aucun, ColonneEssai<TStructureChampReference>(),
          [](auto& c) { c.SetValeur(0u); }, u"INTEGER", u"NULL"},
-        {"référence", FS::FSSQL_MySQL, Colonne<TStructureChampReference>(), [](auto& c) { c.SetValeur(12u); },
-         u"INTEGER UNSIGNED", u"12"},
-        {"entier négatif", FS::FSSQL_MySQL, Colonne<TStructureChampInteger>(),
+        {"référence", FS::FSSQL_MySQL, ColonneEssai<TStructureChampReference>(),
+         [](auto& c) { c.SetValeur(12u); }, u"INTEGER UNSIGNED", u"12"},
+        {"entier négatif", FS::FSSQL_MySQL, ColonneEssai<TStructureChampInteger>(),
          [](auto& c) { c.SetValeur(-42); }, u"INTEGER", u"-42"},
-        {"réel", FS::FSSQL_Aucun, Colonne<TStructureChampDouble>(), [](auto& c) { c.SetValeur(2.5); },
+        {"réel", FS::FSSQL_Aucun, ColonneEssai<TStructureChampDouble>(), [](auto& c) { c.SetValeur(2.5); },
          u"DOUBLE PRECISION", u"'2,5'"},
-        {"réel MySQL", FS::FSSQL_MySQL, Colonne<TStructureChampDouble>(),
+        {"réel MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampDouble>(),
          [](auto& c) { c.SetValeur(-0.125); }, u"DOUBLE PRECISION", u"'-0.125'"},
-        {"date Oracle", FS::FSSQL_Oracle, Colonne<TStructureChampDate>(),
+        {"date Oracle", FS::FSSQL_Oracle, ColonneEssai<TStructureChampDate>(),
          [](auto& c) { c.SetValeur(MatinDu7Fevrier2013()); }, u"DATE",
          u"To_Date('2013-02-07 08:30:00', 'YYYY-MM-DD HH24:MI:SS')"},
-        {"date MySQL", FS::FSSQL_MySQL, Colonne<TStructureChampDate>(),
+        {"date MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampDate>(),
          [](auto& c) { c.SetValeur(MatinDu7Fevrier2013()); }, u"DATETIME", u"'2013-02-07 08:30:00'"},
-        {"booléen vrai", FS::FSSQL_Aucun, Colonne<TStructureChampBoolean>(),
+        {"booléen vrai", FS::FSSQL_Aucun, ColonneEssai<TStructureChampBoolean>(),
          [](auto& c) { c.SetValeur(true); }, u"VARCHAR (3)", u"'oui'"},
-        {"booléen faux", FS::FSSQL_Oracle, Colonne<TStructureChampBoolean>(),
+        {"booléen faux", FS::FSSQL_Oracle, ColonneEssai<TStructureChampBoolean>(),
          [](auto& c) { c.SetValeur(false); }, u"VARCHAR (3)", u"'non'"},
         {"booléen à textes", FS::FSSQL_Aucun,
-         Colonne<TStructureChampBoolean>(5, QStringLiteral("faux"), QStringLiteral("vrai")),
+         ColonneEssai<TStructureChampBoolean>(5, QStringLiteral("faux"), QStringLiteral("vrai")),
          [](auto& c) { c.SetValeur(true); }, u"VARCHAR (5)", u"'vrai'"},
-        {"domaine", FS::FSSQL_MySQL, Colonne<TStructureChampDomaine>(),
+        {"domaine", FS::FSSQL_MySQL, ColonneEssai<TStructureChampDomaine>(),
          [=](auto& c) { c.SetValeur(semaines); }, u"VARCHAR (160)", u"'01,02,40'"},
-        {"domaine vide", FS::FSSQL_Aucun, Colonne<TStructureChampDomaine>(),
+        {"domaine vide", FS::FSSQL_Aucun, ColonneEssai<TStructureChampDomaine>(),
          [](auto& c) { c.SetValeur(TypeDomaine()); }, u"VARCHAR (160)", u"''"},
-        {"ensemble d'entiers", FS::FSSQL_Aucun, Colonne<TStructureChampEnsembleInteger>(),
+        {"ensemble d'entiers", FS::FSSQL_Aucun, ColonneEssai<TStructureChampEnsembleInteger>(),
          [](auto& c) {
              c.SetValeur(TypeEnsembleInteger{12, -3, 7});
          },
          u"VARCHAR (4000)", u"'-3,7,12'"},
-        {"couleur", FS::FSSQL_Aucun, Colonne<TStructureChampCouleur>(),
+        {"couleur", FS::FSSQL_Aucun, ColonneEssai<TStructureChampCouleur>(),
          [](auto& c) { c.SetValeur(int32_t(0x00FF8000)); }, u"INTEGER", u"16744448"},
-        {"couleur système", FS::FSSQL_MySQL, Colonne<TStructureChampCouleur>(),
+        {"couleur système", FS::FSSQL_MySQL, ColonneEssai<TStructureChampCouleur>(),
          [](auto& c) { c.SetValeur(int32_t(0xFF00000F)); }, u"INTEGER", u"15790320"},
     };
     for (const auto& c : cas) {
