@@ -27,7 +27,8 @@ public:
     // Draws from "ABCDEFHJKMNPQRSTUVWXYZ", then "2345789" with digits, then
     // "abcdefhjkmnpqrstuvwxyz" with lower case (look-alike characters left out). Without
     // repetition (and fewer characters asked than the alphabet holds) no character occurs
-    // twice. 0 or fewer characters give an empty text. Raises EExceptionChiffrement when
+    // twice. 0 or fewer characters give an empty text. The flags keep this order (digits
+    // before lower case) wherever the server calls it. Raises EExceptionChiffrement when
     // the generator fails.
     static QString GetRandomString(int32_t ANombreCaracteres, bool ASansRepetition, bool AAvecChiffres,
                                    bool AAvecMinuscules);
