@@ -345,11 +345,35 @@ TEST(CommunicationIp, InflationStopsAtTheLargestMessage) {
     TCommunicationEssai c;
     c.Enregistrer(0x10);
     c.Activer();
-    // Zeros that inflate to one byte more than a header and the largest parameters.
-    QByteArray message(int(15 + 0xC800000 + 1), '\0');
-    message[0] = 1;
-    const QByteArray bombe = PaquetClair(message);
-    message = QByteArray();
+    // A stream that inflates to one byte more than a header and the largest parameters,
+    // deflated piece by piece so that the test itself never holds the whole.
+    const int64_t total = 15 + 0xC800000 + 1;
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
+    static const char zeros[1 << 16] = {};
+    QByteArray corps;
+    char sortie[1 << 16];
+    for (int64_t donne = 0; donne < total || z.avail_in > 0;) {
+        if (z.avail_in == 0) {
+            const int64_t n = std::min<int64_t>(sizeof zeros, total - donne);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros));
+            z.avail_in = uInt(n);
+            donne += n;
+        }
+        z.next_out = reinterpret_cast<Bytef*>(sortie);
+        z.avail_out = sizeof sortie;
+        deflate(&z, Z_NO_FLUSH);
+        corps.append(sortie, int(sizeof sortie - z.avail_out));
+    }
+    int r;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(sortie);
+        z.avail_out = sizeof sortie;
+        r = deflate(&z, Z_FINISH);
+        corps.append(sortie, int(sizeof sortie - z.avail_out));
+    } while (r == Z_OK);
+    deflateEnd(&z);
+    const QByteArray bombe = Octets({1, 1}) + Le32(uint32_t(corps.size())) + corps;
     TBufferDynamique b;
     Mettre(b, bombe);
     c.Recevoir(b);
