@@ -2,8 +2,11 @@
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace orv::platform {
 
@@ -88,6 +91,151 @@ void CalculEmpreinte::NoterErreur(const char* etape) {
         m_erreur.Message = QString::fromLatin1(etape) + QStringLiteral(" failed");
     }
     ERR_clear_error();
+}
+
+}  // namespace orv::platform
+
+// ---- AES-128 ----------------------------------------------------------------------
+
+namespace orv::platform {
+
+namespace {
+
+ErreurCrypto ErreurOpenSsl(const char* etape) {
+    ErreurCrypto e;
+    const unsigned long code = ERR_get_error();
+    e.Code = uint32_t(code);
+    if (code != 0) {
+        char texte[256];
+        ERR_error_string_n(code, texte, sizeof texte);
+        e.Message = QString::fromUtf8(texte);
+    } else {
+        e.Message = QString::fromLatin1(etape) + QStringLiteral(" failed");
+    }
+    ERR_clear_error();
+    return e;
+}
+
+}  // namespace
+
+ChiffreurAes::ChiffreurAes(const uint8_t (&cle)[16], ModeAes mode) : m_mode(mode) {
+    std::copy(cle, cle + 16, m_cle);
+    ERR_clear_error();
+    m_ctx = EVP_CIPHER_CTX_new();
+    if (!m_ctx) NoterErreur("EVP_CIPHER_CTX_new");
+}
+
+ChiffreurAes::~ChiffreurAes() {
+    EVP_CIPHER_CTX_free(m_ctx);
+    OPENSSL_cleanse(m_cle, sizeof m_cle);
+}
+
+void ChiffreurAes::DefinirVecteur(const uint8_t (&vecteur)[16]) {
+    std::copy(vecteur, vecteur + 16, m_vecteur);
+    std::copy(vecteur, vecteur + 16, m_chaine);
+}
+
+bool ChiffreurAes::Demarrer(bool chiffrer, bool padding, const uint8_t* vecteur) {
+    if (!m_ctx) return false;
+    const EVP_CIPHER* algo = m_mode == ModeAes::CBC ? EVP_aes_128_cbc() : EVP_aes_128_ecb();
+    if (EVP_CipherInit_ex(m_ctx, algo, nullptr, m_cle, m_mode == ModeAes::CBC ? vecteur : nullptr,
+                          chiffrer ? 1 : 0) != 1) {
+        NoterErreur("EVP_CipherInit_ex");
+        return false;
+    }
+    EVP_CIPHER_CTX_set_padding(m_ctx, padding ? 1 : 0);
+    return true;
+}
+
+bool ChiffreurAes::ChiffrerAvecPadding(const uint8_t* source, size_t taille, uint8_t* sortie,
+                                       size_t capacite, size_t& produit) {
+    produit = 0;
+    if (capacite < (taille | 15) + 1 || taille > size_t(INT32_MAX) - 16) return false;
+    if (!Demarrer(true, true, m_vecteur)) return false;
+    int n1 = 0, n2 = 0;
+    if (EVP_CipherUpdate(m_ctx, sortie, &n1, source, int(taille)) != 1 ||
+        EVP_CipherFinal_ex(m_ctx, sortie + n1, &n2) != 1) {
+        NoterErreur("EVP_EncryptUpdate");
+        return false;
+    }
+    produit = size_t(n1) + size_t(n2);
+    std::copy(m_vecteur, m_vecteur + 16, m_chaine);
+    return true;
+}
+
+bool ChiffreurAes::DechiffrerAvecPadding(const uint8_t* source, size_t taille, uint8_t* sortie,
+                                         size_t capacite, size_t& produit) {
+    produit = 0;
+    if (taille == 0 || taille % 16 != 0 || capacite < taille || taille > size_t(INT32_MAX)) return false;
+    if (!Demarrer(false, true, m_vecteur)) return false;
+    int n1 = 0, n2 = 0;
+    const bool ok = EVP_CipherUpdate(m_ctx, sortie, &n1, source, int(taille)) == 1 &&
+                    EVP_CipherFinal_ex(m_ctx, sortie + n1, &n2) == 1;
+    std::copy(m_vecteur, m_vecteur + 16, m_chaine);
+    if (!ok) {
+        // A bad padding is an expected answer (wrong key), not a fault to report.
+        ERR_clear_error();
+        return false;
+    }
+    produit = size_t(n1) + size_t(n2);
+    return true;
+}
+
+bool ChiffreurAes::Blocs(uint8_t* donnees, size_t taille, bool chiffrer) {
+    if (taille % 16 != 0 || taille > size_t(INT32_MAX)) return false;
+    if (taille == 0) return true;
+    uint8_t dernier[16];
+    if (!chiffrer) std::copy(donnees + taille - 16, donnees + taille, dernier);
+    if (!Demarrer(chiffrer, false, m_chaine)) return false;
+    int n = 0;
+    if (EVP_CipherUpdate(m_ctx, donnees, &n, donnees, int(taille)) != 1) {
+        NoterErreur(chiffrer ? "EVP_EncryptUpdate" : "EVP_DecryptUpdate");
+        return false;
+    }
+    // The next piece chains on the last cipher block of this one.
+    if (chiffrer) std::copy(donnees + taille - 16, donnees + taille, dernier);
+    std::copy(dernier, dernier + 16, m_chaine);
+    return true;
+}
+
+bool ChiffreurAes::ChiffrerBlocs(uint8_t* donnees, size_t taille) {
+    return Blocs(donnees, taille, true);
+}
+
+bool ChiffreurAes::DechiffrerBlocs(uint8_t* donnees, size_t taille) {
+    return Blocs(donnees, taille, false);
+}
+
+void ChiffreurAes::NoterErreur(const char* etape) {
+    m_erreur = ErreurOpenSsl(etape);
+}
+
+// ---- Random ------------------------------------------------------------------------
+
+bool OctetsAleatoires(void* sortie, size_t taille, ErreurCrypto* erreur) {
+    if (taille == 0) return true;
+    if (taille > size_t(INT32_MAX) || RAND_bytes(static_cast<unsigned char*>(sortie), int(taille)) != 1) {
+        if (erreur) *erreur = ErreurOpenSsl("RAND_bytes");
+        else ERR_clear_error();
+        return false;
+    }
+    return true;
+}
+
+bool EntierAleatoire(uint32_t borne, uint32_t& valeur, ErreurCrypto* erreur) {
+    valeur = 0;
+    if (borne == 0) return false;
+    // Draws at or above the largest multiple of borne are thrown back, so every residue
+    // is equally likely.
+    const uint32_t limite = uint32_t(-borne) % borne;  // 2^32 mod borne
+    for (;;) {
+        uint32_t x;
+        if (!OctetsAleatoires(&x, sizeof x, erreur)) return false;
+        if (x >= limite) {
+            valeur = x % borne;
+            return true;
+        }
+    }
 }
 
 }  // namespace orv::platform

@@ -1,4 +1,4 @@
-// Digests over OpenSSL: MD5 and SHA-256 of bytes fed in pieces. It stands where the
+// Digests, AES-128 and random bytes over OpenSSL: MD5 and SHA-256 of bytes fed in pieces. It stands where the
 // server once held a process-wide CryptoAPI context; OpenSSL needs no context of ours,
 // only its default provider, which ChargerFournisseur checks once.
 //
@@ -10,7 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-struct evp_md_ctx_st;  // OpenSSL's EVP_MD_CTX
+struct evp_md_ctx_st;      // OpenSSL's EVP_MD_CTX
+struct evp_cipher_ctx_st;  // OpenSSL's EVP_CIPHER_CTX
 
 namespace orv::platform {
 
@@ -51,5 +52,64 @@ private:
     ::evp_md_ctx_st* m_ctx = nullptr;
     ErreurCrypto m_erreur;
 };
+
+// ---- AES-128 ----------------------------------------------------------------------
+
+enum class ModeAes { CBC, ECB };
+
+// One AES-128 key in one mode. The chained operations (no padding, sizes multiple of 16)
+// carry the CBC chain from one call to the next, as a stream cut in pieces would; the
+// padded ones are whole messages: each starts from the vector last set and leaves the
+// chain there. Encryption and decryption share the chain. Never raises.
+class ChiffreurAes {
+public:
+    static constexpr size_t TailleBloc = 16;
+
+    ChiffreurAes(const uint8_t (&cle)[16], ModeAes mode);
+    ~ChiffreurAes();
+    ChiffreurAes(const ChiffreurAes&) = delete;
+    ChiffreurAes& operator=(const ChiffreurAes&) = delete;
+
+    bool Valide() const { return m_ctx != nullptr; }
+    ModeAes Mode() const { return m_mode; }
+    const uint8_t* Cle() const { return m_cle; }
+    const uint8_t* Vecteur() const { return m_vecteur; }
+    // Sets the vector and restarts the chain from it (ignored in ECB).
+    void DefinirVecteur(const uint8_t (&vecteur)[16]);
+
+    // Enciphers `taille` bytes with PKCS#7 padding into `sortie`, which must hold
+    // (taille | 15) + 1 bytes; `produit` receives the length written.
+    bool ChiffrerAvecPadding(const uint8_t* source, size_t taille, uint8_t* sortie, size_t capacite,
+                             size_t& produit);
+    // Deciphers and strips the padding; false on a bad padding (a wrong key mostly). `sortie`
+    // needs `taille` bytes of room.
+    bool DechiffrerAvecPadding(const uint8_t* source, size_t taille, uint8_t* sortie, size_t capacite,
+                               size_t& produit);
+    // In place, no padding; false unless `taille` is a multiple of 16.
+    bool ChiffrerBlocs(uint8_t* donnees, size_t taille);
+    bool DechiffrerBlocs(uint8_t* donnees, size_t taille);
+
+    const ErreurCrypto& Erreur() const { return m_erreur; }
+
+private:
+    bool Demarrer(bool chiffrer, bool padding, const uint8_t* vecteur);
+    bool Blocs(uint8_t* donnees, size_t taille, bool chiffrer);
+    void NoterErreur(const char* etape);
+
+    ::evp_cipher_ctx_st* m_ctx = nullptr;
+    ModeAes m_mode;
+    uint8_t m_cle[16];
+    uint8_t m_vecteur[16] = {};  // as last set
+    uint8_t m_chaine[16] = {};   // where the chain stands
+    ErreurCrypto m_erreur;
+};
+
+// ---- Random ------------------------------------------------------------------------
+
+// Bytes from OpenSSL's cryptographic generator; false (and `erreur` filled when given)
+// when it cannot deliver.
+bool OctetsAleatoires(void* sortie, size_t taille, ErreurCrypto* erreur = nullptr);
+// A uniform draw in [0, borne) without modulo bias; borne > 0. False as above.
+bool EntierAleatoire(uint32_t borne, uint32_t& valeur, ErreurCrypto* erreur = nullptr);
 
 }  // namespace orv::platform
