@@ -10,6 +10,7 @@
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "network/ChiffreurClientServeur.h"
 #include "network/TraceSimple.h"
 
 namespace orv {
@@ -29,6 +30,49 @@ uint32_t LireEntier32Ip(const uint8_t* p) {
 }
 
 }  // namespace
+
+namespace {
+
+class TChiffreurTramesAES : public IChiffreurTrames {
+public:
+    int32_t TailleApresChiffrement(int32_t n) override { return TChiffreurClientServeur::TailleApresChiffrement(n); }
+    int32_t TailleApresDechiffrement(const uint8_t* aBloc, int32_t aTaille) override {
+        return TChiffreurClientServeur::TailleApresDechiffrement(aBloc, aTaille);
+    }
+    void Chiffrer(const QString& aCle, const uint8_t* aClair, int32_t n, uint8_t* aDestination,
+                  int32_t aTailleSortie) override {
+        Chiffreur(aCle).Chiffrer(aClair, n, aDestination, aTailleSortie);
+    }
+    bool TryDechiffrer(const QString& aCle, const uint8_t* aBloc, int32_t aTaille, uint8_t* aDestination,
+                       int32_t n) override {
+        return Chiffreur(aCle).TryDechiffrer(aBloc, aTaille, aDestination, n);
+    }
+
+private:
+    // A connection uses two key texts, one per direction.
+    TChiffreurClientServeur& Chiffreur(const QString& aCle) {
+        for (auto& c : FCaches)
+            if (c.Chiffreur && c.Cle == aCle) return *c.Chiffreur;
+        auto& c = FCaches[FProchain];
+        FProchain = (FProchain + 1) % 2;
+        c.Chiffreur.reset();
+        c.Chiffreur = std::make_unique<TChiffreurClientServeur>(aCle);
+        c.Cle = aCle;
+        return *c.Chiffreur;
+    }
+    struct TCache {
+        QString Cle;
+        std::unique_ptr<TChiffreurClientServeur> Chiffreur;
+    };
+    TCache FCaches[2];
+    int FProchain = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IChiffreurTrames> CreerChiffreurTramesAES() {
+    return std::make_unique<TChiffreurTramesAES>();
+}
 
 // One inflate stream reused from packet to packet.
 struct TCommunicationIp::TInflateur {
@@ -117,7 +161,10 @@ bool LireReponseOrdreReseau(const uint8_t* aParametre, uint32_t aTaille, TypeEnv
 // --- the component
 
 TCommunicationIp::TCommunicationIp()
-    : FIdentifiant(g_prochainIdentifiantCommunication.fetch_add(1)), FInflateur(std::make_unique<TInflateur>()) {
+    : FChiffreurAES(CreerChiffreurTramesAES()),
+      FChiffreur(FChiffreurAES.get()),
+      FIdentifiant(g_prochainIdentifiantCommunication.fetch_add(1)),
+      FInflateur(std::make_unique<TInflateur>()) {
     AjouterOrdre(CM_DEMANDER_HOST, QStringLiteral("CM_DEMANDER_HOST"), 0, 0,
                  [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
                      return TraiterDemandeHost(a, i, p, n);

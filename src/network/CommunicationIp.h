@@ -73,6 +73,10 @@ public:
                                uint8_t* aDestination, int32_t n) = 0;
 };
 
+// The frame cipher of the product: TChiffreurClientServeur under the direction's key
+// text. The cipher of the last key texts is kept, as a connection keeps its keys.
+std::unique_ptr<IChiffreurTrames> CreerChiffreurTramesAES();
+
 // An order cut out of the input: identifier 0 and no parameters for a dropped packet.
 struct TypeOrdreDecode {
     uint32_t OrdreID = 0;
@@ -190,8 +194,8 @@ public:
     // of VersionsAcceptees (exact comparisons).
     bool VersionAcceptee(const QString& aVersion) const;
 
-    // The frame cipher of mode 2 (not owned); nullptr: packets of mode 2 can be neither
-    // sent nor read.
+    // The frame cipher of mode 2: AES-128 blocks of TChiffreurClientServeur unless another
+    // is put in place (not owned); nullptr: packets of mode 2 can be neither sent nor read.
     void SetChiffreur(IChiffreurTrames* aChiffreur) { FChiffreur = aChiffreur; }
     IChiffreurTrames* Chiffreur() const { return FChiffreur; }
 
@@ -235,6 +239,7 @@ private:
     bool TracerActif() const;
 
     TXiOrdreReseau FOrdres;
+    std::unique_ptr<IChiffreurTrames> FChiffreurAES;
     IChiffreurTrames* FChiffreur = nullptr;
     uint32_t FIdentifiant;
     struct TInflateur;

@@ -49,11 +49,11 @@ struct TOrdreRecuIp {
 // A component that keeps what it sends, reports and dispatches.
 class TCommunicationEssai : public TCommunicationIp {
 public:
-    TCommunicationEssai() {
+    explicit TCommunicationEssai(bool chiffreurFactice = true) {
         OnMauvaisFormatEchangeDonnees = [this](const sockaddr_in&, const QString&, const QString& raison) {
             Rapports.push_back(raison);
         };
-        SetChiffreur(&Chiffreur);
+        if (chiffreurFactice) SetChiffreur(&Chiffreur);
     }
     QString PortUtilise() const override { return QStringLiteral("0"); }
     void EnvoyerPaquet(const TypeInfosEchange& d, const QByteArray& p) override {
@@ -595,4 +595,46 @@ TEST(CommunicationIp, DeactivatingWithACauseSendsTheDisconnectionOrder) {
     recepteur.Recevoir(b);
     ASSERT_EQ(recepteur.Ids(), (std::vector<uint32_t>{CM_DECONNEXION}));
     EXPECT_EQ(recepteur.Recus[0].Parametre, Octets({5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(CommunicationIp, CipheredPacketsHaveTheFrameCipherSizes) {
+    TCommunicationEssai c(false);
+    TypeFormatFluxDonnees e;
+    e.Mode = cModeFluxChiffre;
+    e.Cle = QStringLiteral("cle de la direction");
+    const struct {
+        int clair, bloc;
+    } cas[] = {{0, 56}, {15, 56}, {16, 72}, {48, 104}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.clair);
+        const QByteArray paquet = c.ChiffrerPaquet(QByteArray(k.clair, '\x07'), e);
+        ASSERT_EQ(paquet.size(), 6 + k.bloc);
+        EXPECT_EQ(paquet.left(2), Octets({1, 2}));
+        EXPECT_EQ(qFromLittleEndian<int32_t>(paquet.constData() + 2), k.bloc);
+        // The block's head: total size, then the clear size (the whole format-1 packet).
+        EXPECT_EQ(qFromLittleEndian<int32_t>(paquet.constData() + 6 + 32), k.bloc);
+        EXPECT_EQ(qFromLittleEndian<int32_t>(paquet.constData() + 6 + 36), k.clair);
+    }
+}
+
+TEST(CommunicationIp, OrdersTravelThroughTheFrameCipherUnderTheDirectionsKey) {
+    TCommunicationEssai emetteur(false), recepteur(false);
+    recepteur.Enregistrer(0x10);
+    recepteur.Enregistrer(0x11);
+    recepteur.Activer();
+    TypeFormatFluxDonnees e;
+    e.Mode = cModeFluxChiffre;
+    e.Cle = QStringLiteral("k8Qz3wX");
+    TypeFormatFluxDonnees autre = e;
+    autre.Cle = QStringLiteral("k8Qz3wY");
+    const QByteArray parametre(3000, 'p');
+    const QByteArray faux = emetteur.ChiffrerPaquet(PaquetOrdre(0x10, "perdu"), autre);
+    const QByteArray bon = emetteur.ChiffrerPaquet(PaquetOrdre(0x11, parametre), e);
+    EXPECT_NE(emetteur.ChiffrerPaquet(PaquetOrdre(0x11, parametre), e), bon);  // a new vector each time
+    TBufferDynamique b;
+    Mettre(b, faux + bon);
+    recepteur.Recevoir(b, cModeFluxChiffre, QStringLiteral("k8Qz3wX"));
+    ASSERT_EQ(recepteur.Ids(), (std::vector<uint32_t>{0x11}));
+    EXPECT_EQ(recepteur.Recus[0].Parametre, parametre);
+    EXPECT_TRUE(recepteur.Rapports.empty());
 }
