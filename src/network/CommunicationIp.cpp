@@ -419,7 +419,7 @@ QByteArray TCommunicationIp::Inflater(const uint8_t* aCorps, int64_t aTaille) {
     return sortie;
 }
 
-void TCommunicationIp::ExtraireOrdre(QByteArray aMessage, TypeOrdreDecode& aOrdre) {
+void LireMessageOrdre(QByteArray aMessage, TypeOrdreDecode& aOrdre) {
     if (aMessage.size() < cTailleEnteteOrdre)
         throw Exception(LoadResString(CommunicationIp_RS_MessageTropCourt), {int(aMessage.size())});
     const uint8_t* m = reinterpret_cast<const uint8_t*>(aMessage.constData());
@@ -482,7 +482,7 @@ bool TCommunicationIp::DecoderOrdre(TBufferDynamique& aBuffer, const sockaddr_in
             // A logged-in peer never sends clear packets: one that arrives is dropped
             // quietly, as a late packet must not close the link.
             if (aFormatReception.Mode == cModeFluxChiffre) return true;
-            ExtraireOrdre(Inflater(octets, longueur), aOrdre);
+            LireMessageOrdre(Inflater(octets, longueur), aOrdre);
             return true;
         }
         if (aFormatReception.Mode != cModeFluxChiffre || !FChiffreur) return true;
@@ -497,7 +497,7 @@ bool TCommunicationIp::DecoderOrdre(TBufferDynamique& aBuffer, const sockaddr_in
         const int32_t longueurInterne = int32_t(LireEntier32Ip(interne + 2));
         if (longueurInterne < 0 || longueurInterne > n - cTailleEntetePaquet)
             throw Exception(LoadResString(CommunicationIp_RS_TailleErronee));
-        ExtraireOrdre(Inflater(interne + cTailleEntetePaquet, longueurInterne), aOrdre);
+        LireMessageOrdre(Inflater(interne + cTailleEntetePaquet, longueurInterne), aOrdre);
         return true;
     } catch (const std::bad_alloc&) {
         aOrdre = TypeOrdreDecode{};

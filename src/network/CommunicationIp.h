@@ -112,6 +112,10 @@ QByteArray ConstruireReponseOrdreReseau(const TypeChaineCourte128& aClasse, cons
                                         uint32_t aTaille);
 bool LireReponseOrdreReseau(const uint8_t* aParametre, uint32_t aTaille, TypeEnvoiOrdreReseau& aReponse);
 
+// Reads an inflated order message: its header and where its parameters lie. Raises
+// Exception when it is shorter than a header or declares parameters beyond its end.
+void LireMessageOrdre(QByteArray aMessage, TypeOrdreDecode& aOrdre);
+
 // The order message: header then parameters.
 QByteArray ConstruireMessageOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
                                   const uint8_t* aParametre, uint32_t aTaille, uint8_t aVersion = 0);
@@ -235,7 +239,6 @@ protected:
 
 private:
     QByteArray Inflater(const uint8_t* aCorps, int64_t aTaille);
-    void ExtraireOrdre(QByteArray aMessage, TypeOrdreDecode& aOrdre);
     bool TracerActif() const;
 
     TXiOrdreReseau FOrdres;

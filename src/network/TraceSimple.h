@@ -48,6 +48,7 @@ public:
     void Effacer();
     const QString& GetNomFichier() const { return FNomFichierTrace; }
     const QString& NomTrace() const { return FNomTrace; }
+    int32_t NbNiveaux() const { return FNbNiveaux; }
 
     // The same on the trace of that name.
     static void Activer_2(const QString& ANomTrace, int32_t ANiveau);
