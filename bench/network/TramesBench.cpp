@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <QByteArray>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -17,6 +18,16 @@ using namespace orv;
 namespace {
 
 constexpr uint32_t cOrdreBanc = 0x00070003;
+
+// glibc serves large blocks with mmap until a large block has been freed, then from the
+// heap: without this, whichever benchmark runs first pays a mapping per zlib stream and
+// the figures depend on the order they run in.
+const bool g_seuilMmapLeve = [] {
+    void* p = std::malloc(20 << 20);
+    benchmark::DoNotOptimize(p);
+    std::free(p);
+    return true;
+}();
 
 // Order-like bytes: records of small numbers, dates and names, as deflate sees them in
 // real traffic (neither all zeros nor noise).

@@ -346,19 +346,38 @@ void TCommunicationIp::EnvoyerMessage(const TypeInfosEchange& aDestination, cons
 }
 
 bool TCommunicationIp::ConstruirePaquet(const uint8_t* aMessage, int64_t aTaille, QByteArray& aPaquet) {
+    // One deflate stream per thread, reset for each packet: setting one up costs more
+    // than compressing a small order. The output is compress2's at the default level.
+    struct TDeflateur {
+        z_stream Flux{};
+        bool Pret = false;
+        ~TDeflateur() {
+            if (Pret) deflateEnd(&Flux);
+        }
+    };
+    thread_local TDeflateur deflateur;
     aPaquet.clear();
     try {
         if (aTaille < 0 || aTaille > cTailleMaximaleMessage) return false;
-        uLongf borne = compressBound(uLong(aTaille));
-        QByteArray paquet(qsizetype(cTailleEntetePaquet + borne), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef*>(paquet.data() + cTailleEntetePaquet), &borne, aMessage,
-                      uLong(aTaille), Z_DEFAULT_COMPRESSION) != Z_OK ||
-            borne > TailleMaximaleOrdre)
+        z_stream& z = deflateur.Flux;
+        if (!deflateur.Pret) {
+            if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+            deflateur.Pret = true;
+        } else if (deflateReset(&z) != Z_OK) {
             return false;
-        paquet.resize(qsizetype(cTailleEntetePaquet + borne));
+        }
+        const uLong borne = deflateBound(&z, uLong(aTaille));
+        QByteArray paquet(qsizetype(cTailleEntetePaquet + borne), Qt::Uninitialized);
+        z.next_in = const_cast<Bytef*>(aMessage);
+        z.avail_in = uInt(aTaille);
+        z.next_out = reinterpret_cast<Bytef*>(paquet.data() + cTailleEntetePaquet);
+        z.avail_out = uInt(borne);
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END || z.total_out > TailleMaximaleOrdre) return false;
+        const uLong compresse = z.total_out;
+        paquet.resize(qsizetype(cTailleEntetePaquet + compresse));
         paquet[0] = char(VersionProtocole);
         paquet[1] = char(cFormatPaquetClair);
-        EcrireEntier32Ip(paquet.data() + 2, uint32_t(borne));
+        EcrireEntier32Ip(paquet.data() + 2, uint32_t(compresse));
         aPaquet = std::move(paquet);
         return true;
     } catch (...) {

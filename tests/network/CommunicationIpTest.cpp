@@ -151,7 +151,7 @@ TEST(CommunicationIp, PacketIsAHeadAndTheMessageDeflatedAtTheDefaultLevel) {
     const QByteArray parametre(16, '\x05');
     c.EnvoyerOrdre({3, GE_Unique}, CM_DECONNEXION, parametre.constData(), 16);
     ASSERT_EQ(c.Paquets.size(), 1u);
-    const QByteArray& paquet = c.Paquets[0];
+    const QByteArray paquet = c.Paquets[0];
     const QByteArray message = ConstruireMessageOrdre({3, GE_Unique}, CM_DECONNEXION,
                                                       reinterpret_cast<const uint8_t*>(parametre.constData()), 16);
     EXPECT_EQ(paquet, PaquetClair(message));
@@ -159,6 +159,13 @@ TEST(CommunicationIp, PacketIsAHeadAndTheMessageDeflatedAtTheDefaultLevel) {
     EXPECT_EQ(uint8_t(paquet[1]), 1u);
     EXPECT_EQ(qFromLittleEndian<int32_t>(paquet.constData() + 2), paquet.size() - 6);
     EXPECT_EQ(c.Destinations[0], (TypeInfosEchange{3, GE_Unique}));
+    // The stream kept between packets starts each one afresh.
+    const QByteArray grand(5000, 'g');
+    c.EnvoyerOrdre({}, 0x42, grand.constData(), uint32_t(grand.size()));
+    c.EnvoyerOrdre({3, GE_Unique}, CM_DECONNEXION, parametre.constData(), 16);
+    EXPECT_EQ(c.Paquets[1], PaquetClair(ConstruireMessageOrdre({}, 0x42, reinterpret_cast<const uint8_t*>(grand.constData()),
+                                                               5000)));
+    EXPECT_EQ(c.Paquets[2], paquet);
 }
 
 TEST(CommunicationIp, FormatsZeroAndOneAreReadAlike) {
@@ -637,4 +644,18 @@ TEST(CommunicationIp, OrdersTravelThroughTheFrameCipherUnderTheDirectionsKey) {
     ASSERT_EQ(recepteur.Ids(), (std::vector<uint32_t>{0x11}));
     EXPECT_EQ(recepteur.Recus[0].Parametre, parametre);
     EXPECT_TRUE(recepteur.Rapports.empty());
+}
+
+TEST(CommunicationIp, AcceptedVersionsCompareExactly) {
+    TCommunicationEssai c;
+    c.VersionAttendue = QStringLiteral("Client");
+    c.VersionsAcceptees = {QStringLiteral("Controleur")};
+    const struct {
+        const char* version;
+        bool acceptee;
+    } cas[] = {{"", true}, {"Client", true}, {"Controleur", true}, {"client", false}, {"Autre", false}};
+    for (const auto& k : cas) EXPECT_EQ(c.VersionAcceptee(QString::fromUtf8(k.version)), k.acceptee) << k.version;
+    EXPECT_EQ(c.NomProtocole(), QStringLiteral("???"));
+    c.Protocole = 1;
+    EXPECT_EQ(c.NomProtocole(), QStringLiteral("TCP"));
 }
