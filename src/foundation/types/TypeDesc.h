@@ -397,7 +397,7 @@ TypeDesc DecrireOrdinal(TTypeKind kind, const char* nom, int64_t min, int64_t ma
     d.Nom = QString::fromLatin1(nom);
     d.Taille = sizeof(T);
     d.Taille32 = d.Alignement32 = sizeof(T);
-    using S = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using S = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     if constexpr (sizeof(T) == 1) d.OrdType = std::is_signed_v<S> ? TOrdType::otSByte : TOrdType::otUByte;
     if constexpr (sizeof(T) == 2) d.OrdType = std::is_signed_v<S> ? TOrdType::otSWord : TOrdType::otUWord;
     if constexpr (sizeof(T) >= 4) d.OrdType = std::is_signed_v<S> ? TOrdType::otSLong : TOrdType::otULong;

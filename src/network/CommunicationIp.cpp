@@ -1,0 +1,588 @@
+#include "network/CommunicationIp.h"
+
+#include <zlib.h>
+
+#include <QtEndian>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "network/ChiffreurClientServeur.h"
+#include "network/TraceSimple.h"
+
+namespace orv {
+
+namespace {
+
+// An inflated message never exceeds its header and the largest parameters.
+constexpr int64_t cTailleMaximaleMessage = int64_t(cTailleEnteteOrdre) + TailleMaximaleOrdre;
+
+std::atomic<uint32_t> g_prochainIdentifiantCommunication{1};
+
+void EcrireEntier32Ip(char* p, uint32_t v) {
+    qToLittleEndian(v, p);
+}
+uint32_t LireEntier32Ip(const uint8_t* p) {
+    return qFromLittleEndian<uint32_t>(p);
+}
+
+}  // namespace
+
+namespace {
+
+class TChiffreurTramesAES : public IChiffreurTrames {
+public:
+    int32_t TailleApresChiffrement(int32_t n) override {
+        return TChiffreurClientServeur::TailleApresChiffrement(n);
+    }
+    int32_t TailleApresDechiffrement(const uint8_t* aBloc, int32_t aTaille) override {
+        return TChiffreurClientServeur::TailleApresDechiffrement(aBloc, aTaille);
+    }
+    void Chiffrer(const QString& aCle, const uint8_t* aClair, int32_t n, uint8_t* aDestination,
+                  int32_t aTailleSortie) override {
+        Chiffreur(aCle).Chiffrer(aClair, n, aDestination, aTailleSortie);
+    }
+    bool TryDechiffrer(const QString& aCle, const uint8_t* aBloc, int32_t aTaille, uint8_t* aDestination,
+                       int32_t n) override {
+        return Chiffreur(aCle).TryDechiffrer(aBloc, aTaille, aDestination, n);
+    }
+
+private:
+    // A connection uses two key texts, one per direction.
+    TChiffreurClientServeur& Chiffreur(const QString& aCle) {
+        for (auto& c : FCaches)
+            if (c.Chiffreur && c.Cle == aCle) return *c.Chiffreur;
+        auto& c = FCaches[FProchain];
+        FProchain = (FProchain + 1) % 2;
+        c.Chiffreur.reset();
+        c.Chiffreur = std::make_unique<TChiffreurClientServeur>(aCle);
+        c.Cle = aCle;
+        return *c.Chiffreur;
+    }
+    struct TCache {
+        QString Cle;
+        std::unique_ptr<TChiffreurClientServeur> Chiffreur;
+    };
+    TCache FCaches[2];
+    int FProchain = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IChiffreurTrames> CreerChiffreurTramesAES() {
+    return std::make_unique<TChiffreurTramesAES>();
+}
+
+// One inflate stream reused from packet to packet.
+struct TCommunicationIp::TInflateur {
+    z_stream Flux{};
+    bool Pret = false;
+    ~TInflateur() {
+        if (Pret) inflateEnd(&Flux);
+    }
+};
+
+// --- messages and carriers
+
+QByteArray ConstruireMessageOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
+                                  const uint8_t* aParametre, uint32_t aTaille, uint8_t aVersion) {
+    QByteArray m(qsizetype(cTailleEnteteOrdre) + aTaille, Qt::Uninitialized);
+    char* p = m.data();
+    p[cOffsetVersionOrdre] = char(aVersion ? aVersion : VersionProtocole);
+    p[cOffsetReserveOrdre] = 0;
+    EcrireEntier32Ip(p + cOffsetOrdreID, aOrdreId);
+    EcrireEntier32Ip(p + cOffsetIdentConnexion, uint32_t(aDestination.IdentConnexion));
+    p[cOffsetGenre] = char(aDestination.Genre);
+    EcrireEntier32Ip(p + cOffsetTailleParametre, aTaille);
+    if (aTaille) std::memcpy(p + cTailleEnteteOrdre, aParametre, aTaille);
+    return m;
+}
+
+QByteArray ConstruireEnvoiOrdreReseau(const TypeInfosEchange& aDestination,
+                                      const TypeChaineCourte128& aClasse, uint32_t aValeur,
+                                      uint32_t aIdentInterlocuteur, const uint8_t* aDonnees,
+                                      uint32_t aTaille) {
+    QByteArray r;
+    r.reserve(qsizetype(cTailleFixeEnvoiOrdreReseau) + aTaille);
+    char tete[7] = {char(VersionProtocole), 0};
+    EcrireEntier32Ip(tete + 2, uint32_t(aDestination.IdentConnexion));
+    tete[6] = char(aDestination.Genre);
+    r.append(tete, 7);
+    aClasse.EcrireOctets(r);
+    char fin[12];
+    EcrireEntier32Ip(fin, aValeur);
+    EcrireEntier32Ip(fin + 4, aIdentInterlocuteur);
+    EcrireEntier32Ip(fin + 8, aTaille);
+    r.append(fin, 12);
+    if (aTaille) r.append(reinterpret_cast<const char*>(aDonnees), aTaille);
+    return r;
+}
+
+bool LireEnvoiOrdreReseau(const uint8_t* aParametre, uint32_t aTaille, TypeEnvoiOrdreReseau& aEnvoi) {
+    if (aTaille < cTailleFixeEnvoiOrdreReseau || aParametre[0] != VersionProtocole) return false;
+    const uint32_t n = LireEntier32Ip(aParametre + 273);
+    if (n > aTaille - cTailleFixeEnvoiOrdreReseau) return false;
+    TypeEnvoiOrdreReseau r;
+    r.Destination.IdentConnexion = int32_t(LireEntier32Ip(aParametre + 2));
+    r.Destination.Genre = aParametre[6];
+    r.Classe.LireOctets(QByteArrayView(aParametre + 7, TypeChaineCourte128::TailleOctets));
+    r.Valeur = LireEntier32Ip(aParametre + 265);
+    r.IdentInterlocuteur = LireEntier32Ip(aParametre + 269);
+    r.Donnees = aParametre + cTailleFixeEnvoiOrdreReseau;
+    r.Taille = n;
+    aEnvoi = r;
+    return true;
+}
+
+QByteArray ConstruireReponseOrdreReseau(const TypeChaineCourte128& aClasse, const uint8_t* aDonnees,
+                                        uint32_t aTaille) {
+    QByteArray r;
+    r.reserve(qsizetype(cTailleFixeReponseOrdreReseau) + aTaille);
+    aClasse.EcrireOctets(r);
+    char n[4];
+    EcrireEntier32Ip(n, aTaille);
+    r.append(n, 4);
+    if (aTaille) r.append(reinterpret_cast<const char*>(aDonnees), aTaille);
+    return r;
+}
+
+bool LireReponseOrdreReseau(const uint8_t* aParametre, uint32_t aTaille, TypeEnvoiOrdreReseau& aReponse) {
+    if (aTaille < cTailleFixeReponseOrdreReseau) return false;
+    const uint32_t n = LireEntier32Ip(aParametre + 258);
+    if (n > aTaille - cTailleFixeReponseOrdreReseau) return false;
+    TypeEnvoiOrdreReseau r;
+    r.Classe.LireOctets(QByteArrayView(aParametre, TypeChaineCourte128::TailleOctets));
+    r.Donnees = aParametre + cTailleFixeReponseOrdreReseau;
+    r.Taille = n;
+    aReponse = r;
+    return true;
+}
+
+// --- the component
+
+TCommunicationIp::TCommunicationIp()
+    : FChiffreurAES(CreerChiffreurTramesAES()),
+      FChiffreur(FChiffreurAES.get()),
+      FIdentifiant(g_prochainIdentifiantCommunication.fetch_add(1)),
+      FInflateur(std::make_unique<TInflateur>()) {
+    AjouterOrdre(CM_DEMANDER_HOST, QStringLiteral("CM_DEMANDER_HOST"), 0, 0,
+                 [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
+                        uint32_t n) { return TraiterDemandeHost(a, i, p, n); });
+    AjouterOrdre(CM_ENVOYER_HOST, QStringLiteral("CM_ENVOYER_HOST"), 53, 10240,
+                 [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
+                        uint32_t n) { return TraiterEnvoiHost(a, i, p, n); });
+    AjouterOrdre(CM_DECONNEXION, QStringLiteral("CM_DECONNEXION"), 16, 16,
+                 [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
+                        uint32_t n) { return TraiterDeconnexion(a, i, p, n); });
+}
+
+TCommunicationIp::~TCommunicationIp() = default;
+
+void TCommunicationIp::AjouterOrdre(uint32_t aOrdreId, const QString& aNom, uint32_t aTailleMin,
+                                    uint32_t aTailleMax, TypeTraitementOrdre aTraitement) {
+    FOrdres.AjouterOrdre(aOrdreId, aNom, aTailleMin, aTailleMax, std::move(aTraitement));
+}
+
+bool TCommunicationIp::ChercherOrdre(uint32_t aOrdreId, TypeOrdreReseau& aOrdre) const {
+    return FOrdres.ChercherOrdre(aOrdreId, aOrdre);
+}
+
+QString TCommunicationIp::NomOrdre(uint32_t aOrdreId) const {
+    if (const TypeOrdreReseau* o = FOrdres.TrouverOrdre(aOrdreId)) return o->Nom;
+    return QString::number(aOrdreId, 16);
+}
+
+QString TCommunicationIp::NomProtocole() const {
+    switch (Protocole) {
+        case 0:
+            return QStringLiteral("UDP");
+        case 1:
+            return QStringLiteral("TCP");
+        default:
+            return QStringLiteral("???");
+    }
+}
+
+bool TCommunicationIp::VersionAcceptee(const QString& aVersion) const {
+    if (aVersion.isEmpty() || aVersion == VersionAttendue) return true;
+    if (Ref<IInformationApplication> info = InformationApplication())
+        if (aVersion == info->GetVersion().NomApplication) return true;
+    return VersionsAcceptees.contains(aVersion);
+}
+
+bool TCommunicationIp::TracerActif() const {
+    return TTraceSimple::EstActif_2(cNomTraceDebug, 1);
+}
+
+// --- activation
+
+bool TCommunicationIp::Activer(bool aForcer) {
+    if (FActif) return false;
+    const bool trace = TracerActif();
+    if (trace) {
+        TTraceSimple::FormatterEtTracer_2(cNomTraceDebug, u"TCommunicationIp(%x %s).Activer () --->",
+                                          {FIdentifiant, NomProtocole()});
+        TTraceSimple::Indenter_2(cNomTraceDebug);
+    }
+    bool continuer = aForcer || !OnAvantActivation || OnAvantActivation(*this);
+    if (continuer) {
+        FActif = ActiverCommunication();
+        if (FActif && OnApresActivation) OnApresActivation(*this);
+    }
+    if (trace) {
+        TTraceSimple::Desindenter_2(cNomTraceDebug);
+        TTraceSimple::FormatterEtTracer_2(cNomTraceDebug, u"TCommunicationIp(%x %s).Activer () <---",
+                                          {FIdentifiant, NomProtocole()});
+    }
+    return FActif;
+}
+
+bool TCommunicationIp::Desactiver(uint8_t aMode, bool aForcer) {
+    if (!FActif) return false;
+    const bool trace = TracerActif();
+    if (trace) {
+        TTraceSimple::FormatterEtTracer_2(cNomTraceDebug, u"TCommunicationIp(%x %s).Desactiver () --->",
+                                          {FIdentifiant, NomProtocole()});
+        TTraceSimple::Indenter_2(cNomTraceDebug);
+    }
+    if (aForcer || !OnAvantDesactivation || OnAvantDesactivation(*this)) {
+        FActif = !DesactiverCommunication(aMode);
+        if (!FActif && OnApresDesactivation) OnApresDesactivation(*this);
+    }
+    if (trace) {
+        TTraceSimple::Desindenter_2(cNomTraceDebug);
+        TTraceSimple::FormatterEtTracer_2(cNomTraceDebug, u"TCommunicationIp(%x %s).Desactiver () <---",
+                                          {FIdentifiant, NomProtocole()});
+    }
+    return !FActif;
+}
+
+bool TCommunicationIp::ActiverCommunication() {
+    FActif = true;
+    TTraceSimple::FormatterEtTracer_2(cNomTraceDebug, u"TCommunicationIp(%x %s).ActiverCommunication () !",
+                                      {FIdentifiant, NomProtocole()});
+    return true;
+}
+
+bool TCommunicationIp::DesactiverCommunication(uint8_t aMode) {
+    if (aMode != 0) {
+        // Cause, 7 unused bytes, then a date parameter of 0.
+        uint8_t deconnexion[16] = {aMode};
+        EnvoyerOrdre(DestinationParDefaut(), CM_DECONNEXION, deconnexion, sizeof deconnexion);
+    }
+    FActif = false;
+    TTraceSimple::FormatterEtTracer_2(cNomTraceDebug, u"TCommunicationIp(%x %s).DesactiverCommunication () !",
+                                      {FIdentifiant, NomProtocole()});
+    return true;
+}
+
+// --- handlers of the base orders
+
+bool TCommunicationIp::TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*,
+                                        uint32_t) {
+    return true;
+}
+bool TCommunicationIp::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*,
+                                          uint32_t) {
+    return true;
+}
+bool TCommunicationIp::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*,
+                                          uint32_t) {
+    return true;
+}
+void TCommunicationIp::AvantTraitementOrdre(const sockaddr_in&, const TypeInfosEchange&, uint32_t) {}
+void TCommunicationIp::EnvoyerPaquet(const TypeInfosEchange&, const QByteArray&) {}
+
+void TCommunicationIp::MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, const QString& aIdentMachine,
+                                                   const QString& aRaison) {
+    if (OnMauvaisFormatEchangeDonnees) OnMauvaisFormatEchangeDonnees(aAdresse, aIdentMachine, aRaison);
+}
+
+// --- emission
+
+void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
+                                    uint8_t aVersion) {
+    EnvoyerOrdre(aDestination, aOrdreId, nullptr, 0, aVersion);
+}
+
+void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
+                                    const void* aParametre, uint32_t aTaille, uint8_t aVersion) {
+    if (TracerActif())
+        TTraceSimple::FormatterEtTracer_2(
+            cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).EnvoyerOrdre (Ordre : %s)",
+            {FIdentifiant, NomProtocole(), aDestination.IdentConnexion, NomOrdre(aOrdreId)});
+    EnvoyerMessage(aDestination,
+                   ConstruireMessageOrdre(aDestination, aOrdreId, static_cast<const uint8_t*>(aParametre),
+                                          aTaille, aVersion));
+}
+
+void TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange& aDestination,
+                                          const TypeChaineCourte128& aClasse, uint32_t aValeur,
+                                          uint32_t aIdentInterlocuteur, const void* aDonnees,
+                                          uint32_t aTaille) {
+    if (TracerActif())
+        TTraceSimple::FormatterEtTracer_2(
+            cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).EnvoyerOrdreReseau (OrdreReseau : %s)",
+            {FIdentifiant, NomProtocole(), aDestination.IdentConnexion, aClasse.Vue().toString()});
+    const QByteArray p = ConstruireEnvoiOrdreReseau(aDestination, aClasse, aValeur, aIdentInterlocuteur,
+                                                    static_cast<const uint8_t*>(aDonnees), aTaille);
+    EnvoyerOrdre(aDestination, CM_ENVOYER_OrdreReseau, p.constData(), uint32_t(p.size()));
+}
+
+void TCommunicationIp::RepondreOrdreReseau(const TypeInfosEchange& aDestination,
+                                           const TypeChaineCourte128& aClasse, const void* aDonnees,
+                                           uint32_t aTaille) {
+    if (TracerActif())
+        TTraceSimple::FormatterEtTracer_2(
+            cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).RepondreOrdreReseau (OrdreReseau : %s)",
+            {FIdentifiant, NomProtocole(), aDestination.IdentConnexion, aClasse.Vue().toString()});
+    const QByteArray p =
+        ConstruireReponseOrdreReseau(aClasse, static_cast<const uint8_t*>(aDonnees), aTaille);
+    EnvoyerOrdre(aDestination, CM_REPONDRE_OrdreReseau, p.constData(), uint32_t(p.size()));
+}
+
+void TCommunicationIp::EnvoyerMessage(const TypeInfosEchange& aDestination, const QByteArray& aMessage) {
+    QByteArray paquet;
+    if (!ConstruirePaquet(reinterpret_cast<const uint8_t*>(aMessage.constData()), aMessage.size(), paquet))
+        return;
+    EnvoyerPaquet(aDestination, paquet);
+}
+
+bool TCommunicationIp::ConstruirePaquet(const uint8_t* aMessage, int64_t aTaille, QByteArray& aPaquet) {
+    // One deflate stream per thread, reset for each packet: setting one up costs more
+    // than compressing a small order. The output is compress2's at the default level.
+    struct TDeflateur {
+        z_stream Flux{};
+        bool Pret = false;
+        ~TDeflateur() {
+            if (Pret) deflateEnd(&Flux);
+        }
+    };
+    thread_local TDeflateur deflateur;
+    aPaquet.clear();
+    try {
+        if (aTaille < 0 || aTaille > cTailleMaximaleMessage) return false;
+        z_stream& z = deflateur.Flux;
+        if (!deflateur.Pret) {
+            if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+            deflateur.Pret = true;
+        } else if (deflateReset(&z) != Z_OK) {
+            return false;
+        }
+        const uLong borne = deflateBound(&z, uLong(aTaille));
+        QByteArray paquet(qsizetype(cTailleEntetePaquet + borne), Qt::Uninitialized);
+        z.next_in = const_cast<Bytef*>(aMessage);
+        z.avail_in = uInt(aTaille);
+        z.next_out = reinterpret_cast<Bytef*>(paquet.data() + cTailleEntetePaquet);
+        z.avail_out = uInt(borne);
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END || z.total_out > TailleMaximaleOrdre) return false;
+        const uLong compresse = z.total_out;
+        paquet.resize(qsizetype(cTailleEntetePaquet + compresse));
+        paquet[0] = char(VersionProtocole);
+        paquet[1] = char(cFormatPaquetClair);
+        EcrireEntier32Ip(paquet.data() + 2, uint32_t(compresse));
+        aPaquet = std::move(paquet);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QByteArray TCommunicationIp::ChiffrerPaquet(const QByteArray& aPaquet,
+                                            const TypeFormatFluxDonnees& aEmission) {
+    if (aEmission.Mode == cModeFluxClair) return aPaquet;
+    if (aEmission.Mode != cModeFluxChiffre || !FChiffreur)
+        throw Exception(LoadResString(CommunicationIp_RS_ModeFluxInconnu), {int(aEmission.Mode)});
+    const int32_t n = int32_t(aPaquet.size());
+    const int32_t c = FChiffreur->TailleApresChiffrement(n);
+    QByteArray r(qsizetype(cTailleEntetePaquet) + c, Qt::Uninitialized);
+    r[0] = char(VersionProtocole);
+    r[1] = char(cFormatPaquetChiffre);
+    EcrireEntier32Ip(r.data() + 2, uint32_t(c));
+    FChiffreur->Chiffrer(aEmission.Cle.Vue().toString(),
+                         reinterpret_cast<const uint8_t*>(aPaquet.constData()), n,
+                         reinterpret_cast<uint8_t*>(r.data() + cTailleEntetePaquet), c);
+    return r;
+}
+
+// --- reception
+
+QByteArray TCommunicationIp::Inflater(const uint8_t* aCorps, int64_t aTaille) {
+    TInflateur& inf = *FInflateur;
+    if (!inf.Pret) {
+        if (inflateInit(&inf.Flux) != Z_OK) throw std::bad_alloc();
+        inf.Pret = true;
+    } else {
+        inflateReset(&inf.Flux);
+    }
+    z_stream& z = inf.Flux;
+    z.next_in = const_cast<Bytef*>(aCorps);
+    z.avail_in = uInt(aTaille);
+    // Deflate rarely does better than 1:4 on orders; the buffer doubles up to the bound.
+    int64_t capacite = std::clamp<int64_t>(aTaille * 4, 64, cTailleMaximaleMessage);
+    QByteArray sortie(qsizetype(capacite), Qt::Uninitialized);
+    int64_t produit = 0;
+    for (;;) {
+        z.next_out = reinterpret_cast<Bytef*>(sortie.data() + produit);
+        z.avail_out = uInt(capacite - produit);
+        const int r = inflate(&z, Z_NO_FLUSH);
+        produit = capacite - int64_t(z.avail_out);
+        if (r == Z_STREAM_END) break;
+        if (r == Z_OK || (r == Z_BUF_ERROR && z.avail_out == 0)) {
+            if (z.avail_out > 0) continue;
+            if (capacite == cTailleMaximaleMessage)
+                throw Exception(LoadResString(CommunicationIp_RS_TailleErronee));
+            capacite = std::min(capacite * 2, cTailleMaximaleMessage);
+            sortie.resize(qsizetype(capacite));
+            continue;
+        }
+        if (r == Z_MEM_ERROR) throw std::bad_alloc();
+        // A truncated stream (no input left, no end) or a corrupt one.
+        throw Exception(LoadResString(CommunicationIp_RS_FluxCorrompu));
+    }
+    sortie.resize(qsizetype(produit));
+    return sortie;
+}
+
+void LireMessageOrdre(QByteArray aMessage, TypeOrdreDecode& aOrdre) {
+    if (aMessage.size() < cTailleEnteteOrdre)
+        throw Exception(LoadResString(CommunicationIp_RS_MessageTropCourt), {int(aMessage.size())});
+    const uint8_t* m = reinterpret_cast<const uint8_t*>(aMessage.constData());
+    const uint32_t taille = LireEntier32Ip(m + cOffsetTailleParametre);
+    if (taille > uint64_t(aMessage.size()) - cTailleEnteteOrdre)
+        throw Exception(LoadResString(CommunicationIp_RS_TailleErronee));
+    aOrdre.OrdreID = LireEntier32Ip(m + cOffsetOrdreID);
+    aOrdre.InfosEchange.IdentConnexion = int32_t(LireEntier32Ip(m + cOffsetIdentConnexion));
+    aOrdre.InfosEchange.Genre = m[cOffsetGenre];
+    aOrdre.TailleParametre = taille;
+    aOrdre.Message = std::move(aMessage);
+}
+
+bool TCommunicationIp::DecoderOrdre(TBufferDynamique& aBuffer, const sockaddr_in& aAdresseDistant,
+                                    const QString& aIdentMachine,
+                                    const TypeFormatFluxDonnees& aFormatReception, TypeOrdreDecode& aOrdre) {
+    aOrdre = TypeOrdreDecode{};
+    aBuffer.Sauver();
+    uint8_t tete[cTailleEntetePaquet];
+    if (!aBuffer.Get(tete, 1)) {
+        aBuffer.Restaurer();
+        return false;
+    }
+    if (tete[0] != VersionProtocole) {
+        aBuffer.Clear();
+        MauvaisFormatEchangeDonnees(
+            aAdresseDistant, aIdentMachine,
+            Format(LoadResString(CommunicationIp_RS_VersionNonSupportee), {int(tete[0])}));
+        return false;
+    }
+    if (!aBuffer.Get(tete + 1, 1)) {
+        aBuffer.Restaurer();
+        return false;
+    }
+    const uint8_t format = tete[1];
+    if (format != cFormatPaquetClair0 && format != cFormatPaquetClair && format != cFormatPaquetChiffre) {
+        aBuffer.Clear();
+        MauvaisFormatEchangeDonnees(aAdresseDistant, aIdentMachine,
+                                    Format(LoadResString(CommunicationIp_RS_FormatInconnu), {int(format)}));
+        return false;
+    }
+    QString raison;
+    try {
+        if (!aBuffer.Get(tete + 2, 4)) {
+            aBuffer.Restaurer();
+            return false;
+        }
+        const int32_t longueur = int32_t(LireEntier32Ip(tete + 2));
+        if (longueur < 0 || uint32_t(longueur) > TailleMaximaleOrdre)
+            throw Exception(LoadResString(CommunicationIp_RS_TailleErronee));
+        if (aBuffer.GetSize() < longueur) {
+            aBuffer.Restaurer();
+            return false;
+        }
+        QByteArray corps(longueur, Qt::Uninitialized);
+        aBuffer.Get(corps.data(), longueur);
+        aBuffer.ReInitSauvegarde();
+        const uint8_t* octets = reinterpret_cast<const uint8_t*>(corps.constData());
+
+        if (format != cFormatPaquetChiffre) {
+            // A logged-in peer never sends clear packets: one that arrives is dropped
+            // quietly, as a late packet must not close the link.
+            if (aFormatReception.Mode == cModeFluxChiffre) return true;
+            LireMessageOrdre(Inflater(octets, longueur), aOrdre);
+            return true;
+        }
+        if (aFormatReception.Mode != cModeFluxChiffre || !FChiffreur) return true;
+        const int32_t n = FChiffreur->TailleApresDechiffrement(octets, longueur);
+        QByteArray clair(n, Qt::Uninitialized);
+        if (!FChiffreur->TryDechiffrer(aFormatReception.Cle.Vue().toString(), octets, longueur,
+                                       reinterpret_cast<uint8_t*>(clair.data()), n))
+            return true;
+        // The clear text is a format-1 packet whose own head must fit in it.
+        if (n < cTailleEntetePaquet) throw Exception(LoadResString(CommunicationIp_RS_TailleErronee));
+        const uint8_t* interne = reinterpret_cast<const uint8_t*>(clair.constData());
+        const int32_t longueurInterne = int32_t(LireEntier32Ip(interne + 2));
+        if (longueurInterne < 0 || longueurInterne > n - cTailleEntetePaquet)
+            throw Exception(LoadResString(CommunicationIp_RS_TailleErronee));
+        LireMessageOrdre(Inflater(interne + cTailleEntetePaquet, longueurInterne), aOrdre);
+        return true;
+    } catch (const std::bad_alloc&) {
+        aOrdre = TypeOrdreDecode{};
+        aBuffer.Clear();
+        throw;
+    } catch (const Exception& e) {
+        raison = e.Message();
+    } catch (const std::exception& e) {
+        raison = QString::fromUtf8(e.what());
+    }
+    aOrdre = TypeOrdreDecode{};
+    aBuffer.Clear();
+    MauvaisFormatEchangeDonnees(aAdresseDistant, aIdentMachine,
+                                Format(LoadResString(CommunicationIp_RS_ExceptionDecodage), {raison}));
+    return false;
+}
+
+bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& aAdresseDistant, const QString& aIdentMachine,
+                                          const TypeInfosEchange& aInfosEchange, uint32_t aOrdreId,
+                                          const uint8_t* aParametre, uint32_t aTaille) {
+    AvantTraitementOrdre(aAdresseDistant, aInfosEchange, aOrdreId);
+    if (aOrdreId == 0) {
+        if (aTaille != 0)
+            MauvaisFormatEchangeDonnees(aAdresseDistant, aIdentMachine,
+                                        Format(LoadResString(CommunicationIp_RS_OrdreZeroNonTrouve), {0}));
+        return true;
+    }
+    const TypeOrdreReseau* ordre = FOrdres.TrouverOrdre(aOrdreId);
+    if (!ordre) {
+        MauvaisFormatEchangeDonnees(aAdresseDistant, aIdentMachine,
+                                    Format(LoadResString(CommunicationIp_RS_OrdreNonTrouve), {aOrdreId}));
+        return true;
+    }
+    if (TracerActif())
+        TTraceSimple::FormatterEtTracer_2(
+            cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).TraiterOrdreReseau (Ordre : %s(%x)) !",
+            {FIdentifiant, NomProtocole(), aInfosEchange.IdentConnexion, ordre->Nom, aOrdreId});
+    if (aTaille < ordre->TailleMin || aTaille > ordre->TailleMax) {
+        MauvaisFormatEchangeDonnees(
+            aAdresseDistant, aIdentMachine,
+            Format(LoadResString(CommunicationIp_RS_TailleHorsBornes),
+                   {aTaille, ordre->TailleMin, ordre->TailleMax, ordre->Nom, aOrdreId}));
+        return true;
+    }
+    return TXiOrdreReseau::ExecuterTraitement(*ordre, aAdresseDistant, aInfosEchange, aOrdreId, aParametre,
+                                              aTaille);
+}
+
+void TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& aBuffer, const sockaddr_in& aAdresseDistant,
+                                            const QString& aIdentMachine,
+                                            const TypeFormatFluxDonnees& aFormatReception) {
+    TypeOrdreDecode ordre;
+    while (FActif && DecoderOrdre(aBuffer, aAdresseDistant, aIdentMachine, aFormatReception, ordre) &&
+           TraiterOrdreReseau(aAdresseDistant, aIdentMachine, ordre.InfosEchange, ordre.OrdreID,
+                              ordre.Parametre(), ordre.TailleParametre)) {
+    }
+}
+
+}  // namespace orv
