@@ -38,7 +38,9 @@ public:
     // Every block back to its defaults, in the order's reset sequence (nothing recorded).
     void InitialiserParametres() override;
 
-    IGestionUtilisateurConnecte* GestionUtilisateurConnecte() const { return FGestionUtilisateurConnecte.get(); }
+    IGestionUtilisateurConnecte* GestionUtilisateurConnecte() const {
+        return FGestionUtilisateurConnecte.get();
+    }
     const TSchemaBaseXiOV& Schema() const { return FSchema; }
 
     // The base's block, table, query or annex of exactly class E (or the connected-user
@@ -146,7 +148,8 @@ E* TBaseXiOV::ObjetRequis() const {
 template <class P, class... E>
 TLigneSchemaBaseXiOV LigneParametres() {
     static_assert(std::is_base_of_v<TParametresBase, P>);
-    return {TypeGenreLigneSchema::glsParametres, ClasseDe<P>().NomClasse(), QStringList{NomEntreeSchema<E>()...},
+    return {TypeGenreLigneSchema::glsParametres, ClasseDe<P>().NomClasse(),
+            QStringList{NomEntreeSchema<E>()...},
             [](TBaseXiOV& b) { b.EnregistrerParametres(CreerPossede<P>(b.ObjetRequis<E>()...)); }};
 }
 

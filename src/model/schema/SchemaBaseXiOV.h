@@ -23,12 +23,15 @@ namespace orv {
 
 class TBaseXiOV;
 
-ORV_RESOURCESTRING(SchemaBaseXiOV_RS_HorsOrdre, u"Schéma de la base : %s n'a pas de place parmi les %s de la base");
+ORV_RESOURCESTRING(SchemaBaseXiOV_RS_HorsOrdre,
+                   u"Schéma de la base : %s n'a pas de place parmi les %s de la base");
 ORV_RESOURCESTRING(SchemaBaseXiOV_RS_EnDouble, u"Schéma de la base : %s est déclaré deux fois");
 ORV_RESOURCESTRING(SchemaBaseXiOV_RS_EntreesDifferentes,
                    u"Schéma de la base : %s est construit avec (%s) au lieu de (%s)");
-ORV_RESOURCESTRING(SchemaBaseXiOV_RS_EntreeInconnue, u"Schéma de la base : %s a besoin de %s, qui n'est pas dans la base");
-ORV_RESOURCESTRING(SchemaBaseXiOV_RS_EntreeApres, u"Schéma de la base : %s a besoin de %s, qui est créé après lui");
+ORV_RESOURCESTRING(SchemaBaseXiOV_RS_EntreeInconnue,
+                   u"Schéma de la base : %s a besoin de %s, qui n'est pas dans la base");
+ORV_RESOURCESTRING(SchemaBaseXiOV_RS_EntreeApres,
+                   u"Schéma de la base : %s a besoin de %s, qui est créé après lui");
 ORV_RESOURCESTRING(SchemaBaseXiOV_RS_EntreeAbsente,
                    u"Schéma de la base : %s a besoin de %s, que cette base ne contient pas");
 ORV_RESOURCESTRING(SchemaBaseXiOV_RS_GenreHorsOrdre,
