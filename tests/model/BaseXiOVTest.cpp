@@ -198,6 +198,8 @@ TEST_F(BaseXiOV, MakesEveryObjectInTheOrdersSequenceWhateverTheRowsWereAddedIn) 
     EXPECT_EQ(base->Objet<TRequetesVisuPaysOV>()->FAnnexe, annexe);
     EXPECT_EQ(base->GestionUtilisateurConnecte(), gestion.get());
     EXPECT_EQ(base->Objet<TXiDefaillanteOV>(), nullptr);  // in the order, without a row
+    EXPECT_EQ(MessageSchema([&] { base->ObjetRequis<TXiDefaillanteOV>(); }),
+              "Schéma de la base : cette base ne contient pas TXiDefaillanteOV");
 
     // The genre maps were filled before the references were declared.
     TypePaysOV p{0, "France"};

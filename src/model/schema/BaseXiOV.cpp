@@ -86,7 +86,7 @@ void* TBaseXiOV::AnnexeDeClasse(const TClasse* AClasse) const {
 }
 
 void TBaseXiOV::ObjetAbsent(const QString& ANom) {
-    throw ESchemaBaseXiOV(SchemaBaseXiOV_RS_EntreeAbsente, {QStringLiteral("la base"), ANom});
+    throw ESchemaBaseXiOV(SchemaBaseXiOV_RS_ObjetAbsent, {ANom});
 }
 
 // --- the current planning base ---

@@ -36,6 +36,7 @@ ORV_RESOURCESTRING(SchemaBaseXiOV_RS_EntreeAbsente,
                    u"Schéma de la base : %s a besoin de %s, que cette base ne contient pas");
 ORV_RESOURCESTRING(SchemaBaseXiOV_RS_GenreHorsOrdre,
                    u"Schéma de la base : la valeur %s de %s ne désigne pas la table %s");
+ORV_RESOURCESTRING(SchemaBaseXiOV_RS_ObjetAbsent, u"Schéma de la base : cette base ne contient pas %s");
 ORV_RESOURCESTRING(SchemaBaseXiOV_RS_SansLigne, u"Schéma de la base : %s n'a pas de ligne");
 
 // A schema that cannot make a base: the base is not built.
