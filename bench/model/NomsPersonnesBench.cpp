@@ -127,6 +127,20 @@ void BM_NomUnique_Recherche(benchmark::State& state) {
 }
 BENCHMARK(BM_NomUnique_Recherche);
 
+// The same, the name written as stored.
+void BM_NomUnique_RechercheTelQuel(benchmark::State& state) {
+    auto xi = TableNoms();
+    const auto& cles = NomsCherches(false);
+    TypeNomPersonne cle{};
+    size_t i = 0;
+    for (auto _ : state) {
+        cle.Nom = cles[i++ & 1023];
+        benchmark::DoNotOptimize(xi->ParNom->ChercherPremier(cle));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_NomUnique_RechercheTelQuel);
+
 // The ICU collator on every comparison of a binary search.
 void BM_NomUnique_RechercheCollateur(benchmark::State& state) {
     std::vector<QString> tries = Noms();

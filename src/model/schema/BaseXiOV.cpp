@@ -6,7 +6,8 @@ namespace orv {
 
 namespace {
 
-// The variable behind GetBaseXiOV: the base of tables of each open base, by number.
+// The variable behind GetBaseXiOV: the planning base of each open base, by number (nil for
+// a base of another kind).
 TBaseXi* g_basesXiOV[NombreBasesXiOVSuivies];
 
 }  // namespace
@@ -94,7 +95,13 @@ void TBaseXiOV::ObjetAbsent(const QString& ANom) {
 TBaseXiOV* GetBaseXiOV() {
     const int32_t numero = NumeroBaseCourante();
     if (numero < 0 || numero >= NombreBasesXiOVSuivies) return nullptr;
-    return dynamic_cast<TBaseXiOV*>(g_basesXiOV[numero]);
+    return static_cast<TBaseXiOV*>(g_basesXiOV[numero]);
+}
+
+void TMajGlobalesTablesXiOV::MettreAJour(int ANumero, TBaseXi* ABaseXi) {
+    // Typed while the base is alive, so that reading the variable never looks into a base
+    // (the list may free its bases at shut-down without telling).
+    TMajGlobalesTablesXi::MettreAJour(ANumero, dynamic_cast<TBaseXiOV*>(ABaseXi));
 }
 
 void TMajGlobalesTablesXiOV::DeclarerGlobales() {

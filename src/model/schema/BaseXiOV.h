@@ -197,6 +197,10 @@ TBaseXiOV* GetBaseXiOV();
 // Keeps the variable behind GetBaseXiOV up to date; the application gives one to the
 // list of open bases at start-up.
 class TMajGlobalesTablesXiOV : public TMajGlobalesTablesXi {
+public:
+    // A base of another kind leaves nil behind it.
+    void MettreAJour(int ANumero, TBaseXi* ABaseXi) override;
+
 protected:
     void DeclarerGlobales() override;
 };
