@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/parameters/JourOV.h"
 #include "model/schema/HorlogeModele.h"
 
 using namespace orv;
@@ -15,22 +16,21 @@ TEST(HorlogeModele, AFixedClockHoldsForItsScopeThenTheFormerOneComesBack) {
     const TDateTime mardi = EncodeDate(2026, 9, 8) + EncodeTime(17, 30, 0, 0);
     {
         THorlogeFixe horloge(mardi);
-        EXPECT_DOUBLE_EQ(MaintenantModele(), mardi);
-        EXPECT_DOUBLE_EQ(AujourdhuiModele(), EncodeDate(2026, 9, 8));
+        EXPECT_DOUBLE_EQ(MaintenantParametres(), mardi);
+        EXPECT_DOUBLE_EQ(AujourdhuiParametres(), EncodeDate(2026, 9, 8));
         {
-            THorlogeFixe avant1900(-1.25);  // 29 December 1899, 6 am
-            EXPECT_DOUBLE_EQ(AujourdhuiModele(), -1.0);
+            THorlogeFixe autre(mardi + 30);
+            EXPECT_DOUBLE_EQ(MaintenantParametres(), mardi + 30);
         }
-        EXPECT_DOUBLE_EQ(MaintenantModele(), mardi);
+        EXPECT_DOUBLE_EQ(MaintenantParametres(), mardi);
         horloge.Definir(mardi + 7);
-        EXPECT_DOUBLE_EQ(AujourdhuiModele(), EncodeDate(2026, 9, 15));
+        EXPECT_DOUBLE_EQ(AujourdhuiParametres(), EncodeDate(2026, 9, 15));
     }
     // The system's clock again.
     const TDateTime avant = Now();
-    const TDateTime maintenant = MaintenantModele();
+    const TDateTime maintenant = MaintenantParametres();
     EXPECT_GE(maintenant, avant);
     EXPECT_LT(maintenant - avant, 1.0);
-    EXPECT_DOUBLE_EQ(AujourdhuiModele(), Today());
 }
 
 TEST(HorlogeModele, EmptyingTheCachesRunsEachRegisteredRoutineOnce) {

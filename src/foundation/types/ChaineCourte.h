@@ -23,6 +23,7 @@
 #include <type_traits>
 
 #include "foundation/runtime/ClasseNonInstanciable.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/TypeDesc.h"
 #include "platform/CodePage.h"
@@ -152,6 +153,26 @@ struct TypeChaineCourte : TOperationsChaineCourte<TypeChaineCourte<N>> {
     }
 
     bool EgaleTexte(QStringView ATexte) const { return FLongueur <= N && Vue() == ATexte; }
+
+    // One stored character by position (from 1), whatever the length in use: the hour
+    // labels edit their six characters in place. A position outside 1 to N raises
+    // ERangeError.
+    char16_t Caractere(int APosition) const
+        requires(N == 6)
+    {
+        return FCaracteres[PositionVerifiee(APosition)];
+    }
+    void SetCaractere(int APosition, char16_t ACaractere)
+        requires(N == 6)
+    {
+        FCaracteres[PositionVerifiee(APosition)] = ACaractere;
+    }
+
+private:
+    static size_t PositionVerifiee(int APosition) {
+        if (APosition < 1 || APosition > N) throw ERangeError(SysConst_SRangeError);
+        return size_t(APosition - 1);
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -392,11 +413,17 @@ struct TypeDescAuto<TypeChaineCourteAnsi<N>> {
 
 using TypeChaineCourte3 = TypeChaineCourte<3>;
 using TypeChaineCourte5 = TypeChaineCourte<5>;
+using TypeChaineCourte6 = TypeChaineCourte<6>;
+using TypeChaineCourte8 = TypeChaineCourte<8>;
 using TypeChaineCourte16 = TypeChaineCourte<16>;
 using TypeChaineCourte20 = TypeChaineCourte<20>;
+using TypeChaineCourte25 = TypeChaineCourte<25>;
+using TypeChaineCourte30 = TypeChaineCourte<30>;
 using TypeChaineCourte31 = TypeChaineCourte<31>;
+using TypeChaineCourte32 = TypeChaineCourte<32>;
 using TypeChaineCourte40 = TypeChaineCourte<40>;
 using TypeChaineCourte50 = TypeChaineCourte<50>;
+using TypeChaineCourte60 = TypeChaineCourte<60>;
 using TypeChaineCourte65 = TypeChaineCourte<65>;
 using TypeChaineCourte73 = TypeChaineCourte<73>;
 using TypeChaineCourte80 = TypeChaineCourte<80>;
@@ -404,11 +431,17 @@ using TypeChaineCourte100 = TypeChaineCourte<100>;
 
 using TypeChaineCourte3Ansi = TypeChaineCourteAnsi<3>;
 using TypeChaineCourte5Ansi = TypeChaineCourteAnsi<5>;
+using TypeChaineCourte6Ansi = TypeChaineCourteAnsi<6>;
+using TypeChaineCourte8Ansi = TypeChaineCourteAnsi<8>;
 using TypeChaineCourte16Ansi = TypeChaineCourteAnsi<16>;
 using TypeChaineCourte20Ansi = TypeChaineCourteAnsi<20>;
+using TypeChaineCourte25Ansi = TypeChaineCourteAnsi<25>;
+using TypeChaineCourte30Ansi = TypeChaineCourteAnsi<30>;
 using TypeChaineCourte31Ansi = TypeChaineCourteAnsi<31>;
+using TypeChaineCourte32Ansi = TypeChaineCourteAnsi<32>;
 using TypeChaineCourte40Ansi = TypeChaineCourteAnsi<40>;
 using TypeChaineCourte50Ansi = TypeChaineCourteAnsi<50>;
+using TypeChaineCourte60Ansi = TypeChaineCourteAnsi<60>;
 using TypeChaineCourte65Ansi = TypeChaineCourteAnsi<65>;
 using TypeChaineCourte73Ansi = TypeChaineCourteAnsi<73>;
 using TypeChaineCourte80Ansi = TypeChaineCourteAnsi<80>;
@@ -417,6 +450,12 @@ using TypeChaineCourte100Ansi = TypeChaineCourteAnsi<100>;
 // Records copy them as plain memory: no padding, no owner.
 static_assert(sizeof(TypeChaineCourte31) == 64 && sizeof(TypeChaineCourte3) == 8);
 static_assert(sizeof(TypeChaineCourte31Ansi) == 32 && sizeof(TypeChaineCourte3Ansi) == 4);
+static_assert(sizeof(TypeChaineCourte6) == 14 && sizeof(TypeChaineCourte8) == 18 &&
+              sizeof(TypeChaineCourte25) == 52 && sizeof(TypeChaineCourte30) == 62 &&
+              sizeof(TypeChaineCourte32) == 66 && sizeof(TypeChaineCourte60) == 122);
+static_assert(sizeof(TypeChaineCourte6Ansi) == 7 && sizeof(TypeChaineCourte8Ansi) == 9 &&
+              sizeof(TypeChaineCourte25Ansi) == 26 && sizeof(TypeChaineCourte30Ansi) == 31 &&
+              sizeof(TypeChaineCourte32Ansi) == 33 && sizeof(TypeChaineCourte60Ansi) == 61);
 static_assert(std::is_trivially_copyable_v<TypeChaineCourte100> &&
               std::is_standard_layout_v<TypeChaineCourte100>);
 static_assert(std::is_trivially_copyable_v<TypeChaineCourte100Ansi> &&

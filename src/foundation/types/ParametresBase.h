@@ -7,6 +7,7 @@
 #include "foundation/types/ParametreType.h"
 #include "foundation/types/Publisher.h"
 #include "foundation/types/TypeDesc.h"
+#include "foundation/types/TypeDomaine.h"
 
 namespace orv {
 
@@ -23,6 +24,8 @@ struct IPersistanceParametresBase : virtual IInterface {
                                          int32_t AOption) = 0;
     // True when changes of the base are not being recorded.
     virtual bool ModificationNonEnregistree() = 0;
+    // The full path of the base file; empty when the block belongs to no base file.
+    virtual QString CheminFichierBase() = 0;
 
     // The names the persistence's own layer uses.
     void SauvegarderAvantModification() { PreparerModification(); }
@@ -40,6 +43,17 @@ public:
     bool ModificationNonEnregistree();
     // Nothing without a persistence.
     void EnregistrerModification(int32_t AIndice, const ICustomParametres& AValeurs, int32_t AOption);
+
+    // The persistence's base-file path; empty without a persistence.
+    QString CheminFichierBase();
+
+    // A new parameter of that type holding that name and value.
+    static Ref<ICustomParametre> CreerParametreBooleen(bool AValeur, const QString& ANom);
+    static Ref<ICustomParametre> CreerParametreInteger(int32_t AValeur, const QString& ANom);
+    static Ref<ICustomParametre> CreerParametreCardinal(uint32_t AValeur, const QString& ANom);
+    static Ref<ICustomParametre> CreerParametreString(const QString& AValeur, const QString& ANom);
+    static Ref<ICustomParametre> CreerParametreDateTime(TDateTime AValeur, const QString& ANom);
+    static Ref<ICustomParametre> CreerParametreDomaine(const TypeDomaine& AValeur, const QString& ANom);
 
     // Stores AParametre at ANombre, growing the array by 10 places when it is full
     // there, and counts it.

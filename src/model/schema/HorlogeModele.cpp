@@ -1,18 +1,14 @@
 #include "model/schema/HorlogeModele.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
+
+#include "model/parameters/JourOV.h"
 
 namespace orv {
 
 namespace {
-
-TypeHorlogeModele& HorlogeCourante() {
-    static TypeHorlogeModele h;
-    return h;
-}
 
 std::vector<void (*)()>& CachesInscrits() {
     static std::vector<void (*)()> c;
@@ -21,26 +17,11 @@ std::vector<void (*)()>& CachesInscrits() {
 
 }  // namespace
 
-TypeHorlogeModele DefinirHorlogeModele(TypeHorlogeModele AHorloge) {
-    return std::exchange(HorlogeCourante(), std::move(AHorloge));
-}
-
-TDateTime MaintenantModele() {
-    const TypeHorlogeModele& h = HorlogeCourante();
-    return h ? h() : Now();
-}
-
-TDateTime AujourdhuiModele() {
-    if (!HorlogeCourante()) return Today();
-    // Before 30 December 1899 the day part counts down: trunc, not floor, as dates do.
-    return std::trunc(MaintenantModele());
-}
-
 THorlogeFixe::THorlogeFixe(TDateTime AMoment)
-    : FMoment(AMoment), FAvant(DefinirHorlogeModele([this] { return FMoment; })) {}
+    : FMoment(AMoment), FAvant(DefinirHorlogeParametres([this] { return FMoment; })) {}
 
 THorlogeFixe::~THorlogeFixe() {
-    DefinirHorlogeModele(std::move(FAvant));
+    DefinirHorlogeParametres(std::move(FAvant));
 }
 
 void InscrireCacheModele(void (*AVider)()) {
@@ -49,6 +30,7 @@ void InscrireCacheModele(void (*AVider)()) {
 }
 
 void ViderCachesModele() {
+    TJourOV::ViderCacheSemaine();
     for (void (*vider)() : CachesInscrits()) vider();
 }
 

@@ -1,24 +1,12 @@
-// What "now" and "today" mean to the planning model (defaults of new settings, the
-// current week), and the process-wide caches the model keeps. Both are process-wide
-// state: tests put a fixed clock in place for their scope and empty the caches so that
-// each starts from the state a fresh process would have.
+// What tests of the planning model need to start from the state of a fresh process: a
+// fixed moment on the model's clock (the parameters' clock, HorlogeParametres.h: "now"
+// and "today" of the defaults and of the current week) for the life of a guard, and the
+// emptying of every process-wide cache the model keeps.
 #pragma once
 
-#include <functional>
-
-#include "foundation/runtime/DateHeure.h"
+#include "model/parameters/HorlogeParametres.h"
 
 namespace orv {
-
-// The model's clock; an empty function stands for the system's local time.
-using TypeHorlogeModele = std::function<TDateTime()>;
-
-// Puts a clock in place and answers the former one.
-TypeHorlogeModele DefinirHorlogeModele(TypeHorlogeModele AHorloge);
-// The local date and time by the model's clock.
-TDateTime MaintenantModele();
-// The local date at midnight by the model's clock.
-TDateTime AujourdhuiModele();
 
 // A fixed moment for the life of the object, then the former clock again.
 class THorlogeFixe {
@@ -32,13 +20,13 @@ public:
 
 private:
     TDateTime FMoment;
-    TypeHorlogeModele FAvant;
+    TypeHorlogeParametres FAvant;
 };
 
 // A process-wide cache of the model registers how to empty itself, once (a second
 // registration of the same routine is ignored).
 void InscrireCacheModele(void (*AVider)());
-// Empties every registered cache, in registration order.
+// Empties the week kept by the days, then every registered cache in registration order.
 void ViderCachesModele();
 
 }  // namespace orv

@@ -285,3 +285,40 @@ TEST(ChaineCourte, TextRepresentationTruncatesAndAlwaysSucceeds) {
     EXPECT_TRUE(TStringReprChaineCourteAnsi<3>::FromStrinRepr(a, u"ÉTÉ!"));
     EXPECT_EQ(TStringReprChaineCourteAnsi<3>::ToStringRepr(a), u"ÉTÉ");
 }
+
+TEST(ChaineCourte, RecordWidthsOfTheSettingsAndListRecords) {
+    TypeChaineCourte8 huit = u"abcdefghij";
+    EXPECT_EQ(huit.VersChaine(), u"abcdefgh");
+    EXPECT_EQ(huit.FLongueur, 8);
+    huit = u"ab";
+    EXPECT_EQ(huit.FLongueur, 2);
+    for (int i = 2; i < 8; ++i) EXPECT_EQ(huit.FCaracteres[size_t(i)], 0) << i;
+    EXPECT_TRUE(huit == TypeChaineCourte8(u"ab"));
+
+    const TypeChaineCourte30 site = u"Campus Nord", meme = u"Campus Nord", casse = u"CAMPUS NORD";
+    EXPECT_TRUE(site == meme);
+    EXPECT_FALSE(site == casse);
+    EXPECT_EQ(TComparerChaineCourte::ComparerChaineCourte(site, casse), 0);
+
+    QByteArray octets(TypeChaineCourte60::TailleOctets, '\0');
+    octets[0] = 61;
+    const QString message = MessageDe(Endommagee<TypeChaineCourte60>(octets));
+    EXPECT_TRUE(message.contains(u"taille 61") && message.contains(u"TypeChaineCourte60")) << message.toStdString();
+
+    const TypeChaineCourte25Ansi ansi = u"Lycée";
+    EXPECT_EQ(TypeChaineCourte25(ansi).VersChaine(), u"Lycée");
+    EXPECT_EQ(TypeChaineCourte32Ansi(u"8080").VersChaine(), u"8080");
+}
+
+TEST(ChaineCourte, TheSixCharacterFormIsEditedCharacterByCharacter) {
+    TypeChaineCourte6 libelle = u"08h30";
+    EXPECT_EQ(libelle.Caractere(3), u'h');
+    libelle.SetCaractere(3, u':');
+    EXPECT_EQ(libelle.VersChaine(), u"08:30");
+    EXPECT_EQ(libelle.Caractere(6), 0);
+    EXPECT_THROW((void)libelle.Caractere(0), ERangeError);
+    EXPECT_THROW(libelle.SetCaractere(7, u'x'), ERangeError);
+    EXPECT_EQ(libelle.VersChaine(), u"08:30");
+    EXPECT_TRUE(libelle == u"08:30");
+    EXPECT_TRUE(libelle != QStringLiteral("08h30"));
+}

@@ -33,6 +33,7 @@ public:
         journal << QString("enregistrer %1 [%2] %3").arg(indice).arg(noms.join(',')).arg(option);
     }
     bool ModificationNonEnregistree() override { return nonEnregistree; }
+    QString CheminFichierBase() override { return "/donnees/Base.orv"; }
     QStringList journal;
     bool nonEnregistree = false;
 };
@@ -113,4 +114,13 @@ TEST(ParametresBase, ParameterArrayGrowsByTenPlaces) {
     EXPECT_FALSE(tableau[11]);
     nombre = -1;
     EXPECT_THROW(TParametresBase::AjouterParametreAuTableau(tableau, Parametre("x"), nombre), ERangeError);
+}
+
+TEST(ParametresBase, BaseFilePathIsEmptyWithoutAPersistence) {
+    TBlocEssai bloc;
+    EXPECT_EQ(bloc.CheminFichierBase(), QString());
+    TPersistanceEssai persistance;
+    bloc.SetPersistance(&persistance);
+    EXPECT_EQ(bloc.CheminFichierBase(), "/donnees/Base.orv");
+    bloc.SetPersistance(nullptr);
 }

@@ -1,0 +1,346 @@
+// The SQL description of a table: its typed columns, primary key, foreign keys and
+// indexes, as a planning table or a parameter block describes its SQL table for the SQL
+// export. Each column kind writes its declaration and the text of its current value in the
+// export's dialect; the export fills the columns again for every row.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/runtime/EnsembleInteger.h"
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/types/ConversionChaine.h"
+#include "foundation/types/TypeDomaine.h"
+
+namespace orv {
+
+enum class TypeFormatSpecifiqueSQL : uint8_t { FSSQL_Aucun = 0, FSSQL_MySQL = 1, FSSQL_Oracle = 2 };
+
+// One column. The base class ignores every value; each kind takes the value type that
+// fits it and ignores the others, so a row filler may hand any column any value.
+class TStructureChamp {
+public:
+    explicit TStructureChamp(const QString& ANom) : FNom(ANom) {}
+    virtual ~TStructureChamp() = default;
+    TStructureChamp(const TStructureChamp&) = delete;
+    TStructureChamp& operator=(const TStructureChamp&) = delete;
+
+    const QString& Nom() const { return FNom; }
+    TypeFormatSpecifiqueSQL FormatSQL() const { return FFormatSQLST; }
+    // Set by TStructureTable::AjouterChamp from the table's dialect.
+    void SetFormatSQL(TypeFormatSpecifiqueSQL AFormat) { FFormatSQLST = AFormat; }
+    bool NullInterdit() const { return FNullInterdit; }
+    void SetNullInterdit(bool AValeur) { FNullInterdit = AValeur; }
+
+    // The column's type in the dialect, then " NOT NULL" for a mandatory column.
+    QString GetDeclaration() const;
+    // The SQL literal of the current value, quoted where the kind quotes.
+    virtual QString GetValeur() const = 0;
+
+    void SetValeur(const QString& AValeur) { ValeurChaine(AValeur); }
+    void SetValeur(const char16_t* AValeur) { ValeurChaine(QString::fromUtf16(AValeur)); }
+    void SetValeur(uint32_t AValeur) { ValeurCardinal(AValeur); }
+    void SetValeur(int32_t AValeur) { ValeurInteger(AValeur); }
+    void SetValeur(double AValeur) { ValeurDouble(AValeur); }  // reals and date-times
+    void SetValeur(bool AValeur) { ValeurBoolean(AValeur); }
+    void SetValeur(TypeDomaine AValeur) { ValeurDomaine(AValeur); }
+    void SetValeur(const TypeEnsembleInteger& AValeur) { ValeurEnsembleInteger(AValeur); }
+    void SetValeur(const char*) = delete;  // would silently become a Boolean
+
+protected:
+    virtual QString DeclarationType() const = 0;
+    virtual void ValeurChaine(const QString&) {}
+    virtual void ValeurCardinal(uint32_t) {}
+    virtual void ValeurInteger(int32_t) {}
+    virtual void ValeurDouble(double) {}
+    virtual void ValeurBoolean(bool) {}
+    virtual void ValeurDomaine(TypeDomaine) {}
+    virtual void ValeurEnsembleInteger(const TypeEnsembleInteger&) {}
+
+    QString FNom;
+    TypeFormatSpecifiqueSQL FFormatSQLST = TypeFormatSpecifiqueSQL::FSSQL_Aucun;
+    bool FNullInterdit = false;
+};
+
+// VARCHAR of a given width; the value between single quotes, quotes doubled (and
+// backslashes doubled first for MySQL). Oracle receives CR LF as the two characters \n.
+class TStructureChampChaine : public TStructureChamp {
+public:
+    TStructureChampChaine(const QString& ANom, int32_t ATaille) : TStructureChamp(ANom), FTaille(ATaille) {}
+    QString GetValeur() const override;
+    const QString& Valeur() const { return FValeurChaine; }
+
+protected:
+    QString DeclarationType() const override;
+    void ValeurChaine(const QString& AValeur) override;
+
+private:
+    int32_t FTaille;  // in characters
+    QString FValeurChaine;
+};
+
+// INTEGER (UNSIGNED for MySQL), unsigned decimal.
+class TStructureChampCardinal : public TStructureChamp {
+public:
+    using TStructureChamp::TStructureChamp;
+    QString GetValeur() const override;
+    uint32_t Valeur() const { return FValeur; }
+
+protected:
+    QString DeclarationType() const override;
+    void ValeurCardinal(uint32_t AValeur) override { FValeur = AValeur; }
+
+    uint32_t FValeur = 0;
+};
+
+// An article number of another table: 0 is written NULL.
+class TStructureChampReference : public TStructureChampCardinal {
+public:
+    using TStructureChampCardinal::TStructureChampCardinal;
+    QString GetValeur() const override;
+};
+
+class TStructureChampInteger : public TStructureChamp {
+public:
+    using TStructureChamp::TStructureChamp;
+    QString GetValeur() const override;
+    int32_t Valeur() const { return FValeur; }
+
+protected:
+    QString DeclarationType() const override;
+    void ValeurInteger(int32_t AValeur) override { FValeur = AValeur; }
+
+private:
+    int32_t FValeur = 0;
+};
+
+// DOUBLE PRECISION; the French number text between quotes, with a decimal point for MySQL.
+class TStructureChampDouble : public TStructureChamp {
+public:
+    using TStructureChamp::TStructureChamp;
+    QString GetValeur() const override;
+
+protected:
+    QString DeclarationType() const override;
+    void ValeurDouble(double AValeur) override { FValeur = AValeur; }
+
+private:
+    double FValeur = 0;
+};
+
+// DATETIME (DATE for Oracle): 'yyyy-mm-dd hh:nn:ss', through To_Date for Oracle.
+class TStructureChampDate : public TStructureChamp {
+public:
+    using TStructureChamp::TStructureChamp;
+    QString GetValeur() const override;
+
+protected:
+    QString DeclarationType() const override;
+    void ValeurDouble(double AValeur) override { FValeurDate = AValeur; }
+
+private:
+    TDateTime FValeurDate = 0;
+};
+
+// VARCHAR holding one of two texts: by default 'oui' or 'non' in 3 characters.
+class TStructureChampBoolean : public TStructureChamp {
+public:
+    explicit TStructureChampBoolean(const QString& ANom);
+    TStructureChampBoolean(const QString& ANom, int32_t ATaille, const QString& AChaineFalse,
+                           const QString& AChaineTrue);
+    QString GetValeur() const override;
+
+protected:
+    QString DeclarationType() const override;
+    void ValeurBoolean(bool AValeur) override { FValeur = AValeur; }
+
+private:
+    bool FValeur = false;
+    int32_t FTaille;  // in characters
+    QString FChaineFalse;
+    QString FChaineTrue;
+};
+
+// A week set as its week numbers on two digits: '01,02,40'.
+class TStructureChampDomaine : public TStructureChamp {
+public:
+    using TStructureChamp::TStructureChamp;
+    QString GetValeur() const override;
+
+protected:
+    QString DeclarationType() const override;
+    void ValeurDomaine(TypeDomaine AValeur) override { FValeur = AValeur; }
+
+private:
+    TypeDomaine FValeur;
+};
+
+// A set of integers in its own order: '-3,7,12'.
+class TStructureChampEnsembleInteger : public TStructureChamp {
+public:
+    using TStructureChamp::TStructureChamp;
+    QString GetValeur() const override;
+
+protected:
+    QString DeclarationType() const override;
+    void ValeurEnsembleInteger(const TypeEnsembleInteger& AValeur) override { FValeur = AValeur; }
+
+private:
+    TypeEnsembleInteger FValeur;
+};
+
+// A colour given as an Integer, written as its RGB value (system colours resolved).
+class TStructureChampCouleur : public TStructureChamp {
+public:
+    using TStructureChamp::TStructureChamp;
+    QString GetValeur() const override;
+
+protected:
+    QString DeclarationType() const override;
+    void ValeurInteger(int32_t AValeur) override { FValeur = AValeur; }
+
+private:
+    TColor FValeur = 0;
+};
+
+// A negative colour names a system colour by its low byte and gets that colour's RGB from
+// a fixed table of the usual desktop defaults (0 past the table); any other is its own RGB.
+TColor CouleurEnRGB(TColor ACouleur);
+
+// The columns of an index, in order; not owned.
+class TStructureIndex {
+public:
+    TStructureIndex(const QString& ANom, bool AUnique, std::vector<TStructureChamp*> AChamps)
+        : FNom(ANom), FChamps(std::move(AChamps)), FUnique(AUnique) {}
+    const QString& Nom() const { return FNom; }
+    bool Unique() const { return FUnique; }
+    int32_t NombreChamps() const { return int32_t(FChamps.size()); }
+    // nullptr outside 0..NombreChamps()-1.
+    TStructureChamp* GetChamp(int32_t AIndice) const;
+
+private:
+    QString FNom;
+    std::vector<TStructureChamp*> FChamps;
+    bool FUnique;
+};
+
+class TStructureContraintePK {
+public:
+    TStructureContraintePK(const QString& ANom, std::vector<TStructureChamp*> AChamps)
+        : FNom(ANom), FChamps(std::move(AChamps)) {}
+    const QString& Nom() const { return FNom; }
+    int32_t NombreChamps() const { return int32_t(FChamps.size()); }
+    // nullptr outside 0..NombreChamps()-1.
+    TStructureChamp* GetChamp(int32_t AIndice) const;
+
+private:
+    QString FNom;
+    std::vector<TStructureChamp*> FChamps;  // not owned
+};
+
+class TStructureTable;
+
+// A column of this table referring to the "IDENT" column of another table.
+class TStructureContrainteFK {
+public:
+    TStructureContrainteFK(const QString& ANom, TStructureChamp* AChampFK, TStructureTable* ATableFK,
+                           TStructureChamp* AChamp)
+        : FNom(ANom), FChamp(AChamp), FTableFK(ATableFK), FChampFK(AChampFK) {}
+    const QString& Nom() const { return FNom; }
+    TStructureChamp* Champ() const { return FChamp; }
+    TStructureTable* TableFK() const { return FTableFK; }
+    TStructureChamp* ChampFK() const { return FChampFK; }
+
+private:
+    QString FNom;
+    TStructureChamp* FChamp;    // of this table
+    TStructureTable* FTableFK;  // the referenced table
+    TStructureChamp* FChampFK;  // its "IDENT" column
+};
+
+// One SQL table: owns its columns, indexes and constraints.
+class TStructureTable {
+public:
+    explicit TStructureTable(TypeFormatSpecifiqueSQL AFormatSQL) : FFormatSQL(AFormatSQL) {}
+    TStructureTable(const TStructureTable&) = delete;
+    TStructureTable& operator=(const TStructureTable&) = delete;
+
+    const QString& NomTable() const { return FNomTable; }
+    void SetNomTable(const QString& ANom) { FNomTable = ANom; }
+    TypeFormatSpecifiqueSQL FormatSQL() const { return FFormatSQL; }
+
+    // Appends the column, which takes the table's dialect; answers it.
+    TStructureChamp* AjouterChamp(std::unique_ptr<TStructureChamp> AChamp);
+    template <class C, class... A>
+    C* AjouterChamp(A&&... AArguments) {
+        auto champ = std::make_unique<C>(std::forward<A>(AArguments)...);
+        C* c = champ.get();
+        AjouterChamp(std::move(champ));
+        return c;
+    }
+    int32_t NombreChamps() const { return int32_t(FChamps.size()); }
+    // nullptr outside 0..NombreChamps()-1.
+    TStructureChamp* GetChampDepuisIndex(int32_t AIndice) const;
+    // The first column of that name, case ignored under the French collation; nullptr when none.
+    TStructureChamp* GetChampDepuisNom(QStringView ANom) const;
+
+    void AjouterIndex(std::unique_ptr<TStructureIndex> AIndex) { FIndex.push_back(std::move(AIndex)); }
+    int32_t NombreIndex() const { return int32_t(FIndex.size()); }
+    TStructureIndex* GetIndex(int32_t AIndice) const;
+
+    // Replaces (and frees) the previous primary key.
+    void SetContraintePK(std::unique_ptr<TStructureContraintePK> AContrainte) {
+        FContraintePK = std::move(AContrainte);
+    }
+    TStructureContraintePK* ContraintePK() const { return FContraintePK.get(); }
+
+    void AjouterContrainteFK(std::unique_ptr<TStructureContrainteFK> AContrainte) {
+        FContraintesFK.push_back(std::move(AContrainte));
+    }
+    // Foreign keys the export adds once every table exists.
+    void AjouterContrainteAlterFK(std::unique_ptr<TStructureContrainteFK> AContrainte) {
+        FContraintesAlterFK.push_back(std::move(AContrainte));
+    }
+    int32_t NombreContraintesFK() const { return int32_t(FContraintesFK.size()); }
+    TStructureContrainteFK* GetContrainteFK(int32_t AIndice) const;
+    int32_t NombreContraintesAlterFK() const { return int32_t(FContraintesAlterFK.size()); }
+    TStructureContrainteFK* GetContrainteAlterFK(int32_t AIndice) const;
+
+private:
+    QString FNomTable;
+    std::vector<std::unique_ptr<TStructureChamp>> FChamps;  // in declaration order
+    std::vector<std::unique_ptr<TStructureIndex>> FIndex;
+    TypeFormatSpecifiqueSQL FFormatSQL;
+    std::unique_ptr<TStructureContraintePK> FContraintePK;
+    std::vector<std::unique_ptr<TStructureContrainteFK>> FContraintesFK;
+    std::vector<std::unique_ptr<TStructureContrainteFK>> FContraintesAlterFK;
+};
+
+// The columns of a described table by exact name, for the row fillers; not owning.
+class TDictionnaireStructureChamp {
+public:
+    // Keyed by the column's name; replaces a column of the same name.
+    void Add(TStructureChamp* AChamp) { FAssoc.insert(AChamp->Nom(), AChamp); }
+    // nullptr for a name no column has.
+    TStructureChamp* GetItem(const QString& ANom) const { return FAssoc.value(ANom, nullptr); }
+    // Every column of the table.
+    void AjouterColonnes(const TStructureTable& ATable);
+
+private:
+    QHash<QString, TStructureChamp*> FAssoc;
+};
+
+ORV_RESOURCESTRING(StructureTable_RS_DeviseEuro, u"€");
+ORV_RESOURCESTRING(StructureTable_RS_DeviseDollar, u"$");
+ORV_RESOURCESTRING(StructureTable_RS_DeviseLivre, u"£");
+ORV_RESOURCESTRING(StructureTable_RS_DeviseEuroTexte, u"euro");
+ORV_RESOURCESTRING(StructureTable_RS_DeviseFranc, u"CHF");
+
+// The text of a currency code of hourly costs, taken modulo 128: 0 "€", 1 "$", 2 "£",
+// 3 "euro", 4 "CHF"; empty for any other code.
+QString DeviseEnTexte(uint8_t ADevise);
+
+}  // namespace orv
