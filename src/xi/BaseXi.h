@@ -64,13 +64,17 @@ struct IBaseTransXi : virtual IBaseTrans {
 };
 
 // Query objects of a base: stateless, subclassed by the planning model, owned by the base.
+// Each names itself with ORV_CLASSE: the product's base finds its queries by class.
 class TRequetesXi : public TObjetInterfacable {
+    ORV_CLASSE_RACINE(TRequetesXi, TObjetInterfacable)
 public:
     TRequetesXi() : TObjetInterfacable(false) {}
 };
 
 // Display-text queries.
-class TRequetesVisu : public TRequetesXi {};
+class TRequetesVisu : public TRequetesXi {
+    ORV_CLASSE(TRequetesVisu, TRequetesXi)
+};
 
 // One table whose transaction level is open.
 struct TypeTransactionXi {

@@ -131,7 +131,9 @@ public:
     int32_t FValeur = 0;
 };
 
-class TRequetesEssai : public TRequetesXi {};
+class TRequetesEssai : public TRequetesXi {
+    ORV_CLASSE(TRequetesEssai, TRequetesXi)
+};
 
 // A transactional singleton of the base.
 struct TEtatCompteur {

@@ -95,6 +95,11 @@ QString LibelleStatutConnexion(TypeStatutConnection statut);
 // client/server layer, which also gives it its operations.
 struct IGestionUtilisateurConnecte : virtual IInterface {
     ORV_INTERFACE_ID("{67DCD5DF-C569-45F7-A1B5-102C96758BC6}");
+    // The ident, in the users base, of the user on whose behalf the current request
+    // runs; 0 when none (the server's own work).
+    virtual uint32_t GetIdent() = 0;
+    // That user's article number in the users table; 0 when none.
+    virtual uint32_t GetNumeroArticle() = 0;
 };
 inline constexpr TGUID IID_IGestionUtilisateurConnecte = IGestionUtilisateurConnecte::IID;
 

@@ -82,6 +82,8 @@ class TGestionConnectes : public TObjetInterfacable, public IGestionUtilisateurC
     ORV_INTERFACES(TObjetInterfacable, IGestionUtilisateurConnecte)
 public:
     TGestionConnectes() : TObjetInterfacable(true) {}
+    uint32_t GetIdent() override { return 0; }
+    uint32_t GetNumeroArticle() override { return 0; }
 };
 }  // namespace
 

@@ -1,0 +1,208 @@
+// The planning base: the in-memory base of one open planning. Its construction makes,
+// in the order of its schema, the parameter blocks, the tables (then the genre maps and
+// every table's references) and the queries; the rest of the server reaches them by
+// class. Also here: the process-wide access to the current planning base, which the list
+// of open bases keeps up to date through TMajGlobalesTablesXiOV.
+//
+// A base belongs to the thread that owns it and takes no lock.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/types/MotDePasse.h"
+#include "model/schema/SchemaBaseXiOV.h"
+#include "xi/BaseXi.h"
+#include "xi/TachesPlanifiees.h"
+
+namespace orv {
+
+class TBaseXiOV : public TBaseXi {
+public:
+    // Base ANumero of the list of open bases, made by TBaseXi::Creer<TBaseXiOV>, which
+    // runs the schema; raises ESchemaBaseXiOV (or what a constructor raised) when the
+    // schema cannot make it. The connected-user manager may be nil; it is kept counted.
+    TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AGestionUtilisateurConnecte,
+              const TSchemaBaseXiOV& ASchema = TSchemaBaseXiOV::Planning());
+    ~TBaseXiOV() override;
+
+    void DeclarerParametresBase() override;
+    void DeclarerTables() override;
+    void DeclarerGenres() override;
+    void DeclarerRequetes() override;
+    void DeclarerRequetesVisu() override;
+    // Every block back to its defaults, in the order's reset sequence (nothing recorded).
+    void InitialiserParametres() override;
+
+    IGestionUtilisateurConnecte* GestionUtilisateurConnecte() const {
+        return FGestionUtilisateurConnecte.get();
+    }
+    const TSchemaBaseXiOV& Schema() const { return FSchema; }
+
+    // The base's block, table, query or annex of exactly class E (or the connected-user
+    // manager for IGestionUtilisateurConnecte); nullptr when the base holds none.
+    template <class E>
+    E* Objet() const;
+    // The same; raises ESchemaBaseXiOV when the base holds none (the manager may be nil).
+    template <class E>
+    E* ObjetRequis() const;
+
+    // Registration, used by the schema's rows: each object joins the base's lists and is
+    // found by its class afterwards.
+    template <class P>
+    P* EnregistrerParametres(Possede<P> ABloc) {
+        P* bloc = AjouterParametresBase(std::move(ABloc));
+        FParametresParClasse[&bloc->GetClass()] = bloc;
+        return bloc;
+    }
+    template <class X>
+    X* EnregistrerTable(std::unique_ptr<X> ATable) {
+        X* table = AjouterTable(std::move(ATable));
+        FTablesParNom.insert(table->ClassName(), table);
+        return table;
+    }
+    template <class Q>
+    Q* EnregistrerRequetes(Possede<Q> ARequetes) {
+        Q* requetes = ARequetes.get();
+        AjouterRequetes(Possede<TRequetesXi>(ARequetes.release()));
+        FRequetesParClasse[&requetes->GetClass()] = requetes;
+        return requetes;
+    }
+    // Keeps an object that the queries use but that is not a query; the base frees its
+    // annexes first.
+    template <class A>
+    A* EnregistrerAnnexe(A* AObjet) {
+        static_assert(ClasseDeclaree<A>, "an annex declares its class with ORV_CLASSE");
+        void (*liberer)(void*) = [](void* o) {
+            if constexpr (std::is_base_of_v<TObjetInterfacable, A>)
+                TObjetInterfacable::Liberer(static_cast<A*>(o));
+            else
+                delete static_cast<A*>(o);
+        };
+        FAnnexes.push_back({&ClasseDe<A>(), TPointeurAnnexe(AObjet, liberer)});
+        return AObjet;
+    }
+
+    // By class name; nullptr when none.
+    TXiClientServeur_* TableParNom(const QString& ANom) const { return FTablesParNom.value(ANom); }
+
+private:
+    using TPointeurAnnexe = std::unique_ptr<void, void (*)(void*)>;
+    struct TAnnexe {
+        const TClasse* Classe;
+        TPointeurAnnexe Objet;
+    };
+
+    // The rows of one list of the order, in its sequence.
+    void CreerListe(const std::vector<TEntreeOrdreBaseXiOV>& AListe);
+    TParametresBase* ParametresDeClasse(const TClasse* AClasse) const;
+    TRequetesXi* RequetesDeClasse(const TClasse* AClasse) const;
+    void* AnnexeDeClasse(const TClasse* AClasse) const;
+    [[noreturn]] static void ObjetAbsent(const QString& ANom);
+
+    Ref<IGestionUtilisateurConnecte> FGestionUtilisateurConnecte;
+    TSchemaBaseXiOV FSchema;
+    std::unordered_map<const TClasse*, TParametresBase*> FParametresParClasse;
+    std::unordered_map<const TClasse*, TRequetesXi*> FRequetesParClasse;
+    QHash<QString, TXiClientServeur_*> FTablesParNom;
+    std::vector<TAnnexe> FAnnexes;
+};
+
+// The name an input takes in the order: its class name, or the connected-user manager's.
+template <class E>
+QString NomEntreeSchema() {
+    if constexpr (std::is_same_v<E, IGestionUtilisateurConnecte>)
+        return NomEntreeGestionUtilisateurConnecte();
+    else
+        return ClasseDe<E>().NomClasse();
+}
+
+template <class E>
+E* TBaseXiOV::Objet() const {
+    if constexpr (std::is_same_v<E, IGestionUtilisateurConnecte>)
+        return FGestionUtilisateurConnecte.get();
+    else if constexpr (std::is_base_of_v<TParametresBase, E>)
+        return static_cast<E*>(ParametresDeClasse(&ClasseDe<E>()));
+    else if constexpr (std::is_base_of_v<TXiClientServeur_, E>)
+        return GetTableFromType<E>();
+    else if constexpr (std::is_base_of_v<TRequetesXi, E>)
+        return static_cast<E*>(RequetesDeClasse(&ClasseDe<E>()));
+    else
+        return static_cast<E*>(AnnexeDeClasse(&ClasseDe<E>()));
+}
+
+template <class E>
+E* TBaseXiOV::ObjetRequis() const {
+    E* objet = Objet<E>();
+    if constexpr (!std::is_same_v<E, IGestionUtilisateurConnecte>)
+        if (!objet) ObjetAbsent(NomEntreeSchema<E>());
+    return objet;
+}
+
+// --- the typed rows: each makes its class from the inputs E, found in the base ---
+
+template <class P, class... E>
+TLigneSchemaBaseXiOV LigneParametres() {
+    static_assert(std::is_base_of_v<TParametresBase, P>);
+    return {TypeGenreLigneSchema::glsParametres, ClasseDe<P>().NomClasse(),
+            QStringList{NomEntreeSchema<E>()...},
+            [](TBaseXiOV& b) { b.EnregistrerParametres(CreerPossede<P>(b.ObjetRequis<E>()...)); }};
+}
+
+template <class X, class... E>
+TLigneSchemaBaseXiOV LigneTable() {
+    static_assert(std::is_base_of_v<TXiClientServeur_, X>);
+    return {TypeGenreLigneSchema::glsTable, ClasseDe<X>().NomClasse(), QStringList{NomEntreeSchema<E>()...},
+            [](TBaseXiOV& b) { b.EnregistrerTable(std::make_unique<X>(b.ObjetRequis<E>()...)); }};
+}
+
+template <class Q, class... E>
+TLigneSchemaBaseXiOV LigneRequetes() {
+    static_assert(std::is_base_of_v<TRequetesXi, Q>);
+    return {TypeGenreLigneSchema::glsRequete, ClasseDe<Q>().NomClasse(), QStringList{NomEntreeSchema<E>()...},
+            [](TBaseXiOV& b) { b.EnregistrerRequetes(CreerPossede<Q>(b.ObjetRequis<E>()...)); }};
+}
+
+template <class A, class... E>
+TLigneSchemaBaseXiOV LigneAnnexe() {
+    return {TypeGenreLigneSchema::glsAnnexe, ClasseDe<A>().NomClasse(), QStringList{NomEntreeSchema<E>()...},
+            [](TBaseXiOV& b) {
+                if constexpr (std::is_base_of_v<TObjetInterfacable, A>)
+                    b.EnregistrerAnnexe(Creer<A>(b.ObjetRequis<E>()...));
+                else
+                    b.EnregistrerAnnexe(new A(b.ObjetRequis<E>()...));
+            }};
+}
+
+// Value AValeur of the genre enumeration G designates the table of class X.
+template <class X, class G>
+TLigneGenreSchemaBaseXiOV LigneGenre(G AValeur) {
+    return {TypeInfo<G>(), int64_t(AValeur), ClasseDe<X>().NomClasse()};
+}
+
+// --- the current planning base ---
+
+// The number of open bases whose planning base GetBaseXiOV can give: numbers from 0 to
+// one less than this.
+inline constexpr int NombreBasesXiOVSuivies = 64;
+
+// The planning base of the list of open bases that NumeroBaseCourante designates; nil
+// when that number holds none (or a base of another kind).
+TBaseXiOV* GetBaseXiOV();
+
+// Keeps the variable behind GetBaseXiOV up to date; the application gives one to the
+// list of open bases at start-up.
+class TMajGlobalesTablesXiOV : public TMajGlobalesTablesXi {
+public:
+    // A base of another kind leaves nil behind it.
+    void MettreAJour(int ANumero, TBaseXi* ABaseXi) override;
+
+protected:
+    void DeclarerGlobales() override;
+};
+
+}  // namespace orv
