@@ -446,7 +446,8 @@ public:
     // Failures raise, and only that way: the user's refusal to choose a name raises
     // EExceptionAbandonUtilisateur; a target that cannot be taken, cleared of the files
     // of its name or opened raises EExceptionEcritureFichier (when the user chose it, the
-    // name is asked again instead); the write fails as EcrireBase does. Returning means
+    // name is asked again instead); the write fails as EcrireBase does, and the base is
+    // then back on its old file (a target it created is removed). Returning means
     // the base was written to the target; AResultat then holds only the companion files
     // that could not be copied next to it (under "Erreur écriture base"), or nil.
     void EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IProgression* AProgression,

@@ -490,6 +490,7 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
 
     QString cible;
     bool nouvelleCible = false;
+    bool cibleCreee = false;  // nothing of the user's was at the target before
     for (;;) {
         const bool choixUtilisateur = !AInfos || AInfos->FChoixUtilisateur;
         bool supprimerResiduels = false;
@@ -510,6 +511,7 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
             };
             if (Ref<IErreur> refus = copie->PrendreChemin(cible, false))
                 throw EExceptionEcritureFichier(Ref<IResultat>(ErreurCreation(cible, refus)));
+            cibleCreee = supprimerResiduels || !TFile::Exists(copie->GetChemin());
             ouvrir();
             if (supprimerResiduels) {
                 copie->FermerFichier();
@@ -525,6 +527,8 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
         }
     }
 
+    const bool ancienOuvert = FichierOuvert();
+    const TypeModeOuvertureFichier ancienMode = FModeOuverture;
     std::optional<TFenetreOption> enregistrementSous;
     if (nouvelleCible) {
         enregistrementSous.emplace(*this, onb_EnregistrementSous);
@@ -535,8 +539,23 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
     }
     if (AProgression) AProgression->Afficher();
     try {
-        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AGestionResultat,
-                    TParametresEnregistres::SiLaBaseLesGarde, AProgression);
+        try {
+            Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AGestionResultat,
+                        TParametresEnregistres::SiLaBaseLesGarde, AProgression);
+        } catch (...) {
+            // A save that did not happen leaves the base on its old file, and no empty
+            // file under the new name.
+            if (nouvelleCible) {
+                if (cibleCreee)
+                    SupprimerFichierBase();
+                else
+                    FermerFichier();
+                ChangerChemin(ancienChemin, ancienChemin.isEmpty());
+                if (ancienOuvert)
+                    OuvrirFichierBase(TModeOuvertureFichierDynArray{ancienMode}, AGestionResultat);
+            }
+            throw;
+        }
         if (nouvelleCible && !ancienChemin.isEmpty()) {
             if (AvecParametresUtilisateur(false)) fichiers.RemoveAll(ancienFichierUtilisateur);
             Ref<IErreur> copieAnnexes;

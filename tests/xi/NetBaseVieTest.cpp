@@ -658,9 +658,13 @@ TEST_F(NetBaseVieTest, EveryFailureOfTheLifeOfTheFileIsRaised) {
         EXPECT_FALSE(resultat);
         EXPECT_EQ(systeme.AEchoue(), c.Panne.has_value());
         EXPECT_EQ(poste.NetBase->EstChargee(), c.Chargee);
-        if (!c.Chargee) {
+        if (c.Chargee) {  // on its own file still
+            EXPECT_EQ(poste.NetBase->GetChemin(), chemin);
+            EXPECT_TRUE(poste.NetBase->FichierOuvert());
+        } else {
             EXPECT_TRUE(poste.NetBase->GetChemin().isEmpty());
         }
+        EXPECT_FALSE(QFile::exists(Chemin(u"nouveau.base"_qs)));
         poste.NetBase->FermerFichier();
         EXPECT_EQ(octets(chemin), avant);
     }
