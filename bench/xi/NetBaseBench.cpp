@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "foundation/types/ChaineCourte.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "foundation/types/ChaineCourte.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
 #include "xi/TachesPlanifiees.h"
@@ -123,26 +123,34 @@ void DefinirVersionApplication() {
 void Echouer(benchmark::State& AState, IErreur* AErreur) {
     AState.SkipWithError(AErreur->GetMessage().toStdString().c_str());
 }
+void Echouer(benchmark::State& AState, const std::exception& AException) {
+    AState.SkipWithError(MessageDe(AException).toStdString().c_str());
+}
 
 // A new base file of kNombreSeances articles at AChemin, left open by APoste.
 bool CreerBaseRemplie(TPosteBench& APoste, const QString& AChemin, benchmark::State& AState) {
     DefinirVersionApplication();
     Ref<IErreur> resultat;
-    APoste.NetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, 0, 0, nullptr, [](TNetBase* ANetBase) {
-        auto* seances = static_cast<TBaseSeancesBench*>(ANetBase->BaseXi())->Seances;
-        for (int32_t i = 0; i < kNombreSeances; ++i) {
-            TypeSeanceBench s;
-            s.Code = i + 1;
-            s.Matiere = 1 + i % 400;
-            s.Professeur = 1 + (i * 7) % 1500;
-            s.Salle = 1 + (i * 13) % 300;
-            s.Jour = int16_t(i % 6);
-            s.Debut = int16_t(480 + 30 * (i % 20));
-            s.Duree = int16_t(30 + 30 * (i % 6));
-            s.Groupe = QStringLiteral("TD") + QString::number(i % 97);
-            seances->AjouterArticle(s);
-        }
-    });
+    try {
+        APoste.NetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, 0, 0, nullptr, [](TNetBase* ANetBase) {
+            auto* seances = static_cast<TBaseSeancesBench*>(ANetBase->BaseXi())->Seances;
+            for (int32_t i = 0; i < kNombreSeances; ++i) {
+                TypeSeanceBench s;
+                s.Code = i + 1;
+                s.Matiere = 1 + i % 400;
+                s.Professeur = 1 + (i * 7) % 1500;
+                s.Salle = 1 + (i * 13) % 300;
+                s.Jour = int16_t(i % 6);
+                s.Debut = int16_t(480 + 30 * (i % 20));
+                s.Duree = int16_t(30 + 30 * (i % 6));
+                s.Groupe = QStringLiteral("TD") + QString::number(i % 97);
+                seances->AjouterArticle(s);
+            }
+        });
+    } catch (const std::exception& e) {
+        Echouer(AState, e);
+        return false;
+    }
     if (resultat) Echouer(AState, resultat.get());
     return !resultat;
 }
@@ -162,8 +170,12 @@ bool LireAvecNouvelleBase(benchmark::State& AState, const QString& AChemin) {
     auto lecteur = std::make_unique<TPosteBench>();
     AState.ResumeTiming();
     Ref<IErreur> resultat;
-    lecteur->NetBase->LireFichierBase(AChemin, {}, resultat);
-    const bool ok = !resultat && lecteur->BaseXi->Seances->NombreArticles() == kNombreSeances;
+    bool ok = false;
+    try {
+        lecteur->NetBase->LireFichierBase(AChemin, {}, resultat);
+        ok = !resultat && lecteur->BaseXi->Seances->NombreArticles() == kNombreSeances;
+    } catch (const std::exception&) {
+    }
     AState.PauseTiming();
     lecteur.reset();
     AState.ResumeTiming();
@@ -177,10 +189,10 @@ void BM_EcrireBase(benchmark::State& state) {
     TPosteBench poste;
     if (!CreerBaseRemplie(poste, chemin, state)) return;
     for (auto _ : state) {
-        Ref<IErreur> resultat;
-        poste.NetBase->Enregistrer(0, 0, resultat);
-        if (resultat) {
-            Echouer(state, resultat.get());
+        try {
+            poste.NetBase->Enregistrer(0, 0);
+        } catch (const std::exception& e) {
+            Echouer(state, e);
             break;
         }
     }
@@ -209,10 +221,10 @@ void BM_EcrireLireBase(benchmark::State& state) {
     // The writer keeps no file open, so that the reader is the only one on it.
     poste.NetBase->FermerFichier();
     for (auto _ : state) {
-        Ref<IErreur> resultat;
-        poste.NetBase->Enregistrer(0, 0, resultat);
-        if (resultat) {
-            Echouer(state, resultat.get());
+        try {
+            poste.NetBase->Enregistrer(0, 0);
+        } catch (const std::exception& e) {
+            Echouer(state, e);
             break;
         }
         if (!LireAvecNouvelleBase(state, chemin)) break;

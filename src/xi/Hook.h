@@ -39,6 +39,8 @@ public:
     virtual std::unique_ptr<TSauvegardeHook> DebuterTransactionHook() = 0;
     virtual void AnnulerTransactionHook(TSauvegardeHook* sauvegarde) = 0;
     virtual void ValiderTransactionHook(TSauvegardeHook* sauvegarde) = 0;
+    // What names this hook in the message of a change it refused; empty when nothing.
+    virtual QString TexteRefus() const { return {}; }
 
     TXi* Xi() const { return FXi; }
 
@@ -74,6 +76,8 @@ public:
         const QString d = Description();
         return d.isEmpty() ? ClassName() : ClassName() + u' ' + d;
     }
+    // A refusing index names itself with its key.
+    QString TexteRefus() const override { return ToString(); }
 };
 
 // Ascending number order, computed from the table's free numbers alone; not a hook.

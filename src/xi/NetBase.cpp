@@ -1,11 +1,11 @@
 #include "xi/NetBase.h"
 
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/FabriqueGuid.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
-#include "foundation/application/JournauxEvenements.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "xi/NetXi.h"
 
@@ -154,23 +154,27 @@ void TNetBase::RenouvelerIdentifiant() {
 // --- path and file ---
 
 bool TNetBase::ChangerChemin(const QString& AChemin, bool ASansFichier) {
+    return !PrendreChemin(AChemin, ASansFichier);
+}
+
+Ref<IErreur> TNetBase::PrendreChemin(const QString& AChemin, bool ASansFichier) {
     const QString ancien = FChemin;
     const QString chemin = AChemin.isEmpty() ? QString() : TFile::ExpandName(AChemin);
-    bool ok = true;
+    Ref<IErreur> refus;
     if (ASansFichier || !FFichier) {
         FChemin = chemin;
     } else {
         const QString ancienNom = FFichier->GetNomFichier();
-        if (Ref<IErreur> erreur = FFichier->SetNomFichierComplet(chemin)) {
+        refus = FFichier->SetNomFichierComplet(chemin);
+        if (refus) {
             FFichier->SetNomFichierComplet(ancien);
             FFichier->SetNomFichier(ancienNom);
-            ok = false;
         } else {
             FChemin = FFichier->GetNomFichierComplet();
         }
     }
-    if (ok && FChemin != ancien) DeclencherEvenement(evt_NomBaseChange);
-    return ok;
+    if (!refus && FChemin != ancien) DeclencherEvenement(evt_NomBaseChange);
+    return refus;
 }
 
 QString TNetBase::GetCheminFichier() {

@@ -380,13 +380,12 @@ public:
     void TerminerTraitement() override;
 
     // --- INetBaseTaches: writes the whole base to AFlux, or to its own file ---
-    void EcrireBase(TStream* AFlux, Ref<IErreur>& AResultat) override {
-        EcrireBase(AFlux, nullptr, AResultat);
-    }
-    // What the file object reports is answered under "Erreur écriture base"; an
-    // exception raises EExceptionEcritureFichier carrying it. Either way the old file
-    // is still there and whole.
-    virtual void EcrireBase(TStream* AFlux, IProgression* AProgression, Ref<IErreur>& AResultat);
+    void EcrireBase(TStream* AFlux) override { EcrireBase(AFlux, nullptr); }
+    // Failures raise, and only that way: what the file object reports or raises ends in
+    // EExceptionEcritureFichier carrying the error titled "Erreur écriture base". The old
+    // file is then still there and whole, and the session still modified. Returning
+    // means the base was written.
+    virtual void EcrireBase(TStream* AFlux, IProgression* AProgression);
 
     // --- life of the base file ---
     // Reads every data section through AFournisseur, then runs the post-read steps.
@@ -394,7 +393,15 @@ public:
     // (EExceptionLectureCommandesSurConversion goes through unchanged).
     virtual void LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* AProgression,
                           Ref<IErreur>& AResultat);
-    // A failed read leaves the base unloaded with an empty path.
+    // Failures raise, and only that way. A file its test refuses raises EExceptionNet
+    // ("Le fichier n'existe pas !", "Fichier invalide", …) before anything is read or
+    // changed. A read that fails afterwards (a path the file object refuses, a file that
+    // cannot be opened or parsed, a post-read step) leaves the base unloaded with an
+    // empty path and raises EExceptionAbandonLecture carrying the gathered "Erreur
+    // lecture base" error, EExceptionControlePostLecture or EExceptionAbandonUtilisateur.
+    // Returning means the base is loaded; AResultat then holds only what the read
+    // reported without failing (patches, the post-read treatment, the verifier), or nil.
+    // After a failure AResultat is nil (as for CreerBase and EnregistrerSous).
     void LireFichierBase(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
                          Ref<IErreur>& AResultat,
                          IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
@@ -404,6 +411,7 @@ public:
     void LireDepuisFlux(IBinaryFormatter* AFormatter, IProgression* AProgression, Ref<IErreur>& AResultat);
     // Reads the open locked file again; the result is dropped.
     void Relire(IProgression* AProgression);
+    // Completes an empty base in memory, then CreerBase; fails as they do.
     void CreerBaseVide(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
                        Ref<IErreur>& AResultat,
                        IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
@@ -412,7 +420,12 @@ public:
     // Completes an empty base in memory; any exception unloads it and goes on.
     virtual void TerminerChargement(const TInitialiseurNetBase& AInitialiseur, bool AMarquerChargee,
                                     Ref<IErreur>& AResultat);
-    // Writes a new file, then reads it back; any exception closes the base and goes on.
+    // Writes a new file, then reads it back and writes it again. Failures raise, and
+    // only that way: a path the file object refuses or a file that cannot be created
+    // raises EExceptionEcritureFichier, a write fails as EcrireBase does, the read-back
+    // as LireBase does; each first closes the base without saving user parameters and
+    // unloads it. Returning means the base is loaded and written; AResultat then holds
+    // only what the read-back reported without failing, or nil.
     virtual void CreerBase(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
                            Ref<IErreur>& AResultat, uint32_t ANumeroUtilisateur, uint8_t AGenreUtilisateur,
                            IGestionResultatVerrouillageFichier* AGestionResultat, IProgression* AProgression);
@@ -422,13 +435,21 @@ public:
         SiLaBaseLesGarde,  // when AvecParametresUtilisateur says so
         Toujours,
     };
-    void Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur, Ref<IErreur>& AResultat,
+    // EcrireBase to the base's own file, then the user parameters when asked (their
+    // failure is ignored). Fails as EcrireBase does.
+    void Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur,
                      IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
                      TParametresEnregistres AParametres = TParametresEnregistres::SiLaBaseLesGarde,
                      IProgression* AProgression = nullptr);
     // With AControler, a file that no longer answers raises EExceptionEcritureFichier.
     void EcrireDansFlux(TStream* AFlux, bool AControler);
-    // The user's refusal raises EExceptionAbandonUtilisateur.
+    // Failures raise, and only that way: the user's refusal to choose a name raises
+    // EExceptionAbandonUtilisateur; a target that cannot be taken, cleared of the files
+    // of its name or opened raises EExceptionEcritureFichier (when the user chose it, the
+    // name is asked again instead); the write fails as EcrireBase does, and the base is
+    // then back on its old file (a target it created is removed). Returning means
+    // the base was written to the target; AResultat then holds only the companion files
+    // that could not be copied next to it (under "Erreur écriture base"), or nil.
     void EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IProgression* AProgression,
                          Ref<IErreur>& AResultat, IGestionResultatVerrouillageFichier* AGestionResultat,
                          const TInfosFichierEnregistrerSous* AInfos, bool AAvecUtilisateurs, bool AExclure,
@@ -616,6 +637,8 @@ protected:
                                                        TypeOptionsNetBase AOptions, TBaseXi* ABaseXi);
 
 private:
+    // ChangerChemin answering the file object's refusal (nil when taken).
+    Ref<IErreur> PrendreChemin(const QString& AChemin, bool ASansFichier);
     void AppliquerPatchs(Ref<IErreur>& AResultat);
     void ExecuterTraitementApresLecture(Ref<IErreur>& AResultat);
     // Runs the post-read controls in order; the first error raises EExceptionControlePostLecture.

@@ -2,8 +2,9 @@
 // saving under another name, writing a copy elsewhere.
 //
 // Errors of a read or a write are gathered into one error titled "Erreur lecture base"
-// or "Erreur écriture base"; a reported result does not stop the operation, only an
-// exception does.
+// or "Erreur écriture base". Each operation fails one way only, by raising: a write
+// raises whatever the file object answered; a read goes on past what it only reports
+// (patches, post-read treatment, verification), which the caller gets in AResultat.
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -44,6 +45,14 @@ private:
     TNetBase& FBase;
     int32_t FOption;
 };
+
+// The error a refused path or a file that cannot be created stands for.
+Ref<IErreur> ErreurCreation(const QString& AChemin, const Ref<IErreur>& ACause) {
+    Ref<IErreur> erreur =
+        NouvelleErreur(Format(LoadResString(FichierReseau_RS_CreationImpossible), {AChemin}));
+    if (ACause) erreur->AjouterResultat(ACause.get());
+    return erreur;
+}
 
 }  // namespace
 
@@ -211,12 +220,16 @@ void TNetBase::LireFichierBase(const QString& AChemin, const TModeOuvertureFichi
     TesterFichier(AChemin, code, format, versionFichier);
     FIdentifiantFormat = format;
     SetVersion(versionFichier, true);
-    ChangerChemin(AChemin, false);
 
     bool lu = false;
     bool conversionNecessaire = false;
     std::exception_ptr echec;
     try {
+        // Reading on under the old path would read another base.
+        if (Ref<IErreur> refus = PrendreChemin(AChemin, false)) {
+            AjouterResultatAErreur(refus.get(), AResultat, LoadResString(NetBase_RS_ErreurLectureBase));
+            throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, AResultat);
+        }
         OuvrirFichierBase(AModes.isEmpty() ? ModesOuvertureFichier() : AModes, AGestionResultat);
         InitialiserApresChargement();
         PeutEnregistrer(false);
@@ -258,9 +271,12 @@ void TNetBase::LireFichierBase(const QString& AChemin, const TModeOuvertureFichi
     FermerFichier();
     ViderBase();
     ApresDechargement();
+    // What went wrong travels in the exception alone.
+    Ref<IErreur> erreurLecture;
+    std::swap(erreurLecture, AResultat);
     if (echec) std::rethrow_exception(echec);
     if (!FCompactage || !FCompactage->Compacter(AChemin, FIdentifiantFormat, AProgression, versionFichier))
-        throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, AResultat);
+        throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, erreurLecture);
     LireFichierBase(AChemin, AModes, AResultat, AGestionResultat, ANumeroUtilisateur, AGenreUtilisateur,
                     AProgression);
 }
@@ -288,8 +304,13 @@ void TNetBase::CreerBaseVide(const QString& AChemin, const TModeOuvertureFichier
                              Ref<IErreur>& AResultat, IGestionResultatVerrouillageFichier* AGestionResultat,
                              uint32_t ANumeroUtilisateur, uint8_t AGenreUtilisateur,
                              IProgression* AProgression, const TInitialiseurNetBase& AInitialiseur) {
-    ChangerChemin(AChemin, false);
-    TerminerChargement(AInitialiseur, false, AResultat);
+    ChangerChemin(AChemin, false);  // a refused path makes CreerBase raise
+    try {
+        TerminerChargement(AInitialiseur, false, AResultat);
+    } catch (...) {
+        AResultat = nullptr;
+        throw;
+    }
     CreerBase(AChemin, AModes, AResultat, ANumeroUtilisateur, AGenreUtilisateur, AGestionResultat,
               AProgression);
 }
@@ -324,20 +345,19 @@ void TNetBase::TerminerChargement(const TInitialiseurNetBase& AInitialiseur, boo
 void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
                          Ref<IErreur>& AResultat, uint32_t ANumeroUtilisateur, uint8_t AGenreUtilisateur,
                          IGestionResultatVerrouillageFichier* AGestionResultat, IProgression* AProgression) {
-    // A write that reports an error must not be followed by reading back a file that
-    // does not hold the base.
+    AResultat = nullptr;
     const auto enregistrer = [&] {
-        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AResultat, AGestionResultat,
+        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AGestionResultat,
                     TParametresEnregistres::SiLaBaseLesGarde, nullptr);
-        if (AResultat) throw EExceptionEcritureFichier(Ref<IResultat>(AResultat));
     };
     try {
         TFenetreOption creation(*this, onb_Creation);
-        ChangerChemin(AChemin, false);
+        // Creating under the old path would overwrite another base.
+        if (Ref<IErreur> refus = PrendreChemin(AChemin, false))
+            throw EExceptionEcritureFichier(Ref<IResultat>(ErreurCreation(AChemin, refus)));
         OuvrirFichierBase(AModes.isEmpty() ? ModesOuvertureFichier() : AModes, AGestionResultat);
         if (!FichierOuvert())
-            throw EExceptionEcritureFichier(
-                NouvelleErreur(Format(LoadResString(FichierReseau_RS_CreationImpossible), {FChemin})));
+            throw EExceptionEcritureFichier(Ref<IResultat>(ErreurCreation(FChemin, nullptr)));
         if (AProgression) {
             AProgression->SetTexte(Format(LoadResString(NetBase_RS_CreationBase), {FChemin}));
             AProgression->Afficher();
@@ -359,6 +379,7 @@ void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynA
         MemoriserDansRegistre();
         if (AProgression) AProgression->Masquer();
     } catch (...) {
+        AResultat = nullptr;  // what went wrong travels in the exception alone
         if (AProgression) AProgression->Masquer();
         Fermer(false, AGenreUtilisateur, AProgression, ANumeroUtilisateur);
         ApresDechargement();
@@ -369,11 +390,11 @@ void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynA
 // ---------------------------------------------------------------------------
 // Writing
 
-void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur, Ref<IErreur>& AResultat,
+void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur,
                            IGestionResultatVerrouillageFichier*, TParametresEnregistres AParametres,
                            IProgression* AProgression) {
     if (AProgression) AProgression->SetTexte(LoadResString(NetBase_RS_EnregistrementEnCours));
-    EcrireBase(nullptr, AProgression, AResultat);
+    EcrireBase(nullptr, AProgression);
     if (AParametres == TParametresEnregistres::Toujours ||
         (AParametres == TParametresEnregistres::SiLaBaseLesGarde && AvecParametresUtilisateur(false))) {
         try {
@@ -384,8 +405,8 @@ void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateu
     }
 }
 
-void TNetBase::EcrireBase(TStream* AFlux, IProgression* AProgression, Ref<IErreur>& AResultat) {
-    AResultat = nullptr;
+void TNetBase::EcrireBase(TStream* AFlux, IProgression* AProgression) {
+    Ref<IErreur> erreur;  // gathered under the title
     const QString titre = LoadResString(NetBase_RS_ErreurEcritureBase);
     const bool versFichier = AFlux == nullptr;
     DesactiverOption(onb_Conversion);
@@ -399,19 +420,17 @@ void TNetBase::EcrireBase(TStream* AFlux, IProgression* AProgression, Ref<IErreu
             }
             Ref<IErreur> e = FFichier ? FFichier->EcrireBase(this, AFlux)
                                       : NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
-            AjouterResultatAErreur(e.get(), AResultat, titre);
+            AjouterResultatAErreur(e.get(), erreur, titre);
             if (AProgression) AProgression->Avancer();
         } catch (const EExceptionNet& e) {
-            AjouterResultatAErreur(e.GetResultat().get(), AResultat, titre);
-            if (!AResultat) AjouterResultatAErreur(NouvelleErreur(e.Message()).get(), AResultat, titre);
-            throw EExceptionEcritureFichier(Ref<IResultat>(AResultat));
+            AjouterResultatAErreur(e.GetResultat().get(), erreur, titre);
+            if (!erreur) AjouterResultatAErreur(NouvelleErreur(e.Message()).get(), erreur, titre);
         } catch (const std::exception& e) {
-            AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), AResultat, titre);
-            throw EExceptionEcritureFichier(Ref<IResultat>(AResultat));
+            AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur, titre);
         }
     }
     // A write that failed leaves the base as modified as it was.
-    if (AResultat) return;
+    if (erreur) throw EExceptionEcritureFichier(Ref<IResultat>(erreur));
     if (FSession && !Option(onb_SansNotificationSession)) FSession->ApresEcriture();
     if (versFichier && FGestionSquelette && FEcritureCommandes) FGestionSquelette->RafraichirSquelette(this);
 }
@@ -471,6 +490,7 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
 
     QString cible;
     bool nouvelleCible = false;
+    bool cibleCreee = false;  // nothing of the user's was at the target before
     for (;;) {
         const bool choixUtilisateur = !AInfos || AInfos->FChoixUtilisateur;
         bool supprimerResiduels = false;
@@ -487,16 +507,17 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
             const auto ouvrir = [&] {
                 copie->OuvrirFichierBase(modes, AGestionResultat);
                 if (!copie->FichierOuvert())
-                    throw EExceptionEcritureFichier(
-                        NouvelleErreur(Format(LoadResString(FichierReseau_RS_CreationImpossible), {cible})));
+                    throw EExceptionEcritureFichier(Ref<IResultat>(ErreurCreation(cible, nullptr)));
             };
-            if (!copie->ChangerChemin(cible, false))
-                throw EExceptionEcritureFichier(
-                    NouvelleErreur(Format(LoadResString(FichierReseau_RS_CreationImpossible), {cible})));
+            if (Ref<IErreur> refus = copie->PrendreChemin(cible, false))
+                throw EExceptionEcritureFichier(Ref<IResultat>(ErreurCreation(cible, refus)));
+            cibleCreee = supprimerResiduels || !TFile::Exists(copie->GetChemin());
             ouvrir();
             if (supprimerResiduels) {
                 copie->FermerFichier();
-                copie->SupprimerFichiersTemporaires();
+                if (!copie->SupprimerFichiersTemporaires())
+                    throw EExceptionEcritureFichier(
+                        NouvelleErreur(LoadResString(NetBase_RS_SuppressionMemeNom)));
                 ouvrir();
             }
             nouvelleCible = true;
@@ -506,6 +527,8 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
         }
     }
 
+    const bool ancienOuvert = FichierOuvert();
+    const TypeModeOuvertureFichier ancienMode = FModeOuverture;
     std::optional<TFenetreOption> enregistrementSous;
     if (nouvelleCible) {
         enregistrementSous.emplace(*this, onb_EnregistrementSous);
@@ -516,8 +539,23 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
     }
     if (AProgression) AProgression->Afficher();
     try {
-        Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AResultat, AGestionResultat,
-                    TParametresEnregistres::SiLaBaseLesGarde, AProgression);
+        try {
+            Enregistrer(AGenreUtilisateur, ANumeroUtilisateur, AGestionResultat,
+                        TParametresEnregistres::SiLaBaseLesGarde, AProgression);
+        } catch (...) {
+            // A save that did not happen leaves the base on its old file, and no empty
+            // file under the new name.
+            if (nouvelleCible) {
+                if (cibleCreee)
+                    SupprimerFichierBase();
+                else
+                    FermerFichier();
+                ChangerChemin(ancienChemin, ancienChemin.isEmpty());
+                if (ancienOuvert)
+                    OuvrirFichierBase(TModeOuvertureFichierDynArray{ancienMode}, AGestionResultat);
+            }
+            throw;
+        }
         if (nouvelleCible && !ancienChemin.isEmpty()) {
             if (AvecParametresUtilisateur(false)) fichiers.RemoveAll(ancienFichierUtilisateur);
             Ref<IErreur> copieAnnexes;
@@ -528,6 +566,7 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
         }
         if (nouvelleCible) ApresEnregistrementSous(ancienChemin, AProgression);
     } catch (...) {
+        AResultat = nullptr;  // what went wrong travels in the exception alone
         if (AProgression) AProgression->Masquer();
         throw;
     }

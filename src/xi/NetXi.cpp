@@ -296,8 +296,8 @@ void TNetXi::ApresLecture(Ref<IResultat>&) {
 }
 
 QString TNetXi::TexteRefus() const {
-    if (auto* index = dynamic_cast<TIndexXi*>(FTable->HookRefus())) return index->ToString();
-    return {};
+    const THookXi* hook = FTable->HookRefus();
+    return hook ? hook->TexteRefus() : QString();
 }
 
 void TNetXi::Signaler() {

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "foundation/application/ApplicationKestrany.h"
-#include "foundation/types/FichierReseau.h"
-#include "foundation/types/Formatter.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/settings/OptionsCommunProduits.h"
+#include "foundation/types/FichierReseau.h"
+#include "foundation/types/Formatter.h"
 
 namespace orv {
 
@@ -352,10 +352,8 @@ void TTacheCompactage::Sauvegarder(Ref<IErreur>& AErreur) {
     for (int essai = 0; essai < 2 && !ecrit; ++essai) {
         echec = nullptr;
         try {
-            Ref<IErreur> resultat;
-            base->EcrireBase(nullptr, resultat);
-            echec = resultat;
-            ecrit = !resultat;
+            base->EcrireBase(nullptr);
+            ecrit = true;
         } catch (const std::exception& e) {
             echec = ErreurDe(e);
         }

@@ -20,12 +20,12 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/application/ServicesApplication.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/types/Duree.h"
 #include "foundation/types/Resultat.h"
-#include "foundation/application/ServicesApplication.h"
 
 class QTimer;
 
@@ -82,10 +82,10 @@ public:
     // Writes the whole base (no command sections) to AFlux, or to the base's own file
     // when AFlux is nil; no progress indicator. Written to its own file, the base never
     // rewrites it in place: the new file is written beside it, flushed to disk and
-    // renamed over it, and the open file follows the new one. On failure it raises
-    // (EExceptionEcritureFichier carrying "Erreur écriture base") or answers the error
-    // in AResultat; either way the old file is still there and whole.
-    virtual void EcrireBase(TStream* AFlux, Ref<IErreur>& AResultat) = 0;
+    // renamed over it, and the open file follows the new one. Every failure raises
+    // (EExceptionEcritureFichier carrying "Erreur écriture base") and leaves the old file
+    // there and whole; returning means the base was written.
+    virtual void EcrireBase(TStream* AFlux) = 0;
 
 protected:
     ~INetBaseTaches() = default;

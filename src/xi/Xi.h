@@ -105,13 +105,8 @@ struct TInfosTransaction {
 };
 
 class EExceptionArticleInexistant : public Exception {
-public:
+    ORV_CLASSE_EXCEPTION(EExceptionArticleInexistant, Exception)
     EExceptionArticleInexistant(const TXi* xi, uint32_t numero);
-    const char* ClassName() const override { return "EExceptionArticleInexistant"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override {
-        return std::make_unique<EExceptionArticleInexistant>(*this);
-    }
     const TXi* Xi() const { return FXi; }
     uint32_t Numero() const { return FNumero; }
 

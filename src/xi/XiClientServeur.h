@@ -287,35 +287,20 @@ private:
 // --- exceptions of guarded writes ---
 
 class EExceptionCreationImpossible : public Exception {
-public:
+    ORV_CLASSE_EXCEPTION(EExceptionCreationImpossible, Exception)
     explicit EExceptionCreationImpossible(const TXi* xi);
-    const char* ClassName() const override { return "EExceptionCreationImpossible"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override {
-        return std::make_unique<EExceptionCreationImpossible>(*this);
-    }
 };
 
 ORV_DECLARE_EXCEPTION(EExceptionModificationImpossible, Exception);
 
 class EExceptionModificationIdent : public Exception {
-public:
+    ORV_CLASSE_EXCEPTION(EExceptionModificationIdent, Exception)
     EExceptionModificationIdent();
-    const char* ClassName() const override { return "EExceptionModificationIdent"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override {
-        return std::make_unique<EExceptionModificationIdent>(*this);
-    }
 };
 
 class EExceptionReferencementInvalide : public Exception {
-public:
+    ORV_CLASSE_EXCEPTION(EExceptionReferencementInvalide, Exception)
     explicit EExceptionReferencementInvalide(std::vector<const TReferencement*> references);
-    const char* ClassName() const override { return "EExceptionReferencementInvalide"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override {
-        return std::make_unique<EExceptionReferencementInvalide>(*this);
-    }
     // Valid while their tables live.
     const std::vector<const TReferencement*>& References() const { return FReferencements; }
 
@@ -324,15 +309,10 @@ private:
 };
 
 class EExceptionReferencementArticleSurSuppression : public Exception {
-public:
+    ORV_CLASSE_EXCEPTION(EExceptionReferencementArticleSurSuppression, Exception)
     EExceptionReferencementArticleSurSuppression(TXiClientServeur_* xi,
                                                  const std::vector<TReferencement*>& entrants,
                                                  uint32_t numero);
-    const char* ClassName() const override { return "EExceptionReferencementArticleSurSuppression"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override {
-        return std::make_unique<EExceptionReferencementArticleSurSuppression>(*this);
-    }
     const TXiClientServeur_* Table() const { return FTable; }
     uint32_t NumeroArticle() const { return FNumeroArticle; }
     // The references that list referencing articles; filled only under the debug switch.

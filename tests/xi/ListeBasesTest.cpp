@@ -375,7 +375,7 @@ class TNetBaseTachesEssai : public TNetBaseEssai, public INetBaseTaches {
 public:
     using TNetBaseEssai::TNetBaseEssai;
     IFichierNetBaseTaches* GetFichierNetBase() override { return nullptr; }
-    void EcrireBase(TStream*, Ref<IErreur>&) override {}
+    void EcrireBase(TStream*) override {}
 };
 }  // namespace
 

@@ -9,12 +9,13 @@
 #include "foundation/runtime/FabriqueGuid.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "platform/Fichiers.h"
+#include "support/JournauxTemoin.h"
+#include "support/NetBaseFactice.h"
+#include "support/SystemeFichiersDefaillant.h"
 #include "xi/NetBase.h"
 
-#include "support/JournauxTemoin.h"
-#include "support/SystemeFichiersDefaillant.h"
-
 using namespace orv;
+using test::TPersonnalisationFactice;
 
 namespace {
 
@@ -23,65 +24,6 @@ class TBaseVide : public TBaseXi {
 public:
     explicit TBaseVide(int32_t ANumero) : TBaseXi(ANumero) {}
     void DeclarerTables() override {}
-};
-
-class TSessionEssai : public TObjetInterfacable, public virtual ISessionDeTravail {
-    ORV_INTERFACES(TObjetInterfacable, ISessionDeTravail)
-public:
-    TSessionEssai() : TObjetInterfacable(true) {}
-    bool EstModifiee() override { return FModifiee; }
-    void ApresEcriture() override {
-        FModifiee = false;
-        ++FEcritures;
-    }
-    bool FModifiee = false;
-    int FEcritures = 0;
-};
-
-// A file object that refuses one path, and refuses to write when asked.
-class TFichierRefusant : public TFichierNetBaseConteneur {
-public:
-    Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override {
-        if (FEchecEcriture)
-            return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(QStringLiteral("disque plein"))));
-        return TFichierNetBaseConteneur::EcrireBase(ABase, AFlux);
-    }
-    bool EcrituresEnAttente() override { return FEchecFlush; }
-    void Flush() override { throw EExceptionEcritureFichierPhysique(QStringLiteral("disque retiré")); }
-    bool FEchecEcriture = false;
-    bool FEchecFlush = false;
-    Ref<IErreur> SetNomFichierComplet(const QString& AChemin) override {
-        if (AChemin.endsWith(QStringLiteral("refuse.base")))
-            return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(QStringLiteral("refusé"))));
-        return TFichierNetBaseConteneur::SetNomFichierComplet(AChemin);
-    }
-};
-
-class TPersonnalisationEssai : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
-public:
-    TPersonnalisationEssai() : TObjetInterfacable(true) {}
-    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        return Ref<IFichierNetBaseComplet>(Creer<TFichierRefusant>());
-    }
-    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
-                                                 IControleBase*) override {
-        FSession = Creer<TSessionEssai>();
-        return Ref<ISessionDeTravail>(FSession);
-    }
-    TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }
-    Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase*) override { return nullptr; }
-    void InitialiserBase(TNetBase*) override {}
-    void PublierBase(TNetBase*) override {}
-    void DepublierBase(TNetBase*) override { ++FDepublications; }
-    void AvantDechargement(TNetBase*) override {}
-    Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(Creer<TListeFormatsConteneur>(TypeVersion{7, 2, 0}));
-    }
-    bool RenouvelerIdentifiantCopie() override { return true; }
-
-    TSessionEssai* FSession = nullptr;
-    int FDepublications = 0;
 };
 
 // Records what the opening of the file reports.
@@ -98,7 +40,6 @@ public:
     }
     QStringList FJournal;
 };
-
 
 // A network datum that reads and writes nothing.
 class TDonneeVide : public TCustomNetDonnee {
@@ -127,7 +68,7 @@ protected:
             IInformationApplication::IID,
             static_cast<IInformationApplication*>(
                 Creer<TInformationApplication>(TypeVersion{7, 2, 0}, u"Essai"_qs)));
-        FPersonnalisation = Creer<TPersonnalisationEssai>();
+        FPersonnalisation = Creer<TPersonnalisationFactice>();
         FBaseXi = TBaseXi::Creer<TBaseVide>(0);
         FNetBase = std::make_unique<TNetBase>(
             0, &FEvenementsApplication, Ref<IPersonnalisationNetBase>(FPersonnalisation), 0, FBaseXi.get());
@@ -154,21 +95,19 @@ protected:
     QString Chemin(const QString& ANom) const { return FDossier.filePath(ANom); }
     // Writes a container file of that version.
     void EcrireFichier(const QString& AChemin, const TypeVersion& AVersion) {
-        TNetBase autre(1, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationEssai>()), 0,
+        TNetBase autre(1, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0,
                        nullptr);
         autre.SetVersion(AVersion, true);
         ASSERT_TRUE(autre.ChangerChemin(AChemin, false));
         autre.ActiverOption(onb_Ecriture);
         autre.OuvrirFichierBase(autre.ModesOuvertureFichier());
         autre.DesactiverOption(onb_Ecriture);
-        Ref<IErreur> erreur;
-        autre.EcrireBase(nullptr, erreur);
-        ASSERT_FALSE(erreur);
+        ASSERT_NO_THROW(autre.EcrireBase(nullptr));
     }
 
     QTemporaryDir FDossier;
     TMulticastEventsManager FEvenementsApplication;
-    TPersonnalisationEssai* FPersonnalisation = nullptr;
+    TPersonnalisationFactice* FPersonnalisation = nullptr;
     std::unique_ptr<TBaseVide> FBaseXi;
     std::unique_ptr<TNetBase> FNetBase;
     QStringList FEvenements;
@@ -401,7 +340,7 @@ TEST_F(NetBaseTest, AFailedFlushUnloadsTheBaseAndAsksTheServerToStop) {
     } retrait;
     ASSERT_TRUE(FNetBase->ChangerChemin(Chemin(u"a.base"_qs), false));
     FNetBase->ActiverOption(onb_Chargee);
-    dynamic_cast<TFichierRefusant*>(FNetBase->Fichier())->FEchecFlush = true;
+    FPersonnalisation->Pannes().EchecFlush = true;
     ASSERT_TRUE(FNetBase->CommencerTraitement());
     try {
         FNetBase->TerminerTraitement();
@@ -413,7 +352,7 @@ TEST_F(NetBaseTest, AFailedFlushUnloadsTheBaseAndAsksTheServerToStop) {
     EXPECT_TRUE(FNetBase->GetChemin().isEmpty());
     EXPECT_TRUE(FNetBase->CommencerTraitement());
     EXPECT_EQ(journaux->Evenements, QStringList{u"Base|Anomalie|Erreur écriture fichier : fermeture base|"
-                                                 u"Flush en erreur : disque retiré|1"_qs});
+                                                u"Flush en erreur : disque retiré|1"_qs});
 }
 
 TEST_F(NetBaseTest, UnloadingFiresItsEventsInOrder) {
@@ -425,7 +364,7 @@ TEST_F(NetBaseTest, UnloadingFiresItsEventsInOrder) {
                                         u"ApresFermeture"_qs}));
     EXPECT_FALSE(FNetBase->EstChargee());
     EXPECT_TRUE(FNetBase->GetChemin().isEmpty());
-    EXPECT_EQ(FPersonnalisation->FDepublications, 1);
+    EXPECT_EQ(FPersonnalisation->Depublications, 1);
 }
 
 TEST_F(NetBaseTest, DestructionIsTheLastEvent) {
@@ -447,12 +386,10 @@ TEST_F(NetBaseTest, WritingReplacesTheFileWholeAndKeepsItOpen) {
     FNetBase->OuvrirFichierBase(TModeOuvertureFichierDynArray{GOF_LectureEcritureExclusive});
     FNetBase->SetVersion(TypeVersion{7, 2, 0}, true);
     FNetBase->RenouvelerIdentifiant();
-    FPersonnalisation->FSession->FModifiee = true;
+    TPersonnalisationFactice::SessionDe(*FNetBase)->Modifiee = true;
     EXPECT_TRUE(FNetBase->EstBaseModifiee());
 
-    Ref<IErreur> erreur;
-    FNetBase->EcrireBase(nullptr, erreur);
-    ASSERT_FALSE(erreur);
+    FNetBase->EcrireBase(nullptr);
     EXPECT_FALSE(FNetBase->Option(onb_Ecriture));
     EXPECT_FALSE(FNetBase->EstBaseModifiee());
     EXPECT_EQ(squelette->FRafraichissements, 2);
@@ -470,12 +407,18 @@ TEST_F(NetBaseTest, WritingReplacesTheFileWholeAndKeepsItOpen) {
     EXPECT_EQ(version, (TypeVersion{7, 2, 0}));
 }
 
-TEST_F(NetBaseTest, AFailedWriteIsAnErrorAndTheSessionStaysModified) {
+TEST_F(NetBaseTest, AFailedWriteRaisesItsErrorAndTheSessionStaysModified) {
     ASSERT_TRUE(FNetBase->ChangerChemin(Chemin(u"c.base"_qs), false));
-    dynamic_cast<TFichierRefusant*>(FNetBase->Fichier())->FEchecEcriture = true;
-    FPersonnalisation->FSession->FModifiee = true;
+    FPersonnalisation->Pannes().EchecEcriture = true;
+    TPersonnalisationFactice::SessionDe(*FNetBase)->Modifiee = true;
     Ref<IErreur> erreur;
-    FNetBase->EcrireBase(nullptr, erreur);
+    try {
+        FNetBase->EcrireBase(nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const EExceptionEcritureFichier& e) {
+        erreur = Supports<IErreur>(e.GetResultat());
+        EXPECT_EQ(e.Message(), u"Erreur écriture base"_qs);
+    }
     ASSERT_TRUE(erreur);
     EXPECT_EQ(erreur->GetMessage(), u"Erreur écriture base"_qs);
     ASSERT_EQ(erreur->NombreResultats(), 1);
@@ -500,7 +443,8 @@ TEST_F(NetBaseTest, EachFailingWriteFlushOrRenameOfASaveLeavesTheFormerFileWhole
     };
     const auto fichiers = [&] { return QDir(FDossier.path()).entryList(QDir::Files | QDir::Hidden); };
 
-    for (const Operation operation : {Operation::Ecriture, Operation::Synchronisation, Operation::Renommage}) {
+    for (const Operation operation :
+         {Operation::Ecriture, Operation::Synchronisation, Operation::Renommage}) {
         FNetBase->RenouvelerIdentifiant();  // so that every save changes the file
         const QByteArray ancien = octets();
         ASSERT_FALSE(ancien.isEmpty());
@@ -511,7 +455,12 @@ TEST_F(NetBaseTest, EachFailingWriteFlushOrRenameOfASaveLeavesTheFormerFileWhole
             Ref<IErreur> erreur;
             {
                 platform::SystemeFichiersRemplace remplace(systeme);
-                FNetBase->EcrireBase(nullptr, erreur);
+                try {
+                    FNetBase->EcrireBase(nullptr);
+                } catch (const EExceptionEcritureFichier& e) {
+                    erreur = Supports<IErreur>(e.GetResultat());
+                    EXPECT_TRUE(erreur);
+                }
             }
             EXPECT_EQ(fichiers(), QStringList{u"d.base"_qs});
             EXPECT_TRUE(FNetBase->FichierOuvert());
@@ -529,6 +478,7 @@ TEST_F(NetBaseTest, EachFailingWriteFlushOrRenameOfASaveLeavesTheFormerFileWhole
                 break;
             }
             EXPECT_TRUE(systeme.AEchoue());
+            ASSERT_TRUE(erreur);
             EXPECT_EQ(erreur->GetMessage(), u"Erreur écriture base"_qs);
             EXPECT_EQ(octets(), ancien);
         }
@@ -538,9 +488,7 @@ TEST_F(NetBaseTest, EachFailingWriteFlushOrRenameOfASaveLeavesTheFormerFileWhole
 TEST_F(NetBaseTest, WritingToAStreamLeavesTheFileAlone) {
     TMemoryStream flux;
     FNetBase->SetVersion(TypeVersion{7, 2, 0}, true);
-    Ref<IErreur> erreur;
-    FNetBase->EcrireBase(&flux, erreur);
-    ASSERT_FALSE(erreur);
+    FNetBase->EcrireBase(&flux);
     EXPECT_GT(flux.Size(), 0);
     TListeFormatsConteneur formats(TypeVersion{7, 2, 0});
     TFichierReseau f(&flux, ClasseFormatter<TBinaryFormatter>(), false);

@@ -5,14 +5,20 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "platform/Fichiers.h"
+#include "support/NetBaseFactice.h"
+#include "support/SystemeFichiersDefaillant.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
 
 using namespace orv;
+using test::TPersonnalisationFactice;
 
 namespace {
 
@@ -67,64 +73,6 @@ public:
     int Appels = 0;
 };
 
-class TSessionVie : public TObjetInterfacable, public virtual ISessionDeTravail {
-    ORV_INTERFACES(TObjetInterfacable, ISessionDeTravail)
-public:
-    TSessionVie() : TObjetInterfacable(true) {}
-    bool EstModifiee() override { return FModifiee; }
-    void ApresEcriture() override { FModifiee = false; }
-    bool FModifiee = true;
-};
-
-// Refuses to write when asked.
-class TFichierVie : public TFichierNetBaseConteneur {
-public:
-    Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override {
-        if (EchecEcriture) return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(u"disque plein"_qs)));
-        return TFichierNetBaseConteneur::EcrireBase(ABase, AFlux);
-    }
-    static inline bool EchecEcriture = false;
-};
-
-class TPatcheurVie : public TObjetInterfacable, public virtual IPatcheurNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IPatcheurNetBase)
-public:
-    explicit TPatcheurVie(QStringList* AJournal) : TObjetInterfacable(true), FJournal(AJournal) {}
-    Ref<IErreur> Patcher(TNetBase* ABase, const TypeVersion& AVersionOrigine, bool AConversion) override {
-        *FJournal << u"patch %1 %2 %3"_qs
-                         .arg(AVersionOrigine.EnChaine(), AConversion ? u"conversion"_qs : u"-"_qs)
-                         .arg(ABase->Option(onb_Conversion));
-        return nullptr;
-    }
-    QStringList* FJournal;
-};
-
-class TPersonnalisationVie : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
-public:
-    TPersonnalisationVie() : TObjetInterfacable(true) {}
-    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        return Ref<IFichierNetBaseComplet>(Creer<TFichierVie>());
-    }
-    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
-                                                 IControleBase*) override {
-        return Ref<ISessionDeTravail>(Creer<TSessionVie>());
-    }
-    TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override {
-        return {Ref<IPatcheurNetBase>(Creer<TPatcheurVie>(&Journal))};
-    }
-    Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase*) override { return nullptr; }
-    void InitialiserBase(TNetBase*) override {}
-    void PublierBase(TNetBase*) override { Journal << u"publier"_qs; }
-    void DepublierBase(TNetBase*) override {}
-    void AvantDechargement(TNetBase*) override {}
-    Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(Creer<TListeFormatsConteneur>(TypeVersion{7, 2, 0}));
-    }
-    bool RenouvelerIdentifiantCopie() override { return false; }
-    QStringList Journal;
-};
-
 // The product's base: one network table, the course table, since version 7.0.
 class TNetBaseVie : public TNetBase {
 public:
@@ -176,7 +124,7 @@ public:
 struct TPoste {
     QStringList Evenements;  // outlives the base, which tells its destruction
     TMulticastEventsManager Application;
-    Ref<TPersonnalisationVie> Personnalisation{Creer<TPersonnalisationVie>()};
+    Ref<TPersonnalisationFactice> Personnalisation{Creer<TPersonnalisationFactice>()};
     std::unique_ptr<TBaseCoursVie> BaseXi{TBaseXi::Creer<TBaseCoursVie>()};
     std::unique_ptr<TNetBaseVie> NetBase{std::make_unique<TNetBaseVie>(
         0, &Application, Ref<IPersonnalisationNetBase>(Personnalisation.get()), 0, BaseXi.get())};
@@ -227,7 +175,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(FDossier.isValid());
         DefinirVersionApplication(TypeVersion{7, 2, 0});
-        TFichierVie::EchecEcriture = false;
         TNetCoursVie::CommandesIllisibles = false;
     }
     void TearDown() override {
@@ -372,21 +319,22 @@ TEST_F(NetBaseVieTest, AWriteThatFailsIsReportedAndLeavesTheFileAndTheSessionAsT
     f.close();
     TypeCoursVie c{0, 50, 1, {}, {}, {}};
     poste.BaseXi->Cours->AjouterArticle(c);
-    dynamic_cast<TSessionVie*>(poste.NetBase->Session())->FModifiee = true;
+    TPersonnalisationFactice::SessionDe(*poste.NetBase)->Modifiee = true;
 
-    TFichierVie::EchecEcriture = true;
-    Ref<IErreur> resultat;
-    poste.NetBase->Enregistrer(0, 0, resultat);
-    ASSERT_TRUE(resultat);
-    EXPECT_EQ(resultat->GetMessage(), u"Erreur écriture base"_qs);
+    poste.Personnalisation->Pannes().EchecEcriture = true;
+    try {
+        poste.NetBase->Enregistrer(0, 0);
+        ADD_FAILURE() << "no exception";
+    } catch (const EExceptionEcritureFichier& e) {
+        EXPECT_EQ(e.Message(), u"Erreur écriture base"_qs);
+    }
     EXPECT_TRUE(poste.NetBase->EstBaseModifiee());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), avant);
     f.close();
 
-    TFichierVie::EchecEcriture = false;
-    poste.NetBase->Enregistrer(0, 0, resultat);
-    EXPECT_FALSE(resultat);
+    poste.Personnalisation->Pannes().EchecEcriture = false;
+    poste.NetBase->Enregistrer(0, 0);
     EXPECT_FALSE(poste.NetBase->EstBaseModifiee());
 }
 
@@ -449,7 +397,7 @@ TEST_F(NetBaseVieTest, ACopyIsWrittenElsewhereWhileTheBaseKeepsItsOwnFile) {
     ASSERT_TRUE(autre.open(QIODevice::WriteOnly));
     autre.write("autre");
     autre.close();
-    TFichierVie::EchecEcriture = true;
+    poste.Personnalisation->Pannes().EchecEcriture = true;
     poste.NetBase->EnregistrerUneCopieSous(Chemin(u"autre.base"_qs), resultat, false);
     EXPECT_TRUE(resultat);
     EXPECT_TRUE(QFile::exists(Chemin(u"autre.base"_qs)));
@@ -559,6 +507,167 @@ TEST_F(NetBaseVieTest, ACreationThatCannotOpenItsFileLeavesTheBaseUnloaded) {
     EXPECT_FALSE(poste.NetBase->EstChargee());
     EXPECT_TRUE(poste.NetBase->GetChemin().isEmpty());
     EXPECT_FALSE(QFile::exists(Chemin(u"absent/cours.base"_qs)));
+}
+
+}  // namespace
+
+namespace {
+
+// Reading, creating, writing and saving under another name fail one way only, by
+// raising; none answers its failure in AResultat, which is nil after a failure. Whatever fails, the base file
+// already there is left byte for byte.
+TEST_F(NetBaseVieTest, EveryFailureOfTheLifeOfTheFileIsRaised) {
+    using Operation = test::SystemeFichiersDefaillant::Operation;
+    const auto lire = [this](const char* ANom) {
+        return [this, ANom](TPoste& APoste, Ref<IErreur>& AResultat) {
+            APoste.NetBase->Fermer(false, 0, nullptr, 0);
+            APoste.NetBase->FermerFichier();
+            APoste.NetBase->LireFichierBase(Chemin(QString::fromLatin1(ANom)), {}, AResultat);
+        };
+    };
+    const auto creer = [this](const char* ANom) {
+        return [this, ANom](TPoste& APoste, Ref<IErreur>& AResultat) {
+            APoste.NetBase->CreerBaseVide(Chemin(QString::fromLatin1(ANom)), {}, AResultat);
+        };
+    };
+    const auto ecrire = [](TPoste& APoste, Ref<IErreur>&) { APoste.NetBase->EcrireBase(nullptr, nullptr); };
+    const auto enregistrerSous = [this](const char* ANom) {
+        return [this, ANom](TPoste& APoste, Ref<IErreur>& AResultat) {
+            TInfosFichierEnregistrerSous infos;
+            infos.FNomFichierControle = Chemin(QString::fromLatin1(ANom));
+            APoste.NetBase->EnregistrerSous({}, nullptr, AResultat, nullptr, &infos, false, false, {});
+        };
+    };
+    struct Cas {
+        const char* Nom;
+        std::function<void(TPoste&, Ref<IErreur>&)> Faire;
+        std::optional<Operation> Panne;  // the first one of that kind fails
+        bool RefusFichier;               // the file object refuses to write
+        const char* Classe;              // of the exception raised
+        const char* Message;             // its start
+        bool Chargee;                    // afterwards
+    };
+    const Cas cas[] = {
+        {"write, disk full", ecrire, Operation::Ecriture, false, "EExceptionEcritureFichier",
+         "Erreur écriture base", true},
+        {"write, flush refused", ecrire, Operation::Synchronisation, false, "EExceptionEcritureFichier",
+         "Erreur écriture base", true},
+        {"write, rename refused", ecrire, Operation::Renommage, false, "EExceptionEcritureFichier",
+         "Erreur écriture base", true},
+        {"write refused by the file object",
+         ecrire,
+         {},
+         true,
+         "EExceptionEcritureFichier",
+         "Erreur écriture base",
+         true},
+        {"save, disk full", [](TPoste& APoste, Ref<IErreur>&) { APoste.NetBase->Enregistrer(0, 0); },
+         Operation::Ecriture, false, "EExceptionEcritureFichier", "Erreur écriture base", true},
+        {"read, missing file",
+         lire("absent.base"),
+         {},
+         false,
+         "EExceptionNet",
+         "Le fichier n'existe pas !",
+         false},
+        {"read, path refused by the file object",
+         lire("refuse.base"),
+         {},
+         false,
+         "EExceptionAbandonLecture",
+         "Erreur lecture base",
+         false},
+        {"create, missing folder",
+         creer("absent/neuve.base"),
+         {},
+         false,
+         "EExceptionEcritureFichier",
+         "Impossible de créer le fichier",
+         false},
+        {"create, path refused by the file object",
+         creer("refuse.base"),
+         {},
+         false,
+         "EExceptionEcritureFichier",
+         "Impossible de créer le fichier",
+         false},
+        {"create, disk full", creer("neuve.base"), Operation::Ecriture, false, "EExceptionEcritureFichier",
+         "Erreur écriture base", false},
+        {"create refused by the file object",
+         creer("neuve.base"),
+         {},
+         true,
+         "EExceptionEcritureFichier",
+         "Erreur écriture base",
+         false},
+        {"save under another name, missing folder",
+         enregistrerSous("absent/nouveau.base"),
+         {},
+         false,
+         "EExceptionEcritureFichier",
+         "Impossible de créer le fichier",
+         true},
+        {"save under another name, path refused",
+         enregistrerSous("refuse.base"),
+         {},
+         false,
+         "EExceptionEcritureFichier",
+         "Impossible de créer le fichier",
+         true},
+        {"save under another name, disk full", enregistrerSous("nouveau.base"), Operation::Ecriture, false,
+         "EExceptionEcritureFichier", "Erreur écriture base", true},
+        {"save under another name, nobody chooses",
+         [](TPoste& APoste, Ref<IErreur>& AResultat) {
+             APoste.NetBase->EnregistrerSous({}, nullptr, AResultat, nullptr, nullptr, false, false, {});
+         },
+         {},
+         false,
+         "EExceptionAbandonUtilisateur",
+         "",
+         true},
+    };
+    const QString chemin = Chemin(u"cours.base"_qs);
+    const auto octets = [](const QString& AChemin) {
+        QFile f(AChemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QFile::remove(chemin);
+        TPoste poste;
+        Creer(poste, chemin);
+        const QByteArray avant = octets(chemin);
+        ASSERT_FALSE(avant.isEmpty());
+        QFile::remove(Chemin(u"refuse.base"_qs));
+        ASSERT_TRUE(QFile::copy(chemin, Chemin(u"refuse.base"_qs)));
+        poste.Personnalisation->Pannes().EchecEcriture = c.RefusFichier;
+
+        test::SystemeFichiersDefaillant systeme(c.Panne.value_or(Operation::Ecriture), c.Panne ? 1 : 0);
+        Ref<IErreur> resultat;
+        try {
+            platform::SystemeFichiersRemplace remplace(systeme);
+            c.Faire(poste, resultat);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.ClassName(), c.Classe);
+            if (*c.Message) {
+                EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.Message)))
+                    << e.Message().toStdString();
+            }
+        }
+        EXPECT_FALSE(resultat);
+        EXPECT_EQ(systeme.AEchoue(), c.Panne.has_value());
+        EXPECT_EQ(poste.NetBase->EstChargee(), c.Chargee);
+        if (c.Chargee) {  // on its own file still
+            EXPECT_EQ(poste.NetBase->GetChemin(), chemin);
+            EXPECT_TRUE(poste.NetBase->FichierOuvert());
+        } else {
+            EXPECT_TRUE(poste.NetBase->GetChemin().isEmpty());
+        }
+        EXPECT_FALSE(QFile::exists(Chemin(u"nouveau.base"_qs)));
+        poste.NetBase->FermerFichier();
+        EXPECT_EQ(octets(chemin), avant);
+    }
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include <climits>
 
 #include "foundation/application/ApplicationKestrany.h"
-#include "foundation/types/BinaryFormatter.h"
-#include "foundation/runtime/Extensions.h"
-#include "foundation/types/FichierReseau.h"
 #include "foundation/application/JournauxEvenements.h"
-#include "support/JournauxTemoin.h"
+#include "foundation/runtime/Extensions.h"
 #include "foundation/settings/OptionsCommunProduits.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "foundation/types/FichierReseau.h"
+#include "support/JournauxTemoin.h"
 #include "xi/TachesPlanifiees.h"
 
 using namespace orv;
@@ -450,9 +450,9 @@ public:
     explicit TFausseNetBase(QString chemin) : m_chemin(std::move(chemin)) {}
     ~TFausseNetBase() { Fermer(); }
 
-    int echecsAVenir = 0;         // writes that raise before this many succeed
-    bool repondreErreur = false;  // a write that answers an error without raising
-    QByteArray contenuCompacte;   // what a full write puts in the file
+    int echecsAVenir = 0;          // writes that raise before this many succeed
+    bool refuserEcriture = false;  // a write the file object refuses ("disque plein")
+    QByteArray contenuCompacte;    // what a full write puts in the file
     int ecritures = 0;
     bool sansFichier = false;
 
@@ -472,8 +472,7 @@ public:
 
     IFichierNetBaseTaches* GetFichierNetBase() override { return sansFichier ? nullptr : this; }
     TFichierReseau* GetFichierReseau() override { return m_reseau.get(); }
-    void EcrireBase(TStream* AFlux, Ref<IErreur>& AResultat) override {
-        AResultat = nullptr;
+    void EcrireBase(TStream* AFlux) override {
         EXPECT_EQ(AFlux, nullptr);
         ++ecritures;
         QSaveFile f(m_chemin);
@@ -484,10 +483,11 @@ public:
             f.cancelWriting();
             throw EExceptionEcritureFichier(QString("Erreur écriture base"));
         }
-        if (repondreErreur) {
+        if (refuserEcriture) {
             f.cancelWriting();
-            AResultat = Creer<TErreur>(u"Erreur écriture base");
-            return;
+            Ref<IErreur> erreur(Creer<TErreur>(u"Erreur écriture base"));
+            erreur->AjouterResultat(Ref<IResultat>(Creer<TErreur>(u"disque plein")).get());
+            throw EExceptionEcritureFichier(Ref<IResultat>(erreur));
         }
         f.write(contenuCompacte.mid(contenuCompacte.size() / 2));
         Fermer();
@@ -517,7 +517,6 @@ public:
         return it == bases.end() ? nullptr : it->second;
     }
 };
-
 
 class TApplicationTest : public TApplicationKestrany {
     ORV_CLASSE(TApplicationTest, TApplicationKestrany)
@@ -683,15 +682,19 @@ TEST_F(Compactage, WriteThatFailsTwiceKeepsTheFileWholeAndIsJournaledAndReported
     EXPECT_EQ(app->messages.size(), 1);
 }
 
-TEST_F(Compactage, WriteThatAnswersAnErrorIsNotTakenForDone) {
+// The task reports the error the failed write carries, with what the file object said.
+TEST_F(Compactage, WriteRefusedByTheFileIsNotTakenForDoneAndItsErrorIsReported) {
     tache->SetActive(true);
     base->Remplir(14 * Ko);
-    base->repondreErreur = true;
+    base->refuserEcriture = true;
     Ref<IErreur> erreur;
     tache->Sauvegarder(erreur);
     ASSERT_TRUE(erreur);
     EXPECT_EQ(base->ecritures, 2);
+    ASSERT_EQ(erreur->NombreResultats(), 1);
     EXPECT_EQ(erreur->GetResultats()[0]->GetMessage(), u"Erreur écriture base");
+    ASSERT_EQ(erreur->GetResultats()[0]->NombreResultats(), 1);
+    EXPECT_EQ(erreur->GetResultats()[0]->GetResultats()[0]->GetMessage(), u"disque plein");
     EXPECT_EQ(base->Contenu().size(), 14 * Ko);
 }
 

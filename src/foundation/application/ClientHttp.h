@@ -25,13 +25,10 @@ ORV_RESOURCESTRING(ClientHttp_RS_UrlIncorrecte, u"Adresse HTTP incorrecte (%d)")
 
 // The HTTP layer's error, carrying its error code.
 class EExceptionWinhttp : public Exception {
-public:
+    ORV_CLASSE_EXCEPTION(EExceptionWinhttp, Exception)
     EExceptionWinhttp(int ACodeErreur, QString AMessage)
         : Exception(std::move(AMessage)), FCodeErreur(ACodeErreur) {}
     int CodeErreur() const { return FCodeErreur; }
-    const char* ClassName() const override { return "EExceptionWinhttp"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override { return std::make_unique<EExceptionWinhttp>(*this); }
 
 private:
     int FCodeErreur;

@@ -7,14 +7,57 @@
 #include <QString>
 #include <exception>
 #include <memory>
+#include <type_traits>
 
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/ResourceString.h"
 
+// The class name an exception answers, spelt from its declared token.
+#define ORV_NOM_CLASSE_EXCEPTION(Name)                  \
+    static constexpr const char* NomClasseException() { \
+        return #Name;                                   \
+    }
+
+// In the body of every exception class, before its own members: its parent, its name
+// (the class token itself, never typed twice) and raising and copying it as its own
+// class. A class that leaves it out would answer its parent's name and be copied and
+// rethrown as its parent; it cannot be the parent of a declared exception nor be
+// registered to travel (both are checked when compiling).
+#define ORV_CLASSE_EXCEPTION(Name, Base)                                                     \
+public:                                                                                      \
+    using TExceptionParente = Base;                                                          \
+    using TExceptionDeclaree = Name;                                                         \
+    static_assert(::orv::ExceptionDeclaree<Base>,                                            \
+                  "the parent exception does not declare itself with ORV_CLASSE_EXCEPTION"); \
+    ORV_NOM_CLASSE_EXCEPTION(Name)                                                           \
+    const char* ClassName() const override {                                                 \
+        return NomClasseException();                                                         \
+    }                                                                                        \
+    [[noreturn]] void Raise() const override {                                               \
+        throw *this;                                                                         \
+    }                                                                                        \
+    std::unique_ptr<::orv::Exception> Clone() const override {                               \
+        return std::make_unique<Name>(*this);                                                \
+    }
+
+// Declares an exception class that adds nothing: its base's constructors and its name.
+#define ORV_DECLARE_EXCEPTION(Name, Base) \
+    class Name : public Base {            \
+        ORV_CLASSE_EXCEPTION(Name, Base)  \
+        using Base::Base;                 \
+    }
+
 namespace orv {
+
+// E declared its own class, not only inherited its parent's declaration.
+template <class E>
+concept ExceptionDeclaree = std::is_same_v<typename E::TExceptionDeclaree, E>;
 
 class Exception : public std::exception {
 public:
+    using TExceptionDeclaree = Exception;
+    ORV_NOM_CLASSE_EXCEPTION(Exception)
+
     explicit Exception(QString message = {});
     Exception(QStringView fmt, std::initializer_list<FormatArg> args);            // CreateFmt
     explicit Exception(const TResourceString& rs);                                // CreateRes
@@ -25,7 +68,7 @@ public:
 
     const char* what() const noexcept override { return m_utf8.constData(); }
 
-    virtual const char* ClassName() const { return "Exception"; }
+    virtual const char* ClassName() const { return NomClasseException(); }
     // Throws a copy of this exception with its dynamic type.
     [[noreturn]] virtual void Raise() const { throw *this; }
     virtual std::unique_ptr<Exception> Clone() const { return std::make_unique<Exception>(*this); }
@@ -36,27 +79,6 @@ private:
 };
 
 }  // namespace orv
-
-// The members of every declared exception class: its base's constructors, its name,
-// and raising and copying it as its own class.
-#define ORV_MEMBRES_EXCEPTION(Name, Base)                      \
-    using Base::Base;                                          \
-    const char* ClassName() const override {                   \
-        return #Name;                                          \
-    }                                                          \
-    [[noreturn]] void Raise() const override {                 \
-        throw *this;                                           \
-    }                                                          \
-    std::unique_ptr<::orv::Exception> Clone() const override { \
-        return std::make_unique<Name>(*this);                  \
-    }
-
-// Declares an exception class: inherits its base's constructors and knows its name.
-#define ORV_DECLARE_EXCEPTION(Name, Base) \
-    class Name : public Base {            \
-    public:                               \
-        ORV_MEMBRES_EXCEPTION(Name, Base) \
-    }
 
 namespace orv {
 

@@ -95,13 +95,13 @@ void TErreur::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation 
 
 namespace {
 const TClasse& ClasseException() {
-    static const TClasse c("Exception", &ClasseTObject());
+    static const TClasse c(Exception::NomClasseException(), &ClasseTObject());
     return c;
 }
 }  // namespace
 
 const TClasse& EExceptionSerialisable::ClassType() {
-    static const TClasse c("EExceptionSerialisable", &ClasseException());
+    static const TClasse c(NomClasseException(), &ClasseException());
     return c;
 }
 
@@ -133,11 +133,6 @@ EResultat::EResultat(Ref<IResultat> resultat) : FResultat(std::move(resultat)) {
     if (FResultat) SetMessage(FResultat->GetMessage());
 }
 
-const TClasse& EResultat::ClassType() {
-    static const TClasse c("EResultat", &EExceptionSerialisable::ClassType());
-    return c;
-}
-
 bool EResultat::ChercherInterface(const TGUID& iid, void** obj) {
     return TrouverInterface<IExceptionAvecResultat>(this, iid, obj) ||
            EExceptionSerialisable::ChercherInterface(iid, obj);
@@ -163,16 +158,6 @@ void EResultat::AjouterResultatParent(const Ref<IResultat>& parent) {
     parent->AjouterResultat(FResultat.get());
     FResultat = parent;
     SetMessage(FResultat->GetMessage());
-}
-
-const TClasse& EExceptionAbandonLecture::ClassType() {
-    static const TClasse c("EExceptionAbandonLecture", &EExceptionNet::ClassType());
-    return c;
-}
-
-const TClasse& EExceptionArretServeurNecessaire::ClassType() {
-    static const TClasse c("EExceptionArretServeurNecessaire", &EExceptionNet::ClassType());
-    return c;
 }
 
 bool EExceptionArretServeurNecessaire::ChercherInterface(const TGUID& iid, void** obj) {

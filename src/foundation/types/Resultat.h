@@ -162,14 +162,9 @@ inline QString MessageDe(const std::exception& e) {
 class EExceptionSerialisable : public Exception,
                                public virtual IFSComplet,
                                public virtual IAvecMetaInfoClasse {
-public:
+    ORV_CLASSE_EXCEPTION(EExceptionSerialisable, Exception)
+    using TExceptionSerialisableDeclaree = EExceptionSerialisable;
     using Exception::Exception;
-
-    const char* ClassName() const override { return "EExceptionSerialisable"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override {
-        return std::make_unique<EExceptionSerialisable>(*this);
-    }
 
     static const TClasse& ClassType();
     virtual const TClasse& GetClass() const { return ClassType(); }
@@ -189,34 +184,36 @@ protected:
 
 }  // namespace orv
 
-// Declares a serialisable exception: as ORV_DECLARE_EXCEPTION, with its class reference.
-// Register it with TRegistreExceptions::Recenser<Name>() so that it is rebuilt with its
-// class when read.
-#define ORV_DECLARE_EXCEPTION_SERIALISABLE(Name, Base)                          \
-    class Name : public Base {                                                  \
-    public:                                                                     \
-        ORV_MEMBRES_EXCEPTION(Name, Base)                                       \
-        static const ::orv::TClasse& ClassType() {                              \
-            static const ::orv::TClasse c(#Name, &Base::ClassType());           \
-            return c;                                                           \
-        }                                                                       \
-        const ::orv::TClasse& GetClass() const override { return ClassType(); } \
+// In the body of a serialisable exception class: as ORV_CLASSE_EXCEPTION, with its class
+// reference under the same name. Register the class with TRegistreExceptions::Recenser
+// so that it is rebuilt with its class when read.
+#define ORV_CLASSE_EXCEPTION_SERIALISABLE(Name, Base)                            \
+    ORV_CLASSE_EXCEPTION(Name, Base)                                             \
+    using TExceptionSerialisableDeclaree = Name;                                 \
+    static const ::orv::TClasse& ClassType() {                                   \
+        static const ::orv::TClasse c(NomClasseException(), &Base::ClassType()); \
+        return c;                                                                \
+    }                                                                            \
+    const ::orv::TClasse& GetClass() const override {                            \
+        return ClassType();                                                      \
+    }
+
+// Declares a serialisable exception that adds nothing: as ORV_DECLARE_EXCEPTION, with its
+// class reference.
+#define ORV_DECLARE_EXCEPTION_SERIALISABLE(Name, Base) \
+    class Name : public Base {                         \
+        ORV_CLASSE_EXCEPTION_SERIALISABLE(Name, Base)  \
+        using Base::Base;                              \
     }
 
 namespace orv {
 
 // An exception holding a result; its message is the result's.
 class EResultat : public EExceptionSerialisable, public virtual IExceptionAvecResultat {
-public:
+    ORV_CLASSE_EXCEPTION_SERIALISABLE(EResultat, EExceptionSerialisable)
     using EExceptionSerialisable::EExceptionSerialisable;
     // Empty message and no result for nil.
     explicit EResultat(Ref<IResultat> resultat = nullptr);
-
-    const char* ClassName() const override { return "EResultat"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override { return std::make_unique<EResultat>(*this); }
-    static const TClasse& ClassType();
-    const TClasse& GetClass() const override { return ClassType(); }
 
     // The message, then the result as an object ("NIL" for none).
     void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
@@ -268,18 +265,10 @@ enum class TypeCauseAbandonLecture : uint8_t {
 
 // Aborts the reading of a base. Cause and title do not travel.
 class EExceptionAbandonLecture : public EExceptionNet {
-public:
+    ORV_CLASSE_EXCEPTION_SERIALISABLE(EExceptionAbandonLecture, EExceptionNet)
     using EExceptionNet::EExceptionNet;
     EExceptionAbandonLecture(TypeCauseAbandonLecture cause, Ref<IResultat> erreur)
         : EExceptionNet(std::move(erreur)), FCause(cause) {}
-
-    const char* ClassName() const override { return "EExceptionAbandonLecture"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override {
-        return std::make_unique<EExceptionAbandonLecture>(*this);
-    }
-    static const TClasse& ClassType();
-    const TClasse& GetClass() const override { return ClassType(); }
 
     TypeCauseAbandonLecture Cause() const { return FCause; }
     const QString& Titre() const { return FTitre; }
@@ -295,15 +284,8 @@ private:
 };
 
 class EExceptionArretServeurNecessaire : public EExceptionNet, public virtual IArretServeurNecessaire {
-public:
+    ORV_CLASSE_EXCEPTION_SERIALISABLE(EExceptionArretServeurNecessaire, EExceptionNet)
     using EExceptionNet::EExceptionNet;
-    const char* ClassName() const override { return "EExceptionArretServeurNecessaire"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override {
-        return std::make_unique<EExceptionArretServeurNecessaire>(*this);
-    }
-    static const TClasse& ClassType();
-    const TClasse& GetClass() const override { return ClassType(); }
 
 protected:
     bool ChercherInterface(const TGUID& iid, void** obj) override;
@@ -318,9 +300,17 @@ class TRegistreExceptions {
 public:
     using TFabrique = std::unique_ptr<Exception> (*)();
     static void Recenser(const char* nomClasse, TFabrique fabrique);
+    // Keyed on the name E declared itself with; a class that did not declare itself
+    // (or, travelling, did not declare its class reference) would take its parent's
+    // place, so it does not compile.
     template <class E>
     static void Recenser() {
-        Recenser(E().ClassName(), [] { return std::unique_ptr<Exception>(std::make_unique<E>()); });
+        static_assert(ExceptionDeclaree<E>,
+                      "the exception does not declare itself with ORV_CLASSE_EXCEPTION");
+        if constexpr (std::is_base_of_v<EExceptionSerialisable, E>)
+            static_assert(std::is_same_v<typename E::TExceptionSerialisableDeclaree, E>,
+                          "the exception does not declare itself with ORV_CLASSE_EXCEPTION_SERIALISABLE");
+        Recenser(E::NomClasseException(), [] { return std::unique_ptr<Exception>(std::make_unique<E>()); });
     }
     // An empty exception of that class; nullptr when the name is unknown.
     static std::unique_ptr<Exception> Creer(QStringView nomClasse);

@@ -334,6 +334,73 @@ TEST(ExceptionSerialisable, KnownClassesAreReadWholeWithTheirTextsUnchanged) {
 
 // Exceptions are values here, read whole by LireException; read as a generic object,
 // one must fail rather than answer nil and leave its body to be taken for what follows.
+// The names exceptions travel under, each answered by its own class, by its copy and,
+// for those that travel with their class, by their class reference.
+TEST(ExceptionSerialisable, EveryRegisteredClassAnswersItsOwnNameAndIsCopiedAsItself) {
+    const struct {
+        const char* nom;
+        bool serialisable;
+    } cas[] = {
+        {"Exception", false},
+        {"EAbort", false},
+        {"EListError", false},
+        {"EStringListError", false},
+        {"EIntError", false},
+        {"ERangeError", false},
+        {"EIntOverflow", false},
+        {"EDivByZero", false},
+        {"EConvertError", false},
+        {"EStreamError", false},
+        {"EFilerError", false},
+        {"EReadError", false},
+        {"EWriteError", false},
+        {"EFOpenError", false},
+        {"EFCreateError", false},
+        {"EInvalidCast", false},
+        {"EInvalidOperation", false},
+        {"EInvalidPointer", false},
+        {"EAssertionFailed", false},
+        {"EArgumentException", false},
+        {"ENotSupportedException", false},
+        {"EOSError", false},
+        {"EOutOfMemory", false},
+        {"EExceptionSerialisable", true},
+        {"EResultat", true},
+        {"EResultatAnnulation", true},
+        {"EExceptionNet", true},
+        {"EExceptionAbandonUtilisateur", true},
+        {"EExceptionDeserializationNetDonnee", true},
+        {"EExceptionLectureStream", true},
+        {"EExceptionLectureFichier", true},
+        {"EExceptionFormatFichierInconnu", true},
+        {"EExceptionFichierManquant", true},
+        {"EExceptionLectureCommandesSurConversion", true},
+        {"EExceptionAbandonLecture", true},
+        {"EExceptionSerializationNetDonnee", true},
+        {"EExceptionEcritureFichier", true},
+        {"EExceptionEcritureFichierPhysique", true},
+        {"EExceptionEcritureCommande", true},
+        {"EExceptionSerialisationArticle", true},
+        {"EExceptionDeserialisationArticle", true},
+        {"EExceptionVerrouillageFichier", true},
+        {"EExceptionControlePostLecture", true},
+        {"EExceptionArretServeurNecessaire", true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::unique_ptr<Exception> e = TRegistreExceptions::Creer(QString::fromLatin1(c.nom));
+        ASSERT_TRUE(e);
+        EXPECT_STREQ(e->ClassName(), c.nom);
+        EXPECT_STREQ(e->Clone()->ClassName(), c.nom);
+        auto* s = dynamic_cast<const EExceptionSerialisable*>(e.get());
+        EXPECT_EQ(s != nullptr, c.serialisable);
+        if (s) {
+            EXPECT_EQ(s->GetClass().NomClasse(), QString::fromLatin1(c.nom));
+        }
+    }
+    EXPECT_STREQ(EExceptionAbandonLecture::NomClasseException(), "EExceptionAbandonLecture");
+}
+
 TEST(ExceptionSerialisable, ReadAsAGenericObjectFailsInsteadOfLeavingItsBody) {
     for (bool raise : {false, true}) {
         SCOPED_TRACE(raise ? "raising" : "quiet");
