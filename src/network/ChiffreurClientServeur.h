@@ -38,16 +38,14 @@ ORV_RESOURCESTRING(ChiffreurClientServeur_RS_EchecChiffrementCode,
 // A failed cipher operation. Code 0: inconsistent sizes or a refused block; any other
 // code is the crypto library's, with its text.
 class EExceptionChiffrement : public Exception {
+    ORV_CLASSE_EXCEPTION(EExceptionChiffrement, Exception)
+
 public:
     EExceptionChiffrement();
     EExceptionChiffrement(uint32_t ACode, const QString& ATexteSysteme);
     explicit EExceptionChiffrement(const platform::ErreurCrypto& AErreur);
 
     uint32_t Code() const { return FCode; }
-
-    const char* ClassName() const override { return "EExceptionChiffrement"; }
-    [[noreturn]] void Raise() const override { throw *this; }
-    std::unique_ptr<Exception> Clone() const override { return std::make_unique<EExceptionChiffrement>(*this); }
 
 private:
     uint32_t FCode = 0;
