@@ -2,6 +2,9 @@
 
 namespace orv {
 
+template class TCollection_Transactionnelle<uint32_t>;
+template class TCollection_Transactionnelle<TArticleXi_*>;
+
 TJournalRollback::~TJournalRollback() {
     while (FOp) {
         TypeOpRollback* r = FOp;

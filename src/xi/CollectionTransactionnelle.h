@@ -256,6 +256,12 @@ protected:
     TJournalRollback* FJournal = nullptr;  // nullptr outside levels
 };
 
+// The two collections of the tables, article numbers and slots, compile once, in
+// CollectionTransactionnelle.cpp.
+struct TArticleXi_;
+extern template class TCollection_Transactionnelle<uint32_t>;
+extern template class TCollection_Transactionnelle<TArticleXi_*>;
+
 class TCollection_Transactionnelle_Cardinal : public TCollection_Transactionnelle<uint32_t> {
 public:
     virtual ~TCollection_Transactionnelle_Cardinal() = default;
@@ -341,8 +347,6 @@ public:
     uint32_t First() const { return FItems[0]; }
     uint32_t Last() const { return FItems[FCount - 1]; }
 };
-
-struct TArticleXi_;
 
 // The slots of a table: slot n-1 holds article n, or nullptr.
 class TListeArticlesXi : public TCollection_Transactionnelle<TArticleXi_*> {

@@ -4,6 +4,8 @@
 
 namespace orv {
 
+template class TIndexComparaisonImpl<TComparaisonRoutine>;
+
 TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool unique,
                                          std::unique_ptr<TObjetIndex>& filtre) {
     filtre.reset();

@@ -502,8 +502,10 @@ protected:
     std::vector<TArticleXi_*> FTampon;
 };
 
-// An index on a routine given at run time.
+// An index on a routine given at run time. Every index on named fields is one, so its
+// code is compiled once, in IndexComparaison.cpp, rather than in every user.
 using TIndexComparaisonRoutine = TIndexComparaisonImpl<TComparaisonRoutine>;
+extern template class TIndexComparaisonImpl<TComparaisonRoutine>;
 
 // An index compared at run time: on fields given by name, through a TComparateurChamps
 // it owns, or on a routine with its data (not owned) and the key fields it compares.

@@ -40,8 +40,8 @@ ORV_RECORD(TypeRemarqueBase, ORV_CHAMP(Ident), ORV_CHAMP(Ville));
 
 // A table that writes its transaction ends and its end of loading to the journal.
 template <class T>
-class TXiEssai : public TXiClientServeur<T> {
-    ORV_CLASSE(TXiEssai, TXiClientServeur<T>)
+class TXiEssaiBaseXi : public TXiClientServeur<T> {
+    ORV_CLASSE(TXiEssaiBaseXi, TXiClientServeur<T>)
 public:
     void ValiderTransaction() override {
         gJournal << "valider " + this->ClassName();
@@ -58,10 +58,10 @@ public:
     void ApresChargement() override { gJournal << "charge " + this->ClassName(); }
 };
 
-class TXiVille;
+class TXiVilleBaseXi;
 
-class TXiNoteBase : public TXiEssai<TypeRemarqueBase> {
-    ORV_CLASSE(TXiNoteBase, TXiEssai<TypeRemarqueBase>)
+class TXiNoteBase : public TXiEssaiBaseXi<TypeRemarqueBase> {
+    ORV_CLASSE(TXiNoteBase, TXiEssaiBaseXi<TypeRemarqueBase>)
 public:
     explicit TXiNoteBase(TBaseXi* base) : FBase(base) {}
     void DeclarerReferences() override;
@@ -84,16 +84,16 @@ public:
     using TXiNoteBase::TXiNoteBase;
 };
 
-class TXiPays : public TXiEssai<TypeEtatBase> {
-    ORV_CLASSE(TXiPays, TXiEssai<TypeEtatBase>)
+class TXiPaysBaseXi : public TXiEssaiBaseXi<TypeEtatBase> {
+    ORV_CLASSE(TXiPaysBaseXi, TXiEssaiBaseXi<TypeEtatBase>)
 public:
-    void DeclarerReferences() override { gJournal << "references TXiPays"; }
+    void DeclarerReferences() override { gJournal << "references TXiPaysBaseXi"; }
     // Code 99 is never deleted.
     bool Supprimer(uint32_t n) override {
         if (const TArticleXi_* a = Article(n);
             a && static_cast<const TypeEtatBase*>(ContenuArticle(a))->Code == 99)
             return false;
-        return TXiEssai<TypeEtatBase>::Supprimer(n);
+        return TXiEssaiBaseXi<TypeEtatBase>::Supprimer(n);
     }
     uint32_t Ajouter(uint32_t code) {
         TypeEtatBase p{0, code};
@@ -101,12 +101,12 @@ public:
     }
 };
 
-class TXiVille : public TXiEssai<TypeCommuneBase> {
-    ORV_CLASSE(TXiVille, TXiEssai<TypeCommuneBase>)
+class TXiVilleBaseXi : public TXiEssaiBaseXi<TypeCommuneBase> {
+    ORV_CLASSE(TXiVilleBaseXi, TXiEssaiBaseXi<TypeCommuneBase>)
 public:
-    explicit TXiVille(TXiPays* pays) : FPays(pays) {}
+    explicit TXiVilleBaseXi(TXiPaysBaseXi* pays) : FPays(pays) {}
     void DeclarerReferences() override {
-        gJournal << "references TXiVille";
+        gJournal << "references TXiVilleBaseXi";
         DeclarerReferencesParChamp(u"Pays", FPays, false);
         DeclarerReferencesParChamp(u"Jumelle", this, true);
         DeclarerReferencesParGenre<TGenreLieuBase>(false, true, u"Genre", u"Lieu");
@@ -115,12 +115,12 @@ public:
         TypeCommuneBase v{0, pays, 0, genre, lieu};
         return AjouterArticle(v);
     }
-    TXiPays* FPays;
+    TXiPaysBaseXi* FPays;
 };
 
 void TXiNoteBase::DeclarerReferences() {
     gJournal << "references " + ClassName();
-    DeclarerReferencesParChamp(u"Ville", FBase->GetTableFromType<TXiVille>(), true);
+    DeclarerReferencesParChamp(u"Ville", FBase->GetTableFromType<TXiVilleBaseXi>(), true);
 }
 
 class TBlocEssai : public TParametresBase {
@@ -139,7 +139,7 @@ class TRequetesEssai : public TRequetesXi {
 struct TEtatCompteur {
     int32_t Valeur = 0;
 };
-class TCompteur : public TObjetTransactionnelEtat<TCompteur, TEtatCompteur> {
+class TCompteurBaseXi : public TObjetTransactionnelEtat<TCompteurBaseXi, TEtatCompteur> {
 public:
     void Fixer(int32_t v) { EtatModifiable().Valeur = v; }
     void Commit() override {
@@ -158,9 +158,9 @@ public:
 
 // Tables: two notes (a class and its sister), countries, towns. Notes reference towns,
 // declared after them; towns reference countries, themselves and, by genre, either.
-class TBaseEssai : public TBaseXi {
+class TBaseEssaiXi : public TBaseXi {
 public:
-    explicit TBaseEssai(int32_t numero = 0) : TBaseXi(numero) {}
+    explicit TBaseEssaiXi(int32_t numero = 0) : TBaseXi(numero) {}
 
     void DeclarerParametresBase() override {
         gJournal << "parametres";
@@ -169,10 +169,10 @@ public:
     void DeclarerTables() override {
         gJournal << "tables";
         NotesA = AjouterTable(std::make_unique<TXiNoteA>(this));
-        Pays = AjouterTable(std::make_unique<TXiPays>());
+        Pays = AjouterTable(std::make_unique<TXiPaysBaseXi>());
         NotesB = AjouterTable(std::make_unique<TXiNoteB>(this));
-        Villes = AjouterTable(std::make_unique<TXiVille>(Pays));
-        Compteur = Singletons().AddOrSetValue(std::make_unique<TCompteur>());
+        Villes = AjouterTable(std::make_unique<TXiVilleBaseXi>(Pays));
+        Compteur = Singletons().AddOrSetValue(std::make_unique<TCompteurBaseXi>());
     }
     void DeclarerGenres() override {
         gJournal << "genres";
@@ -185,7 +185,7 @@ public:
     }
     void DeclarerRequetesVisu() override { gJournal << "requetes visu"; }
     void ClassesTablesAPurger(std::vector<const TClasse*>& classes) override {
-        classes.push_back(&ClasseDe<TXiPays>());
+        classes.push_back(&ClasseDe<TXiPaysBaseXi>());
         classes.push_back(&ClasseDe<TXiOrpheline>());  // no such table: skipped
     }
     void SetProxiesServices(TListeProxiesServicesInvocables* proxies) override {
@@ -195,10 +195,10 @@ public:
 
     TBlocEssai* Bloc = nullptr;
     TXiNoteA* NotesA = nullptr;
-    TXiPays* Pays = nullptr;
+    TXiPaysBaseXi* Pays = nullptr;
     TXiNoteB* NotesB = nullptr;
-    TXiVille* Villes = nullptr;
-    TCompteur* Compteur = nullptr;
+    TXiVilleBaseXi* Villes = nullptr;
+    TCompteurBaseXi* Compteur = nullptr;
 };
 
 // A base transaction as the transaction layer holds one.
@@ -231,21 +231,21 @@ protected:
     void SetUp() override {
         gJournal.clear();
         gCommitRefuse.clear();
-        base = TBaseXi::Creer<TBaseEssai>();
+        base = TBaseXi::Creer<TBaseEssaiXi>();
         gJournal.clear();
     }
     std::vector<uint32_t> NumerosPays() const { return base->Pays->ListeNumeros(); }
-    std::unique_ptr<TBaseEssai> base;
+    std::unique_ptr<TBaseEssaiXi> base;
 };
 
 }  // namespace
 
 TEST(BaseXi, DeclaresBlocksTablesGenresReferencesAndQueriesInThatOrder) {
     gJournal.clear();
-    auto base = TBaseXi::Creer<TBaseEssai>(3);
+    auto base = TBaseXi::Creer<TBaseEssaiXi>(3);
     EXPECT_EQ(gJournal,
-              (QStringList{"parametres", "tables", "genres", "references TXiNoteA", "references TXiPays",
-                           "references TXiNoteB", "references TXiVille", "requetes", "requetes visu"}));
+              (QStringList{"parametres", "tables", "genres", "references TXiNoteA", "references TXiPaysBaseXi",
+                           "references TXiNoteB", "references TXiVilleBaseXi", "requetes", "requetes visu"}));
     EXPECT_TRUE(base->EstDeclaree());
     EXPECT_EQ(base->Numero(), 3);
     ASSERT_EQ(base->NombreTables(), 4);
@@ -269,21 +269,21 @@ TEST(BaseXi, DeclaresBlocksTablesGenresReferencesAndQueriesInThatOrder) {
 }
 
 TEST_F(BaseXiTest, FindsATableByItsExactClassOrByTheFirstTableDerivingFromAClass) {
-    EXPECT_EQ(base->GetTableFromType<TXiPays>(), base->Pays);
+    EXPECT_EQ(base->GetTableFromType<TXiPaysBaseXi>(), base->Pays);
     EXPECT_EQ(base->GetTableFromType(&ClasseDe<TXiNoteB>()), base->NotesB);
     EXPECT_EQ(base->GetTableFromType(&ClasseDe<TXiNoteBase>()), nullptr);
 
     EXPECT_EQ(base->GetTableHeritantDe<TXiNoteBase>(), base->NotesA);
     EXPECT_EQ(base->GetTableHeritantDe<TXiNoteBase>(), base->NotesA);
     EXPECT_EQ(base->GetTableHeritantDe<TXiClientServeur_>(), base->NotesA);
-    EXPECT_EQ(base->GetTableHeritantDe<TXiVille>(), base->Villes);
+    EXPECT_EQ(base->GetTableHeritantDe<TXiVilleBaseXi>(), base->Villes);
 
     // A miss is not remembered; a later table of a class takes over its exact lookup.
     EXPECT_EQ(base->GetTableHeritantDe<TXiOrpheline>(), nullptr);
     auto* orpheline = base->AjouterTable(std::make_unique<TXiOrpheline>(base.get()));
     EXPECT_EQ(base->GetTableHeritantDe<TXiOrpheline>(), orpheline);
-    auto* autresPays = base->AjouterTable(std::make_unique<TXiPays>());
-    EXPECT_EQ(base->GetTableFromType<TXiPays>(), autresPays);
+    auto* autresPays = base->AjouterTable(std::make_unique<TXiPaysBaseXi>());
+    EXPECT_EQ(base->GetTableFromType<TXiPaysBaseXi>(), autresPays);
     EXPECT_EQ(base->GetTableFromIndex(1), base->Pays);
 }
 
@@ -294,7 +294,7 @@ public:
     using TXiNoteBase::TXiNoteBase;
 };
 static_assert(!ClasseDeclaree<TXiSansClasse>);
-static_assert(ClasseDeclaree<TXiOrpheline> && ClasseDeclaree<TXiEssai<TypeEtatBase>>);
+static_assert(ClasseDeclaree<TXiOrpheline> && ClasseDeclaree<TXiEssaiBaseXi<TypeEtatBase>>);
 
 TEST_F(BaseXiTest, EveryTableAndHookAnswersItsOwnClassNotItsParents) {
     auto* orpheline = base->AjouterTable(std::make_unique<TXiOrpheline>(base.get()));
@@ -326,7 +326,7 @@ TEST_F(BaseXiTest, ABaseTransactionClosesEveryTableInTableOrderThenTheSingletons
         valider ? transaction.Valider() : transaction.Annuler();
         const QString mot = valider ? "valider " : "annuler ";
         EXPECT_EQ(gJournal,
-                  (QStringList{mot + "TXiNoteA", mot + "TXiPays", mot + "TXiNoteB", mot + "TXiVille",
+                  (QStringList{mot + "TXiNoteA", mot + "TXiPaysBaseXi", mot + "TXiNoteB", mot + "TXiVilleBaseXi",
                                valider ? "commit singletons" : "rollback singletons"}));
         EXPECT_FALSE(transaction.EstOuverte());
         EXPECT_EQ(base->Pays->NombreArticles(), valider ? 2 : 1);
@@ -373,7 +373,7 @@ TEST_F(BaseXiTest, ACommitThatRaisesLeavesTheRestOpenForTheRollback) {
     EXPECT_TRUE(base->NotesB->EstEnTransaction());
     gJournal.clear();
     transaction.Annuler();
-    EXPECT_EQ(gJournal, (QStringList{"annuler TXiNoteB", "annuler TXiVille", "rollback singletons"}));
+    EXPECT_EQ(gJournal, (QStringList{"annuler TXiNoteB", "annuler TXiVilleBaseXi", "rollback singletons"}));
     for (int32_t i = 0; i < base->NombreTables(); ++i)
         EXPECT_FALSE(base->GetTableFromIndex(i)->EstEnTransaction());
     EXPECT_EQ(base->Pays->NombreArticles(), 1);  // committed before the failure
@@ -434,7 +434,7 @@ TEST_F(BaseXiTest, CreatesInitialArticlesThroughTheManagerOfEachTableClass) {
     // Writes its steps; the countries' manager creates one article.
     class TGestionnaire : public TGestionnaireArticlesInitiaux {
     public:
-        TGestionnaire(QString nom, TXiPays* pays, bool echoue) : FNom(nom), FPays(pays), FEchoue(echoue) {}
+        TGestionnaire(QString nom, TXiPaysBaseXi* pays, bool echoue) : FNom(nom), FPays(pays), FEchoue(echoue) {}
         void PreparerArticlesInitiaux(bool sansCreation) override {
             gJournal << QString("%1 preparer %2").arg(FNom).arg(int(sansCreation));
         }
@@ -447,13 +447,13 @@ TEST_F(BaseXiTest, CreatesInitialArticlesThroughTheManagerOfEachTableClass) {
             gJournal << QString("%1 completer %2").arg(FNom).arg(avant);
         }
         QString FNom;
-        TXiPays* FPays;
+        TXiPaysBaseXi* FPays;
         bool FEchoue;
     };
     base->Pays->Ajouter(7);
-    base->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiVille>(),
+    base->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiVilleBaseXi>(),
                                                Creer<TGestionnaire>("villes", nullptr, true));
-    base->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiPays>(),
+    base->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiPaysBaseXi>(),
                                                Creer<TGestionnaire>("pays", base->Pays, false));
     base->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiOrpheline>(),
                                                Creer<TGestionnaire>("x", nullptr, false));
@@ -464,7 +464,7 @@ TEST_F(BaseXiTest, CreatesInitialArticlesThroughTheManagerOfEachTableClass) {
     EXPECT_EQ(base->Pays->NombreArticles(), 2);
 
     gJournal.clear();
-    base->CreerArticlesInitiaux(&ClasseDe<TXiPays>(), true);
+    base->CreerArticlesInitiaux(&ClasseDe<TXiPaysBaseXi>(), true);
     EXPECT_EQ(gJournal, (QStringList{"pays preparer 1", "pays creer 1"}));
     gJournal.clear();
     base->CreerArticlesInitiaux(&ClasseDe<TXiOrpheline>(), false);
@@ -481,8 +481,8 @@ TEST_F(BaseXiTest, EmptiesItsTablesAndSingletonsAndEndsLoadingInTableOrder) {
     EXPECT_EQ(base->Villes->NombreArticles(), 0);
     EXPECT_EQ(base->Compteur->Etat().Valeur, 0);
     base->TerminerChargement();
-    EXPECT_EQ(gJournal, (QStringList{"initialiser singletons", "charge TXiNoteA", "charge TXiPays",
-                                     "charge TXiNoteB", "charge TXiVille"}));
+    EXPECT_EQ(gJournal, (QStringList{"initialiser singletons", "charge TXiNoteA", "charge TXiPaysBaseXi",
+                                     "charge TXiNoteB", "charge TXiVilleBaseXi"}));
 }
 
 namespace {
@@ -505,7 +505,7 @@ TEST(BaseXi, KeepsOneSideDataObjectPerClassAndFreesThoseItOwns) {
     int liberees = 0;
     TDonnee locale(&liberees);
     {
-        auto base = TBaseXi::Creer<TBaseEssai>();
+        auto base = TBaseXi::Creer<TBaseEssaiXi>();
         EXPECT_EQ(base->Donnee<TDonnee>(), nullptr);
         auto* possedee = new TDonnee(&liberees);
         base->AjouterDonnee(std::unique_ptr<TDonnee>(possedee));
@@ -544,7 +544,7 @@ TEST_F(BaseXiTest, SetsTheProxiesOnlyWhenTheListChanges) {
 }
 
 TEST(PublisherBaseXi, BuildsTheTableEventPath) {
-    auto base = TBaseXi::Creer<TBaseEssai>();
+    auto base = TBaseXi::Creer<TBaseEssaiXi>();
     struct Cas {
         const char* nom;
         const TXiClientServeur_* table;
@@ -554,13 +554,13 @@ TEST(PublisherBaseXi, BuildsTheTableEventPath) {
     };
     const Cas cas[] = {
         {"all tables", nullptr, cNotifGenerique, 0, {"XICS"}},
-        {"generic, no number", base->Pays, cNotifGenerique, 0, {"XICS", "TXiPays"}},
-        {"operation", base->Pays, cNotifApresCreation, 0, {"XICS", "TXiPays", "ApresCreation"}},
+        {"generic, no number", base->Pays, cNotifGenerique, 0, {"XICS", "TXiPaysBaseXi"}},
+        {"operation", base->Pays, cNotifApresCreation, 0, {"XICS", "TXiPaysBaseXi", "ApresCreation"}},
         {"generic with number",
          base->Villes,
          cNotifGenerique,
          12,
-         {"XICS", "TXiVille", "NotifGenerique", "12"}},
+         {"XICS", "TXiVilleBaseXi", "NotifGenerique", "12"}},
         {"all tables, operation and number",
          nullptr,
          cNotifAvantSuppression,
@@ -597,12 +597,12 @@ TEST_F(BaseXiTest, PublishesTableEventsToTheSubscribedTablesAndNoneInSimulation)
     publisher.NotifierTable(base->Villes, cNotifApresCreation, nullptr, 1);  // nobody listens to towns
     EXPECT_EQ(pays.recus, QStringList{"3 5"});
     EXPECT_EQ(espion.recus,
-              (QStringList{"XICS/TXiPays/ApresCreation/3 5", "XICS/TXiPays/ApresModification/3"}));
+              (QStringList{"XICS/TXiPaysBaseXi/ApresCreation/3 5", "XICS/TXiPaysBaseXi/ApresModification/3"}));
 
     // A subscription for every table opens the towns' events too.
     ASSERT_TRUE(publisher.AbonnerTable(nullptr, cNotifGenerique, 0, cbTout));
     publisher.NotifierTable(base->Villes, cNotifApresSuppression, nullptr, 1);
-    EXPECT_EQ(tout.recus, QStringList{"TXiVille/ApresSuppression/1"});
+    EXPECT_EQ(tout.recus, QStringList{"TXiVilleBaseXi/ApresSuppression/1"});
 
     // In simulation nothing goes out.
     TGestionnaireEssai gestionnaire(*base);

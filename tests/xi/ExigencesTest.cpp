@@ -9,11 +9,11 @@
 using namespace orv;
 
 namespace {
-struct TypeEssai {
+struct TypeEssaiExigence {
     uint32_t Cle;
     int32_t Valeur;
 };
-using TXiEssai = TXiTypee<TypeEssai>;
+using TXiEssaiExigence = TXiTypee<TypeEssaiExigence>;
 }  // namespace
 
 // A broken requirement of the tables, their allocators and their collections is caught
@@ -23,13 +23,13 @@ TEST(Exigences, ViolatedRequirementsOfTablesAllocatorsAndCollectionsAreCaught) {
         const char* nom;
         std::function<void()> violer;
     } cas[] = {
-        {"commit outside a transaction", [] { TXiEssai().ValiderTransaction(); }},
-        {"rollback outside a transaction", [] { TXiEssai().AnnulerTransaction(); }},
+        {"commit outside a transaction", [] { TXiEssaiExigence().ValiderTransaction(); }},
+        {"rollback outside a transaction", [] { TXiEssaiExigence().AnnulerTransaction(); }},
         {"one commit more than levels",
          [] {
-             TXiEssai xi;
+             TXiEssaiExigence xi;
              xi.DebuterTransaction();
-             xi.Inserer(TypeEssai{1, 0});
+             xi.Inserer(TypeEssaiExigence{1, 0});
              xi.ValiderTransaction();
              xi.ValiderTransaction();
          }},

@@ -17,19 +17,19 @@ using namespace orv;
 
 namespace {
 
-void Ecrire(const QString& chemin, const QByteArray& contenu) {
+void EcrireFichier(const QString& chemin, const QByteArray& contenu) {
     QDir().mkpath(QFileInfo(chemin).path());
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(contenu);
 }
 
-QByteArray Lire(const QString& chemin) {
+QByteArray LireFichier(const QString& chemin) {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
-std::set<QString> Noms(const TypeListeString& liste, const QString& dossier) {
+std::set<QString> NomsDans(const TypeListeString& liste, const QString& dossier) {
     std::set<QString> r;
     for (const QString& f : liste) r.insert(QDir(dossier).relativeFilePath(f));
     return r;
@@ -116,8 +116,8 @@ protected:
         B = Dir.filePath("B") + "/";
         for (const char* n : {"Cours.orv", "Cours.sem", "Cours.txt", "Cours.bak", "Cours.ancien.txt",
                               "cours.doc", "Autre.txt"})
-            Ecrire(B + n, QByteArray("contenu de ") + n);
-        Ecrire(B + "Cours/UTILISATEURS/0A_0000001F.util", "reglages");
+            EcrireFichier(B + n, QByteArray("contenu de ") + n);
+        EcrireFichier(B + "Cours/UTILISATEURS/0A_0000001F.util", "reglages");
         Base = std::make_unique<TNetBaseFactice>(B + "Cours.orv");
     }
     TStringDynArray Exclues() { return TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(); }
@@ -149,7 +149,7 @@ TEST_F(FichiersCompagnons, ListingFollowsNameCaseExtensionsAndTheBaseFile) {
         const auto liste = TFichiersAnnexesNetBase::ListerFichiersAnnexes(
             Base->Chemin, c.extensions, c.avecFichier ? Base->Fichier.get() : nullptr, c.avecUtilisateurs,
             c.exclure);
-        EXPECT_EQ(Noms(liste, B), c.attendus) << c.extensions.join(u',').toStdString();
+        EXPECT_EQ(NomsDans(liste, B), c.attendus) << c.extensions.join(u',').toStdString();
         // A path written with the other separator lists the same files, written its way.
         QString autre = Base->Chemin;
         autre.replace(u'/', u'\\');
@@ -167,7 +167,7 @@ TEST_F(FichiersCompagnons, ListingFollowsNameCaseExtensionsAndTheBaseFile) {
 TEST_F(FichiersCompagnons, CopyToAnotherNameCarriesCompanionsAndUserFilesFromDiskOrOpenFile) {
     for (const auto mode : {GOF_LectureEcriture, GOF_LectureEcritureExclusive}) {
         const QString N = Dir.filePath(mode == GOF_LectureEcriture ? "N" : "M") + "/";
-        Ecrire(N + "Plan.txt", "ancien");
+        EcrireFichier(N + "Plan.txt", "ancien");
         Base->Fichier->Ouvrir(mode, false);
         Base->Mode = mode;
         Ref<IErreur> erreur;
@@ -175,12 +175,12 @@ TEST_F(FichiersCompagnons, CopyToAnotherNameCarriesCompanionsAndUserFilesFromDis
                                                            true);
         Base->Fichier->Fermer();
         ASSERT_FALSE(erreur) << erreur->GetMessage().toStdString();
-        EXPECT_EQ(Lire(N + "Plan.orv"), "contenu de Cours.orv");
-        EXPECT_EQ(Lire(N + "Plan.txt"), "contenu de Cours.txt");
-        EXPECT_EQ(Lire(N + "Plan/UTILISATEURS/0A_0000001F.util"), "reglages");
+        EXPECT_EQ(LireFichier(N + "Plan.orv"), "contenu de Cours.orv");
+        EXPECT_EQ(LireFichier(N + "Plan.txt"), "contenu de Cours.txt");
+        EXPECT_EQ(LireFichier(N + "Plan/UTILISATEURS/0A_0000001F.util"), "reglages");
         EXPECT_FALSE(QFile::exists(N + "Plan.sem"));
         EXPECT_EQ(QDir(N).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
-        EXPECT_EQ(Lire(B + "Cours.txt"), "contenu de Cours.txt");
+        EXPECT_EQ(LireFichier(B + "Cours.txt"), "contenu de Cours.txt");
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(FichiersCompagnons, AFailedCopyStopsWithItsErrorAndKeepsWhatWasCopied) {
     ASSERT_TRUE(erreur);
     EXPECT_EQ(erreur->GetMessage(),
               Format(u"Erreur de copie du fichier %s en %s", {B + "Cours.txt", N + "Plan.txt"}));
-    EXPECT_EQ(Lire(N + "Plan.orv"), "contenu de Cours.orv");
+    EXPECT_EQ(LireFichier(N + "Plan.orv"), "contenu de Cours.orv");
     EXPECT_FALSE(QFile::exists(N + "Plan/UTILISATEURS/0A_0000001F.util"));
 }
 
@@ -202,18 +202,18 @@ TEST_F(FichiersCompagnons, CopyingTheBaseFileOntoItselfIsRefused) {
     ASSERT_TRUE(erreur);
     EXPECT_EQ(erreur->GetMessage(),
               Format(u"Impossible de copier le fichier %s en %s", {Base->Chemin, Base->Chemin}));
-    EXPECT_EQ(Lire(Base->Chemin), "contenu de Cours.orv");
+    EXPECT_EQ(LireFichier(Base->Chemin), "contenu de Cours.orv");
 }
 
 TEST_F(FichiersCompagnons, MoveTakesTheBaseFileAndCompanionsAndReplacesTargets) {
     const QString N = Dir.filePath("N") + "/";
-    Ecrire(N + "Plan.orv", "ancien");
+    EcrireFichier(N + "Plan.orv", "ancien");
     Ref<IErreur> erreur;
     TFichiersAnnexesNetBase::DeplacerFichiersAnnexes(Base->Chemin, N + "Plan.orv", erreur, true, true,
                                                      Exclues(), true);
     ASSERT_FALSE(erreur) << erreur->GetMessage().toStdString();
-    EXPECT_EQ(Lire(N + "Plan.orv"), "contenu de Cours.orv");
-    EXPECT_EQ(Lire(N + "Plan/UTILISATEURS/0A_0000001F.util"), "reglages");
+    EXPECT_EQ(LireFichier(N + "Plan.orv"), "contenu de Cours.orv");
+    EXPECT_EQ(LireFichier(N + "Plan/UTILISATEURS/0A_0000001F.util"), "reglages");
     EXPECT_FALSE(QFile::exists(B + "Cours.orv"));
     EXPECT_FALSE(QFile::exists(B + "Cours.txt"));
     EXPECT_TRUE(QFile::exists(B + "Cours.sem"));
@@ -222,7 +222,7 @@ TEST_F(FichiersCompagnons, MoveTakesTheBaseFileAndCompanionsAndReplacesTargets) 
     TFichiersAnnexesNetBase::DeplacerFichiersAnnexes(N + "Plan.orv", B + "Retour.orv", erreur, true, false,
                                                      Exclues(), false);
     ASSERT_FALSE(erreur);
-    EXPECT_EQ(Lire(B + "Retour.txt"), "contenu de Cours.txt");
+    EXPECT_EQ(LireFichier(B + "Retour.txt"), "contenu de Cours.txt");
     EXPECT_TRUE(QFile::exists(N + "Plan.txt"));
 }
 
@@ -245,15 +245,15 @@ TEST_F(FichiersCompagnons, AMoveAcrossVolumesCopiesAndAnyOtherRefusalStopsIt) {
     EXPECT_EQ(refus->GetMessage(),
               Format(u"Erreur de renommage du fichier %s en %s", {B + "Cours.orv", N + "Plan.orv"}));
     EXPECT_EQ(renommages, 1);
-    EXPECT_EQ(Lire(B + "Cours.orv"), "contenu de Cours.orv");
+    EXPECT_EQ(LireFichier(B + "Cours.orv"), "contenu de Cours.orv");
     EXPECT_FALSE(QFile::exists(N + "Plan.orv"));
 
     const auto [erreur, renommagesCopie] = deplacer(EXDEV);
     ASSERT_FALSE(erreur) << erreur->GetMessage().toStdString();
     EXPECT_EQ(renommagesCopie, 4);  // the refused one, the copy's own, then the two others
-    EXPECT_EQ(Lire(N + "Plan.orv"), "contenu de Cours.orv");
-    EXPECT_EQ(Lire(N + "Plan.txt"), "contenu de Cours.txt");
-    EXPECT_EQ(Lire(N + "Plan/UTILISATEURS/0A_0000001F.util"), "reglages");
+    EXPECT_EQ(LireFichier(N + "Plan.orv"), "contenu de Cours.orv");
+    EXPECT_EQ(LireFichier(N + "Plan.txt"), "contenu de Cours.txt");
+    EXPECT_EQ(LireFichier(N + "Plan/UTILISATEURS/0A_0000001F.util"), "reglages");
     EXPECT_FALSE(QFile::exists(B + "Cours.orv"));
     EXPECT_EQ(QDir(N).entryList(QDir::Files | QDir::Hidden), (QStringList{u"Plan.orv"_qs, u"Plan.txt"_qs}));
 }
@@ -324,7 +324,7 @@ TEST_F(FichiersCompagnons, UserSettingsAreWrittenAndReadBackUnderTheirName) {
 
 TEST_F(FichiersCompagnons, BrokenUserSettingsAreIgnoredAndAFailedWriteKeepsTheFormerFile) {
     const QString chemin = Base->CheminFichierUtilisateur(10, 31);
-    Ecrire(chemin, "\xff\xff\xff\x7f");  // a string longer than the file
+    EcrireFichier(chemin, "\xff\xff\xff\x7f");  // a string longer than the file
     TFichiersAnnexesNetBase::LireParametresUtilisateurDuFichier(*Base, 10, 31, nullptr);
     EXPECT_EQ(Base->Journal, QStringList({"lire", "evenement", "apres"}));
 
@@ -336,7 +336,7 @@ TEST_F(FichiersCompagnons, BrokenUserSettingsAreIgnoredAndAFailedWriteKeepsTheFo
     } catch (const EExceptionEcritureFichier& e) {
         EXPECT_EQ(e.Message(), "refus");
     }
-    EXPECT_EQ(Lire(chemin), "\xff\xff\xff\x7f");
+    EXPECT_EQ(LireFichier(chemin), "\xff\xff\xff\x7f");
 }
 
 TEST_F(FichiersCompagnons, LockedFileProviderReadsTheOpenFileAndGivesItBack) {

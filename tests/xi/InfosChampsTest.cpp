@@ -19,7 +19,7 @@ struct TSousEssai {
 };
 ORV_RECORD(TSousEssai, ORV_CHAMP(b), ORV_CHAMP(c));
 
-struct TypeEssai {
+struct TypeEssaiChamps {
     uint32_t NumeroPays;
     TSousEssai a;
     TTableauEnum<TGenreEssai, int32_t> t;
@@ -28,13 +28,13 @@ struct TypeEssai {
     TGenreEssai Genre;
     const TClasse* Classe;  // no order
 };
-ORV_RECORD(TypeEssai, ORV_CHAMP(NumeroPays), ORV_CHAMP(a), ORV_CHAMP(t), ORV_CHAMP(Actif), ORV_CHAMP(Date),
+ORV_RECORD(TypeEssaiChamps, ORV_CHAMP(NumeroPays), ORV_CHAMP(a), ORV_CHAMP(t), ORV_CHAMP(Actif), ORV_CHAMP(Date),
            ORV_CHAMP(Genre), ORV_CHAMP(Classe));
 
-using TXiEssai = TXiTypee<TypeEssai>;
+using TXiEssaiChamps = TXiTypee<TypeEssaiChamps>;
 
-TypeEssai Essai(uint32_t pays, double date = 0, bool actif = false, int32_t b = 0) {
-    TypeEssai e{};
+TypeEssaiChamps Essai(uint32_t pays, double date = 0, bool actif = false, int32_t b = 0) {
+    TypeEssaiChamps e{};
     e.NumeroPays = pays;
     e.Date = date;
     e.Actif = actif;
@@ -51,14 +51,14 @@ std::vector<QString> Noms(const std::vector<const TInfoChamp*>& champs) {
 }  // namespace
 
 TEST(InfosChamps, NestedRecordsAndEnumerationArraysGiveOneFieldEachAtTheirPositions) {
-    TXiEssai xi;
+    TXiEssaiChamps xi;
     const TInfosChamps* infos = xi.GetInfosChamps();
     ASSERT_NE(infos, nullptr);
     EXPECT_EQ(Noms(infos->GetListeChamps()),
               (std::vector<QString>{"NumeroPays", "a", "a.b", "a.c", "t", "t[V1]", "t[V2]", "t[V3]", "Actif",
                                     "Date", "Genre", "Classe"}));
     const auto* t = infos->GetInfoChamp(u"t");
-    EXPECT_EQ(t->FOffset, int32_t(offsetof(TypeEssai, t)));
+    EXPECT_EQ(t->FOffset, int32_t(offsetof(TypeEssaiChamps, t)));
     EXPECT_EQ(t->FValeursEnum, (QStringList{"V1", "V2", "V3"}));
     for (int j = 0; j < 3; ++j) {
         const auto* e = infos->GetInfoChamp(QStringLiteral("t[V%1]").arg(j + 1));
@@ -67,10 +67,10 @@ TEST(InfosChamps, NestedRecordsAndEnumerationArraysGiveOneFieldEachAtTheirPositi
         EXPECT_EQ(e->FParent, t);
     }
     EXPECT_EQ(infos->GetInfoChamp(u"a.c")->FOffset,
-              int32_t(offsetof(TypeEssai, a) + offsetof(TSousEssai, c)));
+              int32_t(offsetof(TypeEssaiChamps, a) + offsetof(TSousEssai, c)));
     EXPECT_EQ(infos->GetInfoChamp(u"a.c")->FParent, infos->GetInfoChamp(u"a"));
     EXPECT_EQ(infos->GetInfoChamp(u"Date")->ToString(),
-              QStringLiteral("Date @%1 : tkFloat").arg(offsetof(TypeEssai, Date)));
+              QStringLiteral("Date @%1 : tkFloat").arg(offsetof(TypeEssaiChamps, Date)));
     EXPECT_EQ(infos->GetInfoChamp(u"numeropays"), infos->GetInfoChamp(u"NumeroPays"));
     EXPECT_EQ(infos->GetInfoChamp(u"inconnu"), nullptr);
     EXPECT_EQ(TInfosChamps::GetInfoChamp(nullptr, u"a"), nullptr);
@@ -82,9 +82,9 @@ TEST(InfosChamps, NestedRecordsAndEnumerationArraysGiveOneFieldEachAtTheirPositi
 }
 
 TEST(InfosChamps, ContentsPrintAndCompareFieldByField) {
-    TXiEssai xi;
+    TXiEssaiChamps xi;
     const TInfosChamps* infos = xi.GetInfosChamps();
-    TypeEssai r1 = Essai(7, 2.5, true, -3), r2 = r1;
+    TypeEssaiChamps r1 = Essai(7, 2.5, true, -3), r2 = r1;
     r1.Genre = TGenreEssai::V2;
     r1.t[TGenreEssai::V3] = 9;
     r2.t[TGenreEssai::V3] = 8;
@@ -98,11 +98,11 @@ TEST(InfosChamps, ContentsPrintAndCompareFieldByField) {
 }
 
 TEST(ComparateurChamps, SortsByNameAscendingThenDateDescendingAndPrintsItsKey) {
-    TXiEssai xi;
+    TXiEssaiChamps xi;
     TComparateurChamps c;
     c.CreerDepuisChamps({"NumeroPays", "!Date"}, xi.GetInfosChamps());
     EXPECT_EQ(c.ToString(), u"[NumeroPays, !Date]");
-    const TypeEssai a = Essai(1, 5), b = Essai(1, 9), d = Essai(2, 1);
+    const TypeEssaiChamps a = Essai(1, 5), b = Essai(1, 9), d = Essai(2, 1);
     EXPECT_EQ(c.ComparerArticles(&a, &b, 0), 1);  // later date first
     EXPECT_EQ(c.ComparerArticles(&b, &a, 0), -1);
     EXPECT_EQ(c.ComparerArticles(&a, &d, 0), -1);
@@ -132,7 +132,7 @@ TEST(ComparateurChamps, CreationErrorsNameTheFieldAndCreateNoIndex) {
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
-        TXiEssai xi;
+        TXiEssaiChamps xi;
         try {
             xi.CreerIndex(true, {"NumeroPays", QString::fromLatin1(k.nom)});
             FAIL() << "no exception";
@@ -149,10 +149,10 @@ TEST(ComparateurChamps, CreationErrorsNameTheFieldAndCreateNoIndex) {
 
 // A key from field names and the same key declared in code give the same order.
 TEST(ComparateurChamps, AgreesWithTheKeyResolvedAtCompileTimeOnEveryOrder) {
-    using CleCompilee = TCle<Desc<&TypeEssai::Actif>, Champ<&TypeEssai::t>, Champ<&TypeEssai::a>,
-                             Desc<&TypeEssai::Date>, Champ<&TypeEssai::Genre>, Champ<&TypeEssai::NumeroPays>>;
+    using CleCompilee = TCle<Desc<&TypeEssaiChamps::Actif>, Champ<&TypeEssaiChamps::t>, Champ<&TypeEssaiChamps::a>,
+                             Desc<&TypeEssaiChamps::Date>, Champ<&TypeEssaiChamps::Genre>, Champ<&TypeEssaiChamps::NumeroPays>>;
     const QStringList noms{"!Actif", "t", "a", "!Date", "Genre", "NumeroPays"};
-    TXiEssai xi;
+    TXiEssaiChamps xi;
     auto* parNoms = xi.CreerIndex(false, noms);
     auto* compile = xi.CreerIndex<CleCompilee>(false);
     uint64_t g = 12345;
@@ -160,9 +160,9 @@ TEST(ComparateurChamps, AgreesWithTheKeyResolvedAtCompileTimeOnEveryOrder) {
         g = g * 6364136223846793005ull + 1442695040888963407ull;
         return uint32_t(g >> 33) % n;
     };
-    std::vector<TypeEssai> records;
+    std::vector<TypeEssaiChamps> records;
     for (int i = 0; i < 600; ++i) {
-        TypeEssai e{};
+        TypeEssaiChamps e{};
         e.Actif = hasard(2);
         for (int j = 0; j < 3; ++j) e.t.Valeurs[j] = int32_t(hasard(3)) - 1;
         e.a.b = int32_t(hasard(3)) - 1;
@@ -181,14 +181,14 @@ TEST(ComparateurChamps, AgreesWithTheKeyResolvedAtCompileTimeOnEveryOrder) {
                       CleCompilee::Comparer(records[i], records[i + 1], niveau))
                 << i << " niveau " << niveau;
     // Both indexes find the same keys.
-    for (const TypeEssai& e : records)
+    for (const TypeEssaiChamps& e : records)
         ASSERT_EQ(parNoms->ListeNumerosCle(e, 3), compile->ListeNumerosCle(e, 3));
 }
 
 TEST(ComparateurChamps, SubFieldsAndArrayElementsAreKeysOfTheirOwn) {
-    TXiEssai xi;
+    TXiEssaiChamps xi;
     auto* index = xi.CreerIndex(false, {"!t[V2]", "a.b"});
-    TypeEssai e1 = Essai(1, 0, false, 5), e2 = Essai(2, 0, false, 4), e3 = Essai(3, 0, false, 6);
+    TypeEssaiChamps e1 = Essai(1, 0, false, 5), e2 = Essai(2, 0, false, 4), e3 = Essai(3, 0, false, 6);
     e1.t[TGenreEssai::V2] = 1;
     e2.t[TGenreEssai::V2] = 1;
     e3.t[TGenreEssai::V2] = 2;
@@ -199,7 +199,7 @@ TEST(ComparateurChamps, SubFieldsAndArrayElementsAreKeysOfTheirOwn) {
 }
 
 TEST(DeclIndexParChampBooleen, ByNameKeepsTheArticlesWhoseFieldHasTheAcceptedValue) {
-    TXiEssai xi;
+    TXiEssaiChamps xi;
     std::unique_ptr<TObjetIndex> filtre;
     const auto declVrai = DeclIndexParChampBooleen(&xi, u"actif", false, filtre);
     auto* vrais = xi.CreerIndex({"NumeroPays"}, declVrai, std::move(filtre));
@@ -230,13 +230,13 @@ TEST(DeclIndexParChampBooleen, ByNameKeepsTheArticlesWhoseFieldHasTheAcceptedVal
 }
 
 TEST(ChercherIndexSurChamps, PrefersAUniqueUnfilteredIndexOnTheLeadingFieldsInAnyOrder) {
-    TXiEssai xi;
+    TXiEssaiChamps xi;
     std::unique_ptr<TObjetIndex> filtre;
     const auto decl = DeclIndexParChampBooleen(&xi, u"Actif", false, filtre);
     auto* filtre1 = xi.CreerIndex({"NumeroPays"}, decl, std::move(filtre));
     auto* nonUnique = xi.CreerIndex(false, {"Date", "NumeroPays", "Genre"});
     auto* unique = xi.CreerIndex(true, {"numeropays", "Date"});
-    auto* compile = xi.CreerIndex<TCle<Champ<&TypeEssai::Genre>>>(false);
+    auto* compile = xi.CreerIndex<TCle<Champ<&TypeEssaiChamps::Genre>>>(false);
     const TInfosChamps* infos = xi.GetInfosChamps();
     const TInfoChamp* pays = infos->GetInfoChamp(u"NumeroPays");
     const TInfoChamp* date = infos->GetInfoChamp(u"Date");
@@ -250,7 +250,7 @@ TEST(ChercherIndexSurChamps, PrefersAUniqueUnfilteredIndexOnTheLeadingFieldsInAn
 }
 
 TEST(DbgXi, DumpsFieldNamesAndArticlesAsDecodableBlocks) {
-    TXiEssai xi;
+    TXiEssaiChamps xi;
     xi.Inserer(Essai(4));
     xi.Inserer(Essai(5));
     xi.Supprimer(1);

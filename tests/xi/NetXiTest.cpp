@@ -110,14 +110,14 @@ uint32_t Ajouter(TXiSalle* ASalles, int32_t ACode, int32_t APlaces) {
     return ASalles->AjouterArticle(s);
 }
 
-QByteArray Ecrire(TNetXi& ANet) {
+QByteArray EcrireNet(TNetXi& ANet) {
     TBinaryFormatter f(TEncoding::UTF8(), true);
     ANet.Serialiser(&f, TFSComplet::Format());
     return f.GetStream()->Memoire()->Donnees();
 }
 
 // Reads AOctets into ANet; the messages of every error reported, depth first.
-QStringList Lire(TNetXi& ANet, const QByteArray& AOctets) {
+QStringList LireNet(TNetXi& ANet, const QByteArray& AOctets) {
     TBinaryFormatter f(TEncoding::UTF8(), true);
     f.GetStream()->Memoire()->Charger(AOctets);
     try {
@@ -198,7 +198,7 @@ struct NetXiTest : ::testing::Test {
 TEST_F(NetXiTest, AnEmptyTableWritesItsLastIdentAndZeroInEightBytes) {
     Salles->SetDernierIdent(41);
     TNetSalle net(nullptr, Base.get(), Salles);
-    const QByteArray octets = Ecrire(net);
+    const QByteArray octets = EcrireNet(net);
     ASSERT_EQ(octets.size(), 8);
     EXPECT_EQ(Mot(octets, 0), 41u);
     EXPECT_EQ(Mot(octets, 4), 0u);
@@ -209,7 +209,7 @@ TEST_F(NetXiTest, AnEmptyTableWritesItsLastIdentAndZeroInEightBytes) {
     TNetSalle sansTable(nullptr, Base.get(), nullptr);
     EXPECT_EQ(sansTable.NombreArticles(), 0);
     EXPECT_TRUE(sansTable.NomClasseTable().isEmpty());
-    EXPECT_EQ(Ecrire(sansTable), QByteArray(8, '\0'));
+    EXPECT_EQ(EcrireNet(sansTable), QByteArray(8, '\0'));
 }
 
 TEST_F(NetXiTest, AnArticleThatCannotBeConvertedLeavesItsMarkerAloneAndIsReportedOnReading) {
@@ -218,7 +218,7 @@ TEST_F(NetXiTest, AnArticleThatCannotBeConvertedLeavesItsMarkerAloneAndIsReporte
     Ajouter(Salles, 2, 99);
     Ajouter(Salles, 3, 3);
     try {
-        Ecrire(net);
+        EcrireNet(net);
         FAIL() << "the failed article is reported";
     } catch (const EExceptionSerializationNetDonnee& e) {
         QStringList l;
@@ -240,7 +240,7 @@ TEST_F(NetXiTest, AnArticleThatCannotBeConvertedLeavesItsMarkerAloneAndIsReporte
     EXPECT_EQ(Mot(octets, 33), 3u);
 
     TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
-    EXPECT_EQ(Lire(lue, octets),
+    EXPECT_EQ(LireNet(lue, octets),
               (QStringList{u"LireDonnee SALLES : Erreur chargement"_qs, u"SALLES - Article non écrit"_qs}));
     EXPECT_EQ(Places(Cible->Salles), (QList<int32_t>{1, 3}));
 }
@@ -248,11 +248,11 @@ TEST_F(NetXiTest, AnArticleThatCannotBeConvertedLeavesItsMarkerAloneAndIsReporte
 TEST_F(NetXiTest, AForeignMarkerStopsTheReadingWithTheCanaryMessage) {
     TNetSalle net(nullptr, Base.get(), Salles);
     Ajouter(Salles, 1, 1);
-    QByteArray octets = Ecrire(net);
+    QByteArray octets = EcrireNet(net);
     octets[8] = 'X';
     TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
     try {
-        Lire(lue, octets);
+        LireNet(lue, octets);
         FAIL() << "no exception";
     } catch (const EExceptionLectureFichier& e) {
         EXPECT_EQ(e.Message(), u"SALLES - Canary article non vérifié (décalage ?)"_qs);
@@ -260,7 +260,7 @@ TEST_F(NetXiTest, AForeignMarkerStopsTheReadingWithTheCanaryMessage) {
     // A stream cut inside the header.
     TNetSalle courte(nullptr, Cible.get(), Cible->Salles);
     try {
-        Lire(courte, octets.left(5));
+        LireNet(courte, octets.left(5));
         FAIL() << "no exception";
     } catch (const EExceptionLectureStream& e) {
         EXPECT_EQ(e.Message(), u"SALLES : Erreur lecture entête"_qs);
@@ -271,10 +271,10 @@ TEST_F(NetXiTest, ReadingRaisesTheLastIdentAndTheNextCreationFollowsIt) {
     TNetSalle net(nullptr, Base.get(), Salles);
     Ajouter(Salles, 1, 1);
     Ajouter(Salles, 2, 2);
-    QByteArray octets = Ecrire(net);
+    QByteArray octets = EcrireNet(net);
     octets[0] = 0;  // a header that lags behind its articles
     TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
-    EXPECT_TRUE(Lire(lue, octets).isEmpty());
+    EXPECT_TRUE(LireNet(lue, octets).isEmpty());
     EXPECT_EQ(Cible->Salles->DernierIdent(), 2u);
     EXPECT_EQ(Cible->Salles->IdentParNumero(Ajouter(Cible->Salles, 3, 3)), 3u);
 }
@@ -302,7 +302,7 @@ TEST_F(NetXiTest, ReadingReportsConversionAndCreationErrorsAndGoesOn) {
         const uint32_t n = Ajouter(base->Salles, 2, 24);
         TypeSalleNetXi autre{c.Ident, c.Code, 24};
         ASSERT_TRUE(base->Salles->ModifierArticleSansControle(n, autre));
-        const QByteArray octets = Ecrire(net);
+        const QByteArray octets = EcrireNet(net);
 
         auto cible = TBaseXi::Creer<TBaseSalles>();
         if (c.CodeDejaPris) {
@@ -312,7 +312,7 @@ TEST_F(NetXiTest, ReadingReportsConversionAndCreationErrorsAndGoesOn) {
         TNetSalle lue(nullptr, cible.get(), cible->Salles);
         QStringList attendus = c.Messages;
         if (!attendus.isEmpty()) attendus.prepend(u"LireDonnee SALLES : Erreur chargement"_qs);
-        QStringList messages = Lire(lue, octets);
+        QStringList messages = LireNet(lue, octets);
         // The refusing index names itself after the heading.
         if (c.CodeDejaPris && messages.size() == 2 && messages[1].startsWith(attendus[1]))
             messages[1] = attendus[1];
@@ -400,12 +400,12 @@ TEST_F(NetXiTest, AfterReadingTheInitialArticlesRunInTheNetBasesMode) {
     Cible->DeclarerGestionnaireArticlesInitiaux(&ClasseDe<TXiSalle>(),
                                                 Ref<IGestionnaireArticlesInitiaux>(espion));
     TNetSalle net(nullptr, Base.get(), Salles);
-    const QByteArray octets = Ecrire(net);
+    const QByteArray octets = EcrireNet(net);
     TInfosNetBaseFactice netBase;
     for (bool flux : {false, true}) {
         netBase.LectureDeFlux = flux;
         TNetSalle lue(&netBase, Cible.get(), Cible->Salles);
-        EXPECT_TRUE(Lire(lue, octets).isEmpty());
+        EXPECT_TRUE(LireNet(lue, octets).isEmpty());
     }
     EXPECT_EQ(espion->Modes, (QList<bool>{false, true}));
 }
@@ -417,10 +417,10 @@ TEST_F(NetXiTest, PartialSendingWritesTheArticlesOfItsIdentsThatStillExist) {
     net.AjouterIdentAEnvoyer(3);
     net.AjouterIdentAEnvoyer(1);
     net.AjouterIdentAEnvoyer(9);  // no such article
-    const QByteArray octets = Ecrire(net);
+    const QByteArray octets = EcrireNet(net);
     EXPECT_EQ(Mot(octets, 4), 2u);
     TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
-    EXPECT_TRUE(Lire(lue, octets).isEmpty());
+    EXPECT_TRUE(LireNet(lue, octets).isEmpty());
     EXPECT_EQ(Places(Cible->Salles), (QList<int32_t>{1, 3}));
     net.SetEnvoiPartiel(false);
     EXPECT_EQ(net.IdentsAEnvoyer().Count(), 0);
@@ -430,10 +430,10 @@ TEST_F(NetXiTest, ManyArticlesRoundTrip) {
     for (int i = 1; i <= 5000; ++i) Ajouter(Salles, i, i * 10);
     Salles->SupprimerArticle(10);
     TNetSalle net(nullptr, Base.get(), Salles);
-    const QByteArray octets = Ecrire(net);
+    const QByteArray octets = EcrireNet(net);
 
     TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
-    EXPECT_TRUE(Lire(lue, octets).isEmpty());
+    EXPECT_TRUE(LireNet(lue, octets).isEmpty());
     EXPECT_EQ(Places(Cible->Salles), Places(Salles));
     EXPECT_EQ(Cible->Salles->DernierIdent(), 5000u);
     EXPECT_EQ(Cible->Salles->NumeroParIdent(10), 0u);
@@ -446,7 +446,7 @@ TEST_F(NetXiTest, ATableWithoutMarkersReadsAnOlderStreamWithoutThem) {
     f.WriteString(u"45"_qs);
     TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
     lue.AvecCanary = false;
-    EXPECT_TRUE(Lire(lue, f.GetStream()->Memoire()->Donnees()).isEmpty());
+    EXPECT_TRUE(LireNet(lue, f.GetStream()->Memoire()->Donnees()).isEmpty());
     EXPECT_EQ(Places(Cible->Salles), QList<int32_t>{45});
     EXPECT_EQ(Cible->Salles->IdentParNumero(1), 7u);
 }
@@ -469,11 +469,11 @@ TEST(NetXiNatif, RecordsWithTextsAndArraysRoundTripThroughTheGenericNetworkTable
     source->Personnes->SupprimerArticle(7);
     TNetPersonnes net(nullptr, source.get(), source->Personnes, u"PERSONNES"_qs, nullptr,
                       QByteArray("\x01", 1));
-    const QByteArray octets = Ecrire(net);
+    const QByteArray octets = EcrireNet(net);
 
     TNetPersonnes lue(nullptr, cible.get(), cible->Personnes, u"PERSONNES"_qs, nullptr,
                       QByteArray("\x01", 1));
-    EXPECT_TRUE(Lire(lue, octets).isEmpty());
+    EXPECT_TRUE(LireNet(lue, octets).isEmpty());
     EXPECT_EQ(Contenus(cible->Personnes), Contenus(source->Personnes));
     EXPECT_EQ(lue.NombreArticlesEntete(), 299u);
     TypePersonneNetXi cle;
@@ -484,7 +484,7 @@ TEST(NetXiNatif, RecordsWithTextsAndArraysRoundTripThroughTheGenericNetworkTable
     // Written again, the read table gives the same bytes.
     TNetPersonnes relue(nullptr, cible.get(), cible->Personnes, u"PERSONNES"_qs, nullptr,
                         QByteArray("\x01", 1));
-    EXPECT_EQ(Ecrire(relue), octets);
+    EXPECT_EQ(EcrireNet(relue), octets);
 }
 
 TEST(PersistanceBidonPourIdentsAuto, GivesIdentsAndRaisesOnRefusal) {

@@ -59,11 +59,11 @@ public:
 };
 
 // Two tables of one base, references declared once both exist.
-struct Base {
+struct PaysEtVilles {
     TAssocParGenreValeurEtTable assoc;
     TXiPays pays;
     TXiVille villes{&pays};
-    Base() {
+    PaysEtVilles() {
         assoc.Declarer(TGenreCible::gcPays, &pays);
         assoc.Declarer(TGenreCible::gcVille, &villes);
         pays.SetAssocGenres(&assoc);
@@ -115,7 +115,7 @@ QString Message(F f) {
 }  // namespace
 
 TEST(XiClientServeur, HandsOutIdentsAndGivesBackTheIdentOfARefusedCreation) {
-    Base b;
+    PaysEtVilles b;
     TypePays p{77, 10};
     EXPECT_EQ(b.pays.AjouterArticle(p), 1u);
     EXPECT_EQ(p.Ident, 1u);  // whatever the caller put there
@@ -159,7 +159,7 @@ TEST(XiClientServeur, ARecordWithoutCardinalIdentHasNoIdents) {
 }
 
 TEST(XiClientServeur, ModificationKeepsTheIdentAndChecksOnlyChangedReferences) {
-    Base b;
+    PaysEtVilles b;
     const uint32_t p1 = b.AjouterPays(1), p2 = b.AjouterPays(2);
     TypeVille v = b.Ville(p1);
     const uint32_t n = b.villes.AjouterArticle(v);
@@ -183,7 +183,7 @@ TEST(XiClientServeur, ModificationKeepsTheIdentAndChecksOnlyChangedReferences) {
 }
 
 TEST(XiClientServeur, InvalidReferencesRefuseTheCreationAndChangeNothing) {
-    Base b;
+    PaysEtVilles b;
     b.AjouterPays(1);
     struct Cas {
         const char* nom;
@@ -228,7 +228,7 @@ TEST(XiClientServeur, InvalidReferencesRefuseTheCreationAndChangeNothing) {
 }
 
 TEST(XiClientServeur, AReferencedArticleCannotBeDeletedUntilTheReferenceGoes) {
-    Base b;
+    PaysEtVilles b;
     const uint32_t p1 = b.AjouterPays(1), p2 = b.AjouterPays(2);
     TypeVille v = b.Ville(p2);
     const uint32_t v1 = b.villes.AjouterArticle(v);
@@ -266,7 +266,7 @@ TEST(XiClientServeur, AReferencedArticleCannotBeDeletedUntilTheReferenceGoes) {
 }
 
 TEST(XiClientServeur, ReferencesReuseAnUnfilteredIndexOnTheirFieldAndNameEachArrayElement) {
-    Base b;
+    PaysEtVilles b;
     std::vector<QString> textes;
     for (const auto& r : b.villes.ReferencementsSortants()) textes.push_back(r->ToString());
     EXPECT_EQ(textes, (std::vector<QString>{"TXiVille : Pays -> TXiPays",
@@ -306,7 +306,7 @@ TEST(XiClientServeur, TablesMayBeDestroyedInAnyOrder) {
 }
 
 TEST(XiClientServeur, GuardedWritesGoThroughTheDelegateOnceChecked) {
-    Base b;
+    PaysEtVilles b;
     b.AjouterPays(1);
     TPersistanceEssai delegue;
     b.villes.SetPersistance(Ref<IPersistanceXi>(&delegue));
@@ -329,7 +329,7 @@ TEST(XiClientServeur, GuardedWritesGoThroughTheDelegateOnceChecked) {
 }
 
 TEST(GestionCourant, WalksAnIndexForwardAndBackward) {
-    Base b;
+    PaysEtVilles b;
     for (uint32_t code : {30u, 10u, 20u}) b.AjouterPays(code);
     TGestionCourant<TypePays>* c = b.pays.Courant();
     std::vector<uint32_t> codes;
@@ -352,7 +352,7 @@ TEST(GestionCourant, WalksAnIndexForwardAndBackward) {
 }
 
 TEST(GestionCourant, SearchesTheWindowKeyAndTellsWhatItFound) {
-    Base b;
+    PaysEtVilles b;
     for (uint32_t code : {10u, 20u, 30u}) b.AjouterPays(code);
     auto* c = b.pays.Courant();
     struct Cas {
@@ -371,7 +371,7 @@ TEST(GestionCourant, SearchesTheWindowKeyAndTellsWhatItFound) {
 }
 
 TEST(GestionCourant, FollowsTheTablesChangesAndSavedPositions) {
-    Base b;
+    PaysEtVilles b;
     for (uint32_t code : {10u, 20u, 30u}) b.AjouterPays(code);
     auto* c = b.pays.Courant();
     EXPECT_FALSE(c->Restaurer());

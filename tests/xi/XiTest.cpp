@@ -5,14 +5,14 @@
 using namespace orv;
 
 namespace {
-struct TypeEssai {
+struct TypeEssaiXi {
     uint32_t Cle;
     int32_t Valeur;
     bool Actif;
     double Poids;
 };
-using TXiEssai = TXiTypee<TypeEssai>;
-TypeEssai Rec(uint32_t cle, int32_t valeur = 0, bool actif = false) {
+using TXiEssaiXi = TXiTypee<TypeEssaiXi>;
+TypeEssaiXi RecXi(uint32_t cle, int32_t valeur = 0, bool actif = false) {
     return {cle, valeur, actif, 0.0};
 }
 std::vector<uint32_t> Libres(const TXi& xi) {
@@ -21,65 +21,65 @@ std::vector<uint32_t> Libres(const TXi& xi) {
 }  // namespace
 
 TEST(Xi, NumbersFollowTheWorkedExample) {
-    TXiEssai xi;
-    EXPECT_EQ(xi.Inserer(Rec(1)), 1u);
-    EXPECT_EQ(xi.Inserer(Rec(2)), 2u);
-    EXPECT_EQ(xi.Inserer(Rec(3)), 3u);
+    TXiEssaiXi xi;
+    EXPECT_EQ(xi.Inserer(RecXi(1)), 1u);
+    EXPECT_EQ(xi.Inserer(RecXi(2)), 2u);
+    EXPECT_EQ(xi.Inserer(RecXi(3)), 3u);
     EXPECT_TRUE(xi.Supprimer(2));
     EXPECT_EQ(Libres(xi), (std::vector<uint32_t>{2}));
-    EXPECT_EQ(xi.Inserer(Rec(4)), 2u);
+    EXPECT_EQ(xi.Inserer(RecXi(4)), 2u);
     EXPECT_EQ(xi.Statut(), 1);
 }
 
 TEST(Xi, DeletingTheHighestDropsTheFreeNumbersAboveTheNewHighest) {
-    TXiEssai xi;
-    for (int i = 1; i <= 5; ++i) xi.Inserer(Rec(i));
+    TXiEssaiXi xi;
+    for (int i = 1; i <= 5; ++i) xi.Inserer(RecXi(i));
     xi.Supprimer(2);
     xi.Supprimer(4);
     EXPECT_EQ(Libres(xi), (std::vector<uint32_t>{2, 4}));
     xi.Supprimer(5);
     EXPECT_EQ(Libres(xi), (std::vector<uint32_t>{2}));
     EXPECT_EQ(xi.NumeroMax(), 3u);
-    EXPECT_EQ(xi.Inserer(Rec(6)), 2u);
-    EXPECT_EQ(xi.Inserer(Rec(7)), 4u);
+    EXPECT_EQ(xi.Inserer(RecXi(6)), 2u);
+    EXPECT_EQ(xi.Inserer(RecXi(7)), 4u);
 }
 
 TEST(Xi, DeletingEveryArticleStartsNumberingAgainAtOne) {
-    TXiEssai xi;
-    xi.Inserer(Rec(1));
-    xi.Inserer(Rec(2));
+    TXiEssaiXi xi;
+    xi.Inserer(RecXi(1));
+    xi.Inserer(RecXi(2));
     xi.Supprimer(1);
     EXPECT_EQ(Libres(xi), (std::vector<uint32_t>{1}));
     xi.Supprimer(2);
     EXPECT_TRUE(Libres(xi).empty());
-    EXPECT_EQ(xi.Inserer(Rec(3)), 1u);
+    EXPECT_EQ(xi.Inserer(RecXi(3)), 1u);
 }
 
 TEST(Xi, EmptyTableAnswersNothing) {
-    TXiEssai xi;
+    TXiEssaiXi xi;
     EXPECT_TRUE(xi.ListeNumeros().empty());
     EXPECT_EQ(xi.NumeroDeRangCreation(1), 0u);
     EXPECT_FALSE(xi.ArticleExiste(1));
     EXPECT_FALSE(xi.ArticleExiste(0));
     EXPECT_EQ(TXi::NombreArticles(nullptr), 0);
-    EXPECT_EQ(xi.Inserer(Rec(1)), 1u);
+    EXPECT_EQ(xi.Inserer(RecXi(1)), 1u);
 }
 
 TEST(Xi, StatusesReportMissingNumbers) {
-    TXiEssai xi;
-    xi.Inserer(Rec(1));
+    TXiEssaiXi xi;
+    xi.Inserer(RecXi(1));
     EXPECT_FALSE(xi.Supprimer(7));
     EXPECT_EQ(xi.Statut(), -3);
-    EXPECT_FALSE(xi.Modifier(0, Rec(1)));
+    EXPECT_FALSE(xi.Modifier(0, RecXi(1)));
     EXPECT_EQ(xi.Statut(), -4);
-    EXPECT_TRUE(xi.Modifier(1, Rec(1)));
+    EXPECT_TRUE(xi.Modifier(1, RecXi(1)));
     EXPECT_EQ(xi.Statut(), 0);
     EXPECT_FALSE(xi.Supprimer(0xFFFFFFFFu));
 }
 
 TEST(Xi, VerifierArticleAndLookupModes) {
-    TXiEssai xi;
-    xi.Inserer(Rec(10, 5));
+    TXiEssaiXi xi;
+    xi.Inserer(RecXi(10, 5));
     EXPECT_NO_THROW(xi.VerifierArticle(0, true));
     EXPECT_THROW(xi.VerifierArticle(0, false), EExceptionArticleInexistant);
     EXPECT_THROW(TXi::VerifierArticle(nullptr, 1, true), EExceptionArticleInexistant);
@@ -95,12 +95,12 @@ TEST(Xi, VerifierArticleAndLookupModes) {
         EXPECT_EQ(e.Numero(), 2u);
         EXPECT_EQ(e.Xi(), &xi);
     }
-    TypeEssai r;
+    TypeEssaiXi r;
     EXPECT_THROW(xi.LireArticle(3, r), EExceptionArticleInexistant);
 }
 
 TEST(Xi, ArticleInexistantNamesTheTableInDebugMode) {
-    TXiEssai xi;
+    TXiEssaiXi xi;
     OptionsLibrairies.debug = true;
     EExceptionArticleInexistant e(&xi, 4);
     OptionsLibrairies.debug = false;
@@ -109,11 +109,11 @@ TEST(Xi, ArticleInexistantNamesTheTableInDebugMode) {
 }
 
 TEST(Xi, EssayerLireArticleOnAFreedNumberGivesTheEmptyArticle) {
-    TXiEssai xi;
-    xi.Inserer(Rec(1, 11));
-    xi.Inserer(Rec(2, 22));
+    TXiEssaiXi xi;
+    xi.Inserer(RecXi(1, 11));
+    xi.Inserer(RecXi(2, 22));
     xi.Supprimer(1);
-    TypeEssai r = Rec(9, 9, true);
+    TypeEssaiXi r = RecXi(9, 9, true);
     EXPECT_FALSE(xi.EssayerLireArticle(1, r));
     EXPECT_EQ(r.Cle, 0u);
     EXPECT_EQ(r.Valeur, 0);
@@ -125,8 +125,8 @@ TEST(Xi, EssayerLireArticleOnAFreedNumberGivesTheEmptyArticle) {
 
 TEST(Xi, RankAndNumberConvertBothWaysWithFewAndManyFreeNumbers) {
     for (int libres : {3, 20}) {
-        TXiEssai xi;
-        for (int i = 1; i <= 100; ++i) xi.Inserer(Rec(i));
+        TXiEssaiXi xi;
+        for (int i = 1; i <= 100; ++i) xi.Inserer(RecXi(i));
         for (int i = 0; i < libres; ++i) xi.Supprimer(uint32_t(3 + i * 4));
         const auto numeros = xi.ListeNumeros();
         ASSERT_EQ(int(numeros.size()), xi.NombreArticles());
@@ -143,23 +143,23 @@ TEST(Xi, RankAndNumberConvertBothWaysWithFewAndManyFreeNumbers) {
 }
 
 TEST(Xi, ViderRemovesEverythingAndNumberingRestarts) {
-    TXiEssai xi;
-    for (int i = 1; i <= 30; ++i) xi.Inserer(Rec(i));
+    TXiEssaiXi xi;
+    for (int i = 1; i <= 30; ++i) xi.Inserer(RecXi(i));
     xi.Supprimer(4);
     xi.Vider();
     EXPECT_EQ(xi.NombreArticles(), 0);
     EXPECT_FALSE(xi.ArticleExiste(1));
     EXPECT_EQ(xi.AllocateurArticles().NbElemsAlloues(), 0u);
-    EXPECT_EQ(xi.Inserer(Rec(1)), 1u);
+    EXPECT_EQ(xi.Inserer(RecXi(1)), 1u);
 }
 
 TEST(Xi, BuffersComeZeroFilledOnRequest) {
-    TXiEssai xi;
-    auto* t = static_cast<TypeEssai*>(xi.AllouerTampon(true));
+    TXiEssaiXi xi;
+    auto* t = static_cast<TypeEssaiXi*>(xi.AllouerTampon(true));
     EXPECT_EQ(t->Cle, 0u);
     t->Cle = 4;
     xi.LibererTampon(t, true);
-    auto* t2 = static_cast<TypeEssai*>(xi.AllouerTampon(true));
+    auto* t2 = static_cast<TypeEssaiXi*>(xi.AllouerTampon(true));
     EXPECT_EQ(t2->Cle, 0u);
     xi.LibererTampon(t2, false);
 }

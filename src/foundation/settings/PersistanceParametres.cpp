@@ -1,6 +1,7 @@
 #include "foundation/settings/PersistanceParametres.h"
 
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,16 @@
 // element, and rewrites it whole before saving the document.
 #pragma once
 
-#include <libxml/tree.h>
-
 #include <QString>
 
 #include "foundation/runtime/ObjetInterfacable.h"
+
+// libxml2's document and node, as libxml/tree.h declares them: only the files that walk
+// them parse it.
+struct _xmlDoc;
+struct _xmlNode;
+typedef struct _xmlDoc* xmlDocPtr;
+typedef struct _xmlNode* xmlNodePtr;
 
 namespace orv {
 

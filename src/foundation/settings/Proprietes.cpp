@@ -1,5 +1,7 @@
 #include "foundation/settings/Proprietes.h"
 
+#include <libxml/tree.h>
+
 #include <QStringList>
 #include <algorithm>
 #include <charconv>

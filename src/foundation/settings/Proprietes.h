@@ -5,8 +5,6 @@
 // values into a short text ("[1..3,7]") and back.
 #pragma once
 
-#include <libxml/tree.h>
-
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -19,6 +17,10 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ListeString.h"
+
+// libxml2's node, as libxml/tree.h declares it: only the files that walk nodes parse it.
+struct _xmlNode;
+typedef struct _xmlNode* xmlNodePtr;
 
 namespace orv {
 

@@ -333,8 +333,10 @@ public:
 };
 
 // String to Cardinal: keys by code units (case-sensitive), values numeric, owning nothing.
+// Compiled once, in Association.cpp.
 using TAssociationStringCardinal_BASE =
     TAssociationBase<QString, Cardinal, ComparerOrdinal, ComparerNumerique>;
+extern template class TAssociationBase<QString, Cardinal, ComparerOrdinal, ComparerNumerique>;
 
 class TAssociationStringCardinal : public TAssociationStringCardinal_BASE {
 public:

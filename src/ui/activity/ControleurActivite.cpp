@@ -1,5 +1,7 @@
 #include "ui/activity/ControleurActivite.h"
 
+#include <libxml/tree.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>

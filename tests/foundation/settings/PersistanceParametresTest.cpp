@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <QBuffer>
 
