@@ -32,25 +32,11 @@ struct TXiNomsPersonnes : TXiTypee<TypeNomPersonne> {
     TIndexComparaison<TypeNomPersonne, CleNom>* ParNom;
 };
 
-// Surnames of three syllables (some accented, some starting with an accented capital),
-// each with one or two first names; shuffled.
+// The shared people's names as "Surname First-name", shuffled.
 std::vector<QString> GenererNoms(size_t nombre) {
-    static const char16_t* const syllabes[] = {
-        u"Bar", u"Éve", u"Cor", u"Dal", u"Fon", u"Gré", u"Hau", u"Ile", u"Jan", u"Ker",
-        u"Lau", u"Mes", u"Nor", u"Ora", u"Pic", u"Quê", u"Ras", u"Sol", u"Tar", u"Uzè",
-        u"Val", u"Wis", u"Yve", u"Zan", u"del", u"ger", u"hin", u"lot", u"mar", u"nès",
-        u"pon", u"ric", u"sac", u"tin", u"vau", u"zel", u"bre", u"cou", u"dou", u"fay"};
-    static const char16_t* const prenoms[] = {
-        u"Adèle",   u"Bruno",  u"Céline", u"Didier", u"Émilie", u"Fabrice", u"Gisèle", u"Hervé", u"Irène",
-        u"Jacques", u"Karine", u"Léon",   u"Manon",  u"Noël",   u"Odile",   u"Pascal", u"Rémi",  u"Sylvie"};
-    constexpr size_t nb = std::size(syllabes), nbPrenoms = std::size(prenoms), combinaisons = nb * nb * nb;
-    std::vector<QString> r(nombre);
-    for (size_t i = 0; i < nombre; ++i) {
-        const size_t k = i % combinaisons, tour = i / combinaisons;
-        r[i] = QString::fromUtf16(syllabes[k % nb]) + QString::fromUtf16(syllabes[k / nb % nb]).toLower() +
-               QString::fromUtf16(syllabes[k / nb / nb]).toLower() + QLatin1Char(' ') +
-               QString::fromUtf16(prenoms[(k + tour * 5) % nbPrenoms]);
-    }
+    std::vector<QString> r;
+    r.reserve(nombre);
+    for (const NomPersonne& p : GenererNomsPersonnes(nombre)) r.push_back(p.Nom + QLatin1Char(' ') + p.Prenom);
     Lcg g{17};
     for (size_t i = nombre; i > 1; --i) std::swap(r[i - 1], r[g() % i]);
     return r;

@@ -37,29 +37,14 @@ struct TXiPersonnesBench : TXiTypee<TypePersonneBench> {
 // Distinct surnames of three syllables (some accented), each given to two first names;
 // shuffled, as people are entered in no particular order.
 std::vector<TypePersonneBench> GenererPersonnes(size_t nombre) {
-    static const char16_t* const syllabes[] = {
-        u"Ber",  u"Ché",  u"Dan", u"Fou",  u"Gau", u"Hé",  u"Jol", u"Lam",  u"Mor", u"Noë",
-        u"Pel",  u"Ques", u"Ro",  u"Sar",  u"Thi", u"Vau", u"Bou", u"Cha",  u"Dur", u"Fer",
-        u"Gir",  u"Lef",  u"Mar", u"Per",  u"Rou", u"Ver", u"lin", u"rand", u"ret", u"vre",
-        u"mont", u"ier",  u"aud", u"elle", u"ot",  u"ès",  u"in",  u"eau",  u"ard"};
-    static const char16_t* const prenoms[] = {
-        u"Adèle",  u"Agnès",    u"Alain",  u"Amélie",   u"André",  u"Anne",  u"Benoît",   u"Camille",
-        u"Cécile", u"Chloé",    u"Claire", u"Denis",    u"Élodie", u"Émile", u"Éric",     u"Étienne",
-        u"Fanny",  u"François", u"Gaëlle", u"Hélène",   u"Hugo",   u"Inès",  u"Jérôme",   u"Joël",
-        u"Julie",  u"Léa",      u"Louis",  u"Lucie",    u"Maëlle", u"Marc",  u"Mathilde", u"Noémie",
-        u"Océane", u"Paul",     u"Renée",  u"Sébastien"};
-    constexpr size_t nbSyllabes = std::size(syllabes), nbPrenoms = std::size(prenoms);
+    const std::vector<NomPersonne> noms = GenererNomsPersonnes(nombre);
     std::vector<TypePersonneBench> r(nombre);
     Lcg g{11};
     for (size_t i = 0; i < nombre; ++i) {
-        const size_t k = i / 2;  // surname number
         auto& p = r[i];
         p.Ident = uint32_t(i + 1);
-        p.Nom = QString::fromUtf16(syllabes[k % nbSyllabes]) +
-                QString::fromUtf16(syllabes[k / nbSyllabes % nbSyllabes]).toLower() +
-                QString::fromUtf16(syllabes[k / nbSyllabes / nbSyllabes % nbSyllabes]).toLower();
-        if (k >= nbSyllabes * nbSyllabes * nbSyllabes) p.Nom += QString::number(k);
-        p.Prenom = QString::fromUtf16(prenoms[(k + i % 2 * 7) % nbPrenoms]);
+        p.Nom = noms[i].Nom;
+        p.Prenom = noms[i].Prenom;
         p.Naissance = 20000 + g() % 20000;
         p.Groupe = int32_t(g() % 300);
         p.Actif = g() % 8 != 0;

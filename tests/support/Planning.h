@@ -1,9 +1,12 @@
 // Deterministic planning-like records for benchmarks and large tests: courses with a
-// number, a subject, a teacher, a week set, a duration and an in-domain flag. Needs
-// orv_xi, which whoever includes this links.
+// number, a subject, a teacher, a week set, a duration and an in-domain flag; people's
+// names. Needs orv_xi, which whoever includes this links.
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <tuple>
 #include <vector>
 
@@ -60,5 +63,39 @@ struct TXiCoursBench : TXiTypee<TypeCoursBench> {
     TIndexComparaison<TypeCoursBench, CleMatiereProf>* ParMatiere;
     TIndexComparaison<TypeCoursBench, CleDuree>* DansDomaine;
 };
+
+// Distinct names of people, in the order they are made: surnames of three syllables (some
+// accented), each given to two first names. Callers shuffle them, as people are entered in
+// no particular order.
+struct NomPersonne {
+    QString Nom;
+    QString Prenom;
+};
+
+inline std::vector<NomPersonne> GenererNomsPersonnes(size_t nombre) {
+    static const char16_t* const syllabes[] = {
+        u"Ber",  u"Ché",  u"Dan", u"Fou",  u"Gau", u"Hé",  u"Jol", u"Lam",  u"Mor", u"Noë",
+        u"Pel",  u"Ques", u"Ro",  u"Sar",  u"Thi", u"Vau", u"Bou", u"Cha",  u"Dur", u"Fer",
+        u"Gir",  u"Lef",  u"Mar", u"Per",  u"Rou", u"Ver", u"lin", u"rand", u"ret", u"vre",
+        u"mont", u"ier",  u"aud", u"elle", u"ot",  u"ès",  u"in",  u"eau",  u"ard"};
+    static const char16_t* const prenoms[] = {
+        u"Adèle",  u"Agnès",    u"Alain",  u"Amélie",   u"André",  u"Anne",  u"Benoît",   u"Camille",
+        u"Cécile", u"Chloé",    u"Claire", u"Denis",    u"Élodie", u"Émile", u"Éric",     u"Étienne",
+        u"Fanny",  u"François", u"Gaëlle", u"Hélène",   u"Hugo",   u"Inès",  u"Jérôme",   u"Joël",
+        u"Julie",  u"Léa",      u"Louis",  u"Lucie",    u"Maëlle", u"Marc",  u"Mathilde", u"Noémie",
+        u"Océane", u"Paul",     u"Renée",  u"Sébastien"};
+    constexpr size_t nbSyllabes = std::size(syllabes), nbPrenoms = std::size(prenoms);
+    std::vector<NomPersonne> r(nombre);
+    for (size_t i = 0; i < nombre; ++i) {
+        const size_t k = i / 2;  // surname number
+        auto& p = r[i];
+        p.Nom = QString::fromUtf16(syllabes[k % nbSyllabes]) +
+                QString::fromUtf16(syllabes[k / nbSyllabes % nbSyllabes]).toLower() +
+                QString::fromUtf16(syllabes[k / nbSyllabes / nbSyllabes % nbSyllabes]).toLower();
+        if (k >= nbSyllabes * nbSyllabes * nbSyllabes) p.Nom += QString::number(k);
+        p.Prenom = QString::fromUtf16(prenoms[(k + i % 2 * 7) % nbPrenoms]);
+    }
+    return r;
+}
 
 }  // namespace orv::test
