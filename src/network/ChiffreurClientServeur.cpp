@@ -3,7 +3,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "foundation/runtime/Empreintes.h"
 #include "platform/Crypto.h"
@@ -242,12 +242,12 @@ bool TChiffreurClientServeur::TryDechiffrer(const void* ABloc, int32_t ATaille, 
     FChiffreur.SetVecteurInitialisation(vecteur);
     // Into a scratch buffer first: the destination sees only data that passed the digest.
     const int32_t tailleChiffre = ATaille - TailleEntete;
-    std::vector<uint8_t> clair(static_cast<size_t>(tailleChiffre));
+    const auto clair = std::make_unique_for_overwrite<uint8_t[]>(size_t(tailleChiffre));
     int32_t lu = 0;
-    if (!FChiffreur.TryDechiffrer(p + TailleEntete, clair.data(), lu, tailleChiffre) || lu != n) return false;
-    const TypeEmpreinteMD5 md5 = Md5DuClair(clair.data(), n);
+    if (!FChiffreur.TryDechiffrer(p + TailleEntete, clair.get(), lu, tailleChiffre) || lu != n) return false;
+    const TypeEmpreinteMD5 md5 = Md5DuClair(clair.get(), n);
     if (!std::equal(md5.begin(), md5.end(), p + 16)) return false;
-    if (n > 0) std::memcpy(ADestination, clair.data(), size_t(n));
+    if (n > 0) std::memcpy(ADestination, clair.get(), size_t(n));
     return true;
 }
 

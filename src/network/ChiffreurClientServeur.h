@@ -89,6 +89,7 @@ public:
     void Chiffrer(const void* ASource, int32_t n, void* ADestination, int32_t AOutSize);
     QByteArray Chiffrer(const void* ASource, int32_t n);
     QByteArray Chiffrer(QByteArrayView AOctets);
+    QByteArray Chiffrer(const QByteArray& AOctets) { return Chiffrer(QByteArrayView(AOctets)); }
     QByteArray Chiffrer(const QString& ATexte);  // its UTF-8 bytes
     // Deciphers ATaille bytes and strips the padding into ADestination (room for ATaille
     // bytes); false when the block is refused (wrong key, bad padding).
@@ -96,6 +97,7 @@ public:
     // As TryDechiffrer, raising EExceptionChiffrement (code 0) on refusal.
     QByteArray Dechiffrer(const void* ASource, int32_t ATaille);
     QByteArray Dechiffrer(QByteArrayView AOctets);
+    QByteArray Dechiffrer(const QByteArray& AOctets) { return Dechiffrer(QByteArrayView(AOctets)); }
 
     // In place, no padding, the chain continuing; n must be a multiple of 16.
     void ChiffrerPaddingMaison(void* AData, int32_t n);
@@ -139,11 +141,13 @@ public:
     // Writes the block of the n clear bytes; AOutSize must be TailleApresChiffrement(n).
     void Chiffrer(const void* AClair, int32_t n, void* ADestination, int32_t AOutSize);
     QByteArray Chiffrer(QByteArrayView AClair);
+    QByteArray Chiffrer(const QByteArray& AClair) { return Chiffrer(QByteArrayView(AClair)); }
     // Raises when the head does not add up (n included); false, with nothing written,
     // when the key is wrong or the data damaged.
     bool TryDechiffrer(const void* ABloc, int32_t ATaille, void* ADestination, int32_t n);
     void Dechiffrer(const void* ABloc, int32_t ATaille, void* ADestination, int32_t n);
     QByteArray Dechiffrer(QByteArrayView ABloc);
+    QByteArray Dechiffrer(const QByteArray& ABloc) { return Dechiffrer(QByteArrayView(ABloc)); }
 
     // The proof of the authentication step, fixed here and shared with the peers: the MD5
     // of the 16 challenge bytes (zeros when the challenge could not be deciphered). The

@@ -13,20 +13,6 @@
 
 namespace orv {
 
-// --- Durations ---
-
-void EntierVersDuree(TypeDuree& ADuree, int64_t AUnitesParJour, int64_t AValeur) {
-    ADuree.FValeur = double(AValeur) / double(AUnitesParJour);
-}
-
-int64_t DureeVersEntier(const TypeDuree& ADuree, int64_t AUnitesParJour) {
-    const double v = std::round(ADuree.FValeur * double(AUnitesParJour));
-    if (std::isnan(v)) return 0;
-    if (v >= 9.2e18) return INT64_MAX;
-    if (v <= -9.2e18) return INT64_MIN;
-    return int64_t(v);
-}
-
 // --- Clock and open bases ---
 
 namespace {
@@ -161,7 +147,7 @@ void TCustomTachePlanifiee::SetExecutionUnique(bool AUnique) {
 void TCustomTachePlanifiee::TraiterException(const std::exception&) {}
 
 int TCustomTachePlanifiee::IntervalleTimer(TypeDuree ADelai) {
-    const int64_t d = std::max<int64_t>(0, DureeVersEntier(ADelai, 86400000));
+    const int64_t d = std::max<int64_t>(0, DureeVersEntier(ADelai, int64_t{86400000}));
     const int64_t marge = std::min<int64_t>(5 * (d / 100), 60000);
     return int(std::min<int64_t>(d + marge, INT_MAX));
 }

@@ -23,6 +23,7 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/types/Duree.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/application/ServicesApplication.h"
 
@@ -47,22 +48,6 @@ ORV_RESOURCESTRING(TachesPlanifiees_RS_CompactageEchoue,
 ORV_RESOURCESTRING(TachesPlanifiees_RS_TacheNonImplementee, u"Tâche n'implémentant pas ITachePlanifiee");
 ORV_RESOURCESTRING(TachesPlanifiees_RS_ErreurService, u"Erreur de TServiceTachesPlanifiees");
 ORV_RESOURCESTRING(TachesPlanifiees_RS_NomService, u"TSingletonTachesPlanifiees");
-
-// --- Durations ---
-
-// A duration in days (a fraction of a day). The client/server layer owns the full
-// type; the tasks need only this much of it.
-struct TypeDuree {
-    double FValeur = 0;  // in days
-    friend bool operator==(const TypeDuree&, const TypeDuree&) = default;
-};
-inline constexpr TypeDuree DureeNulle{};
-
-// AValeur / AUnitesParJour days (1440 for minutes, 86400000 for milliseconds).
-void EntierVersDuree(TypeDuree& ADuree, int64_t AUnitesParJour, int64_t AValeur);
-// ADuree x AUnitesParJour rounded to the nearest whole number; 0 for a duration that
-// is not a finite number, the int64 bounds beyond them.
-int64_t DureeVersEntier(const TypeDuree& ADuree, int64_t AUnitesParJour);
 
 // --- Clock ---
 

@@ -799,5 +799,5 @@ TEST(Duree, WholeUnitsConvertBothWaysRoundedToTheNearest) {
     EXPECT_EQ(DureeVersEntier(Duree(1.4 / 86400000), 86400000), 1);
     EXPECT_EQ(DureeVersEntier(Duree(1.6 / 86400000), 86400000), 2);
     EXPECT_EQ(DureeVersEntier(Duree(std::nan("")), 1440), 0);
-    EXPECT_EQ(DureeVersEntier(Duree(1e300), 1440), INT64_MAX);
+    EXPECT_EQ(DureeVersEntier(Duree(1e300), int64_t{1440}), INT64_MAX);
 }
