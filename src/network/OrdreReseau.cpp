@@ -381,7 +381,19 @@ void TCommandeReseauComposee::EcrireRequete(IFormatter* AFormatter, TypeClasseFo
     for (const Possede<TOrdreReseau>& o : FSousOrdres) AFormatter->WriteObjectInstance(o.get(), AFormat);
 }
 
+namespace {
+// Composites read inside composites: a peer's bytes must not nest them as deep as a frame
+// allows (each level costs a few dozen bytes, the stack far more).
+constexpr int cProfondeurMaximaleComposees = 64;
+thread_local int OrdreReseau_ProfondeurLecture = 0;
+}  // namespace
+
 void TCommandeReseauComposee::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    struct TNiveau {
+        TNiveau() { ++OrdreReseau_ProfondeurLecture; }
+        ~TNiveau() { --OrdreReseau_ProfondeurLecture; }
+    } niveau;
+    if (OrdreReseau_ProfondeurLecture > cProfondeurMaximaleComposees) ErreurLecture();
     TCommandeReseau::LireRequete(AFormatter, AFormat);
     FSousOrdres.clear();
     int32_t nombre = 0;
@@ -436,6 +448,20 @@ bool LireReponseOrdre(const uint8_t* ADonnees, uint32_t ATaille, TOrdreReseau& A
     if (nom.compare(AOrdre.ClassName(), Qt::CaseInsensitive) != 0) return false;
     TFSModeReponse::Format()->Deserialiser(static_cast<IFSModeReponse*>(&AOrdre), &f);
     return true;
+}
+
+void EnvoyerOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchange& ADestination,
+                        TOrdreReseau& AOrdre, uint32_t ASelecteur, uint32_t AIdentInterlocuteur) {
+    const QByteArray octets = EcrireRequeteOrdre(AOrdre);
+    ACommunication.EnvoyerOrdreReseau(ADestination, TypeChaineCourte128::DepuisChaine(AOrdre.ClassName()), ASelecteur,
+                                      AIdentInterlocuteur, octets.constData(), uint32_t(octets.size()));
+}
+
+void RepondreOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchange& ADestination,
+                         TOrdreReseau& AOrdre) {
+    const QByteArray octets = EcrireReponseOrdre(AOrdre);
+    ACommunication.RepondreOrdreReseau(ADestination, TypeChaineCourte128::DepuisChaine(AOrdre.ClassName()),
+                                       octets.constData(), uint32_t(octets.size()));
 }
 
 // ---------------------------------------------------------------------------

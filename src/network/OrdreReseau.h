@@ -22,6 +22,7 @@
 #include "foundation/types/Proxies.h"
 #include "foundation/types/ProprietesPubliees.h"
 #include "foundation/types/ValeursTypees.h"
+#include "network/CommunicationIp.h"
 
 namespace orv {
 
@@ -297,8 +298,8 @@ public:
     // when none gave one.
     Ref<IResultat> Traiter() override;
     // The inherited request, the count (32-bit), then each sub-order as an object. A
-    // count that the rest of the stream cannot hold, or an object that is not an order,
-    // fails the read, which then keeps no sub-order.
+    // count that the rest of the stream cannot hold, an object that is not an order, or
+    // composites nested more than 64 deep fail the read, which then keeps no sub-order.
     void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     void EcrireReponse(IFormatter*, TypeClasseFormatSerialisation) override {}
@@ -327,6 +328,15 @@ Possede<TOrdreReseau> LireRequeteOrdre(const uint8_t* ADonnees, uint32_t ATaille
 // Reads an answer into the order that was sent, when the answer names its class (any
 // case); false, the order untouched, when it names another class.
 bool LireReponseOrdre(const uint8_t* ADonnees, uint32_t ATaille, TOrdreReseau& AOrdre);
+
+// The carriers: a request in CM_ENVOYER_OrdreReseau (with the selector as its Valeur
+// and the interlocutor's number), an answer in CM_REPONDRE_OrdreReseau, each headed by
+// the order's class name. A receiver reads the carrier's data with LireRequeteOrdre or
+// LireReponseOrdre.
+void EnvoyerOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchange& ADestination,
+                        TOrdreReseau& AOrdre, uint32_t ASelecteur, uint32_t AIdentInterlocuteur);
+void RepondreOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchange& ADestination,
+                         TOrdreReseau& AOrdre);
 
 // ---------------------------------------------------------------------------
 // Look-ups through the interlocutor manager

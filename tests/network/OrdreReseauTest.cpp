@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include "foundation/runtime/Extensions.h"
+#include "network/BufferDynamique.h"
 #include "network/OrdreReseau.h"
 
 using namespace orv;
@@ -41,6 +42,20 @@ public:
 class TOrdreTrouReseau : public TOrdreReseau {
     ORV_CLASSE(TOrdreTrouReseau, TOrdreReseau)
     ORV_PROPRIETES_PUBLIEES(ORV_PROPRIETE(Un, int32_t, 1), ORV_PROPRIETE(Trois, int32_t, 3))
+public:
+    using TOrdreReseau::TOrdreReseau;
+    Ref<IResultat> Traiter() override { return {}; }
+};
+
+// One parameter of every type an order may publish.
+class TOrdreTousTypesReseau : public TOrdreReseau {
+    ORV_CLASSE(TOrdreTousTypesReseau, TOrdreReseau)
+    ORV_PROPRIETES_PUBLIEES(ORV_PROPRIETE(Cardinal, uint32_t, 1), ORV_PROPRIETE(Entier, int32_t, 2),
+                            ORV_PROPRIETE(Entier64, int64_t, 3), ORV_PROPRIETE(Booleen, bool, 4),
+                            ORV_PROPRIETE(Simple, float, 5), ORV_PROPRIETE(Reel, double, 6),
+                            ORV_PROPRIETE(Duree, TypeDuree, 7), ORV_PROPRIETE(Texte, QString, 8),
+                            ::orv::DeclarerProprieteDesc("Date", [] { return &TypeInfoTDateTime(); }, 9),
+                            ORV_PROPRIETE(Objet, TErreur*, 10))
 public:
     using TOrdreReseau::TOrdreReseau;
     Ref<IResultat> Traiter() override { return {}; }
@@ -378,6 +393,13 @@ TEST(OrdreReseau, CompositeCountBeyondTheStreamIsAReadError) {
                      Exception)
             << c.nom;
     }
+    // Composites nested deeper than any sender makes them.
+    TOctetsReseau imbriquees;
+    for (int i = 0; i < 100; ++i) imbriquees.Chaine("TCOMMANDERESEAUCOMPOSEE").Octet(0).Entier(1);
+    imbriquees.Chaine("TCOMMANDERESEAUCOMPOSEE").Octet(0).Entier(0);
+    EXPECT_THROW(LireRequeteOrdre(reinterpret_cast<const uint8_t*>(imbriquees.o.constData()),
+                                  uint32_t(imbriquees.o.size())),
+                 Exception);
     // A sub-object that is not an order.
     TOctetsReseau resultat;
     resultat.Chaine("TCOMMANDERESEAUCOMPOSEE").Octet(0).Entier(1).Chaine("TERREUR").Entier(0).Chaine("x");
@@ -396,4 +418,100 @@ TEST(OrdreReseau, ProxyListOfARegisteredInterlocutor) {
     EXPECT_EQ(ListeProxiesInterlocuteur(3), nullptr);
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
     EXPECT_EQ(ListeProxiesInterlocuteur(8), nullptr);
+}
+
+TEST(OrdreReseau, EveryPublishableTypeGetsItsParameterAndTravels) {
+    TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TOrdreTousTypesReseau::ClassType()));
+    static_cast<const TClasseSerialisable&>(TErreur::ClassType()).DeclarerMetaInfoClasse();
+    TOrdreTousTypesReseau ordre;
+    ordre.SetParametre<TParametreCardinal>(1, 4000000000u);
+    ordre.SetParametre<TParametreInteger>(2, -7);
+    ordre.SetParametre<TParametreInt64>(3, int64_t(1) << 40);
+    ordre.SetParametre<TParametreBooleen>(4, true);
+    ordre.SetParametre<TParametreSingle>(5, 0.1f);
+    ordre.SetParametre<TParametreReal>(6, 2.5);
+    ordre.SetParametre<TParametreDuree>(7, TypeDuree(1.5));
+    ordre.SetParametre<TParametreString>(8, QStringLiteral("texte"));
+    ordre.SetParametre<TParametreDateTime>(9, 45000.25);
+    // A class-typed property is served by the object parameter of its nearest ancestor.
+    auto& objet = dynamic_cast<TParametreObject&>(*ordre.Parametre(10));
+    objet.SetLibererValeur(true);
+    objet.SetValeur(Creer<TErreur>(QStringLiteral("dedans"), false));
+
+    const QByteArray octets = EcrireRequeteOrdre(ordre);
+    Possede<TOrdreReseau> lu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()), uint32_t(octets.size()));
+    ASSERT_EQ(lu->NombreParametres(), 11);
+    EXPECT_EQ(lu->GetParametre<TParametreCardinal>(1), 4000000000u);
+    EXPECT_EQ(lu->GetParametre<TParametreInteger>(2), -7);
+    EXPECT_EQ(lu->GetParametre<TParametreInt64>(3), int64_t(1) << 40);
+    EXPECT_TRUE(lu->GetParametre<TParametreBooleen>(4));
+    EXPECT_EQ(lu->GetParametre<TParametreSingle>(5), 0.1f);
+    EXPECT_EQ(lu->GetParametre<TParametreReal>(6), 2.5);
+    EXPECT_EQ(lu->GetParametre<TParametreDuree>(7), TypeDuree(1.5));
+    EXPECT_EQ(lu->GetParametre<TParametreString>(8), QStringLiteral("texte"));
+    EXPECT_EQ(lu->GetParametre<TParametreDateTime>(9), 45000.25);
+    auto* erreur = dynamic_cast<TErreur*>(lu->GetParametre<TParametreObject>(10));
+    ASSERT_NE(erreur, nullptr);
+    EXPECT_EQ(erreur->GetMessage(), QStringLiteral("dedans"));
+    EXPECT_TRUE(lu->Parametre(10)->LibererValeur());  // the flag travelled: the read copy frees it
+}
+
+namespace {
+// A component whose packets come back to it, and that runs the orders its carriers bring.
+class TCommunicationBoucleReseau : public TCommunicationIp {
+public:
+    TCommunicationBoucleReseau() {
+        AjouterOrdre(CM_ENVOYER_OrdreReseau, QStringLiteral("CM_ENVOYER_OrdreReseau"), cTailleFixeEnvoiOrdreReseau,
+                     0xFFFFFFFF,
+                     [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+                         TypeEnvoiOrdreReseau e;
+                         if (!LireEnvoiOrdreReseau(p, n, e)) return false;
+                         Valeurs.push_back(e.Valeur);
+                         Possede<TOrdreReseau> o = LireRequeteOrdre(e.Donnees, e.Taille);
+                         o->IdentConnexion = uint32_t(i.IdentConnexion);
+                         o->TraiterLocalement();
+                         if (o->AvecReponse) ::orv::RepondreOrdreReseau(*this, i, *o);
+                         return true;
+                     });
+        AjouterOrdre(CM_REPONDRE_OrdreReseau, QStringLiteral("CM_REPONDRE_OrdreReseau"),
+                     cTailleFixeReponseOrdreReseau, 0xFFFFFFFF,
+                     [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
+                         TypeEnvoiOrdreReseau e;
+                         if (!LireReponseOrdreReseau(p, n, e) || !EnAttente) return false;
+                         return LireReponseOrdre(e.Donnees, e.Taille, *EnAttente);
+                     });
+    }
+    QString PortUtilise() const override { return QStringLiteral("0"); }
+    void EnvoyerPaquet(const TypeInfosEchange&, const QByteArray& p) override { Paquets.append(p); }
+    // Delivers what was sent since the last call.
+    void Livrer() {
+        TBufferDynamique b;
+        const QList<QByteArray> paquets = std::exchange(Paquets, {});
+        for (const QByteArray& p : paquets) b.Put(p.constData(), p.size());
+        TypeFormatFluxDonnees clair;
+        clair.Mode = cModeFluxClair;
+        TraiterDonneesRecues(b, sockaddr_in{}, QStringLiteral("boucle"), clair);
+    }
+    QList<QByteArray> Paquets;
+    std::vector<uint32_t> Valeurs;
+    TOrdreReseau* EnAttente = nullptr;
+};
+}  // namespace
+
+TEST(OrdreReseau, OrderTravelsInItsCarrierThroughFramesAndItsAnswerComesBack) {
+    RecenserOrdresEssai();
+    TCommunicationBoucleReseau boucle;
+    ASSERT_TRUE(boucle.Activer());
+    TOrdreEssaiReseau ordre;
+    ordre.SetTexte(QStringLiteral("aller"));
+    ordre.SetNombre(13);
+    ordre.AvecReponse = true;
+    boucle.EnAttente = &ordre;
+    EnvoyerOrdreReseau(boucle, {0, GE_TousLogues}, ordre, 0x40, 2);
+    boucle.Livrer();  // the request, which sends the answer
+    EXPECT_EQ(boucle.Valeurs, (std::vector<uint32_t>{0x40}));
+    ASSERT_EQ(boucle.Paquets.size(), 1);
+    boucle.Livrer();  // the answer
+    ASSERT_TRUE(ordre.GetResultatTraiter());
+    EXPECT_EQ(ordre.GetResultatTraiter()->GetMessage(), QStringLiteral("treize"));
 }
