@@ -286,11 +286,15 @@ public:
     void SerialiserValeur(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override {
         M::Serialiser(FValeur, AFormatter, AFormat);
     }
-    // The value read replaces the held one, emptied as SetValeur does.
+    // The value read replaces the held one, emptied as SetValeur does. An object read
+    // from bytes belongs to its parameter whatever flag travelled: nobody else has it.
     void DeserialiserValeur(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override {
         T lue = M::Deserialiser(AFormatter, AFormat);
         M::Vider(FValeur, FLibererValeur);
         FValeur = lue;
+        if constexpr (std::is_pointer_v<T>) {
+            if (lue) FLibererValeur = true;
+        }
     }
     // The name, the flag and the value of a parameter of the same class; any other
     // class raises EInvalidCast and changes nothing. A copied object is not owned by

@@ -421,6 +421,19 @@ TEST(ValeursTypees, ObjectAndInterfaceValuesTravelAsObjects) {
     attendu.WriteString(u"TOBJETCOMPTEVALEURS"_qs);
     EXPECT_EQ(Contenu(w), Contenu(attendu));
 
+    // A parameter that did not own the object it sent owns the one it reads.
+    {
+        Possede<TParametreObject> p(Creer<TParametreObject>(u"o"_qs, false));
+        p->SetValeur(o.get());
+        TBinaryFormatter pw(TEncoding::UTF8(), true);
+        p->Serialiser(&pw, TFSComplet::Format());
+        Lecteur pl(Contenu(pw));
+        Possede<TParametreObject> q(Creer<TParametreObject>(u"o"_qs, false));
+        q->Deserialiser(&pl.f, TFSComplet::Format());
+        EXPECT_TRUE(q->LibererValeur());
+        EXPECT_NE(q->GetValeur(), nullptr);
+    }
+
     Lecteur l(Contenu(w));
     Possede<TObjetInterfacable> lu(TMethodesObject::Deserialiser(&l.f, TFSComplet::Format()));
     EXPECT_NE(dynamic_cast<TObjetCompteValeurs*>(lu.get()), nullptr);
