@@ -16,7 +16,8 @@ class TOrdreFuzz : public TOrdreReseau {
                             ORV_PROPRIETE(Entier64, int64_t, 3), ORV_PROPRIETE(Booleen, bool, 4),
                             ORV_PROPRIETE(Simple, float, 5), ORV_PROPRIETE(Reel, double, 6),
                             ORV_PROPRIETE(Duree, TypeDuree, 7), ORV_PROPRIETE(Texte, QString, 8),
-                            ::orv::DeclarerProprieteDesc("Date", [] { return &TypeInfoTDateTime(); }, 9),
+                            ::orv::DeclarerProprieteDesc(
+                                "Date", [] { return &TypeInfoTDateTime(); }, 9),
                             ORV_PROPRIETE(Objet, TObjetSerialisable*, 10),
                             ORV_PROPRIETE(Interface, Ref<IInterface>, 11))
 public:

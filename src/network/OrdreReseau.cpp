@@ -58,7 +58,8 @@ void TSerializable::DeclarerParametres(const TClasse& AClasse, IInstanciateurPar
         if (p->Type() == TTypeKind::tkClass)
             inst = OrdreReseau_InstanciateurDeClasse(p->Classe());
         else if (p->Type() == TTypeKind::tkInterface)
-            inst = OrdreReseau_InstanciateurDe(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("IINTERFACE")));
+            inst = OrdreReseau_InstanciateurDe(
+                TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("IINTERFACE")));
         else if (!p->NomDuType().isEmpty())
             inst = OrdreReseau_InstanciateurDe(TSingletonMetaInfo::GetMetaInfoParNom(p->NomDuType()));
         if (!inst) throw Exception(Formatter_RS_MetaInfoInconnue, {p->NomDuType()});
@@ -156,7 +157,8 @@ QString TSerializable::TracerAttributs(TCustomTraceur*) {
 QString TSerializable::TracerValeur(bool AComplet, TCustomTraceur* ATraceur) {
     if (!GetTraceActive()) return {};
     QString texte;
-    for (const Ref<ICustomParametre>& p : Parametres()) texte += p->GetParametre()->Tracer(AComplet, ATraceur);
+    for (const Ref<ICustomParametre>& p : Parametres())
+        texte += p->GetParametre()->Tracer(AComplet, ATraceur);
     return texte;
 }
 
@@ -235,8 +237,10 @@ Ref<IResultat> OrdreReseau_Envoyer(const TComportementCS& AComportement, TObjetI
     }
     const QString classe = ordre ? ordre->ClassName() : AComportement.NomClasse();
     if (Supports<I>(static_cast<IInterface*>(AOrdre)))
-        return Ref<IResultat>(NouvelleErreur(Format(LoadResString(OrdreReseau_RS_MecanismeObsolete), {classe})));
-    return Ref<IResultat>(NouvelleErreur(Format(LoadResString(OrdreReseau_RS_ComportementNonImplemente), {AComportement.NomClasse()})));
+        return Ref<IResultat>(
+            NouvelleErreur(Format(LoadResString(OrdreReseau_RS_MecanismeObsolete), {classe})));
+    return Ref<IResultat>(NouvelleErreur(
+        Format(LoadResString(OrdreReseau_RS_ComportementNonImplemente), {AComportement.NomClasse()})));
 }
 
 }  // namespace
@@ -246,7 +250,8 @@ TypeClasseComportement TComportementSynchrone::Classe() {
     return &c;
 }
 
-Ref<IResultat> TComportementSynchrone::ExecuterOrdre(TObjetInterfacable* AOrdre, IInterlocuteur* AInterlocuteur,
+Ref<IResultat> TComportementSynchrone::ExecuterOrdre(TObjetInterfacable* AOrdre,
+                                                     IInterlocuteur* AInterlocuteur,
                                                      uint32_t ASelecteur) const {
     return OrdreReseau_Envoyer<IComportementSynchrone>(*this, AOrdre, AInterlocuteur, ASelecteur);
 }
@@ -256,7 +261,8 @@ TypeClasseComportement TComportementAsynchrone::Classe() {
     return &c;
 }
 
-Ref<IResultat> TComportementAsynchrone::ExecuterOrdre(TObjetInterfacable* AOrdre, IInterlocuteur* AInterlocuteur,
+Ref<IResultat> TComportementAsynchrone::ExecuterOrdre(TObjetInterfacable* AOrdre,
+                                                      IInterlocuteur* AInterlocuteur,
                                                       uint32_t ASelecteur) const {
     return OrdreReseau_Envoyer<IComportementAsynchrone>(*this, AOrdre, AInterlocuteur, ASelecteur);
 }
@@ -266,7 +272,8 @@ TypeClasseComportement TComportementLocal::Classe() {
     return &c;
 }
 
-Ref<IResultat> TComportementLocal::ExecuterOrdre(TObjetInterfacable* AOrdre, IInterlocuteur*, uint32_t) const {
+Ref<IResultat> TComportementLocal::ExecuterOrdre(TObjetInterfacable* AOrdre, IInterlocuteur*,
+                                                 uint32_t) const {
     if (auto* ordre = dynamic_cast<TOrdreReseau*>(AOrdre)) return ordre->TraiterLocalement();
     auto* objet = dynamic_cast<TObjetSerialisable*>(AOrdre);
     const QString classe = objet ? objet->ClassName() : QStringLiteral("TObject");
@@ -434,7 +441,8 @@ Possede<TOrdreReseau> LireRequeteOrdre(const uint8_t* ADonnees, uint32_t ATaille
     TMemoryStream flux;
     flux.Charger(QByteArray(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille)));
     TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
-    Possede<TObjetInterfacable> o = f.ReadObjectInstance(TFSModeRequete::Format(), &TOrdreReseau::ClassType());
+    Possede<TObjetInterfacable> o =
+        f.ReadObjectInstance(TFSModeRequete::Format(), &TOrdreReseau::ClassType());
     if (!o) ErreurLecture();
     return Possede<TOrdreReseau>(static_cast<TOrdreReseau*>(o.release()));
 }
@@ -453,8 +461,9 @@ bool LireReponseOrdre(const uint8_t* ADonnees, uint32_t ATaille, TOrdreReseau& A
 void EnvoyerOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchange& ADestination,
                         TOrdreReseau& AOrdre, uint32_t ASelecteur, uint32_t AIdentInterlocuteur) {
     const QByteArray octets = EcrireRequeteOrdre(AOrdre);
-    ACommunication.EnvoyerOrdreReseau(ADestination, TypeChaineCourte128::DepuisChaine(AOrdre.ClassName()), ASelecteur,
-                                      AIdentInterlocuteur, octets.constData(), uint32_t(octets.size()));
+    ACommunication.EnvoyerOrdreReseau(ADestination, TypeChaineCourte128::DepuisChaine(AOrdre.ClassName()),
+                                      ASelecteur, AIdentInterlocuteur, octets.constData(),
+                                      uint32_t(octets.size()));
 }
 
 void RepondreOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchange& ADestination,

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "foundation/application/ApplicationCommune.h"
-#include "foundation/types/Proxies.h"
 #include "foundation/types/ProprietesPubliees.h"
+#include "foundation/types/Proxies.h"
 #include "foundation/types/ValeursTypees.h"
 #include "network/CommunicationIp.h"
 
@@ -157,18 +157,20 @@ struct IComportementLocal : virtual IInterface {
 // named apart so that one interlocutor class can offer both.
 struct IComportementSynchrone : virtual IInterface {
     ORV_INTERFACE_ID("{0AE82C36-8AF5-41E1-84AA-1FBB65383F4D}");
-    virtual void EnvoyerOrdreSynchrone(TOrdreReseau* AOrdre, uint32_t ASelecteur, Ref<IResultat>& AResultat) = 0;
+    virtual void EnvoyerOrdreSynchrone(TOrdreReseau* AOrdre, uint32_t ASelecteur,
+                                       Ref<IResultat>& AResultat) = 0;
 };
 struct IComportementAsynchrone : virtual IInterface {
     ORV_INTERFACE_ID("{1D9F4BD9-D2A7-47D6-AA38-51750D1E6469}");
-    virtual void EnvoyerOrdreAsynchrone(TOrdreReseau* AOrdre, uint32_t ASelecteur, Ref<IResultat>& AResultat) = 0;
+    virtual void EnvoyerOrdreAsynchrone(TOrdreReseau* AOrdre, uint32_t ASelecteur,
+                                        Ref<IResultat>& AResultat) = 0;
 };
 
 // What orders ask of the interlocutor registered as IInterlocuteur: the behaviour and the
 // proxy list it was given at its creation.
 struct IInterlocuteurOrdres : virtual IInterface {
     ORV_INTERFACE_ID("{8F4D2A61-B95C-4E07-93A2-C61E7D05F8B9}");
-    virtual TypeClasseComportement GetComportementDefaut() = 0;  // nullptr for none
+    virtual TypeClasseComportement GetComportementDefaut() = 0;            // nullptr for none
     virtual TListeProxiesServicesInvocables* GetListeProxiesDefaut() = 0;  // not owned; nullptr for none
 };
 
@@ -251,7 +253,9 @@ public:
     void SetResultatTraiter(const Ref<IResultat>& AResultat);
 
     IInterlocuteur* Interlocuteur() const { return FInterlocuteur.get(); }
-    void SetInterlocuteur(IInterlocuteur* AInterlocuteur) { FInterlocuteur = Ref<IInterlocuteur>(AInterlocuteur); }
+    void SetInterlocuteur(IInterlocuteur* AInterlocuteur) {
+        FInterlocuteur = Ref<IInterlocuteur>(AInterlocuteur);
+    }
     uint32_t IdentConnexion = 0;  // the connection the order came on, set by the receiving end
     bool AttendReponse = true;    // whether the order always asks for an answer
     bool AvecReponse = false;     // the first value of a request: must the receiver answer
@@ -264,7 +268,9 @@ private:
 class TCommandeReseau : public TOrdreReseau {
     ORV_CLASSE(TCommandeReseau, TOrdreReseau)
 public:
-    explicit TCommandeReseau(bool ALibererAZero = false) : TOrdreReseau(ALibererAZero) { AttendReponse = false; }
+    explicit TCommandeReseau(bool ALibererAZero = false) : TOrdreReseau(ALibererAZero) {
+        AttendReponse = false;
+    }
     explicit TCommandeReseau(IInterlocuteur* AInterlocuteur, bool ALibererAZero = false)
         : TOrdreReseau(AInterlocuteur, ALibererAZero) {
         AttendReponse = false;

@@ -54,7 +54,8 @@ class TOrdreTousTypesReseau : public TOrdreReseau {
                             ORV_PROPRIETE(Entier64, int64_t, 3), ORV_PROPRIETE(Booleen, bool, 4),
                             ORV_PROPRIETE(Simple, float, 5), ORV_PROPRIETE(Reel, double, 6),
                             ORV_PROPRIETE(Duree, TypeDuree, 7), ORV_PROPRIETE(Texte, QString, 8),
-                            ::orv::DeclarerProprieteDesc("Date", [] { return &TypeInfoTDateTime(); }, 9),
+                            ::orv::DeclarerProprieteDesc(
+                                "Date", [] { return &TypeInfoTDateTime(); }, 9),
                             ORV_PROPRIETE(Objet, TErreur*, 10))
 public:
     using TOrdreReseau::TOrdreReseau;
@@ -73,8 +74,12 @@ public:
     TInterlocuteurEssaiReseau() : TObjetInterfacable(true) {}
     TypeClasseComportement GetComportementDefaut() override { return ComportementDefaut; }
     TListeProxiesServicesInvocables* GetListeProxiesDefaut() override { return &Proxies; }
-    void EnvoyerOrdreSynchrone(TOrdreReseau* o, uint32_t s, Ref<IResultat>& r) override { Garder(o, s, r, true); }
-    void EnvoyerOrdreAsynchrone(TOrdreReseau* o, uint32_t s, Ref<IResultat>& r) override { Garder(o, s, r, false); }
+    void EnvoyerOrdreSynchrone(TOrdreReseau* o, uint32_t s, Ref<IResultat>& r) override {
+        Garder(o, s, r, true);
+    }
+    void EnvoyerOrdreAsynchrone(TOrdreReseau* o, uint32_t s, Ref<IResultat>& r) override {
+        Garder(o, s, r, false);
+    }
 
     void Garder(TOrdreReseau* o, uint32_t s, Ref<IResultat>& r, bool synchrone) {
         Envois.append(EcrireRequeteOrdre(*o));
@@ -114,8 +119,10 @@ struct TOctetsReseau {
 };
 
 void RecenserOrdresEssai() {
-    TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TOrdreEssaiReseau::ClassType()));
-    TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TCommandeEssaiReseau::ClassType()));
+    TSerializable::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TOrdreEssaiReseau::ClassType()));
+    TSerializable::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TCommandeEssaiReseau::ClassType()));
     TSerializable::DeclarerMetaInfoClasse(
         static_cast<const TClasseSerialisable&>(TCommandeReseauComposee::ClassType()));
 }
@@ -169,8 +176,8 @@ TEST(OrdreReseau, ReceiverReadsRunsAndAnswersIntoTheSentOrder) {
     EXPECT_EQ(essai->GetResultatTraiter().get(), r.get());
 
     const QByteArray reponse = EcrireReponseOrdre(*essai);
-    ASSERT_TRUE(LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()), uint32_t(reponse.size()),
-                                 envoye));
+    ASSERT_TRUE(LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()),
+                                 uint32_t(reponse.size()), envoye));
     ASSERT_TRUE(envoye.GetResultatTraiter());
     EXPECT_EQ(envoye.GetResultatTraiter()->GetMessage(), QStringLiteral("treize"));
     EXPECT_EQ(envoye.Texte(), QStringLiteral("bonjour"));
@@ -205,7 +212,8 @@ TEST(OrdreReseau, ReadingRefusesBytesThatAreNotAnOrder) {
         {"text longer than the stream", texteTropLong.o},
     };
     for (const Cas& c : cas) {
-        EXPECT_THROW(LireRequeteOrdre(reinterpret_cast<const uint8_t*>(c.octets.constData()), uint32_t(c.octets.size())),
+        EXPECT_THROW(LireRequeteOrdre(reinterpret_cast<const uint8_t*>(c.octets.constData()),
+                                      uint32_t(c.octets.size())),
                      Exception)
             << c.nom;
     }
@@ -218,7 +226,8 @@ TEST(OrdreReseau, APropertyNoParameterServesFailsEveryUseOfTheClass) {
             ordre.Parametres();
             FAIL() << "no error at use " << essai;
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Les méta-informations de nom \"\" sont incomplètes ou manquantes."));
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Les méta-informations de nom \"\" sont incomplètes ou manquantes."));
         }
     }
 }
@@ -249,7 +258,8 @@ TEST(OrdreReseau, CommandAsksForAnAnswerOnlyWhenSentSynchronouslyAndKeepsItsFlag
         EXPECT_FALSE(commande.Executer(c.comportement, 0x40));
         ASSERT_EQ(interlocuteur->Envois.size(), 1) << c.comportement->NomClasse().toStdString();
         const QByteArray& octets = interlocuteur->Envois[0];
-        EXPECT_EQ(octets.at(4 + int(qstrlen("TCOMMANDEESSAIRESEAU"))), c.octet) << c.comportement->NomClasse().toStdString();
+        EXPECT_EQ(octets.at(4 + int(qstrlen("TCOMMANDEESSAIRESEAU"))), c.octet)
+            << c.comportement->NomClasse().toStdString();
         EXPECT_EQ(interlocuteur->Selecteurs[0], 0x40u);
         EXPECT_EQ(commande.AvecReponse, c.avant);
     }
@@ -389,7 +399,8 @@ TEST(OrdreReseau, CompositeCountBeyondTheStreamIsAReadError) {
     for (const Cas& c : {Cas{"huge", 0x7FFFFFFF}, Cas{"negative", -1}, Cas{"one missing", 1}}) {
         TOctetsReseau octets;
         octets.Chaine("TCOMMANDERESEAUCOMPOSEE").Octet(0).Entier(c.nombre);
-        EXPECT_THROW(LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.o.constData()), uint32_t(octets.o.size())),
+        EXPECT_THROW(LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.o.constData()),
+                                      uint32_t(octets.o.size())),
                      Exception)
             << c.nom;
     }
@@ -403,15 +414,16 @@ TEST(OrdreReseau, CompositeCountBeyondTheStreamIsAReadError) {
     // A sub-object that is not an order.
     TOctetsReseau resultat;
     resultat.Chaine("TCOMMANDERESEAUCOMPOSEE").Octet(0).Entier(1).Chaine("TERREUR").Entier(0).Chaine("x");
-    EXPECT_THROW(
-        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(resultat.o.constData()), uint32_t(resultat.o.size())),
-        Exception);
+    EXPECT_THROW(LireRequeteOrdre(reinterpret_cast<const uint8_t*>(resultat.o.constData()),
+                                  uint32_t(resultat.o.size())),
+                 Exception);
 }
 
 TEST(OrdreReseau, ProxyListOfARegisteredInterlocutor) {
     EXPECT_EQ(ListeProxiesInterlocuteur(1), nullptr);  // no manager
     TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionnaireInterlocuteurs::IID, static_cast<IGestionnaireInterlocuteurs*>(Creer<TGestionnaireInterlocuteurs>()));
+        IGestionnaireInterlocuteurs::IID,
+        static_cast<IGestionnaireInterlocuteurs*>(Creer<TGestionnaireInterlocuteurs>()));
     auto* interlocuteur = Creer<TInterlocuteurEssaiReseau>();
     GetGestionnaireInterlocuteurs()->Ajouter({2, 8}, interlocuteur);
     EXPECT_EQ(ListeProxiesInterlocuteur(8), &interlocuteur->Proxies);
@@ -421,7 +433,8 @@ TEST(OrdreReseau, ProxyListOfARegisteredInterlocutor) {
 }
 
 TEST(OrdreReseau, EveryPublishableTypeGetsItsParameterAndTravels) {
-    TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TOrdreTousTypesReseau::ClassType()));
+    TSerializable::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TOrdreTousTypesReseau::ClassType()));
     static_cast<const TClasseSerialisable&>(TErreur::ClassType()).DeclarerMetaInfoClasse();
     TOrdreTousTypesReseau ordre;
     ordre.SetParametre<TParametreCardinal>(1, 4000000000u);
@@ -439,7 +452,8 @@ TEST(OrdreReseau, EveryPublishableTypeGetsItsParameterAndTravels) {
     objet.SetValeur(Creer<TErreur>(QStringLiteral("dedans"), false));
 
     const QByteArray octets = EcrireRequeteOrdre(ordre);
-    Possede<TOrdreReseau> lu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()), uint32_t(octets.size()));
+    Possede<TOrdreReseau> lu =
+        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()), uint32_t(octets.size()));
     ASSERT_EQ(lu->NombreParametres(), 11);
     EXPECT_EQ(lu->GetParametre<TParametreCardinal>(1), 4000000000u);
     EXPECT_EQ(lu->GetParametre<TParametreInteger>(2), -7);
@@ -461,25 +475,27 @@ namespace {
 class TCommunicationBoucleReseau : public TCommunicationIp {
 public:
     TCommunicationBoucleReseau() {
-        AjouterOrdre(CM_ENVOYER_OrdreReseau, QStringLiteral("CM_ENVOYER_OrdreReseau"), cTailleFixeEnvoiOrdreReseau,
-                     0xFFFFFFFF,
-                     [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
-                         TypeEnvoiOrdreReseau e;
-                         if (!LireEnvoiOrdreReseau(p, n, e)) return false;
-                         Valeurs.push_back(e.Valeur);
-                         Possede<TOrdreReseau> o = LireRequeteOrdre(e.Donnees, e.Taille);
-                         o->IdentConnexion = uint32_t(i.IdentConnexion);
-                         o->TraiterLocalement();
-                         if (o->AvecReponse) ::orv::RepondreOrdreReseau(*this, i, *o);
-                         return true;
-                     });
-        AjouterOrdre(CM_REPONDRE_OrdreReseau, QStringLiteral("CM_REPONDRE_OrdreReseau"),
-                     cTailleFixeReponseOrdreReseau, 0xFFFFFFFF,
-                     [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
-                         TypeEnvoiOrdreReseau e;
-                         if (!LireReponseOrdreReseau(p, n, e) || !EnAttente) return false;
-                         return LireReponseOrdre(e.Donnees, e.Taille, *EnAttente);
-                     });
+        AjouterOrdre(
+            CM_ENVOYER_OrdreReseau, QStringLiteral("CM_ENVOYER_OrdreReseau"), cTailleFixeEnvoiOrdreReseau,
+            0xFFFFFFFF,
+            [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+                TypeEnvoiOrdreReseau e;
+                if (!LireEnvoiOrdreReseau(p, n, e)) return false;
+                Valeurs.push_back(e.Valeur);
+                Possede<TOrdreReseau> o = LireRequeteOrdre(e.Donnees, e.Taille);
+                o->IdentConnexion = uint32_t(i.IdentConnexion);
+                o->TraiterLocalement();
+                if (o->AvecReponse) ::orv::RepondreOrdreReseau(*this, i, *o);
+                return true;
+            });
+        AjouterOrdre(
+            CM_REPONDRE_OrdreReseau, QStringLiteral("CM_REPONDRE_OrdreReseau"), cTailleFixeReponseOrdreReseau,
+            0xFFFFFFFF,
+            [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
+                TypeEnvoiOrdreReseau e;
+                if (!LireReponseOrdreReseau(p, n, e) || !EnAttente) return false;
+                return LireReponseOrdre(e.Donnees, e.Taille, *EnAttente);
+            });
     }
     QString PortUtilise() const override { return QStringLiteral("0"); }
     void EnvoyerPaquet(const TypeInfosEchange&, const QByteArray& p) override { Paquets.append(p); }

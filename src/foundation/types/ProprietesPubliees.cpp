@@ -18,8 +18,8 @@ TProprietePubliee::TProprietePubliee(const TClasse* AClasseParente, const QStrin
 
 TProprietePubliee::~TProprietePubliee() = default;
 
-std::unique_ptr<TProprietePubliee> TProprietePubliee::CreateDepuisPropInfo(const TClasse* AClasseParente,
-                                                                           const TProprieteDeclaree& APropriete) {
+std::unique_ptr<TProprietePubliee> TProprietePubliee::CreateDepuisPropInfo(
+    const TClasse* AClasseParente, const TProprieteDeclaree& APropriete) {
     QString nomDuType;
     TTypeKind type;
     const TClasse* classe = nullptr;
@@ -76,8 +76,9 @@ QString TProprietePubliee::EnChaine(TProprietePubliee* APropriete) {
 namespace {
 std::unique_ptr<TProprietePubliee> ProprietesPubliees_ElementParDefaut(const TClasse* AClasseParente,
                                                                        const TProprieteDeclaree* APropriete) {
-    if (!APropriete) return std::make_unique<TProprietePubliee>(AClasseParente, QString(), QString(),
-                                                                TTypeKind::tkUnknown, nullptr, false);
+    if (!APropriete)
+        return std::make_unique<TProprietePubliee>(AClasseParente, QString(), QString(), TTypeKind::tkUnknown,
+                                                   nullptr, false);
     return TProprietePubliee::CreateDepuisPropInfo(AClasseParente, *APropriete);
 }
 }  // namespace

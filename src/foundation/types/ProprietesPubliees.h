@@ -77,7 +77,8 @@ private:
 // The per-class recipe of a network order's parameters: names and instantiators.
 struct IInstanciateurParametres : virtual IInterface {
     ORV_INTERFACE_ID("{3B5E0D52-64C4-4A8B-9E61-0F2D7B1C8A47}");
-    virtual void AjouterParametre(const QString& ANom, const Ref<IInstanciateurParametre>& AInstanciateur) = 0;
+    virtual void AjouterParametre(const QString& ANom,
+                                  const Ref<IInstanciateurParametre>& AInstanciateur) = 0;
     // One new parameter per pair, in order.
     virtual ICustomParametres CreerParametres() = 0;
     virtual int32_t NombreParametres() = 0;

@@ -295,7 +295,9 @@ public:
 
     // The published properties this class declares itself, in declaration order (its
     // ancestors' are theirs); empty for a class that declares none.
-    TProprietesDeclarees ProprietesPropres() const { return m_proprietes ? m_proprietes() : TProprietesDeclarees{}; }
+    TProprietesDeclarees ProprietesPropres() const {
+        return m_proprietes ? m_proprietes() : TProprietesDeclarees{};
+    }
     // Set once, by ORV_CLASSE, when the class declares published properties.
     void AttacherProprietes(TProprietesDeclarees (*proprietes)()) const { m_proprietes = proprietes; }
 
@@ -339,7 +341,8 @@ const TClasse& ClasseParente() {
 template <class T>
 void AttacherProprietesPubliees(const TClasse& c) {
     if constexpr (requires { typename T::TClasseProprietes; }) {
-        if constexpr (std::is_same_v<typename T::TClasseProprietes, T>) c.AttacherProprietes(&T::ProprietesPubliees);
+        if constexpr (std::is_same_v<typename T::TClasseProprietes, T>)
+            c.AttacherProprietes(&T::ProprietesPubliees);
     }
 }
 }  // namespace detail
@@ -375,7 +378,7 @@ public:                                                                         
     using TClasseDeclaree = T;                                                                               \
     static const ::orv::TClasse& ClassType() {                                                               \
         static const typename ::orv::TypeMetaclasse<T>::type c(#T, &::orv::detail::ClasseParente<Parent>()); \
-        static const bool proprietes = (::orv::detail::AttacherProprietesPubliees<T>(c), true);             \
+        static const bool proprietes = (::orv::detail::AttacherProprietesPubliees<T>(c), true);              \
         (void)proprietes;                                                                                    \
         return c;                                                                                            \
     }
@@ -876,14 +879,14 @@ constexpr TProprieteDeclaree DeclarerProprieteDesc(const char* nom, TypeRef type
 
 }  // namespace orv
 
-#define ORV_PROPRIETES_PUBLIEES(...)                                                 \
-public:                                                                              \
-    using TClasseProprietes = TClasseDeclaree;                                       \
-    static ::orv::TProprietesDeclarees ProprietesPubliees() {                        \
-        static const ::orv::TProprieteDeclaree proprietes[] = {__VA_ARGS__};         \
-        return proprietes;                                                           \
-    }                                                                                \
-                                                                                     \
+#define ORV_PROPRIETES_PUBLIEES(...)                                         \
+public:                                                                      \
+    using TClasseProprietes = TClasseDeclaree;                               \
+    static ::orv::TProprietesDeclarees ProprietesPubliees() {                \
+        static const ::orv::TProprieteDeclaree proprietes[] = {__VA_ARGS__}; \
+        return proprietes;                                                   \
+    }                                                                        \
+                                                                             \
 private:
 // A property with its index specifier; ORV_PROPRIETE_SANS_INDEX for one without.
 #define ORV_PROPRIETE(Nom, Type, Index) ::orv::DeclarerPropriete<Type>(#Nom, Index)

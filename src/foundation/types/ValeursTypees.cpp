@@ -40,7 +40,8 @@ QString TexteReference(const void* AAdresse, IInterface* ATracable, const char16
 }
 
 namespace {
-QString ValeursTypees_TracerDonnee(const char16_t* ANomType, const QString& AValeur, TCustomTraceur* ATraceur) {
+QString ValeursTypees_TracerDonnee(const char16_t* ANomType, const QString& AValeur,
+                                   TCustomTraceur* ATraceur) {
     if (!ATraceur) return {};
     QString texte = ATraceur->TracerDebutParagraphe(u"Donnee", ANomType);
     texte += ATraceur->TracerAttribut(u"Valeur", AValeur);
@@ -67,7 +68,8 @@ int TMethodesInterface::Comparer(const Type& AValeur1, const Type& AValeur2, int
 
 QString TMethodesInterface::Tracer(const Type& AValeur, bool, TCustomTraceur* ATraceur) {
     return detail::ValeursTypees_TracerDonnee(
-        u"IInterface", detail::TexteReference(AValeur.get(), AValeur.get(), u"Interface non traçable"), ATraceur);
+        u"IInterface", detail::TexteReference(AValeur.get(), AValeur.get(), u"Interface non traçable"),
+        ATraceur);
 }
 
 int32_t TMethodesInterface::Serialiser(const Type& AValeur, IFormatter* AFormateur,
@@ -93,11 +95,13 @@ QString TMethodesObject::Tracer(Type AValeur, bool, TCustomTraceur* ATraceur) {
         u"TObject", detail::TexteReference(AValeur, AValeur, u"Objet non traçable"), ATraceur);
 }
 
-int32_t TMethodesObject::Serialiser(Type AValeur, IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
+int32_t TMethodesObject::Serialiser(Type AValeur, IFormatter* AFormateur,
+                                    TypeClasseFormatSerialisation AFormat) {
     return AFormateur->WriteObjectInstance(AValeur, AFormat);
 }
 
-TMethodesObject::Type TMethodesObject::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
+TMethodesObject::Type TMethodesObject::Deserialiser(IFormatter* AFormateur,
+                                                    TypeClasseFormatSerialisation AFormat) {
     return AFormateur->ReadObjectInstance(AFormat).release();
 }
 

@@ -229,7 +229,8 @@ public:
     // The references compared as unsigned addresses; mode 1 reverses.
     static int Comparer(const Type& AValeur1, const Type& AValeur2, int AMode, const void* = nullptr);
     static QString Tracer(const Type& AValeur, bool AComplet, TCustomTraceur* ATraceur);
-    static int32_t Serialiser(const Type& AValeur, IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat);
+    static int32_t Serialiser(const Type& AValeur, IFormatter* AFormateur,
+                              TypeClasseFormatSerialisation AFormat);
     static Type Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat);
 };
 

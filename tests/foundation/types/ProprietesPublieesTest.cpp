@@ -19,8 +19,10 @@ public:
 class TDeriveeProprietes : public TBaseProprietes {
     ORV_CLASSE(TDeriveeProprietes, TBaseProprietes)
     ORV_PROPRIETES_PUBLIEES(ORV_PROPRIETE(Un, QString, 1), ORV_PROPRIETE(Trois, TBaseProprietes*, 3),
-                            ORV_PROPRIETE_SANS_INDEX(Libre, Ref<IInterface>), ORV_PROPRIETE(Pris, TypeDuree, 1),
-                            ::orv::DeclarerProprieteDesc("Date", [] { return &TypeInfoTDateTime(); }, -1, false))
+                            ORV_PROPRIETE_SANS_INDEX(Libre, Ref<IInterface>),
+                            ORV_PROPRIETE(Pris, TypeDuree, 1),
+                            ::orv::DeclarerProprieteDesc(
+                                "Date", [] { return &TypeInfoTDateTime(); }, -1, false))
 public:
     using TBaseProprietes::TBaseProprietes;
 };
@@ -42,9 +44,12 @@ TEST(ListeProprietesPubliees, EachEntrySitsAtItsIndexAndGapsAreEmpty) {
         TTypeKind kind;
     };
     const Attendu attendu[] = {
-        {"Zero", "INTEGER", TTypeKind::tkInteger},       {"Un", "STRING", TTypeKind::tkUString},
-        {"", "", TTypeKind::tkUnknown},                  {"Trois", "TBASEPROPRIETES", TTypeKind::tkClass},
-        {"Libre", "IINTERFACE", TTypeKind::tkInterface}, {"Pris", "TYPEDUREE", TTypeKind::tkRecord},
+        {"Zero", "INTEGER", TTypeKind::tkInteger},
+        {"Un", "STRING", TTypeKind::tkUString},
+        {"", "", TTypeKind::tkUnknown},
+        {"Trois", "TBASEPROPRIETES", TTypeKind::tkClass},
+        {"Libre", "IINTERFACE", TTypeKind::tkInterface},
+        {"Pris", "TYPEDUREE", TTypeKind::tkRecord},
         {"Date", "TDATETIME", TTypeKind::tkFloat},
     };
     ASSERT_EQ(liste.Count(), int32_t(std::size(attendu)));
@@ -69,8 +74,8 @@ TEST(ListeProprietesPubliees, EachEntrySitsAtItsIndexAndGapsAreEmpty) {
 TEST(ListeProprietesPubliees, TraceNamesTheEntryAndItsClass) {
     TListeProprietesPubliees liste(&TDeriveeProprietes::ClassType());
     const QString trace = liste[3]->TracerParDefaut();
-    for (const char* morceau : {"TProprietePubliee", "Libelle", "Trois", "TBASEPROPRIETES", "tkClass", "Classe",
-                                "TBaseProprietes"})
+    for (const char* morceau :
+         {"TProprietePubliee", "Libelle", "Trois", "TBASEPROPRIETES", "tkClass", "Classe", "TBaseProprietes"})
         EXPECT_TRUE(trace.contains(QString::fromLatin1(morceau))) << morceau;
     EXPECT_EQ(TProprietePubliee::EnChaine(nullptr), QStringLiteral("NULL"));
     liste[3]->SetTraceActive(false);
@@ -78,9 +83,11 @@ TEST(ListeProprietesPubliees, TraceNamesTheEntryAndItsClass) {
 }
 
 TEST(InstanciateurParametres, MakesOneNamedParameterPerPairInOrder) {
-    Ref<IInstanciateurParametres> recette(static_cast<IInstanciateurParametres*>(Creer<TInstanciateurParametres>()));
+    Ref<IInstanciateurParametres> recette(
+        static_cast<IInstanciateurParametres*>(Creer<TInstanciateurParametres>()));
     auto instanciateur = [](const TClasse& c) {
-        return Supports<IInstanciateurParametre>(static_cast<const TClasseParametre&>(c).DeclarerMetaInfoClasse());
+        return Supports<IInstanciateurParametre>(
+            static_cast<const TClasseParametre&>(c).DeclarerMetaInfoClasse());
     };
     recette->AjouterParametre(QStringLiteral("a"), instanciateur(TParametreDuree::ClassType()));
     recette->AjouterParametre(QStringLiteral("b"), instanciateur(TParametreSingle::ClassType()));

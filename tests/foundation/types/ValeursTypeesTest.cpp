@@ -414,7 +414,8 @@ TEST(ValeursTypees, ObjectAndInterfaceValuesTravelAsObjects) {
     TBinaryFormatter w(TEncoding::UTF8(), true);
     TMethodesObject::Serialiser(o.get(), &w, TFSComplet::Format());
     TMethodesObject::Serialiser(nullptr, &w, TFSComplet::Format());
-    TMethodesInterface::Serialiser(Ref<IInterface>(static_cast<IInterface*>(o.get())), &w, TFSComplet::Format());
+    TMethodesInterface::Serialiser(Ref<IInterface>(static_cast<IInterface*>(o.get())), &w,
+                                   TFSComplet::Format());
     TBinaryFormatter attendu(TEncoding::UTF8(), true);
     attendu.WriteString(u"TOBJETCOMPTEVALEURS"_qs);
     attendu.WriteString(u"NIL"_qs);
