@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const Exception&) {
         return 0;
     }
-    communication->TraiterOrdreReseau(sockaddr_in{}, QStringLiteral("fuzz"), ordre.InfosEchange, ordre.OrdreID,
-                                      ordre.Parametre(), ordre.TailleParametre);
+    communication->TraiterOrdreReseau(sockaddr_in{}, QStringLiteral("fuzz"), ordre.InfosEchange,
+                                      ordre.OrdreID, ordre.Parametre(), ordre.TailleParametre);
     return 0;
 }

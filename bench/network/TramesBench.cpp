@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <QByteArray>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -18,11 +19,21 @@ namespace {
 
 constexpr uint32_t cOrdreBanc = 0x00070003;
 
+// glibc serves large blocks with mmap until a large block has been freed, then from the
+// heap: without this, whichever benchmark runs first pays a mapping per zlib stream and
+// the figures depend on the order they run in.
+const bool g_seuilMmapLeve = [] {
+    void* p = std::malloc(20 << 20);
+    benchmark::DoNotOptimize(p);
+    std::free(p);
+    return true;
+}();
+
 // Order-like bytes: records of small numbers, dates and names, as deflate sees them in
 // real traffic (neither all zeros nor noise).
 QByteArray DonneesOrdre(int64_t taille) {
-    static const char* const noms[] = {"Dupont", "Martin", "Bernard", "Salle B204", "Amphi 3", "Maths",
-                                       "Physique", "TD groupe 2", "Chimie", "Anglais"};
+    static const char* const noms[] = {"Dupont", "Martin",   "Bernard",     "Salle B204", "Amphi 3",
+                                       "Maths",  "Physique", "TD groupe 2", "Chimie",     "Anglais"};
     std::mt19937 alea(42);
     QByteArray r;
     r.reserve(taille + 64);
@@ -42,11 +53,12 @@ QByteArray DonneesOrdre(int64_t taille) {
 class TCommunicationBanc : public TCommunicationIp {
 public:
     TCommunicationBanc() {
-        AjouterOrdre(cOrdreBanc, QStringLiteral("BANC"), 0, 0xFFFFFFFF,
-                     [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t n) {
-                         Recus += n;
-                         return true;
-                     });
+        AjouterOrdre(
+            cOrdreBanc, QStringLiteral("BANC"), 0, 0xFFFFFFFF,
+            [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t n) {
+                Recus += n;
+                return true;
+            });
         Activer();
     }
     QString PortUtilise() const override { return QStringLiteral("0"); }
@@ -69,8 +81,8 @@ TypeFormatFluxDonnees FluxChiffre() {
 QByteArray CompresserBrut(const QByteArray& m) {
     uLongf n = compressBound(uLong(m.size()));
     QByteArray r(qsizetype(n), Qt::Uninitialized);
-    compress2(reinterpret_cast<Bytef*>(r.data()), &n, reinterpret_cast<const Bytef*>(m.constData()), uLong(m.size()),
-              Z_DEFAULT_COMPRESSION);
+    compress2(reinterpret_cast<Bytef*>(r.data()), &n, reinterpret_cast<const Bytef*>(m.constData()),
+              uLong(m.size()), Z_DEFAULT_COMPRESSION);
     r.resize(qsizetype(n));
     return r;
 }
@@ -91,7 +103,8 @@ QByteArray AesBrut(const QByteArray& d, bool chiffrer) {
 QByteArray DecompresserBrut(const QByteArray& c, int64_t taille) {
     QByteArray r(qsizetype(taille), Qt::Uninitialized);
     uLongf n = uLongf(taille);
-    uncompress(reinterpret_cast<Bytef*>(r.data()), &n, reinterpret_cast<const Bytef*>(c.constData()), uLong(c.size()));
+    uncompress(reinterpret_cast<Bytef*>(r.data()), &n, reinterpret_cast<const Bytef*>(c.constData()),
+               uLong(c.size()));
     return r;
 }
 
@@ -128,7 +141,8 @@ void Decoder(benchmark::State& state, bool chiffre) {
         buffer.Put(paquet.constData(), paquet.size());
         c.TraiterDonneesRecues(buffer, sockaddr_in{}, QString(), reception);
     }
-    if (c.Recus != uint64_t(state.iterations()) * uint64_t(donnees.size())) state.SkipWithError("orders lost");
+    if (c.Recus != uint64_t(state.iterations()) * uint64_t(donnees.size()))
+        state.SkipWithError("orders lost");
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -148,14 +162,30 @@ void TaillesTrames(benchmark::internal::Benchmark* b) {
     b->Arg(1 << 10)->Arg(64 << 10)->Arg(16 << 20)->Unit(benchmark::kMicrosecond);
 }
 
-void BM_Trame_EncodageClair(benchmark::State& s) { Encoder(s, false); }
-void BM_Trame_EncodageClair_Baseline(benchmark::State& s) { EncoderBrut(s, false); }
-void BM_Trame_DecodageClair(benchmark::State& s) { Decoder(s, false); }
-void BM_Trame_DecodageClair_Baseline(benchmark::State& s) { DecoderBrut(s, false); }
-void BM_Trame_EncodageChiffre(benchmark::State& s) { Encoder(s, true); }
-void BM_Trame_EncodageChiffre_Baseline(benchmark::State& s) { EncoderBrut(s, true); }
-void BM_Trame_DecodageChiffre(benchmark::State& s) { Decoder(s, true); }
-void BM_Trame_DecodageChiffre_Baseline(benchmark::State& s) { DecoderBrut(s, true); }
+void BM_Trame_EncodageClair(benchmark::State& s) {
+    Encoder(s, false);
+}
+void BM_Trame_EncodageClair_Baseline(benchmark::State& s) {
+    EncoderBrut(s, false);
+}
+void BM_Trame_DecodageClair(benchmark::State& s) {
+    Decoder(s, false);
+}
+void BM_Trame_DecodageClair_Baseline(benchmark::State& s) {
+    DecoderBrut(s, false);
+}
+void BM_Trame_EncodageChiffre(benchmark::State& s) {
+    Encoder(s, true);
+}
+void BM_Trame_EncodageChiffre_Baseline(benchmark::State& s) {
+    EncoderBrut(s, true);
+}
+void BM_Trame_DecodageChiffre(benchmark::State& s) {
+    Decoder(s, true);
+}
+void BM_Trame_DecodageChiffre_Baseline(benchmark::State& s) {
+    DecoderBrut(s, true);
+}
 BENCHMARK(BM_Trame_EncodageClair)->Apply(TaillesTrames);
 BENCHMARK(BM_Trame_EncodageClair_Baseline)->Apply(TaillesTrames);
 BENCHMARK(BM_Trame_DecodageClair)->Apply(TaillesTrames);
@@ -188,9 +218,9 @@ BENCHMARK(BM_Trame_DecodagePetitsPaquets)->Unit(benchmark::kMillisecond);
 void BM_Trame_DecodagePetitsPaquets_Baseline(benchmark::State& state) {
     std::vector<QByteArray> corps;
     for (int i = 0; i < cNombrePetitsPaquets; ++i) {
-        const QByteArray m = ConstruireMessageOrdre({i, GE_Unique}, cOrdreBanc,
-                                                    reinterpret_cast<const uint8_t*>(DonneesOrdre(40 + i % 3).constData()),
-                                                    uint32_t(40 + i % 3));
+        const QByteArray m = ConstruireMessageOrdre(
+            {i, GE_Unique}, cOrdreBanc,
+            reinterpret_cast<const uint8_t*>(DonneesOrdre(40 + i % 3).constData()), uint32_t(40 + i % 3));
         corps.push_back(CompresserBrut(m));
     }
     char sortie[256];

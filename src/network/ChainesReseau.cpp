@@ -7,7 +7,8 @@ namespace orv {
 
 TypeNetVersion::TypeNetVersion(const TypeVersion& AVersion) : NomApplication(AVersion.NomApplication) {
     uint32_t* numeros[] = {&NoVersion, &NoSousVersion, &NoRelease, &NoSousRelease};
-    for (qsizetype i = 0; i < 4 && i < AVersion.Numeros.size(); ++i) *numeros[i] = uint8_t(AVersion.Numeros[i]);
+    for (qsizetype i = 0; i < 4 && i < AVersion.Numeros.size(); ++i)
+        *numeros[i] = uint8_t(AVersion.Numeros[i]);
 }
 
 TypeVersion TypeNetVersion::VersTypeVersion() const {

@@ -12,11 +12,11 @@
 
 namespace orv {
 
-using TypeChaineCourte48 = TypeChaineCourte<48>;    // 98 bytes
-using TypeChaineCourte60 = TypeChaineCourte<60>;    // 122 bytes: the key text of a direction
-using TypeChaineCourte128 = TypeChaineCourte<128>;  // 258 bytes: the class name of the carriers
-using TypeChaineCourte200 = TypeChaineCourte<200>;  // 402 bytes
-using TypeChaineCourte255 = TypeChaineCourte<255>;  // 512 bytes
+using TypeChaineCourte48 = TypeChaineCourte<48>;            // 98 bytes
+using TypeChaineCourte60 = TypeChaineCourte<60>;            // 122 bytes: the key text of a direction
+using TypeChaineCourte128 = TypeChaineCourte<128>;          // 258 bytes: the class name of the carriers
+using TypeChaineCourte200 = TypeChaineCourte<200>;          // 402 bytes
+using TypeChaineCourte255 = TypeChaineCourte<255>;          // 512 bytes
 using TypeChaineCourte255Ansi = TypeChaineCourteAnsi<255>;  // 256 bytes
 
 static_assert(sizeof(TypeChaineCourte255) == 512 && sizeof(TypeChaineCourte255Ansi) == 256 &&

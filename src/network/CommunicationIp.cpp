@@ -35,7 +35,9 @@ namespace {
 
 class TChiffreurTramesAES : public IChiffreurTrames {
 public:
-    int32_t TailleApresChiffrement(int32_t n) override { return TChiffreurClientServeur::TailleApresChiffrement(n); }
+    int32_t TailleApresChiffrement(int32_t n) override {
+        return TChiffreurClientServeur::TailleApresChiffrement(n);
+    }
     int32_t TailleApresDechiffrement(const uint8_t* aBloc, int32_t aTaille) override {
         return TChiffreurClientServeur::TailleApresDechiffrement(aBloc, aTaille);
     }
@@ -99,8 +101,9 @@ QByteArray ConstruireMessageOrdre(const TypeInfosEchange& aDestination, uint32_t
     return m;
 }
 
-QByteArray ConstruireEnvoiOrdreReseau(const TypeInfosEchange& aDestination, const TypeChaineCourte128& aClasse,
-                                      uint32_t aValeur, uint32_t aIdentInterlocuteur, const uint8_t* aDonnees,
+QByteArray ConstruireEnvoiOrdreReseau(const TypeInfosEchange& aDestination,
+                                      const TypeChaineCourte128& aClasse, uint32_t aValeur,
+                                      uint32_t aIdentInterlocuteur, const uint8_t* aDonnees,
                                       uint32_t aTaille) {
     QByteArray r;
     r.reserve(qsizetype(cTailleFixeEnvoiOrdreReseau) + aTaille);
@@ -166,17 +169,14 @@ TCommunicationIp::TCommunicationIp()
       FIdentifiant(g_prochainIdentifiantCommunication.fetch_add(1)),
       FInflateur(std::make_unique<TInflateur>()) {
     AjouterOrdre(CM_DEMANDER_HOST, QStringLiteral("CM_DEMANDER_HOST"), 0, 0,
-                 [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
-                     return TraiterDemandeHost(a, i, p, n);
-                 });
+                 [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
+                        uint32_t n) { return TraiterDemandeHost(a, i, p, n); });
     AjouterOrdre(CM_ENVOYER_HOST, QStringLiteral("CM_ENVOYER_HOST"), 53, 10240,
-                 [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
-                     return TraiterEnvoiHost(a, i, p, n);
-                 });
+                 [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
+                        uint32_t n) { return TraiterEnvoiHost(a, i, p, n); });
     AjouterOrdre(CM_DECONNEXION, QStringLiteral("CM_DECONNEXION"), 16, 16,
-                 [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
-                     return TraiterDeconnexion(a, i, p, n);
-                 });
+                 [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
+                        uint32_t n) { return TraiterDeconnexion(a, i, p, n); });
 }
 
 TCommunicationIp::~TCommunicationIp() = default;
@@ -281,13 +281,16 @@ bool TCommunicationIp::DesactiverCommunication(uint8_t aMode) {
 
 // --- handlers of the base orders
 
-bool TCommunicationIp::TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*, uint32_t) {
+bool TCommunicationIp::TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*,
+                                        uint32_t) {
     return true;
 }
-bool TCommunicationIp::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*, uint32_t) {
+bool TCommunicationIp::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*,
+                                          uint32_t) {
     return true;
 }
-bool TCommunicationIp::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*, uint32_t) {
+bool TCommunicationIp::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*,
+                                          uint32_t) {
     return true;
 }
 void TCommunicationIp::AvantTraitementOrdre(const sockaddr_in&, const TypeInfosEchange&, uint32_t) {}
@@ -300,23 +303,25 @@ void TCommunicationIp::MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, 
 
 // --- emission
 
-void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId, uint8_t aVersion) {
+void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
+                                    uint8_t aVersion) {
     EnvoyerOrdre(aDestination, aOrdreId, nullptr, 0, aVersion);
 }
 
 void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
                                     const void* aParametre, uint32_t aTaille, uint8_t aVersion) {
     if (TracerActif())
-        TTraceSimple::FormatterEtTracer_2(cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).EnvoyerOrdre (Ordre : %s)",
-                                          {FIdentifiant, NomProtocole(), aDestination.IdentConnexion,
-                                           NomOrdre(aOrdreId)});
-    EnvoyerMessage(aDestination, ConstruireMessageOrdre(aDestination, aOrdreId,
-                                                        static_cast<const uint8_t*>(aParametre), aTaille,
-                                                        aVersion));
+        TTraceSimple::FormatterEtTracer_2(
+            cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).EnvoyerOrdre (Ordre : %s)",
+            {FIdentifiant, NomProtocole(), aDestination.IdentConnexion, NomOrdre(aOrdreId)});
+    EnvoyerMessage(aDestination,
+                   ConstruireMessageOrdre(aDestination, aOrdreId, static_cast<const uint8_t*>(aParametre),
+                                          aTaille, aVersion));
 }
 
-void TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange& aDestination, const TypeChaineCourte128& aClasse,
-                                          uint32_t aValeur, uint32_t aIdentInterlocuteur, const void* aDonnees,
+void TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange& aDestination,
+                                          const TypeChaineCourte128& aClasse, uint32_t aValeur,
+                                          uint32_t aIdentInterlocuteur, const void* aDonnees,
                                           uint32_t aTaille) {
     if (TracerActif())
         TTraceSimple::FormatterEtTracer_2(
@@ -327,8 +332,9 @@ void TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange& aDestination, 
     EnvoyerOrdre(aDestination, CM_ENVOYER_OrdreReseau, p.constData(), uint32_t(p.size()));
 }
 
-void TCommunicationIp::RepondreOrdreReseau(const TypeInfosEchange& aDestination, const TypeChaineCourte128& aClasse,
-                                           const void* aDonnees, uint32_t aTaille) {
+void TCommunicationIp::RepondreOrdreReseau(const TypeInfosEchange& aDestination,
+                                           const TypeChaineCourte128& aClasse, const void* aDonnees,
+                                           uint32_t aTaille) {
     if (TracerActif())
         TTraceSimple::FormatterEtTracer_2(
             cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).RepondreOrdreReseau (OrdreReseau : %s)",
@@ -346,19 +352,38 @@ void TCommunicationIp::EnvoyerMessage(const TypeInfosEchange& aDestination, cons
 }
 
 bool TCommunicationIp::ConstruirePaquet(const uint8_t* aMessage, int64_t aTaille, QByteArray& aPaquet) {
+    // One deflate stream per thread, reset for each packet: setting one up costs more
+    // than compressing a small order. The output is compress2's at the default level.
+    struct TDeflateur {
+        z_stream Flux{};
+        bool Pret = false;
+        ~TDeflateur() {
+            if (Pret) deflateEnd(&Flux);
+        }
+    };
+    thread_local TDeflateur deflateur;
     aPaquet.clear();
     try {
         if (aTaille < 0 || aTaille > cTailleMaximaleMessage) return false;
-        uLongf borne = compressBound(uLong(aTaille));
-        QByteArray paquet(qsizetype(cTailleEntetePaquet + borne), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef*>(paquet.data() + cTailleEntetePaquet), &borne, aMessage,
-                      uLong(aTaille), Z_DEFAULT_COMPRESSION) != Z_OK ||
-            borne > TailleMaximaleOrdre)
+        z_stream& z = deflateur.Flux;
+        if (!deflateur.Pret) {
+            if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+            deflateur.Pret = true;
+        } else if (deflateReset(&z) != Z_OK) {
             return false;
-        paquet.resize(qsizetype(cTailleEntetePaquet + borne));
+        }
+        const uLong borne = deflateBound(&z, uLong(aTaille));
+        QByteArray paquet(qsizetype(cTailleEntetePaquet + borne), Qt::Uninitialized);
+        z.next_in = const_cast<Bytef*>(aMessage);
+        z.avail_in = uInt(aTaille);
+        z.next_out = reinterpret_cast<Bytef*>(paquet.data() + cTailleEntetePaquet);
+        z.avail_out = uInt(borne);
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END || z.total_out > TailleMaximaleOrdre) return false;
+        const uLong compresse = z.total_out;
+        paquet.resize(qsizetype(cTailleEntetePaquet + compresse));
         paquet[0] = char(VersionProtocole);
         paquet[1] = char(cFormatPaquetClair);
-        EcrireEntier32Ip(paquet.data() + 2, uint32_t(borne));
+        EcrireEntier32Ip(paquet.data() + 2, uint32_t(compresse));
         aPaquet = std::move(paquet);
         return true;
     } catch (...) {
@@ -366,7 +391,8 @@ bool TCommunicationIp::ConstruirePaquet(const uint8_t* aMessage, int64_t aTaille
     }
 }
 
-QByteArray TCommunicationIp::ChiffrerPaquet(const QByteArray& aPaquet, const TypeFormatFluxDonnees& aEmission) {
+QByteArray TCommunicationIp::ChiffrerPaquet(const QByteArray& aPaquet,
+                                            const TypeFormatFluxDonnees& aEmission) {
     if (aEmission.Mode == cModeFluxClair) return aPaquet;
     if (aEmission.Mode != cModeFluxChiffre || !FChiffreur)
         throw Exception(LoadResString(CommunicationIp_RS_ModeFluxInconnu), {int(aEmission.Mode)});
@@ -376,7 +402,8 @@ QByteArray TCommunicationIp::ChiffrerPaquet(const QByteArray& aPaquet, const Typ
     r[0] = char(VersionProtocole);
     r[1] = char(cFormatPaquetChiffre);
     EcrireEntier32Ip(r.data() + 2, uint32_t(c));
-    FChiffreur->Chiffrer(aEmission.Cle.Vue().toString(), reinterpret_cast<const uint8_t*>(aPaquet.constData()), n,
+    FChiffreur->Chiffrer(aEmission.Cle.Vue().toString(),
+                         reinterpret_cast<const uint8_t*>(aPaquet.constData()), n,
                          reinterpret_cast<uint8_t*>(r.data() + cTailleEntetePaquet), c);
     return r;
 }
@@ -406,7 +433,8 @@ QByteArray TCommunicationIp::Inflater(const uint8_t* aCorps, int64_t aTaille) {
         if (r == Z_STREAM_END) break;
         if (r == Z_OK || (r == Z_BUF_ERROR && z.avail_out == 0)) {
             if (z.avail_out > 0) continue;
-            if (capacite == cTailleMaximaleMessage) throw Exception(LoadResString(CommunicationIp_RS_TailleErronee));
+            if (capacite == cTailleMaximaleMessage)
+                throw Exception(LoadResString(CommunicationIp_RS_TailleErronee));
             capacite = std::min(capacite * 2, cTailleMaximaleMessage);
             sortie.resize(qsizetype(capacite));
             continue;
@@ -434,8 +462,8 @@ void LireMessageOrdre(QByteArray aMessage, TypeOrdreDecode& aOrdre) {
 }
 
 bool TCommunicationIp::DecoderOrdre(TBufferDynamique& aBuffer, const sockaddr_in& aAdresseDistant,
-                                    const QString& aIdentMachine, const TypeFormatFluxDonnees& aFormatReception,
-                                    TypeOrdreDecode& aOrdre) {
+                                    const QString& aIdentMachine,
+                                    const TypeFormatFluxDonnees& aFormatReception, TypeOrdreDecode& aOrdre) {
     aOrdre = TypeOrdreDecode{};
     aBuffer.Sauver();
     uint8_t tete[cTailleEntetePaquet];
@@ -445,8 +473,9 @@ bool TCommunicationIp::DecoderOrdre(TBufferDynamique& aBuffer, const sockaddr_in
     }
     if (tete[0] != VersionProtocole) {
         aBuffer.Clear();
-        MauvaisFormatEchangeDonnees(aAdresseDistant, aIdentMachine,
-                                    Format(LoadResString(CommunicationIp_RS_VersionNonSupportee), {int(tete[0])}));
+        MauvaisFormatEchangeDonnees(
+            aAdresseDistant, aIdentMachine,
+            Format(LoadResString(CommunicationIp_RS_VersionNonSupportee), {int(tete[0])}));
         return false;
     }
     if (!aBuffer.Get(tete + 1, 1)) {
@@ -536,9 +565,10 @@ bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& aAdresseDistant, co
             cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).TraiterOrdreReseau (Ordre : %s(%x)) !",
             {FIdentifiant, NomProtocole(), aInfosEchange.IdentConnexion, ordre->Nom, aOrdreId});
     if (aTaille < ordre->TailleMin || aTaille > ordre->TailleMax) {
-        MauvaisFormatEchangeDonnees(aAdresseDistant, aIdentMachine,
-                                    Format(LoadResString(CommunicationIp_RS_TailleHorsBornes),
-                                           {aTaille, ordre->TailleMin, ordre->TailleMax, ordre->Nom, aOrdreId}));
+        MauvaisFormatEchangeDonnees(
+            aAdresseDistant, aIdentMachine,
+            Format(LoadResString(CommunicationIp_RS_TailleHorsBornes),
+                   {aTaille, ordre->TailleMin, ordre->TailleMax, ordre->Nom, aOrdreId}));
         return true;
     }
     return TXiOrdreReseau::ExecuterTraitement(*ordre, aAdresseDistant, aInfosEchange, aOrdreId, aParametre,
@@ -550,8 +580,8 @@ void TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& aBuffer, const soc
                                             const TypeFormatFluxDonnees& aFormatReception) {
     TypeOrdreDecode ordre;
     while (FActif && DecoderOrdre(aBuffer, aAdresseDistant, aIdentMachine, aFormatReception, ordre) &&
-           TraiterOrdreReseau(aAdresseDistant, aIdentMachine, ordre.InfosEchange, ordre.OrdreID, ordre.Parametre(),
-                              ordre.TailleParametre)) {
+           TraiterOrdreReseau(aAdresseDistant, aIdentMachine, ordre.InfosEchange, ordre.OrdreID,
+                              ordre.Parametre(), ordre.TailleParametre)) {
     }
 }
 

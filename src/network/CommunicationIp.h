@@ -104,8 +104,9 @@ inline constexpr uint32_t cTailleFixeReponseOrdreReseau = 262;
 
 // Parameters of the carriers; readers answer false when the version is not 1 or the
 // declared data run past the parameters.
-QByteArray ConstruireEnvoiOrdreReseau(const TypeInfosEchange& aDestination, const TypeChaineCourte128& aClasse,
-                                      uint32_t aValeur, uint32_t aIdentInterlocuteur, const uint8_t* aDonnees,
+QByteArray ConstruireEnvoiOrdreReseau(const TypeInfosEchange& aDestination,
+                                      const TypeChaineCourte128& aClasse, uint32_t aValeur,
+                                      uint32_t aIdentInterlocuteur, const uint8_t* aDonnees,
                                       uint32_t aTaille);
 bool LireEnvoiOrdreReseau(const uint8_t* aParametre, uint32_t aTaille, TypeEnvoiOrdreReseau& aEnvoi);
 QByteArray ConstruireReponseOrdreReseau(const TypeChaineCourte128& aClasse, const uint8_t* aDonnees,
@@ -122,8 +123,8 @@ QByteArray ConstruireMessageOrdre(const TypeInfosEchange& aDestination, uint32_t
 
 class TCommunicationIp {
 public:
-    using TypeEvenementMauvaisFormat =
-        std::function<void(const sockaddr_in& aAdresse, const QString& aIdentMachine, const QString& aRaison)>;
+    using TypeEvenementMauvaisFormat = std::function<void(
+        const sockaddr_in& aAdresse, const QString& aIdentMachine, const QString& aRaison)>;
     using TypeEvenementAvant = std::function<bool(TCommunicationIp& aSender)>;
     using TypeEvenementApres = std::function<void(TCommunicationIp& aSender)>;
 
@@ -155,7 +156,8 @@ public:
     void EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId, const void* aParametre,
                       uint32_t aTaille, uint8_t aVersion = 0);
     void EnvoyerOrdreReseau(const TypeInfosEchange& aDestination, const TypeChaineCourte128& aClasse,
-                            uint32_t aValeur, uint32_t aIdentInterlocuteur, const void* aDonnees, uint32_t aTaille);
+                            uint32_t aValeur, uint32_t aIdentInterlocuteur, const void* aDonnees,
+                            uint32_t aTaille);
     void RepondreOrdreReseau(const TypeInfosEchange& aDestination, const TypeChaineCourte128& aClasse,
                              const void* aDonnees, uint32_t aTaille);
     // Packs the message and hands the packet to EnvoyerPaquet; nothing is sent when
@@ -181,8 +183,8 @@ public:
                       TypeOrdreDecode& aOrdre);
     // Dispatches one order; the handler's answer, True after a report.
     bool TraiterOrdreReseau(const sockaddr_in& aAdresseDistant, const QString& aIdentMachine,
-                            const TypeInfosEchange& aInfosEchange, uint32_t aOrdreId, const uint8_t* aParametre,
-                            uint32_t aTaille);
+                            const TypeInfosEchange& aInfosEchange, uint32_t aOrdreId,
+                            const uint8_t* aParametre, uint32_t aTaille);
 
     // --- properties
     QString AdresseLocale = QStringLiteral("0.0.0.0");

@@ -66,12 +66,12 @@ inline constexpr uint32_t CM_ENVOYER_IDENT_CONNEXION = 0x00110002;
 
 // The kind of a destination.
 enum TypeGenreEchange : uint8_t {
-    GE_TousConnectes = 0,        // every connected peer
-    GE_TousLogues = 1,           // every logged-in peer
-    GE_Unique = 2,               // the one connection IdentConnexion
-    GE_TousConnectesSauf = 3,    // every connected peer but IdentConnexion
-    GE_TousLoguesSauf = 4,       // every logged-in peer but IdentConnexion
-    GE_Diffusion = 5,            // broadcast, UDP only
+    GE_TousConnectes = 0,      // every connected peer
+    GE_TousLogues = 1,         // every logged-in peer
+    GE_Unique = 2,             // the one connection IdentConnexion
+    GE_TousConnectesSauf = 3,  // every connected peer but IdentConnexion
+    GE_TousLoguesSauf = 4,     // every logged-in peer but IdentConnexion
+    GE_Diffusion = 5,          // broadcast, UDP only
     GE_TousLoguesAvecBasePublieeDemandee = 6,
 };
 
@@ -93,8 +93,8 @@ using TypeTraitementOrdre =
 struct TypeOrdreReseau {
     uint32_t OrdreID = 0;
     QString Nom;
-    uint32_t TailleMin = 0;  // in bytes
-    uint32_t TailleMax = 0;  // in bytes
+    uint32_t TailleMin = 0;               // in bytes
+    uint32_t TailleMax = 0;               // in bytes
     TypeTraitementOrdre TraitementOrdre;  // may be empty
 };
 

@@ -49,7 +49,8 @@ TTraceSimple::~TTraceSimple() {
 
 TTraceSimple* TTraceSimple::Creer(const QString& ANomTrace, const QString& ANomFichier, bool ATraceDatee,
                                   int32_t ANbNiveaux, bool ATracesDeControle) {
-    auto trace = std::make_unique<TTraceSimple>(ANomTrace, ANomFichier, ATraceDatee, ANbNiveaux, ATracesDeControle);
+    auto trace =
+        std::make_unique<TTraceSimple>(ANomTrace, ANomFichier, ATraceDatee, ANbNiveaux, ATracesDeControle);
     TTraceSimple* r = trace.get();
     ListeTracesSimples().Possedees.push_back(std::move(trace));
     return r;

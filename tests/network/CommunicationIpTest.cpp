@@ -60,15 +60,16 @@ public:
         Destinations.push_back(d);
         Paquets.push_back(p);
     }
-    bool TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange& i, const uint8_t* p, uint32_t n) override {
+    bool TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange& i, const uint8_t* p,
+                            uint32_t n) override {
         Recus.push_back({CM_DECONNEXION, i, QByteArray(reinterpret_cast<const char*>(p), n)});
         return true;
     }
     // Registers an order whose handler records it and answers `reponse`.
     void Enregistrer(uint32_t id, uint32_t min = 0, uint32_t max = 0xFFFFFFFF, bool reponse = true) {
         AjouterOrdre(id, QStringLiteral("ORDRE_%1").arg(id, 0, 16), min, max,
-                     [this, reponse](const sockaddr_in&, const TypeInfosEchange& i, uint32_t o, const uint8_t* p,
-                                     uint32_t n) {
+                     [this, reponse](const sockaddr_in&, const TypeInfosEchange& i, uint32_t o,
+                                     const uint8_t* p, uint32_t n) {
                          Recus.push_back({o, i, QByteArray(reinterpret_cast<const char*>(p), n)});
                          return reponse;
                      });
@@ -139,10 +140,10 @@ void Mettre(TBufferDynamique& b, const QByteArray& octets) {
 
 TEST(CommunicationIp, OrderMessageHasItsFieldsAtTheirOffsets) {
     const QByteArray p = Octets({0xAA, 0xBB});
-    const QByteArray m =
-        ConstruireMessageOrdre({-2, GE_TousLoguesSauf}, 0x00070003, reinterpret_cast<const uint8_t*>(p.data()), 2);
-    EXPECT_EQ(m, Octets({0x01, 0x00, 0x03, 0x00, 0x07, 0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x02, 0x00, 0x00, 0x00,
-                         0xAA, 0xBB}));
+    const QByteArray m = ConstruireMessageOrdre({-2, GE_TousLoguesSauf}, 0x00070003,
+                                                reinterpret_cast<const uint8_t*>(p.data()), 2);
+    EXPECT_EQ(m, Octets({0x01, 0x00, 0x03, 0x00, 0x07, 0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x02, 0x00, 0x00,
+                         0x00, 0xAA, 0xBB}));
     EXPECT_EQ(uint8_t(ConstruireMessageOrdre({}, 1, nullptr, 0, 7)[0]), 7u);
 }
 
@@ -151,14 +152,21 @@ TEST(CommunicationIp, PacketIsAHeadAndTheMessageDeflatedAtTheDefaultLevel) {
     const QByteArray parametre(16, '\x05');
     c.EnvoyerOrdre({3, GE_Unique}, CM_DECONNEXION, parametre.constData(), 16);
     ASSERT_EQ(c.Paquets.size(), 1u);
-    const QByteArray& paquet = c.Paquets[0];
-    const QByteArray message = ConstruireMessageOrdre({3, GE_Unique}, CM_DECONNEXION,
-                                                      reinterpret_cast<const uint8_t*>(parametre.constData()), 16);
+    const QByteArray paquet = c.Paquets[0];
+    const QByteArray message = ConstruireMessageOrdre(
+        {3, GE_Unique}, CM_DECONNEXION, reinterpret_cast<const uint8_t*>(parametre.constData()), 16);
     EXPECT_EQ(paquet, PaquetClair(message));
     EXPECT_EQ(uint8_t(paquet[0]), 1u);
     EXPECT_EQ(uint8_t(paquet[1]), 1u);
     EXPECT_EQ(qFromLittleEndian<int32_t>(paquet.constData() + 2), paquet.size() - 6);
     EXPECT_EQ(c.Destinations[0], (TypeInfosEchange{3, GE_Unique}));
+    // The stream kept between packets starts each one afresh.
+    const QByteArray grand(5000, 'g');
+    c.EnvoyerOrdre({}, 0x42, grand.constData(), uint32_t(grand.size()));
+    c.EnvoyerOrdre({3, GE_Unique}, CM_DECONNEXION, parametre.constData(), 16);
+    EXPECT_EQ(c.Paquets[1], PaquetClair(ConstruireMessageOrdre(
+                                {}, 0x42, reinterpret_cast<const uint8_t*>(grand.constData()), 5000)));
+    EXPECT_EQ(c.Paquets[2], paquet);
 }
 
 TEST(CommunicationIp, FormatsZeroAndOneAreReadAlike) {
@@ -166,7 +174,8 @@ TEST(CommunicationIp, FormatsZeroAndOneAreReadAlike) {
     c.Enregistrer(0x42);
     c.Activer();
     TBufferDynamique b;
-    const QByteArray m = ConstruireMessageOrdre({5, GE_Unique}, 0x42, reinterpret_cast<const uint8_t*>("xyz"), 3);
+    const QByteArray m =
+        ConstruireMessageOrdre({5, GE_Unique}, 0x42, reinterpret_cast<const uint8_t*>("xyz"), 3);
     Mettre(b, PaquetClair(m, 0));
     Mettre(b, PaquetClair(m, 1));
     c.Recevoir(b);
@@ -226,11 +235,12 @@ TEST(CommunicationIp, AHandlerAnsweringFalseOrDeactivatingStopsTheLoop) {
         TCommunicationEssai c;
         c.Enregistrer(0x11);
         if (parDesactivation)
-            c.AjouterOrdre(0x10, QStringLiteral("STOP"), 0, 0,
-                           [&c](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) {
-                               c.Desactiver();
-                               return true;
-                           });
+            c.AjouterOrdre(
+                0x10, QStringLiteral("STOP"), 0, 0,
+                [&c](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) {
+                    c.Desactiver();
+                    return true;
+                });
         else
             c.Enregistrer(0x10, 0, 0, false);
         c.Activer();
@@ -249,9 +259,8 @@ TEST(CommunicationIp, AHandlerAnsweringFalseOrDeactivatingStopsTheLoop) {
 TEST(CommunicationIp, AHandlerThatRaisesStopsTheLoopQuietly) {
     TCommunicationEssai c;
     c.AjouterOrdre(0x10, QStringLiteral("RAISE"), 0, 0,
-                   [](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) -> bool {
-                       throw Exception(QStringLiteral("non"));
-                   });
+                   [](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*,
+                      uint32_t) -> bool { throw Exception(QStringLiteral("non")); });
     c.Enregistrer(0x11);
     c.Activer();
     TBufferDynamique b;
@@ -297,7 +306,8 @@ TEST(CommunicationIp, BodyLengthIsBoundedByTheLargestOrder) {
                 EXPECT_EQ(b.GetSize(), 106);
             } else {
                 ASSERT_EQ(com.Rapports.size(), 1u);
-                EXPECT_EQ(com.Rapports[0], QStringLiteral("Exception (Taille erronée !) pendant le décodége de l'ordre"));
+                EXPECT_EQ(com.Rapports[0],
+                          QStringLiteral("Exception (Taille erronée !) pendant le décodége de l'ordre"));
                 EXPECT_TRUE(b.EstVide());
             }
         }
@@ -377,7 +387,8 @@ TEST(CommunicationIp, InflationStopsAtTheLargestMessage) {
     TBufferDynamique b;
     Mettre(b, bombe);
     c.Recevoir(b);
-    EXPECT_EQ(c.Rapports, std::vector<QString>{QStringLiteral("Exception (Taille erronée !) pendant le décodége de l'ordre")});
+    EXPECT_EQ(c.Rapports, std::vector<QString>{
+                              QStringLiteral("Exception (Taille erronée !) pendant le décodége de l'ordre")});
     EXPECT_TRUE(b.EstVide());
 }
 
@@ -412,7 +423,8 @@ TEST(CommunicationIp, OrdersOutOfTheTableOrItsBoundsAreReportedAndProcessingGoes
             EXPECT_EQ(com.Rapports, std::vector<QString>{c.rapport});
         }
         const bool atteint = c.rapport.isEmpty() && c.id != 0;
-        const std::vector<uint32_t> attendus = atteint ? std::vector<uint32_t>{c.id, 0x11} : std::vector<uint32_t>{0x11};
+        const std::vector<uint32_t> attendus =
+            atteint ? std::vector<uint32_t>{c.id, 0x11} : std::vector<uint32_t>{0x11};
         EXPECT_EQ(com.Ids(), attendus);
     }
 }
@@ -602,9 +614,7 @@ TEST(CommunicationIp, CipheredPacketsHaveTheFrameCipherSizes) {
     TypeFormatFluxDonnees e;
     e.Mode = cModeFluxChiffre;
     e.Cle = QStringLiteral("cle de la direction");
-    const struct {
-        int clair, bloc;
-    } cas[] = {{0, 56}, {15, 56}, {16, 72}, {48, 104}};
+    const struct { int clair, bloc; } cas[] = {{0, 56}, {15, 56}, {16, 72}, {48, 104}};
     for (const auto& k : cas) {
         SCOPED_TRACE(k.clair);
         const QByteArray paquet = c.ChiffrerPaquet(QByteArray(k.clair, '\x07'), e);
@@ -637,4 +647,19 @@ TEST(CommunicationIp, OrdersTravelThroughTheFrameCipherUnderTheDirectionsKey) {
     ASSERT_EQ(recepteur.Ids(), (std::vector<uint32_t>{0x11}));
     EXPECT_EQ(recepteur.Recus[0].Parametre, parametre);
     EXPECT_TRUE(recepteur.Rapports.empty());
+}
+
+TEST(CommunicationIp, AcceptedVersionsCompareExactly) {
+    TCommunicationEssai c;
+    c.VersionAttendue = QStringLiteral("Client");
+    c.VersionsAcceptees = {QStringLiteral("Controleur")};
+    const struct {
+        const char* version;
+        bool acceptee;
+    } cas[] = {{"", true}, {"Client", true}, {"Controleur", true}, {"client", false}, {"Autre", false}};
+    for (const auto& k : cas)
+        EXPECT_EQ(c.VersionAcceptee(QString::fromUtf8(k.version)), k.acceptee) << k.version;
+    EXPECT_EQ(c.NomProtocole(), QStringLiteral("???"));
+    c.Protocole = 1;
+    EXPECT_EQ(c.NomProtocole(), QStringLiteral("TCP"));
 }

@@ -37,7 +37,8 @@ TEST(XiOrdreReseau, ADuplicateIdentifierKeepsTheFirstRow) {
     int premier = 0, second = 0;
     EXPECT_TRUE(table.AjouterOrdre(CM_DECONNEXION, QStringLiteral("CM_DECONNEXION"), 16, 16,
                                    TraitementRendant(true, &premier)));
-    EXPECT_FALSE(table.AjouterOrdre(CM_DECONNEXION, QStringLiteral("AUTRE"), 1, 2, TraitementRendant(false, &second)));
+    EXPECT_FALSE(
+        table.AjouterOrdre(CM_DECONNEXION, QStringLiteral("AUTRE"), 1, 2, TraitementRendant(false, &second)));
     EXPECT_EQ(table.NombreArticles(), 1);
     TypeOrdreReseau o;
     ASSERT_TRUE(table.ChercherOrdre(CM_DECONNEXION, o));

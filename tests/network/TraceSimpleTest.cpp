@@ -60,8 +60,9 @@ TEST(TraceSimple, ControlTracesRecordActivationChanges) {
     trace.Activer(1);
     trace.Desactiver();
     trace.Desactiver();
-    EXPECT_EQ(ContenuTrace(chemin),
-              QByteArray("Trace activée (2).\r\nTrace désactivée.\r\nTrace activée (1).\r\nTrace désactivée.\r\n"));
+    EXPECT_EQ(
+        ContenuTrace(chemin),
+        QByteArray("Trace activée (2).\r\nTrace désactivée.\r\nTrace activée (1).\r\nTrace désactivée.\r\n"));
 }
 
 TEST(TraceSimple, ClassLevelCallsFindTheTraceByItsExactName) {
