@@ -94,9 +94,22 @@ void TChiffreurAES128::SetVecteurInitialisation(const TypeVecteurInitialisation&
 }
 
 TypeVecteurInitialisation TChiffreurAES128::GenererVecteurInitialisation() {
+    // Vectors are drawn 64 at a time: each call to the generator costs a system call, more
+    // than enciphering a small frame. They are public, so keeping a few ahead is harmless.
+    struct TypeReserveVecteurs {
+        uint8_t Octets[64 * 16];
+        size_t Position = sizeof Octets;
+    };
+    thread_local TypeReserveVecteurs reserve;
+    if (reserve.Position == sizeof reserve.Octets) {
+        platform::ErreurCrypto erreur;
+        if (!platform::OctetsAleatoires(reserve.Octets, sizeof reserve.Octets, &erreur))
+            throw EExceptionChiffrement(erreur);
+        reserve.Position = 0;
+    }
     TypeVecteurInitialisation v;
-    platform::ErreurCrypto erreur;
-    if (!platform::OctetsAleatoires(v.data(), v.size(), &erreur)) throw EExceptionChiffrement(erreur);
+    std::copy(reserve.Octets + reserve.Position, reserve.Octets + reserve.Position + 16, v.begin());
+    reserve.Position += 16;
     return v;
 }
 

@@ -12,8 +12,12 @@ namespace orv::platform {
 
 namespace {
 
+// Fetched once: an implicit fetch at every digest costs more than digesting a kilobyte.
 const EVP_MD* Algorithme(AlgoEmpreinte algo) {
-    return algo == AlgoEmpreinte::MD5 ? EVP_md5() : EVP_sha256();
+    static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (algo == AlgoEmpreinte::MD5) return md5 ? md5 : EVP_md5();
+    return sha256 ? sha256 : EVP_sha256();
 }
 
 }  // namespace
@@ -121,12 +125,14 @@ ErreurCrypto ErreurOpenSsl(const char* etape) {
 ChiffreurAes::ChiffreurAes(const uint8_t (&cle)[16], ModeAes mode) : m_mode(mode) {
     std::copy(cle, cle + 16, m_cle);
     ERR_clear_error();
-    m_ctx = EVP_CIPHER_CTX_new();
-    if (!m_ctx) NoterErreur("EVP_CIPHER_CTX_new");
+    for (auto*& ctx : m_ctx) {
+        ctx = EVP_CIPHER_CTX_new();
+        if (!ctx) NoterErreur("EVP_CIPHER_CTX_new");
+    }
 }
 
 ChiffreurAes::~ChiffreurAes() {
-    EVP_CIPHER_CTX_free(m_ctx);
+    for (auto* ctx : m_ctx) EVP_CIPHER_CTX_free(ctx);
     OPENSSL_cleanse(m_cle, sizeof m_cle);
 }
 
@@ -136,14 +142,22 @@ void ChiffreurAes::DefinirVecteur(const uint8_t (&vecteur)[16]) {
 }
 
 bool ChiffreurAes::Demarrer(bool chiffrer, bool padding, const uint8_t* vecteur) {
-    if (!m_ctx) return false;
-    const EVP_CIPHER* algo = m_mode == ModeAes::CBC ? EVP_aes_128_cbc() : EVP_aes_128_ecb();
-    if (EVP_CipherInit_ex(m_ctx, algo, nullptr, m_cle, m_mode == ModeAes::CBC ? vecteur : nullptr,
-                          chiffrer ? 1 : 0) != 1) {
+    if (!Valide()) return false;
+    EVP_CIPHER_CTX* ctx = m_ctx[chiffrer];
+    const uint8_t* iv = m_mode == ModeAes::CBC ? vecteur : nullptr;
+    bool ok;
+    if (m_cle_posee[chiffrer]) {
+        ok = EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, iv, chiffrer ? 1 : 0) == 1;
+    } else {
+        const EVP_CIPHER* algo = m_mode == ModeAes::CBC ? EVP_aes_128_cbc() : EVP_aes_128_ecb();
+        ok = EVP_CipherInit_ex(ctx, algo, nullptr, m_cle, iv, chiffrer ? 1 : 0) == 1;
+        m_cle_posee[chiffrer] = ok;
+    }
+    if (!ok) {
         NoterErreur("EVP_CipherInit_ex");
         return false;
     }
-    EVP_CIPHER_CTX_set_padding(m_ctx, padding ? 1 : 0);
+    EVP_CIPHER_CTX_set_padding(ctx, padding ? 1 : 0);
     return true;
 }
 
@@ -153,8 +167,8 @@ bool ChiffreurAes::ChiffrerAvecPadding(const uint8_t* source, size_t taille, uin
     if (capacite < (taille | 15) + 1 || taille > size_t(INT32_MAX) - 16) return false;
     if (!Demarrer(true, true, m_vecteur)) return false;
     int n1 = 0, n2 = 0;
-    if (EVP_CipherUpdate(m_ctx, sortie, &n1, source, int(taille)) != 1 ||
-        EVP_CipherFinal_ex(m_ctx, sortie + n1, &n2) != 1) {
+    if (EVP_CipherUpdate(m_ctx[1], sortie, &n1, source, int(taille)) != 1 ||
+        EVP_CipherFinal_ex(m_ctx[1], sortie + n1, &n2) != 1) {
         NoterErreur("EVP_EncryptUpdate");
         return false;
     }
@@ -169,8 +183,8 @@ bool ChiffreurAes::DechiffrerAvecPadding(const uint8_t* source, size_t taille, u
     if (taille == 0 || taille % 16 != 0 || capacite < taille || taille > size_t(INT32_MAX)) return false;
     if (!Demarrer(false, true, m_vecteur)) return false;
     int n1 = 0, n2 = 0;
-    const bool ok = EVP_CipherUpdate(m_ctx, sortie, &n1, source, int(taille)) == 1 &&
-                    EVP_CipherFinal_ex(m_ctx, sortie + n1, &n2) == 1;
+    const bool ok = EVP_CipherUpdate(m_ctx[0], sortie, &n1, source, int(taille)) == 1 &&
+                    EVP_CipherFinal_ex(m_ctx[0], sortie + n1, &n2) == 1;
     std::copy(m_vecteur, m_vecteur + 16, m_chaine);
     if (!ok) {
         // A bad padding is an expected answer (wrong key), not a fault to report.
@@ -188,7 +202,7 @@ bool ChiffreurAes::Blocs(uint8_t* donnees, size_t taille, bool chiffrer) {
     if (!chiffrer) std::copy(donnees + taille - 16, donnees + taille, dernier);
     if (!Demarrer(chiffrer, false, m_chaine)) return false;
     int n = 0;
-    if (EVP_CipherUpdate(m_ctx, donnees, &n, donnees, int(taille)) != 1) {
+    if (EVP_CipherUpdate(m_ctx[chiffrer], donnees, &n, donnees, int(taille)) != 1) {
         NoterErreur(chiffrer ? "EVP_EncryptUpdate" : "EVP_DecryptUpdate");
         return false;
     }

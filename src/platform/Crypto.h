@@ -70,7 +70,7 @@ public:
     ChiffreurAes(const ChiffreurAes&) = delete;
     ChiffreurAes& operator=(const ChiffreurAes&) = delete;
 
-    bool Valide() const { return m_ctx != nullptr; }
+    bool Valide() const { return m_ctx[0] != nullptr && m_ctx[1] != nullptr; }
     ModeAes Mode() const { return m_mode; }
     const uint8_t* Cle() const { return m_cle; }
     const uint8_t* Vecteur() const { return m_vecteur; }
@@ -96,7 +96,9 @@ private:
     bool Blocs(uint8_t* donnees, size_t taille, bool chiffrer);
     void NoterErreur(const char* etape);
 
-    ::evp_cipher_ctx_st* m_ctx = nullptr;
+    // One context per direction, keyed once: later messages only set their vector.
+    ::evp_cipher_ctx_st* m_ctx[2] = {nullptr, nullptr};  // [0] deciphers, [1] enciphers
+    bool m_cle_posee[2] = {false, false};
     ModeAes m_mode;
     uint8_t m_cle[16];
     uint8_t m_vecteur[16] = {};  // as last set

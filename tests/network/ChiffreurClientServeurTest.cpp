@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QtEndian>
+#include <set>
 
 #include "network/ChiffreurClientServeur.h"
 
@@ -61,6 +62,12 @@ TEST(ChiffreurClientServeur, TwoBlocksOfTheSameDataDiffer) {
     const QByteArray a = c.Chiffrer(QByteArray("même contenu")), b = c.Chiffrer(QByteArray("même contenu"));
     EXPECT_NE(a.left(16), b.left(16));
     EXPECT_NE(a.mid(40), b.mid(40));
+}
+
+TEST(ChiffreurAES128, VectorsStayDistinctAcrossRefillsOfTheirReserve) {
+    std::set<TypeVecteurInitialisation> vus;
+    for (int i = 0; i < 200; ++i) vus.insert(TChiffreurAES128::GenererVecteurInitialisation());
+    EXPECT_EQ(vus.size(), 200u);
 }
 
 TEST(ChiffreurClientServeur, WrongKeyOrDamageFailsWithoutWritingAnything) {

@@ -180,9 +180,9 @@ TEST_F(CryptageStringServiceTest, DeciphersItsOwnOutputUnderTheDefaultOrTheSetKe
     // An installation's own key: the default's output no longer reads.
     QFile f(TCryptageInternet::FichierCleStringService());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("  UneAutreCleDe17c  \n");
+    f.write("  CleDeLInstallation  \n");
     f.close();
-    EXPECT_EQ(TCryptageInternet::CleStringService(), u"UneAutreCleDe17c");
+    EXPECT_EQ(TCryptageInternet::CleStringService(), u"CleDeLInstallation");
     // Garbage under the other key: its length or its digest gives it away.
     EXPECT_THROW(TCryptageInternet::CryptageStringService(chiffre, false), Exception);
     const QString chiffre2 = TCryptageInternet::CryptageStringService(clair, true);
@@ -190,6 +190,15 @@ TEST_F(CryptageStringServiceTest, DeciphersItsOwnOutputUnderTheDefaultOrTheSetKe
 
     EXPECT_THROW(TCryptageInternet::CryptageStringService(u"ABC", false), EConvertError);
     EXPECT_THROW(TCryptageInternet::CryptageStringService(u"ABCD", false), EExceptionChiffrement);
+}
+
+// The built-in key and the pass rule are shared with the peers: the output is pinned.
+TEST_F(CryptageStringServiceTest, OutputUnderTheBuiltInKeyIsPinned) {
+    const QString attendu =
+        u"9EC0257AB3353A5577B7E5AE2A28FF6DED8988097D7B6EBABBA90F9AA99497FB2FA292C41E6930E5E799CD8B1927EE6D"
+        u"B7C68A8AD546AABDFFD215158CD6BA245FC77E601BDFDF90E7C5FF45126EB0D3"_qs;
+    EXPECT_EQ(TCryptageInternet::CryptageStringService(u"6 DUPONTsecret", true), attendu);
+    EXPECT_EQ(TCryptageInternet::CryptageStringService(attendu, false), u"6 DUPONTsecret");
 }
 
 }  // namespace
