@@ -105,14 +105,21 @@ void TListeProprietesPubliees::AjouterProprieteVide() {
 
 void TInstanciateurParametres::AjouterParametre(const QString& ANom,
                                                 const Ref<IInstanciateurParametre>& AInstanciateur) {
-    FNoms.push_back(ANom);
-    FInstanciateurs.push_back(AInstanciateur);
+    TEntree entree;
+    entree.Nom = ANom;
+    if (auto* i = dynamic_cast<TInstanciateurParametre*>(AInstanciateur.get()))
+        entree.Classe = static_cast<const TClasseParametre*>(i->Classe());
+    else
+        entree.Instanciateur = AInstanciateur;
+    FEntrees.push_back(std::move(entree));
 }
 
 ICustomParametres TInstanciateurParametres::CreerParametres() {
     ICustomParametres parametres;
-    parametres.reserve(qsizetype(FNoms.size()));
-    for (size_t i = 0; i < FNoms.size(); ++i) parametres.append(FInstanciateurs[i]->Instancier(FNoms[i]));
+    parametres.reserve(qsizetype(FEntrees.size()));
+    for (const TEntree& e : FEntrees)
+        parametres.append(e.Classe ? Ref<ICustomParametre>(e.Classe->CreerParametre(e.Nom, true))
+                                   : e.Instanciateur->Instancier(e.Nom));
     return parametres;
 }
 

@@ -90,11 +90,17 @@ public:
     TInstanciateurParametres() : TObjetInterfacable(true) {}
     void AjouterParametre(const QString& ANom, const Ref<IInstanciateurParametre>& AInstanciateur) override;
     ICustomParametres CreerParametres() override;
-    int32_t NombreParametres() override { return int32_t(FNoms.size()); }
+    int32_t NombreParametres() override { return int32_t(FEntrees.size()); }
 
 private:
-    std::vector<QString> FNoms;
-    std::vector<Ref<IInstanciateurParametre>> FInstanciateurs;
+    // A parameter class's own instantiator is kept as its class: a counted reference would
+    // tie this recipe to another descriptor, which the registry may end first.
+    struct TEntree {
+        QString Nom;
+        const TClasseParametre* Classe = nullptr;
+        Ref<IInstanciateurParametre> Instanciateur;  // any other instantiator
+    };
+    std::vector<TEntree> FEntrees;
 };
 
 }  // namespace orv
