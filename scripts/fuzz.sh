@@ -13,7 +13,7 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 BUILD_DIR="$build" "$root/scripts/configure.sh" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORV_FUZZ=ON -DORV_BENCHMARKS=OFF -DORV_SANITIZE=address,undefined,fuzzer-no-link
 
-cibles=(decodeur_trames lecteur_ordres)
+cibles=(decodeur_trames lecteur_ordres lecteur_objets_ordres)
 cmake --build "$build" --target "${cibles[@]/#/fuzz_}"
 
 mkdir -p "$build/artefacts"

@@ -35,9 +35,14 @@ void TClasseParametre::LierTypeDonnee(IMetaInfoClasse* AMetaInfo) const {
     if (!type) return;  // abstract class: no data type
     AMetaInfo->AjouterExtension(IAvecMetaInfoTypeDonnee::IID,
                                 Creer<TAvecMetaInfoTypeDonnee>(type, AMetaInfo));
-    // The first parameter class declared for a data type stays attached to it.
-    if (!Supports<IAvecClasseParametre>(type))
+    // The first parameter class declared for a data type stays attached to it. A data type
+    // outliving the descriptor it was linked to (a registry put back, say) has lost its
+    // link: the class declared now takes the place.
+    if (Ref<IAvecClasseParametre> avec = Supports<IAvecClasseParametre>(type)) {
+        if (!avec->GetMetaInfoClasseParametre()) avec->SetMetaInfoClasseParametre(AMetaInfo);
+    } else {
         type->AjouterExtension(IAvecClasseParametre::IID, Creer<TAvecClasseParametre>(AMetaInfo));
+    }
 }
 
 TObjetInterfacable* TInstanciateurParametre::CreerInstance() {

@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -264,6 +265,22 @@ public:
 
 // ---------------------------------------------------------------------------
 // Class references.
+
+class TClasse;
+
+// A published property as its class declares it (ORV_PROPRIETES_PUBLIEES below): what
+// the lists of published properties, hence the parameters of network orders, are built
+// from. Only names, types and indexes: values are reached through the class's own
+// accessors.
+struct TProprieteDeclaree {
+    const char* Nom;
+    TypeRef Type = nullptr;                // the descriptor; nullptr for a class-typed property
+    const TClasse& (*Classe)() = nullptr;  // class-typed properties: their class
+    int32_t Index = -1;                    // the index specifier; -1 when there is none
+    bool Stocke = true;                    // false: the stored specifier is False
+};
+using TProprietesDeclarees = std::span<const TProprieteDeclaree>;
+
 class TClasse {
 public:
     TClasse(const char* nom, const TClasse* parent) : m_nom(QString::fromLatin1(nom)), m_parent(parent) {}
@@ -276,9 +293,18 @@ public:
     // True for this class and its descendants (InheritsFrom).
     bool HeriteDe(const TClasse* ancetre) const;
 
+    // The published properties this class declares itself, in declaration order (its
+    // ancestors' are theirs); empty for a class that declares none.
+    TProprietesDeclarees ProprietesPropres() const {
+        return m_proprietes ? m_proprietes() : TProprietesDeclarees{};
+    }
+    // Set once, by ORV_CLASSE, when the class declares published properties.
+    void AttacherProprietes(TProprietesDeclarees (*proprietes)()) const { m_proprietes = proprietes; }
+
 private:
     QString m_nom;
     const TClasse* m_parent;
+    mutable TProprietesDeclarees (*m_proprietes)() = nullptr;
 };
 
 // The root class of every class reference, and the class of TObjetInterfacable.
@@ -308,6 +334,16 @@ const TClasse& ClasseParente() {
         return ClasseTObjetInterfacable();
     else
         return T::ClassType();
+}
+
+// Hangs T's own published properties on its class reference. A class without
+// ORV_PROPRIETES_PUBLIEES of its own (it would see its parent's) gets nothing.
+template <class T>
+void AttacherProprietesPubliees(const TClasse& c) {
+    if constexpr (requires { typename T::TClasseProprietes; }) {
+        if constexpr (std::is_same_v<typename T::TClasseProprietes, T>)
+            c.AttacherProprietes(&T::ProprietesPubliees);
+    }
 }
 }  // namespace detail
 
@@ -342,6 +378,8 @@ public:                                                                         
     using TClasseDeclaree = T;                                                                               \
     static const ::orv::TClasse& ClassType() {                                                               \
         static const typename ::orv::TypeMetaclasse<T>::type c(#T, &::orv::detail::ClasseParente<Parent>()); \
+        static const bool proprietes = (::orv::detail::AttacherProprietesPubliees<T>(c), true);              \
+        (void)proprietes;                                                                                    \
         return c;                                                                                            \
     }
 
@@ -802,3 +840,54 @@ const TInterfaceDesc& DescInterface() {
     }                                                                            \
     static_assert(true)
 #define ORV_METHODE(M, ...) ::orv::DecrireMethode<&Self::M>(#M __VA_OPT__(, ) __VA_ARGS__)
+
+namespace orv {
+
+// ---------------------------------------------------------------------------
+// Published properties, declared beside ORV_CLASSE:
+//     ORV_PROPRIETES_PUBLIEES(ORV_PROPRIETE(Nom, QString, 1), ORV_PROPRIETE(Objet, TMonObjet*, 2))
+// A class-typed property is given as a pointer to its class, an interface-typed one as
+// Ref<I>; any other type by its descriptor. The list of a class's published properties
+// is its ancestors' then its own (TListeProprietesPubliees).
+namespace detail {
+template <class T>
+struct TClassePointee {
+    using type = void;
+};
+template <class C>
+struct TClassePointee<C*> {
+    using type = C;
+};
+}  // namespace detail
+
+template <class T>
+constexpr TProprieteDeclaree DeclarerPropriete(const char* nom, int32_t index, bool stocke = true) {
+    using C = typename detail::TClassePointee<T>::type;
+    if constexpr (!std::is_void_v<C>) {
+        static_assert(ClasseDeclaree<C>, "a class-typed property names a declared class");
+        return TProprieteDeclaree{nom, nullptr, &ClasseDe<C>, index, stocke};
+    } else {
+        static_assert(AvecTypeDesc<T>, "the property's type has no descriptor");
+        return TProprieteDeclaree{nom, [] { return TypeInfo<T>(); }, nullptr, index, stocke};
+    }
+}
+// A property of a type named by a descriptor of its own (TDateTime is a double in C++).
+constexpr TProprieteDeclaree DeclarerProprieteDesc(const char* nom, TypeRef type, int32_t index,
+                                                   bool stocke = true) {
+    return TProprieteDeclaree{nom, type, nullptr, index, stocke};
+}
+
+}  // namespace orv
+
+#define ORV_PROPRIETES_PUBLIEES(...)                                         \
+public:                                                                      \
+    using TClasseProprietes = TClasseDeclaree;                               \
+    static ::orv::TProprietesDeclarees ProprietesPubliees() {                \
+        static const ::orv::TProprieteDeclaree proprietes[] = {__VA_ARGS__}; \
+        return proprietes;                                                   \
+    }                                                                        \
+                                                                             \
+private:
+// A property with its index specifier; ORV_PROPRIETE_SANS_INDEX for one without.
+#define ORV_PROPRIETE(Nom, Type, Index) ::orv::DeclarerPropriete<Type>(#Nom, Index)
+#define ORV_PROPRIETE_SANS_INDEX(Nom, Type) ::orv::DeclarerPropriete<Type>(#Nom, -1)

@@ -25,7 +25,85 @@ QString TexteReel(double AValeur) {
     return Format(u"%g", {AValeur});
 }
 
+QString TTraitsDuree::Texte(TypeDuree V) {
+    return TFormateurDureePourDebogage().DureeEnChaine(V);
+}
+
+QString TexteReference(const void* AAdresse, IInterface* ATracable, const char16_t* ANonTracable) {
+    if (!AAdresse) return QStringLiteral("NIL");
+    QString texte = u'$' + QString::number(quintptr(AAdresse), 16).toUpper().rightJustified(8, u'0');
+    if (Ref<ITracable> t = Supports<ITracable>(ATracable))
+        texte += t->TracerParDefaut();
+    else
+        texte += u' ' + QString::fromUtf16(ANonTracable);
+    return texte;
+}
+
+namespace {
+QString ValeursTypees_TracerDonnee(const char16_t* ANomType, const QString& AValeur,
+                                   TCustomTraceur* ATraceur) {
+    if (!ATraceur) return {};
+    QString texte = ATraceur->TracerDebutParagraphe(u"Donnee", ANomType);
+    texte += ATraceur->TracerAttribut(u"Valeur", AValeur);
+    texte += ATraceur->TracerFinParagraphe(u"Donnee");
+    return texte;
+}
+}  // namespace
+
 }  // namespace detail
+
+// ---------------------------------------------------------------------------
+// Interface and object values
+
+Ref<IMetaInfo> TMethodesInterface::DeclarerMetaInfo() {
+    return TSingletonMetaInfo::GetMetaInfo(IInterface::IID, QStringLiteral("IINTERFACE"));
+}
+
+int TMethodesInterface::Comparer(const Type& AValeur1, const Type& AValeur2, int AMode, const void*) {
+    const auto a = quintptr(AValeur1.get());
+    const auto b = quintptr(AValeur2.get());
+    const int r = detail::Signe(a, b);
+    return AMode == 1 ? -r : r;
+}
+
+QString TMethodesInterface::Tracer(const Type& AValeur, bool, TCustomTraceur* ATraceur) {
+    return detail::ValeursTypees_TracerDonnee(
+        u"IInterface", detail::TexteReference(AValeur.get(), AValeur.get(), u"Interface non traçable"),
+        ATraceur);
+}
+
+int32_t TMethodesInterface::Serialiser(const Type& AValeur, IFormatter* AFormateur,
+                                       TypeClasseFormatSerialisation AFormat) {
+    return AFormateur->WriteObject(AValeur.get(), AFormat);
+}
+
+TMethodesInterface::Type TMethodesInterface::Deserialiser(IFormatter* AFormateur,
+                                                          TypeClasseFormatSerialisation AFormat) {
+    return AFormateur->ReadObject(AFormat);
+}
+
+Ref<IMetaInfo> TMethodesObject::DeclarerMetaInfo() {
+    return Ref<IMetaInfo>(TSingletonMetaInfo::GetMetaInfoClasse(&ClasseTObject()));
+}
+
+int TMethodesObject::Comparer(Type AValeur1, Type AValeur2, int AMode, const void*) {
+    return TCustomComparable::Comparer(AValeur1, AValeur2, AMode);
+}
+
+QString TMethodesObject::Tracer(Type AValeur, bool, TCustomTraceur* ATraceur) {
+    return detail::ValeursTypees_TracerDonnee(
+        u"TObject", detail::TexteReference(AValeur, AValeur, u"Objet non traçable"), ATraceur);
+}
+
+int32_t TMethodesObject::Serialiser(Type AValeur, IFormatter* AFormateur,
+                                    TypeClasseFormatSerialisation AFormat) {
+    return AFormateur->WriteObjectInstance(AValeur, AFormat);
+}
+
+TMethodesObject::Type TMethodesObject::Deserialiser(IFormatter* AFormateur,
+                                                    TypeClasseFormatSerialisation AFormat) {
+    return AFormateur->ReadObjectInstance(AFormat).release();
+}
 
 // ---------------------------------------------------------------------------
 // TDictionnaireParametres

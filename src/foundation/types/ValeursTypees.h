@@ -18,6 +18,7 @@
 
 #include "foundation/runtime/ClasseNonInstanciable.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/types/Duree.h"
 #include "foundation/types/ParametreType.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDomaine.h"
@@ -166,7 +167,37 @@ struct TTraitsString {
     }
 };
 
+struct TTraitsDuree {
+    using Type = TypeDuree;
+    ORV_TRAITS_VALEUR(u"TypeDuree", "{7C2A4F1E-0B8D-4E63-9A15-3D6E8B2F4C90}")
+    static bool Nulle(TypeDuree V) { return V.EstNAN(); }
+    static int Comparer(TypeDuree A, TypeDuree B) { return A.ComparerAvec(B); }
+    static QString Texte(TypeDuree V);  // the debugging text of a duration
+    static int32_t Ecrire(IFormatter* F, TypeDuree V) { return F->WriteDouble(V.FValeur); }
+    static int32_t Lire(IFormatter* F, TypeDuree& V) { return F->ReadDouble(V.FValeur); }
+};
+
+// Single reals travel widened to 8 bytes.
+struct TTraitsSingle {
+    using Type = float;
+    ORV_TRAITS_VALEUR(u"SINGLE", "{4E9B61D3-52A7-4F08-B3C4-8D1E0A6F2B75}")
+    static bool Nulle(float V) { return std::isnan(V); }
+    static int Comparer(float A, float B) { return Signe(A, B); }
+    static QString Texte(float V) { return TexteReel(double(V)); }
+    static int32_t Ecrire(IFormatter* F, float V) { return F->WriteDouble(double(V)); }
+    static int32_t Lire(IFormatter* F, float& V) {
+        double d = 0;
+        const int32_t n = F->ReadDouble(d);
+        V = float(d);
+        return n;
+    }
+};
+
 #undef ORV_TRAITS_VALEUR
+
+// "$" and the address in 8 hexadecimal digits, then the object's own trace, or why
+// there is none; "NIL" for no object.
+QString TexteReference(const void* AAdresse, IInterface* ATracable, const char16_t* ANonTracable);
 }  // namespace detail
 
 using TMethodesBooleen = TMethodes<detail::TTraitsBooleen>;
@@ -176,7 +207,51 @@ using TMethodesInt64 = TMethodes<detail::TTraitsInt64>;
 using TMethodesInteger = TMethodes<detail::TTraitsInteger>;
 using TMethodesReal = TMethodes<detail::TTraitsReal>;
 using TMethodesString = TMethodes<detail::TTraitsString>;
+using TMethodesSingle = TMethodes<detail::TTraitsSingle>;
 // TMethodesTypeDomaine: TypeDomaine.h.
+
+// Durations compare by TypeDuree::ComparerAvec in either mode.
+class TMethodesDuree : public TMethodes<detail::TTraitsDuree> {
+public:
+    static int Comparer(TypeDuree AValeur1, TypeDuree AValeur2, int /*AMode*/ = 0, const void* = nullptr) {
+        return AValeur1.ComparerAvec(AValeur2);
+    }
+};
+
+// Interface values: held by a counted reference; written as an object (its class name
+// and body in the given format, "NIL" for none).
+class TMethodesInterface : public TCustomMethodes {
+public:
+    using Type = Ref<IInterface>;
+    static Ref<IMetaInfo> DeclarerMetaInfo();  // "IINTERFACE" under IInterface's identifier
+    static void Vider(Type& AValeur, bool /*ALiberer*/ = false) { AValeur.reset(); }
+    static bool EstValeurNulle(const Type& AValeur) { return !AValeur; }
+    // The references compared as unsigned addresses; mode 1 reverses.
+    static int Comparer(const Type& AValeur1, const Type& AValeur2, int AMode, const void* = nullptr);
+    static QString Tracer(const Type& AValeur, bool AComplet, TCustomTraceur* ATraceur);
+    static int32_t Serialiser(const Type& AValeur, IFormatter* AFormateur,
+                              TypeClasseFormatSerialisation AFormat);
+    static Type Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat);
+};
+
+// Object values: a plain pointer, freed by Vider only when asked (the parameter's
+// LibererValeur says whether it owns the object).
+class TMethodesObject : public TCustomMethodes {
+public:
+    using Type = TObjetInterfacable*;
+    static Ref<IMetaInfo> DeclarerMetaInfo();  // the class meta-information of TObject
+    static void Vider(Type& AValeur, bool ALiberer = false) {
+        if (ALiberer) TObjetInterfacable::Liberer(AValeur);
+        AValeur = nullptr;
+    }
+    static bool EstValeurNulle(Type AValeur) { return !AValeur; }
+    // Through TCustomComparable::Comparer, with the mode.
+    static int Comparer(Type AValeur1, Type AValeur2, int AMode, const void* = nullptr);
+    static QString Tracer(Type AValeur, bool AComplet, TCustomTraceur* ATraceur);
+    // WriteObjectInstance / ReadObjectInstance: the caller owns the object read.
+    static int32_t Serialiser(Type AValeur, IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat);
+    static Type Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat);
+};
 
 // ---------------------------------------------------------------------------
 // Typed parameters
@@ -212,17 +287,27 @@ public:
     void SerialiserValeur(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override {
         M::Serialiser(FValeur, AFormatter, AFormat);
     }
+    // The value read replaces the held one, emptied as SetValeur does. An object read
+    // from bytes belongs to its parameter whatever flag travelled: nobody else has it.
     void DeserialiserValeur(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override {
-        FValeur = M::Deserialiser(AFormatter, AFormat);
+        T lue = M::Deserialiser(AFormatter, AFormat);
+        M::Vider(FValeur, FLibererValeur);
+        FValeur = lue;
+        if constexpr (std::is_pointer_v<T>) {
+            if (lue) FLibererValeur = true;
+        }
     }
     // The name, the flag and the value of a parameter of the same class; any other
-    // class raises EInvalidCast and changes nothing.
+    // class raises EInvalidCast and changes nothing. A copied object is not owned by
+    // the copy: one object, one owner.
     void Assigner(TCustomParametre* ASource) override {
         if (!ASource) return;
         auto* source = dynamic_cast<TParametreValeur*>(ASource);
         if (!source) throw EInvalidCast(SysConst_SInvalidCast);
+        M::Vider(FValeur, FLibererValeur);
         TCustomParametre::Assigner(ASource);
         FValeur = source->FValeur;
+        if constexpr (std::is_pointer_v<T>) FLibererValeur = false;
     }
     QString TracerAttributs(TCustomTraceur* ATraceur) override {
         QString texte = TCustomParametre::TracerAttributs(ATraceur);
@@ -253,6 +338,10 @@ ORV_PARAMETRE_TYPE(TParametreInt64, int64_t, TMethodesInt64);
 ORV_PARAMETRE_TYPE(TParametreInteger, int32_t, TMethodesInteger);
 ORV_PARAMETRE_TYPE(TParametreReal, double, TMethodesReal);
 ORV_PARAMETRE_TYPE(TParametreString, QString, TMethodesString);
+ORV_PARAMETRE_TYPE(TParametreDuree, TypeDuree, TMethodesDuree);
+ORV_PARAMETRE_TYPE(TParametreSingle, float, TMethodesSingle);
+ORV_PARAMETRE_TYPE(TParametreInterface, Ref<IInterface>, TMethodesInterface);
+ORV_PARAMETRE_TYPE(TParametreObject, TObjetInterfacable*, TMethodesObject);
 
 #undef ORV_PARAMETRE_TYPE
 

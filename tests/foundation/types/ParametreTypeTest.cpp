@@ -4,6 +4,7 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/ParametreType.h"
+#include "foundation/types/ValeursTypees.h"
 #include "support/Flux.h"
 
 using namespace orv;
@@ -201,4 +202,18 @@ TEST(Parametre, ReadAsOwnedInstanceStaysAliveForItsOwner) {
     ASSERT_TRUE(lu);
     EXPECT_EQ(lu->GetNom(), u"Largeur"_qs);
     EXPECT_EQ(lu->Valeur, 6);
+}
+
+TEST(ParametreType, DataTypeTakesTheNextParameterClassWhenItsLinkedDescriptorIsGone) {
+    Ref<IMetaInfo> type = TMethodesObject::DeclarerMetaInfo();  // held by the registry kept below
+    auto declarer = [] {
+        return static_cast<const TClasseParametre&>(TParametreObject::ClassType()).DeclarerMetaInfoClasse();
+    };
+    TListeMetaInfo garde = TSingletonMetaInfo::Sauvegarder();
+    declarer();
+    TSingletonMetaInfo::Restaurer(std::move(garde));  // the parameter class's descriptor goes
+    Ref<IMetaInfoClasse> classe = declarer();
+    Ref<IAvecClasseParametre> lien = Supports<IAvecClasseParametre>(type);
+    ASSERT_TRUE(lien);
+    EXPECT_EQ(lien->GetMetaInfoClasseParametre().get(), classe.get());
 }

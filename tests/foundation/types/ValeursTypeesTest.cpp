@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 #include "foundation/types/BinaryFormatter.h"
@@ -306,4 +307,137 @@ TEST(DictionnaireParametres, SameNameTwiceIsRefused) {
     d.Remove(u"Largeur"_qs);
     EXPECT_FALSE(d.ContainsKey(u"Largeur"_qs));
     EXPECT_EQ(d.Count(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Durations, single reals, interfaces and objects
+
+namespace {
+// Counts its own end.
+class TObjetCompteValeurs : public TObjetSerialisable {
+    ORV_CLASSE(TObjetCompteValeurs, TObjetSerialisable)
+public:
+    explicit TObjetCompteValeurs(bool libererAZero = false) : TObjetSerialisable(libererAZero) {}
+    ~TObjetCompteValeurs() override {
+        if (Fins) ++*Fins;
+    }
+    int* Fins = nullptr;
+};
+}  // namespace
+
+TEST(ValeursTypees, SingleTravelsAsEightBytesAndReadsBackItsOwnValue) {
+    Possede<TParametreSingle> p(Creer<TParametreSingle>(u"s"_qs, false));
+    p->SetValeur(0.1f);
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    p->SerialiserValeur(&w, TFSComplet::Format());
+    const QByteArray octets = Contenu(w);
+    ASSERT_EQ(octets.size(), 8);
+    double d;
+    std::memcpy(&d, octets.constData(), 8);
+    EXPECT_EQ(d, double(0.1f));  // widened, not 0.1
+
+    Lecteur l(octets);
+    Possede<TParametreSingle> q(Creer<TParametreSingle>(u"s"_qs, false));
+    q->DeserialiserValeur(&l.f, TFSComplet::Format());
+    EXPECT_EQ(q->GetValeur(), 0.1f);
+    EXPECT_TRUE(TMethodesSingle::EstValeurNulle(std::numeric_limits<float>::quiet_NaN()));
+}
+
+TEST(ValeursTypees, DurationIsItsDaysAsADoubleAndNaNIsNull) {
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    TMethodesDuree::Serialiser(TypeDuree(1.25), &w);
+    TBinaryFormatter attendu(TEncoding::UTF8(), true);
+    attendu.WriteDouble(1.25);
+    EXPECT_EQ(Contenu(w), Contenu(attendu));
+    Lecteur l(Contenu(w));
+    EXPECT_EQ(TMethodesDuree::Deserialiser(&l.f), TypeDuree(1.25));
+
+    EXPECT_TRUE(TMethodesDuree::EstValeurNulle(TypeDuree(cNaN)));
+    EXPECT_FALSE(TMethodesDuree::EstValeurNulle(TypeDuree(0)));
+    // The mode does not reverse durations.
+    EXPECT_EQ(TMethodesDuree::Comparer(TypeDuree(1), TypeDuree(2), 1), -1);
+    EXPECT_EQ(TMethodesDuree::DeclarerMetaInfo()->GetNom(), u"TypeDuree"_qs);
+}
+
+TEST(ValeursTypees, InterfacesCompareByAddressAndModeOneReverses) {
+    Possede<TObjetCompteValeurs> a(Creer<TObjetCompteValeurs>()), b(Creer<TObjetCompteValeurs>());
+    Ref<IInterface> ia(static_cast<IInterface*>(a.get())), ib(static_cast<IInterface*>(b.get()));
+    if (quintptr(ia.get()) > quintptr(ib.get())) std::swap(ia, ib);
+    EXPECT_EQ(TMethodesInterface::Comparer(ia, ib, 0), -1);
+    EXPECT_EQ(TMethodesInterface::Comparer(ia, ib, 1), 1);
+    EXPECT_EQ(TMethodesInterface::Comparer(ia, ia, 1), 0);
+    EXPECT_TRUE(TMethodesInterface::EstValeurNulle({}));
+    EXPECT_EQ(TMethodesInterface::DeclarerMetaInfo()->GetNom(), u"IINTERFACE"_qs);
+}
+
+TEST(ValeursTypees, ObjectParameterFreesOnlyWhatItOwns) {
+    int fins = 0;
+    auto nouvel = [&fins] {
+        auto* o = Creer<TObjetCompteValeurs>();
+        o->Fins = &fins;
+        return o;
+    };
+    {
+        Possede<TParametreObject> p(Creer<TParametreObject>(u"o"_qs, false));
+        p->SetLibererValeur(true);
+        p->SetValeur(nouvel());
+        p->SetValeur(nouvel());  // the first is freed
+        EXPECT_EQ(fins, 1);
+    }
+    EXPECT_EQ(fins, 2);  // and the second with the parameter
+
+    Possede<TObjetCompteValeurs> garde(nouvel());
+    {
+        Possede<TParametreObject> p(Creer<TParametreObject>(u"o"_qs, false));
+        p->SetValeur(garde.get());
+        p->SetValeur(nullptr);
+        p->SetValeur(garde.get());
+    }
+    EXPECT_EQ(fins, 2);
+
+    // A copy shares the object without owning it.
+    {
+        Possede<TParametreObject> p(Creer<TParametreObject>(u"o"_qs, false));
+        p->SetLibererValeur(true);
+        p->SetValeur(nouvel());
+        Possede<TParametreObject> copie(Creer<TParametreObject>(u"c"_qs, false));
+        copie->Assigner(p.get());
+        EXPECT_EQ(copie->GetValeur(), p->GetValeur());
+        EXPECT_FALSE(copie->LibererValeur());
+    }
+    EXPECT_EQ(fins, 3);
+}
+
+TEST(ValeursTypees, ObjectAndInterfaceValuesTravelAsObjects) {
+    static_cast<const TClasseSerialisable&>(TObjetCompteValeurs::ClassType()).DeclarerMetaInfoClasse();
+    Possede<TObjetCompteValeurs> o(Creer<TObjetCompteValeurs>());
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    TMethodesObject::Serialiser(o.get(), &w, TFSComplet::Format());
+    TMethodesObject::Serialiser(nullptr, &w, TFSComplet::Format());
+    TMethodesInterface::Serialiser(Ref<IInterface>(static_cast<IInterface*>(o.get())), &w,
+                                   TFSComplet::Format());
+    TBinaryFormatter attendu(TEncoding::UTF8(), true);
+    attendu.WriteString(u"TOBJETCOMPTEVALEURS"_qs);
+    attendu.WriteString(u"NIL"_qs);
+    attendu.WriteString(u"TOBJETCOMPTEVALEURS"_qs);
+    EXPECT_EQ(Contenu(w), Contenu(attendu));
+
+    // A parameter that did not own the object it sent owns the one it reads.
+    {
+        Possede<TParametreObject> p(Creer<TParametreObject>(u"o"_qs, false));
+        p->SetValeur(o.get());
+        TBinaryFormatter pw(TEncoding::UTF8(), true);
+        p->Serialiser(&pw, TFSComplet::Format());
+        Lecteur pl(Contenu(pw));
+        Possede<TParametreObject> q(Creer<TParametreObject>(u"o"_qs, false));
+        q->Deserialiser(&pl.f, TFSComplet::Format());
+        EXPECT_TRUE(q->LibererValeur());
+        EXPECT_NE(q->GetValeur(), nullptr);
+    }
+
+    Lecteur l(Contenu(w));
+    Possede<TObjetInterfacable> lu(TMethodesObject::Deserialiser(&l.f, TFSComplet::Format()));
+    EXPECT_NE(dynamic_cast<TObjetCompteValeurs*>(lu.get()), nullptr);
+    EXPECT_EQ(TMethodesObject::Deserialiser(&l.f, TFSComplet::Format()), nullptr);
+    EXPECT_TRUE(TMethodesInterface::Deserialiser(&l.f, TFSComplet::Format()));
 }
