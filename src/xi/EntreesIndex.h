@@ -19,7 +19,10 @@ namespace orv {
 template <bool AvecPrefixes>
 class TEntreesIndex {
 public:
-    static constexpr int32_t kTailleBloc = 256;
+    // Entries with prefixes take three times the room and are searched on the prefixes,
+    // so their blocks are smaller; numbers alone are searched through the records, and
+    // fewer, larger blocks keep those searches to about as many steps as one array.
+    static constexpr int32_t kTailleBloc = AvecPrefixes ? 256 : 2048;
 
     struct Bloc {
         std::vector<uint32_t> Numeros;

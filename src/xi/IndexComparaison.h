@@ -444,8 +444,16 @@ protected:
         while (lo < hi) {
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
             if (hi - lo > 2 && (!kPrefixe || hi - lo <= 8)) {
-                prefetch(numeros[(lo + mid) >> 1]);
-                prefetch(numeros[(mid + 1 + hi) >> 1]);
+                const int32_t g = (lo + mid) >> 1, d = (mid + 1 + hi) >> 1;
+                prefetch(numeros[g]);
+                prefetch(numeros[d]);
+                if (!kPrefixe && hi - lo > 16) {
+                    // and the slots of the step after
+                    __builtin_prefetch(slots + numeros[(lo + g) >> 1] - 1);
+                    __builtin_prefetch(slots + numeros[(g + 1 + mid) >> 1] - 1);
+                    __builtin_prefetch(slots + numeros[(mid + 1 + d) >> 1] - 1);
+                    __builtin_prefetch(slots + numeros[(d + 1 + hi) >> 1] - 1);
+                }
             }
             if constexpr (kPrefixe) {
                 __builtin_prefetch(prefixes + ((lo + mid) >> 1));

@@ -114,7 +114,7 @@ TEST(EntreesIndex, RandomChangesInNestedLevelsMatchAVectorAndRollBackExactly) {
 TEST(EntreesIndex, WithoutPrefixesEntriesAreNumbersAlone) {
     TEntreesIndex<false> l;
     std::vector<uint32_t> attendu;
-    for (uint32_t i = 0; i < 1000; ++i) {
+    for (uint32_t i = 0; i < 3 * TEntreesIndex<false>::kTailleBloc; ++i) {
         l.Insert(int32_t(i / 2), i + 1, 99);
         attendu.insert(attendu.begin() + i / 2, i + 1);
     }
