@@ -155,6 +155,22 @@ protected:
     uint64_t FPrefixeNouveau = 0;
 };
 
+// The placed entries of an index whose keys have no sort prefix: one flat array of
+// numbers, where a search reaches every entry in one step and a transaction journals
+// as the other collections do. Same calls as TEntreesIndex, the prefixes ignored.
+class TEntreesPlates : public TListe_Transactionnelle {
+public:
+    using TListe_Transactionnelle::Assign;
+    using TListe_Transactionnelle::Insert;
+    void Insert(int32_t i, uint32_t numero, uint64_t) { InsererA(i, numero); }
+    void Assign(const uint32_t* numeros, const uint64_t*, int32_t nombre) { Assign(numeros, nombre); }
+    // The numbers of ranks [debut, fin) appended to `numeros`.
+    void Copier(int32_t debut, int32_t fin, std::vector<uint32_t>& numeros) const {
+        ORV_REQUIRE(0 <= debut && debut <= fin && fin <= FCount);
+        numeros.insert(numeros.end(), FItems + debut, FItems + fin);
+    }
+};
+
 // Whether a comparison gives its keys sort prefixes: `static constexpr bool kPrefixe`
 // and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
 // decide (ComparerPrefixesTri) compare as those prefixes say, on any number of fields.
@@ -208,6 +224,16 @@ public:
             if (FDecl == 2) return;
             FEnAttente.Delete(FPlaceAncienne);
         } else if (FAncien == aPlace) {
+            if constexpr (!kPrefixe) {
+                // One shift of the entries between, not two of everything after.
+                if (FDecl == 1) {
+                    int32_t vers = FPlaceNouvelle;
+                    if (FPlaceAncienne < vers) --vers;
+                    FListeTriee.MovePos(FPlaceAncienne, vers);
+                    if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+                    return;
+                }
+            }
             FListeTriee.Delete(FPlaceAncienne);
             // The new place was found with the old entry still in.
             if (FDecl == 1 && FPlaceAncienne < FPlaceNouvelle) --FPlaceNouvelle;
@@ -378,6 +404,64 @@ protected:
     // sort prefix, when the comparison gives them.
     int32_t Chercher(const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero, int32_t nbChamps,
                      int32_t debut, bool& egal) {
+        if constexpr (kPrefixe)
+            return ChercherBlocs(cle, prefixe, decl, numero, nbChamps, debut, egal);
+        else
+            return ChercherPlat(cle, decl, numero, nbChamps, debut, egal);
+    }
+    int32_t ChercherPlat(const void* cle, int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
+                         bool& egal) {
+        egal = false;
+        const uint32_t* items = FListeTriee.begin();
+        int32_t lo = debut, hi = FListeTriee.Count();
+        ORV_REQUIRE(0 <= lo && lo <= hi);
+        // Keys arriving in ascending order go at the end: one comparison.
+        if (lo < hi && FCmp(Rec(items[hi - 1]), cle, nbChamps) < 0) return hi;
+        bool dernierEgal = false;
+        // Placed entries are live: their slots hold their articles (article n in slot n - 1;
+        // an empty table has no slots at all, so no pointer is formed before one is needed).
+        TArticleXi_* const* slots = FXi->Emplacements();
+        const uint32_t offset = FXi->Description().OffsetContenu;
+        auto rec = [slots, offset](uint32_t n) -> const void* {
+            return reinterpret_cast<const char*>(slots[n - 1]) + offset;
+        };
+        while (lo < hi) {
+            const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
+            const uint32_t e = items[mid];
+            // Each step waits on entry -> slot -> record; start the records of both
+            // possible next steps while this one is compared.
+            if (hi - lo > 16) {
+                const int32_t g = (lo + mid) >> 1, d = (mid + 1 + hi) >> 1;
+                __builtin_prefetch(rec(items[g]));
+                __builtin_prefetch(rec(items[d]));
+                // and the slots of the step after
+                __builtin_prefetch(slots + items[(lo + g) >> 1] - 1);
+                __builtin_prefetch(slots + items[(g + 1 + mid) >> 1] - 1);
+                __builtin_prefetch(slots + items[(mid + 1 + d) >> 1] - 1);
+                __builtin_prefetch(slots + items[(d + 1 + hi) >> 1] - 1);
+            }
+            const void* re = rec(e);
+            const int32_t c = FCmp(re, cle, nbChamps);
+            dernierEgal = c == 0;
+            if (c < 0) {
+                lo = mid + 1;
+            } else if (c > 0) {
+                hi = mid;
+            } else {
+                egal = true;
+                const int32_t de = Decl(re);
+                if (decl < de || (decl == de && e >= numero))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+        }
+        if (dernierEgal) FDernierRang = lo + 1;
+        return lo;
+    }
+    // Keys with prefixes, over the blocks: their heads first, then within the one block.
+    int32_t ChercherBlocs(const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero, int32_t nbChamps,
+                          int32_t debut, bool& egal) {
         egal = false;
         const int32_t nombre = FListeTriee.Count();
         ORV_REQUIRE(0 <= debut && debut <= nombre);
@@ -387,9 +471,7 @@ protected:
         const uint32_t offset = FXi->Description().OffsetContenu;
         // Whether entry (e, its prefix pe) comes before the one sought.
         auto avant = [&](uint32_t e, uint64_t pe) -> bool {
-            if constexpr (kPrefixe) {
-                if (const int c = ComparerPrefixesTri(pe, prefixe)) return c < 0;
-            }
+            if (const int c = ComparerPrefixesTri(pe, prefixe)) return c < 0;
             const void* re = reinterpret_cast<const char*>(slots[e - 1]) + offset;
             const int32_t c = FCmp(re, cle, nbChamps);
             if (c != 0) return c < 0;
@@ -405,15 +487,14 @@ protected:
             const int32_t k = dernier.Taille() - 1;
             bool egalDernier = false;
             std::swap(egal, egalDernier);
-            const bool apres = avant(dernier.Numeros[size_t(k)], kPrefixe ? dernier.Prefixes[size_t(k)] : 0);
+            const bool apres = avant(dernier.Numeros[size_t(k)], dernier.Prefixes[size_t(k)]);
             std::swap(egal, egalDernier);
             if (apres && !egalDernier) return nombre;
         }
         // The blocks: the last one whose head comes before the entry sought holds its place
         // (or the one holding `debut`, when none after it does).
-        // Each step that reaches a record waits on slot -> record; the records of both
-        // possible next steps are started while this one is compared (keys without
-        // prefixes, and the last steps of those with, where prefixes tie).
+        // A step that reaches a record waits on slot -> record; in the last steps, where
+        // prefixes tie, the records of both possible next steps are started meanwhile.
         auto prefetch = [slots, offset](uint32_t e) {
             __builtin_prefetch(reinterpret_cast<const char*>(slots[e - 1]) + offset);
         };
@@ -421,12 +502,6 @@ protected:
         int32_t lo = b0 + 1, hi = nbBlocs;
         while (lo < hi) {
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
-            if constexpr (!kPrefixe) {
-                if (hi - lo > 2) {
-                    prefetch(tetes[(lo + mid) >> 1].Numero);
-                    prefetch(tetes[(mid + 1 + hi) >> 1].Numero);
-                }
-            }
             if (avant(tetes[mid].Numero, tetes[mid].Prefixe))
                 lo = mid + 1;
             else
@@ -443,25 +518,15 @@ protected:
         bool dernierEgal = false;
         while (lo < hi) {
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
-            if (hi - lo > 2 && (!kPrefixe || hi - lo <= 8)) {
-                const int32_t g = (lo + mid) >> 1, d = (mid + 1 + hi) >> 1;
-                prefetch(numeros[g]);
-                prefetch(numeros[d]);
-                if (!kPrefixe && hi - lo > 16) {
-                    // and the slots of the step after
-                    __builtin_prefetch(slots + numeros[(lo + g) >> 1] - 1);
-                    __builtin_prefetch(slots + numeros[(g + 1 + mid) >> 1] - 1);
-                    __builtin_prefetch(slots + numeros[(mid + 1 + d) >> 1] - 1);
-                    __builtin_prefetch(slots + numeros[(d + 1 + hi) >> 1] - 1);
-                }
+            if (hi - lo > 2 && hi - lo <= 8) {
+                prefetch(numeros[(lo + mid) >> 1]);
+                prefetch(numeros[(mid + 1 + hi) >> 1]);
             }
-            if constexpr (kPrefixe) {
-                __builtin_prefetch(prefixes + ((lo + mid) >> 1));
-                __builtin_prefetch(prefixes + ((mid + 1 + hi) >> 1));
-            }
+            __builtin_prefetch(prefixes + ((lo + mid) >> 1));
+            __builtin_prefetch(prefixes + ((mid + 1 + hi) >> 1));
             const bool egalAvant = egal;
             egal = false;
-            const bool av = avant(numeros[mid], kPrefixe ? prefixes[mid] : 0);
+            const bool av = avant(numeros[mid], prefixes[mid]);
             dernierEgal = egal;
             egal = egal || egalAvant;
             if (av)
@@ -535,20 +600,26 @@ protected:
         const int32_t nombre = FListeTriee.Count();
         if (m >= 32 && nombre <= 64 * m) {
             // Many entries: one linear merge instead of one insertion each.
-            std::vector<uint32_t> items, fusion;
+            std::vector<uint32_t> copie, fusion;
             std::vector<uint64_t> prefixes, fusionPrefixes;
-            FListeTriee.Exporter(items, prefixes);
+            const uint32_t* items;
+            if constexpr (kPrefixe) {
+                FListeTriee.Exporter(copie, prefixes);
+                items = copie.data();
+            } else {
+                items = FListeTriee.begin();
+            }
             fusion.reserve(size_t(nombre + m));
             if constexpr (kPrefixe) fusionPrefixes.reserve(size_t(nombre + m));
             int32_t i = 0;
             auto garder = [&](int32_t k) {
-                fusion.push_back(items[size_t(k)]);
+                fusion.push_back(items[k]);
                 if constexpr (kPrefixe) fusionPrefixes.push_back(prefixes[size_t(k)]);
             };
             for (TArticleXi_* a : FTampon) {
                 const void* r = FXi->ContenuArticle(a);
                 if (Decl(r) == 0) continue;
-                while (i < nombre && ComparerEntrees(FXi->Article(items[size_t(i)]), a) < 0) garder(i++);
+                while (i < nombre && ComparerEntrees(FXi->Article(items[i]), a) < 0) garder(i++);
                 fusion.push_back(a->FNumeroArticle);
                 if constexpr (kPrefixe) fusionPrefixes.push_back(Prefixe(r));
             }
@@ -571,7 +642,8 @@ protected:
         if (OptionsLibrairies.xi.verifindexes) VerifierTri();
     }
 
-    TEntreesIndex<kPrefixe> FListeTriee;  // placed entries in index order
+    // Placed entries in index order; the blocks with prefixes only where keys have them.
+    std::conditional_t<kPrefixe, TEntreesIndex<true>, TEntreesPlates> FListeTriee;
     Cmp FCmp;
     std::vector<TArticleXi_*> FTampon;
 };
