@@ -160,7 +160,7 @@ public:
         FNiveaux.pop_back();
         if (FNiveaux.empty()) {
             FOps.clear();
-            FOps.shrink_to_fit();
+            LibererJournal();
             FSauvegardes.clear();
             return;
         }
@@ -199,7 +199,7 @@ public:
         }
         FOps.resize(n.DebutOps);
         FSauvegardes.resize(n.DebutSauvegardes);
-        if (FNiveaux.empty()) FOps.shrink_to_fit();
+        if (FNiveaux.empty()) LibererJournal();
     }
 
 private:
@@ -222,6 +222,11 @@ private:
         int32_t Sauvegarde;  // the place of the level's full backup in FOps, or -1
     };
 
+    // Once the last level closes, a large journal goes back to the heap; a small one is
+    // kept, so that short transactions do not allocate it anew each time.
+    void LibererJournal() {
+        if (FOps.capacity() > 256) FOps = std::vector<Op>();
+    }
     void Enregistrer(const Op& op) {
         if (!FNiveaux.empty() && FNiveaux.back().Sauvegarde < 0) FOps.push_back(op);
     }
