@@ -150,6 +150,43 @@ int AnsiCompareText(QStringView a, QStringView b) {
     if (!Simple(reste[n].unicode())) return Comparer(Secondaire, a, b);
     return a.size() < b.size() ? -1 : 1;
 }
+namespace {
+// Six-bit codes in the order of the French collation's primary weights: 1 ends a text,
+// then the blank, the hyphen, the apostrophe, the digits and the letters; accented Latin
+// letters weigh as their base letter (the accent is a secondary difference). 0: any
+// other character (expansions such as "œ", punctuation, marks that may weigh nothing).
+struct TableCodesTri {
+    uint8_t Codes[256] = {};
+    constexpr TableCodesTri() {
+        Codes[u' '] = 2;
+        Codes[u'-'] = 3;
+        Codes[u'\''] = 4;
+        for (int c = 0; c < 10; ++c) Codes['0' + c] = uint8_t(5 + c);
+        for (int c = 0; c < 26; ++c) Codes['a' + c] = Codes['A' + c] = uint8_t(15 + c);
+        // Latin-1 letters: À-Ý and à-ý, each base letter or 0.
+        const char bases[] = "aaaaaa_ceeeeiiii_nooooo__uuuuy__";
+        for (int i = 0; i < 32; ++i)
+            if (bases[i] != '_') Codes[0xC0 + i] = Codes[0xE0 + i] = Codes[uint8_t(bases[i])];
+        Codes[0xFF] = Codes['y'];  // ÿ
+    }
+};
+constexpr TableCodesTri kCodesTri;
+}  // namespace
+
+uint64_t PrefixeTri(QStringView texte) {
+    uint64_t p = 0;
+    const qsizetype n = std::min<qsizetype>(texte.size(), 10);
+    int decalage = 58;
+    for (qsizetype i = 0; i < n; ++i, decalage -= 6) {
+        const char16_t c = texte[i].unicode();
+        const uint64_t code = c < 256 ? kCodesTri.Codes[c] : 0;
+        if (code == 0) return p;
+        p |= code << decalage;
+    }
+    if (n == texte.size() && decalage >= 4) p |= uint64_t(1) << decalage;
+    return p;
+}
+
 int ComparerSansCasseNiAccentsLocale(QStringView a, QStringView b) {
     return Comparer(Primaire, a, b);
 }

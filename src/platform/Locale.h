@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace orv {
@@ -24,6 +25,25 @@ inline bool AnsiSameStr(QStringView a, QStringView b) {
 }
 inline bool AnsiSameText(QStringView a, QStringView b) {
     return AnsiCompareText(a, b) == 0;
+}
+
+// A sort prefix of a text for AnsiCompareText: the primary weights of its first ten
+// characters, six bits each from the top, so that sorted keys can be told apart
+// without reaching their texts. A character without a known single weight (or past
+// the end of a text) leaves its group and all the rest at zero: unknown from there.
+uint64_t PrefixeTri(QStringView texte);
+
+// -1 or 1 when the prefixes alone order their texts as AnsiCompareText does; 0 when
+// they cannot tell (the texts must be compared).
+inline int ComparerPrefixesTri(uint64_t a, uint64_t b) {
+    const uint64_t x = a ^ b;
+    if (x == 0) return 0;
+    // The six-bit group of the first differing bit; an unknown group on either side decides nothing.
+    const int bit = 63 - std::countl_zero(x);
+    const int bas = bit - (bit - 4) % 6;
+    const uint64_t groupe = uint64_t(63) << bas;
+    if ((a & groupe) == 0 || (b & groupe) == 0) return 0;
+    return a < b ? -1 : 1;
 }
 
 // Full case mapping by French rules ("ß" upper-cases to "SS").

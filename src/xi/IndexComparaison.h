@@ -3,7 +3,9 @@
 // set and are merged, sorted, at the next query, so a burst of insertions costs one
 // sort. The key comparison is a template parameter of TIndexComparaisonImpl, so that
 // keys declared in code compare inline; keys built from field names plug in as a
-// routine with its data (TComparaisonRoutine).
+// routine with its data (TComparaisonRoutine). A comparison may also give each key a
+// sort prefix (see ComparerPrefixesTri), kept beside its entry: most steps of a search
+// then decide on the prefixes alone, without reaching the records.
 #pragma once
 
 #include <QString>
@@ -15,7 +17,9 @@
 #include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
+#include "platform/Locale.h"
 #include "xi/CollectionTransactionnelle.h"
+#include "xi/EntreesIndex.h"
 #include "xi/Hook.h"
 #include "xi/MergeSort.h"
 #include "xi/Xi.h"
@@ -85,8 +89,6 @@ struct TComparaisonRoutine {
 class TIndexComparaison_ : public TIndexXi {
     ORV_CLASSE(TIndexComparaison_, TIndexXi)
 public:
-    class TListeTrieeParNumeros : public TListe_Transactionnelle {};
-
     TIndexComparaison_(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration)
         : TIndexXi(xi), FObjetPossede(std::move(objetPossede)), FDeclaration(declaration) {
         if (declaration.Routine == &TAuxDeclIndex::DeclIndexUnique) FDeclConstante = cDeclCleUnique;
@@ -122,7 +124,7 @@ public:
     bool SansFiltre() const { return FDeclConstante != 0; }
     bool Unique() const { return FDeclConstante == cDeclCleUnique; }
     int32_t NombreEnAttente() const { return FEnAttente.Count(); }
-    int32_t NombrePlaces() const { return FListeTriee.Count(); }
+    virtual int32_t NombrePlaces() const = 0;
 
 protected:
     int32_t Decl(const void* record) const {
@@ -135,7 +137,6 @@ protected:
         FComparateurChamps = std::move(comparateur);
     }
 
-    TListeTrieeParNumeros FListeTriee;  // placed entries in index order
     std::vector<const TInfoChamp*> FChamps;
     std::unique_ptr<TComparateurChamps> FComparateurChamps;  // keys from field names
     TEnsemble_Transactionnel FEnAttente;                     // entries not yet placed
@@ -151,13 +152,38 @@ protected:
     int32_t FDecl = 0;
     int32_t FPlaceAncienne = 0;  // 0-based, in FEnAttente or FListeTriee
     int32_t FPlaceNouvelle = 0;  // 0-based, in FListeTriee
+    uint64_t FPrefixeNouveau = 0;
 };
+
+// The placed entries of an index whose keys have no sort prefix: one flat array of
+// numbers, where a search reaches every entry in one step and a transaction journals
+// as the other collections do. Same calls as TEntreesIndex, the prefixes ignored.
+class TEntreesPlates : public TListe_Transactionnelle {
+public:
+    using TListe_Transactionnelle::Assign;
+    using TListe_Transactionnelle::Insert;
+    void Insert(int32_t i, uint32_t numero, uint64_t) { InsererA(i, numero); }
+    void Assign(const uint32_t* numeros, const uint64_t*, int32_t nombre) { Assign(numeros, nombre); }
+    // The numbers of ranks [debut, fin) appended to `numeros`.
+    void Copier(int32_t debut, int32_t fin, std::vector<uint32_t>& numeros) const {
+        ORV_REQUIRE(0 <= debut && debut <= fin && fin <= FCount);
+        numeros.insert(numeros.end(), FItems + debut, FItems + fin);
+    }
+};
+
+// Whether a comparison gives its keys sort prefixes: `static constexpr bool kPrefixe`
+// and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
+// decide (ComparerPrefixesTri) compare as those prefixes say, on any number of fields.
+template <class Cmp>
+inline constexpr bool kComparaisonAPrefixe = requires { requires Cmp::kPrefixe; };
 
 // The index algorithms over a comparison Cmp: int32_t(const void* r1, const void* r2,
 // int32_t nbChamps), negative when r1's key comes first.
 template <class Cmp>
 class TIndexComparaisonImpl : public TIndexComparaison_ {
     ORV_CLASSE(TIndexComparaisonImpl, TIndexComparaison_)
+    static constexpr bool kPrefixe = kComparaisonAPrefixe<Cmp>;
+
 public:
     TIndexComparaisonImpl(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
                           Cmp cmp = Cmp())
@@ -168,12 +194,13 @@ public:
         FDecl = Decl(record);
         if (FDecl != 1) return true;
         bool egal;
-        FPlaceNouvelle = Chercher(record, 1, n, 0, 0, egal);
+        FPrefixeNouveau = Prefixe(record);
+        FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
         return !egal;
     }
     void ApresCreation(uint32_t n) override {
         if (FDecl == 1) {
-            FListeTriee.Insert(FPlaceNouvelle, n);
+            FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
             if (OptionsLibrairies.xi.verifindexes) VerifierTri();
         } else if (FDecl == 2) {
             FEnAttente.Add(n);
@@ -187,7 +214,8 @@ public:
         LocaliserAncien(n, stocke, d0);
         if (FDecl != 1) return true;
         bool egal;
-        FPlaceNouvelle = Chercher(nouveau, 1, n, 0, 0, egal);
+        FPrefixeNouveau = Prefixe(nouveau);
+        FPlaceNouvelle = Chercher(nouveau, FPrefixeNouveau, 1, n, 0, 0, egal);
         return !egal;
     }
     void ApresModification(uint32_t n) override {
@@ -196,17 +224,22 @@ public:
             if (FDecl == 2) return;
             FEnAttente.Delete(FPlaceAncienne);
         } else if (FAncien == aPlace) {
-            if (FDecl == 1) {
-                int32_t vers = FPlaceNouvelle;
-                if (FPlaceAncienne < vers) --vers;
-                FListeTriee.MovePos(FPlaceAncienne, vers);
-                if (OptionsLibrairies.xi.verifindexes) VerifierTri();
-                return;
+            if constexpr (!kPrefixe) {
+                // One shift of the entries between, not two of everything after.
+                if (FDecl == 1) {
+                    int32_t vers = FPlaceNouvelle;
+                    if (FPlaceAncienne < vers) --vers;
+                    FListeTriee.MovePos(FPlaceAncienne, vers);
+                    if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+                    return;
+                }
             }
             FListeTriee.Delete(FPlaceAncienne);
+            // The new place was found with the old entry still in.
+            if (FDecl == 1 && FPlaceAncienne < FPlaceNouvelle) --FPlaceNouvelle;
         }
         if (FDecl == 1) {
-            FListeTriee.Insert(FPlaceNouvelle, n);
+            FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
             if (OptionsLibrairies.xi.verifindexes) VerifierTri();
         } else if (FDecl == 2) {
             FEnAttente.Add(n);
@@ -274,14 +307,15 @@ public:
         const int32_t d = Decl(r);
         if (d == 0) return 0;
         bool egal;
-        const int32_t p = Chercher(r, d, numero, 0, 0, egal);
+        const int32_t p = Chercher(r, Prefixe(r), d, numero, 0, 0, egal);
         if (p >= nombre || FListeTriee[p] != numero) return 0;
         FDernierRang = p + 1;
         return FDernierRang;
     }
     void ListeNumeros(std::vector<uint32_t>& numeros) override {
         FusionnerEnAttente();
-        numeros.assign(FListeTriee.begin(), FListeTriee.end());
+        numeros.clear();
+        FListeTriee.Copier(0, FListeTriee.Count(), numeros);
     }
     int32_t Nombre() override {
         FusionnerEnAttente();
@@ -292,7 +326,7 @@ public:
     }
     int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
         FusionnerEnAttente();
-        return Chercher(cle, 0, 0, nbChamps, 0, egal) + 1;
+        return Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal) + 1;
     }
     int32_t NombreCle(const void* cle, int32_t nbChamps) override {
         int32_t debut, fin;
@@ -302,7 +336,7 @@ public:
         numeros.clear();
         int32_t debut, fin;
         if (Plage(cle, nbChamps, debut, fin))
-            numeros.assign(FListeTriee.begin() + debut, FListeTriee.begin() + fin);
+            FListeTriee.Copier(debut, fin, numeros);
     }
     void ListeArticlesCle(const void* cle, int32_t nbChamps, std::vector<TArticleXi_*>& articles) override {
         articles.clear();
@@ -313,7 +347,7 @@ public:
     uint32_t ChercherPremier(const void* cle, int32_t nbChamps) override {
         FusionnerEnAttente();
         bool egal;
-        const int32_t p = Chercher(cle, 0, 0, nbChamps, 0, egal);
+        const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
         return egal ? FListeTriee[p] : 0;
     }
     void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
@@ -332,8 +366,9 @@ public:
         }
     }
     void VerifierTri() override {
-        for (int32_t i = 0; i + 1 < FListeTriee.Count(); ++i) {
-            const uint32_t n1 = FListeTriee[i], n2 = FListeTriee[i + 1];
+        const std::vector<uint32_t> numeros = FListeTriee.Items();
+        for (size_t i = 0; i + 1 < numeros.size(); ++i) {
+            const uint32_t n1 = numeros[i], n2 = numeros[i + 1];
             const void* r1 = Rec(n1);
             const void* r2 = Rec(n2);
             const int32_t c = FCmp(r1, r2, 0);
@@ -351,15 +386,31 @@ public:
         if (FEnAttente.Count() > 0) Fusionner();
     }
     const Cmp& Comparaison() const { return FCmp; }
+    int32_t NombrePlaces() const override { return FListeTriee.Count(); }
 
 protected:
     const void* Rec(uint32_t n) const { return FXi->ContenuArticle(FXi->Article(n)); }
 
+    uint64_t Prefixe(const void* record) const {
+        if constexpr (kPrefixe)
+            return FCmp.Prefixe(record);
+        else
+            return 0;
+    }
+
     // Bisection for the place of (cle, decl, numero) among the placed entries from
     // `debut`, comparing nbChamps key fields; on equal keys the declaration then the
-    // number decide. `egal`: an entry with an equal key was met.
-    int32_t Chercher(const void* cle, int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
-                     bool& egal) {
+    // number decide. `egal`: an entry with an equal key was met. `prefixe`: the key's
+    // sort prefix, when the comparison gives them.
+    int32_t Chercher(const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero, int32_t nbChamps,
+                     int32_t debut, bool& egal) {
+        if constexpr (kPrefixe)
+            return ChercherBlocs(cle, prefixe, decl, numero, nbChamps, debut, egal);
+        else
+            return ChercherPlat(cle, decl, numero, nbChamps, debut, egal);
+    }
+    int32_t ChercherPlat(const void* cle, int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
+                         bool& egal) {
         egal = false;
         const uint32_t* items = FListeTriee.begin();
         int32_t lo = debut, hi = FListeTriee.Count();
@@ -408,14 +459,93 @@ protected:
         if (dernierEgal) FDernierRang = lo + 1;
         return lo;
     }
+    // Keys with prefixes, over the blocks: their heads first, then within the one block.
+    int32_t ChercherBlocs(const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero, int32_t nbChamps,
+                          int32_t debut, bool& egal) {
+        egal = false;
+        const int32_t nombre = FListeTriee.Count();
+        ORV_REQUIRE(0 <= debut && debut <= nombre);
+        if (debut == nombre) return nombre;
+        // Placed entries are live: their slots hold their articles (article n in slot n - 1).
+        TArticleXi_* const* slots = FXi->Emplacements();
+        const uint32_t offset = FXi->Description().OffsetContenu;
+        // Whether entry (e, its prefix pe) comes before the one sought.
+        auto avant = [&](uint32_t e, uint64_t pe) -> bool {
+            if (const int c = ComparerPrefixesTri(pe, prefixe)) return c < 0;
+            const void* re = reinterpret_cast<const char*>(slots[e - 1]) + offset;
+            const int32_t c = FCmp(re, cle, nbChamps);
+            if (c != 0) return c < 0;
+            egal = true;
+            const int32_t de = Decl(re);
+            return !(decl < de || (decl == de && e >= numero));
+        };
+        const int32_t nbBlocs = FListeTriee.NombreBlocs();
+        const auto* tetes = FListeTriee.Tetes();
+        // Keys arriving in ascending order go at the end: one comparison.
+        {
+            const auto& dernier = FListeTriee.GetBloc(nbBlocs - 1);
+            const int32_t k = dernier.Taille() - 1;
+            bool egalDernier = false;
+            std::swap(egal, egalDernier);
+            const bool apres = avant(dernier.Numeros[size_t(k)], dernier.Prefixes[size_t(k)]);
+            std::swap(egal, egalDernier);
+            if (apres && !egalDernier) return nombre;
+        }
+        // The blocks: the last one whose head comes before the entry sought holds its place
+        // (or the one holding `debut`, when none after it does).
+        // A step that reaches a record waits on slot -> record; in the last steps, where
+        // prefixes tie, the records of both possible next steps are started meanwhile.
+        auto prefetch = [slots, offset](uint32_t e) {
+            __builtin_prefetch(reinterpret_cast<const char*>(slots[e - 1]) + offset);
+        };
+        const int32_t b0 = FListeTriee.BlocDe(debut);
+        int32_t lo = b0 + 1, hi = nbBlocs;
+        while (lo < hi) {
+            const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
+            if (avant(tetes[mid].Numero, tetes[mid].Prefixe))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        const int32_t b = lo - 1;
+        const auto& bloc = FListeTriee.GetBloc(b);
+        const int32_t base = FListeTriee.Debut(b);
+        const uint32_t* numeros = bloc.Numeros.data();
+        const uint64_t* prefixes = bloc.Prefixes.data();
+        // The head of a block after b0 is known to come first.
+        lo = b == b0 ? debut - base : 1;
+        hi = bloc.Taille();
+        bool dernierEgal = false;
+        while (lo < hi) {
+            const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
+            if (hi - lo > 2 && hi - lo <= 8) {
+                prefetch(numeros[(lo + mid) >> 1]);
+                prefetch(numeros[(mid + 1 + hi) >> 1]);
+            }
+            __builtin_prefetch(prefixes + ((lo + mid) >> 1));
+            __builtin_prefetch(prefixes + ((mid + 1 + hi) >> 1));
+            const bool egalAvant = egal;
+            egal = false;
+            const bool av = avant(numeros[mid], prefixes[mid]);
+            dernierEgal = egal;
+            egal = egal || egalAvant;
+            if (av)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (dernierEgal) FDernierRang = base + lo + 1;
+        return base + lo;
+    }
     // The 0-based range [debut, fin) of the entries with an equal key.
     bool Plage(const void* cle, int32_t nbChamps, int32_t& debut, int32_t& fin) {
         FusionnerEnAttente();
         bool egal;
-        debut = Chercher(cle, 0, 0, nbChamps, 0, egal);
+        const uint64_t prefixe = Prefixe(cle);
+        debut = Chercher(cle, prefixe, 0, 0, nbChamps, 0, egal);
         if (!egal) return false;
         // A declaration above every real one lands after the last equal key.
-        fin = Chercher(cle, 3, 0, nbChamps, debut, egal);
+        fin = Chercher(cle, prefixe, 3, 0, nbChamps, debut, egal);
         return true;
     }
     void LocaliserAncien(uint32_t n, const void* stocke, int32_t d0) {
@@ -430,7 +560,7 @@ protected:
             }
         }
         bool egal;
-        const int32_t p = Chercher(stocke, d0, n, 0, 0, egal);
+        const int32_t p = Chercher(stocke, Prefixe(stocke), d0, n, 0, 0, egal);
         if (p < FListeTriee.Count() && FListeTriee[p] == n) {
             FAncien = aPlace;
             FPlaceAncienne = p;
@@ -468,20 +598,33 @@ protected:
         Trier(FTampon);
         FEnAttente.Clear();
         const int32_t nombre = FListeTriee.Count();
-        if (m >= 32 && nombre > 0 && nombre <= 64 * m) {
+        if (m >= 32 && nombre <= 64 * m) {
             // Many entries: one linear merge instead of one insertion each.
-            std::vector<uint32_t> fusion;
-            fusion.reserve(size_t(nombre + m));
-            const uint32_t* items = FListeTriee.begin();
-            int32_t i = 0;
-            for (TArticleXi_* a : FTampon) {
-                if (Decl(FXi->ContenuArticle(a)) == 0) continue;
-                while (i < nombre && ComparerEntrees(FXi->Article(items[i]), a) < 0)
-                    fusion.push_back(items[i++]);
-                fusion.push_back(a->FNumeroArticle);
+            std::vector<uint32_t> copie, fusion;
+            std::vector<uint64_t> prefixes, fusionPrefixes;
+            const uint32_t* items;
+            if constexpr (kPrefixe) {
+                FListeTriee.Exporter(copie, prefixes);
+                items = copie.data();
+            } else {
+                items = FListeTriee.begin();
             }
-            while (i < nombre) fusion.push_back(items[i++]);
-            FListeTriee.Assign(fusion.data(), int32_t(fusion.size()));
+            fusion.reserve(size_t(nombre + m));
+            if constexpr (kPrefixe) fusionPrefixes.reserve(size_t(nombre + m));
+            int32_t i = 0;
+            auto garder = [&](int32_t k) {
+                fusion.push_back(items[k]);
+                if constexpr (kPrefixe) fusionPrefixes.push_back(prefixes[size_t(k)]);
+            };
+            for (TArticleXi_* a : FTampon) {
+                const void* r = FXi->ContenuArticle(a);
+                if (Decl(r) == 0) continue;
+                while (i < nombre && ComparerEntrees(FXi->Article(items[i]), a) < 0) garder(i++);
+                fusion.push_back(a->FNumeroArticle);
+                if constexpr (kPrefixe) fusionPrefixes.push_back(Prefixe(r));
+            }
+            while (i < nombre) garder(i++);
+            FListeTriee.Assign(fusion.data(), fusionPrefixes.data(), int32_t(fusion.size()));
         } else {
             int32_t debut = 0;
             for (TArticleXi_* a : FTampon) {
@@ -489,8 +632,9 @@ protected:
                 const int32_t d = Decl(r);
                 if (d == 0) continue;
                 bool egal;
-                const int32_t p = Chercher(r, d, a->FNumeroArticle, 0, debut, egal);
-                FListeTriee.Insert(p, a->FNumeroArticle);
+                const uint64_t prefixe = Prefixe(r);
+                const int32_t p = Chercher(r, prefixe, d, a->FNumeroArticle, 0, debut, egal);
+                FListeTriee.Insert(p, a->FNumeroArticle, prefixe);
                 debut = p + 1;
             }
         }
@@ -498,6 +642,8 @@ protected:
         if (OptionsLibrairies.xi.verifindexes) VerifierTri();
     }
 
+    // Placed entries in index order; the blocks with prefixes only where keys have them.
+    std::conditional_t<kPrefixe, TEntreesIndex<true>, TEntreesPlates> FListeTriee;
     Cmp FCmp;
     std::vector<TArticleXi_*> FTampon;
 };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -141,6 +142,14 @@ struct Champ {
         const int32_t c = ComparerValeurs(a.*Membre, b.*Membre);
         return Inverse ? -c : c;
     }
+    // An ascending text field orders its keys by sort prefix first.
+    template <class T>
+    static constexpr bool APrefixe =
+        !Inverse && std::is_same_v<std::remove_cvref_t<decltype(std::declval<const T&>().*Membre)>, QString>;
+    template <class T>
+    static uint64_t Prefixe(const T& r) {
+        return PrefixeTri(r.*Membre);
+    }
     // The field's description among the top-level fields of T's descriptions.
     template <class T>
     static const TInfoChamp* InfoChamp(const TInfosChamps* infos) {
@@ -169,6 +178,14 @@ struct TCle {
             if (!c) return {};
         return r;
     }
+    using Premier = std::tuple_element_t<0, std::tuple<Champs...>>;
+    // Keys whose first field has a sort prefix have that prefix.
+    template <class T>
+    static constexpr bool APrefixe = Premier::template APrefixe<T>;
+    template <class T>
+    static uint64_t Prefixe(const T& r) {
+        return Premier::Prefixe(r);
+    }
     template <class T>
     static int32_t Comparer(const T& a, const T& b, int32_t nbChamps) {
         int32_t r = 0, i = 0;
@@ -183,6 +200,8 @@ struct TComparaisonCompilee {
     int32_t operator()(const void* a, const void* b, int32_t nbChamps) const {
         return Cle::Comparer(*static_cast<const T*>(a), *static_cast<const T*>(b), nbChamps);
     }
+    static constexpr bool kPrefixe = Cle::template APrefixe<T>;
+    uint64_t Prefixe(const void* r) const { return Cle::Prefixe(*static_cast<const T*>(r)); }
 };
 
 // Declaration routine of a Boolean field of T: in the index (unique or not) when the

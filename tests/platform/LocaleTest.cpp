@@ -52,6 +52,61 @@ TEST(Locale, CaseInsensitiveComparisonAgreesWithTheCollatorOnMixedTexts) {
     }
 }
 
+// Sort prefixes let indexes order texts without reading them: whenever two prefixes
+// decide, they must decide as the collator does, over every character they code and
+// those they must leave to the collator, within and past their ten characters.
+TEST(Locale, SortPrefixesDecideOnlyAsTheCollatorDoes) {
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collateur(icu::Collator::createInstance(icu::Locale("fr", "FR"), err));
+    ASSERT_TRUE(U_SUCCESS(err));
+    collateur->setStrength(icu::Collator::SECONDARY);
+    const char16_t alphabet[] = {u'a',   u'A',   u'e',   u'é',   u'É',   u'è',   u'ë',   u'ç',   u'n',
+                                 u'Ñ',   u'o',   u'Ö',   u'y',   u'ÿ',   u'Ý',   u'z',   u'Z',   u'0',
+                                 u'9',   u' ',   u'-',   u'\'', u'_',   u'.',   u'~',   0x0301, 0x00AD,
+                                 u'œ',   u'Æ',   u'ß',   u'Ø',   u'×',   0x0001, 0x2019, 0x03B1, u'i'};
+    std::mt19937 gen(7);
+    auto texte = [&] {
+        QString t;
+        for (int n = int(gen() % 13); n > 0; --n) t += QChar(alphabet[gen() % std::size(alphabet)]);
+        return t;
+    };
+    int decides = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const QString a = texte(), b = i % 2 ? a.left(int(gen() % 12)) + texte() : texte();
+        const int attendu =
+            collateur->compare(reinterpret_cast<const char16_t*>(a.utf16()), int32_t(a.size()),
+                               reinterpret_cast<const char16_t*>(b.utf16()), int32_t(b.size()), err);
+        const int p = ComparerPrefixesTri(PrefixeTri(a), PrefixeTri(b));
+        if (p == 0) continue;
+        ++decides;
+        ASSERT_EQ(p, attendu < 0 ? -1 : 1) << a.toStdString() << " / " << b.toStdString();
+    }
+    EXPECT_GT(decides, 20000);  // and they do decide, though a third of the characters are left to the collator
+}
+
+TEST(Locale, SortPrefixesOfPlainNames) {
+    struct Cas {
+        const char16_t *a, *b;
+        int attendu;
+    } cas[] = {
+        {u"Chélin", u"CHELIN", 0},         // accents and case weigh nothing here
+        {u"Chélin", u"Chelio", -1},        // the first letter that differs decides
+        {u"Chel", u"Chélin", -1},          // a text before its longer ones
+        {u"Le Gall", u"Le-Gall", -1},      // blank, then hyphen, then apostrophe
+        {u"L'Arc", u"Labbé", -1},          // punctuation before letters
+        {u"D'Arc", u"D-Arc", 1},
+        {u"9", u"a", -1},                  // digits before letters
+        {u"Abcdefghijk", u"ABCDEFGHIJZ", 0},  // alike over ten characters: undecided
+        {u"Bœuf", u"Boa", 0},              // an expansion is left to the collator
+        {u"", u"a", -1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.a).toStdString() + " / " + QString::fromUtf16(c.b).toStdString());
+        EXPECT_EQ(ComparerPrefixesTri(PrefixeTri(c.a), PrefixeTri(c.b)), c.attendu);
+        EXPECT_EQ(ComparerPrefixesTri(PrefixeTri(c.b), PrefixeTri(c.a)), -c.attendu);
+    }
+}
+
 TEST(Locale, CaseMappingIsFullAndLocaleFixed) {
     EXPECT_EQ(AnsiUpperCase(u"été à l'œil straße"), u"ÉTÉ À L'ŒIL STRASSE"_s);
     EXPECT_EQ(AnsiLowerCase(u"ÉTÉ ÇA İ"), AnsiLowerCase(u"été ça İ"));
