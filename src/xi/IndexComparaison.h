@@ -410,7 +410,9 @@ protected:
             return ChercherPlat(cle, decl, numero, nbChamps, debut, egal);
     }
     int32_t ChercherPlat(const void* cle, int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
-                         bool& egal) {
+                         bool& egal)
+        requires(!kPrefixe)
+    {
         egal = false;
         const uint32_t* items = FListeTriee.begin();
         int32_t lo = debut, hi = FListeTriee.Count();
@@ -461,7 +463,9 @@ protected:
     }
     // Keys with prefixes, over the blocks: their heads first, then within the one block.
     int32_t ChercherBlocs(const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero, int32_t nbChamps,
-                          int32_t debut, bool& egal) {
+                          int32_t debut, bool& egal)
+        requires kPrefixe
+    {
         egal = false;
         const int32_t nombre = FListeTriee.Count();
         ORV_REQUIRE(0 <= debut && debut <= nombre);
