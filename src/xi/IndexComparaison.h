@@ -409,10 +409,9 @@ protected:
         else
             return ChercherPlat(cle, decl, numero, nbChamps, debut, egal);
     }
+    template <bool AvecPrefixe = kPrefixe>
     int32_t ChercherPlat(const void* cle, int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
-                         bool& egal)
-        requires(!kPrefixe)
-    {
+                         bool& egal) {
         egal = false;
         const uint32_t* items = FListeTriee.begin();
         int32_t lo = debut, hi = FListeTriee.Count();
@@ -462,10 +461,11 @@ protected:
         return lo;
     }
     // Keys with prefixes, over the blocks: their heads first, then within the one block.
+    // Member templates, so that a class instantiated whole (extern template) compiles only
+    // the search of its own entry storage.
+    template <bool AvecPrefixe = kPrefixe>
     int32_t ChercherBlocs(const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero, int32_t nbChamps,
-                          int32_t debut, bool& egal)
-        requires kPrefixe
-    {
+                          int32_t debut, bool& egal) {
         egal = false;
         const int32_t nombre = FListeTriee.Count();
         ORV_REQUIRE(0 <= debut && debut <= nombre);
