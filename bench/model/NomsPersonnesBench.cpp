@@ -99,10 +99,10 @@ void BM_NomUnique_Insertion_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_NomUnique_Insertion_Baseline)->Unit(benchmark::kMillisecond);
 
-// The table's unique key, the name written in capitals.
+// The table's unique key, the name written in capitals (argument 1) or as stored (0).
 void BM_NomUnique_Recherche(benchmark::State& state) {
     auto xi = TableNoms();
-    const auto& cles = NomsCherches(true);
+    const auto& cles = NomsCherches(state.range(0) != 0);
     TypeNomPersonne cle{};
     size_t i = 0;
     for (auto _ : state) {
@@ -111,21 +111,7 @@ void BM_NomUnique_Recherche(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
-BENCHMARK(BM_NomUnique_Recherche);
-
-// The same, the name written as stored.
-void BM_NomUnique_RechercheTelQuel(benchmark::State& state) {
-    auto xi = TableNoms();
-    const auto& cles = NomsCherches(false);
-    TypeNomPersonne cle{};
-    size_t i = 0;
-    for (auto _ : state) {
-        cle.Nom = cles[i++ & 1023];
-        benchmark::DoNotOptimize(xi->ParNom->ChercherPremier(cle));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
-}
-BENCHMARK(BM_NomUnique_RechercheTelQuel);
+BENCHMARK(BM_NomUnique_Recherche)->ArgName("majuscules")->Arg(1)->Arg(0);
 
 // The ICU collator on every comparison of a binary search.
 void BM_NomUnique_RechercheCollateur(benchmark::State& state) {

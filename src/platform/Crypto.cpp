@@ -20,6 +20,23 @@ const EVP_MD* Algorithme(AlgoEmpreinte algo) {
     return sha256 ? sha256 : EVP_sha256();
 }
 
+// The library's last error, or the step that failed when it queued none; the queue is
+// left empty.
+ErreurCrypto ErreurOpenSsl(const char* etape) {
+    ErreurCrypto e;
+    const unsigned long code = ERR_get_error();
+    e.Code = uint32_t(code);
+    if (code != 0) {
+        char texte[256];
+        ERR_error_string_n(code, texte, sizeof texte);
+        e.Message = QString::fromUtf8(texte);
+    } else {
+        e.Message = QString::fromLatin1(etape) + QStringLiteral(" failed");
+    }
+    ERR_clear_error();
+    return e;
+}
+
 }  // namespace
 
 size_t TailleEmpreinte(AlgoEmpreinte algo) {
@@ -85,16 +102,7 @@ bool CalculEmpreinte::Terminer(uint8_t* sortie, size_t capacite, size_t& taille)
 }
 
 void CalculEmpreinte::NoterErreur(const char* etape) {
-    const unsigned long code = ERR_get_error();
-    m_erreur.Code = uint32_t(code);
-    if (code != 0) {
-        char texte[256];
-        ERR_error_string_n(code, texte, sizeof texte);
-        m_erreur.Message = QString::fromUtf8(texte);
-    } else {
-        m_erreur.Message = QString::fromLatin1(etape) + QStringLiteral(" failed");
-    }
-    ERR_clear_error();
+    m_erreur = ErreurOpenSsl(etape);
 }
 
 }  // namespace orv::platform
@@ -102,25 +110,6 @@ void CalculEmpreinte::NoterErreur(const char* etape) {
 // ---- AES-128 ----------------------------------------------------------------------
 
 namespace orv::platform {
-
-namespace {
-
-ErreurCrypto ErreurOpenSsl(const char* etape) {
-    ErreurCrypto e;
-    const unsigned long code = ERR_get_error();
-    e.Code = uint32_t(code);
-    if (code != 0) {
-        char texte[256];
-        ERR_error_string_n(code, texte, sizeof texte);
-        e.Message = QString::fromUtf8(texte);
-    } else {
-        e.Message = QString::fromLatin1(etape) + QStringLiteral(" failed");
-    }
-    ERR_clear_error();
-    return e;
-}
-
-}  // namespace
 
 ChiffreurAes::ChiffreurAes(const uint8_t (&cle)[16], ModeAes mode) : m_mode(mode) {
     std::copy(cle, cle + 16, m_cle);
