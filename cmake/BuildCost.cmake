@@ -52,5 +52,5 @@ function(orv_cheap_build target kind)
     UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH_${_kind}})
   # In a batch every file but the first counts as a header to GCC, which then takes a test
   # fixture in an anonymous namespace for a header's type.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()

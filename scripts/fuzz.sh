@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (fuzz/) with clang under the address and undefined-behaviour
-# sanitizers into build-fuzz/, then runs each from its seed corpus for the given number
-# of seconds (default 60). A crash, a leak, a hang or an allocation beyond the limit
-# fails the run; the input that caused it is left in build-fuzz/artefacts/.
+# Builds the fuzz targets (fuzz/) in the sanitizer build folder (build-sanitizers/, clang with
+# the address and undefined-behaviour sanitizers: scripts/configure-sanitizers.sh; after
+# scripts/test-sanitizers.sh there is nothing left to compile), then runs each from its seed
+# corpus for the given number of seconds (default 60). A crash, a leak, a hang or an
+# allocation beyond the limit fails the run; the input that caused it is left in
+# build-sanitizers/artefacts/.
 #   scripts/fuzz.sh [seconds]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
+build="${SANITIZERS_BUILD_DIR:-$root/build-sanitizers}"
 secondes="${1:-60}"
 "$root/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
-BUILD_DIR="$build" "$root/scripts/configure.sh" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DORV_FUZZ=ON -DORV_BENCHMARKS=OFF -DORV_SANITIZE=address,undefined,fuzzer-no-link
+SANITIZERS_BUILD_DIR="$build" "$root/scripts/configure-sanitizers.sh"
 
 cibles=(decodeur_trames lecteur_ordres lecteur_objets_ordres)
 cmake --build "$build" --target "${cibles[@]/#/fuzz_}"

@@ -167,7 +167,7 @@ struct TableCodesTri {
         const char bases[] = "aaaaaa_ceeeeiiii_nooooo__uuuuy__";
         for (int i = 0; i < 32; ++i)
             if (bases[i] != '_') Codes[0xC0 + i] = Codes[0xE0 + i] = Codes[uint8_t(bases[i])];
-        Codes[0xFF] = Codes['y'];  // ÿ
+        Codes[0xFF] = Codes[uint8_t('y')];  // ÿ
     }
 };
 constexpr TableCodesTri kCodesTri;

@@ -239,6 +239,7 @@ public:
         if constexpr (AvecTypeDesc<T>) this->FChamps = Cle::template InfosChamps<T>(xi->GetInfosChamps());
     }
     using Base::ChercherPremier;
+    using Base::ListeNumeros;
     using Base::ListeNumerosCle;
     using Base::NombreCle;
     using Base::Position;

@@ -445,7 +445,7 @@ namespace {
 // A persisted base over a real file: its open network file is the one measured, and
 // its full write replaces the file the safe way (beside it, flushed, renamed over),
 // or fails as asked, leaving the old file.
-class TFausseNetBase : public INetBaseTaches, public IFichierNetBaseTaches {
+class TFausseNetBase final : public INetBaseTaches, public IFichierNetBaseTaches {
 public:
     explicit TFausseNetBase(QString chemin) : m_chemin(std::move(chemin)) {}
     ~TFausseNetBase() { Fermer(); }

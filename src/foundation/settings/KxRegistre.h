@@ -19,8 +19,9 @@ namespace orv {
 // remain for the callers that name a view.
 enum TypeRegistreAlternatif { RA_Defaut, RA_Registre32, RA_Registre64 };
 
-// Reading order of the combined reads: the root read last wins when it holds the value.
-enum TypeOrdreLectureClefs { OLC_MachineUser, OLC_UserMachine };
+// Reading order of the combined reads: the root read last wins when it holds the value. A
+// byte, so that any order a caller passes is a value (an unknown one reads the default).
+enum TypeOrdreLectureClefs : uint8_t { OLC_MachineUser, OLC_UserMachine };
 
 ORV_RESOURCESTRING(KxRegistre_RS_EchecOuvertureClef,
                    u"Échec à l'ouverture de la clé de registre \"%s\". Erreur #%d");

@@ -43,11 +43,13 @@ protected:
     std::deque<int32_t> reponses;
 };
 
+// An assertion is known by where it fails in the code: kept out of line, each of these is one
+// assertion however many tests call it (an inlined copy would be another).
 // clang-format off
 const int kLigneVerifier = __LINE__ + 1;  // the line of the assertion in Verifier
-void Verifier(bool condition, const char* message) { ORV_ASSERT_MSG(condition, message); }
+[[gnu::noinline]] void Verifier(bool condition, const char* message) { ORV_ASSERT_MSG(condition, message); }
 // clang-format on
-void VerifierAutre(bool condition) {
+[[gnu::noinline]] void VerifierAutre(bool condition) {
     ORV_ASSERT_MSG(condition, "autre");
 }
 // clang-format off

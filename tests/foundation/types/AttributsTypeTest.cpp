@@ -15,6 +15,12 @@ using orv::test::Lecteur;
 
 namespace {
 
+// Named outside the lambdas: clang 14 leaves a consteval call inside them unevaluated.
+constexpr TGUID kGuidDeux = "{00000002-0000-0000-0000-000000000000}"_guid;
+constexpr TGUID kGuidUnFF = "{00000001-0000-0000-0000-0000000000FF}"_guid;
+constexpr TGUID kGuidDeuxUn = "{00000002-0000-0000-0000-000000000001}"_guid;
+
+
 template <class T>
 int Cmp(TComparateur_ c, T a, T b) {
     return c(&a, &b);
@@ -44,14 +50,14 @@ TEST(BaseComparer, OrdinalsCompareBySizeAndSign) {
         {"int64 signed", [] { return Cmp<int64_t>(TBaseComparer::ComparerInt64, INT64_MIN, 0); }, -1},
         {"guid first byte decides",
          [] {
-             return Cmp(TBaseComparer::ComparerTGUID, "{00000002-0000-0000-0000-000000000000}"_guid,
-                        "{00000001-0000-0000-0000-0000000000FF}"_guid);
+             return Cmp(TBaseComparer::ComparerTGUID, kGuidDeux,
+                        kGuidUnFF);
          },
          1},
         {"guid equal",
          [] {
-             return Cmp(TBaseComparer::ComparerTGUID, "{00000002-0000-0000-0000-000000000001}"_guid,
-                        "{00000002-0000-0000-0000-000000000001}"_guid);
+             return Cmp(TBaseComparer::ComparerTGUID, kGuidDeuxUn,
+                        kGuidDeuxUn);
          },
          0},
     };

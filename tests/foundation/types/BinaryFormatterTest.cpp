@@ -23,6 +23,10 @@ ORV_ENUMERATION(TDixValeurs, "dv0", "dv1", "dv2", "dv3", "dv4", "dv5", "dv6", "d
 
 namespace {
 
+// Named outside templates and generic lambdas: clang 14 leaves a consteval call inside them
+// unevaluated.
+constexpr TGUID kGuidFormatBinaire = "{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}"_guid;
+
 struct Vecteur {
     const char* nom;
     std::function<int32_t(TBinaryFormatter&)> ecrire;
@@ -45,7 +49,7 @@ TEST(BinaryFormatter, WritesEveryDocumentedByteExample) {
         {"single", [](auto& f) { return f.WriteSingle(1.5f); }, "0000C03F"},
         {"extended", [](auto& f) { return f.WriteExtended(1.0); }, "0000000000000080FF3F"},
         {"date-time", [](auto& f) { return f.WriteDateTime(41312.5); }, "00000000102CE440"},
-        {"guid", [](auto& f) { return f.WriteGUID("{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}"_guid); },
+        {"guid", [](auto& f) { return f.WriteGUID(kGuidFormatBinaire); },
          "81359BC6CDA8B440A22A2E1B4DFB30B3"},
         {"enumeration", [](auto& f) { return f.Ecrire(TJourEssai::Mercredi); }, "02000000"},
         {"set",
@@ -105,7 +109,7 @@ TEST(BinaryFormatter, WithSizeWritesEveryDocumentedByteExample) {
 // Writes a mix of every value kind, reads it back, compares.
 template <class F>
 void VerifierAllerRetour() {
-    const TGUID guid = "{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}"_guid;
+    const TGUID guid = kGuidFormatBinaire;
     const QString texte = u"Écho 𝄞 ok"_qs;  // with a character outside the BMP
     F w(TEncoding::UTF8(), true);
     w.WriteBoolean(true);
@@ -480,7 +484,7 @@ QStringList Parcours(F& f, TMemoryStream& flux) {
         note(f.WriteSingle(0.25f * i), {});
         note(f.WriteDouble(-3.75 * i), {});
         note(f.WriteExtended(1e-300 * i), {});
-        note(f.WriteGUID("{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}"_guid), {});
+        note(f.WriteGUID(kGuidFormatBinaire), {});
         note(f.WriteString(TextesDifficiles[i % std::size(TextesDifficiles)]), {});
     }
     const int64_t taille = flux.Size();

@@ -274,7 +274,10 @@ TEST(ChaineCourte, DescribedRecordsUseTheShortStringServices) {
     TSalleEssai c{};
     c.Nom = u"ancien texte plus long";
     EXPECT_EQ(DeserialiserValeur(l.f, t, &c), 16);
-    EXPECT_EQ(std::memcmp(&c, &a, sizeof c), 0);
+    // Field by field: the padding after Etage holds whatever each initialisation left.
+    EXPECT_EQ(c.Etage, a.Etage);
+    EXPECT_EQ(std::memcmp(&c.Nom, &a.Nom, sizeof c.Nom), 0);
+    EXPECT_EQ(std::memcmp(&c.Code, &a.Code, sizeof c.Code), 0);
 }
 
 TEST(ChaineCourte, TextRepresentationTruncatesAndAlwaysSucceeds) {

@@ -16,6 +16,10 @@ ORV_ENUMERATION(TSaisonEssai, "Printemps", "Ete", "Automne", "Hiver");
 
 namespace {
 
+// Named outside the vectors' generic lambdas: clang 14 leaves a consteval call inside them
+// unevaluated.
+constexpr TGUID kGuidFormatTexte = "{BE4C30A3-9420-45EA-9283-8518D5A630CE}"_guid;
+
 QString Texte(TMemoryStream& flux) {
     return QString::fromUtf8(flux.Donnees());
 }
@@ -95,7 +99,7 @@ TEST(FormateurTexte, ValuesAreWrittenAsTheirText) {
         {"single", [](auto& f) { return f.WriteSingle(0.5f); }, "0.5"},
         {"extended", [](auto& f) { return f.WriteExtended(1e20); }, "1E20"},
         {"datetime", [dt](auto& f) { return f.WriteDateTime(dt); }, "2024-03-09T07:05:04"},
-        {"guid", [](auto& f) { return f.WriteGUID("{BE4C30A3-9420-45EA-9283-8518D5A630CE}"_guid); },
+        {"guid", [](auto& f) { return f.WriteGUID(kGuidFormatTexte); },
          "{BE4C30A3-9420-45EA-9283-8518D5A630CE}"},
         {"enumeration", [](auto& f) { return f.Ecrire(TSaisonEssai::Automne); }, "Automne"},
     };
