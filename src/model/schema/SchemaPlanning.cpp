@@ -5,6 +5,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/Administre.h"
 #include "model/users/CopieUtilisateur.h"
+#include "model/users/RequetesAdministreUtilisateur.h"
 
 namespace orv {
 
@@ -28,6 +29,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
+    ASchema.Ajouter(
+        LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
 }
 
 }  // namespace orv

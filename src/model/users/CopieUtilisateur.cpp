@@ -2,6 +2,7 @@
 
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
+#include "model/users/BaseXiUtilisateurs.h"
 
 namespace orv {
 
@@ -9,8 +10,10 @@ namespace copie_utilisateur {
 
 // The civility of users-base user n; empty when the users base does not hold it.
 QString CiviliteDeUtilisateur(uint32_t n) {
-    (void)n;
-    return {};
+    const TXiUtilisateur* utilisateurs = GetXiUtilisateur();
+    const TypeUtilisateur* u =
+        utilisateurs ? utilisateurs->GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
+    return u ? u->Civilite : QString();
 }
 
 }  // namespace copie_utilisateur
