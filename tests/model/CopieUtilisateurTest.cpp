@@ -218,3 +218,13 @@ TEST_F(CopiesUtilisateur, QuestionsThatReadTheUsersBase) {
     EXPECT_FALSE(requetes->CopieSourceExiste({TypeGenreAdministre::User, copieDupont}));
     EXPECT_EQ(copies->NomComplet(copieDupont), "Dupont Jean");
 }
+
+TEST(SchemaPlanningCopies, TheWholePlanningBaseMapsEachAdministeredGenreToItsCopyTable) {
+    EXPECT_NO_THROW(TSchemaBaseXiOV::Planning().VerifierEntrees());
+    std::unique_ptr<TBaseXiOV> base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+    const std::vector<TXiClientServeur_*> tables = base->Genres().Tables(TypeInfo<TypeGenreAdministre>());
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[size_t(TypeGenreAdministre::Grp)], base->Objet<TXiCopieGroupeUtilisateur>());
+    EXPECT_EQ(tables[size_t(TypeGenreAdministre::User)], base->Objet<TXiCopieUtilisateur>());
+    EXPECT_NE(base->Objet<TRequetesAdministreUtilisateur>(), nullptr);
+}
