@@ -217,6 +217,7 @@ public:
     bool EstSupprimable(uint32_t n) override { return !FProteges.Contains(n); }
 
     void ProtegerArticle(uint32_t n) { FProteges.Add(n); }
+    void RetirerProtection(uint32_t n) { FProteges.Remove(n); }
     static bool EstSuperUtilisateur(const TypeUtilisateur& ARecord) {
         return ARecord.GenreUtilisateur == GU_SuperUtilisateur;
     }
@@ -269,6 +270,7 @@ public:
     bool EstSupprimable(uint32_t n) override { return !FProteges.Contains(n); }
 
     void ProtegerArticle(uint32_t n) { FProteges.Add(n); }
+    void RetirerProtection(uint32_t n) { FProteges.Remove(n); }
     // Raises EExceptionArticleInexistant when n is not a row.
     bool EstGroupeAdministration(uint32_t n) const;
     uint32_t ChercherParNom(const QString& ANom);
