@@ -129,3 +129,24 @@ TEST_F(SyncUtilisateurs, TheBuiltInRowsFollowTheCopyWhenItsSupervisorIsAnotherRo
         EXPECT_FALSE(propre.Utilisateurs().Proteges().Contains(ancienSuperviseur));
     EXPECT_EQ(propre.Utilisateurs().NombreArticles(), copie.Utilisateurs().NombreArticles());
 }
+
+TEST_F(SyncUtilisateurs, ALoginPassedFromOneUserToAnotherIsTakenOnceItsHolderHasMoved) {
+    // The lower-numbered user takes the login the other one gives up in the same copy.
+    const uint32_t martin = maitre.Utilisateur("Martin");
+    Synchroniser();
+    TypeUtilisateur u;
+    maitre.Utilisateurs().LireArticle(martin, u);
+    u.LoginUtilisateur.DepuisChaine(u"MARTIN2");
+    maitre.Utilisateurs().ModifierArticle(martin, u);
+    maitre.Utilisateurs().LireArticle(durand, u);
+    u.LoginUtilisateur.DepuisChaine(u"MARTIN");
+    maitre.Utilisateurs().ModifierArticle(durand, u);
+    ASSERT_LT(Local(locale.Utilisateurs(), maitre.Utilisateurs(), durand),
+              Local(locale.Utilisateurs(), maitre.Utilisateurs(), martin));
+
+    Synchroniser();
+    EXPECT_EQ(locale.Utilisateurs().NombreArticles(), maitre.Utilisateurs().NombreArticles());
+    EXPECT_EQ(locale.Utilisateurs().LireLogin(Local(locale.Utilisateurs(), maitre.Utilisateurs(), durand)).VersChaine(),
+              "MARTIN");
+    EXPECT_EQ(locale.Affectations().NombreArticles(), 1);
+}

@@ -1,4 +1,6 @@
+#include "model/schema/BaseXiOV.h"
 #include "model/schema/SchemaBaseXiOV.h"
+#include "model/users/TablesUtilisateurs.h"
 
 namespace orv {
 
@@ -6,6 +8,8 @@ namespace orv {
 // added here once its class exists; until then a planning base holds only what has a row.
 void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     (void)ASchema;
+    // users/
+    ASchema.Ajouter(LigneTable<TXiVilmoth>());
 }
 
 }  // namespace orv
