@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "model/schema/BaseXiOV.h"
 #include "support/BaseUtilisateursFactice.h"
 
 using namespace orv;
@@ -219,4 +220,44 @@ TEST_F(TablesUtilisateurs, ARollbackGivesTheBuiltInNumbersBackAndEmptyingForgets
     EXPECT_TRUE(e.Utilisateurs().EstModifiable(superviseur));
     EXPECT_EQ(e.Groupes().NumeroGroupeAdministration(), 0u);
     EXPECT_FALSE(e.Groupes().EstSupprimable(admin));  // the groups keep their protected set
+}
+
+TEST(TablesUtilisateursPlanning, ThePlanningBaseHoldsTheAccountsTableToo) {
+    ASSERT_NE(TSchemaBaseXiOV::Planning().Ligne("TXiVilmoth"), nullptr);
+    auto base = TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV::Planning().SousEnsemble({"TXiVilmoth"}));
+    TXiVilmoth* comptes = base->Objet<TXiVilmoth>();
+    ASSERT_NE(comptes, nullptr);
+    TypeVilmoth v;
+    comptes->InitialiserArticle(&v);
+    v.Email = "compte@ecole.fr";
+    EXPECT_EQ(comptes->AjouterArticle(v), 1u);
+}
+
+TEST(TablesUtilisateursAccesseurs, TheAccessorsFollowTheRegisteredManagersBaseAndNeverRaise) {
+    const auto tables = [] {
+        return std::vector<const void*>{GetXiVilmoth(), GetXiUtilisateur(), GetXiGroupeUtilisateurs(),
+                                        GetXiProfilServeur(), GetXiAffectationUtilisateur()};
+    };
+    const std::vector<const void*> aucune(5, nullptr);
+    auto* sentinelle = reinterpret_cast<TXiProfilServeur*>(0x10);
+    TXiProfilServeur* profils = sentinelle;
+    EXPECT_EQ(tables(), aucune);
+    EXPECT_FALSE(EssayerGetXiProfilServeur(profils));
+    EXPECT_EQ(profils, sentinelle);
+
+    Ref<TGestionBaseUtilisateursFactice> gestion(Creer<TGestionBaseUtilisateursFactice>());
+    gestion->Enregistrer();
+    EXPECT_EQ(tables(), aucune);
+    EXPECT_FALSE(EssayerGetXiProfilServeur(profils));
+
+    TBaseUtilisateursEssai e(false);
+    gestion->Base = e.Base.get();
+    // The tables in their places in the base.
+    std::vector<const void*> attendues;
+    for (int32_t i = 0; i < e.Base->NombreTables(); ++i) attendues.push_back(e.Base->GetTableFromIndex(i));
+    EXPECT_EQ(tables(), attendues);
+    EXPECT_EQ(attendues.front(), &e.Vilmoth());
+    EXPECT_EQ(attendues.back(), &e.Affectations());
+    EXPECT_TRUE(EssayerGetXiProfilServeur(profils));
+    EXPECT_EQ(profils, &e.Profils());
 }

@@ -3,15 +3,19 @@
 #include "model/reference/Personnel.h"
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/schema/SchemaBaseXiOV.h"
 #include "model/users/Administre.h"
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/RequetesAdministreUtilisateur.h"
+#include "model/users/TablesUtilisateurs.h"
 
 namespace orv {
 
 // One row per block, table and query of the planning base, and one per genre entry, each
 // added here once its class exists; until then a planning base holds only what has a row.
 void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
+    // users/
+    ASchema.Ajouter(LigneTable<TXiVilmoth>());
     // The copies of users and groups, and what refers to people and sites.
     ASchema.Ajouter(LigneTable<TXiCivilite>());
     ASchema.Ajouter(LigneTable<TXiCopieGroupeUtilisateur>());
@@ -29,8 +33,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
-    ASchema.Ajouter(
-        LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
 }
 
 }  // namespace orv

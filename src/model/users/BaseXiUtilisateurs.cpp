@@ -13,8 +13,13 @@ public:
     explicit TUtilisateursInitiaux(TXiUtilisateur* ATable) : FTable(ATable) {}
 
     void CreerArticlesInitiaux(bool ASansCreation) override {
-        FTable->SetNumeroSuperviseur(Trouver(GU_SuperUtilisateur, NomSuperviseur, LoginSuperviseur, ASansCreation));
-        FTable->SetNumeroInvite(Trouver(GU_Invite, NomInvite, LoginInvite, ASansCreation));
+        // A built-in row found elsewhere than before leaves its old number unprotected.
+        const uint32_t superviseur = Trouver(GU_SuperUtilisateur, NomSuperviseur, LoginSuperviseur, ASansCreation);
+        if (FTable->NumeroSuperviseur() != superviseur) FTable->RetirerProtection(FTable->NumeroSuperviseur());
+        FTable->SetNumeroSuperviseur(superviseur);
+        const uint32_t invite = Trouver(GU_Invite, NomInvite, LoginInvite, ASansCreation);
+        if (FTable->NumeroInvite() != invite) FTable->RetirerProtection(FTable->NumeroInvite());
+        FTable->SetNumeroInvite(invite);
     }
 
 private:
@@ -52,6 +57,7 @@ public:
             if (FTable->ChercherParNom(QString::fromUtf16(NomGroupeConsultation)) == 0)
                 Creer(NomGroupeConsultation, GA_Consult, DroitsParDefautAutorisation(GA_Consult));
         }
+        if (FTable->NumeroGroupeAdministration() != n) FTable->RetirerProtection(FTable->NumeroGroupeAdministration());
         FTable->SetNumeroGroupeAdministration(n);
         if (n != 0) FTable->ProtegerArticle(n);
     }
@@ -118,6 +124,9 @@ void SynchroniserBaseUtilisateurs(TBaseXiUtilisateurs& ALocale, const TBaseXiUti
     ALocale.SynchroniserDepuis(ACopie);
     ALocale.CreerArticlesInitiaux(nullptr, true);
     ALocale.SupprimerNonSynchronises();
+    // A built-in row found at step 3 may have been a local one that the copy no longer
+    // has: looked up again, the numbers never name a deleted row.
+    ALocale.CreerArticlesInitiaux(nullptr, true);
 }
 
 // --- accessors ---

@@ -42,6 +42,11 @@ struct TypeEnsembleDroits {
         for (size_t i = 0; i < Octets.size(); ++i) r.Octets[i] = uint8_t(Octets[i] & AAutre.Octets[i]);
         return r;
     }
+    constexpr TypeEnsembleDroits operator|(const TypeEnsembleDroits& AAutre) const {
+        TypeEnsembleDroits r;
+        for (size_t i = 0; i < Octets.size(); ++i) r.Octets[i] = uint8_t(Octets[i] | AAutre.Octets[i]);
+        return r;
+    }
     constexpr bool operator==(const TypeEnsembleDroits&) const = default;
 
     // Built from ranges {first, last}.

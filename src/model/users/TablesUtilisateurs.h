@@ -160,16 +160,18 @@ public:
     // Every row of ASource, references translated, overwrites the local row of the same
     // ident or is inserted under that ident. The ident counter then covers the inserted
     // idents, so that a later creation never hands one out again.
+    //
+    // A row a unique key refuses (a login another row still holds until its own turn
+    // comes) is tried again once the others are in, for as long as that helps: left out,
+    // it would be deleted as if the copy no longer had it.
     void SynchroniserDepuis(const TXiUtilisateurs_& ASource) {
-        for (uint32_t n : ASource.ListeNumeros()) {
-            T r;
-            ASource.LireArticle(n, r);
-            TraduireReferences(r, ASource);
-            const uint32_t locale = this->NumeroParIdent(r.Ident);
-            if (locale != 0)
-                this->Modifier(locale, r);
-            else if (this->Inserer(r) != 0 && r.Ident > this->DernierIdent())
-                this->SetDernierIdent(r.Ident);
+        std::vector<uint32_t> aFaire = ASource.ListeNumeros(), refuses;
+        while (!aFaire.empty()) {
+            refuses.clear();
+            for (uint32_t n : aFaire)
+                if (!CopierLigne(ASource, n)) refuses.push_back(n);
+            if (refuses.size() == aFaire.size()) break;
+            aFaire.swap(refuses);
         }
     }
     // Deletes, through the deletion slot (no reference check), every row not synchronised.
@@ -187,6 +189,18 @@ protected:
     }
 
 private:
+    // False when a key refused the row.
+    bool CopierLigne(const TXiUtilisateurs_& ASource, uint32_t ANumero) {
+        T r;
+        ASource.LireArticle(ANumero, r);
+        TraduireReferences(r, ASource);
+        const uint32_t locale = this->NumeroParIdent(r.Ident);
+        if (locale != 0) return this->Modifier(locale, r);
+        if (this->Inserer(r) == 0) return false;
+        if (r.Ident > this->DernierIdent()) this->SetDernierIdent(r.Ident);
+        return true;
+    }
+
     bool FIndicateurBase;
 };
 
@@ -196,10 +210,11 @@ uint32_t TraduireNumeroParIdent(const TXiClientServeur_& ASource, uint32_t ASour
 
 // --- the tables ---
 
+// Also a table of the planning base, which makes it without the users base's Boolean.
 class TXiVilmoth : public TXiUtilisateurs_<TypeVilmoth> {
     ORV_CLASSE(TXiVilmoth, TXiUtilisateurs_<TypeVilmoth>)
 public:
-    explicit TXiVilmoth(bool AIndicateurBase);
+    explicit TXiVilmoth(bool AIndicateurBase = false);
     void RemplirValeursParDefaut(TypeVilmoth& ARecord) override;
 
 private:
@@ -217,6 +232,7 @@ public:
     bool EstSupprimable(uint32_t n) override { return !FProteges.Contains(n); }
 
     void ProtegerArticle(uint32_t n) { FProteges.Add(n); }
+    void RetirerProtection(uint32_t n) { FProteges.Remove(n); }
     static bool EstSuperUtilisateur(const TypeUtilisateur& ARecord) {
         return ARecord.GenreUtilisateur == GU_SuperUtilisateur;
     }
@@ -269,6 +285,7 @@ public:
     bool EstSupprimable(uint32_t n) override { return !FProteges.Contains(n); }
 
     void ProtegerArticle(uint32_t n) { FProteges.Add(n); }
+    void RetirerProtection(uint32_t n) { FProteges.Remove(n); }
     // Raises EExceptionArticleInexistant when n is not a row.
     bool EstGroupeAdministration(uint32_t n) const;
     uint32_t ChercherParNom(const QString& ANom);
