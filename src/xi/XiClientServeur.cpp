@@ -377,12 +377,6 @@ EExceptionReferencementArticleSurSuppression::EExceptionReferencementArticleSurS
 
 // --- client/server table ---
 
-namespace {
-struct TEtatXiClientServeur : TEtatXi {
-    uint32_t FDernierIdent = 0;
-};
-}  // namespace
-
 TXiClientServeur_::~TXiClientServeur_() {
     // Tables may go in any order: no reference of another table keeps pointing here.
     for (TReferencement* r : std::vector<TReferencement*>(FReferencementsEntrants))

@@ -326,6 +326,12 @@ private:
 
 // --- the client/server table ---
 
+// What a transaction level of a client/server table saves; tables with more state
+// derive from it.
+struct TEtatXiClientServeur : TEtatXi {
+    uint32_t FDernierIdent = 0;
+};
+
 class TXiClientServeur_ : public TXiCourant, public IXiClientServeur {
     ORV_CLASSE(TXiClientServeur_, TXiCourant)
 public:

@@ -1,11 +1,39 @@
+#include "model/reference/Calendrier.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/reference/Personnel.h"
+#include "model/reference/Site.h"
+#include "model/schema/BaseXiOV.h"
 #include "model/schema/SchemaBaseXiOV.h"
+#include "model/users/Administre.h"
+#include "model/users/CopieUtilisateur.h"
+#include "model/users/RequetesAdministreUtilisateur.h"
+#include "model/users/TablesUtilisateurs.h"
 
 namespace orv {
 
 // One row per block, table and query of the planning base, and one per genre entry, each
 // added here once its class exists; until then a planning base holds only what has a row.
 void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
-    (void)ASchema;
+    // users/
+    ASchema.Ajouter(LigneTable<TXiVilmoth>());
+    // The copies of users and groups, and what refers to people and sites.
+    ASchema.Ajouter(LigneTable<TXiCivilite>());
+    ASchema.Ajouter(LigneTable<TXiCopieGroupeUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiCopieUtilisateur, IGestionUtilisateurConnecte>());
+    ASchema.Ajouter(LigneTable<TXiCalendrier, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiJourFerie>());
+    ASchema.Ajouter(LigneTable<TXiModaliteAdmission>());
+    ASchema.Ajouter(LigneTable<TXiPays>());
+    ASchema.Ajouter(LigneTable<TXiLieu, TXiPays>());
+    ASchema.Ajouter(LigneTable<TXiPersonnel, TXiCivilite, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiProfession>());
+    ASchema.Ajouter(LigneTable<TXiProvince>());
+    ASchema.Ajouter(LigneTable<TXiSite>());
+    ASchema.Ajouter(LigneTable<TXiSituation>());
+    ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
+    ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
+    ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
+    ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
 }
 
 }  // namespace orv

@@ -1,0 +1,70 @@
+#include "model/reference/ListesPersonnes.h"
+
+namespace orv {
+
+namespace listes_personnes {
+
+// A text field of a row, empty when the number is not a row.
+template <class T, class X>
+QString TexteDeLigne(const X& AXi, uint32_t n, QString T::*AChamp) {
+    const T* p = AXi.GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    return p ? p->*AChamp : QString();
+}
+
+}  // namespace listes_personnes
+
+TXiCivilite_Base::TXiCivilite_Base() {
+    FCleNom = CreerIndex<TCleNom>(true);
+}
+
+QString TXiCivilite::NomCivilite(uint32_t n) const {
+    return listes_personnes::TexteDeLigne(*this, n, &TypeCivilite::Nom);
+}
+
+TXiPays_Base::TXiPays_Base() {
+    FCleCode = CreerIndex<TCleCode>(false);
+    FCleNom = CreerIndex<TCleNom>(true);
+    FCleNationalite = CreerIndex<TCleNationalite>(true);
+}
+
+QString TXiPays::NomPays(uint32_t n) const {
+    return listes_personnes::TexteDeLigne(*this, n, &TypePays::Nom);
+}
+
+TXiLieu_Base::TXiLieu_Base(TXiPays* APays) : FPays(APays) {
+    FClePays = CreerIndex<TClePays>(false);
+    FCleLibelle = CreerIndex<TCleLibelle>(true);
+}
+
+void TXiLieu_Base::DeclarerReferences() {
+    TXiClientServeur<TypeLieu>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"NumeroPays", FPays, true);
+}
+
+std::vector<uint32_t> TXiLieu::LieuxDuPays(uint32_t APays) {
+    TypeLieu cle;
+    cle.NumeroPays = APays;
+    return FClePays->ListeNumerosCle(cle);
+}
+
+QString TXiLieu::LibelleLieu(uint32_t n) const {
+    return listes_personnes::TexteDeLigne(*this, n, &TypeLieu::Libelle);
+}
+
+TXiProvince_Base::TXiProvince_Base() {
+    FCleNom = CreerIndex<TCle<Champ<&TypeProvince::Nom>>>(true);
+}
+
+TXiModaliteAdmission_Base::TXiModaliteAdmission_Base() {
+    FCleLibelle = CreerIndex<TCle<Champ<&TypeModaliteAdmission::Libelle>>>(true);
+}
+
+TXiProfession_Base::TXiProfession_Base() {
+    FCleLibelle = CreerIndex<TCle<Champ<&TypeProfession::Libelle>>>(true);
+}
+
+TXiSituation_Base::TXiSituation_Base() {
+    FCleLibelle = CreerIndex<TCle<Champ<&TypeSituation::Libelle>>>(true);
+}
+
+}  // namespace orv

@@ -1,0 +1,173 @@
+#include "model/users/BaseXiUtilisateurs.h"
+
+#include "model/users/DroitsUtilisateurs.h"
+
+namespace orv {
+
+namespace base_xi_utilisateurs {
+
+// Finds the supervisor and the guest (the first user of each kind), makes them when the
+// base may create its initial articles, and protects them.
+class TUtilisateursInitiaux : public TGestionnaireArticlesInitiaux {
+public:
+    explicit TUtilisateursInitiaux(TXiUtilisateur* ATable) : FTable(ATable) {}
+
+    void CreerArticlesInitiaux(bool ASansCreation) override {
+        // A built-in row found elsewhere than before leaves its old number unprotected.
+        const uint32_t superviseur = Trouver(GU_SuperUtilisateur, NomSuperviseur, LoginSuperviseur, ASansCreation);
+        if (FTable->NumeroSuperviseur() != superviseur) FTable->RetirerProtection(FTable->NumeroSuperviseur());
+        FTable->SetNumeroSuperviseur(superviseur);
+        const uint32_t invite = Trouver(GU_Invite, NomInvite, LoginInvite, ASansCreation);
+        if (FTable->NumeroInvite() != invite) FTable->RetirerProtection(FTable->NumeroInvite());
+        FTable->SetNumeroInvite(invite);
+    }
+
+private:
+    uint32_t Trouver(TypeGenreUtilisateur AGenre, const char16_t* ANom, const char16_t* ALogin, bool ASansCreation) {
+        uint32_t n = FTable->PremierDuGenre(AGenre);
+        if (n == 0 && !ASansCreation) {
+            TypeUtilisateur r;
+            FTable->InitialiserArticle(&r);
+            r.GenreUtilisateur = AGenre;
+            r.Nom = QString::fromUtf16(ANom);
+            r.LoginUtilisateur.DepuisChaine(QString::fromUtf16(ALogin));
+            n = FTable->AjouterArticle(r);
+        }
+        if (n != 0) FTable->ProtegerArticle(n);
+        return n;
+    }
+
+    TXiUtilisateur* FTable;
+};
+
+// Finds the administration group (the first of level GA_Admin, else the one named
+// "Administration"), makes it and the two other built-in profiles when allowed, and
+// protects it.
+class TGroupesInitiaux : public TGestionnaireArticlesInitiaux {
+public:
+    explicit TGroupesInitiaux(TXiGroupeUtilisateurs* ATable) : FTable(ATable) {}
+
+    void CreerArticlesInitiaux(bool ASansCreation) override {
+        uint32_t n = FTable->PremierDeNiveau(GA_Admin);
+        if (n == 0) n = FTable->ChercherParNom(QString::fromUtf16(NomGroupeAdministration));
+        if (n == 0 && !ASansCreation) n = Creer(NomGroupeAdministration, GA_Admin, TousLesDroits);
+        if (!ASansCreation) {
+            if (FTable->ChercherParNom(QString::fromUtf16(NomGroupeModification)) == 0)
+                Creer(NomGroupeModification, GA_Modif, DroitsParDefautAutorisation(GA_Modif));
+            if (FTable->ChercherParNom(QString::fromUtf16(NomGroupeConsultation)) == 0)
+                Creer(NomGroupeConsultation, GA_Consult, DroitsParDefautAutorisation(GA_Consult));
+        }
+        if (FTable->NumeroGroupeAdministration() != n) FTable->RetirerProtection(FTable->NumeroGroupeAdministration());
+        FTable->SetNumeroGroupeAdministration(n);
+        if (n != 0) FTable->ProtegerArticle(n);
+    }
+
+private:
+    uint32_t Creer(const char16_t* ANom, TypeGenreAutorisation AAutorisation, const TypeEnsembleDroits& ADroits) {
+        TypeGroupeUtilisateurs r;
+        FTable->InitialiserArticle(&r);
+        r.Nom = QString::fromUtf16(ANom);
+        r.Autorisations = AAutorisation;
+        r.Droits = DroitsEnOctets(ADroits);
+        return FTable->AjouterArticle(r);
+    }
+
+    TXiGroupeUtilisateurs* FTable;
+};
+
+}  // namespace base_xi_utilisateurs
+
+TBaseXiUtilisateurs::TBaseXiUtilisateurs(int32_t ANumero, bool AIndicateurBase)
+    : TBaseXi(ANumero), FIndicateurBase(AIndicateurBase) {}
+
+void TBaseXiUtilisateurs::DeclarerTables() {
+    FVilmoth = AjouterTable(std::make_unique<TXiVilmoth>(FIndicateurBase));
+    FUtilisateurs = AjouterTable(std::make_unique<TXiUtilisateur>(FIndicateurBase, FVilmoth));
+    FGroupes = AjouterTable(std::make_unique<TXiGroupeUtilisateurs>(FIndicateurBase, FVilmoth));
+    FProfils = AjouterTable(std::make_unique<TXiProfilServeur>(FIndicateurBase));
+    FAffectations = AjouterTable(
+        std::make_unique<TXiAffectationUtilisateur>(FIndicateurBase, FGroupes, FUtilisateurs, FProfils));
+    DeclarerGestionnaireArticlesInitiaux(
+        FUtilisateurs->ClasseTable(),
+        Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<base_xi_utilisateurs::TUtilisateursInitiaux>(FUtilisateurs)));
+    DeclarerGestionnaireArticlesInitiaux(
+        FGroupes->ClasseTable(),
+        Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<base_xi_utilisateurs::TGroupesInitiaux>(FGroupes)));
+}
+
+void TBaseXiUtilisateurs::MarquerNonSynchronises() {
+    FVilmoth->MarquerNonSynchronises();
+    FUtilisateurs->MarquerNonSynchronises();
+    FGroupes->MarquerNonSynchronises();
+    FProfils->MarquerNonSynchronises();
+    FAffectations->MarquerNonSynchronises();
+}
+
+void TBaseXiUtilisateurs::SynchroniserDepuis(const TBaseXiUtilisateurs& ASource) {
+    FVilmoth->SynchroniserDepuis(*ASource.FVilmoth);
+    FUtilisateurs->SynchroniserDepuis(*ASource.FUtilisateurs);
+    FGroupes->SynchroniserDepuis(*ASource.FGroupes);
+    FProfils->SynchroniserDepuis(*ASource.FProfils);
+    FAffectations->SynchroniserDepuis(*ASource.FAffectations);
+}
+
+void TBaseXiUtilisateurs::SupprimerNonSynchronises() {
+    FVilmoth->SupprimerNonSynchronises();
+    FUtilisateurs->SupprimerNonSynchronises();
+    FGroupes->SupprimerNonSynchronises();
+    FProfils->SupprimerNonSynchronises();
+    FAffectations->SupprimerNonSynchronises();
+}
+
+void SynchroniserBaseUtilisateurs(TBaseXiUtilisateurs& ALocale, const TBaseXiUtilisateurs& ACopie) {
+    ALocale.MarquerNonSynchronises();
+    ALocale.SynchroniserDepuis(ACopie);
+    ALocale.CreerArticlesInitiaux(nullptr, true);
+    ALocale.SupprimerNonSynchronises();
+    // A built-in row found at step 3 may have been a local one that the copy no longer
+    // has: looked up again, the numbers never name a deleted row.
+    ALocale.CreerArticlesInitiaux(nullptr, true);
+}
+
+// --- accessors ---
+
+namespace base_xi_utilisateurs {
+
+template <class X>
+X* TableCourante(X* (TBaseXiUtilisateurs::*ATable)() const) {
+    try {
+        const TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+        return base ? (base->*ATable)() : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+}  // namespace base_xi_utilisateurs
+
+TXiProfilServeur* GetXiProfilServeur() {
+    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::ProfilsServeur);
+}
+TXiGroupeUtilisateurs* GetXiGroupeUtilisateurs() {
+    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::Groupes);
+}
+TXiUtilisateur* GetXiUtilisateur() {
+    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::Utilisateurs);
+}
+TXiAffectationUtilisateur* GetXiAffectationUtilisateur() {
+    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::Affectations);
+}
+TXiVilmoth* GetXiVilmoth() {
+    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::Vilmoth);
+}
+
+bool EssayerGetXiProfilServeur(TXiProfilServeur*& ATable) {
+    const TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    if (!base) return false;
+    TXiProfilServeur* table = base->ProfilsServeur();
+    if (!table) return false;
+    ATable = table;
+    return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,263 @@
+// The users-base tables: the built-in rows, the unique keys, and the questions the
+// server asks about a user in a planning.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/schema/BaseXiOV.h"
+#include "support/BaseUtilisateursFactice.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+class TablesUtilisateurs : public ::testing::Test {
+protected:
+    TablesUtilisateurs() {
+        superviseur = e.Utilisateurs().NumeroSuperviseur();
+        invite = e.Utilisateurs().NumeroInvite();
+        admin = e.Groupes().NumeroGroupeAdministration();
+        modif = e.Groupes().ChercherParNom("Modification");
+        consult = e.Groupes().ChercherParNom("Consultation");
+        p1 = e.Profil("Planning 1", "9001");
+        p2 = e.Profil("Planning 2", "9002");
+    }
+    TBaseUtilisateursEssai e;
+    uint32_t superviseur, invite, admin, modif, consult, p1, p2;
+};
+
+}  // namespace
+
+TEST_F(TablesUtilisateurs, TheBuiltInRowsAreMadeOnceProtectedAndFoundAgainWithoutCreating) {
+    ASSERT_NE(superviseur, 0u);
+    ASSERT_NE(invite, 0u);
+    ASSERT_NE(admin, 0u);
+    ASSERT_NE(modif, 0u);
+    ASSERT_NE(consult, 0u);
+    TypeUtilisateur u;
+    e.Utilisateurs().LireArticle(superviseur, u);
+    EXPECT_EQ(u.GenreUtilisateur, GU_SuperUtilisateur);
+    EXPECT_EQ(u.LoginUtilisateur.VersChaine(), "SPR");
+    e.Utilisateurs().LireArticle(invite, u);
+    EXPECT_EQ(u.Nom, QString::fromUtf16(u"Invité"));
+    EXPECT_EQ(u.LoginUtilisateur.VersChaine(), "INV");
+    TypeGroupeUtilisateurs g;
+    e.Groupes().LireArticle(admin, g);
+    EXPECT_EQ(g.Autorisations, GA_Admin);
+    EXPECT_EQ(OctetsEnDroits(g.Droits), TousLesDroits);
+    EXPECT_TRUE(e.Groupes().EstGroupeAdministration(admin));
+    EXPECT_FALSE(e.Groupes().EstGroupeAdministration(modif));
+    EXPECT_THROW(e.Groupes().EstGroupeAdministration(999), EExceptionArticleInexistant);
+
+    const uint32_t standard = e.Utilisateur("Durand");
+    for (uint32_t n : {superviseur, invite}) {
+        EXPECT_FALSE(e.Utilisateurs().EstModifiable(n));
+        EXPECT_FALSE(e.Utilisateurs().EstSupprimable(n));
+    }
+    EXPECT_TRUE(e.Utilisateurs().EstSupprimable(standard));
+    EXPECT_FALSE(e.Groupes().EstModifiable(admin));
+    EXPECT_FALSE(e.Groupes().EstSupprimable(admin));
+    EXPECT_TRUE(e.Groupes().EstSupprimable(modif));
+
+    // Running the managers again, even allowed to create, makes nothing new.
+    const int32_t nbUtilisateurs = e.Utilisateurs().NombreArticles(), nbGroupes = e.Groupes().NombreArticles();
+    e.Base->CreerArticlesInitiaux(nullptr, false);
+    e.Base->CreerArticlesInitiaux(nullptr, true);
+    EXPECT_EQ(e.Utilisateurs().NombreArticles(), nbUtilisateurs);
+    EXPECT_EQ(e.Groupes().NombreArticles(), nbGroupes);
+    EXPECT_EQ(e.Utilisateurs().NumeroSuperviseur(), superviseur);
+    EXPECT_EQ(e.Groupes().NumeroGroupeAdministration(), admin);
+
+    // A base that may not create finds nothing and makes nothing.
+    TBaseUtilisateursEssai vide(false);
+    vide.Base->CreerArticlesInitiaux(nullptr, true);
+    EXPECT_EQ(vide.Utilisateurs().NombreArticles(), 0);
+    EXPECT_EQ(vide.Utilisateurs().NumeroSuperviseur(), 0u);
+    EXPECT_EQ(vide.Groupes().NumeroGroupeAdministration(), 0u);
+}
+
+TEST_F(TablesUtilisateurs, TheSupervisorWorksInTheAdministrationGroupWithoutAssignmentAndTheGuestNeverAdministers) {
+    const uint32_t durand = e.Utilisateur("Durand");
+    const uint32_t autreSuper = e.Utilisateur("Martin", GU_SuperUtilisateur);
+    e.Affecter(durand, p1, admin);
+    e.Affecter(invite, p1, admin);  // even assigned to the administration group
+    e.Affecter(durand, p2, consult);
+
+    struct Cas {
+        const char* nom;
+        uint32_t utilisateur, profil, groupe;
+        TypeGenreAutorisation niveau;
+        bool administrateur, autorise;
+    };
+    const Cas cas[] = {
+        {"supervisor, p1", superviseur, p1, admin, GA_Admin, true, true},
+        {"supervisor, p2", superviseur, p2, admin, GA_Admin, true, true},
+        {"guest assigned as admin", invite, p1, admin, GA_Admin, false, true},
+        {"guest not assigned", invite, p2, 0, GA_Consult, false, true},
+        {"admin assignment", durand, p1, admin, GA_Admin, true, true},
+        {"consultation assignment", durand, p2, consult, GA_Consult, false, true},
+        {"other supervisor-kind user", autreSuper, p1, 0, GA_Consult, false, true},
+        {"no such user", 999, p1, 0, GA_Consult, false, false},
+        {"no such planning", durand, 999, 0, GA_Consult, false, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(e.Affectations().GroupeUtilisateur(c.utilisateur, c.profil), c.groupe);
+        EXPECT_EQ(e.Affectations().AutorisationUtilisateur(c.utilisateur, c.profil), c.niveau);
+        EXPECT_EQ(e.Affectations().EstAdministrateur(c.utilisateur, c.profil), c.administrateur);
+        EXPECT_EQ(e.Affectations().EstAutoriseDansProfil(c.utilisateur, c.profil), c.autorise);
+    }
+    EXPECT_TRUE(e.Affectations().EstAdministrateurDUnProfil(superviseur));
+    EXPECT_TRUE(e.Affectations().EstAdministrateurDUnProfil(durand));
+    EXPECT_FALSE(e.Affectations().EstAdministrateurDUnProfil(invite));
+    EXPECT_EQ(e.Affectations().EstAffecte(autreSuper), 1);
+    EXPECT_EQ(e.Affectations().EstAffecte(e.Utilisateur("Petit")), 0);
+    EXPECT_EQ(e.Affectations().EstAffecte(999), 0);
+
+    TypeGroupeUtilisateurs g;
+    EXPECT_EQ(e.Affectations().LireGroupeUtilisateur(durand, p2, g), consult);
+    EXPECT_EQ(g.Nom, "Consultation");
+    EXPECT_EQ(e.Affectations().LireGroupeUtilisateur(durand, 999, g), 0u);
+    EXPECT_TRUE(g.Nom.isEmpty());
+    EXPECT_EQ(e.Affectations().AffectationsDeUtilisateur(durand).size(), 2u);
+    EXPECT_EQ(e.Affectations().AffectationsDuProfilServeur(p1).size(), 2u);
+    EXPECT_FALSE(e.Affectations().GroupeSansAffectation(admin));
+    EXPECT_TRUE(e.Affectations().GroupeSansAffectation(modif));
+
+    // Without its administration group the supervisor only consults.
+    e.Groupes().SetNumeroGroupeAdministration(0);
+    EXPECT_EQ(e.Affectations().AutorisationUtilisateur(superviseur, p1), GA_Consult);
+}
+
+TEST_F(TablesUtilisateurs, UniqueKeysRefuseASecondRowWithTheSameKey) {
+    const uint32_t durand = e.Utilisateur("Durand");
+    e.Affecter(durand, p1, modif);
+    struct Cas {
+        const char* nom;
+        std::function<void()> ajout;
+    };
+    const Cas cas[] = {
+        {"same login, other case",
+         [&] {
+             TypeUtilisateur r;
+             e.Utilisateurs().InitialiserArticle(&r);
+             r.Nom = "Autre";
+             r.LoginUtilisateur.DepuisChaine(u"  durand ");
+             e.Utilisateurs().AjouterArticle(r);
+         }},
+        {"same surname and first name",
+         [&] {
+             TypeUtilisateur r;
+             e.Utilisateurs().InitialiserArticle(&r);
+             r.Nom = "DURAND";
+             r.LoginUtilisateur.DepuisChaine(u"D2");
+             e.Utilisateurs().AjouterArticle(r);
+         }},
+        {"same group name", [&] { e.Groupe("modification", GA_Consult); }},
+        {"same profile name", [&] { e.Profil("planning 1", "9100"); }},
+        {"same profile port", [&] { e.Profil("Planning 3", "9001"); }},
+        {"two groups in one planning", [&] { e.Affecter(durand, p1, consult); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_THROW(c.ajout(), EExceptionCreationImpossible);
+    }
+    EXPECT_NE(e.Affecter(durand, p2, consult), 0u);
+    EXPECT_EQ(e.Utilisateurs().ChercherParLogin(e.Utilisateurs().LireLogin(durand)), durand);
+    EXPECT_EQ(e.Utilisateurs().LoginParIdent(e.Ident(durand)).VersChaine(), "DURAND");
+    EXPECT_EQ(e.Utilisateurs().LireLogin(999).VersChaine(), "");
+    // An assignment needs its three rows.
+    EXPECT_THROW(e.Affecter(durand, 999, consult), EExceptionReferencementInvalide);
+    EXPECT_THROW(e.Affecter(0, p2, consult), EExceptionReferencementInvalide);
+}
+
+TEST_F(TablesUtilisateurs, AUserLabelIsTrimmedAndFallsBackOnTheClearLogin) {
+    struct Cas {
+        const char* civilite;
+        const char* nom;
+        const char* prenom;
+        const char* login;
+        const char* libelle;
+    };
+    const Cas cas[] = {
+        {"M.", "Durand", "Paul", "pdurand", "M. Durand Paul"},
+        {"", "Dupont", "Paul", "pdupont", "Dupont Paul"},
+        {"Mme", "Petit", "", "petit", "Mme Petit"},
+        {"Mme", "", "Anne", "anne", "ANNE"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.libelle);
+        TypeUtilisateur r;
+        e.Utilisateurs().InitialiserArticle(&r);
+        r.Civilite = c.civilite;
+        r.Nom = c.nom;
+        r.Prenom = c.prenom;
+        r.LoginUtilisateur.DepuisChaine(QString::fromUtf8(c.login));
+        EXPECT_EQ(e.Utilisateurs().LibelleUtilisateur(e.Utilisateurs().AjouterArticle(r)), c.libelle);
+    }
+    EXPECT_EQ(e.Utilisateurs().LibelleUtilisateur(999), "");
+}
+
+TEST_F(TablesUtilisateurs, ARollbackGivesTheBuiltInNumbersBackAndEmptyingForgetsThem) {
+    e.Utilisateurs().DebuterTransaction();
+    e.Groupes().DebuterTransaction();
+    const uint32_t durand = e.Utilisateur("Durand");  // materialises the level
+    e.Groupe("Temporaire", GA_Modif);
+    e.Utilisateurs().SetNumeroSuperviseur(0);
+    e.Utilisateurs().ProtegerArticle(durand);
+    e.Groupes().SetNumeroGroupeAdministration(0);
+    e.Utilisateurs().AnnulerTransaction();
+    e.Groupes().AnnulerTransaction();
+    EXPECT_EQ(e.Utilisateurs().NumeroSuperviseur(), superviseur);
+    EXPECT_FALSE(e.Utilisateurs().Proteges().Contains(durand));
+    EXPECT_EQ(e.Groupes().NumeroGroupeAdministration(), admin);
+
+    e.Utilisateurs().Vider();
+    e.Groupes().Vider();
+    EXPECT_EQ(e.Utilisateurs().NumeroSuperviseur(), 0u);
+    EXPECT_EQ(e.Utilisateurs().NumeroInvite(), 0u);
+    EXPECT_TRUE(e.Utilisateurs().EstModifiable(superviseur));
+    EXPECT_EQ(e.Groupes().NumeroGroupeAdministration(), 0u);
+    EXPECT_FALSE(e.Groupes().EstSupprimable(admin));  // the groups keep their protected set
+}
+
+TEST(TablesUtilisateursPlanning, ThePlanningBaseHoldsTheAccountsTableToo) {
+    ASSERT_NE(TSchemaBaseXiOV::Planning().Ligne("TXiVilmoth"), nullptr);
+    auto base = TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV::Planning().SousEnsemble({"TXiVilmoth"}));
+    TXiVilmoth* comptes = base->Objet<TXiVilmoth>();
+    ASSERT_NE(comptes, nullptr);
+    TypeVilmoth v;
+    comptes->InitialiserArticle(&v);
+    v.Email = "compte@ecole.fr";
+    EXPECT_EQ(comptes->AjouterArticle(v), 1u);
+}
+
+TEST(TablesUtilisateursAccesseurs, TheAccessorsFollowTheRegisteredManagersBaseAndNeverRaise) {
+    const auto tables = [] {
+        return std::vector<const void*>{GetXiVilmoth(), GetXiUtilisateur(), GetXiGroupeUtilisateurs(),
+                                        GetXiProfilServeur(), GetXiAffectationUtilisateur()};
+    };
+    const std::vector<const void*> aucune(5, nullptr);
+    auto* sentinelle = reinterpret_cast<TXiProfilServeur*>(0x10);
+    TXiProfilServeur* profils = sentinelle;
+    EXPECT_EQ(tables(), aucune);
+    EXPECT_FALSE(EssayerGetXiProfilServeur(profils));
+    EXPECT_EQ(profils, sentinelle);
+
+    Ref<TGestionBaseUtilisateursFactice> gestion(Creer<TGestionBaseUtilisateursFactice>());
+    gestion->Enregistrer();
+    EXPECT_EQ(tables(), aucune);
+    EXPECT_FALSE(EssayerGetXiProfilServeur(profils));
+
+    TBaseUtilisateursEssai e(false);
+    gestion->Base = e.Base.get();
+    // The tables in their places in the base.
+    std::vector<const void*> attendues;
+    for (int32_t i = 0; i < e.Base->NombreTables(); ++i) attendues.push_back(e.Base->GetTableFromIndex(i));
+    EXPECT_EQ(tables(), attendues);
+    EXPECT_EQ(attendues.front(), &e.Vilmoth());
+    EXPECT_EQ(attendues.back(), &e.Affectations());
+    EXPECT_TRUE(EssayerGetXiProfilServeur(profils));
+    EXPECT_EQ(profils, &e.Profils());
+}

@@ -1,0 +1,103 @@
+// A small users base for tests: the built-in rows made, one planning in service, and
+// helpers that add users, groups, profiles and assignments. Optionally registered as the
+// manager's base, with the connected user and the planning in service, and with the
+// controller's services offered in its list of proxies. Header only, over orv_model.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "model/users/BaseXiUtilisateurs.h"
+#include "model/users/DroitsUtilisateurs.h"
+#include "support/ModeleFactice.h"
+#include "support/ServicesBaseUtilisateursFactices.h"
+
+namespace orv::test {
+
+class TBaseUtilisateursEssai {
+public:
+    // With ACreerInitiaux, the supervisor, the guest and the three built-in profiles.
+    explicit TBaseUtilisateursEssai(bool ACreerInitiaux = true)
+        : Base(TBaseXi::Creer<TBaseXiUtilisateurs>(0, false)) {
+        if (ACreerInitiaux) Base->CreerArticlesInitiaux(nullptr, false);
+    }
+
+    TXiUtilisateur& Utilisateurs() const { return *Base->Utilisateurs(); }
+    TXiGroupeUtilisateurs& Groupes() const { return *Base->Groupes(); }
+    TXiProfilServeur& Profils() const { return *Base->ProfilsServeur(); }
+    TXiAffectationUtilisateur& Affectations() const { return *Base->Affectations(); }
+    TXiVilmoth& Vilmoth() const { return *Base->Vilmoth(); }
+
+    uint32_t Utilisateur(const QString& ANom, TypeGenreUtilisateur AGenre = GU_Standard, uint32_t AVilmoth = 0) {
+        TypeUtilisateur r;
+        Utilisateurs().InitialiserArticle(&r);
+        r.Nom = ANom;
+        r.GenreUtilisateur = AGenre;
+        r.LoginUtilisateur.DepuisChaine(ANom);
+        r.NumeroVilmoth = AVilmoth;
+        return Utilisateurs().AjouterArticle(r);
+    }
+    // AOctets empty: the level's default set; pass a QByteArray to store exactly that.
+    uint32_t Groupe(const QString& ANom, TypeGenreAutorisation AAutorisation, const QByteArray* AOctets = nullptr,
+                    uint32_t AVilmoth = 0) {
+        TypeGroupeUtilisateurs r;
+        Groupes().InitialiserArticle(&r);
+        r.Nom = ANom;
+        r.Autorisations = AAutorisation;
+        r.Droits = AOctets ? *AOctets : DroitsEnOctets(DroitsParDefautAutorisation(AAutorisation));
+        r.NumeroVilmoth = AVilmoth;
+        return Groupes().AjouterArticle(r);
+    }
+    uint32_t Profil(const QString& ANom, const QString& APort) {
+        TypeProfilServeur r;
+        Profils().InitialiserArticle(&r);
+        r.Nom = ANom;
+        r.PortTcpEcoute = APort;
+        return Profils().AjouterArticle(r);
+    }
+    uint32_t Affecter(uint32_t AUtilisateur, uint32_t AProfil, uint32_t AGroupe) {
+        TypeAffectationUtilisateur r;
+        Affectations().InitialiserArticle(&r);
+        r.NumeroUtilisateur = AUtilisateur;
+        r.NumeroProfilServeur = AProfil;
+        r.NumeroGroupeUtilisateurs = AGroupe;
+        return Affectations().AjouterArticle(r);
+    }
+    uint32_t Compte(const QString& AEmail) {
+        TypeVilmoth r;
+        Vilmoth().InitialiserArticle(&r);
+        r.Email = AEmail;
+        return Vilmoth().AjouterArticle(r);
+    }
+    uint32_t Ident(uint32_t AUtilisateur) const { return Utilisateurs().IdentParNumero(AUtilisateur); }
+
+    // Registers the base as the manager's, a planning in service and a connected user
+    // (ident 0 until Connecter), and offers the four services through the base's proxies.
+    void Enregistrer(uint32_t AProfilEnService) {
+        Gestion = Ref<TGestionBaseUtilisateursFactice>(Creer<TGestionBaseUtilisateursFactice>(Base.get()));
+        Gestion->Enregistrer();
+        Planning = Ref<TPlanningEnServiceFactice>(Creer<TPlanningEnServiceFactice>(AProfilEnService));
+        Planning->Enregistrer();
+        Connecte = Ref<TGestionUtilisateurConnecteFactice>(Creer<TGestionUtilisateurConnecteFactice>());
+        Connecte->Enregistrer();
+        ServiceUtilisateur = Ref<TServiceUtilisateurFactice>(Creer<TServiceUtilisateurFactice>());
+        ServiceGroupe = Ref<TServiceGroupeUtilisateursFactice>(Creer<TServiceGroupeUtilisateursFactice>());
+        OffrirService<IServiceUtilisateur>(Proxies, ServiceUtilisateur.get());
+        OffrirService<IServiceGroupeUtilisateurs>(Proxies, ServiceGroupe.get());
+        Base->SetProxiesServices(&Proxies);
+    }
+    void Connecter(uint32_t AUtilisateur) {
+        Connecte->Ident = AUtilisateur ? Ident(AUtilisateur) : 0;
+        Connecte->Numero = AUtilisateur;
+    }
+
+    TListeProxiesServicesInvocables Proxies;  // before the base, which keeps a pointer to it
+    std::unique_ptr<TBaseXiUtilisateurs> Base;
+    Ref<TGestionBaseUtilisateursFactice> Gestion;
+    Ref<TPlanningEnServiceFactice> Planning;
+    Ref<TGestionUtilisateurConnecteFactice> Connecte;
+    Ref<TServiceUtilisateurFactice> ServiceUtilisateur;
+    Ref<TServiceGroupeUtilisateursFactice> ServiceGroupe;
+};
+
+}  // namespace orv::test
