@@ -20,7 +20,8 @@ std::vector<std::pair<Cardinal, TypeDomaine>> Contenu(TAssociationCardinalDomain
     std::vector<std::pair<Cardinal, TypeDomaine>> r;
     Cardinal cle = 0;
     TypeDomaine valeur;
-    for (bool encore = a.PremiereAssociation(cle, valeur); encore; encore = a.AssociationSuivante(cle, valeur))
+    for (bool encore = a.PremiereAssociation(cle, valeur); encore;
+         encore = a.AssociationSuivante(cle, valeur))
         r.emplace_back(cle, valeur);
     return r;
 }

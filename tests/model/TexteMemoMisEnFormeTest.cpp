@@ -26,8 +26,10 @@ TEST(TexteMemoMisEnForme, EachModeShapesTheMemo) {
         {"first line, no break", QStringLiteral("seule"), 2, 0, QStringLiteral("seule"), false},
         {"chosen line, mixed breaks", QStringLiteral("l0\r\nl1\rl2\nl3"), 3, 2, QStringLiteral("l2"), false},
         {"chosen line, empty line", QStringLiteral("l0\r\n\r\nl2"), 3, 1, QString(), false},
-        {"chosen line, past the end", QStringLiteral("l0\nl1\nl2"), 3, 5, QStringLiteral("l0\nl1\nl2"), false},
-        {"chosen line, after a final break", QStringLiteral("l0\nl1\n"), 3, 2, QStringLiteral("l0\nl1\n"), false},
+        {"chosen line, past the end", QStringLiteral("l0\nl1\nl2"), 3, 5, QStringLiteral("l0\nl1\nl2"),
+         false},
+        {"chosen line, after a final break", QStringLiteral("l0\nl1\n"), 3, 2, QStringLiteral("l0\nl1\n"),
+         false},
         {"chosen line, negative", QStringLiteral("l0\nl1"), 3, -1, QStringLiteral("l0\nl1"), false},
         {"other mode", QStringLiteral("a\r\nb"), 0, 0, QStringLiteral("a\r\nb"), false},
     };

@@ -186,7 +186,6 @@ public:
         }
         return n;
     }
-    int NombreSuppressionsPreparees() const { return int(FSuppressions.size()); }
 
     // Walk over the distinct values in value order; only with the value index. Each
     // answers false, and ends the walk, when nothing is left.
@@ -366,10 +365,11 @@ private:
     std::vector<int> FEntreesLibres;  // freed entries, a stack
     std::vector<int> FIndexCles;      // entry numbers by key (then value)
     std::vector<int> FIndexValeurs;   // entry numbers by value then key (with FIndexParValeur)
-    std::vector<TEntree> FSuppressions;  // noted removals, (key, absent value) for a whole key
     int FPositionValeur = -1;         // walk over distinct values, -1 when none
     int FPositionCle = -1;            // walk by key, -1 when none
     bool FLibererValeurRemplacee = false;
+    // Noted removals; the absent value stands for the whole key.
+    std::vector<TEntree> FSuppressions;
     const bool FIndexParValeur;
     const bool FProprietaire;
     const bool FClesUniques;

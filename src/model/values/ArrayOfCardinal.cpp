@@ -19,7 +19,8 @@ void TArrayOfCardinal::DepuisTableau(std::span<const uint32_t> AValeurs) {
     }
 }
 
-TArrayOfNumero::TArrayOfNumero(bool AAccepterDoublons, bool AMaintenirTrie) : TArrayOfCardinal(0, 100, false) {
+TArrayOfNumero::TArrayOfNumero(bool AAccepterDoublons, bool AMaintenirTrie)
+    : TArrayOfCardinal(0, 100, false) {
     SetDoublonsAutorises(AAccepterDoublons);
     SetToujoursTrie(AMaintenirTrie);
 }

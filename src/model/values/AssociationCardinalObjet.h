@@ -19,8 +19,8 @@ public:
     using TBase = TAssociationBase<Cardinal, TObjetInterfacable*, ComparerNumerique, ComparerParAdresse>;
 
     // `AValeurParDefaut` is what an absent key reads; storing it removes the key.
-    TAssociationCardinalObjet_BASE(TObjetInterfacable* AValeurParDefaut, bool AClesUniques, bool AProprietaire,
-                                   bool AValeursPartagees);
+    TAssociationCardinalObjet_BASE(TObjetInterfacable* AValeurParDefaut, bool AClesUniques,
+                                   bool AProprietaire, bool AValeursPartagees);
     // No default object (nil) and one object per key: the form every caller uses.
     TAssociationCardinalObjet_BASE(bool AProprietaire, bool AValeursPartagees);
 

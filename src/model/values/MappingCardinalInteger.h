@@ -18,7 +18,9 @@ struct TMappingCardinalInteger : TMapping<uint32_t, int32_t, TTraitsMappingCardi
     int32_t PositionDeCle(uint32_t ACle) const { return IndexOf(ACle); }
     // At a position of the key order, or of the value order with AParValeur (on a map
     // that keeps it); EListError outside 0..Count-1.
-    uint32_t CleALaPosition(int32_t AIndice, bool AParValeur) const { return KeyOfIndex(AIndice, AParValeur); }
+    uint32_t CleALaPosition(int32_t AIndice, bool AParValeur) const {
+        return KeyOfIndex(AIndice, AParValeur);
+    }
     int32_t ValeurALaPosition(int32_t AIndice, bool AParValeur) const {
         return ValueOfIndex(AIndice, AParValeur);
     }

@@ -8,7 +8,7 @@ namespace orv {
 
 // What TexteMemoMisEnForme makes of a memo.
 enum TypeMiseEnFormeMemo : int {
-    MemoSurUneLigne = 1,  // every line break (LF CR, CR LF, LF, CR) becomes the separator
+    MemoSurUneLigne = 1,    // every line break (LF CR, CR LF, LF, CR) becomes the separator
     MemoPremiereLigne = 2,  // the text before the first CR or LF; ACoupe tells it was cut
     MemoLigneChoisie = 3,   // line ANumeroLigne (from 0), the whole text when there is none
 };
