@@ -6,6 +6,9 @@
 // One value stands for "absent": reading a key never stored gives it, and storing it
 // removes the key. An association may own its values: a value leaving it is handed to
 // LibererValeur once no association of it holds that value any more.
+//
+// A walk by key (Premier, Suivant) must not change the association: it notes what to
+// remove with PreparerSuppression and removes it all with ExecuterSuppressions after.
 #pragma once
 
 #include <QString>
@@ -55,7 +58,8 @@ public:
     ~TAssociationBase() override { Vider(); }
 
     // Stores `valeur` under the key; the absent value removes the key. A key that
-    // already has another value gets the new one; the previous value is not released.
+    // already has another value gets the new one; the previous value is released only
+    // where a descendant asked for it (SetLibererValeurRemplacee).
     void SetValeur(const K& cle, const V& valeur) {
         if (EgalV(valeur, FValeurAbsente)) {
             RetirerCle(cle);
@@ -142,6 +146,45 @@ public:
         FIndexValeurs.clear();
         FEntreesLibres.clear();
         FPositionValeur = -1;
+        FPositionCle = -1;
+        FSuppressions.clear();
+    }
+
+    // Walk in key order (then value order for one key). Each answers false, and ends
+    // the walk, when nothing is left.
+    bool Premier(K& cle, V& valeur) {
+        FPositionCle = Nombre() > 0 ? 0 : -1;
+        return LireCurseurCle(cle, valeur);
+    }
+    bool Suivant(K& cle, V& valeur) {
+        if (FPositionCle < 0) return false;
+        ++FPositionCle;
+        return LireCurseurCle(cle, valeur);
+    }
+
+    // Notes a removal for ExecuterSuppressions: the pair, or the whole key when
+    // `valeur` is the absent value.
+    void PreparerSuppression(const K& cle, const V& valeur) { FSuppressions.push_back(TEntree{cle, valeur}); }
+    // Carries out the noted removals in the order noted and forgets them; a pair no
+    // longer stored removes nothing. Ends any walk by key. Answers how many
+    // associations went.
+    int ExecuterSuppressions() {
+        std::vector<TEntree> suppressions;
+        suppressions.swap(FSuppressions);  // a release may note new ones
+        FPositionCle = -1;
+        int n = 0;
+        for (const TEntree& s : suppressions) {
+            if (EgalV(s.Valeur, FValeurAbsente)) {
+                n += RetirerCle(s.Cle);
+                continue;
+            }
+            int pos = 0;
+            if (ChercherPaire(s.Cle, s.Valeur, pos)) {
+                SupprimerA(pos);
+                ++n;
+            }
+        }
+        return n;
     }
 
     // Walk over the distinct values in value order; only with the value index. Each
@@ -184,6 +227,9 @@ public:
 protected:
     // Releases a value that leaves an owning association; nothing here.
     virtual void LibererValeur(V& valeur) { (void)valeur; }
+    // An owning association may also release the value that SetValeur replaces (unless
+    // another key still holds it); by default it does not.
+    void SetLibererValeurRemplacee(bool liberer) { FLibererValeurRemplacee = liberer; }
 
 private:
     struct TEntree {
@@ -194,6 +240,16 @@ private:
     bool EgalK(const K& a, const K& b) const { return FComparerCle(a, b) == 0; }
     bool EgalV(const V& a, const V& b) const { return FComparerValeur(a, b) == 0; }
     const TEntree& Entree(int position) const { return FEntrees[FIndexCles[position]]; }
+
+    bool LireCurseurCle(K& cle, V& valeur) {
+        if (FPositionCle < 0 || FPositionCle >= Nombre()) {
+            FPositionCle = -1;
+            return false;
+        }
+        cle = Entree(FPositionCle).Cle;
+        valeur = Entree(FPositionCle).Valeur;
+        return true;
+    }
 
     // Lower bound over the key index: the first position of the key, or where it goes.
     bool ChercherCle(const K& cle, int& pos) const {
@@ -279,9 +335,13 @@ private:
         V partie = FProprietaire ? e.Valeur : FValeurAbsente;
         e.Valeur = FValeurAbsente;  // a freed entry keeps its key and holds the absent value
         FEntreesLibres.push_back(entree);
+        LibererSiPlusTenue(partie);
+    }
+    // Once out of the association: released unless absent or still held under another key.
+    void LibererSiPlusTenue(V& partie) {
         if (EgalV(partie, FValeurAbsente)) return;
         int autre = 0;
-        if (FIndexParValeur && ChercherValeur(partie, autre)) return;  // still held under another key
+        if (FIndexParValeur && ChercherValeur(partie, autre)) return;
         LibererValeur(partie);
     }
 
@@ -290,6 +350,7 @@ private:
         TEntree& e = FEntrees[entree];
         RetirerDeIndexValeurs(entree);
         if (!FClesUniques) FIndexCles.erase(FIndexCles.begin() + pos);
+        V remplacee = FProprietaire && FLibererValeurRemplacee ? e.Valeur : FValeurAbsente;
         e.Valeur = valeur;
         if (!FClesUniques) {
             int nouvelle = 0;
@@ -297,6 +358,7 @@ private:
             FIndexCles.insert(FIndexCles.begin() + nouvelle, entree);
         }
         PlacerDansIndexValeurs(entree);
+        LibererSiPlusTenue(remplacee);
     }
 
     std::vector<TEntree> FEntrees;    // entries ever used; they never move
@@ -304,6 +366,10 @@ private:
     std::vector<int> FIndexCles;      // entry numbers by key (then value)
     std::vector<int> FIndexValeurs;   // entry numbers by value then key (with FIndexParValeur)
     int FPositionValeur = -1;         // walk over distinct values, -1 when none
+    int FPositionCle = -1;            // walk by key, -1 when none
+    bool FLibererValeurRemplacee = false;
+    // Noted removals; the absent value stands for the whole key.
+    std::vector<TEntree> FSuppressions;
     const bool FIndexParValeur;
     const bool FProprietaire;
     const bool FClesUniques;

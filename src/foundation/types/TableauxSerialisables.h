@@ -399,8 +399,10 @@ public:
         std::swap(FTableau[size_t(AIndice1)], FTableau[size_t(AIndice2)]);
         MarquerNonTrie();
     }
+    // Refused whole (nothing moves) on a kept-sorted array or a position outside, so
+    // an element never leaves the array on the way.
     void DeplacerElement(int32_t ADe, int32_t AVers) override {
-        if (ADe == AVers || !Dans(ADe) || !Dans(AVers)) return;
+        if (FToujoursTrie || ADe == AVers || !Dans(ADe) || !Dans(AVers)) return;
         T valeur = std::move(FTableau[size_t(ADe)]);
         FTableau.erase(FTableau.begin() + ADe);
         FTableau.insert(FTableau.begin() + AVers, std::move(valeur));
@@ -426,6 +428,17 @@ public:
         return Chercher(Parametre(AParametre)->GetValeur(), AMode, AEnAvant, ADebut, APosition, AParam);
     }
     Ref<IMetaInfo> DeclarerMetaInfo() override { return M::DeclarerMetaInfo(); }
+
+    const std::vector<T>& Elements() const { return FTableau; }
+
+protected:
+    // The contents replaced whole: count and capacity become the number of values. The
+    // elements held are emptied first; the sorted mark is the caller's to set.
+    void RemplacerElements(std::vector<T> AValeurs) {
+        for (T& e : FTableau) M::Vider(e, FLibererElements);
+        FTableau = std::move(AValeurs);
+        FTaille = GetNombreElements();
+    }
 
 private:
     static bool Valide(int r) { return r >= -1 && r <= 1; }
