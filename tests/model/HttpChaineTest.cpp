@@ -279,3 +279,16 @@ TEST(TypesHttp, MapsKindsOfResourcesSpacesAndTabs) {
     EXPECT_EQ(OngletInternetDeRessource(R::RessourceInternetTD), O::OngletInternetEnseignants);
     EXPECT_EQ(int(O::OngletInternetSallesLibresMaintenant), 27);
 }
+
+TEST(HttpChaine, TheShortWeekFormIsTheWeekSetsOwnText) {
+    uint64_t etat = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        etat = etat * 6364136223846793005ull + 1442695040888963407ull;
+        // Every bit pattern, stray bits outside weeks 1..52 included.
+        const TypeDomaine d = TypeDomaine::DepuisImage(int64_t(etat ^ (etat >> 29)));
+        ASSERT_EQ(H::TypeDomaineToStringCourte(d), d.ToString()) << std::hex << d.Image();
+        ASSERT_EQ(H::StringCourteToTypeDomaine(d.ToString()), d);
+    }
+    EXPECT_EQ(H::TypeDomaineToStringCourte(TypeDomaine::DepuisImage(int64_t(TypeDomaine::cMasque))),
+              QStringLiteral("[1..52]"));
+}

@@ -1,6 +1,7 @@
 #include "model/values/HttpChaine.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -120,10 +121,26 @@ QStringView PieceSuivante(QStringView& AReste, QChar ASeparateur) {
 }
 
 bool LireEntierNonNegatif(QStringView ATexte, int& AValeur) {
+    // Plain short digit runs, nearly every date part, need not the general reading.
+    if (!ATexte.isEmpty() && ATexte.size() <= 9) {
+        int v = 0;
+        qsizetype i = 0;
+        for (; i < ATexte.size() && ATexte[i] >= u'0' && ATexte[i] <= u'9'; ++i) v = v * 10 + (ATexte[i].unicode() - u'0');
+        if (i == ATexte.size()) {
+            AValeur = v;
+            return true;
+        }
+    }
     int64_t v = 0;
     if (!TryStrToIntBits(ATexte, 32, v) || v < 0) return false;
     AValeur = int(v);
     return true;
+}
+
+char16_t* ChiffresSemaine(char16_t* ASortie, int ASemaine) {
+    if (ASemaine >= 10) *ASortie++ = char16_t(u'0' + ASemaine / 10);
+    *ASortie++ = char16_t(u'0' + ASemaine % 10);
+    return ASortie;
 }
 
 void DeuxChiffres(char16_t*& ASortie, int AValeur) {
@@ -396,7 +413,25 @@ TypeDomaine THttpChaine::StringToTypeDomaine(QStringView AValeur) {
 }
 
 QString THttpChaine::TypeDomaineToStringCourte(TypeDomaine ADomaine) {
-    return ADomaine.ToString();
+    // TypeDomaine::ToString's form, written run by run from the bits without a text per week.
+    uint64_t bits = uint64_t(ADomaine.Image()) & TypeDomaine::cMasque;
+    char16_t tampon[160];  // at most 26 single weeks of two digits and their commas
+    char16_t* s = tampon;
+    *s++ = u'[';
+    while (bits != 0) {
+        const int debut = std::countr_zero(bits);
+        const int fin = debut + std::countr_one(bits >> debut) - 1;
+        bits &= fin >= 63 ? 0 : ~((uint64_t(2) << fin) - 1);
+        if (s != tampon + 1) *s++ = u',';
+        s = http_chaine::ChiffresSemaine(s, debut);
+        if (fin > debut) {
+            *s++ = u'.';
+            *s++ = u'.';
+            s = http_chaine::ChiffresSemaine(s, fin);
+        }
+    }
+    *s++ = u']';
+    return QString(reinterpret_cast<const QChar*>(tampon), s - tampon);
 }
 
 TypeDomaine THttpChaine::StringCourteToTypeDomaine(QStringView AValeur) {
