@@ -117,7 +117,11 @@ QStringView PieceSuivante(QStringView& AReste, QStringView ASeparateur) {
 }
 
 QStringView PieceSuivante(QStringView& AReste, QChar ASeparateur) {
-    return PieceSuivante(AReste, QStringView(&ASeparateur, 1));
+    qsizetype p = 0;
+    while (p < AReste.size() && AReste[p] != ASeparateur) ++p;
+    const QStringView piece = AReste.left(p);
+    AReste = p < AReste.size() ? AReste.mid(p + 1) : QStringView();
+    return piece;
 }
 
 bool LireEntierNonNegatif(QStringView ATexte, int& AValeur) {
