@@ -32,6 +32,23 @@ QString Canonique(const QString& AChemin) {
     return canonique.isEmpty() ? AChemin : canonique + reste;
 }
 
+// ANomComplet as an absolute path when it lies inside ARacine (a relative name is taken
+// from there), or is ARacine itself when AAccepterRacine; else empty.
+QString CheminSousRacine(const QString& ANomComplet, const QString& ARacine, bool AAccepterRacine) {
+    if (ANomComplet.isEmpty() || ARacine.isEmpty()) return QString();
+    if (!TPath::PartieLecteur(ANomComplet).isEmpty()) return QString();
+    const QString racine = QDir::cleanPath(QDir(TPath::VersDisque(ARacine)).absolutePath());
+    QString chemin = TPath::VersDisque(ANomComplet);
+    if (!QDir::isAbsolutePath(chemin)) chemin = racine + u'/' + chemin;
+    chemin = QDir::cleanPath(chemin);
+    const QString racineReelle = Canonique(racine);
+    const QString cheminReel = Canonique(chemin);
+    if (AAccepterRacine && cheminReel == racineReelle) return chemin;
+    if (!cheminReel.startsWith(racineReelle + u'/') || cheminReel.size() <= racineReelle.size() + 1)
+        return QString();
+    return chemin;
+}
+
 }  // namespace nom_fichier_complet
 
 QString TNomFichierComplet::ExtensionFichier() const {
@@ -60,17 +77,18 @@ QString TNomFichierCompletHTML::FichierCompletParDefaut(const QString& ANomCompl
 }
 
 QString TNomFichierCompletHTML::CheminConfine(const QString& ANomComplet, const QString& ARepertoireDonnees) {
-    if (ANomComplet.isEmpty() || ARepertoireDonnees.isEmpty()) return QString();
-    if (!TPath::PartieLecteur(ANomComplet).isEmpty()) return QString();
-    const QString racine = QDir::cleanPath(QDir(TPath::VersDisque(ARepertoireDonnees)).absolutePath());
-    QString chemin = TPath::VersDisque(ANomComplet);
-    if (!QDir::isAbsolutePath(chemin)) chemin = racine + u'/' + chemin;
-    chemin = QDir::cleanPath(chemin);
-    const QString racineReelle = nom_fichier_complet::Canonique(racine);
-    const QString cheminReel = nom_fichier_complet::Canonique(chemin);
-    if (!cheminReel.startsWith(racineReelle + u'/') || cheminReel.size() <= racineReelle.size() + 1)
-        return QString();
-    return chemin;
+    return nom_fichier_complet::CheminSousRacine(ANomComplet, ARepertoireDonnees, false);
+}
+
+QString TNomFichierComplet::CheminConfineDonneesOuBase(const QString& ANomComplet, const QString& ARepertoireDonnees,
+                                                       const QString& ACheminFichierBase) {
+    const QString dansDonnees = TNomFichierCompletHTML::CheminConfine(ANomComplet, ARepertoireDonnees);
+    if (!dansDonnees.isEmpty() || ACheminFichierBase.isEmpty()) return dansDonnees;
+    // Beside the base only by an absolute name: a relative one belongs to the data folder.
+    if (!TPath::EstAbsolu(ANomComplet) || !TPath::PartieLecteur(ACheminFichierBase).isEmpty()) return QString();
+    const qsizetype p = nom_fichier_complet::DernierSeparateur(ACheminFichierBase);
+    if (p <= 0) return QString();
+    return nom_fichier_complet::CheminSousRacine(ANomComplet, ACheminFichierBase.left(p), true);
 }
 
 QString TNomFichierCompletHTML::CheminConfine(const QString& ANomComplet) {

@@ -20,6 +20,13 @@ public:
     // The folder, without its trailing separator; empty for a bare name.
     QString RepertoireFichier() const;
 
+    // The check of names the server writes beside a base as well as in the data folder:
+    // the name as TNomFichierCompletHTML::CheminConfine gives it, or else, for an absolute
+    // name, the name when it is the folder of the base file ACheminFichierBase or lies
+    // inside it; empty otherwise.
+    static QString CheminConfineDonneesOuBase(const QString& ANomComplet, const QString& ARepertoireDonnees,
+                                              const QString& ACheminFichierBase);
+
 protected:
     QString FNomComplet;  // either separator
 };
