@@ -2,8 +2,10 @@
 
 #include <QStringList>
 
+#include "foundation/application/ApplicationDB.h"
 #include "foundation/runtime/Extensions.h"
 #include "network/tcp/BlackListageClientServeur.h"
+#include "network/tcp/EnvoiHost.h"
 #include "support/JournauxTemoin.h"
 
 using namespace orv;
@@ -342,6 +344,36 @@ TEST_F(BlackListage, ReportsListTheRecordsOldestFirst) {
     EXPECT_EQ(html.count(u"bgcolor=\"#FF0000\""_s), 1);
     EXPECT_EQ(html.count(u"&nbsp;"_s), 2);
     EXPECT_EQ(html.count(u"<TR>"_s), 4);
+}
+
+TEST_F(BlackListage, AnIdentifiedProgramIsScoredThenCheckedAgainstTheListOfItsKind) {
+    liste.DeclarerEvenement(u"IdentificationMachine"_s, false, true, 25, 0);
+    liste.FiltrageDesApplications = true;
+    liste.InterdictionApplication(cPrivilegeInterdit, cPrivilegeClient);
+    liste.AutorisationIP(u"10.10.0.1"_s, cPrivilegeInterdit);
+    liste.AutorisationIP(u"10.10.0.2"_s, cPrivilegeServeurHttp);
+    TypeEnvoiHostClient host;
+    host.Host = u"poste"_s;
+    struct TCas {
+        uint8_t Genre;
+        const char* Adresse;
+        bool Attendu;
+    };
+    const TCas cas[] = {
+        {GP_Serveur, "10.10.0.1", true},      {GP_Client, "10.10.0.1", false},
+        {GP_Client, "10.10.0.2", true},       {GP_ServeurHttp, "10.10.0.2", true},
+        {GP_ServeurHttp, "10.10.0.3", false}, {GP_Relais, "10.10.0.1", true},
+        {GP_ServiceWeb, "10.10.0.2", false},  {GP_Controleur, "10.10.0.2", false},
+        {GP_Inconnu, "10.10.0.2", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.Genre) + " " + c.Adresse);
+        const QString adresse = QString::fromLatin1(c.Adresse);
+        TypeBlackListageCSIP avant;
+        const uint32_t points = liste.ChercherEnregistrement(adresse, {}, avant) ? avant.PointBlackList : 0;
+        EXPECT_EQ(AutoriserGenreClient(liste, c.Genre, host, adresse), c.Attendu);
+        EXPECT_EQ(Enregistrement(adresse).PointBlackList, points + 25);
+    }
 }
 
 }  // namespace

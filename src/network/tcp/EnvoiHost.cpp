@@ -6,7 +6,9 @@
 #include <cstring>
 #include <thread>
 
+#include "foundation/application/ApplicationDB.h"
 #include "network/CommunicationIp.h"
+#include "network/tcp/BlackListageClientServeur.h"
 
 namespace orv {
 
@@ -182,6 +184,27 @@ bool ConvertirHostServeur(QByteArrayView AOctets, TypeEnvoiHostServeur& AHost) {
     }
     AHost = r;
     return true;
+}
+
+bool AutoriserGenreClient(TClassBlackListageClientServeur& ABlackListage, uint8_t AGenre,
+                          const TypeEnvoiHostClient& AHost, const QString& AAdresse) {
+    ABlackListage.EnregistrerResultatEvenement(LoadResString(EnvoiHost_RS_EvenementIdentificationMachine),
+                                               AAdresse, AHost.Host.TexteBorne(), true,
+                                               LoadResString(EnvoiHost_RS_IdentificationMachine));
+    switch (AGenre) {
+        case GP_Serveur:
+            return ABlackListage.EstUneIPServeurAutorise(AAdresse);
+        case GP_Client:
+            return ABlackListage.EstUneIPClientAutorise(AAdresse);
+        case GP_ServeurHttp:
+            return ABlackListage.EstUneIPServeurHttpAutorise(AAdresse);
+        case GP_Relais:
+            return ABlackListage.EstUneIPRelaisAutorise(AAdresse);
+        case GP_ServiceWeb:
+            return ABlackListage.EstUneIPServiceWebAutorise(AAdresse);
+        default:
+            return false;
+    }
 }
 
 QByteArray TypeDeconnexion::Octets() const {

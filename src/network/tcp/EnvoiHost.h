@@ -15,9 +15,15 @@
 #include <cstdint>
 
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/ResourceString.h"
 #include "network/ChainesReseau.h"
 
 namespace orv {
+
+class TClassBlackListageClientServeur;
+
+ORV_RESOURCESTRING(EnvoiHost_RS_EvenementIdentificationMachine, u"IdentificationMachine");
+ORV_RESOURCESTRING(EnvoiHost_RS_IdentificationMachine, u"Identification machine");
 
 using TypeChaineCourte31Ansi = TypeChaineCourteAnsi<31>;  // 32 bytes: a machine name
 using TypeChaineCourte40Ansi = TypeChaineCourteAnsi<40>;  // 41 bytes: a base identifier
@@ -80,6 +86,13 @@ bool ConvertirHostServeur(QByteArrayView AOctets, TypeEnvoiHostServeur& AHost);
 inline uint32_t TailleReponseHostServeur(uint32_t ATailleHostClient) {
     return ATailleHostClient == cTailleHostClientAncien ? cTailleHostServeurAncien : cTailleHostServeur;
 }
+
+// Whether a server accepts a program of kind AGenre (GP_Serveur to GP_ServiceWeb) from
+// AAdresse. The identification is scored first, as one use of the "IdentificationMachine"
+// event (its Malus: identifying is what a scanning peer does over and over) under the
+// record's machine name; then the address list of that kind decides. Other kinds: false.
+bool AutoriserGenreClient(TClassBlackListageClientServeur& ABlackListage, uint8_t AGenre,
+                          const TypeEnvoiHostClient& AHost, const QString& AAdresse);
 
 // Why a link is closed, sent with CM_DECONNEXION.
 enum TypeModeDeconnexionApplicatif : uint8_t {
