@@ -27,7 +27,9 @@ void BM_ListeNoire_Evenement(benchmark::State& state) {
     TClassBlackListageClientServeur liste;
     TDateTime maintenant = EncodeDate(2026, 12, 13);
     liste.SetHorloge([&maintenant] { return maintenant; });
-    // Scores stay far under the limits, so every event is an ordinary update.
+    // Room for the 1,000 records, as the security levels 2 and 3 set it; scores stay far
+    // under the limits, so every event is an ordinary update.
+    liste.LimiteNombreEnregistrementBlackList = 2 * cNombreAdressesListeNoire;
     liste.SetLimiteBlackListage(EntiteIP, 0xFFFFFFFF);
     liste.SetLimiteBlackListage(EntiteMachine, 0xFFFFFFFF);
     liste.DeclarerEvenement(QStringLiteral("Authentification"), true, true, 1, 0);
