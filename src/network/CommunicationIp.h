@@ -21,6 +21,7 @@
 #include "network/BufferDynamique.h"
 #include "network/ChainesReseau.h"
 #include "network/OrdresReseau.h"
+#include "network/tcp/EnvoiHost.h"
 
 namespace orv {
 
@@ -186,6 +187,46 @@ public:
                             const TypeInfosEchange& aInfosEchange, uint32_t aOrdreId,
                             const uint8_t* aParametre, uint32_t aTaille);
 
+    // --- host records and disconnection orders (defined in tcp/EnvoiHost.cpp)
+    // The connection is the destination's IdentConnexion.
+    using TypeEvenementRemplirHostClient =
+        std::function<void(TCommunicationIp& aSender, int32_t aConnexion, TypeEnvoiHostClient& aHost)>;
+    using TypeEvenementRemplirHostServeur =
+        std::function<void(TCommunicationIp& aSender, int32_t aConnexion, TypeEnvoiHostServeur& aHost)>;
+    using TypeEvenementReceptionHostClient =
+        std::function<void(TCommunicationIp& aSender, int32_t aConnexion, const TypeEnvoiHostClient& aHost)>;
+    using TypeEvenementReceptionHostServeur =
+        std::function<bool(TCommunicationIp& aSender, int32_t aConnexion, QByteArrayView aOctets,
+                           const TypeEnvoiHostServeur& aHost)>;
+
+    void DemanderHost(const TypeInfosEchange& aDestination);
+    void EnvoyerHostClient(const TypeInfosEchange& aDestination, const TypeEnvoiHostClient& aHost);
+    void EnvoyerHostServeur(const TypeInfosEchange& aDestination, const TypeEnvoiHostServeur& aHost);
+    // A zeroed record filled by OnRemplirHostClient, then sent.
+    void EnvoyerHostClientRempli(const TypeInfosEchange& aDestination);
+    // A zeroed record filled by OnRemplirHostServeur, its Host then set to this
+    // machine's name (cut to 31 characters), then sent.
+    void EnvoyerHostServeurRempli(const TypeInfosEchange& aDestination);
+    // The server's answer to a client record of aTailleHostClient bytes: the 109-byte
+    // old form to a 53-byte record, else the current form, filled as above.
+    void RepondreHostClient(const TypeInfosEchange& aDestination, uint32_t aTailleHostClient);
+    // The conversions of EnvoiHost.h; the older client forms get this component's
+    // GenreProduit.
+    bool ConvertirHostClient(const uint8_t* aOctets, uint32_t aTaille, TypeEnvoiHostClient& aHost) const;
+    static bool ConvertirHostServeur(const uint8_t* aOctets, uint32_t aTaille, TypeEnvoiHostServeur& aHost);
+    void SignalerReceptionHostClient(int32_t aConnexion, const TypeEnvoiHostClient& aHost);
+    // OnReceptionHostServeur's answer; True when it is unassigned.
+    bool SignalerReceptionHostServeur(int32_t aConnexion, QByteArrayView aOctets,
+                                      const TypeEnvoiHostServeur& aHost);
+    // Sends CM_DECONNEXION, then sleeps 100 ms so the order may leave before the link
+    // is closed.
+    void EnvoyerDeconnexion(const TypeInfosEchange& aDestination, uint8_t aMode, TDateTime aParametre = 0);
+
+    TypeEvenementRemplirHostClient OnRemplirHostClient;
+    TypeEvenementRemplirHostServeur OnRemplirHostServeur;
+    TypeEvenementReceptionHostClient OnReceptionHostClient;
+    TypeEvenementReceptionHostServeur OnReceptionHostServeur;
+
     // --- properties
     QString AdresseLocale = QStringLiteral("0.0.0.0");
     QString PortLocal = QStringLiteral("0");
@@ -240,6 +281,7 @@ protected:
     bool FActif = false;
 
 private:
+    TypeEnvoiHostServeur HostServeurRempli(const TypeInfosEchange& aDestination);
     QByteArray Inflater(const uint8_t* aCorps, int64_t aTaille);
     bool TracerActif() const;
 
