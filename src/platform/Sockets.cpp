@@ -289,31 +289,37 @@ QString SocketTcp::TexteAdresseDistante() const {
     return QString::fromLatin1(texte);
 }
 
+void SocketTcp::Appeler(const std::function<void()>& aRappel) {
+    // A copy: the callee may destroy this socket, and its callbacks with it.
+    if (const auto rappel = aRappel) rappel();
+}
+
 void SocketTcp::Rompre(EvenementErreurSocket aEvenement, int aCode) {
     const std::shared_ptr<bool> vivant = m_vivant;
     if (OnErreur) {
-        OnErreur(aEvenement, aCode);
+        const auto surErreur = OnErreur;
+        surErreur(aEvenement, aCode);
         if (!*vivant) return;
     }
     const bool etaitOuvert = m_fd >= 0;
     Fermer();
-    if (etaitOuvert && OnDeconnecte) OnDeconnecte();
+    if (etaitOuvert) Appeler(OnDeconnecte);
 }
 
 void SocketTcp::SurLisible() {
     if (!m_connecte || m_fd < 0) return;
     if (OctetsEnAttente() > 0) {
-        if (OnLecture) OnLecture();
+        Appeler(OnLecture);
         return;
     }
     // Readable with nothing waiting: the end of the stream, or an error.
     char octet;
     const ssize_t n = ::recv(m_fd, &octet, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n > 0) {
-        if (OnLecture) OnLecture();
+        Appeler(OnLecture);
     } else if (n == 0) {
         Fermer();
-        if (OnDeconnecte) OnDeconnecte();
+        Appeler(OnDeconnecte);
     } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
         Rompre(EvenementErreurSocket::Reception, CodeErreurSocket(errno));
     }
@@ -332,10 +338,10 @@ void SocketTcp::SurInscriptible() {
             return;
         }
         m_connecte = true;
-        if (OnConnecte) OnConnecte();
+        Appeler(OnConnecte);
         return;
     }
-    if (OnEcriture) OnEcriture();
+    Appeler(OnEcriture);
 }
 
 // --- a listener

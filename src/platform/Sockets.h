@@ -150,6 +150,7 @@ private:
     void SurInscriptible();
     // Reports the error, closes and reports the end of the link.
     void Rompre(EvenementErreurSocket aEvenement, int aCode);
+    static void Appeler(const std::function<void()>& aRappel);
 
     PortSockets* m_port;
     int m_fd = -1;
