@@ -253,6 +253,8 @@ int64_t SocketTcp::Recevoir(void* aOctets, int64_t aTaille, int& aCode) {
         aCode = cSocketErreurNonConnecte;
         return -1;
     }
+    m_lu = true;
+    if (m_lecture && !m_lecture->isEnabled()) m_lecture->setEnabled(true);
     int erreur = 0;
     const int64_t n = m_port->Recevoir(m_fd, aOctets, aTaille, erreur);
     if (n >= 0) return n;
@@ -308,8 +310,14 @@ void SocketTcp::Rompre(EvenementErreurSocket aEvenement, int aCode) {
 
 void SocketTcp::SurLisible() {
     if (!m_connecte || m_fd < 0) return;
-    if (OctetsEnAttente() > 0) {
+    const int64_t enAttente = OctetsEnAttente();
+    if (enAttente > 0) {
+        const std::shared_ptr<bool> vivant = m_vivant;
+        m_lu = false;
         Appeler(OnLecture);
+        // A reader that takes nothing (a refused peer) would be woken again at once,
+        // forever: the socket stays quiet until the next Recevoir.
+        if (*vivant && !m_lu && m_lecture) m_lecture->setEnabled(false);
         return;
     }
     // Readable with nothing waiting: the end of the stream, or an error.

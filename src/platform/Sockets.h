@@ -138,7 +138,9 @@ public:
 
     // Callbacks may close or destroy the socket.
     std::function<void()> OnConnecte;
-    std::function<void()> OnLecture;     // bytes wait
+    // Bytes wait. A callback that reads nothing puts the read events to sleep until
+    // the next Recevoir, rather than being woken again at once.
+    std::function<void()> OnLecture;
     std::function<void()> OnEcriture;    // the socket takes bytes again
     std::function<void()> OnDeconnecte;  // the peer closed, or an error ended the link
     // aCode may be set to 0 by the callee to show the error was handled.
@@ -156,6 +158,7 @@ private:
     int m_fd = -1;
     bool m_connecte = false;
     bool m_connexionEnCours = false;
+    bool m_lu = false;  // Recevoir was called during the current read event
     std::unique_ptr<QSocketNotifier> m_lecture;
     std::unique_ptr<QSocketNotifier> m_ecriture;
     std::shared_ptr<bool> m_vivant;  // false once destroyed: callbacks check it on return

@@ -183,3 +183,20 @@ TEST(Sockets, AnUnknownHostFailsAtOnceWithTheResolverCode) {
     EXPECT_FALSE(client.Connecter(QStringLiteral("hote.inexistant.invalid"), 1, code));
     EXPECT_TRUE(code == cSocketErreurHoteInconnu || code == cSocketErreurEssayerPlusTard) << code;
 }
+
+TEST(Sockets, AReaderThatTakesNothingIsNotWokenAgainUntilItReads) {
+    LienSockets lien;
+    int reveils = 0;
+    lien.Accepte->OnLecture = [&] { ++reveils; };
+    int code = 0;
+    lien.Client.Envoyer("abc", 3, code);
+    ASSERT_TRUE(AttendreSockets([&] { return reveils == 1; }));
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(reveils, 1);
+
+    // Reading wakes it again for what comes next.
+    char tampon[8];
+    EXPECT_EQ(lien.Accepte->Recevoir(tampon, sizeof tampon, code), 3);
+    lien.Client.Envoyer("de", 2, code);
+    EXPECT_TRUE(AttendreSockets([&] { return reveils == 2; }));
+}
