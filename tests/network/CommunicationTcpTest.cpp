@@ -400,8 +400,8 @@ TEST(CommunicationTcp, ADisconnectionOrderIsReportedAndWhatFollowsItWaitsForTheN
     QByteArray deconnexion(16, '\0');
     deconnexion[0] = 3;
     qToLittleEndian(45000.5, deconnexion.data() + 8);
-    const QByteArray deux =
-        PaquetOrdreTcp(CM_DECONNEXION, deconnexion) + PaquetOrdreTcp(CM_REPONDRE_ORDRE_UTIL, QByteArray(5, 'u'));
+    const QByteArray deux = PaquetOrdreTcp(CM_DECONNEXION, deconnexion) +
+                            PaquetOrdreTcp(CM_REPONDRE_ORDRE_UTIL, QByteArray(5, 'u'));
     // Both packets in one write, so that they arrive in one read.
     banc.PairLien->EnvoyerDonnees(banc.PairLien->Socket(), deux.constData(), deux.size());
     ASSERT_TRUE(AttendreTcp([&] { return deconnexions.size() == 1; }));

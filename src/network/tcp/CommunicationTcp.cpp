@@ -245,7 +245,8 @@ void TCommunicationTcp::EnvoyerDonnees(platform::SocketTcp* aSocket, const void*
             platform::EvenementErreurSocket evenement = platform::EvenementErreurSocket::Envoi;
             ErreurSocket(aSocket, evenement, codeErreur);
             FermerConnexion(aSocket, 0);
-        } else if (envoye < aTaille && aSocket && aSocket->EstConnecte() && ConnexionDuSocket(aSocket)) {
+        } else if (envoye < aTaille && ConnexionDuSocket(aSocket) && aSocket->EstConnecte()) {
+            // Looked up before the socket is touched: a failed flush may have removed it.
             file->Put(octets + envoye, aTaille - envoye);
             // A peer that does not read is dropped.
             if (file->GetSize() > TailleMaximaleFileEmission) FermerConnexion(aSocket, 0);
