@@ -220,6 +220,7 @@ TEST(CommunicationTcp, WhatTheSocketDoesNotTakeIsQueuedAndLeavesBeforeAnyLaterPa
 }
 
 TEST(CommunicationTcp, AQueuePastItsLimitClosesTheLink) {
+    AssurerApplicationTcp();
     EXPECT_EQ(TLienTcpEssai().TailleMaximaleFileEmission, 0xC800000);
     TBancTcp banc(false);
     // A peer that does not read: the socket takes nothing any more.
@@ -417,6 +418,7 @@ TEST(CommunicationTcp, ADisconnectionOrderIsReportedAndWhatFollowsItWaitsForTheN
 }
 
 TEST(CommunicationTcp, TheDebugTraceIsWrittenInTheDataFolderAtTheRegistryLevel) {
+    AssurerApplicationTcp();
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     struct TContexteEssai : IContexteProcessus {
@@ -443,4 +445,21 @@ TEST(CommunicationTcp, TheDebugTraceIsWrittenInTheDataFolderAtTheRegistryLevel) 
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     EXPECT_TRUE(fichier.readAll().contains("EnvoyerOrdre (Ordre : 12)"));
     RetirerContexteProcessus(&contexte);
+}
+
+TEST(CommunicationTcp, AUserOrderAnswerCarriesTheResultByteThenTheValueToItsConnection) {
+    TBancTcp banc(true);
+    TypeInfosEchange destination;
+    QByteArray parametre;
+    banc.PairLien->AjouterOrdre(
+        CM_REPONDRE_ORDRE_UTIL, QStringLiteral("CM_REPONDRE_ORDRE_UTIL"), 5, 5,
+        [&](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+            destination = i;
+            parametre = QByteArray(reinterpret_cast<const char*>(p), n);
+            return true;
+        });
+    banc.Lien.EnvoyerReponseOrdreUtil(5, 1, 0x01020304);
+    ASSERT_TRUE(AttendreTcp([&] { return !parametre.isEmpty(); }));
+    EXPECT_EQ(parametre, QByteArray("\x01\x04\x03\x02\x01", 5));
+    EXPECT_EQ(destination, (TypeInfosEchange{5, GE_Unique}));
 }

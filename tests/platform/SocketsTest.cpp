@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 #include <numeric>
 
@@ -129,6 +130,7 @@ TEST(Sockets, APeerThatClosesIsReportedOnceAndSendingAfterwardsFails) {
 }
 
 TEST(Sockets, ARefusedConnectionIsAConnectErrorThenAnEndOfLink) {
+    AssurerApplicationSockets();
     uint16_t portLibre;
     {
         ServeurTcp temporaire;
@@ -153,6 +155,7 @@ TEST(Sockets, ARefusedConnectionIsAConnectErrorThenAnEndOfLink) {
 }
 
 TEST(Sockets, ATakenPortIsRefusedWithAddressInUseAndItsProgramIsFound) {
+    AssurerApplicationSockets();
     ServeurTcp premier;
     int code = 0;
     ASSERT_TRUE(premier.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
@@ -163,7 +166,7 @@ TEST(Sockets, ATakenPortIsRefusedWithAddressInUseAndItsProgramIsFound) {
     QString nom;
     ASSERT_TRUE(ProgrammeUtilisantPort(false, premier.PortEcoute(), nom));
     // The kernel keeps 15 characters of a program's name.
-    EXPECT_EQ(nom, QCoreApplication::applicationName().left(15));
+    EXPECT_EQ(nom, QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15));
     premier.Fermer();
     EXPECT_FALSE(ProgrammeUtilisantPort(false, premier.PortEcoute(), nom));
 }
@@ -178,6 +181,7 @@ TEST(Sockets, MachineTablesAnswerForTheLoopbackAndTheServicesDatabase) {
 }
 
 TEST(Sockets, AnUnknownHostFailsAtOnceWithTheResolverCode) {
+    AssurerApplicationSockets();
     SocketTcp client;
     int code = 0;
     EXPECT_FALSE(client.Connecter(QStringLiteral("hote.inexistant.invalid"), 1, code));
