@@ -1,0 +1,107 @@
+#include "network/tcp/Minuterie.h"
+
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+
+class TMinuterieQt : public IMinuterie {
+public:
+    explicit TMinuterieQt(int32_t aIntervalleMs) {
+        FTimer.setInterval(aIntervalleMs);
+        QObject::connect(&FTimer, &QTimer::timeout, &FTimer, [this] {
+            // A copy: the tick may destroy this timer.
+            if (const auto tick = OnTick) tick();
+        });
+    }
+    void SetIntervalle(int32_t aMs) override { FTimer.setInterval(aMs); }
+    int32_t Intervalle() const override { return FTimer.interval(); }
+    void SetActif(bool aActif) override {
+        if (aActif)
+            FTimer.start();
+        else
+            FTimer.stop();
+    }
+    bool Actif() const override { return FTimer.isActive(); }
+
+private:
+    QTimer FTimer;
+};
+
+class TMinuteriesSysteme : public IFabriqueMinuteries {
+public:
+    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs) override {
+        return std::make_unique<TMinuterieQt>(aIntervalleMs);
+    }
+    TDateTime Maintenant() override { return Now(); }
+};
+
+}  // namespace
+
+IFabriqueMinuteries& MinuteriesSysteme() {
+    static TMinuteriesSysteme fabrique;
+    return fabrique;
+}
+
+class TMinuteriesVirtuelles::TMinuterieVirtuelle : public IMinuterie {
+public:
+    TMinuterieVirtuelle(TMinuteriesVirtuelles* aHorloge, int32_t aIntervalleMs)
+        : FHorloge(aHorloge), FIntervalle(aIntervalleMs) {
+        FHorloge->FMinuteries.push_back(this);
+    }
+    ~TMinuterieVirtuelle() override {
+        if (!FHorloge) return;
+        auto& liste = FHorloge->FMinuteries;
+        liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
+    }
+    void SetIntervalle(int32_t aMs) override {
+        FIntervalle = aMs;
+        if (FActif) Armer();
+    }
+    int32_t Intervalle() const override { return FIntervalle; }
+    void SetActif(bool aActif) override {
+        FActif = aActif;
+        if (aActif) Armer();
+    }
+    bool Actif() const override { return FActif; }
+
+    void Armer() { FEcheance = (FHorloge ? FHorloge->FMaintenantMs : 0) + std::max<int32_t>(FIntervalle, 1); }
+
+    TMinuteriesVirtuelles* FHorloge;  // nullptr once the clock is gone
+    int32_t FIntervalle;
+    bool FActif = false;
+    int64_t FEcheance = 0;
+};
+
+TMinuteriesVirtuelles::~TMinuteriesVirtuelles() {
+    for (TMinuterieVirtuelle* m : FMinuteries) m->FHorloge = nullptr;
+}
+
+std::unique_ptr<IMinuterie> TMinuteriesVirtuelles::CreerMinuterie(int32_t aIntervalleMs) {
+    return std::make_unique<TMinuterieVirtuelle>(this, aIntervalleMs);
+}
+
+TDateTime TMinuteriesVirtuelles::Maintenant() {
+    return FDebut + double(FMaintenantMs) / 86400000.0;
+}
+
+void TMinuteriesVirtuelles::Avancer(int64_t aMs) {
+    const int64_t fin = FMaintenantMs + aMs;
+    for (;;) {
+        // Looked for again after every tick: a tick may create, stop or destroy timers.
+        TMinuterieVirtuelle* prochaine = nullptr;
+        for (TMinuterieVirtuelle* m : FMinuteries)
+            if (m->FActif && m->FEcheance <= fin && (!prochaine || m->FEcheance < prochaine->FEcheance))
+                prochaine = m;
+        if (!prochaine) break;
+        FMaintenantMs = prochaine->FEcheance;
+        prochaine->Armer();
+        if (const auto tick = prochaine->OnTick) tick();
+    }
+    FMaintenantMs = fin;
+}
+
+}  // namespace orv

@@ -1,0 +1,206 @@
+#include <arpa/inet.h>
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <netdb.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <numeric>
+
+#include "platform/Sockets.h"
+
+using namespace orv::platform;
+
+namespace {
+
+// Sockets report through the loop: an application must exist (one per process).
+void AssurerApplicationSockets() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char nom[] = "test_platform";
+    static char* argv[] = {nom, nullptr};
+    new QCoreApplication(argc, argv);
+}
+
+// Runs the loop until the condition holds; false after 5 s (a hang, not a timing rule).
+bool AttendreSockets(const std::function<bool()>& condition) {
+    AssurerApplicationSockets();
+    QElapsedTimer chrono;
+    chrono.start();
+    while (!condition()) {
+        if (chrono.elapsed() > 5000) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+// A listener on 127.0.0.1 port 0 and one client connected to it, both on the loop.
+struct LienSockets {
+    ServeurTcp Serveur;
+    SocketTcp Client;
+    std::unique_ptr<SocketTcp> Accepte;
+    bool Connecte = false;
+
+    explicit LienSockets(PortSockets* portClient = nullptr) : Client(portClient) {
+        AssurerApplicationSockets();
+        int code = -1;
+        EXPECT_TRUE(Serveur.Ecouter(QStringLiteral("127.0.0.1"), 0, code)) << code;
+        Serveur.OnAcceptation = [this](std::unique_ptr<SocketTcp> s) { Accepte = std::move(s); };
+        Client.OnConnecte = [this] { Connecte = true; };
+        EXPECT_TRUE(Client.Connecter(QStringLiteral("127.0.0.1"), Serveur.PortEcoute(), code)) << code;
+        EXPECT_TRUE(AttendreSockets([this] { return Connecte && Accepte; }));
+    }
+};
+
+QByteArray LireTout(SocketTcp& s, int64_t attendu) {
+    QByteArray recu;
+    AttendreSockets([&] {
+        char tampon[4096];
+        int code = 0;
+        int64_t n;
+        while ((n = s.Recevoir(tampon, sizeof tampon, code)) > 0) recu.append(tampon, n);
+        return recu.size() >= attendu;
+    });
+    return recu;
+}
+
+}  // namespace
+
+TEST(Sockets, ErrnoAndResolverCodesMapToTheSocketErrorNumbers) {
+    struct Cas {
+        int Errno;
+        int Code;
+    };
+    for (const Cas& c : {Cas{0, 0}, Cas{ECONNREFUSED, 10061}, Cas{ECONNRESET, 10054}, Cas{EADDRINUSE, 10048},
+                         Cas{ETIMEDOUT, 10060}, Cas{ENOTCONN, 10057}, Cas{EAGAIN, 10035}, Cas{EPIPE, 10058},
+                         Cas{EHOSTUNREACH, 10065}, Cas{ECONNABORTED, 10053}})
+        EXPECT_EQ(CodeErreurSocket(c.Errno), c.Code) << c.Errno;
+    EXPECT_EQ(CodeErreurResolution(EAI_NONAME), 11001);
+    EXPECT_EQ(CodeErreurResolution(EAI_AGAIN), 11002);
+    EXPECT_EQ(CodeErreurResolution(EAI_FAIL), 11003);
+    EXPECT_EQ(CodeErreurResolution(EAI_SYSTEM, ECONNREFUSED), 10061);
+}
+
+TEST(Sockets, BytesCrossALoopbackLinkBothWaysAndTheSendSizesAreReported) {
+    PortSocketsFactice port;
+    LienSockets lien(&port);
+    EXPECT_EQ(lien.Client.TexteAdresseDistante(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(ntohs(lien.Client.AdresseDistante().sin_port), lien.Serveur.PortEcoute());
+
+    const QByteArray aller(3000, 'a');
+    int code = 0;
+    EXPECT_EQ(lien.Client.Envoyer(aller.constData(), 1024, code), 1024);
+    EXPECT_EQ(lien.Client.Envoyer(aller.constData() + 1024, 1976, code), 1976);
+    EXPECT_EQ(port.Envois, (std::vector<int64_t>{1024, 1976}));
+    EXPECT_EQ(LireTout(*lien.Accepte, 3000), aller);
+
+    const QByteArray retour("bonjour");
+    EXPECT_EQ(lien.Accepte->Envoyer(retour.constData(), retour.size(), code), retour.size());
+    EXPECT_EQ(LireTout(lien.Client, retour.size()), retour);
+}
+
+TEST(Sockets, AScriptedPortTakesPartOfASendThenFailsOneAndWriteReadinessFollowsAShortSend) {
+    PortSocketsFactice port;
+    LienSockets lien(&port);
+    bool inscriptible = false;
+    lien.Client.OnEcriture = [&] { inscriptible = true; };
+    port.Script = {500, -1};
+    const QByteArray donnees(1024, 'x');
+    int code = 0;
+    EXPECT_EQ(lien.Client.Envoyer(donnees.constData(), 1024, code), 500);
+    EXPECT_TRUE(AttendreSockets([&] { return inscriptible; }));
+    EXPECT_EQ(lien.Client.Envoyer(donnees.constData(), 524, code), -1);
+    EXPECT_EQ(code, cSocketErreurConnexionReinitialisee);
+    EXPECT_EQ(LireTout(*lien.Accepte, 500).size(), 500);
+}
+
+TEST(Sockets, APeerThatClosesIsReportedOnceAndSendingAfterwardsFails) {
+    LienSockets lien;
+    int deconnexions = 0;
+    lien.Client.OnDeconnecte = [&] { ++deconnexions; };
+    lien.Accepte.reset();
+    EXPECT_TRUE(AttendreSockets([&] { return deconnexions == 1; }));
+    EXPECT_FALSE(lien.Client.EstOuvert());
+    int code = 0;
+    EXPECT_EQ(lien.Client.Envoyer("x", 1, code), -1);
+    EXPECT_EQ(code, cSocketErreurNonConnecte);
+}
+
+TEST(Sockets, ARefusedConnectionIsAConnectErrorThenAnEndOfLink) {
+    AssurerApplicationSockets();
+    uint16_t portLibre;
+    {
+        ServeurTcp temporaire;
+        int code = 0;
+        ASSERT_TRUE(temporaire.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+        portLibre = temporaire.PortEcoute();
+    }
+    SocketTcp client;
+    EvenementErreurSocket evenement = EvenementErreurSocket::General;
+    int codeRecu = 0;
+    bool fin = false;
+    client.OnErreur = [&](EvenementErreurSocket e, int& c) {
+        evenement = e;
+        codeRecu = c;
+    };
+    client.OnDeconnecte = [&] { fin = true; };
+    int code = 0;
+    ASSERT_TRUE(client.Connecter(QStringLiteral("127.0.0.1"), portLibre, code));
+    ASSERT_TRUE(AttendreSockets([&] { return fin; }));
+    EXPECT_EQ(evenement, EvenementErreurSocket::Connexion);
+    EXPECT_EQ(codeRecu, cSocketErreurConnexionRefusee);
+}
+
+TEST(Sockets, ATakenPortIsRefusedWithAddressInUseAndItsProgramIsFound) {
+    AssurerApplicationSockets();
+    ServeurTcp premier;
+    int code = 0;
+    ASSERT_TRUE(premier.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    ServeurTcp second;
+    EXPECT_FALSE(second.Ecouter(QStringLiteral("127.0.0.1"), premier.PortEcoute(), code));
+    EXPECT_EQ(code, cSocketErreurAdresseUtilisee);
+
+    QString nom;
+    ASSERT_TRUE(ProgrammeUtilisantPort(false, premier.PortEcoute(), nom));
+    // The kernel keeps 15 characters of a program's name.
+    EXPECT_EQ(nom, QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15));
+    premier.Fermer();
+    EXPECT_FALSE(ProgrammeUtilisantPort(false, premier.PortEcoute(), nom));
+}
+
+TEST(Sockets, MachineTablesAnswerForTheLoopbackAndTheServicesDatabase) {
+    EXPECT_FALSE(NomMachineLocale().isEmpty());
+    EXPECT_TRUE(AdressesLocales().contains(QStringLiteral("127.0.0.1")));
+    // netbase may be absent on a minimal machine: then every name is unknown.
+    const int http = PortService(QStringLiteral("http"), QStringLiteral("tcp"));
+    EXPECT_TRUE(http == 80 || http == -1);
+    EXPECT_EQ(PortService(QStringLiteral("pas-un-service"), QStringLiteral("tcp")), -1);
+}
+
+TEST(Sockets, AnUnknownHostFailsAtOnceWithTheResolverCode) {
+    AssurerApplicationSockets();
+    SocketTcp client;
+    int code = 0;
+    EXPECT_FALSE(client.Connecter(QStringLiteral("hote.inexistant.invalid"), 1, code));
+    EXPECT_TRUE(code == cSocketErreurHoteInconnu || code == cSocketErreurEssayerPlusTard) << code;
+}
+
+TEST(Sockets, AReaderThatTakesNothingIsNotWokenAgainUntilItReads) {
+    LienSockets lien;
+    int reveils = 0;
+    lien.Accepte->OnLecture = [&] { ++reveils; };
+    int code = 0;
+    lien.Client.Envoyer("abc", 3, code);
+    ASSERT_TRUE(AttendreSockets([&] { return reveils == 1; }));
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(reveils, 1);
+
+    // Reading wakes it again for what comes next.
+    char tampon[8];
+    EXPECT_EQ(lien.Accepte->Recevoir(tampon, sizeof tampon, code), 3);
+    lien.Client.Envoyer("de", 2, code);
+    EXPECT_TRUE(AttendreSockets([&] { return reveils == 2; }));
+}
