@@ -203,6 +203,8 @@ public:
     // The four set operators, each one merge of the two sorted arrays. The merges are
     // written without branches on the comparisons: article numbers interleave
     // unpredictably, and a mispredicted branch per element costs more than the merge.
+    // The smaller element is chosen by masking its address (Choisir): given a plain
+    // condition, compilers turn a choice between two records back into a branch.
     friend TypeEnsembleTrie operator+(const TypeEnsembleTrie& A, const TypeEnsembleTrie& B) {
         const T *a = A.FItems.constData(), *b = B.FItems.constData();
         const int32_t n1 = A.FCount, n2 = B.FCount;
@@ -213,7 +215,7 @@ public:
         int32_t i = 0, j = 0;
         while (i < n1 && j < n2) {
             const TArg x = a[i], y = b[j];
-            *o++ = y < x ? y : x;
+            *o++ = *Choisir(y < x, b + j, a + i);
             i += !(y < x);
             j += !(x < y);
         }
@@ -276,7 +278,7 @@ public:
         int32_t i = 0, j = 0;
         while (i < n1 && j < n2) {
             const TArg x = a[i], y = b[j];
-            *o = y < x ? y : x;
+            *o = *Choisir(y < x, b + j, a + i);
             o += (x < y) | (y < x);
             i += !(y < x);
             j += !(x < y);
@@ -288,6 +290,11 @@ public:
     }
 
 private:
+    static const T* Choisir(bool ACondition, const T* ASi, const T* ASinon) {
+        const uintptr_t masque = -uintptr_t(ACondition);
+        return reinterpret_cast<const T*>((uintptr_t(ASi) & masque) | (uintptr_t(ASinon) & ~masque));
+    }
+
     // Closes a merge written up to AFin. The branch-free merges store at their cursor
     // before deciding to keep it: the slot left there is cleared, so nothing past the
     // count holds an element (a string would stay referenced).

@@ -10,6 +10,8 @@
 
 namespace orv {
 
+__extension__ typedef unsigned __int128 TypeCle128;  // g++ and clang both have it
+
 struct TypeCardinalDomaine {
     uint32_t Numero = 0;
     TypeDomaine Domaine;
@@ -25,10 +27,14 @@ struct TypeCardinalDomaine {
     friend constexpr bool operator!=(const TypeCardinalDomaine& a, const TypeCardinalDomaine& b) {
         return !(a == b);
     }
-    // The number first, then the week-set comparison: one number with two week sets
-    // makes two elements.
+    // The number first, then the week-set comparison (ComparerDomaines negative: the
+    // masked images compared, both below 2^53), as one 128-bit key: the sets' merges
+    // compare elements that interleave unpredictably, and a key compares without a branch.
+    constexpr TypeCle128 Cle() const {
+        return TypeCle128(Numero) << 64 | (uint64_t(Domaine.Image()) & TypeDomaine::cMasque);
+    }
     friend constexpr bool operator<(const TypeCardinalDomaine& a, const TypeCardinalDomaine& b) {
-        return a.Numero != b.Numero ? a.Numero < b.Numero : ComparerDomaines(a.Domaine, b.Domaine) < 0;
+        return a.Cle() < b.Cle();
     }
 };
 static_assert(std::is_trivially_copyable_v<TypeCardinalDomaine>);

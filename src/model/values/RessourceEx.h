@@ -12,6 +12,7 @@
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/values/CardinalDomaine.h"
 
 namespace orv {
 
@@ -69,10 +70,13 @@ struct TypeRessourceExDomaine {
     friend constexpr bool operator!=(const TypeRessourceExDomaine& a, const TypeRessourceExDomaine& b) {
         return !(a == b);
     }
-    // The resource first, then the week-set comparison.
+    // The resource first, then the week-set comparison (ComparerDomaines negative: the
+    // masked images compared, both below 2^53), as one 128-bit key like the resources'.
+    constexpr TypeCle128 Cle() const {
+        return TypeCle128(RessourceEx.Cle()) << 64 | (uint64_t(Domaine.Image()) & TypeDomaine::cMasque);
+    }
     friend constexpr bool operator<(const TypeRessourceExDomaine& a, const TypeRessourceExDomaine& b) {
-        const uint64_t ca = a.RessourceEx.Cle(), cb = b.RessourceEx.Cle();
-        return ca != cb ? ca < cb : ComparerDomaines(a.Domaine, b.Domaine) < 0;
+        return a.Cle() < b.Cle();
     }
 };
 static_assert(std::is_trivially_copyable_v<TypeRessourceExDomaine>);
