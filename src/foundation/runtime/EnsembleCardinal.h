@@ -159,21 +159,20 @@ public:
     // Searches X over positions ABorneInf..Count()-1. AOuInserer receives its position,
     // or the position where it would be inserted.
     bool Dichotomy(TArg X, int32_t& AOuInserer, int32_t ABorneInf) const {
+        // The first position not below X, one comparison per halving, then one test of
+        // equality: half the comparisons of a three-way search.
         const T* s = FItems.constData();
-        int32_t bas = ABorneInf, haut = FCount - 1;
-        while (bas <= haut) {
-            const int32_t milieu = int32_t((uint32_t(bas) + uint32_t(haut)) / 2);
-            if (s[milieu] < X)
-                bas = milieu + 1;
-            else if (X < s[milieu])
-                haut = milieu - 1;
-            else {
-                AOuInserer = milieu;
-                return true;
-            }
+        int32_t bas = ABorneInf, n = FCount - ABorneInf;
+        while (n > 0) {
+            const int32_t moitie = n / 2;
+            if (s[bas + moitie] < X) {
+                bas += moitie + 1;
+                n -= moitie + 1;
+            } else
+                n = moitie;
         }
         AOuInserer = bas;
-        return false;
+        return bas < FCount && !(X < s[bas]);
     }
 
     // Orders the smaller set first, then element by element.
