@@ -43,6 +43,27 @@ TEST(EnsembleCardinal, TemplateOrdersByTheElementType) {
     EXPECT_EQ(pos, 2);
 }
 
+TEST(EnsembleCardinal, DichotomyAnswersThePositionOrTheInsertionPlace) {
+    const TypeEnsembleCardinal e{2, 4, 6, 8, 10};
+    const struct {
+        uint32_t x;
+        int32_t borneInf;
+        bool trouve;
+        int32_t position;
+    } cas[] = {
+        {6, 0, true, 2},   {2, 0, true, 0}, {10, 0, true, 4}, {5, 0, false, 2}, {1, 0, false, 0},
+        {11, 0, false, 5}, {8, 3, true, 3}, {4, 2, false, 2}, {3, 7, false, 7},
+    };
+    for (const auto& c : cas) {
+        int32_t pos = -1;
+        EXPECT_EQ(e.Dichotomy(c.x, pos, c.borneInf), c.trouve) << c.x << " from " << c.borneInf;
+        EXPECT_EQ(pos, c.position) << c.x << " from " << c.borneInf;
+    }
+    int32_t pos = -1;
+    EXPECT_FALSE(TypeEnsembleCardinal().FindPos(1, pos));
+    EXPECT_EQ(pos, 0);
+}
+
 TEST(EnsembleCardinal, PositionsCountFromTheEndWhenNegative) {
     TypeEnsembleCardinal e{10, 20, 30, 40};
     EXPECT_EQ(e.GetItem(-1), 40u);
