@@ -2,7 +2,9 @@
 // array without duplicates, copies share that array until one of them changes it.
 // TypeEnsembleCardinal (unsigned 32-bit, the sets of article numbers) is the template
 // over uint32_t; a set of any other ordered trivially-copyable type is the same
-// template over that type, ordered by its `<` (int32_t gives the signed twin).
+// template over that type, ordered by its `<` (int32_t gives the signed twin). Elements
+// of a class with its own copy (strings) are allowed too: they are passed by reference
+// and the merges copy each one once.
 //
 // Positions given to operations are normalised: a negative position counts from the
 // end; for a range, an after-end argument of 0 means the count.
@@ -23,7 +25,8 @@ namespace orv {
 
 template <class T>
 class TypeEnsembleTrie : public TStockageTableau<T> {
-    static_assert(std::is_trivially_copyable_v<T>, "elements are copied as plain values");
+    static_assert(std::is_trivially_copyable_v<T> || std::is_nothrow_move_constructible_v<T>,
+                  "elements are copied as plain values, or moved without failing");
     using TStockage = TStockageTableau<T>;
     // The elements are sorted; the array holds 0 beyond the count.
     using TStockage::FCount, TStockage::FItems, TStockage::Ouvert, TStockage::Normaliser, TStockage::Plage,
@@ -31,7 +34,9 @@ class TypeEnsembleTrie : public TStockageTableau<T> {
 
 public:
     using typename TStockage::TTableau;
-    using TypeMethodeFiltre = std::function<bool(T)>;  // true keeps the element
+    // How an element is passed: plain values by value, the others by reference.
+    using TArg = std::conditional_t<std::is_trivially_copyable_v<T>, T, const T&>;
+    using TypeMethodeFiltre = std::function<bool(TArg)>;  // true keeps the element
 
     TypeEnsembleTrie() = default;
     TypeEnsembleTrie(std::initializer_list<T> AValeurs) { Assign(AValeurs); }
@@ -61,7 +66,7 @@ public:
     T operator[](int32_t N) const { return GetItem(N); }
 
     // Inserts X at its place; false when already present.
-    bool Add(T X) {
+    bool Add(TArg X) {
         if (FCount > 0 && FItems.constData()[FCount - 1] < X) {
             InsererA(FCount, X);
             return true;
@@ -80,7 +85,7 @@ public:
     void Add(std::span<const T> AValeurs) { Add(DeValeurs(AValeurs)); }
     void Add(std::initializer_list<T> AValeurs) { Add(Ouvert(AValeurs)); }
     void AddNotSorted(std::span<const T> AValeurs) {
-        for (T x : AValeurs) Add(x);
+        for (TArg x : AValeurs) Add(x);
     }
     void AddNotSorted(std::initializer_list<T> AValeurs) { AddNotSorted(Ouvert(AValeurs)); }
     // The set becomes the set of the values; its capacity is their number.
@@ -96,7 +101,7 @@ public:
     }
     void Assign(std::initializer_list<T> AValeurs) { Assign(Ouvert(AValeurs)); }
 
-    bool Remove(T X) {
+    bool Remove(TArg X) {
         int32_t pos;
         if (!FindPos(X, pos)) return false;
         Delete(pos);
@@ -115,7 +120,7 @@ public:
     T Delete(int32_t APos) {
         const int32_t p = Normaliser(APos);
         VerifierPosition(p);
-        const T x = FItems.constData()[p];
+        T x = FItems.constData()[p];
         SupprimerA(p, 1);
         return x;
     }
@@ -142,18 +147,18 @@ public:
         return false;
     }
     bool Intersects(std::span<const T> AValeurs) const {
-        return std::any_of(AValeurs.begin(), AValeurs.end(), [this](T x) { return Contains(x); });
+        return std::any_of(AValeurs.begin(), AValeurs.end(), [this](TArg x) { return Contains(x); });
     }
     bool Intersects(std::initializer_list<T> AValeurs) const { return Intersects(Ouvert(AValeurs)); }
 
-    bool Contains(T X) const {
+    bool Contains(TArg X) const {
         int32_t pos;
         return FCount > 0 && Dichotomy(X, pos, 0);
     }
-    bool FindPos(T X, int32_t& APos) const { return Dichotomy(X, APos, 0); }
+    bool FindPos(TArg X, int32_t& APos) const { return Dichotomy(X, APos, 0); }
     // Searches X over positions ABorneInf..Count()-1. AOuInserer receives its position,
     // or the position where it would be inserted.
-    bool Dichotomy(T X, int32_t& AOuInserer, int32_t ABorneInf) const {
+    bool Dichotomy(TArg X, int32_t& AOuInserer, int32_t ABorneInf) const {
         const T* s = FItems.constData();
         int32_t bas = ABorneInf, haut = FCount - 1;
         while (bas <= haut) {
@@ -207,14 +212,14 @@ public:
         T* o = o0;
         int32_t i = 0, j = 0;
         while (i < n1 && j < n2) {
-            const T x = a[i], y = b[j];
+            const TArg x = a[i], y = b[j];
             *o++ = y < x ? y : x;
             i += !(y < x);
             j += !(x < y);
         }
         o = std::copy(a + i, a + n1, o);
         o = std::copy(b + j, b + n2, o);
-        res.FCount = int32_t(o - o0);
+        res.Terminer(o);
         return res;
     }
     friend TypeEnsembleTrie operator*(const TypeEnsembleTrie& A, const TypeEnsembleTrie& B) {
@@ -226,13 +231,13 @@ public:
         T* o = o0;  // never ahead of min(i, j): the store below stays inside the array
         int32_t i = 0, j = 0;
         while (i < n1 && j < n2) {
-            const T x = a[i], y = b[j];
+            const TArg x = a[i], y = b[j];
             *o = x;
             o += !(x < y) & !(y < x);
             i += !(y < x);
             j += !(x < y);
         }
-        res.FCount = int32_t(o - o0);
+        res.Terminer(o);
         return res;
     }
     friend TypeEnsembleTrie operator-(const TypeEnsembleTrie& A, const TypeEnsembleTrie& B) {
@@ -250,7 +255,7 @@ public:
         } else {
             int32_t i = 0, j = 0;
             while (i < n1 && j < n2) {
-                const T x = a[i], y = b[j];
+                const TArg x = a[i], y = b[j];
                 *o = x;
                 o += x < y;
                 i += !(y < x);
@@ -258,7 +263,7 @@ public:
             }
             o = std::copy(a + i, a + n1, o);
         }
-        res.FCount = int32_t(o - o0);
+        res.Terminer(o);
         return res;
     }
     friend TypeEnsembleTrie operator^(const TypeEnsembleTrie& A, const TypeEnsembleTrie& B) {
@@ -270,7 +275,7 @@ public:
         T* o = o0;
         int32_t i = 0, j = 0;
         while (i < n1 && j < n2) {
-            const T x = a[i], y = b[j];
+            const TArg x = a[i], y = b[j];
             *o = y < x ? y : x;
             o += (x < y) | (y < x);
             i += !(y < x);
@@ -278,11 +283,20 @@ public:
         }
         o = std::copy(a + i, a + n1, o);
         o = std::copy(b + j, b + n2, o);
-        res.FCount = int32_t(o - o0);
+        res.Terminer(o);
         return res;
     }
 
 private:
+    // Closes a merge written up to AFin. The branch-free merges store at their cursor
+    // before deciding to keep it: the slot left there is cleared, so nothing past the
+    // count holds an element (a string would stay referenced).
+    void Terminer(T* AFin) {
+        T* const debut = FItems.data();
+        FCount = int32_t(AFin - debut);
+        if (FCount < FItems.size()) *AFin = T{};
+    }
+
     static TypeEnsembleTrie DeValeurs(std::span<const T> AValeurs) {
         TypeEnsembleTrie e;
         e.Assign(AValeurs);
@@ -291,7 +305,7 @@ private:
 
     // Finds X from position APos on, first by doubling steps and then by halving
     // inside the last step, so that a walk over ascending values stays linear.
-    bool Galop(T X, int32_t& APos) const {
+    bool Galop(TArg X, int32_t& APos) const {
         const T* s = FItems.constData();
         int64_t bas = APos, pas = 1;
         while (bas + pas - 1 < FCount && s[bas + pas - 1] < X) {
@@ -324,17 +338,20 @@ private:
     }
 
     // The storage grows by the growth rule when full; it is made private first when shared.
+    // X is taken by value: it may be an element of this very storage.
     void InsererA(int32_t APos, T X) {
         if (FItems.size() == FCount) FItems.resize(CapaciteCroissance(FCount));
         T* d = FItems.data();
-        std::copy_backward(d + APos, d + FCount, d + FCount + 1);
-        d[APos] = X;
+        std::move_backward(d + APos, d + FCount, d + FCount + 1);
+        d[APos] = std::move(X);
         ++FCount;
     }
     void SupprimerA(int32_t APos, int32_t AN) {
-        if (APos + AN < FCount) {
+        // Plain values left past the count are harmless, so cutting the tail of a shared
+        // storage does not copy it; other elements are released at once.
+        if (APos + AN < FCount || !std::is_trivially_copyable_v<T>) {
             T* d = FItems.data();
-            std::copy(d + APos + AN, d + FCount, d + APos);
+            std::move(d + APos + AN, d + FCount, d + APos);
             std::fill(d + FCount - AN, d + FCount, T{});
         }
         FCount -= AN;

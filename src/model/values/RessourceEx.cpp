@@ -1,0 +1,71 @@
+#include "model/values/RessourceEx.h"
+
+#include <QStringList>
+
+#include "model/parameters/JourOV.h"
+
+namespace orv {
+
+uint32_t TMethodesGenresRessources::GenresRessourcesExEnCardinal(TypeGenresRessourcesEx AValeur) {
+    const auto& octets = AValeur.Octets();
+    return uint32_t(octets[0]) | uint32_t(octets[1]) << 8;
+}
+
+TypeGenresRessourcesEx TMethodesGenresRessources::CardinalEnGenresRessourcesEx(uint32_t AValeur) {
+    TypeGenresRessourcesEx genres;
+    for (int g = 0; g < InfoEnumeration<TypeGenreRessourceEx>.Nombre; ++g)
+        if (AValeur & (1u << g)) genres.Inclure(TypeGenreRessourceEx(g));
+    return genres;
+}
+
+QString GenreRessourceExEnString(TypeGenreRessourceEx AGenre) {
+    constexpr auto info = InfoEnumeration<TypeGenreRessourceEx>;
+    const auto rang = int64_t(AGenre);
+    return rang >= 0 && rang < info.Nombre ? QString::fromLatin1(info.Noms[size_t(rang)]) : QString();
+}
+
+QString GenresRessourcesExEnString(TypeGenresRessourcesEx AGenres) {
+    QStringList noms;
+    for (int g = 0; g < InfoEnumeration<TypeGenreRessourceEx>.Nombre; ++g)
+        if (AGenres.Contient(TypeGenreRessourceEx(g)))
+            noms.append(GenreRessourceExEnString(TypeGenreRessourceEx(g)));
+    return noms.join(QStringLiteral(", "));
+}
+
+namespace ressource_ex {
+
+// The last date a text may show: the last day of the year of 365 days from ADate.
+constexpr TDateTime cJoursAnnee = 364;
+
+int JourLibrairie(int AJour) {
+    return TJourOV::IJourOVEnIJourOuvreDesLibrairies(AJour);
+}
+
+}  // namespace ressource_ex
+
+QString TMethodesDomaineOV::ToStrDatePremiereSemaineOV(TypeDomaine ADomaine, int AJour, TDateTime ADate,
+                                                       QStringView AFormat) {
+    return ToStrDatePremiereSemaine(ADomaine, ressource_ex::JourLibrairie(AJour), ADate, ADate, AFormat);
+}
+
+QString TMethodesDomaineOV::ToStrDateOV(TypeDomaine ADomaine, int AJourDebut, TDateTime ADate, int AJourFin,
+                                        QStringView AFormat) {
+    return ToStrDate(ADomaine, ressource_ex::JourLibrairie(AJourDebut), ressource_ex::JourLibrairie(AJourFin),
+                     ADate, ADate, ADate + ressource_ex::cJoursAnnee, AFormat);
+}
+
+QString TMethodesDomaineOV::ToStrDatesOV(TypeDomaine ADomaine, int AJourDebut, TDateTime ADate, int AJourFin,
+                                         QStringView AFormat) {
+    return ToStrDates(ADomaine, ressource_ex::JourLibrairie(AJourDebut),
+                      ressource_ex::JourLibrairie(AJourFin), ADate, ADate, ADate + ressource_ex::cJoursAnnee,
+                      AFormat, u"-");
+}
+
+void RetenirPlusFort(TypeNiveauValeur& AResultat, const TypeNiveauValeur& AAutre) {
+    if (AAutre.Niveau > AResultat.Niveau)
+        AResultat = AAutre;
+    else if (AAutre.Niveau == AResultat.Niveau && AAutre.Valeur > AResultat.Valeur)
+        AResultat.Valeur = AAutre.Valeur;
+}
+
+}  // namespace orv
