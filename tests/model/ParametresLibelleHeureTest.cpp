@@ -141,6 +141,11 @@ TEST_F(LibelleHeureTest, AShiftEmptiesLabelsThatAreNotTimesAndOtherwiseSetsOneLa
     libelles.DefinirHoraires(6, H_Debut, QStringLiteral("07h00"), true, false);
     libelles.DefinirHoraires(5, H_Debut, QStringLiteral("06h00"), true, true);
     EXPECT_EQ(LibellesJusqua(libelles, H_Debut, 7).mid(4), (QStringList{"10h10", "06h00", "07h00", "11h40"}));
+
+    // A time that is no time of day is refused before anything moves.
+    const QStringList avant = LibellesJusqua(libelles, H_Fin, 19);
+    EXPECT_THROW(libelles.DefinirHoraires(4, H_Debut, QStringLiteral("10h75"), true, true), EConvertError);
+    EXPECT_EQ(LibellesJusqua(libelles, H_Fin, 19), avant);
 }
 
 TEST_F(LibelleHeureTest, SettersRecordOnlyChangesAndTheirCommandsReplay) {

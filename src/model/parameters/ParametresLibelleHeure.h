@@ -73,7 +73,8 @@ public:
     // With ADecalage and AAvecDecalage, when both AHoraire and the label at (APosition,
     // APlace) are set, moves every label from there on by the time between them (labels
     // that are not valid times are emptied first); otherwise only that label becomes
-    // AHoraire. Writes directly: nothing recorded, nothing announced.
+    // AHoraire. Writes directly: nothing recorded, nothing announced. A shift from or to
+    // a time of 60 minutes or more raises EConvertError before any label changes.
     void DefinirHoraires(int32_t APlace, TypePositionPlage APosition, const QString& AHoraire, bool ADecalage,
                          bool AAvecDecalage);
     // The end flags of each place become the start flags of the next one; the start of
