@@ -8,7 +8,7 @@
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/sql/StructureTable.h"
-#include "support/ParametresBaseFactices.h"
+#include "support/BlocParametresBranche.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -16,50 +16,6 @@ using namespace orv::test;
 namespace {
 
 using PersistanceBloc = TPersistanceParametresFactice;
-
-// A block wired to recorders; the commands it records can be replayed on another block.
-template <class B>
-struct BlocBranche {
-    template <class... A>
-    explicit BlocBranche(A&&... a) : bloc(std::forward<A>(a)...) {
-        bloc.Initialiser();
-        bloc.SetPersistance(&persistance);
-        bloc.SetPublisher(&publisher);
-    }
-    ~BlocBranche() { bloc.SetPersistance(nullptr); }
-    void RejouerSur(B& ACopie) const {
-        for (const auto& commande : persistance.Commandes) {
-            TDictionnaireParametres d;
-            PersistanceBloc::VersDictionnaire(commande, d);
-            ACopie.ExecuterCommande(uint32_t(commande.Numero), d);
-        }
-    }
-    PersistanceBloc persistance;
-    TPublisherParametresFactice publisher;
-    B bloc;
-};
-
-QStringList NomsColonnesBloc(const TStructureTable& ATable) {
-    QStringList noms;
-    for (int32_t i = 0; i < ATable.NombreChamps(); ++i) noms << ATable.GetChampDepuisIndex(i)->Nom();
-    return noms;
-}
-
-// The values of every row, columns joined by "|".
-template <class B>
-QStringList LignesSQLBloc(B& ABloc, TStructureTable& ATable) {
-    TDictionnaireStructureChamp champs;
-    champs.AjouterColonnes(ATable);
-    QStringList lignes;
-    for (int32_t ligne = 1; ligne <= ABloc.NombreLignesSQL(); ++ligne) {
-        ABloc.RemplirLigneSQL(champs, ligne);
-        QStringList valeurs;
-        for (int32_t i = 0; i < ATable.NombreChamps(); ++i)
-            valeurs << ATable.GetChampDepuisIndex(i)->GetValeur();
-        lignes << valeurs.join(u'|');
-    }
-    return lignes;
-}
 
 TDictionnaireParametres DictionnaireCommande(
     std::initializer_list<std::pair<const char*, Ref<ICustomParametre>>> AValeurs) {
