@@ -125,8 +125,9 @@ TEST_F(SyncUtilisateurs, TheBuiltInRowsFollowTheCopyWhenItsSupervisorIsAnotherRo
     EXPECT_EQ(propre.Ident(superviseur), copie.Ident(copie.Utilisateurs().NumeroSuperviseur()));
     EXPECT_FALSE(propre.Utilisateurs().EstSupprimable(superviseur));
     EXPECT_TRUE(propre.Utilisateurs().ArticleExiste(propre.Utilisateurs().NumeroInvite()));
-    if (superviseur != ancienSuperviseur)
+    if (superviseur != ancienSuperviseur) {
         EXPECT_FALSE(propre.Utilisateurs().Proteges().Contains(ancienSuperviseur));
+    }
     EXPECT_EQ(propre.Utilisateurs().NombreArticles(), copie.Utilisateurs().NombreArticles());
 }
 

@@ -12,9 +12,11 @@ uint32_t TMethodesGenresRessources::GenresRessourcesExEnCardinal(TypeGenresResso
 }
 
 TypeGenresRessourcesEx TMethodesGenresRessources::CardinalEnGenresRessourcesEx(uint32_t AValeur) {
+    // The set's two bytes are the low bits of the cardinal, those past the last kind dropped.
+    constexpr uint32_t kMasque = (1u << InfoEnumeration<TypeGenreRessourceEx>.Nombre) - 1;
     TypeGenresRessourcesEx genres;
-    for (int g = 0; g < InfoEnumeration<TypeGenreRessourceEx>.Nombre; ++g)
-        if (AValeur & (1u << g)) genres.Inclure(TypeGenreRessourceEx(g));
+    genres.Octets()[0] = uint8_t(AValeur & kMasque);
+    genres.Octets()[1] = uint8_t((AValeur & kMasque) >> 8);
     return genres;
 }
 

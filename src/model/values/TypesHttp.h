@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/runtime/ClasseNonInstanciable.h"
-#include "model/values/GenreRessourceEx.h"
+#include "model/values/RessourceEx.h"
 
 namespace orv {
 
