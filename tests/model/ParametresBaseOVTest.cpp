@@ -97,11 +97,7 @@ TEST_F(ParametresBaseOVTest, RecordedCommandsReplayOnAFreshBlock) {
     bloc.SetPaire(9, "nord");
     TBlocOVEssai copie;
     copie.Initialiser();
-    for (const auto& commande : persistance.Commandes) {
-        TDictionnaireParametres d;
-        TPersistanceParametresFactice::VersDictionnaire(commande, d);
-        copie.ExecuterCommande(uint32_t(commande.Numero), d);
-    }
+    persistance.RejouerSur(copie);
     EXPECT_EQ(copie.FSemaines, Semaines({1, 52}));
     EXPECT_EQ(copie.FLargeur, 9);
     EXPECT_EQ(copie.FNom, "nord");

@@ -27,11 +27,7 @@ struct ParametresConfigurationTest : ::testing::Test {
     }
     // Every recorded command replayed on a fresh block.
     void Rejouer(TParametresConfiguration& ACopie) {
-        for (const auto& commande : persistance.Commandes) {
-            TDictionnaireParametres d;
-            PersistanceConfiguration::VersDictionnaire(commande, d);
-            ACopie.ExecuterCommande(uint32_t(commande.Numero), d);
-        }
+        persistance.RejouerSur(ACopie);
     }
     TypeHorlogeParametres ancienneHorloge;
     PersistanceConfiguration persistance;

@@ -58,11 +58,7 @@ struct TachesBranchees {
         return noms;
     }
     void RejouerSur(TParametresTaches& ACopie) const {
-        for (const auto& commande : persistance.Commandes) {
-            TDictionnaireParametres d;
-            Persistance::VersDictionnaire(commande, d);
-            ACopie.ExecuterCommande(uint32_t(commande.Numero), d);
-        }
+        persistance.RejouerSur(ACopie);
     }
 
     Persistance persistance;

@@ -189,11 +189,7 @@ TEST_F(ParametresTempsTest, EveryCommandReplaysToTheSameValue) {
     copie.Initialiser();
     TPublisherParametresFactice publisherCopie;
     copie.SetPublisher(&publisherCopie);
-    for (const auto& commande : persistance.Commandes) {
-        TDictionnaireParametres d;
-        TPersistanceParametresFactice::VersDictionnaire(commande, d);
-        copie.ExecuterCommande(uint32_t(commande.Numero), d);
-    }
+    persistance.RejouerSur(copie);
     EXPECT_EQ(copie.PremiereDate(), premiere);
     EXPECT_EQ(copie.DomaineVerrouillage(), verrou);
     EXPECT_TRUE(copie.ClotureAutomatique());

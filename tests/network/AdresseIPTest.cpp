@@ -6,19 +6,11 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "network/tcp/AdresseIP.h"
 #include "platform/Sockets.h"
+#include "support/BoucleEvenements.h"
 
 using namespace orv;
 
 namespace {
-
-// Listeners watch their socket on the loop: an application must exist (one per process).
-void AssurerApplicationAdresseIP() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char nom[] = "test_network";
-    static char* argv[] = {nom, nullptr};
-    new QCoreApplication(argc, argv);
-}
 
 }  // namespace
 
@@ -99,7 +91,7 @@ TEST(AdresseIP, NetworkExceptionsSpellTheirMessages) {
     EXPECT_EQ(EErreurReseau(10054, QStringLiteral("10.0.0.7")).Message(),
               QStringLiteral("Une erreur réseau est survenue (\"(10054)\" sur le socket \"10.0.0.7\")."));
 
-    AssurerApplicationAdresseIP();
+    test::AssurerApplication();
     // A port nobody holds: the general text.
     uint16_t libre;
     {

@@ -11,29 +11,11 @@
 #include "foundation/settings/KxRegistre.h"
 #include "network/TraceSimple.h"
 #include "network/tcp/CommunicationTcp.h"
+#include "support/BoucleEvenements.h"
 
 using namespace orv;
 
 namespace {
-
-void AssurerApplicationTcp() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char nom[] = "test_network";
-    static char* argv[] = {nom, nullptr};
-    new QCoreApplication(argc, argv);
-}
-
-// Runs the loop until the condition holds; false after 5 s (a hang, not a timing rule).
-bool AttendreTcp(const std::function<bool()>& condition) {
-    QElapsedTimer chrono;
-    chrono.start();
-    while (!condition()) {
-        if (chrono.elapsed() > 5000) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 // An order that asks for an answer and a command that does not.
 class TOrdreEssaiTransportTcp : public TOrdreReseau {
@@ -113,7 +95,7 @@ private:
 // scripted port, and the accepting side either as raw bytes or as a second link.
 struct TBancTcp {
     explicit TBancTcp(bool pairLien) : Lien(&Horloge) {
-        AssurerApplicationTcp();
+        test::AssurerApplication();
         int code = 0;
         EXPECT_TRUE(Ecoute.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
         std::unique_ptr<platform::SocketTcp> accepte;
@@ -122,7 +104,7 @@ struct TBancTcp {
         bool connecte = false;
         client->OnConnecte = [&] { connecte = true; };
         EXPECT_TRUE(client->Connecter(QStringLiteral("127.0.0.1"), Ecoute.PortEcoute(), code));
-        EXPECT_TRUE(AttendreTcp([&] { return connecte && accepte; }));
+        EXPECT_TRUE(test::AttendreQue([&] { return connecte && accepte; }));
         Lien.Adopter(std::move(client));
         if (pairLien) {
             PairLien = std::make_unique<TLienTcpEssai>();
@@ -134,7 +116,7 @@ struct TBancTcp {
 
     // Bytes the raw peer received until `attendu` arrived or the link ended.
     QByteArray LireBrut(int64_t attendu) {
-        AttendreTcp([&] {
+        test::AttendreQue([&] {
             char tampon[8192];
             int code = 0;
             int64_t n;
@@ -145,7 +127,7 @@ struct TBancTcp {
     }
     // True once the raw peer sees the end of the stream.
     bool FinVueParLePair() {
-        return AttendreTcp([&] {
+        return test::AttendreQue([&] {
             char tampon[8192];
             int code = 0;
             const int64_t n = PairBrut->Recevoir(tampon, sizeof tampon, code);
@@ -220,7 +202,7 @@ TEST(CommunicationTcp, WhatTheSocketDoesNotTakeIsQueuedAndLeavesBeforeAnyLaterPa
 }
 
 TEST(CommunicationTcp, AQueuePastItsLimitClosesTheLink) {
-    AssurerApplicationTcp();
+    test::AssurerApplication();
     EXPECT_EQ(TLienTcpEssai().TailleMaximaleFileEmission, 0xC800000);
     TBancTcp banc(false);
     // A peer that does not read: the socket takes nothing any more.
@@ -251,7 +233,7 @@ TEST(CommunicationTcp, ASocketErrorInTheMiddleOfAPacketClosesTheLink) {
         const QByteArray paquet = OctetsNumerotesTcp(3000);
         banc.Lien.EnvoyerDonnees(banc.Lien.Socket(), paquet.constData(), paquet.size());
         // A flush runs on the next write-ready event.
-        EXPECT_TRUE(AttendreTcp([&] { return banc.Lien.Fermetures == 1; }));
+        EXPECT_TRUE(test::AttendreQue([&] { return banc.Lien.Fermetures == 1; }));
         EXPECT_EQ(banc.Lien.CodeErreur(), platform::cSocketErreurConnexionReinitialisee);
         EXPECT_EQ(banc.Lien.ErreurEvenement(), platform::EvenementErreurSocket::Envoi);
         EXPECT_TRUE(banc.FinVueParLePair());
@@ -270,7 +252,7 @@ TEST(CommunicationTcp, AKeepAliveOrderZeroLeavesAfter60SecondsWithoutASend) {
     EXPECT_EQ(banc.Port.Envois.size(), envois);
     banc.Horloge.Avancer(1);
     EXPECT_EQ(banc.Port.Envois.size(), envois + 1);
-    EXPECT_TRUE(AttendreTcp([&] { return banc.PairLien->Ordres.size() == 2; }));
+    EXPECT_TRUE(test::AttendreQue([&] { return banc.PairLien->Ordres.size() == 2; }));
     EXPECT_EQ(banc.PairLien->Ordres, (std::vector<uint32_t>{CM_ENVOYER_MESSAGE, 0}));
 
     // Every send starts the 60 s again.
@@ -298,7 +280,7 @@ TEST(CommunicationTcp, AConnectionSilentFor120SecondsIsDroppedOnlyWhenAsked) {
         // Something read at 119 s starts the silence again.
         banc.Horloge.Avancer(119000);
         banc.PairLien->EnvoyerOrdre({0, GE_Unique}, CM_REPONDRE_ORDRE_UTIL, "\x01\x02\x03\x04\x05", 5);
-        ASSERT_TRUE(AttendreTcp([&] { return banc.Lien.Ordres.size() == 1; }));
+        ASSERT_TRUE(test::AttendreQue([&] { return banc.Lien.Ordres.size() == 1; }));
         banc.Horloge.Avancer(119999);
         EXPECT_EQ(banc.Lien.Fermetures, 0);
         banc.Horloge.Avancer(1);
@@ -363,7 +345,7 @@ TEST(CommunicationTcp, ARefusedNetworkOrderIsAnsweredWithAnExceptionOnlyWhenItEx
         TOrdreEssaiTransportTcp temoin;
         temoin.AvecReponse = true;
         EnvoyerOrdreReseau(*banc.PairLien, {0, GE_Unique}, temoin, 0, 0);
-        ASSERT_TRUE(AttendreTcp([&] { return reponses.size() == (c.Reponse ? 2u : 1u); }));
+        ASSERT_TRUE(test::AttendreQue([&] { return reponses.size() == (c.Reponse ? 2u : 1u); }));
         for (const Reponse& r : reponses) {
             EXPECT_EQ(r.Classe, QStringLiteral("TOrdreDeclencherException"));
             TOrdreDeclencherException lu;
@@ -383,7 +365,7 @@ TEST(CommunicationTcp, ARefusedNetworkOrderIsAnsweredWithAnExceptionOnlyWhenItEx
     banc.Lien.Accepter = true;
     TOrdreEssaiTransportTcp accepte;
     EnvoyerOrdreReseau(*banc.PairLien, {0, GE_Unique}, accepte, 0x40, 2);
-    ASSERT_TRUE(AttendreTcp([&] { return recus.size() == 1; }));
+    ASSERT_TRUE(test::AttendreQue([&] { return recus.size() == 1; }));
     EXPECT_EQ(recus[0], QStringLiteral("TOrdreEssaiTransportTcp/64/2"));
 }
 
@@ -405,20 +387,20 @@ TEST(CommunicationTcp, ADisconnectionOrderIsReportedAndWhatFollowsItWaitsForTheN
                             PaquetOrdreTcp(CM_REPONDRE_ORDRE_UTIL, QByteArray(5, 'u'));
     // Both packets in one write, so that they arrive in one read.
     banc.PairLien->EnvoyerDonnees(banc.PairLien->Socket(), deux.constData(), deux.size());
-    ASSERT_TRUE(AttendreTcp([&] { return deconnexions.size() == 1; }));
+    ASSERT_TRUE(test::AttendreQue([&] { return deconnexions.size() == 1; }));
     EXPECT_EQ(deconnexions[0].Ident, 0);
     EXPECT_EQ(deconnexions[0].Cause, 3);
     EXPECT_EQ(deconnexions[0].Parametre, 45000.5);
     EXPECT_EQ(banc.Lien.Ordres, (std::vector<uint32_t>{CM_DECONNEXION}));
 
     banc.PairLien->EnvoyerOrdre({0, GE_Unique}, CM_ENVOYER_MESSAGE, QByteArray(424, 'm').constData(), 424);
-    ASSERT_TRUE(AttendreTcp([&] { return banc.Lien.Ordres.size() == 3; }));
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Lien.Ordres.size() == 3; }));
     EXPECT_EQ(banc.Lien.Ordres,
               (std::vector<uint32_t>{CM_DECONNEXION, CM_REPONDRE_ORDRE_UTIL, CM_ENVOYER_MESSAGE}));
 }
 
 TEST(CommunicationTcp, TheDebugTraceIsWrittenInTheDataFolderAtTheRegistryLevel) {
-    AssurerApplicationTcp();
+    test::AssurerApplication();
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     struct TContexteEssai : IContexteProcessus {
@@ -459,7 +441,7 @@ TEST(CommunicationTcp, AUserOrderAnswerCarriesTheResultByteThenTheValueToItsConn
             return true;
         });
     banc.Lien.EnvoyerReponseOrdreUtil(5, 1, 0x01020304);
-    ASSERT_TRUE(AttendreTcp([&] { return !parametre.isEmpty(); }));
+    ASSERT_TRUE(test::AttendreQue([&] { return !parametre.isEmpty(); }));
     EXPECT_EQ(parametre, QByteArray("\x01\x04\x03\x02\x01", 5));
     EXPECT_EQ(destination, (TypeInfosEchange{5, GE_Unique}));
 }

@@ -11,31 +11,11 @@
 #include <numeric>
 
 #include "platform/Sockets.h"
+#include "support/BoucleEvenements.h"
 
 using namespace orv::platform;
 
 namespace {
-
-// Sockets report through the loop: an application must exist (one per process).
-void AssurerApplicationSockets() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char nom[] = "test_platform";
-    static char* argv[] = {nom, nullptr};
-    new QCoreApplication(argc, argv);
-}
-
-// Runs the loop until the condition holds; false after 5 s (a hang, not a timing rule).
-bool AttendreSockets(const std::function<bool()>& condition) {
-    AssurerApplicationSockets();
-    QElapsedTimer chrono;
-    chrono.start();
-    while (!condition()) {
-        if (chrono.elapsed() > 5000) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 // A listener on 127.0.0.1 port 0 and one client connected to it, both on the loop.
 struct LienSockets {
@@ -45,19 +25,19 @@ struct LienSockets {
     bool Connecte = false;
 
     explicit LienSockets(PortSockets* portClient = nullptr) : Client(portClient) {
-        AssurerApplicationSockets();
+        orv::test::AssurerApplication();
         int code = -1;
         EXPECT_TRUE(Serveur.Ecouter(QStringLiteral("127.0.0.1"), 0, code)) << code;
         Serveur.OnAcceptation = [this](std::unique_ptr<SocketTcp> s) { Accepte = std::move(s); };
         Client.OnConnecte = [this] { Connecte = true; };
         EXPECT_TRUE(Client.Connecter(QStringLiteral("127.0.0.1"), Serveur.PortEcoute(), code)) << code;
-        EXPECT_TRUE(AttendreSockets([this] { return Connecte && Accepte; }));
+        EXPECT_TRUE(orv::test::AttendreQue([this] { return Connecte && Accepte; }));
     }
 };
 
 QByteArray LireTout(SocketTcp& s, int64_t attendu) {
     QByteArray recu;
-    AttendreSockets([&] {
+    orv::test::AttendreQue([&] {
         char tampon[4096];
         int code = 0;
         int64_t n;
@@ -111,7 +91,7 @@ TEST(Sockets, AScriptedPortTakesPartOfASendThenFailsOneAndWriteReadinessFollowsA
     const QByteArray donnees(1024, 'x');
     int code = 0;
     EXPECT_EQ(lien.Client.Envoyer(donnees.constData(), 1024, code), 500);
-    EXPECT_TRUE(AttendreSockets([&] { return inscriptible; }));
+    EXPECT_TRUE(orv::test::AttendreQue([&] { return inscriptible; }));
     EXPECT_EQ(lien.Client.Envoyer(donnees.constData(), 524, code), -1);
     EXPECT_EQ(code, cSocketErreurConnexionReinitialisee);
     EXPECT_EQ(LireTout(*lien.Accepte, 500).size(), 500);
@@ -122,7 +102,7 @@ TEST(Sockets, APeerThatClosesIsReportedOnceAndSendingAfterwardsFails) {
     int deconnexions = 0;
     lien.Client.OnDeconnecte = [&] { ++deconnexions; };
     lien.Accepte.reset();
-    EXPECT_TRUE(AttendreSockets([&] { return deconnexions == 1; }));
+    EXPECT_TRUE(orv::test::AttendreQue([&] { return deconnexions == 1; }));
     EXPECT_FALSE(lien.Client.EstOuvert());
     int code = 0;
     EXPECT_EQ(lien.Client.Envoyer("x", 1, code), -1);
@@ -130,7 +110,7 @@ TEST(Sockets, APeerThatClosesIsReportedOnceAndSendingAfterwardsFails) {
 }
 
 TEST(Sockets, ARefusedConnectionIsAConnectErrorThenAnEndOfLink) {
-    AssurerApplicationSockets();
+    orv::test::AssurerApplication();
     uint16_t portLibre;
     {
         ServeurTcp temporaire;
@@ -149,13 +129,13 @@ TEST(Sockets, ARefusedConnectionIsAConnectErrorThenAnEndOfLink) {
     client.OnDeconnecte = [&] { fin = true; };
     int code = 0;
     ASSERT_TRUE(client.Connecter(QStringLiteral("127.0.0.1"), portLibre, code));
-    ASSERT_TRUE(AttendreSockets([&] { return fin; }));
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return fin; }));
     EXPECT_EQ(evenement, EvenementErreurSocket::Connexion);
     EXPECT_EQ(codeRecu, cSocketErreurConnexionRefusee);
 }
 
 TEST(Sockets, ATakenPortIsRefusedWithAddressInUseAndItsProgramIsFound) {
-    AssurerApplicationSockets();
+    orv::test::AssurerApplication();
     ServeurTcp premier;
     int code = 0;
     ASSERT_TRUE(premier.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
@@ -181,7 +161,7 @@ TEST(Sockets, MachineTablesAnswerForTheLoopbackAndTheServicesDatabase) {
 }
 
 TEST(Sockets, AnUnknownHostFailsAtOnceWithTheResolverCode) {
-    AssurerApplicationSockets();
+    orv::test::AssurerApplication();
     SocketTcp client;
     int code = 0;
     EXPECT_FALSE(client.Connecter(QStringLiteral("hote.inexistant.invalid"), 1, code));
@@ -194,7 +174,7 @@ TEST(Sockets, AReaderThatTakesNothingIsNotWokenAgainUntilItReads) {
     lien.Accepte->OnLecture = [&] { ++reveils; };
     int code = 0;
     lien.Client.Envoyer("abc", 3, code);
-    ASSERT_TRUE(AttendreSockets([&] { return reveils == 1; }));
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return reveils == 1; }));
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(reveils, 1);
 
@@ -202,5 +182,5 @@ TEST(Sockets, AReaderThatTakesNothingIsNotWokenAgainUntilItReads) {
     char tampon[8];
     EXPECT_EQ(lien.Accepte->Recevoir(tampon, sizeof tampon, code), 3);
     lien.Client.Envoyer("de", 2, code);
-    EXPECT_TRUE(AttendreSockets([&] { return reveils == 2; }));
+    EXPECT_TRUE(orv::test::AttendreQue([&] { return reveils == 2; }));
 }

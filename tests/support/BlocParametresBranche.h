@@ -22,11 +22,7 @@ struct BlocBranche {
     }
     ~BlocBranche() { bloc.SetPersistance(nullptr); }
     void RejouerSur(B& ACopie) const {
-        for (const auto& commande : persistance.Commandes) {
-            TDictionnaireParametres d;
-            TPersistanceParametresFactice::VersDictionnaire(commande, d);
-            ACopie.ExecuterCommande(uint32_t(commande.Numero), d);
-        }
+        persistance.RejouerSur(ACopie);
     }
     TPersistanceParametresFactice persistance;
     TPublisherParametresFactice publisher;

@@ -35,6 +35,15 @@ public:
         for (const auto& p : ACommande.Parametres)
             if (p) ADictionnaire.Add(p->GetNom(), p);
     }
+    // Every recorded command replayed, in order, on another block.
+    template <class B>
+    void RejouerSur(B& ABloc) const {
+        for (const auto& commande : Commandes) {
+            TDictionnaireParametres d;
+            VersDictionnaire(commande, d);
+            ABloc.ExecuterCommande(uint32_t(commande.Numero), d);
+        }
+    }
     // The value of the command's parameter of that name, of class P.
     template <class P>
     static typename P::TypeValeur Valeur(const TypeCommande& ACommande, const QString& ANom = QString()) {

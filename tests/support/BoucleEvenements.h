@@ -1,0 +1,31 @@
+// The event loop, for tests of what reports through it (sockets, timers).
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <functional>
+
+namespace orv::test {
+
+// What reports through the loop needs an application: made on first use, one per process.
+inline void AssurerApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char nom[] = "test";
+    static char* argv[] = {nom, nullptr};
+    new QCoreApplication(argc, argv);
+}
+
+// Runs the loop until the condition holds; false after 5 s (a hang, not a timing rule).
+inline bool AttendreQue(const std::function<bool()>& condition) {
+    AssurerApplication();
+    QElapsedTimer chrono;
+    chrono.start();
+    while (!condition()) {
+        if (chrono.elapsed() > 5000) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+}  // namespace orv::test
