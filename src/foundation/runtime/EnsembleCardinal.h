@@ -234,7 +234,7 @@ public:
         while (i < n1 && j < n2) {
             const TArg x = a[i], y = b[j];
             *o = x;
-            o += !(x < y) & !(y < x);
+            o += int(!(x < y)) & int(!(y < x));  // both tests, no branch
             i += !(y < x);
             j += !(x < y);
         }
@@ -278,7 +278,7 @@ public:
         while (i < n1 && j < n2) {
             const TArg x = a[i], y = b[j];
             *o = *Choisir(y < x, b + j, a + i);
-            o += (x < y) | (y < x);
+            o += int(x < y) | int(y < x);  // both tests, no branch
             i += !(y < x);
             j += !(x < y);
         }
