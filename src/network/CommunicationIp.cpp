@@ -11,6 +11,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "network/ChiffreurClientServeur.h"
+#include "network/tcp/EnvoiHost.h"
 #include "network/TraceSimple.h"
 
 namespace orv {
@@ -269,9 +270,9 @@ bool TCommunicationIp::ActiverCommunication() {
 
 bool TCommunicationIp::DesactiverCommunication(uint8_t aMode) {
     if (aMode != 0) {
-        // Cause, 7 unused bytes, then a date parameter of 0.
-        uint8_t deconnexion[16] = {aMode};
-        EnvoyerOrdre(DestinationParDefaut(), CM_DECONNEXION, deconnexion, sizeof deconnexion);
+        const QByteArray deconnexion = TypeDeconnexion{aMode}.Octets();
+        EnvoyerOrdre(DestinationParDefaut(), CM_DECONNEXION, deconnexion.constData(),
+                     uint32_t(deconnexion.size()));
     }
     FActif = false;
     TTraceSimple::FormatterEtTracer_2(cNomTraceDebug, u"TCommunicationIp(%x %s).DesactiverCommunication () !",
