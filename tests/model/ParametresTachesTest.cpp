@@ -9,6 +9,7 @@
 #include "model/parameters/HorlogeParametres.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/sql/StructureTable.h"
+#include "support/BlocParametresBranche.h"
 #include "support/ParametresBaseFactices.h"
 
 using namespace orv;
@@ -275,8 +276,7 @@ TEST(ParametresTaches, DescribesOneSqlRowWithNamesCutToTenCharacters) {
     ASSERT_TRUE(b.bloc.DeclarerStructureSQL({}, table));
     EXPECT_EQ(table.NomTable(), QStringLiteral("ORV_PARAM_BASES_TACHES"));
     EXPECT_EQ(table.NombreChamps(), 6 + 4 + 6 + 16 * 8 + 17 * 6 + 8);
-    QStringList noms;
-    for (int32_t i = 0; i < table.NombreChamps(); ++i) noms << table.GetChampDepuisIndex(i)->Nom();
+    QStringList noms = NomsColonnesBloc(table);
     EXPECT_EQ(noms.first(), QStringLiteral("EXPORTAUTOSEMRAVEL_REPERTOIRE"));
     EXPECT_EQ(noms.last(), QStringLiteral("EXPORTAUTOSQL_EXTENTION"));
     EXPECT_TRUE(noms.contains(QStringLiteral("EXPORAUTOMatieresPe_FORMAT")));

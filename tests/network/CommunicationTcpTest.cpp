@@ -132,7 +132,8 @@ struct TBancTcp {
             int code = 0;
             const int64_t n = PairBrut->Recevoir(tampon, sizeof tampon, code);
             if (n > 0) RecuBrut.append(tampon, n);
-            return n == 0 || n < 0;
+            // 0 is also "nothing yet": only a closed socket is the end.
+            return n < 0 || (n == 0 && !PairBrut->EstOuvert());
         });
     }
 

@@ -1,5 +1,6 @@
 #include "model/parameters/Horaire.h"
 
+#include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
 
 namespace orv {
@@ -10,10 +11,6 @@ int32_t EntierOuZero(QStringView ATexte) {
     bool ok = false;
     const int32_t valeur = ATexte.trimmed().toInt(&ok);
     return ok ? valeur : 0;
-}
-
-bool EstChiffre(QChar c) {
-    return c >= u'0' && c <= u'9';
 }
 
 }  // namespace horaire
@@ -51,7 +48,6 @@ QString HeuresMinutesEnHoraire(int32_t AHeures, int32_t AMinutes, bool AModulo24
 }
 
 bool EstHoraireValide(QStringView AHoraire) {
-    using horaire::EstChiffre;
     const QString lettre = LoadResString(Horaire_RS_LettreHeure);
     return AHoraire.size() == 5 && lettre.size() == 1 && AHoraire[2] == lettre[0] &&
            (AHoraire[0] == u' ' || EstChiffre(AHoraire[0])) && EstChiffre(AHoraire[1]) &&

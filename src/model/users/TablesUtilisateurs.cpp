@@ -1,5 +1,7 @@
 #include "model/users/TablesUtilisateurs.h"
 
+#include "foundation/runtime/FonctionsChaines.h"
+
 namespace orv {
 
 uint32_t TraduireNumeroParIdent(const TXiClientServeur_& ASource, uint32_t ASourceNumero,
@@ -92,12 +94,7 @@ QString TXiUtilisateur::LibelleUtilisateur(uint32_t n) const {
     const TypeUtilisateur* r = GetPointeurArticle(n, TModeArticleAbsent::Nul);
     if (!r) return {};
     if (r->Nom.isEmpty()) return r->LoginUtilisateur.VersChaine();
-    const QString s = QStringLiteral("%1 %2 %3").arg(r->Civilite, r->Nom, r->Prenom);
-    // Blanks and control characters go at both ends.
-    qsizetype debut = 0, fin = s.size();
-    while (debut < fin && s[debut].unicode() <= 32) ++debut;
-    while (fin > debut && s[fin - 1].unicode() <= 32) --fin;
-    return s.mid(debut, fin - debut);
+    return Rogner(QStringLiteral("%1 %2 %3").arg(r->Civilite, r->Nom, r->Prenom));
 }
 
 void TXiUtilisateur::Vider() {

@@ -132,12 +132,6 @@ ORV_RECORD(TypeAffectationUtilisateur, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfilS
 
 // --- the synchronisation steps every table offers for its own rows ---
 
-// Translates the references of a row read from another base of the same kind into this
-// base's numbering (by ident; 0 when this base has no row with that ident).
-template <class T>
-using TTraductionReferences = void (*)(T& ARecord, const TXiClientServeur<T>& ASource,
-                                       TXiClientServeur<T>& ALocale);
-
 template <class T>
 class TXiUtilisateurs_ : public TXiClientServeur<T> {
     using TParent = TXiClientServeur<T>;

@@ -1,6 +1,5 @@
 #include "model/values/SemaineEtPlace.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -28,16 +27,10 @@ int32_t EnInt32(int64_t AValeur) {
     return int32_t(std::clamp<int64_t>(AValeur, INT32_MIN, INT32_MAX));
 }
 
-// The time of day of an hour label: hours, and minutes after the hour letter; midnight
-// for a label that is not a time of day.
+// The time of day of an hour label; midnight for a label that is not a time of day.
 TDateTime HeureDuLibelle(const QString& ALibelle) {
-    static const QRegularExpression heure(
-        QStringLiteral("^(\\d{1,2})(?:%1(\\d{1,2}))?$")
-            .arg(QRegularExpression::escape(LoadResString(Horaire_RS_LettreHeure))));
-    const QRegularExpressionMatch m = heure.match(ALibelle.trimmed());
-    if (!m.hasMatch()) return 0;
-    const int heures = m.captured(1).toInt();
-    const int minutes = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    int32_t heures = 0, minutes = 0;
+    HoraireEnHeuresMinutes(ALibelle, heures, minutes);
     TDateTime resultat = 0;
     return TryEncodeTime(heures, minutes, 0, 0, resultat) ? resultat : 0;
 }

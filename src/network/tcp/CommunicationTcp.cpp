@@ -9,6 +9,7 @@
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/settings/KxRegistre.h"
 #include "network/TraceSimple.h"
+#include "network/tcp/EnvoiHost.h"
 
 namespace orv {
 
@@ -373,9 +374,9 @@ bool TCommunicationTcp::TraiterReponseOrdreReseau(const sockaddr_in&, const Type
 
 bool TCommunicationTcp::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
                                            const uint8_t* aParametre, uint32_t aTaille) {
-    if (aTaille == 16 && OnDeconnexionApplicatif)
-        OnDeconnexionApplicatif(*this, aInfosEchange.IdentConnexion, aParametre[0],
-                                qFromLittleEndian<double>(aParametre + 8));
+    TypeDeconnexion deconnexion;
+    if (deconnexion.LireOctets(QByteArrayView(aParametre, qsizetype(aTaille))) && OnDeconnexionApplicatif)
+        OnDeconnexionApplicatif(*this, aInfosEchange.IdentConnexion, deconnexion.Mode, deconnexion.Parametre);
     // What follows a disconnection order waits for the next read.
     return false;
 }
