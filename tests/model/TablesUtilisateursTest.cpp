@@ -203,14 +203,16 @@ TEST_F(TablesUtilisateurs, ARollbackGivesTheBuiltInNumbersBackAndEmptyingForgets
     e.Utilisateurs().DebuterTransaction();
     e.Groupes().DebuterTransaction();
     const uint32_t durand = e.Utilisateur("Durand");  // materialises the level
-    e.Groupe("Temporaire", GA_Modif);
+    const uint32_t temporaire = e.Groupe("Temporaire", GA_Modif);
     e.Utilisateurs().SetNumeroSuperviseur(0);
     e.Utilisateurs().ProtegerArticle(durand);
+    e.Groupes().ProtegerArticle(temporaire);
     e.Groupes().SetNumeroGroupeAdministration(0);
     e.Utilisateurs().AnnulerTransaction();
     e.Groupes().AnnulerTransaction();
     EXPECT_EQ(e.Utilisateurs().NumeroSuperviseur(), superviseur);
     EXPECT_FALSE(e.Utilisateurs().Proteges().Contains(durand));
+    EXPECT_FALSE(e.Groupes().Proteges().Contains(temporaire));
     EXPECT_EQ(e.Groupes().NumeroGroupeAdministration(), admin);
 
     e.Utilisateurs().Vider();

@@ -22,6 +22,7 @@ struct TEtatUtilisateurs : TEtatXiClientServeur {
 
 struct TEtatGroupes : TEtatXiClientServeur {
     uint32_t NumeroGroupeAdministration = 0;
+    TypeEnsembleCardinal Proteges;
 };
 
 }  // namespace tables_utilisateurs
@@ -177,14 +178,16 @@ std::unique_ptr<TEtatXi> TXiGroupeUtilisateurs::CreerEtat() const {
 
 void TXiGroupeUtilisateurs::SauverEtat(TEtatXi& ADestination) const {
     TXiUtilisateurs_::SauverEtat(ADestination);
-    static_cast<tables_utilisateurs::TEtatGroupes&>(ADestination).NumeroGroupeAdministration =
-        FNumeroGroupeAdministration;
+    auto& e = static_cast<tables_utilisateurs::TEtatGroupes&>(ADestination);
+    e.NumeroGroupeAdministration = FNumeroGroupeAdministration;
+    e.Proteges = FProteges;
 }
 
 void TXiGroupeUtilisateurs::CopierEtat(const TEtatXi& ASource) {
     TXiUtilisateurs_::CopierEtat(ASource);
-    FNumeroGroupeAdministration =
-        static_cast<const tables_utilisateurs::TEtatGroupes&>(ASource).NumeroGroupeAdministration;
+    const auto& e = static_cast<const tables_utilisateurs::TEtatGroupes&>(ASource);
+    FNumeroGroupeAdministration = e.NumeroGroupeAdministration;
+    FProteges = e.Proteges;
 }
 
 // A group's account is translated by ident like a user's: copied as it is, the number
