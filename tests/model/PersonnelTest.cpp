@@ -108,6 +108,12 @@ TEST_F(Personnel, SearchesFindRowsByNamesKindAndLogin) {
     EXPECT_EQ(personnels->ChercherParIdentifiantConnexion("zzz"), 0u);
     EXPECT_EQ(personnels->ChercherParIdentifiantCAS("cas-roux"), roux);
     EXPECT_EQ(personnels->ChercherParIdentifiantCAS("cas"), 0u);
+    // Identifiers differing only in case may both be held: each finds its own row.
+    personnels->LireArticle(martin, cas);
+    cas.IdentifiantCAS = "CAS-ROUX";
+    personnels->ModifierArticle(martin, cas);
+    EXPECT_EQ(personnels->ChercherParIdentifiantCAS("cas-roux"), roux);
+    EXPECT_EQ(personnels->ChercherParIdentifiantCAS("CAS-ROUX"), martin);
 
     std::vector<uint32_t> appariteurs{99};
     personnels->ListeAppariteurs(appariteurs);

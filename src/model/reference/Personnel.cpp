@@ -12,16 +12,20 @@ int32_t DeclCleFiltree(const void* ATable, const void* ARecord) {
     return (table->*Test)(*static_cast<const TypePersonnel*>(ARecord)) ? cDeclCleUnique : cDeclHorsIndex;
 }
 
-// A walk placed at the text on a key whose only field is that text: the first row it
-// meets, when its text is exactly the one sought.
+// The row whose text is exactly the one sought, on a key whose only field is that text.
+// The key ignores case, so rows differing only in case sit together there: each is
+// looked at, not only the first.
 template <auto Membre, class Index>
 uint32_t ChercherTexteExact(Index* AIndex, const QString& ATexte) {
     TypePersonnel cle;
     cle.*Membre = ATexte;
-    TypeParcoursIndexType<TypePersonnel> parcours;
-    parcours.InitSurCle(AIndex, &cle, 0);
-    if (!parcours.Suivant()) return 0;
-    return parcours.Article().*Membre == ATexte ? parcours.Numero : 0;
+    std::vector<uint32_t> numeros;
+    AIndex->ListeNumerosCle(&cle, 0, numeros);
+    const TXi* table = AIndex->Xi();
+    for (uint32_t n : numeros)
+        if (TArticle<TypePersonnel>::Contenu(table->GetPointeurArticle(n, TModeArticleAbsent::Vide)).*Membre == ATexte)
+            return n;
+    return 0;
 }
 
 }  // namespace personnel
