@@ -1,3 +1,5 @@
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -33,6 +35,14 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
+    // planning/: course reference lists, cancellations, web publication settings (ref19)
+    // Other tables take the time grid too: its row is added once, by whoever comes first.
+    if (!ASchema.Ligne(QStringLiteral("TParametresTemps"))) ASchema.Ajouter(LigneParametres<TParametresTemps>());
+    ASchema.Ajouter(LigneTable<TXiMotifAnnulation>());
+    ASchema.Ajouter(LigneTable<TXiPonderation>());
+    ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
+    ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
+    // end ref19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
 }
 
