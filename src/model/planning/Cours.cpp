@@ -2,6 +2,7 @@
 
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/reference/Site.h"
 #include "model/users/CopieUtilisateur.h"
 
@@ -121,7 +122,11 @@ void TXiCours_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
     DeclarerReferencesParChamp(u"NumeroCoursCopie", this, true);
     DeclarerReferencesParChamp(u"NumeroMemo", FMemos, true);
+    DeclarerReferencesParChamp(u"NumeroPonderation", FPonderations, false);
+    DeclarerReferencesParChamp(u"NumeroPonderationT2", FPonderations, false);
+    DeclarerReferencesParChamp(u"NumeroRegroupement", FRegroupements, true);
     DeclarerReferencesParChamp(u"NumeroSite", FSites, true);
+    DeclarerReferencesParChamp(u"NumeroTypologie", FTypologies, false);
     DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreCreateur", u"Createur");
     DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreDernierModifiant", u"DernierModifiant");
 }
@@ -202,6 +207,9 @@ void TXiCours::RemplirValeursParDefaut(TypeCours& ACours) {
     ACours.Place = FParametresTemps->PlaceIndefinie();
     ACours.Fractionnement = TypeGenreFractionnement::NonFractionnable;
     ACours.NumeroMatiere = 1;
+    ACours.NumeroPonderation = FPonderations->PonderationParDefaut();
+    ACours.NumeroPonderationT2 = ACours.NumeroPonderation;
+    ACours.NumeroTypologie = FTypologies->TypologieParDefaut();
     ACours.Protection = TypeProtectionAcces::AccesLibre;
     ACours.NumeroSite = FSites->GetSiteParDefaut(cGenreDemandeSiteCours);
     ACours.Persistance = TypePersistance::epBase;

@@ -1,4 +1,5 @@
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/MemoCours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
@@ -43,6 +44,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
+    // planning/: courses, their relations and satellites (crs19)
+    ASchema.Ajouter(LigneTable<TXiMemoCours>());
+    // end crs19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
 }
 
