@@ -1,3 +1,6 @@
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -34,6 +37,14 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    // planning/: subjects, families and classifications (mat19). The configuration block is
+    // shared with other tables of the planning: whoever comes first declares it.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiMatiere, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
+    ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
 }
 
 }  // namespace orv
