@@ -7,6 +7,9 @@
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -69,6 +72,14 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
                        TypeGenreRessource::TD, TypeGenreRessource::Option, TypeGenreRessource::Salle})
         ASchema.AjouterGenre(LigneGenre<TXiRessource>(genre));
+    // planning/: subjects, families and classifications (mat19). The configuration block is
+    // shared with other tables of the planning: whoever comes first declares it.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiMatiere, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
+    ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
 }
 
 }  // namespace orv
