@@ -1,5 +1,8 @@
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/SatellitesCours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
@@ -53,9 +56,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
-    // planning/: courses, their relations and satellites (crs19)
-    ASchema.Ajouter(LigneTable<TXiMemoCours>());
-    // end crs19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
     ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
@@ -80,6 +80,17 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
     ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
     ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
+    // planning/: courses, their relations and satellites (crs19)
+    ASchema.Ajouter(LigneTable<TXiMemoCours>());
+    ASchema.Ajouter(LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours,
+                               TXiPonderation, TXiRegroupementCours, TXiRessource, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationParenteCours, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteCours, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiProtectionCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationCours, TXiCours, TXiRessource>());
+    ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
+    // end crs19
 }
 
 }  // namespace orv
