@@ -627,3 +627,12 @@ TEST_F(TablesCours, ProtectionsAreKeyedByTheAdministeredValue) {
     EXPECT_THROW(utilisateurs->SupprimerArticle(lea), EExceptionReferencementArticleSurSuppression);
     EXPECT_THROW(cours->SupprimerArticle(c2), EExceptionReferencementArticleSurSuppression);
 }
+
+TEST_F(TablesCours, ReferencesFindTheirArticlesThroughTheTablesOwnKeys) {
+    // Beside the ident's key, the sixteen keys of courses and the two of relations: a
+    // reference that made a key of its own would slow down every write.
+    EXPECT_EQ(cours->NombreHooks(), 17);
+    EXPECT_EQ(relations->NombreHooks(), 3);
+    EXPECT_EQ(parentes->NombreHooks(), 3);
+    EXPECT_EQ(protections->NombreHooks(), 6);
+}
