@@ -1,4 +1,5 @@
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
@@ -40,6 +41,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     if (!ASchema.Ligne(QStringLiteral("TParametresTemps"))) ASchema.Ajouter(LigneParametres<TParametresTemps>());
     ASchema.Ajouter(LigneTable<TXiMotifAnnulation>());
     ASchema.Ajouter(LigneTable<TXiPonderation>());
+    ASchema.Ajouter(LigneTable<TXiPublicationSurInternet>());
     ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
