@@ -1,6 +1,15 @@
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
+#include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -45,7 +54,33 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
+    // planning/: courses, their relations and satellites (crs19)
+    ASchema.Ajouter(LigneTable<TXiMemoCours>());
+    // end crs19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    // planning/: teacher statuses, resources, their protections and availabilities (res19)
+    ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
+    ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur, TXiCalendrier,
+                               TXiCivilite, TXiCopieUtilisateur, TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince,
+                               TXiSite, TXiStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteRessource, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiProtectionRessource, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiQuotitesProfesseur, TParametresConfiguration, TParametresStatutProfesseur,
+                               TXiRessource, TXiStatutProfesseur>());
+    for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
+                       TypeGenreRessource::TD, TypeGenreRessource::Option, TypeGenreRessource::Salle})
+        ASchema.AjouterGenre(LigneGenre<TXiRessource>(genre));
+    // planning/: subjects, families and classifications (mat19). The configuration block is
+    // shared with other tables of the planning: whoever comes first declares it.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiMatiere, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
+    ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
 }
 
 }  // namespace orv
