@@ -1,3 +1,12 @@
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
@@ -36,7 +45,33 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
+    // planning/: course reference lists, cancellations, web publication settings (ref19)
+    // Other tables take the time grid too: its row is added once, by whoever comes first.
+    if (!ASchema.Ligne(QStringLiteral("TParametresTemps"))) ASchema.Ajouter(LigneParametres<TParametresTemps>());
+    ASchema.Ajouter(LigneTable<TXiMotifAnnulation>());
+    ASchema.Ajouter(LigneTable<TXiPonderation>());
+    ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
+    ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
+    // end ref19
+    // planning/: courses, their relations and satellites (crs19)
+    ASchema.Ajouter(LigneTable<TXiMemoCours>());
+    // end crs19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    // planning/: teacher statuses, resources, their protections and availabilities (res19)
+    ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
+    ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur, TXiCalendrier,
+                               TXiCivilite, TXiCopieUtilisateur, TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince,
+                               TXiSite, TXiStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteRessource, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiProtectionRessource, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiQuotitesProfesseur, TParametresConfiguration, TParametresStatutProfesseur,
+                               TXiRessource, TXiStatutProfesseur>());
+    for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
+                       TypeGenreRessource::TD, TypeGenreRessource::Option, TypeGenreRessource::Salle})
+        ASchema.AjouterGenre(LigneGenre<TXiRessource>(genre));
     // planning/: subjects, families and classifications (mat19). The configuration block is
     // shared with other tables of the planning: whoever comes first declares it.
     if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
