@@ -1,3 +1,6 @@
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Eleve.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -33,7 +36,18 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
-    ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    ASchema.Ajouter(
+        LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    // planning/: students, curricula and modules (elv19)
+    // The configuration block is an input of several tables of the planning; whoever
+    // needs it first adds its row.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
+                               TXiModaliteAdmission, TXiPays, TXiProvince>());
+    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
 }
 
 }  // namespace orv
