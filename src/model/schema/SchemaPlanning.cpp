@@ -1,6 +1,8 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
@@ -59,7 +61,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     // end crs19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
-    ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
     ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
     ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
@@ -81,6 +84,16 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
     ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
     ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
+    // planning/: students, curricula and modules (elv19)
+    // The configuration block is an input of several tables of the planning; whoever
+    // needs it first adds its row.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
+                               TXiModaliteAdmission, TXiPays, TXiProvince>());
+    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
 }
 
 }  // namespace orv
