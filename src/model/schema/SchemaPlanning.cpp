@@ -1,18 +1,21 @@
-#include "model/parameters/ParametresTemps.h"
-#include "model/planning/Cours.h"
-#include "model/planning/MemoCours.h"
-#include "model/planning/RelationsCours.h"
-#include "model/planning/SatellitesCours.h"
-#include "model/planning/ReferencesCours.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
-#include "model/planning/ProtectionRessource.h"
-#include "model/planning/QuotitesProfesseur.h"
-#include "model/planning/Ressource.h"
-#include "model/planning/StatutProfesseur.h"
-#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/AnnulationCours.h"
+#include "model/planning/Cours.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/PublicationSurInternet.h"
+#include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/SatellitesCours.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -53,6 +56,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     if (!ASchema.Ligne(QStringLiteral("TParametresTemps"))) ASchema.Ajouter(LigneParametres<TParametresTemps>());
     ASchema.Ajouter(LigneTable<TXiMotifAnnulation>());
     ASchema.Ajouter(LigneTable<TXiPonderation>());
+    ASchema.Ajouter(LigneTable<TXiPublicationSurInternet>());
     ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
@@ -63,6 +67,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
         ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
     if (!ASchema.Ligne(QStringLiteral("TParametresStatutProfesseur")))
         ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
     ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur, TXiCalendrier,
@@ -83,6 +90,16 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
     ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
     ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
+    // planning/: students, curricula and modules (elv19)
+    // The configuration block is an input of several tables of the planning; whoever
+    // needs it first adds its row.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
+                               TXiModaliteAdmission, TXiPays, TXiProvince>());
+    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
     // planning/: courses, their relations and satellites (crs19)
     ASchema.Ajouter(LigneTable<TXiMemoCours>());
     ASchema.Ajouter(LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours,
@@ -94,6 +111,11 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
     // end crs19
+    // planning/: cancellations of courses (ref19)
+    ASchema.Ajouter(LigneTable<TXiAnnulationCours, TXiCopieUtilisateur, TXiCours, TXiMatiere, TXiMotifAnnulation,
+                               TXiPonderation, TXiRessource, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationAnnulationCoursRessource, TXiAnnulationCours, TXiRessource>());
+    // end ref19
 }
 
 }  // namespace orv
