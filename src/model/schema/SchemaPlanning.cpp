@@ -1,5 +1,8 @@
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/SatellitesCours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
@@ -10,6 +13,7 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/RelationFamille.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
@@ -56,9 +60,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
-    // planning/: courses, their relations and satellites (crs19)
-    ASchema.Ajouter(LigneTable<TXiMemoCours>());
-    // end crs19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
     if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
@@ -84,8 +85,16 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
     ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
     ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
-    ASchema.Ajouter(
-        LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiRelationFamille, TXiCours, TXiCursus, TXiEleve, TXiFamille, TXiMatiere,
+                               TXiModule, TXiRessource, TXiSousFamille>());
+    ASchema.AjouterGenre(LigneGenre<TXiMatiere>(TypeGenreFamilles::GF_Matieres));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreFamilles::GF_Professeurs));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreFamilles::GF_Classes));
+    ASchema.AjouterGenre(LigneGenre<TXiEleve>(TypeGenreFamilles::GF_Eleves));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreFamilles::GF_Salles));
+    ASchema.AjouterGenre(LigneGenre<TXiCursus>(TypeGenreFamilles::GF_Cursus));
+    ASchema.AjouterGenre(LigneGenre<TXiModule>(TypeGenreFamilles::GF_Modules));
+    ASchema.AjouterGenre(LigneGenre<TXiCours>(TypeGenreFamilles::GF_Cours));
     // planning/: students, curricula and modules (elv19)
     // The configuration block is an input of several tables of the planning; whoever
     // needs it first adds its row.
@@ -96,6 +105,17 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
                                TXiModaliteAdmission, TXiPays, TXiProvince>());
     ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
+    // planning/: courses, their relations and satellites (crs19)
+    ASchema.Ajouter(LigneTable<TXiMemoCours>());
+    ASchema.Ajouter(LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours,
+                               TXiPonderation, TXiRegroupementCours, TXiRessource, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationParenteCours, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteCours, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiProtectionCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationCours, TXiCours, TXiRessource>());
+    ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
+    // end crs19
 }
 
 }  // namespace orv
