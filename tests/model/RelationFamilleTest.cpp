@@ -122,11 +122,13 @@ TEST_F(ClassementsFamille, TheElementIsLookedUpInTheTableOfItsGenre) {
                 EXPECT_EQ(relations->NombreArticles(), avant + 1);
                 break;
             case Refuse:
-                EXPECT_THROW(Classer(c.element, c.genre, c.famille, c.sousFamille), EExceptionReferencementInvalide);
+                EXPECT_THROW(Classer(c.element, c.genre, c.famille, c.sousFamille),
+                             EExceptionReferencementInvalide);
                 EXPECT_EQ(relations->NombreArticles(), avant);
                 break;
             case EnDouble:
-                EXPECT_THROW(Classer(c.element, c.genre, c.famille, c.sousFamille), EExceptionCreationImpossible);
+                EXPECT_THROW(Classer(c.element, c.genre, c.famille, c.sousFamille),
+                             EExceptionCreationImpossible);
                 EXPECT_EQ(relations->NombreArticles(), avant);
                 break;
         }
