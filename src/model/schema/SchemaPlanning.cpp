@@ -1,6 +1,11 @@
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -11,7 +16,6 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/users/TablesUtilisateurs.h"
-
 namespace orv {
 
 // One row per block, table and query of the planning base, and one per genre entry, each
@@ -36,8 +40,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
-    ASchema.Ajouter(
-        LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: students, curricula and modules (elv19)
     // The configuration block is an input of several tables of the planning; whoever
     // needs it first adds its row.
@@ -48,6 +51,24 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
                                TXiModaliteAdmission, TXiPays, TXiProvince>());
     ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
+    // planning/: teacher statuses, resources, their protections and availabilities (res19)
+    // Blocks other tables take too: whoever comes first adds their rows.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    if (!ASchema.Ligne(QStringLiteral("TParametresStatutProfesseur")))
+        ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
+    ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur, TXiCalendrier,
+                               TXiCivilite, TXiCopieUtilisateur, TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince,
+                               TXiSite, TXiStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteRessource, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiProtectionRessource, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiQuotitesProfesseur, TParametresConfiguration, TParametresStatutProfesseur,
+                               TXiRessource, TXiStatutProfesseur>());
+    for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
+                       TypeGenreRessource::TD, TypeGenreRessource::Option, TypeGenreRessource::Salle})
+        ASchema.AjouterGenre(LigneGenre<TXiRessource>(genre));
 }
 
 }  // namespace orv
