@@ -2,6 +2,8 @@
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/Ressource.h"
@@ -51,6 +53,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
                                TXiModaliteAdmission, TXiPays, TXiProvince>());
     ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
     // Blocks other tables take too: whoever comes first adds their rows.
     if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
