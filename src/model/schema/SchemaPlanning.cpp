@@ -3,6 +3,10 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/Ressource.h"
@@ -35,7 +39,6 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/users/TablesUtilisateurs.h"
-
 namespace orv {
 
 // One row per block, table and query of the planning base, and one per genre entry, each
@@ -70,6 +73,19 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    // planning/: students, curricula and modules (elv19)
+    // The configuration block is an input of several tables of the planning; whoever
+    // needs it first adds its row.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
+                               TXiModaliteAdmission, TXiPays, TXiProvince>());
+    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
     // Blocks other tables take too: whoever comes first adds their rows.
     if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
