@@ -11,24 +11,14 @@
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
-#include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/RelationFamille.h"
-#include "model/parameters/ParametresConfiguration.h"
-#include "model/planning/Cursus.h"
-#include "model/planning/Eleve.h"
-#include "model/planning/Famille.h"
-#include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
-#include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
-#include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsCours.h"
-#include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
-#include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -73,7 +63,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
-    ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: students, curricula and modules (elv19)
     // The configuration block is an input of several tables of the planning; whoever
     // needs it first adds its row.
@@ -92,9 +81,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
         ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
     if (!ASchema.Ligne(QStringLiteral("TParametresStatutProfesseur")))
         ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
-    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
-        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
-    ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
     ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur, TXiCalendrier,
@@ -125,16 +111,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.AjouterGenre(LigneGenre<TXiCursus>(TypeGenreFamilles::GF_Cursus));
     ASchema.AjouterGenre(LigneGenre<TXiModule>(TypeGenreFamilles::GF_Modules));
     ASchema.AjouterGenre(LigneGenre<TXiCours>(TypeGenreFamilles::GF_Cours));
-    // planning/: students, curricula and modules (elv19)
-    // The configuration block is an input of several tables of the planning; whoever
-    // needs it first adds its row.
-    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
-        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
-    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
-                               TXiModaliteAdmission, TXiPays, TXiProvince>());
-    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
     // planning/: courses, their relations and satellites (crs19)
     ASchema.Ajouter(LigneTable<TXiMemoCours>());
     ASchema.Ajouter(LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours,
