@@ -90,6 +90,9 @@ TEST_F(StatutProfesseur, AppliedCoefficientRoundsHalvesToEven) {
         SCOPED_TRACE(c.valeur);
         EXPECT_EQ(statuts->AppliquerCoefficient(demi, c.valeur), c.attendu);
     }
+    // Coefficient 1e9: a product past the Integers keeps its low 32 bits.
+    const uint32_t enorme = Statut("Enorme", 1000000001, 1, 0, 0);
+    EXPECT_EQ(statuts->AppliquerCoefficient(enorme, 5), int32_t(5000000000LL - 4294967296LL));
 }
 
 TEST_F(StatutProfesseur, NewStatusCoversWeeksOneToFortyOneAndNamesAreUniqueWhateverTheCase) {

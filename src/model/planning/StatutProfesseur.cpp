@@ -132,7 +132,10 @@ int32_t TXiStatutProfesseur::AppliquerCoefficient(uint32_t n, int32_t AValeur) c
     std::fesetround(FE_TONEAREST);
     const double r = std::nearbyint(produit);
     std::fesetround(ancien);
-    return int32_t(r);
+    // A product past the Integers keeps its low 32 bits, as a 64-bit rounding stored in
+    // an Integer does; converting it straight would be undefined.
+    if (!(std::fabs(r) < 9.2e18)) return 0;
+    return int32_t(uint32_t(uint64_t(int64_t(r))));
 }
 
 int32_t TXiStatutProfesseur::GetT2Proportionnel(uint32_t n) const {
