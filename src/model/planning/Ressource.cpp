@@ -16,7 +16,8 @@ int32_t DeclCleIdentifiantConnexion(const void* ATable, const void* ARecord) {
 // code do; the fields they name let references on them use these keys.
 template <auto Lire>
 int32_t ComparerSousChamp(const void*, const void* a, const void* b, int32_t) {
-    return ComparerValeurs(Lire(*static_cast<const TypeRessource*>(a)), Lire(*static_cast<const TypeRessource*>(b)));
+    return ComparerValeurs(Lire(*static_cast<const TypeRessource*>(a)),
+                           Lire(*static_cast<const TypeRessource*>(b)));
 }
 
 int32_t ComparerGenreIndicatif(const void*, const void* a, const void* b, int32_t nbChamps) {
@@ -75,8 +76,8 @@ TXiRessource_Base::TXiRessource_Base(TParametresConfiguration* AParametresConfig
                                      TParametresStatutProfesseur* AParametresStatutProfesseur,
                                      TXiCalendrier* ACalendriers, TXiCivilite* ACivilites,
                                      TXiCopieUtilisateur* ACopiesUtilisateur, TXiCoutHoraire* ACoutsHoraires,
-                                     TXiLieu* ALieux, TXiPays* APays, TXiProvince* AProvinces, TXiSite* ASites,
-                                     TXiStatutProfesseur* AStatuts)
+                                     TXiLieu* ALieux, TXiPays* APays, TXiProvince* AProvinces,
+                                     TXiSite* ASites, TXiStatutProfesseur* AStatuts)
     : FParametresConfiguration(AParametresConfiguration),
       FParametresStatutProfesseur(AParametresStatutProfesseur),
       FCalendriers(ACalendriers),
@@ -103,7 +104,8 @@ TXiRessource_Base::TXiRessource_Base(TParametresConfiguration* AParametresConfig
     FCleGenreIdentifiantCAS = CreerIndex<TCleGenreIdentifiantCAS>(false);
     FCleProprietaire = CreerIndex<TCleProprietaire>(false);
     FCleVille = CreerIndexSousChamps(&ressource::ComparerSousChamp<&ressource::Ville>, {u"Adresse.Ville"});
-    FClePays = CreerIndexSousChamps(&ressource::ComparerSousChamp<&ressource::NumeroPays>, {u"Adresse.NumeroPays"});
+    FClePays =
+        CreerIndexSousChamps(&ressource::ComparerSousChamp<&ressource::NumeroPays>, {u"Adresse.NumeroPays"});
     // The routine asks the final class, which exists by the time the first row arrives.
     FCleIdentifiantConnexion =
         CreerIndex<TCleIdentifiantConnexion>(TypeDeclaration{&ressource::DeclCleIdentifiantConnexion, this});
@@ -114,8 +116,8 @@ TXiRessource_Base::TXiRessource_Base(TParametresConfiguration* AParametresConfig
     FCleNumeroCalendrier = CreerIndex<TCleNumeroCalendrier>(false);
     FCleNumeroCivilite = CreerIndex<TCleNumeroCivilite>(false);
     FCleCoutHoraireDefaut = CreerIndex<TCleCoutHoraireDefaut>(false);
-    FCleProvince =
-        CreerIndexSousChamps(&ressource::ComparerSousChamp<&ressource::NumeroProvince>, {u"Adresse.NumeroProvince"});
+    FCleProvince = CreerIndexSousChamps(&ressource::ComparerSousChamp<&ressource::NumeroProvince>,
+                                        {u"Adresse.NumeroProvince"});
     FCleNumeroSite = CreerIndex<TCleNumeroSite>(false);
     FCleNumeroStatut = CreerIndex<TCleNumeroStatut>(false);
 }
@@ -124,8 +126,8 @@ TIndexComparaison<TypeRessource>* TXiRessource_Base::CreerIndexSousChamps(
     TComparaisonRoutine::TComparer AComparer, std::initializer_list<QStringView> ANoms) {
     std::vector<const TInfoChamp*> champs;
     for (QStringView nom : ANoms) champs.push_back(TInfosChamps::GetInfoChamp(GetInfosChamps(), nom));
-    return CreerHook<TIndexComparaison<TypeRessource>>(nullptr, DeclIndexSansFiltre(false),
-                                                       TComparaisonRoutine{AComparer, nullptr}, std::move(champs));
+    return CreerHook<TIndexComparaison<TypeRessource>>(
+        nullptr, DeclIndexSansFiltre(false), TComparaisonRoutine{AComparer, nullptr}, std::move(champs));
 }
 
 void TXiRessource_Base::DeclarerReferences() {
@@ -160,7 +162,8 @@ void TXiRessource::RemplirValeursParDefaut(TypeRessource& ARessource) {
                 ARessource.NombreMoisDeTravail = FParametresStatutProfesseur->NbMoisParDefaut();
             ARessource.NumeroStatut = statut;
             ARessource.QuotiteT1 = s.T1;
-            ARessource.QuotiteT2 = FStatuts ? FStatuts->AppliquerCoefficient(statut, ARessource.QuotiteT1) : 0;
+            ARessource.QuotiteT2 =
+                FStatuts ? FStatuts->AppliquerCoefficient(statut, ARessource.QuotiteT1) : 0;
             ARessource.QuotiteT3 = ARessource.QuotiteService - ARessource.QuotiteT1 - ARessource.QuotiteT2;
             ARessource.QuotiteT1MaxHebdo = s.MaxT1ParSemaine;
             ARessource.QuotiteT1MaxCycle = s.MaxT1ParCycle;

@@ -48,15 +48,16 @@ void TypeFixedArrayOfValeurHebdomadaire::SetValeur(int32_t ASemaine, int32_t AVa
 }
 
 void TypeFixedArrayOfValeurHebdomadaire::Remplir(int32_t AValeur, TypeDomaine ADomaineFiltre) {
-    for (int32_t s = 1; s <= 52; ++s) FValeurs[size_t(s - 1)] = ADomaineFiltre.Contient(unsigned(s)) ? AValeur : 0;
+    for (int32_t s = 1; s <= 52; ++s)
+        FValeurs[size_t(s - 1)] = ADomaineFiltre.Contient(unsigned(s)) ? AValeur : 0;
 }
 
 void TypeFixedArrayOfValeurHebdomadaire::Ajouter(const TypeFixedArrayOfValeurHebdomadaire& ATableau,
                                                  TypeDomaine ADomaineFiltre) {
     for (int32_t s = 1; s <= 52; ++s)
         if (ADomaineFiltre.Contient(unsigned(s)))
-            FValeurs[size_t(s - 1)] = statut_professeur::AjouterEnBoucle(FValeurs[size_t(s - 1)],
-                                                                         ATableau.FValeurs[size_t(s - 1)]);
+            FValeurs[size_t(s - 1)] =
+                statut_professeur::AjouterEnBoucle(FValeurs[size_t(s - 1)], ATableau.FValeurs[size_t(s - 1)]);
 }
 
 void TypeFixedArrayOfValeurHebdomadaire::Soustraire(const TypeFixedArrayOfValeurHebdomadaire& ATableau,
@@ -78,7 +79,8 @@ int32_t TypeFixedArrayOfValeurHebdomadaire::Cumuler(TypeDomaine ADomaineFiltre) 
 TypeDomaine TypeFixedArrayOfValeurHebdomadaire::DomaineValeursPositives(TypeDomaine ADomaineFiltre) const {
     TypeDomaine r;
     for (int32_t s = 1; s <= 52; ++s)
-        if (ADomaineFiltre.Contient(unsigned(s)) && FValeurs[size_t(s - 1)] > 0) r.AjouterSemaine(unsigned(s));
+        if (ADomaineFiltre.Contient(unsigned(s)) && FValeurs[size_t(s - 1)] > 0)
+            r.AjouterSemaine(unsigned(s));
     return r;
 }
 
