@@ -461,14 +461,16 @@ int PortService(const QString& aNom, const QString& aProtocole) {
     return ntohs(uint16_t(trouve->s_port));
 }
 
-bool ProgrammeUtilisantPort(bool aUdp, uint16_t aPort, QString& aNom) {
-    aNom.clear();
+namespace {
+
+// The inode of the first socket of a /proc/net table whose local port is aPort; lines
+// with inode 0 (connections in TIME_WAIT, which no process holds) are passed over.
+QByteArray InodePortTableSockets(const QString& aTable, uint16_t aPort) {
     // The table: "sl local_address rem_address st ... uid timeout inode", the local port
     // in hexadecimal after the colon.
-    QFile table(aUdp ? QStringLiteral("/proc/net/udp") : QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly)) return false;
+    QFile table(aTable);
+    if (!table.open(QIODevice::ReadOnly)) return {};
     table.readLine();
-    QByteArray inode;
     while (!table.atEnd()) {
         const QList<QByteArray> champs = table.readLine().simplified().split(' ');
         if (champs.size() < 10) continue;
@@ -476,10 +478,21 @@ bool ProgrammeUtilisantPort(bool aUdp, uint16_t aPort, QString& aNom) {
         const qsizetype deuxPoints = local.lastIndexOf(':');
         bool ok = false;
         if (deuxPoints < 0 || local.mid(deuxPoints + 1).toUInt(&ok, 16) != aPort || !ok) continue;
-        inode = champs[9];
-        break;
+        if (champs[9] == "0") continue;
+        return champs[9];
     }
-    if (inode.isEmpty() || inode == "0") return false;
+    return {};
+}
+
+}  // namespace
+
+bool ProgrammeUtilisantPort(bool aUdp, uint16_t aPort, QString& aNom) {
+    aNom.clear();
+    // A socket bound to both families shows in the IPv6 table only.
+    const QString base = aUdp ? QStringLiteral("/proc/net/udp") : QStringLiteral("/proc/net/tcp");
+    QByteArray inode = InodePortTableSockets(base, aPort);
+    if (inode.isEmpty()) inode = InodePortTableSockets(base + QLatin1Char('6'), aPort);
+    if (inode.isEmpty()) return false;
     const QString cible = QStringLiteral("socket:[%1]").arg(QString::fromLatin1(inode));
     const QDir proc(QStringLiteral("/proc"));
     for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {

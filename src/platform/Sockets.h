@@ -203,8 +203,9 @@ QString NomMachineLocale();
 QStringList AdressesLocales();
 // The services-database port of a name for "tcp" or "udp", host order; -1 when none.
 int PortService(const QString& aNom, const QString& aProtocole);
-// The name of the program that holds a local IPv4 port (aUdp: the UDP table, else
-// TCP); false when no socket or no visible process holds it.
+// The name of the program that holds a local port, IPv4 or IPv6 (aUdp: the UDP tables,
+// else TCP); connections in TIME_WAIT hold nothing. False when no socket or no visible
+// process holds it.
 bool ProgrammeUtilisantPort(bool aUdp, uint16_t aPort, QString& aNom);
 
 }  // namespace orv::platform

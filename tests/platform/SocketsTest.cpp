@@ -2,6 +2,8 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -149,6 +151,52 @@ TEST(Sockets, ATakenPortIsRefusedWithAddressInUseAndItsProgramIsFound) {
     EXPECT_EQ(nom, QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15));
     premier.Fermer();
     EXPECT_FALSE(ProgrammeUtilisantPort(false, premier.PortEcoute(), nom));
+}
+
+namespace {
+
+// A raw descriptor closed when the test ends.
+struct DescripteurProgramme {
+    int Fd = -1;
+    ~DescripteurProgramme() {
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
+}  // namespace
+
+TEST(Sockets, TheProgramOfAPortIsFoundPastTimeWaitEntriesAndInTheIPv6Table) {
+    orv::test::AssurerApplication();
+    const QString programme = QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15);
+    // A connection on port P closed first by its accepting side leaves a TIME_WAIT entry
+    // on P in the IPv4 table, which no process holds.
+    uint16_t port = 0;
+    {
+        LienSockets lien;
+        ASSERT_TRUE(lien.Accepte);
+        port = lien.Serveur.PortEcoute();
+        lien.Accepte->Fermer();
+        ASSERT_TRUE(orv::test::AttendreQue([&] { return !lien.Client.EstOuvert(); }));
+    }
+    QString nom;
+    EXPECT_FALSE(ProgrammeUtilisantPort(false, port, nom));
+
+    // Then an IPv6 listener takes P: found past the TIME_WAIT line, in the IPv6 table.
+    DescripteurProgramme ecoute6;
+    ecoute6.Fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (ecoute6.Fd < 0) GTEST_SKIP() << "no IPv6 here";
+    const int un = 1;
+    ::setsockopt(ecoute6.Fd, IPPROTO_IPV6, IPV6_V6ONLY, &un, sizeof un);
+    ::setsockopt(ecoute6.Fd, SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
+    sockaddr_in6 adresse{};
+    adresse.sin6_family = AF_INET6;
+    adresse.sin6_port = htons(port);
+    adresse.sin6_addr = in6addr_loopback;
+    if (::bind(ecoute6.Fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0)
+        GTEST_SKIP() << "no IPv6 loopback here";
+    ASSERT_EQ(::listen(ecoute6.Fd, 1), 0);
+    ASSERT_TRUE(ProgrammeUtilisantPort(false, port, nom));
+    EXPECT_EQ(nom, programme);
 }
 
 TEST(Sockets, MachineTablesAnswerForTheLoopbackAndTheServicesDatabase) {
