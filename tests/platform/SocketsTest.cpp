@@ -232,3 +232,37 @@ TEST(Sockets, AReaderThatTakesNothingIsNotWokenAgainUntilItReads) {
     lien.Client.Envoyer("de", 2, code);
     EXPECT_TRUE(orv::test::AttendreQue([&] { return reveils == 2; }));
 }
+
+TEST(Sockets, AListenerOutOfDescriptorsPausesInsteadOfSpinningThenAcceptsWhatWaited) {
+    orv::test::AssurerApplication();
+    PortSocketsFactice port;
+    port.ErreursAcceptation = {EMFILE};
+    ServeurTcp serveur(&port);
+    serveur.PauseSaturationMs = 150;
+    std::vector<int> erreurs;
+    serveur.OnErreur = [&](EvenementErreurSocket e, int& code) {
+        EXPECT_EQ(e, EvenementErreurSocket::Acceptation);
+        erreurs.push_back(code);
+    };
+    std::unique_ptr<SocketTcp> accepte;
+    serveur.OnAcceptation = [&](std::unique_ptr<SocketTcp> s) { accepte = std::move(s); };
+    int code = 0;
+    ASSERT_TRUE(serveur.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    SocketTcp client;
+    ASSERT_TRUE(client.Connecter(QStringLiteral("127.0.0.1"), serveur.PortEcoute(), code));
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return port.Acceptations >= 1; }));
+    EXPECT_TRUE(serveur.EnPause());
+
+    // While paused the waiting connection wakes nothing: an armed notifier would call
+    // accept again on every pass of the loop.
+    QElapsedTimer chrono;
+    chrono.start();
+    while (chrono.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(port.Acceptations, 1);
+    EXPECT_EQ(erreurs, std::vector<int>{cSocketErreurTropDeFichiers});
+
+    // The pause ends by itself and what waited is taken.
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return accepte != nullptr; }));
+    EXPECT_FALSE(serveur.EnPause());
+    EXPECT_LE(port.Acceptations, 3);
+}
