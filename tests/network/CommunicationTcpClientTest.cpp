@@ -2,7 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QtEndian>
+#include <algorithm>
+#include <cstring>
 #include <set>
+#include <tuple>
 
 #include "network/ChiffreurClientServeur.h"
 #include "network/tcp/AdresseIP.h"
@@ -25,13 +28,13 @@ struct TOrdreRecuClientTcp {
 class TPairServeurClientTcp : public TCommunicationTcp {
 public:
     TPairServeurClientTcp() {
-        for (const uint32_t id : {CM_DEMANDER_LOGIN, CM_ANNULER_LOGIN, CM_DEMANDER_IDENTIFICATION,
-                                  CM_DEMANDER_AUTHENTIFICATION, CM_DEMANDER_IDENT_CONNEXION,
-                                  CM_ENVOYER_TRAITEMENT_LONG, CM_DECONNEXION + 0x100})
+        for (const uint32_t id :
+             {CM_DEMANDER_LOGIN, CM_ANNULER_LOGIN, CM_DEMANDER_IDENTIFICATION, CM_DEMANDER_AUTHENTIFICATION,
+              CM_DEMANDER_IDENT_CONNEXION, CM_ENVOYER_TRAITEMENT_LONG})
             AjouterOrdre(id, QString::number(id, 16), 0, 0x10000,
-                         [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t id, const uint8_t* p,
-                                uint32_t n) {
-                             Recus.push_back({id, i, QByteArray(reinterpret_cast<const char*>(p), n)});
+                         [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t recu,
+                                const uint8_t* p, uint32_t n) {
+                             Recus.push_back({recu, i, QByteArray(reinterpret_cast<const char*>(p), n)});
                              if (Reaction) Reaction(Recus.back());
                              return true;
                          });
@@ -58,7 +61,7 @@ public:
     }
 
     std::vector<TOrdreRecuClientTcp> Recus;  // orders of the table above, in order
-    std::vector<uint32_t> Ordres;             // every order dispatched
+    std::vector<uint32_t> Ordres;            // every order dispatched
     std::function<void(const TOrdreRecuClientTcp&)> Reaction;
 
 protected:
@@ -104,7 +107,8 @@ QByteArray OctetsLEClientTcp(std::initializer_list<uint32_t> valeurs) {
 // A client in mode 0 and the server's listener on 127.0.0.1; the first connection
 // accepted goes to Pair, the others are kept raw.
 struct TBancClientTcp {
-    explicit TBancClientTcp(IFabriqueMinuteries* minuteries = nullptr, uint16_t port = 0) : Client(minuteries) {
+    explicit TBancClientTcp(IFabriqueMinuteries* minuteries = nullptr, uint16_t port = 0)
+        : Client(minuteries) {
         test::AssurerApplication();
         int code = 0;
         EXPECT_TRUE(Serveur.Ecouter(QStringLiteral("127.0.0.1"), port, code));
@@ -274,7 +278,8 @@ TEST(CommunicationTcpClient, TheConnectionNumberTakes8Or16BytesAndIgnoresOtherSi
     EXPECT_EQ(evenements, (std::vector<QString>{"reception 0 5", "attribution 0 5"}));
     EXPECT_EQ(banc.Client.IdentConnexionServeur1(), 5);
     EXPECT_EQ(banc.Client.IdentConnexionServeur2(), 5);
-    EXPECT_TRUE(test::AttendreQue([&] { return !banc.Pair.Ordres.empty() && banc.Pair.Ordres.back() == CM_ENVOYER_HOST; }));
+    EXPECT_TRUE(test::AttendreQue(
+        [&] { return !banc.Pair.Ordres.empty() && banc.Pair.Ordres.back() == CM_ENVOYER_HOST; }));
 
     // The same number again: the server numbers are taken, nothing else happens.
     banc.Pair.Envoyer(5, CM_ENVOYER_IDENT_CONNEXION, OctetsLEClientTcp({0, 5, 21, 22}));
@@ -293,9 +298,8 @@ TEST(CommunicationTcpClient, TheConnectionNumberTakes8Or16BytesAndIgnoresOtherSi
     EXPECT_EQ(banc.Client.IdentConnexionServeur1(), 31);
     EXPECT_EQ(banc.Client.IdentConnexionServeur2(), 32);
     // One host record per number of this link, none for the relayed peer.
-    EXPECT_TRUE(test::AttendreQue([&] {
-        return std::count(banc.Pair.Ordres.begin(), banc.Pair.Ordres.end(), CM_ENVOYER_HOST) == 2;
-    }));
+    EXPECT_TRUE(test::AttendreQue(
+        [&] { return std::count(banc.Pair.Ordres.begin(), banc.Pair.Ordres.end(), CM_ENVOYER_HOST) == 2; }));
     // Anything sent after them arrives after them.
     banc.Client.AnnulerLogin(0);
     ASSERT_TRUE(test::AttendreQue([&] { return banc.Pair.Ordres.back() == CM_ANNULER_LOGIN; }));
@@ -321,7 +325,8 @@ TEST(CommunicationTcpClient, AWaitForAnAnswerEndsWithTheAnswerOrFailsAtItsTimeLi
         reponses.emplace_back(n, r, v);
     };
     banc.Pair.Reaction = [&](const TOrdreRecuClientTcp& o) {
-        banc.Pair.Envoyer(o.Destination.IdentConnexion, CM_REPONDRE_ORDRE_UTIL, QByteArray("\x00\x04\x03\x02\x01", 5));
+        banc.Pair.Envoyer(o.Destination.IdentConnexion, CM_REPONDRE_ORDRE_UTIL,
+                          QByteArray("\x00\x04\x03\x02\x01", 5));
     };
     EXPECT_TRUE(banc.Client.EnvoyerOrdreEtAttendre({3, GE_Unique}, CM_ENVOYER_TRAITEMENT_LONG, 0));
     EXPECT_EQ(banc.Client.ResultatReponseOrdreUtil(), 0);
@@ -487,7 +492,8 @@ TEST(CommunicationTcpClient, AKeepAliveOrderZeroLeavesOnTheLinkAfter60SecondsWit
     banc.Client.EnvoiMaintienConnexion = true;
     ASSERT_TRUE(banc.Connecter());
     ASSERT_TRUE(banc.Numeroter(7));
-    ASSERT_TRUE(test::AttendreQue([&] { return !banc.Pair.Ordres.empty() && banc.Pair.Ordres.back() == CM_ENVOYER_HOST; }));
+    ASSERT_TRUE(test::AttendreQue(
+        [&] { return !banc.Pair.Ordres.empty() && banc.Pair.Ordres.back() == CM_ENVOYER_HOST; }));
     const size_t avant = banc.Pair.Ordres.size();
     horloge.Avancer(59999);
     horloge.Avancer(1);

@@ -10,7 +10,7 @@ namespace {
 
 // A users-base manager that writes a base named after the flag and notes every call.
 class TGestionBaseUtilisateursEssaiRecuperation : public TObjetInterfacable,
-                                                   public virtual IGestionNetBaseUtilisateurs {
+                                                  public virtual IGestionNetBaseUtilisateurs {
     ORV_INTERFACES(TObjetInterfacable, IGestionBaseUtilisateurs, IGestionNetBaseUtilisateurs)
 public:
     TGestionBaseUtilisateursEssaiRecuperation() : TObjetInterfacable(true) {}
@@ -33,8 +33,8 @@ public:
 // Interlocutor 8: what it is given to send crosses as bytes, is run by the holder of
 // the base (this process's manager) and its answer is read back into the order.
 class TInterlocuteurEssaiRecuperation : public TObjetInterfacable,
-                                       public virtual IInterlocuteur,
-                                       public virtual IComportementSynchrone {
+                                        public virtual IInterlocuteur,
+                                        public virtual IComportementSynchrone {
     ORV_INTERFACES(TObjetInterfacable, IInterlocuteur, IComportementSynchrone)
 public:
     TInterlocuteurEssaiRecuperation() : TObjetInterfacable(true) {}
@@ -64,22 +64,26 @@ struct RecuperationBaseUtilisateurs : ::testing::Test {
         if (!GetGestionnaireInterlocuteurs()) {
             gestionnaire = Creer<TGestionnaireInterlocuteurs>();
             TSingletonDictionnaireExtensions::AjouterExtension(
-                IGestionnaireInterlocuteurs::IID, static_cast<IGestionnaireInterlocuteurs*>(gestionnaire.get()));
+                IGestionnaireInterlocuteurs::IID,
+                static_cast<IGestionnaireInterlocuteurs*>(gestionnaire.get()));
         }
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionBaseUtilisateurs::IID,
-                                                           static_cast<IGestionBaseUtilisateurs*>(gestion.get()));
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IGestionBaseUtilisateurs::IID, static_cast<IGestionBaseUtilisateurs*>(gestion.get()));
     }
     void TearDown() override {
         TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
-        if (gestionnaire) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
-        else GetGestionnaireInterlocuteurs()->Vider();
+        if (gestionnaire)
+            TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+        else
+            GetGestionnaireInterlocuteurs()->Vider();
     }
     void EnregistrerInterlocuteur() {
         GetGestionnaireInterlocuteurs()->Ajouter({cInterlocuteurBaseUtilisateurs}, interlocuteur.get());
     }
 
     Ref<TGestionnaireInterlocuteurs> gestionnaire;
-    Ref<TGestionBaseUtilisateursEssaiRecuperation> gestion = Creer<TGestionBaseUtilisateursEssaiRecuperation>();
+    Ref<TGestionBaseUtilisateursEssaiRecuperation> gestion =
+        Creer<TGestionBaseUtilisateursEssaiRecuperation>();
     Ref<TInterlocuteurEssaiRecuperation> interlocuteur = Creer<TInterlocuteurEssaiRecuperation>();
 };
 
@@ -88,7 +92,8 @@ struct RecuperationBaseUtilisateurs : ::testing::Test {
 TEST_F(RecuperationBaseUtilisateurs, TheFirstFetchRemakesThePairThenReadsOnlyTheServerProfiles) {
     EnregistrerInterlocuteur();
     EXPECT_TRUE(RecupererBaseUtilisateursInitiale());
-    EXPECT_EQ(gestion->Appels, (std::vector<QString>{"Liberer", "Instancier", "EcrireFlux 1", "LireFlux profils 1"}));
+    EXPECT_EQ(gestion->Appels,
+              (std::vector<QString>{"Liberer", "Instancier", "EcrireFlux 1", "LireFlux profils 1"}));
     EXPECT_EQ(interlocuteur->Selecteurs, (std::vector<uint32_t>{2}));
     // The request asks for an answer and ends with the flag.
     ASSERT_EQ(interlocuteur->Requetes.size(), 1u);

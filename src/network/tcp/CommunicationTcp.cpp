@@ -424,8 +424,8 @@ QString TCommunicationTcp::FichierTraceDebug(const QString& aSuffixe) {
 
 void TCommunicationTcp::CreerTraceDebug(const QString& aFichier) {
     FTraceDebug.reset();  // one trace of the name at a time
-    FTraceDebug = std::make_unique<TTraceSimple>(cNomTraceDebug, aFichier.isEmpty() ? FichierTraceDebug() : aFichier,
-                                                 true, 1, false);
+    FTraceDebug = std::make_unique<TTraceSimple>(
+        cNomTraceDebug, aFichier.isEmpty() ? FichierTraceDebug() : aFichier, true, 1, false);
     TRegistre registre;
     registre.SetRacine(QStringLiteral("Software\\Kestrany\\Traces"));
     const int32_t niveau = registre.LireMachineClefInt(QStringLiteral("DebugME"), 0);

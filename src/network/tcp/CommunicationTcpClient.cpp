@@ -57,13 +57,13 @@ void TracerClientTcp(QStringView aTexte, std::initializer_list<FormatArg> aArgum
 
 }  // namespace
 
-TCommunicationTcpClient::TCommunicationTcpClient(IFabriqueMinuteries* aMinuteries, platform::PortSockets* aPort)
+TCommunicationTcpClient::TCommunicationTcpClient(IFabriqueMinuteries* aMinuteries,
+                                                 platform::PortSockets* aPort)
     : TCommunicationTcp(aMinuteries), FPort(aPort) {
     EnvoiMaintienConnexion = false;
     AjouterOrdre(CM_ENVOYER_IDENT_CONNEXION, QStringLiteral("CM_ENVOYER_IDENT_CONNEXION"), 8, 16,
-                 [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
-                     return TraiterEnvoiIdentConnexion(i, p, n);
-                 });
+                 [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
+                        uint32_t n) { return TraiterEnvoiIdentConnexion(i, p, n); });
     AjouterOrdre(CM_DEBUT_REQUETE, QStringLiteral("CM_DEBUT_REQUETE"), 0, 0,
                  [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
                      if (OnDebutRequete) OnDebutRequete(*this, i.IdentConnexion);
@@ -103,9 +103,10 @@ TCommunicationTcpClient::~TCommunicationTcpClient() {
 // --- activation
 
 bool TCommunicationTcpClient::ActiverCommunication() {
-    TracerClientTcp(u"TCommunicationTcpClient(%x).ActiverCommunication (port serveur = \"%s\", adresse "
-                    u"serveur = \"%s\") --->",
-                    {Identifiant(), PortServeur, AdresseServeur});
+    TracerClientTcp(
+        u"TCommunicationTcpClient(%x).ActiverCommunication (port serveur = \"%s\", adresse "
+        u"serveur = \"%s\") --->",
+        {Identifiant(), PortServeur, AdresseServeur});
     CreerSocket();
     FIdentConnexion = 0;
     FIdentConnexionServeur1 = 0;
@@ -134,7 +135,8 @@ bool TCommunicationTcpClient::ActiverConnexionServeur() {
     adresse.remove(QLatin1Char(' '));
     Ref<IErreur> erreur;
     QString normalise;
-    const QString hote = TIPAddress::TryParse(adresse, erreur, normalise) ? normalise : AdresseServeur.trimmed();
+    const QString hote =
+        TIPAddress::TryParse(adresse, erreur, normalise) ? normalise : AdresseServeur.trimmed();
     int code = 0;
     if (!FLien.Socket->Connecter(hote, port, code)) {
         ErreurSocket(FLien.Socket.get(), platform::EvenementErreurSocket::Connexion, code);
@@ -150,7 +152,8 @@ bool TCommunicationTcpClient::ActiverEcoute() {
         ConnexionAcceptee(std::move(s));
     };
     int code = 0;
-    const QString adresse = AdresseLocale.trimmed() == QLatin1String("0.0.0.0") ? QString() : AdresseLocale.trimmed();
+    const QString adresse =
+        AdresseLocale.trimmed() == QLatin1String("0.0.0.0") ? QString() : AdresseLocale.trimmed();
     if (!FSocketEcoute->Ecouter(adresse, port, code)) {
         ErreurSocket(nullptr, platform::EvenementErreurSocket::General, code);
         return false;
@@ -239,7 +242,8 @@ void TCommunicationTcpClient::FermerConnexion(platform::SocketTcp* aSocket, uint
     if (ConnexionDuSocket(aSocket)) Desactiver(aMode, false);
 }
 
-void TCommunicationTcpClient::MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, const QString& aIdentMachine,
+void TCommunicationTcpClient::MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse,
+                                                          const QString& aIdentMachine,
                                                           const QString& aRaison) {
     Desactiver(0);
     TCommunicationTcp::MauvaisFormatEchangeDonnees(aAdresse, aIdentMachine, aRaison);
@@ -366,7 +370,8 @@ bool TCommunicationTcpClient::TraiterReponseOrdreUtil(const TypeInfosEchange& aI
     FValeurReponseOrdreUtil = qFromLittleEndian<uint32_t>(aParametre + 1);
     TerminerAttente(true);
     if (OnReponseOrdreUtil)
-        OnReponseOrdreUtil(*this, aInfosEchange.IdentConnexion, FResultatReponseOrdreUtil, FValeurReponseOrdreUtil);
+        OnReponseOrdreUtil(*this, aInfosEchange.IdentConnexion, FResultatReponseOrdreUtil,
+                           FValeurReponseOrdreUtil);
     return true;
 }
 
@@ -433,11 +438,10 @@ void TCommunicationTcpClient::DemanderIdentificationMasquee(int32_t aIdentConnex
     EnvoyerOrdre(Destination(aIdentConnexion), CM_DEMANDER_IDENTIFICATION, p.constData(), uint32_t(p.size()));
 }
 
-void TCommunicationTcpClient::DemanderAuthentificationChallenge(int32_t aIdentConnexion, const uint8_t (&aBloc)[32],
-                                                                const TypeLoginCrypte& aLogin,
-                                                                const TypeMotDePasseCrypte& aMotDePasse,
-                                                                const TypeLoginCrypte& aLoginEtendu,
-                                                                const TypeMotDePasseCrypte& aMotDePasseEtendu) {
+void TCommunicationTcpClient::DemanderAuthentificationChallenge(
+    int32_t aIdentConnexion, const uint8_t (&aBloc)[32], const TypeLoginCrypte& aLogin,
+    const TypeMotDePasseCrypte& aMotDePasse, const TypeLoginCrypte& aLoginEtendu,
+    const TypeMotDePasseCrypte& aMotDePasseEtendu) {
     OctetsAleatoiresClient(FChallenge.data(), FChallenge.size());
     char clair[48];
     std::memcpy(clair, aBloc, 32);

@@ -22,8 +22,8 @@ inline constexpr uint32_t cTailleDemandeIdentConnexion = 20;
 
 class TCommunicationTcpClient : public TCommunicationTcp {
 public:
-    using TSurReceptionIdentConnexion = std::function<void(TCommunicationTcpClient& aSender, uint32_t aJeton,
-                                                           int32_t aIdentConnexion)>;
+    using TSurReceptionIdentConnexion =
+        std::function<void(TCommunicationTcpClient& aSender, uint32_t aJeton, int32_t aIdentConnexion)>;
     using TSurReponseOrdreUtil = std::function<void(TCommunicationTcpClient& aSender, int32_t aIdentConnexion,
                                                     uint8_t aResultat, uint32_t aValeur)>;
     using TSurRequete = std::function<void(TCommunicationTcpClient& aSender, int32_t aIdentConnexion)>;
@@ -77,12 +77,13 @@ public:
     void DemanderAuthentification(int32_t aIdentConnexion, const void* aDonnees, uint32_t aTaille);
     // Draws a new Masque and sends aValeur then its 16 bytes enciphered under the two
     // logins (72 bytes).
-    void DemanderIdentificationMasquee(int32_t aIdentConnexion, uint8_t aValeur, const TypeLoginCrypte& aLogin,
-                                       const TypeLoginCrypte& aLoginEtendu);
+    void DemanderIdentificationMasquee(int32_t aIdentConnexion, uint8_t aValeur,
+                                       const TypeLoginCrypte& aLogin, const TypeLoginCrypte& aLoginEtendu);
     // Draws a new Challenge and sends aBloc then the challenge enciphered under the
     // logins and passwords (104 bytes).
     void DemanderAuthentificationChallenge(int32_t aIdentConnexion, const uint8_t (&aBloc)[32],
-                                           const TypeLoginCrypte& aLogin, const TypeMotDePasseCrypte& aMotDePasse,
+                                           const TypeLoginCrypte& aLogin,
+                                           const TypeMotDePasseCrypte& aMotDePasse,
                                            const TypeLoginCrypte& aLoginEtendu,
                                            const TypeMotDePasseCrypte& aMotDePasseEtendu);
     // 32 random bytes, with aValeur[i] at the position the low 5 bits of Masque[i] give.
@@ -131,7 +132,9 @@ private:
     void LienEtabli();
     void TerminerAttente(bool aOk);
     // The number given, or this link's when 0.
-    TypeInfosEchange Destination(int32_t aIdentConnexion) const { return DestinationConnexion(aIdentConnexion); }
+    TypeInfosEchange Destination(int32_t aIdentConnexion) const {
+        return DestinationConnexion(aIdentConnexion);
+    }
     void TirerMasque();
 
     bool TraiterEnvoiIdentConnexion(const TypeInfosEchange& aInfosEchange, const uint8_t* aParametre,

@@ -13,7 +13,8 @@ namespace {
 IInterlocuteur* InterlocuteurBaseUtilisateurs() {
     const Ref<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
     Ref<IInterlocuteur> interlocuteur;
-    if (!gestionnaire || !gestionnaire->Chercher(cInterlocuteurBaseUtilisateurs, interlocuteur)) return nullptr;
+    if (!gestionnaire || !gestionnaire->Chercher(cInterlocuteurBaseUtilisateurs, interlocuteur))
+        return nullptr;
     return interlocuteur.get();
 }
 
@@ -78,7 +79,8 @@ void TCommandeRecupererBaseUtilisateurs::EcrireRequete(IFormatter* AFormatter,
     AFormatter->WriteBoolean(SansUtilisateurs);
 }
 
-void TCommandeRecupererBaseUtilisateurs::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TCommandeRecupererBaseUtilisateurs::LireRequete(IFormatter* AFormatter,
+                                                     TypeClasseFormatSerialisation AFormat) {
     TCommandeReseauBaseUtilisateurs::LireRequete(AFormatter, AFormat);
     AFormatter->ReadBoolean(SansUtilisateurs);
 }
@@ -90,7 +92,8 @@ void TCommandeRecupererBaseUtilisateurs::EcrireReponse(IFormatter* AFormatter,
     FormateurFluxBaseUtilisateurs(AFormatter)->WriteStream(Flux());
 }
 
-void TCommandeRecupererBaseUtilisateurs::LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TCommandeRecupererBaseUtilisateurs::LireReponse(IFormatter* AFormatter,
+                                                     TypeClasseFormatSerialisation AFormat) {
     TCommandeReseauBaseUtilisateurs::LireReponse(AFormatter, AFormat);
     AFormatter->ReadBoolean(SansUtilisateurs);
     Flux().Clear();
