@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 
@@ -123,6 +124,12 @@ int64_t PortSockets::Recevoir(int aDescripteur, void* aOctets, int64_t aTaille, 
     }
 }
 
+int PortSockets::Accepter(int aDescripteur, int& aErreur) {
+    const int fd = ::accept4(aDescripteur, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) aErreur = errno;
+    return fd;
+}
+
 PortSockets& PortSocketsSysteme() {
     static PortSockets port;
     return port;
@@ -138,6 +145,14 @@ int64_t PortSocketsFactice::Envoyer(int aDescripteur, const void* aOctets, int64
         return -1;
     }
     return PortSockets::Envoyer(aDescripteur, aOctets, std::min(aTaille, plafond), aErreur);
+}
+
+int PortSocketsFactice::Accepter(int aDescripteur, int& aErreur) {
+    ++Acceptations;
+    if (ErreursAcceptation.empty()) return PortSockets::Accepter(aDescripteur, aErreur);
+    aErreur = ErreursAcceptation.front();
+    ErreursAcceptation.pop_front();
+    return -1;
 }
 
 // --- a connection
@@ -398,6 +413,7 @@ void ServeurTcp::Fermer() {
     }
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    m_enPause = false;
 }
 
 uint16_t ServeurTcp::PortEcoute() const {
@@ -409,12 +425,24 @@ uint16_t ServeurTcp::PortEcoute() const {
 
 void ServeurTcp::SurAcceptation() {
     const std::shared_ptr<bool> vivant = m_vivant;
-    while (*vivant && m_fd >= 0) {
-        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    while (*vivant && m_fd >= 0 && !m_enPause) {
+        int erreur = 0;
+        const int fd = m_port->Accepter(m_fd, erreur);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK && OnErreur) {
-                int code = CodeErreurSocket(errno);
+            if (erreur == EINTR || erreur == ECONNABORTED) continue;
+            if (erreur == EAGAIN || erreur == EWOULDBLOCK) return;
+            if (erreur == EMFILE || erreur == ENFILE || erreur == ENOBUFS || erreur == ENOMEM) {
+                // The connection stays in the backlog and the notifier would fire again
+                // at once: stop listening for a while so that others may free descriptors.
+                m_enPause = true;
+                if (m_notifier) m_notifier->setEnabled(false);
+                const std::weak_ptr<bool> temoin = m_vivant;
+                QTimer::singleShot(PauseSaturationMs, m_notifier.get(), [this, temoin] {
+                    if (const auto v = temoin.lock(); v && *v) Reprendre();
+                });
+            }
+            if (OnErreur) {
+                int code = CodeErreurSocket(erreur);
                 OnErreur(EvenementErreurSocket::Acceptation, code);
             }
             return;
@@ -422,6 +450,14 @@ void ServeurTcp::SurAcceptation() {
         auto socket = std::make_unique<SocketTcp>(fd, m_port);
         if (OnAcceptation) OnAcceptation(std::move(socket));
     }
+}
+
+void ServeurTcp::Reprendre() {
+    m_enPause = false;
+    if (m_fd < 0 || !m_notifier) return;
+    m_notifier->setEnabled(true);
+    // What queued during the pause is taken now, not at the next arrival.
+    SurAcceptation();
 }
 
 // --- the system's network tables
@@ -461,14 +497,16 @@ int PortService(const QString& aNom, const QString& aProtocole) {
     return ntohs(uint16_t(trouve->s_port));
 }
 
-bool ProgrammeUtilisantPort(bool aUdp, uint16_t aPort, QString& aNom) {
-    aNom.clear();
+namespace {
+
+// The inode of the first socket of a /proc/net table whose local port is aPort; lines
+// with inode 0 (connections in TIME_WAIT, which no process holds) are passed over.
+QByteArray InodePortTableSockets(const QString& aTable, uint16_t aPort) {
     // The table: "sl local_address rem_address st ... uid timeout inode", the local port
     // in hexadecimal after the colon.
-    QFile table(aUdp ? QStringLiteral("/proc/net/udp") : QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly)) return false;
+    QFile table(aTable);
+    if (!table.open(QIODevice::ReadOnly)) return {};
     table.readLine();
-    QByteArray inode;
     while (!table.atEnd()) {
         const QList<QByteArray> champs = table.readLine().simplified().split(' ');
         if (champs.size() < 10) continue;
@@ -476,10 +514,21 @@ bool ProgrammeUtilisantPort(bool aUdp, uint16_t aPort, QString& aNom) {
         const qsizetype deuxPoints = local.lastIndexOf(':');
         bool ok = false;
         if (deuxPoints < 0 || local.mid(deuxPoints + 1).toUInt(&ok, 16) != aPort || !ok) continue;
-        inode = champs[9];
-        break;
+        if (champs[9] == "0") continue;
+        return champs[9];
     }
-    if (inode.isEmpty() || inode == "0") return false;
+    return {};
+}
+
+}  // namespace
+
+bool ProgrammeUtilisantPort(bool aUdp, uint16_t aPort, QString& aNom) {
+    aNom.clear();
+    // A socket bound to both families shows in the IPv6 table only.
+    const QString base = aUdp ? QStringLiteral("/proc/net/udp") : QStringLiteral("/proc/net/tcp");
+    QByteArray inode = InodePortTableSockets(base, aPort);
+    if (inode.isEmpty()) inode = InodePortTableSockets(base + QLatin1Char('6'), aPort);
+    if (inode.isEmpty()) return false;
     const QString cible = QStringLiteral("socket:[%1]").arg(QString::fromLatin1(inode));
     const QDir proc(QStringLiteral("/proc"));
     for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {

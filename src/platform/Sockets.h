@@ -78,6 +78,9 @@ public:
     virtual int64_t Envoyer(int aDescripteur, const void* aOctets, int64_t aTaille, int& aErreur);
     // At most aTaille bytes: the count read (0 at the end of the stream), -1 with aErreur.
     virtual int64_t Recevoir(int aDescripteur, void* aOctets, int64_t aTaille, int& aErreur);
+    // A waiting connection of a listener, non-blocking: its descriptor, or -1 with
+    // aErreur (EAGAIN when none waits).
+    virtual int Accepter(int aDescripteur, int& aErreur);
 };
 
 // The system's calls; shared by every socket that is given no port.
@@ -91,9 +94,15 @@ class PortSocketsFactice : public PortSockets {
 public:
     int64_t Envoyer(int aDescripteur, const void* aOctets, int64_t aTaille, int& aErreur) override;
 
+    // Fails while ErreursAcceptation holds entries, one errno per call, as a listener
+    // out of descriptors sees; then the system's.
+    int Accepter(int aDescripteur, int& aErreur) override;
+
     std::vector<int64_t> Envois;  // bytes asked by each send call, in order
     std::deque<int64_t> Script;   // per call: cap in bytes, or negative to fail
     int ErreurScriptee = 104;     // ECONNRESET
+    std::deque<int> ErreursAcceptation;  // errno of each next accept call
+    int Acceptations = 0;                // accept calls made
 };
 
 // --- a connection
@@ -181,6 +190,12 @@ public:
     // The port listened on, host order; 0 when closed.
     uint16_t PortEcoute() const;
 
+    // How long accepting pauses when the process is out of descriptors (EMFILE,
+    // ENFILE, ENOBUFS, ENOMEM): the waiting connection stays queued and would wake the
+    // listener again at once, so it is left alone for a while rather than spun on.
+    int PauseSaturationMs = 100;
+    bool EnPause() const { return m_enPause; }
+
     // Each accepted connection, connected, on this listener's port. Without a callback
     // the connection is closed at once.
     std::function<void(std::unique_ptr<SocketTcp>)> OnAcceptation;
@@ -188,9 +203,11 @@ public:
 
 private:
     void SurAcceptation();
+    void Reprendre();
 
     PortSockets* m_port;
     int m_fd = -1;
+    bool m_enPause = false;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::shared_ptr<bool> m_vivant;
 };
@@ -203,8 +220,9 @@ QString NomMachineLocale();
 QStringList AdressesLocales();
 // The services-database port of a name for "tcp" or "udp", host order; -1 when none.
 int PortService(const QString& aNom, const QString& aProtocole);
-// The name of the program that holds a local IPv4 port (aUdp: the UDP table, else
-// TCP); false when no socket or no visible process holds it.
+// The name of the program that holds a local port, IPv4 or IPv6 (aUdp: the UDP tables,
+// else TCP); connections in TIME_WAIT hold nothing. False when no socket or no visible
+// process holds it.
 bool ProgrammeUtilisantPort(bool aUdp, uint16_t aPort, QString& aNom);
 
 }  // namespace orv::platform

@@ -4,6 +4,7 @@
 
 #include "foundation/application/ApplicationDB.h"
 #include "foundation/runtime/Extensions.h"
+#include "network/tcp/AdresseIP.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/EnvoiHost.h"
 #include "support/JournauxTemoin.h"
@@ -266,6 +267,25 @@ TEST_F(BlackListage, AnAddressThatDoesNotParseIsScoredAsZero) {
     Echec(u"n'importe quoi"_s, {}, u"Connexion"_s);
     EXPECT_TRUE(Enregistrement(u"0.0.0.0"_s).EnBlacklist);
     EXPECT_EQ(liste.NombreEnregistrements(), 1);
+}
+
+TEST_F(BlackListage, AnAddressIsReadAndWrittenAsTheTransportReadsAndWritesIt) {
+    // Inner blanks and the short forms the transport accepts name the same address.
+    for (const QString& texte : {u" 10.0. 0.5 "_s, u"10.1"_s, u"0x7f.1"_s, u"255.255.255.255"_s}) {
+        SCOPED_TRACE(qPrintable(texte));
+        const std::unique_ptr<TIPAddress> attendu = TIPAddress::Parse(texte);
+        ASSERT_TRUE(attendu);
+        EXPECT_EQ(AdresseBlackListage(texte), TIPAddress::NetworkToHostOrder(attendu->GetAddressBytes()));
+    }
+    liste.SetLimiteBlackListage(EntiteIP, 1000);
+    Echec(u" 10.0. 0.5"_s, {}, u"Connexion"_s);
+    Echec(u"10.0.0.5"_s, {}, u"Connexion"_s);
+    Echec(u"10.1"_s, {}, u"Connexion"_s);
+    EXPECT_EQ(Enregistrement(u"10.0.0.5"_s).PointBlackList, 50u);
+    EXPECT_EQ(Enregistrement(u"10.0.0.1"_s).PointBlackList, 25u);
+    EXPECT_EQ(liste.NombreEnregistrements(), 2);
+    EXPECT_EQ(liste.ProduireChainePourAffichageBlackListIP(),
+              u"No Black-Liste;10.0.0.5;;10:00:00;0;50;No Black-Liste;10.0.0.1;;10:00:00;0;25;"_s);
 }
 
 TEST_F(BlackListage, TheApplicationFilterAppliesOnlyWhenAskedFor) {

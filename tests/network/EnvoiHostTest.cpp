@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QSysInfo>
 #include <QtEndian>
 #include <cstring>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "foundation/application/ApplicationDB.h"
 #include "network/CommunicationIp.h"
 #include "network/tcp/EnvoiHost.h"
+#include "platform/Sockets.h"
 
 using namespace orv;
 
@@ -263,7 +263,8 @@ struct LienHost : ::testing::Test {
 };
 
 TEST_F(LienHost, AnOldClientIsAnsweredInTheOldFormAndACurrentOneInTheCurrentForm) {
-    const QString machine = QSysInfo::machineHostName().left(31);
+    // The platform layer names the machine for the whole transport.
+    const QString machine = platform::NomMachineLocale().left(31);
     for (uint32_t tailleClient : {53u, 305u, 306u}) {
         SCOPED_TRACE(tailleClient);
         client.Recus.clear();

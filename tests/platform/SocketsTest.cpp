@@ -2,6 +2,8 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -151,6 +153,52 @@ TEST(Sockets, ATakenPortIsRefusedWithAddressInUseAndItsProgramIsFound) {
     EXPECT_FALSE(ProgrammeUtilisantPort(false, premier.PortEcoute(), nom));
 }
 
+namespace {
+
+// A raw descriptor closed when the test ends.
+struct DescripteurProgramme {
+    int Fd = -1;
+    ~DescripteurProgramme() {
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
+}  // namespace
+
+TEST(Sockets, TheProgramOfAPortIsFoundPastTimeWaitEntriesAndInTheIPv6Table) {
+    orv::test::AssurerApplication();
+    const QString programme = QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15);
+    // A connection on port P closed first by its accepting side leaves a TIME_WAIT entry
+    // on P in the IPv4 table, which no process holds.
+    uint16_t port = 0;
+    {
+        LienSockets lien;
+        ASSERT_TRUE(lien.Accepte);
+        port = lien.Serveur.PortEcoute();
+        lien.Accepte->Fermer();
+        ASSERT_TRUE(orv::test::AttendreQue([&] { return !lien.Client.EstOuvert(); }));
+    }
+    QString nom;
+    EXPECT_FALSE(ProgrammeUtilisantPort(false, port, nom));
+
+    // Then an IPv6 listener takes P: found past the TIME_WAIT line, in the IPv6 table.
+    DescripteurProgramme ecoute6;
+    ecoute6.Fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (ecoute6.Fd < 0) GTEST_SKIP() << "no IPv6 here";
+    const int un = 1;
+    ::setsockopt(ecoute6.Fd, IPPROTO_IPV6, IPV6_V6ONLY, &un, sizeof un);
+    ::setsockopt(ecoute6.Fd, SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
+    sockaddr_in6 adresse{};
+    adresse.sin6_family = AF_INET6;
+    adresse.sin6_port = htons(port);
+    adresse.sin6_addr = in6addr_loopback;
+    if (::bind(ecoute6.Fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0)
+        GTEST_SKIP() << "no IPv6 loopback here";
+    ASSERT_EQ(::listen(ecoute6.Fd, 1), 0);
+    ASSERT_TRUE(ProgrammeUtilisantPort(false, port, nom));
+    EXPECT_EQ(nom, programme);
+}
+
 TEST(Sockets, MachineTablesAnswerForTheLoopbackAndTheServicesDatabase) {
     EXPECT_FALSE(NomMachineLocale().isEmpty());
     EXPECT_TRUE(AdressesLocales().contains(QStringLiteral("127.0.0.1")));
@@ -183,4 +231,38 @@ TEST(Sockets, AReaderThatTakesNothingIsNotWokenAgainUntilItReads) {
     EXPECT_EQ(lien.Accepte->Recevoir(tampon, sizeof tampon, code), 3);
     lien.Client.Envoyer("de", 2, code);
     EXPECT_TRUE(orv::test::AttendreQue([&] { return reveils == 2; }));
+}
+
+TEST(Sockets, AListenerOutOfDescriptorsPausesInsteadOfSpinningThenAcceptsWhatWaited) {
+    orv::test::AssurerApplication();
+    PortSocketsFactice port;
+    port.ErreursAcceptation = {EMFILE};
+    ServeurTcp serveur(&port);
+    serveur.PauseSaturationMs = 150;
+    std::vector<int> erreurs;
+    serveur.OnErreur = [&](EvenementErreurSocket e, int& code) {
+        EXPECT_EQ(e, EvenementErreurSocket::Acceptation);
+        erreurs.push_back(code);
+    };
+    std::unique_ptr<SocketTcp> accepte;
+    serveur.OnAcceptation = [&](std::unique_ptr<SocketTcp> s) { accepte = std::move(s); };
+    int code = 0;
+    ASSERT_TRUE(serveur.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    SocketTcp client;
+    ASSERT_TRUE(client.Connecter(QStringLiteral("127.0.0.1"), serveur.PortEcoute(), code));
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return port.Acceptations >= 1; }));
+    EXPECT_TRUE(serveur.EnPause());
+
+    // While paused the waiting connection wakes nothing: an armed notifier would call
+    // accept again on every pass of the loop.
+    QElapsedTimer chrono;
+    chrono.start();
+    while (chrono.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(port.Acceptations, 1);
+    EXPECT_EQ(erreurs, std::vector<int>{cSocketErreurTropDeFichiers});
+
+    // The pause ends by itself and what waited is taken.
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return accepte != nullptr; }));
+    EXPECT_FALSE(serveur.EnPause());
+    EXPECT_LE(port.Acceptations, 3);
 }

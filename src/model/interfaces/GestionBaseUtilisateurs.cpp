@@ -8,6 +8,10 @@ Ref<IGestionBaseUtilisateurs> GetGestionBaseUtilisateurs() {
     return ExtensionEnregistree<IGestionBaseUtilisateurs>();
 }
 
+Ref<IGestionNetBaseUtilisateurs> GetGestionNetBaseUtilisateurs() {
+    return Supports<IGestionNetBaseUtilisateurs>(GetGestionBaseUtilisateurs());
+}
+
 TBaseXiUtilisateurs* GetBaseXiUtilisateurs() {
     const Ref<IGestionBaseUtilisateurs> gestion = GetGestionBaseUtilisateurs();
     return gestion ? gestion->GetBaseXi() : nullptr;

@@ -1,12 +1,11 @@
 #include "network/tcp/BlackListageClientServeur.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Format.h"
+#include "network/tcp/AdresseIP.h"
 
 namespace orv {
 
@@ -26,12 +25,9 @@ uint32_t OctetBlackListage(uint32_t AAdresse, int APosition) {
     return (AAdresse >> (8 * (3 - APosition))) & 0xFF;
 }
 
+// The text of the transport's addresses, so that one address reads the same everywhere.
 QString AdresseEnTexteBlackListage(uint32_t AAdresse) {
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(OctetBlackListage(AAdresse, 0))
-        .arg(OctetBlackListage(AAdresse, 1))
-        .arg(OctetBlackListage(AAdresse, 2))
-        .arg(OctetBlackListage(AAdresse, 3));
+    return TIPAddress::EnChaine(TIPAddress::HostToNetworkOrder(AAdresse));
 }
 
 uint32_t AjouterSatureBlackListage(uint32_t a, uint32_t b) {
@@ -49,9 +45,10 @@ QString HeureBlackListage(TDateTime ADate) {
 }  // namespace
 
 uint32_t AdresseBlackListage(const QString& AIp) {
-    in_addr a{};
-    if (inet_pton(AF_INET, AIp.trimmed().toLatin1().constData(), &a) != 1) return 0;
-    return ntohl(a.s_addr);
+    // The transport's parsing: the text a peer's address is known by elsewhere names the
+    // same record here.
+    const std::unique_ptr<TIPAddress> a = TIPAddress::Parse(AIp);
+    return a ? TIPAddress::NetworkToHostOrder(a->GetAddressBytes()) : 0;
 }
 
 bool TClassBlackListageClientServeur::TComparaisonCleBlackListage::operator()(

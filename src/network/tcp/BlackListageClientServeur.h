@@ -213,8 +213,8 @@ private:
     TypeHorlogeBlackListage FHorloge;
 };
 
-// An IPv4 address in dotted form as one number, first octet highest; 0 (0.0.0.0) for a
-// text that does not parse.
+// An IPv4 address as one number, first octet highest, parsed as TIPAddress parses it
+// (spaces removed); 0 (0.0.0.0) for a text that does not parse.
 uint32_t AdresseBlackListage(const QString& AIp);
 
 }  // namespace orv

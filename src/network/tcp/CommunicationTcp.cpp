@@ -407,7 +407,7 @@ void TCommunicationTcp::SurTickInactivite(platform::SocketTcp* aSocket, int32_t 
     FermerConnexion(aSocket, 0);
 }
 
-QString TCommunicationTcp::FichierTraceDebug() {
+QString TCommunicationTcp::FichierTraceDebug(const QString& aSuffixe) {
     QString dossier;
     QString programme;
     if (IContexteProcessus* contexte = ContexteProcessus()) {
@@ -419,11 +419,13 @@ QString TCommunicationTcp::FichierTraceDebug() {
         QDir().mkpath(dossier);
     }
     if (!dossier.endsWith(QLatin1Char('/'))) dossier += QLatin1Char('/');
-    return dossier + programme + QStringLiteral(".DebugME.traces");
+    return dossier + programme + aSuffixe;
 }
 
-void TCommunicationTcp::CreerTraceDebug() {
-    FTraceDebug = std::make_unique<TTraceSimple>(cNomTraceDebug, FichierTraceDebug(), true, 1, false);
+void TCommunicationTcp::CreerTraceDebug(const QString& aFichier) {
+    FTraceDebug.reset();  // one trace of the name at a time
+    FTraceDebug = std::make_unique<TTraceSimple>(
+        cNomTraceDebug, aFichier.isEmpty() ? FichierTraceDebug() : aFichier, true, 1, false);
     TRegistre registre;
     registre.SetRacine(QStringLiteral("Software\\Kestrany\\Traces"));
     const int32_t niveau = registre.LireMachineClefInt(QStringLiteral("DebugME"), 0);

@@ -204,10 +204,12 @@ protected:
     // DeconnecterClientsInactifs is set.
     void SurveillerInactivite(TConnexionTcp& aConnexion);
     // The "DebugME" trace in the data folder, at the level the registry gives (value
-    // "DebugME" under Software\Kestrany\Traces of the machine, 0 when absent).
-    void CreerTraceDebug();
+    // "DebugME" under Software\Kestrany\Traces of the machine, 0 when absent); the
+    // server's file unless another is given.
+    void CreerTraceDebug(const QString& aFichier = {});
     void LibererTraceDebug();
-    static QString FichierTraceDebug();
+    // The program's name in the data folder with aSuffixe.
+    static QString FichierTraceDebug(const QString& aSuffixe = QStringLiteral(".DebugME.traces"));
 
 private:
     void SurTickInactivite(platform::SocketTcp* aSocket, int32_t aIdentConnexion);

@@ -1,6 +1,5 @@
 #include "network/tcp/EnvoiHost.h"
 
-#include <QSysInfo>
 #include <QtEndian>
 #include <chrono>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "foundation/application/ApplicationDB.h"
 #include "network/CommunicationIp.h"
 #include "network/tcp/BlackListageClientServeur.h"
+#include "platform/Sockets.h"
 
 namespace orv {
 
@@ -60,8 +60,9 @@ TypeNetVersion NumerosEnvoiHost(QByteArrayView o, qsizetype offset) {
     return v;
 }
 
+// The machine's name as the rest of the transport knows it, from the platform layer.
 QString NomMachineEnvoiHost() {
-    return QSysInfo::machineHostName();
+    return platform::NomMachineLocale();
 }
 
 }  // namespace
