@@ -1,12 +1,20 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
-#include "model/planning/RelationRessourceEleve.h"
-#include "model/planning/RessourceCursus.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
+#include "model/planning/SatellitesCours.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
@@ -42,6 +50,14 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
+    // planning/: course reference lists, cancellations, web publication settings (ref19)
+    // Other tables take the time grid too: its row is added once, by whoever comes first.
+    if (!ASchema.Ligne(QStringLiteral("TParametresTemps"))) ASchema.Ajouter(LigneParametres<TParametresTemps>());
+    ASchema.Ajouter(LigneTable<TXiMotifAnnulation>());
+    ASchema.Ajouter(LigneTable<TXiPonderation>());
+    ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
+    ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
+    // end ref19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: students, curricula and modules (elv19)
     // The configuration block is an input of several tables of the planning; whoever
@@ -73,6 +89,25 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
                        TypeGenreRessource::TD, TypeGenreRessource::Option, TypeGenreRessource::Salle})
         ASchema.AjouterGenre(LigneGenre<TXiRessource>(genre));
+    // planning/: subjects, families and classifications (mat19). The configuration block is
+    // shared with other tables of the planning: whoever comes first declares it.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiMatiere, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
+    ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
+    // planning/: courses, their relations and satellites (crs19)
+    ASchema.Ajouter(LigneTable<TXiMemoCours>());
+    ASchema.Ajouter(LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours,
+                               TXiPonderation, TXiRegroupementCours, TXiRessource, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationParenteCours, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteCours, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiProtectionCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationCours, TXiCours, TXiRessource>());
+    ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
+    // end crs19
 }
 
 }  // namespace orv
