@@ -10,6 +10,7 @@
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
@@ -108,6 +109,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
     // end crs19
+    // planning/: the courses of curricula (elv19)
+    ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
 }
 
 }  // namespace orv
