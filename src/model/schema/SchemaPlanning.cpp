@@ -5,20 +5,21 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
-#include "model/planning/RelationRessourceEleve.h"
-#include "model/planning/RessourceCursus.h"
-#include "model/planning/ProtectionRessource.h"
-#include "model/planning/QuotitesProfesseur.h"
-#include "model/planning/Ressource.h"
-#include "model/planning/StatutProfesseur.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
-#include "model/planning/RelationFamille.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
+#include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationCoursCursus.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/planning/SatellitesCours.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -29,11 +30,18 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/users/TablesUtilisateurs.h"
+
 namespace orv {
 
 // One row per block, table and query of the planning base, and one per genre entry, each
 // added here once its class exists; until then a planning base holds only what has a row.
+// The base makes them in its fixed order, whatever the order of the rows here.
 void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
+    // The parameter blocks the tables take.
+    ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
+    ASchema.Ajouter(LigneParametres<TParametresTemps>());
+
     // users/
     ASchema.Ajouter(LigneTable<TXiVilmoth>());
     // The copies of users and groups, and what refers to people and sites.
@@ -53,34 +61,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
-    // planning/: course reference lists, cancellations, web publication settings (ref19)
-    // Other tables take the time grid too: its row is added once, by whoever comes first.
-    if (!ASchema.Ligne(QStringLiteral("TParametresTemps"))) ASchema.Ajouter(LigneParametres<TParametresTemps>());
-    ASchema.Ajouter(LigneTable<TXiMotifAnnulation>());
-    ASchema.Ajouter(LigneTable<TXiPonderation>());
-    ASchema.Ajouter(LigneTable<TXiPublicationSurInternet>());
-    ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
-    ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
-    // end ref19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
-    // planning/: students, curricula and modules (elv19)
-    // The configuration block is an input of several tables of the planning; whoever
-    // needs it first adds its row.
-    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
-        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
-    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
-                               TXiModaliteAdmission, TXiPays, TXiProvince>());
-    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
-    ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
-    // planning/: teacher statuses, resources, their protections and availabilities (res19)
-    // Blocks other tables take too: whoever comes first adds their rows.
-    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
-        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
-    if (!ASchema.Ligne(QStringLiteral("TParametresStatutProfesseur")))
-        ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
+
+    // planning/: teacher statuses, resources, their protections and availabilities
     ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
     ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur,
@@ -94,10 +77,15 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
                        TypeGenreRessource::TD, TypeGenreRessource::Option, TypeGenreRessource::Salle})
         ASchema.AjouterGenre(LigneGenre<TXiRessource>(genre));
-    // planning/: subjects, families and classifications (mat19). The configuration block is
-    // shared with other tables of the planning: whoever comes first declares it.
-    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
-        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+
+    // planning/: course reference lists, web publication settings
+    ASchema.Ajouter(LigneTable<TXiMotifAnnulation>());
+    ASchema.Ajouter(LigneTable<TXiPonderation>());
+    ASchema.Ajouter(LigneTable<TXiPublicationSurInternet>());
+    ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
+    ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
+
+    // planning/: subjects, families and classifications
     ASchema.Ajouter(LigneTable<TXiMatiere, TXiCopieUtilisateur>());
     ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
     ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
@@ -112,7 +100,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.AjouterGenre(LigneGenre<TXiCursus>(TypeGenreFamilles::GF_Cursus));
     ASchema.AjouterGenre(LigneGenre<TXiModule>(TypeGenreFamilles::GF_Modules));
     ASchema.AjouterGenre(LigneGenre<TXiCours>(TypeGenreFamilles::GF_Cours));
-    // planning/: courses, their relations and satellites (crs19)
+
+    // planning/: courses, their relations, satellites and cancellations
     ASchema.Ajouter(LigneTable<TXiMemoCours>());
     ASchema.Ajouter(LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours,
                                TXiPonderation, TXiRegroupementCours, TXiRessource, TXiSite, TXiTypologieCours>());
@@ -122,12 +111,19 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationCours, TXiCours, TXiRessource>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
-    // end crs19
-    // planning/: cancellations of courses (ref19)
     ASchema.Ajouter(LigneTable<TXiAnnulationCours, TXiCopieUtilisateur, TXiCours, TXiMatiere, TXiMotifAnnulation,
                                TXiPonderation, TXiRessource, TXiSite, TXiTypologieCours>());
     ASchema.Ajouter(LigneTable<TXiRelationAnnulationCoursRessource, TXiAnnulationCours, TXiRessource>());
-    // end ref19
+
+    // planning/: students, curricula and modules
+    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
+                               TXiModaliteAdmission, TXiPays, TXiProvince>());
+    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
 }
 
 }  // namespace orv
