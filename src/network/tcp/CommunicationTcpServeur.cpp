@@ -128,10 +128,13 @@ TCommunicationTcpServeur::TCommunicationTcpServeur(IFabriqueMinuteries* aMinuter
 }
 
 TCommunicationTcpServeur::~TCommunicationTcpServeur() {
-    if (Actif()) Desactiver(0, true);
+    // Whoever listens may be gone already: nothing is announced from here on.
     SurChangementClientsConnectes = nullptr;
     SurChangementClientsAContacter = nullptr;
     OnClientDeconnecte = nullptr;
+    OnDeconnexion = nullptr;
+    OnChangementTraitementLong = nullptr;
+    if (Actif()) Desactiver(0, true);
     FDesactivation = true;
     SupprimerTousLesClients();
     FContacts.clear();
@@ -689,14 +692,14 @@ bool TCommunicationTcpServeur::TraiterDeconnexion(const sockaddr_in& aAdresse, c
     return TCommunicationTcp::TraiterDeconnexion(aAdresse, {n, aInfosEchange.Genre}, aParametre, aTaille);
 }
 
-bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchange&, const uint8_t* aParametre,
-                                                            uint32_t aTaille) {
+bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchange& aInfosEchange,
+                                                            const uint8_t* aParametre, uint32_t aTaille) {
     TracerServeurTcp(u"TCommunicationTcpServeur.TraiterDemandeIdentConnexion () --->", {});
-    // Only the link the order was read on counts: a relay asks for numbers for its own
-    // peers, and a record it creates carries an address that blacklisting trusts.
-    const int32_t parent = IdentConnexionEnLecture();
+    // The asker is the link the order was read on, or a connection that link carries:
+    // the records it creates carry addresses that blacklisting trusts.
+    const int32_t parent = ConnexionEmettrice(aInfosEchange);
     const TXiClientConnecte::TEntree* p = FClients.Chercher(parent);
-    const bool relais = p && p->Client.EstDirect() && p->Client.EstLogue() &&
+    const bool relais = p && p->Client.EstLogue() &&
                         (p->Client.GenreClient == GP_Relais || p->Client.GenreClient == GP_Serveur);
     if (!relais || int32_t(FClients.Relayes(parent).size()) >= MaximumConnexionsRelayees) {
         if (p) EnregistrerEvenement(p->Client.Adresse, p->Client.Host, true,
