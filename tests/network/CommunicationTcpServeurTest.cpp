@@ -402,3 +402,297 @@ TEST(CommunicationTcpServeur, ConnectionsInDifferentCipherModesGetOneBroadcastEa
     EXPECT_EQ(clair->Identifiants(), std::vector<uint32_t>{CM_DEBUT_REQUETE});
     EXPECT_EQ(chiffre->Identifiants(), std::vector<uint32_t>{CM_DEBUT_REQUETE});
 }
+
+TEST(CommunicationTcpServeur, AClientRecordIsStoredAndAnsweredInTheFormItsSizeCallsFor) {
+    QByteArray ancien(53, '\0');  // kind, machine name, a dropped value, four numbers
+    ancien[0] = char(GP_Client);
+    ancien[1] = 3;
+    ancien.replace(2, 3, "pc7");
+    qToLittleEndian<uint32_t>(6, ancien.data() + 37);
+    TypeEnvoiHostClient courant;
+    courant.GenreProcess = GP_ServiceWeb;
+    courant.GenreProduit = 4;
+    courant.Host = TypeChaineCourte31Ansi::DepuisChaine(u"poste-12");
+    struct Cas {
+        QByteArray Record;
+        uint8_t Genre;
+        QString Host;
+        qsizetype Reponse;
+    };
+    const Cas cas[] = {{ancien, GP_Client, QStringLiteral("pc7"), 109},
+                       {courant.Octets(), GP_ServiceWeb, QStringLiteral("poste-12"), 402}};
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.Record.size());
+        TBancServeurTcp banc;
+        std::vector<uint8_t> signales;
+        banc.Serveur.OnReceptionHostClient = [&](TCommunicationIp&, int32_t n, const TypeEnvoiHostClient& h) {
+            EXPECT_EQ(n, 1);
+            signales.push_back(h.GenreProcess);
+        };
+        auto poste = banc.Poste();
+        banc.Changements.clear();
+        poste->Envoyer(CM_ENVOYER_HOST, k.Record);
+        const TOrdreRecuServeurTcp* reponse = poste->Attendre(CM_ENVOYER_HOST);
+        ASSERT_NE(reponse, nullptr);
+        EXPECT_EQ(reponse->Parametre.size(), k.Reponse);
+        TypeClientIP c;
+        ASSERT_TRUE(banc.Serveur.ChercherClient(1, c));
+        EXPECT_EQ(c.GenreClient, k.Genre);
+        EXPECT_EQ(c.Host, k.Host);
+        EXPECT_EQ(signales, std::vector<uint8_t>{k.Genre});
+        using C = std::pair<TypeGenreChangementClientsConnectes, int32_t>;
+        EXPECT_EQ(banc.Changements, (std::vector<C>{{GCCC_Modification, 1}}));
+    }
+}
+
+TEST(CommunicationTcpServeur, AKindRefusedAtThePeersAddressIsDisconnectedWithCause7) {
+    TBancServeurTcp banc;
+    TClassBlackListageClientServeur liste;
+    liste.FiltrageDesApplications = true;
+    liste.AutorisationIP(QStringLiteral("127.0.0.1"), cPrivilegeAutorise);
+    liste.InterdictionApplication(cPrivilegeAutorise, cPrivilegeClient);
+    banc.Serveur.BlackListage = &liste;
+    auto poste = banc.Poste();
+    TypeEnvoiHostClient host;
+    host.GenreProcess = GP_Client;
+    poste->Envoyer(CM_ENVOYER_HOST, host.Octets());
+    ASSERT_TRUE(test::AttendreQue([&] { return poste->Ferme(); }));
+    EXPECT_EQ(poste->Causes, std::vector<uint8_t>{MDA_AdresseIpInterditeACeTypeDeClient});
+    EXPECT_EQ(poste->Attendre(CM_ENVOYER_HOST), nullptr);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
+
+    // A server program from the same address is no client: it stays.
+    auto serveur = banc.Poste();
+    host.GenreProcess = GP_Serveur;
+    serveur->Envoyer(CM_ENVOYER_HOST, host.Octets());
+    ASSERT_NE(serveur->Attendre(CM_ENVOYER_HOST), nullptr);
+    EXPECT_EQ(banc.Serveur.GenreClient(2), GP_Serveur);
+}
+
+TEST(CommunicationTcpServeur, ADisconnectionOrderOfAKnownConnectionReachesTheEnd) {
+    TBancServeurTcp banc;
+    std::vector<std::pair<int32_t, uint8_t>> ordres;
+    banc.Serveur.OnDeconnexionApplicatif = [&](TCommunicationTcp&, int32_t n, uint8_t cause, TDateTime) {
+        ordres.emplace_back(n, cause);
+    };
+    auto autre = banc.Poste();
+    auto poste = banc.Poste();
+    // Its header claims connection 1: the link it came on is what counts.
+    poste->Envoyer(CM_DECONNEXION, TypeDeconnexion{MDA_DeconnexionParAdministrateur}.Octets(), 1);
+    ASSERT_TRUE(test::AttendreQue([&] { return !ordres.empty(); }));
+    EXPECT_EQ(ordres, (std::vector<std::pair<int32_t, uint8_t>>{{2, MDA_DeconnexionParAdministrateur}}));
+}
+
+TEST(CommunicationTcpServeur, ABlacklistedPeerIsDisconnectedWithCause8AndTheEndOfItsPeriod) {
+    TBancServeurTcp banc;
+    TClassBlackListageClientServeur liste;
+    liste.SetHorloge([&] { return banc.Horloge.Maintenant(); });
+    banc.Serveur.BlackListage = &liste;
+    auto poste = banc.Poste();
+    TDateTime parametre = 0;
+    poste->OnDeconnexionApplicatif = [&](TCommunicationTcp&, int32_t, uint8_t cause, TDateTime p) {
+        poste->Causes.push_back(cause);
+        parametre = p;
+    };
+    liste.DeclarerEvenement(QStringLiteral("Abus"), false, true, 100000, 0);
+    liste.EnregistrerResultatEvenement(QStringLiteral("Abus"), QStringLiteral("127.0.0.1"), QString(), true,
+                                       QStringLiteral("essai"));
+    poste->Envoyer(CM_DEMANDER_HOST);
+    ASSERT_TRUE(test::AttendreQue([&] { return poste->Ferme(); }));
+    EXPECT_EQ(poste->Causes, std::vector<uint8_t>{MDA_AdresseIpBlacklistee});
+    EXPECT_GT(parametre, banc.Horloge.Maintenant());
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
+}
+
+TEST(CommunicationTcpServeur, ALinkSilentFor120SecondsIsDroppedWhenInactiveClientsAreDisconnected) {
+    TBancServeurTcp banc;
+    banc.Serveur.DeconnecterClientsInactifs = true;
+    auto poste = banc.Poste();
+    banc.Horloge.Avancer(100000);
+    // Reading restarts its clock.
+    poste->Envoyer(CM_DEMANDER_HOST);
+    ASSERT_NE(poste->Attendre(CM_ENVOYER_HOST), nullptr);
+    banc.Horloge.Avancer(119000);
+    EXPECT_TRUE(banc.Existe(1));
+    banc.Horloge.Avancer(1000);
+    EXPECT_FALSE(banc.Existe(1));
+    EXPECT_TRUE(test::AttendreQue([&] { return poste->Ferme(); }));
+    EXPECT_TRUE(poste->Causes.empty());
+}
+
+TEST(CommunicationTcpServeur, ASilentLinkStaysWhileInactiveClientsAreKept) {
+    TBancServeurTcp banc;
+    auto poste = banc.Poste();
+    banc.Horloge.Avancer(600000);
+    EXPECT_TRUE(banc.Existe(1));
+}
+
+TEST(CommunicationTcpServeur, ClientsToContactAreTriedEveryTenSecondsAndAgainOnceTheirLinkIsGone) {
+    TBancServeurTcp banc;
+    platform::ServeurTcp controleur;
+    int code = 0;
+    ASSERT_TRUE(controleur.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    std::vector<std::unique_ptr<platform::SocketTcp>> acceptes;
+    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) { acceptes.push_back(std::move(s)); };
+    banc.Serveur.AjouterClientAContacter(QStringLiteral(" 127.0.0.1 "), QString::number(controleur.PortEcoute()),
+                                         QStringLiteral("contrôleur"));
+    banc.Horloge.Avancer(9999);
+    EXPECT_FALSE(banc.Serveur.ClientsAContacter()[0].CnxEnCours);
+    banc.Horloge.Avancer(1);
+    EXPECT_TRUE(banc.Serveur.ClientsAContacter()[0].CnxEnCours);
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Existe(1) && acceptes.size() == 1; }));
+    TypeClientAContacter contact = banc.Serveur.ClientsAContacter()[0];
+    EXPECT_EQ(contact.IdentConnexion, 1);
+    EXPECT_FALSE(contact.CnxEnCours);
+    EXPECT_TRUE(banc.Changements.empty());  // a contacted link is not announced as created
+
+    // Connected: the next tick leaves it alone.
+    banc.Horloge.Avancer(10000);
+    EXPECT_FALSE(banc.Serveur.ClientsAContacter()[0].CnxEnCours);
+
+    // Gone: the contact is free again and the next tick makes connection 2.
+    acceptes.clear();
+    ASSERT_TRUE(test::AttendreQue([&] { return !banc.Existe(1); }));
+    EXPECT_EQ(banc.Serveur.ClientsAContacter()[0].IdentConnexion, 0);
+    banc.Horloge.Avancer(10000);
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Existe(2) && acceptes.size() == 1; }));
+    EXPECT_EQ(banc.Serveur.ClientsAContacter()[0].IdentConnexion, 2);
+}
+
+TEST(CommunicationTcpServeur, ARefusedAttemptIsClearedAndRetriedAtTheNextTick) {
+    TBancServeurTcp banc;
+    test::PortFerme ferme;
+    int changements = 0;
+    banc.Serveur.SurChangementClientsAContacter = [&](TCommunicationTcpServeur&) { ++changements; };
+    banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), QString::number(ferme.Port()), {});
+    for (int essai = 1; essai <= 2; ++essai) {
+        SCOPED_TRACE(essai);
+        banc.Horloge.Avancer(10000);
+        EXPECT_TRUE(banc.Serveur.ClientsAContacter()[0].CnxEnCours);
+        ASSERT_TRUE(test::AttendreQue([&] { return !banc.Serveur.ClientsAContacter()[0].CnxEnCours; }));
+    }
+    EXPECT_EQ(changements, 1 + 2 * 2);  // added, then each attempt started and failed
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
+}
+
+TEST(CommunicationTcpServeur, AContactedPeerThatIsRefusedIsClosedAndTriedAgain) {
+    TBancServeurTcp banc;
+    platform::ServeurTcp controleur;
+    int code = 0;
+    ASSERT_TRUE(controleur.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    std::vector<std::unique_ptr<platform::SocketTcp>> acceptes;
+    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) { acceptes.push_back(std::move(s)); };
+    bool refuser = true;
+    banc.Serveur.OnDemandeCreationInfosDistant = [&](const sockaddr_in&) { return !refuser; };
+    banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), QString::number(controleur.PortEcoute()), {});
+    banc.Horloge.Avancer(10000);
+    ASSERT_TRUE(test::AttendreQue([&] { return acceptes.size() == 1; }));
+    // The peer sees its link closed, and the attempt is no longer marked as under way.
+    ASSERT_TRUE(test::AttendreQue([&] {
+        char octet;
+        int c = 0;
+        return acceptes[0]->Recevoir(&octet, 1, c) <= 0 && !acceptes[0]->EstOuvert();
+    }));
+    EXPECT_FALSE(banc.Serveur.ClientsAContacter()[0].CnxEnCours);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
+
+    refuser = false;
+    banc.Horloge.Avancer(10000);
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Existe(1); }));
+    EXPECT_EQ(acceptes.size(), 2u);
+}
+
+TEST(CommunicationTcpServeur, ADataServerWhoseProfileIsLoadedLeavesItMarkedUnloaded) {
+    struct Cas {
+        const char* Nom;
+        uint8_t Genre;
+        bool Charge;
+        bool Appel;
+    };
+    const Cas cas[] = {{"loaded data server", GP_Serveur, true, true},
+                       {"data server not loaded", GP_Serveur, false, false},
+                       {"client of a loaded profile", GP_Client, true, false}};
+    test::TBaseUtilisateursEssai base;
+    std::vector<uint32_t> profils;
+    for (const Cas& k : cas) {
+        const uint32_t profil =
+            base.Profil(QString::fromLatin1(k.Nom), QString::number(5000 + int(profils.size())));
+        TypeProfilServeur p;
+        ASSERT_TRUE(base.Profils().EssayerLireArticle(profil, &p));
+        p.Charge = k.Charge;
+        base.Profils().ModifierArticle(profil, p);
+        profils.push_back(profil);
+    }
+    base.Enregistrer(profils[0]);
+    auto service = Ref<test::TServiceProfilServeurFactice>(Creer<test::TServiceProfilServeurFactice>());
+    test::OffrirService<IServiceProfilServeur>(base.Proxies, service.get());
+
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        const Cas& k = cas[i];
+        SCOPED_TRACE(k.Nom);
+        service->Journal.clear();
+        TBancServeurTcp banc;
+        auto poste = banc.Poste();
+        banc.Marquer(1, AutoriseModif, k.Genre, GBD_Nul, base.Profils().IdentParNumero(profils[i]));
+        poste->Fermer();
+        ASSERT_TRUE(test::AttendreQue([&] { return !banc.Existe(1); }));
+        const QStringList attendu = k.Appel ? QStringList{QStringLiteral("ModifierPlanningCharge(%1,2147483647,0,)")
+                                                              .arg(profils[i])}
+                                            : QStringList{};
+        EXPECT_EQ(service->Journal, attendu);
+    }
+}
+
+TEST(CommunicationTcpServeur, AListenerPortThatCannotBeUsedRaisesItsActivationError) {
+    test::AssurerApplication();
+    platform::ServeurTcp occupant;
+    int code = 0;
+    ASSERT_TRUE(occupant.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    TMinuteriesVirtuelles horloge;
+    {
+        TCommunicationTcpServeur serveur(&horloge);
+        serveur.AdresseLocale = QStringLiteral("127.0.0.1");
+        serveur.PortLocal = QStringLiteral("aucun-service-de-ce-nom");
+        EXPECT_THROW(serveur.Activer(true), EConversionPortImpossible);
+        EXPECT_FALSE(serveur.Actif());
+        serveur.PortLocal = QString::number(occupant.PortEcoute());
+        try {
+            serveur.Activer(true);
+            ADD_FAILURE() << "a taken port was accepted";
+        } catch (const EActivationImpossible& e) {
+            EXPECT_EQ(e.PortNum(), occupant.PortEcoute());
+        }
+        EXPECT_FALSE(serveur.Actif());
+        EXPECT_FALSE(serveur.TimerContact().Actif());
+    }
+}
+
+TEST(CommunicationTcpServeur, ALongProcessingIsSharedWithTheLoggedInAndReleasedWhenItsClientLeaves) {
+    TBancServeurTcp banc;
+    auto premier = banc.Poste();
+    auto second = banc.Poste();
+    banc.Marquer(1, AutoriseModif);
+    banc.Marquer(2, AutoriseModif);
+    QByteArray etat(403, '\0');
+    etat[0] = 1;
+    premier->Envoyer(CM_ENVOYER_TRAITEMENT_LONG, etat);
+    const TOrdreRecuServeurTcp* reponse = premier->Attendre(CM_REPONDRE_TRAITEMENT_LONG);
+    ASSERT_NE(reponse, nullptr);
+    EXPECT_EQ(reponse->Parametre, QByteArray(1, '\x01'));
+    const TOrdreRecuServeurTcp* annonce = second->Attendre(CM_TRAITEMENT_LONG_MODIFIE);
+    ASSERT_NE(annonce, nullptr);
+    EXPECT_EQ(annonce->Parametre.at(0), 1);
+
+    // Another client that announces one while it is held is answered 0.
+    second->Envoyer(CM_ENVOYER_TRAITEMENT_LONG, etat);
+    reponse = second->Attendre(CM_REPONDRE_TRAITEMENT_LONG);
+    ASSERT_NE(reponse, nullptr);
+    EXPECT_EQ(reponse->Parametre, QByteArray(1, '\0'));
+
+    second->Recus.clear();
+    premier->Fermer();
+    annonce = second->Attendre(CM_TRAITEMENT_LONG_MODIFIE);
+    ASSERT_NE(annonce, nullptr);
+    EXPECT_EQ(annonce->Parametre.at(0), 0);
+    EXPECT_EQ(banc.Serveur.TraitementLong, 0);
+}
