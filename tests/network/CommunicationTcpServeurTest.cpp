@@ -211,10 +211,12 @@ TEST(CommunicationTcpServeur, ConnectionsAreNumberedFromOneAndANumberIsNeverGive
     EXPECT_EQ(banc.Changements, (std::vector<C>{{GCCC_Creation, 1}, {GCCC_Creation, 2}, {GCCC_Suppression, 1},
                                                {GCCC_Creation, 3}}));
 
-    banc.Serveur.Desactiver(0, true);
+    banc.Serveur.Desactiver(MDA_ArretFonctionServeur, true);
     EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
     EXPECT_EQ(banc.Changements.back(), C(GCCC_Finalisation, 0));
     EXPECT_TRUE(test::AttendreQue([&] { return second->Ferme() && troisieme->Ferme(); }));
+    EXPECT_EQ(second->Causes, std::vector<uint8_t>{MDA_ArretFonctionServeur});
+    EXPECT_EQ(troisieme->Causes, std::vector<uint8_t>{MDA_ArretFonctionServeur});
 }
 
 TEST(CommunicationTcpServeur, ARelayedConnectionTakesTheNextNumberAndItsPacketsLeaveOnItsRelay) {
@@ -467,6 +469,21 @@ TEST(CommunicationTcpServeur, AKindRefusedAtThePeersAddressIsDisconnectedWithCau
     serveur->Envoyer(CM_ENVOYER_HOST, host.Octets());
     ASSERT_NE(serveur->Attendre(CM_ENVOYER_HOST), nullptr);
     EXPECT_EQ(banc.Serveur.GenreClient(2), GP_Serveur);
+
+    // A client behind a relay is the relay's to vet: its record is stored, and the
+    // relay gets no answer in its name.
+    banc.Marquer(2, AutoriseModif, GP_Relais);
+    serveur->Recus.clear();
+    serveur->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(5), 2);
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Existe(3); }));
+    host.GenreProcess = GP_Client;
+    serveur->Envoyer(CM_ENVOYER_HOST, host.Octets(), 3);
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Serveur.GenreClient(3) == GP_Client; }));
+    serveur->Envoyer(CM_DEMANDER_HOST, {}, 2);
+    const TOrdreRecuServeurTcp* reponse = serveur->Attendre(CM_ENVOYER_HOST);
+    ASSERT_NE(reponse, nullptr);
+    EXPECT_EQ(reponse->IdentConnexion, 2);
+    EXPECT_TRUE(serveur->Causes.empty());
 }
 
 TEST(CommunicationTcpServeur, ADisconnectionOrderOfAKnownConnectionReachesTheEnd) {
