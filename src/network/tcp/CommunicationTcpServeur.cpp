@@ -433,18 +433,19 @@ void TCommunicationTcpServeur::SupprimerClient(int32_t aIdentConnexion, bool aNo
     // Out of the table before anything is called, so that no callback finds it half gone;
     // its socket closes when the entry is dropped at the end.
     const std::unique_ptr<TXiClientConnecte::TEntree> e = FClients.Retirer(aIdentConnexion);
-    if (e->Lien.TimerInactivite) e->Lien.TimerInactivite->OnTick = nullptr;
     TracerServeurTcp(u"Suppression du client #%d --->", {aIdentConnexion});
     const TypeClientIP& c = e->Client;
     if (c.GenreClient == GP_Serveur) LibererProfilServeur(c);
     if (OnClientDeconnecte) OnClientDeconnecte(*this, aIdentConnexion, c.IdentConnexionServeur);
+    bool contactLibere = false;
     for (const auto& contact : FContacts) {
         if (contact->Donnees.IdentConnexion != aIdentConnexion) continue;
         contact->Donnees.IdentConnexion = 0;
         contact->Donnees.CnxEnCours = false;
         contact->WinSocket = nullptr;
-        SignalerClientsAContacter();
+        contactLibere = true;
     }
+    if (contactLibere) SignalerClientsAContacter();
     if (aNotifier) Notifier(GCCC_Suppression, c.IdentProfilServeur, aIdentConnexion);
     TracerServeurTcp(u"TCommunicationTcpServeur.ClientNumeroDeconnecte() <---", {});
 }
