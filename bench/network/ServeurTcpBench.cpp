@@ -34,10 +34,11 @@ QByteArray PaquetHostServeurTcpBanc() {
     host.Host = TypeChaineCourte31Ansi::DepuisChaine(u"poste-banc");
     const QByteArray record = host.Octets();
     const QByteArray message =
-        ConstruireMessageOrdre({0, GE_Unique}, CM_ENVOYER_HOST, reinterpret_cast<const uint8_t*>(record.constData()),
-                               uint32_t(record.size()));
+        ConstruireMessageOrdre({0, GE_Unique}, CM_ENVOYER_HOST,
+                               reinterpret_cast<const uint8_t*>(record.constData()), uint32_t(record.size()));
     QByteArray paquet;
-    TCommunicationIp::ConstruirePaquet(reinterpret_cast<const uint8_t*>(message.constData()), message.size(), paquet);
+    TCommunicationIp::ConstruirePaquet(reinterpret_cast<const uint8_t*>(message.constData()), message.size(),
+                                       paquet);
     return paquet;
 }
 
@@ -63,7 +64,8 @@ void BM_ServeurTcp_AccepterHostFermer(benchmark::State& state) {
         poste.OnLecture = [&] {
             int code = 0;
             int64_t n;
-            while ((n = poste.Recevoir(tampon.data(), tampon.size(), code)) > 0) recu.append(tampon.constData(), n);
+            while ((n = poste.Recevoir(tampon.data(), tampon.size(), code)) > 0)
+                recu.append(tampon.constData(), n);
         };
         int code = 0;
         poste.Connecter(QStringLiteral("127.0.0.1"), port, code);

@@ -86,7 +86,8 @@ public:
     void AvantTraitementOrdre(const sockaddr_in&, const TypeInfosEchange& infos, uint32_t id) override {
         FDernier = {id, infos.IdentConnexion, {}};
     }
-    bool TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, const uint8_t* p, uint32_t n) override {
+    bool TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, const uint8_t* p,
+                          uint32_t n) override {
         Noter(p, n);
         return true;
     }
@@ -101,11 +102,12 @@ public:
 
     // Orders this peer does not know: recorded with their parameters.
     void Enregistrer(uint32_t id, uint32_t min, uint32_t max) {
-        AjouterOrdre(id, QString::number(id, 16), min, max,
-                     [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
-                         Noter(p, n);
-                         return true;
-                     });
+        AjouterOrdre(
+            id, QString::number(id, 16), min, max,
+            [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
+                Noter(p, n);
+                return true;
+            });
     }
     void EnregistrerOrdresServeur() {
         Enregistrer(CM_ENVOYER_IDENT_CONNEXION, 0, 64);
@@ -137,9 +139,8 @@ struct TBancServeurTcp {
         Serveur.AdresseLocale = QStringLiteral("127.0.0.1");
         Serveur.PortLocal = QStringLiteral("0");
         Serveur.SurChangementClientsConnectes = [this](TCommunicationTcpServeur&, uint32_t,
-                                                       TypeGenreChangementClientsConnectes genre, int32_t n) {
-            Changements.emplace_back(genre, n);
-        };
+                                                       TypeGenreChangementClientsConnectes genre,
+                                                       int32_t n) { Changements.emplace_back(genre, n); };
         EXPECT_TRUE(Serveur.Activer(true));
         Changements.clear();
     }
@@ -153,7 +154,8 @@ struct TBancServeurTcp {
         return p;
     }
     // Marks a connection as login would.
-    void Marquer(int32_t n, uint8_t statut, uint8_t genre = GP_Client, uint8_t base = GBD_Nul, uint32_t profil = 0) {
+    void Marquer(int32_t n, uint8_t statut, uint8_t genre = GP_Client, uint8_t base = GBD_Nul,
+                 uint32_t profil = 0) {
         TypeClientIP c;
         ASSERT_TRUE(Serveur.ChercherClient(n, c));
         c.Statut = statut;
@@ -173,7 +175,8 @@ struct TBancServeurTcp {
 };
 
 // CM_DEMANDER_IDENT_CONNEXION's 20 bytes: the token, then the relayed peer's address.
-QByteArray DemandeIdentConnexionServeurTcp(uint32_t jeton, const char* ip = "10.1.2.3", uint16_t port = 4000) {
+QByteArray DemandeIdentConnexionServeurTcp(uint32_t jeton, const char* ip = "10.1.2.3",
+                                           uint16_t port = 4000) {
     QByteArray p(20, '\0');
     qToLittleEndian(jeton, p.data());
     qToLittleEndian<uint16_t>(AF_INET, p.data() + 4);
@@ -208,8 +211,9 @@ TEST(CommunicationTcpServeur, ConnectionsAreNumberedFromOneAndANumberIsNeverGive
     EXPECT_TRUE(banc.Existe(3));
     EXPECT_EQ(banc.Serveur.ProchainIdentConnexion(), 4);
     using C = std::pair<TypeGenreChangementClientsConnectes, int32_t>;
-    EXPECT_EQ(banc.Changements, (std::vector<C>{{GCCC_Creation, 1}, {GCCC_Creation, 2}, {GCCC_Suppression, 1},
-                                               {GCCC_Creation, 3}}));
+    EXPECT_EQ(
+        banc.Changements,
+        (std::vector<C>{{GCCC_Creation, 1}, {GCCC_Creation, 2}, {GCCC_Suppression, 1}, {GCCC_Creation, 3}}));
 
     banc.Serveur.Desactiver(MDA_ArretFonctionServeur, true);
     EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
@@ -550,8 +554,11 @@ TEST(CommunicationTcpServeur, ClientsToContactAreTriedEveryTenSecondsAndAgainOnc
     int code = 0;
     ASSERT_TRUE(controleur.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
     std::vector<std::unique_ptr<platform::SocketTcp>> acceptes;
-    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) { acceptes.push_back(std::move(s)); };
-    banc.Serveur.AjouterClientAContacter(QStringLiteral(" 127.0.0.1 "), QString::number(controleur.PortEcoute()),
+    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) {
+        acceptes.push_back(std::move(s));
+    };
+    banc.Serveur.AjouterClientAContacter(QStringLiteral(" 127.0.0.1 "),
+                                         QString::number(controleur.PortEcoute()),
                                          QStringLiteral("contrôleur"));
     banc.Horloge.Avancer(9999);
     EXPECT_FALSE(banc.Serveur.ClientsAContacter()[0].CnxEnCours);
@@ -598,10 +605,13 @@ TEST(CommunicationTcpServeur, AContactedPeerThatIsRefusedIsClosedAndTriedAgain) 
     int code = 0;
     ASSERT_TRUE(controleur.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
     std::vector<std::unique_ptr<platform::SocketTcp>> acceptes;
-    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) { acceptes.push_back(std::move(s)); };
+    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) {
+        acceptes.push_back(std::move(s));
+    };
     bool refuser = true;
     banc.Serveur.OnDemandeCreationInfosDistant = [&](const sockaddr_in&) { return !refuser; };
-    banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), QString::number(controleur.PortEcoute()), {});
+    banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"),
+                                         QString::number(controleur.PortEcoute()), {});
     banc.Horloge.Avancer(10000);
     ASSERT_TRUE(test::AttendreQue([&] { return acceptes.size() == 1; }));
     // The peer sees its link closed, and the attempt is no longer marked as under way.
@@ -653,9 +663,9 @@ TEST(CommunicationTcpServeur, ADataServerWhoseProfileIsLoadedLeavesItMarkedUnloa
         banc.Marquer(1, AutoriseModif, k.Genre, GBD_Nul, base.Profils().IdentParNumero(profils[i]));
         poste->Fermer();
         ASSERT_TRUE(test::AttendreQue([&] { return !banc.Existe(1); }));
-        const QStringList attendu = k.Appel ? QStringList{QStringLiteral("ModifierPlanningCharge(%1,2147483647,0,)")
-                                                              .arg(profils[i])}
-                                            : QStringList{};
+        const QStringList attendu =
+            k.Appel ? QStringList{QStringLiteral("ModifierPlanningCharge(%1,2147483647,0,)").arg(profils[i])}
+                    : QStringList{};
         EXPECT_EQ(service->Journal, attendu);
     }
 }

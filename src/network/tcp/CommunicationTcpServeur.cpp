@@ -38,7 +38,8 @@ bool TraceServeurTcpActive() {
 }
 
 void TracerServeurTcp(QStringView aFormat, std::initializer_list<FormatArg> aArgs) {
-    if (TraceServeurTcpActive()) TTraceSimple::FormatterEtTracer_2(TCommunicationIp::cNomTraceDebug, aFormat, aArgs);
+    if (TraceServeurTcpActive())
+        TTraceSimple::FormatterEtTracer_2(TCommunicationIp::cNomTraceDebug, aFormat, aArgs);
 }
 
 // The port of a contact or listener text: a number, else a "tcp" service; -1 when neither.
@@ -111,20 +112,19 @@ std::unique_ptr<TXiClientConnecte::TEntree> TXiClientConnecte::Retirer(int32_t a
 // ---------------------------------------------------------------------------
 // The component
 
-TCommunicationTcpServeur::TCommunicationTcpServeur(IFabriqueMinuteries* aMinuteries, platform::PortSockets* aPort)
+TCommunicationTcpServeur::TCommunicationTcpServeur(IFabriqueMinuteries* aMinuteries,
+                                                   platform::PortSockets* aPort)
     : TCommunicationTcp(aMinuteries),
       FPort(aPort),
       FTimerContact(Minuteries().CreerMinuterie(cDelaiContactServeurMs)) {
     FTimerContact->OnTick = [this] { ContacterClients(); };
     AjouterOrdre(CM_DEMANDER_IDENT_CONNEXION, QStringLiteral("CM_DEMANDER_IDENT_CONNEXION"), 4, 20,
-                 [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
-                     return TraiterDemandeIdentConnexion(i, p, n);
-                 });
+                 [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
+                        uint32_t n) { return TraiterDemandeIdentConnexion(i, p, n); });
     AjouterOrdre(CM_ENVOYER_TRAITEMENT_LONG, QStringLiteral("CM_ENVOYER_TRAITEMENT_LONG"),
                  cTailleEtatTraitementLongServeur, cTailleEtatTraitementLongServeur,
-                 [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
-                     return TraiterEnvoiTraitementLong(i, p, n);
-                 });
+                 [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
+                        uint32_t n) { return TraiterEnvoiTraitementLong(i, p, n); });
 }
 
 TCommunicationTcpServeur::~TCommunicationTcpServeur() {
@@ -144,7 +144,8 @@ TCommunicationTcpServeur::~TCommunicationTcpServeur() {
 
 bool TCommunicationTcpServeur::ActiverCommunication() {
     TracerServeurTcp(
-        u"TCommunicationTcpServeur(%x).ActiverCommunication (port serveur = \"%s\", adresse serveur = \"%s\") --->",
+        u"TCommunicationTcpServeur(%x).ActiverCommunication (port serveur = \"%s\", adresse serveur = "
+        u"\"%s\") --->",
         {Identifiant(), PortLocal, AdresseLocale});
     CreerSocket();
     SupprimerTousLesClients();
@@ -157,8 +158,12 @@ bool TCommunicationTcpServeur::ActiverCommunication() {
     bool actif = false;
     try {
         FEcoute = std::make_unique<platform::ServeurTcp>(FPort);
-        FEcoute->OnAcceptation = [this](std::unique_ptr<platform::SocketTcp> s) { SurAcceptation(std::move(s)); };
-        FEcoute->OnErreur = [this](platform::EvenementErreurSocket e, int& code) { ErreurSocket(nullptr, e, code); };
+        FEcoute->OnAcceptation = [this](std::unique_ptr<platform::SocketTcp> s) {
+            SurAcceptation(std::move(s));
+        };
+        FEcoute->OnErreur = [this](platform::EvenementErreurSocket e, int& code) {
+            ErreurSocket(nullptr, e, code);
+        };
         const QString adresse = AdresseLocale == QStringLiteral("0.0.0.0") ? QString() : AdresseLocale;
         int code = 0;
         if (!FEcoute->Ecouter(adresse, uint16_t(port), code)) throw EActivationImpossible(DP_TCP, port);
@@ -208,7 +213,8 @@ void TCommunicationTcpServeur::SupprimerTousLesClients() {
 bool TCommunicationTcpServeur::AutoriserNouveauClient(const sockaddr_in& aAdresse) {
     if (BlackListage) {
         TDateTime delai = 0;
-        if (!BlackListage->AutoriserEvenement(TexteAdresseServeurTcp(aAdresse), QString(), delai)) return false;
+        if (!BlackListage->AutoriserEvenement(TexteAdresseServeurTcp(aAdresse), QString(), delai))
+            return false;
     }
     return !OnDemandeCreationInfosDistant || OnDemandeCreationInfosDistant(aAdresse);
 }
@@ -216,8 +222,9 @@ bool TCommunicationTcpServeur::AutoriserNouveauClient(const sockaddr_in& aAdress
 void TCommunicationTcpServeur::EnregistrerEvenement(const sockaddr_in& aAdresse, const QString& aMachine,
                                                     bool aEchec, const QString& aRaison) {
     if (BlackListage)
-        BlackListage->EnregistrerResultatEvenement(LoadResString(CommunicationTcpServeur_RS_EvenementConnexion),
-                                                   TexteAdresseServeurTcp(aAdresse), aMachine, aEchec, aRaison);
+        BlackListage->EnregistrerResultatEvenement(
+            LoadResString(CommunicationTcpServeur_RS_EvenementConnexion), TexteAdresseServeurTcp(aAdresse),
+            aMachine, aEchec, aRaison);
 }
 
 void TCommunicationTcpServeur::SurAcceptation(std::unique_ptr<platform::SocketTcp> aSocket) {
@@ -255,7 +262,8 @@ int32_t TCommunicationTcpServeur::CreerConnexion(std::unique_ptr<platform::Socke
     if (aContacte)
         TracerServeurTcp(u"Client contacté (adresse:%d.%d.%d.%d)", {o[0], o[1], o[2], o[3]});
     else
-        TracerServeurTcp(u"Connexion tcp acceptée (cnx #%d, adresse:%d.%d.%d.%d)", {n, o[0], o[1], o[2], o[3]});
+        TracerServeurTcp(u"Connexion tcp acceptée (cnx #%d, adresse:%d.%d.%d.%d)",
+                         {n, o[0], o[1], o[2], o[3]});
 
     if (BlackListage) {
         TDateTime delai = 0;
@@ -286,7 +294,8 @@ bool TCommunicationTcpServeur::ChercherClient(int32_t aIdentConnexion, TypeClien
     return e;
 }
 
-bool TCommunicationTcpServeur::ChercherClientParAdresse(const sockaddr_in& aAdresse, TypeClientIP& aClient) const {
+bool TCommunicationTcpServeur::ChercherClientParAdresse(const sockaddr_in& aAdresse,
+                                                        TypeClientIP& aClient) const {
     const TXiClientConnecte::TEntree* e = FClients.ChercherParAdresse(aAdresse);
     if (e) aClient = e->Client;
     return e;
@@ -364,7 +373,8 @@ bool TCommunicationTcpServeur::GetInfosFluxDonnees(int32_t aIdentConnexion, Type
     return e;
 }
 
-void TCommunicationTcpServeur::SetInfosFluxDonnees(int32_t aIdentConnexion, const TypeInfosFluxDonnees& aInfos) {
+void TCommunicationTcpServeur::SetInfosFluxDonnees(int32_t aIdentConnexion,
+                                                   const TypeInfosFluxDonnees& aInfos) {
     if (TXiClientConnecte::TEntree* e = FClients.Chercher(aIdentConnexion)) e->Lien.InfosFluxDonnees = aInfos;
 }
 
@@ -373,8 +383,8 @@ TConnexionTcp* TCommunicationTcpServeur::ConnexionDuSocket(platform::SocketTcp* 
     return e ? &e->Lien : nullptr;
 }
 
-void TCommunicationTcpServeur::Notifier(TypeGenreChangementClientsConnectes aGenre, uint32_t aIdentProfilServeur,
-                                        int32_t aIdentConnexion) {
+void TCommunicationTcpServeur::Notifier(TypeGenreChangementClientsConnectes aGenre,
+                                        uint32_t aIdentProfilServeur, int32_t aIdentConnexion) {
     if (SurChangementClientsConnectes)
         SurChangementClientsConnectes(*this, aIdentProfilServeur, aGenre, aIdentConnexion);
     // A client that leaves during its long processing releases it.
@@ -383,7 +393,8 @@ void TCommunicationTcpServeur::Notifier(TypeGenreChangementClientsConnectes aGen
 
 // --- disconnection
 
-void TCommunicationTcpServeur::DeconnecterClient(int32_t aIdentConnexion, uint8_t aCause, TDateTime aParametre) {
+void TCommunicationTcpServeur::DeconnecterClient(int32_t aIdentConnexion, uint8_t aCause,
+                                                 TDateTime aParametre) {
     if (!FClients.Chercher(aIdentConnexion)) return;
     if (aCause != 0) EnvoyerDeconnexion({aIdentConnexion, GE_Unique}, aCause, aParametre);
     // Sending may have dropped the link already.
@@ -480,7 +491,8 @@ void TCommunicationTcpServeur::SignalerClientsAContacter() {
     if (SurChangementClientsAContacter) SurChangementClientsAContacter(*this);
 }
 
-TCommunicationTcpServeur::TContact* TCommunicationTcpServeur::ContactDuSocket(const platform::SocketTcp* aSocket) {
+TCommunicationTcpServeur::TContact* TCommunicationTcpServeur::ContactDuSocket(
+    const platform::SocketTcp* aSocket) {
     for (const auto& c : FContacts)
         if (aSocket && c->WinSocket == aSocket) return c.get();
     return nullptr;
@@ -592,7 +604,8 @@ std::vector<int32_t> TCommunicationTcpServeur::Destinataires(const TypeInfosEcha
         case GE_TousLoguesAvecBasePublieeDemandee:
             for (int32_t n : FClients.Numeros()) {
                 const TypeClientIP& c = FClients.Chercher(n)->Client;
-                if (c.EstDirect() && n != aDestination.IdentConnexion && EstDestinataire(c, aDestination.Genre))
+                if (c.EstDirect() && n != aDestination.IdentConnexion &&
+                    EstDestinataire(c, aDestination.Genre))
                     r.push_back(n);
             }
             break;
@@ -602,7 +615,8 @@ std::vector<int32_t> TCommunicationTcpServeur::Destinataires(const TypeInfosEcha
     return r;
 }
 
-void TCommunicationTcpServeur::EnvoyerPaquet(const TypeInfosEchange& aDestination, const QByteArray& aPaquet) {
+void TCommunicationTcpServeur::EnvoyerPaquet(const TypeInfosEchange& aDestination,
+                                             const QByteArray& aPaquet) {
     for (int32_t n : Destinataires(aDestination)) {
         // Looked up each time: a failed send drops its link, and maybe others with it.
         TXiClientConnecte::TEntree* e = FClients.Chercher(n);
@@ -620,8 +634,9 @@ void TCommunicationTcpServeur::EnvoyerReponseLogin(int32_t aIdentConnexion, cons
     EnvoyerOrdre({aIdentConnexion, GE_Unique}, CM_REPONDRE_LOGIN, aReponse, 2);
 }
 
-void TCommunicationTcpServeur::EnvoyerIdentConnexion(int32_t aIdentConnexion, uint32_t aValeur1, uint32_t aValeur2,
-                                                     uint32_t aValeur3, uint32_t aValeur4) {
+void TCommunicationTcpServeur::EnvoyerIdentConnexion(int32_t aIdentConnexion, uint32_t aValeur1,
+                                                     uint32_t aValeur2, uint32_t aValeur3,
+                                                     uint32_t aValeur4) {
     uint8_t p[16];
     qToLittleEndian(aValeur1, p);
     qToLittleEndian(aValeur2, p + 4);
@@ -638,7 +653,8 @@ void TCommunicationTcpServeur::EnvoyerFinRequete() {
     EnvoyerOrdre({0, GE_TousLogues}, CM_FIN_REQUETE);
 }
 
-void TCommunicationTcpServeur::EnvoyerReponseTraitementLong(const TypeInfosEchange& aDestination, uint8_t aEtat) {
+void TCommunicationTcpServeur::EnvoyerReponseTraitementLong(const TypeInfosEchange& aDestination,
+                                                            uint8_t aEtat) {
     EnvoyerOrdre(aDestination, CM_REPONDRE_TRAITEMENT_LONG, &aEtat, 1);
 }
 
@@ -667,9 +683,9 @@ bool TCommunicationTcpServeur::TraiterEnvoiHost(const sockaddr_in&, const TypeIn
     TypeEnvoiHostClient host;
     if (ConvertirHostClient(aParametre, aTaille, host) && host.GenreProcess >= GP_Serveur &&
         host.GenreProcess <= GP_ServiceWeb && VersionAcceptee(host.Version.NomApplication.TexteBorne())) {
-        const bool autorise =
-            relaye || !BlackListage ||
-            AutoriserGenreClient(*BlackListage, host.GenreProcess, host, TexteAdresseServeurTcp(e->Client.Adresse));
+        const bool autorise = relaye || !BlackListage ||
+                              AutoriserGenreClient(*BlackListage, host.GenreProcess, host,
+                                                   TexteAdresseServeurTcp(e->Client.Adresse));
         if (!autorise) {
             DeconnecterClient(n, MDA_AdresseIpInterditeACeTypeDeClient, 0);
             return false;
@@ -686,7 +702,8 @@ bool TCommunicationTcpServeur::TraiterEnvoiHost(const sockaddr_in&, const TypeIn
     return true;
 }
 
-bool TCommunicationTcpServeur::TraiterDeconnexion(const sockaddr_in& aAdresse, const TypeInfosEchange& aInfosEchange,
+bool TCommunicationTcpServeur::TraiterDeconnexion(const sockaddr_in& aAdresse,
+                                                  const TypeInfosEchange& aInfosEchange,
                                                   const uint8_t* aParametre, uint32_t aTaille) {
     const int32_t n = ConnexionEmettrice(aInfosEchange);
     if (!FClients.Chercher(n)) return true;
@@ -703,8 +720,9 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchan
     const bool relais = p && p->Client.EstLogue() &&
                         (p->Client.GenreClient == GP_Relais || p->Client.GenreClient == GP_Serveur);
     if (!relais || int32_t(FClients.Relayes(parent).size()) >= MaximumConnexionsRelayees) {
-        if (p) EnregistrerEvenement(p->Client.Adresse, p->Client.Host, true,
-                                    LoadResString(CommunicationTcpServeur_RS_IdentConnexionRefusee));
+        if (p)
+            EnregistrerEvenement(p->Client.Adresse, p->Client.Host, true,
+                                 LoadResString(CommunicationTcpServeur_RS_IdentConnexionRefusee));
         TracerServeurTcp(u"TCommunicationTcpServeur.TraiterDemandeIdentConnexion () <---", {});
         return true;
     }
@@ -813,11 +831,10 @@ void TCommunicationTcpServeur::GestionExceptionErreurCommunication(platform::Soc
         const auto* e = dynamic_cast<const Exception*>(&aException);
         const QString classe = QString::fromLatin1(e ? e->ClassName() : "Exception");
         const QString message = e ? e->Message() : QString::fromUtf8(aException.what());
-        journaux->AjouterEvenement(QStringLiteral("Base"), LoadResString(CommunicationTcpServeur_RS_Anomalie),
-                                   QStringLiteral("GestionExceptionErreurCommunication"),
-                                   Format(LoadResString(CommunicationTcpServeur_RS_ExceptionCommunication),
-                                          {classe, message}),
-                                   1);
+        journaux->AjouterEvenement(
+            QStringLiteral("Base"), LoadResString(CommunicationTcpServeur_RS_Anomalie),
+            QStringLiteral("GestionExceptionErreurCommunication"),
+            Format(LoadResString(CommunicationTcpServeur_RS_ExceptionCommunication), {classe, message}), 1);
     }
 }
 

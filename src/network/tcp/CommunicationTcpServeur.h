@@ -66,16 +66,16 @@ struct TypeInfosFichierTransfere {
 // stream modes, inactivity timer) stays with the component; this is the part the end
 // reads and changes through ChercherClient and ModifierClient.
 struct TypeClientIP {
-    sockaddr_in Adresse{};         // the peer's, network order; zero for a relayed peer of unknown address
-    uint8_t GenreClient = 0;       // TypeGenreProcess of the peer, from its host record
+    sockaddr_in Adresse{};    // the peer's, network order; zero for a relayed peer of unknown address
+    uint8_t GenreClient = 0;  // TypeGenreProcess of the peer, from its host record
     uint8_t GenreProduit = 0;
-    QString Host;                  // the peer's machine name
+    QString Host;  // the peer's machine name
     TypeNetVersion Version;
-    bool AvecSocket = false;       // false for a relayed connection
+    bool AvecSocket = false;  // false for a relayed connection
     bool ConnexionPrete = false;
     int32_t IdentConnexion = 0;
-    int32_t IdentConnexionParent = 0;  // itself for a direct link
-    int32_t IdentConnexionServeur = 0; // the number a relaying program knows it by
+    int32_t IdentConnexionParent = 0;   // itself for a direct link
+    int32_t IdentConnexionServeur = 0;  // the number a relaying program knows it by
     uint32_t IdentEtendu = 0;
     uint32_t IdentProfilServeur = 0;
     uint8_t Proto = DP_TCP;
@@ -103,11 +103,11 @@ struct TypeClientIP {
 
 // A program the server connects to itself (a controller in listen mode, a relay).
 struct TypeClientAContacter {
-    QString Adresse;            // dotted IPv4 or a host name; spaces are ignored
-    QString Port;               // a number or a service name
+    QString Adresse;  // dotted IPv4 or a host name; spaces are ignored
+    QString Port;     // a number or a service name
     QString Nom;
-    int32_t IdentConnexion = 0; // 0 while not connected
-    bool CnxEnCours = false;    // an attempt is under way
+    int32_t IdentConnexion = 0;  // 0 while not connected
+    bool CnxEnCours = false;     // an attempt is under way
 };
 
 // The connections, by number, with the lookups the component and the end need.
@@ -138,9 +138,9 @@ private:
 
 class TCommunicationTcpServeur : public TCommunicationTcp {
 public:
-    using TSurChangementClientsConnectes = std::function<void(
-        TCommunicationTcpServeur& aSender, uint32_t aIdentProfilServeur,
-        TypeGenreChangementClientsConnectes aGenre, int32_t aIdentConnexion)>;
+    using TSurChangementClientsConnectes =
+        std::function<void(TCommunicationTcpServeur& aSender, uint32_t aIdentProfilServeur,
+                           TypeGenreChangementClientsConnectes aGenre, int32_t aIdentConnexion)>;
     using TSurChangementClientsAContacter = std::function<void(TCommunicationTcpServeur& aSender)>;
     using TSurAutoriserOrdreReseau = std::function<bool(int32_t aIdentConnexion, const QString& aClasse,
                                                         uint32_t aValeur, uint32_t aIdentInterlocuteur)>;
@@ -208,8 +208,8 @@ public:
     void EnvoyerReconnexion(int32_t aIdentConnexion);
     void EnvoyerReponseLogin(int32_t aIdentConnexion, const uint8_t aReponse[2]);
     // CM_ENVOYER_IDENT_CONNEXION: requester's token, number given, two further numbers.
-    void EnvoyerIdentConnexion(int32_t aIdentConnexion, uint32_t aValeur1, uint32_t aValeur2, uint32_t aValeur3,
-                               uint32_t aValeur4);
+    void EnvoyerIdentConnexion(int32_t aIdentConnexion, uint32_t aValeur1, uint32_t aValeur2,
+                               uint32_t aValeur3, uint32_t aValeur4);
     // To (0, GE_TousLogues).
     void EnvoyerDebutRequete();
     void EnvoyerFinRequete();
@@ -243,9 +243,11 @@ protected:
     TConnexionTcp* ConnexionDuSocket(platform::SocketTcp* aSocket) override;
     bool AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse, uint32_t aValeur,
                               uint32_t aIdentInterlocuteur) override;
-    bool AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine, int32_t aIdentConnexion) override;
+    bool AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine,
+                          int32_t aIdentConnexion) override;
     void DeconnexionSocket(platform::SocketTcp* aSocket) override;
-    void GestionExceptionErreurCommunication(platform::SocketTcp* aSocket, const std::exception& aException) override;
+    void GestionExceptionErreurCommunication(platform::SocketTcp* aSocket,
+                                             const std::exception& aException) override;
     void FermerConnexion(platform::SocketTcp* aSocket, uint8_t aMode) override;
     uint8_t GenreClient() const override;
     TypeInfosEchange DestinationTraitementLongGlobal(int32_t aIdentConnexion) const override;
@@ -274,7 +276,8 @@ private:
     void ErreurClientAContacter(platform::SocketTcp* aSocket, int& aCode);
     TContact* ContactDuSocket(const platform::SocketTcp* aSocket);
     void SignalerClientsAContacter();
-    void Notifier(TypeGenreChangementClientsConnectes aGenre, uint32_t aIdentProfilServeur, int32_t aIdentConnexion);
+    void Notifier(TypeGenreChangementClientsConnectes aGenre, uint32_t aIdentProfilServeur,
+                  int32_t aIdentConnexion);
     void SupprimerTousLesClients();
     void EnregistrerEvenement(const sockaddr_in& aAdresse, const QString& aMachine, bool aEchec,
                               const QString& aRaison);
