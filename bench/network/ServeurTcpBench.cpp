@@ -1,7 +1,9 @@
 // Connections through the server component on 127.0.0.1, all on the main loop: a peer
 // connects, sends its 306-byte host record, reads the server's answer and closes, and
 // the server drops the record; beside a bare connect, accept and close of the same
-// non-blocking sockets.
+// non-blocking sockets. Each connection leaves a socket in TIME_WAIT on the connecting
+// side for 60 s: runs made back to back slow connect down as these pile up, the second
+// benchmark of a run more than the first.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
