@@ -98,9 +98,9 @@ public:
     // out of descriptors sees; then the system's.
     int Accepter(int aDescripteur, int& aErreur) override;
 
-    std::vector<int64_t> Envois;  // bytes asked by each send call, in order
-    std::deque<int64_t> Script;   // per call: cap in bytes, or negative to fail
-    int ErreurScriptee = 104;     // ECONNRESET
+    std::vector<int64_t> Envois;         // bytes asked by each send call, in order
+    std::deque<int64_t> Script;          // per call: cap in bytes, or negative to fail
+    int ErreurScriptee = 104;            // ECONNRESET
     std::deque<int> ErreursAcceptation;  // errno of each next accept call
     int Acceptations = 0;                // accept calls made
 };

@@ -282,6 +282,14 @@ void TCommunicationTcp::LireDonnees(platform::SocketTcp* aSocket) {
     const sockaddr_in adresse = aSocket->AdresseDistante();
     if (!AutoriserLecture(adresse.sin_addr.s_addr, infos.IdentMachine, infos.IdentConnexion)) return;
     const std::shared_ptr<TBufferDynamique> entree = infos.Buffer;
+    // Restored on the way out: a handler may run a nested loop that reads other links.
+    const int32_t lienPrecedent = FIdentConnexionEnLecture;
+    FIdentConnexionEnLecture = infos.IdentConnexion;
+    struct TRestaurationLien {
+        int32_t& Lien;
+        int32_t Valeur;
+        ~TRestaurationLien() { Lien = Valeur; }
+    } restauration{FIdentConnexionEnLecture, lienPrecedent};
     try {
         TSocketOctetsTcp socket(aSocket);
         entree->LireSocket(socket);

@@ -195,6 +195,9 @@ protected:
     virtual void SetInfosFluxDonnees(int32_t, const TypeInfosFluxDonnees&) {}
 
     // --- helpers of the descendants
+    // The connection whose bytes are being decoded, 0 outside a read: the link an order
+    // really came on, whatever number its header claims.
+    int32_t IdentConnexionEnLecture() const { return FIdentConnexionEnLecture; }
     // Binds a socket's events to the shared handlers and to ConnexionSocket and
     // DeconnexionSocket.
     void BrancherSocket(platform::SocketTcp& aSocket);
@@ -218,6 +221,7 @@ private:
     IFabriqueMinuteries* FMinuteries;
     std::unique_ptr<IMinuterie> FTimerMaintien;
     bool FSocketCree = false;
+    int32_t FIdentConnexionEnLecture = 0;
     int FCodeErreur = 0;
     platform::EvenementErreurSocket FErreurEvenement = platform::EvenementErreurSocket::General;
     std::unique_ptr<TTraceSimple> FTraceDebug;
