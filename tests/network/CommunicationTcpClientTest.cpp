@@ -315,7 +315,8 @@ TEST(CommunicationTcpClient, AWaitForAnAnswerEndsWithTheAnswerOrFailsAtItsTimeLi
     QElapsedTimer chrono;
     chrono.start();
     EXPECT_FALSE(banc.Client.EnvoyerOrdreEtAttendre({3, GE_Unique}, CM_ENVOYER_TRAITEMENT_LONG, 300));
-    EXPECT_GE(chrono.elapsed(), 290);
+    // Qt's coarse timers may fire up to 5% early.
+    EXPECT_GE(chrono.elapsed(), 280);
     EXPECT_LT(chrono.elapsed(), 5000);
     EXPECT_TRUE(banc.Client.ReponseRecue());
 
