@@ -1,3 +1,9 @@
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -34,6 +40,21 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    // planning/: teacher statuses, resources, their protections and availabilities (res19)
+    ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
+    ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur, TXiCalendrier,
+                               TXiCivilite, TXiCopieUtilisateur, TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince,
+                               TXiSite, TXiStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteRessource, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiProtectionRessource, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiQuotitesProfesseur, TParametresConfiguration, TParametresStatutProfesseur,
+                               TXiRessource, TXiStatutProfesseur>());
+    for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
+                       TypeGenreRessource::TD, TypeGenreRessource::Option, TypeGenreRessource::Salle})
+        ASchema.AjouterGenre(LigneGenre<TXiRessource>(genre));
 }
 
 }  // namespace orv

@@ -1,0 +1,82 @@
+#include "model/planning/ProtectionRessource.h"
+
+namespace orv {
+
+// --- protections ---
+
+TXiProtectionRessource_Base::TXiProtectionRessource_Base(TXiCopieGroupeUtilisateur* ACopiesGroupe,
+                                                         TXiCopieUtilisateur* ACopiesUtilisateur,
+                                                         TXiRessource* ARessources)
+    : FCopiesGroupe(ACopiesGroupe), FCopiesUtilisateur(ACopiesUtilisateur), FRessources(ARessources) {
+    FCleRessourceAdministre = CreerIndex<TCleRessourceAdministre>(true);
+    FCleGenreNumeroAdministre = CreerIndex(false, {"Administre.Genre", "Administre.NumeroAdministre"});
+    FCleNumeroRessource = CreerIndex<TCleNumeroRessource>(false);
+    FCleRessource = CreerIndex<TCleRessource>(false);
+    FCleAdministre = CreerIndex<TCleAdministre>(false);
+}
+
+void TXiProtectionRessource_Base::DeclarerReferences() {
+    TXiClientServeur<TypeProtectionRessource>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
+    // The copy table is the one the base's genre map gives for the administered genre.
+    DeclarerReferencesParGenre<TypeGenreAdministre>(false, false, u"Administre.Genre", u"Administre.NumeroAdministre");
+}
+
+void TXiProtectionRessource::ListerProtectionsDeAdministre(const TypeAdministre& AAdministre,
+                                                           std::vector<uint32_t>& AListe) {
+    TypeProtectionRessource cle;
+    cle.Administre = AAdministre;
+    AListe = FCleAdministre->ListeNumerosCle(cle);
+}
+
+// --- availabilities ---
+
+TXiDisponibiliteRessource_Base::TXiDisponibiliteRessource_Base(TXiRessource* ARessources)
+    : FRessources(ARessources) {
+    FCleNumeroRessource = CreerIndex<TCleNumeroRessource>(false);
+    FCleRessourceGenre = CreerIndex<TCleRessourceGenre>(false);
+}
+
+void TXiDisponibiliteRessource_Base::DeclarerReferences() {
+    TXiClientServeur<TypeDisponibiliteRessource>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
+}
+
+void TXiDisponibiliteRessource::ListerDisponibilitesSurDomaine(uint32_t r, TypeDomaine ADomaine,
+                                                               std::vector<uint32_t>& AListe) {
+    AListe.clear();
+    TypeDisponibiliteRessource cle;
+    cle.NumeroRessource = r;
+    TypeParcoursIndexType<TypeDisponibiliteRessource> parcours;
+    // Key 2 read on its first field: every range of r, wishes first.
+    parcours.InitSurCle(FCleRessourceGenre, &cle, 1);
+    while (parcours.Suivant() && parcours.Article().NumeroRessource == r)
+        if (!parcours.Article().DomaineDisponibilite.EstDisjoint(ADomaine)) AListe.push_back(parcours.Numero);
+}
+
+void TXiDisponibiliteRessource::DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine,
+                                                TypeDomaine& ADomaineDisponibilite, TypeDomaine& ADomaineVoeu) {
+    TypeDisponibiliteRessource cle;
+    cle.NumeroRessource = r;
+    TypeParcoursIndexType<TypeDisponibiliteRessource> parcours;
+    parcours.InitSurCle(FCleNumeroRessource, &cle, 1);
+    while (parcours.Suivant()) {
+        const TypeDisponibiliteRessource& d = parcours.Article();
+        if (d.NumeroRessource != r) break;
+        if (d.PlaceDebut > p || p > d.PlaceFin || d.DomaineDisponibilite.EstDisjoint(ADomaine)) continue;
+        if (d.Genre == TypeGenreDisponibilite::GRVoeu)
+            ADomaineVoeu.AjouterDomaine(d.DomaineDisponibilite);
+        else if (d.Genre == TypeGenreDisponibilite::GRDisponibilite)
+            ADomaineDisponibilite.AjouterDomaine(d.DomaineDisponibilite);
+    }
+}
+
+void TXiDisponibiliteRessource::DomainesEnPlaceDeRessources(const std::vector<uint32_t>& ARessources, int32_t p,
+                                                            TypeDomaine ADomaine, TypeDomaine& ADomaineDisponibilite,
+                                                            TypeDomaine& ADomaineVoeu) {
+    ADomaineDisponibilite.Vider();
+    ADomaineVoeu.Vider();
+    for (uint32_t r : ARessources) DomainesEnPlace(r, p, ADomaine, ADomaineDisponibilite, ADomaineVoeu);
+}
+
+}  // namespace orv

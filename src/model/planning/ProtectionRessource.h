@@ -1,0 +1,106 @@
+// Who protects a resource (a user or a user group, by their copy in the planning), and
+// the ranges of places of the week grid in which a resource wishes to work or is
+// available, with the unions of those weeks at a place that the placement reads.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/types/TypeDomaine.h"
+#include "model/parameters/GenreRessource.h"
+#include "model/planning/GenreDisponibilite.h"
+#include "model/planning/Ressource.h"
+#include "model/users/Administre.h"
+#include "model/users/CopieUtilisateur.h"
+#include "xi/XiClientServeur.h"
+
+namespace orv {
+
+struct TypeProtectionRessource {
+    uint32_t Ident = 0;
+    TypeGenreRessource GenreRessource = TypeGenreRessource::Professeur;
+    uint32_t NumeroRessource = 0;  // mandatory
+    TypeAdministre Administre;     // the protecting user or group copy, mandatory
+};
+ORV_RECORD(TypeProtectionRessource, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource), ORV_CHAMP(NumeroRessource),
+           ORV_CHAMP(Administre));
+
+class TXiProtectionRessource_Base : public TXiClientServeur<TypeProtectionRessource> {
+    ORV_CLASSE(TXiProtectionRessource_Base, TXiClientServeur<TypeProtectionRessource>)
+public:
+    using P = TypeProtectionRessource;
+    using TCleRessourceAdministre =
+        TCle<Champ<&P::GenreRessource>, Champ<&P::NumeroRessource>, Champ<&P::Administre>>;
+    using TCleNumeroRessource = TCle<Champ<&P::NumeroRessource>>;
+    using TCleRessource = TCle<Champ<&P::GenreRessource>, Champ<&P::NumeroRessource>>;
+    using TCleAdministre = TCle<Champ<&P::Administre>>;
+
+    TXiProtectionRessource_Base(TXiCopieGroupeUtilisateur* ACopiesGroupe, TXiCopieUtilisateur* ACopiesUtilisateur,
+                                TXiRessource* ARessources);
+    void DeclarerReferences() override;
+
+protected:
+    TXiCopieGroupeUtilisateur* FCopiesGroupe;
+    TXiCopieUtilisateur* FCopiesUtilisateur;
+    TXiRessource* FRessources;
+    TIndexComparaison<P, TCleRessourceAdministre>* FCleRessourceAdministre;  // unique
+    TIndexComparaison<P>* FCleGenreNumeroAdministre;  // Administre.Genre, Administre.NumeroAdministre
+    TIndexComparaison<P, TCleNumeroRessource>* FCleNumeroRessource;
+    TIndexComparaison<P, TCleRessource>* FCleRessource;
+    TIndexComparaison<P, TCleAdministre>* FCleAdministre;
+};
+
+class TXiProtectionRessource : public TXiProtectionRessource_Base {
+    ORV_CLASSE(TXiProtectionRessource, TXiProtectionRessource_Base)
+public:
+    using TXiProtectionRessource_Base::TXiProtectionRessource_Base;
+
+    // The protections held by that user or group copy, in ascending number.
+    void ListerProtectionsDeAdministre(const TypeAdministre& AAdministre, std::vector<uint32_t>& AListe);
+};
+
+struct TypeDisponibiliteRessource {
+    uint32_t Ident = 0;
+    TypeGenreDisponibilite Genre = TypeGenreDisponibilite::GRVoeu;
+    uint32_t NumeroRessource = 0;  // mandatory
+    int32_t PlaceDebut = 0;        // first place of the week grid
+    int32_t PlaceFin = 0;          // last place, included
+    TypeDomaine DomaineDisponibilite;
+};
+ORV_RECORD(TypeDisponibiliteRessource, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(NumeroRessource),
+           ORV_CHAMP(PlaceDebut), ORV_CHAMP(PlaceFin), ORV_CHAMP(DomaineDisponibilite));
+
+class TXiDisponibiliteRessource_Base : public TXiClientServeur<TypeDisponibiliteRessource> {
+    ORV_CLASSE(TXiDisponibiliteRessource_Base, TXiClientServeur<TypeDisponibiliteRessource>)
+public:
+    using D = TypeDisponibiliteRessource;
+    using TCleNumeroRessource = TCle<Champ<&D::NumeroRessource>>;
+    using TCleRessourceGenre = TCle<Champ<&D::NumeroRessource>, Champ<&D::Genre>>;
+
+    explicit TXiDisponibiliteRessource_Base(TXiRessource* ARessources);
+    void DeclarerReferences() override;
+
+protected:
+    TXiRessource* FRessources;
+    TIndexComparaison<D, TCleNumeroRessource>* FCleNumeroRessource;
+    TIndexComparaison<D, TCleRessourceGenre>* FCleRessourceGenre;
+};
+
+class TXiDisponibiliteRessource : public TXiDisponibiliteRessource_Base {
+    ORV_CLASSE(TXiDisponibiliteRessource, TXiDisponibiliteRessource_Base)
+public:
+    using TXiDisponibiliteRessource_Base::TXiDisponibiliteRessource_Base;
+
+    // The ranges of r sharing a week with ADomaine: the wishes, then the availabilities,
+    // each in ascending number.
+    void ListerDisponibilitesSurDomaine(uint32_t r, TypeDomaine ADomaine, std::vector<uint32_t>& AListe);
+    // Adds to the two sets the whole weeks of each range of r that covers place p and
+    // shares a week with ADomaine (the sets are not cut to ADomaine).
+    void DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine, TypeDomaine& ADomaineDisponibilite,
+                         TypeDomaine& ADomaineVoeu);
+    // Both sets emptied, then the unions over every resource of the list.
+    void DomainesEnPlaceDeRessources(const std::vector<uint32_t>& ARessources, int32_t p, TypeDomaine ADomaine,
+                                     TypeDomaine& ADomaineDisponibilite, TypeDomaine& ADomaineVoeu);
+};
+
+}  // namespace orv
