@@ -4,6 +4,9 @@
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/PublicationSurInternet.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -39,6 +42,15 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
+    // planning/: course reference lists, cancellations, web publication settings (ref19)
+    // Other tables take the time grid too: its row is added once, by whoever comes first.
+    if (!ASchema.Ligne(QStringLiteral("TParametresTemps"))) ASchema.Ajouter(LigneParametres<TParametresTemps>());
+    ASchema.Ajouter(LigneTable<TXiMotifAnnulation>());
+    ASchema.Ajouter(LigneTable<TXiPonderation>());
+    ASchema.Ajouter(LigneTable<TXiPublicationSurInternet>());
+    ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
+    ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
+    // end ref19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
     ASchema.Ajouter(LigneParametres<TParametresConfiguration>());

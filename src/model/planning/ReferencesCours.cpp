@@ -1,0 +1,184 @@
+#include "model/planning/ReferencesCours.h"
+
+#include "model/reference/Site.h"
+
+namespace orv {
+
+namespace references_cours {
+
+// What a transaction level of these tables gives back at rollback, beside the rows.
+struct TEtatTypologies : TEtatXiClientServeur {
+    uint32_t TypologieParDefaut = 0;
+    TypeEnsembleCardinal TypologiesInitiales;
+    TypeEnsembleCardinal TypologiesFormatAnterieur;
+};
+
+struct TEtatPonderations : TEtatXiClientServeur {
+    uint32_t PonderationParDefaut = 0;
+};
+
+}  // namespace references_cours
+
+// --- typologies ---
+
+TXiTypologieCours_Base::TXiTypologieCours_Base(TParametresTemps* AParametresTemps)
+    : FParametresTemps(AParametresTemps) {
+    FCleNom = CreerIndex<TCleNom>(true);
+}
+
+void TXiTypologieCours::RemplirValeursParDefaut(TypeTypologieCours& ATypologie) {
+    TXiTypologieCours_Base::RemplirValeursParDefaut(ATypologie);
+    ATypologie.Couleur = clBtnFace;
+    ATypologie.Duree = FParametresTemps ? FParametresTemps->PlacesParHeure() : 0;
+    ATypologie.AppelObligatoire = TypeAppelObligTypologieCours::aotcNonRenseignee;
+}
+
+bool TXiTypologieCours::EstTypologieAucune(uint32_t n) const {
+    const TypeTypologieCours* t = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    return t && t->Nom == QStringView(cNomTypologieAucune);
+}
+
+int32_t TXiTypologieCours::DureeTypologieParDefaut() const {
+    const TypeTypologieCours* t = GetPointeurArticle(FTypologieParDefaut, TModeArticleAbsent::Nul);
+    return t ? t->Duree : 0;
+}
+
+void TXiTypologieCours::NomTypologieAucune(QString& ANom) {
+    ANom = LoadResString(TypologieCours_RS_Aucun);
+}
+
+std::vector<uint32_t> TXiTypologieCours::ListerTypologiesSaufDefaut() {
+    std::vector<uint32_t> r = FCleNom->ListeNumeros();
+    std::erase(r, FTypologieParDefaut);
+    return r;
+}
+
+uint32_t TXiTypologieCours::ChercherParNom(const QString& ANom) {
+    TypeTypologieCours cle;
+    cle.Nom = ANom;
+    return FCleNom->ChercherPremier(cle);
+}
+
+uint32_t TXiTypologieCours::ChercherParNom(const QString& ANom, TypeTypologieCours& ATypologie) {
+    const uint32_t n = ChercherParNom(ANom);
+    if (n != 0) LireArticle(n, ATypologie);
+    return n;
+}
+
+bool TXiTypologieCours::AppelObligEnBooleen(TypeAppelObligTypologieCours AValeur) {
+    return AValeur != TypeAppelObligTypologieCours::aotcNon;
+}
+
+void TXiTypologieCours::Vider() {
+    TXiTypologieCours_Base::Vider();
+    FTypologiesInitiales.Clear();
+}
+
+std::unique_ptr<TEtatXi> TXiTypologieCours::CreerEtat() const {
+    return std::make_unique<references_cours::TEtatTypologies>();
+}
+
+void TXiTypologieCours::SauverEtat(TEtatXi& ADestination) const {
+    TXiTypologieCours_Base::SauverEtat(ADestination);
+    auto& e = static_cast<references_cours::TEtatTypologies&>(ADestination);
+    e.TypologieParDefaut = FTypologieParDefaut;
+    e.TypologiesInitiales = FTypologiesInitiales;
+    e.TypologiesFormatAnterieur = FTypologiesFormatAnterieur;
+}
+
+void TXiTypologieCours::CopierEtat(const TEtatXi& ASource) {
+    TXiTypologieCours_Base::CopierEtat(ASource);
+    const auto& e = static_cast<const references_cours::TEtatTypologies&>(ASource);
+    FTypologieParDefaut = e.TypologieParDefaut;
+    FTypologiesInitiales = e.TypologiesInitiales;
+    FTypologiesFormatAnterieur = e.TypologiesFormatAnterieur;
+}
+
+// --- weightings ---
+
+double ValeurPonderation(const TypePonderation& APonderation) {
+    if (APonderation.Denominateur == 0) return 0;
+    return double(APonderation.Numerateur) / double(APonderation.Denominateur);
+}
+
+TXiPonderation_Base::TXiPonderation_Base() {
+    FCleFraction = CreerIndex<TCleFraction>(true);
+    FCleValeur = CreerIndex<TCleValeur>(false);
+}
+
+void TXiPonderation::RemplirValeursParDefaut(TypePonderation& APonderation) {
+    TXiPonderation_Base::RemplirValeursParDefaut(APonderation);
+    APonderation.Numerateur = 1;
+    APonderation.Denominateur = 1;
+}
+
+double TXiPonderation::GetValeur(uint32_t n) const {
+    const TypePonderation* p = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    return p ? ValeurPonderation(*p) : 0;
+}
+
+uint32_t TXiPonderation::ChercherParValeur(int32_t ANumerateur, int32_t ADenominateur) {
+    TypePonderation cle;
+    cle.Numerateur = ANumerateur;
+    cle.Denominateur = ADenominateur;
+    return FCleValeur->ChercherPremier(cle);
+}
+
+uint32_t TXiPonderation::ChercherFraction(int32_t ANumerateur, int32_t ADenominateur) {
+    TypePonderation cle;
+    cle.Numerateur = ANumerateur;
+    cle.Denominateur = ADenominateur;
+    return FCleFraction->ChercherPremier(cle);
+}
+
+void TXiPonderation::Vider() {
+    TXiPonderation_Base::Vider();
+    FPonderationParDefaut = 0;
+}
+
+std::unique_ptr<TEtatXi> TXiPonderation::CreerEtat() const {
+    return std::make_unique<references_cours::TEtatPonderations>();
+}
+
+void TXiPonderation::SauverEtat(TEtatXi& ADestination) const {
+    TXiPonderation_Base::SauverEtat(ADestination);
+    static_cast<references_cours::TEtatPonderations&>(ADestination).PonderationParDefaut = FPonderationParDefaut;
+}
+
+void TXiPonderation::CopierEtat(const TEtatXi& ASource) {
+    TXiPonderation_Base::CopierEtat(ASource);
+    FPonderationParDefaut = static_cast<const references_cours::TEtatPonderations&>(ASource).PonderationParDefaut;
+}
+
+// --- groupings ---
+
+TXiRegroupementCours_Base::TXiRegroupementCours_Base() {
+    FCleNom = CreerIndex<TCleNom>(true);
+}
+
+uint32_t TXiRegroupementCours::ChercherParNom(const TypeChaineCourte8& ANom) {
+    TypeRegroupementCours cle;
+    cle.Nom = ANom;
+    return FCleNom->ChercherPremier(cle);
+}
+
+// --- cancellation reasons ---
+
+TXiMotifAnnulation_Base::TXiMotifAnnulation_Base() {
+    FCleLibelle = CreerIndex<TCleLibelle>(true);
+    FCleEstDefaut = CreerIndex<TCleEstDefaut>(false);
+}
+
+uint32_t TXiMotifAnnulation::GetMotifParDefaut() {
+    TypeMotifAnnulation cle;
+    cle.EstDefaut = true;
+    return FCleEstDefaut->ChercherPremier(cle);
+}
+
+uint32_t TXiMotifAnnulation::ChercherParLibelle(const QString& ALibelle) {
+    TypeMotifAnnulation cle;
+    cle.Libelle = ALibelle;
+    return FCleLibelle->ChercherPremier(cle);
+}
+
+}  // namespace orv
