@@ -10,6 +10,8 @@
 #include <limits>
 
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Site.h"
@@ -369,6 +371,10 @@ public:
         ListesPersonnes();
         Sites();
         Calendriers();
+        Statuts();
+        Professeurs();
+        ClassesEtTD();
+        Salles();
     }
 
 private:
@@ -476,12 +482,99 @@ private:
         }
     }
 
+    void Statuts() {
+        auto* statuts = B->ObjetRequis<TXiStatutProfesseur>();
+        static const char16_t* const noms[] = {u"Titulaire", u"Contractuel", u"Vacataire", u"Associé",
+                                               u"Doctorant"};
+        for (int32_t i = 0; i < T.Statuts; ++i) {
+            TypeStatutProfesseur s;
+            statuts->InitialiserArticle(&s);
+            s.Nom = i < int32_t(std::size(noms)) ? QString::fromUtf16(noms[i]) : QStringLiteral("Statut %1").arg(i + 1);
+            // 192 hours a year, then less; the first is the default unless the base has one.
+            s.Quotite = 19200 - 3200 * (i % 5);
+            s.T1 = s.Quotite / 2;
+            s.T3 = s.Quotite / 4;
+            s.Defaut = i == 0 && statuts->GetStatutParDefaut() == 0;
+            R.Statuts.push_back(statuts->AjouterArticle(s));
+        }
+    }
+
+    // A resource of that genre filled with the table's defaults for it.
+    TypeRessource NouvelleRessource(TypeGenreRessource AGenre) {
+        TypeRessource r;
+        Ressources->InitialiserArticleDeGenre(r, AGenre);
+        return r;
+    }
+
+    void Professeurs() {
+        Ressources = B->ObjetRequis<TXiRessource>();
+        const auto noms = Noms(T.Professeurs);
+        for (int32_t i = 0; i < T.Professeurs; ++i) {
+            TypeRessource r = NouvelleRessource(TypeGenreRessource::Professeur);
+            r.Nom = noms[size_t(i)].Nom;
+            r.Prenom = noms[size_t(i)].Prenom;
+            r.Code = QStringLiteral("P%1").arg(i + 1);
+            r.NumeroCivilite = Civilites[Tirer(uint32_t(Civilites.size()))];
+            r.IdentifiantConnexion = Ressources->ProposerNomLibre((r.Prenom.left(1) + r.Nom).toLower());
+            r.Adresse.NumeroPays = Pays;
+            r.Adresse.Ville = Lieux[Tirer(uint32_t(Lieux.size()))];
+            R.Professeurs.push_back(Ressources->AjouterArticle(r));
+        }
+        if (!R.Professeurs.empty()) R.ProfesseurCharge = R.Professeurs[0];
+    }
+
+    // The first class takes its share of TD groups; the others share the rest in turn.
+    void ClassesEtTD() {
+        for (int32_t i = 0; i < T.Classes; ++i) {
+            TypeRessource r = NouvelleRessource(TypeGenreRessource::Classe);
+            r.Nom = Numerote(D.Noms.Classes, QStringLiteral("Classe"), i);
+            r.Code = QStringLiteral("C%1").arg(i + 1);
+            if (!R.Calendriers.empty()) r.NumeroCalendrier = R.Calendriers[size_t(i) % R.Calendriers.size()];
+            R.Classes.push_back(Ressources->AjouterArticle(r));
+        }
+        if (R.Classes.empty()) return;
+        R.GrandeClasse = R.Classes[0];
+        TDDeClasse.assign(R.Classes.size(), {});
+        for (int32_t i = 0; i < T.TD; ++i) {
+            const size_t classe = i < T.TDGrandeClasse || R.Classes.size() == 1
+                                      ? 0
+                                      : 1 + size_t(i - T.TDGrandeClasse) % (R.Classes.size() - 1);
+            TypeRessource c;
+            Ressources->LireArticle(R.Classes[classe], c);
+            TypeRessource r = NouvelleRessource(TypeGenreRessource::TD);
+            r.Nom = QStringLiteral("%1 TD%2").arg(c.Nom).arg(TDDeClasse[classe].size() + 1);
+            r.Code = QStringLiteral("T%1").arg(i + 1);
+            r.NumeroCalendrier = c.NumeroCalendrier;
+            const uint32_t n = Ressources->AjouterArticle(r);
+            R.TD.push_back(n);
+            TDDeClasse[classe].push_back(n);
+        }
+    }
+
+    // Room groups come last; the first of them stands for two rooms.
+    void Salles() {
+        for (int32_t i = 0; i < T.Salles; ++i) {
+            TypeRessource r = NouvelleRessource(TypeGenreRessource::Salle);
+            r.Nom = Numerote(D.Noms.Salles, QStringLiteral("Salle"), i);
+            r.Code = QStringLiteral("S%1").arg(i + 1);
+            const int32_t groupe = i - (T.Salles - T.GroupesSalles);
+            if (groupe >= 0) r.NombreSalles = 2 + groupe % 3;
+            r.EffectifSaisi = int32_t(20 + 10 * Tirer(20)) * r.NombreSalles;
+            if (!R.Sites.empty()) r.NumeroSite = R.Sites[Tirer(uint32_t(R.Sites.size()))];
+            const uint32_t n = Ressources->AjouterArticle(r);
+            R.Salles.push_back(n);
+            if (groupe >= 0) R.GroupesSalles.push_back(n);
+        }
+    }
+
     const TDescriptionPlanning& D;
     const TTaillesPlanning& T;
     TPlanningGenere& R;
     Lcg Hasard;
     TBaseXiOV* B = nullptr;
+    TXiRessource* Ressources = nullptr;
     std::vector<uint32_t> Civilites, Lieux;
+    std::vector<std::vector<uint32_t>> TDDeClasse;  // by rank of class
     uint32_t Pays = 0;
 };
 
