@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
@@ -375,6 +376,7 @@ public:
         Professeurs();
         ClassesEtTD();
         Salles();
+        ListesCours();
     }
 
 private:
@@ -567,13 +569,59 @@ private:
         }
     }
 
+    // Typologies, weightings and groupings. Without an initial-articles step for them, the
+    // generator plays its part: "Aucun" and 60/60 become the tables' defaults.
+    void ListesCours() {
+        auto* typologies = B->ObjetRequis<TXiTypologieCours>();
+        if (typologies->TypologieParDefaut() == 0) {
+            TypeTypologieCours t;
+            typologies->InitialiserArticle(&t);
+            t.Nom = QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune);
+            const uint32_t n = typologies->AjouterArticle(t);
+            typologies->SetTypologieParDefaut(n);
+            typologies->AjouterTypologieInitiale(n);
+        }
+        static const char16_t* const nomsTypologies[] = {u"CM", u"TD", u"TP", u"Examen", u"Projet", u"Soutien"};
+        for (int32_t i = 0; i < T.Typologies; ++i) {
+            TypeTypologieCours t;
+            typologies->InitialiserArticle(&t);
+            t.Nom = i < int32_t(std::size(nomsTypologies)) ? QString::fromUtf16(nomsTypologies[i])
+                                                           : QStringLiteral("Typologie %1").arg(i + 1);
+            t.Duree = int32_t(1 + Tirer(3)) * D.Grille.PlacesParJour / D.Grille.HeuresParJour;
+            Typologies.push_back(typologies->AjouterArticle(t));
+        }
+        auto* ponderations = B->ObjetRequis<TXiPonderation>();
+        if (ponderations->PonderationParDefaut() == 0) {
+            TypePonderation p;
+            ponderations->InitialiserArticle(&p);
+            p.Numerateur = 60;
+            p.Denominateur = 60;
+            ponderations->SetPonderationParDefaut(ponderations->AjouterArticle(p));
+        }
+        for (int32_t i = 0; i < T.Ponderations; ++i) {
+            TypePonderation p;
+            ponderations->InitialiserArticle(&p);
+            // 3/2, 2/3, 5/4, 4/5...: distinct fractions.
+            p.Numerateur = i % 2 ? i / 2 + 2 : i / 2 + 3;
+            p.Denominateur = i % 2 ? i / 2 + 3 : i / 2 + 2;
+            Ponderations.push_back(ponderations->AjouterArticle(p));
+        }
+        auto* regroupements = B->ObjetRequis<TXiRegroupementCours>();
+        for (int32_t i = 0; i < T.Regroupements; ++i) {
+            TypeRegroupementCours g;
+            regroupements->InitialiserArticle(&g);
+            g.Nom = QStringLiteral("G%1").arg(i + 1);
+            Regroupements.push_back(regroupements->AjouterArticle(g));
+        }
+    }
+
     const TDescriptionPlanning& D;
     const TTaillesPlanning& T;
     TPlanningGenere& R;
     Lcg Hasard;
     TBaseXiOV* B = nullptr;
     TXiRessource* Ressources = nullptr;
-    std::vector<uint32_t> Civilites, Lieux;
+    std::vector<uint32_t> Civilites, Lieux, Typologies, Ponderations, Regroupements;
     std::vector<std::vector<uint32_t>> TDDeClasse;  // by rank of class
     uint32_t Pays = 0;
 };
