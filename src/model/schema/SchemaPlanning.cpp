@@ -53,8 +53,11 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     // end ref19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
-    ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
-    ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
+    // Blocks other tables take too: whoever comes first adds their rows.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    if (!ASchema.Ligne(QStringLiteral("TParametresStatutProfesseur")))
+        ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
     ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur, TXiCalendrier,
