@@ -1,3 +1,6 @@
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/planning/ProtectionRessource.h"
@@ -7,6 +10,9 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -51,6 +57,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
+    // planning/: courses, their relations and satellites (crs19)
+    ASchema.Ajouter(LigneTable<TXiMemoCours>());
+    // end crs19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
     // Blocks other tables take too: whoever comes first adds their rows.
@@ -70,6 +79,14 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
                        TypeGenreRessource::TD, TypeGenreRessource::Option, TypeGenreRessource::Salle})
         ASchema.AjouterGenre(LigneGenre<TXiRessource>(genre));
+    // planning/: subjects, families and classifications (mat19). The configuration block is
+    // shared with other tables of the planning: whoever comes first declares it.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiMatiere, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
+    ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
 }
 
 }  // namespace orv

@@ -1,0 +1,319 @@
+#include "model/planning/Cours.h"
+
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/reference/Site.h"
+#include "model/users/CopieUtilisateur.h"
+
+namespace orv {
+
+namespace cours {
+
+// The value's name as declared; unchanged text for a value out of range.
+template <class E>
+void NomValeurEnChaine(E AValeur, QString& ATexte) {
+    constexpr auto info = InfoEnumeration<E>;
+    const auto i = size_t(AValeur);
+    if (i < info.Noms.size()) ATexte = QString::fromLatin1(info.Noms[i]);
+}
+
+// Ranks of the states when merging: a failure prevails over everything, a course that
+// cannot be placed over nothing.
+constexpr uint8_t kRangEtat[] = {6, 2, 3, 4, 5, 1};
+constexpr uint8_t kEtatAnterieur[] = {0, 1, 3, 4, 5, 5};
+
+template <class Index>
+void ListerSurCle(Index* AIndex, const TypeCours& ACle, int32_t ANbChamps, std::vector<uint32_t>& AListe) {
+    AListe.clear();
+    AIndex->ListeNumerosCle(&ACle, ANbChamps, AListe);
+}
+
+}  // namespace cours
+
+void EtatCoursEnChaine(TypeEtatCours AEtat, QString& ATexte) {
+    if (AEtat == TjsPose)
+        ATexte = QStringLiteral("Toujours posé");
+    else
+        cours::NomValeurEnChaine(AEtat, ATexte);
+}
+
+void GenreCompactabiliteEnChaine(TypeGenreCompactabilite AGenre, QString& ATexte) {
+    cours::NomValeurEnChaine(AGenre, ATexte);
+}
+
+void EnsembleCompactabiliteEnChaine(TypeEnsembleCompactabilite AEnsemble, QString& ATexte) {
+    ATexte.clear();
+    for (int64_t i = 0; i < InfoEnumeration<TypeGenreCompactabilite>.Nombre; ++i) {
+        const auto g = TypeGenreCompactabilite(i);
+        if (!AEnsemble.Contient(g)) continue;
+        QString t;
+        GenreCompactabiliteEnChaine(g, t);
+        if (!ATexte.isEmpty()) ATexte += QStringLiteral(", ");
+        ATexte += t;
+    }
+}
+
+void GenreFractionnementEnChaine(TypeGenreFractionnement AGenre, QString& ATexte) {
+    cours::NomValeurEnChaine(AGenre, ATexte);
+}
+
+void GenreModifiantEnChaine(TypeGenreModifiant AGenre, QString& ATexte) {
+    ATexte.clear();
+    cours::NomValeurEnChaine(AGenre, ATexte);
+}
+
+void ParenteCoursEnChaine(TypeParenteCours AParente, QString& ATexte) { cours::NomValeurEnChaine(AParente, ATexte); }
+
+void ProtectionAccesEnChaine(TypeProtectionAcces AProtection, QString& ATexte) {
+    cours::NomValeurEnChaine(AProtection, ATexte);
+}
+
+void RaisonEchecEnChaine(TypeRaisonEchec ARaison, QString& ATexte) { cours::NomValeurEnChaine(ARaison, ATexte); }
+
+void StatusExportationSemravelEnChaine(TypeStatusExportationSemravel AStatus, QString& ATexte) {
+    cours::NomValeurEnChaine(AStatus, ATexte);
+}
+
+TypeEtatCours EtatCoursDominant(TypeEtatCours A, TypeEtatCours B) {
+    const auto rang = [](TypeEtatCours e) { return size_t(e) < std::size(cours::kRangEtat) ? cours::kRangEtat[e] : 0; };
+    return rang(A) > rang(B) ? A : B;
+}
+
+uint8_t EtatCoursFormatAnterieur(TypeEtatCours AEtat) {
+    return size_t(AEtat) < std::size(cours::kEtatAnterieur) ? cours::kEtatAnterieur[AEtat] : uint8_t(AEtat);
+}
+
+// --- the table ---
+
+TXiCours_Base::TXiCours_Base(TParametresTemps* AParametresTemps, TXiCopieUtilisateur* ACopiesUtilisateur,
+                             TXiMatiere* AMatieres, TXiMemoCours* AMemos, TXiPonderation* APonderations,
+                             TXiRegroupementCours* ARegroupements, TXiRessource* ARessources, TXiSite* ASites,
+                             TXiTypologieCours* ATypologies)
+    : FParametresTemps(AParametresTemps),
+      FCopiesUtilisateur(ACopiesUtilisateur),
+      FMatieres(AMatieres),
+      FMemos(AMemos),
+      FPonderations(APonderations),
+      FRegroupements(ARegroupements),
+      FRessources(ARessources),
+      FSites(ASites),
+      FTypologies(ATypologies) {
+    FCleDomaineEtatParente = CreerIndex<TCleDomaineEtatParente>(false);
+    FCleMatiere = CreerIndex<TCleMatiere>(false);
+    FClePlace = CreerIndex<TClePlace>(false);
+    FCleDernierModifiant = CreerIndex<TCleDernierModifiant>(false);
+    FCleParente = CreerIndex<TCleParente>(false);
+    FCleProprietaire = CreerIndex<TCleProprietaire>(false);
+    FCleMemo = CreerIndex<TCleMemo>(false);
+    FCleCreateur = CreerIndex<TCleCreateur>(false);
+    FCleModifiant = CreerIndex<TCleModifiant>(false);
+    FCleCoursCopie = CreerIndex<TCleCoursCopie>(false);
+    FClePonderation = CreerIndex<TClePonderation>(false);
+    FClePonderationT2 = CreerIndex<TClePonderationT2>(false);
+    FCleRegroupement = CreerIndex<TCleRegroupement>(false);
+    FCleRessourceEchec = CreerIndex<TCleRessourceEchec>(false);
+    FCleSite = CreerIndex<TCleSite>(false);
+    FCleTypologie = CreerIndex<TCleTypologie>(false);
+}
+
+void TXiCours_Base::DeclarerReferences() {
+    TXiClientServeur<TypeCours>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
+    DeclarerReferencesParChamp(u"NumeroCoursCopie", this, true);
+    DeclarerReferencesParChamp(u"NumeroMemo", FMemos, true);
+    DeclarerReferencesParChamp(u"NumeroPonderation", FPonderations, false);
+    DeclarerReferencesParChamp(u"NumeroPonderationT2", FPonderations, false);
+    DeclarerReferencesParChamp(u"NumeroRegroupement", FRegroupements, true);
+    DeclarerReferencesParChamp(u"NumeroSite", FSites, true);
+    DeclarerReferencesParChamp(u"NumeroTypologie", FTypologies, false);
+    DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreCreateur", u"Createur");
+    DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreDernierModifiant", u"DernierModifiant");
+}
+
+void TXiCours_Base::ListerCoursCrees(uint32_t ACreateur, TypeGenreModifiant AGenre, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.GenreCreateur = AGenre;
+    cle.Createur = ACreateur;
+    cours::ListerSurCle(FCleCreateur, cle, 2, AListe);
+}
+
+void TXiCours_Base::ListerCoursModifies(uint32_t AModifiant, TypeGenreModifiant AGenre,
+                                        std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.GenreDernierModifiant = AGenre;
+    cle.DernierModifiant = AModifiant;
+    cours::ListerSurCle(FCleModifiant, cle, 2, AListe);
+}
+
+void TXiCours_Base::ListerCoursDuProprietaire(uint32_t AProprietaire, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.Proprietaire = AProprietaire;
+    cours::ListerSurCle(FCleProprietaire, cle, 1, AListe);
+}
+
+void TXiCours_Base::ListerCopiesDuCours(uint32_t ACours, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.NumeroCoursCopie = ACours;
+    cours::ListerSurCle(FCleCoursCopie, cle, 1, AListe);
+}
+
+void TXiCours_Base::ListerCoursDeMatiere(uint32_t AMatiere, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.NumeroMatiere = AMatiere;
+    cours::ListerSurCle(FCleMatiere, cle, 1, AListe);
+}
+
+void TXiCours_Base::ListerCoursDuMemo(uint32_t AMemo, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.NumeroMemo = AMemo;
+    cours::ListerSurCle(FCleMemo, cle, 1, AListe);
+}
+
+void TXiCours_Base::ListerCoursDePonderation(uint32_t APonderation, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.NumeroPonderation = APonderation;
+    cours::ListerSurCle(FClePonderation, cle, 1, AListe);
+}
+
+void TXiCours_Base::ListerCoursDePonderationT2(uint32_t APonderation, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.NumeroPonderationT2 = APonderation;
+    cours::ListerSurCle(FClePonderationT2, cle, 1, AListe);
+}
+
+void TXiCours_Base::ListerCoursDuRegroupement(uint32_t ARegroupement, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.NumeroRegroupement = ARegroupement;
+    cours::ListerSurCle(FCleRegroupement, cle, 1, AListe);
+}
+
+void TXiCours_Base::ListerCoursDuSite(uint32_t ASite, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.NumeroSite = ASite;
+    cours::ListerSurCle(FCleSite, cle, 1, AListe);
+}
+
+void TXiCours_Base::ListerCoursDeTypologie(uint32_t ATypologie, std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.NumeroTypologie = ATypologie;
+    cours::ListerSurCle(FCleTypologie, cle, 1, AListe);
+}
+
+void TXiCours::RemplirValeursParDefaut(TypeCours& ACours) {
+    TXiCours_Base::RemplirValeursParDefaut(ACours);
+    ACours.ParenteCours = TypeParenteCours::CoursSimple;
+    ACours.Etat = APoser;
+    ACours.Place = FParametresTemps->PlaceIndefinie();
+    ACours.Fractionnement = TypeGenreFractionnement::NonFractionnable;
+    ACours.NumeroMatiere = 1;
+    ACours.NumeroPonderation = FPonderations->PonderationParDefaut();
+    ACours.NumeroPonderationT2 = ACours.NumeroPonderation;
+    ACours.NumeroTypologie = FTypologies->TypologieParDefaut();
+    ACours.Protection = TypeProtectionAcces::AccesLibre;
+    ACours.NumeroSite = FSites->GetSiteParDefaut(cGenreDemandeSiteCours);
+    ACours.Persistance = TypePersistance::epBase;
+    ACours.NumeroCoursCopie = 0;
+}
+
+bool TXiCours::EstCoursVerrouille(uint32_t n) const {
+    const TypeCours* c = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    return c && EtatCoursVerrouille(c->Etat);
+}
+
+bool TXiCours::EstCoursPlace(uint32_t n) const {
+    const TypeCours* c = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    return c && EtatCoursPlace(c->Etat);
+}
+
+bool TXiCours::EstCoursPere(uint32_t n) const {
+    const TypeCours* c = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    return c && c->ParenteCours == TypeParenteCours::CoursPere;
+}
+
+bool TXiCours::EstCoursFils(uint32_t n) const {
+    const TypeCours* c = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    return c && c->ParenteCours == TypeParenteCours::CoursFils;
+}
+
+bool TXiCours::EstCoursSuperposable(uint32_t n) const {
+    const TypeCours* c = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    return c && c->Fractionnement == TypeGenreFractionnement::Superposable;
+}
+
+void TXiCours::ListerCoursPeres(std::vector<uint32_t>& AListe) {
+    TypeCours cle;
+    cle.ParenteCours = TypeParenteCours::CoursPere;
+    cours::ListerSurCle(FCleParente, cle, 1, AListe);
+}
+
+int32_t TXiCours::NombreCoursDeParente(TypeParenteCours AParente) {
+    TypeCours cle;
+    cle.ParenteCours = AParente;
+    return FCleParente->NombreCle(cle, 1);
+}
+
+TypeDomaine TXiCours::GetDomaine(uint32_t n) const {
+    const TypeCours* c = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    if (!c) return {};
+    return EtatCoursPlace(c->Etat) ? c->DomaineCours : c->DomainePotentiel;
+}
+
+QString TXiCours::LireTexteMemoCours(uint32_t n) const {
+    const TypeCours* c = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    if (!c) return {};
+    const TypeMemoCours* m = FMemos->GetPointeurArticle(c->NumeroMemo, TModeArticleAbsent::Nul);
+    return m ? m->Texte : QString();
+}
+
+QString TXiCours::LireMemoCours(uint32_t n, int AMode, const QString& ASeparateur, int ALigne) const {
+    const TypeCours* c = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    QString texte;
+    bool coupe = false;
+    if (c) FMemos->LireMemoFormate(c->NumeroMemo, AMode, ASeparateur, ALigne, texte, coupe);
+    return texte;
+}
+
+int32_t TXiCours::NombreLignesMemoCours(uint32_t n) const {
+    // Lines as a list of strings reads them: CR LF, CR or LF ends one, and a break at
+    // the very end opens no further line.
+    const QString texte = LireTexteMemoCours(n);
+    int32_t lignes = 0;
+    const qsizetype longueur = texte.size();
+    for (qsizetype i = 0; i < longueur; ++i) {
+        const QChar c = texte[i];
+        if (c != u'\r' && c != u'\n') continue;
+        ++lignes;
+        if (c == u'\r' && i + 1 < longueur && texte[i + 1] == u'\n') ++i;
+    }
+    if (longueur > 0 && texte.back() != u'\r' && texte.back() != u'\n') ++lignes;
+    return lignes;
+}
+
+bool TXiCours::DebuterOperation(TypeOperationUtilisateur AOperation, TypeGenreModifiant AGenre, uint32_t ANumero) {
+    if (AvecOperation()) return false;
+    FOperation = AOperation;
+    FGenreAuteur = AGenre;
+    FNumeroAuteur = ANumero;
+    return true;
+}
+
+void TXiCours::TerminerOperation(bool ADebutee) {
+    if (!ADebutee) return;
+    FOperation = TypeOperationUtilisateur::TO_OperationNulle;
+    FNumeroAuteur = 0;
+}
+
+void TXiCours::MarquerCoursModifie(uint32_t n) noexcept {
+    if (!AvecOperation()) return;
+    const TypeCours* c = GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    if (!c) return;
+    try {
+        const TypeCours copie = *c;
+        ModifierArticle(n, copie);
+    } catch (...) {
+        // The stamp is a courtesy to the course's writer: a refusal changes nothing.
+    }
+}
+
+}  // namespace orv

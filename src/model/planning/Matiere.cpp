@@ -1,0 +1,68 @@
+#include "model/planning/Matiere.h"
+
+namespace orv {
+
+TXiMatiere_Base::TXiMatiere_Base(TXiCopieUtilisateur* ACopiesUtilisateur)
+    : FCopiesUtilisateur(ACopiesUtilisateur) {
+    FCleLibelleCode = CreerIndex<TCleLibelleCode>(true);
+    FCleCodeLibelle = CreerIndex<TCleCodeLibelle>(false);
+    FCleNomCompletLibelleCode = CreerIndex<TCleNomCompletLibelleCode>(false);
+    FCleIdentifiant = CreerIndex<TCleIdentifiant>(false);
+    FCleProprietaireLibelleCode = CreerIndex<TCleProprietaireLibelleCode>(false);
+    FCleCouleurLibelleCode = CreerIndex<TCleCouleurLibelleCode>(false);
+}
+
+void TXiMatiere_Base::DeclarerReferences() {
+    TXiClientServeur<TypeMatiere>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
+}
+
+void TXiMatiere::RemplirValeursParDefaut(TypeMatiere& AMatiere) {
+    TXiMatiere_Base::RemplirValeursParDefaut(AMatiere);
+    AMatiere.EstPublie = true;
+    if (FCopiesUtilisateur) AMatiere.Proprietaire = FCopiesUtilisateur->NumeroCopieUtilisateurConnecte();
+    AMatiere.CouleurMatiere = cCouleurMatiereParDefaut;
+}
+
+std::vector<uint32_t> TXiMatiere::MatieresDuProprietaire(uint32_t ACopie) {
+    TypeMatiere cle;
+    cle.Proprietaire = ACopie;
+    return FCleProprietaireLibelleCode->ListeNumerosCle(cle, 1);
+}
+
+TXiRelationMatieres_Base::TXiRelationMatieres_Base(TXiMatiere* AMatieres) : FMatieres(AMatieres) {
+    FCle12 = CreerIndex<TCle12>(true);
+    FCle21 = CreerIndex<TCle21>(false);
+}
+
+void TXiRelationMatieres_Base::DeclarerReferences() {
+    TXiClientServeur<TypeRelationMatieres>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"NumeroMatiere1", FMatieres, false);
+    DeclarerReferencesParChamp(u"NumeroMatiere2", FMatieres, false);
+}
+
+std::vector<uint32_t> TXiRelationMatieres::RelationsParPremiereMatiere(uint32_t AMatiere) {
+    TypeRelationMatieres cle;
+    cle.NumeroMatiere1 = AMatiere;
+    return FCle12->ListeNumerosCle(cle, 1);
+}
+
+std::vector<uint32_t> TXiRelationMatieres::MatieresIncompatibles(uint32_t AMatiere) {
+    std::vector<uint32_t> r;
+    const TypeMatiere* matiere = FMatieres->GetPointeurArticle(AMatiere, TModeArticleAbsent::Nul);
+    if (!matiere) return r;
+    TypeRelationMatieres cle;
+    cle.NumeroMatiere1 = AMatiere;
+    TypeParcoursIndexType<TypeRelationMatieres> parcours;
+    parcours.InitSurCle(FCle12, &cle, 1);
+    while (parcours.Suivant()) {
+        const TypeRelationMatieres& relation = parcours.Article();
+        if (relation.NumeroMatiere1 != AMatiere) break;
+        // With a daily maximum the subject may meet itself up to that maximum.
+        if (relation.NumeroMatiere2 != AMatiere || matiere->MaxHeuresJour == 0)
+            r.push_back(relation.NumeroMatiere2);
+    }
+    return r;
+}
+
+}  // namespace orv

@@ -1,0 +1,100 @@
+#include "model/planning/RelationFamille.h"
+
+#include <algorithm>
+
+namespace orv {
+
+namespace relation_famille {
+
+// The sub-families of the rows a walk of AIndex meets from ACle while its first ANbChamps
+// fields stay equal, each once, in walk order.
+template <class Cle>
+std::vector<uint32_t> SousFamillesDuParcours(TIndexComparaison<TypeRelationFamille, Cle>* AIndex,
+                                             const TypeRelationFamille& ACle, int32_t ANbChamps) {
+    std::vector<uint32_t> r;
+    TypeParcoursIndexType<TypeRelationFamille> parcours;
+    parcours.InitSurCle(AIndex, &ACle, ANbChamps);
+    while (parcours.Suivant()) {
+        const TypeRelationFamille& relation = parcours.Article();
+        if (Cle::Comparer(relation, ACle, ANbChamps) != 0) break;
+        if (std::find(r.begin(), r.end(), relation.NumeroSousFamille) == r.end())
+            r.push_back(relation.NumeroSousFamille);
+    }
+    return r;
+}
+
+TypeRelationFamille Cle(uint32_t AFamille, uint32_t AElement, TypeGenreFamilles AGenre) {
+    TypeRelationFamille r;
+    r.NumeroFamille = AFamille;
+    r.NumeroElement = AElement;
+    r.GenreFamille = AGenre;
+    return r;
+}
+
+}  // namespace relation_famille
+
+TXiRelationFamille_Base::TXiRelationFamille_Base(TXiCours* ACours, TXiCursus* ACursus, TXiEleve* AEleves,
+                                                 TXiFamille* AFamilles, TXiMatiere* AMatieres,
+                                                 TXiModule* AModules, TXiRessource* ARessources,
+                                                 TXiSousFamille* ASousFamilles)
+    : FCours(ACours),
+      FCursus(ACursus),
+      FEleves(AEleves),
+      FFamilles(AFamilles),
+      FMatieres(AMatieres),
+      FModules(AModules),
+      FRessources(ARessources),
+      FSousFamilles(ASousFamilles) {
+    FCleElementFamilleGenreSousFamille = CreerIndex<TCleElementFamilleGenreSousFamille>(true);
+    FCleFamilleGenreSousFamille = CreerIndex<TCleFamilleGenreSousFamille>(false);
+    FCleFamilleGenreElement = CreerIndex<TCleFamilleGenreElement>(false);
+    FCleFamilleSousFamille = CreerIndex<TCleFamilleSousFamille>(false);
+    FCleElementGenre = CreerIndex<TCleElementGenre>(false);
+    FCleSousFamille = CreerIndex<TCleSousFamille>(false);
+}
+
+void TXiRelationFamille_Base::DeclarerReferences() {
+    TXiClientServeur<TypeRelationFamille>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"NumeroFamille", FFamilles, false);
+    DeclarerReferencesParChamp(u"NumeroSousFamille", FSousFamilles, false);
+    DeclarerReferencesParGenre<TypeGenreFamilles>(false, false, u"GenreFamille", u"NumeroElement");
+}
+
+std::vector<uint32_t> TXiRelationFamille::ListerRelationsDElement(uint32_t AElement,
+                                                                  TypeGenreFamilles AGenre) {
+    return FCleElementGenre->ListeNumerosCle(relation_famille::Cle(0, AElement, AGenre), 2);
+}
+
+std::vector<uint32_t> TXiRelationFamille::RelationsDeFamille(uint32_t AFamille) {
+    return FCleFamilleSousFamille->ListeNumerosCle(relation_famille::Cle(AFamille, 0, {}), 1);
+}
+
+std::vector<uint32_t> TXiRelationFamille::RelationsDeSousFamille(uint32_t ASousFamille) {
+    TypeRelationFamille cle;
+    cle.NumeroSousFamille = ASousFamille;
+    return FCleSousFamille->ListeNumerosCle(cle);
+}
+
+std::vector<uint32_t> TXiRelationFamille::RelationsDeFamilleParGenre(uint32_t AFamille,
+                                                                     TypeGenreFamilles AGenre) {
+    return FCleFamilleGenreElement->ListeNumerosCle(relation_famille::Cle(AFamille, 0, AGenre), 2);
+}
+
+std::vector<uint32_t> TXiRelationFamille::RelationsDeFamilleEtElement(uint32_t AFamille, uint32_t AElement,
+                                                                      TypeGenreFamilles AGenre) {
+    return FCleFamilleGenreElement->ListeNumerosCle(relation_famille::Cle(AFamille, AElement, AGenre), 3);
+}
+
+std::vector<uint32_t> TXiRelationFamille::SousFamillesDElement(uint32_t AElement, TypeGenreFamilles AGenre) {
+    return relation_famille::SousFamillesDuParcours(FCleElementGenre,
+                                                    relation_famille::Cle(0, AElement, AGenre), 2);
+}
+
+std::vector<uint32_t> TXiRelationFamille::SousFamillesDElementDansFamille(uint32_t AFamille,
+                                                                          uint32_t AElement,
+                                                                          TypeGenreFamilles AGenre) {
+    return relation_famille::SousFamillesDuParcours(FCleFamilleGenreElement,
+                                                    relation_famille::Cle(AFamille, AElement, AGenre), 3);
+}
+
+}  // namespace orv

@@ -1,0 +1,182 @@
+#include "model/planning/RelationsCours.h"
+
+#include <algorithm>
+
+namespace orv {
+
+namespace relations_cours {
+
+template <class Index>
+void ListerSurCle(Index* AIndex, const TypeRelationCours& ACle, int32_t ANbChamps, std::vector<uint32_t>& AListe) {
+    AListe.clear();
+    AIndex->ListeNumerosCle(&ACle, ANbChamps, AListe);
+}
+
+// Meeting is judged on weeks 1 to 52 only, whatever stray bits a set carries.
+inline bool DomainesSeRencontrent(TypeDomaine A, TypeDomaine B) { return !A.EstDisjoint(B); }
+
+}  // namespace relations_cours
+
+TXiRelationCours_Base::TXiRelationCours_Base(TXiCours* ACours, TXiRessource* ARessources)
+    : FCours(ACours), FRessources(ARessources) {
+    FCleRessourceCours = CreerIndex<TCleRessourceCours>(false);
+    FCleCoursGenreRessource = CreerIndex<TCleCoursGenreRessource>(false);
+}
+
+void TXiRelationCours_Base::DeclarerReferences() {
+    TXiClientServeur<TypeRelationCours>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"NumeroCours", FCours, false);
+}
+
+void TXiRelationCours::RemplirValeursParDefaut(TypeRelationCours& ARelation) {
+    TXiRelationCours_Base::RemplirValeursParDefaut(ARelation);
+    ARelation.Persistance = TypePersistance::epBase;
+}
+
+void TXiRelationCours::ListerRelationsDuCours(uint32_t ACours, std::vector<uint32_t>& AListe) {
+    TypeRelationCours cle;
+    cle.NumeroCours = ACours;
+    relations_cours::ListerSurCle(FCleCoursGenreRessource, cle, 1, AListe);
+}
+
+void TXiRelationCours::ListerRelationsDuCoursParGenre(uint32_t ACours, TypeGenreRessource AGenre,
+                                                      std::vector<uint32_t>& AListe) {
+    TypeRelationCours cle;
+    cle.NumeroCours = ACours;
+    cle.Genre = AGenre;
+    relations_cours::ListerSurCle(FCleCoursGenreRessource, cle, 2, AListe);
+}
+
+void TXiRelationCours::ListerRelationsDeRessource(uint32_t ARessource, std::vector<uint32_t>& AListe) {
+    TypeRelationCours cle;
+    cle.NumeroRessource = ARessource;
+    relations_cours::ListerSurCle(FCleRessourceCours, cle, 1, AListe);
+}
+
+void TXiRelationCours::ListerRelationsRessourceCours(uint32_t ARessource, uint32_t ACours,
+                                                     std::vector<uint32_t>& AListe) {
+    TypeRelationCours cle;
+    cle.NumeroRessource = ARessource;
+    cle.NumeroCours = ACours;
+    relations_cours::ListerSurCle(FCleRessourceCours, cle, 2, AListe);
+}
+
+uint32_t TXiRelationCours::ChercherRelationUnique(uint32_t ARessource, uint32_t ACours) {
+    std::vector<uint32_t> relations;
+    ListerRelationsRessourceCours(ARessource, ACours, relations);
+    if (relations.size() != 1) return 0;
+    return relations.front();
+}
+
+TypeDomaine TXiRelationCours::DomaineRelationsRessourceCours(uint32_t ARessource, uint32_t ACours) {
+    std::vector<uint32_t> relations;
+    ListerRelationsRessourceCours(ARessource, ACours, relations);
+    TypeDomaine r;
+    for (uint32_t n : relations) r = r + GetPointeurArticleExistant(n)->DomaineRelation;
+    return r;
+}
+
+void TXiRelationCours::ListerDomainesRelationsRessourceCours(uint32_t ARessource, uint32_t ACours,
+                                                             std::vector<TypeCardinalDomaine>& AListe) {
+    std::vector<uint32_t> relations;
+    ListerRelationsRessourceCours(ARessource, ACours, relations);
+    AListe.clear();
+    AListe.reserve(relations.size());
+    for (uint32_t n : relations) {
+        TypeCardinalDomaine e;
+        e.Init(n, GetPointeurArticleExistant(n)->DomaineRelation);
+        AListe.push_back(e);
+    }
+    std::sort(AListe.begin(), AListe.end());
+}
+
+void TXiRelationCours::ListerRelationsDuCoursParGenresEtDomaine(uint32_t ACours, TypeListeGenreRessource AGenres,
+                                                                TypeDomaine ADomaine, std::vector<uint32_t>& AListe) {
+    AListe.clear();
+    int64_t premier = -1, dernier = -1;
+    for (int64_t g = 0; g < InfoEnumeration<TypeGenreRessource>.Nombre; ++g)
+        if (AGenres.Contient(TypeGenreRessource(g))) {
+            if (premier < 0) premier = g;
+            dernier = g;
+        }
+    if (premier < 0 || ADomaine.EstDisjoint(ADomaine)) return;
+    TypeRelationCours cle;
+    cle.NumeroCours = ACours;
+    cle.Genre = TypeGenreRessource(premier);
+    bool egal;
+    // The course's entries are contiguous in key 2 and sorted by genre: start at the
+    // first genre asked and stop past the last one.
+    const int32_t nombre = FCleCoursGenreRessource->Nombre();
+    for (int32_t rang = FCleCoursGenreRessource->Position(cle, 2, egal); rang <= nombre; ++rang) {
+        const uint32_t n = FCleCoursGenreRessource->NumeroDeRang(rang);
+        const TypeRelationCours& r = *GetPointeurArticleExistant(n);
+        if (r.NumeroCours != ACours || int64_t(r.Genre) > dernier) break;
+        if (AGenres.Contient(r.Genre) && relations_cours::DomainesSeRencontrent(r.DomaineRelation, ADomaine))
+            AListe.push_back(n);
+    }
+}
+
+void TXiRelationCours::ListerRelationsDeRessourceDansDomaine(uint32_t ARessource, TypeDomaine ADomaine,
+                                                             std::vector<uint32_t>& AListe) {
+    AListe.clear();
+    TypeRelationCours cle;
+    cle.NumeroRessource = ARessource;
+    bool egal;
+    const int32_t nombre = FCleRessourceCours->Nombre();
+    for (int32_t rang = FCleRessourceCours->Position(cle, 1, egal); rang <= nombre; ++rang) {
+        const uint32_t n = FCleRessourceCours->NumeroDeRang(rang);
+        const TypeRelationCours& r = *GetPointeurArticleExistant(n);
+        if (r.NumeroRessource != ARessource) break;
+        if (relations_cours::DomainesSeRencontrent(r.DomaineRelation, ADomaine)) AListe.push_back(n);
+    }
+}
+
+void TXiRelationCours::ListerRelationsNonVidesDeRessource(uint32_t ARessource, std::vector<uint32_t>& AListe) {
+    TypeDomaine plein;
+    plein.AjouterIntervalle(1, 52);
+    ListerRelationsDeRessourceDansDomaine(ARessource, plein, AListe);
+}
+
+void TXiRelationCours::ListerCoursNonPeresDeRessource(uint32_t ARessource, std::vector<uint32_t>& AListe) {
+    std::vector<uint32_t> relations;
+    ListerRelationsDeRessource(ARessource, relations);
+    AListe.clear();
+    AListe.reserve(relations.size());
+    for (uint32_t n : relations) {
+        const uint32_t cours = GetPointeurArticleExistant(n)->NumeroCours;
+        if (!FCours->EstCoursPere(cours)) AListe.push_back(cours);
+    }
+    std::sort(AListe.begin(), AListe.end());
+}
+
+// --- parent-child links ---
+
+TXiRelationParenteCours_Base::TXiRelationParenteCours_Base(TXiCours* ACours) : FCours(ACours) {
+    FClePereFils = CreerIndex<TClePereFils>(false);
+    FCleFils = CreerIndex<TCleFils>(true);
+}
+
+void TXiRelationParenteCours_Base::DeclarerReferences() {
+    TXiClientServeur<TypeRelationParenteCours>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"NumeroCoursFils", FCours, false);
+    DeclarerReferencesParChamp(u"NumeroCoursPere", FCours, false);
+}
+
+void TXiRelationParenteCours::ListerCoursFils(uint32_t ACoursPere, std::vector<uint32_t>& AListe) {
+    TypeRelationParenteCours cle;
+    cle.NumeroCoursPere = ACoursPere;
+    std::vector<uint32_t> liens;
+    FClePereFils->ListeNumerosCle(&cle, 1, liens);
+    AListe.clear();
+    AListe.reserve(liens.size());
+    for (uint32_t n : liens) AListe.push_back(GetPointeurArticleExistant(n)->NumeroCoursFils);
+}
+
+uint32_t TXiRelationParenteCours::GetCoursPere(uint32_t ACoursFils) {
+    TypeRelationParenteCours cle;
+    cle.NumeroCoursFils = ACoursFils;
+    const uint32_t n = FCleFils->ChercherPremier(cle);
+    return n ? GetPointeurArticleExistant(n)->NumeroCoursPere : 0;
+}
+
+}  // namespace orv
