@@ -1,0 +1,99 @@
+#include "model/planning/Cursus.h"
+
+namespace orv {
+
+namespace cursus {
+
+// The other number of each link met, in the order met.
+template <auto Membre>
+std::vector<uint32_t> AutreNumeroDesRelations(const TXiRelationCursusModule_Base& ATable,
+                                              const std::vector<uint32_t>& ARelations) {
+    std::vector<uint32_t> r;
+    r.reserve(ARelations.size());
+    for (uint32_t n : ARelations) r.push_back(ATable.GetPointeurArticleExistant(n)->*Membre);
+    return r;
+}
+
+}  // namespace cursus
+
+TXiCursus_Base::TXiCursus_Base(TXiCopieUtilisateur* ACopiesUtilisateur)
+    : FCopiesUtilisateur(ACopiesUtilisateur) {
+    FCleLibelleCode = CreerIndex<TCleLibelleCode>(true);
+    FCleCodeLibelle = CreerIndex<TCleCodeLibelle>(false);
+    FCleProprietaire = CreerIndex<TCleProprietaire>(false);
+}
+
+void TXiCursus_Base::DeclarerReferences() {
+    TXiClientServeur<TypeCursus>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
+}
+
+std::vector<uint32_t> TXiCursus_Base::GetCursusDuProprietaire(uint32_t ACopie) {
+    TypeCursus cle;
+    cle.Proprietaire = ACopie;
+    return FCleProprietaire->ListeNumerosCle(cle);
+}
+
+void TXiCursus::RemplirValeursParDefaut(TypeCursus& ACursus) {
+    TXiCursus_Base::RemplirValeursParDefaut(ACursus);
+    ACursus.Proprietaire = FCopiesUtilisateur ? FCopiesUtilisateur->NumeroCopieUtilisateurConnecte() : 0;
+}
+
+TXiModule_Base::TXiModule_Base(TXiCopieUtilisateur* ACopiesUtilisateur)
+    : FCopiesUtilisateur(ACopiesUtilisateur) {
+    FCleLibelleCode = CreerIndex<TCleLibelleCode>(true);
+    FCleCodeLibelle = CreerIndex<TCleCodeLibelle>(false);
+    FCleProprietaire = CreerIndex<TCleProprietaire>(false);
+}
+
+void TXiModule_Base::DeclarerReferences() {
+    TXiClientServeur<TypeModule>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
+}
+
+std::vector<uint32_t> TXiModule_Base::GetModulesDuProprietaire(uint32_t ACopie) {
+    TypeModule cle;
+    cle.Proprietaire = ACopie;
+    return FCleProprietaire->ListeNumerosCle(cle);
+}
+
+void TXiModule::RemplirValeursParDefaut(TypeModule& AModule) {
+    TXiModule_Base::RemplirValeursParDefaut(AModule);
+    AModule.Proprietaire = FCopiesUtilisateur ? FCopiesUtilisateur->NumeroCopieUtilisateurConnecte() : 0;
+}
+
+TXiRelationCursusModule_Base::TXiRelationCursusModule_Base(TXiCursus* ACursus, TXiModule* AModules)
+    : FCursus(ACursus), FModules(AModules) {
+    FCleCursusModule = CreerIndex<TCleCursusModule>(true);
+    FCleModuleCursus = CreerIndex<TCleModuleCursus>(false);
+}
+
+void TXiRelationCursusModule_Base::DeclarerReferences() {
+    TXiClientServeur<TypeRelationCursusModule>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"NumeroCursus", FCursus, false);
+    DeclarerReferencesParChamp(u"NumeroModule", FModules, false);
+}
+
+std::vector<uint32_t> TXiRelationCursusModule_Base::GetRelationsDuCursus(uint32_t ACursus) {
+    TypeRelationCursusModule cle;
+    cle.NumeroCursus = ACursus;
+    return FCleCursusModule->ListeNumerosCle(cle, 1);
+}
+
+std::vector<uint32_t> TXiRelationCursusModule_Base::GetRelationsDuModule(uint32_t AModule) {
+    TypeRelationCursusModule cle;
+    cle.NumeroModule = AModule;
+    return FCleModuleCursus->ListeNumerosCle(cle, 1);
+}
+
+std::vector<uint32_t> TXiRelationCursusModule_Base::GetModulesDuCursus(uint32_t ACursus) {
+    return cursus::AutreNumeroDesRelations<&TypeRelationCursusModule::NumeroModule>(
+        *this, GetRelationsDuCursus(ACursus));
+}
+
+std::vector<uint32_t> TXiRelationCursusModule_Base::GetCursusDuModule(uint32_t AModule) {
+    return cursus::AutreNumeroDesRelations<&TypeRelationCursusModule::NumeroCursus>(
+        *this, GetRelationsDuModule(AModule));
+}
+
+}  // namespace orv
