@@ -69,6 +69,17 @@ bool TXiTypologieCours::AppelObligEnBooleen(TypeAppelObligTypologieCours AValeur
     return AValeur != TypeAppelObligTypologieCours::aotcNon;
 }
 
+void TXiTypologieCours::SetTypologieParDefaut(uint32_t n) {
+    // The level of a pending transaction saves the state before it changes.
+    if (TransactionsEnAttente() > 0) DemarrerTransactionEnAttente();
+    FTypologieParDefaut = n;
+}
+
+void TXiTypologieCours::AjouterTypologieInitiale(uint32_t n) {
+    if (TransactionsEnAttente() > 0) DemarrerTransactionEnAttente();
+    FTypologiesInitiales.Add(n);
+}
+
 void TXiTypologieCours::Vider() {
     TXiTypologieCours_Base::Vider();
     FTypologiesInitiales.Clear();
@@ -129,6 +140,11 @@ uint32_t TXiPonderation::ChercherFraction(int32_t ANumerateur, int32_t ADenomina
     cle.Numerateur = ANumerateur;
     cle.Denominateur = ADenominateur;
     return FCleFraction->ChercherPremier(cle);
+}
+
+void TXiPonderation::SetPonderationParDefaut(uint32_t n) {
+    if (TransactionsEnAttente() > 0) DemarrerTransactionEnAttente();
+    FPonderationParDefaut = n;
 }
 
 void TXiPonderation::Vider() {

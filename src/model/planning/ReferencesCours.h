@@ -75,9 +75,10 @@ public:
     // The default typology, set by the initial-articles step; 0 until then. Emptying the
     // table keeps it.
     uint32_t TypologieParDefaut() const { return FTypologieParDefaut; }
-    void SetTypologieParDefaut(uint32_t n) { FTypologieParDefaut = n; }
+    // Inside a transaction, a rollback undoes these two as it does the rows.
+    void SetTypologieParDefaut(uint32_t n);
     // The predefined typologies; emptied with the table.
-    void AjouterTypologieInitiale(uint32_t n) { FTypologiesInitiales.Add(n); }
+    void AjouterTypologieInitiale(uint32_t n);
     const TypeEnsembleCardinal& TypologiesInitiales() const { return FTypologiesInitiales; }
     // Filled by the reading of old base versions for the conversion of their subject
     // contributions; the table only keeps it.
@@ -162,7 +163,8 @@ public:
     // A weighting of value 1, set by the initial-articles step; 0 until then and again
     // once the table is emptied.
     uint32_t PonderationParDefaut() const { return FPonderationParDefaut; }
-    void SetPonderationParDefaut(uint32_t n) { FPonderationParDefaut = n; }
+    // Inside a transaction, a rollback undoes it as it does the rows.
+    void SetPonderationParDefaut(uint32_t n);
 
     void Vider() override;
     std::unique_ptr<TEtatXi> CreerEtat() const override;

@@ -16,6 +16,20 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/PublicationSurInternet.h"
+#include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -93,8 +107,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
     ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
     ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
-    ASchema.Ajouter(
-        LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: students, curricula and modules (elv19)
     // The configuration block is an input of several tables of the planning; whoever
     // needs it first adds its row.
