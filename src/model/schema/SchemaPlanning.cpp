@@ -1,21 +1,3 @@
-#include "model/parameters/ParametresTemps.h"
-#include "model/planning/MemoCours.h"
-#include "model/planning/ReferencesCours.h"
-#include "model/parameters/ParametresConfiguration.h"
-#include "model/parameters/ParametresStatutProfesseur.h"
-#include "model/planning/ProtectionRessource.h"
-#include "model/planning/QuotitesProfesseur.h"
-#include "model/planning/Ressource.h"
-#include "model/planning/StatutProfesseur.h"
-#include "model/parameters/ParametresTemps.h"
-#include "model/planning/PublicationSurInternet.h"
-#include "model/planning/ReferencesCours.h"
-#include "model/parameters/ParametresConfiguration.h"
-#include "model/planning/Famille.h"
-#include "model/planning/Matiere.h"
-#include "model/parameters/ParametresConfiguration.h"
-#include "model/planning/Cursus.h"
-#include "model/planning/Eleve.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
@@ -84,9 +66,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
         ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
     if (!ASchema.Ligne(QStringLiteral("TParametresStatutProfesseur")))
         ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
-    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
-        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
-    ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
     ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur, TXiCalendrier,
