@@ -1,6 +1,7 @@
 #include "model/planning/Cours.h"
 
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/reference/Site.h"
@@ -121,10 +122,12 @@ void TXiCours_Base::DeclarerReferences() {
     TXiClientServeur<TypeCours>::DeclarerReferences();
     DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
     DeclarerReferencesParChamp(u"NumeroCoursCopie", this, true);
+    DeclarerReferencesParChamp(u"NumeroMatiere", FMatieres, false);
     DeclarerReferencesParChamp(u"NumeroMemo", FMemos, true);
     DeclarerReferencesParChamp(u"NumeroPonderation", FPonderations, false);
     DeclarerReferencesParChamp(u"NumeroPonderationT2", FPonderations, false);
     DeclarerReferencesParChamp(u"NumeroRegroupement", FRegroupements, true);
+    DeclarerReferencesParChamp(u"NumeroRessourceEchec", FRessources, true);
     DeclarerReferencesParChamp(u"NumeroSite", FSites, true);
     DeclarerReferencesParChamp(u"NumeroTypologie", FTypologies, false);
     DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreCreateur", u"Createur");

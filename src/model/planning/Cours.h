@@ -14,6 +14,8 @@
 #include "foundation/types/Mapping.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/parameters/MethodesBitSet.h"
+#include "model/planning/CausesReparation.h"
+#include "model/planning/Ressource.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -24,8 +26,6 @@ class TXiMatiere;
 class TXiMemoCours;
 class TXiPonderation;
 class TXiRegroupementCours;
-class TXiRessource;
-class TXiSite;
 class TXiTypologieCours;
 
 // TypeEtatCours (foundation/types/Mapping.h): placed in Impose, TjsPose and Pose;
@@ -45,9 +45,6 @@ ORV_ENUMERATION(TypeGenreFractionnement, "NonFractionnable", "SansSuperposition"
 // Who created or last changed a course: a user copy or a resource.
 enum class TypeGenreModifiant : uint8_t { dmUtilisateur, dmRessource };
 ORV_ENUMERATION(TypeGenreModifiant, "dmUtilisateur", "dmRessource");
-
-enum class TypeProtectionAcces : uint8_t { AccesLibre, AccesProtege };
-ORV_ENUMERATION(TypeProtectionAcces, "AccesLibre", "AccesProtege");
 
 enum class TypeRaisonEchec : uint8_t {
     Indetermine,
@@ -76,58 +73,6 @@ ORV_ENUMERATION(TypeStatusExportationSemravel, "SSM_ExporterNotation", "SSM_Expo
 
 enum class TypePersistance : uint8_t { epBase, epLocale };
 ORV_ENUMERATION(TypePersistance, "epBase", "epLocale");
-
-// What the verification of the base repaired on a course.
-enum class TypeCauseReparation : uint8_t {
-    ParenteInvalide,
-    PlaceInvalide,
-    PlacePereInvalide,
-    DureeInvalide,
-    EtatInvalide,
-    EtatPereInvalide,
-    CompactageInvalide,
-    CompactabiliteInvalide,
-    DomaineHorsPlein,
-    DomaineCoursInvalide,
-    DomainePotentielInvalide,
-    MobiliteInvalide,
-    FractionnementInvalide,
-    NombreSeancesInvalide,
-    MatiereCoursInvalide,
-    ProtectionInvalide,
-    CoursSansRessource,
-    CoursPereMonoFils,
-    Superposition,
-    DomaineRelationInvalide,
-    DomaineRelationFilsInvalide,
-    RelationFilsManquante,
-    RelationRessourceInvalide,
-    RelationParenteInvalide,
-    DoublonRelationCours,
-    NumeroPartitionInvalide,
-    NomRessourceVide,
-    PrenomInvalide,
-    RelationCoursInvalide,
-    NumeroCoursPereNul,
-    NumeroCoursPereInvalide,
-    PartitionOptionManquante,
-    GenreInvalide,
-    LiensPartieInvalide,
-    IndisponibiliteInvalide,
-    ProctectionCoursSurCoursFils,
-    ProtectionCoursSansCours
-};
-ORV_ENUMERATION(TypeCauseReparation, "ParenteInvalide", "PlaceInvalide", "PlacePereInvalide", "DureeInvalide",
-                "EtatInvalide", "EtatPereInvalide", "CompactageInvalide", "CompactabiliteInvalide",
-                "DomaineHorsPlein", "DomaineCoursInvalide", "DomainePotentielInvalide", "MobiliteInvalide",
-                "FractionnementInvalide", "NombreSeancesInvalide", "MatiereCoursInvalide", "ProtectionInvalide",
-                "CoursSansRessource", "CoursPereMonoFils", "Superposition", "DomaineRelationInvalide",
-                "DomaineRelationFilsInvalide", "RelationFilsManquante", "RelationRessourceInvalide",
-                "RelationParenteInvalide", "DoublonRelationCours", "NumeroPartitionInvalide", "NomRessourceVide",
-                "PrenomInvalide", "RelationCoursInvalide", "NumeroCoursPereNul", "NumeroCoursPereInvalide",
-                "PartitionOptionManquante", "GenreInvalide", "LiensPartieInvalide", "IndisponibiliteInvalide",
-                "ProctectionCoursSurCoursFils", "ProtectionCoursSansCours");
-using TypeCausesReparation = TEnsemble<TypeCauseReparation>;
 
 // The kinds of user operation: the operation context's, and each course's DerniereModif
 // as an ordinal. The lower-case To_ of To_CoursAjoutRessource is the stored name.

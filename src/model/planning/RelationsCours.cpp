@@ -26,6 +26,7 @@ TXiRelationCours_Base::TXiRelationCours_Base(TXiCours* ACours, TXiRessource* ARe
 void TXiRelationCours_Base::DeclarerReferences() {
     TXiClientServeur<TypeRelationCours>::DeclarerReferences();
     DeclarerReferencesParChamp(u"NumeroCours", FCours, false);
+    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
 }
 
 void TXiRelationCours::RemplirValeursParDefaut(TypeRelationCours& ARelation) {
@@ -65,6 +66,8 @@ uint32_t TXiRelationCours::ChercherRelationUnique(uint32_t ARessource, uint32_t 
     std::vector<uint32_t> relations;
     ListerRelationsRessourceCours(ARessource, ACours, relations);
     if (relations.size() != 1) return 0;
+    // A relation whose resource went is a fault of the base, not an answer.
+    FRessources->GetPointeurArticleExistant(GetPointeurArticleExistant(relations.front())->NumeroRessource);
     return relations.front();
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/Cours.h"
+#include "model/planning/GenreDisponibilite.h"
 #include "model/users/Administre.h"
 #include "xi/XiClientServeur.h"
 
@@ -15,9 +16,6 @@ namespace orv {
 
 class TXiCopieGroupeUtilisateur;
 class TXiCopieUtilisateur;
-
-enum class TypeGenreDisponibilite : uint8_t { GRVoeu, GRDisponibilite };
-ORV_ENUMERATION(TypeGenreDisponibilite, "GRVoeu", "GRDisponibilite");
 
 // "GRVoeu" or "GRDisponibilite"; any other value leaves ATexte unchanged.
 void GenreDisponibiliteEnChaine(TypeGenreDisponibilite AGenre, QString& ATexte);

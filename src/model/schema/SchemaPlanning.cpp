@@ -1,6 +1,8 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/AnnulationCours.h"
+#include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Famille.h"
@@ -10,7 +12,9 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/SatellitesCours.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
@@ -56,9 +60,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
-    // planning/: courses, their relations and satellites (crs19)
-    ASchema.Ajouter(LigneTable<TXiMemoCours>());
-    // end crs19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
     // Blocks other tables take too: whoever comes first adds their rows.
@@ -96,6 +97,22 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
                                TXiModaliteAdmission, TXiPays, TXiProvince>());
     ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
+    // planning/: courses, their relations and satellites (crs19)
+    ASchema.Ajouter(LigneTable<TXiMemoCours>());
+    ASchema.Ajouter(LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours,
+                               TXiPonderation, TXiRegroupementCours, TXiRessource, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationParenteCours, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteCours, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiProtectionCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationCours, TXiCours, TXiRessource>());
+    ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
+    // end crs19
+    // planning/: cancellations of courses (ref19)
+    ASchema.Ajouter(LigneTable<TXiAnnulationCours, TXiCopieUtilisateur, TXiCours, TXiMatiere, TXiMotifAnnulation,
+                               TXiPonderation, TXiRessource, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationAnnulationCoursRessource, TXiAnnulationCours, TXiRessource>());
+    // end ref19
 }
 
 }  // namespace orv
