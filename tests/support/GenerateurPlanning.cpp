@@ -10,7 +10,15 @@
 #include <limits>
 
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
@@ -377,6 +385,11 @@ public:
         ClassesEtTD();
         Salles();
         ListesCours();
+        Matieres();
+        Familles();
+        Eleves();
+        CursusEtModules();
+        Cours();
     }
 
 private:
@@ -615,12 +628,326 @@ private:
         }
     }
 
+    void Matieres() {
+        auto* matieres = B->ObjetRequis<TXiMatiere>();
+        for (int32_t i = 0; i < T.Matieres; ++i) {
+            TypeMatiere m;
+            matieres->InitialiserArticle(&m);
+            m.Libelle = Numerote(D.Noms.Matieres, QStringLiteral("Matière"), i);
+            m.CodeMatiere = QStringLiteral("M%1").arg(i + 1);
+            m.NomComplet = m.Libelle;
+            m.CouleurMatiere = TColor(Hasard() & 0xFFFFFF);
+            R.Matieres.push_back(matieres->AjouterArticle(m));
+        }
+    }
+
+    void Familles() {
+        auto* familles = B->ObjetRequis<TXiFamille>();
+        auto* sousFamilles = B->ObjetRequis<TXiSousFamille>();
+        for (int32_t i = 0; i < T.Familles; ++i) {
+            TypeFamille f;
+            familles->InitialiserArticle(&f);
+            f.Nom = QStringLiteral("Famille %1").arg(i + 1);
+            const uint32_t famille = familles->AjouterArticle(f);
+            for (int32_t k = 0; k < 2; ++k) {
+                TypeSousFamille sf;
+                sousFamilles->InitialiserArticle(&sf);
+                sf.NumeroFamille = famille;
+                sf.Nom = QStringLiteral("%1.%2").arg(f.Nom).arg(k + 1);
+                sousFamilles->AjouterArticle(sf);
+            }
+        }
+    }
+
+    // The first students fill the large class, split evenly over its TD groups; the others
+    // go to a class drawn among the rest, and to one of its TD groups when it has some.
+    void Eleves() {
+        auto* eleves = B->ObjetRequis<TXiEleve>();
+        auto* membres = B->Objet<TXiRelationRessourceEleve>();
+        const auto noms = Noms(T.Eleves);
+        for (int32_t i = 0; i < T.Eleves; ++i) {
+            TypeEleve e;
+            eleves->InitialiserArticle(&e);
+            e.Nom = noms[size_t(i)].Nom;
+            e.Prenom = noms[size_t(i)].Prenom;
+            e.NumeroCivilite = Civilites[Tirer(uint32_t(Civilites.size()))];
+            // Born between 1998 and 2006.
+            e.InfoNaissance.Date = 35796.0 + Tirer(9 * 365);
+            e.InfoNaissance.Nationalite = Pays;
+            e.Adresse.NumeroPays = Pays;
+            e.Adresse.Ville = Lieux[Tirer(uint32_t(Lieux.size()))];
+            e.IdentifiantConnexion = eleves->IdentifiantConnexionLibre((e.Prenom + u'.' + e.Nom).toLower());
+            e.NumeroNational = QStringLiteral("%1").arg(100000000 + i);
+            const uint32_t n = eleves->AjouterArticle(e);
+            R.Eleves.push_back(n);
+            if (!membres || R.Classes.empty()) continue;
+            size_t classe = 0;
+            if (i >= T.ElevesGrandeClasse)
+                classe = R.Classes.size() == 1 ? 0 : 1 + Tirer(uint32_t(R.Classes.size() - 1));
+            Membre(membres, n, TypeGenreRessource::Classe, R.Classes[classe]);
+            const auto& td = TDDeClasse[classe];
+            if (!td.empty())
+                Membre(membres, n, TypeGenreRessource::TD,
+                       classe == 0 && i < T.ElevesGrandeClasse ? td[size_t(i) % td.size()]
+                                                               : td[Tirer(uint32_t(td.size()))]);
+        }
+    }
+
+    void Membre(TXiRelationRessourceEleve* AMembres, uint32_t AEleve, TypeGenreRessource AGenre, uint32_t ARessource) {
+        TypeRelationRessourceEleve r;
+        AMembres->InitialiserArticle(&r);
+        r.NumeroEleve = AEleve;
+        r.GenreRessource = AGenre;
+        r.NumeroRessource = ARessource;
+        AMembres->AjouterArticle(r);
+    }
+
+    void CursusEtModules() {
+        auto* cursus = B->ObjetRequis<TXiCursus>();
+        auto* modules = B->ObjetRequis<TXiModule>();
+        auto* liens = B->Objet<TXiRelationCursusModule>();
+        std::vector<uint32_t> numerosModules;
+        for (int32_t i = 0; i < T.Modules; ++i) {
+            TypeModule m;
+            modules->InitialiserArticle(&m);
+            m.Libelle = QStringLiteral("Module %1").arg(i + 1);
+            m.Code = QStringLiteral("MOD%1").arg(i + 1);
+            numerosModules.push_back(modules->AjouterArticle(m));
+        }
+        for (int32_t i = 0; i < T.Cursus; ++i) {
+            TypeCursus c;
+            cursus->InitialiserArticle(&c);
+            c.Libelle = QStringLiteral("Cursus %1").arg(i + 1);
+            c.Code = QStringLiteral("CUR%1").arg(i + 1);
+            const uint32_t n = cursus->AjouterArticle(c);
+            if (!liens || numerosModules.empty()) continue;
+            // Two or three modules each, in turn.
+            const int32_t nombre = std::min<int32_t>(2 + i % 2, int32_t(numerosModules.size()));
+            for (int32_t k = 0; k < nombre; ++k) {
+                TypeRelationCursusModule l;
+                liens->InitialiserArticle(&l);
+                l.NumeroCursus = n;
+                l.NumeroModule = numerosModules[(size_t(i) * 2 + size_t(k)) % numerosModules.size()];
+                liens->AjouterArticle(l);
+            }
+        }
+    }
+
+    // --- courses ---
+
+    int32_t PlacesSemaine() const { return D.Grille.Jours * D.Grille.PlacesParJour; }
+    int32_t PlacesHeure() const { return D.Grille.PlacesParJour / D.Grille.HeuresParJour; }
+    TypeDomaine Semaines(int32_t ADebut, int32_t AFin) const {
+        TypeDomaine d;
+        d.AjouterIntervalle(std::max(1, ADebut), std::min(D.Grille.Semaines, AFin));
+        return d;
+    }
+    // A semester, the other one or the whole year.
+    TypeDomaine SemainesTirees() {
+        switch (Tirer(3)) {
+            case 0: return Semaines(1, 15);
+            case 1: return Semaines(19, 33);
+            default: return Semaines(1, D.Grille.Semaines);
+        }
+    }
+    // A start place from which ADuree places fit in the day.
+    int32_t PlaceTiree(int32_t ADuree) {
+        const int32_t jour = int32_t(Tirer(uint32_t(D.Grille.Jours)));
+        const int32_t debut = int32_t(Tirer(uint32_t(std::max(1, D.Grille.PlacesParJour - ADuree + 1))));
+        return jour * D.Grille.PlacesParJour + debut;
+    }
+
+    // A course with the table's defaults, then a subject, typology and duration of its own.
+    TypeCours NouveauCours() {
+        TypeCours c;
+        CoursTable->InitialiserArticle(&c);
+        c.NumeroMatiere = R.Matieres[Tirer(uint32_t(R.Matieres.size()))];
+        if (!Typologies.empty() && Tirer(2)) c.NumeroTypologie = Typologies[Tirer(uint32_t(Typologies.size()))];
+        if (!Ponderations.empty() && Tirer(8) == 0) c.NumeroPonderation = Ponderations[Tirer(uint32_t(Ponderations.size()))];
+        if (!Regroupements.empty() && Tirer(10) == 0)
+            c.NumeroRegroupement = Regroupements[Tirer(uint32_t(Regroupements.size()))];
+        c.Duree = std::min(D.Grille.PlacesParJour, PlacesHeure() * int32_t(1 + Tirer(3)));
+        c.DomainePotentiel = SemainesTirees();
+        c.DansDomaine = true;
+        return c;
+    }
+    void Placer(TypeCours& ACours, int32_t APlace, TypeEtatCours AEtat) {
+        ACours.Place = APlace;
+        ACours.Etat = AEtat;
+        ACours.DomaineCours = ACours.DomainePotentiel;
+        ACours.NombreSemaines = ACours.DomaineCours.NombreSemaines();
+    }
+    uint32_t AjouterCours(TypeCours& ACours) {
+        const uint32_t n = CoursTable->AjouterArticle(ACours);
+        R.Cours.push_back(n);
+        return n;
+    }
+    void Relier(uint32_t ACours, uint32_t ARessource, TypeGenreRessource AGenre, TypeDomaine ADomaine) {
+        TypeRelationCours r;
+        Relations->InitialiserArticle(&r);
+        r.NumeroCours = ACours;
+        r.NumeroRessource = ARessource;
+        r.Genre = AGenre;
+        r.DomaineRelation = ADomaine;
+        Relations->AjouterArticle(r);
+    }
+    // A teacher other than the busiest one, below its load; any teacher when alone.
+    uint32_t ProfesseurTire() {
+        if (R.Professeurs.size() == 1) return R.Professeurs[0];
+        size_t k = 1 + Tirer(uint32_t(R.Professeurs.size() - 1));
+        for (size_t essais = 0; essais < R.Professeurs.size(); ++essais) {
+            if (ChargeProfesseur[k] + 1 < T.CoursProfesseurCharge || T.CoursProfesseurCharge == 0) break;
+            k = k + 1 < R.Professeurs.size() ? k + 1 : 1;
+        }
+        ++ChargeProfesseur[k];
+        return R.Professeurs[k];
+    }
+    // The class or one of its TD groups, and a room when placed.
+    void RessourcesCours(uint32_t ACours, const TypeCours& c, uint32_t AProfesseur) {
+        const TypeDomaine d = c.DomainePotentiel;
+        Relier(ACours, AProfesseur, TypeGenreRessource::Professeur, d);
+        if (!R.Classes.empty()) {
+            const size_t classe = Tirer(uint32_t(R.Classes.size()));
+            const auto& td = TDDeClasse[classe];
+            if (!td.empty() && Tirer(2))
+                Relier(ACours, td[Tirer(uint32_t(td.size()))], TypeGenreRessource::TD, d);
+            else
+                Relier(ACours, R.Classes[classe], TypeGenreRessource::Classe, d);
+        }
+        if (!R.Salles.empty() && EtatCoursPlace(c.Etat))
+            Relier(ACours, R.Salles[Tirer(uint32_t(R.Salles.size()))], TypeGenreRessource::Salle, d);
+    }
+
+    // In order: the locked course, the unplaced one, the teacher's known occupation, the
+    // busiest teacher's week, the busiest course, the parents with their mobile children,
+    // then plain courses, placed or not, until the count is reached.
+    void Cours() {
+        CoursTable = B->Objet<TXiCours>();
+        Relations = B->Objet<TXiRelationCours>();
+        auto* parentes = B->Objet<TXiRelationParenteCours>();
+        auto* memos = B->Objet<TXiMemoCours>();
+        if (!CoursTable || !Relations || T.Cours == 0) return;
+        ChargeProfesseur.assign(R.Professeurs.size(), 0);
+        int32_t reste = T.Cours;
+
+        auto simple = [&](TypeEtatCours AEtat, uint32_t AProfesseur) {
+            TypeCours c = NouveauCours();
+            if (EtatCoursPlace(AEtat)) Placer(c, PlaceTiree(c.Duree), AEtat);
+            const uint32_t n = AjouterCours(c);
+            RessourcesCours(n, c, AProfesseur);
+            --reste;
+            return n;
+        };
+        R.CoursVerrouille = simple(TjsPose, ProfesseurTire());
+        if (reste > 0) R.CoursNonPose = simple(APoser, ProfesseurTire());
+        if (reste > 0) R.CoursPose = simple(Pose, ProfesseurTire());
+
+        if (reste > 0 && D.Occupation.Professeur > 0) {
+            R.ProfesseurOccupe = R.Professeurs[size_t(D.Occupation.Professeur - 1)];
+            R.PlaceOccupee = D.Occupation.Place;
+            R.SemainesOccupees = Semaines(D.Occupation.SemaineDebut, D.Occupation.SemaineFin);
+            TypeCours c = NouveauCours();
+            c.Duree = std::min(c.Duree, D.Grille.PlacesParJour - D.Occupation.Place % D.Grille.PlacesParJour);
+            c.DomainePotentiel = R.SemainesOccupees;
+            Placer(c, D.Occupation.Place, Pose);
+            R.CoursOccupation = AjouterCours(c);
+            Relier(R.CoursOccupation, R.ProfesseurOccupe, TypeGenreRessource::Professeur, c.DomaineCours);
+            --reste;
+        }
+
+        // The busiest teacher: one course per place in turn, over the whole year.
+        const int32_t places = PlacesSemaine();
+        for (int32_t k = 0; k < T.CoursProfesseurCharge && reste > 0; ++k) {
+            TypeCours c = NouveauCours();
+            c.Duree = 1;
+            c.DomainePotentiel = Semaines(1, D.Grille.Semaines);
+            Placer(c, int32_t((int64_t(k) * places) / std::max(1, T.CoursProfesseurCharge)), Pose);
+            const uint32_t n = AjouterCours(c);
+            RessourcesCours(n, c, R.ProfesseurCharge);
+            --reste;
+        }
+
+        // The busiest course: the large class with all its TD groups, a teacher changing
+        // every four weeks, and two rooms.
+        if (reste > 0 && R.GrandeClasse) {
+            TypeCours c = NouveauCours();
+            c.DomainePotentiel = Semaines(1, D.Grille.Semaines);
+            Placer(c, PlaceTiree(c.Duree), Pose);
+            R.CoursCharge = AjouterCours(c);
+            Relier(R.CoursCharge, R.GrandeClasse, TypeGenreRessource::Classe, c.DomaineCours);
+            for (uint32_t td : TDDeClasse[0]) Relier(R.CoursCharge, td, TypeGenreRessource::TD, c.DomaineCours);
+            for (int32_t s = 1; s <= D.Grille.Semaines; s += 4)
+                Relier(R.CoursCharge, ProfesseurTire(), TypeGenreRessource::Professeur, Semaines(s, s + 3));
+            for (size_t k = 0; k < std::min<size_t>(2, R.Salles.size()); ++k)
+                Relier(R.CoursCharge, R.Salles[k], TypeGenreRessource::Salle, c.DomaineCours);
+            --reste;
+        }
+
+        // Parents hold the class; each mobile child a teacher, a TD group or the class, and
+        // a room, over a share of the parent's weeks.
+        const int32_t famille = 1 + T.EnfantsParParent;
+        int32_t parents = int32_t(int64_t(T.Cours) * T.ParentsPourMille / 1000);
+        if (T.ParentsPourMille > 0 && T.EnfantsParParent > 0) parents = std::max(parents, 1);
+        for (int32_t p = 0; p < parents && parentes && reste >= famille && T.EnfantsParParent > 0; ++p) {
+            TypeCours pere = NouveauCours();
+            pere.ParenteCours = TypeParenteCours::CoursPere;
+            Placer(pere, PlaceTiree(pere.Duree), Pose);
+            const uint32_t numeroPere = AjouterCours(pere);
+            const size_t classe = R.Classes.empty() ? 0 : Tirer(uint32_t(R.Classes.size()));
+            if (!R.Classes.empty()) Relier(numeroPere, R.Classes[classe], TypeGenreRessource::Classe, pere.DomaineCours);
+            if (p == 0) R.CoursParent = numeroPere;
+            const auto semaines = pere.DomaineCours.ToDynArray();
+            for (int32_t k = 0; k < T.EnfantsParParent; ++k) {
+                TypeCours fils = pere;
+                fils.Ident = 0;
+                fils.ParenteCours = TypeParenteCours::CoursFils;
+                fils.CoursMobile = true;
+                fils.DomainePotentiel.Vider();
+                for (size_t w = size_t(k); w < semaines.size(); w += size_t(T.EnfantsParParent))
+                    fils.DomainePotentiel.AjouterSemaine(unsigned(semaines[w]));
+                Placer(fils, pere.Place, Pose);
+                const uint32_t numeroFils = AjouterCours(fils);
+                TypeRelationParenteCours lien;
+                parentes->InitialiserArticle(&lien);
+                lien.NumeroCoursPere = numeroPere;
+                lien.NumeroCoursFils = numeroFils;
+                parentes->AjouterArticle(lien);
+                if (p == 0) R.CoursEnfants.push_back(numeroFils);
+                Relier(numeroFils, ProfesseurTire(), TypeGenreRessource::Professeur, fils.DomaineCours);
+                const auto& td = R.Classes.empty() ? std::vector<uint32_t>{} : TDDeClasse[classe];
+                if (!td.empty())
+                    Relier(numeroFils, td[size_t(k) % td.size()], TypeGenreRessource::TD, fils.DomaineCours);
+                if (!R.Salles.empty())
+                    Relier(numeroFils, R.Salles[Tirer(uint32_t(R.Salles.size()))], TypeGenreRessource::Salle,
+                           fils.DomaineCours);
+            }
+            reste -= famille;
+        }
+
+        while (reste > 0) {
+            const uint32_t n = simple(int32_t(Tirer(100)) < T.PlacesPourCent ? Pose : APoser, ProfesseurTire());
+            // One course in twenty carries a memo.
+            if (memos && n % 20 == 0) {
+                TypeMemoCours m;
+                memos->InitialiserArticle(&m);
+                m.Texte = QStringLiteral("Apporter le support du cours %1\nSalle à confirmer").arg(n);
+                TypeCours c;
+                CoursTable->LireArticle(n, c);
+                c.NumeroMemo = memos->AjouterArticle(m);
+                CoursTable->ModifierArticle(n, c);
+            }
+        }
+    }
+
     const TDescriptionPlanning& D;
     const TTaillesPlanning& T;
     TPlanningGenere& R;
     Lcg Hasard;
     TBaseXiOV* B = nullptr;
     TXiRessource* Ressources = nullptr;
+    TXiCours* CoursTable = nullptr;
+    TXiRelationCours* Relations = nullptr;
+    std::vector<int32_t> ChargeProfesseur;  // courses drawn for each teacher, by rank
     std::vector<uint32_t> Civilites, Lieux, Typologies, Ponderations, Regroupements;
     std::vector<std::vector<uint32_t>> TDDeClasse;  // by rank of class
     uint32_t Pays = 0;
