@@ -12,6 +12,7 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
@@ -87,6 +88,16 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
     ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
     ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
+    ASchema.Ajouter(LigneTable<TXiRelationFamille, TXiCours, TXiCursus, TXiEleve, TXiFamille, TXiMatiere,
+                               TXiModule, TXiRessource, TXiSousFamille>());
+    ASchema.AjouterGenre(LigneGenre<TXiMatiere>(TypeGenreFamilles::GF_Matieres));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreFamilles::GF_Professeurs));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreFamilles::GF_Classes));
+    ASchema.AjouterGenre(LigneGenre<TXiEleve>(TypeGenreFamilles::GF_Eleves));
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreFamilles::GF_Salles));
+    ASchema.AjouterGenre(LigneGenre<TXiCursus>(TypeGenreFamilles::GF_Cursus));
+    ASchema.AjouterGenre(LigneGenre<TXiModule>(TypeGenreFamilles::GF_Modules));
+    ASchema.AjouterGenre(LigneGenre<TXiCours>(TypeGenreFamilles::GF_Cours));
     // planning/: students, curricula and modules (elv19)
     // The configuration block is an input of several tables of the planning; whoever
     // needs it first adds its row.
