@@ -22,11 +22,11 @@ protected:
         b.Table<TXiTypologieCours>()->InitialiserArticle(&t);
         t.Nom = QStringLiteral("Aucun");
         typologie = b.Table<TXiTypologieCours>()->AjouterArticle(t);
+        b.Table<TXiPonderation>()->SetPonderationParDefaut(ponderation);
+        b.Table<TXiTypologieCours>()->SetTypologieParDefaut(typologie);
         TypeCours c;
         cours->InitialiserArticle(&c);
         c.NumeroMatiere = matiere;
-        c.NumeroPonderation = ponderation;
-        c.NumeroTypologie = typologie;
         coursAnnule = cours->AjouterArticle(c);
         autreCours = cours->AjouterArticle(c);
         for (const char* nom : {"Salle B", "Salle A"}) {
