@@ -10,11 +10,10 @@
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "model/parameters/GenreRessource.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/Ressource.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
-
-class TXiRessource;
 
 struct TypeRelationRessourceEleve {
     uint32_t Ident = 0;

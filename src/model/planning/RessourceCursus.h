@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "model/planning/Cursus.h"
+#include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
-
-class TXiRessource;
 
 struct TypeRessourceCursus {
     uint32_t Ident = 0;

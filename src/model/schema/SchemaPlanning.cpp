@@ -8,6 +8,8 @@
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -27,7 +29,6 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/users/TablesUtilisateurs.h"
-
 namespace orv {
 
 // One row per block, table and query of the planning base, and one per genre entry, each
@@ -62,6 +63,18 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
     // end ref19
     ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
+    // planning/: students, curricula and modules (elv19)
+    // The configuration block is an input of several tables of the planning; whoever
+    // needs it first adds its row.
+    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
+        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
+                               TXiModaliteAdmission, TXiPays, TXiProvince>());
+    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
     // planning/: teacher statuses, resources, their protections and availabilities (res19)
     // Blocks other tables take too: whoever comes first adds their rows.
     if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
@@ -98,16 +111,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.AjouterGenre(LigneGenre<TXiCursus>(TypeGenreFamilles::GF_Cursus));
     ASchema.AjouterGenre(LigneGenre<TXiModule>(TypeGenreFamilles::GF_Modules));
     ASchema.AjouterGenre(LigneGenre<TXiCours>(TypeGenreFamilles::GF_Cours));
-    // planning/: students, curricula and modules (elv19)
-    // The configuration block is an input of several tables of the planning; whoever
-    // needs it first adds its row.
-    if (!ASchema.Ligne(QStringLiteral("TParametresConfiguration")))
-        ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
-    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
-                               TXiModaliteAdmission, TXiPays, TXiProvince>());
-    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
     // planning/: courses, their relations and satellites (crs19)
     ASchema.Ajouter(LigneTable<TXiMemoCours>());
     ASchema.Ajouter(LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours,
