@@ -3,6 +3,12 @@
 // struct and bad JSON is refused with a message naming the fault.
 #include <gtest/gtest.h>
 
+#include "model/planning/Cours.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/Site.h"
 #include "model/users/CopieUtilisateur.h"
@@ -40,6 +46,132 @@ TEST(GenerateurPlanning, TheSameSeedGivesTheSameBaseAndAnotherSeedAnotherOne) {
     autre.Graine = d.Graine + 1;
     const TPlanningGenere c = GenererPlanning(autre);
     EXPECT_NE(PremiereDifferencePlanning(*a.Base, *c.Base), QString());
+}
+
+class GenerateurPlanningDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { demo = new TPlanningGenere(GenererPlanning(TDescriptionPlanning::Demo())); }
+    static void TearDownTestSuite() {
+        delete demo;
+        demo = nullptr;
+    }
+    template <class X>
+    static X* Table() {
+        return demo->Base->ObjetRequis<X>();
+    }
+    static inline TPlanningGenere* demo = nullptr;
+};
+
+TEST_F(GenerateurPlanningDemo, HoldsTheResourcesSubjectsStudentsAndCoursesOfTheDemo) {
+    auto* ressources = Table<TXiRessource>();
+    EXPECT_EQ(ressources->NombreRessourcesDeGenre(TypeGenreRessource::Professeur), 8);
+    EXPECT_EQ(ressources->NombreRessourcesDeGenre(TypeGenreRessource::Classe), 4);
+    EXPECT_EQ(ressources->NombreRessourcesDeGenre(TypeGenreRessource::TD), 8);
+    EXPECT_EQ(ressources->NombreRessourcesDeGenre(TypeGenreRessource::Salle), 6);
+    ASSERT_EQ(demo->GroupesSalles.size(), 1u);
+    TypeRessource salle;
+    ressources->LireArticle(demo->GroupesSalles[0], salle);
+    EXPECT_EQ(salle.NombreSalles, 2);
+    for (uint32_t s : demo->Salles) {
+        ressources->LireArticle(s, salle);
+        EXPECT_EQ(salle.NombreSalles, s == demo->GroupesSalles[0] ? 2 : 1) << s;
+        EXPECT_EQ(salle.Couleur, cCouleurRessourceParDefaut);  // a default by genre, kept
+    }
+    EXPECT_EQ(Table<TXiMatiere>()->NombreArticles(), 10);
+    EXPECT_EQ(Table<TXiEleve>()->NombreArticles(), 24);
+    EXPECT_EQ(Table<TXiCours>()->NombreArticles(), 30);
+    EXPECT_EQ(demo->Cours.size(), 30u);
+}
+
+TEST_F(GenerateurPlanningDemo, HasAPlacedAnUnplacedAndALockedCourse) {
+    auto* cours = Table<TXiCours>();
+    ASSERT_NE(demo->CoursPose, 0u);
+    EXPECT_TRUE(cours->EstCoursPlace(demo->CoursPose));
+    EXPECT_FALSE(cours->EstCoursVerrouille(demo->CoursPose));
+    ASSERT_NE(demo->CoursNonPose, 0u);
+    EXPECT_FALSE(cours->EstCoursPlace(demo->CoursNonPose));
+    TypeCours c;
+    cours->LireArticle(demo->CoursNonPose, c);
+    EXPECT_EQ(c.Place, 5 * 20);  // the grid's undefined place
+    ASSERT_NE(demo->CoursVerrouille, 0u);
+    EXPECT_TRUE(cours->EstCoursVerrouille(demo->CoursVerrouille));
+    EXPECT_TRUE(cours->EstCoursPlace(demo->CoursVerrouille));
+    // Every course has a teacher.
+    auto* relations = Table<TXiRelationCours>();
+    for (uint32_t n : demo->Cours) {
+        if (cours->EstCoursPere(n)) continue;
+        std::vector<uint32_t> profs;
+        relations->ListerRelationsDuCoursParGenre(n, TypeGenreRessource::Professeur, profs);
+        EXPECT_FALSE(profs.empty()) << n;
+    }
+}
+
+TEST_F(GenerateurPlanningDemo, HasAParentWithMobileChildren) {
+    auto* cours = Table<TXiCours>();
+    ASSERT_NE(demo->CoursParent, 0u);
+    EXPECT_TRUE(cours->EstCoursPere(demo->CoursParent));
+    std::vector<uint32_t> fils;
+    Table<TXiRelationParenteCours>()->ListerCoursFils(demo->CoursParent, fils);
+    EXPECT_EQ(fils, demo->CoursEnfants);
+    ASSERT_EQ(fils.size(), 2u);
+    TypeCours pere, c;
+    cours->LireArticle(demo->CoursParent, pere);
+    TypeDomaine semaines;
+    for (uint32_t f : fils) {
+        cours->LireArticle(f, c);
+        EXPECT_EQ(c.ParenteCours, TypeParenteCours::CoursFils);
+        EXPECT_TRUE(c.CoursMobile);
+        EXPECT_TRUE(c.DomaineCours <= pere.DomaineCours);
+        EXPECT_TRUE(c.DomaineCours.EstDisjoint(semaines));  // the children share the weeks out
+        semaines.AjouterDomaine(c.DomaineCours);
+    }
+    EXPECT_EQ(semaines, pere.DomaineCours);
+}
+
+TEST_F(GenerateurPlanningDemo, ATeacherIsBusyAtAKnownPlaceOnWeeksThreeAndFour) {
+    ASSERT_EQ(demo->ProfesseurOccupe, demo->Professeurs[1]);
+    EXPECT_EQ(demo->PlaceOccupee, 22);  // Tuesday, third place
+    std::vector<uint32_t> relations;
+    Table<TXiRelationCours>()->ListerRelationsDeRessource(demo->ProfesseurOccupe, relations);
+    bool trouve = false;
+    for (uint32_t r : relations) {
+        TypeRelationCours rel;
+        Table<TXiRelationCours>()->LireArticle(r, rel);
+        TypeCours c;
+        Table<TXiCours>()->LireArticle(rel.NumeroCours, c);
+        if (EtatCoursPlace(c.Etat) && c.Place == 22 && rel.DomaineRelation.Contient(3) &&
+            rel.DomaineRelation.Contient(4)) {
+            trouve = true;
+            EXPECT_EQ(rel.DomaineRelation.NombreSemaines(), 2);
+            EXPECT_EQ(rel.NumeroCours, demo->CoursOccupation);
+        }
+    }
+    EXPECT_TRUE(trouve);
+}
+
+TEST_F(GenerateurPlanningDemo, TheBusiestTeacherHasTheMostCoursesAndTheLargeClassItsStudentsInTD) {
+    auto* relations = Table<TXiRelationCours>();
+    std::vector<uint32_t> liste;
+    relations->ListerRelationsDeRessource(demo->ProfesseurCharge, liste);
+    const size_t charge = liste.size();
+    EXPECT_EQ(charge, 6u);
+    for (uint32_t p : demo->Professeurs) {
+        if (p == demo->ProfesseurCharge) continue;
+        relations->ListerRelationsDeRessource(p, liste);
+        EXPECT_LT(liste.size(), charge) << p;
+    }
+    auto* membres = Table<TXiRelationRessourceEleve>();
+    EXPECT_EQ(membres->ElevesDeRessource(demo->GrandeClasse).Count(), 8);
+    // The busiest course holds the large class and each of its TD groups.
+    relations->ListerRelationsDuCoursParGenre(demo->CoursCharge, TypeGenreRessource::TD, liste);
+    EXPECT_EQ(liste.size(), 2u);
+    int32_t eleves = 0;
+    for (uint32_t r : liste) {
+        TypeRelationCours rel;
+        relations->LireArticle(r, rel);
+        eleves += membres->ElevesDeRessource(rel.NumeroRessource).Count();
+    }
+    EXPECT_EQ(eleves, 8);
 }
 
 TEST(GenerateurPlanning, DefaultsComeFromTheModel) {

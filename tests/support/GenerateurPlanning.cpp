@@ -828,6 +828,8 @@ private:
         auto* memos = B->Objet<TXiMemoCours>();
         if (!CoursTable || !Relations || T.Cours == 0) return;
         ChargeProfesseur.assign(R.Professeurs.size(), 0);
+        // The known occupation counts in its teacher's load from the start.
+        if (D.Occupation.Professeur > 0) ChargeProfesseur[size_t(D.Occupation.Professeur - 1)] = 1;
         int32_t reste = T.Cours;
 
         auto simple = [&](TypeEtatCours AEtat, uint32_t AProfesseur) {
