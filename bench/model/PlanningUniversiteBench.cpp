@@ -3,7 +3,6 @@
 // all their keys, and listing a course's relations by genre and weeks; each beside the
 // same work on plain standard containers holding the same records.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +107,13 @@ const TEnregistrementsUniv& EnregistrementsUniv() {
 TEnregistrementsUniv CopierEnregistrementsUniv() {
     const TEnregistrementsUniv& s = EnregistrementsUniv();
     TEnregistrementsUniv r;
+    r.Ressources.reserve(s.Ressources.size());
+    r.Matieres.reserve(s.Matieres.size());
+    r.Eleves.reserve(s.Eleves.size());
+    r.Membres.reserve(s.Membres.size());
+    r.Cours.reserve(s.Cours.size());
+    r.Relations.reserve(s.Relations.size());
+    r.Parentes.reserve(s.Parentes.size());
     for (const auto& e : s.Ressources) r.Ressources.push_back(e);
     for (const auto& e : s.Matieres) r.Matieres.push_back(e);
     for (const auto& e : s.Eleves) r.Eleves.push_back(e);
@@ -128,7 +134,8 @@ void BM_PlanningUniversite_Construction(benchmark::State& state) {
     state.counters["pic_Mo"] = double(PicMemoireOctetsUniv([] {
                                    TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
                                    benchmark::DoNotOptimize(p.Base.get());
-                               })) / 1e6;
+                               })) /
+                               1e6;
 }
 BENCHMARK(BM_PlanningUniversite_Construction)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -141,7 +148,8 @@ void BM_PlanningUniversite_Construction_Baseline(benchmark::State& state) {
     state.counters["pic_Mo"] = double(PicMemoireOctetsUniv([] {
                                    TEnregistrementsUniv r = CopierEnregistrementsUniv();
                                    benchmark::DoNotOptimize(r.Cours.data());
-                               })) / 1e6;
+                               })) /
+                               1e6;
 }
 BENCHMARK(BM_PlanningUniversite_Construction_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -209,7 +217,8 @@ template <class T>
 uint32_t ChercherSurChaqueCleUniv(TXiClientServeur<T>& AXi, const T& ACle) {
     uint32_t total = 0;
     for (int32_t i = 0; i < AXi.NombreHooks(); ++i)
-        if (auto* index = dynamic_cast<TIndexComparaison_*>(AXi.Hook(i))) total += index->ChercherPremier(&ACle, 0);
+        if (auto* index = dynamic_cast<TIndexComparaison_*>(AXi.Hook(i)))
+            total += index->ChercherPremier(&ACle, 0);
     return total;
 }
 
@@ -221,7 +230,8 @@ void InsererUniv(benchmark::State& state, X* ATable, std::vector<T> AEnregistrem
         ATable->Vider();
         state.ResumeTiming();
         for (T e : AEnregistrements) ATable->AjouterArticle(e);
-        benchmark::DoNotOptimize(ChercherSurChaqueCleUniv<T>(*ATable, AEnregistrements[AEnregistrements.size() / 2]));
+        benchmark::DoNotOptimize(
+            ChercherSurChaqueCleUniv<T>(*ATable, AEnregistrements[AEnregistrements.size() / 2]));
     }
     state.SetItemsProcessed(int64_t(state.iterations() * AEnregistrements.size()));
 }
@@ -243,12 +253,13 @@ BENCHMARK(BM_PlanningUniversite_InsertionRessources)->Unit(benchmark::kMilliseco
 struct CleUniv {
     std::array<int64_t, 4> v{};
     std::array<QString, 3> t;
+    size_t nt = 0;  // texts the key compares
     uint32_t n = 0;
 };
 int ComparerChampsUniv(const CleUniv& x, const CleUniv& y) {
     for (size_t i = 0; i < x.v.size(); ++i)
         if (x.v[i] != y.v[i]) return x.v[i] < y.v[i] ? -1 : 1;
-    for (size_t i = 0; i < x.t.size(); ++i)
+    for (size_t i = 0; i < x.nt; ++i)
         if (const int c = AnsiCompareText(x.t[i], y.t[i])) return c;
     return 0;
 }
@@ -285,10 +296,10 @@ CleUniv NUniv(int64_t a, int64_t b = 0, int64_t c = 0, int64_t d = 0) {
     r.v = {a, b, c, d};
     return r;
 }
-CleUniv TUniv(int64_t a, const QString& t0, const QString& t1 = {}, const QString& t2 = {}) {
+CleUniv TUniv(int64_t a, std::initializer_list<QString> textes) {
     CleUniv r;
     r.v[0] = a;
-    r.t = {t0, t1, t2};
+    for (const QString& t : textes) r.t[r.nt++] = t;
     return r;
 }
 
@@ -321,25 +332,37 @@ void BM_PlanningUniversite_InsertionRessources_Baseline(benchmark::State& state)
     auto g = [](const R& r) { return int64_t(r.Genre); };
     const std::vector<std::function<CleUniv(const R&)>> cles = {
         [=](const R& r) { return NUniv(g(r)); },
-        [=](const R& r) { return TUniv(g(r), r.Nom, r.Prenom, r.Code); },
-        [=](const R& r) { return TUniv(g(r), r.Code, r.Nom); },
-        [=](const R& r) { return TUniv(g(r), r.Prenom, r.Nom); },
-        [=](const R& r) { return TUniv(g(r), r.Email); },
-        [=](const R& r) { return TUniv(0, r.Nom); },
-        [=](const R& r) { return TUniv(g(r), r.Nom, r.Code); },
+        [=](const R& r) {
+            return TUniv(g(r), {r.Nom, r.Prenom, r.Code});
+        },
+        [=](const R& r) {
+            return TUniv(g(r), {r.Code, r.Nom});
+        },
+        [=](const R& r) {
+            return TUniv(g(r), {r.Prenom, r.Nom});
+        },
+        [=](const R& r) { return TUniv(g(r), {r.Email}); },
+        [=](const R& r) { return TUniv(0, {r.Nom}); },
+        [=](const R& r) {
+            return TUniv(g(r), {r.Nom, r.Code});
+        },
         [=](const R& r) { return NUniv(g(r), r.Ident); },
-        [=](const R& r) { return TUniv(g(r), r.Code); },
-        [=](const R& r) { return TUniv(0, r.Identifiant); },
-        [=](const R& r) { return TUniv(0, r.IdentifiantCAS); },
-        [=](const R& r) { return TUniv(g(r), r.Identifiant); },
-        [=](const R& r) { return TUniv(g(r), r.IdentifiantCAS); },
+        [=](const R& r) { return TUniv(g(r), {r.Code}); },
+        [=](const R& r) { return TUniv(0, {r.Identifiant}); },
+        [=](const R& r) { return TUniv(0, {r.IdentifiantCAS}); },
+        [=](const R& r) { return TUniv(g(r), {r.Identifiant}); },
+        [=](const R& r) { return TUniv(g(r), {r.IdentifiantCAS}); },
         [=](const R& r) { return NUniv(r.Proprietaire); },
         [=](const R& r) { return NUniv(r.Adresse.Ville); },
         [=](const R& r) { return NUniv(r.Adresse.NumeroPays); },
-        [=](const R& r) { return TUniv(0, r.IdentifiantConnexion); },
-        [=](const R& r) { return TUniv(g(r), r.Telephone.Portable.Indicatif); },
-        [=](const R& r) { return TUniv(r.EffectifSaisi, r.Nom, r.Code); },
-        [=](const R& r) { return TUniv(r.TauxOccupation1, r.Nom, r.Code); },
+        [=](const R& r) { return TUniv(0, {r.IdentifiantConnexion}); },
+        [=](const R& r) { return TUniv(g(r), {r.Telephone.Portable.Indicatif}); },
+        [=](const R& r) {
+            return TUniv(r.EffectifSaisi, {r.Nom, r.Code});
+        },
+        [=](const R& r) {
+            return TUniv(r.TauxOccupation1, {r.Nom, r.Code});
+        },
         [=](const R& r) { return NUniv(r.NumeroCalendrier); },
         [=](const R& r) { return NUniv(r.NumeroCivilite); },
         [=](const R& r) { return NUniv(r.CoutHoraireDefaut); },
@@ -383,7 +406,8 @@ void BM_PlanningUniversite_RelationsDuCoursParGenresEtDomaine_Baseline(benchmark
     for (auto _ : state) {
         liste.clear();
         for (const TypeRelationCours& r : relations)
-            if (r.NumeroCours == cours && cGenresUniv.Contient(r.Genre) && !r.DomaineRelation.EstDisjoint(semaines))
+            if (r.NumeroCours == cours && cGenresUniv.Contient(r.Genre) &&
+                !r.DomaineRelation.EstDisjoint(semaines))
                 liste.push_back(r.Ident);
         benchmark::DoNotOptimize(liste.data());
     }

@@ -50,7 +50,9 @@ TEST(GenerateurPlanning, TheSameSeedGivesTheSameBaseAndAnotherSeedAnotherOne) {
 
 class GenerateurPlanningDemo : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { demo = new TPlanningGenere(GenererPlanning(TDescriptionPlanning::Demo())); }
+    static void SetUpTestSuite() {
+        demo = new TPlanningGenere(GenererPlanning(TDescriptionPlanning::Demo()));
+    }
     static void TearDownTestSuite() {
         delete demo;
         demo = nullptr;
@@ -231,7 +233,8 @@ TEST(GenerateurPlanning, BadJsonIsRefusedWithAMessageNamingTheFault) {
         {"not an object", R"([1, 2])", "un objet JSON est attendu au premier niveau"},
         {"unknown member", R"({"Cours": 3})", "Description du planning : Cours : membre inconnu"},
         {"misspelt size", R"({"Tailles": {"Cour": 3}})", "Tailles.Cour : membre inconnu"},
-        {"text for a count", R"({"Tailles": {"Cours": "3"}})", "Tailles.Cours : un entier attendu, un texte trouvé"},
+        {"text for a count", R"({"Tailles": {"Cours": "3"}})",
+         "Tailles.Cours : un entier attendu, un texte trouvé"},
         {"fraction", R"({"Grille": {"Jours": 2.5}})", "Grille.Jours : 2.5 n'est pas un entier de 32 bits"},
         {"negative count", R"({"Tailles": {"Eleves": -1}})", "Tailles.Eleves : -1 n'est pas entre 0 et"},
         {"eight days", R"({"Grille": {"Jours": 8}})", "Grille.Jours : 8 n'est pas entre 1 et 7"},
@@ -241,12 +244,16 @@ TEST(GenerateurPlanning, BadJsonIsRefusedWithAMessageNamingTheFault) {
          "Tailles.GroupesSalles : 3 n'est pas entre 0 et 2"},
         {"occupation past the grid", R"({"Occupation": {"Professeur": 1, "Place": 100}})",
          "Occupation.Place : 100 n'est pas entre 0 et 99"},
-        {"occupation ending before it starts", R"({"Occupation": {"Professeur": 1, "SemaineDebut": 5, "SemaineFin": 4}})",
+        {"occupation ending before it starts",
+         R"({"Occupation": {"Professeur": 1, "SemaineDebut": 5, "SemaineFin": 4}})",
          "Occupation.SemaineFin : 4 n'est pas entre 5 et 52"},
-        {"seed text not a number", R"({"Graine": "douze"})", "Graine : « douze » n'est pas un entier positif"},
+        {"seed text not a number", R"({"Graine": "douze"})",
+         "Graine : « douze » n'est pas un entier positif"},
         {"negative seed", R"({"Graine": -4})", "Graine : -4 n'est pas un entier entre 0 et 2^53"},
-        {"names not a list", R"({"Noms": {"Salles": "A"}})", "Noms.Salles : un tableau de textes attendu, un texte trouvé"},
-        {"a name not a text", R"({"Noms": {"Sites": ["A", 3]}})", "Noms.Sites[1] : un texte attendu, un nombre trouvé"},
+        {"names not a list", R"({"Noms": {"Salles": "A"}})",
+         "Noms.Salles : un tableau de textes attendu, un texte trouvé"},
+        {"a name not a text", R"({"Noms": {"Sites": ["A", 3]}})",
+         "Noms.Sites[1] : un texte attendu, un nombre trouvé"},
         {"grid not an object", R"({"Grille": 5})", "Grille : un objet attendu, un nombre trouvé"},
     };
     for (const Cas& c : cas) {
@@ -262,7 +269,8 @@ TEST(GenerateurPlanning, AMissingFileIsRefusedWithItsName) {
         LireDescriptionPlanningFichierJson("/nonexistent/demo.json", d);
         FAIL();
     } catch (const EDescriptionPlanning& e) {
-        EXPECT_TRUE(e.Message().startsWith("Description du planning : impossible de lire /nonexistent/demo.json"))
+        EXPECT_TRUE(
+            e.Message().startsWith("Description du planning : impossible de lire /nonexistent/demo.json"))
             << e.Message().toStdString();
     }
 }

@@ -72,14 +72,15 @@ TDescriptionPlanning TDescriptionPlanning::Demo() {
     // Tuesday, third place of the day, weeks 3 to 4.
     d.Occupation = {2, 1 * d.Grille.PlacesParJour + 2, 3, 4};
     d.Noms.Sites = {QStringLiteral("Campus central"), QStringLiteral("Annexe")};
-    d.Noms.Matieres = {QStringLiteral("Mathématiques"), QStringLiteral("Physique"),  QStringLiteral("Chimie"),
-                       QStringLiteral("Informatique"),  QStringLiteral("Anglais"),   QStringLiteral("Histoire"),
-                       QStringLiteral("Économie"),      QStringLiteral("Biologie"),  QStringLiteral("Philosophie"),
-                       QStringLiteral("Sport")};
-    d.Noms.Classes = {QStringLiteral("L1 Sciences"), QStringLiteral("L2 Sciences"), QStringLiteral("L1 Lettres"),
-                      QStringLiteral("M1 Gestion")};
-    d.Noms.Salles = {QStringLiteral("Amphi A"),   QStringLiteral("Salle 101"), QStringLiteral("Salle 102"),
-                     QStringLiteral("Labo 1"),    QStringLiteral("Salle 201"), QStringLiteral("Gymnase")};
+    d.Noms.Matieres = {QStringLiteral("Mathématiques"), QStringLiteral("Physique"),
+                       QStringLiteral("Chimie"),        QStringLiteral("Informatique"),
+                       QStringLiteral("Anglais"),       QStringLiteral("Histoire"),
+                       QStringLiteral("Économie"),      QStringLiteral("Biologie"),
+                       QStringLiteral("Philosophie"),   QStringLiteral("Sport")};
+    d.Noms.Classes = {QStringLiteral("L1 Sciences"), QStringLiteral("L2 Sciences"),
+                      QStringLiteral("L1 Lettres"), QStringLiteral("M1 Gestion")};
+    d.Noms.Salles = {QStringLiteral("Amphi A"), QStringLiteral("Salle 101"), QStringLiteral("Salle 102"),
+                     QStringLiteral("Labo 1"),  QStringLiteral("Salle 201"), QStringLiteral("Gymnase")};
     return d;
 }
 
@@ -127,7 +128,8 @@ namespace {
 
 void VerifierBornesGen(const QString& AQuoi, int64_t AValeur, int64_t AMin, int64_t AMax) {
     if (AValeur < AMin || AValeur > AMax)
-        RefuserDescriptionGen(AQuoi, QStringLiteral("%1 n'est pas entre %2 et %3").arg(AValeur).arg(AMin).arg(AMax));
+        RefuserDescriptionGen(AQuoi,
+                              QStringLiteral("%1 n'est pas entre %2 et %3").arg(AValeur).arg(AMin).arg(AMax));
 }
 
 // The counts of the sizes, with their JSON names and bounds.
@@ -213,13 +215,20 @@ namespace {
 
 QString TypeJsonGen(const QJsonValue& v) {
     switch (v.type()) {
-        case QJsonValue::Null: return QStringLiteral("null");
-        case QJsonValue::Bool: return QStringLiteral("un booléen");
-        case QJsonValue::Double: return QStringLiteral("un nombre");
-        case QJsonValue::String: return QStringLiteral("un texte");
-        case QJsonValue::Array: return QStringLiteral("un tableau");
-        case QJsonValue::Object: return QStringLiteral("un objet");
-        default: return QStringLiteral("une valeur indéfinie");
+        case QJsonValue::Null:
+            return QStringLiteral("null");
+        case QJsonValue::Bool:
+            return QStringLiteral("un booléen");
+        case QJsonValue::Double:
+            return QStringLiteral("un nombre");
+        case QJsonValue::String:
+            return QStringLiteral("un texte");
+        case QJsonValue::Array:
+            return QStringLiteral("un tableau");
+        case QJsonValue::Object:
+            return QStringLiteral("un objet");
+        default:
+            return QStringLiteral("une valeur indéfinie");
     }
 }
 
@@ -246,14 +255,17 @@ uint64_t GraineJsonGen(const QJsonValue& v) {
     if (v.isString()) {
         bool ok = false;
         const uint64_t r = v.toString().toULongLong(&ok, 10);
-        if (!ok) RefuserDescriptionGen(quoi, QStringLiteral("« %1 » n'est pas un entier positif").arg(v.toString()));
+        if (!ok)
+            RefuserDescriptionGen(quoi,
+                                  QStringLiteral("« %1 » n'est pas un entier positif").arg(v.toString()));
         return r;
     }
     if (!v.isDouble()) RefuserTypeGen(quoi, v, QStringLiteral("un entier ou un texte décimal"));
     // Beyond 2^53 a JSON number loses digits: such seeds come as text.
     const double d = v.toDouble();
     if (d != std::floor(d) || d < 0 || d > 9007199254740992.0)
-        RefuserDescriptionGen(quoi, QStringLiteral("%1 n'est pas un entier entre 0 et 2^53 (en texte au-delà)").arg(d));
+        RefuserDescriptionGen(
+            quoi, QStringLiteral("%1 n'est pas un entier entre 0 et 2^53 (en texte au-delà)").arg(d));
     return uint64_t(d);
 }
 
@@ -264,7 +276,8 @@ QJsonObject ObjetJsonGen(const QString& AQuoi, const QJsonValue& v) {
 
 // Reads members named in AEntiers; any other member is refused, so that a misspelt name
 // is not silently ignored.
-void LireEntiersJsonGen(const QString& AObjet, const QJsonObject& o, std::initializer_list<TChampEntierGen> AEntiers) {
+void LireEntiersJsonGen(const QString& AObjet, const QJsonObject& o,
+                        std::initializer_list<TChampEntierGen> AEntiers) {
     for (auto it = o.begin(); it != o.end(); ++it) {
         const QString quoi = AObjet + u'.' + it.key();
         auto c = std::find_if(AEntiers.begin(), AEntiers.end(),
@@ -278,7 +291,8 @@ QStringList ListeTextesJsonGen(const QString& AQuoi, const QJsonValue& v) {
     if (!v.isArray()) RefuserTypeGen(AQuoi, v, QStringLiteral("un tableau de textes"));
     QStringList r;
     const QJsonArray a = v.toArray();
-    for (qsizetype i = 0; i < a.size(); ++i) r << TexteJsonGen(QStringLiteral("%1[%2]").arg(AQuoi).arg(i), a[i]);
+    for (qsizetype i = 0; i < a.size(); ++i)
+        r << TexteJsonGen(QStringLiteral("%1[%2]").arg(AQuoi).arg(i), a[i]);
     return r;
 }
 
@@ -314,7 +328,8 @@ void LireDescriptionPlanningJson(const QByteArray& AJson, TDescriptionPlanning& 
         throw EDescriptionPlanning(u"Description du planning : JSON illisible à l'octet %d : %s",
                                    {int(erreur.offset), erreur.errorString()});
     if (!doc.isObject())
-        throw EDescriptionPlanning(QStringLiteral("Description du planning : un objet JSON est attendu au premier niveau"));
+        throw EDescriptionPlanning(
+            QStringLiteral("Description du planning : un objet JSON est attendu au premier niveau"));
     // Filled aside, so that a refusal leaves the caller's description as it was.
     TDescriptionPlanning d = ADescription;
     const QJsonObject racine = doc.object();
@@ -504,7 +519,8 @@ private:
         for (int32_t i = 0; i < T.Statuts; ++i) {
             TypeStatutProfesseur s;
             statuts->InitialiserArticle(&s);
-            s.Nom = i < int32_t(std::size(noms)) ? QString::fromUtf16(noms[i]) : QStringLiteral("Statut %1").arg(i + 1);
+            s.Nom = i < int32_t(std::size(noms)) ? QString::fromUtf16(noms[i])
+                                                 : QStringLiteral("Statut %1").arg(i + 1);
             // 192 hours a year, then less; the first is the default unless the base has one.
             s.Quotite = 19200 - 3200 * (i % 5);
             s.T1 = s.Quotite / 2;
@@ -594,7 +610,8 @@ private:
             typologies->SetTypologieParDefaut(n);
             typologies->AjouterTypologieInitiale(n);
         }
-        static const char16_t* const nomsTypologies[] = {u"CM", u"TD", u"TP", u"Examen", u"Projet", u"Soutien"};
+        static const char16_t* const nomsTypologies[] = {u"CM",     u"TD",     u"TP",
+                                                         u"Examen", u"Projet", u"Soutien"};
         for (int32_t i = 0; i < T.Typologies; ++i) {
             TypeTypologieCours t;
             typologies->InitialiserArticle(&t);
@@ -693,7 +710,8 @@ private:
         }
     }
 
-    void Membre(TXiRelationRessourceEleve* AMembres, uint32_t AEleve, TypeGenreRessource AGenre, uint32_t ARessource) {
+    void Membre(TXiRelationRessourceEleve* AMembres, uint32_t AEleve, TypeGenreRessource AGenre,
+                uint32_t ARessource) {
         TypeRelationRessourceEleve r;
         AMembres->InitialiserArticle(&r);
         r.NumeroEleve = AEleve;
@@ -745,9 +763,12 @@ private:
     // A semester, the other one or the whole year.
     TypeDomaine SemainesTirees() {
         switch (Tirer(3)) {
-            case 0: return Semaines(1, 15);
-            case 1: return Semaines(19, 33);
-            default: return Semaines(1, D.Grille.Semaines);
+            case 0:
+                return Semaines(1, 15);
+            case 1:
+                return Semaines(19, 33);
+            default:
+                return Semaines(1, D.Grille.Semaines);
         }
     }
     // A start place from which ADuree places fit in the day.
@@ -762,8 +783,10 @@ private:
         TypeCours c;
         CoursTable->InitialiserArticle(&c);
         c.NumeroMatiere = R.Matieres[Tirer(uint32_t(R.Matieres.size()))];
-        if (!Typologies.empty() && Tirer(2)) c.NumeroTypologie = Typologies[Tirer(uint32_t(Typologies.size()))];
-        if (!Ponderations.empty() && Tirer(8) == 0) c.NumeroPonderation = Ponderations[Tirer(uint32_t(Ponderations.size()))];
+        if (!Typologies.empty() && Tirer(2))
+            c.NumeroTypologie = Typologies[Tirer(uint32_t(Typologies.size()))];
+        if (!Ponderations.empty() && Tirer(8) == 0)
+            c.NumeroPonderation = Ponderations[Tirer(uint32_t(Ponderations.size()))];
         if (!Regroupements.empty() && Tirer(10) == 0)
             c.NumeroRegroupement = Regroupements[Tirer(uint32_t(Regroupements.size()))];
         c.Duree = std::min(D.Grille.PlacesParJour, PlacesHeure() * int32_t(1 + Tirer(3)));
@@ -877,7 +900,8 @@ private:
             Placer(c, PlaceTiree(c.Duree), Pose);
             R.CoursCharge = AjouterCours(c);
             Relier(R.CoursCharge, R.GrandeClasse, TypeGenreRessource::Classe, c.DomaineCours);
-            for (uint32_t td : TDDeClasse[0]) Relier(R.CoursCharge, td, TypeGenreRessource::TD, c.DomaineCours);
+            for (uint32_t td : TDDeClasse[0])
+                Relier(R.CoursCharge, td, TypeGenreRessource::TD, c.DomaineCours);
             for (int32_t s = 1; s <= D.Grille.Semaines; s += 4)
                 Relier(R.CoursCharge, ProfesseurTire(), TypeGenreRessource::Professeur, Semaines(s, s + 3));
             for (size_t k = 0; k < std::min<size_t>(2, R.Salles.size()); ++k)
@@ -896,7 +920,8 @@ private:
             Placer(pere, PlaceTiree(pere.Duree), Pose);
             const uint32_t numeroPere = AjouterCours(pere);
             const size_t classe = R.Classes.empty() ? 0 : Tirer(uint32_t(R.Classes.size()));
-            if (!R.Classes.empty()) Relier(numeroPere, R.Classes[classe], TypeGenreRessource::Classe, pere.DomaineCours);
+            if (!R.Classes.empty())
+                Relier(numeroPere, R.Classes[classe], TypeGenreRessource::Classe, pere.DomaineCours);
             if (p == 0) R.CoursParent = numeroPere;
             const auto semaines = pere.DomaineCours.ToDynArray();
             for (int32_t k = 0; k < T.EnfantsParParent; ++k) {
@@ -927,7 +952,8 @@ private:
         }
 
         while (reste > 0) {
-            const uint32_t n = simple(int32_t(Tirer(100)) < T.PlacesPourCent ? Pose : APoser, ProfesseurTire());
+            const uint32_t n =
+                simple(int32_t(Tirer(100)) < T.PlacesPourCent ? Pose : APoser, ProfesseurTire());
             // One course in twenty carries a memo.
             if (memos && n % 20 == 0) {
                 TypeMemoCours m;
@@ -971,15 +997,20 @@ QString PremiereDifferencePlanning(const TBaseXiOV& A, const TBaseXiOV& B) {
         const TXiClientServeur_* a = A.GetTableFromIndex(i);
         const TXiClientServeur_* b = B.GetTableFromIndex(i);
         const QString nom = a->ClassName();
-        if (nom != b->ClassName()) return QStringLiteral("table %1 : %2 contre %3").arg(i).arg(nom, b->ClassName());
+        if (nom != b->ClassName())
+            return QStringLiteral("table %1 : %2 contre %3").arg(i).arg(nom, b->ClassName());
         if (a->NumeroMax() != b->NumeroMax() || a->NombreArticles() != b->NombreArticles())
-            return QStringLiteral("%1 : %2 articles contre %3").arg(nom).arg(a->NombreArticles()).arg(b->NombreArticles());
+            return QStringLiteral("%1 : %2 articles contre %3")
+                .arg(nom)
+                .arg(a->NombreArticles())
+                .arg(b->NombreArticles());
         const TypeDesc* desc = a->Description().TypeInfo;
         for (uint32_t n = 1; n <= a->NumeroMax(); ++n) {
             const TArticleXi_* x = a->Article(n);
             const TArticleXi_* y = b->Article(n);
             if (!x || !y) {
-                if (bool(x) != bool(y)) return QStringLiteral("%1 %2 : présent d'un seul côté").arg(nom).arg(n);
+                if (bool(x) != bool(y))
+                    return QStringLiteral("%1 %2 : présent d'un seul côté").arg(nom).arg(n);
                 continue;
             }
             if (desc && ComparerValeurs(*desc, a->ContenuArticle(x), b->ContenuArticle(y)) != 0)

@@ -45,9 +45,9 @@ struct TTaillesPlanning {
     int32_t Salles = 3;         // rooms, the room groups among them
     int32_t GroupesSalles = 1;  // rooms that stand for two or more rooms
     int32_t Matieres = 4;
-    int32_t Familles = 1;     // families of subjects, each with two sub-families
+    int32_t Familles = 1;  // families of subjects, each with two sub-families
     int32_t Eleves = 6;
-    int32_t Typologies = 2;   // besides the default one
+    int32_t Typologies = 2;    // besides the default one
     int32_t Ponderations = 1;  // besides the default one
     int32_t Regroupements = 1;
     int32_t Cursus = 1;
@@ -114,13 +114,13 @@ struct TPlanningGenere {
     std::vector<uint32_t> Matieres, Eleves, Cours;
     uint32_t ProfesseurCharge = 0;  // the busiest teacher
     uint32_t GrandeClasse = 0;
-    uint32_t CoursPose = 0;          // placed, neither locked nor parent
+    uint32_t CoursPose = 0;  // placed, neither locked nor parent
     uint32_t CoursNonPose = 0;
-    uint32_t CoursVerrouille = 0;    // placed and locked
-    uint32_t CoursParent = 0;        // the first parent
+    uint32_t CoursVerrouille = 0;        // placed and locked
+    uint32_t CoursParent = 0;            // the first parent
     std::vector<uint32_t> CoursEnfants;  // its mobile children
-    uint32_t CoursCharge = 0;        // the course with the most resources
-    uint32_t ProfesseurOccupe = 0;   // with its course at the known place
+    uint32_t CoursCharge = 0;            // the course with the most resources
+    uint32_t ProfesseurOccupe = 0;       // with its course at the known place
     uint32_t CoursOccupation = 0;
     int32_t PlaceOccupee = 0;
     TypeDomaine SemainesOccupees;
