@@ -116,9 +116,12 @@ TEST_F(Ressource, GenresMapToExtendedKinds) {
         TypeGenreRessourceEx attendu;
     };
     for (const Cas& c : {Cas{GenreR::Professeur, TypeGenreRessourceEx::ProfesseurEx},
-                         Cas{GenreR::Groupe, TypeGenreRessourceEx::GroupeEx}, Cas{GenreR::Classe, TypeGenreRessourceEx::ClasseEx},
-                         Cas{GenreR::TD, TypeGenreRessourceEx::PartieEx}, Cas{GenreR::Option, TypeGenreRessourceEx::PartieEx},
-                         Cas{GenreR::Salle, TypeGenreRessourceEx::SalleEx}, Cas{GenreR(6), TypeGenreRessourceEx::InvalideEx}})
+                         Cas{GenreR::Groupe, TypeGenreRessourceEx::GroupeEx},
+                         Cas{GenreR::Classe, TypeGenreRessourceEx::ClasseEx},
+                         Cas{GenreR::TD, TypeGenreRessourceEx::PartieEx},
+                         Cas{GenreR::Option, TypeGenreRessourceEx::PartieEx},
+                         Cas{GenreR::Salle, TypeGenreRessourceEx::SalleEx},
+                         Cas{GenreR(6), TypeGenreRessourceEx::InvalideEx}})
         EXPECT_EQ(GenreRessourceEnGenreRessourceEx(c.genre), c.attendu) << int(c.genre);
     EXPECT_EQ(GenresRessourceEnGenresRessourceEx({GenreR::TD, GenreR::Option, GenreR::Salle}),
               (TypeGenresRessourcesEx{TypeGenreRessourceEx::PartieEx, TypeGenreRessourceEx::SalleEx}));
@@ -246,7 +249,8 @@ TEST_F(Ressource, ListsByReferenceTakeOnlyTheGenresTheyName) {
 
     // Every genre given every reference: each list keeps only its own genres.
     std::vector<uint32_t> parGenre;
-    for (GenreR genre : {GenreR::Professeur, GenreR::Groupe, GenreR::Classe, GenreR::TD, GenreR::Option, GenreR::Salle}) {
+    for (GenreR genre :
+         {GenreR::Professeur, GenreR::Groupe, GenreR::Classe, GenreR::TD, GenreR::Option, GenreR::Salle}) {
         TypeRessource r = Nouvelle(genre);
         r.NumeroCivilite = madame;
         r.NumeroStatut = statut;

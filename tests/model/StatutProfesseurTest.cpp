@@ -62,7 +62,8 @@ TEST_F(StatutProfesseur, SearchByCoefficientTakesTheNearestStrictlyCloserThanThe
         double valeur;
         uint32_t attendu;
     };
-    for (const Cas& c : {Cas{5000, s1}, Cas{3000, s2}, Cas{0, 0}, Cas{-100, 0}, Cas{4900, s1}, Cas{2500, s2}}) {
+    for (const Cas& c :
+         {Cas{5000, s1}, Cas{3000, s2}, Cas{0, 0}, Cas{-100, 0}, Cas{4900, s1}, Cas{2500, s2}}) {
         SCOPED_TRACE(c.valeur);
         EXPECT_EQ(statuts->ChercherStatutParCoefficient(c.valeur), c.attendu);
     }
@@ -86,10 +87,14 @@ TEST_F(StatutProfesseur, AppliedCoefficientRoundsHalvesToEven) {
     struct Cas {
         int32_t valeur, attendu;
     };
-    for (const Cas& c : {Cas{1, 0}, Cas{3, 2}, Cas{5, 2}, Cas{7, 4}, Cas{-1, 0}, Cas{-3, -2}, Cas{1000, 500}}) {
+    for (const Cas& c :
+         {Cas{1, 0}, Cas{3, 2}, Cas{5, 2}, Cas{7, 4}, Cas{-1, 0}, Cas{-3, -2}, Cas{1000, 500}}) {
         SCOPED_TRACE(c.valeur);
         EXPECT_EQ(statuts->AppliquerCoefficient(demi, c.valeur), c.attendu);
     }
+    // Coefficient 1e9: a product past the Integers keeps its low 32 bits.
+    const uint32_t enorme = Statut("Enorme", 1000000001, 1, 0, 0);
+    EXPECT_EQ(statuts->AppliquerCoefficient(enorme, 5), int32_t(5000000000LL - 4294967296LL));
 }
 
 TEST_F(StatutProfesseur, NewStatusCoversWeeksOneToFortyOneAndNamesAreUniqueWhateverTheCase) {

@@ -50,13 +50,14 @@ enum class TypeCauseReparation : uint8_t {
 ORV_ENUMERATION(TypeCauseReparation, "ParenteInvalide", "PlaceInvalide", "PlacePereInvalide", "DureeInvalide",
                 "EtatInvalide", "EtatPereInvalide", "CompactageInvalide", "CompactabiliteInvalide",
                 "DomaineHorsPlein", "DomaineCoursInvalide", "DomainePotentielInvalide", "MobiliteInvalide",
-                "FractionnementInvalide", "NombreSeancesInvalide", "MatiereCoursInvalide", "ProtectionInvalide",
-                "CoursSansRessource", "CoursPereMonoFils", "Superposition", "DomaineRelationInvalide",
-                "DomaineRelationFilsInvalide", "RelationFilsManquante", "RelationRessourceInvalide",
-                "RelationParenteInvalide", "DoublonRelationCours", "NumeroPartitionInvalide", "NomRessourceVide",
-                "PrenomInvalide", "RelationCoursInvalide", "NumeroCoursPereNul", "NumeroCoursPereInvalide",
-                "PartitionOptionManquante", "GenreInvalide", "LiensPartieInvalide", "IndisponibiliteInvalide",
-                "ProctectionCoursSurCoursFils", "ProtectionCoursSansCours");
+                "FractionnementInvalide", "NombreSeancesInvalide", "MatiereCoursInvalide",
+                "ProtectionInvalide", "CoursSansRessource", "CoursPereMonoFils", "Superposition",
+                "DomaineRelationInvalide", "DomaineRelationFilsInvalide", "RelationFilsManquante",
+                "RelationRessourceInvalide", "RelationParenteInvalide", "DoublonRelationCours",
+                "NumeroPartitionInvalide", "NomRessourceVide", "PrenomInvalide", "RelationCoursInvalide",
+                "NumeroCoursPereNul", "NumeroCoursPereInvalide", "PartitionOptionManquante", "GenreInvalide",
+                "LiensPartieInvalide", "IndisponibiliteInvalide", "ProctectionCoursSurCoursFils",
+                "ProtectionCoursSansCours");
 
 // Bit c of its five bytes for cause c.
 using TypeCausesReparation = TEnsemble<TypeCauseReparation>;

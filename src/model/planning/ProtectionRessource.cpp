@@ -19,7 +19,8 @@ void TXiProtectionRessource_Base::DeclarerReferences() {
     TXiClientServeur<TypeProtectionRessource>::DeclarerReferences();
     DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
     // The copy table is the one the base's genre map gives for the administered genre.
-    DeclarerReferencesParGenre<TypeGenreAdministre>(false, false, u"Administre.Genre", u"Administre.NumeroAdministre");
+    DeclarerReferencesParGenre<TypeGenreAdministre>(false, false, u"Administre.Genre",
+                                                    u"Administre.NumeroAdministre");
 }
 
 void TXiProtectionRessource::ListerProtectionsDeAdministre(const TypeAdministre& AAdministre,
@@ -55,7 +56,8 @@ void TXiDisponibiliteRessource::ListerDisponibilitesSurDomaine(uint32_t r, TypeD
 }
 
 void TXiDisponibiliteRessource::DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine,
-                                                TypeDomaine& ADomaineDisponibilite, TypeDomaine& ADomaineVoeu) {
+                                                TypeDomaine& ADomaineDisponibilite,
+                                                TypeDomaine& ADomaineVoeu) {
     TypeDisponibiliteRessource cle;
     cle.NumeroRessource = r;
     TypeParcoursIndexType<TypeDisponibiliteRessource> parcours;
@@ -71,8 +73,9 @@ void TXiDisponibiliteRessource::DomainesEnPlace(uint32_t r, int32_t p, TypeDomai
     }
 }
 
-void TXiDisponibiliteRessource::DomainesEnPlaceDeRessources(const std::vector<uint32_t>& ARessources, int32_t p,
-                                                            TypeDomaine ADomaine, TypeDomaine& ADomaineDisponibilite,
+void TXiDisponibiliteRessource::DomainesEnPlaceDeRessources(const std::vector<uint32_t>& ARessources,
+                                                            int32_t p, TypeDomaine ADomaine,
+                                                            TypeDomaine& ADomaineDisponibilite,
                                                             TypeDomaine& ADomaineVoeu) {
     ADomaineDisponibilite.Vider();
     ADomaineVoeu.Vider();

@@ -35,8 +35,8 @@ public:
     using TCleRessource = TCle<Champ<&P::GenreRessource>, Champ<&P::NumeroRessource>>;
     using TCleAdministre = TCle<Champ<&P::Administre>>;
 
-    TXiProtectionRessource_Base(TXiCopieGroupeUtilisateur* ACopiesGroupe, TXiCopieUtilisateur* ACopiesUtilisateur,
-                                TXiRessource* ARessources);
+    TXiProtectionRessource_Base(TXiCopieGroupeUtilisateur* ACopiesGroupe,
+                                TXiCopieUtilisateur* ACopiesUtilisateur, TXiRessource* ARessources);
     void DeclarerReferences() override;
 
 protected:
@@ -99,8 +99,9 @@ public:
     void DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine, TypeDomaine& ADomaineDisponibilite,
                          TypeDomaine& ADomaineVoeu);
     // Both sets emptied, then the unions over every resource of the list.
-    void DomainesEnPlaceDeRessources(const std::vector<uint32_t>& ARessources, int32_t p, TypeDomaine ADomaine,
-                                     TypeDomaine& ADomaineDisponibilite, TypeDomaine& ADomaineVoeu);
+    void DomainesEnPlaceDeRessources(const std::vector<uint32_t>& ARessources, int32_t p,
+                                     TypeDomaine ADomaine, TypeDomaine& ADomaineDisponibilite,
+                                     TypeDomaine& ADomaineVoeu);
 };
 
 }  // namespace orv

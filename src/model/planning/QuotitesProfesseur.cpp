@@ -2,9 +2,10 @@
 
 namespace orv {
 
-TXiQuotitesProfesseur_Base::TXiQuotitesProfesseur_Base(TParametresConfiguration* AParametresConfiguration,
-                                                       TParametresStatutProfesseur* AParametresStatutProfesseur,
-                                                       TXiRessource* ARessources, TXiStatutProfesseur* AStatuts)
+TXiQuotitesProfesseur_Base::TXiQuotitesProfesseur_Base(
+    TParametresConfiguration* AParametresConfiguration,
+    TParametresStatutProfesseur* AParametresStatutProfesseur, TXiRessource* ARessources,
+    TXiStatutProfesseur* AStatuts)
     : FParametresConfiguration(AParametresConfiguration),
       FParametresStatutProfesseur(AParametresStatutProfesseur),
       FRessources(ARessources),
@@ -31,7 +32,8 @@ void TXiQuotitesProfesseur::InitialiserQuotitesDeProfesseur(uint32_t t, TypeQuot
         TypeDomaine semaines = defaut.DomaineApplication;
         if (professeur) {
             const TypeStatutProfesseur* statut =
-                FStatuts ? FStatuts->GetPointeurArticle(professeur->NumeroStatut, TModeArticleAbsent::Nul) : nullptr;
+                FStatuts ? FStatuts->GetPointeurArticle(professeur->NumeroStatut, TModeArticleAbsent::Nul)
+                         : nullptr;
             if (statut) {
                 service = professeur->QuotiteService;
                 semaines = statut->DomaineApplication;

@@ -26,8 +26,8 @@ public:
     using TCleNumeroProfesseur = TCle<Champ<&TypeQuotitesProfesseur::NumeroProfesseur>>;
 
     TXiQuotitesProfesseur_Base(TParametresConfiguration* AParametresConfiguration,
-                               TParametresStatutProfesseur* AParametresStatutProfesseur, TXiRessource* ARessources,
-                               TXiStatutProfesseur* AStatuts);
+                               TParametresStatutProfesseur* AParametresStatutProfesseur,
+                               TXiRessource* ARessources, TXiStatutProfesseur* AStatuts);
     void DeclarerReferences() override;
 
 protected:

@@ -54,7 +54,7 @@ struct TypeRessource {
     QString Identifiant;           // external identifier
     QString IdentifiantCAS;        // at the single-sign-on server
     QString Code;
-    QString Nom;                 // a teacher's surname
+    QString Nom;                  // a teacher's surname
     int32_t TauxOccupation1 = 0;  // minutes
     int32_t TauxOccupation2 = 0;
     bool Occupation1Arrondie = false;
@@ -105,19 +105,19 @@ struct TypeRessource {
 ORV_RECORD(TypeRessource, ORV_CHAMP(Ident), ORV_CHAMP(IdentifiantConnexion), ORV_CHAMP(Identifiant),
            ORV_CHAMP(IdentifiantCAS), ORV_CHAMP(Code), ORV_CHAMP(Nom), ORV_CHAMP(TauxOccupation1),
            ORV_CHAMP(TauxOccupation2), ORV_CHAMP(Occupation1Arrondie), ORV_CHAMP(Occupation2Arrondie),
-           ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EffectifSaisi), ORV_CHAMP(EstPublie),
-           ORV_CHAMP(HorsEnseignement), ORV_CHAMP(DomaineModifie), ORV_CHAMP(CauseReparation),
-           ORV_CHAMP(Proprietaire), ORV_CHAMP(Genre), ORV_CHAMP(NumeroCivilite), ORV_CHAMP(NumeroStatut),
-           ORV_CHAMP(QuotiteService), ORV_CHAMP(QuotiteT1), ORV_CHAMP(QuotiteT1MaxHebdo),
-           ORV_CHAMP(QuotiteT1MaxCycle), ORV_CHAMP(QuotiteT2), ORV_CHAMP(QuotiteT3),
-           ORV_CHAMP(NombreMoisDeTravail), ORV_CHAMP(QuotiteMensuelle), ORV_CHAMP(ModeCalculHS),
-           ORV_CHAMP(OccupationPondere1), ORV_CHAMP(InfosProfesseur), ORV_CHAMP(MotDePasse), ORV_CHAMP(Prenom),
-           ORV_CHAMP(Email), ORV_CHAMP(NomJF), ORV_CHAMP(Adresse), ORV_CHAMP(Telephone),
-           ORV_CHAMP(InfoNaissance), ORV_CHAMP(JoursParAnMaximum), ORV_CHAMP(JoursParSemaineMaximum),
-           ORV_CHAMP(DemiJoursParSemaineMaximum), ORV_CHAMP(AvecReceptionSMS), ORV_CHAMP(AvecReceptionEMAIL),
-           ORV_CHAMP(NumeroCalendrier), ORV_CHAMP(LiensSelonEleves), ORV_CHAMP(NombreSalles),
-           ORV_CHAMP(Protection), ORV_CHAMP(NumeroSite), ORV_CHAMP(AccessibleALAReservation),
-           ORV_CHAMP(Couleur), ORV_CHAMP(CoutHoraireDefaut));
+           ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EffectifSaisi),
+           ORV_CHAMP(EstPublie), ORV_CHAMP(HorsEnseignement), ORV_CHAMP(DomaineModifie),
+           ORV_CHAMP(CauseReparation), ORV_CHAMP(Proprietaire), ORV_CHAMP(Genre), ORV_CHAMP(NumeroCivilite),
+           ORV_CHAMP(NumeroStatut), ORV_CHAMP(QuotiteService), ORV_CHAMP(QuotiteT1),
+           ORV_CHAMP(QuotiteT1MaxHebdo), ORV_CHAMP(QuotiteT1MaxCycle), ORV_CHAMP(QuotiteT2),
+           ORV_CHAMP(QuotiteT3), ORV_CHAMP(NombreMoisDeTravail), ORV_CHAMP(QuotiteMensuelle),
+           ORV_CHAMP(ModeCalculHS), ORV_CHAMP(OccupationPondere1), ORV_CHAMP(InfosProfesseur),
+           ORV_CHAMP(MotDePasse), ORV_CHAMP(Prenom), ORV_CHAMP(Email), ORV_CHAMP(NomJF), ORV_CHAMP(Adresse),
+           ORV_CHAMP(Telephone), ORV_CHAMP(InfoNaissance), ORV_CHAMP(JoursParAnMaximum),
+           ORV_CHAMP(JoursParSemaineMaximum), ORV_CHAMP(DemiJoursParSemaineMaximum),
+           ORV_CHAMP(AvecReceptionSMS), ORV_CHAMP(AvecReceptionEMAIL), ORV_CHAMP(NumeroCalendrier),
+           ORV_CHAMP(LiensSelonEleves), ORV_CHAMP(NombreSalles), ORV_CHAMP(Protection), ORV_CHAMP(NumeroSite),
+           ORV_CHAMP(AccessibleALAReservation), ORV_CHAMP(Couleur), ORV_CHAMP(CoutHoraireDefaut));
 
 // Professeur -> ProfesseurEx, Groupe -> GroupeEx, Classe -> ClasseEx, TD and Option ->
 // PartieEx, Salle -> SalleEx; any other value -> InvalideEx.
@@ -129,40 +129,45 @@ class TXiRessource_Base : public TXiClientServeur<TypeRessource> {
     ORV_CLASSE(TXiRessource_Base, TXiClientServeur<TypeRessource>)
 public:
     using R = TypeRessource;
-    using TCleGenre = TCle<Champ<&R::Genre>>;                                                       // 1
-    using TCleGenreNomPrenomCode = TCle<Champ<&R::Genre>, Champ<&R::Nom>, Champ<&R::Prenom>, Champ<&R::Code>>;  // 2
-    using TCleGenreCodeNom = TCle<Champ<&R::Genre>, Champ<&R::Code>, Champ<&R::Nom>>;                // 3
-    using TCleGenrePrenomNom = TCle<Champ<&R::Genre>, Champ<&R::Prenom>, Champ<&R::Nom>>;            // 4
-    using TCleGenreEmail = TCle<Champ<&R::Genre>, Champ<&R::Email>>;                                 // 5
-    using TCleNom = TCle<Champ<&R::Nom>>;                                                            // 6
-    using TCleGenreNomCode = TCle<Champ<&R::Genre>, Champ<&R::Nom>, Champ<&R::Code>>;                // 7
-    using TCleGenreIdent = TCle<Champ<&R::Genre>, Champ<&R::Ident>>;                                 // 8
-    using TCleGenreCode = TCle<Champ<&R::Genre>, Champ<&R::Code>>;                                   // 9
-    using TCleIdentifiant = TCle<Champ<&R::Identifiant>>;                                            // 10
-    using TCleIdentifiantCAS = TCle<Champ<&R::IdentifiantCAS>>;                                      // 11
-    using TCleGenreIdentifiant = TCle<Champ<&R::Genre>, Champ<&R::Identifiant>>;                     // 12
-    using TCleGenreIdentifiantCAS = TCle<Champ<&R::Genre>, Champ<&R::IdentifiantCAS>>;               // 13
-    using TCleProprietaire = TCle<Champ<&R::Proprietaire>>;                                          // 14
-    using TCleIdentifiantConnexion = TCle<Champ<&R::IdentifiantConnexion>>;                          // 17
-    using TCleEffectifNomCode = TCle<Champ<&R::EffectifSaisi>, Champ<&R::Nom>, Champ<&R::Code>>;     // 19
-    using TCleOccupationNomCode = TCle<Champ<&R::TauxOccupation1>, Champ<&R::Nom>, Champ<&R::Code>>; // 20
-    using TCleNumeroCalendrier = TCle<Champ<&R::NumeroCalendrier>>;                                  // 21
-    using TCleNumeroCivilite = TCle<Champ<&R::NumeroCivilite>>;                                      // 22
-    using TCleCoutHoraireDefaut = TCle<Champ<&R::CoutHoraireDefaut>>;                                // 23
-    using TCleNumeroSite = TCle<Champ<&R::NumeroSite>>;                                              // 25
-    using TCleNumeroStatut = TCle<Champ<&R::NumeroStatut>>;                                          // 26
+    using TCleGenre = TCle<Champ<&R::Genre>>;  // 1
+    using TCleGenreNomPrenomCode =
+        TCle<Champ<&R::Genre>, Champ<&R::Nom>, Champ<&R::Prenom>, Champ<&R::Code>>;                   // 2
+    using TCleGenreCodeNom = TCle<Champ<&R::Genre>, Champ<&R::Code>, Champ<&R::Nom>>;                 // 3
+    using TCleGenrePrenomNom = TCle<Champ<&R::Genre>, Champ<&R::Prenom>, Champ<&R::Nom>>;             // 4
+    using TCleGenreEmail = TCle<Champ<&R::Genre>, Champ<&R::Email>>;                                  // 5
+    using TCleNom = TCle<Champ<&R::Nom>>;                                                             // 6
+    using TCleGenreNomCode = TCle<Champ<&R::Genre>, Champ<&R::Nom>, Champ<&R::Code>>;                 // 7
+    using TCleGenreIdent = TCle<Champ<&R::Genre>, Champ<&R::Ident>>;                                  // 8
+    using TCleGenreCode = TCle<Champ<&R::Genre>, Champ<&R::Code>>;                                    // 9
+    using TCleIdentifiant = TCle<Champ<&R::Identifiant>>;                                             // 10
+    using TCleIdentifiantCAS = TCle<Champ<&R::IdentifiantCAS>>;                                       // 11
+    using TCleGenreIdentifiant = TCle<Champ<&R::Genre>, Champ<&R::Identifiant>>;                      // 12
+    using TCleGenreIdentifiantCAS = TCle<Champ<&R::Genre>, Champ<&R::IdentifiantCAS>>;                // 13
+    using TCleProprietaire = TCle<Champ<&R::Proprietaire>>;                                           // 14
+    using TCleIdentifiantConnexion = TCle<Champ<&R::IdentifiantConnexion>>;                           // 17
+    using TCleEffectifNomCode = TCle<Champ<&R::EffectifSaisi>, Champ<&R::Nom>, Champ<&R::Code>>;      // 19
+    using TCleOccupationNomCode = TCle<Champ<&R::TauxOccupation1>, Champ<&R::Nom>, Champ<&R::Code>>;  // 20
+    using TCleNumeroCalendrier = TCle<Champ<&R::NumeroCalendrier>>;                                   // 21
+    using TCleNumeroCivilite = TCle<Champ<&R::NumeroCivilite>>;                                       // 22
+    using TCleCoutHoraireDefaut = TCle<Champ<&R::CoutHoraireDefaut>>;                                 // 23
+    using TCleNumeroSite = TCle<Champ<&R::NumeroSite>>;                                               // 25
+    using TCleNumeroStatut = TCle<Champ<&R::NumeroStatut>>;                                           // 26
 
     TXiRessource_Base(TParametresConfiguration* AParametresConfiguration,
                       TParametresStatutProfesseur* AParametresStatutProfesseur, TXiCalendrier* ACalendriers,
                       TXiCivilite* ACivilites, TXiCopieUtilisateur* ACopiesUtilisateur,
-                      TXiCoutHoraire* ACoutsHoraires, TXiLieu* ALieux, TXiPays* APays, TXiProvince* AProvinces,
-                      TXiSite* ASites, TXiStatutProfesseur* AStatuts);
+                      TXiCoutHoraire* ACoutsHoraires, TXiLieu* ALieux, TXiPays* APays,
+                      TXiProvince* AProvinces, TXiSite* ASites, TXiStatutProfesseur* AStatuts);
     void DeclarerReferences() override;
 
     // The test of the filtered key 17: a resource with a login is in it, and unique there.
     virtual bool AvecIdentifiantConnexion(const TypeRessource& ARessource) const = 0;
 
 protected:
+    // A non-unique key on fields of sub-records, compared by AComparer.
+    TIndexComparaison<R>* CreerIndexSousChamps(TComparaisonRoutine::TComparer AComparer,
+                                               std::initializer_list<QStringView> ANoms);
+
     TParametresConfiguration* FParametresConfiguration;
     TParametresStatutProfesseur* FParametresStatutProfesseur;
     TXiCalendrier* FCalendriers;
@@ -190,8 +195,8 @@ protected:
     TIndexComparaison<R, TCleGenreIdentifiant>* FCleGenreIdentifiant;
     TIndexComparaison<R, TCleGenreIdentifiantCAS>* FCleGenreIdentifiantCAS;
     TIndexComparaison<R, TCleProprietaire>* FCleProprietaire;
-    TIndexComparaison<R>* FCleVille;  // Adresse.Ville
-    TIndexComparaison<R>* FClePays;   // Adresse.NumeroPays
+    TIndexComparaison<R>* FCleVille;                                           // Adresse.Ville
+    TIndexComparaison<R>* FClePays;                                            // Adresse.NumeroPays
     TIndexComparaison<R, TCleIdentifiantConnexion>* FCleIdentifiantConnexion;  // filtered, unique
     TIndexComparaison<R>* FCleGenreIndicatif;  // Genre, Telephone.Portable.Indicatif
     TIndexComparaison<R, TCleEffectifNomCode>* FCleEffectifNomCode;

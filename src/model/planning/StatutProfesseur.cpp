@@ -48,15 +48,16 @@ void TypeFixedArrayOfValeurHebdomadaire::SetValeur(int32_t ASemaine, int32_t AVa
 }
 
 void TypeFixedArrayOfValeurHebdomadaire::Remplir(int32_t AValeur, TypeDomaine ADomaineFiltre) {
-    for (int32_t s = 1; s <= 52; ++s) FValeurs[size_t(s - 1)] = ADomaineFiltre.Contient(unsigned(s)) ? AValeur : 0;
+    for (int32_t s = 1; s <= 52; ++s)
+        FValeurs[size_t(s - 1)] = ADomaineFiltre.Contient(unsigned(s)) ? AValeur : 0;
 }
 
 void TypeFixedArrayOfValeurHebdomadaire::Ajouter(const TypeFixedArrayOfValeurHebdomadaire& ATableau,
                                                  TypeDomaine ADomaineFiltre) {
     for (int32_t s = 1; s <= 52; ++s)
         if (ADomaineFiltre.Contient(unsigned(s)))
-            FValeurs[size_t(s - 1)] = statut_professeur::AjouterEnBoucle(FValeurs[size_t(s - 1)],
-                                                                         ATableau.FValeurs[size_t(s - 1)]);
+            FValeurs[size_t(s - 1)] =
+                statut_professeur::AjouterEnBoucle(FValeurs[size_t(s - 1)], ATableau.FValeurs[size_t(s - 1)]);
 }
 
 void TypeFixedArrayOfValeurHebdomadaire::Soustraire(const TypeFixedArrayOfValeurHebdomadaire& ATableau,
@@ -78,7 +79,8 @@ int32_t TypeFixedArrayOfValeurHebdomadaire::Cumuler(TypeDomaine ADomaineFiltre) 
 TypeDomaine TypeFixedArrayOfValeurHebdomadaire::DomaineValeursPositives(TypeDomaine ADomaineFiltre) const {
     TypeDomaine r;
     for (int32_t s = 1; s <= 52; ++s)
-        if (ADomaineFiltre.Contient(unsigned(s)) && FValeurs[size_t(s - 1)] > 0) r.AjouterSemaine(unsigned(s));
+        if (ADomaineFiltre.Contient(unsigned(s)) && FValeurs[size_t(s - 1)] > 0)
+            r.AjouterSemaine(unsigned(s));
     return r;
 }
 
@@ -132,7 +134,10 @@ int32_t TXiStatutProfesseur::AppliquerCoefficient(uint32_t n, int32_t AValeur) c
     std::fesetround(FE_TONEAREST);
     const double r = std::nearbyint(produit);
     std::fesetround(ancien);
-    return int32_t(r);
+    // A product past the Integers keeps its low 32 bits, as a 64-bit rounding stored in
+    // an Integer does; converting it straight would be undefined.
+    if (!(std::fabs(r) < 9.2e18)) return 0;
+    return int32_t(uint32_t(uint64_t(int64_t(r))));
 }
 
 int32_t TXiStatutProfesseur::GetT2Proportionnel(uint32_t n) const {

@@ -83,11 +83,12 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
         ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
     ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
-    ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur, TXiCalendrier,
-                               TXiCivilite, TXiCopieUtilisateur, TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince,
-                               TXiSite, TXiStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur,
+                               TXiCalendrier, TXiCivilite, TXiCopieUtilisateur, TXiCoutHoraire, TXiLieu,
+                               TXiPays, TXiProvince, TXiSite, TXiStatutProfesseur>());
     ASchema.Ajouter(LigneTable<TXiDisponibiliteRessource, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiProtectionRessource, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiRessource>());
+    ASchema.Ajouter(
+        LigneTable<TXiProtectionRessource, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiQuotitesProfesseur, TParametresConfiguration, TParametresStatutProfesseur,
                                TXiRessource, TXiStatutProfesseur>());
     for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
