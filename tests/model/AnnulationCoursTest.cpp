@@ -84,7 +84,8 @@ TEST_F(AnnulationsCours, ACancellationNamesItsQualificationsAndMayOutliveItsCour
         {"cours absent", [](TypeAnnulationCours& a) { a.NumeroCours = 99; }},
         {"motif absent", [](TypeAnnulationCours& a) { a.NumeroMotifAnnulation = 99; }},
         {"site absent", [](TypeAnnulationCours& a) { a.NumeroSite = 99; }},
-        {"auteur absent", [](TypeAnnulationCours& a) {
+        {"auteur absent",
+         [](TypeAnnulationCours& a) {
              a.GenreModifiant = TypeGenreModifiant::dmRessource;
              a.Modifiant = 99;
          }},
@@ -110,7 +111,8 @@ TEST_F(AnnulationsCours, ACancellationNamesItsQualificationsAndMayOutliveItsCour
     EXPECT_THROW(b.Table<TXiPonderation>()->SupprimerArticle(ponderation),
                  EExceptionReferencementArticleSurSuppression);
     // A resource that wrote a cancellation stays; the others may go.
-    EXPECT_THROW(b.Table<TXiRessource>()->SupprimerArticle(salles[0]), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(b.Table<TXiRessource>()->SupprimerArticle(salles[0]),
+                 EExceptionReferencementArticleSurSuppression);
     EXPECT_NO_THROW(b.Table<TXiRessource>()->SupprimerArticle(salles[1]));
 
     TypeAnnulationCours lue;

@@ -14,7 +14,8 @@ using V = TypeHttpVariable;
 class PublicationSurInternet : public ::testing::Test {
 protected:
     // The new node's ident.
-    uint32_t Noeud(uint32_t pere, const QString& nom, V type, uint32_t indice = 0, const QString& valeur = {}) {
+    uint32_t Noeud(uint32_t pere, const QString& nom, V type, uint32_t indice = 0,
+                   const QString& valeur = {}) {
         TypePublicationSurInternet p;
         p.IdentPere = pere;
         p.Nom = nom;
@@ -137,8 +138,8 @@ TEST_F(PublicationSurInternet, SpacesAndTheTimetableTabsHoldTheWebUsersRights) {
     // holidays right stays on the space itself.
     const uint32_t tarquo = Espace(TypeHttpEspace::HttpEspace_Tarquo);
     Noeud(tarquo, "AutoriserCreationCours", V::TypeHttpBoolean, 0, "0");
-    const uint32_t ongletSalles = Noeud(tarquo, "Onglet", V::TypeHttpCategorie,
-                                        uint32_t(TypeHttpOngletInternet::OngletInternetSalles));
+    const uint32_t ongletSalles =
+        Noeud(tarquo, "Onglet", V::TypeHttpCategorie, uint32_t(TypeHttpOngletInternet::OngletInternetSalles));
     const uint32_t ongletProfs = Noeud(tarquo, "Onglet", V::TypeHttpCategorie,
                                        uint32_t(TypeHttpOngletInternet::OngletInternetEnseignants));
     Noeud(ongletProfs, "AutoriserCreationCours", V::TypeHttpBoolean, 0, "1");

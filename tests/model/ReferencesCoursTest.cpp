@@ -30,7 +30,8 @@ protected:
         return motifs->AjouterArticle(m);
     }
 
-    test::TBaseReferences b{{"TXiPonderation", "TXiTypologieCours", "TXiRegroupementCours", "TXiMotifAnnulation"}};
+    test::TBaseReferences b{
+        {"TXiPonderation", "TXiTypologieCours", "TXiRegroupementCours", "TXiMotifAnnulation"}};
     TXiPonderation* ponderations = b.Table<TXiPonderation>();
     TXiTypologieCours* typologies = b.Table<TXiTypologieCours>();
     TXiRegroupementCours* regroupements = b.Table<TXiRegroupementCours>();
@@ -123,7 +124,8 @@ TEST_F(ReferencesCours, TypologiesTakeTheGridsHourAndKnowTheNoneTypology) {
     EXPECT_EQ(nom, "Aucun");
 
     EXPECT_EQ(typologies->DureeTypologieParDefaut(), 0);
-    EXPECT_EQ(typologies->ListerTypologiesSaufDefaut(), (std::vector<uint32_t>{aucun, aucunMinuscule, cm, td}));
+    EXPECT_EQ(typologies->ListerTypologiesSaufDefaut(),
+              (std::vector<uint32_t>{aucun, aucunMinuscule, cm, td}));
     typologies->SetTypologieParDefaut(aucun);
     typologies->AjouterTypologieInitiale(aucun);
     EXPECT_EQ(typologies->DureeTypologieParDefaut(), 4);

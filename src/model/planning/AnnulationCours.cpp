@@ -46,8 +46,8 @@ void TXiAnnulationCours::ListerAnnulationsDuMotif(uint32_t AMotif, std::vector<u
     AListe = FCleMotif->ListeNumerosCle(cle);
 }
 
-TXiRelationAnnulationCoursRessource_Base::TXiRelationAnnulationCoursRessource_Base(TXiAnnulationCours* AAnnulations,
-                                                                                   TXiRessource* ARessources)
+TXiRelationAnnulationCoursRessource_Base::TXiRelationAnnulationCoursRessource_Base(
+    TXiAnnulationCours* AAnnulations, TXiRessource* ARessources)
     : FAnnulations(AAnnulations), FRessources(ARessources) {
     FCleAnnulation = CreerIndex<TCleAnnulation>(false);
     FCleAnnulationRessource = CreerIndex<TCleAnnulationRessource>(false);
@@ -61,14 +61,14 @@ void TXiRelationAnnulationCoursRessource_Base::DeclarerReferences() {
 }
 
 void TXiRelationAnnulationCoursRessource::ListerRessourcesDeAnnulation(uint32_t AAnnulation,
-                                                                      std::vector<uint32_t>& AListe) {
+                                                                       std::vector<uint32_t>& AListe) {
     TypeRelationAnnulationCoursRessource cle;
     cle.NumeroAnnulationCours = AAnnulation;
     AListe = FCleAnnulationRessource->ListeNumerosCle(cle, 1);
 }
 
 void TXiRelationAnnulationCoursRessource::ListerAnnulationsDeRessource(uint32_t ARessource,
-                                                                      std::vector<uint32_t>& AListe) {
+                                                                       std::vector<uint32_t>& AListe) {
     TypeRelationAnnulationCoursRessource cle;
     cle.NumeroRessource = ARessource;
     AListe = FCleRessource->ListeNumerosCle(cle);

@@ -21,7 +21,7 @@ namespace orv {
 
 struct TypeAnnulationCours {
     uint32_t Ident = 0;
-    uint32_t NumeroCours = 0;  // 0 for none
+    uint32_t NumeroCours = 0;       // 0 for none
     TypeDomaine DomaineAnnulation;  // the cancelled weeks
     int32_t Place = 0;
     int32_t Duree = 0;
@@ -52,8 +52,8 @@ public:
     using TCleTypologie = TCle<Champ<&A::NumeroTypologie>>;
 
     TXiAnnulationCours_Base(TXiCopieUtilisateur* ACopiesUtilisateur, TXiCours* ACours, TXiMatiere* AMatieres,
-                            TXiMotifAnnulation* AMotifs, TXiPonderation* APonderations, TXiRessource* ARessources,
-                            TXiSite* ASites, TXiTypologieCours* ATypologies);
+                            TXiMotifAnnulation* AMotifs, TXiPonderation* APonderations,
+                            TXiRessource* ARessources, TXiSite* ASites, TXiTypologieCours* ATypologies);
     void DeclarerReferences() override;
 
 protected:
@@ -94,8 +94,10 @@ struct TypeRelationAnnulationCoursRessource {
 ORV_RECORD(TypeRelationAnnulationCoursRessource, ORV_CHAMP(Ident), ORV_CHAMP(NumeroAnnulationCours),
            ORV_CHAMP(NumeroRessource), ORV_CHAMP(DomaineRelation));
 
-class TXiRelationAnnulationCoursRessource_Base : public TXiClientServeur<TypeRelationAnnulationCoursRessource> {
-    ORV_CLASSE(TXiRelationAnnulationCoursRessource_Base, TXiClientServeur<TypeRelationAnnulationCoursRessource>)
+class TXiRelationAnnulationCoursRessource_Base
+    : public TXiClientServeur<TypeRelationAnnulationCoursRessource> {
+    ORV_CLASSE(TXiRelationAnnulationCoursRessource_Base,
+               TXiClientServeur<TypeRelationAnnulationCoursRessource>)
 public:
     using R = TypeRelationAnnulationCoursRessource;
     using TCleAnnulation = TCle<Champ<&R::NumeroAnnulationCours>>;

@@ -87,8 +87,9 @@ std::vector<uint32_t> TXiPublicationSurInternet_Base::ListeFils(uint32_t ANumero
     return r;
 }
 
-void TXiPublicationSurInternet_Base::ListeVariables(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice,
-                                                    bool ARecursif, std::vector<uint32_t>& AListe) {
+void TXiPublicationSurInternet_Base::ListeVariables(uint32_t AIdentPere, const QString& ANom,
+                                                    uint32_t AIndice, bool ARecursif,
+                                                    std::vector<uint32_t>& AListe) {
     AListe.clear();
     TypePublicationSurInternet cle;
     cle.IdentPere = AIdentPere;

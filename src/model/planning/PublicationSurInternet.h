@@ -34,8 +34,9 @@ ORV_RECORD(TypePublicationSurInternet, ORV_CHAMP(Ident), ORV_CHAMP(IdentPere), O
 class TXiPublicationSurInternet_Base : public TXiClientServeur<TypePublicationSurInternet> {
     ORV_CLASSE(TXiPublicationSurInternet_Base, TXiClientServeur<TypePublicationSurInternet>)
 public:
-    using TCleChemin = TCle<Champ<&TypePublicationSurInternet::IdentPere>, Champ<&TypePublicationSurInternet::Nom>,
-                            Champ<&TypePublicationSurInternet::Indice>>;
+    using TCleChemin =
+        TCle<Champ<&TypePublicationSurInternet::IdentPere>, Champ<&TypePublicationSurInternet::Nom>,
+             Champ<&TypePublicationSurInternet::Indice>>;
     TXiPublicationSurInternet_Base();
     // The parent must be a node of this table (by ident); 0 is the top.
     void DeclarerReferences() override;

@@ -158,12 +158,14 @@ std::unique_ptr<TEtatXi> TXiPonderation::CreerEtat() const {
 
 void TXiPonderation::SauverEtat(TEtatXi& ADestination) const {
     TXiPonderation_Base::SauverEtat(ADestination);
-    static_cast<references_cours::TEtatPonderations&>(ADestination).PonderationParDefaut = FPonderationParDefaut;
+    static_cast<references_cours::TEtatPonderations&>(ADestination).PonderationParDefaut =
+        FPonderationParDefaut;
 }
 
 void TXiPonderation::CopierEtat(const TEtatXi& ASource) {
     TXiPonderation_Base::CopierEtat(ASource);
-    FPonderationParDefaut = static_cast<const references_cours::TEtatPonderations&>(ASource).PonderationParDefaut;
+    FPonderationParDefaut =
+        static_cast<const references_cours::TEtatPonderations&>(ASource).PonderationParDefaut;
 }
 
 // --- groupings ---
