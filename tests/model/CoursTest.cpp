@@ -18,7 +18,8 @@ using namespace orv;
 using namespace orv::test;
 
 TEST(CoursTextes, EveryValueGivesItsNameButTjsPoseIsSpelledOut) {
-    const char16_t* const etats[] = {u"EnEchec", u"Impose", u"Toujours posé", u"Pose", u"APoser", u"NonPlacable"};
+    const char16_t* const etats[] = {u"EnEchec", u"Impose", u"Toujours posé",
+                                     u"Pose",    u"APoser", u"NonPlacable"};
     for (int e = 0; e < 6; ++e) {
         QString t = QStringLiteral("avant");
         EtatCoursEnChaine(TypeEtatCours(e), t);
@@ -55,7 +56,8 @@ TEST(CoursTextes, ACompactabilitySetJoinsItsMembersInValueOrder) {
     QString t = QStringLiteral("avant");
     EnsembleCompactabiliteEnChaine({}, t);
     EXPECT_EQ(t, "");
-    EnsembleCompactabiliteEnChaine({TypeGenreCompactabilite::NonEvaluable, TypeGenreCompactabilite::NonIdentique}, t);
+    EnsembleCompactabiliteEnChaine(
+        {TypeGenreCompactabilite::NonEvaluable, TypeGenreCompactabilite::NonIdentique}, t);
     EXPECT_EQ(t, "NonIdentique, NonEvaluable");
     EnsembleCompactabiliteEnChaine({TypeGenreCompactabilite::NonCompactable}, t);
     EXPECT_EQ(t, "NonCompactable");
@@ -129,8 +131,9 @@ struct TEcrivainCours : IPersistanceXi {
 class TablesCours : public ::testing::Test {
 protected:
     TablesCours()
-        : b({QStringLiteral("TXiCours"), QStringLiteral("TXiRelationCours"), QStringLiteral("TXiRelationParenteCours"),
-             QStringLiteral("TXiDisponibiliteCours"), QStringLiteral("TXiProtectionCours")}),
+        : b({QStringLiteral("TXiCours"), QStringLiteral("TXiRelationCours"),
+             QStringLiteral("TXiRelationParenteCours"), QStringLiteral("TXiDisponibiliteCours"),
+             QStringLiteral("TXiProtectionCours")}),
           cours(b.Table<TXiCours>()),
           relations(b.Table<TXiRelationCours>()),
           parentes(b.Table<TXiRelationParenteCours>()),
@@ -380,7 +383,8 @@ TEST_F(TablesCours, TheMemoOfACourseIsReadAsStoredShapedOrCountedInLines) {
         const char* texte;
         int32_t lignes;
     };
-    for (const Cas& cas : {Cas{"a", 1}, Cas{"a\n", 1}, Cas{"a\r\n\r\nb", 3}, Cas{"\n", 1}, Cas{"a\rb\nc", 3}}) {
+    for (const Cas& cas :
+         {Cas{"a", 1}, Cas{"a\n", 1}, Cas{"a\r\n\r\nb", 3}, Cas{"\n", 1}, Cas{"a\rb\nc", 3}}) {
         SCOPED_TRACE(cas.texte);
         m.Texte = QString::fromLatin1(cas.texte);
         memos->ModifierArticle(memo, m);
@@ -393,8 +397,8 @@ TEST_F(TablesCours, ANestedOperationLeavesTheOuterOneInPlace) {
     const bool externe = cours->DebuterOperation(TypeOperationUtilisateur::TO_CoursPlacement,
                                                  TypeGenreModifiant::dmRessource, 7);
     EXPECT_TRUE(externe);
-    const bool interne = cours->DebuterOperation(TypeOperationUtilisateur::TO_CoursMemo,
-                                                 TypeGenreModifiant::dmUtilisateur, 3);
+    const bool interne =
+        cours->DebuterOperation(TypeOperationUtilisateur::TO_CoursMemo, TypeGenreModifiant::dmUtilisateur, 3);
     EXPECT_FALSE(interne);
     EXPECT_EQ(cours->OperationEnCours(), TypeOperationUtilisateur::TO_CoursPlacement);
     EXPECT_EQ(cours->GenreAuteurOperation(), TypeGenreModifiant::dmRessource);
@@ -406,7 +410,8 @@ TEST_F(TablesCours, ANestedOperationLeavesTheOuterOneInPlace) {
     EXPECT_FALSE(cours->AvecOperation());
     EXPECT_EQ(cours->NumeroAuteurOperation(), 0u);
     EXPECT_EQ(cours->GenreAuteurOperation(), TypeGenreModifiant::dmRessource);  // left as it was
-    EXPECT_TRUE(cours->DebuterOperation(TypeOperationUtilisateur::TO_CoursMemo, TypeGenreModifiant::dmUtilisateur, 3));
+    EXPECT_TRUE(cours->DebuterOperation(TypeOperationUtilisateur::TO_CoursMemo,
+                                        TypeGenreModifiant::dmUtilisateur, 3));
 }
 
 TEST_F(TablesCours, OnlyAnOperationInProgressStampsACourseAndARefusalIsSwallowed) {
@@ -492,15 +497,17 @@ TEST_F(TablesCours, RelationsOfACourseAreFilteredByGenreAndByMeetingTheWeeks) {
         TypeDomaine domaine;
         std::vector<uint32_t> attendu;
     };
-    for (const Cas& cas : {Cas{"all genres, all weeks", {G::Professeur, G::Groupe, G::Classe, G::TD, G::Option, G::Salle},
-                               Semaines(1, 52), {rp, rc, rt, rs}},
-                           Cas{"rooms", {G::Salle}, Semaines(1, 52), {rs}},
-                           Cas{"teachers and rooms, week 12", {G::Professeur, G::Salle}, Semaines(12, 12), {rs}},
-                           Cas{"classes and parts, week 3", {G::Classe, G::TD}, Semaines(3, 3), {rt}},
-                           Cas{"no genre", {}, Semaines(1, 52), {}},
-                           Cas{"no week", {G::Professeur}, TypeDomaine(), {}},
-                           Cas{"no real week", {G::Professeur, G::Salle}, horsSemaines, {}},
-                           Cas{"groups only", {G::Groupe, G::Option}, Semaines(1, 52), {}}}) {
+    for (const Cas& cas :
+         {Cas{"all genres, all weeks",
+              {G::Professeur, G::Groupe, G::Classe, G::TD, G::Option, G::Salle},
+              Semaines(1, 52),
+              {rp, rc, rt, rs}},
+          Cas{"rooms", {G::Salle}, Semaines(1, 52), {rs}},
+          Cas{"teachers and rooms, week 12", {G::Professeur, G::Salle}, Semaines(12, 12), {rs}},
+          Cas{"classes and parts, week 3", {G::Classe, G::TD}, Semaines(3, 3), {rt}},
+          Cas{"no genre", {}, Semaines(1, 52), {}}, Cas{"no week", {G::Professeur}, TypeDomaine(), {}},
+          Cas{"no real week", {G::Professeur, G::Salle}, horsSemaines, {}},
+          Cas{"groups only", {G::Groupe, G::Option}, Semaines(1, 52), {}}}) {
         SCOPED_TRACE(cas.nom);
         std::vector<uint32_t> liste{12345};
         relations->ListerRelationsDuCoursParGenresEtDomaine(c, cas.genres, cas.domaine, liste);
@@ -626,4 +633,13 @@ TEST_F(TablesCours, ProtectionsAreKeyedByTheAdministeredValue) {
     EXPECT_EQ(liste, std::vector<uint32_t>{pGroupe});
     EXPECT_THROW(utilisateurs->SupprimerArticle(lea), EExceptionReferencementArticleSurSuppression);
     EXPECT_THROW(cours->SupprimerArticle(c2), EExceptionReferencementArticleSurSuppression);
+}
+
+TEST_F(TablesCours, ReferencesFindTheirArticlesThroughTheTablesOwnKeys) {
+    // Beside the ident's key, the sixteen keys of courses and the two of relations: a
+    // reference that made a key of its own would slow down every write.
+    EXPECT_EQ(cours->NombreHooks(), 17);
+    EXPECT_EQ(relations->NombreHooks(), 3);
+    EXPECT_EQ(parentes->NombreHooks(), 3);
+    EXPECT_EQ(protections->NombreHooks(), 6);
 }

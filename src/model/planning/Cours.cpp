@@ -64,20 +64,26 @@ void GenreModifiantEnChaine(TypeGenreModifiant AGenre, QString& ATexte) {
     cours::NomValeurEnChaine(AGenre, ATexte);
 }
 
-void ParenteCoursEnChaine(TypeParenteCours AParente, QString& ATexte) { cours::NomValeurEnChaine(AParente, ATexte); }
+void ParenteCoursEnChaine(TypeParenteCours AParente, QString& ATexte) {
+    cours::NomValeurEnChaine(AParente, ATexte);
+}
 
 void ProtectionAccesEnChaine(TypeProtectionAcces AProtection, QString& ATexte) {
     cours::NomValeurEnChaine(AProtection, ATexte);
 }
 
-void RaisonEchecEnChaine(TypeRaisonEchec ARaison, QString& ATexte) { cours::NomValeurEnChaine(ARaison, ATexte); }
+void RaisonEchecEnChaine(TypeRaisonEchec ARaison, QString& ATexte) {
+    cours::NomValeurEnChaine(ARaison, ATexte);
+}
 
 void StatusExportationSemravelEnChaine(TypeStatusExportationSemravel AStatus, QString& ATexte) {
     cours::NomValeurEnChaine(AStatus, ATexte);
 }
 
 TypeEtatCours EtatCoursDominant(TypeEtatCours A, TypeEtatCours B) {
-    const auto rang = [](TypeEtatCours e) { return size_t(e) < std::size(cours::kRangEtat) ? cours::kRangEtat[e] : 0; };
+    const auto rang = [](TypeEtatCours e) {
+        return size_t(e) < std::size(cours::kRangEtat) ? cours::kRangEtat[e] : 0;
+    };
     return rang(A) > rang(B) ? A : B;
 }
 
@@ -131,10 +137,12 @@ void TXiCours_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"NumeroSite", FSites, true);
     DeclarerReferencesParChamp(u"NumeroTypologie", FTypologies, false);
     DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreCreateur", u"Createur");
-    DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreDernierModifiant", u"DernierModifiant");
+    DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreDernierModifiant",
+                                                   u"DernierModifiant");
 }
 
-void TXiCours_Base::ListerCoursCrees(uint32_t ACreateur, TypeGenreModifiant AGenre, std::vector<uint32_t>& AListe) {
+void TXiCours_Base::ListerCoursCrees(uint32_t ACreateur, TypeGenreModifiant AGenre,
+                                     std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.GenreCreateur = AGenre;
     cle.Createur = ACreateur;
@@ -293,7 +301,8 @@ int32_t TXiCours::NombreLignesMemoCours(uint32_t n) const {
     return lignes;
 }
 
-bool TXiCours::DebuterOperation(TypeOperationUtilisateur AOperation, TypeGenreModifiant AGenre, uint32_t ANumero) {
+bool TXiCours::DebuterOperation(TypeOperationUtilisateur AOperation, TypeGenreModifiant AGenre,
+                                uint32_t ANumero) {
     if (AvecOperation()) return false;
     FOperation = AOperation;
     FGenreAuteur = AGenre;

@@ -129,12 +129,13 @@ enum class TypeOperationUtilisateur : uint8_t {
     TO_CoursDecalageSemaine,
     TO_CoursRemplRessourcesPlacement
 };
-ORV_ENUMERATION(TypeOperationUtilisateur, "TO_OperationNulle", "TO_OperationInconnu", "TO_ChangementVersionBase",
-                "TO_CoursCreation", "TO_CoursDuplication", "TO_CoursModification", "TO_CoursPonderation",
-                "TO_CoursPonderationT2", "TO_CoursTypologie", "TO_CoursFractionnement", "TO_CoursDroitsAcces",
-                "TO_CoursMemo", "TO_CoursMatiere", "TO_CoursDuree", "TO_CoursPlacement", "TO_CoursMobilite",
-                "TO_CoursEffectif", "TO_CoursNoGroupe", "TO_CoursGenerationNoGroupe", "TO_CoursStatutPlace",
-                "TO_CoursSite", "TO_CoursDepositionnement", "TO_CoursVerrouillage", "TO_CoursDeverrouillage",
+ORV_ENUMERATION(TypeOperationUtilisateur, "TO_OperationNulle", "TO_OperationInconnu",
+                "TO_ChangementVersionBase", "TO_CoursCreation", "TO_CoursDuplication", "TO_CoursModification",
+                "TO_CoursPonderation", "TO_CoursPonderationT2", "TO_CoursTypologie", "TO_CoursFractionnement",
+                "TO_CoursDroitsAcces", "TO_CoursMemo", "TO_CoursMatiere", "TO_CoursDuree",
+                "TO_CoursPlacement", "TO_CoursMobilite", "TO_CoursEffectif", "TO_CoursNoGroupe",
+                "TO_CoursGenerationNoGroupe", "TO_CoursStatutPlace", "TO_CoursSite",
+                "TO_CoursDepositionnement", "TO_CoursVerrouillage", "TO_CoursDeverrouillage",
                 "TO_CoursRenduPlacable", "TO_CoursRenduNonPlacable", "TO_CoursVerrouillageSouple",
                 "TO_CoursSuppression", "TO_CoursCompactage", "To_CoursAjoutRessource",
                 "TO_CoursRemplacementRessources", "TO_CoursRetraitRessources", "TO_CoursPresenceRessource",
@@ -168,23 +169,25 @@ uint8_t EtatCoursFormatAnterieur(TypeEtatCours AEtat);
 inline constexpr bool EtatCoursPlace(TypeEtatCours AEtat) {
     return AEtat == Impose || AEtat == TjsPose || AEtat == Pose;
 }
-inline constexpr bool EtatCoursVerrouille(TypeEtatCours AEtat) { return AEtat == Impose || AEtat == TjsPose; }
+inline constexpr bool EtatCoursVerrouille(TypeEtatCours AEtat) {
+    return AEtat == Impose || AEtat == TjsPose;
+}
 
 struct TypeCours {
     uint32_t Ident = 0;
     TypeParenteCours ParenteCours = TypeParenteCours::CoursPere;
     TypeEtatCours Etat = EnEchec;
-    TypeDomaine DomaineCours;     // the weeks the placed course takes place
+    TypeDomaine DomaineCours;      // the weeks the placed course takes place
     TypeDomaine DomainePotentiel;  // the weeks the course is wanted
     bool DansDomaine = false;      // first in the main key
     bool CoursMobile = false;
     TypeEnsembleCompactabilite Compactabilite;
     TypeGenreFractionnement Fractionnement = TypeGenreFractionnement::NonFractionnable;
     int32_t AnciennePlace = 0;
-    int32_t Place = 0;           // the time grid's undefined place when not placed
-    int32_t Duree = 0;           // in places
+    int32_t Place = 0;  // the time grid's undefined place when not placed
+    int32_t Duree = 0;  // in places
     int32_t NombreSemaines = 0;
-    uint32_t NumeroMatiere = 0;  // mandatory
+    uint32_t NumeroMatiere = 0;        // mandatory
     uint32_t NumeroPonderation = 0;    // mandatory
     uint32_t NumeroPonderationT2 = 0;  // mandatory
     uint32_t NumeroTypologie = 0;      // mandatory
@@ -208,22 +211,23 @@ struct TypeCours {
     uint32_t NumeroSite = 0;
     TypePersistance Persistance = TypePersistance::epBase;
     uint32_t NumeroCoursCopie = 0;  // the course this one copies
-    TypeStatusExportationSemravel StatusExportationSemravel = TypeStatusExportationSemravel::SSM_ExporterNotation;
+    TypeStatusExportationSemravel StatusExportationSemravel =
+        TypeStatusExportationSemravel::SSM_ExporterNotation;
     bool RespecterPauses = false;
     bool AppelOblig = false;  // roll call mandatory
 };
 ORV_RECORD(TypeCours, ORV_CHAMP(Ident), ORV_CHAMP(ParenteCours), ORV_CHAMP(Etat), ORV_CHAMP(DomaineCours),
-           ORV_CHAMP(DomainePotentiel), ORV_CHAMP(DansDomaine), ORV_CHAMP(CoursMobile), ORV_CHAMP(Compactabilite),
-           ORV_CHAMP(Fractionnement), ORV_CHAMP(AnciennePlace), ORV_CHAMP(Place), ORV_CHAMP(Duree),
-           ORV_CHAMP(NombreSemaines), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(NumeroPonderation),
-           ORV_CHAMP(NumeroPonderationT2), ORV_CHAMP(NumeroTypologie), ORV_CHAMP(NumeroRegroupement),
-           ORV_CHAMP(NumeroRessourceEchec), ORV_CHAMP(CouleurRegroupement), ORV_CHAMP(RaisonEchec),
-           ORV_CHAMP(Couleur), ORV_CHAMP(Familles), ORV_CHAMP(Protection), ORV_CHAMP(Proprietaire),
-           ORV_CHAMP(NumeroMemo), ORV_CHAMP(EffectifCours), ORV_CHAMP(GenreCreateur), ORV_CHAMP(Createur),
-           ORV_CHAMP(GenreDernierModifiant), ORV_CHAMP(DernierModifiant), ORV_CHAMP(DateModif),
-           ORV_CHAMP(DerniereModif), ORV_CHAMP(CauseReparation), ORV_CHAMP(NumeroSite), ORV_CHAMP(Persistance),
-           ORV_CHAMP(NumeroCoursCopie), ORV_CHAMP(StatusExportationSemravel), ORV_CHAMP(RespecterPauses),
-           ORV_CHAMP(AppelOblig));
+           ORV_CHAMP(DomainePotentiel), ORV_CHAMP(DansDomaine), ORV_CHAMP(CoursMobile),
+           ORV_CHAMP(Compactabilite), ORV_CHAMP(Fractionnement), ORV_CHAMP(AnciennePlace), ORV_CHAMP(Place),
+           ORV_CHAMP(Duree), ORV_CHAMP(NombreSemaines), ORV_CHAMP(NumeroMatiere),
+           ORV_CHAMP(NumeroPonderation), ORV_CHAMP(NumeroPonderationT2), ORV_CHAMP(NumeroTypologie),
+           ORV_CHAMP(NumeroRegroupement), ORV_CHAMP(NumeroRessourceEchec), ORV_CHAMP(CouleurRegroupement),
+           ORV_CHAMP(RaisonEchec), ORV_CHAMP(Couleur), ORV_CHAMP(Familles), ORV_CHAMP(Protection),
+           ORV_CHAMP(Proprietaire), ORV_CHAMP(NumeroMemo), ORV_CHAMP(EffectifCours), ORV_CHAMP(GenreCreateur),
+           ORV_CHAMP(Createur), ORV_CHAMP(GenreDernierModifiant), ORV_CHAMP(DernierModifiant),
+           ORV_CHAMP(DateModif), ORV_CHAMP(DerniereModif), ORV_CHAMP(CauseReparation), ORV_CHAMP(NumeroSite),
+           ORV_CHAMP(Persistance), ORV_CHAMP(NumeroCoursCopie), ORV_CHAMP(StatusExportationSemravel),
+           ORV_CHAMP(RespecterPauses), ORV_CHAMP(AppelOblig));
 static_assert(std::is_trivially_copyable_v<TypeCours>, "a course is read and written as bytes");
 
 class TXiCours_Base : public TXiClientServeur<TypeCours> {
@@ -232,22 +236,22 @@ public:
     using C = TypeCours;
     // The sixteen keys, in the order the table creates them; none is unique.
     using TCleDomaineEtatParente =
-        TCle<Desc<&C::DansDomaine>, Champ<&C::Etat>, Champ<&C::ParenteCours>>;  // 1
-    using TCleMatiere = TCle<Champ<&C::NumeroMatiere>>;                              // 2
-    using TClePlace = TCle<Champ<&C::Place>>;                                        // 3
-    using TCleDernierModifiant = TCle<Champ<&C::DernierModifiant>>;                  // 4
-    using TCleParente = TCle<Champ<&C::ParenteCours>>;                               // 5
-    using TCleProprietaire = TCle<Champ<&C::Proprietaire>, Champ<&C::Protection>>;   // 6
-    using TCleMemo = TCle<Champ<&C::NumeroMemo>>;                                    // 7
-    using TCleCreateur = TCle<Champ<&C::GenreCreateur>, Champ<&C::Createur>>;        // 8
+        TCle<Desc<&C::DansDomaine>, Champ<&C::Etat>, Champ<&C::ParenteCours>>;                  // 1
+    using TCleMatiere = TCle<Champ<&C::NumeroMatiere>>;                                         // 2
+    using TClePlace = TCle<Champ<&C::Place>>;                                                   // 3
+    using TCleDernierModifiant = TCle<Champ<&C::DernierModifiant>>;                             // 4
+    using TCleParente = TCle<Champ<&C::ParenteCours>>;                                          // 5
+    using TCleProprietaire = TCle<Champ<&C::Proprietaire>, Champ<&C::Protection>>;              // 6
+    using TCleMemo = TCle<Champ<&C::NumeroMemo>>;                                               // 7
+    using TCleCreateur = TCle<Champ<&C::GenreCreateur>, Champ<&C::Createur>>;                   // 8
     using TCleModifiant = TCle<Champ<&C::GenreDernierModifiant>, Champ<&C::DernierModifiant>>;  // 9
-    using TCleCoursCopie = TCle<Champ<&C::NumeroCoursCopie>>;                        // 10
-    using TClePonderation = TCle<Champ<&C::NumeroPonderation>>;                      // 11
-    using TClePonderationT2 = TCle<Champ<&C::NumeroPonderationT2>>;                  // 12
-    using TCleRegroupement = TCle<Champ<&C::NumeroRegroupement>>;                    // 13
-    using TCleRessourceEchec = TCle<Champ<&C::NumeroRessourceEchec>>;                // 14
-    using TCleSite = TCle<Champ<&C::NumeroSite>>;                                    // 15
-    using TCleTypologie = TCle<Champ<&C::NumeroTypologie>>;                          // 16
+    using TCleCoursCopie = TCle<Champ<&C::NumeroCoursCopie>>;                                   // 10
+    using TClePonderation = TCle<Champ<&C::NumeroPonderation>>;                                 // 11
+    using TClePonderationT2 = TCle<Champ<&C::NumeroPonderationT2>>;                             // 12
+    using TCleRegroupement = TCle<Champ<&C::NumeroRegroupement>>;                               // 13
+    using TCleRessourceEchec = TCle<Champ<&C::NumeroRessourceEchec>>;                           // 14
+    using TCleSite = TCle<Champ<&C::NumeroSite>>;                                               // 15
+    using TCleTypologie = TCle<Champ<&C::NumeroTypologie>>;                                     // 16
 
     TXiCours_Base(TParametresTemps* AParametresTemps, TXiCopieUtilisateur* ACopiesUtilisateur,
                   TXiMatiere* AMatieres, TXiMemoCours* AMemos, TXiPonderation* APonderations,

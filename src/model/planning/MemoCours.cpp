@@ -4,7 +4,9 @@
 
 namespace orv {
 
-TXiMemoCours_Base::TXiMemoCours_Base() { FCleTexte = CreerIndex<TCleTexte>(false); }
+TXiMemoCours_Base::TXiMemoCours_Base() {
+    FCleTexte = CreerIndex<TCleTexte>(false);
+}
 
 void TXiMemoCours::LireMemoFormate(uint32_t AMemo, int AMode, const QString& ASeparateur, int ALigne,
                                    QString& ATexte, bool& ACoupe) const {

@@ -7,13 +7,16 @@ namespace orv {
 namespace relations_cours {
 
 template <class Index>
-void ListerSurCle(Index* AIndex, const TypeRelationCours& ACle, int32_t ANbChamps, std::vector<uint32_t>& AListe) {
+void ListerSurCle(Index* AIndex, const TypeRelationCours& ACle, int32_t ANbChamps,
+                  std::vector<uint32_t>& AListe) {
     AListe.clear();
     AIndex->ListeNumerosCle(&ACle, ANbChamps, AListe);
 }
 
 // Meeting is judged on weeks 1 to 52 only, whatever stray bits a set carries.
-inline bool DomainesSeRencontrent(TypeDomaine A, TypeDomaine B) { return !A.EstDisjoint(B); }
+inline bool DomainesSeRencontrent(TypeDomaine A, TypeDomaine B) {
+    return !A.EstDisjoint(B);
+}
 
 }  // namespace relations_cours
 
@@ -93,8 +96,10 @@ void TXiRelationCours::ListerDomainesRelationsRessourceCours(uint32_t ARessource
     std::sort(AListe.begin(), AListe.end());
 }
 
-void TXiRelationCours::ListerRelationsDuCoursParGenresEtDomaine(uint32_t ACours, TypeListeGenreRessource AGenres,
-                                                                TypeDomaine ADomaine, std::vector<uint32_t>& AListe) {
+void TXiRelationCours::ListerRelationsDuCoursParGenresEtDomaine(uint32_t ACours,
+                                                                TypeListeGenreRessource AGenres,
+                                                                TypeDomaine ADomaine,
+                                                                std::vector<uint32_t>& AListe) {
     AListe.clear();
     int64_t premier = -1, dernier = -1;
     for (int64_t g = 0; g < InfoEnumeration<TypeGenreRessource>.Nombre; ++g)
@@ -134,7 +139,8 @@ void TXiRelationCours::ListerRelationsDeRessourceDansDomaine(uint32_t ARessource
     }
 }
 
-void TXiRelationCours::ListerRelationsNonVidesDeRessource(uint32_t ARessource, std::vector<uint32_t>& AListe) {
+void TXiRelationCours::ListerRelationsNonVidesDeRessource(uint32_t ARessource,
+                                                          std::vector<uint32_t>& AListe) {
     TypeDomaine plein;
     plein.AjouterIntervalle(1, 52);
     ListerRelationsDeRessourceDansDomaine(ARessource, plein, AListe);

@@ -16,8 +16,8 @@ namespace orv {
 
 struct TypeRelationCours {
     uint32_t Ident = 0;
-    uint32_t NumeroRessource = 0;  // mandatory
-    uint32_t NumeroCours = 0;      // mandatory
+    uint32_t NumeroRessource = 0;                               // mandatory
+    uint32_t NumeroCours = 0;                                   // mandatory
     TypeGenreRessource Genre = TypeGenreRessource::Professeur;  // the resource's
     TypeDomaine DomaineRelation;  // the weeks the resource takes part in the course
     TypePersistance Persistance = TypePersistance::epBase;
@@ -57,7 +57,8 @@ public:
 
     // Lists in key order, that is by ascending relation number within equal keys.
     void ListerRelationsDuCours(uint32_t ACours, std::vector<uint32_t>& AListe);
-    void ListerRelationsDuCoursParGenre(uint32_t ACours, TypeGenreRessource AGenre, std::vector<uint32_t>& AListe);
+    void ListerRelationsDuCoursParGenre(uint32_t ACours, TypeGenreRessource AGenre,
+                                        std::vector<uint32_t>& AListe);
     void ListerRelationsDeRessource(uint32_t ARessource, std::vector<uint32_t>& AListe);
     void ListerRelationsRessourceCours(uint32_t ARessource, uint32_t ACours, std::vector<uint32_t>& AListe);
     // The relation between them when there is exactly one, else 0. Raises
@@ -67,7 +68,7 @@ public:
     TypeDomaine DomaineRelationsRessourceCours(uint32_t ARessource, uint32_t ACours);
     // Their relations with their weeks, by ascending relation number.
     void ListerDomainesRelationsRessourceCours(uint32_t ARessource, uint32_t ACours,
-                                              std::vector<TypeCardinalDomaine>& AListe);
+                                               std::vector<TypeCardinalDomaine>& AListe);
     // The course's relations with a resource of one of those genres whose weeks meet
     // ADomaine. The placement asks it for every course it looks at: one walk of the
     // course's entries in key 2, from the first genre of the set.
@@ -88,7 +89,8 @@ struct TypeRelationParenteCours {
     uint32_t NumeroCoursPere = 0;  // mandatory
     uint32_t NumeroCoursFils = 0;  // mandatory
 };
-ORV_RECORD(TypeRelationParenteCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCoursPere), ORV_CHAMP(NumeroCoursFils));
+ORV_RECORD(TypeRelationParenteCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCoursPere),
+           ORV_CHAMP(NumeroCoursFils));
 
 class TXiRelationParenteCours_Base : public TXiClientServeur<TypeRelationParenteCours> {
     ORV_CLASSE(TXiRelationParenteCours_Base, TXiClientServeur<TypeRelationParenteCours>)

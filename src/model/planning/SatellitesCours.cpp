@@ -31,7 +31,8 @@ void TXiDisponibiliteCours::ListerDisponibilitesDuCours(uint32_t ACours, std::ve
     AListe = FCleCoursGenre->ListeNumerosCle(cle, 1);
 }
 
-void TXiDisponibiliteCours::ListerDisponibilitesDuCoursParGenre(uint32_t ACours, TypeGenreDisponibilite AGenre,
+void TXiDisponibiliteCours::ListerDisponibilitesDuCoursParGenre(uint32_t ACours,
+                                                                TypeGenreDisponibilite AGenre,
                                                                 std::vector<uint32_t>& AListe) {
     TypeDisponibiliteCours cle;
     cle.NumeroCours = ACours;
@@ -55,7 +56,8 @@ TXiProtectionCours_Base::TXiProtectionCours_Base(TXiCopieGroupeUtilisateur* ACop
 void TXiProtectionCours_Base::DeclarerReferences() {
     TXiClientServeur<TypeProtectionCours>::DeclarerReferences();
     DeclarerReferencesParChamp(u"NumeroCours", FCours, false);
-    DeclarerReferencesParGenre<TypeGenreAdministre>(false, false, u"Administre.Genre", u"Administre.NumeroAdministre");
+    DeclarerReferencesParGenre<TypeGenreAdministre>(false, false, u"Administre.Genre",
+                                                    u"Administre.NumeroAdministre");
 }
 
 void TXiProtectionCours::ListerProtectionsDuCours(uint32_t ACours, std::vector<uint32_t>& AListe) {
@@ -83,14 +85,16 @@ void TXiProtectionCours::ListerUtilisateursDuCours(uint32_t ACours, std::vector<
     std::vector<uint32_t> protections;
     ListerProtectionsDuCoursParGenre(ACours, TypeGenreAdministre::User, protections);
     AListe.clear();
-    for (uint32_t n : protections) AListe.push_back(GetPointeurArticleExistant(n)->Administre.NumeroAdministre);
+    for (uint32_t n : protections)
+        AListe.push_back(GetPointeurArticleExistant(n)->Administre.NumeroAdministre);
 }
 
 void TXiProtectionCours::ListerGroupesDuCours(uint32_t ACours, std::vector<uint32_t>& AListe) {
     std::vector<uint32_t> protections;
     ListerProtectionsDuCoursParGenre(ACours, TypeGenreAdministre::Grp, protections);
     AListe.clear();
-    for (uint32_t n : protections) AListe.push_back(GetPointeurArticleExistant(n)->Administre.NumeroAdministre);
+    for (uint32_t n : protections)
+        AListe.push_back(GetPointeurArticleExistant(n)->Administre.NumeroAdministre);
 }
 
 }  // namespace orv

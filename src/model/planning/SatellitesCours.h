@@ -60,7 +60,7 @@ public:
 
 struct TypeProtectionCours {
     uint32_t Ident = 0;
-    uint32_t NumeroCours = 0;  // mandatory
+    uint32_t NumeroCours = 0;   // mandatory
     TypeAdministre Administre;  // the user or group named, mandatory
 };
 ORV_RECORD(TypeProtectionCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCours), ORV_CHAMP(Administre));

@@ -8,15 +8,15 @@
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
-#include "model/planning/RelationRessourceEleve.h"
-#include "model/planning/RessourceCursus.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
@@ -29,6 +29,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/users/TablesUtilisateurs.h"
+
 namespace orv {
 
 // One row per block, table and query of the planning base, and one per genre entry, each
