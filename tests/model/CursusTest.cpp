@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "model/planning/Cursus.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/TypesParcours.h"
 #include "support/BaseReferences.h"
@@ -247,4 +250,73 @@ TEST(ListeNumerosEtDomaines, GrowsByTenUpToThirtyItemsThenByAHundred) {
     EXPECT_EQ(liste.NbItems(), 0);
     liste.Ajouter(1, semaines, 1);
     EXPECT_EQ(liste.Capacite(), 10);
+}
+
+namespace {
+
+class CoursDeCursus : public ::testing::Test {
+protected:
+    CoursDeCursus() {
+        TypeMatiere m;
+        b.Table<TXiMatiere>()->InitialiserArticle(&m);
+        m.Libelle = QStringLiteral("Chimie");
+        b.Table<TXiMatiere>()->AjouterArticle(m);
+        TypePonderation p{0, 60, 60};
+        b.Table<TXiPonderation>()->SetPonderationParDefaut(b.Table<TXiPonderation>()->AjouterArticle(p));
+        TypeTypologieCours t;
+        b.Table<TXiTypologieCours>()->InitialiserArticle(&t);
+        t.Nom = QStringLiteral("Aucun");
+        b.Table<TXiTypologieCours>()->SetTypologieParDefaut(b.Table<TXiTypologieCours>()->AjouterArticle(t));
+    }
+    uint32_t Cours() {
+        TypeCours c;
+        cours->InitialiserArticle(&c);
+        return cours->AjouterArticle(c);
+    }
+    uint32_t Cursus(const QString& libelle) {
+        TypeCursus c;
+        cursus->InitialiserArticle(&c);
+        c.Libelle = libelle;
+        return cursus->AjouterArticle(c);
+    }
+    uint32_t Lier(uint32_t c, uint32_t k) {
+        TypeRelationCoursCursus r;
+        r.NumeroCours = c;
+        r.NumeroCursus = k;
+        return liens->AjouterArticle(r);
+    }
+
+    test::TBaseReferences b{{"TXiRelationCoursCursus"}};
+    TXiRelationCoursCursus* liens = b.Table<TXiRelationCoursCursus>();
+    TXiCours* cours = b.Table<TXiCours>();
+    TXiCursus* cursus = b.Table<TXiCursus>();
+};
+
+}  // namespace
+
+TEST_F(CoursDeCursus, ACourseIsAttachedOnceToACurriculumAndBothStayWhileAttached) {
+    const uint32_t c1 = Cours();
+    const uint32_t c2 = Cours();
+    const uint32_t master = Cursus("Master");
+    const uint32_t licence = Cursus("Licence");
+
+    const uint32_t a = Lier(c1, master);
+    const uint32_t b1 = Lier(c1, licence);
+    const uint32_t b2 = Lier(c2, licence);
+    EXPECT_THROW(Lier(c1, master), EExceptionCreationImpossible);
+    EXPECT_THROW(Lier(0, master), EExceptionReferencementInvalide);
+    EXPECT_THROW(Lier(c1, 99), EExceptionReferencementInvalide);
+
+    EXPECT_EQ(liens->ChercherRelation(c1, licence), b1);
+    EXPECT_EQ(liens->ChercherRelation(c2, master), 0u);
+    EXPECT_EQ(liens->GetRelationsDuCours(c1), (std::vector<uint32_t>{a, b1}));
+    EXPECT_EQ(liens->GetRelationsDuCursus(licence), (std::vector<uint32_t>{b1, b2}));
+    // In link-number order, not curriculum order.
+    EXPECT_EQ(liens->GetCursusDuCours(c1), (std::vector<uint32_t>{master, licence}));
+    EXPECT_TRUE(liens->GetCursusDuCours(99).empty());
+
+    EXPECT_THROW(cours->SupprimerArticle(c2), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(cursus->SupprimerArticle(master), EExceptionReferencementArticleSurSuppression);
+    liens->SupprimerArticle(b2);
+    EXPECT_NO_THROW(cours->SupprimerArticle(c2));
 }

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
-
-class TXiCours;
 
 struct TypeRelationCoursCursus {
     uint32_t Ident = 0;

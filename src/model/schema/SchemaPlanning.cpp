@@ -1,7 +1,6 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
-#include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
@@ -9,10 +8,9 @@
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/ProtectionRessource.h"
-#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/ReferencesCours.h"
-#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
@@ -124,11 +122,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
     // end crs19
-    // planning/: cancellations of courses (ref19)
-    ASchema.Ajouter(LigneTable<TXiAnnulationCours, TXiCopieUtilisateur, TXiCours, TXiMatiere, TXiMotifAnnulation,
-                               TXiPonderation, TXiRessource, TXiSite, TXiTypologieCours>());
-    ASchema.Ajouter(LigneTable<TXiRelationAnnulationCoursRessource, TXiAnnulationCours, TXiRessource>());
-    // end ref19
+    // planning/: the courses of curricula (elv19)
+    ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
 }
 
 }  // namespace orv

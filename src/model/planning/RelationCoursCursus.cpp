@@ -1,0 +1,43 @@
+#include "model/planning/RelationCoursCursus.h"
+
+namespace orv {
+
+TXiRelationCoursCursus_Base::TXiRelationCoursCursus_Base(TXiCours* ACours, TXiCursus* ACursus)
+    : FCours(ACours), FCursus(ACursus) {
+    FCleCoursCursus = CreerIndex<TCleCoursCursus>(true);
+    FCleCours = CreerIndex<TCleCours>(false);
+    FCleCursus = CreerIndex<TCleCursus>(false);
+}
+
+void TXiRelationCoursCursus_Base::DeclarerReferences() {
+    TXiClientServeur<TypeRelationCoursCursus>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"NumeroCours", FCours, false);
+    DeclarerReferencesParChamp(u"NumeroCursus", FCursus, false);
+}
+
+uint32_t TXiRelationCoursCursus_Base::ChercherRelation(uint32_t ACours, uint32_t ACursus) {
+    TypeRelationCoursCursus cle;
+    cle.NumeroCours = ACours;
+    cle.NumeroCursus = ACursus;
+    return FCleCoursCursus->ChercherPremier(cle);
+}
+
+std::vector<uint32_t> TXiRelationCoursCursus_Base::GetRelationsDuCours(uint32_t ACours) {
+    TypeRelationCoursCursus cle;
+    cle.NumeroCours = ACours;
+    return FCleCours->ListeNumerosCle(cle);
+}
+
+std::vector<uint32_t> TXiRelationCoursCursus_Base::GetRelationsDuCursus(uint32_t ACursus) {
+    TypeRelationCoursCursus cle;
+    cle.NumeroCursus = ACursus;
+    return FCleCursus->ListeNumerosCle(cle);
+}
+
+std::vector<uint32_t> TXiRelationCoursCursus_Base::GetCursusDuCours(uint32_t ACours) {
+    std::vector<uint32_t> r;
+    for (uint32_t n : GetRelationsDuCours(ACours)) r.push_back(GetPointeurArticleExistant(n)->NumeroCursus);
+    return r;
+}
+
+}  // namespace orv
