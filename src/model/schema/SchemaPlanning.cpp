@@ -1,6 +1,7 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
@@ -8,9 +9,11 @@
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/ProtectionRessource.h"
+#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationCoursCursus.h"
+#include "model/planning/RelationFamille.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
@@ -124,6 +127,11 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     // end crs19
     // planning/: the courses of curricula (elv19)
     ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
+    // planning/: cancellations of courses (ref19)
+    ASchema.Ajouter(LigneTable<TXiAnnulationCours, TXiCopieUtilisateur, TXiCours, TXiMatiere, TXiMotifAnnulation,
+                               TXiPonderation, TXiRessource, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationAnnulationCoursRessource, TXiAnnulationCours, TXiRessource>());
+    // end ref19
 }
 
 }  // namespace orv
