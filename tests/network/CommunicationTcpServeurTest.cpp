@@ -723,3 +723,48 @@ TEST(CommunicationTcpServeur, ALongProcessingIsSharedWithTheLoggedInAndReleasedW
     EXPECT_EQ(annonce->Parametre.at(0), 0);
     EXPECT_EQ(banc.Serveur.TraitementLong, 0);
 }
+
+TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItself) {
+    TBancServeurTcp banc;
+    auto emetteur = banc.Poste();
+    auto autre = banc.Poste();
+    banc.Marquer(1, AutoriseModif);
+    banc.Marquer(2, AutoriseModif);
+    std::vector<int32_t> autorises, recus, propres;
+    banc.Serveur.OnAutoriserOrdreReseau = [&](int32_t n, const QString& classe, uint32_t, uint32_t) {
+        autorises.push_back(n);
+        return classe == QStringLiteral("Permis");
+    };
+    banc.Serveur.OnReceptionOrdreReseau = [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& i,
+                                              const QString&, uint32_t, uint32_t, const uint8_t*,
+                                              uint32_t) { recus.push_back(i.IdentConnexion); };
+    constexpr uint32_t cOrdreDeLEnd = 0x7A01;
+    banc.Serveur.AjouterOrdre(cOrdreDeLEnd, QStringLiteral("essai"), 0, 0,
+                              [&](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*,
+                                  uint32_t) {
+                                  propres.push_back(i.IdentConnexion);
+                                  return true;
+                              });
+    std::vector<int32_t> reponsesEmetteur, reponsesAutre;
+    emetteur->OnReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i,
+                                                  const QString&, const uint8_t*, uint32_t) {
+        reponsesEmetteur.push_back(i.IdentConnexion);
+    };
+    autre->OnReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i, const QString&,
+                                               const uint8_t*, uint32_t) { reponsesAutre.push_back(i.IdentConnexion); };
+
+    const QByteArray pasUnOrdre("\x05pasun", 7);  // unreadable: answered when refused
+    for (const char* classe : {"Permis", "Refuse"})
+        emetteur->EnvoyerOrdreReseau({2, GE_Unique}, TypeChaineCourte128::DepuisChaine(QString::fromLatin1(classe)),
+                                     0, 0, pasUnOrdre.constData(), uint32_t(pasUnOrdre.size()));
+    emetteur->Envoyer(cOrdreDeLEnd, {}, 2);
+    ASSERT_TRUE(test::AttendreQue([&] { return !reponsesEmetteur.empty() && !propres.empty(); }));
+    EXPECT_EQ(autorises, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(recus, std::vector<int32_t>{1});
+    EXPECT_EQ(propres, std::vector<int32_t>{1});
+    EXPECT_EQ(reponsesEmetteur, std::vector<int32_t>{1});
+    // The other peer's own round trip shows nothing was sent to it in the meantime.
+    autre->Envoyer(CM_DEMANDER_HOST, {}, 2);
+    ASSERT_NE(autre->Attendre(CM_ENVOYER_HOST), nullptr);
+    EXPECT_TRUE(reponsesAutre.empty());
+}

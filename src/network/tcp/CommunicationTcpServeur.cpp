@@ -670,13 +670,13 @@ int32_t TCommunicationTcpServeur::ConnexionEmettrice(const TypeInfosEchange& aIn
 
 bool TCommunicationTcpServeur::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
                                                   const uint8_t*, uint32_t) {
-    EnvoyerHostServeurRempli({ConnexionEmettrice(aInfosEchange), GE_Unique});
+    EnvoyerHostServeurRempli({aInfosEchange.IdentConnexion, GE_Unique});
     return true;
 }
 
 bool TCommunicationTcpServeur::TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
                                                 const uint8_t* aParametre, uint32_t aTaille) {
-    const int32_t n = ConnexionEmettrice(aInfosEchange);
+    const int32_t n = aInfosEchange.IdentConnexion;
     TXiClientConnecte::TEntree* e = FClients.Chercher(n);
     if (!e) return true;
     const bool relaye = !e->Client.EstDirect();
@@ -705,9 +705,8 @@ bool TCommunicationTcpServeur::TraiterEnvoiHost(const sockaddr_in&, const TypeIn
 bool TCommunicationTcpServeur::TraiterDeconnexion(const sockaddr_in& aAdresse,
                                                   const TypeInfosEchange& aInfosEchange,
                                                   const uint8_t* aParametre, uint32_t aTaille) {
-    const int32_t n = ConnexionEmettrice(aInfosEchange);
-    if (!FClients.Chercher(n)) return true;
-    return TCommunicationTcp::TraiterDeconnexion(aAdresse, {n, aInfosEchange.Genre}, aParametre, aTaille);
+    if (!FClients.Chercher(aInfosEchange.IdentConnexion)) return true;
+    return TCommunicationTcp::TraiterDeconnexion(aAdresse, aInfosEchange, aParametre, aTaille);
 }
 
 bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchange& aInfosEchange,
@@ -715,7 +714,7 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchan
     TracerServeurTcp(u"TCommunicationTcpServeur.TraiterDemandeIdentConnexion () --->", {});
     // The asker is the link the order was read on, or a connection that link carries:
     // the records it creates carry addresses that blacklisting trusts.
-    const int32_t parent = ConnexionEmettrice(aInfosEchange);
+    const int32_t parent = aInfosEchange.IdentConnexion;
     const TXiClientConnecte::TEntree* p = FClients.Chercher(parent);
     const bool relais = p && p->Client.EstLogue() &&
                         (p->Client.GenreClient == GP_Relais || p->Client.GenreClient == GP_Serveur);
@@ -757,7 +756,7 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchan
 
 bool TCommunicationTcpServeur::TraiterEnvoiTraitementLong(const TypeInfosEchange& aInfosEchange,
                                                           const uint8_t* aParametre, uint32_t aTaille) {
-    const int32_t n = ConnexionEmettrice(aInfosEchange);
+    const int32_t n = aInfosEchange.IdentConnexion;
     if (!FClients.Chercher(n) || aTaille != cTailleEtatTraitementLongServeur) return true;
     const uint8_t etat = aParametre[0];
     if (etat == TraitementLong) {
@@ -807,9 +806,8 @@ void TCommunicationTcpServeur::DiffuserTraitementLong(const TypeInfosEchange& aD
 
 bool TCommunicationTcpServeur::AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse,
                                                     uint32_t aValeur, uint32_t aIdentInterlocuteur) {
-    const int32_t n = ConnexionEmettrice({aIdentConnexion, GE_Unique});
-    if (!FClients.Chercher(n) || !OnAutoriserOrdreReseau) return false;
-    return OnAutoriserOrdreReseau(n, aClasse, aValeur, aIdentInterlocuteur);
+    if (!FClients.Chercher(aIdentConnexion) || !OnAutoriserOrdreReseau) return false;
+    return OnAutoriserOrdreReseau(aIdentConnexion, aClasse, aValeur, aIdentInterlocuteur);
 }
 
 bool TCommunicationTcpServeur::AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine,

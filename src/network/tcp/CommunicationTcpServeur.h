@@ -258,7 +258,7 @@ protected:
     // The connection an order came from: the number its header names when the link it
     // was read on carries that connection, else the link itself, so that no peer acts
     // in another's name.
-    int32_t ConnexionEmettrice(const TypeInfosEchange& aInfosEchange) const;
+    int32_t ConnexionEmettrice(const TypeInfosEchange& aInfosEchange) const override;
 
 private:
     struct TContact {
