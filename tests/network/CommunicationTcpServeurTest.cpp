@@ -768,3 +768,37 @@ TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItsel
     ASSERT_NE(autre->Attendre(CM_ENVOYER_HOST), nullptr);
     EXPECT_TRUE(reponsesAutre.empty());
 }
+
+TEST(CommunicationTcpServeur, AContactRefusedAtCreationWhileItsListIsRebuiltLeavesTheNewListFree) {
+    TBancServeurTcp banc;
+    TClassBlackListageClientServeur liste;
+    liste.DeclarerEvenement(QStringLiteral("Abus"), false, true, 100000, 0);
+    banc.Serveur.BlackListage = &liste;
+    platform::ServeurTcp controleur;
+    int code = 0;
+    ASSERT_TRUE(controleur.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    std::vector<std::unique_ptr<platform::SocketTcp>> acceptes;
+    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) { acceptes.push_back(std::move(s)); };
+    const QString port = QString::number(controleur.PortEcoute());
+    // Let through at first sight, blacklisted by the time its record is made.
+    banc.Serveur.OnDemandeCreationInfosDistant = [&](const sockaddr_in&) {
+        liste.EnregistrerResultatEvenement(QStringLiteral("Abus"), QStringLiteral("127.0.0.1"), QString(), true,
+                                           QStringLiteral("essai"));
+        return true;
+    };
+    int deconnectes = 0;
+    banc.Serveur.OnClientDeconnecte = [&](TCommunicationTcp&, int32_t, int32_t) {
+        ++deconnectes;
+        banc.Serveur.SupprimerClientsAContacter();
+        banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), port, QStringLiteral("neuf"));
+    };
+    banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), port, QStringLiteral("ancien"));
+    banc.Horloge.Avancer(10000);
+    ASSERT_TRUE(test::AttendreQue([&] { return deconnectes == 1; }));
+    const std::vector<TypeClientAContacter> contacts = banc.Serveur.ClientsAContacter();
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].Nom, QStringLiteral("neuf"));
+    EXPECT_EQ(contacts[0].IdentConnexion, 0);
+    EXPECT_FALSE(contacts[0].CnxEnCours);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
+}

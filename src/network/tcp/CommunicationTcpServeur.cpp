@@ -564,10 +564,11 @@ void TCommunicationTcpServeur::ClientContacte(platform::SocketTcp* aSocket) {
             c->Donnees.CnxEnCours = false;
         } else {
             c->Donnees.CnxEnCours = false;
+            // Numbered first, so that a refusal at creation finds and frees the contact.
             c->Donnees.IdentConnexion = FProchainIdentConnexion;
             const int32_t n = CreerConnexion(std::move(c->Socket), adresse, true);
-            // A refusal at creation has already reset the contact.
-            if (n == 0) c->Donnees.IdentConnexion = 0;
+            // Looked up again: the notices of a refusal may have rebuilt the list.
+            if (TContact* r = ContactDuSocket(aSocket)) r->Donnees.IdentConnexion = n;
         }
         SignalerClientsAContacter();
     }
