@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
@@ -241,6 +242,18 @@ void SocketTcp::Fermer() {
     m_fd = -1;
     m_connecte = false;
     m_connexionEnCours = false;
+}
+
+void SocketTcp::FermerApresEnvoi(int aDelaiMs) {
+    const int fd = m_fd;
+    if (fd < 0 || !m_connecte || !QCoreApplication::instance()) {
+        Fermer();
+        return;
+    }
+    m_fd = -1;  // kept open past Fermer, for the timer
+    ::shutdown(fd, SHUT_WR);
+    Fermer();
+    QTimer::singleShot(aDelaiMs, QCoreApplication::instance(), [fd] { ::close(fd); });
 }
 
 int64_t SocketTcp::Envoyer(const void* aOctets, int64_t aTaille, int& aCode) {

@@ -521,6 +521,8 @@ TEST(CommunicationTcpServeur, ABlacklistedPeerIsDisconnectedWithCause8AndTheEndO
     poste->Envoyer(CM_DEMANDER_HOST);
     ASSERT_TRUE(test::AttendreQue([&] { return poste->Ferme(); }));
     EXPECT_EQ(poste->Causes, std::vector<uint8_t>{MDA_AdresseIpBlacklistee});
+    // Its unread request does not turn the end of the link into a reset.
+    EXPECT_EQ(poste->CodeErreur(), 0);
     EXPECT_GT(parametre, banc.Horloge.Maintenant());
     EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
 }

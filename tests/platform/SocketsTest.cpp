@@ -266,3 +266,27 @@ TEST(Sockets, AListenerOutOfDescriptorsPausesInsteadOfSpinningThenAcceptsWhatWai
     EXPECT_FALSE(serveur.EnPause());
     EXPECT_LE(port.Acceptations, 3);
 }
+
+TEST(Sockets, ALinkEndedAfterASendDeliversItThenAnOrderlyEndEvenOverUnreadInput) {
+    LienSockets lien;
+    QByteArray recu;
+    int erreurs = 0, fins = 0;
+    lien.Client.OnLecture = [&] {
+        char tampon[256];
+        int code = 0;
+        int64_t n;
+        while ((n = lien.Client.Recevoir(tampon, sizeof tampon, code)) > 0) recu.append(tampon, n);
+    };
+    lien.Client.OnErreur = [&](EvenementErreurSocket, int&) { ++erreurs; };
+    lien.Client.OnDeconnecte = [&] { ++fins; };
+    int code = 0;
+    ASSERT_EQ(lien.Client.Envoyer("jamais lu", 9, code), 9);
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return lien.Accepte->OctetsEnAttente() == 9; }));
+    ASSERT_EQ(lien.Accepte->Envoyer("adieu", 5, code), 5);
+    lien.Accepte->FermerApresEnvoi();
+    EXPECT_FALSE(lien.Accepte->EstOuvert());
+    lien.Accepte.reset();  // as a dropped record does, at once
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return fins == 1; }));
+    EXPECT_EQ(recu, QByteArray("adieu"));
+    EXPECT_EQ(erreurs, 0);
+}

@@ -403,8 +403,13 @@ void TCommunicationTcpServeur::DeconnecterClient(int32_t aIdentConnexion, uint8_
     const bool direct = e->Lien.Socket != nullptr;
     const int32_t serveur = e->Client.IdentConnexionServeur;
     // A closed socket reports nothing more: the record goes now, as it would when the
-    // peer's end of the link is seen.
-    if (direct) e->Lien.Socket->Fermer();
+    // peer's end of the link is seen. An order just sent leaves before the link ends.
+    if (direct) {
+        if (aCause != 0)
+            e->Lien.Socket->FermerApresEnvoi();
+        else
+            e->Lien.Socket->Fermer();
+    }
     SupprimerClient(aIdentConnexion, true);
     if (direct && OnDeconnexion) OnDeconnexion(*this, aIdentConnexion, serveur);
 }

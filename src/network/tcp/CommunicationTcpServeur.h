@@ -190,9 +190,9 @@ public:
     void SetInfosFluxDonnees(int32_t aIdentConnexion, const TypeInfosFluxDonnees& aInfos) override;
 
     // --- disconnection
-    // aCause ≠ 0 sends CM_DECONNEXION first (and waits 100 ms). A direct link is closed
-    // and its record removed with those relayed through it; a relayed one only loses
-    // its record.
+    // aCause ≠ 0 sends CM_DECONNEXION first, which leaves before the link ends. A direct
+    // link is closed and its record removed with those relayed through it; a relayed one
+    // only loses its record.
     void DeconnecterClient(int32_t aIdentConnexion, uint8_t aCause = 0, TDateTime aParametre = 0);
     // Removes a record and, first, every record relayed through it, recursively.
     void SupprimerClient(int32_t aIdentConnexion, bool aNotifier);
