@@ -80,10 +80,9 @@ TXiClientConnecte::TEntree* TXiClientConnecte::ChercherParAdresse(const sockaddr
 }
 
 std::vector<int32_t> TXiClientConnecte::Relayes(int32_t aParent) const {
-    std::vector<int32_t> r;
-    for (const auto& [n, e] : FEntrees)
-        if (e->Client.IdentConnexionParent == aParent && n != aParent) r.push_back(n);
-    return r;
+    const auto i = FRelayes.find(aParent);
+    if (i == FRelayes.end()) return {};
+    return {i->second.begin(), i->second.end()};
 }
 
 std::vector<int32_t> TXiClientConnecte::Numeros() const {
@@ -95,8 +94,10 @@ std::vector<int32_t> TXiClientConnecte::Numeros() const {
 
 TXiClientConnecte::TEntree& TXiClientConnecte::Inserer(std::unique_ptr<TEntree> aEntree) {
     TEntree& e = *aEntree;
-    if (e.Lien.Socket) FParSocket[e.Lien.Socket.get()] = e.Client.IdentConnexion;
-    FEntrees[e.Client.IdentConnexion] = std::move(aEntree);
+    const int32_t n = e.Client.IdentConnexion;
+    if (e.Lien.Socket) FParSocket[e.Lien.Socket.get()] = n;
+    if (e.Client.IdentConnexionParent != n) FRelayes[e.Client.IdentConnexionParent].insert(n);
+    FEntrees[n] = std::move(aEntree);
     return e;
 }
 
@@ -106,6 +107,11 @@ std::unique_ptr<TXiClientConnecte::TEntree> TXiClientConnecte::Retirer(int32_t a
     std::unique_ptr<TEntree> e = std::move(i->second);
     FEntrees.erase(i);
     if (e->Lien.Socket) FParSocket.erase(e->Lien.Socket.get());
+    const int32_t parent = e->Client.IdentConnexionParent;
+    if (const auto r = FRelayes.find(parent); parent != aIdentConnexion && r != FRelayes.end()) {
+        r->second.erase(aIdentConnexion);
+        if (r->second.empty()) FRelayes.erase(r);
+    }
     return e;
 }
 

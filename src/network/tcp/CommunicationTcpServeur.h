@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -134,6 +135,8 @@ public:
 private:
     std::map<int32_t, std::unique_ptr<TEntree>> FEntrees;
     std::unordered_map<const platform::SocketTcp*, int32_t> FParSocket;
+    // Parent to relayed numbers; a parent's set goes once it is empty.
+    std::map<int32_t, std::set<int32_t>> FRelayes;
 };
 
 class TCommunicationTcpServeur : public TCommunicationTcp {
