@@ -804,3 +804,32 @@ TEST(CommunicationTcpServeur, AContactRefusedAtCreationWhileItsListIsRebuiltLeav
     EXPECT_FALSE(contacts[0].CnxEnCours);
     EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
 }
+
+TEST(CommunicationTcpServeur, AChainOfRelaysUnderOneLinkStopsAtTheLinksCap) {
+    TBancServeurTcp banc;
+    banc.Serveur.MaximumConnexionsRelayees = 2;
+    auto relais = banc.Poste();
+    banc.Marquer(1, AutoriseModif, GP_Relais);
+    // Each new connection is a data server that asks in turn, one level deeper.
+    for (int32_t parent = 1; parent <= 3; ++parent) {
+        relais->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(uint32_t(parent)), parent);
+        if (parent < 3) {
+            ASSERT_TRUE(test::AttendreQue([&] { return banc.Existe(parent + 1); }));
+            banc.Marquer(parent + 1, AutoriseModif, GP_Serveur);
+        }
+    }
+    relais->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(9), 1);
+    // The order after the requests shows they were all read.
+    relais->Envoyer(CM_DEMANDER_HOST, {}, 1);
+    ASSERT_NE(relais->Attendre(CM_ENVOYER_HOST), nullptr);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 3);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().NombreRelayesSous(1), 2);
+    EXPECT_FALSE(banc.Existe(4));
+
+    // Removing the middle of the chain frees room under the link again.
+    banc.Serveur.DeconnecterClient(2);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().NombreRelayesSous(1), 0);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Relayes(1), std::vector<int32_t>{});
+    relais->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(10), 1);
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Serveur.ClientsConnectes().Relayes(1).size() == 1; }));
+}

@@ -85,6 +85,19 @@ std::vector<int32_t> TXiClientConnecte::Relayes(int32_t aParent) const {
     return {i->second.begin(), i->second.end()};
 }
 
+int32_t TXiClientConnecte::NombreRelayesSous(int32_t aLien) const {
+    int32_t nombre = 0;
+    std::vector<int32_t> aVoir{aLien};
+    while (!aVoir.empty()) {
+        const auto i = FRelayes.find(aVoir.back());
+        aVoir.pop_back();
+        if (i == FRelayes.end()) continue;
+        nombre += int32_t(i->second.size());
+        aVoir.insert(aVoir.end(), i->second.begin(), i->second.end());
+    }
+    return nombre;
+}
+
 std::vector<int32_t> TXiClientConnecte::Numeros() const {
     std::vector<int32_t> r;
     r.reserve(FEntrees.size());
@@ -730,7 +743,8 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchan
     const TXiClientConnecte::TEntree* p = FClients.Chercher(parent);
     const bool relais = p && p->Client.EstLogue() &&
                         (p->Client.GenreClient == GP_Relais || p->Client.GenreClient == GP_Serveur);
-    if (!relais || int32_t(FClients.Relayes(parent).size()) >= MaximumConnexionsRelayees) {
+    // What the direct link carries in all: a relayed data server may ask in turn.
+    if (!relais || FClients.NombreRelayesSous(ConnexionDirecte(parent)) >= MaximumConnexionsRelayees) {
         if (p)
             EnregistrerEvenement(p->Client.Adresse, p->Client.Host, true,
                                  LoadResString(CommunicationTcpServeur_RS_IdentConnexionRefusee));

@@ -54,8 +54,8 @@ enum TypeGenreBaseDemandee : uint8_t {
 // Statuses below this one mean logged in.
 inline constexpr uint8_t cStatutPremierNonLogue = DemandeModif;
 
-// Relayed connections one link may carry: a relay that asks for more is refused, so
-// that no peer can fill the table.
+// Relayed connections one direct link may carry in all, through relays behind it too: a
+// relay that asks for more is refused, so that no peer can fill the table.
 inline constexpr int32_t cMaximumConnexionsRelayeesParDefaut = 4096;
 
 struct TypeInfosFichierTransfere {
@@ -125,6 +125,8 @@ public:
     TEntree* ChercherParAdresse(const sockaddr_in& aAdresse) const;
     // The connections relayed through aParent (same parent, other number).
     std::vector<int32_t> Relayes(int32_t aParent) const;
+    // Every connection aLien carries, through its relayed ones too.
+    int32_t NombreRelayesSous(int32_t aLien) const;
     std::vector<int32_t> Numeros() const;
     int Nombre() const { return int(FEntrees.size()); }
 
@@ -165,7 +167,7 @@ public:
     // Scores connections and refuses abusive addresses; not owned. None: every address
     // is served and nothing is scored.
     TClassBlackListageClientServeur* BlackListage = nullptr;
-    int32_t MaximumConnexionsRelayees = cMaximumConnexionsRelayeesParDefaut;  // per parent
+    int32_t MaximumConnexionsRelayees = cMaximumConnexionsRelayeesParDefaut;  // per direct link
 
     TSurChangementClientsConnectes SurChangementClientsConnectes;
     TSurChangementClientsAContacter SurChangementClientsAContacter;
