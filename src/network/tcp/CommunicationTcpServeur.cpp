@@ -232,8 +232,7 @@ void TCommunicationTcpServeur::SupprimerTousLesClients() {
 bool TCommunicationTcpServeur::AutoriserNouveauClient(const sockaddr_in& aAdresse) {
     if (BlackListage) {
         TDateTime delai = 0;
-        if (!BlackListage->AutoriserEvenement(TexteAdresseServeurTcp(aAdresse), QString(), delai))
-            return false;
+        if (!BlackListage->AutoriserEvenement(aAdresse.sin_addr, QString(), delai)) return false;
     }
     return !OnDemandeCreationInfosDistant || OnDemandeCreationInfosDistant(aAdresse);
 }
@@ -242,8 +241,8 @@ void TCommunicationTcpServeur::EnregistrerEvenement(const sockaddr_in& aAdresse,
                                                     bool aEchec, const QString& aRaison) {
     if (BlackListage)
         BlackListage->EnregistrerResultatEvenement(
-            LoadResString(CommunicationTcpServeur_RS_EvenementConnexion), TexteAdresseServeurTcp(aAdresse),
-            aMachine, aEchec, aRaison);
+            LoadResString(CommunicationTcpServeur_RS_EvenementConnexion), aAdresse.sin_addr, aMachine, aEchec,
+            aRaison);
 }
 
 void TCommunicationTcpServeur::SurAcceptation(std::unique_ptr<platform::SocketTcp> aSocket) {
@@ -286,7 +285,7 @@ int32_t TCommunicationTcpServeur::CreerConnexion(std::unique_ptr<platform::Socke
 
     if (BlackListage) {
         TDateTime delai = 0;
-        if (!BlackListage->AutoriserEvenement(TexteAdresseServeurTcp(aAdresse), QString(), delai)) {
+        if (!BlackListage->AutoriserEvenement(aAdresse.sin_addr, QString(), delai)) {
             DeconnecterClient(n, MDA_AdresseIpInterdite, 0);
             return 0;
         }
@@ -839,10 +838,8 @@ bool TCommunicationTcpServeur::AutoriserOrdreReseau(int32_t aIdentConnexion, con
 bool TCommunicationTcpServeur::AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine,
                                                 int32_t aIdentConnexion) {
     if (!BlackListage) return true;
-    sockaddr_in a{};
-    a.sin_addr.s_addr = aAdresseIPv4;
     TDateTime delai = 0;
-    if (BlackListage->AutoriserEvenement(TexteAdresseServeurTcp(a), aIdentMachine, delai)) return true;
+    if (BlackListage->AutoriserEvenement(in_addr{aAdresseIPv4}, aIdentMachine, delai)) return true;
     if (FClients.Chercher(aIdentConnexion))
         DeconnecterClient(aIdentConnexion, MDA_AdresseIpBlacklistee, Minuteries().Maintenant() + delai);
     return false;
