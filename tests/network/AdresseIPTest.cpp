@@ -150,3 +150,17 @@ TEST(AdresseIP, ClientServerEventsAreOneWordTopicsNamedAfterTheEvent) {
     publisher.NotifierEvenementClientServeur(ECS_OnErreurSocketTCP, &msg);
     EXPECT_EQ(abonne.Recus, std::vector<QString>{QStringLiteral("10.0.0.7")});
 }
+
+TEST(AdresseIP, APortTextIsANumberElseATcpServiceName) {
+    struct Cas {
+        const char* Texte;
+        int Attendu;
+    };
+    for (const Cas& c : {Cas{"8080", 8080}, Cas{" 21 ", 21}, Cas{"65535", 65535}, Cas{"65536", -1},
+                         Cas{"", -1}, Cas{"  ", -1}, Cas{"pas-un-service", -1}}) {
+        EXPECT_EQ(PortDeTexte(QString::fromLatin1(c.Texte)), c.Attendu) << c.Texte;
+    }
+    // netbase may be absent on a minimal machine: then the name is unknown.
+    const int http = PortDeTexte(QStringLiteral(" http "));
+    EXPECT_TRUE(http == 80 || http == -1);
+}

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <tuple>
 
+#include "foundation/runtime/Extensions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/BoucleEvenements.h"
+#include "support/JournauxTemoin.h"
 #include "support/PortFerme.h"
 #include "support/ServicesBaseUtilisateursFactices.h"
 
@@ -832,4 +834,22 @@ TEST(CommunicationTcpServeur, AChainOfRelaysUnderOneLinkStopsAtTheLinksCap) {
     EXPECT_EQ(banc.Serveur.ClientsConnectes().Relayes(1), std::vector<int32_t>{});
     relais->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(10), 1);
     ASSERT_TRUE(test::AttendreQue([&] { return banc.Serveur.ClientsConnectes().Relayes(1).size() == 1; }));
+}
+
+TEST(CommunicationTcpServeur, AContactWithABadPortIsJournaledOnceAndNeverTried) {
+    TBancServeurTcp banc;
+    auto journaux = Ref<test::TJournauxTemoin>(Creer<test::TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux.get());
+    banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), QStringLiteral("pas-un-service"),
+                                         QStringLiteral("contrôleur"));
+    for (int tick = 0; tick < 3; ++tick) {
+        banc.Horloge.Avancer(10000);
+        EXPECT_FALSE(banc.Serveur.ClientsAContacter()[0].CnxEnCours);
+    }
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    ASSERT_EQ(journaux->Evenements.size(), 1);
+    EXPECT_TRUE(journaux->Evenements[0].startsWith(QStringLiteral("Base|Anomalie|ContacterClients|")));
+    EXPECT_TRUE(journaux->Evenements[0].contains(QStringLiteral("contrôleur")));
+    EXPECT_TRUE(journaux->Evenements[0].contains(QStringLiteral("'pas-un-service'")));
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
 }

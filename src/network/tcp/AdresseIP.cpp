@@ -156,6 +156,14 @@ bool PortService(const QString& aNom, const QString& aProtocole, uint16_t& aPort
     return true;
 }
 
+int PortDeTexte(const QString& aPort, const QString& aProtocole) {
+    const QString texte = aPort.trimmed();
+    bool ok = false;
+    const uint valeur = texte.toUInt(&ok);
+    if (ok) return valeur <= 0xFFFF ? int(valeur) : -1;
+    return texte.isEmpty() ? -1 : platform::PortService(texte, aProtocole);
+}
+
 bool ProgrammeUtilisantPortTcp(uint16_t aPort, QString& aNom) {
     return platform::ProgrammeUtilisantPort(false, aPort, aNom);
 }

@@ -108,6 +108,9 @@ QStringList AdressesLocales();
 // The services-database port for a name and "tcp" or "udp", in network order; false
 // when there is none.
 bool PortService(const QString& aNom, const QString& aProtocole, uint16_t& aPortReseau);
+// A port text as the components take it: a decimal number, else a service name for
+// aProtocole (blanks around either ignored). Host order; -1 when it is neither.
+int PortDeTexte(const QString& aPort, const QString& aProtocole = QStringLiteral("tcp"));
 bool ProgrammeUtilisantPortTcp(uint16_t aPort, QString& aNom);
 bool ProgrammeUtilisantPortUdp(uint16_t aPort, QString& aNom);
 

@@ -42,14 +42,6 @@ void TracerServeurTcp(QStringView aFormat, std::initializer_list<FormatArg> aArg
         TTraceSimple::FormatterEtTracer_2(TCommunicationIp::cNomTraceDebug, aFormat, aArgs);
 }
 
-// The port of a contact or listener text: a number, else a "tcp" service; -1 when neither.
-int PortDeTexteServeurTcp(const QString& aPort) {
-    bool ok = false;
-    const uint valeur = aPort.trimmed().toUInt(&ok);
-    if (ok) return valeur <= 0xFFFF ? int(valeur) : -1;
-    return platform::PortService(aPort.trimmed(), QStringLiteral("tcp"));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -169,7 +161,7 @@ bool TCommunicationTcpServeur::ActiverCommunication() {
     CreerSocket();
     SupprimerTousLesClients();
     Notifier(GCCC_Initialisation, 0, 0);
-    const int port = PortDeTexteServeurTcp(PortLocal);
+    const int port = PortDeTexte(PortLocal);
     if (port < 0) {
         LibererSocket();
         throw EConversionPortImpossible(PortLocal);
@@ -539,8 +531,13 @@ void TCommunicationTcpServeur::ContacterClients() {
     bool lance = false;
     for (const auto& c : FContacts) {
         if (c->Donnees.CnxEnCours || c->Donnees.IdentConnexion != 0) continue;
-        const int port = PortDeTexteServeurTcp(c->Donnees.Port);
-        if (port < 0) continue;
+        const int port = PortDeTexte(c->Donnees.Port);
+        if (port < 0) {
+            // Said once: the text will not get better at the next tick.
+            if (!c->PortSignale) SignalerPortContactInvalide(c->Donnees);
+            c->PortSignale = true;
+            continue;
+        }
         QString hote = c->Donnees.Adresse;
         hote.remove(QLatin1Char(' '));
         // A fresh socket per attempt: the last one may still be winding down.
@@ -564,6 +561,17 @@ void TCommunicationTcpServeur::ContacterClients() {
         }
     }
     if (lance) SignalerClientsAContacter();
+}
+
+void TCommunicationTcpServeur::SignalerPortContactInvalide(const TypeClientAContacter& aContact) {
+    const QString texte = EConversionPortImpossible(aContact.Port).Message();
+    TracerServeurTcp(u"%s (%s)", {texte, aContact.Nom});
+    if (Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(QStringLiteral("Base"), LoadResString(CommunicationTcpServeur_RS_Anomalie),
+                                   QStringLiteral("ContacterClients"),
+                                   Format(LoadResString(CommunicationTcpServeur_RS_ContactInjoignable),
+                                          {aContact.Nom, aContact.Adresse, texte}),
+                                   1);
 }
 
 void TCommunicationTcpServeur::ErreurClientAContacter(platform::SocketTcp* aSocket, int& aCode) {

@@ -34,6 +34,7 @@ ORV_RESOURCESTRING(CommunicationTcpServeur_RS_IdentConnexionRefusee,
                    u"Demande d'identifiant de connexion refusée");
 ORV_RESOURCESTRING(CommunicationTcpServeur_RS_ExceptionCommunication, u"Exception %s : %s");
 ORV_RESOURCESTRING(CommunicationTcpServeur_RS_Anomalie, u"Anomalie");
+ORV_RESOURCESTRING(CommunicationTcpServeur_RS_ContactInjoignable, u"Client à contacter \"%s\" (%s) : %s");
 
 enum TypeGenreChangementClientsConnectes : uint8_t {
     GCCC_Initialisation = 0,
@@ -270,6 +271,7 @@ private:
         TypeClientAContacter Donnees;
         std::unique_ptr<platform::SocketTcp> Socket;  // while connecting; the record owns it after
         platform::SocketTcp* WinSocket = nullptr;     // the attempt's socket, for lookups
+        bool PortSignale = false;                     // its bad port was reported
     };
 
     void SurAcceptation(std::unique_ptr<platform::SocketTcp> aSocket);
@@ -279,6 +281,8 @@ private:
     bool AutoriserNouveauClient(const sockaddr_in& aAdresse);
     void ClientContacte(platform::SocketTcp* aSocket);
     void ErreurClientAContacter(platform::SocketTcp* aSocket, int& aCode);
+    // Journals a contact whose port is neither a number nor a tcp service.
+    void SignalerPortContactInvalide(const TypeClientAContacter& aContact);
     TContact* ContactDuSocket(const platform::SocketTcp* aSocket);
     void SignalerClientsAContacter();
     void Notifier(TypeGenreChangementClientsConnectes aGenre, uint32_t aIdentProfilServeur,
