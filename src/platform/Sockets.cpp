@@ -454,14 +454,15 @@ void ServeurTcp::SurAcceptation() {
                     if (const auto v = temoin.lock(); v && *v) Reprendre();
                 });
             }
-            if (OnErreur) {
+            if (const auto surErreur = OnErreur) {
                 int code = CodeErreurSocket(erreur);
-                OnErreur(EvenementErreurSocket::Acceptation, code);
+                surErreur(EvenementErreurSocket::Acceptation, code);
             }
             return;
         }
         auto socket = std::make_unique<SocketTcp>(fd, m_port);
-        if (OnAcceptation) OnAcceptation(std::move(socket));
+        // A copy: the callee may destroy this listener, and its callbacks with it.
+        if (const auto surAcceptation = OnAcceptation) surAcceptation(std::move(socket));
     }
 }
 

@@ -290,3 +290,34 @@ TEST(Sockets, ALinkEndedAfterASendDeliversItThenAnOrderlyEndEvenOverUnreadInput)
     EXPECT_EQ(recu, QByteArray("adieu"));
     EXPECT_EQ(erreurs, 0);
 }
+
+namespace {
+bool gAppelAcceptationDetruit = false;
+bool gDetruitVuPendantAppel = false;
+struct TemoinAppelAcceptation {
+    ~TemoinAppelAcceptation() { gAppelAcceptationDetruit = true; }
+};
+}  // namespace
+
+TEST(Sockets, AListenerDestroyedByItsOwnAcceptHandlerKeepsTheHandlerAliveUntilItReturns) {
+    orv::test::AssurerApplication();
+    gAppelAcceptationDetruit = false;
+    auto ecoute = std::make_unique<ServeurTcp>();
+    int code = 0;
+    ASSERT_TRUE(ecoute->Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    gDetruitVuPendantAppel = true;
+    int appels = 0;
+    auto temoin = std::make_shared<TemoinAppelAcceptation>();
+    ecoute->OnAcceptation = [&ecoute, &appels, temoin](std::unique_ptr<SocketTcp>) {
+        ++appels;
+        ecoute.reset();
+        // Only the file's own state from here: the listener and its members are gone.
+        gDetruitVuPendantAppel = gAppelAcceptationDetruit;
+    };
+    temoin.reset();  // the handler holds the only reference
+    SocketTcp client;
+    ASSERT_TRUE(client.Connecter(QStringLiteral("127.0.0.1"), ecoute->PortEcoute(), code));
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return appels == 1; }));
+    EXPECT_FALSE(gDetruitVuPendantAppel);
+    EXPECT_TRUE(gAppelAcceptationDetruit);
+}
