@@ -739,28 +739,29 @@ TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItsel
         autorises.push_back(n);
         return classe == QStringLiteral("Permis");
     };
-    banc.Serveur.OnReceptionOrdreReseau = [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& i,
-                                              const QString&, uint32_t, uint32_t, const uint8_t*,
-                                              uint32_t) { recus.push_back(i.IdentConnexion); };
+    banc.Serveur.OnReceptionOrdreReseau =
+        [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& i, const QString&, uint32_t,
+            uint32_t, const uint8_t*, uint32_t) { recus.push_back(i.IdentConnexion); };
     constexpr uint32_t cOrdreDeLEnd = 0x7A01;
-    banc.Serveur.AjouterOrdre(cOrdreDeLEnd, QStringLiteral("essai"), 0, 0,
-                              [&](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*,
-                                  uint32_t) {
-                                  propres.push_back(i.IdentConnexion);
-                                  return true;
-                              });
+    banc.Serveur.AjouterOrdre(
+        cOrdreDeLEnd, QStringLiteral("essai"), 0, 0,
+        [&](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
+            propres.push_back(i.IdentConnexion);
+            return true;
+        });
     std::vector<int32_t> reponsesEmetteur, reponsesAutre;
     emetteur->OnReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i,
-                                                  const QString&, const uint8_t*, uint32_t) {
-        reponsesEmetteur.push_back(i.IdentConnexion);
-    };
+                                                  const QString&, const uint8_t*,
+                                                  uint32_t) { reponsesEmetteur.push_back(i.IdentConnexion); };
     autre->OnReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i, const QString&,
-                                               const uint8_t*, uint32_t) { reponsesAutre.push_back(i.IdentConnexion); };
+                                               const uint8_t*,
+                                               uint32_t) { reponsesAutre.push_back(i.IdentConnexion); };
 
     const QByteArray pasUnOrdre("\x05pasun", 7);  // unreadable: answered when refused
     for (const char* classe : {"Permis", "Refuse"})
-        emetteur->EnvoyerOrdreReseau({2, GE_Unique}, TypeChaineCourte128::DepuisChaine(QString::fromLatin1(classe)),
-                                     0, 0, pasUnOrdre.constData(), uint32_t(pasUnOrdre.size()));
+        emetteur->EnvoyerOrdreReseau({2, GE_Unique},
+                                     TypeChaineCourte128::DepuisChaine(QString::fromLatin1(classe)), 0, 0,
+                                     pasUnOrdre.constData(), uint32_t(pasUnOrdre.size()));
     emetteur->Envoyer(cOrdreDeLEnd, {}, 2);
     ASSERT_TRUE(test::AttendreQue([&] { return !reponsesEmetteur.empty() && !propres.empty(); }));
     EXPECT_EQ(autorises, (std::vector<int32_t>{1, 1}));
@@ -782,12 +783,14 @@ TEST(CommunicationTcpServeur, AContactRefusedAtCreationWhileItsListIsRebuiltLeav
     int code = 0;
     ASSERT_TRUE(controleur.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
     std::vector<std::unique_ptr<platform::SocketTcp>> acceptes;
-    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) { acceptes.push_back(std::move(s)); };
+    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) {
+        acceptes.push_back(std::move(s));
+    };
     const QString port = QString::number(controleur.PortEcoute());
     // Let through at first sight, blacklisted by the time its record is made.
     banc.Serveur.OnDemandeCreationInfosDistant = [&](const sockaddr_in&) {
-        liste.EnregistrerResultatEvenement(QStringLiteral("Abus"), QStringLiteral("127.0.0.1"), QString(), true,
-                                           QStringLiteral("essai"));
+        liste.EnregistrerResultatEvenement(QStringLiteral("Abus"), QStringLiteral("127.0.0.1"), QString(),
+                                           true, QStringLiteral("essai"));
         return true;
     };
     int deconnectes = 0;
@@ -814,7 +817,8 @@ TEST(CommunicationTcpServeur, AChainOfRelaysUnderOneLinkStopsAtTheLinksCap) {
     banc.Marquer(1, AutoriseModif, GP_Relais);
     // Each new connection is a data server that asks in turn, one level deeper.
     for (int32_t parent = 1; parent <= 3; ++parent) {
-        relais->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(uint32_t(parent)), parent);
+        relais->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(uint32_t(parent)),
+                        parent);
         if (parent < 3) {
             ASSERT_TRUE(test::AttendreQue([&] { return banc.Existe(parent + 1); }));
             banc.Marquer(parent + 1, AutoriseModif, GP_Serveur);

@@ -98,7 +98,8 @@ void TClassBlackListageClientServeur::EnregistrerResultatEvenement(const QString
                                                                    const QString& AIp,
                                                                    const QString& AIdentifiantMachine,
                                                                    bool AEchec, const QString& ARaison) {
-    EnregistrerResultatEvenement(ANomEvenement, in_addr{TIPAddress::HostToNetworkOrder(AdresseBlackListage(AIp))},
+    EnregistrerResultatEvenement(ANomEvenement,
+                                 in_addr{TIPAddress::HostToNetworkOrder(AdresseBlackListage(AIp))},
                                  AIdentifiantMachine, AEchec, ARaison);
 }
 
