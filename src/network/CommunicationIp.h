@@ -218,8 +218,8 @@ public:
     // OnReceptionHostServeur's answer; True when it is unassigned.
     bool SignalerReceptionHostServeur(int32_t aConnexion, QByteArrayView aOctets,
                                       const TypeEnvoiHostServeur& aHost);
-    // Sends CM_DECONNEXION, then sleeps 100 ms so the order may leave before the link
-    // is closed.
+    // Sends CM_DECONNEXION. A caller that then ends the link lets the order leave first
+    // (SocketTcp::FermerApresEnvoi), never by waiting here.
     void EnvoyerDeconnexion(const TypeInfosEchange& aDestination, uint8_t aMode, TDateTime aParametre = 0);
 
     TypeEvenementRemplirHostClient OnRemplirHostClient;

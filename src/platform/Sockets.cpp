@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
@@ -243,6 +244,18 @@ void SocketTcp::Fermer() {
     m_connexionEnCours = false;
 }
 
+void SocketTcp::FermerApresEnvoi(int aDelaiMs) {
+    const int fd = m_fd;
+    if (fd < 0 || !m_connecte || !QCoreApplication::instance()) {
+        Fermer();
+        return;
+    }
+    m_fd = -1;  // kept open past Fermer, for the timer
+    ::shutdown(fd, SHUT_WR);
+    Fermer();
+    QTimer::singleShot(aDelaiMs, QCoreApplication::instance(), [fd] { ::close(fd); });
+}
+
 int64_t SocketTcp::Envoyer(const void* aOctets, int64_t aTaille, int& aCode) {
     aCode = cSocketErreurAucune;
     if (!EstConnecte()) {
@@ -441,14 +454,15 @@ void ServeurTcp::SurAcceptation() {
                     if (const auto v = temoin.lock(); v && *v) Reprendre();
                 });
             }
-            if (OnErreur) {
+            if (const auto surErreur = OnErreur) {
                 int code = CodeErreurSocket(erreur);
-                OnErreur(EvenementErreurSocket::Acceptation, code);
+                surErreur(EvenementErreurSocket::Acceptation, code);
             }
             return;
         }
         auto socket = std::make_unique<SocketTcp>(fd, m_port);
-        if (OnAcceptation) OnAcceptation(std::move(socket));
+        // A copy: the callee may destroy this listener, and its callbacks with it.
+        if (const auto surAcceptation = OnAcceptation) surAcceptation(std::move(socket));
     }
 }
 

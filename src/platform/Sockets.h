@@ -124,6 +124,10 @@ public:
     bool Connecter(const QString& aHote, uint16_t aPort, int& aCode);
     // Closes the descriptor; no event follows. Safe to call from any callback.
     void Fermer();
+    // Ends the link without dropping what was sent: the peer sees the end of the stream
+    // after those bytes, and the descriptor is closed aDelaiMs later from the loop (a
+    // close over unread input would reset the link). No event follows.
+    void FermerApresEnvoi(int aDelaiMs = 100);
 
     bool EstOuvert() const { return m_fd >= 0; }
     bool EstConnecte() const { return m_fd >= 0 && m_connecte; }

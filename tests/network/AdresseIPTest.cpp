@@ -21,9 +21,17 @@ TEST(AdresseIP, ParsesDottedTextsWithSpacesAndRefusesOthersWithoutRaising) {
     };
     for (const Cas& c : {Cas{" 192.168. 1.10 ", "192.168.1.10"}, Cas{"255.255.255.255", "255.255.255.255"},
                          Cas{"0.0.0.0", "0.0.0.0"}, Cas{"256.1.1.1", nullptr}, Cas{"", nullptr},
-                         Cas{"abc", nullptr}, Cas{"1.2.3.4.5", nullptr}}) {
+                         Cas{"abc", nullptr}, Cas{"1.2.3.4.5", nullptr}, Cas{"1\xef\xbc\x90.0.0.1", nullptr},
+                         // Past the stack buffer of the allocation-free form.
+                         Cas{"10.0.0.1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"
+                             "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t",
+                             "10.0.0.1"}}) {
         const QString texte = QString::fromUtf8(c.Texte);
         const std::unique_ptr<TIPAddress> a = TIPAddress::Parse(texte);
+        // The allocation-free form follows the same rules.
+        uint32_t binaire = 1;
+        EXPECT_EQ(TIPAddress::Parse(QStringView(texte), binaire), c.Attendu != nullptr) << c.Texte;
+        EXPECT_EQ(binaire, a ? a->GetAddressBytes() : 0u) << c.Texte;
         Ref<IErreur> erreur;
         QString normalise;
         const bool ok = TIPAddress::TryParse(texte, erreur, normalise);
@@ -141,4 +149,18 @@ TEST(AdresseIP, ClientServerEventsAreOneWordTopicsNamedAfterTheEvent) {
     publisher.NotifierEvenementClientServeur(ECS_OnChangementStatut, &msg);
     publisher.NotifierEvenementClientServeur(ECS_OnErreurSocketTCP, &msg);
     EXPECT_EQ(abonne.Recus, std::vector<QString>{QStringLiteral("10.0.0.7")});
+}
+
+TEST(AdresseIP, APortTextIsANumberElseATcpServiceName) {
+    struct Cas {
+        const char* Texte;
+        int Attendu;
+    };
+    for (const Cas& c : {Cas{"8080", 8080}, Cas{" 21 ", 21}, Cas{"65535", 65535}, Cas{"65536", -1},
+                         Cas{"", -1}, Cas{"  ", -1}, Cas{"pas-un-service", -1}}) {
+        EXPECT_EQ(PortDeTexte(QString::fromLatin1(c.Texte)), c.Attendu) << c.Texte;
+    }
+    // netbase may be absent on a minimal machine: then the name is unknown.
+    const int http = PortDeTexte(QStringLiteral(" http "));
+    EXPECT_TRUE(http == 80 || http == -1);
 }

@@ -1,3 +1,4 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -397,3 +398,18 @@ TEST_F(BlackListage, AnIdentifiedProgramIsScoredThenCheckedAgainstTheListOfItsKi
 }
 
 }  // namespace
+
+TEST_F(BlackListage, APeersBinaryAddressScoresAndIsJudgedAsItsText) {
+    in_addr binaire{};
+    ASSERT_EQ(::inet_pton(AF_INET, "10.0.0.5", &binaire), 1);
+    liste.SetLimiteBlackListage(EntiteIP, 60);
+    liste.EnregistrerResultatEvenement(u"Connexion"_s, binaire, QString(), true, u"raison"_s);
+    Echec(u"10.0.0.5"_s, {}, u"Connexion"_s);
+    TDateTime delai = 0;
+    EXPECT_TRUE(liste.AutoriserEvenement(binaire, QString(), delai));
+    EXPECT_TRUE(liste.AutoriserEvenement(u"10.0.0.5"_s, QString(), delai));
+    liste.EnregistrerResultatEvenement(u"Connexion"_s, binaire, QString(), true, u"raison"_s);
+    EXPECT_FALSE(liste.AutoriserEvenement(binaire, QString(), delai));
+    EXPECT_FALSE(liste.AutoriserEvenement(u"10.0.0.5"_s, QString(), delai));
+    EXPECT_TRUE(liste.AutoriserEvenement(in_addr{htonl(0x0A000006)}, QString(), delai));
+}

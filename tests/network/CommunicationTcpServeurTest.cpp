@@ -6,11 +6,13 @@
 #include <cstring>
 #include <tuple>
 
+#include "foundation/runtime/Extensions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/BoucleEvenements.h"
+#include "support/JournauxTemoin.h"
 #include "support/PortFerme.h"
 #include "support/ServicesBaseUtilisateursFactices.h"
 
@@ -521,6 +523,8 @@ TEST(CommunicationTcpServeur, ABlacklistedPeerIsDisconnectedWithCause8AndTheEndO
     poste->Envoyer(CM_DEMANDER_HOST);
     ASSERT_TRUE(test::AttendreQue([&] { return poste->Ferme(); }));
     EXPECT_EQ(poste->Causes, std::vector<uint8_t>{MDA_AdresseIpBlacklistee});
+    // Its unread request does not turn the end of the link into a reset.
+    EXPECT_EQ(poste->CodeErreur(), 0);
     EXPECT_GT(parametre, banc.Horloge.Maintenant());
     EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
 }
@@ -722,4 +726,134 @@ TEST(CommunicationTcpServeur, ALongProcessingIsSharedWithTheLoggedInAndReleasedW
     ASSERT_NE(annonce, nullptr);
     EXPECT_EQ(annonce->Parametre.at(0), 0);
     EXPECT_EQ(banc.Serveur.TraitementLong, 0);
+}
+
+TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItself) {
+    TBancServeurTcp banc;
+    auto emetteur = banc.Poste();
+    auto autre = banc.Poste();
+    banc.Marquer(1, AutoriseModif);
+    banc.Marquer(2, AutoriseModif);
+    std::vector<int32_t> autorises, recus, propres;
+    banc.Serveur.OnAutoriserOrdreReseau = [&](int32_t n, const QString& classe, uint32_t, uint32_t) {
+        autorises.push_back(n);
+        return classe == QStringLiteral("Permis");
+    };
+    banc.Serveur.OnReceptionOrdreReseau =
+        [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& i, const QString&, uint32_t,
+            uint32_t, const uint8_t*, uint32_t) { recus.push_back(i.IdentConnexion); };
+    constexpr uint32_t cOrdreDeLEnd = 0x7A01;
+    banc.Serveur.AjouterOrdre(
+        cOrdreDeLEnd, QStringLiteral("essai"), 0, 0,
+        [&](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
+            propres.push_back(i.IdentConnexion);
+            return true;
+        });
+    std::vector<int32_t> reponsesEmetteur, reponsesAutre;
+    emetteur->OnReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i,
+                                                  const QString&, const uint8_t*,
+                                                  uint32_t) { reponsesEmetteur.push_back(i.IdentConnexion); };
+    autre->OnReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i, const QString&,
+                                               const uint8_t*,
+                                               uint32_t) { reponsesAutre.push_back(i.IdentConnexion); };
+
+    const QByteArray pasUnOrdre("\x05pasun", 7);  // unreadable: answered when refused
+    for (const char* classe : {"Permis", "Refuse"})
+        emetteur->EnvoyerOrdreReseau({2, GE_Unique},
+                                     TypeChaineCourte128::DepuisChaine(QString::fromLatin1(classe)), 0, 0,
+                                     pasUnOrdre.constData(), uint32_t(pasUnOrdre.size()));
+    emetteur->Envoyer(cOrdreDeLEnd, {}, 2);
+    ASSERT_TRUE(test::AttendreQue([&] { return !reponsesEmetteur.empty() && !propres.empty(); }));
+    EXPECT_EQ(autorises, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(recus, std::vector<int32_t>{1});
+    EXPECT_EQ(propres, std::vector<int32_t>{1});
+    EXPECT_EQ(reponsesEmetteur, std::vector<int32_t>{1});
+    // The other peer's own round trip shows nothing was sent to it in the meantime.
+    autre->Envoyer(CM_DEMANDER_HOST, {}, 2);
+    ASSERT_NE(autre->Attendre(CM_ENVOYER_HOST), nullptr);
+    EXPECT_TRUE(reponsesAutre.empty());
+}
+
+TEST(CommunicationTcpServeur, AContactRefusedAtCreationWhileItsListIsRebuiltLeavesTheNewListFree) {
+    TBancServeurTcp banc;
+    TClassBlackListageClientServeur liste;
+    liste.DeclarerEvenement(QStringLiteral("Abus"), false, true, 100000, 0);
+    banc.Serveur.BlackListage = &liste;
+    platform::ServeurTcp controleur;
+    int code = 0;
+    ASSERT_TRUE(controleur.Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    std::vector<std::unique_ptr<platform::SocketTcp>> acceptes;
+    controleur.OnAcceptation = [&](std::unique_ptr<platform::SocketTcp> s) {
+        acceptes.push_back(std::move(s));
+    };
+    const QString port = QString::number(controleur.PortEcoute());
+    // Let through at first sight, blacklisted by the time its record is made.
+    banc.Serveur.OnDemandeCreationInfosDistant = [&](const sockaddr_in&) {
+        liste.EnregistrerResultatEvenement(QStringLiteral("Abus"), QStringLiteral("127.0.0.1"), QString(),
+                                           true, QStringLiteral("essai"));
+        return true;
+    };
+    int deconnectes = 0;
+    banc.Serveur.OnClientDeconnecte = [&](TCommunicationTcp&, int32_t, int32_t) {
+        ++deconnectes;
+        banc.Serveur.SupprimerClientsAContacter();
+        banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), port, QStringLiteral("neuf"));
+    };
+    banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), port, QStringLiteral("ancien"));
+    banc.Horloge.Avancer(10000);
+    ASSERT_TRUE(test::AttendreQue([&] { return deconnectes == 1; }));
+    const std::vector<TypeClientAContacter> contacts = banc.Serveur.ClientsAContacter();
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].Nom, QStringLiteral("neuf"));
+    EXPECT_EQ(contacts[0].IdentConnexion, 0);
+    EXPECT_FALSE(contacts[0].CnxEnCours);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
+}
+
+TEST(CommunicationTcpServeur, AChainOfRelaysUnderOneLinkStopsAtTheLinksCap) {
+    TBancServeurTcp banc;
+    banc.Serveur.MaximumConnexionsRelayees = 2;
+    auto relais = banc.Poste();
+    banc.Marquer(1, AutoriseModif, GP_Relais);
+    // Each new connection is a data server that asks in turn, one level deeper.
+    for (int32_t parent = 1; parent <= 3; ++parent) {
+        relais->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(uint32_t(parent)),
+                        parent);
+        if (parent < 3) {
+            ASSERT_TRUE(test::AttendreQue([&] { return banc.Existe(parent + 1); }));
+            banc.Marquer(parent + 1, AutoriseModif, GP_Serveur);
+        }
+    }
+    relais->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(9), 1);
+    // The order after the requests shows they were all read.
+    relais->Envoyer(CM_DEMANDER_HOST, {}, 1);
+    ASSERT_NE(relais->Attendre(CM_ENVOYER_HOST), nullptr);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 3);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().NombreRelayesSous(1), 2);
+    EXPECT_FALSE(banc.Existe(4));
+
+    // Removing the middle of the chain frees room under the link again.
+    banc.Serveur.DeconnecterClient(2);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().NombreRelayesSous(1), 0);
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Relayes(1), std::vector<int32_t>{});
+    relais->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(10), 1);
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Serveur.ClientsConnectes().Relayes(1).size() == 1; }));
+}
+
+TEST(CommunicationTcpServeur, AContactWithABadPortIsJournaledOnceAndNeverTried) {
+    TBancServeurTcp banc;
+    auto journaux = Ref<test::TJournauxTemoin>(Creer<test::TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux.get());
+    banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), QStringLiteral("pas-un-service"),
+                                         QStringLiteral("contrôleur"));
+    for (int tick = 0; tick < 3; ++tick) {
+        banc.Horloge.Avancer(10000);
+        EXPECT_FALSE(banc.Serveur.ClientsAContacter()[0].CnxEnCours);
+    }
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    ASSERT_EQ(journaux->Evenements.size(), 1);
+    EXPECT_TRUE(journaux->Evenements[0].startsWith(QStringLiteral("Base|Anomalie|ContacterClients|")));
+    EXPECT_TRUE(journaux->Evenements[0].contains(QStringLiteral("contrôleur")));
+    EXPECT_TRUE(journaux->Evenements[0].contains(QStringLiteral("'pas-un-service'")));
+    EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
 }

@@ -266,3 +266,58 @@ TEST(Sockets, AListenerOutOfDescriptorsPausesInsteadOfSpinningThenAcceptsWhatWai
     EXPECT_FALSE(serveur.EnPause());
     EXPECT_LE(port.Acceptations, 3);
 }
+
+TEST(Sockets, ALinkEndedAfterASendDeliversItThenAnOrderlyEndEvenOverUnreadInput) {
+    LienSockets lien;
+    QByteArray recu;
+    int erreurs = 0, fins = 0;
+    lien.Client.OnLecture = [&] {
+        char tampon[256];
+        int code = 0;
+        int64_t n;
+        while ((n = lien.Client.Recevoir(tampon, sizeof tampon, code)) > 0) recu.append(tampon, n);
+    };
+    lien.Client.OnErreur = [&](EvenementErreurSocket, int&) { ++erreurs; };
+    lien.Client.OnDeconnecte = [&] { ++fins; };
+    int code = 0;
+    ASSERT_EQ(lien.Client.Envoyer("jamais lu", 9, code), 9);
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return lien.Accepte->OctetsEnAttente() == 9; }));
+    ASSERT_EQ(lien.Accepte->Envoyer("adieu", 5, code), 5);
+    lien.Accepte->FermerApresEnvoi();
+    EXPECT_FALSE(lien.Accepte->EstOuvert());
+    lien.Accepte.reset();  // as a dropped record does, at once
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return fins == 1; }));
+    EXPECT_EQ(recu, QByteArray("adieu"));
+    EXPECT_EQ(erreurs, 0);
+}
+
+namespace {
+bool gAppelAcceptationDetruit = false;
+bool gDetruitVuPendantAppel = false;
+struct TemoinAppelAcceptation {
+    ~TemoinAppelAcceptation() { gAppelAcceptationDetruit = true; }
+};
+}  // namespace
+
+TEST(Sockets, AListenerDestroyedByItsOwnAcceptHandlerKeepsTheHandlerAliveUntilItReturns) {
+    orv::test::AssurerApplication();
+    gAppelAcceptationDetruit = false;
+    auto ecoute = std::make_unique<ServeurTcp>();
+    int code = 0;
+    ASSERT_TRUE(ecoute->Ecouter(QStringLiteral("127.0.0.1"), 0, code));
+    gDetruitVuPendantAppel = true;
+    int appels = 0;
+    auto temoin = std::make_shared<TemoinAppelAcceptation>();
+    ecoute->OnAcceptation = [&ecoute, &appels, temoin](std::unique_ptr<SocketTcp>) {
+        ++appels;
+        ecoute.reset();
+        // Only the file's own state from here: the listener and its members are gone.
+        gDetruitVuPendantAppel = gAppelAcceptationDetruit;
+    };
+    temoin.reset();  // the handler holds the only reference
+    SocketTcp client;
+    ASSERT_TRUE(client.Connecter(QStringLiteral("127.0.0.1"), ecoute->PortEcoute(), code));
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return appels == 1; }));
+    EXPECT_FALSE(gDetruitVuPendantAppel);
+    EXPECT_TRUE(gAppelAcceptationDetruit);
+}

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 #include <array>
+#include <cstring>
 
 namespace orv {
 
@@ -22,13 +23,39 @@ TIPAddress TIPAddress::Broadcast() {
 }
 
 std::unique_ptr<TIPAddress> TIPAddress::Parse(const QString& aChaine) {
-    QString texte = aChaine;
-    texte.remove(QLatin1Char(' '));
+    uint32_t adresse = 0;
+    if (!Parse(QStringView(aChaine), adresse)) return nullptr;
+    return std::make_unique<TIPAddress>(adresse);
+}
+
+bool TIPAddress::Parse(QStringView aChaine, uint32_t& aAdresse) {
+    aAdresse = 0;
+    // The Latin-1 text without its spaces, on the stack while it fits ('?' stands for
+    // what Latin-1 cannot hold, as a conversion would put).
+    char court[64];
+    QByteArray tas;
+    char* texte = court;
+    qsizetype taille = 0;
+    for (const QChar c : aChaine)
+        if (c != QLatin1Char(' ')) ++taille;
+    if (taille >= qsizetype(sizeof court)) {
+        tas.resize(taille + 1);
+        texte = tas.data();
+    }
+    qsizetype i = 0;
+    for (const QChar c : aChaine)
+        if (c != QLatin1Char(' ')) texte[i++] = c.unicode() <= 0xFF ? char(c.unicode()) : '?';
+    texte[i] = '\0';
+    if (taille == 0) return false;
     // The system's conversion cannot tell this address from its failure value.
-    if (texte == QLatin1StringView("255.255.255.255")) return std::make_unique<TIPAddress>(0xFFFFFFFFu);
+    if (std::strcmp(texte, "255.255.255.255") == 0) {
+        aAdresse = 0xFFFFFFFFu;
+        return true;
+    }
     in_addr a{};
-    if (texte.isEmpty() || ::inet_aton(texte.toLatin1().constData(), &a) == 0) return nullptr;
-    return std::make_unique<TIPAddress>(a.s_addr);
+    if (::inet_aton(texte, &a) == 0) return false;
+    aAdresse = a.s_addr;
+    return true;
 }
 
 bool TIPAddress::Parse(const QString& aChaine, uint8_t& aIp1, uint8_t& aIp2, uint8_t& aIp3, uint8_t& aIp4) {
@@ -127,6 +154,14 @@ bool PortService(const QString& aNom, const QString& aProtocole, uint16_t& aPort
     if (port < 0) return false;
     aPortReseau = TIPAddress::HostToNetworkOrder(uint16_t(port));
     return true;
+}
+
+int PortDeTexte(const QString& aPort, const QString& aProtocole) {
+    const QString texte = aPort.trimmed();
+    bool ok = false;
+    const uint valeur = texte.toUInt(&ok);
+    if (ok) return valeur <= 0xFFFF ? int(valeur) : -1;
+    return texte.isEmpty() ? -1 : platform::PortService(texte, aProtocole);
 }
 
 bool ProgrammeUtilisantPortTcp(uint16_t aPort, QString& aNom) {

@@ -48,6 +48,8 @@ public:
     // Spaces removed first; "255.255.255.255" is the all-ones address, any other text
     // goes through the system's dotted-decimal conversion. Null when refused.
     static std::unique_ptr<TIPAddress> Parse(const QString& aChaine);
+    // The same rules without allocating: the address in network order, false when refused.
+    static bool Parse(QStringView aChaine, uint32_t& aAdresse);
     // The four bytes in the order written; all 0 and false when the text does not parse.
     static bool Parse(const QString& aChaine, uint8_t& aIp1, uint8_t& aIp2, uint8_t& aIp3, uint8_t& aIp4);
     // aErreur nil on success, else an error naming the text; never raises.
@@ -106,6 +108,9 @@ QStringList AdressesLocales();
 // The services-database port for a name and "tcp" or "udp", in network order; false
 // when there is none.
 bool PortService(const QString& aNom, const QString& aProtocole, uint16_t& aPortReseau);
+// A port text as the components take it: a decimal number, else a service name for
+// aProtocole (blanks around either ignored). Host order; -1 when it is neither.
+int PortDeTexte(const QString& aPort, const QString& aProtocole = QStringLiteral("tcp"));
 bool ProgrammeUtilisantPortTcp(uint16_t aPort, QString& aNom);
 bool ProgrammeUtilisantPortUdp(uint16_t aPort, QString& aNom);
 

@@ -47,8 +47,8 @@ QString HeureBlackListage(TDateTime ADate) {
 uint32_t AdresseBlackListage(const QString& AIp) {
     // The transport's parsing: the text a peer's address is known by elsewhere names the
     // same record here.
-    const std::unique_ptr<TIPAddress> a = TIPAddress::Parse(AIp);
-    return a ? TIPAddress::NetworkToHostOrder(a->GetAddressBytes()) : 0;
+    uint32_t a = 0;
+    return TIPAddress::Parse(QStringView(AIp), a) ? TIPAddress::NetworkToHostOrder(a) : 0;
 }
 
 bool TClassBlackListageClientServeur::TComparaisonCleBlackListage::operator()(
@@ -98,10 +98,18 @@ void TClassBlackListageClientServeur::EnregistrerResultatEvenement(const QString
                                                                    const QString& AIp,
                                                                    const QString& AIdentifiantMachine,
                                                                    bool AEchec, const QString& ARaison) {
+    EnregistrerResultatEvenement(ANomEvenement,
+                                 in_addr{TIPAddress::HostToNetworkOrder(AdresseBlackListage(AIp))},
+                                 AIdentifiantMachine, AEchec, ARaison);
+}
+
+void TClassBlackListageClientServeur::EnregistrerResultatEvenement(const QString& ANomEvenement, in_addr AIp,
+                                                                   const QString& AIdentifiantMachine,
+                                                                   bool AEchec, const QString& ARaison) {
     const auto it = FEvenements.find(ANomEvenement);
     if (it == FEvenements.end()) return;
     const TypeBlackListageCSEvenement& e = it->second;
-    const uint32_t adresse = AdresseBlackListage(AIp);
+    const uint32_t adresse = TIPAddress::NetworkToHostOrder(uint32_t(AIp.s_addr));
     const uint32_t points = AEchec ? e.Malus : e.Bonus;
     // Without a machine name there is no machine to score: its record would be the address's.
     if (e.Machine && !BLackListageUniquementParIP && !AIdentifiantMachine.isEmpty())
@@ -277,9 +285,15 @@ bool TClassBlackListageClientServeur::ChercherEnregistrement(const QString& AIp,
 bool TClassBlackListageClientServeur::AutoriserEvenement(const QString& AIp,
                                                          const QString& AIdentifiantMachine,
                                                          TDateTime& ADelaiSortie) {
+    return AutoriserEvenement(in_addr{TIPAddress::HostToNetworkOrder(AdresseBlackListage(AIp))},
+                              AIdentifiantMachine, ADelaiSortie);
+}
+
+bool TClassBlackListageClientServeur::AutoriserEvenement(in_addr AIp, const QString& AIdentifiantMachine,
+                                                         TDateTime& ADelaiSortie) {
     const QString machine = BLackListageUniquementParIP ? QString() : AIdentifiantMachine;
     ADelaiSortie = FDelaiSortieBlackList[machine.isEmpty() ? EntiteIP : EntiteMachine];
-    const uint32_t adresse = AdresseBlackListage(AIp);
+    const uint32_t adresse = TIPAddress::NetworkToHostOrder(uint32_t(AIp.s_addr));
     if (PossedePrivilege(adresse, cPrivilegeJamaisBlackliste)) return true;
     if (GererParInterdiction) {
         if (PossedePrivilege(adresse, cPrivilegeInterdit)) return false;

@@ -8,6 +8,8 @@
 // its reports. Main thread only.
 #pragma once
 
+#include <netinet/in.h>
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -81,10 +83,16 @@ public:
     void EnregistrerResultatEvenement(const QString& ANomEvenement, const QString& AIp,
                                       const QString& AIdentifiantMachine, bool AEchec,
                                       const QString& ARaison);
+    // The same for an address the caller holds as a socket address does.
+    void EnregistrerResultatEvenement(const QString& ANomEvenement, in_addr AIp,
+                                      const QString& AIdentifiantMachine, bool AEchec,
+                                      const QString& ARaison);
     // Whether the address (and the machine, when one is given) may be served now; a
     // blacklisted entity quiet for longer than its quiet time is released on the way.
     // ADelaiSortie: the quiet time that would release it.
     bool AutoriserEvenement(const QString& AIp, const QString& AIdentifiantMachine, TDateTime& ADelaiSortie);
+    // The same for a peer's address as its socket gives it: no text on the way.
+    bool AutoriserEvenement(in_addr AIp, const QString& AIdentifiantMachine, TDateTime& ADelaiSortie);
 
     // The filter by kind of application; all true without FiltrageDesApplications.
     bool EstUneIPServeurAutorise(const QString& AIp);

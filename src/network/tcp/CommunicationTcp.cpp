@@ -293,7 +293,14 @@ void TCommunicationTcp::LireDonnees(platform::SocketTcp* aSocket) {
     try {
         TSocketOctetsTcp socket(aSocket);
         entree->LireSocket(socket);
-        TraiterDonneesRecues(*entree, adresse, infos.IdentMachine, infos.Format);
+        // Every handler, the end's included, sees the sender's true number.
+        TypeOrdreDecode ordre;
+        while (FActif && DecoderOrdre(*entree, adresse, infos.IdentMachine, infos.Format, ordre)) {
+            ordre.InfosEchange.IdentConnexion = ConnexionEmettrice(ordre.InfosEchange);
+            if (!TraiterOrdreReseau(adresse, infos.IdentMachine, ordre.InfosEchange, ordre.OrdreID,
+                                    ordre.Parametre(), ordre.TailleParametre))
+                break;
+        }
     } catch (const Exception& e) {
         GestionExceptionErreurCommunication(aSocket, e);
     }

@@ -34,15 +34,10 @@ uint32_t EntierAleatoireClient(uint32_t aBorne) {
     return valeur;
 }
 
-// A port given as a decimal number, else as a service name for "tcp".
 uint16_t PortClientTcp(const QString& aPort) {
-    bool ok = false;
-    const uint valeur = aPort.trimmed().toUInt(&ok);
-    if (ok && valeur <= 0xFFFF) return uint16_t(valeur);
-    uint16_t reseau = 0;
-    if (!aPort.trimmed().isEmpty() && PortService(aPort.trimmed(), QStringLiteral("tcp"), reseau))
-        return qFromBigEndian(reseau);
-    throw EConversionPortImpossible(aPort);
+    const int port = PortDeTexte(aPort);
+    if (port < 0) throw EConversionPortImpossible(aPort);
+    return uint16_t(port);
 }
 
 bool ApplicationTermineeClientTcp() {

@@ -42,14 +42,6 @@ void TracerServeurTcp(QStringView aFormat, std::initializer_list<FormatArg> aArg
         TTraceSimple::FormatterEtTracer_2(TCommunicationIp::cNomTraceDebug, aFormat, aArgs);
 }
 
-// The port of a contact or listener text: a number, else a "tcp" service; -1 when neither.
-int PortDeTexteServeurTcp(const QString& aPort) {
-    bool ok = false;
-    const uint valeur = aPort.trimmed().toUInt(&ok);
-    if (ok) return valeur <= 0xFFFF ? int(valeur) : -1;
-    return platform::PortService(aPort.trimmed(), QStringLiteral("tcp"));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -80,10 +72,22 @@ TXiClientConnecte::TEntree* TXiClientConnecte::ChercherParAdresse(const sockaddr
 }
 
 std::vector<int32_t> TXiClientConnecte::Relayes(int32_t aParent) const {
-    std::vector<int32_t> r;
-    for (const auto& [n, e] : FEntrees)
-        if (e->Client.IdentConnexionParent == aParent && n != aParent) r.push_back(n);
-    return r;
+    const auto i = FRelayes.find(aParent);
+    if (i == FRelayes.end()) return {};
+    return {i->second.begin(), i->second.end()};
+}
+
+int32_t TXiClientConnecte::NombreRelayesSous(int32_t aLien) const {
+    int32_t nombre = 0;
+    std::vector<int32_t> aVoir{aLien};
+    while (!aVoir.empty()) {
+        const auto i = FRelayes.find(aVoir.back());
+        aVoir.pop_back();
+        if (i == FRelayes.end()) continue;
+        nombre += int32_t(i->second.size());
+        aVoir.insert(aVoir.end(), i->second.begin(), i->second.end());
+    }
+    return nombre;
 }
 
 std::vector<int32_t> TXiClientConnecte::Numeros() const {
@@ -95,8 +99,10 @@ std::vector<int32_t> TXiClientConnecte::Numeros() const {
 
 TXiClientConnecte::TEntree& TXiClientConnecte::Inserer(std::unique_ptr<TEntree> aEntree) {
     TEntree& e = *aEntree;
-    if (e.Lien.Socket) FParSocket[e.Lien.Socket.get()] = e.Client.IdentConnexion;
-    FEntrees[e.Client.IdentConnexion] = std::move(aEntree);
+    const int32_t n = e.Client.IdentConnexion;
+    if (e.Lien.Socket) FParSocket[e.Lien.Socket.get()] = n;
+    if (e.Client.IdentConnexionParent != n) FRelayes[e.Client.IdentConnexionParent].insert(n);
+    FEntrees[n] = std::move(aEntree);
     return e;
 }
 
@@ -106,6 +112,11 @@ std::unique_ptr<TXiClientConnecte::TEntree> TXiClientConnecte::Retirer(int32_t a
     std::unique_ptr<TEntree> e = std::move(i->second);
     FEntrees.erase(i);
     if (e->Lien.Socket) FParSocket.erase(e->Lien.Socket.get());
+    const int32_t parent = e->Client.IdentConnexionParent;
+    if (const auto r = FRelayes.find(parent); parent != aIdentConnexion && r != FRelayes.end()) {
+        r->second.erase(aIdentConnexion);
+        if (r->second.empty()) FRelayes.erase(r);
+    }
     return e;
 }
 
@@ -150,7 +161,7 @@ bool TCommunicationTcpServeur::ActiverCommunication() {
     CreerSocket();
     SupprimerTousLesClients();
     Notifier(GCCC_Initialisation, 0, 0);
-    const int port = PortDeTexteServeurTcp(PortLocal);
+    const int port = PortDeTexte(PortLocal);
     if (port < 0) {
         LibererSocket();
         throw EConversionPortImpossible(PortLocal);
@@ -213,8 +224,7 @@ void TCommunicationTcpServeur::SupprimerTousLesClients() {
 bool TCommunicationTcpServeur::AutoriserNouveauClient(const sockaddr_in& aAdresse) {
     if (BlackListage) {
         TDateTime delai = 0;
-        if (!BlackListage->AutoriserEvenement(TexteAdresseServeurTcp(aAdresse), QString(), delai))
-            return false;
+        if (!BlackListage->AutoriserEvenement(aAdresse.sin_addr, QString(), delai)) return false;
     }
     return !OnDemandeCreationInfosDistant || OnDemandeCreationInfosDistant(aAdresse);
 }
@@ -223,8 +233,8 @@ void TCommunicationTcpServeur::EnregistrerEvenement(const sockaddr_in& aAdresse,
                                                     bool aEchec, const QString& aRaison) {
     if (BlackListage)
         BlackListage->EnregistrerResultatEvenement(
-            LoadResString(CommunicationTcpServeur_RS_EvenementConnexion), TexteAdresseServeurTcp(aAdresse),
-            aMachine, aEchec, aRaison);
+            LoadResString(CommunicationTcpServeur_RS_EvenementConnexion), aAdresse.sin_addr, aMachine, aEchec,
+            aRaison);
 }
 
 void TCommunicationTcpServeur::SurAcceptation(std::unique_ptr<platform::SocketTcp> aSocket) {
@@ -267,7 +277,7 @@ int32_t TCommunicationTcpServeur::CreerConnexion(std::unique_ptr<platform::Socke
 
     if (BlackListage) {
         TDateTime delai = 0;
-        if (!BlackListage->AutoriserEvenement(TexteAdresseServeurTcp(aAdresse), QString(), delai)) {
+        if (!BlackListage->AutoriserEvenement(aAdresse.sin_addr, QString(), delai)) {
             DeconnecterClient(n, MDA_AdresseIpInterdite, 0);
             return 0;
         }
@@ -403,8 +413,13 @@ void TCommunicationTcpServeur::DeconnecterClient(int32_t aIdentConnexion, uint8_
     const bool direct = e->Lien.Socket != nullptr;
     const int32_t serveur = e->Client.IdentConnexionServeur;
     // A closed socket reports nothing more: the record goes now, as it would when the
-    // peer's end of the link is seen.
-    if (direct) e->Lien.Socket->Fermer();
+    // peer's end of the link is seen. An order just sent leaves before the link ends.
+    if (direct) {
+        if (aCause != 0)
+            e->Lien.Socket->FermerApresEnvoi();
+        else
+            e->Lien.Socket->Fermer();
+    }
     SupprimerClient(aIdentConnexion, true);
     if (direct && OnDeconnexion) OnDeconnexion(*this, aIdentConnexion, serveur);
 }
@@ -516,8 +531,13 @@ void TCommunicationTcpServeur::ContacterClients() {
     bool lance = false;
     for (const auto& c : FContacts) {
         if (c->Donnees.CnxEnCours || c->Donnees.IdentConnexion != 0) continue;
-        const int port = PortDeTexteServeurTcp(c->Donnees.Port);
-        if (port < 0) continue;
+        const int port = PortDeTexte(c->Donnees.Port);
+        if (port < 0) {
+            // Said once: the text will not get better at the next tick.
+            if (!c->PortSignale) SignalerPortContactInvalide(c->Donnees);
+            c->PortSignale = true;
+            continue;
+        }
         QString hote = c->Donnees.Adresse;
         hote.remove(QLatin1Char(' '));
         // A fresh socket per attempt: the last one may still be winding down.
@@ -543,6 +563,17 @@ void TCommunicationTcpServeur::ContacterClients() {
     if (lance) SignalerClientsAContacter();
 }
 
+void TCommunicationTcpServeur::SignalerPortContactInvalide(const TypeClientAContacter& aContact) {
+    const QString texte = EConversionPortImpossible(aContact.Port).Message();
+    TracerServeurTcp(u"%s (%s)", {texte, aContact.Nom});
+    if (Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(QStringLiteral("Base"), LoadResString(CommunicationTcpServeur_RS_Anomalie),
+                                   QStringLiteral("ContacterClients"),
+                                   Format(LoadResString(CommunicationTcpServeur_RS_ContactInjoignable),
+                                          {aContact.Nom, aContact.Adresse, texte}),
+                                   1);
+}
+
 void TCommunicationTcpServeur::ErreurClientAContacter(platform::SocketTcp* aSocket, int& aCode) {
     aCode = 0;
     if (TContact* c = ContactDuSocket(aSocket)) {
@@ -564,10 +595,11 @@ void TCommunicationTcpServeur::ClientContacte(platform::SocketTcp* aSocket) {
             c->Donnees.CnxEnCours = false;
         } else {
             c->Donnees.CnxEnCours = false;
+            // Numbered first, so that a refusal at creation finds and frees the contact.
             c->Donnees.IdentConnexion = FProchainIdentConnexion;
             const int32_t n = CreerConnexion(std::move(c->Socket), adresse, true);
-            // A refusal at creation has already reset the contact.
-            if (n == 0) c->Donnees.IdentConnexion = 0;
+            // Looked up again: the notices of a refusal may have rebuilt the list.
+            if (TContact* r = ContactDuSocket(aSocket)) r->Donnees.IdentConnexion = n;
         }
         SignalerClientsAContacter();
     }
@@ -670,13 +702,13 @@ int32_t TCommunicationTcpServeur::ConnexionEmettrice(const TypeInfosEchange& aIn
 
 bool TCommunicationTcpServeur::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
                                                   const uint8_t*, uint32_t) {
-    EnvoyerHostServeurRempli({ConnexionEmettrice(aInfosEchange), GE_Unique});
+    EnvoyerHostServeurRempli({aInfosEchange.IdentConnexion, GE_Unique});
     return true;
 }
 
 bool TCommunicationTcpServeur::TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
                                                 const uint8_t* aParametre, uint32_t aTaille) {
-    const int32_t n = ConnexionEmettrice(aInfosEchange);
+    const int32_t n = aInfosEchange.IdentConnexion;
     TXiClientConnecte::TEntree* e = FClients.Chercher(n);
     if (!e) return true;
     const bool relaye = !e->Client.EstDirect();
@@ -705,9 +737,8 @@ bool TCommunicationTcpServeur::TraiterEnvoiHost(const sockaddr_in&, const TypeIn
 bool TCommunicationTcpServeur::TraiterDeconnexion(const sockaddr_in& aAdresse,
                                                   const TypeInfosEchange& aInfosEchange,
                                                   const uint8_t* aParametre, uint32_t aTaille) {
-    const int32_t n = ConnexionEmettrice(aInfosEchange);
-    if (!FClients.Chercher(n)) return true;
-    return TCommunicationTcp::TraiterDeconnexion(aAdresse, {n, aInfosEchange.Genre}, aParametre, aTaille);
+    if (!FClients.Chercher(aInfosEchange.IdentConnexion)) return true;
+    return TCommunicationTcp::TraiterDeconnexion(aAdresse, aInfosEchange, aParametre, aTaille);
 }
 
 bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchange& aInfosEchange,
@@ -715,11 +746,12 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchan
     TracerServeurTcp(u"TCommunicationTcpServeur.TraiterDemandeIdentConnexion () --->", {});
     // The asker is the link the order was read on, or a connection that link carries:
     // the records it creates carry addresses that blacklisting trusts.
-    const int32_t parent = ConnexionEmettrice(aInfosEchange);
+    const int32_t parent = aInfosEchange.IdentConnexion;
     const TXiClientConnecte::TEntree* p = FClients.Chercher(parent);
     const bool relais = p && p->Client.EstLogue() &&
                         (p->Client.GenreClient == GP_Relais || p->Client.GenreClient == GP_Serveur);
-    if (!relais || int32_t(FClients.Relayes(parent).size()) >= MaximumConnexionsRelayees) {
+    // What the direct link carries in all: a relayed data server may ask in turn.
+    if (!relais || FClients.NombreRelayesSous(ConnexionDirecte(parent)) >= MaximumConnexionsRelayees) {
         if (p)
             EnregistrerEvenement(p->Client.Adresse, p->Client.Host, true,
                                  LoadResString(CommunicationTcpServeur_RS_IdentConnexionRefusee));
@@ -757,7 +789,7 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchan
 
 bool TCommunicationTcpServeur::TraiterEnvoiTraitementLong(const TypeInfosEchange& aInfosEchange,
                                                           const uint8_t* aParametre, uint32_t aTaille) {
-    const int32_t n = ConnexionEmettrice(aInfosEchange);
+    const int32_t n = aInfosEchange.IdentConnexion;
     if (!FClients.Chercher(n) || aTaille != cTailleEtatTraitementLongServeur) return true;
     const uint8_t etat = aParametre[0];
     if (etat == TraitementLong) {
@@ -807,18 +839,15 @@ void TCommunicationTcpServeur::DiffuserTraitementLong(const TypeInfosEchange& aD
 
 bool TCommunicationTcpServeur::AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse,
                                                     uint32_t aValeur, uint32_t aIdentInterlocuteur) {
-    const int32_t n = ConnexionEmettrice({aIdentConnexion, GE_Unique});
-    if (!FClients.Chercher(n) || !OnAutoriserOrdreReseau) return false;
-    return OnAutoriserOrdreReseau(n, aClasse, aValeur, aIdentInterlocuteur);
+    if (!FClients.Chercher(aIdentConnexion) || !OnAutoriserOrdreReseau) return false;
+    return OnAutoriserOrdreReseau(aIdentConnexion, aClasse, aValeur, aIdentInterlocuteur);
 }
 
 bool TCommunicationTcpServeur::AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine,
                                                 int32_t aIdentConnexion) {
     if (!BlackListage) return true;
-    sockaddr_in a{};
-    a.sin_addr.s_addr = aAdresseIPv4;
     TDateTime delai = 0;
-    if (BlackListage->AutoriserEvenement(TexteAdresseServeurTcp(a), aIdentMachine, delai)) return true;
+    if (BlackListage->AutoriserEvenement(in_addr{aAdresseIPv4}, aIdentMachine, delai)) return true;
     if (FClients.Chercher(aIdentConnexion))
         DeconnecterClient(aIdentConnexion, MDA_AdresseIpBlacklistee, Minuteries().Maintenant() + delai);
     return false;

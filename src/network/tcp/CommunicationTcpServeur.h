@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,7 @@ ORV_RESOURCESTRING(CommunicationTcpServeur_RS_IdentConnexionRefusee,
                    u"Demande d'identifiant de connexion refusée");
 ORV_RESOURCESTRING(CommunicationTcpServeur_RS_ExceptionCommunication, u"Exception %s : %s");
 ORV_RESOURCESTRING(CommunicationTcpServeur_RS_Anomalie, u"Anomalie");
+ORV_RESOURCESTRING(CommunicationTcpServeur_RS_ContactInjoignable, u"Client à contacter \"%s\" (%s) : %s");
 
 enum TypeGenreChangementClientsConnectes : uint8_t {
     GCCC_Initialisation = 0,
@@ -53,8 +55,8 @@ enum TypeGenreBaseDemandee : uint8_t {
 // Statuses below this one mean logged in.
 inline constexpr uint8_t cStatutPremierNonLogue = DemandeModif;
 
-// Relayed connections one link may carry: a relay that asks for more is refused, so
-// that no peer can fill the table.
+// Relayed connections one direct link may carry in all, through relays behind it too: a
+// relay that asks for more is refused, so that no peer can fill the table.
 inline constexpr int32_t cMaximumConnexionsRelayeesParDefaut = 4096;
 
 struct TypeInfosFichierTransfere {
@@ -124,6 +126,8 @@ public:
     TEntree* ChercherParAdresse(const sockaddr_in& aAdresse) const;
     // The connections relayed through aParent (same parent, other number).
     std::vector<int32_t> Relayes(int32_t aParent) const;
+    // Every connection aLien carries, through its relayed ones too.
+    int32_t NombreRelayesSous(int32_t aLien) const;
     std::vector<int32_t> Numeros() const;
     int Nombre() const { return int(FEntrees.size()); }
 
@@ -134,6 +138,8 @@ public:
 private:
     std::map<int32_t, std::unique_ptr<TEntree>> FEntrees;
     std::unordered_map<const platform::SocketTcp*, int32_t> FParSocket;
+    // Parent to relayed numbers; a parent's set goes once it is empty.
+    std::map<int32_t, std::set<int32_t>> FRelayes;
 };
 
 class TCommunicationTcpServeur : public TCommunicationTcp {
@@ -162,7 +168,7 @@ public:
     // Scores connections and refuses abusive addresses; not owned. None: every address
     // is served and nothing is scored.
     TClassBlackListageClientServeur* BlackListage = nullptr;
-    int32_t MaximumConnexionsRelayees = cMaximumConnexionsRelayeesParDefaut;  // per parent
+    int32_t MaximumConnexionsRelayees = cMaximumConnexionsRelayeesParDefaut;  // per direct link
 
     TSurChangementClientsConnectes SurChangementClientsConnectes;
     TSurChangementClientsAContacter SurChangementClientsAContacter;
@@ -190,9 +196,9 @@ public:
     void SetInfosFluxDonnees(int32_t aIdentConnexion, const TypeInfosFluxDonnees& aInfos) override;
 
     // --- disconnection
-    // aCause ≠ 0 sends CM_DECONNEXION first (and waits 100 ms). A direct link is closed
-    // and its record removed with those relayed through it; a relayed one only loses
-    // its record.
+    // aCause ≠ 0 sends CM_DECONNEXION first, which leaves before the link ends. A direct
+    // link is closed and its record removed with those relayed through it; a relayed one
+    // only loses its record.
     void DeconnecterClient(int32_t aIdentConnexion, uint8_t aCause = 0, TDateTime aParametre = 0);
     // Removes a record and, first, every record relayed through it, recursively.
     void SupprimerClient(int32_t aIdentConnexion, bool aNotifier);
@@ -258,13 +264,14 @@ protected:
     // The connection an order came from: the number its header names when the link it
     // was read on carries that connection, else the link itself, so that no peer acts
     // in another's name.
-    int32_t ConnexionEmettrice(const TypeInfosEchange& aInfosEchange) const;
+    int32_t ConnexionEmettrice(const TypeInfosEchange& aInfosEchange) const override;
 
 private:
     struct TContact {
         TypeClientAContacter Donnees;
         std::unique_ptr<platform::SocketTcp> Socket;  // while connecting; the record owns it after
         platform::SocketTcp* WinSocket = nullptr;     // the attempt's socket, for lookups
+        bool PortSignale = false;                     // its bad port was reported
     };
 
     void SurAcceptation(std::unique_ptr<platform::SocketTcp> aSocket);
@@ -274,6 +281,8 @@ private:
     bool AutoriserNouveauClient(const sockaddr_in& aAdresse);
     void ClientContacte(platform::SocketTcp* aSocket);
     void ErreurClientAContacter(platform::SocketTcp* aSocket, int& aCode);
+    // Journals a contact whose port is neither a number nor a tcp service.
+    void SignalerPortContactInvalide(const TypeClientAContacter& aContact);
     TContact* ContactDuSocket(const platform::SocketTcp* aSocket);
     void SignalerClientsAContacter();
     void Notifier(TypeGenreChangementClientsConnectes aGenre, uint32_t aIdentProfilServeur,

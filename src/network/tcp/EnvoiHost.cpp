@@ -1,9 +1,7 @@
 #include "network/tcp/EnvoiHost.h"
 
 #include <QtEndian>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "foundation/application/ApplicationDB.h"
 #include "network/CommunicationIp.h"
@@ -293,9 +291,6 @@ void TCommunicationIp::EnvoyerDeconnexion(const TypeInfosEchange& ADestination, 
                                           TDateTime AParametre) {
     const QByteArray o = TypeDeconnexion{AMode, AParametre}.Octets();
     EnvoyerOrdre(ADestination, CM_DECONNEXION, o.constData(), uint32_t(o.size()));
-    // A plain sleep of the main thread, so the order has a chance to leave before the
-    // caller closes the link.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 }  // namespace orv
