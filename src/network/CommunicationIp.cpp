@@ -580,9 +580,12 @@ void TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& aBuffer, const soc
                                             const QString& aIdentMachine,
                                             const TypeFormatFluxDonnees& aFormatReception) {
     TypeOrdreDecode ordre;
-    while (FActif && DecoderOrdre(aBuffer, aAdresseDistant, aIdentMachine, aFormatReception, ordre) &&
-           TraiterOrdreReseau(aAdresseDistant, aIdentMachine, ordre.InfosEchange, ordre.OrdreID,
-                              ordre.Parametre(), ordre.TailleParametre)) {
+    while (FActif && DecoderOrdre(aBuffer, aAdresseDistant, aIdentMachine, aFormatReception, ordre)) {
+        // Every handler, the end's included, sees the sender's true number.
+        ordre.InfosEchange.IdentConnexion = ConnexionEmettrice(ordre.InfosEchange);
+        if (!TraiterOrdreReseau(aAdresseDistant, aIdentMachine, ordre.InfosEchange, ordre.OrdreID,
+                                ordre.Parametre(), ordre.TailleParametre))
+            break;
     }
 }
 

@@ -176,6 +176,11 @@ public:
     // component is active and each handler answers True; the rest stays buffered.
     void TraiterDonneesRecues(TBufferDynamique& aBuffer, const sockaddr_in& aAdresseDistant,
                               const QString& aIdentMachine, const TypeFormatFluxDonnees& aFormatReception);
+    // The connection an order really comes from, set in its header before any handler
+    // sees it; the header's number here.
+    virtual int32_t ConnexionEmettrice(const TypeInfosEchange& aInfosEchange) const {
+        return aInfosEchange.IdentConnexion;
+    }
     // Cuts one packet. True with an order (identifier 0 for a dropped packet); False when
     // the packet is incomplete (the input is kept) or bad (the input is cleared and the
     // fault reported). Raises only std::bad_alloc, after clearing the input.

@@ -293,14 +293,7 @@ void TCommunicationTcp::LireDonnees(platform::SocketTcp* aSocket) {
     try {
         TSocketOctetsTcp socket(aSocket);
         entree->LireSocket(socket);
-        // Every handler, the end's included, sees the sender's true number.
-        TypeOrdreDecode ordre;
-        while (FActif && DecoderOrdre(*entree, adresse, infos.IdentMachine, infos.Format, ordre)) {
-            ordre.InfosEchange.IdentConnexion = ConnexionEmettrice(ordre.InfosEchange);
-            if (!TraiterOrdreReseau(adresse, infos.IdentMachine, ordre.InfosEchange, ordre.OrdreID,
-                                    ordre.Parametre(), ordre.TailleParametre))
-                break;
-        }
+        TraiterDonneesRecues(*entree, adresse, infos.IdentMachine, infos.Format);
     } catch (const Exception& e) {
         GestionExceptionErreurCommunication(aSocket, e);
     }

@@ -170,11 +170,6 @@ protected:
     // False here: only the ends know who may send which order.
     virtual bool AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse, uint32_t aValeur,
                                       uint32_t aIdentInterlocuteur);
-    // The connection an order really comes from, set in its header before any handler
-    // sees it; the header's number here.
-    virtual int32_t ConnexionEmettrice(const TypeInfosEchange& aInfosEchange) const {
-        return aInfosEchange.IdentConnexion;
-    }
     // Whether the peer may be read (blacklisting gate).
     virtual bool AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine,
                                   int32_t aIdentConnexion) = 0;
