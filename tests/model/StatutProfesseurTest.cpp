@@ -130,6 +130,15 @@ TEST_F(StatutProfesseur, InitialStatusesAreProtectedForgottenOnEmptyingAndRestor
     EXPECT_TRUE(statuts->StatutsInitiaux().Count() == 0);
 }
 
+TEST_F(StatutProfesseur, AnInitialStatusDeclaredInARolledBackTransactionIsForgotten) {
+    const uint32_t autre = Statut("Autre", 0, 0, 0, 0);
+    statuts->DebuterTransaction();
+    statuts->DeclarerStatutInitial(autre);
+    statuts->AnnulerTransaction();
+    EXPECT_TRUE(statuts->EstSupprimable(autre));
+    EXPECT_EQ(statuts->StatutsInitiaux().Count(), 0);
+}
+
 TEST_F(StatutProfesseur, CostValuesAreUniqueAndAReferencedCostStays) {
     TypeCoutHoraire c{0, 42.5};
     const uint32_t cout = couts->AjouterArticle(c);

@@ -82,7 +82,8 @@ public:
     const TypeEnsembleCardinal& TypologiesInitiales() const { return FTypologiesInitiales; }
     // Filled by the reading of old base versions for the conversion of their subject
     // contributions; the table only keeps it.
-    TypeEnsembleCardinal& TypologiesFormatAnterieur() { return FTypologiesFormatAnterieur; }
+    void AjouterTypologieFormatAnterieur(uint32_t n);
+    const TypeEnsembleCardinal& TypologiesFormatAnterieur() const { return FTypologiesFormatAnterieur; }
 
     void Vider() override;
     std::unique_ptr<TEtatXi> CreerEtat() const override;
