@@ -1,6 +1,6 @@
 #include "model/planning/Ressource.h"
 
-#include "foundation/runtime/FonctionsChaines.h"
+#include "model/schema/RechercheTexte.h"
 
 namespace orv {
 
@@ -232,14 +232,7 @@ int32_t TXiRessource::NombreRessourcesDeGenre(TypeGenreRessource AGenre) {
 }
 
 QString TXiRessource::ProposerNomLibre(const QString& ABase) {
-    QString base = ABase;
-    SupprimerCaracteres(base, u" ");
-    // Key 17 never holds an empty login: the empty text is free at once.
-    TypeRessource cle;
-    cle.IdentifiantConnexion = base;
-    for (uint32_t i = 2; !base.isEmpty() && FCleIdentifiantConnexion->ChercherPremier(cle) != 0; ++i)
-        cle.IdentifiantConnexion = base + QString::number(i);
-    return cle.IdentifiantConnexion;
+    return TexteLibreSurCle<&TypeRessource::IdentifiantConnexion>(FCleIdentifiantConnexion, ABase);
 }
 
 QString TXiRessource::GetIdentifiant(uint32_t n) const {
