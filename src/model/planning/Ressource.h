@@ -164,10 +164,6 @@ public:
     virtual bool AvecIdentifiantConnexion(const TypeRessource& ARessource) const = 0;
 
 protected:
-    // A non-unique key on fields of sub-records, compared by AComparer.
-    TIndexComparaison<R>* CreerIndexSousChamps(TComparaisonRoutine::TComparer AComparer,
-                                               std::initializer_list<QStringView> ANoms);
-
     TParametresConfiguration* FParametresConfiguration;
     TParametresStatutProfesseur* FParametresStatutProfesseur;
     TXiCalendrier* FCalendriers;
