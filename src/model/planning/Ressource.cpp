@@ -116,9 +116,8 @@ void TXiRessource::RemplirValeursParDefaut(TypeRessource& ARessource) {
     switch (genre) {
         case TypeGenreRessource::Professeur: {
             ARessource.NumeroCivilite = 0;
-            const uint32_t statut = FStatuts ? FStatuts->GetStatutParDefaut() : 0;
             TypeStatutProfesseur s{};
-            if (statut != 0) FStatuts->EssayerLireArticle(statut, s);
+            const uint32_t statut = FStatuts ? FStatuts->LireStatutParDefaut(s) : 0;
             if (FParametresConfiguration && FParametresConfiguration->ActivationCFA())
                 ARessource.QuotiteService = s.Quotite;
             if (FParametresStatutProfesseur)

@@ -88,6 +88,8 @@ public:
 
     // The lowest-numbered status flagged as default; 0 when none.
     uint32_t GetStatutParDefaut();
+    // The same, its row copied into AStatut; 0 and a zero record when none.
+    uint32_t LireStatutParDefaut(TypeStatutProfesseur& AStatut);
     // Marks n as an initial status (found or made when a base is read or created).
     void DeclarerStatutInitial(uint32_t n) {
         AvantChangementEtat();
