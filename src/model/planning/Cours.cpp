@@ -14,9 +14,7 @@ namespace cours {
 // The value's name as declared; unchanged text for a value out of range.
 template <class E>
 void NomValeurEnChaine(E AValeur, QString& ATexte) {
-    constexpr auto info = InfoEnumeration<E>;
-    const auto i = size_t(AValeur);
-    if (i < info.Noms.size()) ATexte = QString::fromLatin1(info.Noms[i]);
+    if (QString nom = NomValeurEnumeration(AValeur); !nom.isNull()) ATexte = std::move(nom);
 }
 
 // Ranks of the states when merging: a failure prevails over everything, a course that
@@ -44,15 +42,7 @@ void GenreCompactabiliteEnChaine(TypeGenreCompactabilite AGenre, QString& ATexte
 }
 
 void EnsembleCompactabiliteEnChaine(TypeEnsembleCompactabilite AEnsemble, QString& ATexte) {
-    ATexte.clear();
-    for (int64_t i = 0; i < InfoEnumeration<TypeGenreCompactabilite>.Nombre; ++i) {
-        const auto g = TypeGenreCompactabilite(i);
-        if (!AEnsemble.Contient(g)) continue;
-        QString t;
-        GenreCompactabiliteEnChaine(g, t);
-        if (!ATexte.isEmpty()) ATexte += QStringLiteral(", ");
-        ATexte += t;
-    }
+    ATexte = NomsEnsembleEnumeration(AEnsemble);
 }
 
 void GenreFractionnementEnChaine(TypeGenreFractionnement AGenre, QString& ATexte) {
