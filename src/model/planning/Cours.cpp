@@ -6,6 +6,7 @@
 #include "model/planning/ReferencesCours.h"
 #include "model/reference/Site.h"
 #include "model/users/CopieUtilisateur.h"
+#include "model/values/TexteMemoMisEnForme.h"
 
 namespace orv {
 
@@ -276,19 +277,7 @@ QString TXiCours::LireMemoCours(uint32_t n, int AMode, const QString& ASeparateu
 }
 
 int32_t TXiCours::NombreLignesMemoCours(uint32_t n) const {
-    // Lines as a list of strings reads them: CR LF, CR or LF ends one, and a break at
-    // the very end opens no further line.
-    const QString texte = LireTexteMemoCours(n);
-    int32_t lignes = 0;
-    const qsizetype longueur = texte.size();
-    for (qsizetype i = 0; i < longueur; ++i) {
-        const QChar c = texte[i];
-        if (c != u'\r' && c != u'\n') continue;
-        ++lignes;
-        if (c == u'\r' && i + 1 < longueur && texte[i + 1] == u'\n') ++i;
-    }
-    if (longueur > 0 && texte.back() != u'\r' && texte.back() != u'\n') ++lignes;
-    return lignes;
+    return int32_t(LignesDuMemo(LireTexteMemoCours(n)).size());
 }
 
 bool TXiCours::DebuterOperation(TypeOperationUtilisateur AOperation, TypeGenreModifiant AGenre,
