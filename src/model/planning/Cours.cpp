@@ -23,12 +23,6 @@ void NomValeurEnChaine(E AValeur, QString& ATexte) {
 constexpr uint8_t kRangEtat[] = {6, 2, 3, 4, 5, 1};
 constexpr uint8_t kEtatAnterieur[] = {0, 1, 3, 4, 5, 5};
 
-template <class Index>
-void ListerSurCle(Index* AIndex, const TypeCours& ACle, int32_t ANbChamps, std::vector<uint32_t>& AListe) {
-    AListe.clear();
-    AIndex->ListeNumerosCle(&ACle, ANbChamps, AListe);
-}
-
 }  // namespace cours
 
 void EtatCoursEnChaine(TypeEtatCours AEtat, QString& ATexte) {
@@ -137,7 +131,7 @@ void TXiCours_Base::ListerCoursCrees(uint32_t ACreateur, TypeGenreModifiant AGen
     TypeCours cle;
     cle.GenreCreateur = AGenre;
     cle.Createur = ACreateur;
-    cours::ListerSurCle(FCleCreateur, cle, 2, AListe);
+    FCleCreateur->ListeNumerosCle(&cle, 2, AListe);
 }
 
 void TXiCours_Base::ListerCoursModifies(uint32_t AModifiant, TypeGenreModifiant AGenre,
@@ -145,61 +139,61 @@ void TXiCours_Base::ListerCoursModifies(uint32_t AModifiant, TypeGenreModifiant 
     TypeCours cle;
     cle.GenreDernierModifiant = AGenre;
     cle.DernierModifiant = AModifiant;
-    cours::ListerSurCle(FCleModifiant, cle, 2, AListe);
+    FCleModifiant->ListeNumerosCle(&cle, 2, AListe);
 }
 
 void TXiCours_Base::ListerCoursDuProprietaire(uint32_t AProprietaire, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.Proprietaire = AProprietaire;
-    cours::ListerSurCle(FCleProprietaire, cle, 1, AListe);
+    FCleProprietaire->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCopiesDuCours(uint32_t ACours, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroCoursCopie = ACours;
-    cours::ListerSurCle(FCleCoursCopie, cle, 1, AListe);
+    FCleCoursCopie->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDeMatiere(uint32_t AMatiere, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroMatiere = AMatiere;
-    cours::ListerSurCle(FCleMatiere, cle, 1, AListe);
+    FCleMatiere->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDuMemo(uint32_t AMemo, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroMemo = AMemo;
-    cours::ListerSurCle(FCleMemo, cle, 1, AListe);
+    FCleMemo->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDePonderation(uint32_t APonderation, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroPonderation = APonderation;
-    cours::ListerSurCle(FClePonderation, cle, 1, AListe);
+    FClePonderation->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDePonderationT2(uint32_t APonderation, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroPonderationT2 = APonderation;
-    cours::ListerSurCle(FClePonderationT2, cle, 1, AListe);
+    FClePonderationT2->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDuRegroupement(uint32_t ARegroupement, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroRegroupement = ARegroupement;
-    cours::ListerSurCle(FCleRegroupement, cle, 1, AListe);
+    FCleRegroupement->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDuSite(uint32_t ASite, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroSite = ASite;
-    cours::ListerSurCle(FCleSite, cle, 1, AListe);
+    FCleSite->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDeTypologie(uint32_t ATypologie, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroTypologie = ATypologie;
-    cours::ListerSurCle(FCleTypologie, cle, 1, AListe);
+    FCleTypologie->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours::RemplirValeursParDefaut(TypeCours& ACours) {
@@ -246,7 +240,7 @@ bool TXiCours::EstCoursSuperposable(uint32_t n) const {
 void TXiCours::ListerCoursPeres(std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.ParenteCours = TypeParenteCours::CoursPere;
-    cours::ListerSurCle(FCleParente, cle, 1, AListe);
+    FCleParente->ListeNumerosCle(&cle, 1, AListe);
 }
 
 int32_t TXiCours::NombreCoursDeParente(TypeParenteCours AParente) {

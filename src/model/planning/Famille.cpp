@@ -64,10 +64,7 @@ std::vector<uint32_t> TXiFamille::FamillesDuGenre(TypeGenreFamilles AGenre) {
 }
 
 int32_t TXiFamille::NombreFamillesDuGenre(TypeGenreFamilles AGenre) {
-    int32_t r = 0;
-    for (uint32_t n : Numeros())
-        if (GetPointeurArticleExistant(n)->Genres.Contient(AGenre)) ++r;
-    return r;
+    return int32_t(FamillesDuGenre(AGenre).size());
 }
 
 uint32_t TXiFamille::FamilleDuGenreParRang(int32_t ARang, TypeGenreFamilles AGenre) {
