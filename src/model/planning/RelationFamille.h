@@ -44,21 +44,15 @@ public:
     using TCleElementGenre = TCle<Champ<&R::NumeroElement>, Champ<&R::GenreFamille>>;
     using TCleSousFamille = TCle<Champ<&R::NumeroSousFamille>>;
 
-    // The tables of the elements are reached through the base's genre map; they are kept
-    // for the order's sake.
+    // The tables of the elements are reached through the base's genre map; the base passes
+    // them all the same, in its fixed order.
     TXiRelationFamille_Base(TXiCours* ACours, TXiCursus* ACursus, TXiEleve* AEleves, TXiFamille* AFamilles,
                             TXiMatiere* AMatieres, TXiModule* AModules, TXiRessource* ARessources,
                             TXiSousFamille* ASousFamilles);
     void DeclarerReferences() override;
 
 protected:
-    TXiCours* FCours;
-    TXiCursus* FCursus;
-    TXiEleve* FEleves;
     TXiFamille* FFamilles;
-    TXiMatiere* FMatieres;
-    TXiModule* FModules;
-    TXiRessource* FRessources;
     TXiSousFamille* FSousFamilles;
     TIndexComparaison<R, TCleElementFamilleGenreSousFamille>* FCleElementFamilleGenreSousFamille;  // unique
     TIndexComparaison<R, TCleFamilleGenreSousFamille>* FCleFamilleGenreSousFamille;
