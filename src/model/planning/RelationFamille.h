@@ -68,7 +68,7 @@ public:
     using TXiRelationFamille_Base::TXiRelationFamille_Base;
 
     // Lists of rows, in the order of the key walked (equal keys by ascending number).
-    // The element's rows, by family then sub-family.
+    // The element's rows, by ascending number.
     std::vector<uint32_t> ListerRelationsDElement(uint32_t AElement, TypeGenreFamilles AGenre);
     // The family's rows, by sub-family.
     std::vector<uint32_t> RelationsDeFamille(uint32_t AFamille);
