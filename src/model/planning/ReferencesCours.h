@@ -53,7 +53,6 @@ public:
 
     // The button-face colour, one hour of places, the roll-call rule not stated.
     void RemplirValeursParDefaut(TypeTypologieCours& ATypologie) override;
-    bool EstModifiable(uint32_t) override { return true; }
 
     // The name the default typology is stored under, whatever the language.
     static constexpr const char16_t* cNomTypologieAucune = u"Aucun";
