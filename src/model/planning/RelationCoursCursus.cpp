@@ -35,8 +35,8 @@ std::vector<uint32_t> TXiRelationCoursCursus_Base::GetRelationsDuCursus(uint32_t
 }
 
 std::vector<uint32_t> TXiRelationCoursCursus_Base::GetCursusDuCours(uint32_t ACours) {
-    return cursus::AutreNumeroDesRelations<&TypeRelationCoursCursus::NumeroCursus>(*this,
-                                                                                 GetRelationsDuCours(ACours));
+    return cursus::AutreNumeroDesRelations<&TypeRelationCoursCursus::NumeroCursus>(
+        *this, GetRelationsDuCours(ACours));
 }
 
 }  // namespace orv

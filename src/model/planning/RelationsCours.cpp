@@ -126,7 +126,8 @@ void TXiRelationCours::ListerRelationsDeRessourceDansDomaine(uint32_t ARessource
     while (parcours.Suivant()) {
         const TypeRelationCours& r = parcours.Article();
         if (r.NumeroRessource != ARessource) break;
-        if (relations_cours::DomainesSeRencontrent(r.DomaineRelation, ADomaine)) AListe.push_back(parcours.Numero);
+        if (relations_cours::DomainesSeRencontrent(r.DomaineRelation, ADomaine))
+            AListe.push_back(parcours.Numero);
     }
 }
 

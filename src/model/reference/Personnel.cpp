@@ -87,7 +87,8 @@ void TXiPersonnel::ListeAppariteurs(std::vector<uint32_t>& AListe) const {
 }
 
 void TXiPersonnel::GenererIdentifiantConnexion(const QString& AProposition, QString& AIdentifiant) {
-    AIdentifiant = TexteLibreSurCle<&TypePersonnel::IdentifiantConnexion>(FCleIdentifiantConnexion, AProposition);
+    AIdentifiant =
+        TexteLibreSurCle<&TypePersonnel::IdentifiantConnexion>(FCleIdentifiantConnexion, AProposition);
 }
 
 }  // namespace orv
