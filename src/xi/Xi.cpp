@@ -163,7 +163,7 @@ uint32_t TXi::Inserer(const void* record) {
             FStatut = cStatutCreationRefusee;
             return 0;
         }
-    if (FTransactionsEnAttente > 0) DemarrerTransactionEnAttente();
+    AvantChangementEtat();
     if (FNumerosLibres.Count() > 0) FNumerosLibres.Delete(0);
     auto* a = static_cast<TArticleXi_*>(FAllocateurArticles.Allouer());
     a->FMarqueTransaction = 0;
@@ -198,7 +198,7 @@ bool TXi::Modifier(uint32_t n, const void* record) {
             FStatut = cStatutModificationRefusee;
             return false;
         }
-    if (FTransactionsEnAttente > 0) DemarrerTransactionEnAttente();
+    AvantChangementEtat();
     if (FTransaction && !FTransaction->EstCree(a) && !FTransaction->EstSauve(a)) {
         // Copy on write: the first change of the level keeps the article's contents.
         auto* copie = static_cast<TArticleXi_*>(FAllocateurBackups.Allouer());
@@ -245,7 +245,7 @@ bool TXi::Supprimer(uint32_t n) {
             FStatut = cStatutSuppressionRefusee;
             return false;
         }
-    if (FTransactionsEnAttente > 0) DemarrerTransactionEnAttente();
+    AvantChangementEtat();
     const uint32_t h = NumeroMax();
     if (n < h) {
         FNumerosLibres.Add(n);
@@ -264,7 +264,7 @@ bool TXi::Supprimer(uint32_t n) {
 }
 
 void TXi::Vider() {
-    if (FTransactionsEnAttente > 0) DemarrerTransactionEnAttente();
+    AvantChangementEtat();
     const size_t nbHooks = FHooks.size();
     for (size_t i = 0; i < nbHooks; ++i) FHooks[i]->Vider();
     if (FTransaction) {

@@ -283,6 +283,11 @@ protected:
     // Finaliser of the allocators: the record of an article left allocated at Clear.
     static void FinaliserArticle(void* article, void* description);
     void DemarrerTransactionEnAttente();
+    // A table's own state is about to change: the pending transaction level saves it first.
+    // Every setter of a state that SauverEtat keeps calls this before changing it.
+    void AvantChangementEtat() {
+        if (FTransactionsEnAttente > 0) DemarrerTransactionEnAttente();
+    }
     void LibererArticle(TArticleXi_* article);
     void DetruireArticle(TArticleXi_* article);
     TArticleXi_* ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const;

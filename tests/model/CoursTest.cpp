@@ -71,6 +71,10 @@ TEST(EtatCours, TheDominantStateIsTheHigherRankAndTheSecondOnATie) {
             SCOPED_TRACE(testing::Message() << a << " " << b);
             EXPECT_EQ(EtatCoursDominant(parRang[a], parRang[b]), parRang[a > b ? a : b]);
         }
+    // Values out of range all rank 0: a tie, which the second one wins.
+    const auto horsBorne1 = TypeEtatCours(6), horsBorne2 = TypeEtatCours(7);
+    EXPECT_EQ(EtatCoursDominant(horsBorne1, horsBorne2), horsBorne2);
+    EXPECT_EQ(EtatCoursDominant(horsBorne2, horsBorne1), horsBorne1);
 }
 
 TEST(EtatCours, TheOlderFormatNumbersStatesZeroOneThreeFourFiveFive) {

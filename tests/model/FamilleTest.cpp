@@ -201,4 +201,14 @@ TEST_F(Familles, EmptyingForgetsTheCentresArticlesUnlessTheTransactionIsRolledBa
     familles->Vider();
     EXPECT_EQ(familles->NumeroFamilleCFA(), 0u);
     EXPECT_EQ(sousFamilles->SousFamillesProtegees().Count(), 0);
+
+    // Setting them is undone by a rollback as well.
+    familles->DebuterTransaction();
+    sousFamilles->DebuterTransaction();
+    familles->SetNumeroFamilleCFA(cfa);
+    sousFamilles->AjouterSousFamilleProtegee(initiale);
+    sousFamilles->AnnulerTransaction();
+    familles->AnnulerTransaction();
+    EXPECT_EQ(familles->NumeroFamilleCFA(), 0u);
+    EXPECT_EQ(sousFamilles->SousFamillesProtegees().Count(), 0);
 }

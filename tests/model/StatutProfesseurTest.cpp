@@ -103,12 +103,18 @@ TEST_F(StatutProfesseur, NewStatusCoversWeeksOneToFortyOneAndNamesAreUniqueWhate
     EXPECT_EQ(s.DomaineApplication, Semaines(1, 41));
     EXPECT_EQ(s.QuotiteHebdomadaire, 3500);
     EXPECT_EQ(statuts->GetStatutParDefaut(), 0u);
+    TypeStatutProfesseur lu = s;
+    EXPECT_EQ(statuts->LireStatutParDefaut(lu), 0u);
+    EXPECT_EQ(lu.QuotiteHebdomadaire, 0);
+    EXPECT_EQ(lu.DomaineApplication, TypeDomaine());
 
     Statut("Certifié", 0, 0, 0, 0);
     EXPECT_THROW(Statut("CERTIFIÉ", 0, 0, 0, 0), EExceptionCreationImpossible);
     const uint32_t defaut1 = Statut("Agrégé", 0, 0, 0, 0, true);
     Statut("Vacataire", 0, 0, 0, 0, true);
     EXPECT_EQ(statuts->GetStatutParDefaut(), defaut1);
+    EXPECT_EQ(statuts->LireStatutParDefaut(lu), defaut1);
+    EXPECT_EQ(lu.Nom, TypeChaineCourte30(QStringLiteral("Agrégé")));
 }
 
 TEST_F(StatutProfesseur, InitialStatusesAreProtectedForgottenOnEmptyingAndRestoredOnRollback) {
@@ -128,6 +134,15 @@ TEST_F(StatutProfesseur, InitialStatusesAreProtectedForgottenOnEmptyingAndRestor
 
     statuts->Vider();
     EXPECT_TRUE(statuts->StatutsInitiaux().Count() == 0);
+}
+
+TEST_F(StatutProfesseur, AnInitialStatusDeclaredInARolledBackTransactionIsForgotten) {
+    const uint32_t autre = Statut("Autre", 0, 0, 0, 0);
+    statuts->DebuterTransaction();
+    statuts->DeclarerStatutInitial(autre);
+    statuts->AnnulerTransaction();
+    EXPECT_TRUE(statuts->EstSupprimable(autre));
+    EXPECT_EQ(statuts->StatutsInitiaux().Count(), 0);
 }
 
 TEST_F(StatutProfesseur, CostValuesAreUniqueAndAReferencedCostStays) {

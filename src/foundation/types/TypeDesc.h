@@ -263,6 +263,29 @@ public:
     constexpr void Exclure(E e) { Base::Exclure(int64_t(e)); }
 };
 
+// The name of AValeur as declared; a null text for a value out of range, which each
+// caller shows its own way.
+template <class E>
+requires EnumerationDeclaree<E>
+QString NomValeurEnumeration(E AValeur) {
+    constexpr auto info = InfoEnumeration<E>;
+    const auto rang = int64_t(AValeur);
+    return rang >= 0 && rang < info.Nombre ? QString::fromLatin1(info.Noms[size_t(rang)]) : QString();
+}
+
+// The names of the members of AEnsemble in value order, joined with ", "; "" for none.
+template <class E>
+QString NomsEnsembleEnumeration(const TEnsemble<E>& AEnsemble) {
+    constexpr auto info = InfoEnumeration<E>;
+    QString texte;
+    for (int64_t i = 0; i < info.Nombre; ++i) {
+        if (!AEnsemble.Contient(E(i))) continue;
+        if (!texte.isEmpty()) texte += QStringLiteral(", ");
+        texte += QString::fromLatin1(info.Noms[size_t(i)]);
+    }
+    return texte;
+}
+
 // ---------------------------------------------------------------------------
 // Class references.
 

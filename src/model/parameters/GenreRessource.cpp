@@ -2,17 +2,6 @@
 
 namespace orv {
 
-namespace genre_ressource {
-
-template <class E>
-QString NomValeur(E AValeur) {
-    constexpr auto info = InfoEnumeration<E>;
-    const auto rang = int64_t(AValeur);
-    return rang >= 0 && rang < info.Nombre ? QString::fromLatin1(info.Noms[size_t(rang)]) : QString();
-}
-
-}  // namespace genre_ressource
-
 uint32_t TMethodesListeGenreRessource::ListeGenreRessourceEnCardinal(TypeListeGenreRessource AValeur) {
     return AValeur.Octets()[0];
 }
@@ -25,11 +14,11 @@ TypeListeGenreRessource TMethodesListeGenreRessource::CardinalEnListeGenreRessou
 }
 
 QString GenreRessourceEnTexte(TypeGenreRessource AGenre) {
-    return genre_ressource::NomValeur(AGenre);
+    return NomValeurEnumeration(AGenre);
 }
 
 QString GenreActivationEnTexte(TypeGenreActivation AGenre) {
-    return genre_ressource::NomValeur(AGenre);
+    return NomValeurEnumeration(AGenre);
 }
 
 }  // namespace orv

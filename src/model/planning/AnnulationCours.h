@@ -1,7 +1,8 @@
 // Cancellations of courses: a snapshot of the cancelled course's weeks, place, duration
 // and qualifications with who cancelled it and when, and the resources each cancellation
 // concerns with the weeks that concern them. A cancellation outlives its course's changes;
-// it names the course only while the course is there (0 after).
+// a course that a cancellation names cannot be deleted until the cancellation names none
+// (0).
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "model/planning/ReferencesCours.h"
 #include "model/reference/Site.h"
 #include "model/users/CopieUtilisateur.h"
+#include "model/values/TexteMemoMisEnForme.h"
 
 namespace orv {
 
@@ -14,21 +15,13 @@ namespace cours {
 // The value's name as declared; unchanged text for a value out of range.
 template <class E>
 void NomValeurEnChaine(E AValeur, QString& ATexte) {
-    constexpr auto info = InfoEnumeration<E>;
-    const auto i = size_t(AValeur);
-    if (i < info.Noms.size()) ATexte = QString::fromLatin1(info.Noms[i]);
+    if (QString nom = NomValeurEnumeration(AValeur); !nom.isNull()) ATexte = std::move(nom);
 }
 
 // Ranks of the states when merging: a failure prevails over everything, a course that
 // cannot be placed over nothing.
 constexpr uint8_t kRangEtat[] = {6, 2, 3, 4, 5, 1};
 constexpr uint8_t kEtatAnterieur[] = {0, 1, 3, 4, 5, 5};
-
-template <class Index>
-void ListerSurCle(Index* AIndex, const TypeCours& ACle, int32_t ANbChamps, std::vector<uint32_t>& AListe) {
-    AListe.clear();
-    AIndex->ListeNumerosCle(&ACle, ANbChamps, AListe);
-}
 
 }  // namespace cours
 
@@ -44,15 +37,7 @@ void GenreCompactabiliteEnChaine(TypeGenreCompactabilite AGenre, QString& ATexte
 }
 
 void EnsembleCompactabiliteEnChaine(TypeEnsembleCompactabilite AEnsemble, QString& ATexte) {
-    ATexte.clear();
-    for (int64_t i = 0; i < InfoEnumeration<TypeGenreCompactabilite>.Nombre; ++i) {
-        const auto g = TypeGenreCompactabilite(i);
-        if (!AEnsemble.Contient(g)) continue;
-        QString t;
-        GenreCompactabiliteEnChaine(g, t);
-        if (!ATexte.isEmpty()) ATexte += QStringLiteral(", ");
-        ATexte += t;
-    }
+    ATexte = NomsEnsembleEnumeration(AEnsemble);
 }
 
 void GenreFractionnementEnChaine(TypeGenreFractionnement AGenre, QString& ATexte) {
@@ -146,7 +131,7 @@ void TXiCours_Base::ListerCoursCrees(uint32_t ACreateur, TypeGenreModifiant AGen
     TypeCours cle;
     cle.GenreCreateur = AGenre;
     cle.Createur = ACreateur;
-    cours::ListerSurCle(FCleCreateur, cle, 2, AListe);
+    FCleCreateur->ListeNumerosCle(&cle, 2, AListe);
 }
 
 void TXiCours_Base::ListerCoursModifies(uint32_t AModifiant, TypeGenreModifiant AGenre,
@@ -154,61 +139,61 @@ void TXiCours_Base::ListerCoursModifies(uint32_t AModifiant, TypeGenreModifiant 
     TypeCours cle;
     cle.GenreDernierModifiant = AGenre;
     cle.DernierModifiant = AModifiant;
-    cours::ListerSurCle(FCleModifiant, cle, 2, AListe);
+    FCleModifiant->ListeNumerosCle(&cle, 2, AListe);
 }
 
 void TXiCours_Base::ListerCoursDuProprietaire(uint32_t AProprietaire, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.Proprietaire = AProprietaire;
-    cours::ListerSurCle(FCleProprietaire, cle, 1, AListe);
+    FCleProprietaire->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCopiesDuCours(uint32_t ACours, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroCoursCopie = ACours;
-    cours::ListerSurCle(FCleCoursCopie, cle, 1, AListe);
+    FCleCoursCopie->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDeMatiere(uint32_t AMatiere, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroMatiere = AMatiere;
-    cours::ListerSurCle(FCleMatiere, cle, 1, AListe);
+    FCleMatiere->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDuMemo(uint32_t AMemo, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroMemo = AMemo;
-    cours::ListerSurCle(FCleMemo, cle, 1, AListe);
+    FCleMemo->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDePonderation(uint32_t APonderation, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroPonderation = APonderation;
-    cours::ListerSurCle(FClePonderation, cle, 1, AListe);
+    FClePonderation->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDePonderationT2(uint32_t APonderation, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroPonderationT2 = APonderation;
-    cours::ListerSurCle(FClePonderationT2, cle, 1, AListe);
+    FClePonderationT2->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDuRegroupement(uint32_t ARegroupement, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroRegroupement = ARegroupement;
-    cours::ListerSurCle(FCleRegroupement, cle, 1, AListe);
+    FCleRegroupement->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDuSite(uint32_t ASite, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroSite = ASite;
-    cours::ListerSurCle(FCleSite, cle, 1, AListe);
+    FCleSite->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours_Base::ListerCoursDeTypologie(uint32_t ATypologie, std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.NumeroTypologie = ATypologie;
-    cours::ListerSurCle(FCleTypologie, cle, 1, AListe);
+    FCleTypologie->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiCours::RemplirValeursParDefaut(TypeCours& ACours) {
@@ -255,7 +240,7 @@ bool TXiCours::EstCoursSuperposable(uint32_t n) const {
 void TXiCours::ListerCoursPeres(std::vector<uint32_t>& AListe) {
     TypeCours cle;
     cle.ParenteCours = TypeParenteCours::CoursPere;
-    cours::ListerSurCle(FCleParente, cle, 1, AListe);
+    FCleParente->ListeNumerosCle(&cle, 1, AListe);
 }
 
 int32_t TXiCours::NombreCoursDeParente(TypeParenteCours AParente) {
@@ -286,19 +271,7 @@ QString TXiCours::LireMemoCours(uint32_t n, int AMode, const QString& ASeparateu
 }
 
 int32_t TXiCours::NombreLignesMemoCours(uint32_t n) const {
-    // Lines as a list of strings reads them: CR LF, CR or LF ends one, and a break at
-    // the very end opens no further line.
-    const QString texte = LireTexteMemoCours(n);
-    int32_t lignes = 0;
-    const qsizetype longueur = texte.size();
-    for (qsizetype i = 0; i < longueur; ++i) {
-        const QChar c = texte[i];
-        if (c != u'\r' && c != u'\n') continue;
-        ++lignes;
-        if (c == u'\r' && i + 1 < longueur && texte[i + 1] == u'\n') ++i;
-    }
-    if (longueur > 0 && texte.back() != u'\r' && texte.back() != u'\n') ++lignes;
-    return lignes;
+    return int32_t(LignesDuMemo(LireTexteMemoCours(n)).size());
 }
 
 bool TXiCours::DebuterOperation(TypeOperationUtilisateur AOperation, TypeGenreModifiant AGenre,

@@ -2,20 +2,6 @@
 
 namespace orv {
 
-namespace cursus {
-
-// The other number of each link met, in the order met.
-template <auto Membre>
-std::vector<uint32_t> AutreNumeroDesRelations(const TXiRelationCursusModule_Base& ATable,
-                                              const std::vector<uint32_t>& ARelations) {
-    std::vector<uint32_t> r;
-    r.reserve(ARelations.size());
-    for (uint32_t n : ARelations) r.push_back(ATable.GetPointeurArticleExistant(n)->*Membre);
-    return r;
-}
-
-}  // namespace cursus
-
 TXiCursus_Base::TXiCursus_Base(TXiCopieUtilisateur* ACopiesUtilisateur)
     : FCopiesUtilisateur(ACopiesUtilisateur) {
     FCleLibelleCode = CreerIndex<TCleLibelleCode>(true);

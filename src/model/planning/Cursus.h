@@ -13,6 +13,19 @@
 
 namespace orv {
 
+namespace cursus {
+
+// The other number of each link of a link table, in the order given.
+template <auto Membre, class Table>
+std::vector<uint32_t> AutreNumeroDesRelations(const Table& ATable, const std::vector<uint32_t>& ARelations) {
+    std::vector<uint32_t> r;
+    r.reserve(ARelations.size());
+    for (uint32_t n : ARelations) r.push_back(ATable.GetPointeurArticleExistant(n)->*Membre);
+    return r;
+}
+
+}  // namespace cursus
+
 struct TypeCursus {
     uint32_t Ident = 0;
     QString Libelle;

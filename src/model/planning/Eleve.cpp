@@ -1,6 +1,6 @@
 #include "model/planning/Eleve.h"
 
-#include "foundation/runtime/FonctionsChaines.h"
+#include "model/schema/RechercheTexte.h"
 
 namespace orv {
 
@@ -128,14 +128,7 @@ std::vector<uint32_t> TXiEleve::ElevesDeProvince(uint32_t AProvince) {
 }
 
 QString TXiEleve::IdentifiantConnexionLibre(const QString& AProposition) {
-    QString base = AProposition;
-    SupprimerCaracteres(base, u" ");
-    TypeEleve cle;
-    cle.IdentifiantConnexion = base;
-    // The key holds only non-empty logins, so an empty base is free at once.
-    for (uint32_t compteur = 2; FCleIdentifiantConnexion->ChercherPremier(cle) != 0; ++compteur)
-        cle.IdentifiantConnexion = base + QString::number(compteur);
-    return cle.IdentifiantConnexion;
+    return TexteLibreSurCle<&TypeEleve::IdentifiantConnexion>(FCleIdentifiantConnexion, AProposition);
 }
 
 }  // namespace orv

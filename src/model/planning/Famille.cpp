@@ -19,19 +19,11 @@ struct TEtatSousFamilles : TEtatXiClientServeur {
 }  // namespace famille
 
 void GenreFamillesEnTexte(TypeGenreFamilles AGenre, QString& ATexte) {
-    const auto& noms = InfoEnumeration<TypeGenreFamilles>.Noms;
-    const auto i = size_t(AGenre);
-    ATexte = i < noms.size() ? QString::fromLatin1(noms[i]) : QString();
+    ATexte = NomValeurEnumeration(AGenre);
 }
 
 void GenresFamillesEnTexte(const TypeGenresFamilles& AGenres, QString& ATexte) {
-    ATexte.clear();
-    const auto& noms = InfoEnumeration<TypeGenreFamilles>.Noms;
-    for (size_t i = 0; i < noms.size(); ++i) {
-        if (!AGenres.Contient(TypeGenreFamilles(i))) continue;
-        if (!ATexte.isEmpty()) ATexte += QStringLiteral(", ");
-        ATexte += QString::fromLatin1(noms[i]);
-    }
+    ATexte = NomsEnsembleEnumeration(AGenres);
 }
 
 // --- families ---
@@ -72,10 +64,7 @@ std::vector<uint32_t> TXiFamille::FamillesDuGenre(TypeGenreFamilles AGenre) {
 }
 
 int32_t TXiFamille::NombreFamillesDuGenre(TypeGenreFamilles AGenre) {
-    int32_t r = 0;
-    for (uint32_t n : Numeros())
-        if (GetPointeurArticleExistant(n)->Genres.Contient(AGenre)) ++r;
-    return r;
+    return int32_t(FamillesDuGenre(AGenre).size());
 }
 
 uint32_t TXiFamille::FamilleDuGenreParRang(int32_t ARang, TypeGenreFamilles AGenre) {

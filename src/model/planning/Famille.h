@@ -75,7 +75,10 @@ public:
 
     // The centre's family, 0 when none; set by the initial articles of the loaded base.
     uint32_t NumeroFamilleCFA() const { return FNumeroFamilleCFA; }
-    void SetNumeroFamilleCFA(uint32_t n) { FNumeroFamilleCFA = n; }
+    void SetNumeroFamilleCFA(uint32_t n) {
+        AvantChangementEtat();
+        FNumeroFamilleCFA = n;
+    }
 
     // The families user copy ACopie owns, in ascending number.
     std::vector<uint32_t> FamillesDuProprietaire(uint32_t ACopie);
@@ -132,7 +135,10 @@ public:
     bool EstModifiable(uint32_t n) override { return EstSupprimable(n); }
 
     // Marks n as an initial sub-family of the centre's family; False when it already was.
-    bool AjouterSousFamilleProtegee(uint32_t n) { return FSousFamillesProtegees.Add(n); }
+    bool AjouterSousFamilleProtegee(uint32_t n) {
+        AvantChangementEtat();
+        return FSousFamillesProtegees.Add(n);
+    }
     const TypeEnsembleCardinal& SousFamillesProtegees() const { return FSousFamillesProtegees; }
 
     // The sub-families of family AFamille, by name.

@@ -122,39 +122,37 @@ bool TXiPublicationSurInternet_Base::BooleenSous(uint32_t AIdentPere, const QStr
     return AIdentPere != 0 && GetValeurBooleen(AIdentPere, ANom, 0);
 }
 
+bool TXiPublicationSurInternet_Base::BooleenSousReservation(uint32_t AIdentPere, const QString& ANom) {
+    if (AIdentPere == 0) return false;
+    return BooleenSous(ChercherCategorie(AIdentPere, publication_internet::cReservationDeSalle, 0), ANom);
+}
+
+uint32_t TXiPublicationSurInternet_Base::IdentEnseignants(TypeHttpEspace AEspace) {
+    return IdentEspaceOuOnglet(AEspace, TypeHttpRessourceInternet::RessourceInternetEnseignants);
+}
+
 bool TXiPublicationSurInternet_Base::GetAutoriserCreationCours(TypeHttpEspace AEspace) {
-    return BooleenSous(IdentEspaceOuOnglet(AEspace, TypeHttpRessourceInternet::RessourceInternetEnseignants),
-                       QStringLiteral("AutoriserCreationCours"));
+    return BooleenSous(IdentEnseignants(AEspace), QStringLiteral("AutoriserCreationCours"));
 }
 
 bool TXiPublicationSurInternet_Base::GetAutoriserSuppressionCours(TypeHttpEspace AEspace) {
-    return BooleenSous(IdentEspaceOuOnglet(AEspace, TypeHttpRessourceInternet::RessourceInternetEnseignants),
-                       QStringLiteral("AutoriserSuppressionCours"));
+    return BooleenSous(IdentEnseignants(AEspace), QStringLiteral("AutoriserSuppressionCours"));
 }
 
 bool TXiPublicationSurInternet_Base::GetAutoriserModificationCours(TypeHttpEspace AEspace) {
-    return BooleenSous(IdentEspaceOuOnglet(AEspace, TypeHttpRessourceInternet::RessourceInternetEnseignants),
-                       QStringLiteral("AutoriserModificationCours"));
+    return BooleenSous(IdentEnseignants(AEspace), QStringLiteral("AutoriserModificationCours"));
 }
 
 bool TXiPublicationSurInternet_Base::GetAutoriserReservationSalle(TypeHttpEspace AEspace) {
-    return BooleenSous(IdentEspaceOuOnglet(AEspace, TypeHttpRessourceInternet::RessourceInternetEnseignants),
-                       QStringLiteral("AutoriserReservationSalle"));
+    return BooleenSous(IdentEnseignants(AEspace), QStringLiteral("AutoriserReservationSalle"));
 }
 
 bool TXiPublicationSurInternet_Base::GetAutoriserSaisieInvalide(TypeHttpEspace AEspace) {
-    const uint32_t parent =
-        IdentEspaceOuOnglet(AEspace, TypeHttpRessourceInternet::RessourceInternetEnseignants);
-    if (parent == 0) return false;
-    return BooleenSous(ChercherCategorie(parent, publication_internet::cReservationDeSalle, 0),
-                       QStringLiteral("AutoriserSaisieInvalide"));
+    return BooleenSousReservation(IdentEnseignants(AEspace), QStringLiteral("AutoriserSaisieInvalide"));
 }
 
 bool TXiPublicationSurInternet_Base::GetAutoriserJourFerieInvalide(TypeHttpEspace AEspace) {
-    const uint32_t espace = IdentEspace(AEspace);
-    if (espace == 0) return false;
-    return BooleenSous(ChercherCategorie(espace, publication_internet::cReservationDeSalle, 0),
-                       QStringLiteral("AutoriserJourFerieInvalide"));
+    return BooleenSousReservation(IdentEspace(AEspace), QStringLiteral("AutoriserJourFerieInvalide"));
 }
 
 uint32_t TXiPublicationSurInternet_Base::GetLongueurMotDePasse() {

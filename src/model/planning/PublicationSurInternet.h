@@ -87,6 +87,11 @@ protected:
     // A Boolean variable of number 0 under the node of ident AIdentPere; false when that
     // node is missing (ident 0), so nothing is read at the top in its place.
     bool BooleenSous(uint32_t AIdentPere, const QString& ANom);
+    // The same under the room-booking node of AIdentPere; false when either is missing.
+    bool BooleenSousReservation(uint32_t AIdentPere, const QString& ANom);
+    // The node of the teachers' settings in space AEspace (its teachers' tab in the
+    // space that has tabs); 0 when missing.
+    uint32_t IdentEnseignants(TypeHttpEspace AEspace);
 
     TIndexComparaison<TypePublicationSurInternet, TCleChemin>* FCleChemin;  // unique
 };

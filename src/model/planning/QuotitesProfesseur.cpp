@@ -24,10 +24,7 @@ void TXiQuotitesProfesseur::InitialiserQuotitesDeProfesseur(uint32_t t, TypeQuot
         t != 0 && FRessources ? FRessources->GetPointeurArticle(t, TModeArticleAbsent::Nul) : nullptr;
     if (FParametresConfiguration && FParametresConfiguration->ActivationCFA()) {
         TypeStatutProfesseur defaut{};
-        if (FStatuts) {
-            const uint32_t s = FStatuts->GetStatutParDefaut();
-            if (s != 0) FStatuts->EssayerLireArticle(s, defaut);
-        }
+        if (FStatuts) FStatuts->LireStatutParDefaut(defaut);
         int32_t service = defaut.Quotite;
         TypeDomaine semaines = defaut.DomaineApplication;
         if (professeur) {

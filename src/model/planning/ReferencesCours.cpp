@@ -70,14 +70,18 @@ bool TXiTypologieCours::AppelObligEnBooleen(TypeAppelObligTypologieCours AValeur
 }
 
 void TXiTypologieCours::SetTypologieParDefaut(uint32_t n) {
-    // The level of a pending transaction saves the state before it changes.
-    if (TransactionsEnAttente() > 0) DemarrerTransactionEnAttente();
+    AvantChangementEtat();
     FTypologieParDefaut = n;
 }
 
 void TXiTypologieCours::AjouterTypologieInitiale(uint32_t n) {
-    if (TransactionsEnAttente() > 0) DemarrerTransactionEnAttente();
+    AvantChangementEtat();
     FTypologiesInitiales.Add(n);
+}
+
+void TXiTypologieCours::AjouterTypologieFormatAnterieur(uint32_t n) {
+    AvantChangementEtat();
+    FTypologiesFormatAnterieur.Add(n);
 }
 
 void TXiTypologieCours::Vider() {
@@ -143,7 +147,7 @@ uint32_t TXiPonderation::ChercherFraction(int32_t ANumerateur, int32_t ADenomina
 }
 
 void TXiPonderation::SetPonderationParDefaut(uint32_t n) {
-    if (TransactionsEnAttente() > 0) DemarrerTransactionEnAttente();
+    AvantChangementEtat();
     FPonderationParDefaut = n;
 }
 

@@ -53,7 +53,6 @@ public:
 
     // The button-face colour, one hour of places, the roll-call rule not stated.
     void RemplirValeursParDefaut(TypeTypologieCours& ATypologie) override;
-    bool EstModifiable(uint32_t) override { return true; }
 
     // The name the default typology is stored under, whatever the language.
     static constexpr const char16_t* cNomTypologieAucune = u"Aucun";
@@ -82,7 +81,8 @@ public:
     const TypeEnsembleCardinal& TypologiesInitiales() const { return FTypologiesInitiales; }
     // Filled by the reading of old base versions for the conversion of their subject
     // contributions; the table only keeps it.
-    TypeEnsembleCardinal& TypologiesFormatAnterieur() { return FTypologiesFormatAnterieur; }
+    void AjouterTypologieFormatAnterieur(uint32_t n);
+    const TypeEnsembleCardinal& TypologiesFormatAnterieur() const { return FTypologiesFormatAnterieur; }
 
     void Vider() override;
     std::unique_ptr<TEtatXi> CreerEtat() const override;

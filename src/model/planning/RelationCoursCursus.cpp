@@ -35,9 +35,8 @@ std::vector<uint32_t> TXiRelationCoursCursus_Base::GetRelationsDuCursus(uint32_t
 }
 
 std::vector<uint32_t> TXiRelationCoursCursus_Base::GetCursusDuCours(uint32_t ACours) {
-    std::vector<uint32_t> r;
-    for (uint32_t n : GetRelationsDuCours(ACours)) r.push_back(GetPointeurArticleExistant(n)->NumeroCursus);
-    return r;
+    return cursus::AutreNumeroDesRelations<&TypeRelationCoursCursus::NumeroCursus>(
+        *this, GetRelationsDuCours(ACours));
 }
 
 }  // namespace orv

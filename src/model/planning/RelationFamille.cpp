@@ -33,18 +33,10 @@ TypeRelationFamille Cle(uint32_t AFamille, uint32_t AElement, TypeGenreFamilles 
 
 }  // namespace relation_famille
 
-TXiRelationFamille_Base::TXiRelationFamille_Base(TXiCours* ACours, TXiCursus* ACursus, TXiEleve* AEleves,
-                                                 TXiFamille* AFamilles, TXiMatiere* AMatieres,
-                                                 TXiModule* AModules, TXiRessource* ARessources,
+TXiRelationFamille_Base::TXiRelationFamille_Base(TXiCours*, TXiCursus*, TXiEleve*, TXiFamille* AFamilles,
+                                                 TXiMatiere*, TXiModule*, TXiRessource*,
                                                  TXiSousFamille* ASousFamilles)
-    : FCours(ACours),
-      FCursus(ACursus),
-      FEleves(AEleves),
-      FFamilles(AFamilles),
-      FMatieres(AMatieres),
-      FModules(AModules),
-      FRessources(ARessources),
-      FSousFamilles(ASousFamilles) {
+    : FFamilles(AFamilles), FSousFamilles(ASousFamilles) {
     FCleElementFamilleGenreSousFamille = CreerIndex<TCleElementFamilleGenreSousFamille>(true);
     FCleFamilleGenreSousFamille = CreerIndex<TCleFamilleGenreSousFamille>(false);
     FCleFamilleGenreElement = CreerIndex<TCleFamilleGenreElement>(false);

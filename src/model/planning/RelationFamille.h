@@ -44,21 +44,15 @@ public:
     using TCleElementGenre = TCle<Champ<&R::NumeroElement>, Champ<&R::GenreFamille>>;
     using TCleSousFamille = TCle<Champ<&R::NumeroSousFamille>>;
 
-    // The tables of the elements are reached through the base's genre map; they are kept
-    // for the order's sake.
+    // The tables of the elements are reached through the base's genre map; the base passes
+    // them all the same, in its fixed order.
     TXiRelationFamille_Base(TXiCours* ACours, TXiCursus* ACursus, TXiEleve* AEleves, TXiFamille* AFamilles,
                             TXiMatiere* AMatieres, TXiModule* AModules, TXiRessource* ARessources,
                             TXiSousFamille* ASousFamilles);
     void DeclarerReferences() override;
 
 protected:
-    TXiCours* FCours;
-    TXiCursus* FCursus;
-    TXiEleve* FEleves;
     TXiFamille* FFamilles;
-    TXiMatiere* FMatieres;
-    TXiModule* FModules;
-    TXiRessource* FRessources;
     TXiSousFamille* FSousFamilles;
     TIndexComparaison<R, TCleElementFamilleGenreSousFamille>* FCleElementFamilleGenreSousFamille;  // unique
     TIndexComparaison<R, TCleFamilleGenreSousFamille>* FCleFamilleGenreSousFamille;
@@ -74,7 +68,7 @@ public:
     using TXiRelationFamille_Base::TXiRelationFamille_Base;
 
     // Lists of rows, in the order of the key walked (equal keys by ascending number).
-    // The element's rows, by family then sub-family.
+    // The element's rows, by ascending number.
     std::vector<uint32_t> ListerRelationsDElement(uint32_t AElement, TypeGenreFamilles AGenre);
     // The family's rows, by sub-family.
     std::vector<uint32_t> RelationsDeFamille(uint32_t AFamille);

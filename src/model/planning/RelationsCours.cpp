@@ -6,13 +6,6 @@ namespace orv {
 
 namespace relations_cours {
 
-template <class Index>
-void ListerSurCle(Index* AIndex, const TypeRelationCours& ACle, int32_t ANbChamps,
-                  std::vector<uint32_t>& AListe) {
-    AListe.clear();
-    AIndex->ListeNumerosCle(&ACle, ANbChamps, AListe);
-}
-
 // Meeting is judged on weeks 1 to 52 only, whatever stray bits a set carries.
 inline bool DomainesSeRencontrent(TypeDomaine A, TypeDomaine B) {
     return !A.EstDisjoint(B);
@@ -40,7 +33,7 @@ void TXiRelationCours::RemplirValeursParDefaut(TypeRelationCours& ARelation) {
 void TXiRelationCours::ListerRelationsDuCours(uint32_t ACours, std::vector<uint32_t>& AListe) {
     TypeRelationCours cle;
     cle.NumeroCours = ACours;
-    relations_cours::ListerSurCle(FCleCoursGenreRessource, cle, 1, AListe);
+    FCleCoursGenreRessource->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiRelationCours::ListerRelationsDuCoursParGenre(uint32_t ACours, TypeGenreRessource AGenre,
@@ -48,13 +41,13 @@ void TXiRelationCours::ListerRelationsDuCoursParGenre(uint32_t ACours, TypeGenre
     TypeRelationCours cle;
     cle.NumeroCours = ACours;
     cle.Genre = AGenre;
-    relations_cours::ListerSurCle(FCleCoursGenreRessource, cle, 2, AListe);
+    FCleCoursGenreRessource->ListeNumerosCle(&cle, 2, AListe);
 }
 
 void TXiRelationCours::ListerRelationsDeRessource(uint32_t ARessource, std::vector<uint32_t>& AListe) {
     TypeRelationCours cle;
     cle.NumeroRessource = ARessource;
-    relations_cours::ListerSurCle(FCleRessourceCours, cle, 1, AListe);
+    FCleRessourceCours->ListeNumerosCle(&cle, 1, AListe);
 }
 
 void TXiRelationCours::ListerRelationsRessourceCours(uint32_t ARessource, uint32_t ACours,
@@ -62,7 +55,7 @@ void TXiRelationCours::ListerRelationsRessourceCours(uint32_t ARessource, uint32
     TypeRelationCours cle;
     cle.NumeroRessource = ARessource;
     cle.NumeroCours = ACours;
-    relations_cours::ListerSurCle(FCleRessourceCours, cle, 2, AListe);
+    FCleRessourceCours->ListeNumerosCle(&cle, 2, AListe);
 }
 
 uint32_t TXiRelationCours::ChercherRelationUnique(uint32_t ARessource, uint32_t ACours) {
@@ -111,16 +104,15 @@ void TXiRelationCours::ListerRelationsDuCoursParGenresEtDomaine(uint32_t ACours,
     TypeRelationCours cle;
     cle.NumeroCours = ACours;
     cle.Genre = TypeGenreRessource(premier);
-    bool egal;
     // The course's entries are contiguous in key 2 and sorted by genre: start at the
     // first genre asked and stop past the last one.
-    const int32_t nombre = FCleCoursGenreRessource->Nombre();
-    for (int32_t rang = FCleCoursGenreRessource->Position(cle, 2, egal); rang <= nombre; ++rang) {
-        const uint32_t n = FCleCoursGenreRessource->NumeroDeRang(rang);
-        const TypeRelationCours& r = *GetPointeurArticleExistant(n);
+    TypeParcoursIndexType<TypeRelationCours> parcours;
+    parcours.InitSurCle(FCleCoursGenreRessource, &cle, 2);
+    while (parcours.Suivant()) {
+        const TypeRelationCours& r = parcours.Article();
         if (r.NumeroCours != ACours || int64_t(r.Genre) > dernier) break;
         if (AGenres.Contient(r.Genre) && relations_cours::DomainesSeRencontrent(r.DomaineRelation, ADomaine))
-            AListe.push_back(n);
+            AListe.push_back(parcours.Numero);
     }
 }
 
@@ -129,13 +121,13 @@ void TXiRelationCours::ListerRelationsDeRessourceDansDomaine(uint32_t ARessource
     AListe.clear();
     TypeRelationCours cle;
     cle.NumeroRessource = ARessource;
-    bool egal;
-    const int32_t nombre = FCleRessourceCours->Nombre();
-    for (int32_t rang = FCleRessourceCours->Position(cle, 1, egal); rang <= nombre; ++rang) {
-        const uint32_t n = FCleRessourceCours->NumeroDeRang(rang);
-        const TypeRelationCours& r = *GetPointeurArticleExistant(n);
+    TypeParcoursIndexType<TypeRelationCours> parcours;
+    parcours.InitSurCle(FCleRessourceCours, &cle, 1);
+    while (parcours.Suivant()) {
+        const TypeRelationCours& r = parcours.Article();
         if (r.NumeroRessource != ARessource) break;
-        if (relations_cours::DomainesSeRencontrent(r.DomaineRelation, ADomaine)) AListe.push_back(n);
+        if (relations_cours::DomainesSeRencontrent(r.DomaineRelation, ADomaine))
+            AListe.push_back(parcours.Numero);
     }
 }
 

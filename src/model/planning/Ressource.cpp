@@ -1,6 +1,6 @@
 #include "model/planning/Ressource.h"
 
-#include "foundation/runtime/FonctionsChaines.h"
+#include "model/schema/RechercheTexte.h"
 
 namespace orv {
 
@@ -10,32 +10,6 @@ int32_t DeclCleIdentifiantConnexion(const void* ATable, const void* ARecord) {
     const auto* table = static_cast<const TXiRessource_Base*>(ATable);
     return table->AvecIdentifiantConnexion(*static_cast<const TypeRessource*>(ARecord)) ? cDeclCleUnique
                                                                                         : cDeclHorsIndex;
-}
-
-// The keys on fields of sub-records compare those fields inline, as the keys declared in
-// code do; the fields they name let references on them use these keys.
-template <auto Lire>
-int32_t ComparerSousChamp(const void*, const void* a, const void* b, int32_t) {
-    return ComparerValeurs(Lire(*static_cast<const TypeRessource*>(a)),
-                           Lire(*static_cast<const TypeRessource*>(b)));
-}
-
-int32_t ComparerGenreIndicatif(const void*, const void* a, const void* b, int32_t nbChamps) {
-    const auto& ra = *static_cast<const TypeRessource*>(a);
-    const auto& rb = *static_cast<const TypeRessource*>(b);
-    const int32_t c = ComparerValeurs(ra.Genre, rb.Genre);
-    if (c != 0 || nbChamps == 1) return c;
-    return ComparerValeurs(ra.Telephone.Portable.Indicatif, rb.Telephone.Portable.Indicatif);
-}
-
-constexpr uint32_t Ville(const TypeRessource& r) {
-    return r.Adresse.Ville;
-}
-constexpr uint32_t NumeroPays(const TypeRessource& r) {
-    return r.Adresse.NumeroPays;
-}
-constexpr uint32_t NumeroProvince(const TypeRessource& r) {
-    return r.Adresse.NumeroProvince;
 }
 
 template <class Test>
@@ -103,31 +77,20 @@ TXiRessource_Base::TXiRessource_Base(TParametresConfiguration* AParametresConfig
     FCleGenreIdentifiant = CreerIndex<TCleGenreIdentifiant>(false);
     FCleGenreIdentifiantCAS = CreerIndex<TCleGenreIdentifiantCAS>(false);
     FCleProprietaire = CreerIndex<TCleProprietaire>(false);
-    FCleVille = CreerIndexSousChamps(&ressource::ComparerSousChamp<&ressource::Ville>, {u"Adresse.Ville"});
-    FClePays =
-        CreerIndexSousChamps(&ressource::ComparerSousChamp<&ressource::NumeroPays>, {u"Adresse.NumeroPays"});
+    FCleVille = CreerIndex(false, {"Adresse.Ville"});
+    FClePays = CreerIndex(false, {"Adresse.NumeroPays"});
     // The routine asks the final class, which exists by the time the first row arrives.
     FCleIdentifiantConnexion =
         CreerIndex<TCleIdentifiantConnexion>(TypeDeclaration{&ressource::DeclCleIdentifiantConnexion, this});
-    FCleGenreIndicatif =
-        CreerIndexSousChamps(&ressource::ComparerGenreIndicatif, {u"Genre", u"Telephone.Portable.Indicatif"});
+    FCleGenreIndicatif = CreerIndex(false, {"Genre", "Telephone.Portable.Indicatif"});
     FCleEffectifNomCode = CreerIndex<TCleEffectifNomCode>(false);
     FCleOccupationNomCode = CreerIndex<TCleOccupationNomCode>(false);
     FCleNumeroCalendrier = CreerIndex<TCleNumeroCalendrier>(false);
     FCleNumeroCivilite = CreerIndex<TCleNumeroCivilite>(false);
     FCleCoutHoraireDefaut = CreerIndex<TCleCoutHoraireDefaut>(false);
-    FCleProvince = CreerIndexSousChamps(&ressource::ComparerSousChamp<&ressource::NumeroProvince>,
-                                        {u"Adresse.NumeroProvince"});
+    FCleProvince = CreerIndex(false, {"Adresse.NumeroProvince"});
     FCleNumeroSite = CreerIndex<TCleNumeroSite>(false);
     FCleNumeroStatut = CreerIndex<TCleNumeroStatut>(false);
-}
-
-TIndexComparaison<TypeRessource>* TXiRessource_Base::CreerIndexSousChamps(
-    TComparaisonRoutine::TComparer AComparer, std::initializer_list<QStringView> ANoms) {
-    std::vector<const TInfoChamp*> champs;
-    for (QStringView nom : ANoms) champs.push_back(TInfosChamps::GetInfoChamp(GetInfosChamps(), nom));
-    return CreerHook<TIndexComparaison<TypeRessource>>(
-        nullptr, DeclIndexSansFiltre(false), TComparaisonRoutine{AComparer, nullptr}, std::move(champs));
 }
 
 void TXiRessource_Base::DeclarerReferences() {
@@ -153,9 +116,8 @@ void TXiRessource::RemplirValeursParDefaut(TypeRessource& ARessource) {
     switch (genre) {
         case TypeGenreRessource::Professeur: {
             ARessource.NumeroCivilite = 0;
-            const uint32_t statut = FStatuts ? FStatuts->GetStatutParDefaut() : 0;
             TypeStatutProfesseur s{};
-            if (statut != 0) FStatuts->EssayerLireArticle(statut, s);
+            const uint32_t statut = FStatuts ? FStatuts->LireStatutParDefaut(s) : 0;
             if (FParametresConfiguration && FParametresConfiguration->ActivationCFA())
                 ARessource.QuotiteService = s.Quotite;
             if (FParametresStatutProfesseur)
@@ -232,14 +194,7 @@ int32_t TXiRessource::NombreRessourcesDeGenre(TypeGenreRessource AGenre) {
 }
 
 QString TXiRessource::ProposerNomLibre(const QString& ABase) {
-    QString base = ABase;
-    SupprimerCaracteres(base, u" ");
-    // Key 17 never holds an empty login: the empty text is free at once.
-    TypeRessource cle;
-    cle.IdentifiantConnexion = base;
-    for (uint32_t i = 2; !base.isEmpty() && FCleIdentifiantConnexion->ChercherPremier(cle) != 0; ++i)
-        cle.IdentifiantConnexion = base + QString::number(i);
-    return cle.IdentifiantConnexion;
+    return TexteLibreSurCle<&TypeRessource::IdentifiantConnexion>(FCleIdentifiantConnexion, ABase);
 }
 
 QString TXiRessource::GetIdentifiant(uint32_t n) const {

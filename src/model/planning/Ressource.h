@@ -164,10 +164,6 @@ public:
     virtual bool AvecIdentifiantConnexion(const TypeRessource& ARessource) const = 0;
 
 protected:
-    // A non-unique key on fields of sub-records, compared by AComparer.
-    TIndexComparaison<R>* CreerIndexSousChamps(TComparaisonRoutine::TComparer AComparer,
-                                               std::initializer_list<QStringView> ANoms);
-
     TParametresConfiguration* FParametresConfiguration;
     TParametresStatutProfesseur* FParametresStatutProfesseur;
     TXiCalendrier* FCalendriers;
@@ -214,8 +210,6 @@ class TXiRessource : public TXiRessource_Base {
 public:
     using TXiRessource_Base::TXiRessource_Base;
 
-    bool EstModifiable(uint32_t) override { return true; }
-    bool EstSupprimable(uint32_t) override { return true; }
     // The defaults of the record's genre (the genre is kept).
     void RemplirValeursParDefaut(TypeRessource& ARessource) override;
     bool AvecIdentifiantConnexion(const TypeRessource& ARessource) const override {

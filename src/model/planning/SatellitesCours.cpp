@@ -42,9 +42,11 @@ void TXiDisponibiliteCours::ListerDisponibilitesDuCoursParGenre(uint32_t ACours,
 
 // --- protections ---
 
-TXiProtectionCours_Base::TXiProtectionCours_Base(TXiCopieGroupeUtilisateur* ACopiesGroupe,
-                                                 TXiCopieUtilisateur* ACopiesUtilisateur, TXiCours* ACours)
-    : FCopiesGroupe(ACopiesGroupe), FCopiesUtilisateur(ACopiesUtilisateur), FCours(ACours) {
+// No reference goes to the user copies from here; the base passes their tables all the
+// same, in its fixed order.
+TXiProtectionCours_Base::TXiProtectionCours_Base(TXiCopieGroupeUtilisateur*, TXiCopieUtilisateur*,
+                                                 TXiCours* ACours)
+    : FCours(ACours) {
     FCleCoursAdministre = CreerIndex(true, {QStringLiteral("NumeroCours"), QStringLiteral("Administre")});
     FCleGenreNumeroAdministre = CreerIndex(
         false, {QStringLiteral("Administre.Genre"), QStringLiteral("Administre.NumeroAdministre")});

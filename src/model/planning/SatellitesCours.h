@@ -73,8 +73,6 @@ public:
     void DeclarerReferences() override;
 
 protected:
-    TXiCopieGroupeUtilisateur* FCopiesGroupe;
-    TXiCopieUtilisateur* FCopiesUtilisateur;
     TXiCours* FCours;
     // Unique: a user or group is named once per course.
     TIndexComparaison<TypeProtectionCours>* FCleCoursAdministre;        // 1

@@ -118,6 +118,15 @@ uint32_t TXiStatutProfesseur::GetStatutParDefaut() {
     return FCleDefaut->ChercherPremier(cle);
 }
 
+uint32_t TXiStatutProfesseur::LireStatutParDefaut(TypeStatutProfesseur& AStatut) {
+    const uint32_t n = GetStatutParDefaut();
+    if (n == 0 || !EssayerLireArticle(n, AStatut)) {
+        AStatut = TypeStatutProfesseur{};
+        return 0;
+    }
+    return n;
+}
+
 double TXiStatutProfesseur::Coefficient(uint32_t n) const {
     if (n == 0) return 0;
     const TypeStatutProfesseur* s = GetPointeurArticleExistant(n);

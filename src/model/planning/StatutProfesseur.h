@@ -88,8 +88,13 @@ public:
 
     // The lowest-numbered status flagged as default; 0 when none.
     uint32_t GetStatutParDefaut();
+    // The same, its row copied into AStatut; 0 and a zero record when none.
+    uint32_t LireStatutParDefaut(TypeStatutProfesseur& AStatut);
     // Marks n as an initial status (found or made when a base is read or created).
-    void DeclarerStatutInitial(uint32_t n) { FStatutsInitiaux.Add(n); }
+    void DeclarerStatutInitial(uint32_t n) {
+        AvantChangementEtat();
+        FStatutsInitiaux.Add(n);
+    }
     const TypeEnsembleCardinal& StatutsInitiaux() const { return FStatutsInitiaux; }
 
     // (Quotite - T1 - T2Forfait - T3) / T1; 0 for n = 0 or T1 <= 0. Raises

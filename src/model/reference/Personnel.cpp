@@ -1,6 +1,6 @@
 #include "model/reference/Personnel.h"
 
-#include "foundation/runtime/FonctionsChaines.h"
+#include "model/schema/RechercheTexte.h"
 
 namespace orv {
 
@@ -10,22 +10,6 @@ template <bool (TXiPersonnel_Base::*Test)(const TypePersonnel&) const>
 int32_t DeclCleFiltree(const void* ATable, const void* ARecord) {
     const auto* table = static_cast<const TXiPersonnel_Base*>(ATable);
     return (table->*Test)(*static_cast<const TypePersonnel*>(ARecord)) ? cDeclCleUnique : cDeclHorsIndex;
-}
-
-// The row whose text is exactly the one sought, on a key whose only field is that text.
-// The key ignores case, so rows differing only in case sit together there: each is
-// looked at, not only the first.
-template <auto Membre, class Index>
-uint32_t ChercherTexteExact(Index* AIndex, const QString& ATexte) {
-    TypePersonnel cle;
-    cle.*Membre = ATexte;
-    std::vector<uint32_t> numeros;
-    AIndex->ListeNumerosCle(&cle, 0, numeros);
-    const TXi* table = AIndex->Xi();
-    for (uint32_t n : numeros)
-        if (TArticle<TypePersonnel>::Contenu(table->GetPointeurArticle(n, TModeArticleAbsent::Vide)).*Membre == ATexte)
-            return n;
-    return 0;
 }
 
 }  // namespace personnel
@@ -84,12 +68,11 @@ std::vector<uint32_t> TXiPersonnel::PersonnelsDeCopieUtilisateur(uint32_t ACopie
 }
 
 uint32_t TXiPersonnel::ChercherParIdentifiantConnexion(const QString& AIdentifiant) {
-    return personnel::ChercherTexteExact<&TypePersonnel::IdentifiantConnexion>(FCleIdentifiantConnexion,
-                                                                               AIdentifiant);
+    return ChercherTexteExact<&TypePersonnel::IdentifiantConnexion>(FCleIdentifiantConnexion, AIdentifiant);
 }
 
 uint32_t TXiPersonnel::ChercherParIdentifiantCAS(const QString& AIdentifiant) {
-    return personnel::ChercherTexteExact<&TypePersonnel::IdentifiantCAS>(FCleIdentifiantCAS, AIdentifiant);
+    return ChercherTexteExact<&TypePersonnel::IdentifiantCAS>(FCleIdentifiantCAS, AIdentifiant);
 }
 
 bool TXiPersonnel::EstDuGenre(uint32_t n, TypeGenrePersonnel AGenre) const {
@@ -104,13 +87,8 @@ void TXiPersonnel::ListeAppariteurs(std::vector<uint32_t>& AListe) const {
 }
 
 void TXiPersonnel::GenererIdentifiantConnexion(const QString& AProposition, QString& AIdentifiant) {
-    QString base = AProposition;
-    SupprimerCaracteres(base, u" ");
-    TypePersonnel cle;
-    cle.IdentifiantConnexion = base;
-    for (uint32_t suffixe = 2; FCleIdentifiantConnexion->ChercherPremier(cle) != 0; ++suffixe)
-        cle.IdentifiantConnexion = base + QString::number(suffixe);
-    AIdentifiant = cle.IdentifiantConnexion;
+    AIdentifiant =
+        TexteLibreSurCle<&TypePersonnel::IdentifiantConnexion>(FCleIdentifiantConnexion, AProposition);
 }
 
 }  // namespace orv

@@ -101,7 +101,8 @@ public:
     bool EstDuGenre(uint32_t n, TypeGenrePersonnel AGenre) const;
     // Every usher, in ascending number.
     void ListeAppariteurs(std::vector<uint32_t>& AListe) const;
-    // A login no row holds: the proposal without its blanks, then followed by 2, 3...
+    // A login no row holds: the proposal without its blanks, then followed by 2, 3...;
+    // "" for a proposal made only of blanks.
     void GenererIdentifiantConnexion(const QString& AProposition, QString& AIdentifiant);
 };
 

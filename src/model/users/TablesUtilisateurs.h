@@ -225,8 +225,14 @@ public:
     bool EstModifiable(uint32_t n) override { return !FProteges.Contains(n); }
     bool EstSupprimable(uint32_t n) override { return !FProteges.Contains(n); }
 
-    void ProtegerArticle(uint32_t n) { FProteges.Add(n); }
-    void RetirerProtection(uint32_t n) { FProteges.Remove(n); }
+    void ProtegerArticle(uint32_t n) {
+        AvantChangementEtat();
+        FProteges.Add(n);
+    }
+    void RetirerProtection(uint32_t n) {
+        AvantChangementEtat();
+        FProteges.Remove(n);
+    }
     static bool EstSuperUtilisateur(const TypeUtilisateur& ARecord) {
         return ARecord.GenreUtilisateur == GU_SuperUtilisateur;
     }
@@ -244,8 +250,14 @@ public:
 
     uint32_t NumeroSuperviseur() const { return FNumeroSuperviseur; }
     uint32_t NumeroInvite() const { return FNumeroInvite; }
-    void SetNumeroSuperviseur(uint32_t n) { FNumeroSuperviseur = n; }
-    void SetNumeroInvite(uint32_t n) { FNumeroInvite = n; }
+    void SetNumeroSuperviseur(uint32_t n) {
+        AvantChangementEtat();
+        FNumeroSuperviseur = n;
+    }
+    void SetNumeroInvite(uint32_t n) {
+        AvantChangementEtat();
+        FNumeroInvite = n;
+    }
     const TypeEnsembleCardinal& Proteges() const { return FProteges; }
 
     void Vider() override;
@@ -278,8 +290,14 @@ public:
     bool EstModifiable(uint32_t n) override { return !FProteges.Contains(n); }
     bool EstSupprimable(uint32_t n) override { return !FProteges.Contains(n); }
 
-    void ProtegerArticle(uint32_t n) { FProteges.Add(n); }
-    void RetirerProtection(uint32_t n) { FProteges.Remove(n); }
+    void ProtegerArticle(uint32_t n) {
+        AvantChangementEtat();
+        FProteges.Add(n);
+    }
+    void RetirerProtection(uint32_t n) {
+        AvantChangementEtat();
+        FProteges.Remove(n);
+    }
     // Raises EExceptionArticleInexistant when n is not a row.
     bool EstGroupeAdministration(uint32_t n) const;
     uint32_t ChercherParNom(const QString& ANom);
@@ -287,7 +305,10 @@ public:
     uint32_t PremierDeNiveau(TypeGenreAutorisation AAutorisation);
 
     uint32_t NumeroGroupeAdministration() const { return FNumeroGroupeAdministration; }
-    void SetNumeroGroupeAdministration(uint32_t n) { FNumeroGroupeAdministration = n; }
+    void SetNumeroGroupeAdministration(uint32_t n) {
+        AvantChangementEtat();
+        FNumeroGroupeAdministration = n;
+    }
     const TypeEnsembleCardinal& Proteges() const { return FProteges; }
 
     // The protected set outlives both: only the administration group's number goes.

@@ -21,17 +21,11 @@ TypeGenresRessourcesEx TMethodesGenresRessources::CardinalEnGenresRessourcesEx(u
 }
 
 QString GenreRessourceExEnString(TypeGenreRessourceEx AGenre) {
-    constexpr auto info = InfoEnumeration<TypeGenreRessourceEx>;
-    const auto rang = int64_t(AGenre);
-    return rang >= 0 && rang < info.Nombre ? QString::fromLatin1(info.Noms[size_t(rang)]) : QString();
+    return NomValeurEnumeration(AGenre);
 }
 
 QString GenresRessourcesExEnString(TypeGenresRessourcesEx AGenres) {
-    QStringList noms;
-    for (int g = 0; g < InfoEnumeration<TypeGenreRessourceEx>.Nombre; ++g)
-        if (AGenres.Contient(TypeGenreRessourceEx(g)))
-            noms.append(GenreRessourceExEnString(TypeGenreRessourceEx(g)));
-    return noms.join(QStringLiteral(", "));
+    return NomsEnsembleEnumeration(AGenres);
 }
 
 namespace ressource_ex {

@@ -1,11 +1,7 @@
 #include "model/values/TexteMemoMisEnForme.h"
 
-#include <QStringList>
-
 namespace orv {
 
-namespace {
-// Lines split at CR LF, CR or LF; a break at the very end opens no further line.
 QStringList LignesDuMemo(const QString& ATexte) {
     QStringList lignes;
     qsizetype debut = 0;
@@ -20,7 +16,6 @@ QStringList LignesDuMemo(const QString& ATexte) {
     if (debut < n) lignes << ATexte.mid(debut);
     return lignes;
 }
-}  // namespace
 
 void TexteMemoMisEnForme(const QString& ATexte, int AMode, const QString& ASeparateur, int ANumeroLigne,
                          QString& AResultat, bool& ACoupe) {

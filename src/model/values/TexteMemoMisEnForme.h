@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 
@@ -12,6 +13,10 @@ enum TypeMiseEnFormeMemo : int {
     MemoPremiereLigne = 2,  // the text before the first CR or LF; ACoupe tells it was cut
     MemoLigneChoisie = 3,   // line ANumeroLigne (from 0), the whole text when there is none
 };
+
+// The lines of a memo, split at CR LF, CR or LF; a break at the very end opens no
+// further line, so "" has none.
+QStringList LignesDuMemo(const QString& ATexte);
 
 // AResultat is the memo shaped by AMode; any other mode leaves it unchanged. ACoupe is
 // set only when the first-line mode dropped something.
