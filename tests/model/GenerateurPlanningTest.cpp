@@ -6,9 +6,14 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/PublicationSurInternet.h"
+#include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
+#include "model/planning/SatellitesCours.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/Site.h"
 #include "model/users/CopieUtilisateur.h"
@@ -41,6 +46,15 @@ TEST(GenerateurPlanning, TheSameSeedGivesTheSameBaseAndAnotherSeedAnotherOne) {
     const TPlanningGenere a = GenererPlanning(d);
     const TPlanningGenere b = GenererPlanning(d);
     EXPECT_EQ(PremiereDifferencePlanning(*a.Base, *b.Base), QString());
+    // The comparison only means something for tables that hold rows.
+    EXPECT_GT(a.Base->ObjetRequis<TXiRelationMatieres>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiProtectionRessource>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiDisponibiliteRessource>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiDisponibiliteCours>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiProtectionCours>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiRelationCoursCursus>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiRessourceCursus>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiPublicationSurInternet>()->NombreArticles(), 0);
 
     TDescriptionPlanning autre = d;
     autre.Graine = d.Graine + 1;
@@ -149,6 +163,79 @@ TEST_F(GenerateurPlanningDemo, ATeacherIsBusyAtAKnownPlaceOnWeeksThreeAndFour) {
         }
     }
     EXPECT_TRUE(trouve);
+}
+
+TEST_F(GenerateurPlanningDemo, TheBusyTeacherIsAvailableWhereTheirCoursesArePlaced) {
+    auto* disponibilites = Table<TXiDisponibiliteRessource>();
+    TypeDomaine disponible, voeu;
+    disponibilites->DomainesEnPlace(demo->ProfesseurOccupe, demo->PlaceOccupee, demo->SemainesOccupees,
+                                    disponible, voeu);
+    EXPECT_TRUE(demo->SemainesOccupees <= disponible);
+    // Every placed course of a teacher with ranges lies in an availability over its weeks.
+    auto* relations = Table<TXiRelationCours>();
+    TypeDomaine annee;
+    annee.AjouterIntervalle(1, 52);
+    int32_t professeursAvecPlages = 0;
+    for (uint32_t p : demo->Professeurs) {
+        std::vector<uint32_t> plages, liens;
+        disponibilites->ListerDisponibilitesSurDomaine(p, annee, plages);
+        if (plages.empty()) continue;
+        ++professeursAvecPlages;
+        relations->ListerRelationsDeRessource(p, liens);
+        for (uint32_t l : liens) {
+            TypeRelationCours rel;
+            relations->LireArticle(l, rel);
+            TypeCours c;
+            Table<TXiCours>()->LireArticle(rel.NumeroCours, c);
+            if (!EtatCoursPlace(c.Etat)) continue;
+            for (int32_t place = c.Place; place < c.Place + c.Duree; ++place) {
+                disponible.Vider();
+                disponibilites->DomainesEnPlace(p, place, rel.DomaineRelation, disponible, voeu);
+                EXPECT_TRUE(rel.DomaineRelation <= disponible) << p << " " << place;
+            }
+        }
+    }
+    EXPECT_GE(professeursAvecPlages, 3);
+}
+
+TEST_F(GenerateurPlanningDemo, HoldsSubjectIncompatibilitiesProtectionsWishesCurriculaAndWebSettings) {
+    const auto incompatibles = Table<TXiRelationMatieres>()->MatieresIncompatibles(demo->Matieres[1]);
+    EXPECT_EQ(incompatibles, std::vector<uint32_t>{demo->Matieres[0]});
+
+    TypeAdministre premier;
+    premier.Genre = TypeGenreAdministre::User;
+    premier.NumeroAdministre = demo->Utilisateurs[0];
+    std::vector<uint32_t> liste;
+    Table<TXiProtectionRessource>()->ListerProtectionsDeAdministre(premier, liste);
+    ASSERT_FALSE(liste.empty());
+    TypeProtectionRessource protection;
+    Table<TXiProtectionRessource>()->LireArticle(liste[0], protection);
+    EXPECT_EQ(protection.NumeroRessource, demo->Professeurs[0]);
+
+    Table<TXiDisponibiliteCours>()->ListerDisponibilitesDuCours(demo->CoursNonPose, liste);
+    ASSERT_EQ(liste.size(), 1u);
+    TypeDisponibiliteCours voeu;
+    Table<TXiDisponibiliteCours>()->LireArticle(liste[0], voeu);
+    EXPECT_EQ(voeu.Genre, TypeGenreDisponibilite::GRVoeu);
+    EXPECT_EQ(voeu.PlaceDebut / 20, voeu.PlaceFin / 20);  // within a day
+
+    auto* protectionsCours = Table<TXiProtectionCours>();
+    protectionsCours->ListerUtilisateursDuCours(demo->CoursVerrouille, liste);
+    EXPECT_EQ(liste, std::vector<uint32_t>{demo->Utilisateurs[0]});
+    protectionsCours->ListerGroupesDuCours(demo->CoursVerrouille, liste);
+    EXPECT_EQ(liste.size(), 1u);
+
+    EXPECT_EQ(Table<TXiRelationCoursCursus>()->GetCursusDuCours(demo->CoursVerrouille).size(), 1u);
+
+    auto* suivis = Table<TXiRessourceCursus>();
+    EXPECT_EQ(suivis->NombreCursusDeRessource(demo->Classes[0]), 2);
+    EXPECT_EQ(suivis->NombreCursusDeRessource(demo->Classes[1]), 1);
+
+    auto* publication = Table<TXiPublicationSurInternet>();
+    EXPECT_EQ(publication->GetLongueurMotDePasse(), 8u);
+    EXPECT_TRUE(publication->GetAutoriserCreationCours(TypeHttpEspace::HttpEspace_Enseignants));
+    EXPECT_FALSE(publication->GetAutoriserSuppressionCours(TypeHttpEspace::HttpEspace_Enseignants));
+    EXPECT_TRUE(publication->GetAutoriserSaisieInvalide(TypeHttpEspace::HttpEspace_Enseignants));
 }
 
 TEST_F(GenerateurPlanningDemo, TheBusiestTeacherHasTheMostCoursesAndTheLargeClassItsStudentsInTD) {

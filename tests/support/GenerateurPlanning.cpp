@@ -16,15 +16,21 @@
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
+#include "model/planning/SatellitesCours.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Site.h"
 #include "model/users/CopieUtilisateur.h"
+#include "model/values/HttpChaine.h"
 #include "support/Planning.h"
 
 namespace orv::test {
@@ -405,6 +411,15 @@ public:
         Eleves();
         CursusEtModules();
         Cours();
+        // What hangs on the rows above, drawn after them so that adding it left the
+        // earlier rows as they were for a given seed.
+        IncompatibilitesMatieres();
+        ProtectionsRessources();
+        DisponibilitesProfesseurs();
+        SatellitesDesCours();
+        CoursDesCursus();
+        CursusDesClasses();
+        PublicationInternet();
     }
 
 private:
@@ -442,6 +457,7 @@ private:
             g.Nom = QStringLiteral("Groupe %1").arg(i + 1);
             numerosGroupes.push_back(groupes->AjouterArticle(g));
         }
+        CopiesGroupes = numerosGroupes;
         const auto noms = Noms(T.Utilisateurs);
         for (int32_t i = 0; i < T.Utilisateurs; ++i) {
             TypeCopieUtilisateur c;
@@ -738,6 +754,7 @@ private:
             c.Libelle = QStringLiteral("Cursus %1").arg(i + 1);
             c.Code = QStringLiteral("CUR%1").arg(i + 1);
             const uint32_t n = cursus->AjouterArticle(c);
+            NumerosCursus.push_back(n);
             if (!liens || numerosModules.empty()) continue;
             // Two or three modules each, in turn.
             const int32_t nombre = std::min<int32_t>(2 + i % 2, int32_t(numerosModules.size()));
@@ -967,6 +984,226 @@ private:
         }
     }
 
+    // --- what hangs on subjects, resources and courses ---
+
+    static TypeAdministre AdministreGen(TypeGenreAdministre AGenre, uint32_t ANumero) {
+        TypeAdministre a;
+        a.Genre = AGenre;
+        a.NumeroAdministre = ANumero;
+        return a;
+    }
+
+    // Pairs of subjects taught at different times, both ways round: one pair for every
+    // ten subjects, at least one when there are two.
+    void IncompatibilitesMatieres() {
+        auto* incompatibilites = B->Objet<TXiRelationMatieres>();
+        if (!incompatibilites || R.Matieres.size() < 2) return;
+        const size_t paires = std::min(std::max<size_t>(1, R.Matieres.size() / 10), R.Matieres.size() / 2);
+        for (size_t k = 0; k < paires; ++k) {
+            const uint32_t a = R.Matieres[2 * k], b = R.Matieres[2 * k + 1];
+            for (const auto& [m1, m2] : {std::pair{a, b}, std::pair{b, a}}) {
+                TypeRelationMatieres r;
+                incompatibilites->InitialiserArticle(&r);
+                r.NumeroMatiere1 = m1;
+                r.NumeroMatiere2 = m2;
+                incompatibilites->AjouterArticle(r);
+            }
+        }
+    }
+
+    // One teacher and one room in four, from the first, protected by a user copy in turn;
+    // every class by a group copy in turn.
+    void ProtectionsRessources() {
+        auto* protections = B->Objet<TXiProtectionRessource>();
+        if (!protections) return;
+        auto proteger = [&](uint32_t ARessource, TypeGenreRessource AGenre,
+                            const TypeAdministre& AAdministre) {
+            TypeProtectionRessource p;
+            protections->InitialiserArticle(&p);
+            p.GenreRessource = AGenre;
+            p.NumeroRessource = ARessource;
+            p.Administre = AAdministre;
+            protections->AjouterArticle(p);
+        };
+        const auto parUtilisateur = [&](const std::vector<uint32_t>& ARessources, TypeGenreRessource AGenre) {
+            if (R.Utilisateurs.empty()) return;
+            for (size_t i = 0; i < ARessources.size(); i += 4)
+                proteger(ARessources[i], AGenre,
+                         AdministreGen(TypeGenreAdministre::User,
+                                       R.Utilisateurs[(i / 4) % R.Utilisateurs.size()]));
+        };
+        parUtilisateur(R.Professeurs, TypeGenreRessource::Professeur);
+        parUtilisateur(R.Salles, TypeGenreRessource::Salle);
+        if (CopiesGroupes.empty()) return;
+        for (size_t i = 0; i < R.Classes.size(); ++i)
+            proteger(R.Classes[i], TypeGenreRessource::Classe,
+                     AdministreGen(TypeGenreAdministre::Grp, CopiesGroupes[i % CopiesGroupes.size()]));
+    }
+
+    // One teacher in three, from the second, and the teacher of the known occupation: an
+    // availability for each day on which they teach, over the weeks of their placed
+    // courses that day, so that no placed course of theirs falls outside it; and a wish
+    // for the morning of the first of those days. Teachers without a placed course get
+    // none.
+    void DisponibilitesProfesseurs() {
+        auto* disponibilites = B->Objet<TXiDisponibiliteRessource>();
+        if (!disponibilites || !CoursTable || !Relations) return;
+        const int32_t parJour = D.Grille.PlacesParJour;
+        auto ajouter = [&](uint32_t AProfesseur, TypeGenreDisponibilite AGenre, int32_t ADebut, int32_t AFin,
+                           TypeDomaine ADomaine) {
+            TypeDisponibiliteRessource d;
+            disponibilites->InitialiserArticle(&d);
+            d.Genre = AGenre;
+            d.NumeroRessource = AProfesseur;
+            d.PlaceDebut = ADebut;
+            d.PlaceFin = AFin;
+            d.DomaineDisponibilite = ADomaine;
+            disponibilites->AjouterArticle(d);
+        };
+        std::vector<uint32_t> liens;
+        for (size_t i = 0; i < R.Professeurs.size(); ++i) {
+            const uint32_t professeur = R.Professeurs[i];
+            if (i % 3 != 1 && professeur != R.ProfesseurOccupe) continue;
+            std::vector<TypeDomaine> jours(size_t(D.Grille.Jours));
+            Relations->ListerRelationsDeRessource(professeur, liens);
+            for (uint32_t l : liens) {
+                TypeRelationCours rel;
+                Relations->LireArticle(l, rel);
+                TypeCours c;
+                CoursTable->LireArticle(rel.NumeroCours, c);
+                if (!EtatCoursPlace(c.Etat)) continue;
+                jours[size_t(c.Place / parJour)].AjouterDomaine(rel.DomaineRelation);
+            }
+            int32_t premier = -1;
+            for (int32_t j = 0; j < D.Grille.Jours; ++j) {
+                if (jours[size_t(j)].EstVide()) continue;
+                ajouter(professeur, TypeGenreDisponibilite::GRDisponibilite, j * parJour,
+                        (j + 1) * parJour - 1, jours[size_t(j)]);
+                if (premier < 0) premier = j;
+            }
+            if (premier >= 0)
+                ajouter(professeur, TypeGenreDisponibilite::GRVoeu, premier * parJour,
+                        premier * parJour + std::max(1, parJour / 2) - 1, Semaines(1, D.Grille.Semaines));
+        }
+    }
+
+    // Unplaced courses: one in four, and the known unplaced one, wish for a half-day
+    // drawn over their weeks. The locked course is protected by the connected user and
+    // the first group; one placed course in ten by a user copy in turn.
+    void SatellitesDesCours() {
+        auto* disponibilites = B->Objet<TXiDisponibiliteCours>();
+        auto* protections = B->Objet<TXiProtectionCours>();
+        if (!CoursTable) return;
+        const int32_t parJour = D.Grille.PlacesParJour;
+        const int32_t demiJournee = std::max(1, parJour / 2);
+        size_t nonPoses = 0, poses = 0;
+        for (uint32_t n : R.Cours) {
+            TypeCours c;
+            CoursTable->LireArticle(n, c);
+            if (c.ParenteCours == TypeParenteCours::CoursFils) continue;
+            if (!EtatCoursPlace(c.Etat)) {
+                if (!disponibilites || (nonPoses++ % 4 != 0 && n != R.CoursNonPose)) continue;
+                const int32_t debut = int32_t(Tirer(uint32_t(D.Grille.Jours))) * parJour +
+                                      (Tirer(2) && parJour > 1 ? parJour - demiJournee : 0);
+                TypeDisponibiliteCours d;
+                disponibilites->InitialiserArticle(&d);
+                d.Genre = TypeGenreDisponibilite::GRVoeu;
+                d.NumeroCours = n;
+                d.PlaceDebut = debut;
+                d.PlaceFin = debut + demiJournee - 1;
+                d.DomaineDisponibilite = c.DomainePotentiel;
+                disponibilites->AjouterArticle(d);
+            } else if (protections && !R.Utilisateurs.empty()) {
+                auto proteger = [&](const TypeAdministre& AAdministre) {
+                    TypeProtectionCours p;
+                    protections->InitialiserArticle(&p);
+                    p.NumeroCours = n;
+                    p.Administre = AAdministre;
+                    protections->AjouterArticle(p);
+                };
+                if (n == R.CoursVerrouille) {
+                    proteger(AdministreGen(TypeGenreAdministre::User, R.Utilisateurs[0]));
+                    if (!CopiesGroupes.empty())
+                        proteger(AdministreGen(TypeGenreAdministre::Grp, CopiesGroupes[0]));
+                } else if (poses++ % 10 == 0) {
+                    proteger(AdministreGen(TypeGenreAdministre::User,
+                                           R.Utilisateurs[(poses / 10) % R.Utilisateurs.size()]));
+                }
+            }
+        }
+    }
+
+    // One course in three, children aside, belongs to a curriculum drawn among them.
+    void CoursDesCursus() {
+        auto* liens = B->Objet<TXiRelationCoursCursus>();
+        if (!liens || !CoursTable || NumerosCursus.empty()) return;
+        for (size_t i = 0; i < R.Cours.size(); i += 3) {
+            if (CoursTable->EstCoursFils(R.Cours[i])) continue;
+            TypeRelationCoursCursus l;
+            liens->InitialiserArticle(&l);
+            l.NumeroCours = R.Cours[i];
+            l.NumeroCursus = NumerosCursus[Tirer(uint32_t(NumerosCursus.size()))];
+            liens->AjouterArticle(l);
+        }
+    }
+
+    // Each class follows a curriculum in turn over its whole calendar; one class in two
+    // also another one in the first period, when there is another.
+    void CursusDesClasses() {
+        auto* suivis = B->Objet<TXiRessourceCursus>();
+        if (!suivis || NumerosCursus.empty()) return;
+        for (size_t i = 0; i < R.Classes.size(); ++i) {
+            TypeRessource classe;
+            Ressources->LireArticle(R.Classes[i], classe);
+            auto suivre = [&](uint32_t ACursus, uint32_t APeriode) {
+                TypeRessourceCursus s;
+                suivis->InitialiserArticle(&s);
+                s.NumeroRessource = R.Classes[i];
+                s.NumeroCursus = ACursus;
+                s.NumeroCalendrier = classe.NumeroCalendrier;
+                s.PeriodeCalendrier = APeriode;
+                suivis->AjouterArticle(s);
+            };
+            suivre(NumerosCursus[i % NumerosCursus.size()], 0);
+            if (i % 2 == 0 && NumerosCursus.size() > 1)
+                suivre(NumerosCursus[(i + 1) % NumerosCursus.size()], 1);
+        }
+    }
+
+    // The teachers' web space with a few typed settings and its room-booking category.
+    void PublicationInternet() {
+        auto* publication = B->Objet<TXiPublicationSurInternet>();
+        if (!publication) return;
+        using V = TypeHttpVariable;
+        auto noeud = [&](uint32_t APere, const QString& ANom, V AType, uint32_t AIndice,
+                         const QString& AValeur) {
+            TypePublicationSurInternet p;
+            publication->InitialiserArticle(&p);
+            p.IdentPere = APere;
+            p.Nom = ANom;
+            p.TypeVariable = AType;
+            p.Indice = AIndice;
+            p.Valeur = AValeur;
+            p.ValeurParDefaut = AValeur;
+            p.Publie = AType == V::TypeHttpCategorie;
+            return publication->IdentParNumero(publication->AjouterArticle(p));
+        };
+        const uint32_t espace = noeud(0, QStringLiteral("Espace"), V::TypeHttpCategorie,
+                                      uint32_t(TypeHttpEspace::HttpEspace_Enseignants), {});
+        noeud(espace, QStringLiteral("LongueurMotDePasse"), V::TypeHttpCardinal, 0,
+              THttpChaine::CardinalToString(8));
+        noeud(espace, QStringLiteral("AutoriserCreationCours"), V::TypeHttpBoolean, 0,
+              THttpChaine::BooleanToString(true));
+        noeud(espace, QStringLiteral("AutoriserSuppressionCours"), V::TypeHttpBoolean, 0,
+              THttpChaine::BooleanToString(false));
+        noeud(espace, QStringLiteral("SemainesPubliees"), V::TypeHttpDomaine, 0,
+              THttpChaine::TypeDomaineToString(Semaines(1, D.Grille.Semaines)));
+        const uint32_t reservation =
+            noeud(espace, QStringLiteral("ReservationDeSalle"), V::TypeHttpCategorie, 0, {});
+        noeud(reservation, QStringLiteral("AutoriserSaisieInvalide"), V::TypeHttpBoolean, 0,
+              THttpChaine::BooleanToString(true));
+    }
+
     const TDescriptionPlanning& D;
     const TTaillesPlanning& T;
     TPlanningGenere& R;
@@ -977,6 +1214,7 @@ private:
     TXiRelationCours* Relations = nullptr;
     std::vector<int32_t> ChargeProfesseur;  // courses drawn for each teacher, by rank
     std::vector<uint32_t> Civilites, Lieux, Typologies, Ponderations, Regroupements;
+    std::vector<uint32_t> CopiesGroupes, NumerosCursus;
     std::vector<std::vector<uint32_t>> TDDeClasse;  // by rank of class
     uint32_t Pays = 0;
 };
