@@ -3,7 +3,7 @@
 // all their keys, and listing a course's relations by genre and weeks; each beside the
 // same work on plain standard containers holding the same records.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,17 +37,30 @@ int64_t TailleResidenteOctetsUniv() {
     return champs.size() > 1 ? champs[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
+// The peak resident size since the last reset (VmHWM).
+int64_t PicResidentOctetsUniv() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& ligne : f.readAll().split('\n'))
+        if (ligne.startsWith("VmHWM:")) return ligne.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
 int64_t PicMemoireOctetsUniv(const std::function<void()>& ATravail) {
     int tube[2];
     if (pipe(tube) != 0) return -1;
     const pid_t fils = fork();
     if (fils == 0) {
         close(tube[0]);
+        // The child starts from the parent's pages: what the parent freed but kept goes back
+        // to the system, and the peak is reset, or the work would reuse that memory unseen.
+        malloc_trim(0);
+        QFile remise(QStringLiteral("/proc/self/clear_refs"));
+        if (remise.open(QIODevice::WriteOnly)) remise.write("5");
+        remise.close();
         const int64_t debut = TailleResidenteOctetsUniv();
         ATravail();
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        const int64_t pic = int64_t(u.ru_maxrss) * 1024 - debut;
+        const int64_t pic = PicResidentOctetsUniv() - debut;
         (void)!write(tube[1], &pic, sizeof pic);
         _exit(0);
     }
