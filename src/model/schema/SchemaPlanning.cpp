@@ -4,10 +4,13 @@
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
+#include "model/planning/DemandeReservation.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/ModeleCours.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -124,6 +127,32 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
+
+    // planning/: course templates, curriculum subjects, room-booking requests (sat3)
+    ASchema.Ajouter(LigneTable<TXiModeleCours, TXiCopieUtilisateur, TXiPonderation, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationModeleCoursFamille, TXiModeleCours, TXiSousFamille>());
+    ASchema.Ajouter(
+        LigneTable<TXiProtectionModeleCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiModeleCours>());
+    ASchema.Ajouter(LigneTable<TXiLibelleMatiereCursus>());
+    ASchema.Ajouter(LigneTable<TXiMatiereCursus, TXiCursus, TXiLibelleMatiereCursus, TXiMatiere, TXiModule>());
+    ASchema.Ajouter(LigneTable<TXiApportCursus, TXiMatiereCursus, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiPersonnalisationCursus, TXiApportCursus, TXiRessourceCursus>());
+    ASchema.AjouterGenre(LigneGenre<TXiCursus>(TypeGenreApport::ApportCursus));
+    ASchema.AjouterGenre(LigneGenre<TXiModule>(TypeGenreApport::ApportModule));
+    ASchema.Ajouter(LigneTable<TXiDemandeReservationHistoriqueCours, TXiMatiere, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiDemandeReservation, TXiCalendrier, TXiCopieUtilisateur, TXiCours,
+                               TXiDemandeReservationHistoriqueCours, TXiRessource, TXiSite>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationHistoriqueCoursRessource,
+                               TXiDemandeReservationHistoriqueCours, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationSalleInitiale, TXiDemandeReservation, TXiRessource>());
+    ASchema.Ajouter(
+        LigneTable<TXiRelationDemandeReservationSousFamille, TXiDemandeReservation, TXiSousFamille>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationDestinataire, TXiCopieGroupeUtilisateur,
+                               TXiCopieUtilisateur, TXiDemandeReservation>());
+    ASchema.Ajouter(
+        LigneTable<TXiRelationDemandeReservationRelationCours, TXiDemandeReservation, TXiRelationCours>());
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeDemandeurDemandeReservation::ddrProfesseur));
+    ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeDemandeurDemandeReservation::ddrUtilisateur));
 }
 
 }  // namespace orv
