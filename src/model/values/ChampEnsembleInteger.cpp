@@ -57,29 +57,32 @@ const TypeDesc& orvTypeDesc(TypeEnsembleInteger*) {
             for (int32_t x : EnsembleIntegerDe(p)) t << QString::number(x);
             return u'(' + t.join(QStringLiteral(", ")) + u')';
         };
+        // Both answer the bytes moved, or the formatter's negative answer at the first failure.
         r.Ops.Serialiser = [](IFormatterTypesSimples& f, const void* p) {
             const TypeEnsembleInteger& e = EnsembleIntegerDe(p);
-            int32_t res = f.WriteInteger(e.Count());
+            int32_t total = f.WriteInteger(e.Count());
             for (int32_t x : e) {
-                if (res < 0) break;
-                res = f.WriteInteger(x);
+                if (total < 0) break;
+                const int32_t n = f.WriteInteger(x);
+                total = n < 0 ? n : total + n;
             }
-            return res;
+            return total;
         };
         r.Ops.Deserialiser = [](IFormatterTypesSimples& f, void* p) {
             TypeEnsembleInteger& e = *static_cast<TypeEnsembleInteger*>(p);
             e.Clear();
-            int32_t n = 0;
-            int32_t res = f.ReadInteger(n);
-            if (res < 0) return res;
-            if (n < 0) return int32_t(-1);
-            for (int32_t i = 0; i < n; ++i) {
+            int32_t compte = 0;
+            int32_t total = f.ReadInteger(compte);
+            if (total < 0) return total;
+            if (compte < 0) return int32_t(-1);  // a damaged count: nothing is read
+            for (int32_t i = 0; i < compte; ++i) {
                 int32_t x = 0;
-                res = f.ReadInteger(x);
-                if (res < 0) return res;
+                const int32_t n = f.ReadInteger(x);
+                if (n < 0) return n;
+                total += n;
                 e.Add(x);
             }
-            return res;
+            return total;
         };
         return r;
     }();
