@@ -18,7 +18,9 @@ TEST(DemandeReservationTextes, EveryValueGivesItsOwnNameAndOthersLeaveTheText) {
         int valeurs;
         const char* noms[4];
     } enumerations[] = {
-        {[](int v, QString& s) { DemandeurDemandeReservationEnChaine(TypeDemandeurDemandeReservation(v), s); },
+        {[](int v, QString& s) {
+             DemandeurDemandeReservationEnChaine(TypeDemandeurDemandeReservation(v), s);
+         },
          2,
          {"ddrProfesseur", "ddrUtilisateur"}},
         {[](int v, QString& s) { EtatDemandeReservationEnChaine(TypeEtatDemandeReservation(v), s); },
@@ -76,7 +78,8 @@ protected:
     THorlogeFixe horloge{cMaintenant};
     TBaseReferences b{{"TXiDemandeReservation", "TXiRelationDemandeReservationDestinataire",
                        "TXiRelationDemandeReservationHistoriqueCoursRessource",
-                       "TXiRelationDemandeReservationSalleInitiale", "TXiRelationDemandeReservationSousFamille",
+                       "TXiRelationDemandeReservationSalleInitiale",
+                       "TXiRelationDemandeReservationSousFamille",
                        "TXiRelationDemandeReservationRelationCours"}};
     TXiDemandeReservation* demandes = b.Table<TXiDemandeReservation>();
     TXiRelationDemandeReservationDestinataire* destinataires =
@@ -145,7 +148,8 @@ TEST_F(DemandesReservation, TheRequesterIsMandatoryInTheTableItsGenreNames) {
     demandes->ModifierArticle(deux, traitee);
     EXPECT_EQ(demandes->GetDemandesTraiteesPar(autreUser), std::vector<uint32_t>{deux});
     EXPECT_EQ(demandes->GetDemandesTransfereesPar(user), std::vector<uint32_t>{deux});
-    EXPECT_THROW(b.Table<TXiRessource>()->SupprimerArticle(prof), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(b.Table<TXiRessource>()->SupprimerArticle(prof),
+                 EExceptionReferencementArticleSurSuppression);
     EXPECT_THROW(b.Table<TXiCopieUtilisateur>()->SupprimerArticle(user),
                  EExceptionReferencementArticleSurSuppression);
 }
@@ -168,13 +172,15 @@ TEST_F(DemandesReservation, EachRecipientReceivesARequestOnceAndIsFilteredByGenr
               std::vector<uint32_t>{aGroupe});
 
     const TypeEnsembleGenreAdministre tous{TypeGenreAdministre::Grp, TypeGenreAdministre::User};
-    EXPECT_EQ(destinataires->GetRelationsDeDemande(d1, tous), (std::vector<uint32_t>{aUser, aGroupe, aAutre}));
+    EXPECT_EQ(destinataires->GetRelationsDeDemande(d1, tous),
+              (std::vector<uint32_t>{aUser, aGroupe, aAutre}));
     EXPECT_EQ(destinataires->GetRelationsDeDemande(d1, {TypeGenreAdministre::User}),
               (std::vector<uint32_t>{aUser, aAutre}));
     const auto recus = destinataires->GetDestinatairesDeDemande(d1, tous);
     ASSERT_EQ(recus.size(), 3u);
-    const TypeAdministre attendus[] = {
-        {TypeGenreAdministre::User, user}, {TypeGenreAdministre::Grp, groupe}, {TypeGenreAdministre::User, autreUser}};
+    const TypeAdministre attendus[] = {{TypeGenreAdministre::User, user},
+                                       {TypeGenreAdministre::Grp, groupe},
+                                       {TypeGenreAdministre::User, autreUser}};
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(ComparerAdministre(recus[i], attendus[i]), 0) << i;
     const auto utilisateurs = destinataires->GetDestinatairesDeDemande(d1, {TypeGenreAdministre::User});
     ASSERT_EQ(utilisateurs.size(), 2u);
@@ -191,7 +197,8 @@ TEST_F(DemandesReservation, AnAnsweredRequestKeepsItsCourseHistoryWithItsResourc
     const uint32_t matiere = AjouterMatiere(b, "Chimie");
     const uint32_t typologie = AjouterTypologie(b, "TP");
     EXPECT_EQ(TXiDemandeReservationHistoriqueCours::PlaceIndefinie(), -1);
-    TypeDemandeReservationHistoriqueCours h{0, 120, typologie, matiere, TXiDemandeReservationHistoriqueCours::PlaceIndefinie()};
+    TypeDemandeReservationHistoriqueCours h{0, 120, typologie, matiere,
+                                            TXiDemandeReservationHistoriqueCours::PlaceIndefinie()};
     const uint32_t historique = historiques->AjouterArticle(h);
     TypeDemandeReservationHistoriqueCours sansRien{0, 60, 0, 0, 14};
     historiques->AjouterArticle(sansRien);
@@ -217,20 +224,25 @@ TEST_F(DemandesReservation, AnAnsweredRequestKeepsItsCourseHistoryWithItsResourc
     d.HistoriqueCours = historique;
     demandes->AjouterArticle(d);
     EXPECT_THROW(historiques->SupprimerArticle(historique), EExceptionReferencementArticleSurSuppression);
-    EXPECT_THROW(b.Table<TXiMatiere>()->SupprimerArticle(matiere), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(b.Table<TXiMatiere>()->SupprimerArticle(matiere),
+                 EExceptionReferencementArticleSurSuppression);
 }
 
 TEST_F(DemandesReservation, RoomsSubFamiliesAndCourseRelationsHangOnARequest) {
     const uint32_t d = Demande(), autre = Demande();
 
-    TXiRelationDemandeReservationSalleInitiale* salles = b.Table<TXiRelationDemandeReservationSalleInitiale>();
-    TypeRelationDemandeReservationSalleInitiale s{0, d, salle, TypeEtatRessourceDemande::erd_InitialProblemes};
-    TypeRelationDemandeReservationSalleInitiale s2{0, autre, salle, TypeEtatRessourceDemande::erd_InitialLibre};
+    TXiRelationDemandeReservationSalleInitiale* salles =
+        b.Table<TXiRelationDemandeReservationSalleInitiale>();
+    TypeRelationDemandeReservationSalleInitiale s{0, d, salle,
+                                                  TypeEtatRessourceDemande::erd_InitialProblemes};
+    TypeRelationDemandeReservationSalleInitiale s2{0, autre, salle,
+                                                   TypeEtatRessourceDemande::erd_InitialLibre};
     const uint32_t si = salles->AjouterArticle(s), si2 = salles->AjouterArticle(s2);
     EXPECT_EQ(salles->GetSallesInitialesDeDemande(d), std::vector<uint32_t>{si});
     EXPECT_EQ(salles->GetDemandesDeSalle(salle), (std::vector<uint32_t>{si, si2}));
 
-    TXiRelationDemandeReservationSousFamille* sousFamilles = b.Table<TXiRelationDemandeReservationSousFamille>();
+    TXiRelationDemandeReservationSousFamille* sousFamilles =
+        b.Table<TXiRelationDemandeReservationSousFamille>();
     const uint32_t sf1 = AjouterSousFamille(b, "Examens"), sf2 = AjouterSousFamille(b, "Colloques");
     TypeRelationDemandeReservationSousFamille f2{0, d, sf2}, f1{0, d, sf1}, encore{0, d, sf2};
     const uint32_t lf2 = sousFamilles->AjouterArticle(f2), lf1 = sousFamilles->AjouterArticle(f1);
@@ -259,6 +271,7 @@ TEST_F(DemandesReservation, RoomsSubFamiliesAndCourseRelationsHangOnARequest) {
     EXPECT_EQ(liens->GetRelationsDeRelationCours(relationSalle), (std::vector<uint32_t>{faits[0], faits[2]}));
     EXPECT_EQ(liens->GetRelationsCoursDeDemande(d), (std::vector<uint32_t>{relationSalle, relationProf}));
     EXPECT_TRUE(liens->GetRelationsCoursDeDemande(autre).empty());
-    EXPECT_THROW(relationsCours->SupprimerArticle(relationSalle), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(relationsCours->SupprimerArticle(relationSalle),
+                 EExceptionReferencementArticleSurSuppression);
     EXPECT_THROW(demandes->SupprimerArticle(d), EExceptionReferencementArticleSurSuppression);
 }

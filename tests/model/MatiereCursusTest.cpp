@@ -13,7 +13,8 @@ TEST(MatiereCursusTextes, NatureTextsDropTheirPrefixAndOtherValuesLeaveTheText) 
     const struct {
         TypeNatureApport nature;
         const char* texte;
-    } natures[] = {{TypeNatureApport::NA_Obligatoire, "Obligatoire"}, {TypeNatureApport::NA_AuChoix, "AuChoix"}};
+    } natures[] = {{TypeNatureApport::NA_Obligatoire, "Obligatoire"},
+                   {TypeNatureApport::NA_AuChoix, "AuChoix"}};
     for (const auto& n : natures) {
         QString t = "avant";
         NatureApportEnChaine(n.nature, t);
@@ -96,7 +97,8 @@ TEST_F(MatieresCursus, ASubjectIsEnteredOnceInEachCurriculumAndOnceInEachModule)
     EXPECT_EQ(entrees->ChercherMatiereCursus(Cursus, licence, chimie), dansCursus);
     EXPECT_EQ(entrees->ChercherMatiereCursus(Module, labo, chimie), dansModule);
     EXPECT_EQ(entrees->ChercherMatiereCursus(Module, labo, physique), 0u);
-    EXPECT_EQ(entrees->GetMatieresDeElement(licence, Cursus), (std::vector<uint32_t>{dansCursus, physiqueCursus}));
+    EXPECT_EQ(entrees->GetMatieresDeElement(licence, Cursus),
+              (std::vector<uint32_t>{dansCursus, physiqueCursus}));
     EXPECT_EQ(entrees->GetMatieresDeElement(labo, Module), std::vector<uint32_t>{dansModule});
     EXPECT_EQ(entrees->GetMatieresCursusDeMatiere(chimie), (std::vector<uint32_t>{dansCursus, dansModule}));
     EXPECT_EQ(entrees->NombreMatieresCursusDeMatiere(chimie), 2);
@@ -140,8 +142,10 @@ TEST_F(MatieresCursus, AnEntryNeedsItsSubjectAndTheElementItsGenreNames) {
     const uint32_t e1 = Entree(Cursus, seulCursus, chimie, l1), e2 = Entree(Cursus, licence, physique, l1);
     EXPECT_EQ(entrees->GetMatieresDeLibelle(l1), (std::vector<uint32_t>{e1, e2}));
     EXPECT_THROW(libelles->SupprimerArticle(l1), EExceptionReferencementArticleSurSuppression);
-    EXPECT_THROW(b.Table<TXiCursus>()->SupprimerArticle(seulCursus), EExceptionReferencementArticleSurSuppression);
-    EXPECT_THROW(b.Table<TXiMatiere>()->SupprimerArticle(physique), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(b.Table<TXiCursus>()->SupprimerArticle(seulCursus),
+                 EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(b.Table<TXiMatiere>()->SupprimerArticle(physique),
+                 EExceptionReferencementArticleSurSuppression);
 }
 
 TEST_F(MatieresCursus, AnEntryHasOneQuotaPerCourseTypeAndAnAssignmentTicksSome) {
@@ -157,7 +161,8 @@ TEST_F(MatieresCursus, AnEntryHasOneQuotaPerCourseTypeAndAnAssignmentTicksSome) 
     EXPECT_EQ(apports->GetApportsDeMatiereCursus(entree), (std::vector<uint32_t>{aTd, aCm}));
     EXPECT_EQ(apports->GetApportsDeTypologie(td), (std::vector<uint32_t>{aTd, autreTd}));
     EXPECT_THROW(entrees->SupprimerArticle(entree), EExceptionReferencementArticleSurSuppression);
-    EXPECT_THROW(b.Table<TXiTypologieCours>()->SupprimerArticle(cm), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(b.Table<TXiTypologieCours>()->SupprimerArticle(cm),
+                 EExceptionReferencementArticleSurSuppression);
 
     // A group follows the curriculum and ticks two of its contributions.
     const uint32_t groupe = AjouterRessource(b, TypeGenreRessource::Groupe, "G1");
@@ -166,7 +171,8 @@ TEST_F(MatieresCursus, AnEntryHasOneQuotaPerCourseTypeAndAnAssignmentTicksSome) 
     affectation.NumeroRessource = groupe;
     affectation.NumeroCursus = licence;
     const uint32_t suivi = b.Table<TXiRessourceCursus>()->AjouterArticle(affectation);
-    TypePersonnalisationCursus p1{0, suivi, aCm}, p2{0, suivi, aTd}, double_{0, suivi, aCm}, sansSuivi{0, 0, aTd};
+    TypePersonnalisationCursus p1{0, suivi, aCm}, p2{0, suivi, aTd}, double_{0, suivi, aCm},
+        sansSuivi{0, 0, aTd};
     const uint32_t coche1 = personnalisations->AjouterArticle(p1);
     const uint32_t coche2 = personnalisations->AjouterArticle(p2);
     EXPECT_THROW(personnalisations->AjouterArticle(double_), EExceptionCreationImpossible);

@@ -150,7 +150,8 @@ TEST_F(ModelesCours, ATemplateIsClassifiedOnceInEachSubFamily) {
     EXPECT_EQ(rubriques->RelationsDuModele(m), (std::vector<uint32_t>{r1, r2}));  // by sub-family
     EXPECT_EQ(rubriques->RelationDuModeleEtSousFamille(m, sf2), r2);
     EXPECT_EQ(rubriques->RelationDuModeleEtSousFamille(m + 1, sf2), 0u);
-    EXPECT_THROW(b.Table<TXiSousFamille>()->SupprimerArticle(sf1), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(b.Table<TXiSousFamille>()->SupprimerArticle(sf1),
+                 EExceptionReferencementArticleSurSuppression);
     EXPECT_THROW(modeles->SupprimerArticle(m), EExceptionReferencementArticleSurSuppression);
 }
 

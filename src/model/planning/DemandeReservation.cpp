@@ -35,11 +35,16 @@ void EtatRessourceDemandeEnChaine(TypeEtatRessourceDemande AValeur, QString& ATe
 // --- requests ---
 
 TXiDemandeReservation_Base::TXiDemandeReservation_Base(TXiCalendrier* ACalendriers,
-                                                       TXiCopieUtilisateur* ACopiesUtilisateur, TXiCours* ACours,
+                                                       TXiCopieUtilisateur* ACopiesUtilisateur,
+                                                       TXiCours* ACours,
                                                        TXiDemandeReservationHistoriqueCours* AHistoriques,
                                                        TXiRessource* ARessources, TXiSite* ASites)
-    : FCalendriers(ACalendriers), FCopiesUtilisateur(ACopiesUtilisateur), FCours(ACours),
-      FHistoriques(AHistoriques), FRessources(ARessources), FSites(ASites) {
+    : FCalendriers(ACalendriers),
+      FCopiesUtilisateur(ACopiesUtilisateur),
+      FCours(ACours),
+      FHistoriques(AHistoriques),
+      FRessources(ARessources),
+      FSites(ASites) {
     FCleDemandeur = CreerIndex<TCleDemandeur>(false);
     FCleCours = CreerIndex<TCleCours>(false);
     FCleHistorique = CreerIndex<TCleHistorique>(false);
@@ -62,8 +67,8 @@ void TXiDemandeReservation_Base::DeclarerReferences() {
                                                                 u"NumeroDemandeur");
 }
 
-std::vector<uint32_t> TXiDemandeReservation_Base::GetDemandesDuDemandeur(uint32_t ADemandeur,
-                                                                         TypeDemandeurDemandeReservation AGenre) {
+std::vector<uint32_t> TXiDemandeReservation_Base::GetDemandesDuDemandeur(
+    uint32_t ADemandeur, TypeDemandeurDemandeReservation AGenre) {
     TypeDemandeReservation cle;
     cle.GenreDemandeur = AGenre;
     cle.NumeroDemandeur = ADemandeur;
@@ -110,7 +115,8 @@ void TXiDemandeReservationHistoriqueCours_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"NumeroTypologie", FTypologies, true);
 }
 
-std::vector<uint32_t> TXiDemandeReservationHistoriqueCours_Base::GetHistoriquesDeTypologie(uint32_t ATypologie) {
+std::vector<uint32_t> TXiDemandeReservationHistoriqueCours_Base::GetHistoriquesDeTypologie(
+    uint32_t ATypologie) {
     TypeDemandeReservationHistoriqueCours cle;
     cle.NumeroTypologie = ATypologie;
     return FCleTypologie->ListeNumerosCle(cle);
@@ -124,8 +130,9 @@ bool TXiDemandeReservationHistoriqueCours_Base::EstMatiereUtilisee(uint32_t AMat
 
 // --- resources of course histories ---
 
-TXiRelationDemandeReservationHistoriqueCoursRessource_Base::TXiRelationDemandeReservationHistoriqueCoursRessource_Base(
-    TXiDemandeReservationHistoriqueCours* AHistoriques, TXiRessource* ARessources)
+TXiRelationDemandeReservationHistoriqueCoursRessource_Base::
+    TXiRelationDemandeReservationHistoriqueCoursRessource_Base(
+        TXiDemandeReservationHistoriqueCours* AHistoriques, TXiRessource* ARessources)
     : FHistoriques(AHistoriques), FRessources(ARessources) {
     FCleHistorique = CreerIndex<TCleHistorique>(false);
     FCleRessource = CreerIndex<TCleRessource>(false);
@@ -187,7 +194,8 @@ void TXiRelationDemandeReservationSousFamille_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"NumeroSousFamille", FSousFamilles, false);
 }
 
-std::vector<uint32_t> TXiRelationDemandeReservationSousFamille_Base::GetSousFamillesDeDemande(uint32_t ADemande) {
+std::vector<uint32_t> TXiRelationDemandeReservationSousFamille_Base::GetSousFamillesDeDemande(
+    uint32_t ADemande) {
     TypeRelationDemandeReservationSousFamille cle;
     cle.NumeroDemandeReservation = ADemande;
     return FCleDemandeSousFamille->ListeNumerosCle(cle, 1);
@@ -202,8 +210,7 @@ TXiRelationDemandeReservationDestinataire_Base::TXiRelationDemandeReservationDes
     FCleDemande = CreerIndex<TCleDemande>(false);
     FCleDestinataireDemande = CreerIndex<TCleDestinataireDemande>(true);
     FCleDestinataire = CreerIndex<TCleDestinataire>(false);
-    FCleGenreNumeroDestinataire =
-        CreerIndex(false, {"Destinataire.Genre", "Destinataire.NumeroAdministre"});
+    FCleGenreNumeroDestinataire = CreerIndex(false, {"Destinataire.Genre", "Destinataire.NumeroAdministre"});
 }
 
 void TXiRelationDemandeReservationDestinataire_Base::DeclarerReferences() {
@@ -277,7 +284,8 @@ void TXiRelationDemandeReservationRelationCours_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"NumeroRelationCours", FRelationsCours, false);
 }
 
-std::vector<uint32_t> TXiRelationDemandeReservationRelationCours_Base::GetRelationsDeDemande(uint32_t ADemande) {
+std::vector<uint32_t> TXiRelationDemandeReservationRelationCours_Base::GetRelationsDeDemande(
+    uint32_t ADemande) {
     TypeRelationDemandeReservationRelationCours cle;
     cle.NumeroDemandeReservation = ADemande;
     return FCleDemande->ListeNumerosCle(cle);

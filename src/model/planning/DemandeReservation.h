@@ -42,7 +42,11 @@ ORV_ENUMERATION(TypeEtatDemandeReservation, "tdrDemandeAttente", "tdrDemandeAnnu
 enum class TypeEtatLorsDemande : uint8_t { eld_Libre = 0, eld_Problemes = 1 };
 ORV_ENUMERATION(TypeEtatLorsDemande, "eld_Libre", "eld_Problemes");
 
-enum class TypeEtatRessourceDemande : uint8_t { erd_InitialLibre = 0, erd_InitialProblemes = 1, erd_Affectes = 2 };
+enum class TypeEtatRessourceDemande : uint8_t {
+    erd_InitialLibre = 0,
+    erd_InitialProblemes = 1,
+    erd_Affectes = 2
+};
 ORV_ENUMERATION(TypeEtatRessourceDemande, "erd_InitialLibre", "erd_InitialProblemes", "erd_Affectes");
 
 // The value's name; any other value leaves ATexte unchanged.
@@ -68,7 +72,7 @@ struct TypeDemandeReservation {
     TDateTime DateDemande = 0;
     TypeEtatDemandeReservation EtatDemande = TypeEtatDemandeReservation::tdrDemandeAttente;
     TDateTime DateReponse = 0;
-    uint32_t TraiteePar = 0;  // a user copy, 0 for none
+    uint32_t TraiteePar = 0;   // a user copy, 0 for none
     uint32_t NumeroCours = 0;  // 0 once answered, or for none
     QString CommentaireDemandeur;
     QString MotifTransfert;
@@ -133,7 +137,7 @@ public:
 // The course of an answered request as it stood at the answer.
 struct TypeDemandeReservationHistoriqueCours {
     uint32_t Ident = 0;
-    int32_t DureeDemande = 0;     // in the unit of course durations
+    int32_t DureeDemande = 0;      // in the unit of course durations
     uint32_t NumeroTypologie = 0;  // 0 for none
     uint32_t NumeroMatiere = 0;    // 0 for none
     int32_t Place = 0;             // -1 for none
@@ -141,8 +145,10 @@ struct TypeDemandeReservationHistoriqueCours {
 ORV_RECORD(TypeDemandeReservationHistoriqueCours, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
            ORV_CHAMP(NumeroTypologie), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(Place));
 
-class TXiDemandeReservationHistoriqueCours_Base : public TXiClientServeur<TypeDemandeReservationHistoriqueCours> {
-    ORV_CLASSE(TXiDemandeReservationHistoriqueCours_Base, TXiClientServeur<TypeDemandeReservationHistoriqueCours>)
+class TXiDemandeReservationHistoriqueCours_Base
+    : public TXiClientServeur<TypeDemandeReservationHistoriqueCours> {
+    ORV_CLASSE(TXiDemandeReservationHistoriqueCours_Base,
+               TXiClientServeur<TypeDemandeReservationHistoriqueCours>)
 public:
     using H = TypeDemandeReservationHistoriqueCours;
     using TCleMatiere = TCle<Champ<&H::NumeroMatiere>>;
@@ -190,8 +196,8 @@ public:
     using TCleHistorique = TCle<Champ<&R::NumeroDemandeReservationHistoriqueCours>>;
     using TCleRessource = TCle<Champ<&R::NumeroRessource>>;
 
-    TXiRelationDemandeReservationHistoriqueCoursRessource_Base(TXiDemandeReservationHistoriqueCours* AHistoriques,
-                                                               TXiRessource* ARessources);
+    TXiRelationDemandeReservationHistoriqueCoursRessource_Base(
+        TXiDemandeReservationHistoriqueCours* AHistoriques, TXiRessource* ARessources);
     void DeclarerReferences() override;
 
     // In ascending number.
@@ -232,7 +238,8 @@ public:
     using TCleDemande = TCle<Champ<&R::NumeroDemandeReservation>>;
     using TCleRessource = TCle<Champ<&R::NumeroRessource>>;
 
-    TXiRelationDemandeReservationSalleInitiale_Base(TXiDemandeReservation* ADemandes, TXiRessource* ARessources);
+    TXiRelationDemandeReservationSalleInitiale_Base(TXiDemandeReservation* ADemandes,
+                                                    TXiRessource* ARessources);
     void DeclarerReferences() override;
 
     // In ascending number.
@@ -270,7 +277,8 @@ public:
     using TCleDemandeSousFamille = TCle<Champ<&R::NumeroDemandeReservation>, Champ<&R::NumeroSousFamille>>;
     using TCleSousFamille = TCle<Champ<&R::NumeroSousFamille>>;
 
-    TXiRelationDemandeReservationSousFamille_Base(TXiDemandeReservation* ADemandes, TXiSousFamille* ASousFamilles);
+    TXiRelationDemandeReservationSousFamille_Base(TXiDemandeReservation* ADemandes,
+                                                  TXiSousFamille* ASousFamilles);
     void DeclarerReferences() override;
 
     // By sub-family.
@@ -321,7 +329,8 @@ public:
     // The request's links whose recipient genre is in AGenres, ascending, each once.
     std::vector<uint32_t> GetRelationsDeDemande(uint32_t ADemande, TypeEnsembleGenreAdministre AGenres);
     // The recipients of those links, in ascending link number.
-    std::vector<TypeAdministre> GetDestinatairesDeDemande(uint32_t ADemande, TypeEnsembleGenreAdministre AGenres);
+    std::vector<TypeAdministre> GetDestinatairesDeDemande(uint32_t ADemande,
+                                                          TypeEnsembleGenreAdministre AGenres);
 
 protected:
     TXiCopieGroupeUtilisateur* FCopiesGroupe;

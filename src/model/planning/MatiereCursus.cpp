@@ -152,7 +152,8 @@ std::vector<uint32_t> TXiPersonnalisationCursus_Base::GetPersonnalisationsDeRess
     return FCleRessourceCursusApport->ListeNumerosCle(cle, 1);
 }
 
-uint32_t TXiPersonnalisationCursus_Base::ChercherPersonnalisation(uint32_t ARessourceCursus, uint32_t AApport) {
+uint32_t TXiPersonnalisationCursus_Base::ChercherPersonnalisation(uint32_t ARessourceCursus,
+                                                                  uint32_t AApport) {
     TypePersonnalisationCursus cle;
     cle.NoRessourceCursus = ARessourceCursus;
     cle.NoApportCursus = AApport;

@@ -67,7 +67,8 @@ class TXiMatiereCursus_Base : public TXiClientServeur<TypeMatiereCursus> {
     ORV_CLASSE(TXiMatiereCursus_Base, TXiClientServeur<TypeMatiereCursus>)
 public:
     using M = TypeMatiereCursus;
-    using TCleGenreElementMatiere = TCle<Champ<&M::GenreApport>, Champ<&M::NumeroElement>, Champ<&M::NumeroMatiere>>;
+    using TCleGenreElementMatiere =
+        TCle<Champ<&M::GenreApport>, Champ<&M::NumeroElement>, Champ<&M::NumeroMatiere>>;
     using TCleMatiere = TCle<Champ<&M::NumeroMatiere>>;
     using TCleLibelle = TCle<Champ<&M::NumeroLibelle>>;
 
@@ -151,7 +152,8 @@ struct TypePersonnalisationCursus {
     uint32_t NoRessourceCursus = 0;  // mandatory
     uint32_t NoApportCursus = 0;     // mandatory
 };
-ORV_RECORD(TypePersonnalisationCursus, ORV_CHAMP(Ident), ORV_CHAMP(NoRessourceCursus), ORV_CHAMP(NoApportCursus));
+ORV_RECORD(TypePersonnalisationCursus, ORV_CHAMP(Ident), ORV_CHAMP(NoRessourceCursus),
+           ORV_CHAMP(NoApportCursus));
 
 class TXiPersonnalisationCursus_Base : public TXiClientServeur<TypePersonnalisationCursus> {
     ORV_CLASSE(TXiPersonnalisationCursus_Base, TXiClientServeur<TypePersonnalisationCursus>)

@@ -4,9 +4,12 @@ namespace orv {
 
 // --- templates ---
 
-TXiModeleCours_Base::TXiModeleCours_Base(TXiCopieUtilisateur* ACopiesUtilisateur, TXiPonderation* APonderations,
-                                         TXiSite* ASites, TXiTypologieCours* ATypologies)
-    : FCopiesUtilisateur(ACopiesUtilisateur), FPonderations(APonderations), FSites(ASites),
+TXiModeleCours_Base::TXiModeleCours_Base(TXiCopieUtilisateur* ACopiesUtilisateur,
+                                         TXiPonderation* APonderations, TXiSite* ASites,
+                                         TXiTypologieCours* ATypologies)
+    : FCopiesUtilisateur(ACopiesUtilisateur),
+      FPonderations(APonderations),
+      FSites(ASites),
       FTypologies(ATypologies) {
     FCleNom = CreerIndex<TCleNom>(true);
     FCleProprietaire = CreerIndex<TCleProprietaire>(false);
@@ -63,7 +66,8 @@ void TXiRelationModeleCoursFamille_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"NumeroSousFamille", FSousFamilles, false);
 }
 
-uint32_t TXiRelationModeleCoursFamille::RelationDuModeleEtSousFamille(uint32_t AModele, uint32_t ASousFamille) {
+uint32_t TXiRelationModeleCoursFamille::RelationDuModeleEtSousFamille(uint32_t AModele,
+                                                                      uint32_t ASousFamille) {
     TypeRelationModeleCoursFamille cle;
     cle.NumeroModeleCours = AModele;
     cle.NumeroSousFamille = ASousFamille;

@@ -37,7 +37,8 @@ struct TypeModeleCours {
     bool AccesLimiteUtilProfil = false;  // reserved to the users and groups of its protections
     bool RespectDesPauses = false;
     bool PresenceObligatoire = false;
-    TypeStatusExportationSemravel StatutExportationSemravel = TypeStatusExportationSemravel::SSM_ExporterNotation;
+    TypeStatusExportationSemravel StatutExportationSemravel =
+        TypeStatusExportationSemravel::SSM_ExporterNotation;
     TypeEnsembleInteger IndispoParDefaut;  // places of the week grid
     TypeEnsembleInteger VoeuParDefaut;     // places of the week grid
 };
@@ -58,8 +59,8 @@ public:
     using TCleSite = TCle<Champ<&M::NumeroSite>>;
     using TCleTypologie = TCle<Champ<&M::NumeroTypologie>>;
 
-    TXiModeleCours_Base(TXiCopieUtilisateur* ACopiesUtilisateur, TXiPonderation* APonderations, TXiSite* ASites,
-                        TXiTypologieCours* ATypologies);
+    TXiModeleCours_Base(TXiCopieUtilisateur* ACopiesUtilisateur, TXiPonderation* APonderations,
+                        TXiSite* ASites, TXiTypologieCours* ATypologies);
     void DeclarerReferences() override;
 
 protected:
@@ -140,8 +141,8 @@ public:
     using TCleModele = TCle<Champ<&P::NumeroModeleCours>>;
     using TCleAdministre = TCle<Champ<&P::Administre>>;
 
-    TXiProtectionModeleCours_Base(TXiCopieGroupeUtilisateur* ACopiesGroupe, TXiCopieUtilisateur* ACopiesUtilisateur,
-                                  TXiModeleCours* AModeles);
+    TXiProtectionModeleCours_Base(TXiCopieGroupeUtilisateur* ACopiesGroupe,
+                                  TXiCopieUtilisateur* ACopiesUtilisateur, TXiModeleCours* AModeles);
     void DeclarerReferences() override;
 
     // In ascending number.
