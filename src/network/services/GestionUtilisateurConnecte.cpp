@@ -8,7 +8,7 @@ namespace orv {
 
 namespace {
 
-TXiUtilisateur* GestionUtilisateurConnecte_Table(IGestionNetBaseUtilisateurs* ABase) {
+TXiUtilisateur* GestionUtilisateurConnecte_Table(IGestionBaseUtilisateurs* ABase) {
     TBaseXiUtilisateurs* base = ABase ? ABase->GetBaseXi() : nullptr;
     return base ? base->Utilisateurs() : nullptr;
 }
@@ -44,7 +44,7 @@ bool MotsDePasseEgauxTempsConstant(const TypeMotDePasseCrypte& A, const TypeMotD
     return difference == 0;
 }
 
-TGestionUtilisateurConnecte::TGestionUtilisateurConnecte(Ref<IGestionNetBaseUtilisateurs> ABaseUtilisateurs)
+TGestionUtilisateurConnecte::TGestionUtilisateurConnecte(Ref<IGestionBaseUtilisateurs> ABaseUtilisateurs)
     : TObjetInterfacable(true), FBaseUtilisateurs(std::move(ABaseUtilisateurs)) {
     Reinitialiser();
 }

@@ -53,7 +53,7 @@ class TGestionUtilisateurConnecte : public TObjetInterfacable, public virtual IG
     ORV_INTERFACES(TObjetInterfacable, IGestionUtilisateurConnecte, IGestionUtilisateurConnecteReseau)
 public:
     // Nobody connected. Users are looked up in the manager's base at each call.
-    explicit TGestionUtilisateurConnecte(Ref<IGestionNetBaseUtilisateurs> ABaseUtilisateurs);
+    explicit TGestionUtilisateurConnecte(Ref<IGestionBaseUtilisateurs> ABaseUtilisateurs);
 
     bool AvecIdentSubstitut() override { return FEtat.AvecIdentSubstitut; }
     TypeLoginCrypte GetLogin() override { return FLogin; }
@@ -75,7 +75,7 @@ public:
                             uint32_t& ANumero, int32_t& ACode) override;
 
 private:
-    Ref<IGestionNetBaseUtilisateurs> FBaseUtilisateurs;
+    Ref<IGestionBaseUtilisateurs> FBaseUtilisateurs;
     TypeEtatUtilisateurConnecte FEtat;
     TypeLoginCrypte FLogin;
 };

@@ -25,6 +25,7 @@ struct ILienInterfaces : virtual IInterface {
 
 class TLienInterfaces;
 
+// Made with new; its last link frees it.
 class TReferencementMutuelDInterfaces {
 public:
     TReferencementMutuelDInterfaces() = default;
