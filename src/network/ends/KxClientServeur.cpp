@@ -528,8 +528,21 @@ void TKxClientServeur::TraiterErreurSocketTcp(platform::SocketTcp* ASocket,
     if (ASocket) message.Adresse = ASocket->TexteAdresseDistante();
     if (SurErreurSocketTcp) {
         SurErreurSocketTcp(*this, ASocket, AEvenement, ACode);
-    } else {
-        ACode = 0;
+    } else if (AEvenement != platform::EvenementErreurSocket::Deconnexion) {
+        // The code is left to the transport, which closes the link its own way.
+        const TResourceString* texte = &KxClientServeur_RS_ErreurInconnue;
+        switch (AEvenement) {
+            case platform::EvenementErreurSocket::General: texte = &KxClientServeur_RS_ErreurGenerale; break;
+            case platform::EvenementErreurSocket::Envoi: texte = &KxClientServeur_RS_ErreurEnvoi; break;
+            case platform::EvenementErreurSocket::Reception: texte = &KxClientServeur_RS_ErreurLecture; break;
+            case platform::EvenementErreurSocket::Connexion: texte = &KxClientServeur_RS_ConnexionImpossible; break;
+            case platform::EvenementErreurSocket::Acceptation: texte = &KxClientServeur_RS_ErreurAcceptation; break;
+            default: break;
+        }
+        MessageSimpleTemporise(Format(LoadResString(KxClientServeur_RS_ErreurReseau),
+                                      {LoadResString(*texte), message.Adresse}) +
+                                   u'\n' + LoadResString(KxClientServeur_RS_VerifierParametres),
+                               QString(), cDelaiMessageErreurSocket, MS_Erreur, MS_BoutonsOK);
     }
     Publier(ECS_OnErreurSocketTCP, &message);
 }

@@ -35,6 +35,16 @@ ORV_RESOURCESTRING(KxClientServeur_RS_PerteConnexion,
 ORV_RESOURCESTRING(KxClientServeur_RS_ReponseInattendue,
                    u"Réponse inattendue du serveur \"%0:s\" au lieu de \"%1:s\"");
 ORV_RESOURCESTRING(KxClientServeur_RS_MessageServeur, u"Message du serveur");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurGenerale, u"Erreur générale");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurEnvoi, u"Erreur d'envoi");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurLecture, u"Erreur de lecture");
+ORV_RESOURCESTRING(KxClientServeur_RS_ConnexionImpossible, u"Connexion impossible");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurAcceptation, u"Problème acceptation connexion cliente");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurInconnue, u"Erreur inconnue");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurReseau,
+                   u"Une erreur réseau est survenue (\"%s\" sur le socket \"%s\").");
+ORV_RESOURCESTRING(KxClientServeur_RS_VerifierParametres,
+                   u"Vérifier les paramètres de communication et l'état des applications.");
 
 enum TypeModeEnvoiOrdre : uint8_t { MEO_Synchrone = 0, MEO_Asynchrone = 1 };
 
@@ -43,6 +53,7 @@ inline constexpr uint8_t cCommunicationUdp = 0x01;
 inline constexpr uint8_t cCommunicationTcp = 0x02;
 
 inline constexpr int32_t cDelaiProgressionAttente = 1500;  // ms before a wait shows its progress
+inline constexpr int32_t cDelaiMessageErreurSocket = 5000;  // ms a socket error stays shown
 
 // The record of CM_ENVOYER_MESSAGE, 424 bytes little-endian, every other byte zero.
 struct TypeMessageAttente {
