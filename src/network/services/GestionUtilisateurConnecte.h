@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/types/LoginCrypte.h"
 #include "foundation/types/MotDePasse.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
