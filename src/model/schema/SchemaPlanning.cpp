@@ -8,6 +8,7 @@
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -16,6 +17,8 @@
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/SatellitesCours.h"
@@ -23,6 +26,7 @@
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
+#include "model/reference/RequetesLieux.h"
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/schema/SchemaBaseXiOV.h"
@@ -124,6 +128,25 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
+
+    // sat2: guardians, resource relations, partitions, usage queries of the people lists
+    ASchema.Ajouter(LigneTable<TXiResponsable, TXiCivilite, TXiLieu, TXiPays, TXiProfession, TXiProvince,
+                               TXiSituation>());
+    ASchema.Ajouter(LigneTable<TXiLienParente>());
+    ASchema.Ajouter(LigneTable<TXiRelationEleveResponsable, TXiEleve, TXiLienParente, TXiResponsable>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessources, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourceMatiere, TXiMatiere, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationProfesseurDiplome, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationCoutProfesseur, TXiCoutHoraire, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationLogisticienSalle, TXiPersonnel, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiPartition, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourcePartition, TXiPartition, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiLiensPartie, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiLibelleClasse, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiLibelleSalle, TXiRessource>());
+    ASchema.Ajouter(LigneRequetes<TRequetesLieu, TXiRessource, TXiResponsable, TXiEleve>());
+    ASchema.Ajouter(LigneRequetes<TRequetesPays, TXiRessource, TXiResponsable, TXiEleve, TXiLieu>());
+    ASchema.Ajouter(LigneRequetes<TRequetesProvince, TXiRessource, TXiResponsable, TXiEleve>());
 }
 
 }  // namespace orv
