@@ -6,6 +6,7 @@
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Famille.h"
+#include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/ProtectionRessource.h"
@@ -124,6 +125,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
+
+    // planning/: external files (sat1)
+    ASchema.Ajouter(LigneTable<TXiFichierExterne>());
 }
 
 }  // namespace orv
