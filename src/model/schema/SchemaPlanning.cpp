@@ -6,6 +6,7 @@
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Famille.h"
+#include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/Partition.h"
@@ -147,6 +148,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesLieu, TXiRessource, TXiResponsable, TXiEleve>());
     ASchema.Ajouter(LigneRequetes<TRequetesPays, TXiRessource, TXiResponsable, TXiEleve, TXiLieu>());
     ASchema.Ajouter(LigneRequetes<TRequetesProvince, TXiRessource, TXiResponsable, TXiEleve>());
+    // planning/: external files (sat1)
+    ASchema.Ajouter(LigneTable<TXiFichierExterne>());
 }
 
 }  // namespace orv
