@@ -10,6 +10,7 @@
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/Partition.h"
+#include "model/planning/Photo.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -135,6 +136,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                TXiSituation>());
     ASchema.Ajouter(LigneTable<TXiLienParente>());
     ASchema.Ajouter(LigneTable<TXiRelationEleveResponsable, TXiEleve, TXiLienParente, TXiResponsable>());
+    ASchema.Ajouter(LigneTable<TXiPhoto, TXiEleve, TXiFichierExterne>());
     ASchema.Ajouter(LigneTable<TXiRelationRessources, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRelationRessourceMatiere, TXiMatiere, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRelationProfesseurDiplome, TXiRessource>());
