@@ -17,7 +17,9 @@ using Genre = TypeGenreRessource;
 
 class Partitions : public ::testing::Test {
 protected:
-    uint32_t Ressource(Genre genre, const QString& nom) { return test::AjouterRessource(ressources, genre, nom); }
+    uint32_t Ressource(Genre genre, const QString& nom) {
+        return test::AjouterRessource(ressources, genre, nom);
+    }
     uint32_t Partition(uint32_t classe, const QString& nom) {
         TypePartition p;
         p.NumeroClasse = classe;
@@ -33,8 +35,8 @@ protected:
         return liens->AjouterArticle(l);
     }
 
-    test::TBaseReferences b{
-        {"TXiPartition", "TXiRelationRessourcePartition", "TXiLiensPartie", "TXiLibelleClasse", "TXiLibelleSalle"}};
+    test::TBaseReferences b{{"TXiPartition", "TXiRelationRessourcePartition", "TXiLiensPartie",
+                             "TXiLibelleClasse", "TXiLibelleSalle"}};
     TXiRessource* ressources = b.Table<TXiRessource>();
     TXiPartition* partitions = b.Table<TXiPartition>();
     TXiRelationRessourcePartition* membres = b.Table<TXiRelationRessourcePartition>();
@@ -64,8 +66,8 @@ TEST_F(Partitions, AClassHasNamedPartitionsForTDPartsAndOneUnnamedOneForOptions)
         Genre genre;
         std::vector<uint32_t> attendu;
     };
-    for (const Cas& c : {Cas{Genre::TD, {groupes, langues}}, Cas{Genre::Option, {options}}, Cas{Genre::Classe, {}},
-                         Cas{Genre::Salle, {}}}) {
+    for (const Cas& c : {Cas{Genre::TD, {groupes, langues}}, Cas{Genre::Option, {options}},
+                         Cas{Genre::Classe, {}}, Cas{Genre::Salle, {}}}) {
         SCOPED_TRACE(int(c.genre));
         std::vector<uint32_t> liste{12345};  // cleared first
         partitions->ListerPartitionsDeClasse(classe, c.genre, liste);
@@ -174,7 +176,8 @@ TEST(ComparerRessource, ColoursDecideFirstThenTextsInFrenchOrderWithoutCase) {
         EXPECT_EQ((inverse > 0) - (inverse < 0), -c.signe);
     }
 
-    std::vector<TypeTriRessource> liste{cle(1, {"Zoé"}), cle(0, {"éric"}), cle(0, {"Emma"}), cle(0, {"Fanny"})};
+    std::vector<TypeTriRessource> liste{cle(1, {"Zoé"}), cle(0, {"éric"}), cle(0, {"Emma"}),
+                                        cle(0, {"Fanny"})};
     std::stable_sort(liste.begin(), liste.end(), TComparerRessource());
     QStringList ordre;
     for (const TypeTriRessource& t : liste) ordre << t.ValeurTri.GetVal(0);

@@ -21,7 +21,9 @@ uint32_t Ajouter(X* ATable, T ARecord) {
 
 class RelationsRessource : public ::testing::Test {
 protected:
-    uint32_t Ressource(Genre genre, const QString& nom) { return test::AjouterRessource(ressources, genre, nom); }
+    uint32_t Ressource(Genre genre, const QString& nom) {
+        return test::AjouterRessource(ressources, genre, nom);
+    }
     uint32_t Lien(Genre g1, uint32_t r1, Genre g2, uint32_t r2, int32_t tri = cValeurTriRessourceNonTriee) {
         TypeRelationRessources l;
         liens->InitialiserArticle(&l);
@@ -33,8 +35,9 @@ protected:
         return liens->AjouterArticle(l);
     }
 
-    test::TBaseReferences b{{"TXiRelationRessources", "TXiRelationRessourceMatiere", "TXiRelationProfesseurDiplome",
-                             "TXiRelationCoutProfesseur", "TXiRelationLogisticienSalle"}};
+    test::TBaseReferences b{{"TXiRelationRessources", "TXiRelationRessourceMatiere",
+                             "TXiRelationProfesseurDiplome", "TXiRelationCoutProfesseur",
+                             "TXiRelationLogisticienSalle"}};
     TXiRessource* ressources = b.Table<TXiRessource>();
     TXiRelationRessources* liens = b.Table<TXiRelationRessources>();
 };
@@ -116,7 +119,8 @@ TEST_F(RelationsRessource, SubjectsOfAResourceAreLinkedOnceWithAnOptionalPersona
     const uint32_t lienMaths = lier(maths, perso);
     EXPECT_THROW(lier(maths, 0), EExceptionCreationImpossible);
 
-    EXPECT_EQ(liensMatiere->ListerRelationsDeRessource(prof), (std::vector<uint32_t>{lienPhysique, lienMaths}));
+    EXPECT_EQ(liensMatiere->ListerRelationsDeRessource(prof),
+              (std::vector<uint32_t>{lienPhysique, lienMaths}));
     EXPECT_EQ(liensMatiere->ListerMatieresDeRessource(prof), (std::vector<uint32_t>{physique, maths}));
     EXPECT_EQ(liensMatiere->ListerRelationsDeMatiere(maths), std::vector<uint32_t>{lienMaths});
     EXPECT_TRUE(liensMatiere->ListerRelationsDeMatiere(perso).empty());

@@ -69,7 +69,8 @@ TEST_F(Responsables, AGuardianIsUniqueOnNamesFirstAddressLineAndCivility) {
 
     EXPECT_EQ(responsables->ResponsablesDeCivilite(monsieur).size(), 1u);
     EXPECT_EQ(responsables->ResponsablesDeCivilite(madame).front(), premiere);
-    EXPECT_THROW(b.Table<TXiCivilite>()->SupprimerArticle(madame), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(b.Table<TXiCivilite>()->SupprimerArticle(madame),
+                 EExceptionReferencementArticleSurSuppression);
 }
 
 TEST_F(Responsables, AGuardianIsListedByEachReferenceListItNames) {
@@ -102,7 +103,8 @@ TEST_F(Responsables, AGuardianIsListedByEachReferenceListItNames) {
     EXPECT_EQ(responsables->ResponsablesDeProfession(infirmier), seul);
     EXPECT_EQ(responsables->ResponsablesDeSituation(marie), seul);
     EXPECT_TRUE(responsables->ResponsablesDeVille(lyon + 1).empty());
-    EXPECT_THROW(b.Table<TXiSituation>()->SupprimerArticle(marie), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(b.Table<TXiSituation>()->SupprimerArticle(marie),
+                 EExceptionReferencementArticleSurSuppression);
 }
 
 TEST_F(Responsables, AStudentHasOneGuardianOfEachRankAndEachGuardianOnce) {

@@ -112,8 +112,10 @@ std::vector<uint32_t> TXiLiensPartie::PartenairesDe(uint32_t APartie) {
     cle.NumeroRessource1 = APartie;
     cle.NumeroRessource2 = APartie;
     std::vector<uint32_t> r;
-    for (uint32_t n : FCle12->ListeNumerosCle(cle, 1)) r.push_back(GetPointeurArticleExistant(n)->NumeroRessource2);
-    for (uint32_t n : FCle21->ListeNumerosCle(cle, 1)) r.push_back(GetPointeurArticleExistant(n)->NumeroRessource1);
+    for (uint32_t n : FCle12->ListeNumerosCle(cle, 1))
+        r.push_back(GetPointeurArticleExistant(n)->NumeroRessource2);
+    for (uint32_t n : FCle21->ListeNumerosCle(cle, 1))
+        r.push_back(GetPointeurArticleExistant(n)->NumeroRessource1);
     std::sort(r.begin(), r.end());
     r.erase(std::unique(r.begin(), r.end()), r.end());
     return r;

@@ -23,7 +23,8 @@ struct TypePartition {
     uint32_t NumeroClasse = 0;
     TColor CouleurParties = 0;
 };
-ORV_RECORD(TypePartition, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(NumeroClasse), ORV_CHAMP(CouleurParties));
+ORV_RECORD(TypePartition, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(NumeroClasse),
+           ORV_CHAMP(CouleurParties));
 
 class TXiPartition_Base : public TXiClientServeur<TypePartition> {
     ORV_CLASSE(TXiPartition_Base, TXiClientServeur<TypePartition>)

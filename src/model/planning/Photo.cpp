@@ -21,7 +21,8 @@ void TXiPhoto_Base::DeclarerReferences() {
 QString TXiPhoto::CheminRelatifPhoto(uint32_t, QStringView ANomFichier) const {
     // The client may send a whole path, of any system: only its last part names the file.
     qsizetype debut = ANomFichier.size();
-    while (debut > 0 && !TPath::EstSeparateur(ANomFichier[debut - 1]) && ANomFichier[debut - 1] != u':') --debut;
+    while (debut > 0 && !TPath::EstSeparateur(ANomFichier[debut - 1]) && ANomFichier[debut - 1] != u':')
+        --debut;
     const QStringView nom = ANomFichier.mid(debut);
     const QString repertoire = LoadResString(TableOV_Photo_RS_RepertoireEtudiants);
     // "." would name the folder itself; the rest of what cannot stay in it is refused by

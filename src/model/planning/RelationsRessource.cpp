@@ -47,8 +47,8 @@ uint32_t TXiRelationRessources::ChercherRelation(TypeGenreRessource AGenre1, uin
 }
 
 uint32_t TXiRelationRessources::ChercherRelationEntre(uint32_t ARessource1, uint32_t ARessource2) {
-    return ChercherRelation(FRessources->GetGenre(ARessource1), ARessource1, FRessources->GetGenre(ARessource2),
-                            ARessource2);
+    return ChercherRelation(FRessources->GetGenre(ARessource1), ARessource1,
+                            FRessources->GetGenre(ARessource2), ARessource2);
 }
 
 std::vector<uint32_t> TXiRelationRessources::ListerRelationsVersRessource(uint32_t ARessource) {
@@ -122,8 +122,8 @@ std::vector<uint32_t> TXiRelationProfesseurDiplome::ListerDiplomesDeProfesseur(u
     return r;
 }
 
-std::vector<uint32_t> TXiRelationProfesseurDiplome::RessourcesDuProfesseurParGenre(uint32_t AProfesseur,
-                                                                                   TypeGenreRessource AGenre) {
+std::vector<uint32_t> TXiRelationProfesseurDiplome::RessourcesDuProfesseurParGenre(
+    uint32_t AProfesseur, TypeGenreRessource AGenre) {
     std::vector<uint32_t> r = ListerDiplomesDeProfesseur(AProfesseur);
     // GetGenre answers a genre even for a number that is no longer a resource: test it.
     std::erase_if(r, [&](uint32_t n) {
@@ -135,7 +135,8 @@ std::vector<uint32_t> TXiRelationProfesseurDiplome::RessourcesDuProfesseurParGen
 
 // --- hourly cost of a teacher for a cohort ---
 
-TXiRelationCoutProfesseur_Base::TXiRelationCoutProfesseur_Base(TXiCoutHoraire* ACouts, TXiRessource* ARessources)
+TXiRelationCoutProfesseur_Base::TXiRelationCoutProfesseur_Base(TXiCoutHoraire* ACouts,
+                                                               TXiRessource* ARessources)
     : FCouts(ACouts), FRessources(ARessources) {
     FCleProfesseurPromotion = CreerIndex<TCleProfesseurPromotion>(true);
     FCleCout = CreerIndex<TCleCout>(false);

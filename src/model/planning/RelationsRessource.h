@@ -64,10 +64,10 @@ public:
              Champ<&R::NomRessource2>>;
     using TCleNoms = TCle<Champ<&R::GenreRessource1>, Champ<&R::NomRessource1>, Champ<&R::GenreRessource2>,
                           Champ<&R::NomRessource2>>;
-    using TCleTri = TCle<Champ<&R::GenreRessource1>, Champ<&R::ValeurTriRessource>,
-                         Champ<&R::ValeurTriRessource2>, Champ<&R::ValeurTriRessource3>,
-                         Champ<&R::ValeurTriRessource4>, Champ<&R::NomRessource1>, Champ<&R::GenreRessource2>,
-                         Champ<&R::NomRessource2>>;
+    using TCleTri =
+        TCle<Champ<&R::GenreRessource1>, Champ<&R::ValeurTriRessource>, Champ<&R::ValeurTriRessource2>,
+             Champ<&R::ValeurTriRessource3>, Champ<&R::ValeurTriRessource4>, Champ<&R::NomRessource1>,
+             Champ<&R::GenreRessource2>, Champ<&R::NomRessource2>>;
     using TCleGenresVisuExtrait = TCle<Champ<&R::GenreRessource1>, Champ<&R::GenreRessource2>,
                                        Champ<&R::EstVisualisable>, Champ<&R::EstExtrait>>;
     using TCleGenresTri =
@@ -97,7 +97,9 @@ public:
     TIndexComparaison<R, TCleVisuExtraitTri>* CleVisuExtraitTri() const { return FCleVisuExtraitTri; }
     TIndexComparaison<R, TCleNoms>* CleNoms() const { return FCleNoms; }
     TIndexComparaison<R, TCleTri>* CleTri() const { return FCleTri; }
-    TIndexComparaison<R, TCleGenresVisuExtrait>* CleGenresVisuExtrait() const { return FCleGenresVisuExtrait; }
+    TIndexComparaison<R, TCleGenresVisuExtrait>* CleGenresVisuExtrait() const {
+        return FCleGenresVisuExtrait;
+    }
     TIndexComparaison<R, TCleGenresTri>* CleGenresTri() const { return FCleGenresTri; }
     TIndexComparaison<R, TCleVisuTri>* CleVisuTri() const { return FCleVisuTri; }
     TIndexComparaison<R, TCleVisuGenresTri>* CleVisuGenresTri() const { return FCleVisuGenresTri; }
@@ -143,8 +145,8 @@ struct TypeRelationRessourceMatiere {
     uint32_t NumeroMatiere = 0;
     uint32_t NumeroMatierePerso = 0;  // stands for the subject for this resource, 0 for none
 };
-ORV_RECORD(TypeRelationRessourceMatiere, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource), ORV_CHAMP(NumeroRessource),
-           ORV_CHAMP(NumeroMatiere), ORV_CHAMP(NumeroMatierePerso));
+ORV_RECORD(TypeRelationRessourceMatiere, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
+           ORV_CHAMP(NumeroRessource), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(NumeroMatierePerso));
 
 class TXiRelationRessourceMatiere_Base : public TXiClientServeur<TypeRelationRessourceMatiere> {
     ORV_CLASSE(TXiRelationRessourceMatiere_Base, TXiClientServeur<TypeRelationRessourceMatiere>)
@@ -197,7 +199,8 @@ struct TypeRelationProfesseurDiplome {
     uint32_t NumeroProfesseur = 0;  // a resource
     uint32_t NumeroDiplome = 0;     // a resource
 };
-ORV_RECORD(TypeRelationProfesseurDiplome, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfesseur), ORV_CHAMP(NumeroDiplome));
+ORV_RECORD(TypeRelationProfesseurDiplome, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfesseur),
+           ORV_CHAMP(NumeroDiplome));
 
 class TXiRelationProfesseurDiplome_Base : public TXiClientServeur<TypeRelationProfesseurDiplome> {
     ORV_CLASSE(TXiRelationProfesseurDiplome_Base, TXiClientServeur<TypeRelationProfesseurDiplome>)
@@ -234,8 +237,8 @@ struct TypeRelationCoutProfesseur {
     uint32_t NumeroPromotion = 0;   // a resource, 0 for none
     uint32_t NumeroCout = 0;        // hourly-costs table, 0 for none
 };
-ORV_RECORD(TypeRelationCoutProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfesseur), ORV_CHAMP(NumeroPromotion),
-           ORV_CHAMP(NumeroCout));
+ORV_RECORD(TypeRelationCoutProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfesseur),
+           ORV_CHAMP(NumeroPromotion), ORV_CHAMP(NumeroCout));
 
 class TXiRelationCoutProfesseur_Base : public TXiClientServeur<TypeRelationCoutProfesseur> {
     ORV_CLASSE(TXiRelationCoutProfesseur_Base, TXiClientServeur<TypeRelationCoutProfesseur>)
@@ -277,7 +280,8 @@ struct TypeRelationLogisticienSalle {
     uint32_t NumeroLogisticien = 0;  // staff table
     uint32_t NumeroSalle = 0;        // a resource
 };
-ORV_RECORD(TypeRelationLogisticienSalle, ORV_CHAMP(Ident), ORV_CHAMP(NumeroLogisticien), ORV_CHAMP(NumeroSalle));
+ORV_RECORD(TypeRelationLogisticienSalle, ORV_CHAMP(Ident), ORV_CHAMP(NumeroLogisticien),
+           ORV_CHAMP(NumeroSalle));
 
 class TXiRelationLogisticienSalle_Base : public TXiClientServeur<TypeRelationLogisticienSalle> {
     ORV_CLASSE(TXiRelationLogisticienSalle_Base, TXiClientServeur<TypeRelationLogisticienSalle>)

@@ -122,9 +122,9 @@ struct TypeRelationEleveResponsable {
     bool DestinataireBulletin = false;
     bool DestinataireCourrier = false;
 };
-ORV_RECORD(TypeRelationEleveResponsable, ORV_CHAMP(Ident), ORV_CHAMP(NumeroEleve), ORV_CHAMP(NumeroResponsable),
-           ORV_CHAMP(Niveau), ORV_CHAMP(NumeroLienParente), ORV_CHAMP(DestinataireBulletin),
-           ORV_CHAMP(DestinataireCourrier));
+ORV_RECORD(TypeRelationEleveResponsable, ORV_CHAMP(Ident), ORV_CHAMP(NumeroEleve),
+           ORV_CHAMP(NumeroResponsable), ORV_CHAMP(Niveau), ORV_CHAMP(NumeroLienParente),
+           ORV_CHAMP(DestinataireBulletin), ORV_CHAMP(DestinataireCourrier));
 
 class TXiRelationEleveResponsable_Base : public TXiClientServeur<TypeRelationEleveResponsable> {
     ORV_CLASSE(TXiRelationEleveResponsable_Base, TXiClientServeur<TypeRelationEleveResponsable>)

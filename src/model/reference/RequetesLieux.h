@@ -31,7 +31,8 @@ private:
 class TRequetesPays : public TRequetesXi {
     ORV_CLASSE(TRequetesPays, TRequetesXi)
 public:
-    TRequetesPays(TXiRessource* ARessources, TXiResponsable* AResponsables, TXiEleve* AEleves, TXiLieu* ALieux)
+    TRequetesPays(TXiRessource* ARessources, TXiResponsable* AResponsables, TXiEleve* AEleves,
+                  TXiLieu* ALieux)
         : FRessources(ARessources), FResponsables(AResponsables), FEleves(AEleves), FLieux(ALieux) {}
 
     // No student of that nationality, no student's, guardian's or resource's address
