@@ -27,7 +27,8 @@ void TConfigurationFichierExterneOV::PreparerRepertoires(const QString& ACheminB
     FRepertoirePrincipal = ACheminBase.isEmpty() ? QString() : CheminSansExtension(ACheminBase);
     FRepertoireDonnees = FRepertoireDonneesDonne;
     if (FRepertoireDonnees.isEmpty())
-        if (IContexteProcessus* contexte = ContexteProcessus()) FRepertoireDonnees = contexte->RepertoireDonnees();
+        if (IContexteProcessus* contexte = ContexteProcessus())
+            FRepertoireDonnees = contexte->RepertoireDonnees();
 }
 
 void TConfigurationFichierExterneOV::Initialiser(const QString& ACheminBase) {
@@ -53,10 +54,12 @@ void TConfigurationFichierExterneOV::Initialiser(const QString& ACheminBase) {
     if (!FRepertoirePrincipal.isEmpty())
         for (const auto& g : genres)
             AjouterInfosGenre(new TInfosGenreFichierExterne(
-                g.Genre, FRepertoirePrincipal, g.SousRepertoire ? LoadResString(*g.SousRepertoire) : QString()));
+                g.Genre, FRepertoirePrincipal,
+                g.SousRepertoire ? LoadResString(*g.SousRepertoire) : QString()));
     if (!FRepertoireDonnees.isEmpty())
-        AjouterInfosGenre(new TInfosGenreFichierExterne(GFEX_OriginalLettreType, FRepertoireDonnees,
-                                                        LoadResString(ConfigurationFichierExterne_RS_Originaux)));
+        AjouterInfosGenre(
+            new TInfosGenreFichierExterne(GFEX_OriginalLettreType, FRepertoireDonnees,
+                                          LoadResString(ConfigurationFichierExterne_RS_Originaux)));
 }
 
 Ref<IConfigurationFichierExterne> TInstanciateurConfigurationFichierExterneOV::CreerConfiguration() {

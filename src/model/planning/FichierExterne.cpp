@@ -50,8 +50,8 @@ bool ChargerFichierExterne(const QString& AChemin, TMemoryStream& AFlux, QString
 
 // Walks a folder and its sub-folders, keeping the relative paths (stored form) found in
 // AAttendus. Links to folders are not followed: they could lead out of the kind's folder.
-void ParcourirFichiersExternes(const QString& ADossier, const QString& APrefixe, const TypeEnsembleString& AAttendus,
-                               TypeEnsembleString& ATrouves) {
+void ParcourirFichiersExternes(const QString& ADossier, const QString& APrefixe,
+                               const TypeEnsembleString& AAttendus, TypeEnsembleString& ATrouves) {
     QStringList noms;
     platform::ListerDossier(ADossier, noms);
     for (const QString& nom : noms) {
@@ -74,14 +74,22 @@ void ParcourirFichiersExternes(const QString& ADossier, const QString& APrefixe,
 QString MessageCompteRenduFichierExterne(TypeCompteRenduActionFichierExterne ACode) {
     using C = TypeCompteRenduActionFichierExterne;
     switch (ACode) {
-        case C::CRFEX_OK: return LoadResString(FichierExterne_RS_Succes);
-        case C::CRFEX_ErreurIndetermine: return LoadResString(FichierExterne_RS_ErreurIndetermine);
-        case C::CRFEX_FichierInexistant: return LoadResString(FichierExterne_RS_FichierInexistant);
-        case C::CRFEX_FichierVerrouille: return LoadResString(FichierExterne_RS_FichierVerrouille);
-        case C::CRFEX_FichierDesynchroniseBase: return LoadResString(FichierExterne_RS_FichierDesynchroniseBase);
-        case C::CRFEX_ErreurCopieFlux: return LoadResString(FichierExterne_RS_ErreurCopieFlux);
-        case C::CRFEX_ArticleInexistant: return LoadResString(FichierExterne_RS_ArticleInexistant);
-        case C::CRFEX_ErreurCreationRepertoire: return LoadResString(FichierExterne_RS_ErreurCreationRepertoire);
+        case C::CRFEX_OK:
+            return LoadResString(FichierExterne_RS_Succes);
+        case C::CRFEX_ErreurIndetermine:
+            return LoadResString(FichierExterne_RS_ErreurIndetermine);
+        case C::CRFEX_FichierInexistant:
+            return LoadResString(FichierExterne_RS_FichierInexistant);
+        case C::CRFEX_FichierVerrouille:
+            return LoadResString(FichierExterne_RS_FichierVerrouille);
+        case C::CRFEX_FichierDesynchroniseBase:
+            return LoadResString(FichierExterne_RS_FichierDesynchroniseBase);
+        case C::CRFEX_ErreurCopieFlux:
+            return LoadResString(FichierExterne_RS_ErreurCopieFlux);
+        case C::CRFEX_ArticleInexistant:
+            return LoadResString(FichierExterne_RS_ArticleInexistant);
+        case C::CRFEX_ErreurCreationRepertoire:
+            return LoadResString(FichierExterne_RS_ErreurCreationRepertoire);
         case C::CRFEX_ErreurRenommageFichierPhysique:
             return LoadResString(FichierExterne_RS_ErreurRenommageFichierPhysique);
         case C::CRFEX_ErreurSuppressionFichierPhysique:
@@ -167,7 +175,8 @@ QString TXiFichierExterne::CheminDisque(QStringView AChemin) {
     return TPath::VersDisque(AChemin);
 }
 
-void TXiFichierExterne::SetInstanciateurConfiguration(IInstanciateurConfigurationFichierExterne* AInstanciateur) {
+void TXiFichierExterne::SetInstanciateurConfiguration(
+    IInstanciateurConfigurationFichierExterne* AInstanciateur) {
     FInstanciateurConfiguration = AInstanciateur;
     FConfiguration = nullptr;
 }
@@ -289,7 +298,8 @@ Possede<TFluxSerialisable> TXiFichierExterne::ChargerContenu(uint32_t n) {
         auto flux = CreerPossede<TFluxSerialisable>(false);
         QString erreur;
         if (!fichier_externe::ChargerFichierExterne(chemin, flux->Flux(), erreur))
-            TResultatFichierExterne::Lever(TCode::CRFEX_ErreurCopieFlux, Format(u"%s: %s", {f->CheminRelatif, erreur}));
+            TResultatFichierExterne::Lever(TCode::CRFEX_ErreurCopieFlux,
+                                           Format(u"%s: %s", {f->CheminRelatif, erreur}));
         if (!ContenuConforme(flux->Flux(), *f))
             TResultatFichierExterne::Lever(TCode::CRFEX_FichierDesynchroniseBase, f->CheminRelatif);
         return flux;
@@ -324,9 +334,11 @@ void TXiFichierExterne::FichiersAbsents(uint32_t AGenre, std::vector<uint32_t>& 
     TypeEnsembleString trouves;
     const QString racine = RepertoireRacine(AGenre);
     if (!racine.isEmpty())
-        fichier_externe::ParcourirFichiersExternes(TPath::Make({}, racine, true), QString(), attendus, trouves);
+        fichier_externe::ParcourirFichiersExternes(TPath::Make({}, racine, true), QString(), attendus,
+                                                   trouves);
     for (uint32_t n : fichiers)
-        if (!trouves.Contains(CheminStocke(GetPointeurArticleExistant(n)->CheminRelatif))) AListe.push_back(n);
+        if (!trouves.Contains(CheminStocke(GetPointeurArticleExistant(n)->CheminRelatif)))
+            AListe.push_back(n);
     std::sort(AListe.begin(), AListe.end());
 }
 

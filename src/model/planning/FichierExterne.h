@@ -27,7 +27,8 @@ namespace orv {
 ORV_RESOURCESTRING(FichierExterne_RS_Succes, u"Succès");
 ORV_RESOURCESTRING(FichierExterne_RS_ErreurIndetermine, u"Erreur indéterminée");
 ORV_RESOURCESTRING(FichierExterne_RS_FichierInexistant, u"Le fichier externe n'existe pas dans la base");
-ORV_RESOURCESTRING(FichierExterne_RS_FichierVerrouille, u"Le fichier externe est utilisé par un autre processus");
+ORV_RESOURCESTRING(FichierExterne_RS_FichierVerrouille,
+                   u"Le fichier externe est utilisé par un autre processus");
 ORV_RESOURCESTRING(FichierExterne_RS_FichierDesynchroniseBase,
                    u"Le fichier physique est desynchronisé des informations de la base");
 ORV_RESOURCESTRING(FichierExterne_RS_ErreurCopieFlux, u"Erreur de copie de flux");
@@ -70,7 +71,8 @@ class TResultatFichierExterne : public TResultat, public virtual IResultatFichie
     ORV_INTERFACES(TResultat, IResultatFichierExterne)
 public:
     explicit TResultatFichierExterne(bool libererAZero = true) : TResultat(libererAZero) {}
-    TResultatFichierExterne(TypeCompteRenduActionFichierExterne ACode, QString ADetail, bool libererAZero = true)
+    TResultatFichierExterne(TypeCompteRenduActionFichierExterne ACode, QString ADetail,
+                            bool libererAZero = true)
         : TResultat(libererAZero), FCompteRendu(ACode), FDetail(std::move(ADetail)) {}
 
     TypeCompteRenduActionFichierExterne GetCompteRendu() override { return FCompteRendu; }
@@ -130,8 +132,8 @@ using TypeOptionsGenreFichierExterne = TEnsemble<TypeOptionGenreFichierExterne>;
 // One kind: its folder is the sub-folder joined to the main root folder.
 class TInfosGenreFichierExterne : public TObjetInterfacable {
 public:
-    TInfosGenreFichierExterne(uint32_t AGenre, QString ARepertoireRacinePrincipal, QString ASousRepertoireGenre,
-                              TypeOptionsGenreFichierExterne AOptions = {})
+    TInfosGenreFichierExterne(uint32_t AGenre, QString ARepertoireRacinePrincipal,
+                              QString ASousRepertoireGenre, TypeOptionsGenreFichierExterne AOptions = {})
         : TObjetInterfacable(false),
           FGenre(AGenre),
           FRepertoireRacinePrincipal(std::move(ARepertoireRacinePrincipal)),
@@ -187,13 +189,14 @@ struct TypeFichierExterne {
     int64_t Taille = 0;     // bytes
     QString Checksum;       // MD5 of the content, hexadecimal
 };
-ORV_RECORD(TypeFichierExterne, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(CheminRelatif), ORV_CHAMP(Taille),
-           ORV_CHAMP(Checksum));
+ORV_RECORD(TypeFichierExterne, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(CheminRelatif),
+           ORV_CHAMP(Taille), ORV_CHAMP(Checksum));
 
 class TXiFichierExterne_Base : public TXiClientServeur<TypeFichierExterne> {
     ORV_CLASSE(TXiFichierExterne_Base, TXiClientServeur<TypeFichierExterne>)
 public:
-    using TCleGenreChemin = TCle<Champ<&TypeFichierExterne::Genre>, Champ<&TypeFichierExterne::CheminRelatif>>;
+    using TCleGenreChemin =
+        TCle<Champ<&TypeFichierExterne::Genre>, Champ<&TypeFichierExterne::CheminRelatif>>;
 
     TXiFichierExterne_Base();
 
