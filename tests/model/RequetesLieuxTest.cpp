@@ -90,9 +90,10 @@ TEST(RequetesLieux, APlaceIsUnusedUntilAStudentIsBornOrLivesThereOrAGuardianOrRe
         const bool inutilise = u.quoi == std::string_view("nothing");
         EXPECT_EQ(x.b.Base->ObjetRequis<TRequetesLieu>()->LieuInutilise(x.liege), inutilise);
         // The table keeps a used place whatever the query says.
-        if (!inutilise)
+        if (!inutilise) {
             EXPECT_THROW(x.b.Table<TXiLieu>()->SupprimerArticle(x.liege),
                          EExceptionReferencementArticleSurSuppression);
+        }
     }
 }
 

@@ -3,12 +3,17 @@
 // and where a photo sent from a client is stored.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Photo.h"
 #include "model/planning/Responsable.h"
 #include "support/BaseReferences.h"
 #include "support/FabriqueRessources.h"
+#include "support/FichiersExternesFactices.h"
 
 using namespace orv;
 
@@ -173,7 +178,8 @@ TEST_F(Responsables, APhotoLiesInTheStudentsFolderUnderTheLastPartOfTheClientNam
         // The student never enters the path.
         EXPECT_EQ(photos->CheminRelatifPhoto(eleve + 41, c.client), c.attendu);
     }
-    for (const QString& refuse : {QString(), QString("C:\\photos\\"), QString("/tmp/.."), QString("D:.")}) {
+    for (const QString& refuse : {QString(), QString("C:\\photos\\"), QString("/tmp/.."), QString("D:."),
+                                  QString("C:\\img\\a\nb.jpg"), QString::fromUtf16(u"photo\u0085.jpg")}) {
         SCOPED_TRACE(refuse.toStdString());
         EXPECT_THROW(photos->CheminRelatifPhoto(eleve, refuse), ENomFichierPhotoInvalide);
     }
@@ -198,4 +204,21 @@ TEST_F(Responsables, APhotoNeedsItsStudentAndFileAndKeepsThem) {
     EXPECT_THROW(fichiers->SupprimerArticle(fichier), EExceptionReferencementArticleSurSuppression);
     photos->SupprimerArticle(photo);
     EXPECT_NO_THROW(eleves->SupprimerArticle(eleve));
+}
+
+TEST_F(Responsables, APhotoNameLinkedOutOfTheStoreIsRefused) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    Ref<test::TConfigurationFichierExterneFactice> config =
+        Creer<test::TConfigurationFichierExterneFactice>(dossier.filePath("base"));
+    config->Declarer(GFEX_Photo, "Photos");
+    auto* fichiers = b.Table<TXiFichierExterne>();
+    fichiers->SetInstanciateurConfiguration(Creer<test::TInstanciateurConfigurationFactice>(config.get()));
+    const QString etudiants = dossier.filePath("base/Photos/Etudiants");
+    ASSERT_TRUE(QDir().mkpath(etudiants));
+    ASSERT_TRUE(QFile::link(dossier.filePath("dehors.jpg"), etudiants + "/piege.jpg"));
+
+    auto* photos = b.Table<TXiPhoto>();
+    EXPECT_EQ(photos->CheminRelatifPhoto(1, u"C:\\img\\dupont.jpg"), "Etudiants\\dupont.jpg");
+    EXPECT_THROW(photos->CheminRelatifPhoto(1, u"C:\\img\\piege.jpg"), ENomFichierPhotoInvalide);
 }

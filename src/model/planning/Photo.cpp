@@ -2,6 +2,7 @@
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
+#include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
 
 namespace orv {
@@ -24,13 +25,17 @@ QString TXiPhoto::CheminRelatifPhoto(uint32_t, QStringView ANomFichier) const {
     while (debut > 0 && !TPath::EstSeparateur(ANomFichier[debut - 1]) && ANomFichier[debut - 1] != u':')
         --debut;
     const QStringView nom = ANomFichier.mid(debut);
-    const QString repertoire = LoadResString(TableOV_Photo_RS_RepertoireEtudiants);
-    // "." would name the folder itself; the rest of what cannot stay in it is refused by
-    // the confinement.
-    if (nom == u"." || TPath::MakeConfine(repertoire, nom).isEmpty())
+    const QString relatif = LoadResString(TableOV_Photo_RS_RepertoireEtudiants) + u'\\' + nom.toString();
+    // Against the photo kind's folder when the store has one, so that a link planted there
+    // cannot lead out of it; else only the name is checked, under a relative folder.
+    const QString racine = FFichiersExternes ? FFichiersExternes->RepertoireRacine(GFEX_Photo) : QString();
+    // An empty or "." last part would name the students folder itself, which confinement
+    // to the kind's folder accepts.
+    if (nom.isEmpty() || nom == u"." ||
+        TPath::MakeConfine(racine.isEmpty() ? QStringLiteral(".") : racine, relatif).isEmpty())
         throw ENomFichierPhotoInvalide(
             Format(LoadResString(TableOV_Photo_RS_NomFichierInvalide), {ANomFichier.toString()}));
-    return repertoire + u'\\' + nom.toString();
+    return relatif;
 }
 
 }  // namespace orv

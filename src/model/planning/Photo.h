@@ -54,8 +54,9 @@ public:
     // Where the photo lies in the store, relative to its kind's folder: the photos folder,
     // "\", then the last part of the client's name (after its last "\", "/" or ":"). Every
     // photo shares that one folder; the student does not enter the path. Raises
-    // ENomFichierPhotoInvalide for a name whose last part cannot stay in that folder
-    // (empty, "..", control characters).
+    // ENomFichierPhotoInvalide when that path would not stay strictly inside the photos'
+    // folder (an empty last part, "." or "..", control characters, or a link there that
+    // leads out of the kind's folder).
     QString CheminRelatifPhoto(uint32_t AEleve, QStringView ANomFichier) const;
 };
 
