@@ -49,6 +49,13 @@ bool LireEtatVolume(const QString& chemin, EtatVolume& etat, int* erreur = nullp
 // listing (the names read so far stay).
 int ListerDossier(const QString& dossier, QStringList& noms, int maximum = -1);
 
+// The absolute form of a path ("/" between parts, relative to the current folder when
+// not absolute) with every symbolic link resolved and "." and ".." applied as the system
+// would, also for the parts that do not exist yet (they are kept as written; a dangling
+// link is followed to where it points). Empty when there are too many links (a loop) or
+// the current folder cannot be read.
+QString CheminCanonique(const QString& chemin);
+
 // Removes a name (a file or a symbolic link, never what a link points to).
 bool SupprimerNom(const QString& chemin, int* erreur = nullptr);
 

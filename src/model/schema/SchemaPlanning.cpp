@@ -7,10 +7,13 @@
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Famille.h"
+#include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/ModeleCours.h"
+#include "model/planning/Partition.h"
+#include "model/planning/Photo.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -19,6 +22,8 @@
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/SatellitesCours.h"
@@ -26,6 +31,7 @@
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
+#include "model/reference/RequetesLieux.h"
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/schema/SchemaBaseXiOV.h"
@@ -153,6 +159,27 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
         LigneTable<TXiRelationDemandeReservationRelationCours, TXiDemandeReservation, TXiRelationCours>());
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeDemandeurDemandeReservation::ddrProfesseur));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeDemandeurDemandeReservation::ddrUtilisateur));
+    // sat2: guardians, resource relations, partitions, usage queries of the people lists
+    ASchema.Ajouter(LigneTable<TXiResponsable, TXiCivilite, TXiLieu, TXiPays, TXiProfession, TXiProvince,
+                               TXiSituation>());
+    ASchema.Ajouter(LigneTable<TXiLienParente>());
+    ASchema.Ajouter(LigneTable<TXiRelationEleveResponsable, TXiEleve, TXiLienParente, TXiResponsable>());
+    ASchema.Ajouter(LigneTable<TXiPhoto, TXiEleve, TXiFichierExterne>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessources, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourceMatiere, TXiMatiere, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationProfesseurDiplome, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationCoutProfesseur, TXiCoutHoraire, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationLogisticienSalle, TXiPersonnel, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiPartition, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourcePartition, TXiPartition, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiLiensPartie, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiLibelleClasse, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiLibelleSalle, TXiRessource>());
+    ASchema.Ajouter(LigneRequetes<TRequetesLieu, TXiRessource, TXiResponsable, TXiEleve>());
+    ASchema.Ajouter(LigneRequetes<TRequetesPays, TXiRessource, TXiResponsable, TXiEleve, TXiLieu>());
+    ASchema.Ajouter(LigneRequetes<TRequetesProvince, TXiRessource, TXiResponsable, TXiEleve>());
+    // planning/: external files (sat1)
+    ASchema.Ajouter(LigneTable<TXiFichierExterne>());
 }
 
 }  // namespace orv
