@@ -1,0 +1,12 @@
+#include "placement/engine/EtatMoteur.h"
+
+namespace orv {
+
+TEtatMoteurPlacement& TEtatMoteurPlacement::Instance() {
+    static TEtatMoteurPlacement etat;
+    return etat;
+}
+
+void TEtatMoteurPlacement::Reinitialiser() {}
+
+} // namespace orv
