@@ -7,6 +7,8 @@ TEtatMoteurPlacement& TEtatMoteurPlacement::Instance() {
     return etat;
 }
 
-void TEtatMoteurPlacement::Reinitialiser() {}
+void TEtatMoteurPlacement::Reinitialiser() {
+    CoefsValeurPlace = {};
+}
 
-} // namespace orv
+}  // namespace orv

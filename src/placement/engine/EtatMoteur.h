@@ -1,5 +1,9 @@
-// The placement engine's process-wide state, in one object so that a test can reset it.
+// The placement engine's process-wide state, in one object so that a test can put the
+// process back as it started: the class-wide coefficients of the course place values and
+// whatever else the engine shares across evaluations.
 #pragma once
+
+#include "placement/engine/DiagnosticPlaceCours.h"
 
 namespace orv {
 
@@ -9,6 +13,9 @@ public:
     static TEtatMoteurPlacement& Instance();
     // Back to the state of a fresh process.
     void Reinitialiser();
+
+    // Set by TValeurPlaceCours::DeclarerCoefs; all 0 until then.
+    TypeCoefsValeurPlace CoefsValeurPlace{};
 };
 
-} // namespace orv
+}  // namespace orv
