@@ -15,7 +15,7 @@
 #include "model/planning/TypesParcours.h"
 #include "model/values/AssociationCardinalDomaine.h"
 #include "model/values/AssociationCardinalObjet.h"
-#include "placement/engine/CalculateurValeurPlace.h"
+#include "placement/engine/EvalRess.h"
 #include "placement/engine/Grille.h"
 #include "placement/engine/InfosParPlace.h"
 
@@ -137,9 +137,9 @@ public:
     uint32_t FCoursEvalue;
     TypeGrille FGrilleEval;  // the start coordinates evaluated
     TypeDomaine FDomaineEvalue;
-    TypeHoraire FDureeEvaluee;                              // in slots
+    TypeHoraire FDureeEvaluee;                               // in slots
     std::unique_ptr<TDomaineParIdParPlace> FGenantsDirects;  // over FGrilleEval, made on first use
-    std::vector<TRessourceEvaluee*> FRessourcesEvaluees;    // owned by the course context's allocator
+    std::vector<TRessourceEvaluee*> FRessourcesEvaluees;     // owned by the course context's allocator
 
 private:
     std::unique_ptr<TContexteMaster> FContexteMaster;

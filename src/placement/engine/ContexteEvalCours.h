@@ -55,7 +55,9 @@ public:
     void Initialiser(TRessourceEvaluee* ARessourceEvaluee, TRessourceCousine* ARessourceCousine,
                      uint32_t ANumeroRelation, uint32_t ANumeroCours, const TypeCoordGrille& ACoordCousin,
                      const TypeDomaine& ADomaineCousinage, const TypeCours& AContenuCours);
-    TRessourceEvalueeOV* RessourceEvalueeOV() const { return static_cast<TRessourceEvalueeOV*>(RessourceEvaluee); }
+    TRessourceEvalueeOV* RessourceEvalueeOV() const {
+        return static_cast<TRessourceEvalueeOV*>(RessourceEvaluee);
+    }
     TRessourceOV* RessourceCousineOV() const { return static_cast<TRessourceOV*>(RessourceCousine); }
 
     uint32_t FNumeroRelation = 0;  // the other course's relation with the cousin resource
@@ -93,7 +95,9 @@ public:
     // The allocators, seen by tests.
     const TAllocateurRawObjects& AllocateurRessources() const { return FAllocateurRessources; }
     const TAllocateurRawObjects& AllocateurCousinages() const { return FAllocateurCousinages; }
-    const TAllocateurRawObjects& AllocateurRessourcesEvaluees() const { return FAllocateurRessourcesEvaluees; }
+    const TAllocateurRawObjects& AllocateurRessourcesEvaluees() const {
+        return FAllocateurRessourcesEvaluees;
+    }
 
     TypeDomaine FDomaineModeleRessource;  // the evaluated weeks at creation
     TypeDomaine FDomaineSelfGenantFixe;   // weeks in which the course blocks itself as fixed

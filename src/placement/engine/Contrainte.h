@@ -93,7 +93,8 @@ public:
     // Records the cousin at ACoord over its weeks less DomaineGenantDirect, given back in ADomaine.
     void AjouterCousinGenant(const TypeCoordGrille& ACoord, TCousinage* ACousinage, TypeDomaine& ADomaine);
     // Records the cousin at ACoord over ADomaine; nothing for no week.
-    void AjouterGenantSurPlace(const TypeCoordGrille& ACoord, TCousinage* ACousinage, const TypeDomaine& ADomaine);
+    void AjouterGenantSurPlace(const TypeCoordGrille& ACoord, TCousinage* ACousinage,
+                               const TypeDomaine& ADomaine);
     // The cousin's day lies within the days of the evaluated grid.
     bool CousinDansGrille(const TCousinage* ACousinage) const;
 

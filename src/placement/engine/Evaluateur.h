@@ -31,7 +31,8 @@ public:
                                                          uint32_t ADuree,
                                                          const TypeDomaine& ADomaineSelfGenantFixe) = 0;
     // The evaluation on AContexte, which it takes.
-    virtual std::unique_ptr<TEvaluation> CreerEvaluationPourContexte(std::unique_ptr<TContexteEval> AContexte) = 0;
+    virtual std::unique_ptr<TEvaluation> CreerEvaluationPourContexte(
+        std::unique_ptr<TContexteEval> AContexte) = 0;
     // Declares the cousins of each evaluated resource of the context.
     virtual void DeclarerCousinages(TContexteEval* AContexte) = 0;
     // Generates every constraint of every kind, then declares the cousins, then applies the
@@ -41,8 +42,8 @@ public:
 
     // Runs the preparation steps on the master, then builds the evaluation of ACours. The
     // evaluation owns its context, which owns the master.
-    std::unique_ptr<TEvaluation> CreerEvaluation(uint32_t ACours, TContexteMaster* AContexteMaster, uint32_t ADuree,
-                                                 const TypeDomaine& ADomaineSelfGenantFixe);
+    std::unique_ptr<TEvaluation> CreerEvaluation(uint32_t ACours, TContexteMaster* AContexteMaster,
+                                                 uint32_t ADuree, const TypeDomaine& ADomaineSelfGenantFixe);
     // Evaluates each course in turn on one master (duration 0, no self-blocking weeks),
     // freeing each evaluation but keeping the master. For measures and exercise.
     void EvaluerMulti(std::span<const uint32_t> ACours, TContexteMaster* AContexteMaster);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/types/TypeDomaine.h"
-#include "model/planning/TypesParcours.h"
+#include "placement/engine/DiagnosticPlace.h"
 #include "placement/engine/Grille.h"
 #include "xi/Allocateur.h"
 
@@ -53,7 +53,7 @@ protected:
     const TypeCelluleInfos* Cellule(const TypeCoordGrille& ACoord) const;
 
     TypeGrille FGrille;
-    TAllocateurRawObjects FAllocateur;          // owns every TInfoPlace, blocks of 20
+    TAllocateurRawObjects FAllocateur;           // owns every TInfoPlace, blocks of 20
     std::vector<TypeCelluleInfos> FInfosLookup;  // one per cell, in _Lineariser order
 };
 
@@ -71,7 +71,8 @@ public:
     // Every (id, weeks) of the cell in ascending id, NbOccurrences 1.
     TypeNumerosEtDomaines GetNumerosEtDomaines(const TypeCoordGrille& ACoord) const;
     // The ids whose weeks meet ADomaine.
-    TypeEnsembleCardinal GetNumerosSurDomaine(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine) const;
+    TypeEnsembleCardinal GetNumerosSurDomaine(const TypeCoordGrille& ACoord,
+                                              const TypeDomaine& ADomaine) const;
     // Self-test: the cell's ids strictly increase and their number is the cell's count.
     bool Check(const TypeCoordGrille& ACoord) const;
 

@@ -110,7 +110,7 @@ public:
 
     TRessourceEvaluee* RessourceEvaluee = nullptr;
     TRessourceCousine* RessourceCousine = nullptr;
-    uint32_t NumeroCousin = 0;  // the other course
+    uint32_t NumeroCousin = 0;     // the other course
     TypeDomaine DomaineCousinage;  // the weeks in which they meet
     TypeHoraire DureeCousin = 0;   // the other course's duration, in slots
     TypeCoordGrille CoordCousin;   // where it is placed; (-1, -1) when not placed
