@@ -180,8 +180,8 @@ TEST(MetaContrainte, TheListGrowsByTenAndIsTrimmedByItsCaller) {
     EXPECT_EQ(liste[11], nullptr);
 
     // What a constraint does not override: no week evaluator, no category.
-    EXPECT_EQ(c.GetEvaluateurDomaine(), nullptr);
     ContrainteJournal& c = static_cast<ContrainteJournal&>(*liste[0]);
+    EXPECT_EQ(c.GetEvaluateurDomaine(), nullptr);
     EXPECT_TRUE(c.GetCategories().EstVide());
     EXPECT_FALSE(c.EstContraintePic());
 }
