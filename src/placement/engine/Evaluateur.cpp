@@ -34,9 +34,13 @@ void TEvaluateur::AppliquerContraintes(TEvaluation* AEvaluation) {
     for (TMetaContrainteClass meta : FMetaContraintes) generees.push_back(meta->GenererContraintes(contexte));
     DeclarerCousinages(contexte);
     for (TypeListeContraintes& liste : generees)
-        for (std::unique_ptr<TContrainte>& contrainte : liste)
-            if (contrainte && contrainte->Appliquer()) AEvaluation->AjouterContrainte(std::move(contrainte));
-    // The dropped ones go with the lists.
+        for (std::unique_ptr<TContrainte>& contrainte : liste) {
+            if (!contrainte) continue;
+            if (contrainte->Appliquer())
+                AEvaluation->AjouterContrainte(std::move(contrainte));
+            else
+                contrainte.reset();  // nothing to check: dropped at once
+        }
     AEvaluation->Finaliser();
 }
 
