@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDomaine.h"
 #include "placement/engine/DiagnosticPlace.h"
 #include "placement/engine/Grille.h"
