@@ -9,6 +9,7 @@ TEtatMoteurPlacement& TEtatMoteurPlacement::Instance() {
 
 void TEtatMoteurPlacement::Reinitialiser() {
     CoefsValeurPlace = {};
+    DiagnosticsPartages.reset();
 }
 
 }  // namespace orv

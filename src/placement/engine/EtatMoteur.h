@@ -3,7 +3,10 @@
 // whatever else the engine shares across evaluations.
 #pragma once
 
+#include <memory>
+
 #include "placement/engine/DiagnosticPlaceCours.h"
+#include "placement/engine/Diagnostics.h"
 
 namespace orv {
 
@@ -16,6 +19,8 @@ public:
 
     // Set by TValeurPlaceCours::DeclarerCoefs; all 0 until then.
     TypeCoefsValeurPlace CoefsValeurPlace{};
+    // The diagnostic table the course services read; nil until the services layer makes it.
+    std::unique_ptr<TDiagnostics> DiagnosticsPartages;
 };
 
 }  // namespace orv
