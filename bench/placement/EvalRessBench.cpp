@@ -39,7 +39,8 @@ TEvalRess& CalculateurER() {
             relations->LireArticle(n, rel);
             TypeCours c;
             cours->LireArticle(rel.NumeroCours, c);
-            if (EtatCoursPlace(c.Etat)) r.AjouterCousin(c.Place, c.Duree, rel.DomaineRelation * c.DomaineCours);
+            if (EtatCoursPlace(c.Etat))
+                r.AjouterCousin(c.Place, c.Duree, rel.DomaineRelation * c.DomaineCours);
         }
         return r;
     }();

@@ -1,8 +1,8 @@
-#include "placement/engine/DiagnosticPlace.h"
-
 #include <gtest/gtest.h>
 
+#include "placement/engine/DiagnosticPlace.h"
 #include "placement/engine/DiagnosticPlaceCours.h"
+#include "placement/engine/RessourceEvaluee.h"
 
 namespace orv {
 namespace {
@@ -24,25 +24,42 @@ public:
 // lists the placement rules are written with.
 TEST(Symptome, TableColumnsGiveTheFreeTheCategoryAndTheClassSets) {
     EXPECT_EQ(SymptomesLibres(), (TypeSymptomes{DAucune, DVoeuCours, DVoeuRessource}));
-    const TypeSymptomes tolere{DIndispoCours,          DMatieresIncompatibles,    DMaxHeureJourMatiere,
-                               DMaxHeureHebdoMatiere,  DMaxHeureJourRessource,    DMaxHeureHebdoRessource,
-                               DMaxJoursAnnuelsRessource, DMaxJoursTravailles,    DMaxDemiJoursTravailles,
+    const TypeSymptomes tolere{DIndispoCours,
+                               DMatieresIncompatibles,
+                               DMaxHeureJourMatiere,
+                               DMaxHeureHebdoMatiere,
+                               DMaxHeureJourRessource,
+                               DMaxHeureHebdoRessource,
+                               DMaxJoursAnnuelsRessource,
+                               DMaxJoursTravailles,
+                               DMaxDemiJoursTravailles,
                                DPauses};
-    const TypeSymptomes bloquant{DOccupe,          DOccupeVerrouille,     DOccupeVerrouilleSouple,
-                                 DOccupeProtege,   DGroupeSature,         DEspacementCours,
-                                 DIndispoRessource, DDemiPension,         DHorsGrille,
-                                 DSitesHeureTransition, DSitesDureeTrajet, DSitesNbTransitions,
-                                 DSitesInterdiction, DSitesIncoherence};
+    const TypeSymptomes bloquant{DOccupe,
+                                 DOccupeVerrouille,
+                                 DOccupeVerrouilleSouple,
+                                 DOccupeProtege,
+                                 DGroupeSature,
+                                 DEspacementCours,
+                                 DIndispoRessource,
+                                 DDemiPension,
+                                 DHorsGrille,
+                                 DSitesHeureTransition,
+                                 DSitesDureeTrajet,
+                                 DSitesNbTransitions,
+                                 DSitesInterdiction,
+                                 DSitesIncoherence};
     EXPECT_EQ(SymptomesDeCategorie(0, false), tolere);
     EXPECT_EQ(SymptomesDeCategorie(1, false), bloquant);
     EXPECT_EQ(SymptomesDeCategorie(2, true), TypeSymptomes{DJourFerie});
-    EXPECT_EQ(SymptomesDeCategorie(3, false), (TypeSymptomes{DOccupeVerrouille, DOccupeProtege, DGroupeSature}));
+    EXPECT_EQ(SymptomesDeCategorie(3, false),
+              (TypeSymptomes{DOccupeVerrouille, DOccupeProtege, DGroupeSature}));
     EXPECT_EQ(SymptomesDeCategorie(3, true),
               (TypeSymptomes{DOccupeVerrouille, DOccupeVerrouilleSouple, DOccupeProtege, DGroupeSature}));
     EXPECT_EQ(SymptomesDeClasse(TypeClasseSymptome::Tolere), tolere);
     EXPECT_EQ(SymptomesDeClasse(TypeClasseSymptome::Bloquant), bloquant);
     EXPECT_EQ(SymptomesDeClasse(TypeClasseSymptome::Ferie), TypeSymptomes{DJourFerie});
-    EXPECT_EQ(SymptomesDeClasse(TypeClasseSymptome::SemainesPropres), (TypeSymptomes{DVoeuCours, DVoeuRessource}));
+    EXPECT_EQ(SymptomesDeClasse(TypeClasseSymptome::SemainesPropres),
+              (TypeSymptomes{DVoeuCours, DVoeuRessource}));
     EXPECT_EQ(SymptomesDeClasse(TypeClasseSymptome::Ignore), TypeSymptomes{DAucune});
     EXPECT_EQ((TypeSymptomes{DJourFerie, DOccupe}).Dump(), QStringLiteral("[DOccupe, DJourFerie]"));
     EXPECT_EQ(TypeSymptomes{}.Dump(), QStringLiteral("[]"));
@@ -94,13 +111,15 @@ TEST(DiagnosticPlace, CompletWhenNoWeekIsLeftToDiagnose) {
 
 TEST(DiagnosticPlace, FindingsGrowByTenAndClearKeepsTheirRoom) {
     TDiagnosticPlaceCours d(cDomainePlein, false);
-    for (int32_t i = 0; i < 11; ++i) EXPECT_EQ(d.Ajouter(TypeElementDiagnostic::PourCours(DOccupe, SemainesDP(1, 1))), i);
+    for (int32_t i = 0; i < 11; ++i)
+        EXPECT_EQ(d.Ajouter(TypeElementDiagnostic::PourCours(DOccupe, SemainesDP(1, 1))), i);
     EXPECT_EQ(d.ElementsAlloues(), 20);
     d.Clear();
     EXPECT_EQ(d.NbElements(), 0);
     EXPECT_EQ(d.ElementsAlloues(), 20);
     // Adding a finding of the diagnostic itself copies it before the array grows.
-    for (int32_t i = 0; i < 10; ++i) d.Ajouter(TypeElementDiagnostic::PourCours(DPauses, SemainesDP(i + 1, i + 1)));
+    for (int32_t i = 0; i < 10; ++i)
+        d.Ajouter(TypeElementDiagnostic::PourCours(DPauses, SemainesDP(i + 1, i + 1)));
     for (int32_t i = 0; i < 11; ++i) d.Ajouter(d.Element(i));
     EXPECT_EQ(d.Element(20).Domaine, SemainesDP(1, 1));
     EXPECT_EQ(d.Element(19).Domaine, SemainesDP(10, 10));
@@ -114,9 +133,18 @@ TEST(DiagnosticPlace, BlockersComeMostRecentFirstAndGoBackToTheirBlocksOnClear) 
     const int32_t r = d.Ajouter(TypeElementDiagnostic::PourRessource(DOccupe, ressource, SemainesDP(1, 8)));
     d.AjouterGenant(r, 11, SemainesDP(1, 2), 3);
     d.AjouterGenant(r, 12, SemainesDP(5, 6), 1);
-    const int32_t c = d.AjouterCousinageSurDomaine(DOccupeProtege, nullptr, 13, SemainesDP(7, 7));
+    TCousinage cousin;  // a cousin with no evaluated resource: the finding is the course's
+    cousin.NumeroCousin = 13;
+    cousin.DomaineCousinage = SemainesDP(7, 9);
+    const int32_t c = d.AjouterCousinageSurDomaine(DOccupeProtege, cousin, SemainesDP(7, 7));
     EXPECT_TRUE(d.Element(c).EstSymptomeCours());
     EXPECT_FALSE(d.Element(r).EstSymptomeCours());
+    cousin.RessourceEvaluee = ressource;
+    const int32_t c2 = d.AjouterCousinage(DOccupe, cousin);
+    EXPECT_EQ(d.Element(c2).Ressource, ressource);
+    EXPECT_EQ(d.Element(c2).Domaine, SemainesDP(7, 9));
+    ASSERT_EQ(d.GetGenants(d.Element(c2)).size(), 1);
+    EXPECT_EQ(d.GetGenants(d.Element(c2))[0].Domaine, SemainesDP(7, 9));
     EXPECT_TRUE(d.Symptomes().Contient(DOccupeProtege));
 
     const TypeNumerosEtDomaines g = d.GetGenants(d.Element(r));

@@ -1,11 +1,10 @@
-#include "placement/engine/EvalRess.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
+#include "placement/engine/EvalRess.h"
 #include "support/FixturePlacement.h"
 
 namespace orv {
@@ -43,7 +42,8 @@ TEST(EvalRess, AFreeMorningGivesTheWorkedExampleValue) {
 TEST(EvalRess, InitialiserCutsEveryDayIntoItsSegments) {
     TEvalRess e(3, 10, {3, 7});
     e.Initialiser(TypeGenreRessource::Classe);
-    EXPECT_EQ(std::vector<int32_t>(e.Coupures().begin(), e.Coupures().end()), (std::vector<int32_t>{0, 3, 7, 10}));
+    EXPECT_EQ(std::vector<int32_t>(e.Coupures().begin(), e.Coupures().end()),
+              (std::vector<int32_t>{0, 3, 7, 10}));
     EXPECT_EQ(e.Nombre(), 30);
     const int32_t B[] = {0, 1, 2, 0, 1, 2, 3, 0, 1, 2};
     const int32_t C[] = {2, 1, 0, 3, 2, 1, 0, 2, 1, 0};
@@ -56,7 +56,8 @@ TEST(EvalRess, InitialiserCutsEveryDayIntoItsSegments) {
         }
     // Cuts out of order or out of the day are ignored.
     TEvalRess f(1, 10, {6, 4, 10, 12});
-    EXPECT_EQ(std::vector<int32_t>(f.Coupures().begin(), f.Coupures().end()), (std::vector<int32_t>{0, 6, 10}));
+    EXPECT_EQ(std::vector<int32_t>(f.Coupures().begin(), f.Coupures().end()),
+              (std::vector<int32_t>{0, 6, 10}));
 }
 
 TEST(EvalRess, ACousinEndsTheFreeRunsAndSetsTheDistancesOfItsDay) {
@@ -65,8 +66,9 @@ TEST(EvalRess, ACousinEndsTheFreeRunsAndSetsTheDistancesOfItsDay) {
     struct {
         bool D0, D1;
         int A, B, C;
-    } attendus[8] = {{false, true, 4, 0, 3}, {false, true, 3, 1, 2}, {false, true, 2, 2, 1}, {false, true, 1, 3, 0},
-                     {false, true, 0, 0, 0}, {true, true, 0, 0, 0},  {true, false, 0, 0, 1}, {true, false, 1, 1, 0}};
+    } attendus[8] = {{false, true, 4, 0, 3}, {false, true, 3, 1, 2}, {false, true, 2, 2, 1},
+                     {false, true, 1, 3, 0}, {false, true, 0, 0, 0}, {true, true, 0, 0, 0},
+                     {true, false, 0, 0, 1}, {true, false, 1, 1, 0}};
     for (int32_t p = 0; p < 8; ++p) {
         const auto c = e.Compteurs(p, 1);
         EXPECT_EQ(c.D0, attendus[p].D0) << p;
@@ -92,7 +94,8 @@ TEST(EvalRess, APlaceBetweenTwoCoursesOfTheDayFillsAGap) {
         e.AjouterCousin(0, 1, SemainesER(3, 4));
         e.AjouterCousin(6, 1, SemainesER(3, 4));
         TypePonderationsCalculateur p = cDefaut;
-        p[genre == TypeGenreRessource::Professeur ? TrouClasse : TrouProf] = -99;  // not this resource's weight
+        p[genre == TypeGenreRessource::Professeur ? TrouClasse : TrouProf] =
+            -99;  // not this resource's weight
         for (int32_t place = 1; place <= 4; ++place) {
             EXPECT_EQ(e.ValeurDeLaPlace(place, 3, 2, p), 2000) << place;
             EXPECT_EQ(e.ValeurDeLaPlace(place, 4, 1, p), 1000) << place;
@@ -145,7 +148,7 @@ TEST(EvalRess, TheValueStaysWithinPlusOrMinus32766) {
         {"grouping far above", Regroupement, -1000000, 32766},
         {"largest grouping weight", Regroupement, 2147483647, -32766},
         {"smallest grouping weight", Regroupement, -2147483647, 32766},
-        {"just below the bound", Regroupement, -292, 32704},       // -112 x -292
+        {"just below the bound", Regroupement, -292, 32704},  // -112 x -292
         {"32767 is not let through", Regroupement, 0, 0},
     };
     for (const auto& c : cas) {
@@ -233,10 +236,12 @@ TEST(EvalRess, TheGridComesFromTheTimeAndHalfBoardSettings) {
     test::TFixturePlacement f(3, 12);
     f.DemiPensionActive(5, 7);
     const TEvalRess d(f.Temps(), f.DemiPension());
-    EXPECT_EQ(std::vector<int32_t>(d.Coupures().begin(), d.Coupures().end()), (std::vector<int32_t>{0, 5, 7, 12}));
+    EXPECT_EQ(std::vector<int32_t>(d.Coupures().begin(), d.Coupures().end()),
+              (std::vector<int32_t>{0, 5, 7, 12}));
     f.DemiPensionInactive(6);
     const TEvalRess e(f.Temps(), f.DemiPension());
-    EXPECT_EQ(std::vector<int32_t>(e.Coupures().begin(), e.Coupures().end()), (std::vector<int32_t>{0, 6, 12}));
+    EXPECT_EQ(std::vector<int32_t>(e.Coupures().begin(), e.Coupures().end()),
+              (std::vector<int32_t>{0, 6, 12}));
     EXPECT_EQ(e.Nombre(), 36);
 }
 
