@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "placement/engine/RessourceEvaluee.h"
+
 namespace orv {
 
 namespace {
@@ -110,6 +112,16 @@ int32_t TDiagnosticPlace::AjouterCousinageSurDomaine(TypeSymptome ASymptome, TRe
     const int32_t ref = Ajouter(TypeElementDiagnostic::PourRessource(ASymptome, ARessource, ADomaine));
     AjouterGenant(ref, ANumeroCousin, ADomaine, 1);
     return ref;
+}
+
+int32_t TDiagnosticPlace::AjouterCousinageSurDomaine(TypeSymptome ASymptome, const TCousinage& ACousinage,
+                                                     const TypeDomaine& ADomaine) {
+    return AjouterCousinageSurDomaine(ASymptome, ACousinage.RessourceEvaluee, ACousinage.NumeroCousin,
+                                      ADomaine);
+}
+
+int32_t TDiagnosticPlace::AjouterCousinage(TypeSymptome ASymptome, const TCousinage& ACousinage) {
+    return AjouterCousinageSurDomaine(ASymptome, ACousinage, ACousinage.DomaineCousinage);
 }
 
 TypeNumerosEtDomaines TDiagnosticPlace::GetGenants(const TypeElementDiagnostic& AEltDiag) const {

@@ -114,6 +114,11 @@ public:
                                int32_t AContribution);
     // A finding for the cousin's evaluated resource (for the course when it has none) over
     // ADomaine, with the cousin's course as its blocker (contribution 1); its index.
+    int32_t AjouterCousinageSurDomaine(TypeSymptome ASymptome, const TCousinage& ACousinage,
+                                       const TypeDomaine& ADomaine);
+    // The same over the weeks in which the cousin meets the course.
+    int32_t AjouterCousinage(TypeSymptome ASymptome, const TCousinage& ACousinage);
+    // The same from the parts of a cousin.
     int32_t AjouterCousinageSurDomaine(TypeSymptome ASymptome, TRessourceEvaluee* ARessource,
                                        uint32_t ANumeroCousin, const TypeDomaine& ADomaine);
     // The blockers of a finding, most recent first; the contribution in NbOccurrences.

@@ -21,7 +21,8 @@ TypeCategoriesSymptomes TDiagnosticPlaceCours::CategoriserSymptomes(int32_t ASem
     uint32_t symptomes = 0;
     const TypeElementDiagnostic* e = FElements.constData();
     for (int32_t i = 0; i < FNbElements; ++i)
-        if (e[i].Domaine.Contient(unsigned(ASemaine))) symptomes |= 1u << e[i].Symptome;
+        if (e[i].Domaine.Contient(unsigned(ASemaine)) && e[i].Symptome < cNombreSymptomes)
+            symptomes |= 1u << e[i].Symptome;
     for (int32_t c = 0; c < cNombreCategoriesCours; ++c)
         if (symptomes & FMasquesCategories[size_t(c)]) r.Bits |= 1u << c;
     return r;
