@@ -1,10 +1,9 @@
-#include "support/FixturePlacement.h"
-
 #include <gtest/gtest.h>
 
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "support/FixturePlacement.h"
 
 namespace orv {
 namespace {
