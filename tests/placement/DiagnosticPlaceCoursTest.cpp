@@ -1,7 +1,6 @@
-#include "placement/engine/DiagnosticPlaceCours.h"
-
 #include <gtest/gtest.h>
 
+#include "placement/engine/DiagnosticPlaceCours.h"
 #include "placement/engine/EtatMoteur.h"
 
 namespace orv {
@@ -109,7 +108,9 @@ TEST_F(ValeurPlaceCours, OneValueCountsInTheEstimateOnlyWhenPositiveManyValuesWh
 class TAutreValeurPlace : public TValeurPlace {
 public:
     void Clear() override {}
-    int32_t Comparer(const TValeurPlace&, const TValeurPlace&, const TypeDomaine&) const override { return 0; }
+    int32_t Comparer(const TValeurPlace&, const TValeurPlace&, const TypeDomaine&) const override {
+        return 0;
+    }
     QString Dump(const TypeDomaine&) const override { return {}; }
 };
 

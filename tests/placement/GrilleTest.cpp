@@ -1,8 +1,8 @@
-#include "placement/engine/Grille.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "placement/engine/Grille.h"
 
 namespace orv {
 namespace {

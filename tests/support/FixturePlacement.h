@@ -48,7 +48,8 @@ public:
     // A course of ADuree places wanted in ASemaines, not placed.
     uint32_t Cours(int32_t ADuree, const TypeDomaine& ASemaines);
     // The same, placed at APlace in its weeks with the state given.
-    uint32_t CoursPlace(int32_t ADuree, int32_t APlace, const TypeDomaine& ASemaines, TypeEtatCours AEtat = Pose);
+    uint32_t CoursPlace(int32_t ADuree, int32_t APlace, const TypeDomaine& ASemaines,
+                        TypeEtatCours AEtat = Pose);
     // The resource takes part in the course in ASemaines (the course's potential weeks
     // when empty); answers the relation's number.
     uint32_t Relier(uint32_t ACours, uint32_t ARessource, const TypeDomaine& ASemaines = {});

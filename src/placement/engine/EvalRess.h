@@ -69,7 +69,7 @@ public:
 
     // The value, within -32766..32766, of putting a course of Duree places at Place in
     // week Semaine. 0 for a place outside the week, a week outside 1..52 or a duration
-    // below 1.
+    // outside 1..Nombre().
     int32_t ValeurDeLaPlace(int32_t Place, int32_t Semaine, int32_t Duree,
                             const TypePonderationsCalculateur& APonderationsCalculateur) const;
     // The same without the last-answer cache (the baseline of the benchmark).
