@@ -1,4 +1,6 @@
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresDemiPension.h"
+#include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/AnnulationCours.h"
@@ -50,6 +52,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
     ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
     ASchema.Ajouter(LigneParametres<TParametresTemps>());
+    // plc1: the hour labels and the lunch period, which cut the day for the placement engine
+    ASchema.Ajouter(LigneParametres<TParametresLibelleHeure, TParametresTemps>());
+    ASchema.Ajouter(LigneParametres<TParametresDemiPension, TParametresLibelleHeure, TParametresTemps>());
 
     // users/
     ASchema.Ajouter(LigneTable<TXiVilmoth>());
