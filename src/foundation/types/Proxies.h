@@ -26,7 +26,7 @@
 namespace orv {
 
 ORV_RESOURCESTRING(Proxies_RS_ServiceNonRecense, u"Service non recensé %s");
-ORV_RESOURCESTRING(Proxies_RS_MethodeInexistante, u"Le service %s n'a pas de méthode d'indice %d");
+ORV_RESOURCESTRING(Proxies_RS_IndiceMethodeInvalide, u"L'indice de méthode %d est invalide");
 ORV_RESOURCESTRING(Proxies_RS_ServiceSansImplementation, u"Le service %s n'a pas d'implémentation ici");
 ORV_RESOURCESTRING(Proxies_RS_NomCompletEnDouble, u"Doublons non autorisés : %s");
 
@@ -266,7 +266,10 @@ protected:
     Ref<IInvocateurService> FInvocateur;
 };
 
-// Description of one method of a service.
+// Description of one method of a service, with the numbers of its argument frame in the
+// 32-bit layout: the peer lays its calls out from them, so they are part of the
+// protocol. A frame holds 8 bytes of call bookkeeping, then TaillePile bytes of
+// arguments; positions count from the frame's start.
 class TInfoMethodeServiceInvocable : public TObjetInterfacable,
                                      public virtual IFSTraceInfoInvocation,
                                      public virtual IFSComplet {
@@ -275,21 +278,31 @@ public:
     TInfoMethodeServiceInvocable() : TObjetInterfacable(false) {}
 
     QString Nom;
-    uint16_t TailleFrame = 0;      // bytes of the call frame
-    uint8_t ResultatRegistre = 0;  // 1: the result comes back in a register
-    int32_t Option = 0;            // passed to the invoker
+    uint16_t TaillePile = 0;   // bytes of arguments after the bookkeeping
+    uint8_t AvecResultat = 0;  // 1: the result register goes into parameter 0
+    int32_t Drapeaux = 0;      // or-ed into the selector of each invocation
+    int32_t DecalageSelf = 0;  // position of the interface reference; not serialised
     TListeInfoParametresServiceInvocable Parametres;
     const TMethodeDesc* Desc = nullptr;  // executable here; nullptr when received from a peer
+    // Former names.
+    uint16_t& TailleFrame = TaillePile;
+    uint8_t& ResultatRegistre = AvecResultat;
+    int32_t& Option = Drapeaux;
 
-    // Name, frame size (16-bit), register flag (byte), option (32-bit), parameters.
+    // Name, TaillePile (16-bit), AvecResultat (byte), Drapeaux (32-bit), parameters.
     // After reading, the descriptions are registered and their references resolved.
     void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
     void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
     void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
 
-    // Builds the description of `m`: modes, frame offsets in the 32-bit layout,
-    // and serialisers from the installed factory.
+    // Builds the description of `m` by its calling convention: parameter 0 is the
+    // stdcall result ("Result") or the safecall "HResult", whose result then comes
+    // last; the interface reference follows the hidden result; modes and positions as
+    // the declaration flags and sizes give them; serialisers from the installed
+    // factory. The classes of object parameters are declared for reading.
     void Decrire(const TMethodeDesc& m);
+    // The three methods of IInterface: "QueryInterface" (12), "_AddRef" and "_Release" (4).
+    void DecrireMethodeIInterface(int32_t indice);
 };
 
 // Makes a parameter's serialiser from its type, in place of the serialiser from type
@@ -313,8 +326,8 @@ public:
     int32_t IndiceMethode(const QString& nom) const;
 
     // Executing side. An index outside the service's own methods (the first slots are
-    // reference counting) is refused with an error result, as is a method this side
-    // cannot run.
+    // reference counting) is refused with an error result "L'indice de méthode %d est
+    // invalide" before anything is read, as is a method this side cannot run.
     void Invoquer(int32_t indiceMethode, IInterface* contexte, const QByteArray& requete,
                   QByteArray& reponse) override;
 
@@ -324,7 +337,7 @@ public:
     void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
 
 private:
-    void AjouterMethode(const QString& nom, const TMethodeDesc* desc);
+    void AjouterMethode(const TMethodeDesc& desc);
     QString FNomService;
     std::vector<Possede<TInfoMethodeServiceInvocable>> FMethodes;
 };
@@ -418,6 +431,10 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
     TMemoryStream flux;
     flux.Charger(reponse);
     TBinaryFormatter lecteur(TEncoding::UTF8(), true, &flux);
+    // The answer in table order (see TExecuteurMethode).
+    [[maybe_unused]] std::conditional_t<std::is_void_v<R>, int, std::remove_cvref_t<R>> resultat{};
+    if constexpr (!std::is_void_v<R>)
+        if (md->Convention == TConventionAppel::Safecall) detail::LireParametre(lecteur, resultat);
     [&]<size_t... I>(std::index_sequence<I...>) {
         (
             [&] {
@@ -429,11 +446,13 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
             ...);
     }
     (std::make_index_sequence<N>{});
-    if constexpr (!std::is_void_v<R>) {
-        std::remove_cvref_t<R> resultat{};
-        detail::LireParametre(lecteur, resultat);
-        return resultat;
+    if constexpr (!std::is_void_v<R>)
+        if (md->Convention == TConventionAppel::Stdcall) detail::LireParametre(lecteur, resultat);
+    if (md->Convention == TConventionAppel::Safecall) {
+        int32_t hresult = 0;
+        lecteur.ReadLongInt(hresult);
     }
+    if constexpr (!std::is_void_v<R>) return resultat;
 }
 
 }  // namespace orv
