@@ -204,10 +204,10 @@ void TProxyServiceInvocable::TracerInfoInvocation(IFormatter* f, TypeClasseForma
     BlocTrace(f, u"Service"_qs, [&] { f->WriteGUID(FIdentifiantService); });
 }
 
-void TProxyServiceInvocable::InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t option,
+void TProxyServiceInvocable::InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t drapeaux,
                                              QByteArray& reponse) {
     if (!FInvocateur) Refuser(Proxies_RS_ServiceSansImplementation, {FIdentifiantService.ToString()});
-    FInvocateur->Invoquer(FIdentifiantService, indiceMethode, requete, option, reponse);
+    FInvocateur->Invoquer(FIdentifiantService, indiceMethode, requete, drapeaux, reponse);
 }
 
 void TInfoMethodeServiceInvocable::DecrireMethodeIInterface(int32_t indice) {
@@ -432,6 +432,20 @@ TObjetInterfacable* LireObjetParametre(IFormatter& f, const TClasse& attendue) {
 
 void LibererObjetParametre(TObjetInterfacable* objet) {
     TObjetInterfacable::Liberer(objet);
+}
+
+int32_t SerialiserObjetInterface(IFormatterTypesSimples& f, IInterface* valeur) {
+    auto* formatter = dynamic_cast<IFormatter*>(&f);
+    if (!formatter) ErreurEcriture();
+    return formatter->WriteObject(valeur, TFSComplet::Format());
+}
+
+int32_t DeserialiserObjetInterface(IFormatterTypesSimples& f, Ref<IInterface>& valeur) {
+    auto* formatter = dynamic_cast<IFormatter*>(&f);
+    if (!formatter) ErreurLecture();
+    const int64_t avant = f.GetStream()->Position();
+    valeur = formatter->ReadObject(TFSComplet::Format());
+    return int32_t(f.GetStream()->Position() - avant);
 }
 
 void EcrireHResultNul(IFormatter& f) {

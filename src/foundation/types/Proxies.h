@@ -41,15 +41,21 @@ inline constexpr int32_t cNombreMethodesIInterface = 3;
 // Carries invocations to the peer.
 struct IInvocateurService : virtual IInterface {
     ORV_INTERFACE_ID("{CE9E0713-0EB7-4B55-BEE5-1635DC1EADD8}");
-    // Sends one invocation and gives the answer bytes in `reponse`.
+    // Sends one invocation and gives the answer bytes in `reponse`; `drapeaux` are
+    // or-ed with the invoker's own into the selector of the send.
     virtual void Invoquer(const TGUID& service, int32_t indiceMethode, const QByteArray& requete,
-                          int32_t option, QByteArray& reponse) = 0;
+                          int32_t drapeaux, QByteArray& reponse) = 0;
     virtual uint32_t GetTypeDeClient() = 0;  // the client kind it serves
-    virtual int32_t GetOption() = 0;         // or-ed into the options of every invocation
-    virtual void SetOption(int32_t option) = 0;
+    virtual int32_t GetDrapeaux() = 0;
+    virtual void SetDrapeaux(int32_t drapeaux) = 0;
+    // The formatter context of the parameters (the interlocutor's).
+    virtual Ref<IInterface> GetContexte() = 0;
     virtual Ref<IInterface> GetInterlocuteur() = 0;
     virtual Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() = 0;
     virtual void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>& gestion) = 0;
+    // Former names.
+    int32_t GetOption() { return GetDrapeaux(); }
+    void SetOption(int32_t option) { SetDrapeaux(option); }
 };
 
 // The bracket around each execution, from the annex bytes of the invocation order.
@@ -256,7 +262,7 @@ public:
     void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override = 0;
 
     // Calling side: hands the invocation to the invoker with this proxy's service GUID.
-    void InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t option,
+    void InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t drapeaux,
                          QByteArray& reponse);
 
 protected:
@@ -357,6 +363,9 @@ public:
     TListeProxiesServicesInvocables();  // a new network identifier
     explicit TListeProxiesServicesInvocables(const TGUID& identifiantReseau)
         : FIdentifiantReseau(identifiantReseau) {}
+    TListeProxiesServicesInvocables(const TListeProxiesServicesInvocables&) = delete;
+    TListeProxiesServicesInvocables& operator=(const TListeProxiesServicesInvocables&) = delete;
+    virtual ~TListeProxiesServicesInvocables() = default;  // lists with services of their own derive
 
     bool ProxyRecense(const TGUID& service) const { return FProxies.contains(service); }
     // Raises "Service non recensé %s" when none is registered.
@@ -417,7 +426,10 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
     int32_t indice = -1;
     const TMethodeDesc* md = detail::MethodeParExecuteur(desc, &detail::ExecuterMethode<M>, indice);
     auto arguments = std::forward_as_tuple(std::forward<P>(args)...);
+    const Ref<IInvocateurService> invocateur = proxy.GetInvocateur();
+    const Ref<IInterface> contexte = invocateur ? invocateur->GetContexte() : nullptr;
     TBinaryFormatter requete(TEncoding::UTF8(), true);
+    requete.SetContext(contexte);
     [&]<size_t... I>(std::index_sequence<I...>) {
         ((md->Parametres[I].Mode != TModeParametre::Out
               ? detail::EcrireParametre<std::remove_cvref_t<std::tuple_element_t<I, Params>>>(
@@ -427,10 +439,15 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
     }
     (std::make_index_sequence<N>{});
     QByteArray reponse;
-    proxy.InvoquerDistant(indice, static_cast<TMemoryStream*>(requete.GetStream())->Donnees(), 0, reponse);
+    int32_t drapeaux = 0;  // the method's own selector bits
+    if (auto* g = dynamic_cast<TProxyGeneriqueServiceInvocable*>(&proxy); g && indice < g->NombreMethodes())
+        drapeaux = g->Methode(indice)->Drapeaux;
+    proxy.InvoquerDistant(indice, static_cast<TMemoryStream*>(requete.GetStream())->Donnees(), drapeaux,
+                          reponse);
     TMemoryStream flux;
     flux.Charger(reponse);
     TBinaryFormatter lecteur(TEncoding::UTF8(), true, &flux);
+    lecteur.SetContext(contexte);
     // The answer in table order (see TExecuteurMethode).
     [[maybe_unused]] std::conditional_t<std::is_void_v<R>, int, std::remove_cvref_t<R>> resultat{};
     if constexpr (!std::is_void_v<R>)

@@ -645,6 +645,12 @@ struct TypeDescAuto<std::array<E, N>> {
     }
 };
 
+// The object behind an interface value, in complete form with its class name ("NIL" for
+// nil); the formatter must be a full IFormatter. An object read that lacks the
+// interface gives nil.
+int32_t SerialiserObjetInterface(IFormatterTypesSimples& f, IInterface* valeur);
+int32_t DeserialiserObjetInterface(IFormatterTypesSimples& f, Ref<IInterface>& valeur);
+
 // Interface references: 4 bytes in the 32-bit layout.
 template <class I>
 struct TypeDescAuto<Ref<I>> {
@@ -659,6 +665,17 @@ struct TypeDescAuto<Ref<I>> {
             r.Taille = sizeof(Ref<I>);
             r.Taille32 = r.Alignement32 = 4;
             r.Ops = detail::OpsParDefaut<Ref<I>>();
+            // On the wire, the object behind the reference with its class name.
+            r.Ops.Serialiser = [](IFormatterTypesSimples& f, const void* p) {
+                const Ref<I>& v = *static_cast<const Ref<I>*>(p);
+                return SerialiserObjetInterface(f, v ? static_cast<IInterface*>(v.get()) : nullptr);
+            };
+            r.Ops.Deserialiser = [](IFormatterTypesSimples& f, void* p) {
+                Ref<IInterface> lu;
+                const int32_t n = DeserialiserObjetInterface(f, lu);
+                *static_cast<Ref<I>*>(p) = Supports<I>(lu);
+                return n;
+            };
             return r;
         }();
         return d;

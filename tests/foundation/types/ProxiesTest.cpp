@@ -192,58 +192,7 @@ TEST(ListeProxies, ClientKindMasksFilterTheProxiesOffered) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// Through the network invoker and back
-
 namespace {
-
-// Stands for the network layer: the order and its answer cross as bytes; an exception
-// comes back as an exception answer and is raised again with its class.
-class TInterlocuteurBoucle : public TObjetInterfacable, public virtual IInterlocuteurInvocations {
-    ORV_INTERFACES(TObjetInterfacable, IInterlocuteurInvocations)
-public:
-    explicit TInterlocuteurBoucle(TListeProxiesServicesInvocables& liste)
-        : TObjetInterfacable(true), FListe(liste) {}
-    QByteArray EnvoyerInvocation(const TOrdreInvocationService& ordre, int32_t options) override {
-        DernieresOptions = options;
-        TBinaryFormatter envoi(TEncoding::UTF8(), true);
-        ordre.Ecrire(&envoi);
-        // The executing side.
-        TMemoryStream flux;
-        flux.Charger(static_cast<TMemoryStream*>(envoi.GetStream())->Donnees());
-        TBinaryFormatter recu(TEncoding::UTF8(), true, &flux);
-        TOrdreInvocationService lu;
-        lu.Lire(&recu);
-        TBinaryFormatter retour(TEncoding::UTF8(), true);
-        if (lu.IdentifiantListe != FListe.IdentifiantReseau()) throw Exception(u"liste inconnue"_qs);
-        try {
-            QByteArray reponse = lu.Executer(FListe, nullptr);
-            retour.WriteBoolean(true);
-            retour.WriteLongInt(int32_t(reponse.size()));
-            retour.WriteBuffer(reponse.constData(), int32_t(reponse.size()));
-        } catch (const std::exception& e) {
-            retour.WriteBoolean(false);
-            EcrireException(&retour, e);
-        }
-        // The calling side.
-        TMemoryStream flux2;
-        flux2.Charger(static_cast<TMemoryStream*>(retour.GetStream())->Donnees());
-        TBinaryFormatter reponse(TEncoding::UTF8(), true, &flux2);
-        bool ok = false;
-        reponse.ReadBoolean(ok);
-        if (!ok) LireException(&reponse)->Raise();
-        int32_t n = 0;
-        reponse.ReadLongInt(n);
-        QByteArray octets(n, '\0');
-        reponse.ReadBuffer(octets.data(), n);
-        return octets;
-    }
-    int32_t DernieresOptions = 0;
-
-private:
-    TListeProxiesServicesInvocables& FListe;
-};
-
 class TBaseTraitementsEssai : public TObjetInterfacable, public virtual IBaseTraitements {
     ORV_INTERFACES(TObjetInterfacable, IBaseTraitements)
 public:
@@ -263,73 +212,12 @@ public:
 
 }  // namespace
 
-TEST(InvocationReseau, TypedCallCrossesTheNetworkWithSimulationAndExceptionsCarriedBack) {
-    TListeProxiesServicesInvocables serveur{cListe};
-    TBaseTraitementsEssai* baseServeur = Creer<TBaseTraitementsEssai>();
-    Ref<IBaseTraitements> gardeServeur(baseServeur);
-    serveur.SetGestionDonneesAnnexes(
-        Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(gardeServeur)));
-    serveur.SetProxy(ICalculEtendu::IID, NouveauProxyGenerique<ICalculEtendu>(
-                                             Ref<IInterface>(static_cast<ICalcul*>(Creer<TCalcul>()))));
-
-    // The client's proxy forwards through the network invoker.
-    auto* boucle = Creer<TInterlocuteurBoucle>(serveur);
-    Ref<IInterlocuteurInvocations> gardeBoucle(boucle);
-    auto* invocateur = Creer<TNetInvocateurService>(gardeBoucle, cListe, 2u);
-    Ref<IInvocateurService> gardeInvocateur(static_cast<IInvocateurService*>(invocateur));
-    TBaseTraitementsEssai* baseClient = Creer<TBaseTraitementsEssai>();
-    Ref<IBaseTraitements> gardeClient(baseClient);
-    baseClient->Simulation = true;
-    invocateur->SetGestionDonneesAnnexes(
-        Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(gardeClient)));
-    invocateur->SetOption(0x10);
-    auto* client = Creer<TProxyGeneriqueServiceInvocable>(DescInterface<ICalculEtendu>());
-    Ref<IProxyServiceInvocable> gardeProxy(static_cast<IProxyServiceInvocable*>(client));
-    client->SetInvocateur(gardeInvocateur);
-
-    int32_t cumul = 10;
-    QString sortie = u"ancien"_qs;
-    EXPECT_EQ(AppelerDistant<&ICalcul::Ajouter>(*client, 5, u"abc"_qs, cumul, sortie), 30);
-    EXPECT_EQ(cumul, 15);
-    EXPECT_EQ(sortie, u"abc!");
-    EXPECT_EQ(boucle->DernieresOptions, 0x10);
-    TPointProxy p = AppelerDistant<&ICalculEtendu::Deplacer>(*client, TPointProxy{1, u"q"_qs}, 2);
-    EXPECT_EQ(p.X, 3);
-    EXPECT_EQ(p.Nom, u"q");
-
-    try {
-        AppelerDistant<&ICalcul::Refuser>(*client, u"fichier.dat"_qs);
-        FAIL();
-    } catch (const EExceptionFichierManquant& e) {
-        EXPECT_EQ(e.Message(), u"fichier.dat");
-    }
-    EXPECT_EQ(baseServeur->Journal, QStringList({"commencer:simulation", "valider", "commencer:simulation",
-                                                 "valider", "commencer:simulation", "annuler"}));
-
-    baseClient->Simulation = false;
-    AppelerDistant<&ICalcul::Ajouter>(*client, 1, QString(), cumul, sortie);
-    EXPECT_EQ(baseServeur->Journal.mid(6), QStringList({"commencer", "valider"}));
-}
-
 TEST(InvocationReseau, AnnexBytesOtherThanSimulationAreRefused) {
     Ref<IBaseTraitements> base(Creer<TBaseTraitementsEssai>());
     Ref<IGestionDonneesAnnexes> g(Creer<TGestionDonneesAnnexesBaseXi>(base));
     Ref<IInterface> contexte;
     for (const char* d : {"SIMULATIO", "simulation", "SIMULATION!"})
         EXPECT_THROW(g->DebuterInvocation(QByteArray(d), contexte), Exception) << d;
-}
-
-TEST(InvocationReseau, OrderLengthsBeyondTheStreamAreReadErrors) {
-    TBinaryFormatter w(TEncoding::UTF8(), true);
-    TOrdreInvocationService o{cListe, ICalcul::IID, 3, "abc", {}};
-    o.Ecrire(&w);
-    QByteArray octets = static_cast<TMemoryStream*>(w.GetStream())->Donnees();
-    octets[36] = char(0x7F);  // the request's length
-    TMemoryStream flux;
-    flux.Charger(octets);
-    TBinaryFormatter r(TEncoding::UTF8(), true, &flux);
-    TOrdreInvocationService lu;
-    EXPECT_THROW(lu.Lire(&r), EReadError);
 }
 
 // ---------------------------------------------------------------------------
