@@ -378,6 +378,10 @@ int32_t TBinaryFormatter::Write(const void* valeur, const TypeDesc* t) {
                 total = Somme(total, Write(t->AccesElement(const_cast<void*>(valeur), i), e));
             return total;
         }
+        case TTypeKind::tkInterface:
+            // The object behind the reference, as its descriptor writes it.
+            if (t->Ops.Serialiser) return t->Ops.Serialiser(*this, valeur);
+            return TCustomFormatter::Write(valeur, t);
         default:
             return TCustomFormatter::Write(valeur, t);
     }
@@ -419,6 +423,9 @@ int32_t TBinaryFormatter::Read(void* valeur, const TypeDesc* t) {
             for (int32_t i = 0; i < n; ++i) total = Somme(total, Read(t->AccesElement(valeur, i), e));
             return total;
         }
+        case TTypeKind::tkInterface:
+            if (t->Ops.Deserialiser) return t->Ops.Deserialiser(*this, valeur);
+            return TCustomFormatter::Read(valeur, t);
         default:
             return TCustomFormatter::Read(valeur, t);
     }
