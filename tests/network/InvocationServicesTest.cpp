@@ -33,7 +33,8 @@ struct IServiceEssaiInvocation : virtual IInterface {
     virtual void Echouer(int32_t genre) = 0;
 };
 ORV_INTERFACE(IServiceEssaiInvocation, nullptr,
-              ORV_METHODE(Combiner, "A", "Texte", "Point", "Valeurs", "Cumul", "out Sortie", "Objet", "out Copie"),
+              ORV_METHODE(Combiner, "A", "Texte", "Point", "Valeurs", "Cumul", "out Sortie", "Objet",
+                          "out Copie"),
               ORV_METHODE(Deplacer, "Point", "DX"), ORV_METHODE_SAFECALL(Nommer, "N", "Double"),
               ORV_METHODE(Echouer, "Genre"));
 
@@ -57,8 +58,9 @@ public:
         EnregistrerProxy(IServiceEssaiInvocation::IID, NouveauProxyGenerique<IServiceEssaiInvocation>(), 4);
         EnregistrerProxy(IServiceEssaiAutre::IID, NouveauProxyGenerique<IServiceEssaiAutre>(), 1);
     }
-    int32_t Combiner(int32_t a, const QString& texte, const TPointInvocation& point, std::span<const int32_t> valeurs,
-                     int32_t& cumul, QString& sortie, TObjetInvocation* objet, TObjetInvocation*& copie) override {
+    int32_t Combiner(int32_t a, const QString& texte, const TPointInvocation& point,
+                     std::span<const int32_t> valeurs, int32_t& cumul, QString& sortie,
+                     TObjetInvocation* objet, TObjetInvocation*& copie) override {
         EXPECT_TRUE(sortie.isEmpty());  // out values do not travel in
         EXPECT_EQ(copie, nullptr);
         for (int32_t v : valeurs) cumul += v;
@@ -68,7 +70,9 @@ public:
         copie->Nom = objet ? objet->Nom + u"!"_qs : u"nouveau"_qs;
         return int32_t(valeurs.size());
     }
-    TPointInvocation Deplacer(const TPointInvocation& point, int32_t dx) override { return {point.X + dx, point.Y}; }
+    TPointInvocation Deplacer(const TPointInvocation& point, int32_t dx) override {
+        return {point.X + dx, point.Y};
+    }
     QString Nommer(int32_t n, int32_t& double_) override {
         double_ = 2 * n;
         return QString::number(n);
@@ -180,7 +184,8 @@ TEST(InvocationServices, ManagementServiceIsNeverListedAndKindsFilterTheProxies)
         uint32_t typeDeClient;
         bool essai, autre;
     };
-    for (Cas c : {Cas{0x7FFFFFFF, true, true}, Cas{4, true, false}, Cas{1, false, true}, Cas{2, false, false}}) {
+    for (Cas c :
+         {Cas{0x7FFFFFFF, true, true}, Cas{4, true, false}, Cas{1, false, true}, Cas{2, false, false}}) {
         std::unique_ptr<TListeProxiesServicesInvocables> liste = banc.Charger(c.typeDeClient);
         EXPECT_FALSE(liste->ProxyRecense(IServiceGestionProxies::IID)) << c.typeDeClient;
         EXPECT_EQ(liste->ProxyRecense(IServiceEssaiInvocation::IID), c.essai) << c.typeDeClient;
@@ -208,8 +213,8 @@ TEST(InvocationServices, CallsTravelWithEveryKindOfParameterAndBringTheirOutputs
     QString sortie = u"ancien"_qs;
     TObjetInvocation* copie = nullptr;
     EXPECT_EQ(AppelerDistant<&IServiceEssaiInvocation::Combiner>(proxy, 5, u"abc"_qs, TPointInvocation{2, 3},
-                                                                 std::span<const int32_t>(valeurs), cumul, sortie,
-                                                                 &objet, copie),
+                                                                 std::span<const int32_t>(valeurs), cumul,
+                                                                 sortie, &objet, copie),
               3);
     EXPECT_EQ(cumul, 1 + 60 + 5 + 6);
     EXPECT_EQ(sortie, u"abcobj");
@@ -219,16 +224,17 @@ TEST(InvocationServices, CallsTravelWithEveryKindOfParameterAndBringTheirOutputs
 
     // An empty open array and a nil object.
     copie = nullptr;
-    EXPECT_EQ(AppelerDistant<&IServiceEssaiInvocation::Combiner>(proxy, 0, QString(), TPointInvocation{},
-                                                                 std::span<const int32_t>(), cumul, sortie,
-                                                                 static_cast<TObjetInvocation*>(nullptr), copie),
+    EXPECT_EQ(AppelerDistant<&IServiceEssaiInvocation::Combiner>(
+                  proxy, 0, QString(), TPointInvocation{}, std::span<const int32_t>(), cumul, sortie,
+                  static_cast<TObjetInvocation*>(nullptr), copie),
               0);
     EXPECT_EQ(sortie, u"nil");
     ASSERT_TRUE(copie);
     EXPECT_EQ(copie->Nom, u"nouveau");
     delete copie;
 
-    const TPointInvocation p = AppelerDistant<&IServiceEssaiInvocation::Deplacer>(proxy, TPointInvocation{1, 9}, 4);
+    const TPointInvocation p =
+        AppelerDistant<&IServiceEssaiInvocation::Deplacer>(proxy, TPointInvocation{1, 9}, 4);
     EXPECT_EQ(p.X, 5);
     EXPECT_EQ(p.Y, 9);
     int32_t double_ = 0;
@@ -259,7 +265,9 @@ TEST(InvocationServices, FailuresComeBackWithTheirClassAndMessage) {
     BancInvocation banc;
     std::unique_ptr<TListeProxiesServicesInvocables> liste = banc.Charger(4);
     TProxyServiceInvocable& proxy = ProxyDe(*liste, IServiceEssaiInvocation::IID);
-    auto echouer = [&](int32_t genre) { return [&proxy, genre] { AppelerDistant<&IServiceEssaiInvocation::Echouer>(proxy, genre); }; };
+    auto echouer = [&](int32_t genre) {
+        return [&proxy, genre] { AppelerDistant<&IServiceEssaiInvocation::Echouer>(proxy, genre); };
+    };
 
     // A refusal keeps its class and its result.
     try {
@@ -289,7 +297,9 @@ TEST(InvocationServices, UnknownListServiceOrSlotIsRefusedOverTheWire) {
     BancInvocation banc;
     const TGUID inconnu = "{5B0E7C11-2D4A-4F3B-8E61-9A7C3D2B1EFF}"_guid;
     QByteArray reponse;
-    EXPECT_EQ(MessageLeve<Exception>([&] { banc.Invocateur(4, inconnu)->Invoquer(IServiceEssaiInvocation::IID, 3, {}, 0, reponse); }),
+    EXPECT_EQ(MessageLeve<Exception>([&] {
+                  banc.Invocateur(4, inconnu)->Invoquer(IServiceEssaiInvocation::IID, 3, {}, 0, reponse);
+              }),
               u"Liste proxies non recensée {5B0E7C11-2D4A-4F3B-8E61-9A7C3D2B1EFF}");
     // A list registered under its identifier is found by it.
     banc.Interlocuteur->RecenserListeProxies(banc.ListeServeur);
@@ -301,8 +311,9 @@ TEST(InvocationServices, UnknownListServiceOrSlotIsRefusedOverTheWire) {
               u"Service non recensé {5B0E7C11-2D4A-4F3B-8E61-9A7C3D2B1EFF}");
     // Slots of IInterface and past the last method are never used to index the table.
     for (int32_t indice : {-1, 0, 2, 7, 0x7FFFFFFF})
-        EXPECT_EQ(MessageLeve<EResultat>(
-                      [&] { banc.Invocateur(4)->Invoquer(IServiceEssaiInvocation::IID, indice, {}, 0, reponse); }),
+        EXPECT_EQ(MessageLeve<EResultat>([&] {
+                      banc.Invocateur(4)->Invoquer(IServiceEssaiInvocation::IID, indice, {}, 0, reponse);
+                  }),
                   Format(u"L'indice de méthode %d est invalide", {indice}));
 }
 
@@ -326,17 +337,20 @@ TEST(OrdreInvocationService, RequestHoldsTheListTheServiceTheSlotAndTwoBlocks) {
     ordre.IndiceMethode = 0x0304;
     const QByteArray vide = EcrireRequeteOrdre(ordre);
     // GUIDs in memory order, the slot little-endian, then two zero lengths and nothing else.
-    const QByteArray fin = QByteArray::fromHex("33221100554477668899AABBCCDDEEFF"
-                                               "117C0E5B4A2D3B4F8E619A7C3D2B1E01"
-                                               "04030000" "00000000" "00000000");
+    const QByteArray fin = QByteArray::fromHex(
+        "33221100554477668899AABBCCDDEEFF"
+        "117C0E5B4A2D3B4F8E619A7C3D2B1E01"
+        "04030000"
+        "00000000"
+        "00000000");
     EXPECT_TRUE(vide.endsWith(fin)) << vide.toHex().toStdString();
 
     ordre.Parametres = "param";
     ordre.DonneesAnnexes = "SIMULATION";
     const QByteArray plein = EcrireRequeteOrdre(ordre);
     EXPECT_EQ(plein.size(), vide.size() + 5 + 10);
-    Possede<TOrdreReseau> lu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(plein.constData()),
-                                                uint32_t(plein.size()));
+    Possede<TOrdreReseau> lu =
+        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(plein.constData()), uint32_t(plein.size()));
     auto* copie = dynamic_cast<TOrdreInvocationService*>(lu.get());
     ASSERT_TRUE(copie);
     EXPECT_EQ(copie->IdentifiantListe, ordre.IdentifiantListe);
@@ -348,6 +362,7 @@ TEST(OrdreInvocationService, RequestHoldsTheListTheServiceTheSlotAndTwoBlocks) {
     // A block length beyond what remains is a read error.
     QByteArray abime = plein;
     abime[abime.size() - 10 - 4] = char(0x7F);
-    EXPECT_THROW(LireRequeteOrdre(reinterpret_cast<const uint8_t*>(abime.constData()), uint32_t(abime.size())),
-                 EReadError);
+    EXPECT_THROW(
+        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(abime.constData()), uint32_t(abime.size())),
+        EReadError);
 }

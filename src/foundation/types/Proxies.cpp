@@ -204,8 +204,8 @@ void TProxyServiceInvocable::TracerInfoInvocation(IFormatter* f, TypeClasseForma
     BlocTrace(f, u"Service"_qs, [&] { f->WriteGUID(FIdentifiantService); });
 }
 
-void TProxyServiceInvocable::InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t drapeaux,
-                                             QByteArray& reponse) {
+void TProxyServiceInvocable::InvoquerDistant(int32_t indiceMethode, const QByteArray& requete,
+                                             int32_t drapeaux, QByteArray& reponse) {
     if (!FInvocateur) Refuser(Proxies_RS_ServiceSansImplementation, {FIdentifiantService.ToString()});
     FInvocateur->Invoquer(FIdentifiantService, indiceMethode, requete, drapeaux, reponse);
 }
@@ -294,8 +294,8 @@ void TInfoMethodeServiceInvocable::Decrire(const TMethodeDesc& m) {
                   d.TableauOuvert);
     }
     if (resultatSafecall)
-        declarer1(Parametres.GetIemeParametre(premier + nombre), u"Result"_qs, m.Resultat(), TDeclaration::Out,
-                  false);
+        declarer1(Parametres.GetIemeParametre(premier + nombre), u"Result"_qs, m.Resultat(),
+                  TDeclaration::Out, false);
     TaillePile = uint16_t(pile);
 
     for (const TClasse* c : aDeclarer)

@@ -53,10 +53,12 @@ void TOrdreInvocationService::LireReponse(IFormatter* AFormatter, TypeClasseForm
 Ref<IResultat> TOrdreInvocationService::Traiter() {
     SetResultatTraiter(nullptr);
     const Ref<IInterlocuteurComplet> interlocuteur = Supports<IInterlocuteurComplet>(Interlocuteur());
-    TListeProxiesServicesInvocables* liste = interlocuteur ? interlocuteur->GetListeProxies(IdentifiantListe) : nullptr;
+    TListeProxiesServicesInvocables* liste =
+        interlocuteur ? interlocuteur->GetListeProxies(IdentifiantListe) : nullptr;
     // The null GUID of an interlocutor without a default list lands here too.
     if (!liste)
-        throw Exception(Format(LoadResString(Interlocuteurs_RS_ListeProxiesNonRecensee), {IdentifiantListe.ToString()}));
+        throw Exception(
+            Format(LoadResString(Interlocuteurs_RS_ListeProxiesNonRecensee), {IdentifiantListe.ToString()}));
     const Ref<IInterface> contexte = interlocuteur->GetContexte();
     QByteArray sortie;
     liste->InvoquerViaProxy(Service, IndiceMethode, contexte.get(), Parametres, DonneesAnnexes, sortie);
@@ -84,8 +86,8 @@ Ref<IInterface> TNetInvocateurService::GetContexte() {
     return i ? i->GetContexte() : nullptr;
 }
 
-void TNetInvocateurService::Invoquer(const TGUID& AService, int32_t AIndiceMethode, const QByteArray& ARequete,
-                                     int32_t ADrapeaux, QByteArray& AReponse) {
+void TNetInvocateurService::Invoquer(const TGUID& AService, int32_t AIndiceMethode,
+                                     const QByteArray& ARequete, int32_t ADrapeaux, QByteArray& AReponse) {
     TOrdreInvocationService ordre(FInterlocuteur.get());
     ordre.IdentifiantListe = FIdentifiantListe;
     ordre.Service = AService;
@@ -110,7 +112,8 @@ Ref<IInvocateurService> CreerInvocateurReseauDefaut(IInterlocuteur* AInterlocute
     return CreerInvocateurReseau(AInterlocuteur, TGUID(), ATypeDeClient);
 }
 
-void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe, const Ref<IInvocateurService>& AInvocateur) {
+void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe,
+                            const Ref<IInvocateurService>& AInvocateur) {
     DeclarerClassesInvocation();
     auto* gestion = Creer<TProxyGeneriqueServiceInvocable>(DescInterface<IServiceGestionProxies>());
     const Ref<IProxyServiceInvocable> garde(static_cast<IProxyServiceInvocable*>(gestion));
@@ -118,8 +121,8 @@ void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe, const Ref<I
     gestion->SetInvocateur(AInvocateur);
     TypeTableauProxies proxies;
     Ref<IGestionDonneesAnnexes> annexes;
-    AppelerDistant<&IServiceGestionProxies::RecupererProxies>(*gestion, AInvocateur->GetTypeDeClient(), proxies,
-                                                              annexes);
+    AppelerDistant<&IServiceGestionProxies::RecupererProxies>(*gestion, AInvocateur->GetTypeDeClient(),
+                                                              proxies, annexes);
     for (const Ref<IProxyServiceInvocable>& p : proxies) {
         if (!p) continue;
         p->SetInvocateur(AInvocateur);

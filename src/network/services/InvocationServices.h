@@ -72,22 +72,25 @@ public:
 class TNetInvocateurService : public TObjetInterfacable, public virtual IInvocateurService {
     ORV_INTERFACES(TObjetInterfacable, IInvocateurService)
 public:
-    TNetInvocateurService(IInterlocuteur* AInterlocuteur, const TGUID& AIdentifiantListe, uint32_t ATypeDeClient);
+    TNetInvocateurService(IInterlocuteur* AInterlocuteur, const TGUID& AIdentifiantListe,
+                          uint32_t ATypeDeClient);
 
     // One synchronous TOrdreInvocationService through the interlocutor, with the
     // annexed bytes of the handler when one is set and the selector ADrapeaux | the
     // invoker's. The outputs are the answer's block. A send the link refuses ("Tentative
     // d'envoi sur connexion close", a re-entrant send) is raised as EResultat; an
     // exception the peer answered is raised again with its class.
-    void Invoquer(const TGUID& AService, int32_t AIndiceMethode, const QByteArray& ARequete, int32_t ADrapeaux,
-                  QByteArray& AReponse) override;
+    void Invoquer(const TGUID& AService, int32_t AIndiceMethode, const QByteArray& ARequete,
+                  int32_t ADrapeaux, QByteArray& AReponse) override;
     uint32_t GetTypeDeClient() override { return FTypeDeClient; }
     int32_t GetDrapeaux() override { return FDrapeaux; }
     void SetDrapeaux(int32_t ADrapeaux) override { FDrapeaux = ADrapeaux; }
     Ref<IInterface> GetContexte() override;
     Ref<IInterface> GetInterlocuteur() override { return Ref<IInterface>(FInterlocuteur); }
     Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() override { return FGestion; }
-    void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>& AGestion) override { FGestion = AGestion; }
+    void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>& AGestion) override {
+        FGestion = AGestion;
+    }
     const TGUID& IdentifiantListe() const { return FIdentifiantListe; }
 
 private:
@@ -107,7 +110,8 @@ Ref<IInvocateurService> CreerInvocateurReseauDefaut(IInterlocuteur* AInterlocute
 // Fills AListe with the proxies of the peer list the invoker targets, each bound to the
 // invoker, and gives the invoker the peer's annexed-data handler (nil included). Raises
 // as the remote call does.
-void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe, const Ref<IInvocateurService>& AInvocateur);
+void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe,
+                            const Ref<IInvocateurService>& AInvocateur);
 
 // Base of the service implementations. A service is made with CreerServiceInvocable on
 // a list, which then holds it through the proxies it registered.

@@ -368,8 +368,8 @@ TEST(DescriptionsParametres, FrameNumbersFollowTheCallingConvention) {
     const TInfoMethodeServiceInvocable* valeurs = proxy->Methode(8);
     EXPECT_EQ(valeurs->Parametres.GetIemeParametre(0)->Taille(), 8);
     EXPECT_EQ(valeurs->Parametres.GetIemeParametre(4)->Taille(), 10);
-    EXPECT_EQ(dynamic_cast<TSerialisateurParametreRaw*>(proxy->Methode(6)->Parametres.GetIemeParametre(0)
-                                                            ->Serialisateur.get())
+    EXPECT_EQ(dynamic_cast<TSerialisateurParametreRaw*>(
+                  proxy->Methode(6)->Parametres.GetIemeParametre(0)->Serialisateur.get())
                   ->Taille(),
               4);
     EXPECT_TRUE(dynamic_cast<TSerialisateurParametreTableauOuvert*>(
@@ -379,7 +379,8 @@ TEST(DescriptionsParametres, FrameNumbersFollowTheCallingConvention) {
 }
 
 TEST(DescriptionsParametres, WrittenProxyReadsBackWithTheSameTableAndNumbers) {
-    static_cast<const TClasseSerialisable&>(TProxyGeneriqueServiceInvocable::ClassType()).DeclarerMetaInfoClasse();
+    static_cast<const TClasseSerialisable&>(TProxyGeneriqueServiceInvocable::ClassType())
+        .DeclarerMetaInfoClasse();
     Ref<IProxyServiceInvocable> p = NouveauProxyGenerique<IPileEssai>();
     TBinaryFormatter w(TEncoding::UTF8(), true);
     w.WriteObject(p.get(), TFSComplet::Format());
