@@ -24,22 +24,27 @@ bool ChargerFichierExterne(const QString& AChemin, TMemoryStream& AFlux, QString
     }
     bool ok = true;
     const int64_t taille = fs.Taille(fd);
+    AFlux.Clear();
     if (taille < 0) {
         ok = false;
     } else {
-        AFlux.Clear();
+        // The announced size straight into place, then whatever the file grew by since.
         AFlux.ReserverCapacite(taille);
-        // Read until the end, even when the file grew since its size was taken.
-        for (;;) {
-            constexpr int64_t Morceau = int64_t(1) << 20;
-            char* place = AFlux.Place(Morceau);
-            const int64_t lu = fs.Lire(fd, place, Morceau);
-            if (lu < 0) {
-                ok = false;
+        for (int64_t reste = taille; reste > 0;) {
+            const int64_t lu = fs.Lire(fd, AFlux.Place(reste), reste);
+            if (lu <= 0) {
+                ok = lu == 0;
                 break;
             }
-            if (lu == 0) break;
             AFlux.Avancer(lu);
+            reste -= lu;
+        }
+        char tampon[65536];
+        for (int64_t lu; ok && (lu = fs.Lire(fd, tampon, sizeof tampon)) != 0;) {
+            if (lu < 0)
+                ok = false;
+            else
+                AFlux.Ecrire(tampon, lu);
         }
     }
     if (!ok) AErreur = QString::fromLocal8Bit(std::strerror(errno));
@@ -173,6 +178,22 @@ QString TXiFichierExterne::CheminStocke(QStringView AChemin) {
 
 QString TXiFichierExterne::CheminDisque(QStringView AChemin) {
     return TPath::VersDisque(AChemin);
+}
+
+uint32_t TXiFichierExterne::Inserer(const void* record) {
+    const auto& f = *static_cast<const TypeFichierExterne*>(record);
+    if (!f.CheminRelatif.contains(u'/')) return TXiFichierExterne_Base::Inserer(record);
+    TypeFichierExterne stocke = f;
+    stocke.CheminRelatif = CheminStocke(f.CheminRelatif);
+    return TXiFichierExterne_Base::Inserer(&stocke);
+}
+
+bool TXiFichierExterne::Modifier(uint32_t n, const void* record) {
+    const auto& f = *static_cast<const TypeFichierExterne*>(record);
+    if (!f.CheminRelatif.contains(u'/')) return TXiFichierExterne_Base::Modifier(n, record);
+    TypeFichierExterne stocke = f;
+    stocke.CheminRelatif = CheminStocke(f.CheminRelatif);
+    return TXiFichierExterne_Base::Modifier(n, &stocke);
 }
 
 void TXiFichierExterne::SetInstanciateurConfiguration(
