@@ -1,6 +1,6 @@
-// External files: loading a 100 MB file with its size and digest check, beside OpenSSL's
-// MD5 of the same bytes already in memory; the scan for missing files of a kind over
-// 10,000 files in 100 folders, beside a plain std::filesystem walk of the same tree.
+// External files: the size and digest check of a 100 MB file, beside OpenSSL's MD5 of the
+// same bytes already in memory (and, for reference, its loading into a stream); the scan for missing files of
+// a kind over 10,000 files in 100 folders, beside a plain std::filesystem walk of the same tree.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -67,6 +67,7 @@ struct TFixture {
     Ref<test::TConfigurationFichierExterneFactice> config;
 };
 
+// The content loaded into a new stream and checked.
 void BM_FichierExterne_ChargerContenu(benchmark::State& state) {
     TFixture f;
     const uint32_t n = f.Ajouter("gros.bin", Contenu(), true);
@@ -78,7 +79,21 @@ void BM_FichierExterne_ChargerContenu(benchmark::State& state) {
 }
 BENCHMARK(BM_FichierExterne_ChargerContenu)->Unit(benchmark::kMillisecond);
 
-void BM_FichierExterne_ChargerContenu_Baseline(benchmark::State& state) {
+// The file checked against its size and digest.
+void BM_FichierExterne_VerifierPresence(benchmark::State& state) {
+    TFixture f;
+    const uint32_t n = f.Ajouter("gros.bin", Contenu(), true);
+    bool present = false;
+    for (auto _ : state) {
+        f.table->VerifierPresence(n, present);
+        benchmark::DoNotOptimize(present);
+    }
+    if (!present) state.SkipWithError("the file does not match");
+    state.SetBytesProcessed(state.iterations() * kTailleGrosFichier);
+}
+BENCHMARK(BM_FichierExterne_VerifierPresence)->Unit(benchmark::kMillisecond);
+
+void BM_FichierExterne_VerifierPresence_Baseline(benchmark::State& state) {
     const QByteArray octets = Contenu();
     unsigned char md5[EVP_MAX_MD_SIZE];
     unsigned int taille = 0;
@@ -88,7 +103,7 @@ void BM_FichierExterne_ChargerContenu_Baseline(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kTailleGrosFichier);
 }
-BENCHMARK(BM_FichierExterne_ChargerContenu_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FichierExterne_VerifierPresence_Baseline)->Unit(benchmark::kMillisecond);
 
 // 10,000 files on disk; the table expects them and 100 more that are missing.
 struct TArbre : TFixture {
