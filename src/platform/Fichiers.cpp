@@ -128,6 +128,38 @@ int ListerDossier(const QString& dossier, QStringList& noms, int maximum) {
     return code;
 }
 
+int ListerEntreesDossier(const QString& dossier, std::vector<EntreeDossier>& entrees) {
+    const QByteArray nomDossier = Nom(dossier);
+    DIR* d = ::opendir(nomDossier.constData());
+    if (!d) return errno;
+    int code = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            code = errno;
+            break;
+        }
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISREG(st.st_mode)   ? DT_REG
+                       : S_ISDIR(st.st_mode) ? DT_DIR
+                       : S_ISLNK(st.st_mode) ? DT_LNK
+                                             : 0;
+        }
+        const GenreEntreeDossier genre = type == DT_REG   ? GenreEntreeDossier::Fichier
+                                         : type == DT_DIR ? GenreEntreeDossier::Dossier
+                                         : type == DT_LNK ? GenreEntreeDossier::Lien
+                                                          : GenreEntreeDossier::Autre;
+        entrees.push_back({QFile::decodeName(e->d_name), genre});
+    }
+    ::closedir(d);
+    return code;
+}
+
 bool SupprimerNom(const QString& chemin, int* erreur) {
     if (::unlink(Nom(chemin).constData()) != 0) return Echec(erreur);
     if (erreur) *erreur = 0;

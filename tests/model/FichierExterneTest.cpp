@@ -69,11 +69,18 @@ protected:
 };
 
 TEST_F(FichiersExternes, ARelativePathIsUsedOncePerKindAndFoundInEitherSeparatorForm) {
-    const uint32_t b1 = Ajouter(1, "sous\\b.txt");
+    const uint32_t b1 = Ajouter(1, "sous/b.txt");
     const uint32_t a1 = Ajouter(1, "a.txt");
     const uint32_t a2 = Ajouter(2, "a.txt");
     EXPECT_THROW(Ajouter(1, "a.txt"), EExceptionCreationImpossible);
+    EXPECT_THROW(Ajouter(1, "sous\\b.txt"), EExceptionCreationImpossible);
     EXPECT_EQ(table->NombreArticles(), 3);
+    EXPECT_EQ(table->GetChemin(b1, false), "sous\\b.txt");
+    TypeFichierExterne f;
+    table->LireArticle(a2, f);
+    f.CheminRelatif = "x/y/a.txt";
+    table->ModifierArticle(a2, f);
+    EXPECT_EQ(table->GetChemin(a2, false), "x\\y\\a.txt");
 
     EXPECT_TRUE(table->ExisteFichier(1, "sous/b.txt"));
     EXPECT_TRUE(table->ExisteFichier(1, "sous\\b.txt"));
@@ -178,8 +185,7 @@ TEST_F(FichiersExternes, MissingFilesAreFoundByExactStoredPath) {
     Ecrire("ailleurs/d.txt", "");
     ASSERT_TRUE(QFile::link(Disque("ailleurs"), Disque("DocJoint/lien")));
     const uint32_t a = Ajouter(1, "a.txt");
-    const uint32_t b = Ajouter(1, "sous\\b.txt");
-    const uint32_t b2 = Ajouter(1, "sous/b.txt");  // stored the other way: the same file
+    const uint32_t b = Ajouter(1, "sous/b.txt");
     const uint32_t c = Ajouter(1, "c.txt");        // differs from the disk only in case
     const uint32_t d = Ajouter(1, "lien\\d.txt");  // through a link out of the folder
     const uint32_t e = Ajouter(1, "e.txt");
@@ -187,7 +193,7 @@ TEST_F(FichiersExternes, MissingFilesAreFoundByExactStoredPath) {
     std::vector<uint32_t> absents{42};
     table->FichiersAbsents(1, absents);
     EXPECT_EQ(absents, (std::vector<uint32_t>{c, d, e}));
-    (void)a, (void)b, (void)b2;
+    (void)a, (void)b;
 
     // A kind without files answers without asking where its folder is.
     config->DemandesGenre = 0;

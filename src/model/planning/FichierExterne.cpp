@@ -1,9 +1,13 @@
 #include "model/planning/FichierExterne.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/types/BinaryFormatter.h"
-#include "model/values/EnsembleString.h"
+#include "platform/Crypto.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
@@ -24,22 +28,27 @@ bool ChargerFichierExterne(const QString& AChemin, TMemoryStream& AFlux, QString
     }
     bool ok = true;
     const int64_t taille = fs.Taille(fd);
+    AFlux.Clear();
     if (taille < 0) {
         ok = false;
     } else {
-        AFlux.Clear();
+        // The announced size straight into place, then whatever the file grew by since.
         AFlux.ReserverCapacite(taille);
-        // Read until the end, even when the file grew since its size was taken.
-        for (;;) {
-            constexpr int64_t Morceau = int64_t(1) << 20;
-            char* place = AFlux.Place(Morceau);
-            const int64_t lu = fs.Lire(fd, place, Morceau);
-            if (lu < 0) {
-                ok = false;
+        for (int64_t reste = taille; reste > 0;) {
+            const int64_t lu = fs.Lire(fd, AFlux.Place(reste), reste);
+            if (lu <= 0) {
+                ok = lu == 0;
                 break;
             }
-            if (lu == 0) break;
             AFlux.Avancer(lu);
+            reste -= lu;
+        }
+        char tampon[65536];
+        for (int64_t lu; ok && (lu = fs.Lire(fd, tampon, sizeof tampon)) != 0;) {
+            if (lu < 0)
+                ok = false;
+            else
+                AFlux.Ecrire(tampon, lu);
         }
     }
     if (!ok) AErreur = QString::fromLocal8Bit(std::strerror(errno));
@@ -48,22 +57,65 @@ bool ChargerFichierExterne(const QString& AChemin, TMemoryStream& AFlux, QString
     return ok;
 }
 
-// Walks a folder and its sub-folders, keeping the relative paths (stored form) found in
-// AAttendus. Links to folders are not followed: they could lead out of the kind's folder.
-void ParcourirFichiersExternes(const QString& ADossier, const QString& APrefixe,
-                               const TypeEnsembleString& AAttendus, TypeEnsembleString& ATrouves) {
-    QStringList noms;
-    platform::ListerDossier(ADossier, noms);
-    for (const QString& nom : noms) {
-        const QString chemin = ADossier + u'/' + nom;
-        platform::EtatChemin etat;
-        if (!platform::LireEtat(chemin, etat)) continue;  // a dangling link: no file
-        const QString relatif = APrefixe.isEmpty() ? nom : APrefixe + u'\\' + nom;
-        if (etat.EstDossier) {
-            if (!etat.EstLien) ParcourirFichiersExternes(chemin, relatif, AAttendus, ATrouves);
-        } else if (AAttendus.Contains(relatif)) {
-            ATrouves.Add({relatif});
+// Checks the file against the size and digest of AFichier, read piece by piece without
+// keeping its content; a different size is answered without reading. False when the file
+// cannot be opened or read.
+bool VerifierFichierExterne(const QString& AChemin, const TypeFichierExterne& AFichier, bool& AConforme) {
+    AConforme = false;
+    platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+    int code = 0;
+    const int fd = fs.OuvrirLecture(TPath::VersDisque(AChemin), code);
+    if (fd < 0) return false;
+    bool ok = true;
+    const int64_t taille = fs.Taille(fd);
+    if (taille < 0) {
+        ok = false;
+    } else if (taille == AFichier.Taille) {
+        platform::CalculEmpreinte calcul(platform::AlgoEmpreinte::MD5);
+        constexpr int64_t Morceau = int64_t(1) << 20;
+        const std::unique_ptr<char[]> tampon(new char[size_t(Morceau)]);
+        int64_t total = 0;
+        for (int64_t lu; ok && (lu = fs.Lire(fd, tampon.get(), Morceau)) != 0;) {
+            if (lu < 0 || !calcul.Ajouter(tampon.get(), size_t(lu))) ok = false;
+            total += lu;
         }
+        TypeEmpreinteMD5 empreinte;
+        size_t n = 0;
+        if (ok && calcul.Terminer(empreinte.data(), empreinte.size(), n) && n == empreinte.size())
+            AConforme = total == AFichier.Taille &&
+                        EmpreinteMD5VersHexa(empreinte).compare(AFichier.Checksum, Qt::CaseInsensitive) == 0;
+        else
+            ok = false;
+    }
+    fs.Fermer(fd);
+    return ok;
+}
+
+// The expected files of a kind: stored relative path and number, sorted by path as the
+// sorted string sets sort (UTF-16 code units: case and accents count).
+using TAttendusFichiersExternes = std::vector<std::pair<QString, uint32_t>>;
+
+// Walks a folder and its sub-folders, marking in ATrouves the expected paths (stored form)
+// found there. Links to folders are not followed: they could lead out of the kind's folder.
+void ParcourirFichiersExternes(const QString& ADossier, const QString& APrefixe,
+                               const TAttendusFichiersExternes& AAttendus, std::vector<bool>& ATrouves) {
+    std::vector<platform::EntreeDossier> entrees;
+    platform::ListerEntreesDossier(ADossier, entrees);
+    for (const platform::EntreeDossier& e : entrees) {
+        bool fichier = e.Genre == platform::GenreEntreeDossier::Fichier;
+        const QString relatif = APrefixe.isEmpty() ? e.Nom : APrefixe + u'\\' + e.Nom;
+        if (e.Genre == platform::GenreEntreeDossier::Dossier) {
+            ParcourirFichiersExternes(ADossier + u'/' + e.Nom, relatif, AAttendus, ATrouves);
+            continue;
+        }
+        if (e.Genre == platform::GenreEntreeDossier::Lien) {
+            platform::EtatChemin etat;  // a link to a file counts as the file; a dangling one as none
+            fichier = platform::LireEtat(ADossier + u'/' + e.Nom, etat) && !etat.EstDossier;
+        }
+        if (!fichier) continue;
+        const auto it = std::lower_bound(AAttendus.begin(), AAttendus.end(), relatif,
+                                         [](const auto& a, const QString& c) { return a.first < c; });
+        if (it != AAttendus.end() && it->first == relatif) ATrouves[size_t(it - AAttendus.begin())] = true;
     }
 }
 
@@ -173,6 +225,22 @@ QString TXiFichierExterne::CheminStocke(QStringView AChemin) {
 
 QString TXiFichierExterne::CheminDisque(QStringView AChemin) {
     return TPath::VersDisque(AChemin);
+}
+
+uint32_t TXiFichierExterne::Inserer(const void* record) {
+    const auto& f = *static_cast<const TypeFichierExterne*>(record);
+    if (!f.CheminRelatif.contains(u'/')) return TXiFichierExterne_Base::Inserer(record);
+    TypeFichierExterne stocke = f;
+    stocke.CheminRelatif = CheminStocke(f.CheminRelatif);
+    return TXiFichierExterne_Base::Inserer(&stocke);
+}
+
+bool TXiFichierExterne::Modifier(uint32_t n, const void* record) {
+    const auto& f = *static_cast<const TypeFichierExterne*>(record);
+    if (!f.CheminRelatif.contains(u'/')) return TXiFichierExterne_Base::Modifier(n, record);
+    TypeFichierExterne stocke = f;
+    stocke.CheminRelatif = CheminStocke(f.CheminRelatif);
+    return TXiFichierExterne_Base::Modifier(n, &stocke);
 }
 
 void TXiFichierExterne::SetInstanciateurConfiguration(
@@ -317,11 +385,7 @@ bool TXiFichierExterne::VerifierPresence(uint32_t n, bool& APresent) {
     if (!f) return true;
     const QString chemin = CheminComplet(n);
     if (chemin.isEmpty() || !TFile::Exists(chemin)) return true;
-    TMemoryStream flux;
-    QString erreur;
-    if (!fichier_externe::ChargerFichierExterne(chemin, flux, erreur)) return false;
-    APresent = ContenuConforme(flux, *f);
-    return true;
+    return fichier_externe::VerifierFichierExterne(chemin, *f, APresent);
 }
 
 void TXiFichierExterne::FichiersAbsents(uint32_t AGenre, std::vector<uint32_t>& AListe) {
@@ -329,16 +393,18 @@ void TXiFichierExterne::FichiersAbsents(uint32_t AGenre, std::vector<uint32_t>& 
     std::vector<uint32_t> fichiers;
     FichiersDuGenre(AGenre, fichiers);
     if (fichiers.empty()) return;
-    TypeEnsembleString attendus;
-    for (uint32_t n : fichiers) attendus.Add({CheminStocke(GetPointeurArticleExistant(n)->CheminRelatif)});
-    TypeEnsembleString trouves;
+    fichier_externe::TAttendusFichiersExternes attendus;
+    attendus.reserve(fichiers.size());
+    for (uint32_t n : fichiers)
+        attendus.emplace_back(CheminStocke(GetPointeurArticleExistant(n)->CheminRelatif), n);
+    std::sort(attendus.begin(), attendus.end());
+    std::vector<bool> trouves(attendus.size(), false);
     const QString racine = RepertoireRacine(AGenre);
     if (!racine.isEmpty())
         fichier_externe::ParcourirFichiersExternes(TPath::Make({}, racine, true), QString(), attendus,
                                                    trouves);
-    for (uint32_t n : fichiers)
-        if (!trouves.Contains(CheminStocke(GetPointeurArticleExistant(n)->CheminRelatif)))
-            AListe.push_back(n);
+    for (size_t i = 0; i < attendus.size(); ++i)
+        if (!trouves[i]) AListe.push_back(attendus[i].second);
     std::sort(AListe.begin(), AListe.end());
 }
 

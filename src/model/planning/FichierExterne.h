@@ -214,6 +214,10 @@ public:
     static QString CheminStocke(QStringView AChemin);
     static QString CheminDisque(QStringView AChemin);
 
+    // Relative paths are stored in their stored form whatever form they arrive in.
+    uint32_t Inserer(const void* record) override;
+    bool Modifier(uint32_t n, const void* record) override;
+
     // The server's instantiator of configurations; the configuration is made from it on
     // first use and kept.
     void SetInstanciateurConfiguration(IInstanciateurConfigurationFichierExterne* AInstanciateur);
