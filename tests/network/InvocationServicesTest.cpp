@@ -366,3 +366,76 @@ TEST(OrdreInvocationService, RequestHoldsTheListTheServiceTheSlotAndTwoBlocks) {
         LireRequeteOrdre(reinterpret_cast<const uint8_t*>(abime.constData()), uint32_t(abime.size())),
         EReadError);
 }
+
+// ---------------------------------------------------------------------------
+// The simulation bracket
+
+namespace {
+
+class TBaseTraitementsEssai : public TObjetInterfacable, public virtual IBaseTraitements {
+    ORV_INTERFACES(TObjetInterfacable, IBaseTraitements)
+public:
+    TBaseTraitementsEssai() : TObjetInterfacable(true) {}
+    bool EstEnSimulation() override { return Simulation; }
+    Ref<IInterface> CommencerTraitement(bool simulation) override {
+        Journal << (simulation ? u"commencer:simulation"_qs : u"commencer"_qs);
+        return Ref<IInterface>(static_cast<IInterface*>(this));
+    }
+    void TerminerTraitement(IInterface* contexte, bool valider) override {
+        EXPECT_EQ(contexte, static_cast<IInterface*>(this));
+        Journal << (valider ? u"valider"_qs : u"annuler"_qs);
+    }
+    bool Simulation = false;
+    QStringList Journal;
+};
+
+Ref<IGestionDonneesAnnexes> GestionSur(TBaseTraitementsEssai* base) {
+    return Ref<IGestionDonneesAnnexes>(
+        Creer<TGestionDonneesAnnexesBaseXi>(Ref<IBaseTraitements>(static_cast<IBaseTraitements*>(base))));
+}
+
+}  // namespace
+
+TEST(InvocationServices, SimulationOfTheCallerTravelsWithEachCallAndBracketsItsExecution) {
+    BancInvocation banc;
+    auto* baseServeur = Creer<TBaseTraitementsEssai>();
+    Ref<IBaseTraitements> gardeServeur(static_cast<IBaseTraitements*>(baseServeur));
+    banc.ListeServeur->SetGestionDonneesAnnexes(GestionSur(baseServeur));
+
+    // The caller's proxy, bound to an invoker that sends its own base's state.
+    Ref<IInvocateurService> invocateur = banc.Invocateur(4);
+    auto* baseClient = Creer<TBaseTraitementsEssai>();
+    Ref<IBaseTraitements> gardeClient(static_cast<IBaseTraitements*>(baseClient));
+    invocateur->SetGestionDonneesAnnexes(GestionSur(baseClient));
+    auto* proxy = Creer<TProxyGeneriqueServiceInvocable>(DescInterface<IServiceEssaiInvocation>());
+    Ref<IProxyServiceInvocable> gardeProxy(static_cast<IProxyServiceInvocable*>(proxy));
+    proxy->SetIdentifiantService(IServiceEssaiInvocation::IID);
+    proxy->SetInvocateur(invocateur);
+
+    baseClient->Simulation = true;
+    EXPECT_EQ(AppelerDistant<&IServiceEssaiInvocation::Deplacer>(*proxy, TPointInvocation{1, 2}, 3).X, 4);
+    EXPECT_EQ(MessageLeve<EExceptionFichierManquant>(
+                  [&] { AppelerDistant<&IServiceEssaiInvocation::Echouer>(*proxy, 2); }),
+              u"absent.dat");
+    baseClient->Simulation = false;
+    int32_t double_ = 0;
+    EXPECT_EQ(AppelerDistant<&IServiceEssaiInvocation::Nommer>(*proxy, 3, double_), u"3");
+    EXPECT_EQ(double_, 6);
+    EXPECT_EQ(baseServeur->Journal, QStringList({"commencer:simulation", "valider", "commencer:simulation",
+                                                 "annuler", "commencer", "valider"}));
+    EXPECT_TRUE(baseClient->Journal.isEmpty());
+
+    // Annex bytes the server does not know are refused before the service runs.
+    QByteArray reponse = "inchangé";
+    EXPECT_EQ(MessageLeve<Exception>([&] {
+                  TOrdreInvocationService ordre(banc.Interlocuteur);
+                  ordre.Service = IServiceEssaiInvocation::IID;
+                  ordre.IndiceMethode = 6;
+                  ordre.Parametres = OctetsEcrits([](TBinaryFormatter& f) { f.WriteLongInt(2); });
+                  ordre.DonneesAnnexes = "simulation";
+                  if (Ref<IResultat> r = ordre.Executer(TComportementSynchrone::Classe(), 0))
+                      throw EResultat(r);
+              }),
+              u"Données annexes d'invocation invalides");
+    EXPECT_EQ(baseServeur->Journal.size(), 6);
+}
