@@ -439,3 +439,15 @@ TEST(InvocationServices, SimulationOfTheCallerTravelsWithEachCallAndBracketsItsE
               u"Données annexes d'invocation invalides");
     EXPECT_EQ(baseServeur->Journal.size(), 6);
 }
+
+TEST(InvocationServices, AnAnnexHandlerThatCannotTravelFailsTheLoadingClearly) {
+    BancInvocation banc;
+    Ref<IBaseTraitements> base(static_cast<IBaseTraitements*>(Creer<TBaseTraitementsEssai>()));
+    banc.ListeServeur->SetGestionDonneesAnnexes(
+        Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(base)));
+    // Written as nothing, it would shift every byte after it in the answer.
+    EXPECT_EQ(MessageLeve<Exception>([&] { banc.Charger(4); }), u"Erreur d'écriture dans le flux");
+    // The link still serves calls afterwards.
+    banc.ListeServeur->SetGestionDonneesAnnexes(nullptr);
+    EXPECT_TRUE(banc.Charger(4)->ProxyRecense(IServiceEssaiInvocation::IID));
+}

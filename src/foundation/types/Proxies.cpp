@@ -437,6 +437,9 @@ void LibererObjetParametre(TObjetInterfacable* objet) {
 int32_t SerialiserObjetInterface(IFormatterTypesSimples& f, IInterface* valeur) {
     auto* formatter = dynamic_cast<IFormatter*>(&f);
     if (!formatter) ErreurEcriture();
+    // An object that cannot name its class would be written as nothing, and the reader
+    // would take what follows for it.
+    if (valeur && !Supports<IAvecMetaInfoClasse>(valeur)) ErreurEcriture();
     return formatter->WriteObject(valeur, TFSComplet::Format());
 }
 
