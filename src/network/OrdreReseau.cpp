@@ -439,7 +439,8 @@ QByteArray EcrireReponseOrdre(TOrdreReseau& AOrdre) {
 
 Possede<TOrdreReseau> LireRequeteOrdre(const uint8_t* ADonnees, uint32_t ATaille) {
     TMemoryStream flux;
-    flux.Charger(QByteArray(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille)));
+    flux.Ecrire(ADonnees, ATaille);  // one copy, not two through a QByteArray
+    flux.SetPosition(0);
     TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
     Possede<TObjetInterfacable> o =
         f.ReadObjectInstance(TFSModeRequete::Format(), &TOrdreReseau::ClassType());
@@ -449,7 +450,8 @@ Possede<TOrdreReseau> LireRequeteOrdre(const uint8_t* ADonnees, uint32_t ATaille
 
 bool LireReponseOrdre(const uint8_t* ADonnees, uint32_t ATaille, TOrdreReseau& AOrdre) {
     TMemoryStream flux;
-    flux.Charger(QByteArray(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille)));
+    flux.Ecrire(ADonnees, ATaille);  // one copy, not two through a QByteArray
+    flux.SetPosition(0);
     TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
     QString nom;
     f.ReadString(nom);

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -102,6 +104,13 @@ int CodeErreurResolution(int aCodeGai, int aErrno) {
     }
 }
 
+// Packets leave in writes of 1 KB: with Nagle's algorithm each write after the first
+// waits for the peer's delayed acknowledgement, and a 1 MB packet took tens of ms.
+static void EnvoyerSansDelai(int aDescripteur) {
+    const int un = 1;
+    ::setsockopt(aDescripteur, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+}
+
 // --- the port
 
 int64_t PortSockets::Envoyer(int aDescripteur, const void* aOctets, int64_t aTaille, int& aErreur) {
@@ -127,7 +136,10 @@ int64_t PortSockets::Recevoir(int aDescripteur, void* aOctets, int64_t aTaille, 
 
 int PortSockets::Accepter(int aDescripteur, int& aErreur) {
     const int fd = ::accept4(aDescripteur, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) aErreur = errno;
+    if (fd < 0)
+        aErreur = errno;
+    else
+        EnvoyerSansDelai(fd);
     return fd;
 }
 
@@ -162,7 +174,10 @@ namespace {
 
 int NouveauSocketTcp(int& aCode) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) aCode = CodeErreurSocket(errno);
+    if (fd < 0)
+        aCode = CodeErreurSocket(errno);
+    else
+        EnvoyerSansDelai(fd);
     return fd;
 }
 

@@ -2,6 +2,8 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -97,6 +99,18 @@ TEST(Sockets, AScriptedPortTakesPartOfASendThenFailsOneAndWriteReadinessFollowsA
     EXPECT_EQ(lien.Client.Envoyer(donnees.constData(), 524, code), -1);
     EXPECT_EQ(code, cSocketErreurConnexionReinitialisee);
     EXPECT_EQ(LireTout(*lien.Accepte, 500).size(), 500);
+}
+
+// Writes of 1 KB must not wait for acknowledgements: both ends of a link send at once.
+TEST(Sockets, BothEndsOfALinkSendWithoutNagleDelay) {
+    LienSockets lien;
+    ASSERT_TRUE(lien.Accepte);
+    for (const SocketTcp* s : std::initializer_list<const SocketTcp*>{&lien.Client, lien.Accepte.get()}) {
+        int valeur = 0;
+        socklen_t taille = sizeof valeur;
+        ASSERT_EQ(::getsockopt(s->Descripteur(), IPPROTO_TCP, TCP_NODELAY, &valeur, &taille), 0);
+        EXPECT_NE(valeur, 0);
+    }
 }
 
 TEST(Sockets, APeerThatClosesIsReportedOnceAndSendingAfterwardsFails) {

@@ -411,7 +411,8 @@ bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AInter
         if (!TrouverClasseOrdre(AClasse))
             throw EReadError(Formatter_RS_ClasseInattendue, {AClasse, TOrdreReseau::ClassType().NomClasse()});
         TMemoryStream flux;
-        flux.Charger(QByteArray(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille)));
+        flux.Ecrire(ADonnees, ATaille);  // one copy, not two through a QByteArray
+        flux.SetPosition(0);
         TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
         f.SetContext(interlocuteur->GetContexte());
         Possede<TObjetInterfacable> o = f.ReadObjectInstance(TFSModeRequete::Format(), &TOrdreReseau::ClassType());
