@@ -11,6 +11,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
+#include "platform/Fichiers.h"
 #include "support/BaseReferences.h"
 #include "support/FichiersExternesFactices.h"
 #include "support/Flux.h"
@@ -176,6 +177,29 @@ TEST_F(FichiersExternes, ContentIsLoadedOnlyWhenSizeAndDigestMatch) {
     EXPECT_FALSE(present);
     EXPECT_TRUE(table->VerifierPresence(cas[6].n, present));
     EXPECT_FALSE(present);
+}
+
+// Passes everything to the system, counting the bytes read.
+class SystemeFichiersCompteur : public platform::SystemeFichiers {
+public:
+    int64_t Lire(int fd, void* tampon, int64_t n) override {
+        const int64_t lu = SystemeFichiers::Lire(fd, tampon, n);
+        if (lu > 0) OctetsLus += lu;
+        return lu;
+    }
+    int64_t OctetsLus = 0;
+};
+
+TEST_F(FichiersExternes, AFileOfAnotherSizeIsRefusedWithoutReadingIt) {
+    Ecrire("DocJoint/gros.bin", QByteArray(1 << 20, 'x'));
+    Ecrire("DocJoint/vide.bin", "pas vide");
+    const uint32_t gros = Ajouter(1, "gros.bin", "petit");
+    const uint32_t vide = Ajouter(1, "vide.bin", "");  // an empty stream must not pass for it
+    SystemeFichiersCompteur systeme;
+    platform::SystemeFichiersRemplace remplace(systeme);
+    EXPECT_EQ(CodeChargement(gros), TCodeFex::CRFEX_FichierDesynchroniseBase);
+    EXPECT_EQ(CodeChargement(vide), TCodeFex::CRFEX_FichierDesynchroniseBase);
+    EXPECT_EQ(systeme.OctetsLus, 0);
 }
 
 TEST_F(FichiersExternes, MissingFilesAreFoundByExactStoredPath) {

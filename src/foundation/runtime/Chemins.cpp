@@ -148,9 +148,9 @@ QString TPath::MakeConfine(QStringView directory, QStringView fileName) {
     // A link inside the folder may still lead out of it: the resolved forms decide.
     const QString racine = Canonique(directory);
     const QString reel = Canonique(chemin);
-    if (racine.isEmpty() || reel.size() <= racine.size() + 1 || !reel.startsWith(racine) ||
-        (racine != u"/" && reel[racine.size()] != u'/'))
-        return {};
+    if (racine.isEmpty()) return {};
+    const QString prefixe = racine.endsWith(u'/') ? racine : racine + u'/';  // "/" ends with it
+    if (reel.size() <= prefixe.size() || !reel.startsWith(prefixe)) return {};
     return chemin;
 }
 

@@ -17,8 +17,13 @@ namespace fichier_externe {
 using TCode = TypeCompteRenduActionFichierExterne;
 
 // Reads the whole file into the stream through the platform's file system. False, with
-// the system's message in AErreur, when it cannot be opened or read to its end.
-bool ChargerFichierExterne(const QString& AChemin, TMemoryStream& AFlux, QString& AErreur) {
+// the system's message in AErreur, when it cannot be opened or read to its end. A file
+// whose size is not ATaille is left unread (it cannot match): ATailleConforme is then
+// false and the stream empty.
+bool ChargerFichierExterne(const QString& AChemin, int64_t ATaille, TMemoryStream& AFlux, bool& ATailleConforme,
+                           QString& AErreur) {
+    ATailleConforme = true;
+    AFlux.Clear();
     platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
     int code = 0;
     const int fd = fs.OuvrirLecture(TPath::VersDisque(AChemin), code);
@@ -28,9 +33,10 @@ bool ChargerFichierExterne(const QString& AChemin, TMemoryStream& AFlux, QString
     }
     bool ok = true;
     const int64_t taille = fs.Taille(fd);
-    AFlux.Clear();
     if (taille < 0) {
         ok = false;
+    } else if (taille != ATaille) {
+        ATailleConforme = false;
     } else {
         // The announced size straight into place, then whatever the file grew by since.
         AFlux.ReserverCapacite(taille);
@@ -298,15 +304,7 @@ void TXiFichierExterne::FichiersDuGenre(uint32_t AGenre, std::vector<uint32_t>& 
 }
 
 int32_t TXiFichierExterne::RangFichier(uint32_t n) {
-    if (!ArticleExiste(n)) return 0;
-    int32_t rang = 0;
-    TypeParcoursIndexType<TypeFichierExterne> parcours;
-    parcours.InitAuPremier(FCleGenreChemin);
-    while (parcours.Suivant()) {
-        ++rang;
-        if (parcours.Numero == n) return rang;
-    }
-    return 0;
+    return ArticleExiste(n) ? FCleGenreChemin->RangDeNumero(n) : 0;
 }
 
 int64_t TXiFichierExterne::GetTaille(uint32_t n) {
@@ -365,10 +363,11 @@ Possede<TFluxSerialisable> TXiFichierExterne::ChargerContenu(uint32_t n) {
         if (chemin.isEmpty()) TResultatFichierExterne::Lever(TCode::CRFEX_ErreurCopieFlux, f->CheminRelatif);
         auto flux = CreerPossede<TFluxSerialisable>(false);
         QString erreur;
-        if (!fichier_externe::ChargerFichierExterne(chemin, flux->Flux(), erreur))
+        bool tailleConforme = true;
+        if (!fichier_externe::ChargerFichierExterne(chemin, f->Taille, flux->Flux(), tailleConforme, erreur))
             TResultatFichierExterne::Lever(TCode::CRFEX_ErreurCopieFlux,
                                            Format(u"%s: %s", {f->CheminRelatif, erreur}));
-        if (!ContenuConforme(flux->Flux(), *f))
+        if (!tailleConforme || !ContenuConforme(flux->Flux(), *f))
             TResultatFichierExterne::Lever(TCode::CRFEX_FichierDesynchroniseBase, f->CheminRelatif);
         return flux;
     } catch (const EResultat& e) {

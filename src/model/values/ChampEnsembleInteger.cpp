@@ -1,7 +1,5 @@
 #include "model/values/ChampEnsembleInteger.h"
 
-#include <QStringList>
-
 #include "foundation/types/Formatter.h"
 
 namespace orv {
@@ -52,11 +50,6 @@ const TypeDesc& orvTypeDesc(TypeEnsembleInteger*) {
             *static_cast<TypeEnsembleInteger*>(dst) = EnsembleIntegerDe(src);
         };
         r.Ops.Reinitialiser = [](void* p) { *static_cast<TypeEnsembleInteger*>(p) = TypeEnsembleInteger(); };
-        r.Ops.Texte = [](const void* p) {
-            QStringList t;
-            for (int32_t x : EnsembleIntegerDe(p)) t << QString::number(x);
-            return u'(' + t.join(QStringLiteral(", ")) + u')';
-        };
         // Both answer the bytes moved, or the formatter's negative answer at the first failure.
         r.Ops.Serialiser = [](IFormatterTypesSimples& f, const void* p) {
             const TypeEnsembleInteger& e = EnsembleIntegerDe(p);

@@ -62,6 +62,9 @@ TEST(TPathMake, ConfinedNamesStayInTheirFolder) {
         EXPECT_EQ(TPath::MakeConfine(u"/srv/bases", refuse), "") << QString::fromUtf16(refuse).toStdString();
     EXPECT_EQ(TPath::MakeConfine(u"/srv/bases", QStringView(u"a\0b", 3)), "");
     EXPECT_EQ(TPath::MakeConfine(u"", u"x.dat"), "");
+    // The file system's root is a folder like any other: its own names lie inside it.
+    EXPECT_EQ(TPath::MakeConfine(u"/", u"orv_pas_encore/x.dat"), "/orv_pas_encore/x.dat");
+    EXPECT_EQ(TPath::MakeConfine(u"/", u"z"), "/z");
 }
 
 TEST_F(Chemins, ConfinedNamesFollowLinksEvenToWhatDoesNotExistYet) {
