@@ -52,7 +52,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
     ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
     ASchema.Ajouter(LigneParametres<TParametresTemps>());
-    // plc1: the hour labels and the lunch period, which cut the day for the placement engine
+    // The hour labels and the lunch period, which cut the day for the placement engine
     ASchema.Ajouter(LigneParametres<TParametresLibelleHeure, TParametresTemps>());
     ASchema.Ajouter(LigneParametres<TParametresDemiPension, TParametresLibelleHeure, TParametresTemps>());
 
@@ -139,7 +139,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
 
-    // planning/: course templates, curriculum subjects, room-booking requests (sat3)
+    // Course templates, curriculum subjects, room-booking requests
     ASchema.Ajouter(LigneTable<TXiModeleCours, TXiCopieUtilisateur, TXiPonderation, TXiSite, TXiTypologieCours>());
     ASchema.Ajouter(LigneTable<TXiRelationModeleCoursFamille, TXiModeleCours, TXiSousFamille>());
     ASchema.Ajouter(
@@ -164,7 +164,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
         LigneTable<TXiRelationDemandeReservationRelationCours, TXiDemandeReservation, TXiRelationCours>());
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeDemandeurDemandeReservation::ddrProfesseur));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeDemandeurDemandeReservation::ddrUtilisateur));
-    // sat2: guardians, resource relations, partitions, usage queries of the people lists
+    // Guardians and photos, resource relations, partitions, usage queries of the people lists
     ASchema.Ajouter(LigneTable<TXiResponsable, TXiCivilite, TXiLieu, TXiPays, TXiProfession, TXiProvince,
                                TXiSituation>());
     ASchema.Ajouter(LigneTable<TXiLienParente>());
@@ -183,7 +183,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesLieu, TXiRessource, TXiResponsable, TXiEleve>());
     ASchema.Ajouter(LigneRequetes<TRequetesPays, TXiRessource, TXiResponsable, TXiEleve, TXiLieu>());
     ASchema.Ajouter(LigneRequetes<TRequetesProvince, TXiRessource, TXiResponsable, TXiEleve>());
-    // planning/: external files (sat1)
+    // External files
     ASchema.Ajouter(LigneTable<TXiFichierExterne>());
 }
 
