@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QList>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace orv::platform {
@@ -66,6 +69,47 @@ bool LireEtatVolume(const QString& chemin, EtatVolume& etat, int* erreur) {
     return true;
 }
 
+QString CheminCanonique(const QString& chemin) {
+    // Walks the parts one by one, as the system resolves a name: a link's target takes
+    // the place of the link and is walked in turn, so ".." after a link leaves its target.
+    constexpr int MaxLiens = 40;
+    QByteArray reste = QFile::encodeName(chemin);
+    QByteArray resolu;
+    if (!reste.startsWith('/')) {
+        char* courant = ::getcwd(nullptr, 0);
+        if (!courant) return {};
+        resolu = courant;
+        std::free(courant);
+        if (resolu == "/") resolu.clear();
+    }
+    QList<QByteArray> parties = reste.split('/');
+    std::reverse(parties.begin(), parties.end());  // taken from the back
+    int liens = 0;
+    while (!parties.isEmpty()) {
+        const QByteArray partie = parties.takeLast();
+        if (partie.isEmpty() || partie == ".") continue;
+        if (partie == "..") {
+            resolu.truncate(std::max<qsizetype>(resolu.lastIndexOf('/'), 0));
+            continue;
+        }
+        const QByteArray candidat = resolu + '/' + partie;
+        struct stat st {};
+        if (::lstat(candidat.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (++liens > MaxLiens) return {};
+            QByteArray cible(qsizetype(st.st_size > 0 ? st.st_size : 4096) + 1, Qt::Uninitialized);
+            const ssize_t n = ::readlink(candidat.constData(), cible.data(), size_t(cible.size()));
+            if (n < 0 || n >= cible.size()) return {};
+            cible.truncate(n);
+            QList<QByteArray> suite = cible.split('/');
+            for (auto it = suite.rbegin(); it != suite.rend(); ++it) parties.append(*it);
+            if (cible.startsWith('/')) resolu.clear();
+            continue;
+        }
+        resolu = candidat;
+    }
+    return resolu.isEmpty() ? QStringLiteral("/") : QFile::decodeName(resolu);
+}
+
 int ListerDossier(const QString& dossier, QStringList& noms, int maximum) {
     DIR* d = ::opendir(Nom(dossier).constData());
     if (!d) return errno;
@@ -79,6 +123,38 @@ int ListerDossier(const QString& dossier, QStringList& noms, int maximum) {
         }
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         noms.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(d);
+    return code;
+}
+
+int ListerEntreesDossier(const QString& dossier, std::vector<EntreeDossier>& entrees) {
+    const QByteArray nomDossier = Nom(dossier);
+    DIR* d = ::opendir(nomDossier.constData());
+    if (!d) return errno;
+    int code = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            code = errno;
+            break;
+        }
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISREG(st.st_mode)   ? DT_REG
+                       : S_ISDIR(st.st_mode) ? DT_DIR
+                       : S_ISLNK(st.st_mode) ? DT_LNK
+                                             : 0;
+        }
+        const GenreEntreeDossier genre = type == DT_REG   ? GenreEntreeDossier::Fichier
+                                         : type == DT_DIR ? GenreEntreeDossier::Dossier
+                                         : type == DT_LNK ? GenreEntreeDossier::Lien
+                                                          : GenreEntreeDossier::Autre;
+        entrees.push_back({QFile::decodeName(e->d_name), genre});
     }
     ::closedir(d);
     return code;

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "platform/FichierPartage.h"
 
@@ -48,6 +49,23 @@ bool LireEtatVolume(const QString& chemin, EtatVolume& etat, int* erreur = nullp
 // `maximum` of them when it is not negative. Answers 0 or the code that stopped the
 // listing (the names read so far stay).
 int ListerDossier(const QString& dossier, QStringList& noms, int maximum = -1);
+
+// The absolute form of a path ("/" between parts, relative to the current folder when
+// not absolute) with every symbolic link resolved and "." and ".." applied as the system
+// would, also for the parts that do not exist yet (they are kept as written; a dangling
+// link is followed to where it points). Empty when there are too many links (a loop) or
+// the current folder cannot be read.
+QString CheminCanonique(const QString& chemin);
+
+// The names in a folder with what each is, as the listing itself tells where the file
+// system says it (one more call per name only where it does not); "." and ".." left out.
+// A link is reported as a link, whatever it points to. Answers as ListerDossier.
+enum class GenreEntreeDossier : uint8_t { Fichier, Dossier, Lien, Autre };
+struct EntreeDossier {
+    QString Nom;
+    GenreEntreeDossier Genre = GenreEntreeDossier::Autre;
+};
+int ListerEntreesDossier(const QString& dossier, std::vector<EntreeDossier>& entrees);
 
 // Removes a name (a file or a symbolic link, never what a link points to).
 bool SupprimerNom(const QString& chemin, int* erreur = nullptr);

@@ -137,11 +137,26 @@ QString TPath::Make(QStringView directory, QStringView fileName, bool expand) {
 }
 
 QString TPath::MakeConfine(QStringView directory, QStringView fileName) {
-    if (fileName.isEmpty() || EstAbsolu(fileName) || fileName.contains(u':')) return {};
+    if (directory.isEmpty() || fileName.isEmpty() || EstAbsolu(fileName) || fileName.contains(u':'))
+        return {};
+    for (QChar c : fileName)
+        if (c.unicode() < 0x20 || c.category() == QChar::Other_Control) return {};
     for (QStringView partie : QStringView(fileName).split(QChar(u'/')))
         for (QStringView p : partie.split(QChar(u'\\')))
             if (p == u"..") return {};
-    return Make(directory, fileName);
+    const QString chemin = Make(directory, fileName);
+    // A link inside the folder may still lead out of it: the resolved forms decide.
+    const QString racine = Canonique(directory);
+    const QString reel = Canonique(chemin);
+    if (racine.isEmpty() || reel.size() <= racine.size() + 1 || !reel.startsWith(racine) ||
+        (racine != u"/" && reel[racine.size()] != u'/'))
+        return {};
+    return chemin;
+}
+
+QString TPath::Canonique(QStringView path) {
+    if (path.isEmpty()) return {};
+    return platform::CheminCanonique(VersDisque(path));
 }
 
 bool TPath::Exists(QStringView path) {
@@ -570,7 +585,8 @@ int TDisqueInfos::GetTypeDisque(QStringView strLecteur, bool estUnLecteur) {
     const QString lecteur = estUnLecteur ? strLecteur.toString() : ExtraireLecteur(strLecteur);
     if (lecteur.isEmpty()) return DRIVE_UNKNOWN;
     platform::EtatVolume volume;
-    if (!platform::LireEtatVolume(TPath::VersDisque(RacineLecteur(lecteur)), volume)) return DRIVE_NO_ROOT_DIR;
+    if (!platform::LireEtatVolume(TPath::VersDisque(RacineLecteur(lecteur)), volume))
+        return DRIVE_NO_ROOT_DIR;
     switch (volume.Type) {
         case 0x6969:      // NFS
         case 0x517B:      // SMB

@@ -32,9 +32,16 @@ public:
     // otherwise folder, separator when missing, name. `expand` makes it absolute
     // against the current folder.
     static QString Make(QStringView directory, QStringView fileName, bool expand = false);
-    // Like Make, for a name that arrives from outside: empty when the name is empty,
-    // absolute, has a drive part or a ".." part, so the result stays inside the folder.
+    // Like Make, for a name that arrives from a peer or a file, its parts separated by
+    // "/" or "\": empty when the folder or the name is empty, the name is absolute, has a
+    // drive part, a ".." part or a control character, or when, links resolved (also those
+    // of parts that do not exist yet), it does not name something strictly inside the
+    // folder. The one check of outside names: every writer or reader of such a path
+    // goes through it.
     static QString MakeConfine(QStringView directory, QStringView fileName);
+    // The absolute form with "\" read as "/" and every link resolved; empty for an empty
+    // path or a loop of links.
+    static QString Canonique(QStringView path);
     // A file or a folder of that name exists (symbolic links followed).
     static bool Exists(QStringView path);
     // The two names match, "*" and "?" being wildcards in either (letters A to Z

@@ -373,11 +373,18 @@ int32_t TBinaryFormatter::Write(const void* valeur, const TypeDesc* t) {
             if (!e) throw Exception(BinaryFormatter_RS_ElementsSansTypes, {t->Nom});
             int64_t n = t->Longueur(valeur);
             int32_t total = WriteLongInt(int32_t(n));
+            // Bytes (TBytes above all) go in one block: the same bytes as one by one.
+            if (e->Kind == TTypeKind::tkInteger && e->Taille == 1 && n > 0)
+                return Somme(total, WriteBuffer(t->AccesElement(const_cast<void*>(valeur), 0), int32_t(n)));
             // Every element, even after one that failed: the count announces them all.
             for (int64_t i = 0; i < n; ++i)
                 total = Somme(total, Write(t->AccesElement(const_cast<void*>(valeur), i), e));
             return total;
         }
+        case TTypeKind::tkInterface:
+            // The object behind the reference, as its descriptor writes it.
+            if (t->Ops.Serialiser) return t->Ops.Serialiser(*this, valeur);
+            return TCustomFormatter::Write(valeur, t);
         default:
             return TCustomFormatter::Write(valeur, t);
     }
@@ -413,12 +420,17 @@ int32_t TBinaryFormatter::Read(void* valeur, const TypeDesc* t) {
             // allocation.
             if (int64_t(n) * std::max<int64_t>(TailleMinimale(*e), 1) > GetStream()->Reste()) ErreurLecture();
             t->Redimensionner(valeur, n);
+            if (e->Kind == TTypeKind::tkInteger && e->Taille == 1 && n > 0)
+                return Somme(total, ReadBuffer(t->AccesElement(valeur, 0), n));
             // Every element, even after one that failed: a sized element that fails is
             // skipped by its size, so the next one, and the value after the array, start
             // at the right place.
             for (int32_t i = 0; i < n; ++i) total = Somme(total, Read(t->AccesElement(valeur, i), e));
             return total;
         }
+        case TTypeKind::tkInterface:
+            if (t->Ops.Deserialiser) return t->Ops.Deserialiser(*this, valeur);
+            return TCustomFormatter::Read(valeur, t);
         default:
             return TCustomFormatter::Read(valeur, t);
     }

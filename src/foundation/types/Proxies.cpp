@@ -30,23 +30,28 @@ int32_t LireNombre(IFormatter* f, int64_t tailleMin) {
 
 TFabriqueSerialisateurParametre g_fabriqueSerialisateur = nullptr;
 
+// A stdcall result the peer finds in the result register: anything but a set or a
+// record above 4 bytes, an interface, a string or a dynamic array (those come back
+// through a hidden out parameter).
 bool ResultatEnRegistre(const TypeDesc* t) {
     switch (t->Kind) {
-        case TTypeKind::tkInteger:
-        case TTypeKind::tkChar:
-        case TTypeKind::tkWChar:
-        case TTypeKind::tkEnumeration:
-        case TTypeKind::tkFloat:
-        case TTypeKind::tkInt64:
-        case TTypeKind::tkClassRef:
-        case TTypeKind::tkPointer:
-            return true;
         case TTypeKind::tkSet:
+        case TTypeKind::tkRecord:
             return t->Taille32 <= 4;
-        default:
+        case TTypeKind::tkInterface:
+        case TTypeKind::tkWString:
+        case TTypeKind::tkString:
+        case TTypeKind::tkLString:
+        case TTypeKind::tkUString:
+        case TTypeKind::tkDynArray:
             return false;
+        default:
+            return true;
     }
 }
+
+// How a parameter was declared, for its mode.
+enum class TDeclaration : uint8_t { RegistreResultat, Valeur, Const, Var, Out };
 
 }  // namespace
 
@@ -199,71 +204,109 @@ void TProxyServiceInvocable::TracerInfoInvocation(IFormatter* f, TypeClasseForma
     BlocTrace(f, u"Service"_qs, [&] { f->WriteGUID(FIdentifiantService); });
 }
 
-void TProxyServiceInvocable::InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t option,
-                                             QByteArray& reponse) {
+void TProxyServiceInvocable::InvoquerDistant(int32_t indiceMethode, const QByteArray& requete,
+                                             int32_t drapeaux, QByteArray& reponse) {
     if (!FInvocateur) Refuser(Proxies_RS_ServiceSansImplementation, {FIdentifiantService.ToString()});
-    FInvocateur->Invoquer(FIdentifiantService, indiceMethode, requete, option, reponse);
+    FInvocateur->Invoquer(FIdentifiantService, indiceMethode, requete, drapeaux, reponse);
+}
+
+void TInfoMethodeServiceInvocable::DecrireMethodeIInterface(int32_t indice) {
+    static const char* const noms[] = {"QueryInterface", "_AddRef", "_Release"};
+    Nom = QString::fromLatin1(noms[indice]);
+    TaillePile = indice == 0 ? 12 : 4;  // QueryInterface: self, the GUID's address, the output
+    DecalageSelf = 8;
 }
 
 void TInfoMethodeServiceInvocable::Decrire(const TMethodeDesc& m) {
     Nom = m.Nom;
     Desc = &m;
-    const int32_t avecResultat = m.Resultat ? 1 : 0;
-    Parametres.SetNombreParametres(avecResultat + int32_t(m.Parametres.size()));
-    uint32_t decalage = 0;
-    // The installed factory, else the serialiser from type information.
-    auto serialisateur = [](const QString& nomComplet, const TypeDesc* t) {
-        return g_fabriqueSerialisateur ? g_fabriqueSerialisateur(t)
-                                       : SerialisateurParametreAuto(nomComplet, t);
+    const bool safecall = m.Convention == TConventionAppel::Safecall;
+    const bool resultatStdcall = m.Resultat && m.Convention == TConventionAppel::Stdcall;
+    const bool resultatSafecall = m.Resultat && safecall;
+    const int32_t premier = safecall || resultatStdcall ? 1 : 0;
+    const int32_t nombre = int32_t(m.Parametres.size());
+    Parametres.SetNombreParametres(premier + nombre + (resultatSafecall ? 1 : 0));
+
+    // Classes of object parameters, once each: they must be readable by name.
+    std::vector<const TClasse*> aDeclarer;
+    TDeclarateurClasses declarer = [&](const TypeDesc* t) {
+        if (t->Classe && std::find(aDeclarer.begin(), aDeclarer.end(), &t->Classe()) == aDeclarer.end())
+            aDeclarer.push_back(&t->Classe());
     };
-    ResultatRegistre = 0;
-    if (m.Resultat) {
-        const TypeDesc* t = m.Resultat();
-        TInfoParametreServiceInvocable* p = Parametres.GetIemeParametre(0);
-        p->Nom = p->NomComplet = u"Result"_qs;
-        if (ResultatEnRegistre(t)) {
-            ResultatRegistre = 1;
-            p->Mode = cModeSortie;
-            p->Decalage = 0;
-        } else {  // a hidden out parameter
-            p->Mode = cModeSortie | cModeParAdresse;
-            p->Decalage = int32_t(decalage);
-            decalage += 4;
-        }
-        p->SetSerialisateur(serialisateur(p->NomComplet, t));
-    }
-    for (size_t i = 0; i < m.Parametres.size(); ++i) {
-        const TParametreDesc& d = m.Parametres[i];
-        const TypeDesc* t = d.Type();
-        TInfoParametreServiceInvocable* p = Parametres.GetIemeParametre(avecResultat + int32_t(i));
-        p->Nom = p->NomComplet = d.Nom;
-        switch (d.Mode) {
-            case TModeParametre::Valeur:
+    int32_t pile = 0;
+    // The declaration rule: mode from the flags, then position and frame growth.
+    auto declarer1 = [&](TInfoParametreServiceInvocable* p, const QString& nom, const TypeDesc* t,
+                         TDeclaration d, bool tableauOuvert) {
+        p->Nom = p->NomComplet = nom;
+        if (tableauOuvert)
+            p->SetSerialisateur(SerialisateurParametreTableauOuvertAuto(nom, t, declarer));
+        else if (g_fabriqueSerialisateur)
+            p->SetSerialisateur(g_fabriqueSerialisateur(t));
+        else
+            p->SetSerialisateur(SerialisateurParametreAuto(nom, t, declarer));
+        if (t->Kind == TTypeKind::tkClass) declarer(t);
+        const int32_t taille = p->Serialisateur ? p->Taille() : tableauOuvert ? 8 : int32_t(t->Taille32);
+        switch (d) {
+            case TDeclaration::RegistreResultat:
+                p->Mode = cModeSortie;
+                break;
+            case TDeclaration::Valeur:
                 p->Mode = cModeEntree;
                 break;
-            case TModeParametre::Const:
-                p->Mode = t->Kind != TTypeKind::tkFloat && t->Taille32 > 4 ? cModeEntree | cModeParAdresse
-                                                                           : cModeEntree;
+            case TDeclaration::Const:
+                p->Mode = !tableauOuvert && t->Kind != TTypeKind::tkFloat && taille > 4
+                              ? cModeEntree | cModeParAdresse
+                              : cModeEntree;
                 break;
-            case TModeParametre::Var:
+            case TDeclaration::Var:
                 p->Mode = cModeEntree | cModeSortie | cModeParAdresse;
                 break;
-            case TModeParametre::Out:
+            case TDeclaration::Out:
                 p->Mode = cModeSortie | cModeParAdresse;
                 break;
         }
-        p->Decalage = int32_t(decalage);
-        decalage += (p->Mode & cModeParAdresse) ? 4 : (t->Taille32 + 3) / 4 * 4;
-        p->SetSerialisateur(serialisateur(p->NomComplet, t));
+        if (d == TDeclaration::RegistreResultat) {
+            p->Decalage = 0;
+            return;
+        }
+        p->Decalage = pile + 8;
+        pile += (p->Mode & cModeParAdresse) ? 4 : (taille + 3) / 4 * 4;
+    };
+
+    AvecResultat = 0;
+    if (safecall) {
+        AvecResultat = 1;
+        declarer1(Parametres.GetIemeParametre(0), u"HResult"_qs, TypeInfo<int32_t>(),
+                  TDeclaration::RegistreResultat, false);
+    } else if (resultatStdcall) {
+        const TypeDesc* t = m.Resultat();
+        AvecResultat = ResultatEnRegistre(t) ? 1 : 0;
+        declarer1(Parametres.GetIemeParametre(0), u"Result"_qs, t,
+                  AvecResultat ? TDeclaration::RegistreResultat : TDeclaration::Out, false);
     }
-    TailleFrame = uint16_t(decalage);
+    DecalageSelf = pile + 8;
+    pile += 4;
+    for (int32_t i = 0; i < nombre; ++i) {
+        const TParametreDesc& d = m.Parametres[size_t(i)];
+        static constexpr TDeclaration declarations[] = {TDeclaration::Valeur, TDeclaration::Const,
+                                                        TDeclaration::Var, TDeclaration::Out};
+        declarer1(Parametres.GetIemeParametre(premier + i), d.Nom, d.Type(), declarations[size_t(d.Mode)],
+                  d.TableauOuvert);
+    }
+    if (resultatSafecall)
+        declarer1(Parametres.GetIemeParametre(premier + nombre), u"Result"_qs, m.Resultat(),
+                  TDeclaration::Out, false);
+    TaillePile = uint16_t(pile);
+
+    for (const TClasse* c : aDeclarer)
+        if (auto* cs = dynamic_cast<const TClasseSerialisable*>(c)) cs->DeclarerMetaInfoClasse();
 }
 
 void TInfoMethodeServiceInvocable::Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) {
     f->WriteString(Nom);
-    f->WriteWord(TailleFrame);
-    f->WriteByte(ResultatRegistre);
-    f->WriteLongInt(Option);
+    f->WriteWord(TaillePile);
+    f->WriteByte(AvecResultat);
+    f->WriteLongInt(Drapeaux);
     Parametres.Serialiser(f, format);
 }
 
@@ -271,9 +314,9 @@ void TInfoMethodeServiceInvocable::Deserialiser(IFormatter* f, TypeClasseFormatS
     Nom.clear();
     Desc = nullptr;
     f->ReadString(Nom);
-    f->ReadWord(TailleFrame);
-    f->ReadByte(ResultatRegistre);
-    f->ReadLongInt(Option);
+    f->ReadWord(TaillePile);
+    f->ReadByte(AvecResultat);
+    f->ReadLongInt(Drapeaux);
     Parametres.Deserialiser(f, format);
     TInfosParametresParNomComplet dictionnaire;
     Parametres.Enregistrer(dictionnaire);
@@ -291,20 +334,20 @@ TProxyGeneriqueServiceInvocable::TProxyGeneriqueServiceInvocable(const TInterfac
                                                                  bool libererAZero)
     : TProxyServiceInvocable(libererAZero), FNomService(desc.Nom) {
     FIdentifiantService = desc.IID;
-    for (const char* nom : {"QueryInterface", "_AddRef", "_Release"})
-        AjouterMethode(QString::fromLatin1(nom), nullptr);
+    for (int32_t i = 0; i < cNombreMethodesIInterface; ++i) {
+        auto m = CreerPossede<TInfoMethodeServiceInvocable>();
+        m->DecrireMethodeIInterface(i);
+        FMethodes.push_back(std::move(m));
+    }
     std::vector<const TInterfaceDesc*> chaine;  // the parents' methods come first
     for (const TInterfaceDesc* d = &desc; d; d = d->Parent) chaine.insert(chaine.begin(), d);
     for (const TInterfaceDesc* d : chaine)
-        for (const TMethodeDesc& m : d->Methodes) AjouterMethode(m.Nom, &m);
+        for (const TMethodeDesc& m : d->Methodes) AjouterMethode(m);
 }
 
-void TProxyGeneriqueServiceInvocable::AjouterMethode(const QString& nom, const TMethodeDesc* desc) {
+void TProxyGeneriqueServiceInvocable::AjouterMethode(const TMethodeDesc& desc) {
     auto m = CreerPossede<TInfoMethodeServiceInvocable>();
-    if (desc)
-        m->Decrire(*desc);
-    else
-        m->Nom = nom;
+    m->Decrire(desc);
     FMethodes.push_back(std::move(m));
 }
 
@@ -319,7 +362,7 @@ void TProxyGeneriqueServiceInvocable::Invoquer(int32_t indiceMethode, IInterface
     // The index comes from a peer: the reference-counting slots and anything past the
     // last method are refused.
     if (indiceMethode < cNombreMethodesIInterface || indiceMethode >= NombreMethodes())
-        Refuser(Proxies_RS_MethodeInexistante, {FNomService, indiceMethode});
+        Refuser(Proxies_RS_IndiceMethodeInvalide, {indiceMethode});
     const TMethodeDesc* m = FMethodes[size_t(indiceMethode)]->Desc;
     Ref<IInterface> service = FService;
     if (!m || !m->Executer || !service) Refuser(Proxies_RS_ServiceSansImplementation, {FNomService});
@@ -378,6 +421,44 @@ const TMethodeDesc* MethodeParExecuteur(const TInterfaceDesc& desc, TExecuteurMe
     throw EInvalidOperation(QStringLiteral("%1 : méthode non décrite").arg(desc.Nom));
 }
 }  // namespace detail
+
+void EcrireObjetParametre(IFormatter& f, TObjetInterfacable* objet) {
+    f.WriteObjectInstance(objet, TFSComplet::Format());
+}
+
+TObjetInterfacable* LireObjetParametre(IFormatter& f, const TClasse& attendue) {
+    return f.ReadObjectInstance(TFSComplet::Format(), &attendue).release();
+}
+
+void LibererObjetParametre(TObjetInterfacable* objet) {
+    TObjetInterfacable::Liberer(objet);
+}
+
+int32_t SerialiserObjetInterface(IFormatterTypesSimples& f, IInterface* valeur) {
+    auto* formatter = dynamic_cast<IFormatter*>(&f);
+    if (!formatter) ErreurEcriture();
+    return formatter->WriteObject(valeur, TFSComplet::Format());
+}
+
+int32_t DeserialiserObjetInterface(IFormatterTypesSimples& f, Ref<IInterface>& valeur) {
+    auto* formatter = dynamic_cast<IFormatter*>(&f);
+    if (!formatter) ErreurLecture();
+    const int64_t avant = f.GetStream()->Position();
+    valeur = formatter->ReadObject(TFSComplet::Format());
+    return int32_t(f.GetStream()->Position() - avant);
+}
+
+void EcrireHResultNul(IFormatter& f) {
+    f.WriteLongInt(0);
+}
+
+int32_t LireNombreTableauOuvert(IFormatter& f) {
+    int32_t tailleMoinsUn = 0;
+    f.ReadLongInt(tailleMoinsUn);
+    // Every element takes at least one byte.
+    if (tailleMoinsUn < -1 || int64_t(tailleMoinsUn) + 1 > f.GetStream()->Reste()) ErreurLecture();
+    return tailleMoinsUn + 1;
+}
 
 // ---------------------------------------------------------------------------
 // Proxy lists

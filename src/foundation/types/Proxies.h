@@ -26,7 +26,7 @@
 namespace orv {
 
 ORV_RESOURCESTRING(Proxies_RS_ServiceNonRecense, u"Service non recensé %s");
-ORV_RESOURCESTRING(Proxies_RS_MethodeInexistante, u"Le service %s n'a pas de méthode d'indice %d");
+ORV_RESOURCESTRING(Proxies_RS_IndiceMethodeInvalide, u"L'indice de méthode %d est invalide");
 ORV_RESOURCESTRING(Proxies_RS_ServiceSansImplementation, u"Le service %s n'a pas d'implémentation ici");
 ORV_RESOURCESTRING(Proxies_RS_NomCompletEnDouble, u"Doublons non autorisés : %s");
 
@@ -41,15 +41,21 @@ inline constexpr int32_t cNombreMethodesIInterface = 3;
 // Carries invocations to the peer.
 struct IInvocateurService : virtual IInterface {
     ORV_INTERFACE_ID("{CE9E0713-0EB7-4B55-BEE5-1635DC1EADD8}");
-    // Sends one invocation and gives the answer bytes in `reponse`.
+    // Sends one invocation and gives the answer bytes in `reponse`; `drapeaux` are
+    // or-ed with the invoker's own into the selector of the send.
     virtual void Invoquer(const TGUID& service, int32_t indiceMethode, const QByteArray& requete,
-                          int32_t option, QByteArray& reponse) = 0;
+                          int32_t drapeaux, QByteArray& reponse) = 0;
     virtual uint32_t GetTypeDeClient() = 0;  // the client kind it serves
-    virtual int32_t GetOption() = 0;         // or-ed into the options of every invocation
-    virtual void SetOption(int32_t option) = 0;
+    virtual int32_t GetDrapeaux() = 0;
+    virtual void SetDrapeaux(int32_t drapeaux) = 0;
+    // The formatter context of the parameters (the interlocutor's).
+    virtual Ref<IInterface> GetContexte() = 0;
     virtual Ref<IInterface> GetInterlocuteur() = 0;
     virtual Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() = 0;
     virtual void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>& gestion) = 0;
+    // Former names.
+    int32_t GetOption() { return GetDrapeaux(); }
+    void SetOption(int32_t option) { SetDrapeaux(option); }
 };
 
 // The bracket around each execution, from the annex bytes of the invocation order.
@@ -256,7 +262,7 @@ public:
     void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override = 0;
 
     // Calling side: hands the invocation to the invoker with this proxy's service GUID.
-    void InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t option,
+    void InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t drapeaux,
                          QByteArray& reponse);
 
 protected:
@@ -266,7 +272,10 @@ protected:
     Ref<IInvocateurService> FInvocateur;
 };
 
-// Description of one method of a service.
+// Description of one method of a service, with the numbers of its argument frame in the
+// 32-bit layout: the peer lays its calls out from them, so they are part of the
+// protocol. A frame holds 8 bytes of call bookkeeping, then TaillePile bytes of
+// arguments; positions count from the frame's start.
 class TInfoMethodeServiceInvocable : public TObjetInterfacable,
                                      public virtual IFSTraceInfoInvocation,
                                      public virtual IFSComplet {
@@ -275,21 +284,31 @@ public:
     TInfoMethodeServiceInvocable() : TObjetInterfacable(false) {}
 
     QString Nom;
-    uint16_t TailleFrame = 0;      // bytes of the call frame
-    uint8_t ResultatRegistre = 0;  // 1: the result comes back in a register
-    int32_t Option = 0;            // passed to the invoker
+    uint16_t TaillePile = 0;   // bytes of arguments after the bookkeeping
+    uint8_t AvecResultat = 0;  // 1: the result register goes into parameter 0
+    int32_t Drapeaux = 0;      // or-ed into the selector of each invocation
+    int32_t DecalageSelf = 0;  // position of the interface reference; not serialised
     TListeInfoParametresServiceInvocable Parametres;
     const TMethodeDesc* Desc = nullptr;  // executable here; nullptr when received from a peer
+    // Former names.
+    uint16_t& TailleFrame = TaillePile;
+    uint8_t& ResultatRegistre = AvecResultat;
+    int32_t& Option = Drapeaux;
 
-    // Name, frame size (16-bit), register flag (byte), option (32-bit), parameters.
+    // Name, TaillePile (16-bit), AvecResultat (byte), Drapeaux (32-bit), parameters.
     // After reading, the descriptions are registered and their references resolved.
     void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
     void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
     void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
 
-    // Builds the description of `m`: modes, frame offsets in the 32-bit layout,
-    // and serialisers from the installed factory.
+    // Builds the description of `m` by its calling convention: parameter 0 is the
+    // stdcall result ("Result") or the safecall "HResult", whose result then comes
+    // last; the interface reference follows the hidden result; modes and positions as
+    // the declaration flags and sizes give them; serialisers from the installed
+    // factory. The classes of object parameters are declared for reading.
     void Decrire(const TMethodeDesc& m);
+    // The three methods of IInterface: "QueryInterface" (12), "_AddRef" and "_Release" (4).
+    void DecrireMethodeIInterface(int32_t indice);
 };
 
 // Makes a parameter's serialiser from its type, in place of the serialiser from type
@@ -313,8 +332,8 @@ public:
     int32_t IndiceMethode(const QString& nom) const;
 
     // Executing side. An index outside the service's own methods (the first slots are
-    // reference counting) is refused with an error result, as is a method this side
-    // cannot run.
+    // reference counting) is refused with an error result "L'indice de méthode %d est
+    // invalide" before anything is read, as is a method this side cannot run.
     void Invoquer(int32_t indiceMethode, IInterface* contexte, const QByteArray& requete,
                   QByteArray& reponse) override;
 
@@ -324,7 +343,7 @@ public:
     void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
 
 private:
-    void AjouterMethode(const QString& nom, const TMethodeDesc* desc);
+    void AjouterMethode(const TMethodeDesc& desc);
     QString FNomService;
     std::vector<Possede<TInfoMethodeServiceInvocable>> FMethodes;
 };
@@ -344,6 +363,9 @@ public:
     TListeProxiesServicesInvocables();  // a new network identifier
     explicit TListeProxiesServicesInvocables(const TGUID& identifiantReseau)
         : FIdentifiantReseau(identifiantReseau) {}
+    TListeProxiesServicesInvocables(const TListeProxiesServicesInvocables&) = delete;
+    TListeProxiesServicesInvocables& operator=(const TListeProxiesServicesInvocables&) = delete;
+    virtual ~TListeProxiesServicesInvocables() = default;  // lists with services of their own derive
 
     bool ProxyRecense(const TGUID& service) const { return FProxies.contains(service); }
     // Raises "Service non recensé %s" when none is registered.
@@ -404,7 +426,10 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
     int32_t indice = -1;
     const TMethodeDesc* md = detail::MethodeParExecuteur(desc, &detail::ExecuterMethode<M>, indice);
     auto arguments = std::forward_as_tuple(std::forward<P>(args)...);
+    const Ref<IInvocateurService> invocateur = proxy.GetInvocateur();
+    const Ref<IInterface> contexte = invocateur ? invocateur->GetContexte() : nullptr;
     TBinaryFormatter requete(TEncoding::UTF8(), true);
+    requete.SetContext(contexte);
     [&]<size_t... I>(std::index_sequence<I...>) {
         ((md->Parametres[I].Mode != TModeParametre::Out
               ? detail::EcrireParametre<std::remove_cvref_t<std::tuple_element_t<I, Params>>>(
@@ -414,10 +439,19 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
     }
     (std::make_index_sequence<N>{});
     QByteArray reponse;
-    proxy.InvoquerDistant(indice, static_cast<TMemoryStream*>(requete.GetStream())->Donnees(), 0, reponse);
+    int32_t drapeaux = 0;  // the method's own selector bits
+    if (auto* g = dynamic_cast<TProxyGeneriqueServiceInvocable*>(&proxy); g && indice < g->NombreMethodes())
+        drapeaux = g->Methode(indice)->Drapeaux;
+    proxy.InvoquerDistant(indice, static_cast<TMemoryStream*>(requete.GetStream())->Donnees(), drapeaux,
+                          reponse);
     TMemoryStream flux;
     flux.Charger(reponse);
     TBinaryFormatter lecteur(TEncoding::UTF8(), true, &flux);
+    lecteur.SetContext(contexte);
+    // The answer in table order (see TExecuteurMethode).
+    [[maybe_unused]] std::conditional_t<std::is_void_v<R>, int, std::remove_cvref_t<R>> resultat{};
+    if constexpr (!std::is_void_v<R>)
+        if (md->Convention == TConventionAppel::Safecall) detail::LireParametre(lecteur, resultat);
     [&]<size_t... I>(std::index_sequence<I...>) {
         (
             [&] {
@@ -429,11 +463,13 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
             ...);
     }
     (std::make_index_sequence<N>{});
-    if constexpr (!std::is_void_v<R>) {
-        std::remove_cvref_t<R> resultat{};
-        detail::LireParametre(lecteur, resultat);
-        return resultat;
+    if constexpr (!std::is_void_v<R>)
+        if (md->Convention == TConventionAppel::Stdcall) detail::LireParametre(lecteur, resultat);
+    if (md->Convention == TConventionAppel::Safecall) {
+        int32_t hresult = 0;
+        lecteur.ReadLongInt(hresult);
     }
+    if constexpr (!std::is_void_v<R>) return resultat;
 }
 
 }  // namespace orv

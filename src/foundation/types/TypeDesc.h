@@ -47,6 +47,7 @@ namespace orv {
 
 struct IFormatterTypesSimples;
 class TObjetInterfacable;
+class TClasse;
 
 // Kinds, in a fixed order: their ordinals never change.
 enum class TTypeKind : uint8_t {
@@ -167,6 +168,8 @@ struct TypeDesc {
 
     // tkInterface: identifier of the interface.
     TGUID IID;
+    // tkClass: the class of the objects referred to.
+    const TClasse& (*Classe)() = nullptr;
 
     TTypeOps Ops;
 
@@ -642,6 +645,12 @@ struct TypeDescAuto<std::array<E, N>> {
     }
 };
 
+// The object behind an interface value, in complete form with its class name ("NIL" for
+// nil); the formatter must be a full IFormatter. An object read that lacks the
+// interface gives nil.
+int32_t SerialiserObjetInterface(IFormatterTypesSimples& f, IInterface* valeur);
+int32_t DeserialiserObjetInterface(IFormatterTypesSimples& f, Ref<IInterface>& valeur);
+
 // Interface references: 4 bytes in the 32-bit layout.
 template <class I>
 struct TypeDescAuto<Ref<I>> {
@@ -656,6 +665,37 @@ struct TypeDescAuto<Ref<I>> {
             r.Taille = sizeof(Ref<I>);
             r.Taille32 = r.Alignement32 = 4;
             r.Ops = detail::OpsParDefaut<Ref<I>>();
+            // On the wire, the object behind the reference with its class name.
+            r.Ops.Serialiser = [](IFormatterTypesSimples& f, const void* p) {
+                const Ref<I>& v = *static_cast<const Ref<I>*>(p);
+                return SerialiserObjetInterface(f, v ? static_cast<IInterface*>(v.get()) : nullptr);
+            };
+            r.Ops.Deserialiser = [](IFormatterTypesSimples& f, void* p) {
+                Ref<IInterface> lu;
+                const int32_t n = DeserialiserObjetInterface(f, lu);
+                *static_cast<Ref<I>*>(p) = Supports<I>(lu);
+                return n;
+            };
+            return r;
+        }();
+        return d;
+    }
+};
+
+// Object references (a declared class of ours): 4 bytes in the 32-bit layout.
+template <class C>
+requires ClasseDeclaree<C> && std::is_base_of_v<TObjetInterfacable, C>
+struct TypeDescAuto<C*> {
+    static const TypeDesc& Get() {
+        static const TypeDesc d = [] {
+            TypeDesc r;
+            r.Kind = TTypeKind::tkClass;
+            r.Nom = ClasseDe<C>().NomClasse();
+            r.Classe = &ClasseDe<C>;
+            r.Taille = sizeof(C*);
+            r.Taille32 = r.Alignement32 = 4;
+            r.Ops.Copier = [](void* dst, const void* src) { *static_cast<C**>(dst) = *static_cast<C* const*>(src); };
+            r.Ops.Reinitialiser = [](void* p) { *static_cast<C**>(p) = nullptr; };
             return r;
         }();
         return d;
@@ -696,25 +736,33 @@ TChampDesc DecrireChamp(const char* nom) {
 // Service interfaces: methods in slot order, for the invocation proxies.
 enum class TModeParametre : uint8_t { Valeur, Const, Var, Out };
 
+// How the peer lays out a call: the numbers of the method tables follow from it.
+enum class TConventionAppel : uint8_t { Register, Stdcall, Safecall };
+
 struct TParametreDesc {
     QString Nom;
     TModeParametre Mode;
-    TypeRef Type;
+    TypeRef Type;                // of the elements for an open array
+    bool TableauOuvert = false;  // std::span<const T>: a count then the elements
 };
 
 struct TMethodeDesc;
-// Runs one method on `service` (queried for the method's interface): reads the value
-// and var parameters from `requete` in declaration order, calls, then writes the var
-// and out parameters to `reponse` in reverse order and the result last. False when
-// the service does not offer the interface.
-using TExecuteurMethode = bool (*)(const TMethodeDesc& methode, IInterface* service,
-                                   IFormatterTypesSimples& requete, IFormatterTypesSimples& reponse);
+struct IFormatter;
+// Runs one method on `service` (queried for the method's interface): reads the value,
+// const and var parameters from `requete` in declaration order, calls, then writes the
+// answer in the order of the method's table: the var and out parameters from last to
+// first; a stdcall result after them, a safecall result before them and its HResult
+// (4 bytes, 0) last; a register result does not travel. False when the service does
+// not offer the interface.
+using TExecuteurMethode = bool (*)(const TMethodeDesc& methode, IInterface* service, IFormatter& requete,
+                                   IFormatter& reponse);
 
 struct TMethodeDesc {
     QString Nom;
     std::vector<TParametreDesc> Parametres;
     TypeRef Resultat = nullptr;            // nullptr for a procedure
     TExecuteurMethode Executer = nullptr;  // typed from the member-function pointer
+    TConventionAppel Convention = TConventionAppel::Stdcall;
 };
 
 struct TInterfaceDesc {
@@ -728,23 +776,60 @@ struct TInterfaceDesc {
     int IndiceMethode(QStringView nom) const;
 };
 
+// Objects that travel as parameters: their class name then their content, read only
+// when the class derives from the one expected (else EReadError). The reader owns
+// what it reads.
+void EcrireObjetParametre(IFormatter& f, TObjetInterfacable* objet);
+TObjetInterfacable* LireObjetParametre(IFormatter& f, const TClasse& attendue);
+void LibererObjetParametre(TObjetInterfacable* objet);
+[[noreturn]] void ErreurLecture();  // EReadError "Erreur de lecture du flux"
+// The count of an open array read from a peer: the element count, checked against
+// what remains of the stream (EReadError).
+int32_t LireNombreTableauOuvert(IFormatter& f);
+// The HResult that closes a safecall answer: 0, the call went through (a failure
+// travels as an exception).
+void EcrireHResultNul(IFormatter& f);
+
 namespace detail {
+template <class T>
+struct TTableauOuvert : std::false_type {};
+template <class E>
+struct TTableauOuvert<std::span<const E>> : std::true_type {
+    using Element = E;
+};
+
+template <class T>
+struct TObjetParametre : std::false_type {};
+template <class C>
+requires std::is_class_v<C> && ClasseDeclaree<C>
+struct TObjetParametre<C*> : std::true_type {
+    using Classe = C;
+};
+
 template <class A>
 TParametreDesc DecrireParametre(const char* nom) {
     using T = std::remove_cvref_t<A>;
-    static_assert(AvecTypeDesc<T>, "the parameter's type has no descriptor");
-    TModeParametre mode = TModeParametre::Valeur;
     QString n = QString::fromLatin1(nom);
-    if constexpr (std::is_reference_v<A> && std::is_const_v<std::remove_reference_t<A>>)
-        mode = TModeParametre::Const;
-    else if constexpr (std::is_lvalue_reference_v<A>) {
-        mode = TModeParametre::Var;
-        if (n.startsWith(u"out ")) {
-            mode = TModeParametre::Out;
-            n = n.mid(4);
+    if constexpr (TTableauOuvert<T>::value) {
+        using E = typename TTableauOuvert<T>::Element;
+        static_assert(AvecTypeDesc<E>, "the open array's element type has no descriptor");
+        static_assert(!std::is_reference_v<A> || std::is_const_v<std::remove_reference_t<A>>,
+                      "an open array is an input");
+        return TParametreDesc{n, TModeParametre::Const, [] { return TypeInfo<E>(); }, true};
+    } else {
+        static_assert(AvecTypeDesc<T>, "the parameter's type has no descriptor");
+        TModeParametre mode = TModeParametre::Valeur;
+        if constexpr (std::is_reference_v<A> && std::is_const_v<std::remove_reference_t<A>>)
+            mode = TModeParametre::Const;
+        else if constexpr (std::is_lvalue_reference_v<A>) {
+            mode = TModeParametre::Var;
+            if (n.startsWith(u"out ")) {
+                mode = TModeParametre::Out;
+                n = n.mid(4);
+            }
         }
+        return TParametreDesc{n, mode, [] { return TypeInfo<T>(); }};
     }
-    return TParametreDesc{n, mode, [] { return TypeInfo<T>(); }};
 }
 
 template <class R, class C, class... Args, class... Noms>
@@ -759,66 +844,147 @@ TMethodeDesc DecrireMethodeSig(R (C::*)(Args...), const char* nom, Noms... noms)
     }
     return m;
 }
-}  // namespace detail
 
-namespace detail {
-template <class T>
-void EcrireParametre(IFormatterTypesSimples& f, const T& v) {
-    SerialiserValeur(f, *TypeInfo<T>(), &v);
+// One value of a parameter in its wire form (F is the formatter).
+template <class T, class F>
+void EcrireParametre(F& f, const T& v) {
+    if constexpr (TObjetParametre<T>::value)
+        EcrireObjetParametre(f, v);
+    else if constexpr (TTableauOuvert<T>::value) {
+        using E = typename TTableauOuvert<T>::Element;
+        f.WriteLongInt(int32_t(v.size()) - 1);  // count minus one, as the frame holds it
+        for (const E& e : v) SerialiserValeur(f, *TypeInfo<E>(), &e);
+    } else
+        SerialiserValeur(f, *TypeInfo<T>(), &v);
 }
-template <class T>
-void LireParametre(IFormatterTypesSimples& f, T& v) {
-    DeserialiserValeur(f, *TypeInfo<T>(), &v);
+// Reading an object gives a new one that the caller owns.
+template <class T, class F>
+void LireParametre(F& f, T& v) {
+    if constexpr (TObjetParametre<T>::value) {
+        using C = typename TObjetParametre<T>::Classe;
+        TObjetInterfacable* lu = LireObjetParametre(f, ClasseDe<C>());
+        v = lu ? dynamic_cast<C*>(lu) : nullptr;
+        if (lu && !v) {
+            LibererObjetParametre(lu);
+            ErreurLecture();
+        }
+    } else
+        DeserialiserValeur(f, *TypeInfo<T>(), &v);
 }
+
+// Where the executing side keeps each argument during a call: open arrays in a vector
+// (the method sees a span of it), objects with the one read from the request, freed
+// after the call.
+template <class T>
+struct TStockageArgument {
+    T Valeur{};
+    T& Argument() { return Valeur; }
+    template <class F>
+    void Lire(F& f) {
+        LireParametre(f, Valeur);
+    }
+    template <class F>
+    void Ecrire(F& f) {
+        EcrireParametre(f, Valeur);
+    }
+};
+template <class E>
+struct TStockageArgument<std::span<const E>> {
+    std::vector<E> Valeurs;
+    std::span<const E> Vue;
+    std::span<const E>& Argument() { return Vue = std::span<const E>(Valeurs); }
+    template <class F>
+    void Lire(F& f) {
+        Valeurs.resize(size_t(LireNombreTableauOuvert(f)));
+        for (E& e : Valeurs) DeserialiserValeur(f, *TypeInfo<E>(), &e);
+    }
+    template <class F>
+    void Ecrire(F& f) {
+        EcrireParametre(f, Argument());
+    }
+};
+template <class C>
+requires TObjetParametre<C*>::value
+struct TStockageArgument<C*> {
+    C* Valeur = nullptr;
+    C* Lu = nullptr;  // owned
+    TStockageArgument() = default;
+    TStockageArgument(const TStockageArgument&) = delete;
+    // An object the method gave and that did not travel is freed too.
+    ~TStockageArgument() {
+        if (Valeur != Lu) LibererObjetParametre(Valeur);
+        LibererObjetParametre(Lu);
+    }
+    C*& Argument() { return Valeur; }
+    template <class F>
+    void Lire(F& f) {
+        LireParametre(f, Lu);
+        Valeur = Lu;
+    }
+    // An output object goes to the caller: written, then freed here.
+    template <class F>
+    void Ecrire(F& f) {
+        EcrireParametre(f, Valeur);
+        if (Valeur != Lu) LibererObjetParametre(Valeur);
+        Valeur = nullptr;
+    }
+};
 
 template <class C, class R, class... Args>
-bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service,
-                 IFormatterTypesSimples& requete, IFormatterTypesSimples& reponse) {
+bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service, IFormatter& requete,
+                 IFormatter& reponse) {
     Ref<C> cible = Supports<C>(service);
     if (!cible) return false;
-    std::tuple<std::remove_cvref_t<Args>...> valeurs;
+    std::tuple<TStockageArgument<std::remove_cvref_t<Args>>...> valeurs;
     constexpr size_t N = sizeof...(Args);
     [&]<size_t... I>(std::index_sequence<I...>) {
-        ((m.Parametres[I].Mode != TModeParametre::Out ? LireParametre(requete, std::get<I>(valeurs))
-                                                      : void()),
-         ...);
+        ((m.Parametres[I].Mode != TModeParametre::Out ? std::get<I>(valeurs).Lire(requete) : void()), ...);
     }
     (std::make_index_sequence<N>{});
     auto ecrireSorties = [&]<size_t... I>(std::index_sequence<I...>) {
         ((m.Parametres[N - 1 - I].Mode == TModeParametre::Var ||
                   m.Parametres[N - 1 - I].Mode == TModeParametre::Out
-              ? EcrireParametre(reponse, std::get<N - 1 - I>(valeurs))
+              ? std::get<N - 1 - I>(valeurs).Ecrire(reponse)
               : void()),
          ...);
     };
     auto appeler = [&]() -> decltype(auto) {
-        return std::apply([&](auto&... v) -> decltype(auto) { return (cible.get()->*fn)(v...); }, valeurs);
+        return std::apply([&](auto&... v) -> decltype(auto) { return (cible.get()->*fn)(v.Argument()...); },
+                          valeurs);
     };
     if constexpr (std::is_void_v<R>) {
         appeler();
         ecrireSorties(std::make_index_sequence<N>{});
     } else {
-        std::remove_cvref_t<R> resultat = appeler();
+        TStockageArgument<std::remove_cvref_t<R>> resultat;
+        resultat.Argument() = appeler();
+        if (m.Convention == TConventionAppel::Safecall) resultat.Ecrire(reponse);
         ecrireSorties(std::make_index_sequence<N>{});
-        EcrireParametre(reponse, resultat);
+        if (m.Convention == TConventionAppel::Stdcall) resultat.Ecrire(reponse);
     }
+    if (m.Convention == TConventionAppel::Safecall) EcrireHResultNul(reponse);
     return true;
 }
 
 template <auto M>
-bool ExecuterMethode(const TMethodeDesc& m, IInterface* service, IFormatterTypesSimples& requete,
-                     IFormatterTypesSimples& reponse) {
+bool ExecuterMethode(const TMethodeDesc& m, IInterface* service, IFormatter& requete, IFormatter& reponse) {
     return ExecuterSig(M, m, service, requete, reponse);
 }
 }  // namespace detail
 
 // Parameter modes come from the signature: value, const reference (const), reference
-// (var); a reference parameter whose name starts with "out " is an out parameter.
+// (var); a reference parameter whose name starts with "out " is an out parameter; a
+// std::span<const T> is an open array. Methods are stdcall unless declared otherwise.
 template <auto M, class... Noms>
-TMethodeDesc DecrireMethode(const char* nom, Noms... noms) {
+TMethodeDesc DecrireMethode(TConventionAppel convention, const char* nom, Noms... noms) {
     TMethodeDesc m = detail::DecrireMethodeSig(M, nom, noms...);
     m.Executer = &detail::ExecuterMethode<M>;
+    m.Convention = convention;
     return m;
+}
+template <auto M, class... Noms>
+TMethodeDesc DecrireMethode(const char* nom, Noms... noms) {
+    return DecrireMethode<M>(TConventionAppel::Stdcall, nom, noms...);
 }
 
 template <class I>
@@ -863,6 +1029,11 @@ const TInterfaceDesc& DescInterface() {
     }                                                                            \
     static_assert(true)
 #define ORV_METHODE(M, ...) ::orv::DecrireMethode<&Self::M>(#M __VA_OPT__(, ) __VA_ARGS__)
+// The same, for a method of another calling convention (safecall, register).
+#define ORV_METHODE_SAFECALL(M, ...) \
+    ::orv::DecrireMethode<&Self::M>(::orv::TConventionAppel::Safecall, #M __VA_OPT__(, ) __VA_ARGS__)
+#define ORV_METHODE_REGISTER(M, ...) \
+    ::orv::DecrireMethode<&Self::M>(::orv::TConventionAppel::Register, #M __VA_OPT__(, ) __VA_ARGS__)
 
 namespace orv {
 

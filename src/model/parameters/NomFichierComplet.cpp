@@ -19,34 +19,31 @@ qsizetype DernierSeparateur(const QString& AChemin) {
     return std::max(AChemin.lastIndexOf(u'/'), AChemin.lastIndexOf(u'\\'));
 }
 
-// The path with its deepest existing folder resolved through symbolic links.
-QString Canonique(const QString& AChemin) {
-    QString existant = AChemin, reste;
-    while (!existant.isEmpty() && !QFileInfo::exists(existant)) {
-        const qsizetype p = existant.lastIndexOf(u'/');
-        if (p <= 0) return AChemin;
-        reste = existant.mid(p) + reste;
-        existant = existant.left(p);
-    }
-    const QString canonique = QFileInfo(existant).canonicalFilePath();
-    return canonique.isEmpty() ? AChemin : canonique + reste;
-}
-
 // ANomComplet as an absolute path when it lies inside ARacine (a relative name is taken
-// from there), or is ARacine itself when AAccepterRacine; else empty.
+// from there), or is ARacine itself when AAccepterRacine; else empty. The check itself is
+// TPath::MakeConfine's: an absolute name is first put relative to the root.
 QString CheminSousRacine(const QString& ANomComplet, const QString& ARacine, bool AAccepterRacine) {
     if (ANomComplet.isEmpty() || ARacine.isEmpty()) return QString();
     if (!TPath::PartieLecteur(ANomComplet).isEmpty()) return QString();
     const QString racine = QDir::cleanPath(QDir(TPath::VersDisque(ARacine)).absolutePath());
-    QString chemin = TPath::VersDisque(ANomComplet);
-    if (!QDir::isAbsolutePath(chemin)) chemin = racine + u'/' + chemin;
-    chemin = QDir::cleanPath(chemin);
-    const QString racineReelle = Canonique(racine);
-    const QString cheminReel = Canonique(chemin);
-    if (AAccepterRacine && cheminReel == racineReelle) return chemin;
-    if (!cheminReel.startsWith(racineReelle + u'/') || cheminReel.size() <= racineReelle.size() + 1)
-        return QString();
-    return chemin;
+    const QString nom = TPath::VersDisque(ANomComplet);
+    if (!QDir::isAbsolutePath(nom)) {
+        const QString chemin = TPath::MakeConfine(racine, nom);
+        return chemin.isEmpty() ? QString() : QDir::cleanPath(chemin);
+    }
+    const QString chemin = QDir::cleanPath(nom);
+    QString relatif;
+    if (chemin.startsWith(racine + u'/')) {
+        relatif = chemin.mid(racine.size() + 1);
+    } else {
+        // The root may be reached through another spelling of a link.
+        const QString racineReelle = TPath::Canonique(racine);
+        const QString cheminReel = TPath::Canonique(chemin);
+        if (cheminReel == racineReelle || chemin == racine) return AAccepterRacine ? chemin : QString();
+        if (!cheminReel.startsWith(racineReelle + u'/')) return QString();
+        relatif = cheminReel.mid(racineReelle.size() + 1);
+    }
+    return TPath::MakeConfine(racine, relatif).isEmpty() ? QString() : chemin;
 }
 
 }  // namespace nom_fichier_complet
@@ -80,12 +77,14 @@ QString TNomFichierCompletHTML::CheminConfine(const QString& ANomComplet, const 
     return nom_fichier_complet::CheminSousRacine(ANomComplet, ARepertoireDonnees, false);
 }
 
-QString TNomFichierComplet::CheminConfineDonneesOuBase(const QString& ANomComplet, const QString& ARepertoireDonnees,
+QString TNomFichierComplet::CheminConfineDonneesOuBase(const QString& ANomComplet,
+                                                       const QString& ARepertoireDonnees,
                                                        const QString& ACheminFichierBase) {
     const QString dansDonnees = TNomFichierCompletHTML::CheminConfine(ANomComplet, ARepertoireDonnees);
     if (!dansDonnees.isEmpty() || ACheminFichierBase.isEmpty()) return dansDonnees;
     // Beside the base only by an absolute name: a relative one belongs to the data folder.
-    if (!TPath::EstAbsolu(ANomComplet) || !TPath::PartieLecteur(ACheminFichierBase).isEmpty()) return QString();
+    if (!TPath::EstAbsolu(ANomComplet) || !TPath::PartieLecteur(ACheminFichierBase).isEmpty())
+        return QString();
     const qsizetype p = nom_fichier_complet::DernierSeparateur(ACheminFichierBase);
     if (p <= 0) return QString();
     return nom_fichier_complet::CheminSousRacine(ANomComplet, ACheminFichierBase.left(p), true);

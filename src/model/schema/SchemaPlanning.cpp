@@ -1,13 +1,21 @@
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresDemiPension.h"
+#include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
+#include "model/planning/DemandeReservation.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Famille.h"
+#include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/ModeleCours.h"
+#include "model/planning/Partition.h"
+#include "model/planning/Photo.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -16,6 +24,8 @@
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/SatellitesCours.h"
@@ -23,6 +33,7 @@
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
+#include "model/reference/RequetesLieux.h"
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/schema/SchemaBaseXiOV.h"
@@ -41,6 +52,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
     ASchema.Ajouter(LigneParametres<TParametresStatutProfesseur>());
     ASchema.Ajouter(LigneParametres<TParametresTemps>());
+    // plc1: the hour labels and the lunch period, which cut the day for the placement engine
+    ASchema.Ajouter(LigneParametres<TParametresLibelleHeure, TParametresTemps>());
+    ASchema.Ajouter(LigneParametres<TParametresDemiPension, TParametresLibelleHeure, TParametresTemps>());
 
     // users/
     ASchema.Ajouter(LigneTable<TXiVilmoth>());
@@ -124,6 +138,53 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
+
+    // planning/: course templates, curriculum subjects, room-booking requests (sat3)
+    ASchema.Ajouter(LigneTable<TXiModeleCours, TXiCopieUtilisateur, TXiPonderation, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationModeleCoursFamille, TXiModeleCours, TXiSousFamille>());
+    ASchema.Ajouter(
+        LigneTable<TXiProtectionModeleCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiModeleCours>());
+    ASchema.Ajouter(LigneTable<TXiLibelleMatiereCursus>());
+    ASchema.Ajouter(LigneTable<TXiMatiereCursus, TXiCursus, TXiLibelleMatiereCursus, TXiMatiere, TXiModule>());
+    ASchema.Ajouter(LigneTable<TXiApportCursus, TXiMatiereCursus, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiPersonnalisationCursus, TXiApportCursus, TXiRessourceCursus>());
+    ASchema.AjouterGenre(LigneGenre<TXiCursus>(TypeGenreApport::ApportCursus));
+    ASchema.AjouterGenre(LigneGenre<TXiModule>(TypeGenreApport::ApportModule));
+    ASchema.Ajouter(LigneTable<TXiDemandeReservationHistoriqueCours, TXiMatiere, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiDemandeReservation, TXiCalendrier, TXiCopieUtilisateur, TXiCours,
+                               TXiDemandeReservationHistoriqueCours, TXiRessource, TXiSite>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationHistoriqueCoursRessource,
+                               TXiDemandeReservationHistoriqueCours, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationSalleInitiale, TXiDemandeReservation, TXiRessource>());
+    ASchema.Ajouter(
+        LigneTable<TXiRelationDemandeReservationSousFamille, TXiDemandeReservation, TXiSousFamille>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationDestinataire, TXiCopieGroupeUtilisateur,
+                               TXiCopieUtilisateur, TXiDemandeReservation>());
+    ASchema.Ajouter(
+        LigneTable<TXiRelationDemandeReservationRelationCours, TXiDemandeReservation, TXiRelationCours>());
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeDemandeurDemandeReservation::ddrProfesseur));
+    ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeDemandeurDemandeReservation::ddrUtilisateur));
+    // sat2: guardians, resource relations, partitions, usage queries of the people lists
+    ASchema.Ajouter(LigneTable<TXiResponsable, TXiCivilite, TXiLieu, TXiPays, TXiProfession, TXiProvince,
+                               TXiSituation>());
+    ASchema.Ajouter(LigneTable<TXiLienParente>());
+    ASchema.Ajouter(LigneTable<TXiRelationEleveResponsable, TXiEleve, TXiLienParente, TXiResponsable>());
+    ASchema.Ajouter(LigneTable<TXiPhoto, TXiEleve, TXiFichierExterne>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessources, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourceMatiere, TXiMatiere, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationProfesseurDiplome, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationCoutProfesseur, TXiCoutHoraire, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationLogisticienSalle, TXiPersonnel, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiPartition, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourcePartition, TXiPartition, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiLiensPartie, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiLibelleClasse, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiLibelleSalle, TXiRessource>());
+    ASchema.Ajouter(LigneRequetes<TRequetesLieu, TXiRessource, TXiResponsable, TXiEleve>());
+    ASchema.Ajouter(LigneRequetes<TRequetesPays, TXiRessource, TXiResponsable, TXiEleve, TXiLieu>());
+    ASchema.Ajouter(LigneRequetes<TRequetesProvince, TXiRessource, TXiResponsable, TXiEleve>());
+    // planning/: external files (sat1)
+    ASchema.Ajouter(LigneTable<TXiFichierExterne>());
 }
 
 }  // namespace orv

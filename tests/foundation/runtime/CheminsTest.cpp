@@ -57,6 +57,32 @@ TEST(TPathMake, ConfinedNamesStayInTheirFolder) {
         EXPECT_EQ(TPath::MakeConfine(u"/srv/bases", QString(refuse)), "") << refuse;
     EXPECT_EQ(TPath::MakeConfine(u"/srv/bases", u"sous/x..dat"), "/srv/bases/sous/x..dat");
     EXPECT_EQ(TPath::MakeConfine(u"C:\\Bases", u"sous\\x.dat"), "C:\\Bases\\sous\\x.dat");
+    EXPECT_EQ(TPath::MakeConfine(u"/srv/bases", u"a\\b/c.dat"), "/srv/bases/a\\b/c.dat");
+    for (const char16_t* refuse : {u"a\x01b", u"a\nb", u"a\x7f", u"x\u0085", u".", u"./"})
+        EXPECT_EQ(TPath::MakeConfine(u"/srv/bases", refuse), "") << QString::fromUtf16(refuse).toStdString();
+    EXPECT_EQ(TPath::MakeConfine(u"/srv/bases", QStringView(u"a\0b", 3)), "");
+    EXPECT_EQ(TPath::MakeConfine(u"", u"x.dat"), "");
+}
+
+TEST_F(Chemins, ConfinedNamesFollowLinksEvenToWhatDoesNotExistYet) {
+    QDir().mkpath(P("racine/sous"));
+    QDir().mkpath(P("dehors"));
+    ASSERT_TRUE(QFile::link(P("dehors"), P("racine/sortie")));
+    ASSERT_TRUE(QFile::link(P("dehors/nouveau.dat"), P("racine/pendant.dat")));  // dangling
+    ASSERT_TRUE(QFile::link(P("racine/sous"), P("racine/interne")));
+    ASSERT_TRUE(QFile::link(P("racine/boucle"), P("racine/boucle")));
+    const QString racine = P("racine");
+    EXPECT_EQ(TPath::MakeConfine(racine, u"sortie/x.dat"), "");
+    EXPECT_EQ(TPath::MakeConfine(racine, u"sortie"), "");
+    EXPECT_EQ(TPath::MakeConfine(racine, u"pendant.dat"), "");
+    EXPECT_EQ(TPath::MakeConfine(racine, u"boucle/x"), "");
+    EXPECT_EQ(TPath::MakeConfine(racine, u"interne\\a\\b.dat"), racine + "/interne\\a\\b.dat");
+    EXPECT_EQ(TPath::MakeConfine(racine, u"pas/encore/la.dat"), racine + "/pas/encore/la.dat");
+    // A root reached through a link confines to where it leads.
+    ASSERT_TRUE(QFile::link(P("racine"), P("lien_racine")));
+    EXPECT_EQ(TPath::MakeConfine(P("lien_racine"), u"sous/x.dat"), P("lien_racine/sous/x.dat"));
+    EXPECT_EQ(TPath::MakeConfine(P("lien_racine"), u"sortie/x.dat"), "");
+    EXPECT_EQ(TPath::Canonique(P("racine/sortie/../x")), QFileInfo(m_dir.path()).canonicalFilePath() + "/x");
 }
 
 TEST(TPathCorrespondent, MatchesWithWildcards) {

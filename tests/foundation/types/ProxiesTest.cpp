@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/types/InvocationReseau.h"
+#include "foundation/types/MetaInfo.h"
+#include "foundation/types/SerialisateursParametres.h"
 
 using namespace orv;
 using namespace orv::literals;
@@ -140,8 +142,7 @@ TEST(ListeProxies, MethodIndexOutsideTheServiceMethodsIsRefusedWithAnErrorResult
         } catch (const EResultat& e) {
             ASSERT_TRUE(e.GetResultat()) << indice;
             EXPECT_TRUE(e.GetResultat()->EstErreur());
-            EXPECT_EQ(e.Message(),
-                      Format(u"Le service %s n'a pas de méthode d'indice %d", {"ICalculEtendu", indice}));
+            EXPECT_EQ(e.Message(), Format(u"L'indice de méthode %d est invalide", {indice}));
         }
         EXPECT_TRUE(reponse.isEmpty());
     }
@@ -191,58 +192,7 @@ TEST(ListeProxies, ClientKindMasksFilterTheProxiesOffered) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// Through the network invoker and back
-
 namespace {
-
-// Stands for the network layer: the order and its answer cross as bytes; an exception
-// comes back as an exception answer and is raised again with its class.
-class TInterlocuteurBoucle : public TObjetInterfacable, public virtual IInterlocuteurInvocations {
-    ORV_INTERFACES(TObjetInterfacable, IInterlocuteurInvocations)
-public:
-    explicit TInterlocuteurBoucle(TListeProxiesServicesInvocables& liste)
-        : TObjetInterfacable(true), FListe(liste) {}
-    QByteArray EnvoyerInvocation(const TOrdreInvocationService& ordre, int32_t options) override {
-        DernieresOptions = options;
-        TBinaryFormatter envoi(TEncoding::UTF8(), true);
-        ordre.Ecrire(&envoi);
-        // The executing side.
-        TMemoryStream flux;
-        flux.Charger(static_cast<TMemoryStream*>(envoi.GetStream())->Donnees());
-        TBinaryFormatter recu(TEncoding::UTF8(), true, &flux);
-        TOrdreInvocationService lu;
-        lu.Lire(&recu);
-        TBinaryFormatter retour(TEncoding::UTF8(), true);
-        if (lu.IdentifiantListe != FListe.IdentifiantReseau()) throw Exception(u"liste inconnue"_qs);
-        try {
-            QByteArray reponse = lu.Executer(FListe, nullptr);
-            retour.WriteBoolean(true);
-            retour.WriteLongInt(int32_t(reponse.size()));
-            retour.WriteBuffer(reponse.constData(), int32_t(reponse.size()));
-        } catch (const std::exception& e) {
-            retour.WriteBoolean(false);
-            EcrireException(&retour, e);
-        }
-        // The calling side.
-        TMemoryStream flux2;
-        flux2.Charger(static_cast<TMemoryStream*>(retour.GetStream())->Donnees());
-        TBinaryFormatter reponse(TEncoding::UTF8(), true, &flux2);
-        bool ok = false;
-        reponse.ReadBoolean(ok);
-        if (!ok) LireException(&reponse)->Raise();
-        int32_t n = 0;
-        reponse.ReadLongInt(n);
-        QByteArray octets(n, '\0');
-        reponse.ReadBuffer(octets.data(), n);
-        return octets;
-    }
-    int32_t DernieresOptions = 0;
-
-private:
-    TListeProxiesServicesInvocables& FListe;
-};
-
 class TBaseTraitementsEssai : public TObjetInterfacable, public virtual IBaseTraitements {
     ORV_INTERFACES(TObjetInterfacable, IBaseTraitements)
 public:
@@ -262,73 +212,12 @@ public:
 
 }  // namespace
 
-TEST(InvocationReseau, TypedCallCrossesTheNetworkWithSimulationAndExceptionsCarriedBack) {
-    TListeProxiesServicesInvocables serveur{cListe};
-    TBaseTraitementsEssai* baseServeur = Creer<TBaseTraitementsEssai>();
-    Ref<IBaseTraitements> gardeServeur(baseServeur);
-    serveur.SetGestionDonneesAnnexes(
-        Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(gardeServeur)));
-    serveur.SetProxy(ICalculEtendu::IID, NouveauProxyGenerique<ICalculEtendu>(
-                                             Ref<IInterface>(static_cast<ICalcul*>(Creer<TCalcul>()))));
-
-    // The client's proxy forwards through the network invoker.
-    auto* boucle = Creer<TInterlocuteurBoucle>(serveur);
-    Ref<IInterlocuteurInvocations> gardeBoucle(boucle);
-    auto* invocateur = Creer<TNetInvocateurService>(gardeBoucle, cListe, 2u);
-    Ref<IInvocateurService> gardeInvocateur(static_cast<IInvocateurService*>(invocateur));
-    TBaseTraitementsEssai* baseClient = Creer<TBaseTraitementsEssai>();
-    Ref<IBaseTraitements> gardeClient(baseClient);
-    baseClient->Simulation = true;
-    invocateur->SetGestionDonneesAnnexes(
-        Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(gardeClient)));
-    invocateur->SetOption(0x10);
-    auto* client = Creer<TProxyGeneriqueServiceInvocable>(DescInterface<ICalculEtendu>());
-    Ref<IProxyServiceInvocable> gardeProxy(static_cast<IProxyServiceInvocable*>(client));
-    client->SetInvocateur(gardeInvocateur);
-
-    int32_t cumul = 10;
-    QString sortie = u"ancien"_qs;
-    EXPECT_EQ(AppelerDistant<&ICalcul::Ajouter>(*client, 5, u"abc"_qs, cumul, sortie), 30);
-    EXPECT_EQ(cumul, 15);
-    EXPECT_EQ(sortie, u"abc!");
-    EXPECT_EQ(boucle->DernieresOptions, 0x10);
-    TPointProxy p = AppelerDistant<&ICalculEtendu::Deplacer>(*client, TPointProxy{1, u"q"_qs}, 2);
-    EXPECT_EQ(p.X, 3);
-    EXPECT_EQ(p.Nom, u"q");
-
-    try {
-        AppelerDistant<&ICalcul::Refuser>(*client, u"fichier.dat"_qs);
-        FAIL();
-    } catch (const EExceptionFichierManquant& e) {
-        EXPECT_EQ(e.Message(), u"fichier.dat");
-    }
-    EXPECT_EQ(baseServeur->Journal, QStringList({"commencer:simulation", "valider", "commencer:simulation",
-                                                 "valider", "commencer:simulation", "annuler"}));
-
-    baseClient->Simulation = false;
-    AppelerDistant<&ICalcul::Ajouter>(*client, 1, QString(), cumul, sortie);
-    EXPECT_EQ(baseServeur->Journal.mid(6), QStringList({"commencer", "valider"}));
-}
-
 TEST(InvocationReseau, AnnexBytesOtherThanSimulationAreRefused) {
     Ref<IBaseTraitements> base(Creer<TBaseTraitementsEssai>());
     Ref<IGestionDonneesAnnexes> g(Creer<TGestionDonneesAnnexesBaseXi>(base));
     Ref<IInterface> contexte;
     for (const char* d : {"SIMULATIO", "simulation", "SIMULATION!"})
         EXPECT_THROW(g->DebuterInvocation(QByteArray(d), contexte), Exception) << d;
-}
-
-TEST(InvocationReseau, OrderLengthsBeyondTheStreamAreReadErrors) {
-    TBinaryFormatter w(TEncoding::UTF8(), true);
-    TOrdreInvocationService o{cListe, ICalcul::IID, 3, "abc", {}};
-    o.Ecrire(&w);
-    QByteArray octets = static_cast<TMemoryStream*>(w.GetStream())->Donnees();
-    octets[36] = char(0x7F);  // the request's length
-    TMemoryStream flux;
-    flux.Charger(octets);
-    TBinaryFormatter r(TEncoding::UTF8(), true, &flux);
-    TOrdreInvocationService lu;
-    EXPECT_THROW(lu.Lire(&r), EReadError);
 }
 
 // ---------------------------------------------------------------------------
@@ -370,39 +259,139 @@ Ref<ISerialisateurParametre> SerialisateurEssai(const TypeDesc* t) {
 }
 }  // namespace
 
-TEST(DescriptionsParametres, ModesAndOffsetsComeFromTheSignature) {
-    DefinirFabriqueSerialisateurParametre(&SerialisateurEssai);
-    Ref<IProxyServiceInvocable> p = NouveauProxyGenerique<ICalculEtendu>();
-    DefinirFabriqueSerialisateurParametre(nullptr);
-    auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(p.get());
-    ASSERT_EQ(proxy->NombreMethodes(), 6);
-    EXPECT_EQ(proxy->Methode(0)->Nom, u"QueryInterface");
-    EXPECT_EQ(proxy->IndiceMethode(u"DEPLACER"_qs), 5);
+namespace orv {
+struct TRecord8Pile {
+    int32_t X = 0, Y = 0;
+};
+ORV_RECORD(TRecord8Pile, ORV_CHAMP(X), ORV_CHAMP(Y));
+struct TRecord4Pile {
+    int16_t A = 0, B = 0;
+};
+ORV_RECORD(TRecord4Pile, ORV_CHAMP(A), ORV_CHAMP(B));
 
-    struct Attendu {
-        const char* nom;
-        uint8_t mode;
-        int32_t decalage;
-    };
-    auto verifier = [](const TInfoMethodeServiceInvocable& m, std::initializer_list<Attendu> attendus) {
-        ASSERT_EQ(m.Parametres.NombreParametres(), int32_t(attendus.size())) << m.Nom.toStdString();
-        int i = 0;
-        for (const Attendu& a : attendus) {
-            TInfoParametreServiceInvocable* d = m.Parametres.GetIemeParametre(i++);
-            EXPECT_EQ(d->Nom, QString::fromLatin1(a.nom));
-            EXPECT_EQ(d->Mode, a.mode) << a.nom;
-            EXPECT_EQ(d->Decalage, a.decalage) << a.nom;
+class TObjetPile : public TObjetSerialisable {
+    ORV_CLASSE(TObjetPile, TObjetSerialisable)
+public:
+    explicit TObjetPile(bool libererAZero = false) : TObjetSerialisable(libererAZero) {}
+};
+
+// One method per rule of the frame layout.
+struct IPileEssai : virtual IInterface {
+    ORV_INTERFACE_ID("{6A1C2E55-0F3B-4C61-9D7E-2B8A41C0D103}");
+    virtual void Vide() = 0;
+    virtual int32_t Entier(int32_t a) = 0;
+    virtual QString Texte(int32_t a) = 0;
+    virtual int32_t Sur(int32_t a) = 0;
+    virtual void Sur2() = 0;
+    virtual void Valeurs(const TRecord8Pile& r8, const TRecord4Pile& r4, const double& d, double e,
+                         const Extended& x) = 0;
+    virtual TRecord4Pile PetitRecord() = 0;
+    virtual TRecord8Pile GrandRecord() = 0;
+    virtual TObjetPile* Objet() = 0;
+    virtual Ref<IInterface> Interface() = 0;
+    virtual void Tableau(std::span<const int32_t> t, int32_t& v, QString& s, TObjetPile* o) = 0;
+    virtual int32_t Registre(int32_t a) = 0;
+};
+ORV_INTERFACE(IPileEssai, nullptr, ORV_METHODE(Vide), ORV_METHODE(Entier, "A"), ORV_METHODE(Texte, "A"),
+              ORV_METHODE_SAFECALL(Sur, "A"), ORV_METHODE_SAFECALL(Sur2),
+              ORV_METHODE(Valeurs, "R8", "R4", "D", "E", "X"), ORV_METHODE(PetitRecord),
+              ORV_METHODE(GrandRecord), ORV_METHODE(Objet), ORV_METHODE(Interface),
+              ORV_METHODE(Tableau, "T", "V", "out S", "O"), ORV_METHODE_REGISTER(Registre, "A"));
+}  // namespace orv
+
+namespace {
+struct ParametreAttendu {
+    const char* nom;
+    uint8_t mode;
+    int32_t decalage;
+};
+struct MethodeAttendue {
+    const char* nom;
+    uint16_t taillePile;
+    uint8_t avecResultat;
+    int32_t decalageSelf;
+    std::vector<ParametreAttendu> parametres;
+};
+
+void VerifierTable(const TProxyGeneriqueServiceInvocable& proxy, const std::vector<MethodeAttendue>& table,
+                   bool avecSelf) {
+    ASSERT_EQ(proxy.NombreMethodes(), int32_t(table.size()));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const MethodeAttendue& a = table[i];
+        const TInfoMethodeServiceInvocable& m = *proxy.Methode(int32_t(i));
+        SCOPED_TRACE(a.nom);
+        EXPECT_EQ(m.Nom, QString::fromLatin1(a.nom));
+        EXPECT_EQ(m.TaillePile, a.taillePile);
+        EXPECT_EQ(m.AvecResultat, a.avecResultat);
+        if (avecSelf) {
+            EXPECT_EQ(m.DecalageSelf, a.decalageSelf);
         }
-    };
-    // Ajouter: Integer result in a register; a string const by address; var; out.
-    verifier(*proxy->Methode(3),
-             {{"Result", 2, 0}, {"A", 1, 0}, {"Texte", 1, 4}, {"Cumul", 7, 8}, {"Sortie", 6, 12}});
-    EXPECT_EQ(proxy->Methode(3)->ResultatRegistre, 1);
-    EXPECT_EQ(proxy->Methode(3)->TailleFrame, 16);
-    // Deplacer: a record result by address; a record const by address.
-    verifier(*proxy->Methode(5), {{"Result", 6, 0}, {"Point", 5, 4}, {"DX", 1, 8}});
-    EXPECT_EQ(proxy->Methode(5)->ResultatRegistre, 0);
-    EXPECT_EQ(proxy->Methode(5)->Parametres.GetIemeParametre(1)->Taille(), 8);
+        ASSERT_EQ(m.Parametres.NombreParametres(), int32_t(a.parametres.size()));
+        for (size_t j = 0; j < a.parametres.size(); ++j) {
+            const TInfoParametreServiceInvocable* p = m.Parametres.GetIemeParametre(int32_t(j));
+            EXPECT_EQ(p->Nom, QString::fromLatin1(a.parametres[j].nom));
+            EXPECT_EQ(p->Mode, a.parametres[j].mode) << a.parametres[j].nom;
+            EXPECT_EQ(p->Decalage, a.parametres[j].decalage) << a.parametres[j].nom;
+        }
+    }
+}
+
+// The numbers the peer lays its calls out from.
+const std::vector<MethodeAttendue> cTablePile = {
+    {"QueryInterface", 12, 0, 8, {}},
+    {"_AddRef", 4, 0, 8, {}},
+    {"_Release", 4, 0, 8, {}},
+    {"Vide", 4, 0, 8, {}},
+    {"Entier", 8, 1, 8, {{"Result", 2, 0}, {"A", 1, 12}}},
+    {"Texte", 12, 0, 12, {{"Result", 6, 8}, {"A", 1, 16}}},
+    {"Sur", 12, 1, 8, {{"HResult", 2, 0}, {"A", 1, 12}, {"Result", 6, 16}}},
+    {"Sur2", 4, 1, 8, {{"HResult", 2, 0}}},
+    // const 8-byte record by address (+4); const 4-byte record and const floats by value.
+    {"Valeurs", 40, 0, 8, {{"R8", 5, 12}, {"R4", 1, 16}, {"D", 1, 20}, {"E", 1, 28}, {"X", 1, 36}}},
+    {"PetitRecord", 4, 1, 8, {{"Result", 2, 0}}},
+    {"GrandRecord", 8, 0, 12, {{"Result", 6, 8}}},
+    {"Objet", 4, 1, 8, {{"Result", 2, 0}}},
+    {"Interface", 8, 0, 12, {{"Result", 6, 8}}},
+    // an open array takes its address and its high bound.
+    {"Tableau", 24, 0, 8, {{"T", 1, 12}, {"V", 7, 20}, {"S", 6, 24}, {"O", 1, 28}}},
+    // a register result does not travel.
+    {"Registre", 8, 0, 8, {{"A", 1, 12}}},
+};
+}  // namespace
+
+TEST(DescriptionsParametres, FrameNumbersFollowTheCallingConvention) {
+    Ref<IProxyServiceInvocable> p = NouveauProxyGenerique<IPileEssai>();
+    VerifierTable(*dynamic_cast<TProxyGeneriqueServiceInvocable*>(p.get()), cTablePile, true);
+
+    // The serialisers of the real factory give the sizes.
+    auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(p.get());
+    const TInfoMethodeServiceInvocable* valeurs = proxy->Methode(8);
+    EXPECT_EQ(valeurs->Parametres.GetIemeParametre(0)->Taille(), 8);
+    EXPECT_EQ(valeurs->Parametres.GetIemeParametre(4)->Taille(), 10);
+    EXPECT_EQ(dynamic_cast<TSerialisateurParametreRaw*>(
+                  proxy->Methode(6)->Parametres.GetIemeParametre(0)->Serialisateur.get())
+                  ->Taille(),
+              4);
+    EXPECT_TRUE(dynamic_cast<TSerialisateurParametreTableauOuvert*>(
+        proxy->Methode(13)->Parametres.GetIemeParametre(0)->Serialisateur.get()));
+    // The class of an object parameter can be read by name from now on.
+    EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(u"TObjetPile"_qs));
+}
+
+TEST(DescriptionsParametres, WrittenProxyReadsBackWithTheSameTableAndNumbers) {
+    static_cast<const TClasseSerialisable&>(TProxyGeneriqueServiceInvocable::ClassType())
+        .DeclarerMetaInfoClasse();
+    Ref<IProxyServiceInvocable> p = NouveauProxyGenerique<IPileEssai>();
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteObject(p.get(), TFSComplet::Format());
+    TMemoryStream flux;
+    flux.Charger(static_cast<TMemoryStream*>(w.GetStream())->Donnees());
+    TBinaryFormatter r(TEncoding::UTF8(), true, &flux);
+    Ref<IProxyServiceInvocable> lu = Supports<IProxyServiceInvocable>(r.ReadObject(TFSComplet::Format()));
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(flux.Reste(), 0);
+    // The interface reference's position is not part of the written form.
+    VerifierTable(*dynamic_cast<TProxyGeneriqueServiceInvocable*>(lu.get()), cTablePile, false);
 }
 
 TEST(DescriptionsParametres, ServiceDescriptionsSerialiseAndReadBack) {
@@ -428,12 +417,12 @@ TEST(DescriptionsParametres, ServiceDescriptionsSerialiseAndReadBack) {
     ASSERT_EQ(copie->NombreMethodes(), 6);
     const TInfoMethodeServiceInvocable* m = copie->Methode(3);
     EXPECT_EQ(m->Nom, u"Ajouter");
-    EXPECT_EQ(m->TailleFrame, 16);
+    EXPECT_EQ(m->TailleFrame, 20);  // the former name of TaillePile
     EXPECT_EQ(m->Desc, nullptr);  // not executable on the receiving side
     TInfoParametreServiceInvocable* cumul = m->Parametres.GetParametre(u"cumul"_qs);
     ASSERT_TRUE(cumul);
     EXPECT_EQ(cumul->Mode, 7);
-    EXPECT_EQ(cumul->Decalage, 8);
+    EXPECT_EQ(cumul->Decalage, 20);
     EXPECT_EQ(cumul->Taille(), 4);
     // Every description of every method with a serialiser had its references resolved.
     EXPECT_EQ(TSerialisateurEssai::Resolutions - resolutions, 5 + 1 + 3);

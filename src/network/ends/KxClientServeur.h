@@ -1,0 +1,262 @@
+// The end of a link between the programs of the product: it owns one TCP communication
+// and, when the derived end gives one, one UDP communication; it turns network orders
+// into carriers and back, sends them synchronously or asynchronously, executes the
+// orders that arrive and sends back their answer or the exception they raised, and
+// reports what happens on the link as events.
+//
+// Answers are matched to pending orders by arrival order alone. A synchronous send
+// waits in a nested QEventLoop, so other events (orders arriving, timers) run meanwhile;
+// a second synchronous send during that wait is refused, not queued.
+//
+// Main thread only.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "foundation/types/LoginCrypte.h"
+#include "network/OrdreReseau.h"
+#include "network/ends/CommuniquantReseau.h"
+#include "network/tcp/AdresseIP.h"
+#include "network/tcp/CommunicationTcp.h"
+#include "network/tcp/Minuterie.h"
+
+class QEventLoop;
+
+namespace orv {
+
+ORV_RESOURCESTRING(KxClientServeur_RS_Reentrance, u"EnvoyerOrdreReseauSynchrone : réentrance");
+ORV_RESOURCESTRING(KxClientServeur_RS_PerteConnexion,
+                   u"Erreur réseau : probablement dûe à une perte de connexion");
+ORV_RESOURCESTRING(KxClientServeur_RS_ReponseInattendue,
+                   u"Réponse inattendue du serveur \"%0:s\" au lieu de \"%1:s\"");
+ORV_RESOURCESTRING(KxClientServeur_RS_MessageServeur, u"Message du serveur");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurGenerale, u"Erreur générale");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurEnvoi, u"Erreur d'envoi");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurLecture, u"Erreur de lecture");
+ORV_RESOURCESTRING(KxClientServeur_RS_ConnexionImpossible, u"Connexion impossible");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurAcceptation, u"Problème acceptation connexion cliente");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurInconnue, u"Erreur inconnue");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurReseau,
+                   u"Une erreur réseau est survenue (\"%s\" sur le socket \"%s\").");
+ORV_RESOURCESTRING(KxClientServeur_RS_VerifierParametres,
+                   u"Vérifier les paramètres de communication et l'état des applications.");
+
+enum TypeModeEnvoiOrdre : uint8_t { MEO_Synchrone = 0, MEO_Asynchrone = 1 };
+
+// Bits of OuvrirCommunications and FermerCommunications.
+inline constexpr uint8_t cCommunicationUdp = 0x01;
+inline constexpr uint8_t cCommunicationTcp = 0x02;
+
+inline constexpr int32_t cDelaiProgressionAttente = 1500;  // ms before a wait shows its progress
+inline constexpr int32_t cDelaiMessageErreurSocket = 5000;  // ms a socket error stays shown
+
+// The record of CM_ENVOYER_MESSAGE, 424 bytes little-endian, every other byte zero.
+struct TypeMessageAttente {
+    uint8_t Genre = 0;             // free for the sender
+    int32_t IdentConnexion = 0;    // the connection addressed; 0 for all
+    TypeLoginCrypte Login;         // zero when not given
+    TypeLoginCrypte LoginEmetteur; // zero for the server itself
+    TDateTime Date = 0;
+    QByteArray Texte;              // ANSI, cut to 255 bytes
+    int32_t Numero = 0;
+
+    QByteArray Ecrire() const;
+    // False, the record untouched, unless exactly 424 bytes with a text length that fits.
+    bool Lire(const uint8_t* AOctets, uint32_t ATaille);
+};
+
+// An order sent and not yet answered; the order is not owned.
+struct TInfosOrdreEnAttente {
+    TypeModeEnvoiOrdre Mode = MEO_Synchrone;
+    TOrdreReseau* Ordre = nullptr;
+};
+
+// The process-wide lists of users-base change listeners; a later layer registers them in
+// the extension registry. An end adds itself at creation and removes itself when freed.
+struct IEcouteurChangementsUtilisateurs : virtual IInterface {
+    ORV_INTERFACE_ID("{A6F0392D-5C17-4B8E-9A43-7E2D16C5B0F9}");
+    virtual void ChangementProfilServeur(uint8_t AGenre, uint32_t AIdent) = 0;
+    virtual void ChangementUtilisateur(uint8_t AGenre, uint32_t AIdent) = 0;
+    virtual void ChangementGroupeUtilisateurs(uint8_t AGenre, uint32_t AIdent) = 0;
+    virtual void ChangementAffectationUtilisateur(uint8_t AGenre, uint32_t AIdent) = 0;
+};
+struct IRegistreEcouteursChangementsUtilisateurs : virtual IInterface {
+    ORV_INTERFACE_ID("{3D9B5E80-47A2-4C61-B1F8-25E0C7A4D93B}");
+    virtual void AjouterEcouteur(IEcouteurChangementsUtilisateurs* AEcouteur) = 0;
+    virtual void RetirerEcouteur(IEcouteurChangementsUtilisateurs* AEcouteur) = 0;
+};
+
+class TKxClientServeur : public TObjetInterfacable,
+                         public virtual ICommuniquantReseau,
+                         public virtual IEcouteurChangementsUtilisateurs {
+    ORV_INTERFACES(TObjetInterfacable, ICommuniquantReseau, IEcouteurChangementsUtilisateurs)
+public:
+    using TSurRequete = std::function<bool(TKxClientServeur& ASender)>;
+    using TSurNotification = std::function<void(TKxClientServeur& ASender)>;
+    using TSurLien = std::function<void(TKxClientServeur& ASender, int32_t AIdentConnexion)>;
+    using TSurDeconnexionApplicatif =
+        std::function<void(TKxClientServeur& ASender, int32_t AIdentConnexion, uint8_t ACause, TDateTime AParametre)>;
+    using TSurChangement = std::function<void(TKxClientServeur& ASender, uint8_t AGenre, uint32_t AIdent)>;
+    using TSurReceptionMessage = std::function<bool(TKxClientServeur& ASender, const TypeMessageAttente& AMessage)>;
+    using TSurTraitementOrdreReseauAutorise =
+        std::function<bool(TKxClientServeur& ASender, TOrdreReseau& AOrdre, int32_t AIdentConnexion)>;
+    using TSurErreurSocketTcp = std::function<void(TKxClientServeur& ASender, platform::SocketTcp* ASocket,
+                                                   platform::EvenementErreurSocket AEvenement, int& ACode)>;
+
+    // Owned by its creator (interfaces do not count it). Timers come from AMinuteries
+    // (Qt's when null; not owned).
+    explicit TKxClientServeur(IFabriqueMinuteries* AMinuteries = nullptr);
+    ~TKxClientServeur() override;
+
+    // --- ICommuniquantReseau
+    void EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfosEchange& ADestination,
+                                     Ref<IResultat>& AResultat, uint32_t AValeur, TOrdreReseau* AOrdre) override;
+    void EnvoyerOrdreReseauAsynchrone(uint8_t AMode, const TypeInfosEchange& ADestination,
+                                      Ref<IResultat>& AResultat, uint32_t AValeur, TOrdreReseau* AOrdre) override;
+    bool UdpActif() override;
+    bool TcpActif() override;
+
+    // --- orders
+    // Writes the executed order in answer form and sends it to connection AOrigine; an
+    // order that cannot be written travels back as a TOrdreDeclencherException.
+    void RepondreOrdreReseau(uint8_t AMode, TOrdreReseau& AOrdre, int32_t AOrigine);
+    // Runs the order here, between AvantExecutionOrdre and ApresExecutionOrdre, and
+    // answers it when it asks for an answer. Exceptions go on to the caller.
+    bool ExecuterOrdreReseau(TOrdreReseau& AOrdre, uint8_t AMode);
+    // The registered order class of that name deriving from TOrdreReseau; nullptr for
+    // any other name.
+    static const TClasse* TrouverClasseOrdre(const QString& ANomClasse);
+
+    // --- communications
+    bool OuvrirCommunications(uint8_t AQuelles);
+    // AQuelles 0: both.
+    void FermerCommunications(uint8_t AMode, uint8_t AQuelles = 0, bool AForcer = false);
+    TCommunicationTcp* CommunicationTcp() const { return FCommunicationTcp.get(); }
+    TCommunicationIp* CommunicationUdp() const { return FCommunicationUdp.get(); }
+
+    // --- messages
+    void EnvoyerMessageBrut(const TypeInfosEchange& ADestination, const TypeMessageAttente& AMessage);
+    // Dated now.
+    void ConstruireEtEnvoyerMessage(const TypeInfosEchange& ADestination, uint8_t AGenre, int32_t ANumero,
+                                    const QString& ATexte);
+
+    // --- settings, passed on to both communications
+    void DefinirGenreProcess(uint8_t AGenre);
+    void DefinirGenreProduit(uint8_t AGenre);
+    void DefinirVersionAttendue(const QString& AVersion);
+    void DefinirPortUdpLocal(const QString& APort);
+    void DefinirPortUdpServeur(const QString& APort);
+    void DefinirPortTcpLocal(const QString& APort);
+    void DefinirPortTcpServeur(const QString& APort);
+    void DefinirOptionTcp(bool AMaintienConnexion);
+    void DefinirSecondeOptionTcp(uint8_t AModeConnexion);
+    uint8_t GenreProcess() const { return FGenreProcess; }
+    uint8_t GenreProduit() const { return FGenreProduit; }
+    const QString& VersionAttendue() const { return FVersionAttendue; }
+    // Local UDP and TCP ports and the server's to "0"; derived ends then put back the
+    // first ports ever set.
+    virtual void ReinitialiserPorts();
+    const QString& PortUdpInitial() const { return FPortUdpInitial; }
+    const QString& PortTcpInitial() const { return FPortTcpInitial; }
+
+    uint8_t Role = 0;  // 0 the data server end, 1 the end towards the controller
+    TKxClientServeur* Partenaire = nullptr;  // not owned
+    uint32_t IdentProfilServeur() const { return FIdentProfilServeur; }
+    void SetIdentProfilServeur(uint32_t AIdent);
+    TPublisherClientServeur& Publisher() { return FPublisher; }
+
+    // --- state
+    bool EnvoiSynchroneEnCours() const { return FEnvoiSynchroneEnCours; }
+    int32_t NombreOrdresEnAttente() const { return int32_t(FOrdresEnAttente.size()); }
+
+    // --- events
+    TSurRequete SurRequeteActivationUdp, SurRequeteActivationTcp;
+    TSurRequete SurRequeteDesactivationUdp, SurRequeteDesactivationTcp;
+    TSurNotification SurActivationUdp, SurDesactivationUdp, SurActivationTcp, SurDesactivationTcp;
+    TSurLien SurConnexionServeur, SurDeconnexionServeur, SurCommunicationPrete;
+    TSurDeconnexionApplicatif SurDeconnexionApplicatif;
+    TSurChangement SurChangementProfilServeur, SurChangementUtilisateur, SurChangementGroupeUtilisateurs,
+        SurChangementAffectationUtilisateur;
+    TSurReceptionMessage SurReceptionMessage;
+    TSurTraitementOrdreReseauAutorise SurTraitementOrdreReseauAutorise;
+    TSurErreurSocketTcp SurErreurSocketTcp;
+
+    // --- IEcouteurChangementsUtilisateurs: the events, then the publisher
+    void ChangementProfilServeur(uint8_t AGenre, uint32_t AIdent) override;
+    void ChangementUtilisateur(uint8_t AGenre, uint32_t AIdent) override;
+    void ChangementGroupeUtilisateurs(uint8_t AGenre, uint32_t AIdent) override;
+    void ChangementAffectationUtilisateur(uint8_t AGenre, uint32_t AIdent) override;
+
+protected:
+    // The derived constructor makes the communications and hands them here.
+    void LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> ACommunication);
+    void LierCommunicationUdp(std::unique_ptr<TCommunicationIp> ACommunication);
+    IFabriqueMinuteries& Minuteries() const { return *FMinuteries; }
+
+    // Hooks
+    virtual void TraiterDesactivationTcp();
+    // Whether sends are recorded to be matched with their answers (the client end).
+    virtual bool AvecOrdresEnAttente() const { return false; }
+    virtual bool AvecProgressionAttente() const { return false; }
+    // Started after 1.5 s of a synchronous wait, stopped and released at its end.
+    virtual std::unique_ptr<QObject> DemanderProgression() { return {}; }
+    virtual void TraiterMessage(const TypeMessageAttente& AMessage);
+    virtual bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion);
+    virtual void TraiterConnexion(int32_t AIdentConnexion);
+    virtual void TraiterDeconnexion(int32_t AIdentConnexion);
+    virtual void TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause, TDateTime AParametre);
+    virtual void TraiterCommunicationPrete(int32_t AIdentConnexion);
+    virtual void TraiterSuppressionConnexion(int32_t AIdentConnexion);
+    virtual void TraiterErreurSocketTcp(platform::SocketTcp* ASocket, platform::EvenementErreurSocket AEvenement,
+                                        int& ACode);
+    virtual void IdentProfilServeurModifie() {}
+    virtual void AvantExecutionOrdre(TOrdreReseau&) {}
+    virtual void ApresExecutionOrdre(TOrdreReseau&) {}
+    // True: the order is taken as handled before it is read.
+    virtual bool IntercepterOrdreReseau(const QString&, uint32_t, uint32_t, const uint8_t*, uint32_t, int32_t) {
+        return false;
+    }
+    virtual void AvantEnvoiSynchrone() {}
+    virtual void ApresEnvoiSynchrone() {}
+
+    // Reads, executes and answers an order that arrived in a carrier. Orders of an
+    // unregistered interlocutor are dropped; an exception while reading or executing
+    // travels back when an answer is owed, and is swallowed unless it asks the server
+    // to stop.
+    bool DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AIntercepter, const QString& AClasse,
+                                        uint32_t AValeur, uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
+                                        uint32_t ATaille, int32_t AOrigine);
+    // An answer carrier: matched with the oldest pending order. With nothing pending it
+    // is dropped and traced.
+    void RecevoirReponse(uint8_t AMode, const QString& AClasse, const uint8_t* ADonnees, uint32_t ATaille);
+
+private:
+    void Envoyer(uint8_t AMode, const TypeInfosEchange& ADestination, uint32_t AValeur, TOrdreReseau& AOrdre,
+                 const QByteArray& AOctets);
+    void AttendreReponse();
+    void LireReponseSynchrone(TOrdreReseau& AOrdre, Ref<IResultat>& AResultat);
+    void Publier(TypeEvenementClientServeur AEvenement, void* AArgument = nullptr);
+
+    IFabriqueMinuteries* FMinuteries;
+    std::unique_ptr<TCommunicationTcp> FCommunicationTcp;
+    std::unique_ptr<TCommunicationIp> FCommunicationUdp;
+    TPublisherClientServeur FPublisher;
+    std::deque<TInfosOrdreEnAttente> FOrdresEnAttente;
+    bool FEnvoiSynchroneEnCours = false;
+    bool FReponseRecue = false;
+    QByteArray FReponse;
+    QEventLoop* FBoucleAttente = nullptr;  // the nested loop of the running wait
+    uint8_t FGenreProcess = GP_Client;
+    uint8_t FGenreProduit = 0;
+    QString FVersionAttendue;
+    QString FPortUdpInitial, FPortTcpInitial;
+    uint32_t FIdentProfilServeur = 0;
+    Ref<IRegistreEcouteursChangementsUtilisateurs> FRegistreEcouteurs;
+};
+
+}  // namespace orv

@@ -1,0 +1,195 @@
+#include "network/services/InvocationServices.h"
+
+#include "foundation/types/SerialisateursParametres.h"
+#include "network/tcp/CommunicationTcp.h"
+
+namespace orv {
+
+// ---------------------------------------------------------------------------
+// Orders
+
+void TRequeteReseau::EcrireBloc(IFormatter* AFormatter, const QByteArray& AOctets) {
+    AFormatter->WriteLongInt(int32_t(AOctets.size()));
+    if (!AOctets.isEmpty()) AFormatter->WriteBuffer(AOctets.constData(), int32_t(AOctets.size()));
+}
+
+QByteArray TRequeteReseau::LireBloc(IFormatter* AFormatter) {
+    int32_t n = 0;
+    AFormatter->ReadLongInt(n);
+    if (n < 0 || n > AFormatter->GetStream()->Reste()) ErreurLecture();
+    QByteArray octets(n, Qt::Uninitialized);
+    if (n > 0) AFormatter->ReadBuffer(octets.data(), n);
+    return octets;
+}
+
+void TOrdreInvocationService::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TRequeteReseau::EcrireRequete(AFormatter, AFormat);
+    AFormatter->WriteGUID(IdentifiantListe);
+    AFormatter->WriteGUID(Service);
+    AFormatter->WriteLongInt(IndiceMethode);
+    EcrireBloc(AFormatter, Parametres);
+    EcrireBloc(AFormatter, DonneesAnnexes);
+}
+
+void TOrdreInvocationService::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TRequeteReseau::LireRequete(AFormatter, AFormat);
+    AFormatter->ReadGUID(IdentifiantListe);
+    AFormatter->ReadGUID(Service);
+    AFormatter->ReadLongInt(IndiceMethode);
+    Parametres = LireBloc(AFormatter);
+    DonneesAnnexes = LireBloc(AFormatter);
+}
+
+void TOrdreInvocationService::EcrireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TRequeteReseau::EcrireReponse(AFormatter, AFormat);
+    EcrireBloc(AFormatter, Resultat);
+}
+
+void TOrdreInvocationService::LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TRequeteReseau::LireReponse(AFormatter, AFormat);
+    Resultat = LireBloc(AFormatter);
+}
+
+Ref<IResultat> TOrdreInvocationService::Traiter() {
+    SetResultatTraiter(nullptr);
+    const Ref<IInterlocuteurComplet> interlocuteur = Supports<IInterlocuteurComplet>(Interlocuteur());
+    TListeProxiesServicesInvocables* liste =
+        interlocuteur ? interlocuteur->GetListeProxies(IdentifiantListe) : nullptr;
+    // The null GUID of an interlocutor without a default list lands here too.
+    if (!liste)
+        throw Exception(
+            Format(LoadResString(Interlocuteurs_RS_ListeProxiesNonRecensee), {IdentifiantListe.ToString()}));
+    const Ref<IInterface> contexte = interlocuteur->GetContexte();
+    QByteArray sortie;
+    liste->InvoquerViaProxy(Service, IndiceMethode, contexte.get(), Parametres, DonneesAnnexes, sortie);
+    Resultat = sortie;
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The invoker
+
+TNetInvocateurService::TNetInvocateurService(IInterlocuteur* AInterlocuteur, const TGUID& AIdentifiantListe,
+                                             uint32_t ATypeDeClient)
+    : TObjetInterfacable(true),
+      FInterlocuteur(AInterlocuteur),
+      FIdentifiantListe(AIdentifiantListe),
+      FTypeDeClient(ATypeDeClient) {
+    // The interlocutor is counted, so that no call goes to a freed one; a server
+    // interlocutor's own list of fetched proxies closes a cycle that its disconnection
+    // breaks.
+    DeclarerClassesInvocation();
+}
+
+Ref<IInterface> TNetInvocateurService::GetContexte() {
+    const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(FInterlocuteur);
+    return i ? i->GetContexte() : nullptr;
+}
+
+void TNetInvocateurService::Invoquer(const TGUID& AService, int32_t AIndiceMethode,
+                                     const QByteArray& ARequete, int32_t ADrapeaux, QByteArray& AReponse) {
+    TOrdreInvocationService ordre(FInterlocuteur.get());
+    ordre.IdentifiantListe = FIdentifiantListe;
+    ordre.Service = AService;
+    ordre.IndiceMethode = AIndiceMethode;
+    ordre.Parametres = ARequete;
+    if (FGestion) ordre.DonneesAnnexes = FGestion->DonneesAnnexes();
+    const Ref<IResultat> refus =
+        ordre.Executer(TComportementSynchrone::Classe(), uint32_t(FDrapeaux) | uint32_t(ADrapeaux));
+    // An answered invocation gives no result: one here is the link refusing the send,
+    // which the caller must see rather than read outputs from nothing.
+    if (refus) throw EResultat(refus);
+    AReponse = ordre.Resultat;
+}
+
+Ref<IInvocateurService> CreerInvocateurReseau(IInterlocuteur* AInterlocuteur, const TGUID& AIdentifiantListe,
+                                              uint32_t ATypeDeClient) {
+    return Ref<IInvocateurService>(static_cast<IInvocateurService*>(
+        Creer<TNetInvocateurService>(AInterlocuteur, AIdentifiantListe, ATypeDeClient)));
+}
+
+Ref<IInvocateurService> CreerInvocateurReseauDefaut(IInterlocuteur* AInterlocuteur, uint32_t ATypeDeClient) {
+    return CreerInvocateurReseau(AInterlocuteur, TGUID(), ATypeDeClient);
+}
+
+void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe,
+                            const Ref<IInvocateurService>& AInvocateur) {
+    DeclarerClassesInvocation();
+    auto* gestion = Creer<TProxyGeneriqueServiceInvocable>(DescInterface<IServiceGestionProxies>());
+    const Ref<IProxyServiceInvocable> garde(static_cast<IProxyServiceInvocable*>(gestion));
+    gestion->SetIdentifiantService(IServiceGestionProxies::IID);
+    gestion->SetInvocateur(AInvocateur);
+    TypeTableauProxies proxies;
+    Ref<IGestionDonneesAnnexes> annexes;
+    AppelerDistant<&IServiceGestionProxies::RecupererProxies>(*gestion, AInvocateur->GetTypeDeClient(),
+                                                              proxies, annexes);
+    for (const Ref<IProxyServiceInvocable>& p : proxies) {
+        if (!p) continue;
+        p->SetInvocateur(AInvocateur);
+        AListe.SetProxy(p->GetIdentifiantService(), p);
+    }
+    AInvocateur->SetGestionDonneesAnnexes(annexes);
+}
+
+// ---------------------------------------------------------------------------
+// Services
+
+TServiceInvocable::TServiceInvocable(TListeProxiesServicesInvocables* AListe)
+    : TObjetInterfacable(true), FListe(AListe) {
+    DeclarerClassesInvocation();
+}
+
+void TServiceInvocable::EnregistrerProxy(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy,
+                                         uint32_t AMasque) {
+    if (AProxy) {
+        AProxy->SetIdentifiantService(AService);
+        AProxy->SetService(Ref<IInterface>(static_cast<IInterface*>(this)));
+        AProxy->SetTypeDeClient(AMasque);
+    }
+    FListe->SetProxy(AService, AProxy);
+}
+
+void TServiceGestionProxies::DeclarerProxies() {
+    EnregistrerProxy(IServiceGestionProxies::IID, NouveauProxyGenerique<IServiceGestionProxies>(),
+                     cMasqueServiceGestionProxies);
+}
+
+void TServiceGestionProxies::RecupererProxies(uint32_t ATypeDeClient, TypeTableauProxies& ATableauProxies,
+                                              Ref<IGestionDonneesAnnexes>& AGestion) {
+    ATableauProxies.clear();
+    AGestion = nullptr;
+    ATableauProxies = Liste()->TableauProxies(ATypeDeClient);
+    AGestion = Liste()->GestionDonneesAnnexes();
+}
+
+TListeProxiesServicesApplicatifServeur::TListeProxiesServicesApplicatifServeur() {
+    CreerServiceInvocable<TServiceGestionProxies>(this);
+}
+
+// ---------------------------------------------------------------------------
+
+void DeclarerClassesInvocation() {
+    static const bool declarees = [] {
+        TSerializable::DeclarerMetaInfoClasse(
+            static_cast<const TClasseSerialisable&>(TOrdreInvocationService::ClassType()));
+        TOrdreDeclencherException::Declarer();
+        static_cast<const TClasseSerialisable&>(TProxyGeneriqueServiceInvocable::ClassType())
+            .DeclarerMetaInfoClasse();
+        DeclarerMetaInfosSerialisateurs();
+        return true;
+    }();
+    (void)declarees;
+}
+
+// A server interlocutor fetches its peer's default list on first demand.
+namespace {
+[[maybe_unused]] const bool InvocationServices_ChargeurInstalle = [] {
+    TInterlocuteurServeur::ChargeurProxies() = [](TInterlocuteurServeur& AInterlocuteur,
+                                                  TListeProxiesServicesInvocables& AListe) {
+        ChargerProxiesDistants(AListe, CreerInvocateurReseauDefaut(&AInterlocuteur, 0x7FFFFFFFu));
+    };
+    return true;
+}();
+}  // namespace
+
+}  // namespace orv

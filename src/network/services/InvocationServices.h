@@ -1,0 +1,163 @@
+// Remote invocation of services: a call of a service method becomes one request order,
+// TOrdreInvocationService, sent synchronously through an interlocutor; the peer finds
+// the proxy list and the service the order names, runs the method on the
+// implementation, and the outputs travel back in the answer of the same order. A
+// refusal the service raises comes back as the answer's exception and is raised again
+// at the caller.
+//
+// The same code runs on both sides: the server answers its clients' invocations and
+// invokes the controller program's services over its own client link.
+//
+//   TRequeteReseau                          request orders carrying byte blocks
+//   TOrdreInvocationService                 one call: list, service, slot, two blocks
+//   TNetInvocateurService                   the calling side's invoker over an interlocutor
+//   TServiceInvocable                       base of service implementations
+//   TServiceGestionProxies                  answers RecupererProxies for its list
+//   TListeProxiesServicesApplicatifServeur  a list that always has its management service
+//
+// Main thread only.
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+#include "foundation/types/InvocationReseau.h"
+#include "model/interfaces/ServiceGestionProxies.h"
+#include "network/OrdreReseau.h"
+#include "network/services/Interlocuteurs.h"
+
+namespace orv {
+
+// Base of the request orders that carry byte blocks. A block on the wire is a signed
+// 32-bit length, then that many bytes.
+class TRequeteReseau : public TOrdreReseau {
+    ORV_CLASSE(TRequeteReseau, TOrdreReseau)
+public:
+    using TOrdreReseau::TOrdreReseau;
+
+    static void EcrireBloc(IFormatter* AFormatter, const QByteArray& AOctets);
+    // A negative length or one longer than what remains of the stream is a read error
+    // (EReadError), never an allocation.
+    static QByteArray LireBloc(IFormatter* AFormatter);
+};
+
+class TOrdreInvocationService : public TRequeteReseau {
+    ORV_CLASSE(TOrdreInvocationService, TRequeteReseau)
+public:
+    explicit TOrdreInvocationService(bool ALibererAZero = false) : TRequeteReseau(ALibererAZero) {}
+    explicit TOrdreInvocationService(IInterlocuteur* AInterlocuteur) : TRequeteReseau(AInterlocuteur) {}
+
+    TGUID IdentifiantListe;     // the peer's list; null: the interlocutor's default list
+    TGUID Service;              // the service interface
+    int32_t IndiceMethode = 0;  // slot in the method table: 0 to 2 are IInterface's
+    QByteArray Parametres;      // the call's inputs, as the proxy wrote them
+    QByteArray DonneesAnnexes;  // from the caller's annexed-data handler; empty for none
+    QByteArray Resultat;        // the call's outputs, as the peer's proxy wrote them
+
+    // At the peer: the list from the order's interlocutor ("Liste proxies non recensée
+    // %s" when there is none under IdentifiantListe), then the call through it ("Service
+    // non recensé %s", "L'indice de méthode %d est invalide", the service's own
+    // refusals). Gives no result object; exceptions go on to the end, which answers
+    // with them.
+    Ref<IResultat> Traiter() override;
+    // Request: the inherited request, the two GUIDs (16 raw bytes each), the slot, then
+    // the two blocks. Answer: the inherited answer, then Resultat as a block.
+    void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void EcrireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+};
+
+// Carries the invocations of the client-side proxies of one peer list.
+class TNetInvocateurService : public TObjetInterfacable, public virtual IInvocateurService {
+    ORV_INTERFACES(TObjetInterfacable, IInvocateurService)
+public:
+    TNetInvocateurService(IInterlocuteur* AInterlocuteur, const TGUID& AIdentifiantListe,
+                          uint32_t ATypeDeClient);
+
+    // One synchronous TOrdreInvocationService through the interlocutor, with the
+    // annexed bytes of the handler when one is set and the selector ADrapeaux | the
+    // invoker's. The outputs are the answer's block. A send the link refuses ("Tentative
+    // d'envoi sur connexion close", a re-entrant send) is raised as EResultat; an
+    // exception the peer answered is raised again with its class.
+    void Invoquer(const TGUID& AService, int32_t AIndiceMethode, const QByteArray& ARequete,
+                  int32_t ADrapeaux, QByteArray& AReponse) override;
+    uint32_t GetTypeDeClient() override { return FTypeDeClient; }
+    int32_t GetDrapeaux() override { return FDrapeaux; }
+    void SetDrapeaux(int32_t ADrapeaux) override { FDrapeaux = ADrapeaux; }
+    Ref<IInterface> GetContexte() override;
+    Ref<IInterface> GetInterlocuteur() override { return Ref<IInterface>(FInterlocuteur); }
+    Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() override { return FGestion; }
+    void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>& AGestion) override {
+        FGestion = AGestion;
+    }
+    const TGUID& IdentifiantListe() const { return FIdentifiantListe; }
+
+private:
+    Ref<IInterlocuteur> FInterlocuteur;
+    TGUID FIdentifiantListe;
+    uint32_t FTypeDeClient;
+    int32_t FDrapeaux = 0;
+    Ref<IGestionDonneesAnnexes> FGestion;
+};
+
+// A new invoker towards the peer list AIdentifiantListe (the default list for the null
+// GUID): selector bits 0, no annexed-data handler.
+Ref<IInvocateurService> CreerInvocateurReseau(IInterlocuteur* AInterlocuteur, const TGUID& AIdentifiantListe,
+                                              uint32_t ATypeDeClient);
+Ref<IInvocateurService> CreerInvocateurReseauDefaut(IInterlocuteur* AInterlocuteur, uint32_t ATypeDeClient);
+
+// Fills AListe with the proxies of the peer list the invoker targets, each bound to the
+// invoker, and gives the invoker the peer's annexed-data handler (nil included). Raises
+// as the remote call does.
+void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe,
+                            const Ref<IInvocateurService>& AInvocateur);
+
+// Base of the service implementations. A service is made with CreerServiceInvocable on
+// a list, which then holds it through the proxies it registered.
+class TServiceInvocable : public TObjetInterfacable {
+public:
+    explicit TServiceInvocable(TListeProxiesServicesInvocables* AListe);
+
+    // Registers a proxy of each interface the service implements.
+    virtual void DeclarerProxies() = 0;
+    // One interface: the proxy runs calls of AService on this object and is offered to
+    // the client kinds of AMasque; it replaces any proxy under AService (nil removes it).
+    void EnregistrerProxy(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy, uint32_t AMasque);
+    TListeProxiesServicesInvocables* Liste() const { return FListe; }
+
+private:
+    TListeProxiesServicesInvocables* FListe;  // not owned
+};
+
+// Makes the service and registers its proxies in its list.
+template <class S, class... A>
+S* CreerServiceInvocable(A&&... AArguments) {
+    S* service = Creer<S>(std::forward<A>(AArguments)...);
+    Ref<IInterface> garde(static_cast<IInterface*>(service));  // freed here if DeclarerProxies raises
+    service->DeclarerProxies();
+    return service;
+}
+
+class TServiceGestionProxies : public TServiceInvocable, public virtual IServiceGestionProxies {
+    ORV_INTERFACES(TServiceInvocable, IServiceGestionProxies)
+public:
+    using TServiceInvocable::TServiceInvocable;
+    // Under its GUID, for the client kind 0x80000000 alone.
+    void DeclarerProxies() override;
+    void RecupererProxies(uint32_t ATypeDeClient, TypeTableauProxies& ATableauProxies,
+                          Ref<IGestionDonneesAnnexes>& AGestion) override;
+};
+
+// A list with a fresh network identifier and its management service, so that it can
+// always answer a request for its proxies.
+class TListeProxiesServicesApplicatifServeur : public TListeProxiesServicesInvocables {
+public:
+    TListeProxiesServicesApplicatifServeur();
+};
+
+// The order and proxy classes of the invocation road, declared so that they can be read
+// by name. Runs once; the invoker and the services call it.
+void DeclarerClassesInvocation();
+
+}  // namespace orv

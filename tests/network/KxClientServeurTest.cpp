@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QtEndian>
+#include <functional>
+#include <memory>
+
+#include "foundation/runtime/Extensions.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "network/ends/KxExtremites.h"
+#include "network/services/Interlocuteurs.h"
+#include "platform/CodePage.h"
+#include "support/BoucleEvenements.h"
+
+using namespace orv;
+
+namespace {
+
+// What the server does with an essay order; set per test.
+std::function<Ref<IResultat>(class TOrdreEssaiKx&)> KxEssai_Traitement;
+// Messages of the answers to orders sent asynchronously, in the order they were handled.
+std::vector<QString> KxEssai_Reponses;
+
+// Parameter 1, a number; the server answers "n=<number + 1>" unless a test says otherwise.
+class TOrdreEssaiKx : public TOrdreReseau {
+    ORV_CLASSE(TOrdreEssaiKx, TOrdreReseau)
+    ORV_PROPRIETES_PUBLIEES(ORV_PROPRIETE(Nombre, uint32_t, 1))
+public:
+    using TOrdreReseau::TOrdreReseau;
+    uint32_t Nombre() { return GetParametreCardinal(1); }
+    void SetNombre(uint32_t v) { SetParametreCardinal(1, v); }
+    Ref<IResultat> Traiter() override {
+        if (KxEssai_Traitement) return KxEssai_Traitement(*this);
+        return Ref<IResultat>(NouvelleErreur(QStringLiteral("n=%1").arg(Nombre() + 1)));
+    }
+    Ref<IResultat> TraiterReponse() override {
+        const Ref<IResultat> r = GetResultatTraiter();
+        KxEssai_Reponses.push_back(r ? r->GetMessage() : QString());
+        return {};
+    }
+};
+
+// A server end that can drop the orders it receives without answering them.
+class TKxServeurEssai : public TKxServeur {
+public:
+    using TKxServeur::TKxServeur;
+    bool Avaler = false;
+    int Recus = 0;
+
+protected:
+    bool IntercepterOrdreReseau(const QString&, uint32_t, uint32_t, const uint8_t*, uint32_t, int32_t) override {
+        ++Recus;
+        return Avaler;
+    }
+};
+
+constexpr int32_t cNumeroInterlocuteurKx = 2;
+
+// A server end listening on 127.0.0.1, port 0, and a client end connected to it, on the
+// same loop; the client reaches the server through server interlocutor 2.
+struct TBancKx {
+    TBancKx() {
+        test::AssurerApplication();
+        KxEssai_Traitement = nullptr;
+        KxEssai_Reponses.clear();
+        TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TOrdreEssaiKx::ClassType()));
+        Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
+        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
+
+        Serveur.CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+        EXPECT_TRUE(Serveur.OuvrirCommunications(cCommunicationTcp));
+        Interlocuteur = CreerInterlocuteurServeur(cNumeroInterlocuteurKx, {Ref<ICommuniquantReseau>(&Client)},
+                                                  &Evenements, 0);
+        Gestionnaire->Ajouter({cNumeroInterlocuteurKx}, Interlocuteur.get());
+
+        Client.CommunicationTcp()->AdresseServeur = QStringLiteral("127.0.0.1");
+        Client.DefinirPortTcpServeur(QString::number(Serveur.PortEcoute()));
+        EXPECT_TRUE(Client.OuvrirCommunications(cCommunicationTcp));
+        EXPECT_TRUE(test::AttendreQue([this] { return Client.IdentConnexion() != 0; }));
+    }
+    ~TBancKx() {
+        if (Gestionnaire) Gestionnaire->Vider();
+        KxEssai_Traitement = nullptr;
+    }
+
+    IInterlocuteur* Vers() const { return Interlocuteur.get(); }
+    // An essay order sent synchronously through the interlocutor.
+    Ref<IResultat> Appeler(uint32_t nombre) {
+        TOrdreEssaiKx ordre(Vers());
+        ordre.SetNombre(nombre);
+        return ordre.Executer(TComportementSynchrone::Classe(), 0);
+    }
+
+    TMulticastEventsManager Evenements;
+    Ref<IGestionnaireInterlocuteurs> Gestionnaire;
+    TKxServeurEssai Serveur;
+    TKxClient Client{nullptr, &Evenements};
+    Ref<IInterlocuteur> Interlocuteur;
+};
+
+QString MessageResultatKx(const Ref<IResultat>& r) {
+    return r ? r->GetMessage() : QStringLiteral("<nil>");
+}
+
+}  // namespace
+
+TEST(KxClientServeur, ASynchronousSendWaitsForItsAnswerAndTheServerInterlocutorLearnsItsConnection) {
+    TBancKx banc;
+    const Ref<IInterlocuteurServeur> serveur = Supports<IInterlocuteurServeur>(banc.Interlocuteur);
+    EXPECT_EQ(serveur->GetIdentConnexion(), banc.Client.IdentConnexion());
+
+    EXPECT_EQ(MessageResultatKx(banc.Appeler(41)), QStringLiteral("n=42"));
+    EXPECT_EQ(MessageResultatKx(banc.Appeler(7)), QStringLiteral("n=8"));
+    EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 0);
+    EXPECT_FALSE(banc.Client.EnvoiSynchroneEnCours());
+}
+
+TEST(KxClientServeur, AnswersAreMatchedToPendingOrdersByPosition) {
+    TBancKx banc;
+    std::vector<std::unique_ptr<TOrdreEssaiKx>> envoyes;
+    for (uint32_t n : {1u, 2u, 3u}) {
+        envoyes.push_back(std::make_unique<TOrdreEssaiKx>(banc.Vers()));
+        envoyes.back()->SetNombre(n * 10);
+        envoyes.back()->AttendReponse = true;
+        envoyes.back()->Executer(TComportementAsynchrone::Classe(), 0);
+    }
+    EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 3);
+    // The synchronous answer comes after the three others, which are handled first.
+    EXPECT_EQ(MessageResultatKx(banc.Appeler(99)), QStringLiteral("n=100"));
+    EXPECT_EQ(KxEssai_Reponses, (std::vector<QString>{"n=11", "n=21", "n=31"}));
+    EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 0);
+}
+
+TEST(KxClientServeur, AnExceptionOfTheServerIsRaisedAgainInTheCallerWithItsClass) {
+    TBancKx banc;
+    struct Cas {
+        std::function<void()> lever;
+        const char* classe;
+        QString message;
+    };
+    const Cas cas[] = {
+        {[] { throw EResultat(Ref<IResultat>(NouvelleErreur(QStringLiteral("refusé")))); }, "EResultat",
+         QStringLiteral("refusé")},
+        {[] { throw EConvertError(QStringLiteral("pas un nombre")); }, "EExceptionSerialisable",
+         QStringLiteral("pas un nombre")},
+    };
+    for (const Cas& c : cas) {
+        KxEssai_Traitement = [&c](TOrdreEssaiKx&) -> Ref<IResultat> { c.lever(); return {}; };
+        try {
+            banc.Appeler(1);
+            ADD_FAILURE() << "nothing raised for " << c.classe;
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.ClassName(), c.classe);
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_FALSE(banc.Client.EnvoiSynchroneEnCours());
+    }
+    // The link serves on.
+    KxEssai_Traitement = nullptr;
+    EXPECT_EQ(MessageResultatKx(banc.Appeler(5)), QStringLiteral("n=6"));
+}
+
+TEST(KxClientServeur, ASecondSynchronousSendDuringTheWaitIsRefusedAtOnce) {
+    TBancKx banc;
+    // The server runs in the same loop as the client's wait: its work sends again.
+    Ref<IResultat> interieur;
+    KxEssai_Traitement = [&](TOrdreEssaiKx& o) -> Ref<IResultat> {
+        TOrdreEssaiKx second(banc.Vers());
+        interieur = second.Executer(TComportementSynchrone::Classe(), 0);
+        return Ref<IResultat>(NouvelleErreur(QStringLiteral("n=%1").arg(o.Nombre())));
+    };
+    EXPECT_EQ(MessageResultatKx(banc.Appeler(3)), QStringLiteral("n=3"));
+    EXPECT_EQ(MessageResultatKx(interieur), QStringLiteral("EnvoyerOrdreReseauSynchrone : réentrance"));
+}
+
+TEST(KxClientServeur, ALinkLostDuringTheWaitEndsItWithTheNetworkError) {
+    TBancKx banc;
+    banc.Serveur.Avaler = true;
+    const int32_t connexion = banc.Client.IdentConnexion();
+    QTimer::singleShot(0, [&] {
+        test::AttendreQue([&] { return banc.Serveur.Recus > 0; });
+        banc.Serveur.CommunicationTcpServeur().DeconnecterClient(connexion);
+    });
+    try {
+        banc.Appeler(1);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Erreur réseau : probablement dûe à une perte de connexion"));
+    }
+    EXPECT_FALSE(banc.Client.EnvoiSynchroneEnCours());
+    EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 0);
+    // With the link gone, the interlocutor refuses without sending.
+    EXPECT_TRUE(test::AttendreQue([&] { return !banc.Client.TcpActif(); }));
+    EXPECT_EQ(MessageResultatKx(banc.Appeler(1)), QStringLiteral("Tentative d'envoi sur connexion close"));
+}
+
+TEST(KxClientServeur, AnAnswerOfAClassThatCannotBeReadIsAnUnexpectedAnswer) {
+    TBancKx banc;
+    banc.Serveur.Avaler = true;
+    QTimer::singleShot(0, [&] {
+        test::AttendreQue([&] { return banc.Serveur.Recus > 0; });
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        f.WriteString(QStringLiteral("TClasseInconnue"));
+        const QByteArray octets = static_cast<TMemoryStream*>(f.GetStream())->Donnees();
+        banc.Serveur.CommunicationTcp()->RepondreOrdreReseau(
+            {banc.Client.IdentConnexion(), GE_Unique}, TypeChaineCourte128::DepuisChaine(u"TClasseInconnue"),
+            octets.constData(), uint32_t(octets.size()));
+    });
+    try {
+        banc.Appeler(1);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Réponse inattendue du serveur \"TClasseInconnue\" au lieu de "
+                                              "\"TOrdreEssaiKx\""));
+    }
+}
+
+TEST(KxClientServeur, AnAnswerWithNoPendingOrderIsDroppedAndTheLinkServesOn) {
+    TBancKx banc;
+    std::vector<QString> messages;
+    banc.Client.SurReceptionMessage = [&](TKxClientServeur&, const TypeMessageAttente& m) {
+        messages.push_back(QString::fromLatin1(m.Texte));
+        return true;
+    };
+    TOrdreEssaiKx egare;
+    egare.SetResultatTraiter(Ref<IResultat>(NouvelleErreur(QStringLiteral("égarée"))));
+    orv::RepondreOrdreReseau(*banc.Serveur.CommunicationTcp(), {banc.Client.IdentConnexion(), GE_Unique}, egare);
+    // The link keeps its order: once the message is in, the stray answer was handled.
+    banc.Serveur.ConstruireEtEnvoyerMessage({banc.Client.IdentConnexion(), GE_Unique}, 1, 0,
+                                            QStringLiteral("après"));
+    ASSERT_TRUE(test::AttendreQue([&] { return !messages.empty(); }));
+    EXPECT_TRUE(KxEssai_Reponses.empty());
+    EXPECT_EQ(MessageResultatKx(banc.Appeler(1)), QStringLiteral("n=2"));
+}
+
+TEST(KxClientServeur, AnOrderIsReadOnlyAsARegisteredClassDerivingFromTheOrderBase) {
+    TBancKx banc;
+    ASSERT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("TErreur")));
+    EXPECT_EQ(TKxClientServeur::TrouverClasseOrdre(QStringLiteral("TOrdreEssaiKx")), &TOrdreEssaiKx::ClassType());
+    EXPECT_EQ(TKxClientServeur::TrouverClasseOrdre(QStringLiteral("TErreur")), nullptr);
+    EXPECT_EQ(TKxClientServeur::TrouverClasseOrdre(QStringLiteral("TInconnue")), nullptr);
+
+    // A peer naming a class of another kind gets an exception answer; nothing runs.
+    std::vector<QString> reponses;
+    auto suivant = banc.Client.CommunicationTcp()->OnReceptionReponseOrdreReseau;
+    banc.Client.CommunicationTcp()->OnReceptionReponseOrdreReseau =
+        [&](TCommunicationTcp& c, const TypeInfosEchange& i, const QString& classe, const uint8_t* d, uint32_t n) {
+            reponses.push_back(classe);
+            suivant(c, i, classe, d, n);
+        };
+    bool execute = false;
+    KxEssai_Traitement = [&](TOrdreEssaiKx&) -> Ref<IResultat> { execute = true; return {}; };
+    TOrdreEssaiKx ordre;
+    ordre.AvecReponse = true;
+    const QByteArray octets = EcrireRequeteOrdre(ordre);
+    banc.Client.CommunicationTcp()->EnvoyerOrdreReseau({0, GE_Unique}, TypeChaineCourte128::DepuisChaine(u"TErreur"),
+                                                       0, cNumeroInterlocuteurKx, octets.constData(),
+                                                       uint32_t(octets.size()));
+    ASSERT_TRUE(test::AttendreQue([&] { return !reponses.empty(); }));
+    EXPECT_EQ(reponses, std::vector<QString>{QStringLiteral("TOrdreDeclencherException")});
+    EXPECT_FALSE(execute);
+}
+
+TEST(KxClientServeur, TheMessageRecordIs424BytesWithItsFieldsAtTheirOffsets) {
+    TypeMessageAttente m;
+    m.Genre = 7;
+    m.IdentConnexion = 0x01020304;
+    m.LoginEmetteur.DepuisChaine(u"dupont");
+    m.Date = 1.5;
+    m.Texte = QByteArray("Salut");
+    m.Numero = -2;
+    const QByteArray o = m.Ecrire();
+    ASSERT_EQ(o.size(), 424);
+    EXPECT_EQ(uint8_t(o[0]), 7);
+    EXPECT_EQ(o.mid(1, 7), QByteArray(7, '\0'));
+    EXPECT_EQ(qFromLittleEndian<int32_t>(o.constData() + 8), 0x01020304);
+    EXPECT_EQ(o.mid(12, 68), QByteArray(68, '\0'));
+    EXPECT_EQ(o.mid(80, 68), QByteArray(reinterpret_cast<const char*>(m.LoginEmetteur.FValeurCryptee.data()), 68));
+    EXPECT_EQ(qFromLittleEndian<double>(o.constData() + 152), 1.5);
+    EXPECT_EQ(uint8_t(o[160]), 5);
+    EXPECT_EQ(o.mid(161, 5), QByteArray("Salut"));
+    EXPECT_EQ(o.mid(166, 250), QByteArray(250, '\0'));
+    EXPECT_EQ(qFromLittleEndian<int32_t>(o.constData() + 416), -2);
+    EXPECT_EQ(o.mid(420), QByteArray(4, '\0'));
+
+    TypeMessageAttente relu;
+    ASSERT_TRUE(relu.Lire(reinterpret_cast<const uint8_t*>(o.constData()), 424));
+    EXPECT_EQ(relu.Ecrire(), o);
+    EXPECT_FALSE(relu.Lire(reinterpret_cast<const uint8_t*>(o.constData()), 423));
+
+    // A text longer than the field is cut to 255 bytes.
+    m.Texte = QByteArray(300, 'x');
+    const QByteArray long_ = m.Ecrire();
+    EXPECT_EQ(uint8_t(long_[160]), 255);
+    EXPECT_EQ(qFromLittleEndian<int32_t>(long_.constData() + 416), -2);
+}
+
+TEST(KxClientServeur, AMessageTravelsToItsConnectionAndReachesItsEvent) {
+    TBancKx banc;
+    std::vector<TypeMessageAttente> recus;
+    banc.Client.SurReceptionMessage = [&](TKxClientServeur&, const TypeMessageAttente& m) {
+        recus.push_back(m);
+        return true;
+    };
+    banc.Serveur.ConstruireEtEnvoyerMessage({banc.Client.IdentConnexion(), GE_Unique}, 3, 12,
+                                            QStringLiteral("Arrêt à midi"));
+    ASSERT_TRUE(test::AttendreQue([&] { return !recus.empty(); }));
+    EXPECT_EQ(recus[0].Genre, 3);
+    EXPECT_EQ(recus[0].Numero, 12);
+    EXPECT_EQ(TEncoding::ANSI()->GetString(recus[0].Texte), QStringLiteral("Arrêt à midi"));
+    EXPECT_GT(recus[0].Date, 0.0);
+}
