@@ -4,6 +4,8 @@
 
 namespace orv {
 
+template class TMergeSort<TArticleXi_*, TOrdreEntrees>;
+template class TEntreesIndex<true>;
 template class TIndexComparaisonImpl<TComparaisonRoutine>;
 
 TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool unique,

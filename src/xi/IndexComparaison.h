@@ -177,6 +177,17 @@ public:
 template <class Cmp>
 inline constexpr bool kComparaisonAPrefixe = requires { requires Cmp::kPrefixe; };
 
+// The entry order of one index, reached through the index: the sort of pending entries
+// is then compiled once for every index rather than once per key, and a comparison
+// costs one indirect call beside the records it reaches.
+struct TOrdreEntrees {
+    int32_t (*Comparer)(const void* index, const TArticleXi_* a, const TArticleXi_* b);
+    const void* Index;
+    int32_t operator()(const TArticleXi_* a, const TArticleXi_* b) const { return Comparer(Index, a, b); }
+};
+extern template class TMergeSort<TArticleXi_*, TOrdreEntrees>;
+extern template class TEntreesIndex<true>;
+
 // The index algorithms over a comparison Cmp: int32_t(const void* r1, const void* r2,
 // int32_t nbChamps), negative when r1's key comes first.
 template <class Cmp>
@@ -583,10 +594,12 @@ protected:
         }
         return a->FNumeroArticle < b->FNumeroArticle ? -1 : 1;
     }
+    static int32_t ComparerEntreesDe(const void* index, const TArticleXi_* a, const TArticleXi_* b) {
+        return static_cast<const TIndexComparaisonImpl*>(index)->ComparerEntrees(a, b);
+    }
     void Trier(std::vector<TArticleXi_*>& articles) {
         if (articles.size() < 2) return;
-        auto cmp = [this](TArticleXi_* a, TArticleXi_* b) { return ComparerEntrees(a, b); };
-        TMergeSort<TArticleXi_*, decltype(cmp)> tri(cmp);
+        TMergeSort<TArticleXi_*, TOrdreEntrees> tri(TOrdreEntrees{&ComparerEntreesDe, this});
         tri.Sort(articles.data(), int32_t(articles.size()) - 1);
     }
     void Fusionner() {
