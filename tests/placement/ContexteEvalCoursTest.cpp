@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
 #include "placement/engine/ContexteEvalCours.h"
 #include "support/GenerateurPlanning.h"
 
@@ -91,6 +92,38 @@ TEST_F(ContexteEvalCoursFixture, ARoomBringsItsGroupInByEcho) {
     EXPECT_EQ(groupe->FDomainePresenceParEcho, SemainesEvc(3, 6));
     EXPECT_EQ(groupe->RelationsAssociees, TCardinalDynArray{rSalle});
     EXPECT_EQ(groupe->GetCategorie(), TypeCategorieCousinage::cParOccurrences);
+}
+
+TEST_F(ContexteEvalCoursFixture, ByDefaultTheGroupOfARoomIsReadFromTheLinksBetweenResources) {
+    auto* liens = B->ObjetRequis<TXiRelationRessources>();
+    const auto lier = [&](uint32_t ATout, uint32_t AMembre) {
+        TypeRelationRessources l;
+        liens->InitialiserArticle(&l);
+        l.GenreRessource1 = Ressources->GetGenre(ATout);
+        l.NumeroRessource1 = ATout;
+        l.GenreRessource2 = Ressources->GetGenre(AMembre);
+        l.NumeroRessource2 = AMembre;
+        liens->AjouterArticle(l);
+    };
+    const uint32_t c = NouveauCours(APoser, 0, SemainesEvc(1, 10));
+    const uint32_t rSalle = Relier(c, Salle, SemainesEvc(3, 6));
+    const auto sansLien = std::make_unique<TContexteEvalCours>(new TContexteMasterOV(5, 20, cDomainePlein, B),
+                                                               c, 2, TypeDomaine());
+    EXPECT_EQ(sansLien->FRessourcesEvaluees.size(), 1u);
+
+    // A room linked to itself is passed over, whichever number comes first.
+    lier(Salle, Salle);
+    lier(Groupe, Salle);
+    lier(P.Professeurs.at(0), Salle);  // a whole that is no room is no group
+    EXPECT_EQ(GroupeDeSalle(*liens, Salle), Groupe);
+    EXPECT_EQ(GroupeDeSalle(*liens, Groupe), 0u);
+    const auto ctx = std::make_unique<TContexteEvalCours>(new TContexteMasterOV(5, 20, cDomainePlein, B), c,
+                                                          2, TypeDomaine());
+    ASSERT_EQ(ctx->FRessourcesEvaluees.size(), 2u);
+    const TRessourceEvalueeOV* groupe = Evaluee(*ctx, 1);
+    EXPECT_EQ(groupe->FNumero, Groupe);
+    EXPECT_EQ(groupe->FDomainePresenceParEcho, SemainesEvc(3, 6));
+    EXPECT_EQ(groupe->RelationsAssociees, TCardinalDynArray{rSalle});
 }
 
 TEST_F(ContexteEvalCoursFixture, PlainResourcesComeFirstAndGroupsAreLeftOut) {

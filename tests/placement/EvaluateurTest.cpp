@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "placement/engine/ContexteEvalCours.h"
 #include "placement/engine/DiagnosticPlaceCours.h"
 #include "placement/engine/Evaluateur.h"
 #include "placement/engine/Evaluation.h"
+#include "support/FixturePlacement.h"
+#include "xi/Xi.h"
 
 namespace orv {
 namespace {
@@ -130,6 +133,44 @@ TEST_F(EvaluateurFixture, EvaluatingSeveralCoursesKeepsTheMaster) {
                                          "appliquer a1", "liberer a1", "contexte 5 0 0", "generer A",
                                          "cousins", "appliquer a1", "liberer a1"}));
     EXPECT_EQ(master->GrilleMaster().NbCases(), 100);  // still alive and ours
+}
+
+// Course contexts over a planning base, on a master that tells when it goes.
+struct EvaluateurCoursEvr : EvaluateurEvr {
+    using EvaluateurEvr::EvaluateurEvr;
+    std::unique_ptr<TContexteEval> CreerContexte(uint32_t ACours, TContexteMaster* AMaster, uint32_t,
+                                                 const TypeDomaine& ASelf) override {
+        return std::make_unique<TContexteEvalCours>(static_cast<TContexteMasterOV*>(AMaster), ACours, 2,
+                                                    ASelf);
+    }
+};
+
+struct MasterTemoin : TContexteMasterOV {
+    MasterTemoin(TBaseXiOV* ABase, bool* ADetruit)
+        : TContexteMasterOV(5, 20, cDomainePlein, ABase), Detruit(ADetruit) {}
+    ~MasterTemoin() override { *Detruit = true; }
+    bool* Detruit;
+};
+
+TEST_F(EvaluateurFixture, AMissingCourseLeavesTheMasterToItsOwner) {
+    test::TFixturePlacement f;
+    const uint32_t cours = f.Cours(2, test::TFixturePlacement::Semaines(1, 10));
+    f.Relier(cours, f.Professeur());
+    const MetaEvr a(QStringLiteral("A"), {"a1"});
+    const TMetaContrainteClass metas[] = {&a};
+    EvaluateurCoursEvr e({}, metas);
+    bool detruit = false;
+    std::unique_ptr<TContexteMaster> master(new MasterTemoin(&f.Base(), &detruit));
+
+    const std::vector<uint32_t> liste{cours, cours + 1000};
+    EXPECT_THROW(e.EvaluerMulti(liste, master.get()), EExceptionArticleInexistant);
+    EXPECT_FALSE(detruit);
+    // Still usable for the next run.
+    const std::vector<uint32_t> seul{cours};
+    e.EvaluerMulti(seul, master.get());
+    EXPECT_FALSE(detruit);
+    master.reset();
+    EXPECT_TRUE(detruit);
 }
 
 }  // namespace

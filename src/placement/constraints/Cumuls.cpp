@@ -5,6 +5,7 @@
 #include <new>
 
 #include "placement/engine/RessourceEvaluee.h"
+#include "placement/model/SemainesDomaine.h"
 
 namespace orv {
 
@@ -12,15 +13,6 @@ namespace {
 
 // Cumuls and details hold no resource of their own: nothing to finalise on release.
 constexpr uint32_t cBlocCumuls = 50;
-
-template <class F>
-void PourChaqueSemaineCumuls(TypeDomaine ADomaine, F&& AFaire) {
-    uint64_t bits = uint64_t(ADomaine.Image()) & TypeDomaine::cMasque;
-    while (bits) {
-        AFaire(std::countr_zero(bits));
-        bits &= bits - 1;
-    }
-}
 
 }  // namespace
 
@@ -38,7 +30,7 @@ TypeDomaine TCumul::DomaineDepassantSeuil(int32_t ASeuil, TypeDomaine ADomaine) 
 }
 
 void TCumul::SuivreMax(TypeDomaine ADomaine) {
-    PourChaqueSemaineCumuls(ADomaine, [&](int w) { CumulMax = std::max(CumulMax, CumulParSemaine[w]); });
+    PourChaqueSemaine(ADomaine, [&](int w) { CumulMax = std::max(CumulMax, CumulParSemaine[w]); });
 }
 
 void TCumul::OublierRessourceSiNonCouverte(const TRessourceCousine* ACousine) {
@@ -56,7 +48,7 @@ void TCumul::Incrementer(const TRessourceCousine* ACousine, TypeDomaine ADomaine
             FRessource = nullptr;
     }
     Domaine = Domaine + semaines;
-    PourChaqueSemaineCumuls(semaines, [&](int w) { CumulParSemaine[w] += AContribution; });
+    PourChaqueSemaine(semaines, [&](int w) { CumulParSemaine[w] += AContribution; });
     SuivreMax(semaines);
     ++NbElems;
 }
@@ -67,14 +59,14 @@ void TCumul::Disjonction(const TRessourceCousine* ACousine, TypeDomaine ADomaine
     OublierRessourceSiNonCouverte(ACousine);
     Domaine = Domaine + semaines;
     CumulMax = std::numeric_limits<int32_t>::max();
-    PourChaqueSemaineCumuls(semaines, [&](int w) { CumulParSemaine[w] |= AMasque; });
+    PourChaqueSemaine(semaines, [&](int w) { CumulParSemaine[w] |= AMasque; });
     ++NbElems;
 }
 
 void TCumul::Cumuler(const TRessourceCousine* ACousine, const TypeIntegerParSemaine& ACumul,
                      TypeDomaine ADomaine) {
     TypeDomaine ajoutees;
-    PourChaqueSemaineCumuls(ADomaine, [&](int w) {
+    PourChaqueSemaine(ADomaine, [&](int w) {
         if (ACumul[w] == 0) return;
         CumulParSemaine[w] += ACumul[w];
         ajoutees.AjouterSemaine(unsigned(w));

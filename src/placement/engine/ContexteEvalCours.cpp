@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/engine/Conteneurs.h"
 
@@ -68,15 +69,46 @@ TContexteEvalCours::TContexteEvalCours(TContexteMasterOV* AContexteMaster, uint3
       FDomaineModeleRessource(FDomaineEvalue),
       FDomaineSelfGenantFixe(ADomaineSelfGenantFixe),
       FBase(AContexteMaster->Base()),
-      FCours(FBase->ObjetRequis<TXiCours>()),
-      FRessources(FBase->ObjetRequis<TXiRessource>()),
-      FRelations(FBase->ObjetRequis<TXiRelationCours>()),
+      FCours(nullptr),
+      FRessources(nullptr),
+      FRelations(nullptr),
       FAllocateurRessources(50),
       FAllocateurCousinages(50),
       FAllocateurRessourcesEvaluees(50) {
-    FMappingRessources.Init(false);
-    FCours->LireArticle(ACours, FContenuCoursEvalue);
-    ConstruireRessourcesEvaluees(AGroupeDeSalle);
+    try {
+        FCours = FBase->ObjetRequis<TXiCours>();
+        FRessources = FBase->ObjetRequis<TXiRessource>();
+        FRelations = FBase->ObjetRequis<TXiRelationCours>();
+        FMappingRessources.Init(false);
+        FCours->LireArticle(ACours, FContenuCoursEvalue);
+        if (AGroupeDeSalle) {
+            ConstruireRessourcesEvaluees(AGroupeDeSalle);
+        } else {
+            TXiRelationRessources* liens = FBase->Objet<TXiRelationRessources>();
+            ConstruireRessourcesEvaluees(
+                [liens](uint32_t ASalle) { return liens ? GroupeDeSalle(*liens, ASalle) : 0u; });
+        }
+    } catch (...) {
+        // A context that could not be built has not taken the master: whoever handed it
+        // (a parent evaluation, a run over several courses) still owns it.
+        FRessourcesEvaluees.clear();
+        _DetacherContexteMaster();
+        throw;
+    }
+}
+
+uint32_t GroupeDeSalle(TXiRelationRessources& ALiens, uint32_t ASalle) {
+    // The links from a room to this one, by the number of the whole.
+    TypeRelationRessources cle;
+    cle.GenreRessource2 = TypeGenreRessource::Salle;
+    cle.NumeroRessource2 = ASalle;
+    cle.GenreRessource1 = TypeGenreRessource::Salle;
+    for (uint32_t numero : ALiens.CleRessource2Ressource1()->ListeNumerosCle(cle, 3)) {
+        const TypeRelationRessources* lien = ALiens.GetPointeurArticleExistant(numero);
+        if (lien->NumeroRessource1 != ASalle)
+            return lien->NumeroRessource1;  // a room linked to itself is no group
+    }
+    return 0;
 }
 
 TContexteEvalCours::~TContexteEvalCours() {

@@ -4,6 +4,7 @@
 
 #include "foundation/runtime/Exception.h"
 #include "placement/engine/EtatMoteur.h"
+#include "placement/model/SemainesDomaine.h"
 
 namespace orv {
 
@@ -36,12 +37,6 @@ int32_t AjouterEnBoucleVP(int32_t a, int64_t b) {
     return int32_t(uint32_t(a) + uint32_t(uint64_t(b)));
 }
 
-template <class F>
-void PourChaqueSemaineVP(const TypeDomaine& ADomaine, F&& f) {
-    for (uint64_t bits = uint64_t(ADomaine.Image()) & TypeDomaine::cMasque; bits; bits &= bits - 1)
-        f(std::countr_zero(bits));
-}
-
 }  // namespace
 
 void TValeurPlaceCours::DeclarerCoefs(int32_t ACoefVoeuCours, int32_t ACoefVoeuRessource, int32_t ACoefTD,
@@ -69,7 +64,7 @@ void TValeurPlaceCours::AjouterValeur(int32_t AValeur, TypeGenreValPlace AGenre,
     const int64_t produit = int64_t(Coef(AGenre)) * AValeur;
     TypeIntegerParSemaine& valeurs = FValeurs[AGenre];
     TypeIntegerParSemaine& estimation = FValeurs[GVP_EstimationAncienneValeur];
-    PourChaqueSemaineVP(ADomaine, [&](int w) {
+    PourChaqueSemaine(ADomaine, [&](int w) {
         valeurs[w] = AjouterEnBoucleVP(valeurs[w], AValeur);
         if (produit > 0) estimation[w] = AjouterEnBoucleVP(estimation[w], produit);
     });
@@ -81,7 +76,7 @@ void TValeurPlaceCours::AjouterValeurs(const TypeIntegerParSemaine& AValeurs, Ty
     const int32_t coef = Coef(AGenre);
     TypeIntegerParSemaine& valeurs = FValeurs[AGenre];
     TypeIntegerParSemaine& estimation = FValeurs[GVP_EstimationAncienneValeur];
-    PourChaqueSemaineVP(ADomaine, [&](int w) {
+    PourChaqueSemaine(ADomaine, [&](int w) {
         valeurs[w] = AjouterEnBoucleVP(valeurs[w], AValeurs[w]);
         if (coef > 0) estimation[w] = AjouterEnBoucleVP(estimation[w], int64_t(coef) * AValeurs[w]);
     });
@@ -99,7 +94,7 @@ int32_t TValeurPlaceCours::ComparerCours(const TValeurPlace& AVal1, const TValeu
     const TypeIntegerParSemaine& e1 = v1->FValeurs[GVP_EstimationAncienneValeur];
     const TypeIntegerParSemaine& e2 = v2->FValeurs[GVP_EstimationAncienneValeur];
     int32_t total = 0;
-    PourChaqueSemaineVP(ADomaine, [&](int w) { total = AjouterEnBoucleVP(total, int64_t(e2[w]) - e1[w]); });
+    PourChaqueSemaine(ADomaine, [&](int w) { total = AjouterEnBoucleVP(total, int64_t(e2[w]) - e1[w]); });
     return total;
 }
 

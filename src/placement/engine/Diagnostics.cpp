@@ -5,21 +5,12 @@
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/engine/EtatMoteur.h"
+#include "placement/model/SemainesDomaine.h"
 #include "placement/model/TableauDomaine.h"
 
 namespace orv {
 
 namespace {
-
-// Calls AFaire(w) for every week 1..52 of the set, ascending.
-template <class F>
-void PourChaqueSemaineDiagnostics(TypeDomaine ADomaine, F&& AFaire) {
-    uint64_t bits = uint64_t(ADomaine.Image()) & TypeDomaine::cMasque;
-    while (bits) {
-        AFaire(std::countr_zero(bits));
-        bits &= bits - 1;
-    }
-}
 
 TypeDomaine DomaineParDiagnosticsDe(const TDiagnostic* ADiagnostic, uint32_t APlace, TypeDiagnostics ARaisons,
                                     TypeDomaine ADomaine) {
@@ -322,7 +313,7 @@ TypeDiagnostics TValPlaces::DiagnosticsALaPlace(uint32_t APlace, TypeDomaine ADo
     TypeDiagnostics res;
     const TypeValPlace* ligne = Ligne(APlace);
     if (!ligne) return res;
-    PourChaqueSemaineDiagnostics(ADomaine, [&](int w) { res += ligne->Diagnostics[size_t(w - 1)]; });
+    PourChaqueSemaine(ADomaine, [&](int w) { res += ligne->Diagnostics[size_t(w - 1)]; });
     return res;
 }
 
@@ -359,8 +350,7 @@ void TValPlaces::Interdire(uint32_t APlace, TypeDomaine ADomaine, TypeDiagnostic
     if (!ligne) return;
     if (ACauseDiagno != DAucune && ACauseDiagno != DVoeuCours && ACauseDiagno != DVoeuRessource)
         ligne->Impossible = ligne->Impossible + ADomaine;
-    PourChaqueSemaineDiagnostics(ADomaine,
-                                 [&](int w) { ligne->Diagnostics[size_t(w - 1)].Inclure(ACauseDiagno); });
+    PourChaqueSemaine(ADomaine, [&](int w) { ligne->Diagnostics[size_t(w - 1)].Inclure(ACauseDiagno); });
     if (ADiagnostics)
         ADiagnostics->Ajouter(APlace, ADomaine, ACauseDiagno, AGenreDiagno, ANumeroRessource,
                               ANumeroRelationCours);
@@ -372,7 +362,7 @@ void TValPlaces::Ponderer(uint32_t APlace, TypeDomaine ADomaine, int32_t AValeur
     TypeValPlace* ligne = Ligne(APlace);
     if (!ligne) return;
     TypeDomaine devenues;
-    PourChaqueSemaineDiagnostics(ADomaine - ligne->Impossible, [&](int w) {
+    PourChaqueSemaine(ADomaine - ligne->Impossible, [&](int w) {
         if (TMethodesMathematique::IncrementerSansDebordement(ligne->ValInt[size_t(w - 1)], AValeur))
             devenues.AjouterSemaine(unsigned(w));
     });
@@ -387,7 +377,7 @@ void TValPlaces::IntegrerNouvelleValeur(uint32_t APlace, const TypeIntegerParSem
                                         TypeDomaine ADomaine) {
     TypeValPlace* ligne = Ligne(APlace);
     if (!ligne) return;
-    PourChaqueSemaineDiagnostics(ADomaine, [&](int w) {
+    PourChaqueSemaine(ADomaine, [&](int w) {
         TMethodesMathematique::IncrementerSansDebordement(ligne->ValInt[size_t(w - 1)], AValeurs[w]);
     });
 }
@@ -398,7 +388,7 @@ void TValPlaces::FusionnerEval(const TEvalRess& AEvalRess, TypeDomaine ADomaine,
     for (int64_t p = 0; p <= derniere; ++p) {
         TypeValPlace& ligne = FTable[size_t(p)];
         if (ligne.Impossible == cDomainePlein) continue;
-        PourChaqueSemaineDiagnostics(ADomaine - ligne.Impossible, [&](int w) {
+        PourChaqueSemaine(ADomaine - ligne.Impossible, [&](int w) {
             const int32_t v = AEvalRess.ValeurDeLaPlace(int32_t(p), w, ADuree, APonderationsCalculateur);
             if (TMethodesMathematique::IncrementerSansDebordement(ligne.ValInt[size_t(w - 1)], v))
                 ligne.Impossible.AjouterSemaine(unsigned(w));

@@ -5,6 +5,7 @@
 
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
+#include "placement/model/SemainesDomaine.h"
 
 namespace orv {
 
@@ -13,8 +14,7 @@ namespace {
 // The valid weeks of a set, as indexes 0..51, ascending.
 template <class F>
 void PourChaqueIndiceSemaineER(const TypeDomaine& ADomaine, F&& f) {
-    for (uint64_t bits = uint64_t(ADomaine.Image()) & TypeDomaine::cMasque; bits; bits &= bits - 1)
-        f(std::countr_zero(bits) - 1);
+    PourChaqueSemaine(ADomaine, [&](int w) { f(w - 1); });
 }
 
 constexpr int32_t cValeurMaxER = 32766;  // 32767 would read as "certain" in the saturating sums

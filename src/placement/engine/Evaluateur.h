@@ -26,7 +26,8 @@ public:
     TEvaluateur(const TEvaluateur&) = delete;
     TEvaluateur& operator=(const TEvaluateur&) = delete;
 
-    // The context of the evaluated course on AContexteMaster, which it takes.
+    // The context of the evaluated course on AContexteMaster, which it takes once built: when
+    // building fails the master stays the caller's.
     virtual std::unique_ptr<TContexteEval> CreerContexte(uint32_t ACours, TContexteMaster* AContexteMaster,
                                                          uint32_t ADuree,
                                                          const TypeDomaine& ADomaineSelfGenantFixe) = 0;

@@ -1,5 +1,7 @@
 #include "placement/engine/Evaluation.h"
 
+#include "placement/model/SemainesDomaine.h"
+
 namespace orv {
 
 // ---------------------------------------------------------------------------
@@ -107,10 +109,7 @@ TypeDomaine TEvaluation::MeilleurDomaine(const TypeCoordGrille& ACoord, const Ty
 
     // Weeks by key -total: the best total first, ascending weeks within a key.
     FSemainesParCle.Clear();
-    uint64_t bits = uint64_t(domaine.Image()) & TypeDomaine::cMasque;
-    while (bits) {
-        const int32_t w = std::countr_zero(bits);
-        bits &= bits - 1;
+    PourChaqueSemaine(domaine, [&](int32_t w) {
         int64_t total = 0;
         for (const auto& e : evaluateurs) {
             const int32_t v = e->ValeurSemaine(w);
@@ -120,7 +119,7 @@ TypeDomaine TEvaluation::MeilleurDomaine(const TypeCoordGrille& ACoord, const Ty
         FSemainesParCle.AddTo(-total, w);
         if (TEvaluateurDomainePossibilite::IndiquePlaceImpossible(total))
             AImpossible.AjouterSemaine(unsigned(w));
-    }
+    });
 
     TypeDomaine res;
     const int32_t nbCles = FSemainesParCle.Count();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "placement/model/SemainesDomaine.h"
+
 namespace orv {
 
 QString TypeCoordGrille::Dump() const {
@@ -98,8 +100,7 @@ void TIntegerParSemaineParPlace::Add(const TypeCoordGrille& ACoord, const TypeDo
     int32_t i;
     if (!FGrille._Lineariser(ACoord, i)) return;
     TypeIntegerParSemaine& v = FVals[size_t(i)];
-    for (uint64_t bits = uint64_t(ADomaine.Image()) & TypeDomaine::cMasque; bits; bits &= bits - 1)
-        v[std::countr_zero(bits)] += AIncrement;
+    PourChaqueSemaine(ADomaine, [&](int w) { v[w] += AIncrement; });
 }
 
 void TypeDomaineParPlace::Init(const TypeGrille& AGrille) {
