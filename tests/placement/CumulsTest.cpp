@@ -4,45 +4,10 @@
 #include <set>
 
 #include "placement/constraints/Cumuls.h"
-#include "placement/engine/RessourceEvaluee.h"
+#include "support/CousinsEssai.h"
 
 using namespace orv;
-
-namespace {
-
-TypeDomaine SemainesCumuls(int ADebut, int AFin) {
-    TypeDomaine d;
-    d.AjouterIntervalle(ADebut, AFin);
-    return d;
-}
-
-class TRessourceCousineEssai : public TRessourceCousine {};
-
-// Covered by the cousin resources it is given.
-class TRessourceEvalueeEssai : public TRessourceEvaluee {
-public:
-    TypeCategorieCousinage GetCategorie() const override { return TypeCategorieCousinage::cParSuperposition; }
-    bool CouvertePar(const TRessourceCousine* ACousine) const override {
-        return FCouvrantes.count(ACousine) > 0;
-    }
-    std::set<const TRessourceCousine*> FCouvrantes;
-};
-
-// A cousin of course ANumero placed at ACoord.
-std::unique_ptr<TCousinage> CousinEssai(TRessourceEvaluee* AEvaluee, TRessourceCousine* ACousine,
-                                        uint32_t ANumero, TypeDomaine ADomaine, int32_t ADuree,
-                                        TypeCoordGrille ACoord = TypeCoordGrille::HorsGrille()) {
-    auto c = std::make_unique<TCousinage>();
-    c->RessourceEvaluee = AEvaluee;
-    c->RessourceCousine = ACousine;
-    c->NumeroCousin = ANumero;
-    c->DomaineCousinage = ADomaine;
-    c->DureeCousin = ADuree;
-    c->CoordCousin = ACoord;
-    return c;
-}
-
-}  // namespace
+using namespace orv::essai;
 
 TEST(Cumuls, CoverageRuleToleratesOneUncoveredCousinResource) {
     TRessourceCousineEssai a, b, c;
@@ -50,13 +15,13 @@ TEST(Cumuls, CoverageRuleToleratesOneUncoveredCousinResource) {
     r.FCouvrantes = {&a};
     TCumul cumul(&r);
     EXPECT_TRUE(cumul.Homogene());
-    cumul.Incrementer(&a, SemainesCumuls(1, 2), 2);
-    cumul.Incrementer(&b, SemainesCumuls(2, 3), 3);
+    cumul.Incrementer(&a, Semaines(1, 2), 2);
+    cumul.Incrementer(&b, Semaines(2, 3), 3);
     EXPECT_EQ(cumul.FRessource, &r);
     EXPECT_EQ(cumul.FRessourcePartielle, &b);
-    cumul.Incrementer(&b, SemainesCumuls(3, 3), 1);  // the same one again
+    cumul.Incrementer(&b, Semaines(3, 3), 1);  // the same one again
     EXPECT_TRUE(cumul.Homogene());
-    cumul.Incrementer(&c, SemainesCumuls(9, 9), 1);
+    cumul.Incrementer(&c, Semaines(9, 9), 1);
     EXPECT_EQ(cumul.FRessource, nullptr);
     EXPECT_FALSE(cumul.Homogene());
 
@@ -64,12 +29,12 @@ TEST(Cumuls, CoverageRuleToleratesOneUncoveredCousinResource) {
     EXPECT_EQ(cumul.CumulParSemaine[3], 4);
     EXPECT_EQ(cumul.CumulMax, 5);
     EXPECT_EQ(cumul.NbElems, 4);
-    EXPECT_EQ(cumul.Domaine, SemainesCumuls(1, 3) + SemainesCumuls(9, 9));
-    EXPECT_EQ(cumul.DomaineDepassantSeuil(3, cDomainePlein), SemainesCumuls(2, 3));
-    EXPECT_EQ(cumul.DomaineDepassantSeuil(3, SemainesCumuls(3, 10)), SemainesCumuls(3, 3));
+    EXPECT_EQ(cumul.Domaine, Semaines(1, 3) + Semaines(9, 9));
+    EXPECT_EQ(cumul.DomaineDepassantSeuil(3, cDomainePlein), Semaines(2, 3));
+    EXPECT_EQ(cumul.DomaineDepassantSeuil(3, Semaines(3, 10)), Semaines(3, 3));
 
     // Nothing counted: no contribution, or no week.
-    cumul.Incrementer(&a, SemainesCumuls(1, 1), 0);
+    cumul.Incrementer(&a, Semaines(1, 1), 0);
     cumul.Incrementer(&a, cDomaineVide, 7);
     EXPECT_EQ(cumul.NbElems, 4);
     EXPECT_EQ(cumul.CumulParSemaine[1], 2);
@@ -80,14 +45,14 @@ TEST(Cumuls, AnOredMaskMakesTheMaximumInfinite) {
     TRessourceEvalueeEssai r;
     r.FCouvrantes = {&a};
     TCumul cumul(&r);
-    cumul.Disjonction(&a, SemainesCumuls(4, 5), 0);  // nothing
+    cumul.Disjonction(&a, Semaines(4, 5), 0);  // nothing
     EXPECT_EQ(cumul.NbElems, 0);
-    cumul.Disjonction(&a, SemainesCumuls(4, 5), 0b0101);
-    cumul.Disjonction(&a, SemainesCumuls(5, 5), 0b0011);
+    cumul.Disjonction(&a, Semaines(4, 5), 0b0101);
+    cumul.Disjonction(&a, Semaines(5, 5), 0b0011);
     EXPECT_EQ(cumul.CumulMax, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(cumul.CumulParSemaine[5], 0b0111);
     EXPECT_EQ(cumul.FRessource, &r);
-    cumul.Disjonction(&b, SemainesCumuls(6, 6), 1);
+    cumul.Disjonction(&b, Semaines(6, 6), 1);
     EXPECT_EQ(cumul.FRessource, nullptr);
 
     // Adding whole counts: weeks with 0 add nothing, and nothing at all leaves the count as it was.
@@ -95,11 +60,11 @@ TEST(Cumuls, AnOredMaskMakesTheMaximumInfinite) {
     TypeIntegerParSemaine valeurs;
     valeurs[2] = 4;
     valeurs[3] = -1;
-    somme.Cumuler(&b, valeurs, SemainesCumuls(1, 1));
+    somme.Cumuler(&b, valeurs, Semaines(1, 1));
     EXPECT_EQ(somme.NbElems, 0);
     EXPECT_EQ(somme.FRessource, &r);
-    somme.Cumuler(&b, valeurs, SemainesCumuls(1, 3));
-    EXPECT_EQ(somme.Domaine, SemainesCumuls(2, 3));
+    somme.Cumuler(&b, valeurs, Semaines(1, 3));
+    EXPECT_EQ(somme.Domaine, Semaines(2, 3));
     EXPECT_EQ(somme.CumulMax, 4);
     EXPECT_EQ(somme.NbElems, 1);
     EXPECT_EQ(somme.FRessource, nullptr);
@@ -115,20 +80,20 @@ TEST(Cumuls, AnOredMaskMakesTheMaximumInfinite) {
 TEST(Cumuls, PerPlaceCountsKeepTheirDetailsAndIgnoreCoordinatesOutsideTheGrid) {
     TRessourceCousineEssai a;
     TRessourceEvalueeEssai r;
-    auto c1 = CousinEssai(&r, &a, 101, SemainesCumuls(1, 4), 2);
-    auto c2 = CousinEssai(&r, &a, 102, SemainesCumuls(3, 4), 1);
+    auto c1 = Cousin(&r, &a, 101, Semaines(1, 4), 2);
+    auto c2 = Cousin(&r, &a, 102, Semaines(3, 4), 1);
     const TypeGrille grille = TypeGrille::Creer(TypeCoordGrille::Creer(1, 2), TypeCoordGrille::Creer(2, 5));
     TCumulParPlace cumuls(grille, &r);
     EXPECT_TRUE(cumuls.FEstVide);
-    cumuls.IncrementerCumul(TypeCoordGrille::Creer(1, 6), c1.get(), SemainesCumuls(1, 1),
+    cumuls.IncrementerCumul(TypeCoordGrille::Creer(1, 6), c1.get(), Semaines(1, 1),
                             1);  // past the last slot
-    cumuls.IncrementerCumul(TypeCoordGrille::Creer(0, 2), c1.get(), SemainesCumuls(1, 1), 1);
+    cumuls.IncrementerCumul(TypeCoordGrille::Creer(0, 2), c1.get(), Semaines(1, 1), 1);
     EXPECT_TRUE(cumuls.FEstVide);
     EXPECT_EQ(cumuls.GetCumul(TypeCoordGrille::Creer(1, 6)), nullptr);
 
     const TypeCoordGrille coord = TypeCoordGrille::Creer(2, 2);
-    cumuls.IncrementerCumul(coord, c1.get(), SemainesCumuls(1, 4), 2);
-    cumuls.IncrementerCumul(coord, c2.get(), SemainesCumuls(3, 4), 0);  // counted as nothing, still kept
+    cumuls.IncrementerCumul(coord, c1.get(), Semaines(1, 4), 2);
+    cumuls.IncrementerCumul(coord, c2.get(), Semaines(3, 4), 0);  // counted as nothing, still kept
     EXPECT_FALSE(cumuls.FEstVide);
     const TCumul* cumul = cumuls.GetCumul(coord);
     ASSERT_NE(cumul, nullptr);
@@ -141,7 +106,7 @@ TEST(Cumuls, PerPlaceCountsKeepTheirDetailsAndIgnoreCoordinatesOutsideTheGrid) {
     EXPECT_EQ(cumul->RefPremierDetail->DetailSuivant->Cousinage, c1.get());
 
     auto sansDetails = TCumulParPlace::CreateSansDetails(grille, &r);
-    sansDetails->IncrementerCumul(coord, c1.get(), SemainesCumuls(1, 4), 2);
+    sansDetails->IncrementerCumul(coord, c1.get(), Semaines(1, 4), 2);
     EXPECT_EQ(sansDetails->GetCumul(coord)->RefPremierDetail, nullptr);
     EXPECT_EQ(sansDetails->GetCumul(coord)->CumulMax, 2);
 }
