@@ -1,0 +1,225 @@
+#include "network/users/GestionNetBaseUtilisateurs.h"
+
+#include <QFileInfo>
+
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/MessageSimple.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "foundation/types/FichierReseau.h"
+
+namespace orv {
+
+namespace gestion_net_base_utilisateurs {
+
+QString NomSansChemin(const QString& AChemin) {
+    return QFileInfo(AChemin).fileName();
+}
+
+}  // namespace gestion_net_base_utilisateurs
+
+using namespace gestion_net_base_utilisateurs;
+
+TInstanciateurBaseUtilisateurs InstanciateurBaseUtilisateursStandard(const QString& AApplication,
+                                                                    TMulticastEventsManager* AEvenements) {
+    return [AApplication, AEvenements](int32_t) {
+        TPaireBaseUtilisateurs paire;
+        paire.BaseXi = TBaseXi::Creer<TBaseXiUtilisateurs>(2, false);
+        paire.NetBase = std::make_unique<TNetBaseUtilisateurs>(AEvenements, CreerPersonnalisationBaseUtilisateurs(),
+                                                               paire.BaseXi.get());
+        paire.NetBase->DefinirVersion(AApplication, 0);
+        return paire;
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Lock judge
+
+QString TGestionnaireResultatVerrouillageFichierUTI::MessageVerrouillage(const QString& AChemin) {
+    const QString nom = NomSansChemin(AChemin);
+    if (!TFile::Exists(AChemin)) return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierSansDroits), {nom});
+    if (!QFileInfo(AChemin).isWritable())
+        return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierLectureSeule), {nom});
+    return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierUtilise), {nom});
+}
+
+void TGestionnaireResultatVerrouillageFichierUTI::EchecOuverture(TNetBase*, TypeModeOuvertureFichier,
+                                                                 IFichierNetBase* AFichier,
+                                                                 TypeModeOuvertureFichier ASuivant) {
+    // The next mode may still succeed.
+    if (ASuivant != GOF_Aucun || !AFichier) return;
+    throw EExceptionVerrouillageFichier(
+        Ref<IResultat>(NouvelleErreur(MessageVerrouillage(AFichier->GetNomFichierComplet()))));
+}
+
+// ---------------------------------------------------------------------------
+// TGestionBaseUtilisateurs
+
+TGestionBaseUtilisateurs::TGestionBaseUtilisateurs(TInstanciateurBaseUtilisateurs AInstanciateur,
+                                                   const QString& ANomFichier, const QString& ADossier)
+    : TObjetInterfacable(false), FInstanciateur(std::move(AInstanciateur)) {
+    if (!ANomFichier.isEmpty())
+        FNomFichier = QFileInfo(ANomFichier).isAbsolute() || ADossier.isEmpty()
+                          ? ANomFichier
+                          : ADossier + u'/' + ANomFichier;
+}
+
+TGestionBaseUtilisateurs::~TGestionBaseUtilisateurs() {
+    Desenregistrer();
+    Liberer();
+}
+
+void TGestionBaseUtilisateurs::Enregistrer() {
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionBaseUtilisateurs::IID,
+                                                       static_cast<IGestionBaseUtilisateurs*>(this));
+    FEnregistre = true;
+}
+
+void TGestionBaseUtilisateurs::Desenregistrer() {
+    if (!FEnregistre) return;
+    FEnregistre = false;
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
+}
+
+void TGestionBaseUtilisateurs::Instancier() {
+    FPaire = FInstanciateur(0);
+    if (FPaire.NetBase)
+        FPaire.NetBase->SetGestionResultatOuverture(
+            Ref<IGestionResultatVerrouillageFichier>(Creer<TGestionnaireResultatVerrouillageFichierUTI>()));
+}
+
+void TGestionBaseUtilisateurs::Liberer() {
+    if (FPaire.NetBase) {
+        try {
+            FPaire.NetBase->FermerFichier();
+        } catch (const std::exception&) {
+            // the pair goes anyway
+        }
+    }
+    FPaire = TPaireBaseUtilisateurs();
+}
+
+TPaireBaseUtilisateurs TGestionBaseUtilisateurs::InstancierTemporaire() {
+    return FInstanciateur(1);
+}
+
+void TGestionBaseUtilisateurs::ExigerPaire() {
+    if (!FPaire.NetBase) Instancier();
+}
+
+bool TGestionBaseUtilisateurs::LireFichier(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
+                                           QString& AMessage) {
+    AMessage.clear();
+    ExigerPaire();
+    try {
+        Ref<IErreur> resultat;
+        FPaire.NetBase->LireFichierBase(AChemin, AModes, resultat);
+        return true;
+    } catch (const EExceptionVerrouillageFichier& e) {
+        AMessage = e.Message();
+    } catch (const Exception&) {
+        AMessage = Format(LoadResString(GestionBaseUtilisateurs_RS_LectureImpossible), {NomSansChemin(AChemin)});
+    }
+    return false;
+}
+
+bool TGestionBaseUtilisateurs::Charger(bool AEnregistrer) {
+    if (FNomFichier.isEmpty()) return false;
+    ExigerPaire();
+    TNetBaseUtilisateurs* net = FPaire.NetBase.get();
+    QString message;
+    bool ok = false;
+    if (TFile::Exists(FNomFichier)) {
+        TModeOuvertureFichierDynArray modes;
+        if (net->LectureSeule) modes = {GOF_LectureEcriture, GOF_LectureSeule};
+        ok = LireFichier(FNomFichier, modes, message);
+    } else {
+        TModeOuvertureFichierDynArray modes{GOF_LectureEcriture};
+        if (!net->LectureSeule) modes.append(GOF_LectureSeule);
+        try {
+            Ref<IErreur> resultat;
+            net->CreerBaseVide(FNomFichier, modes, resultat);
+            ok = true;
+        } catch (const EExceptionVerrouillageFichier& e) {
+            message = e.Message();
+        } catch (const Exception&) {
+            message = Format(LoadResString(GestionBaseUtilisateurs_RS_LectureImpossible), {FNomFichier});
+        }
+    }
+    if (!ok) {
+        if (!message.isEmpty()) MessageSimple(true, message, QString(), 0, 0);
+        return false;
+    }
+    return AEnregistrer ? EnregistrerSiNecessaire() : true;
+}
+
+bool TGestionBaseUtilisateurs::EnregistrerSiNecessaire() {
+    TNetBaseUtilisateurs* net = FPaire.NetBase.get();
+    // Nothing loaded, nowhere to write, or nothing changed since the last write (a failed
+    // write leaves the base modified).
+    if (!net || !net->EstChargee() || net->GetChemin().isEmpty()) return true;
+    if (!net->EstBaseModifiee() && net->DerniereErreurEnregistrement().isEmpty()) return true;
+    try {
+        net->EcrireBase(nullptr, nullptr);
+        net->OublierErreurEnregistrement();
+        return true;
+    } catch (const std::exception& e) {
+        net->SignalerEchecEnregistrement(MessageDe(e));
+        return false;
+    }
+}
+
+bool TGestionBaseUtilisateurs::RemplacerFichier(const QString& AChemin) {
+    Liberer();
+    Instancier();
+    QString messageLecture;
+    bool copie = LireFichier(AChemin, {GOF_LectureEcritureExclusive}, messageLecture);
+    if (copie) {
+        try {
+            FPaire.NetBase->FermerFichier();
+            Ref<IErreur> resultat;
+            FPaire.NetBase->EnregistrerUneCopieSous(FNomFichier, {}, resultat, false, true, false);
+            if (resultat) {
+                copie = false;
+                messageLecture = resultat->GetMessage();
+            }
+        } catch (const std::exception& e) {
+            copie = false;
+            messageLecture = MessageDe(e);
+        }
+    }
+    Liberer();
+    Instancier();
+    const bool relu = Charger(false);
+    if (!copie) throw Exception(messageLecture);
+    if (!relu) throw Exception(LoadResString(GestionBaseUtilisateurs_RS_RelectureRemplacement));
+    return true;
+}
+
+void TGestionBaseUtilisateurs::EcrireFlux(TStream& AFlux, bool ASansUtilisateurs) {
+    ExigerPaire();
+    TFichierReseau f(&AFlux, ClasseFormatter<TBinaryFormatter>(), false);
+    FPaire.NetBase->EcrireTables(f.Formatter(), ASansUtilisateurs);
+    FPaire.NetBase->EcrireControle(f.Formatter());
+}
+
+void TGestionBaseUtilisateurs::LireFlux(TStream& AFlux, bool ASansUtilisateurs) {
+    ExigerPaire();
+    AFlux.SetPosition(0);
+    TFichierReseau f(&AFlux, ClasseFormatter<TBinaryFormatter>(), false);
+    if (ASansUtilisateurs)
+        FPaire.NetBase->LireTables(f.Formatter());
+    else
+        RemplacerDepuisFormateur(f.Formatter());
+    FPaire.NetBase->LireControle(f.Formatter());
+}
+
+void TGestionBaseUtilisateurs::RemplacerDepuisFormateur(IFormatter* AFormatter) {
+    ExigerPaire();
+    TPaireBaseUtilisateurs temporaire = InstancierTemporaire();
+    temporaire.NetBase->LireTables(AFormatter);
+    SynchroniserBaseUtilisateurs(*FPaire.BaseXi, *temporaire.BaseXi);
+}
+
+}  // namespace orv

@@ -1,0 +1,396 @@
+// The users base in network and file form: the net records of its five tables as they
+// travel and lie in files, the net tables (with the older record forms still read),
+// the control block of the server profiles that follows the base in a stream, and the
+// converters between record numbers and identifiers that every net table uses.
+//
+// Stream form, little-endian, UTF-8 strings: the base's version (its numbers, then its
+// application name), the number of tables, then each table as its tag and a sized
+// block; the control block follows when the caller writes it.
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/types/Resultat.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "xi/NetBase.h"
+#include "xi/NetXi.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_Decalage, u"décalage");
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_DecalageNombre, u"décalage entre nombre d'articles");
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_IdentInexistant, u"%s - IDENT = %d");
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_NumeroInexistant, u"%s - Numero = %d");
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_ArticleInexistant, u"Article inexistant %s");
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_ErreurDeserialisation, u"Erreur conversion déserialisation %s");
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_ErreurSerialisation, u"Erreur conversion sérialisation %s");
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_TableObsolete, u"Table obsolète et supprimée");
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_FluxInvalide, u"Flux de la base utilisateurs invalide");
+ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_EnregistrementImpossible,
+                   u"Enregistrement de la base utilisateurs %s impossible : %s");
+
+// Opens the control block of the server profiles.
+inline constexpr uint32_t cControleProfilsServeur = 0x01020304;
+
+// The application whose groups keep their rights in DroitsTarquo.
+inline constexpr char16_t cApplicationTarquo[] = u"Tarquo";
+
+// --- net records ---
+
+struct TypeNetVilmoth {
+    uint32_t Ident = 0;
+    QString Email;
+    TypeMotDePasseCrypte MotDePasse;  // the 28 stored bytes
+    QString Guid;
+    TypeEtatVilmoth Etat = EVM_DemandeCreation;
+    QString Details;
+};
+ORV_RECORD(TypeNetVilmoth, ORV_CHAMP(Ident), ORV_CHAMP(Email), ORV_CHAMP(MotDePasse), ORV_CHAMP(Guid),
+           ORV_CHAMP(Etat), ORV_CHAMP(Details));
+
+struct TypeNetProfilServeur {
+    uint32_t Ident = 0;
+    QString Nom;
+    QString PortTcpEcoute;
+    QString BaseAssociee;
+    QString PosteHote;
+    uint32_t AdresseHote = 0;  // the IPv4 address as the socket address record holds it
+    bool Iconifier = false;
+    bool DemarrerEnService = false;
+};
+ORV_RECORD(TypeNetProfilServeur, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(PortTcpEcoute),
+           ORV_CHAMP(BaseAssociee), ORV_CHAMP(PosteHote), ORV_CHAMP(AdresseHote), ORV_CHAMP(Iconifier),
+           ORV_CHAMP(DemarrerEnService));
+
+// The login (68 bytes) and the password (28 bytes) travel as upper-case hexadecimal
+// text of their stored, scrambled forms.
+struct TypeNetUtilisateur {
+    uint32_t Ident = 0;
+    uint32_t GenreUtilisateur = 0;
+    QString Civilite;
+    QString Nom;
+    QString Prenom;
+    QString LoginUtilisateurHexa;
+    QString MotDePasseHexa;
+    bool MDPModifiable = false;
+    bool AdminPotentiel = false;
+    QString Email;
+    QString NumTelephoneFixe;
+    QString NumTelephonePortable;
+    QString IdentifiantLDAP;
+    QString IdentifiantCAS;
+    uint32_t IdentVilmoth = 0;
+};
+ORV_RECORD(TypeNetUtilisateur, ORV_CHAMP(Ident), ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(Civilite),
+           ORV_CHAMP(Nom), ORV_CHAMP(Prenom), ORV_CHAMP(LoginUtilisateurHexa), ORV_CHAMP(MotDePasseHexa),
+           ORV_CHAMP(MDPModifiable), ORV_CHAMP(AdminPotentiel), ORV_CHAMP(Email), ORV_CHAMP(NumTelephoneFixe),
+           ORV_CHAMP(NumTelephonePortable), ORV_CHAMP(IdentifiantLDAP), ORV_CHAMP(IdentifiantCAS),
+           ORV_CHAMP(IdentVilmoth));
+
+struct TypeNetUtilisateurAvant_3_0_2 {
+    uint32_t Ident = 0;
+    uint32_t GenreUtilisateur = 0;
+    QString NomUtilisateur;
+    QString LoginUtilisateurHexa;
+    QString MotDePasseHexa;
+    bool MDPModifiable = false;
+    bool AdminPotentiel = false;
+    QString Email;
+    QString IdentifiantLDAP;
+    uint32_t IdentVilmoth = 0;
+};
+ORV_RECORD(TypeNetUtilisateurAvant_3_0_2, ORV_CHAMP(Ident), ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(NomUtilisateur),
+           ORV_CHAMP(LoginUtilisateurHexa), ORV_CHAMP(MotDePasseHexa), ORV_CHAMP(MDPModifiable),
+           ORV_CHAMP(AdminPotentiel), ORV_CHAMP(Email), ORV_CHAMP(IdentifiantLDAP), ORV_CHAMP(IdentVilmoth));
+
+struct TypeNetUtilisateurAvant_3_0_1 {
+    uint32_t Ident = 0;
+    uint32_t GenreUtilisateur = 0;
+    QString NomUtilisateur;
+    QString LoginUtilisateurHexa;
+    QString MotDePasseHexa;
+    bool MDPModifiable = false;
+    bool AdminPotentiel = false;
+    QString Email;
+    QString IdentifiantLDAP;
+};
+ORV_RECORD(TypeNetUtilisateurAvant_3_0_1, ORV_CHAMP(Ident), ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(NomUtilisateur),
+           ORV_CHAMP(LoginUtilisateurHexa), ORV_CHAMP(MotDePasseHexa), ORV_CHAMP(MDPModifiable),
+           ORV_CHAMP(AdminPotentiel), ORV_CHAMP(Email), ORV_CHAMP(IdentifiantLDAP));
+
+struct TypeNetGroupeUtilisateurs {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t Autorisations = 0;
+    QByteArray Droits;
+    bool DeconnexionAuto = false;
+    uint32_t DelaiDeconnexion = 0;
+    uint32_t IdentVilmoth = 0;
+    QByteArray DroitsTarquo;
+};
+ORV_RECORD(TypeNetGroupeUtilisateurs, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Autorisations), ORV_CHAMP(Droits),
+           ORV_CHAMP(DeconnexionAuto), ORV_CHAMP(DelaiDeconnexion), ORV_CHAMP(IdentVilmoth),
+           ORV_CHAMP(DroitsTarquo));
+
+struct TypeNetGroupeUtilisateursAvant_3_0_2 {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t Autorisations = 0;
+    QByteArray Droits;
+    bool DeconnexionAuto = false;
+    uint32_t DelaiDeconnexion = 0;
+    uint32_t IdentVilmoth = 0;
+};
+ORV_RECORD(TypeNetGroupeUtilisateursAvant_3_0_2, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Autorisations),
+           ORV_CHAMP(Droits), ORV_CHAMP(DeconnexionAuto), ORV_CHAMP(DelaiDeconnexion), ORV_CHAMP(IdentVilmoth));
+
+struct TypeNetGroupeUtilisateursAvant_3_0_1 {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t Autorisations = 0;
+    QByteArray Droits;
+    bool DeconnexionAuto = false;
+    uint32_t DelaiDeconnexion = 0;
+};
+ORV_RECORD(TypeNetGroupeUtilisateursAvant_3_0_1, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Autorisations),
+           ORV_CHAMP(Droits), ORV_CHAMP(DeconnexionAuto), ORV_CHAMP(DelaiDeconnexion));
+
+struct TypeNetAffectationUtilisateur {
+    uint32_t Ident = 0;
+    uint32_t IdentProfilServeur = 0;
+    uint32_t IdentUtilisateur = 0;
+    uint32_t IdentGroupeUtilisateurs = 0;
+};
+ORV_RECORD(TypeNetAffectationUtilisateur, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfilServeur),
+           ORV_CHAMP(IdentUtilisateur), ORV_CHAMP(IdentGroupeUtilisateurs));
+
+// --- references as identifiers ---
+
+// The number of the record of ATable that bears AIdent. 0 gives 0 unless AZeroErreur;
+// an identifier no record bears gives ADefaut when AUtiliserDefaut, else 0 with an
+// error added to AErreurs under "Erreur conversion déserialisation" and the class of
+// ATableLue (the table being read; nil names an obsolete table).
+uint32_t IdentVersNumero(TXiClientServeur_* ATable, uint32_t AIdent, bool AZeroErreur, uint32_t ADefaut,
+                         bool AUtiliserDefaut, Ref<IResultat>& AErreurs, TXiClientServeur_* ATableLue);
+// The same for writing: the identifier of record ANumero.
+uint32_t NumeroVersIdent(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroErreur, uint32_t ADefaut,
+                         bool AUtiliserDefaut, Ref<IResultat>& AErreurs, TXiClientServeur_* ATableEcrite);
+
+class TNetBaseUtilisateurs;
+
+// --- net tables ---
+
+// A net table of the users base. Every change through it is saved to the users file
+// at once, when the base has one.
+class TNetXiBaseUtilisateurs : public TNetXi {
+public:
+    TNetXiBaseUtilisateurs(TNetBaseUtilisateurs* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
+                           const QString& ATag);
+
+    TypeOptionsArticleNet OptionsArticle() override;
+    void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
+    // The control block; only the server-profile table writes one.
+    virtual void EcrireControle(IFormatter* AFormatter) { (void)AFormatter; }
+    virtual void LireControle(IFormatter* AFormatter) { (void)AFormatter; }
+
+    TNetBaseUtilisateurs* NetBaseUtilisateurs() const { return FNetBase; }
+
+private:
+    TNetBaseUtilisateurs* FNetBase;
+};
+
+// A net table converting between the record R of its table and the net record N.
+template <class R, class N>
+class TNetXiBaseUtilisateursType : public TNetXiBaseUtilisateurs {
+public:
+    using TNetXiBaseUtilisateurs::TNetXiBaseUtilisateurs;
+    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
+        return SerialisateurParametrePourType(TypeInfo<N>(), int32_t(sizeof(N)), AOptions);
+    }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool) override {
+        N net;
+        DepuisFormeNative(SerialisateurArticle(), TypeInfo<N>(), ANet, &net);
+        DepuisNet(net, *static_cast<R*>(AArticle), AErreur);
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t, bool) override {
+        N net;
+        VersNet(*static_cast<const R*>(AArticle), net, AErreur);
+        VersFormeNative(SerialisateurArticle(), TypeInfo<N>(), &net, ANet);
+    }
+    // The two conversions; reference failures are added to AErreurs.
+    virtual void DepuisNet(const N& ANet, R& ARecord, Ref<IResultat>& AErreurs) = 0;
+    virtual void VersNet(const R& ARecord, N& ANet, Ref<IResultat>& AErreurs) = 0;
+};
+
+class TNetVilmothUTI : public TNetXiBaseUtilisateursType<TypeVilmoth, TypeNetVilmoth> {
+public:
+    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+    void DepuisNet(const TypeNetVilmoth& ANet, TypeVilmoth& ARecord, Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeVilmoth& ARecord, TypeNetVilmoth& ANet, Ref<IResultat>& AErreurs) override;
+};
+
+class TNetProfilServeur : public TNetXiBaseUtilisateursType<TypeProfilServeur, TypeNetProfilServeur> {
+public:
+    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+    void DepuisNet(const TypeNetProfilServeur& ANet, TypeProfilServeur& ARecord, Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeProfilServeur& ARecord, TypeNetProfilServeur& ANet, Ref<IResultat>& AErreurs) override;
+    // The magic value, the count, then per profile in identifier order: Ident, Charge,
+    // EnService, HeureActivation.
+    void EcrireControle(IFormatter* AFormatter) override;
+    // Raises "décalage" on a bad magic value and "décalage entre nombre d'articles" when
+    // the count is not the local one; entries of unknown profiles are read and ignored.
+    void LireControle(IFormatter* AFormatter) override;
+};
+
+class TNetUtilisateur : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeNetUtilisateur> {
+public:
+    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+    void DepuisNet(const TypeNetUtilisateur& ANet, TypeUtilisateur& ARecord, Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateur& ANet, Ref<IResultat>& AErreurs) override;
+};
+
+// Older forms: only read; written back in the same form so that a base of that
+// version can be rewritten.
+class TNetUtilisateurAvant_3_0_2
+    : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeNetUtilisateurAvant_3_0_2> {
+public:
+    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+    void DepuisNet(const TypeNetUtilisateurAvant_3_0_2& ANet, TypeUtilisateur& ARecord,
+                   Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateurAvant_3_0_2& ANet,
+                 Ref<IResultat>& AErreurs) override;
+};
+
+class TNetUtilisateurAvant_3_0_1
+    : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeNetUtilisateurAvant_3_0_1> {
+public:
+    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+    void DepuisNet(const TypeNetUtilisateurAvant_3_0_1& ANet, TypeUtilisateur& ARecord,
+                   Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateurAvant_3_0_1& ANet,
+                 Ref<IResultat>& AErreurs) override;
+};
+
+class TNetGroupeUtilisateurs
+    : public TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateurs> {
+public:
+    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+    void DepuisNet(const TypeNetGroupeUtilisateurs& ANet, TypeGroupeUtilisateurs& ARecord,
+                   Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeGroupeUtilisateurs& ARecord, TypeNetGroupeUtilisateurs& ANet,
+                 Ref<IResultat>& AErreurs) override;
+};
+
+class TNetGroupeUtilisateursAvant_3_0_2
+    : public TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateursAvant_3_0_2> {
+public:
+    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+    void DepuisNet(const TypeNetGroupeUtilisateursAvant_3_0_2& ANet, TypeGroupeUtilisateurs& ARecord,
+                   Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeGroupeUtilisateurs& ARecord, TypeNetGroupeUtilisateursAvant_3_0_2& ANet,
+                 Ref<IResultat>& AErreurs) override;
+};
+
+class TNetGroupeUtilisateursAvant_3_0_1
+    : public TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateursAvant_3_0_1> {
+public:
+    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+    void DepuisNet(const TypeNetGroupeUtilisateursAvant_3_0_1& ANet, TypeGroupeUtilisateurs& ARecord,
+                   Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeGroupeUtilisateurs& ARecord, TypeNetGroupeUtilisateursAvant_3_0_1& ANet,
+                 Ref<IResultat>& AErreurs) override;
+};
+
+class TNetAffectationUtilisateur
+    : public TNetXiBaseUtilisateursType<TypeAffectationUtilisateur, TypeNetAffectationUtilisateur> {
+public:
+    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+    void DepuisNet(const TypeNetAffectationUtilisateur& ANet, TypeAffectationUtilisateur& ARecord,
+                   Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeAffectationUtilisateur& ARecord, TypeNetAffectationUtilisateur& ANet,
+                 Ref<IResultat>& AErreurs) override;
+};
+
+// --- the net base ---
+
+// Tags of the five net tables, in the order they are made.
+inline constexpr char16_t cTagVilmoth[] = u"Vilmoth";
+inline constexpr char16_t cTagProfilServeur[] = u"ProfilServeur";
+inline constexpr char16_t cTagUtilisateur[] = u"Utilisateur";
+inline constexpr char16_t cTagGroupeUtilisateurs[] = u"GroupeUtilisateurs";
+inline constexpr char16_t cTagAffectationUtilisateur[] = u"AffectationUtilisateur";
+
+// What a users base needs around it: the container file, a work session that knows
+// whether the base changed since it was last written, and the readable formats up to
+// 3.0.2.255.
+Ref<IPersonnalisationNetBase> CreerPersonnalisationBaseUtilisateurs();
+
+class TNetBaseUtilisateurs : public TNetBase {
+public:
+    // ABaseXi outlives this object.
+    TNetBaseUtilisateurs(TMulticastEventsManager* AGestionnaireEvenements,
+                         Ref<IPersonnalisationNetBase> APersonnalisation, TBaseXiUtilisateurs* ABaseXi,
+                         TypeOptionsNetBase AOptions = 0);
+
+    // Version becomes 3.0.2.ANumero with AApplication; AAutres are accepted besides it.
+    void DefinirVersion(const QString& AApplication, uint8_t ANumero, const QStringList& AAutres = {});
+    // AApplication is Version's application (case ignored) or one of the accepted names.
+    bool ApplicationAcceptee(const QString& AApplication) const;
+    const TypeVersion& Version() const { return FVersion; }
+    // The version new files and streams are written with.
+    TypeVersion GetVersionEcriture() override { return FVersion; }
+
+    // The five net tables, in the forms the base's version asks for.
+    void InstancierNetTables() override;
+
+    TBaseXiUtilisateurs* BaseXiUtilisateurs() const { return FBaseXiUtilisateurs; }
+    // Nil until the tables are made.
+    TNetXiBaseUtilisateurs* NetVilmoth() const { return FNetVilmoth; }
+    TNetXiBaseUtilisateurs* NetProfilsServeur() const { return FNetProfils; }
+    TNetXiBaseUtilisateurs* NetUtilisateurs() const { return FNetUtilisateurs; }
+    TNetXiBaseUtilisateurs* NetGroupes() const { return FNetGroupes; }
+    TNetXiBaseUtilisateurs* NetAffectations() const { return FNetAffectations; }
+
+    // The control block of the server profiles; raise as TNetProfilServeur's do.
+    void EcrireControle(IFormatter* AFormatter);
+    void LireControle(IFormatter* AFormatter);
+
+    // The stream form (see the head of this file); without the Vilmoth, user, group and
+    // assignment tables when ASansUtilisateurs.
+    void EcrireTables(IFormatter* AFormatter, bool ASansUtilisateurs);
+    // Takes the stream's version, makes the tables of that version and reads the tables
+    // present into them (emptied first); the others are left as they are. Raises
+    // EExceptionLectureFichier on a malformed stream and EExceptionDeserializationNetDonnee
+    // carrying the errors of the records.
+    void LireTables(IFormatter* AFormatter);
+
+    // After a change through a net table: the base is written to its file at once, when
+    // it has one open. A failure is journaled and kept in DerniereErreurEnregistrement;
+    // the base then stays modified.
+    void EnregistrerApresModification();
+    // Journals a failed save of the users file and keeps its reason.
+    void SignalerEchecEnregistrement(const QString& ARaison);
+    // The reason of the last failed save; empty after a successful one.
+    const QString& DerniereErreurEnregistrement() const { return FDerniereErreurEnregistrement; }
+    void OublierErreurEnregistrement() { FDerniereErreurEnregistrement.clear(); }
+
+    bool LectureSeule = false;  // asks for the read-only opening modes
+
+private:
+    QString FDerniereErreurEnregistrement;
+    TBaseXiUtilisateurs* FBaseXiUtilisateurs;
+    TypeVersion FVersion;
+    QSet<QString> FApplicationsAcceptees;  // upper-cased
+    TNetXiBaseUtilisateurs* FNetVilmoth = nullptr;
+    TNetXiBaseUtilisateurs* FNetProfils = nullptr;
+    TNetXiBaseUtilisateurs* FNetUtilisateurs = nullptr;
+    TNetXiBaseUtilisateurs* FNetGroupes = nullptr;
+    TNetXiBaseUtilisateurs* FNetAffectations = nullptr;
+};
+
+}  // namespace orv

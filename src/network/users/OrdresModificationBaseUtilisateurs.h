@@ -1,0 +1,174 @@
+// Changes of the users base made at the controller program: one network command per
+// changed record, received over interlocutor 8 and applied to this server's copy through
+// the tables' net forms, then told to the change listeners of its kind.
+//
+// Wire form after the order's request: Genre as a 32-bit integer (its low byte is
+// kept), Ident (32-bit), then, unless Genre is a deletion, the record of the subclass.
+// References travel as identifiers.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "network/OrdreReseau.h"
+#include "network/users/NetBaseUtilisateurs.h"
+
+namespace orv {
+
+// Kinds of change, as Genre carries them.
+inline constexpr uint8_t cGenreModificationCreation = 0;
+inline constexpr uint8_t cGenreModificationModification = 1;
+inline constexpr uint8_t cGenreModificationSuppression = 2;
+
+// --- change listeners ---
+
+// A listener: a function and the object it is called for.
+struct TNotificationChangementBaseUtilisateurs {
+    using TCode = void (*)(void* AObjet, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_* ATable);
+    TCode Code = nullptr;
+    void* Objet = nullptr;
+    friend bool operator==(const TNotificationChangementBaseUtilisateurs&,
+                           const TNotificationChangementBaseUtilisateurs&) = default;
+};
+
+// One process-wide list per kind of record.
+class TListeNotificationsBaseUtilisateurs {
+public:
+    void Ajouter(TNotificationChangementBaseUtilisateurs::TCode ACode, void* AObjet);
+    // Removes the first entry with that code and object; the others keep their order.
+    void Retirer(TNotificationChangementBaseUtilisateurs::TCode ACode, void* AObjet);
+    // Calls every entry in list order.
+    void Notifier(TXiClientServeur_* ATable, uint8_t AGenre, uint32_t AIdent) const;
+    void Vider() { FEntrees.clear(); }
+    const std::vector<TNotificationChangementBaseUtilisateurs>& Entrees() const { return FEntrees; }
+
+private:
+    std::vector<TNotificationChangementBaseUtilisateurs> FEntrees;
+};
+
+TListeNotificationsBaseUtilisateurs& TypeNotifierChangementUtilisateurs();
+TListeNotificationsBaseUtilisateurs& TypeNotifierChangementGroupesUtilisateurs();
+TListeNotificationsBaseUtilisateurs& TypeNotifierChangementProfilsServeurs();
+TListeNotificationsBaseUtilisateurs& TypeNotifierChangementAffectationsUtilisateurs();
+
+// --- the orders ---
+
+class TOrdreModificationBaseUtilisateurs : public TCommandeReseau {
+    ORV_CLASSE(TOrdreModificationBaseUtilisateurs, TCommandeReseau)
+public:
+    explicit TOrdreModificationBaseUtilisateurs(bool ALibererAZero = false);
+    TOrdreModificationBaseUtilisateurs(IInterlocuteur* AInterlocuteur, uint32_t AIdent, uint8_t AGenre);
+
+    // At the receiver: applies the change to the registered manager's base and tells the
+    // listeners; without manager, net base or table, nothing.
+    Ref<IResultat> Traiter() override;
+    void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    uint8_t Genre = cGenreModificationCreation;
+    uint32_t Ident = 0;
+
+    // Declares the four classes so that a peer's orders can be read.
+    static void Declarer();
+
+protected:
+    // The net table of the kind in ANetBase; nil when missing.
+    virtual TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const = 0;
+    virtual TListeNotificationsBaseUtilisateurs& Listeners() const = 0;
+    // The record, references as identifiers through the registered base's tables.
+    virtual void EcrireEnregistrement(IFormatter* AFormatter) = 0;
+    virtual void LireEnregistrement(IFormatter* AFormatter) = 0;
+    // The record in memory form, references turned into numbers of ANetBase's tables.
+    virtual void PreparerEnregistrement(TNetBaseUtilisateurs* ANetBase) = 0;
+    virtual const void* Enregistrement() const = 0;
+    // The assignment asks for the unchecked modification.
+    virtual bool ModificationSansControle() const { return false; }
+};
+
+class TOrdreModificationUtilisateur : public TOrdreModificationBaseUtilisateurs {
+    ORV_CLASSE(TOrdreModificationUtilisateur, TOrdreModificationBaseUtilisateurs)
+public:
+    explicit TOrdreModificationUtilisateur(bool ALibererAZero = false)
+        : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
+    TOrdreModificationUtilisateur(IInterlocuteur* AInterlocuteur, const TypeUtilisateur& ARecord, uint32_t AIdent,
+                                  uint8_t AGenre)
+        : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
+    TypeUtilisateur Record;
+    uint32_t IdentVilmoth = 0;  // as read; 0 for none
+
+protected:
+    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override;
+    TListeNotificationsBaseUtilisateurs& Listeners() const override;
+    void EcrireEnregistrement(IFormatter* AFormatter) override;
+    void LireEnregistrement(IFormatter* AFormatter) override;
+    void PreparerEnregistrement(TNetBaseUtilisateurs* ANetBase) override;
+    const void* Enregistrement() const override { return &Record; }
+};
+
+class TOrdreModificationGroupeUtilisateurs : public TOrdreModificationBaseUtilisateurs {
+    ORV_CLASSE(TOrdreModificationGroupeUtilisateurs, TOrdreModificationBaseUtilisateurs)
+public:
+    explicit TOrdreModificationGroupeUtilisateurs(bool ALibererAZero = false)
+        : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
+    TOrdreModificationGroupeUtilisateurs(IInterlocuteur* AInterlocuteur, const TypeGroupeUtilisateurs& ARecord,
+                                         uint32_t AIdent, uint8_t AGenre)
+        : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
+    TypeGroupeUtilisateurs Record;
+
+protected:
+    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override;
+    TListeNotificationsBaseUtilisateurs& Listeners() const override;
+    void EcrireEnregistrement(IFormatter* AFormatter) override;
+    void LireEnregistrement(IFormatter* AFormatter) override;
+    void PreparerEnregistrement(TNetBaseUtilisateurs*) override {}
+    const void* Enregistrement() const override { return &Record; }
+};
+
+class TOrdreModificationAffectationUtilisateur : public TOrdreModificationBaseUtilisateurs {
+    ORV_CLASSE(TOrdreModificationAffectationUtilisateur, TOrdreModificationBaseUtilisateurs)
+public:
+    explicit TOrdreModificationAffectationUtilisateur(bool ALibererAZero = false)
+        : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
+    TOrdreModificationAffectationUtilisateur(IInterlocuteur* AInterlocuteur,
+                                             const TypeAffectationUtilisateur& ARecord, uint32_t AIdent,
+                                             uint8_t AGenre)
+        : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
+    TypeAffectationUtilisateur Record;
+    // As read, before PreparerEnregistrement turns them into numbers.
+    uint32_t IdentProfilServeur = 0;
+    uint32_t IdentGroupeUtilisateurs = 0;
+    uint32_t IdentUtilisateur = 0;
+
+protected:
+    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override;
+    TListeNotificationsBaseUtilisateurs& Listeners() const override;
+    void EcrireEnregistrement(IFormatter* AFormatter) override;
+    void LireEnregistrement(IFormatter* AFormatter) override;
+    void PreparerEnregistrement(TNetBaseUtilisateurs* ANetBase) override;
+    const void* Enregistrement() const override { return &Record; }
+    bool ModificationSansControle() const override { return true; }
+};
+
+class TOrdreModificationProfilServeur : public TOrdreModificationBaseUtilisateurs {
+    ORV_CLASSE(TOrdreModificationProfilServeur, TOrdreModificationBaseUtilisateurs)
+public:
+    explicit TOrdreModificationProfilServeur(bool ALibererAZero = false)
+        : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
+    TOrdreModificationProfilServeur(IInterlocuteur* AInterlocuteur, const TypeProfilServeur& ARecord,
+                                    uint32_t AIdent, uint8_t AGenre)
+        : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
+    TypeProfilServeur Record;
+    TDateTime HeureActivation = 0;  // travels; the profile record keeps none
+
+protected:
+    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override;
+    TListeNotificationsBaseUtilisateurs& Listeners() const override;
+    void EcrireEnregistrement(IFormatter* AFormatter) override;
+    void LireEnregistrement(IFormatter* AFormatter) override;
+    void PreparerEnregistrement(TNetBaseUtilisateurs*) override {}
+    const void* Enregistrement() const override { return &Record; }
+};
+
+}  // namespace orv
