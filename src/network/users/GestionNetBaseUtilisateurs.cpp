@@ -219,6 +219,15 @@ void TGestionBaseUtilisateurs::RemplacerDepuisFormateur(IFormatter* AFormatter) 
     ExigerPaire();
     TPaireBaseUtilisateurs temporaire = InstancierTemporaire();
     temporaire.NetBase->LireTables(AFormatter);
+    // The merge keeps only the rows marked as synchronised, and accounts read keep the
+    // mark of an empty record: every row read is part of the copy.
+    TXiVilmoth* comptes = temporaire.BaseXi->Vilmoth();
+    for (uint32_t n : comptes->ListeNumeros()) {
+        TypeVilmoth v;
+        comptes->LireArticle(n, v);
+        v.Synchronise = true;
+        comptes->ModifierArticleSansControle(n, v);
+    }
     SynchroniserBaseUtilisateurs(*FPaire.BaseXi, *temporaire.BaseXi);
 }
 

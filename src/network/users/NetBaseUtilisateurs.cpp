@@ -127,12 +127,6 @@ TNetXiBaseUtilisateurs::TNetXiBaseUtilisateurs(TNetBaseUtilisateurs* ANetBase, T
                                                TXiClientServeur_* ATable, const QString& ATag)
     : TNetXi(ANetBase, ABase, ATable, ATag, nullptr, QByteArray()), FNetBase(ANetBase) {}
 
-TypeOptionsArticleNet TNetXiBaseUtilisateurs::OptionsArticle() {
-    TypeOptionsArticleNet o;
-    o.AvecConversionNet = true;
-    return o;
-}
-
 void TNetXiBaseUtilisateurs::ApresOperationArticle(int32_t AOperation, uint32_t ANumero) {
     TNetXi::ApresOperationArticle(AOperation, ANumero);
     FNetBase->EnregistrerApresModification();
@@ -420,6 +414,8 @@ TNetBaseUtilisateurs::TNetBaseUtilisateurs(TMulticastEventsManager* AGestionnair
 void TNetBaseUtilisateurs::DefinirVersion(const QString& AApplication, uint8_t ANumero, const QStringList& AAutres) {
     FVersion = TypeVersion({3, 0, 2, ANumero}, AApplication);
     for (const QString& a : AAutres) FApplicationsAcceptees.insert(a.toUpper());
+    // A new base gets its tables at once; a base read keeps the forms of its version.
+    if (GetVersionBase().Numeros.isEmpty()) SetVersion(FVersion, true);
 }
 
 bool TNetBaseUtilisateurs::ApplicationAcceptee(const QString& AApplication) const {

@@ -192,7 +192,6 @@ public:
     TNetXiBaseUtilisateurs(TNetBaseUtilisateurs* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
                            const QString& ATag);
 
-    TypeOptionsArticleNet OptionsArticle() override;
     void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
     // The control block; only the server-profile table writes one.
     virtual void EcrireControle(IFormatter* AFormatter) { (void)AFormatter; }
