@@ -39,7 +39,8 @@ TInstanciateurBaseUtilisateurs InstanciateurBaseUtilisateursStandard(const QStri
 QString TGestionnaireResultatVerrouillageFichierUTI::MessageVerrouillage(const QString& AChemin) {
     const QString nom = NomSansChemin(AChemin);
     if (!TFile::Exists(AChemin)) return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierSansDroits), {nom});
-    if (!QFileInfo(AChemin).isWritable())
+    // By its permission bits: the superuser may write anything, the file is still meant read-only.
+    if (!(QFileInfo(AChemin).permissions() & QFileDevice::WriteOwner))
         return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierLectureSeule), {nom});
     return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierUtilise), {nom});
 }
@@ -176,13 +177,15 @@ bool TGestionBaseUtilisateurs::RemplacerFichier(const QString& AChemin) {
     QString messageLecture;
     bool copie = LireFichier(AChemin, {GOF_LectureEcritureExclusive}, messageLecture);
     if (copie) {
+        // The base read is written whole under the managed name, beside it then renamed
+        // over it, so that a failure leaves the old file whole.
         try {
-            FPaire.NetBase->FermerFichier();
-            Ref<IErreur> resultat;
-            FPaire.NetBase->EnregistrerUneCopieSous(FNomFichier, {}, resultat, false, true, false);
-            if (resultat) {
+            TMemoryStream memoire;
+            FPaire.NetBase->EcrireDansFlux(&memoire, false);
+            if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(
+                    FNomFichier, QByteArrayView(static_cast<const char*>(memoire.Memory()), memoire.Size()))) {
                 copie = false;
-                messageLecture = resultat->GetMessage();
+                messageLecture = Format(LoadResString(FichierReseau_RS_CreationImpossible), {FNomFichier});
             }
         } catch (const std::exception& e) {
             copie = false;
