@@ -16,8 +16,8 @@ namespace {
 class GestionBaseUtilisateursFichier : public ::testing::Test {
 protected:
     std::unique_ptr<TGestionBaseUtilisateurs> Gestionnaire(const QString& ANom = u"utilisateurs.uti"_qs) {
-        return std::make_unique<TGestionBaseUtilisateurs>(InstanciateurBaseUtilisateursStandard(u"Orvane"_qs, nullptr),
-                                                          ANom, FDossier.path());
+        return std::make_unique<TGestionBaseUtilisateurs>(
+            InstanciateurBaseUtilisateursStandard(u"Orvane"_qs, nullptr), ANom, FDossier.path());
     }
     QString Chemin(const QString& ANom = u"utilisateurs.uti"_qs) const { return FDossier.filePath(ANom); }
 
@@ -119,7 +119,8 @@ TEST_F(GestionBaseUtilisateursFichier, LockFailuresNameTheFileWithoutItsPath) {
               u"Le fichier libre.uti est en cours d'utilisation."_qs);
 
     // Only the failure of the last mode tried is a refusal.
-    auto juge = Ref<TGestionnaireResultatVerrouillageFichierUTI>(Creer<TGestionnaireResultatVerrouillageFichierUTI>());
+    auto juge = Ref<TGestionnaireResultatVerrouillageFichierUTI>(
+        Creer<TGestionnaireResultatVerrouillageFichierUTI>());
     auto fichier = Ref<TFichierNetBaseSimple>(Creer<TFichierNetBaseSimple>(libre));
     EXPECT_NO_THROW(juge->EchecOuverture(nullptr, GOF_LectureEcriture, fichier.get(), GOF_LectureSeule));
     try {
@@ -176,7 +177,8 @@ TEST_F(GestionBaseUtilisateursFichier, TheRegisteredManagerIsFoundThroughTheMode
     gestion->Instancier();
     gestion->Enregistrer();
     EXPECT_EQ(GetBaseXiUtilisateurs(), gestion->GetBaseXi());
-    EXPECT_EQ(GetGestionNetBaseUtilisateurs().get(), static_cast<IGestionNetBaseUtilisateurs*>(gestion.get()));
+    EXPECT_EQ(GetGestionNetBaseUtilisateurs().get(),
+              static_cast<IGestionNetBaseUtilisateurs*>(gestion.get()));
     gestion->Desenregistrer();
     EXPECT_FALSE(GetGestionBaseUtilisateurs());
 }

@@ -106,7 +106,8 @@ TEST(BaseUtilisateursFlux, WholeBaseArrivesWithEveryFieldAndReference) {
     TBaseXiUtilisateurs& b = *cible->GetBaseXi();
     const TBaseXiUtilisateurs& s = source.Base();
 
-    const TypeUtilisateur u = LireParIdent(*b.Utilisateurs(), s.Utilisateurs()->IdentParNumero(source.Utilisateur));
+    const TypeUtilisateur u =
+        LireParIdent(*b.Utilisateurs(), s.Utilisateurs()->IdentParNumero(source.Utilisateur));
     EXPECT_EQ(u.Civilite, u"Mme"_qs);
     EXPECT_EQ(u.Nom, u"Durand"_qs);
     EXPECT_EQ(u.Prenom, u"Jeanne"_qs);
@@ -132,7 +133,8 @@ TEST(BaseUtilisateursFlux, WholeBaseArrivesWithEveryFieldAndReference) {
     EXPECT_TRUE(g.DeconnexionAuto);
     EXPECT_EQ(g.DelaiDeconnexion, 900u);
 
-    const TypeProfilServeur p = LireParIdent(*b.ProfilsServeur(), s.ProfilsServeur()->IdentParNumero(source.Profil));
+    const TypeProfilServeur p =
+        LireParIdent(*b.ProfilsServeur(), s.ProfilsServeur()->IdentParNumero(source.Profil));
     EXPECT_EQ(p.Nom, u"Planning 2027"_qs);
     EXPECT_EQ(p.AdresseHote.Adresse, 0x0100007Fu);
     EXPECT_TRUE(p.DemarrerEnService);
@@ -140,9 +142,12 @@ TEST(BaseUtilisateursFlux, WholeBaseArrivesWithEveryFieldAndReference) {
 
     const TypeAffectationUtilisateur a =
         LireParIdent(*b.Affectations(), s.Affectations()->IdentParNumero(source.Affectation));
-    EXPECT_EQ(b.Utilisateurs()->IdentParNumero(a.NumeroUtilisateur), s.Utilisateurs()->IdentParNumero(source.Utilisateur));
-    EXPECT_EQ(b.Groupes()->IdentParNumero(a.NumeroGroupeUtilisateurs), s.Groupes()->IdentParNumero(source.Groupe));
-    EXPECT_EQ(b.ProfilsServeur()->IdentParNumero(a.NumeroProfilServeur), s.ProfilsServeur()->IdentParNumero(source.Profil));
+    EXPECT_EQ(b.Utilisateurs()->IdentParNumero(a.NumeroUtilisateur),
+              s.Utilisateurs()->IdentParNumero(source.Utilisateur));
+    EXPECT_EQ(b.Groupes()->IdentParNumero(a.NumeroGroupeUtilisateurs),
+              s.Groupes()->IdentParNumero(source.Groupe));
+    EXPECT_EQ(b.ProfilsServeur()->IdentParNumero(a.NumeroProfilServeur),
+              s.ProfilsServeur()->IdentParNumero(source.Profil));
 }
 
 TEST(BaseUtilisateursFlux, ReplacingKeepsTheLiveTablesAndDropsWhatTheCopyNoLongerHas) {
@@ -163,7 +168,8 @@ TEST(BaseUtilisateursFlux, ReplacingKeepsTheLiveTablesAndDropsWhatTheCopyNoLonge
         return l;
     }()),
               0u);
-    EXPECT_NE(utilisateurs->ChercherParLogin(source.Base().Utilisateurs()->LireLogin(source.Utilisateur)), 0u);
+    EXPECT_NE(utilisateurs->ChercherParLogin(source.Base().Utilisateurs()->LireLogin(source.Utilisateur)),
+              0u);
 }
 
 TEST(BaseUtilisateursFlux, WithoutUsersOnlyTheServerProfilesTravel) {
@@ -198,8 +204,8 @@ namespace {
 struct CasControleFlux {
     const char* Nom;
     uint32_t Magique;
-    int32_t Decalage;   // added to the real count
-    uint32_t IdentEntree;  // 0: the profile's own ident
+    int32_t Decalage;        // added to the real count
+    uint32_t IdentEntree;    // 0: the profile's own ident
     const char16_t* Erreur;  // nullptr: read
 };
 
@@ -241,25 +247,25 @@ TEST_P(BaseUtilisateursControle, ReadsOrRaisesTheShift) {
     EXPECT_EQ(p.EnService, appliquee);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, BaseUtilisateursControle,
-    ::testing::Values(CasControleFlux{"Lu", cControleProfilsServeur, 0, 0, nullptr},
-                      CasControleFlux{"ProfilInconnuIgnore", cControleProfilsServeur, 0, 999, nullptr},
-                      CasControleFlux{"MauvaiseValeur", 0x04030201, 0, 0, u"décalage"},
-                      CasControleFlux{"UnProfilDePlus", cControleProfilsServeur, 1, 0,
-                                      u"décalage entre nombre d'articles"},
-                      CasControleFlux{"UnProfilDeMoins", cControleProfilsServeur, -1, 0,
-                                      u"décalage entre nombre d'articles"}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, BaseUtilisateursControle,
+                         ::testing::Values(CasControleFlux{"Lu", cControleProfilsServeur, 0, 0, nullptr},
+                                           CasControleFlux{"ProfilInconnuIgnore", cControleProfilsServeur, 0,
+                                                           999, nullptr},
+                                           CasControleFlux{"MauvaiseValeur", 0x04030201, 0, 0, u"décalage"},
+                                           CasControleFlux{"UnProfilDePlus", cControleProfilsServeur, 1, 0,
+                                                           u"décalage entre nombre d'articles"},
+                                           CasControleFlux{"UnProfilDeMoins", cControleProfilsServeur, -1, 0,
+                                                           u"décalage entre nombre d'articles"}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 namespace {
 
 struct CasFormeAncienne {
     const char* Nom;
     TypeVersion Version;
-    bool AvecCompte;         // the Vilmoth account survives
-    bool AvecPrenom;         // civility, first name, phones and CAS survive
-    bool DroitsDansTarquo;   // the group's rights land in DroitsTarquo
+    bool AvecCompte;        // the Vilmoth account survives
+    bool AvecPrenom;        // civility, first name, phones and CAS survive
+    bool DroitsDansTarquo;  // the group's rights land in DroitsTarquo
 };
 
 }  // namespace
@@ -302,12 +308,12 @@ TEST_P(BaseUtilisateursFormesAnciennes, AreReadByTheVersionTheyBear) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, BaseUtilisateursFormesAnciennes,
-    ::testing::Values(CasFormeAncienne{"Courante", TypeVersion({3, 0, 2, 0}, u"Orvane"_qs), true, true, false},
-                      CasFormeAncienne{"Avant302", TypeVersion({3, 0, 1, 4}, u"Orvane"_qs), true, false, false},
-                      CasFormeAncienne{"Avant301", TypeVersion({3, 0, 0, 9}, u"Orvane"_qs), false, false, false},
-                      CasFormeAncienne{"Avant302Tarquo", TypeVersion({3, 0, 1, 0}, u"Tarquo"_qs), true, false, true},
-                      CasFormeAncienne{"Avant301Tarquo", TypeVersion({3, 0, 0, 0}, u"tarquo"_qs), false, false,
-                                       true}),
+    ::testing::Values(
+        CasFormeAncienne{"Courante", TypeVersion({3, 0, 2, 0}, u"Orvane"_qs), true, true, false},
+        CasFormeAncienne{"Avant302", TypeVersion({3, 0, 1, 4}, u"Orvane"_qs), true, false, false},
+        CasFormeAncienne{"Avant301", TypeVersion({3, 0, 0, 9}, u"Orvane"_qs), false, false, false},
+        CasFormeAncienne{"Avant302Tarquo", TypeVersion({3, 0, 1, 0}, u"Tarquo"_qs), true, false, true},
+        CasFormeAncienne{"Avant301Tarquo", TypeVersion({3, 0, 0, 0}, u"tarquo"_qs), false, false, true}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 TEST(BaseUtilisateursFlux, ATruncatedStreamRaisesInsteadOfLoadingHalfABase) {
@@ -315,7 +321,8 @@ TEST(BaseUtilisateursFlux, ATruncatedStreamRaisesInsteadOfLoadingHalfABase) {
     const QByteArray octets = EcrireFluxEssai(*source.Gestion, false);
     for (int taille : {0, 3, 10, int(octets.size()) / 2, int(octets.size()) - 1}) {
         std::unique_ptr<TGestionBaseUtilisateurs> cible{NouveauGestionnaireFlux()};
-        EXPECT_ANY_THROW(LireFluxEssai(*cible, octets.left(taille), false)) << taille << " of " << octets.size();
+        EXPECT_ANY_THROW(LireFluxEssai(*cible, octets.left(taille), false))
+            << taille << " of " << octets.size();
     }
 }
 
@@ -353,7 +360,8 @@ TEST(BaseUtilisateursReferences, IdentifiersAndNumbersConvertOrReportTheMissingR
     EXPECT_EQ(erreurs->GetMessage(), u"Erreur conversion déserialisation TXiAffectationUtilisateur"_qs);
     QStringList textes;
     for (const Ref<IResultat>& r : erreurs->GetTousLesResultats()) textes << r->GetMessage();
-    EXPECT_TRUE(textes.contains(u"Article inexistant TXiUtilisateur - IDENT = 4242"_qs)) << textes.join(u'|').toStdString();
+    EXPECT_TRUE(textes.contains(u"Article inexistant TXiUtilisateur - IDENT = 4242"_qs))
+        << textes.join(u'|').toStdString();
 
     Ref<IResultat> ecriture;
     EXPECT_EQ(NumeroVersIdent(utilisateurs, 0, true, 0, false, ecriture, nullptr), 0u);

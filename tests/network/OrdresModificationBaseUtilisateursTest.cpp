@@ -73,7 +73,8 @@ uint32_t MotLE(const QByteArray& AOctets, qsizetype APosition) {
 }  // namespace
 
 TEST_F(OrdresModificationBaseUtilisateurs, AUserIsCreatedModifiedAndDeletedAtTheReceiverAndListenersAreTold) {
-    TOrdreModificationUtilisateur creation(nullptr, Utilisateur(u"Roux"_qs, 501), 501, cGenreModificationCreation);
+    TOrdreModificationUtilisateur creation(nullptr, Utilisateur(u"Roux"_qs, 501), 501,
+                                           cGenreModificationCreation);
     Transmettre(creation);
     TXiUtilisateur& table = *Base().Utilisateurs();
     const uint32_t n = table.NumeroParIdent(501);
@@ -117,7 +118,8 @@ TEST_F(OrdresModificationBaseUtilisateurs, AnUnknownIdentChangesNothingAndTellsN
 
 TEST_F(OrdresModificationBaseUtilisateurs, WithoutAManagerTheOrderIsIgnored) {
     Gestion->Desenregistrer();
-    TOrdreModificationUtilisateur creation(nullptr, Utilisateur(u"Seul"_qs, 77), 77, cGenreModificationCreation);
+    TOrdreModificationUtilisateur creation(nullptr, Utilisateur(u"Seul"_qs, 77), 77,
+                                           cGenreModificationCreation);
     EXPECT_NO_THROW(Transmettre(creation));
     EXPECT_EQ(Base().Utilisateurs()->NumeroParIdent(77), 0u);
     EXPECT_TRUE(Ecouteur.Recus.isEmpty());
@@ -143,7 +145,8 @@ TEST_F(OrdresModificationBaseUtilisateurs, ADeletionCarriesOnlyItsKindAndIdent) 
 
     QByteArray haut = octets;
     haut[entete + 1] = '\x01';  // 0x102
-    Possede<TOrdreReseau> lu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(haut.constData()), uint32_t(haut.size()));
+    Possede<TOrdreReseau> lu =
+        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(haut.constData()), uint32_t(haut.size()));
     auto* ordre = dynamic_cast<TOrdreModificationGroupeUtilisateurs*>(lu.get());
     ASSERT_TRUE(ordre);
     EXPECT_EQ(ordre->Genre, cGenreModificationSuppression);
@@ -225,7 +228,8 @@ TEST_F(OrdresModificationBaseUtilisateurs, AVilmothAccountTravelsAsItsIdentifier
     const QByteArray octets1 = Transmettre(o1);
     EXPECT_EQ(MotLE(octets1, octets1.size() - 4), Base().Vilmoth()->IdentParNumero(compte));
 
-    TOrdreModificationUtilisateur o2(nullptr, Utilisateur(u"SansCompte"_qs, 602), 602, cGenreModificationCreation);
+    TOrdreModificationUtilisateur o2(nullptr, Utilisateur(u"SansCompte"_qs, 602), 602,
+                                     cGenreModificationCreation);
     const QByteArray octets2 = Transmettre(o2);
     EXPECT_EQ(MotLE(octets2, octets2.size() - 4), 0u);
 

@@ -22,12 +22,12 @@ QString NomSansChemin(const QString& AChemin) {
 using namespace gestion_net_base_utilisateurs;
 
 TInstanciateurBaseUtilisateurs InstanciateurBaseUtilisateursStandard(const QString& AApplication,
-                                                                    TMulticastEventsManager* AEvenements) {
+                                                                     TMulticastEventsManager* AEvenements) {
     return [AApplication, AEvenements](int32_t) {
         TPaireBaseUtilisateurs paire;
         paire.BaseXi = TBaseXi::Creer<TBaseXiUtilisateurs>(2, false);
-        paire.NetBase = std::make_unique<TNetBaseUtilisateurs>(AEvenements, CreerPersonnalisationBaseUtilisateurs(),
-                                                               paire.BaseXi.get());
+        paire.NetBase = std::make_unique<TNetBaseUtilisateurs>(
+            AEvenements, CreerPersonnalisationBaseUtilisateurs(), paire.BaseXi.get());
         paire.NetBase->DefinirVersion(AApplication, 0);
         return paire;
     };
@@ -38,7 +38,8 @@ TInstanciateurBaseUtilisateurs InstanciateurBaseUtilisateursStandard(const QStri
 
 QString TGestionnaireResultatVerrouillageFichierUTI::MessageVerrouillage(const QString& AChemin) {
     const QString nom = NomSansChemin(AChemin);
-    if (!TFile::Exists(AChemin)) return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierSansDroits), {nom});
+    if (!TFile::Exists(AChemin))
+        return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierSansDroits), {nom});
     // By its permission bits: the superuser may write anything, the file is still meant read-only.
     if (!(QFileInfo(AChemin).permissions() & QFileDevice::WriteOwner))
         return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierLectureSeule), {nom});
@@ -109,8 +110,8 @@ void TGestionBaseUtilisateurs::ExigerPaire() {
     if (!FPaire.NetBase) Instancier();
 }
 
-bool TGestionBaseUtilisateurs::LireFichier(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
-                                           QString& AMessage) {
+bool TGestionBaseUtilisateurs::LireFichier(const QString& AChemin,
+                                           const TModeOuvertureFichierDynArray& AModes, QString& AMessage) {
     AMessage.clear();
     ExigerPaire();
     try {
@@ -120,7 +121,8 @@ bool TGestionBaseUtilisateurs::LireFichier(const QString& AChemin, const TModeOu
     } catch (const EExceptionVerrouillageFichier& e) {
         AMessage = e.Message();
     } catch (const Exception&) {
-        AMessage = Format(LoadResString(GestionBaseUtilisateurs_RS_LectureImpossible), {NomSansChemin(AChemin)});
+        AMessage =
+            Format(LoadResString(GestionBaseUtilisateurs_RS_LectureImpossible), {NomSansChemin(AChemin)});
     }
     return false;
 }
@@ -183,7 +185,8 @@ bool TGestionBaseUtilisateurs::RemplacerFichier(const QString& AChemin) {
             TMemoryStream memoire;
             FPaire.NetBase->EcrireDansFlux(&memoire, false);
             if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(
-                    FNomFichier, QByteArrayView(static_cast<const char*>(memoire.Memory()), memoire.Size()))) {
+                    FNomFichier,
+                    QByteArrayView(static_cast<const char*>(memoire.Memory()), memoire.Size()))) {
                 copie = false;
                 messageLecture = Format(LoadResString(FichierReseau_RS_CreationImpossible), {FNomFichier});
             }

@@ -15,7 +15,8 @@
 
 namespace orv {
 
-ORV_RESOURCESTRING(GestionBaseUtilisateurs_RS_LectureImpossible, u"Lecture de la base utilisateurs %s impossible");
+ORV_RESOURCESTRING(GestionBaseUtilisateurs_RS_LectureImpossible,
+                   u"Lecture de la base utilisateurs %s impossible");
 ORV_RESOURCESTRING(GestionBaseUtilisateurs_RS_RelectureRemplacement,
                    u"Erreur relecture fichier profils suite à remplacement");
 ORV_RESOURCESTRING(GestionBaseUtilisateurs_RS_FichierLectureSeule, u"Le fichier %s est en lecture seule.");
@@ -44,12 +45,12 @@ using TInstanciateurBaseUtilisateurs = std::function<TPaireBaseUtilisateurs(int3
 // filled from the controller), a net base over the container file at version
 // 3.0.2.0 of AApplication.
 TInstanciateurBaseUtilisateurs InstanciateurBaseUtilisateursStandard(const QString& AApplication,
-                                                                    TMulticastEventsManager* AEvenements);
+                                                                     TMulticastEventsManager* AEvenements);
 
 // Judges a failed lock of the users file: raises EExceptionVerrouillageFichier with the
 // file's name (without its path) once the last opening mode failed.
 class TGestionnaireResultatVerrouillageFichierUTI : public TObjetInterfacable,
-                                                     public virtual IGestionResultatVerrouillageFichier {
+                                                    public virtual IGestionResultatVerrouillageFichier {
     ORV_INTERFACES(TObjetInterfacable, IGestionResultatVerrouillageFichier)
 public:
     TGestionnaireResultatVerrouillageFichierUTI() : TObjetInterfacable(true) {}

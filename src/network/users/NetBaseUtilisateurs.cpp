@@ -27,14 +27,14 @@ uint32_t Convertir(TXiClientServeur_* ATable, uint32_t AValeur, bool AZeroErreur
     if (AValeur == 0 && !AZeroErreur) return 0;
     if (AUtiliserDefaut) return ADefaut;
     const QString texte =
-        Format(LoadResString(ALecture ? NetBaseUtilisateurs_RS_IdentInexistant : NetBaseUtilisateurs_RS_NumeroInexistant),
+        Format(LoadResString(ALecture ? NetBaseUtilisateurs_RS_IdentInexistant
+                                      : NetBaseUtilisateurs_RS_NumeroInexistant),
                {Format(LoadResString(NetBaseUtilisateurs_RS_ArticleInexistant), {NomClasse(ATable)}),
                 int32_t(AValeur)});
-    AjouterResultatAErreurFmt(
-        TexteErreur(texte).get(), AErreurs,
-        LoadResString(ALecture ? NetBaseUtilisateurs_RS_ErreurDeserialisation
-                               : NetBaseUtilisateurs_RS_ErreurSerialisation),
-        {NomClasse(ATableTraitee)});
+    AjouterResultatAErreurFmt(TexteErreur(texte).get(), AErreurs,
+                              LoadResString(ALecture ? NetBaseUtilisateurs_RS_ErreurDeserialisation
+                                                     : NetBaseUtilisateurs_RS_ErreurSerialisation),
+                              {NomClasse(ATableTraitee)});
     return 0;
 }
 
@@ -50,13 +50,14 @@ uint32_t NumeroVilmoth(TNetXiBaseUtilisateurs& ANet, uint32_t AIdent, Ref<IResul
 
 uint32_t IdentVilmoth(TNetXiBaseUtilisateurs& ANet, uint32_t ANumero, Ref<IResultat>& AErreurs) {
     TBaseXiUtilisateurs* base = ANet.NetBaseUtilisateurs()->BaseXiUtilisateurs();
-    return NumeroVersIdent(base ? base->Vilmoth() : nullptr, ANumero, false, 0, false, AErreurs, ANet.Table());
+    return NumeroVersIdent(base ? base->Vilmoth() : nullptr, ANumero, false, 0, false, AErreurs,
+                           ANet.Table());
 }
 
 // Rights read from a base that the application "Tarquo" wrote belong to that application.
 void RangerDroitsTarquo(TNetXiBaseUtilisateurs& ANet, TypeGroupeUtilisateurs& ARecord) {
     if (ANet.NetBaseUtilisateurs()->Version().NomApplication.compare(QString::fromUtf16(cApplicationTarquo),
-                                                                      Qt::CaseInsensitive) != 0)
+                                                                     Qt::CaseInsensitive) != 0)
         return;
     ARecord.DroitsTarquo = ARecord.Droits;
     ARecord.Droits.clear();
@@ -65,8 +66,8 @@ void RangerDroitsTarquo(TNetXiBaseUtilisateurs& ANet, TypeGroupeUtilisateurs& AR
 // What a net table of a users base is created as: version any, its tag.
 template <class N>
 TInstanciateurNetXi InstanciateurNetXi(TNetBaseUtilisateurs* ANetBase, const char16_t* ATag) {
-    return [ANetBase, ATag](TNetBase*, const TypeVersion&, const TypeVersion&, ISessionDeTravail*, const QString&,
-                            TXiClientServeur_* ATable, TBaseXi* ABaseXi) -> TNetXi* {
+    return [ANetBase, ATag](TNetBase*, const TypeVersion&, const TypeVersion&, ISessionDeTravail*,
+                            const QString&, TXiClientServeur_* ATable, TBaseXi* ABaseXi) -> TNetXi* {
         return new N(ANetBase, ABaseXi, ATable, QString::fromUtf16(ATag));
     };
 }
@@ -87,7 +88,8 @@ public:
     Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
         return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBaseConteneur>());
     }
-    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*, IControleBase*) override {
+    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
+                                                 IControleBase*) override {
         return Ref<ISessionDeTravail>(Creer<TSessionBaseUtilisateurs>());
     }
     TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }
@@ -153,7 +155,8 @@ void TNetVilmothUTI::VersNet(const TypeVilmoth& ARecord, TypeNetVilmoth& ANet, R
     ANet.Details = ARecord.Details;
 }
 
-void TNetProfilServeur::DepuisNet(const TypeNetProfilServeur& ANet, TypeProfilServeur& ARecord, Ref<IResultat>&) {
+void TNetProfilServeur::DepuisNet(const TypeNetProfilServeur& ANet, TypeProfilServeur& ARecord,
+                                  Ref<IResultat>&) {
     ARecord.Ident = ANet.Ident;
     ARecord.Nom = ANet.Nom;
     ARecord.PortTcpEcoute = ANet.PortTcpEcoute;
@@ -165,7 +168,8 @@ void TNetProfilServeur::DepuisNet(const TypeNetProfilServeur& ANet, TypeProfilSe
     ARecord.Synchronise = true;
 }
 
-void TNetProfilServeur::VersNet(const TypeProfilServeur& ARecord, TypeNetProfilServeur& ANet, Ref<IResultat>&) {
+void TNetProfilServeur::VersNet(const TypeProfilServeur& ARecord, TypeNetProfilServeur& ANet,
+                                Ref<IResultat>&) {
     ANet.Ident = ARecord.Ident;
     ANet.Nom = ARecord.Nom;
     ANet.PortTcpEcoute = ARecord.PortTcpEcoute;
@@ -186,7 +190,8 @@ void TNetProfilServeur::EcrireControle(IFormatter* AFormatter) {
         const auto* p = static_cast<const TypeProfilServeur*>(table->ContenuArticle(table->Article(n)));
         parIdent.emplace_back(p->Ident, p);
     }
-    std::sort(parIdent.begin(), parIdent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(parIdent.begin(), parIdent.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [ident, p] : parIdent) {
         AFormatter->WriteCardinal(ident);
         AFormatter->WriteBoolean(p->Charge);
@@ -197,7 +202,8 @@ void TNetProfilServeur::EcrireControle(IFormatter* AFormatter) {
 
 void TNetProfilServeur::LireControle(IFormatter* AFormatter) {
     const auto lire = [](int32_t ALu) {
-        if (ALu < 0) throw EExceptionLectureFichier(TexteErreur(LoadResString(NetBaseUtilisateurs_RS_Decalage)));
+        if (ALu < 0)
+            throw EExceptionLectureFichier(TexteErreur(LoadResString(NetBaseUtilisateurs_RS_Decalage)));
     };
     uint32_t magique = 0;
     lire(AFormatter->ReadCardinal(magique));
@@ -226,7 +232,8 @@ void TNetProfilServeur::LireControle(IFormatter* AFormatter) {
     }
 }
 
-void TNetUtilisateur::DepuisNet(const TypeNetUtilisateur& ANet, TypeUtilisateur& ARecord, Ref<IResultat>& AErreurs) {
+void TNetUtilisateur::DepuisNet(const TypeNetUtilisateur& ANet, TypeUtilisateur& ARecord,
+                                Ref<IResultat>& AErreurs) {
     ARecord.Ident = ANet.Ident;
     ARecord.GenreUtilisateur = TypeGenreUtilisateur(ANet.GenreUtilisateur);
     ARecord.Civilite = ANet.Civilite;
@@ -245,7 +252,8 @@ void TNetUtilisateur::DepuisNet(const TypeNetUtilisateur& ANet, TypeUtilisateur&
     ARecord.Synchronise = true;
 }
 
-void TNetUtilisateur::VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateur& ANet, Ref<IResultat>& AErreurs) {
+void TNetUtilisateur::VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateur& ANet,
+                              Ref<IResultat>& AErreurs) {
     ANet.Ident = ARecord.Ident;
     ANet.GenreUtilisateur = ARecord.GenreUtilisateur;
     ANet.Civilite = ARecord.Civilite;
@@ -316,8 +324,8 @@ void GroupeVersNet(const TypeGroupeUtilisateurs& ARecord, N& ANet) {
 
 }  // namespace net_base_utilisateurs
 
-void TNetUtilisateurAvant_3_0_2::DepuisNet(const TypeNetUtilisateurAvant_3_0_2& ANet, TypeUtilisateur& ARecord,
-                                           Ref<IResultat>& AErreurs) {
+void TNetUtilisateurAvant_3_0_2::DepuisNet(const TypeNetUtilisateurAvant_3_0_2& ANet,
+                                           TypeUtilisateur& ARecord, Ref<IResultat>& AErreurs) {
     UtilisateurAncienDepuisNet(ANet, ARecord);
     ARecord.NumeroVilmoth = NumeroVilmoth(*this, ANet.IdentVilmoth, AErreurs);
 }
@@ -328,8 +336,8 @@ void TNetUtilisateurAvant_3_0_2::VersNet(const TypeUtilisateur& ARecord, TypeNet
     ANet.IdentVilmoth = IdentVilmoth(*this, ARecord.NumeroVilmoth, AErreurs);
 }
 
-void TNetUtilisateurAvant_3_0_1::DepuisNet(const TypeNetUtilisateurAvant_3_0_1& ANet, TypeUtilisateur& ARecord,
-                                           Ref<IResultat>&) {
+void TNetUtilisateurAvant_3_0_1::DepuisNet(const TypeNetUtilisateurAvant_3_0_1& ANet,
+                                           TypeUtilisateur& ARecord, Ref<IResultat>&) {
     UtilisateurAncienDepuisNet(ANet, ARecord);
 }
 
@@ -360,7 +368,8 @@ void TNetGroupeUtilisateursAvant_3_0_2::DepuisNet(const TypeNetGroupeUtilisateur
 }
 
 void TNetGroupeUtilisateursAvant_3_0_2::VersNet(const TypeGroupeUtilisateurs& ARecord,
-                                                TypeNetGroupeUtilisateursAvant_3_0_2& ANet, Ref<IResultat>& AErreurs) {
+                                                TypeNetGroupeUtilisateursAvant_3_0_2& ANet,
+                                                Ref<IResultat>& AErreurs) {
     GroupeVersNet(ARecord, ANet);
     ANet.IdentVilmoth = IdentVilmoth(*this, ARecord.NumeroVilmoth, AErreurs);
 }
@@ -380,25 +389,26 @@ void TNetAffectationUtilisateur::DepuisNet(const TypeNetAffectationUtilisateur& 
                                            TypeAffectationUtilisateur& ARecord, Ref<IResultat>& AErreurs) {
     TBaseXiUtilisateurs* base = NetBaseUtilisateurs()->BaseXiUtilisateurs();
     ARecord.Ident = ANet.Ident;
-    ARecord.NumeroProfilServeur =
-        IdentVersNumero(base ? base->ProfilsServeur() : nullptr, ANet.IdentProfilServeur, true, 0, false, AErreurs, Table());
-    ARecord.NumeroUtilisateur =
-        IdentVersNumero(base ? base->Utilisateurs() : nullptr, ANet.IdentUtilisateur, true, 0, false, AErreurs, Table());
-    ARecord.NumeroGroupeUtilisateurs = IdentVersNumero(base ? base->Groupes() : nullptr, ANet.IdentGroupeUtilisateurs,
-                                                       true, 0, false, AErreurs, Table());
+    ARecord.NumeroProfilServeur = IdentVersNumero(base ? base->ProfilsServeur() : nullptr,
+                                                  ANet.IdentProfilServeur, true, 0, false, AErreurs, Table());
+    ARecord.NumeroUtilisateur = IdentVersNumero(base ? base->Utilisateurs() : nullptr, ANet.IdentUtilisateur,
+                                                true, 0, false, AErreurs, Table());
+    ARecord.NumeroGroupeUtilisateurs = IdentVersNumero(
+        base ? base->Groupes() : nullptr, ANet.IdentGroupeUtilisateurs, true, 0, false, AErreurs, Table());
     ARecord.Synchronise = true;
 }
 
-void TNetAffectationUtilisateur::VersNet(const TypeAffectationUtilisateur& ARecord, TypeNetAffectationUtilisateur& ANet,
-                                         Ref<IResultat>& AErreurs) {
+void TNetAffectationUtilisateur::VersNet(const TypeAffectationUtilisateur& ARecord,
+                                         TypeNetAffectationUtilisateur& ANet, Ref<IResultat>& AErreurs) {
     TBaseXiUtilisateurs* base = NetBaseUtilisateurs()->BaseXiUtilisateurs();
     ANet.Ident = ARecord.Ident;
-    ANet.IdentProfilServeur = NumeroVersIdent(base ? base->ProfilsServeur() : nullptr, ARecord.NumeroProfilServeur,
-                                              true, 0, false, AErreurs, Table());
-    ANet.IdentUtilisateur =
-        NumeroVersIdent(base ? base->Utilisateurs() : nullptr, ARecord.NumeroUtilisateur, true, 0, false, AErreurs, Table());
-    ANet.IdentGroupeUtilisateurs = NumeroVersIdent(base ? base->Groupes() : nullptr, ARecord.NumeroGroupeUtilisateurs,
-                                                   true, 0, false, AErreurs, Table());
+    ANet.IdentProfilServeur = NumeroVersIdent(base ? base->ProfilsServeur() : nullptr,
+                                              ARecord.NumeroProfilServeur, true, 0, false, AErreurs, Table());
+    ANet.IdentUtilisateur = NumeroVersIdent(base ? base->Utilisateurs() : nullptr, ARecord.NumeroUtilisateur,
+                                            true, 0, false, AErreurs, Table());
+    ANet.IdentGroupeUtilisateurs =
+        NumeroVersIdent(base ? base->Groupes() : nullptr, ARecord.NumeroGroupeUtilisateurs, true, 0, false,
+                        AErreurs, Table());
 }
 
 // ---------------------------------------------------------------------------
@@ -411,7 +421,8 @@ TNetBaseUtilisateurs::TNetBaseUtilisateurs(TMulticastEventsManager* AGestionnair
       FBaseXiUtilisateurs(ABaseXi),
       FVersion({3, 0, 2, 0}) {}
 
-void TNetBaseUtilisateurs::DefinirVersion(const QString& AApplication, uint8_t ANumero, const QStringList& AAutres) {
+void TNetBaseUtilisateurs::DefinirVersion(const QString& AApplication, uint8_t ANumero,
+                                          const QStringList& AAutres) {
     FVersion = TypeVersion({3, 0, 2, ANumero}, AApplication);
     for (const QString& a : AAutres) FApplicationsAcceptees.insert(a.toUpper());
     // A new base gets its tables at once; a base read keeps the forms of its version.
@@ -425,51 +436,50 @@ bool TNetBaseUtilisateurs::ApplicationAcceptee(const QString& AApplication) cons
 
 void TNetBaseUtilisateurs::InstancierNetTables() {
     TNetBase::InstancierNetTables();
-    FNetVilmoth = FNetProfils = FNetUtilisateurs = FNetGroupes = FNetAffectations = nullptr;
     const TypeVersion version = GetVersionBase();
     const auto creer = [this](const TInstanciateurNetXi& AInstanciateur, const TClasse* AClasse) {
-        return static_cast<TNetXiBaseUtilisateurs*>(InstancierNetTable(AInstanciateur, AClasse, TypeVersion(), {}));
+        InstancierNetTable(AInstanciateur, AClasse, TypeVersion(), {});
     };
-    FNetVilmoth = creer(InstanciateurNetXi<TNetVilmothUTI>(this, cTagVilmoth), &ClasseDe<TXiVilmoth>());
-    FNetProfils =
-        creer(InstanciateurNetXi<TNetProfilServeur>(this, cTagProfilServeur), &ClasseDe<TXiProfilServeur>());
+    creer(InstanciateurNetXi<TNetVilmothUTI>(this, cTagVilmoth), &ClasseDe<TXiVilmoth>());
+    creer(InstanciateurNetXi<TNetProfilServeur>(this, cTagProfilServeur), &ClasseDe<TXiProfilServeur>());
     if (VersionAvant(version, {3, 0, 1})) {
-        FNetUtilisateurs = creer(InstanciateurNetXi<TNetUtilisateurAvant_3_0_1>(this, cTagUtilisateur),
-                                 &ClasseDe<TXiUtilisateur>());
-        FNetGroupes = creer(InstanciateurNetXi<TNetGroupeUtilisateursAvant_3_0_1>(this, cTagGroupeUtilisateurs),
-                            &ClasseDe<TXiGroupeUtilisateurs>());
+        creer(InstanciateurNetXi<TNetUtilisateurAvant_3_0_1>(this, cTagUtilisateur),
+              &ClasseDe<TXiUtilisateur>());
+        creer(InstanciateurNetXi<TNetGroupeUtilisateursAvant_3_0_1>(this, cTagGroupeUtilisateurs),
+              &ClasseDe<TXiGroupeUtilisateurs>());
     } else if (VersionAvant(version, {3, 0, 2})) {
-        FNetUtilisateurs = creer(InstanciateurNetXi<TNetUtilisateurAvant_3_0_2>(this, cTagUtilisateur),
-                                 &ClasseDe<TXiUtilisateur>());
-        FNetGroupes = creer(InstanciateurNetXi<TNetGroupeUtilisateursAvant_3_0_2>(this, cTagGroupeUtilisateurs),
-                            &ClasseDe<TXiGroupeUtilisateurs>());
+        creer(InstanciateurNetXi<TNetUtilisateurAvant_3_0_2>(this, cTagUtilisateur),
+              &ClasseDe<TXiUtilisateur>());
+        creer(InstanciateurNetXi<TNetGroupeUtilisateursAvant_3_0_2>(this, cTagGroupeUtilisateurs),
+              &ClasseDe<TXiGroupeUtilisateurs>());
     } else {
-        FNetUtilisateurs =
-            creer(InstanciateurNetXi<TNetUtilisateur>(this, cTagUtilisateur), &ClasseDe<TXiUtilisateur>());
-        FNetGroupes = creer(InstanciateurNetXi<TNetGroupeUtilisateurs>(this, cTagGroupeUtilisateurs),
-                            &ClasseDe<TXiGroupeUtilisateurs>());
+        creer(InstanciateurNetXi<TNetUtilisateur>(this, cTagUtilisateur), &ClasseDe<TXiUtilisateur>());
+        creer(InstanciateurNetXi<TNetGroupeUtilisateurs>(this, cTagGroupeUtilisateurs),
+              &ClasseDe<TXiGroupeUtilisateurs>());
     }
-    FNetAffectations = creer(InstanciateurNetXi<TNetAffectationUtilisateur>(this, cTagAffectationUtilisateur),
-                             &ClasseDe<TXiAffectationUtilisateur>());
+    creer(InstanciateurNetXi<TNetAffectationUtilisateur>(this, cTagAffectationUtilisateur),
+          &ClasseDe<TXiAffectationUtilisateur>());
 }
 
 void TNetBaseUtilisateurs::EcrireControle(IFormatter* AFormatter) {
-    if (FNetProfils) FNetProfils->EcrireControle(AFormatter);
+    if (TNetXiBaseUtilisateurs* t = NetProfilsServeur()) t->EcrireControle(AFormatter);
 }
 
 void TNetBaseUtilisateurs::LireControle(IFormatter* AFormatter) {
-    if (FNetProfils) FNetProfils->LireControle(AFormatter);
+    if (TNetXiBaseUtilisateurs* t = NetProfilsServeur()) t->LireControle(AFormatter);
 }
 
 void TNetBaseUtilisateurs::EcrireTables(IFormatter* AFormatter, bool ASansUtilisateurs) {
-    if (!FNetProfils) SetVersion(FVersion, true);
+    if (!NetProfilsServeur()) SetVersion(FVersion, true);
     const TypeVersion version = GetVersionBase().Numeros.isEmpty() ? FVersion : GetVersionBase();
     AFormatter->WriteInteger(int32_t(version.Numeros.size()));
     for (char n : version.Numeros) AFormatter->WriteByte(uint8_t(n));
     AFormatter->WriteString(FVersion.NomApplication);
     std::vector<TNetXiBaseUtilisateurs*> tables;
-    for (TNetXiBaseUtilisateurs* t : {FNetVilmoth, FNetProfils, FNetUtilisateurs, FNetGroupes, FNetAffectations})
-        if (t && (!ASansUtilisateurs || t == FNetProfils)) tables.push_back(t);
+    TNetXiBaseUtilisateurs* profils = NetProfilsServeur();
+    for (TNetXiBaseUtilisateurs* t :
+         {NetVilmoth(), profils, NetUtilisateurs(), NetGroupes(), NetAffectations()})
+        if (t && (!ASansUtilisateurs || t == profils)) tables.push_back(t);
     AFormatter->WriteInteger(int32_t(tables.size()));
     TStream* flux = AFormatter->GetStream();
     for (TNetXiBaseUtilisateurs* t : tables) {
@@ -502,7 +512,7 @@ void TNetBaseUtilisateurs::LireTables(IFormatter* AFormatter) {
     // The forms of the tables follow the version read.
     FVersion = version;
     SetVersion(version, true);
-    if (!FNetProfils) InstancierSelonVersion();
+    if (!NetProfilsServeur()) InstancierSelonVersion();
     if (AFormatter->ReadInteger(n) < 0 || n < 0 || n > 5) invalide();
     Ref<IErreur> erreurs;
     for (int32_t i = 0; i < n; ++i) {
@@ -517,7 +527,8 @@ void TNetBaseUtilisateurs::LireTables(IFormatter* AFormatter) {
             try {
                 table->Deserialiser(AFormatter, TFSComplet::Format());
             } catch (const EExceptionNet& e) {
-                AjouterResultatAErreur(e.GetResultat().get(), erreurs, LoadResString(NetBase_RS_ErreurLectureDonnees));
+                AjouterResultatAErreur(e.GetResultat().get(), erreurs,
+                                       LoadResString(NetBase_RS_ErreurLectureDonnees));
             }
         }
         flux->SetPosition(fin);
@@ -538,7 +549,8 @@ void TNetBaseUtilisateurs::EnregistrerApresModification() {
 }
 
 void TNetBaseUtilisateurs::SignalerEchecEnregistrement(const QString& ARaison) {
-    FDerniereErreurEnregistrement = ARaison.isEmpty() ? LoadResString(NetBase_RS_ErreurEcritureBase) : ARaison;
+    FDerniereErreurEnregistrement =
+        ARaison.isEmpty() ? LoadResString(NetBase_RS_ErreurEcritureBase) : ARaison;
     Ref<IJournauxEvenements> journaux;
     if (JournauxEvenementsDisponibles(journaux))
         journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),

@@ -104,9 +104,10 @@ struct TypeNetUtilisateurAvant_3_0_2 {
     QString IdentifiantLDAP;
     uint32_t IdentVilmoth = 0;
 };
-ORV_RECORD(TypeNetUtilisateurAvant_3_0_2, ORV_CHAMP(Ident), ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(NomUtilisateur),
-           ORV_CHAMP(LoginUtilisateurHexa), ORV_CHAMP(MotDePasseHexa), ORV_CHAMP(MDPModifiable),
-           ORV_CHAMP(AdminPotentiel), ORV_CHAMP(Email), ORV_CHAMP(IdentifiantLDAP), ORV_CHAMP(IdentVilmoth));
+ORV_RECORD(TypeNetUtilisateurAvant_3_0_2, ORV_CHAMP(Ident), ORV_CHAMP(GenreUtilisateur),
+           ORV_CHAMP(NomUtilisateur), ORV_CHAMP(LoginUtilisateurHexa), ORV_CHAMP(MotDePasseHexa),
+           ORV_CHAMP(MDPModifiable), ORV_CHAMP(AdminPotentiel), ORV_CHAMP(Email), ORV_CHAMP(IdentifiantLDAP),
+           ORV_CHAMP(IdentVilmoth));
 
 struct TypeNetUtilisateurAvant_3_0_1 {
     uint32_t Ident = 0;
@@ -119,9 +120,9 @@ struct TypeNetUtilisateurAvant_3_0_1 {
     QString Email;
     QString IdentifiantLDAP;
 };
-ORV_RECORD(TypeNetUtilisateurAvant_3_0_1, ORV_CHAMP(Ident), ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(NomUtilisateur),
-           ORV_CHAMP(LoginUtilisateurHexa), ORV_CHAMP(MotDePasseHexa), ORV_CHAMP(MDPModifiable),
-           ORV_CHAMP(AdminPotentiel), ORV_CHAMP(Email), ORV_CHAMP(IdentifiantLDAP));
+ORV_RECORD(TypeNetUtilisateurAvant_3_0_1, ORV_CHAMP(Ident), ORV_CHAMP(GenreUtilisateur),
+           ORV_CHAMP(NomUtilisateur), ORV_CHAMP(LoginUtilisateurHexa), ORV_CHAMP(MotDePasseHexa),
+           ORV_CHAMP(MDPModifiable), ORV_CHAMP(AdminPotentiel), ORV_CHAMP(Email), ORV_CHAMP(IdentifiantLDAP));
 
 struct TypeNetGroupeUtilisateurs {
     uint32_t Ident = 0;
@@ -133,9 +134,9 @@ struct TypeNetGroupeUtilisateurs {
     uint32_t IdentVilmoth = 0;
     QByteArray DroitsTarquo;
 };
-ORV_RECORD(TypeNetGroupeUtilisateurs, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Autorisations), ORV_CHAMP(Droits),
-           ORV_CHAMP(DeconnexionAuto), ORV_CHAMP(DelaiDeconnexion), ORV_CHAMP(IdentVilmoth),
-           ORV_CHAMP(DroitsTarquo));
+ORV_RECORD(TypeNetGroupeUtilisateurs, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Autorisations),
+           ORV_CHAMP(Droits), ORV_CHAMP(DeconnexionAuto), ORV_CHAMP(DelaiDeconnexion),
+           ORV_CHAMP(IdentVilmoth), ORV_CHAMP(DroitsTarquo));
 
 struct TypeNetGroupeUtilisateursAvant_3_0_2 {
     uint32_t Ident = 0;
@@ -147,7 +148,8 @@ struct TypeNetGroupeUtilisateursAvant_3_0_2 {
     uint32_t IdentVilmoth = 0;
 };
 ORV_RECORD(TypeNetGroupeUtilisateursAvant_3_0_2, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Autorisations),
-           ORV_CHAMP(Droits), ORV_CHAMP(DeconnexionAuto), ORV_CHAMP(DelaiDeconnexion), ORV_CHAMP(IdentVilmoth));
+           ORV_CHAMP(Droits), ORV_CHAMP(DeconnexionAuto), ORV_CHAMP(DelaiDeconnexion),
+           ORV_CHAMP(IdentVilmoth));
 
 struct TypeNetGroupeUtilisateursAvant_3_0_1 {
     uint32_t Ident = 0;
@@ -236,8 +238,10 @@ public:
 class TNetProfilServeur : public TNetXiBaseUtilisateursType<TypeProfilServeur, TypeNetProfilServeur> {
 public:
     using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
-    void DepuisNet(const TypeNetProfilServeur& ANet, TypeProfilServeur& ARecord, Ref<IResultat>& AErreurs) override;
-    void VersNet(const TypeProfilServeur& ARecord, TypeNetProfilServeur& ANet, Ref<IResultat>& AErreurs) override;
+    void DepuisNet(const TypeNetProfilServeur& ANet, TypeProfilServeur& ARecord,
+                   Ref<IResultat>& AErreurs) override;
+    void VersNet(const TypeProfilServeur& ARecord, TypeNetProfilServeur& ANet,
+                 Ref<IResultat>& AErreurs) override;
     // The magic value, the count, then per profile in identifier order: Ident, Charge,
     // EnService, HeureActivation.
     void EcrireControle(IFormatter* AFormatter) override;
@@ -249,7 +253,8 @@ public:
 class TNetUtilisateur : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeNetUtilisateur> {
 public:
     using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
-    void DepuisNet(const TypeNetUtilisateur& ANet, TypeUtilisateur& ARecord, Ref<IResultat>& AErreurs) override;
+    void DepuisNet(const TypeNetUtilisateur& ANet, TypeUtilisateur& ARecord,
+                   Ref<IResultat>& AErreurs) override;
     void VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateur& ANet, Ref<IResultat>& AErreurs) override;
 };
 
@@ -348,12 +353,13 @@ public:
     void InstancierNetTables() override;
 
     TBaseXiUtilisateurs* BaseXiUtilisateurs() const { return FBaseXiUtilisateurs; }
-    // Nil until the tables are made.
-    TNetXiBaseUtilisateurs* NetVilmoth() const { return FNetVilmoth; }
-    TNetXiBaseUtilisateurs* NetProfilsServeur() const { return FNetProfils; }
-    TNetXiBaseUtilisateurs* NetUtilisateurs() const { return FNetUtilisateurs; }
-    TNetXiBaseUtilisateurs* NetGroupes() const { return FNetGroupes; }
-    TNetXiBaseUtilisateurs* NetAffectations() const { return FNetAffectations; }
+    // Nil until the tables are made. Looked up each time: the net base frees and makes
+    // its tables again when its version changes or it is unloaded.
+    TNetXiBaseUtilisateurs* NetVilmoth() { return NetTable(cTagVilmoth); }
+    TNetXiBaseUtilisateurs* NetProfilsServeur() { return NetTable(cTagProfilServeur); }
+    TNetXiBaseUtilisateurs* NetUtilisateurs() { return NetTable(cTagUtilisateur); }
+    TNetXiBaseUtilisateurs* NetGroupes() { return NetTable(cTagGroupeUtilisateurs); }
+    TNetXiBaseUtilisateurs* NetAffectations() { return NetTable(cTagAffectationUtilisateur); }
 
     // The control block of the server profiles; raise as TNetProfilServeur's do.
     void EcrireControle(IFormatter* AFormatter);
@@ -381,15 +387,14 @@ public:
     bool LectureSeule = false;  // asks for the read-only opening modes
 
 private:
+    TNetXiBaseUtilisateurs* NetTable(const char16_t* ATag) {
+        return dynamic_cast<TNetXiBaseUtilisateurs*>(GetNetTableParNom(QString::fromUtf16(ATag)));
+    }
+
     QString FDerniereErreurEnregistrement;
     TBaseXiUtilisateurs* FBaseXiUtilisateurs;
     TypeVersion FVersion;
     QSet<QString> FApplicationsAcceptees;  // upper-cased
-    TNetXiBaseUtilisateurs* FNetVilmoth = nullptr;
-    TNetXiBaseUtilisateurs* FNetProfils = nullptr;
-    TNetXiBaseUtilisateurs* FNetUtilisateurs = nullptr;
-    TNetXiBaseUtilisateurs* FNetGroupes = nullptr;
-    TNetXiBaseUtilisateurs* FNetAffectations = nullptr;
 };
 
 }  // namespace orv

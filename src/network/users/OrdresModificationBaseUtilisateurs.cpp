@@ -66,11 +66,13 @@ void TListeNotificationsBaseUtilisateurs::Ajouter(TNotificationChangementBaseUti
 
 void TListeNotificationsBaseUtilisateurs::Retirer(TNotificationChangementBaseUtilisateurs::TCode ACode,
                                                   void* AObjet) {
-    const auto it = std::find(FEntrees.begin(), FEntrees.end(), TNotificationChangementBaseUtilisateurs{ACode, AObjet});
+    const auto it =
+        std::find(FEntrees.begin(), FEntrees.end(), TNotificationChangementBaseUtilisateurs{ACode, AObjet});
     if (it != FEntrees.end()) FEntrees.erase(it);
 }
 
-void TListeNotificationsBaseUtilisateurs::Notifier(TXiClientServeur_* ATable, uint8_t AGenre, uint32_t AIdent) const {
+void TListeNotificationsBaseUtilisateurs::Notifier(TXiClientServeur_* ATable, uint8_t AGenre,
+                                                   uint32_t AIdent) const {
     // A listener may remove itself while it is told: the list is walked on a copy.
     const std::vector<TNotificationChangementBaseUtilisateurs> entrees = FEntrees;
     for (const TNotificationChangementBaseUtilisateurs& e : entrees)
@@ -145,7 +147,8 @@ void TOrdreModificationBaseUtilisateurs::EcrireRequete(IFormatter* AFormatter,
     if (Genre != cGenreModificationSuppression) EcrireEnregistrement(AFormatter);
 }
 
-void TOrdreModificationBaseUtilisateurs::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TOrdreModificationBaseUtilisateurs::LireRequete(IFormatter* AFormatter,
+                                                     TypeClasseFormatSerialisation AFormat) {
     TCommandeReseau::LireRequete(AFormatter, AFormat);
     int32_t genre = 0;
     Lire(AFormatter->ReadInteger(genre));
@@ -155,9 +158,10 @@ void TOrdreModificationBaseUtilisateurs::LireRequete(IFormatter* AFormatter, Typ
 }
 
 void TOrdreModificationBaseUtilisateurs::Declarer() {
-    for (const TClasse* c : {&TOrdreModificationUtilisateur::ClassType(), &TOrdreModificationGroupeUtilisateurs::ClassType(),
-                             &TOrdreModificationAffectationUtilisateur::ClassType(),
-                             &TOrdreModificationProfilServeur::ClassType()})
+    for (const TClasse* c :
+         {&TOrdreModificationUtilisateur::ClassType(), &TOrdreModificationGroupeUtilisateurs::ClassType(),
+          &TOrdreModificationAffectationUtilisateur::ClassType(),
+          &TOrdreModificationProfilServeur::ClassType()})
         TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(*c));
 }
 
@@ -255,7 +259,8 @@ void TOrdreModificationGroupeUtilisateurs::LireEnregistrement(IFormatter* AForma
 // ---------------------------------------------------------------------------
 // Assignments
 
-TNetXiBaseUtilisateurs* TOrdreModificationAffectationUtilisateur::NetTable(TNetBaseUtilisateurs* ANetBase) const {
+TNetXiBaseUtilisateurs* TOrdreModificationAffectationUtilisateur::NetTable(
+    TNetBaseUtilisateurs* ANetBase) const {
     return ANetBase->NetAffectations();
 }
 

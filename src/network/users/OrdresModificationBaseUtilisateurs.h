@@ -92,8 +92,8 @@ class TOrdreModificationUtilisateur : public TOrdreModificationBaseUtilisateurs 
 public:
     explicit TOrdreModificationUtilisateur(bool ALibererAZero = false)
         : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
-    TOrdreModificationUtilisateur(IInterlocuteur* AInterlocuteur, const TypeUtilisateur& ARecord, uint32_t AIdent,
-                                  uint8_t AGenre)
+    TOrdreModificationUtilisateur(IInterlocuteur* AInterlocuteur, const TypeUtilisateur& ARecord,
+                                  uint32_t AIdent, uint8_t AGenre)
         : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
     TypeUtilisateur Record;
     uint32_t IdentVilmoth = 0;  // as read; 0 for none
@@ -112,8 +112,9 @@ class TOrdreModificationGroupeUtilisateurs : public TOrdreModificationBaseUtilis
 public:
     explicit TOrdreModificationGroupeUtilisateurs(bool ALibererAZero = false)
         : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
-    TOrdreModificationGroupeUtilisateurs(IInterlocuteur* AInterlocuteur, const TypeGroupeUtilisateurs& ARecord,
-                                         uint32_t AIdent, uint8_t AGenre)
+    TOrdreModificationGroupeUtilisateurs(IInterlocuteur* AInterlocuteur,
+                                         const TypeGroupeUtilisateurs& ARecord, uint32_t AIdent,
+                                         uint8_t AGenre)
         : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
     TypeGroupeUtilisateurs Record;
 
