@@ -90,6 +90,26 @@ void BM_BaseUtilisateursFlux_EcrireLire(benchmark::State& state) {
 }
 BENCHMARK(BM_BaseUtilisateursFlux_EcrireLire)->Unit(benchmark::kMillisecond);
 
+// The two halves apart: the stream written, and the stream read back (into a temporary
+// base, then merged into the live one, whose login index dominates).
+void BM_BaseUtilisateursFlux_Ecrire(benchmark::State& state) {
+    TGestionBaseUtilisateurs& source = SourcePartagee();
+    for (auto _ : state) {
+        TMemoryStream flux;
+        source.EcrireFlux(flux, false);
+        benchmark::DoNotOptimize(flux.Memory());
+    }
+}
+BENCHMARK(BM_BaseUtilisateursFlux_Ecrire)->Unit(benchmark::kMillisecond);
+
+void BM_BaseUtilisateursFlux_Lire(benchmark::State& state) {
+    TMemoryStream flux;
+    SourcePartagee().EcrireFlux(flux, false);
+    auto cible = Gestionnaire();
+    for (auto _ : state) cible->LireFlux(flux, false);
+}
+BENCHMARK(BM_BaseUtilisateursFlux_Lire)->Unit(benchmark::kMillisecond);
+
 void BM_BaseUtilisateursFlux_EcrireLire_Baseline(benchmark::State& state) {
     TMemoryStream flux;
     SourcePartagee().EcrireFlux(flux, false);
