@@ -30,6 +30,8 @@
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/planning/StatutProfesseur.h"
+#include "model/queries/RequetesCours.h"
+#include "model/queries/RequetesTypologieCours.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -185,6 +187,11 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesProvince, TXiRessource, TXiResponsable, TXiEleve>());
     // External files
     ASchema.Ajouter(LigneTable<TXiFichierExterne>());
+
+    // qcours: the course queries
+    ASchema.Ajouter(LigneRequetes<TRequetesDisponibilite, TXiDisponibiliteRessource, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesTypologieCours, TXiTypologieCours, TXiCours, TXiApportCursus,
+                                  TXiModeleCours, TXiDemandeReservationHistoriqueCours>());
 }
 
 }  // namespace orv
