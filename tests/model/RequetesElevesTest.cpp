@@ -10,10 +10,16 @@
 namespace orv {
 namespace {
 
-using G = TypeGenreRessource;
+std::vector<uint32_t> VecteurRe(const TypeEnsembleCardinal& AEnsemble) {
+    std::vector<uint32_t> v;
+    for (uint32_t x : AEnsemble) v.push_back(x);
+    return v;
+}
+
+using GRe = TypeGenreRessource;
 using test::SemainesRequetes;
 
-std::vector<uint32_t> Elements(const TArrayOfCardinal& ATableau) {
+std::vector<uint32_t> ElementsLiensRe(const TArrayOfCardinal& ATableau) {
     std::vector<uint32_t> v;
     ATableau.VersTableau(v);
     return v;
@@ -52,9 +58,9 @@ TEST_F(RequetesEleves, StudentsInCommonNeedOverlappingPeriods) {
     };
     int i = 0;
     for (const Cas& c : cas) {
-        const uint32_t r1 = Nouvelle(G::Classe, QString("C%1").arg(i));
-        const uint32_t r2 = Nouvelle(G::TD, QString("T%1").arg(i++));
-        const uint32_t e = NouvelEleve("E");
+        const uint32_t r1 = Nouvelle(GRe::Classe, QString("C%1").arg(i));
+        const uint32_t r2 = Nouvelle(GRe::TD, QString("T%1").arg(i));
+        const uint32_t e = NouvelEleve(QString("E%1").arg(i++));
         Inscrire(e, r1, c.E1, c.S1);
         Inscrire(e, r2, c.E2, c.S2);
         EXPECT_EQ(Requetes->ExisteEleveCommun(r1, r2), c.Chevauchent) << i;
@@ -67,9 +73,9 @@ TEST_F(RequetesEleves, StudentsInCommonNeedOverlappingPeriods) {
 
 TEST_F(RequetesEleves, ResourcesAndStudentsAtADateOrOverWeeks) {
     const TDateTime lundi = Temps->PremiereDate();
-    const uint32_t classe = Nouvelle(G::Classe, "5B");
-    const uint32_t td = NouvellePartie(classe, G::TD, "5B1", "Demi");
-    const uint32_t groupe = Nouvelle(G::Groupe, "Sport");
+    const uint32_t classe = Nouvelle(GRe::Classe, "5B");
+    const uint32_t td = NouvellePartie(classe, GRe::TD, "5B1", "Demi");
+    const uint32_t groupe = Nouvelle(GRe::Groupe, "Sport");
     Lier(groupe, classe);
     const uint32_t ancien = NouvelEleve("Ancien", "a@b.c");
     const uint32_t nouveau = NouvelEleve("Nouveau");
@@ -82,27 +88,27 @@ TEST_F(RequetesEleves, ResourcesAndStudentsAtADateOrOverWeeks) {
     EXPECT_FALSE(Requetes->EleveDansRessourceALaDate(ancien, classe, lundi + 11));
     TypeEnsembleCardinal e;
     Requetes->GetElevesDeRessourceALaDate(groupe, e, lundi + 35);
-    EXPECT_EQ(std::vector<uint32_t>(e.begin(), e.end()), std::vector<uint32_t>{nouveau});
+    EXPECT_EQ(VecteurRe(e), std::vector<uint32_t>{nouveau});
     Requetes->GetElevesDeRessourceALaDate(classe, e);
     EXPECT_EQ(e.Count(), 2);
     Requetes->GetElevesDeRessourceSurDomaine(classe, SemainesRequetes(1, 2), e);
-    EXPECT_EQ(std::vector<uint32_t>(e.begin(), e.end()), std::vector<uint32_t>{ancien});
+    EXPECT_EQ(VecteurRe(e), std::vector<uint32_t>{ancien});
     Requetes->GetElevesDeRessourceSurDomaine(classe, cDomainePlein, e, true);
-    EXPECT_EQ(std::vector<uint32_t>(e.begin(), e.end()), std::vector<uint32_t>{ancien});
+    EXPECT_EQ(VecteurRe(e), std::vector<uint32_t>{ancien});
 
-    Requetes->GetRessourcesDeEleve(nouveau, {G::Classe, G::TD, G::Groupe}, e);
-    EXPECT_EQ(std::vector<uint32_t>(e.begin(), e.end()), (std::vector<uint32_t>{classe, td, groupe}));
-    Requetes->GetRessourcesDeEleve(nouveau, {G::TD}, e);
-    EXPECT_EQ(std::vector<uint32_t>(e.begin(), e.end()), std::vector<uint32_t>{td});
-    Requetes->GetRessourcesDeEleve(nouveau, {G::Classe, G::TD}, e, lundi + 7);  // before entering the class
-    EXPECT_EQ(std::vector<uint32_t>(e.begin(), e.end()), std::vector<uint32_t>{td});
+    Requetes->GetRessourcesDeEleve(nouveau, {GRe::Classe, GRe::TD, GRe::Groupe}, e);
+    EXPECT_EQ(VecteurRe(e), (std::vector<uint32_t>{classe, td, groupe}));
+    Requetes->GetRessourcesDeEleve(nouveau, {GRe::TD}, e);
+    EXPECT_EQ(VecteurRe(e), std::vector<uint32_t>{td});
+    Requetes->GetRessourcesDeEleve(nouveau, {GRe::Classe, GRe::TD}, e, lundi + 7);  // before entering the class
+    EXPECT_EQ(VecteurRe(e), std::vector<uint32_t>{td});
 }
 
 TEST_F(RequetesEleves, CommonColourIsGreyUnlessTheResourcesAgree) {
     auto* couleurs = B->ObjetRequis<TRequetesRessourcesEleves>();
-    const uint32_t rouge = Nouvelle(G::Classe, "Rouge", 0x0000FF);
-    const uint32_t bleue = Nouvelle(G::TD, "Bleue", 0xFF0000);
-    const uint32_t rouge2 = Nouvelle(G::Option, "Rouge2", 0x0000FF);
+    const uint32_t rouge = Nouvelle(GRe::Classe, "Rouge", 0x0000FF);
+    const uint32_t bleue = Nouvelle(GRe::TD, "Bleue", 0xFF0000);
+    const uint32_t rouge2 = Nouvelle(GRe::Option, "Rouge2", 0x0000FF);
     const uint32_t eleve = NouvelEleve("E");
     Inscrire(eleve, rouge);
     Inscrire(eleve, rouge2);
@@ -133,12 +139,12 @@ TEST_F(RequetesEleves, CommonColourIsGreyUnlessTheResourcesAgree) {
 
 TEST_F(RequetesEleves, LinksCountThroughStudentsOnlyWhereTheSettingsAsk) {
     auto* liens = B->ObjetRequis<TRequetesLiensPartie>();
-    const uint32_t classe = Modifier(Nouvelle(G::Classe, "4C"), [](TypeRessource& r) { r.LiensSelonEleves = true; });
-    const uint32_t autre = Nouvelle(G::Classe, "4D");
-    const uint32_t a = NouvellePartie(classe, G::TD, "A", "Demi");
-    const uint32_t b = NouvellePartie(classe, G::TD, "B", "Tiers");
-    const uint32_t o = NouvellePartie(classe, G::Option, "O", "");
-    const uint32_t d = NouvellePartie(autre, G::TD, "D", "Demi");
+    const uint32_t classe = Modifier(Nouvelle(GRe::Classe, "4C"), [](TypeRessource& r) { r.LiensSelonEleves = true; });
+    const uint32_t autre = Nouvelle(GRe::Classe, "4D");
+    const uint32_t a = NouvellePartie(classe, GRe::TD, "A", "Demi");
+    const uint32_t b = NouvellePartie(classe, GRe::TD, "B", "Tiers");
+    const uint32_t o = NouvellePartie(classe, GRe::Option, "O", "");
+    const uint32_t d = NouvellePartie(autre, GRe::TD, "D", "Demi");
     const uint32_t ab = LierParties(a, b);
     LierParties(o, a);
     const uint32_t da = LierParties(d, a);
@@ -162,10 +168,10 @@ TEST_F(RequetesEleves, LinksCountThroughStudentsOnlyWhereTheSettingsAsk) {
     TArrayOfCardinal tableau;
     EXPECT_EQ(liens->GetLiensDeRessource(a, false, tableau), 3);
     EXPECT_EQ(liens->GetLiensDeRessource(a, true, tableau), 1);
-    EXPECT_EQ(Elements(tableau), std::vector<uint32_t>{da});
+    EXPECT_EQ(ElementsLiensRe(tableau), std::vector<uint32_t>{da});
     EXPECT_EQ(liens->GetLiensEntreClasses(tableau), 1);
     EXPECT_EQ(liens->GetRessourcesLiees(a, false, false, tableau), 3);
-    EXPECT_EQ(Elements(tableau), (std::vector<uint32_t>{b, o, d}));
+    EXPECT_EQ(ElementsLiensRe(tableau), (std::vector<uint32_t>{b, o, d}));
     EXPECT_EQ(liens->GetRessourcesLiees(a, true, false, tableau), 2);
     EXPECT_EQ(liens->GetRessourcesLiees(a, false, true, tableau), 1);
 }

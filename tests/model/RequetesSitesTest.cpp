@@ -11,7 +11,13 @@
 namespace orv {
 namespace {
 
-using G = TypeGenreRessource;
+std::vector<uint32_t> VecteurRs(const TypeEnsembleCardinal& AEnsemble) {
+    std::vector<uint32_t> v;
+    for (uint32_t x : AEnsemble) v.push_back(x);
+    return v;
+}
+
+using GRs = TypeGenreRessource;
 using test::SemainesRequetes;
 
 struct RequetesSites : test::FixtureRequetesRessources {
@@ -59,7 +65,7 @@ struct RequetesSites : test::FixtureRequetesRessources {
         relations->AjouterArticle(r);
     }
     uint32_t SalleSurSite(const QString& ANom, uint32_t ASite) {
-        return Modifier(Nouvelle(G::Salle, ANom), [&](TypeRessource& r) { r.NumeroSite = ASite; });
+        return Modifier(Nouvelle(GRs::Salle, ANom), [&](TypeRessource& r) { r.NumeroSite = ASite; });
     }
     TRequetesSites* Requetes;
     TXiSite* Sites;
@@ -138,9 +144,9 @@ TEST_F(RequetesSites, SitesOfACourseComeFromItsOwnSiteOrItsRooms) {
     EXPECT_EQ(Requetes->GetCouleurSiteDuCours(c, 0, SemainesRequetes(3, 6), false), cCouleurSiteIndefini);
     TypeEnsembleCardinal numeros;
     Requetes->GetSitesPourSalle(c, sn, SemainesRequetes(3, 6), false, numeros);
-    EXPECT_EQ(std::vector<uint32_t>(numeros.begin(), numeros.end()), (std::vector<uint32_t>{nord, sud}));
+    EXPECT_EQ(VecteurRs(numeros), (std::vector<uint32_t>{nord, sud}));
     Requetes->GetSitesPourSalle(propre, sn, SemainesRequetes(3, 6), true, numeros);
-    EXPECT_EQ(std::vector<uint32_t>(numeros.begin(), numeros.end()), std::vector<uint32_t>{sud});
+    EXPECT_EQ(VecteurRs(numeros), std::vector<uint32_t>{sud});
     Requetes->GetSitesPourSalle(propre, ss, SemainesRequetes(3, 6), true, numeros);
     EXPECT_EQ(numeros.Count(), 0);
 
@@ -158,7 +164,7 @@ TEST_F(RequetesSites, ARoomInAGroupIsAtTheGroupsSite) {
     Lier(groupe, salle);
     EXPECT_EQ(Requetes->SiteDeSalle(salle), sud);
     EXPECT_EQ(Requetes->SiteDeSalle(groupe), sud);
-    EXPECT_EQ(Requetes->SiteDeSalle(Nouvelle(G::Classe, "C")), 0u);
+    EXPECT_EQ(Requetes->SiteDeSalle(Nouvelle(GRs::Classe, "C")), 0u);
     EXPECT_EQ(Requetes->SiteDeSalle(99999), 0u);
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/planning/Cours.h"
 #include "model/planning/ProtectionRessource.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/queries/VoeuxEtIndispo.h"
 #include "support/FixtureRequetesRessources.h"
@@ -12,16 +13,16 @@
 namespace orv {
 namespace {
 
-using G = TypeGenreRessource;
+using GVi = TypeGenreRessource;
 using test::SemainesRequetes;
-constexpr TypeGenreDisponibilite Dispo = TypeGenreDisponibilite::GRDisponibilite;
-constexpr TypeGenreDisponibilite Voeu = TypeGenreDisponibilite::GRVoeu;
+constexpr TypeGenreDisponibilite cDispoVi = TypeGenreDisponibilite::GRDisponibilite;
+constexpr TypeGenreDisponibilite cVoeuVi = TypeGenreDisponibilite::GRVoeu;
 
-TypeCacheCouleur Etat(bool h1, bool p1, bool h2 = false, bool p2 = false) {
+TypeCacheCouleur EtatVi(bool h1, bool p1, bool h2 = false, bool p2 = false) {
     return {h1, p1, h2, p2};
 }
 
-TypeRessourceEx Ex(TypeGenreRessourceEx g, uint32_t n) {
+TypeRessourceEx RessourceExVi(TypeGenreRessourceEx g, uint32_t n) {
     TypeRessourceEx r;
     r.Init(g, n);
     return r;
@@ -50,75 +51,90 @@ struct VoeuxEtIndispo : test::FixtureRequetesRessources {
         p.DomaineDisponibilite = SemainesRequetes(1, 2);
         return t->AjouterArticle(p);
     }
+    // A copy of the generated placed course, of that kind.
+    uint32_t CopieDeCours(TypeParenteCours AParente) {
+        auto* cours = B->ObjetRequis<TXiCours>();
+        TypeCours c;
+        cours->LireArticle(P.CoursPose, c);
+        c.Ident = 0;
+        c.ParenteCours = AParente;
+        return cours->AjouterArticle(c);
+    }
     void ViderPlagesCours() { B->ObjetRequis<TXiDisponibiliteCours>()->Vider(); }
 };
 
 TEST_F(VoeuxEtIndispo, CoursesFullWhereEachHasTheRangeAndChildrenTakeTheirParents) {
     ViderPlagesCours();
-    ASSERT_FALSE(P.CoursEnfants.empty());
-    const uint32_t pere = P.CoursParent, fils = P.CoursEnfants.at(0), autre = P.CoursPose;
-    PlageCours(pere, Dispo, 2, 3);
-    PlageCours(pere, Voeu, 10, 10);
-    PlageCours(autre, Dispo, 3, 4);
+    const uint32_t pere = CopieDeCours(TypeParenteCours::CoursPere), fils = CopieDeCours(TypeParenteCours::CoursFils);
+    auto* parentes = B->ObjetRequis<TXiRelationParenteCours>();
+    TypeRelationParenteCours lien;
+    parentes->InitialiserArticle(&lien);
+    lien.NumeroCoursPere = pere;
+    lien.NumeroCoursFils = fils;
+    parentes->AjouterArticle(lien);
+    const uint32_t autre = P.CoursPose;
+    PlageCours(pere, cDispoVi, 2, 3);
+    PlageCours(pere, cVoeuVi, 10, 10);
+    PlageCours(autre, cDispoVi, 3, 4);
 
     TVoeuxEtIndispoCours v(*B);
     v.RemplirVoeuxIndispoCours(std::vector<uint32_t>{fils});
     EXPECT_EQ(v.Domaine(), cDomainePlein);
-    EXPECT_EQ(v.GetCacheCouleur(2), Etat(true, true));
-    EXPECT_EQ(v.GetCacheCouleur(10), Etat(false, false, true, true));
-    EXPECT_EQ(v.GetCacheCouleur(4), Etat(false, false));
+    EXPECT_EQ(v.GetCacheCouleur(2), EtatVi(true, true));
+    EXPECT_EQ(v.GetCacheCouleur(10), EtatVi(false, false, true, true));
+    EXPECT_EQ(v.GetCacheCouleur(4), EtatVi(false, false));
     TVoeuxEtIndispoCours duPere(*B);
     duPere.RemplirVoeuxIndispoCours(std::vector<uint32_t>{pere});
     EXPECT_TRUE(v.IdentiqueA(duPere));
 
     v.RemplirVoeuxIndispoCours(std::vector<uint32_t>{pere, autre});
-    EXPECT_EQ(v.GetCacheCouleur(2), Etat(true, false));  // only the parent has it
-    EXPECT_EQ(v.GetCacheCouleur(3), Etat(true, true));   // both have it
-    EXPECT_EQ(v.GetCacheCouleur(4), Etat(true, false));
+    EXPECT_EQ(v.GetCacheCouleur(2), EtatVi(true, false));  // only the parent has it
+    EXPECT_EQ(v.GetCacheCouleur(3), EtatVi(true, true));   // both have it
+    EXPECT_EQ(v.GetCacheCouleur(4), EtatVi(true, false));
 }
 
 TEST_F(VoeuxEtIndispo, AResourceRangeIsFullOnlyOverEveryWeekAsked) {
-    const uint32_t prof = Nouvelle(G::Professeur, "P");
-    PlageRessource(prof, Dispo, 0, 1, SemainesRequetes(1, 10));
-    PlageRessource(prof, Voeu, 5, 5, SemainesRequetes(1, 4));
-    PlageRessource(prof, Dispo, 7, 7, SemainesRequetes(20, 30));  // weeks apart from those asked
+    const uint32_t prof = Nouvelle(GVi::Professeur, "P");
+    PlageRessource(prof, cDispoVi, 0, 1, SemainesRequetes(1, 10));
+    PlageRessource(prof, cVoeuVi, 5, 5, SemainesRequetes(1, 4));
+    PlageRessource(prof, cDispoVi, 7, 7, SemainesRequetes(20, 30));  // weeks apart from those asked
     TVoeuxEtIndispoRessource v(*B);
-    const std::vector<TypeRessourceEx> ressources{Ex(TypeGenreRessourceEx::ProfesseurEx, prof)};
+    const std::vector<TypeRessourceEx> ressources{RessourceExVi(TypeGenreRessourceEx::ProfesseurEx, prof)};
     v.RemplirVoeuxIndispoRessources(ressources, SemainesRequetes(2, 6));
     EXPECT_EQ(v.Domaine(), SemainesRequetes(2, 6));
-    EXPECT_EQ(v.GetCacheCouleur(0), Etat(true, true));
-    EXPECT_EQ(v.GetCacheCouleur(5), Etat(false, false, true, false));
-    EXPECT_EQ(v.GetCacheCouleur(7), Etat(false, false));
+    EXPECT_EQ(v.GetCacheCouleur(0), EtatVi(true, true));
+    EXPECT_EQ(v.GetCacheCouleur(5), EtatVi(false, false, true, false));
+    EXPECT_EQ(v.GetCacheCouleur(7), EtatVi(false, false));
 
     // A list starting with number 0 changes nothing but the week set.
-    v.RemplirVoeuxIndispoRessources(std::vector<TypeRessourceEx>{Ex(TypeGenreRessourceEx::ProfesseurEx, 0),
+    v.RemplirVoeuxIndispoRessources(std::vector<TypeRessourceEx>{RessourceExVi(TypeGenreRessourceEx::ProfesseurEx, 0),
                                                                   ressources[0]},
                                     SemainesRequetes(1, 1));
     EXPECT_EQ(v.Domaine(), SemainesRequetes(1, 1));
-    EXPECT_EQ(v.GetCacheCouleur(0), Etat(true, true));
+    EXPECT_EQ(v.GetCacheCouleur(0), EtatVi(true, true));
 }
 
 TEST_F(VoeuxEtIndispo, APartTakesItsClassesRangesAndAGroupTheUnionOfItsMembers) {
-    const uint32_t classe = Nouvelle(G::Classe, "C");
-    const uint32_t option = NouvellePartie(classe, G::Option, "Latin", "");
-    PlageRessource(classe, Dispo, 4, 4, cDomainePlein);
+    const uint32_t classe = Nouvelle(GVi::Classe, "C");
+    const uint32_t option = NouvellePartie(classe, GVi::Option, "Latin", "");
+    PlageRessource(classe, cDispoVi, 4, 4, cDomainePlein);
     TVoeuxEtIndispoRessource v(*B);
-    v.RemplirVoeuxIndispoRessources(std::vector<TypeRessourceEx>{Ex(TypeGenreRessourceEx::PartieEx, option)},
+    v.RemplirVoeuxIndispoRessources(std::vector<TypeRessourceEx>{RessourceExVi(TypeGenreRessourceEx::PartieEx, option)},
                                     SemainesRequetes(1, 5));
-    EXPECT_EQ(v.GetCacheCouleur(4), Etat(true, true));
+    EXPECT_EQ(v.GetCacheCouleur(4), EtatVi(true, true));
 
-    const uint32_t autre = Nouvelle(G::Classe, "D");
-    const uint32_t groupe = Nouvelle(G::Groupe, "G");
+    const uint32_t autre = Nouvelle(GVi::Classe, "D");
+    const uint32_t groupe = Nouvelle(GVi::Groupe, "G");
     Lier(groupe, classe);
     Lier(groupe, autre);
-    PlageRessource(autre, Dispo, 4, 4, SemainesRequetes(3, 3));
-    PlageRessource(classe, Dispo, 6, 6, SemainesRequetes(1, 2));
-    PlageRessource(autre, Dispo, 6, 6, SemainesRequetes(3, 5));
-    v.RemplirVoeuxIndispoRessources(std::vector<TypeRessourceEx>{Ex(TypeGenreRessourceEx::GroupeEx, groupe)},
+    PlageRessource(autre, cDispoVi, 4, 4, SemainesRequetes(3, 3));
+    PlageRessource(classe, cDispoVi, 6, 6, SemainesRequetes(1, 2));
+    PlageRessource(autre, cDispoVi, 6, 6, SemainesRequetes(3, 5));
+    v.RemplirVoeuxIndispoRessources(std::vector<TypeRessourceEx>{RessourceExVi(TypeGenreRessourceEx::GroupeEx, groupe)},
                                     SemainesRequetes(1, 5));
-    EXPECT_EQ(v.GetCacheCouleur(4), Etat(true, true));
-    EXPECT_EQ(v.GetCacheCouleur(6), Etat(true, true));  // neither member alone covers the weeks
-    EXPECT_EQ(v.GetCacheCouleur(5), Etat(false, false));
+    EXPECT_EQ(v.GetCacheCouleur(4), EtatVi(true, true));
+    EXPECT_EQ(v.GetCacheCouleur(6), EtatVi(true, true));  // neither member alone covers the weeks
+    EXPECT_EQ(v.GetCacheCouleur(5), EtatVi(false, false));
 
     TVoeuxEtIndispoCours cours(*B);
     EXPECT_THROW(v.Assign(cours), EInvalidCast);
