@@ -32,6 +32,9 @@
 #include "model/planning/SatellitesCours.h"
 #include "model/planning/Stage.h"
 #include "model/planning/StatutProfesseur.h"
+#include "model/queries/RequetesEleves.h"
+#include "model/queries/RequetesRessources.h"
+#include "model/queries/RequetesSites.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -216,6 +219,23 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesPublicationSurInternet, TXiPublicationSurInternet, TParametresSite,
                                   TParametresConfiguration>());
     ASchema.Ajouter(LigneRequetes<TRequetesStage, TXiStage, TXiDatesDeStage, TXiEntreprise, TXiMaitreDeStage>());
+
+    // qress: resource and student queries
+    ASchema.Ajouter(LigneRequetes<TRequetesClasses, TXiRessource, TXiRelationRessources, TXiRelationFamille,
+                                  TXiRelationRessourcePartition, TXiRelationRessourceEleve>());
+    ASchema.Ajouter(LigneRequetes<TRequetesSalles, TXiRessource, TXiRelationRessources>());
+    ASchema.Ajouter(LigneRequetes<TRequetesRessources, TParametresConfiguration, TXiRessource,
+                                  TXiRelationRessources, TXiRelationFamille, TXiRelationRessourcePartition,
+                                  TXiLiensPartie, TRequetesSalles, TRequetesClasses>());
+    ASchema.Ajouter(LigneRequetes<TRequetesEleves, TXiEleve, TXiRessource, TXiRelationRessourceEleve,
+                                  TRequetesRessources, TRequetesClasses, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesProfesseurs, TXiRessource, TXiCours, TXiMatiere, TXiRelationCours,
+                                  TXiRelationProfesseurDiplome, TXiRelationRessourceMatiere,
+                                  TXiRelationCoutProfesseur, TRequetesRessources>());
+    ASchema.Ajouter(LigneRequetes<TRequetesRessourcesEleves, TXiRessource, TRequetesRessources, TRequetesEleves>());
+    ASchema.Ajouter(LigneRequetes<TRequetesLiensPartie, TXiLiensPartie, TXiRessource, TParametresConfiguration,
+                                  TRequetesRessources, TRequetesEleves>());
+    ASchema.Ajouter(LigneRequetes<TRequetesPhoto, TXiPhoto, TXiEleve>());
 }
 
 }  // namespace orv
