@@ -35,6 +35,8 @@
 #include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/queries/RequetesSites.h"
+#include "model/queries/RequetesCours.h"
+#include "model/queries/RequetesTypologieCours.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -42,6 +44,7 @@
 #include "model/reference/Site.h"
 #include "model/queries/RequetesAdministre.h"
 #include "model/queries/RequetesCursus.h"
+#include "model/queries/RequetesDemandeReservation.h"
 #include "model/queries/RequetesFamille.h"
 #include "model/queries/RequetesPublicationSurInternet.h"
 #include "model/queries/RequetesStage.h"
@@ -213,6 +216,13 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesCursus, TXiCursus, TXiModule, TXiRelationCursusModule, TXiMatiereCursus,
                                   TXiApportCursus, TXiPersonnalisationCursus, TXiRessourceCursus,
                                   TXiLibelleMatiereCursus>());
+    ASchema.Ajouter(LigneRequetes<TRequetesDemandeReservation, TXiRessource, TXiDemandeReservation,
+                                  TXiRelationDemandeReservationSalleInitiale,
+                                  TXiRelationDemandeReservationDestinataire, TXiDemandeReservationHistoriqueCours,
+                                  TXiRelationDemandeReservationHistoriqueCoursRessource,
+                                  TXiRelationDemandeReservationRelationCours, TXiCopieUtilisateur, TXiCours,
+                                  TXiRelationCours, TXiRelationDemandeReservationSousFamille, TParametresTemps,
+                                  TRequetesAdministreUtilisateur, TRequetesParametresTemps, TRequetesCours>());
     ASchema.Ajouter(LigneRequetes<TRequetesFamille, TXiSousFamille, TXiRelationFamille>());
     ASchema.Ajouter(LigneRequetes<TRequetesModelesCours, TXiModeleCours, TXiCopieGroupeUtilisateur,
                                   TXiCopieUtilisateur, TXiProtectionModeleCours>());
@@ -236,6 +246,11 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesLiensPartie, TXiLiensPartie, TXiRessource, TParametresConfiguration,
                                   TRequetesRessources, TRequetesEleves>());
     ASchema.Ajouter(LigneRequetes<TRequetesPhoto, TXiPhoto, TXiEleve>());
+
+    // qcours: the course queries
+    ASchema.Ajouter(LigneRequetes<TRequetesDisponibilite, TXiDisponibiliteRessource, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesTypologieCours, TXiTypologieCours, TXiCours, TXiApportCursus,
+                                  TXiModeleCours, TXiDemandeReservationHistoriqueCours>());
 }
 
 }  // namespace orv
