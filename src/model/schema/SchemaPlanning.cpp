@@ -216,6 +216,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesCursus, TXiCursus, TXiModule, TXiRelationCursusModule, TXiMatiereCursus,
                                   TXiApportCursus, TXiPersonnalisationCursus, TXiRessourceCursus,
                                   TXiLibelleMatiereCursus>());
+    ASchema.Ajouter(LigneRequetes<TRequetesParametresTemps, TParametresTemps>());
     ASchema.Ajouter(LigneRequetes<TRequetesDemandeReservation, TXiRessource, TXiDemandeReservation,
                                   TXiRelationDemandeReservationSalleInitiale,
                                   TXiRelationDemandeReservationDestinataire, TXiDemandeReservationHistoriqueCours,
