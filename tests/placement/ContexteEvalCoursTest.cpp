@@ -4,6 +4,7 @@
 
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
+#include "model/queries/RequetesRessources.h"
 #include "placement/engine/ContexteEvalCours.h"
 #include "support/GenerateurPlanning.h"
 
@@ -94,7 +95,7 @@ TEST_F(ContexteEvalCoursFixture, ARoomBringsItsGroupInByEcho) {
     EXPECT_EQ(groupe->GetCategorie(), TypeCategorieCousinage::cParOccurrences);
 }
 
-TEST_F(ContexteEvalCoursFixture, ByDefaultTheGroupOfARoomIsReadFromTheLinksBetweenResources) {
+TEST_F(ContexteEvalCoursFixture, ByDefaultTheGroupOfARoomIsTheRoomQueriesAnswer) {
     auto* liens = B->ObjetRequis<TXiRelationRessources>();
     const auto lier = [&](uint32_t ATout, uint32_t AMembre) {
         TypeRelationRessources l;
@@ -115,8 +116,9 @@ TEST_F(ContexteEvalCoursFixture, ByDefaultTheGroupOfARoomIsReadFromTheLinksBetwe
     lier(Salle, Salle);
     lier(Groupe, Salle);
     lier(P.Professeurs.at(0), Salle);  // a whole that is no room is no group
-    EXPECT_EQ(GroupeDeSalle(*liens, Salle), Groupe);
-    EXPECT_EQ(GroupeDeSalle(*liens, Groupe), 0u);
+    auto* salles = B->ObjetRequis<TRequetesSalles>();
+    EXPECT_EQ(salles->GroupeDeSalle(Salle), Groupe);
+    EXPECT_EQ(salles->GroupeDeSalle(Groupe), 0u);
     const auto ctx = std::make_unique<TContexteEvalCours>(new TContexteMasterOV(5, 20, cDomainePlein, B), c,
                                                           2, TypeDomaine());
     ASSERT_EQ(ctx->FRessourcesEvaluees.size(), 2u);

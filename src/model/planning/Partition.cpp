@@ -121,6 +121,18 @@ std::vector<uint32_t> TXiLiensPartie::PartenairesDe(uint32_t APartie) {
     return r;
 }
 
+std::vector<uint32_t> TXiLiensPartie::ListerLiensOuPremiere(uint32_t APartie) {
+    TypeLiensPartie cle;
+    cle.NumeroRessource1 = APartie;
+    return FCle12->ListeNumerosCle(cle, 1);
+}
+
+std::vector<uint32_t> TXiLiensPartie::ListerLiensOuSeconde(uint32_t APartie) {
+    TypeLiensPartie cle;
+    cle.NumeroRessource2 = APartie;
+    return FCle21->ListeNumerosCle(cle, 1);
+}
+
 // --- full-name labels ---
 
 TXiLibelleClasse_Base::TXiLibelleClasse_Base(TXiRessource* ARessources) : FRessources(ARessources) {

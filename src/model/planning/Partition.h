@@ -138,6 +138,11 @@ public:
     uint32_t ChercherLien(uint32_t APartieA, uint32_t APartieB);
     // The parts linked to r either way, ascending without repeats.
     std::vector<uint32_t> PartenairesDe(uint32_t APartie);
+    // The links stored with the part first (by second part), or second (by first part).
+    std::vector<uint32_t> ListerLiensOuPremiere(uint32_t APartie);
+    std::vector<uint32_t> ListerLiensOuSeconde(uint32_t APartie);
+    // Every link, by first part then second.
+    std::vector<uint32_t> ListerLiens() { return FCle12->ListeNumeros(); }
 };
 
 // --- full-name labels ---

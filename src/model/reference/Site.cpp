@@ -67,4 +67,11 @@ std::vector<uint32_t> TXiTrajetSite::ListerTrajetsDeSite(uint32_t s) {
     return r;
 }
 
+uint32_t TXiTrajetSite::ChercherTrajet(uint32_t a, uint32_t b) {
+    TypeTrajetSite cle;
+    cle.NumeroSiteA = a;
+    cle.NumeroSiteB = b;
+    return FCleAB->ChercherPremier(cle);
+}
+
 }  // namespace orv

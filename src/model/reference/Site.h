@@ -91,6 +91,8 @@ public:
     using TXiTrajetSite_Base::TXiTrajetSite_Base;
     // The journeys from or to site s, in ascending number, each once.
     std::vector<uint32_t> ListerTrajetsDeSite(uint32_t s);
+    // The journey from a to b, that direction only; 0 when none.
+    uint32_t ChercherTrajet(uint32_t a, uint32_t b);
 };
 
 }  // namespace orv

@@ -1,7 +1,6 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresLibelleHeure.h"
-#include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/AnnulationCours.h"
@@ -30,18 +29,21 @@
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/SatellitesCours.h"
-#include "model/planning/Stage.h"
 #include "model/planning/StatutProfesseur.h"
+#include "model/queries/RequetesCours.h"
+#include "model/queries/RequetesCoursProtectionDemande.h"
 #include "model/queries/RequetesEleves.h"
+#include "model/queries/RequetesElevesCours.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/queries/RequetesSites.h"
-#include "model/queries/RequetesCours.h"
 #include "model/queries/RequetesTypologieCours.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
 #include "model/reference/RequetesLieux.h"
 #include "model/reference/Site.h"
+#include "model/parameters/ParametresSite.h"
+#include "model/planning/Stage.h"
 #include "model/queries/RequetesAdministre.h"
 #include "model/queries/RequetesCursus.h"
 #include "model/queries/RequetesDemandeReservation.h"
@@ -198,6 +200,37 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesProvince, TXiRessource, TXiResponsable, TXiEleve>());
     // External files
     ASchema.Ajouter(LigneTable<TXiFichierExterne>());
+
+    // qcours: the course queries
+    ASchema.Ajouter(LigneRequetes<TRequetesDisponibilite, TXiDisponibiliteRessource, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesTypologieCours, TXiTypologieCours, TXiCours, TXiApportCursus,
+                                  TXiModeleCours, TXiDemandeReservationHistoriqueCours>());
+    ASchema.Ajouter(LigneRequetes<TRequetesCours, TXiCours, TXiRelationParenteCours, TXiRegroupementCours,
+                                  TXiRelationCours, TXiRessource, TXiDemandeReservation, TRequetesRessources,
+                                  TXiDisponibiliteCours, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesCoursProtectionDemande, TXiCours, TXiProtectionCours,
+                                  TXiRelationParenteCours, TParametresTemps, TRequetesCours, TXiDisponibiliteCours>());
+    ASchema.Ajouter(LigneRequetes<TRequetesElevesCours, TXiEleve, TXiRelationRessourceEleve, TXiRelationCours,
+                                  TXiCours, TRequetesCours, TRequetesEleves, TRequetesRessources, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesRessourcesCours, TXiRessource, TXiCours, TXiRelationCours,
+                                  TRequetesCours, TRequetesRessources, TRequetesClasses, TParametresTemps>());
+
+    // qress: resource and student queries
+    ASchema.Ajouter(LigneRequetes<TRequetesClasses, TXiRessource, TXiRelationRessources, TXiRelationFamille,
+                                  TXiRelationRessourcePartition, TXiRelationRessourceEleve>());
+    ASchema.Ajouter(LigneRequetes<TRequetesSalles, TXiRessource, TXiRelationRessources>());
+    ASchema.Ajouter(LigneRequetes<TRequetesRessources, TParametresConfiguration, TXiRessource,
+                                  TXiRelationRessources, TXiRelationFamille, TXiRelationRessourcePartition,
+                                  TXiLiensPartie, TRequetesSalles, TRequetesClasses>());
+    ASchema.Ajouter(LigneRequetes<TRequetesEleves, TXiEleve, TXiRessource, TXiRelationRessourceEleve,
+                                  TRequetesRessources, TRequetesClasses, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesProfesseurs, TXiRessource, TXiCours, TXiMatiere, TXiRelationCours,
+                                  TXiRelationProfesseurDiplome, TXiRelationRessourceMatiere,
+                                  TXiRelationCoutProfesseur, TRequetesRessources>());
+    ASchema.Ajouter(LigneRequetes<TRequetesRessourcesEleves, TXiRessource, TRequetesRessources, TRequetesEleves>());
+    ASchema.Ajouter(LigneRequetes<TRequetesLiensPartie, TXiLiensPartie, TXiRessource, TParametresConfiguration,
+                                  TRequetesRessources, TRequetesEleves>());
+    ASchema.Ajouter(LigneRequetes<TRequetesPhoto, TXiPhoto, TXiEleve>());
     // qdem: internships; the queries of administered values, curricula, families, course
     // templates, web publication and internships
     ASchema.Ajouter(LigneParametres<TParametresSite, TParametresTemps>());
@@ -231,27 +264,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                   TParametresConfiguration>());
     ASchema.Ajouter(LigneRequetes<TRequetesStage, TXiStage, TXiDatesDeStage, TXiEntreprise, TXiMaitreDeStage>());
 
-    // qress: resource and student queries
-    ASchema.Ajouter(LigneRequetes<TRequetesClasses, TXiRessource, TXiRelationRessources, TXiRelationFamille,
-                                  TXiRelationRessourcePartition, TXiRelationRessourceEleve>());
-    ASchema.Ajouter(LigneRequetes<TRequetesSalles, TXiRessource, TXiRelationRessources>());
-    ASchema.Ajouter(LigneRequetes<TRequetesRessources, TParametresConfiguration, TXiRessource,
-                                  TXiRelationRessources, TXiRelationFamille, TXiRelationRessourcePartition,
-                                  TXiLiensPartie, TRequetesSalles, TRequetesClasses>());
-    ASchema.Ajouter(LigneRequetes<TRequetesEleves, TXiEleve, TXiRessource, TXiRelationRessourceEleve,
-                                  TRequetesRessources, TRequetesClasses, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesProfesseurs, TXiRessource, TXiCours, TXiMatiere, TXiRelationCours,
-                                  TXiRelationProfesseurDiplome, TXiRelationRessourceMatiere,
-                                  TXiRelationCoutProfesseur, TRequetesRessources>());
-    ASchema.Ajouter(LigneRequetes<TRequetesRessourcesEleves, TXiRessource, TRequetesRessources, TRequetesEleves>());
-    ASchema.Ajouter(LigneRequetes<TRequetesLiensPartie, TXiLiensPartie, TXiRessource, TParametresConfiguration,
-                                  TRequetesRessources, TRequetesEleves>());
-    ASchema.Ajouter(LigneRequetes<TRequetesPhoto, TXiPhoto, TXiEleve>());
-
-    // qcours: the course queries
-    ASchema.Ajouter(LigneRequetes<TRequetesDisponibilite, TXiDisponibiliteRessource, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesTypologieCours, TXiTypologieCours, TXiCours, TXiApportCursus,
-                                  TXiModeleCours, TXiDemandeReservationHistoriqueCours>());
 }
 
 }  // namespace orv

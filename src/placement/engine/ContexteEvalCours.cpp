@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/planning/RelationsCours.h"
-#include "model/planning/RelationsRessource.h"
+#include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/engine/Conteneurs.h"
 
@@ -84,9 +84,9 @@ TContexteEvalCours::TContexteEvalCours(TContexteMasterOV* AContexteMaster, uint3
         if (AGroupeDeSalle) {
             ConstruireRessourcesEvaluees(AGroupeDeSalle);
         } else {
-            TXiRelationRessources* liens = FBase->Objet<TXiRelationRessources>();
+            TRequetesSalles* salles = FBase->Objet<TRequetesSalles>();
             ConstruireRessourcesEvaluees(
-                [liens](uint32_t ASalle) { return liens ? GroupeDeSalle(*liens, ASalle) : 0u; });
+                [salles](uint32_t ASalle) { return salles ? salles->GroupeDeSalle(ASalle) : 0u; });
         }
     } catch (...) {
         // A context that could not be built has not taken the master: whoever handed it
@@ -95,20 +95,6 @@ TContexteEvalCours::TContexteEvalCours(TContexteMasterOV* AContexteMaster, uint3
         _DetacherContexteMaster();
         throw;
     }
-}
-
-uint32_t GroupeDeSalle(TXiRelationRessources& ALiens, uint32_t ASalle) {
-    // The links from a room to this one, by the number of the whole.
-    TypeRelationRessources cle;
-    cle.GenreRessource2 = TypeGenreRessource::Salle;
-    cle.NumeroRessource2 = ASalle;
-    cle.GenreRessource1 = TypeGenreRessource::Salle;
-    for (uint32_t numero : ALiens.CleRessource2Ressource1()->ListeNumerosCle(cle, 3)) {
-        const TypeRelationRessources* lien = ALiens.GetPointeurArticleExistant(numero);
-        if (lien->NumeroRessource1 != ASalle)
-            return lien->NumeroRessource1;  // a room linked to itself is no group
-    }
-    return 0;
 }
 
 TContexteEvalCours::~TContexteEvalCours() {

@@ -20,7 +20,6 @@ namespace orv {
 class TXiCours;
 class TXiRelationCours;
 class TXiRessource;
-class TXiRelationRessources;
 
 class TRessourceOV : public TRessourceCousine {
 public:
@@ -69,16 +68,12 @@ public:
 // The group of rooms a room belongs to, 0 when none.
 using TFonctionGroupeDeSalle = std::function<uint32_t(uint32_t ANumeroSalle)>;
 
-// The group of rooms ASalle belongs to as the base's links tell it (the room it is a member
-// of, a link of the room with itself passed over); 0 when none.
-uint32_t GroupeDeSalle(TXiRelationRessources& ALiens, uint32_t ASalle);
-
 class TContexteEvalCours : public TContexteEval {
 public:
     // Takes ownership of AContexteMaster once built; when building fails (a missing course
     // raises EExceptionArticleInexistant) the master stays its caller's. Builds the course's
-    // evaluated resources; AGroupeDeSalle tells the group of a room, by default read from
-    // the base's links between resources.
+    // evaluated resources; AGroupeDeSalle tells the group of a room, by default the base's
+    // room queries' answer.
     TContexteEvalCours(TContexteMasterOV* AContexteMaster, uint32_t ACours, TypeHoraire ADureeEvaluee,
                        const TypeDomaine& ADomaineSelfGenantFixe,
                        const TFonctionGroupeDeSalle& AGroupeDeSalle = {});
