@@ -17,6 +17,13 @@ namespace {
 using E = TypeResultatChangementEtatDemande;
 using Etat = TypeEtatDemandeReservation;
 
+// The tiny planning, with enough courses for a parent and its two children.
+test::TDescriptionPlanning MinusculeAvecParent() {
+    test::TDescriptionPlanning d = test::TDescriptionPlanning::Minuscule();
+    d.Tailles.Cours = 16;
+    return d;
+}
+
 TypeDomaine SemainesDemande(int debut, int fin) {
     TypeDomaine d;
     d.AjouterIntervalle(debut, fin);
@@ -71,7 +78,7 @@ protected:
         return erreurs;
     }
 
-    test::TPlanningGenere p = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
+    test::TPlanningGenere p = test::GenererPlanning(MinusculeAvecParent());
     TXiDemandeReservation* demandes = T<TXiDemandeReservation>();
     TRequetesDemandeReservation* requetes = T<TRequetesDemandeReservation>();
 };
@@ -216,7 +223,8 @@ TEST_F(RequetesDemandes, AsRecipientTheUserMustBeNamedDirectlyOrThroughItsGroup)
     uint8_t bits = 99;
     EXPECT_TRUE(requetes->DemandesTraitables(1, {validee, enAttente}, 0, seul, bits));
     EXPECT_EQ(bits, 0);
-    EXPECT_FALSE(requetes->DemandesTraitables(1, {validee, enAttente}, 0, p.Utilisateurs[1], bits));
+    TypeCopieUtilisateur horsGroupe{0, 0, "Hors", "Groupe", 0};
+    EXPECT_FALSE(requetes->DemandesTraitables(1, {validee, enAttente}, 0, copies->AjouterArticle(horsGroupe), bits));
     EXPECT_EQ(bits, 1);
 }
 
