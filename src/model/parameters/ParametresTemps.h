@@ -80,6 +80,7 @@ private:
 
 // Questions on the time grid. Holds the base's time block, not owned.
 class TRequetesParametresTemps : public TRequetesXi {
+    ORV_CLASSE(TRequetesParametresTemps, TRequetesXi)
 public:
     explicit TRequetesParametresTemps(TParametresTemps* AParametresTemps) : FParametresTemps(AParametresTemps) {}
 

@@ -42,6 +42,14 @@
 #include "model/reference/Personnel.h"
 #include "model/reference/RequetesLieux.h"
 #include "model/reference/Site.h"
+#include "model/parameters/ParametresSite.h"
+#include "model/planning/Stage.h"
+#include "model/queries/RequetesAdministre.h"
+#include "model/queries/RequetesCursus.h"
+#include "model/queries/RequetesDemandeReservation.h"
+#include "model/queries/RequetesFamille.h"
+#include "model/queries/RequetesPublicationSurInternet.h"
+#include "model/queries/RequetesStage.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/schema/SchemaBaseXiOV.h"
 #include "model/users/Administre.h"
@@ -225,6 +233,39 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesPhoto, TXiPhoto, TXiEleve>());
     ASchema.Ajouter(LigneRequetes<TRequetesSites, TXiCours, TXiRelationCours, TXiRessource, TXiSite, TXiTrajetSite,
                                   TRequetesCours, TRequetesRessources, TRequetesSalles, TParametresTemps>());
+    // qdem: internships; the queries of administered values, curricula, families, course
+    // templates, web publication and internships
+    ASchema.Ajouter(LigneParametres<TParametresSite, TParametresTemps>());
+    ASchema.Ajouter(LigneTable<TXiActiviteEntreprise>());
+    ASchema.Ajouter(LigneTable<TXiFonctionDansEntreprise>());
+    ASchema.Ajouter(LigneTable<TXiEntreprise, TXiActiviteEntreprise, TXiCivilite, TXiFonctionDansEntreprise,
+                               TXiLieu, TXiPays, TXiProvince>());
+    ASchema.Ajouter(LigneTable<TXiMaitreDeStage, TXiCivilite, TXiEntreprise, TXiFonctionDansEntreprise>());
+    ASchema.Ajouter(LigneTable<TXiStage, TXiEleve, TXiEntreprise, TXiMaitreDeStage>());
+    ASchema.Ajouter(LigneTable<TXiDatesDeStage, TXiStage>());
+    ASchema.Ajouter(LigneTable<TXiDocumentDeStage, TXiFichierExterne, TXiStage>());
+    ASchema.Ajouter(LigneRequetes<TRequetesAdministre, TXiMatiere, TXiRessource, TXiEleve, TXiCours,
+                                  TXiDemandeReservation, TXiRelationDemandeReservationDestinataire,
+                                  TXiCopieUtilisateur, TXiCalendrier, TXiCursus, TXiFamille, TXiModeleCours,
+                                  TXiModule>());
+    ASchema.Ajouter(LigneRequetes<TRequetesCursus, TXiCursus, TXiModule, TXiRelationCursusModule, TXiMatiereCursus,
+                                  TXiApportCursus, TXiPersonnalisationCursus, TXiRessourceCursus,
+                                  TXiLibelleMatiereCursus>());
+    ASchema.Ajouter(LigneRequetes<TRequetesParametresTemps, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesDemandeReservation, TXiRessource, TXiDemandeReservation,
+                                  TXiRelationDemandeReservationSalleInitiale,
+                                  TXiRelationDemandeReservationDestinataire, TXiDemandeReservationHistoriqueCours,
+                                  TXiRelationDemandeReservationHistoriqueCoursRessource,
+                                  TXiRelationDemandeReservationRelationCours, TXiCopieUtilisateur, TXiCours,
+                                  TXiRelationCours, TXiRelationDemandeReservationSousFamille, TParametresTemps,
+                                  TRequetesAdministreUtilisateur, TRequetesParametresTemps, TRequetesCours>());
+    ASchema.Ajouter(LigneRequetes<TRequetesFamille, TXiSousFamille, TXiRelationFamille>());
+    ASchema.Ajouter(LigneRequetes<TRequetesModelesCours, TXiModeleCours, TXiCopieGroupeUtilisateur,
+                                  TXiCopieUtilisateur, TXiProtectionModeleCours>());
+    ASchema.Ajouter(LigneRequetes<TRequetesPublicationSurInternet, TXiPublicationSurInternet, TParametresSite,
+                                  TParametresConfiguration>());
+    ASchema.Ajouter(LigneRequetes<TRequetesStage, TXiStage, TXiDatesDeStage, TXiEntreprise, TXiMaitreDeStage>());
+
 }
 
 }  // namespace orv
