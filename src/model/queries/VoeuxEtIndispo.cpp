@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/runtime/Exception.h"
+#include "model/queries/RequetesCours.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 
@@ -45,7 +46,7 @@ TVoeuxEtIndispoCours::TVoeuxEtIndispoCours(const TParametresTemps& AParametresTe
 
 TVoeuxEtIndispoCours::TVoeuxEtIndispoCours(const TBaseXiOV& ABase)
     : TVoeuxEtIndispoCours(*ABase.ObjetRequis<TParametresTemps>(), ABase.ObjetRequis<TXiDisponibiliteCours>(),
-                           nullptr) {}
+                           ABase.ObjetRequis<TRequetesCours>()) {}
 
 void TVoeuxEtIndispoCours::Assign(const TSelectionPlace& AAutre) {
     AssignerVoeuxEtIndispo(*this, AAutre);
@@ -54,8 +55,14 @@ void TVoeuxEtIndispoCours::Assign(const TSelectionPlace& AAutre) {
     FRequetesCours = autre.FRequetesCours;
 }
 
-void TVoeuxEtIndispoCours::EtatDuCours(uint32_t, TTableauCacheCouleur& AEtats) {
+void TVoeuxEtIndispoCours::EtatDuCours(uint32_t ACours, TTableauCacheCouleur& AEtats) {
     AEtats.assign(size_t(std::max<int32_t>(ParametresTemps().NombrePlacesSemaine(), 0)), TypeCacheCouleur{});
+    // A course's ranges hold whatever its weeks: each place of them is full.
+    TCardinalDynArray plages;
+    FRequetesCours->GetDisponibilitesDuCours(ACours, plages);
+    for (uint32_t n : plages)
+        if (const TypeDisponibiliteCours* d = FXiDisponibiliteCours->GetPointeurArticle(n, TModeArticleAbsent::Nul))
+            ColorerPlagesVoeuxEtIndispo(AEtats, d->PlaceDebut, d->PlaceFin, d->Genre, true);
 }
 
 void TVoeuxEtIndispoCours::RemplirVoeuxIndispoCours(std::span<const uint32_t> ACours) {

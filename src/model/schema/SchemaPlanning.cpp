@@ -223,6 +223,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesLiensPartie, TXiLiensPartie, TXiRessource, TParametresConfiguration,
                                   TRequetesRessources, TRequetesEleves>());
     ASchema.Ajouter(LigneRequetes<TRequetesPhoto, TXiPhoto, TXiEleve>());
+    ASchema.Ajouter(LigneRequetes<TRequetesSites, TXiCours, TXiRelationCours, TXiRessource, TXiSite, TXiTrajetSite,
+                                  TRequetesCours, TRequetesRessources, TRequetesSalles, TParametresTemps>());
 }
 
 }  // namespace orv
