@@ -416,7 +416,7 @@ TEST_F(RegroupementTest, MobileCoursesNeedEnoughWantedWeeksTogether) {
     EXPECT_EQ(Analyser({a, c}, p), cRegroupementSemainesInsuffisantes);  // 5 weeks for 6
 }
 
-TEST_F(RegroupementTest, DISABLED_CoursesWithOtherWishesAndAvailabilitiesDiffer) {
+TEST_F(RegroupementTest, CoursesWithOtherWishesAndAvailabilitiesDiffer) {
     auto* dispos = t.B.ObjetRequis<TXiDisponibiliteCours>();
     const uint32_t a = t.CoursPlace(0, SemainesRC(1, 4)), f = Fils();
     uint32_t p = 0;
@@ -435,15 +435,11 @@ TEST_F(RegroupementTest, DISABLED_CoursesWithOtherWishesAndAvailabilitiesDiffer)
 
 namespace {
 
-// Cancellations of a Wednesday course; the queries are made here, the base's list not
-// holding them yet.
+// Cancellations and the resources they concern.
 struct AnnulationsTest : RequetesCoursTest {
     TXiAnnulationCours* annulations = t.B.ObjetRequis<TXiAnnulationCours>();
     TXiRelationAnnulationCoursRessource* concernes = t.B.ObjetRequis<TXiRelationAnnulationCoursRessource>();
-    Possede<TRequetesAnnulationCours> ra = CreerPossede<TRequetesAnnulationCours>(
-        annulations, t.B.ObjetRequis<TXiPersonnel>(), concernes, t.Membres,
-        t.B.ObjetRequis<TXiRelationLogisticienSalle>(), t.Ressources, t.B.ObjetRequis<TXiSite>(), nullptr,
-        nullptr, t.Temps);
+    TRequetesAnnulationCours* ra = t.B.ObjetRequis<TRequetesAnnulationCours>();
 
     uint32_t Annulation(int32_t APlace, TypeDomaine ASemaines) {
         TypeCours defaut;
