@@ -33,8 +33,8 @@ public:
                              TXiRelationAnnulationCoursRessource* ARelationsAnnulation,
                              TXiRelationRessourceEleve* ARelationsEleves,
                              TXiRelationLogisticienSalle* ARelationsLogisticiens, TXiRessource* ARessources,
-                             TXiSite* ASites, TRequetesEleves* ARequetesEleves, TRequetesSites* ARequetesSites,
-                             TParametresTemps* AParametresTemps)
+                             TXiSite* ASites, TRequetesEleves* ARequetesEleves,
+                             TRequetesSites* ARequetesSites, TParametresTemps* AParametresTemps)
         : FAnnulations(AAnnulations),
           FPersonnels(APersonnels),
           FRelationsAnnulation(ARelationsAnnulation),
@@ -48,15 +48,17 @@ public:
 
     // Each relation's resource, of a kind in AGenres and whose weeks meet ADomaine, with
     // the relation's whole weeks; relations or resources that cannot be read are skipped.
-    void GetRessourcesExSurDomaine(uint32_t AAnnulation, TypeDomaine ADomaine, TypeListeGenreRessource AGenres,
+    void GetRessourcesExSurDomaine(uint32_t AAnnulation, TypeDomaine ADomaine,
+                                   TypeListeGenreRessource AGenres,
                                    TypeEnsembleRessourceExDomaine& AResultat);
     // Sorted: the resources of GetRessourcesExSurDomaine.
     void GetRessourcesSurDomaine(uint32_t AAnnulation, TypeDomaine ADomaine, TypeListeGenreRessource AGenres,
                                  TCardinalDynArray& AResultat);
     // The resource's cancellations inside the period whose weeks meet ADomaine, each with
     // its relation's weeks cut to ADomaine.
-    void GetAnnulationsDeRessourceEntreDates(uint32_t ARessource, TypeDomaine ADomaine, TDateTime APremiereDate,
-                                             TDateTime ADerniereDate, TypeEnsembleCardinalDomaine& AResultat);
+    void GetAnnulationsDeRessourceEntreDates(uint32_t ARessource, TypeDomaine ADomaine,
+                                             TDateTime APremiereDate, TDateTime ADerniereDate,
+                                             TypeEnsembleCardinalDomaine& AResultat);
     // Whether the cancelled weeks that remain inside the period meet ADomaine; the days
     // are counted from 0 in their week. False when the cancellation is not a row.
     bool AnnulationDansPeriode(uint32_t AAnnulation, TypeDomaine ADomaine, int APremiereSemaine,

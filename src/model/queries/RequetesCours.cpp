@@ -27,8 +27,6 @@ inline void CopierEnsemble(const TypeEnsembleCardinal& AEnsemble, TCardinalDynAr
 
 }  // namespace requetes_cours
 
-using namespace requetes_cours;
-
 void TRequetesCours::GetRessourcesDuCours(uint32_t ACours, TCardinalDynArray& AResultat) {
     TypeEnsembleCardinal ressources;
     TypeRelationCours cle;
@@ -40,7 +38,7 @@ void TRequetesCours::GetRessourcesDuCours(uint32_t ACours, TCardinalDynArray& AR
         if (r.NumeroCours != ACours) break;
         ressources.Add(r.NumeroRessource);
     }
-    CopierEnsemble(ressources, AResultat);
+    requetes_cours::CopierEnsemble(ressources, AResultat);
 }
 
 void TRequetesCours::GetRessourcesSurDomaine(uint32_t ACours, TypeDomaine ADomaine,
@@ -50,16 +48,18 @@ void TRequetesCours::GetRessourcesSurDomaine(uint32_t ACours, TypeDomaine ADomai
     std::vector<uint32_t> relations;
     FRelationsCours->ListerRelationsDuCoursParGenresEtDomaine(ACours, AGenres, ADomaine, relations);
     AResultat.reserve(qsizetype(relations.size()));
-    for (uint32_t n : relations) AResultat.append(FRelationsCours->GetPointeurArticleExistant(n)->NumeroRessource);
+    for (uint32_t n : relations)
+        AResultat.append(FRelationsCours->GetPointeurArticleExistant(n)->NumeroRessource);
 }
 
 void TRequetesCours::GetRessourcesTrieesSurDomaine(uint32_t ACours, TypeDomaine ADomaine,
-                                                   TypeListeGenreRessource AGenres, TCardinalDynArray& AResultat) {
+                                                   TypeListeGenreRessource AGenres,
+                                                   TCardinalDynArray& AResultat) {
     TCardinalDynArray ressources;
     GetRessourcesSurDomaine(ACours, ADomaine, AGenres, ressources);
     TypeEnsembleCardinal triees;
     triees.AddNotSorted(std::span<const uint32_t>(ressources.constData(), size_t(ressources.size())));
-    CopierEnsemble(triees, AResultat);
+    requetes_cours::CopierEnsemble(triees, AResultat);
 }
 
 void TRequetesCours::GetRessourcesDansDomaineCours(uint32_t ACours, TypeListeGenreRessource AGenres,
@@ -97,12 +97,14 @@ void TRequetesCours::GetCoursDeRessource(uint32_t ARessource, TCardinalDynArray&
     while (parcours.Suivant()) {
         const TypeRelationCours& r = parcours.Article();
         if (r.NumeroRessource != ARessource) break;
-        if (AResultat.isEmpty() || AResultat.constLast() != r.NumeroCours) AjouterNumero(AResultat, r.NumeroCours);
+        if (AResultat.isEmpty() || AResultat.constLast() != r.NumeroCours)
+            requetes_cours::AjouterNumero(AResultat, r.NumeroCours);
     }
     AResultat.squeeze();
 }
 
-void TRequetesCours::GetCoursEtDomainesDeRessource(uint32_t ARessource, TypeEnsembleCardinalDomaine& AResultat) {
+void TRequetesCours::GetCoursEtDomainesDeRessource(uint32_t ARessource,
+                                                   TypeEnsembleCardinalDomaine& AResultat) {
     AResultat.Clear();
     TypeRelationCours cle;
     cle.NumeroRessource = ARessource;
@@ -131,7 +133,7 @@ uint32_t TRequetesCours::GetCoursPereOuLuiMeme(uint32_t ACours) {
 void TRequetesCours::GetCoursFils(uint32_t ACoursPere, TCardinalDynArray& AResultat) {
     std::vector<uint32_t> fils;
     FRelationsParente->ListerCoursFils(ACoursPere, fils);
-    CopierListe(fils, AResultat);
+    requetes_cours::CopierListe(fils, AResultat);
 }
 
 int32_t TRequetesCours::NombreCoursFils(uint32_t ACoursPere) {
@@ -159,7 +161,7 @@ void TRequetesCours::GetCoursFilsSelonEtatEtDomaine(uint32_t ACoursPere, TypeEns
     for (uint32_t n : fils) {
         const TypeCours* cours = FCours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (cours && AEtats.Contient(cours->Etat) && !cours->DomainePotentiel.EstDisjoint(ADomaine))
-            AjouterNumero(AResultat, n);
+            requetes_cours::AjouterNumero(AResultat, n);
     }
     AResultat.squeeze();
 }
@@ -176,7 +178,7 @@ void TRequetesCours::GetProfesseursDesCoursDeRessource(uint32_t ARessource, Type
         GetRessourcesSurDomaine(e.Numero, e.Domaine * ADomaine, genres, duCours);
         professeurs.AddNotSorted(std::span<const uint32_t>(duCours.constData(), size_t(duCours.size())));
     }
-    CopierEnsemble(professeurs, AResultat);
+    requetes_cours::CopierEnsemble(professeurs, AResultat);
 }
 
 void TRequetesCours::GetDisponibilitesDuCours(uint32_t ACours, TCardinalDynArray& AResultat) {
@@ -185,7 +187,7 @@ void TRequetesCours::GetDisponibilitesDuCours(uint32_t ACours, TCardinalDynArray
     if (c && c->ParenteCours == TypeParenteCours::CoursFils) cours = FRelationsParente->GetCoursPere(ACours);
     std::vector<uint32_t> disponibilites;
     if (cours) FDisponibilitesCours->ListerDisponibilitesDuCours(cours, disponibilites);
-    CopierListe(disponibilites, AResultat);
+    requetes_cours::CopierListe(disponibilites, AResultat);
 }
 
 // --- family checks ---
@@ -240,8 +242,9 @@ bool TRequetesCours::FamilleDeMemeDuree(uint32_t ACours) {
     if (!cours || cours->ParenteCours == TypeParenteCours::CoursSimple ||
         !cours->Compactabilite.Contient(TypeGenreCompactabilite::NonEvaluable))
         return true;
-    return FilsConformesAuPere(FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
-                               [](const TypeCours& f, const TypeCours& p) { return f.Duree == p.Duree; });
+    return requetes_cours::FilsConformesAuPere(
+        FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
+        [](const TypeCours& f, const TypeCours& p) { return f.Duree == p.Duree; });
 }
 
 bool TRequetesCours::FamilleDeMemeTypologie(uint32_t ACours) {
@@ -249,14 +252,15 @@ bool TRequetesCours::FamilleDeMemeTypologie(uint32_t ACours) {
     if (cours->ParenteCours == TypeParenteCours::CoursSimple ||
         !cours->Compactabilite.Contient(TypeGenreCompactabilite::NonCompactable))
         return true;
-    return FilsConformesAuPere(
+    return requetes_cours::FilsConformesAuPere(
         FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
         [](const TypeCours& f, const TypeCours& p) { return f.NumeroTypologie == p.NumeroTypologie; });
 }
 
 bool TRequetesCours::FamilleDeMemePlace(uint32_t ACours) {
-    return FilsConformesAuPere(FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
-                               [](const TypeCours& f, const TypeCours& p) { return f.Place == p.Place; });
+    return requetes_cours::FilsConformesAuPere(
+        FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
+        [](const TypeCours& f, const TypeCours& p) { return f.Place == p.Place; });
 }
 
 }  // namespace orv

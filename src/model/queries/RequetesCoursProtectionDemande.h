@@ -37,8 +37,9 @@ class TRequetesCoursProtectionDemande : public TRequetesXi {
     ORV_CLASSE(TRequetesCoursProtectionDemande, TRequetesXi)
 public:
     TRequetesCoursProtectionDemande(TXiCours* ACours, TXiProtectionCours* AProtections,
-                                    TXiRelationParenteCours* ARelationsParente, TParametresTemps* AParametresTemps,
-                                    TRequetesCours* ARequetesCours, TXiDisponibiliteCours* ADisponibilitesCours)
+                                    TXiRelationParenteCours* ARelationsParente,
+                                    TParametresTemps* AParametresTemps, TRequetesCours* ARequetesCours,
+                                    TXiDisponibiliteCours* ADisponibilitesCours)
         : FCours(ACours),
           FProtections(AProtections),
           FRelationsParente(ARelationsParente),

@@ -46,7 +46,8 @@ public:
     // The weeks the student attends the course through that resource; empty for a parent
     // course or a course that is not a row. Raises EExceptionArticleInexistant when a
     // membership listed by the key is not a row.
-    void GetDomaineEleveDansCours(uint32_t AEleve, uint32_t ARessource, uint32_t ACours, TypeDomaine& ADomaine);
+    void GetDomaineEleveDansCours(uint32_t AEleve, uint32_t ARessource, uint32_t ACours,
+                                  TypeDomaine& ADomaine);
 
 protected:
     TXiEleve* FEleves;

@@ -30,6 +30,7 @@
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/planning/StatutProfesseur.h"
+#include "model/queries/RequetesAnnulationCours.h"
 #include "model/queries/RequetesCours.h"
 #include "model/queries/RequetesCoursProtectionDemande.h"
 #include "model/queries/RequetesEleves.h"
@@ -212,6 +213,10 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                   TXiRelationParenteCours, TParametresTemps, TRequetesCours, TXiDisponibiliteCours>());
     ASchema.Ajouter(LigneRequetes<TRequetesElevesCours, TXiEleve, TXiRelationRessourceEleve, TXiRelationCours,
                                   TXiCours, TRequetesCours, TRequetesEleves, TRequetesRessources, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesAnnulationCours, TXiAnnulationCours, TXiPersonnel,
+                                  TXiRelationAnnulationCoursRessource, TXiRelationRessourceEleve,
+                                  TXiRelationLogisticienSalle, TXiRessource, TXiSite, TRequetesEleves, TRequetesSites,
+                                  TParametresTemps>());
     ASchema.Ajouter(LigneRequetes<TRequetesRessourcesCours, TXiRessource, TXiCours, TXiRelationCours,
                                   TRequetesCours, TRequetesRessources, TRequetesClasses, TParametresTemps>());
 
