@@ -344,13 +344,135 @@ void TNetXi::SupprimerArticle(uint32_t ANumero) {
         exceptionAvant = std::current_exception();
     }
     // No command for an article that is not there: the other end would delete nothing.
+    // The command is made before the article goes, and kept only once it has gone.
     const bool existe = FTable->ArticleExiste(ANumero);
     if (existe) EnregistrerCommandeModification(cOperationNetXiSuppression, ANumero);
-    if (!existe || !FTable->Supprimer(ANumero))
-        NouveauResultat<TResultatBaseSuppressionImpossible>(this)->Lever();
+    bool supprime = false;
+    try {
+        supprime = existe && FTable->Supprimer(ANumero);
+    } catch (...) {
+        if (existe) TerminerCommandeSuppression(ANumero, false);
+        throw;
+    }
+    if (existe) TerminerCommandeSuppression(ANumero, supprime);
+    if (!supprime) NouveauResultat<TResultatBaseSuppressionImpossible>(this)->Lever();
     Signaler();
     ApresOperationArticle(cOperationNetXiSuppression, ANumero);
     if (exceptionAvant) std::rethrow_exception(exceptionAvant);
+}
+
+void TNetXi::ExporterArticle(uint32_t ANumero, uint32_t& AIdent, TConteneurParametre* AConteneur) {
+    AIdent = 0;
+    const TArticleXi_* article = FTable ? FTable->Article(ANumero) : nullptr;
+    if (!article) return;
+    const void* contenu = FTable->ContenuArticle(article);
+    Ref<IResultat> erreur;
+    ConvertirArticleVersNet(contenu, AConteneur, erreur, ANumero, false);
+    if (erreur) throw EExceptionSerialisationArticle(erreur);
+    AIdent = FTable->AvecIdents() ? FTable->IdentDeContenu(contenu) : 0;
+}
+
+void TNetXi::EcrireArticleVersFlux(const void* ARecord, uint32_t ANumero, IFormatter* AFormatter) {
+    TConteneurParametre* conteneur = ConteneurArticle();
+    Ref<IResultat> erreur;
+    ConvertirArticleVersNet(ARecord, conteneur, erreur, ANumero, false);
+    if (erreur) throw EExceptionSerialisationArticle(erreur);
+    EcrireArticleFlux(AFormatter, conteneur);
+}
+
+void TNetXi::LireArticleDepuisFlux(void* ARecord, IFormatter* AFormatter) {
+    TConteneurParametre* conteneur = ConteneurArticle();
+    LireArticleFlux(AFormatter, conteneur);
+    if (FTable) FTable->EssayerLireArticle(0, ARecord);
+    Ref<IResultat> erreur;
+    ConvertirNetVersArticle(conteneur, ARecord, erreur, false);
+    if (erreur) throw EExceptionDeserialisationArticle(erreur);
+}
+
+void TNetXi::ErreurConversion(const QString& AMessage, Ref<IResultat>& AResultat) {
+    Ref<IResultat> erreur = ErreurTexte(Format(LoadResString(NetXi_RS_ErreurConversion), {Nom(), NomClasseTable()}));
+    if (!AMessage.isEmpty()) erreur->AjouterResultat(ErreurTexte(AMessage).get());
+    if (AResultat)
+        AResultat->AjouterResultat(erreur.get());
+    else
+        AResultat = erreur;
+}
+
+void TNetXi::AppliquerCommande(TConteneurParametre* AConteneur, int32_t AGenre, uint32_t AIdent,
+                               Ref<IResultat>& AErreur) {
+    AErreur = nullptr;
+    if (!FTable) return;
+    if (AGenre != cOperationNetXiCreation && AGenre != cOperationNetXiModification &&
+        AGenre != cOperationNetXiSuppression)
+        return;
+    uint32_t n = 0;
+    if (AGenre != cOperationNetXiCreation) {
+        n = FTable->NumeroParIdent(AIdent);
+        if (n == 0) return;  // already gone here, or never known: nothing to do
+    }
+    const TypeOptionsNetBase options = InfosNetBase() ? InfosNetBase()->GetOptions() : 0;
+    const bool direct = (options & cOptionNetBaseApplicationDirecte) != 0;
+    // The hooks of a received change are told, but cannot stop it.
+    if (!direct) try {
+            AvantCommandeArticle(AGenre, n);
+        } catch (...) {
+        }
+    TTamponArticle tampon(FTable);
+    FTable->EssayerLireArticle(n, tampon.Get());
+    if (AGenre != cOperationNetXiSuppression) {
+        try {
+            ConvertirNetVersArticle(AConteneur, tampon.Get(), AErreur, false);
+        } catch (const EExceptionDeserialisationArticle& e) {
+            AErreur = ErreurTexte(e.Message());
+        }
+        if (AErreur) return;
+    }
+    if (!direct) try {
+            AvantOperationArticle(AGenre, n, tampon.Get());
+        } catch (...) {
+        }
+    auto refus = [&](const TResourceString& AMessage) {
+        AErreur = ErreurTexte(Format(LoadResString(AMessage), {Nom(), -FTable->Statut()}));
+    };
+    auto suivreIdent = [&] {
+        if (!FTable->AvecIdents()) return;
+        const uint32_t ident = FTable->IdentDeContenu(tampon.Get());
+        if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
+    };
+    auto apres = [&](int32_t AOperation, uint32_t ANumero) {
+        if (direct)
+            ApresConversionArticle(AConteneur->AdresseValeur(), ANumero, AErreur,
+                                   FTable->ContenuArticle(FTable->Article(ANumero)));
+        else
+            ApresOperationArticle(AOperation, ANumero);
+    };
+    switch (AGenre) {
+        case cOperationNetXiCreation:
+            n = FTable->Inserer(tampon.Get());
+            if (n == 0) {
+                refus(NetXi_RS_CreationCommande);
+                break;
+            }
+            suivreIdent();
+            apres(AGenre, n);
+            break;
+        case cOperationNetXiModification:
+            suivreIdent();
+            if (!FTable->Modifier(n, tampon.Get())) {
+                refus(NetXi_RS_ModificationCommande);
+                break;
+            }
+            apres(AGenre, n);
+            break;
+        default:
+            if (!FTable->Supprimer(n)) {
+                refus(NetXi_RS_SuppressionCommande);
+                break;
+            }
+            if (!direct) ApresOperationArticle(AGenre, 0);
+            break;
+    }
+    if (!direct && !AErreur) ApresCommandeArticle(AGenre, n);
 }
 
 // ---------------------------------------------------------------------------

@@ -40,6 +40,10 @@ ORV_RESOURCESTRING(NetXi_RS_ErreurEcritureEntete, u"%s : Erreur écriture entêt
 ORV_RESOURCESTRING(NetXi_RS_ErreurLectureEntete, u"%s : Erreur lecture entête");
 ORV_RESOURCESTRING(NetXi_RS_Exception, u"Exception = ");
 ORV_RESOURCESTRING(NetXi_RS_ArticleInexistant, u"Article inexistant %s (%s)");
+ORV_RESOURCESTRING(NetXi_RS_ErreurConversion, u"Erreur conversion déserialisation %s (%s)");
+ORV_RESOURCESTRING(NetXi_RS_CreationCommande, u"Impossible de créer un article (%s) - Erreur = %d");
+ORV_RESOURCESTRING(NetXi_RS_ModificationCommande, u"Impossible de modifier unarticle (%s) - Erreur = %d");
+ORV_RESOURCESTRING(NetXi_RS_SuppressionCommande, u"Impossible de supprimer un article (%s) - Erreur = %d");
 
 ORV_RESOURCESTRING(ResultatBase_RS_ArticleInexistant, u"Article Inexistant");
 ORV_RESOURCESTRING(ResultatBase_RS_CreationImpossible, u"Cet article existe déjà");
@@ -61,6 +65,9 @@ inline constexpr int32_t cOperationNetXiSuppression = 2;
 // Creation flag of a persisted base that is a copy of another: its tables keep their
 // own delegates.
 inline constexpr TypeOptionsNetBase cOptionNetBaseCopie = 0x200;
+// Creation flag of a base that replays changes as they come (a client's copy): a
+// received change runs the after-insertion step instead of the change hooks.
+inline constexpr TypeOptionsNetBase cOptionNetBaseApplicationDirecte = 0x1;
 
 class TNetXi;
 class TBaseXi;
@@ -230,11 +237,31 @@ public:
     virtual void EcrireArticleNet(IFormatter* AFormatter, TConteneurParametre* AConteneur) {
         (void)AFormatter, (void)AConteneur;
     }
-    // Called once for every successful change through the delegate.
+    // Called once for every successful change through the delegate; for a deletion,
+    // before the article goes (the command carries its last content), and then
+    // TerminerCommandeSuppression tells whether the deletion was done.
     virtual void EnregistrerCommandeModification(int32_t AOperation, uint32_t ANumero) {
         (void)AOperation, (void)ANumero;
     }
+    // ASupprime False: the deletion was refused (or raised) and the command recorded
+    // for it must be dropped, so that nobody is told of a deletion that did not happen.
+    virtual void TerminerCommandeSuppression(uint32_t ANumero, bool ASupprime) { (void)ANumero, (void)ASupprime; }
     virtual QString MessageArticleInexistant();
+
+    // Article ANumero converted into AConteneur, and its ident; AIdent 0 and nothing
+    // converted when ANumero is not an article. A conversion error is raised.
+    void ExporterArticle(uint32_t ANumero, uint32_t& AIdent, TConteneurParametre* AConteneur);
+    // One record through the container, for the command journal: the conversion
+    // error is raised (EExceptionSerialisationArticle / EExceptionDeserialisationArticle).
+    void EcrireArticleVersFlux(const void* ARecord, uint32_t ANumero, IFormatter* AFormatter);
+    void LireArticleDepuisFlux(void* ARecord, IFormatter* AFormatter);
+    // Applies a change received from the other end, straight on the table: no command
+    // is recorded. AGenre 0 creates from AConteneur, 1 replaces the article of AIdent,
+    // 2 deletes it; an ident no article holds is ignored. A refusal is AErreur.
+    void AppliquerCommande(TConteneurParametre* AConteneur, int32_t AGenre, uint32_t AIdent,
+                           Ref<IResultat>& AErreur);
+    // Adds "Erreur conversion déserialisation <table> (<class>)" with AMessage under it.
+    void ErreurConversion(const QString& AMessage, Ref<IResultat>& AResultat);
 
     TXiClientServeur_* Table() const { return FTable; }
     TBaseXi* Base() const { return FBase; }

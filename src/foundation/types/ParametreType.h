@@ -178,6 +178,8 @@ public:
     QString TracerParDefaut() override;
 
     const QString& Nom() const { return FNom; }
+    // A value read without its name (a command's values) is given it afterwards.
+    void SetNom(const QString& ANom) { FNom = ANom; }
     // Whether the value is released when replaced or when the parameter ends.
     bool LibererValeur() const { return FLibererValeur; }
     void SetLibererValeur(bool AValeur) { FLibererValeur = AValeur; }

@@ -1,0 +1,90 @@
+#include "network/tables/NetXiTrans.h"
+
+#include "xi/BaseXi.h"
+#include "xi/NetBase.h"
+
+namespace orv {
+
+TNetXiTrans::~TNetXiTrans() = default;
+
+IGestionCommandesNetBase* TNetXiTrans::GestionCommandes() const {
+    return dynamic_cast<IGestionCommandesNetBase*>(Proprietaire());
+}
+
+bool TNetXiTrans::DoitCreerCommande() const {
+    auto* controle = dynamic_cast<IControleBase*>(Proprietaire());
+    IGestionCommandesNetBase* gestion = GestionCommandes();
+    return controle && gestion && controle->GetSuiviModifications() && gestion->DoitEnregistrerCommandes() &&
+           controle->GetEcritureCommandes();
+}
+
+void TNetXiTrans::EnregistrerCommandeModification(int32_t AOperation, uint32_t ANumero) {
+    if (!DoitCreerCommande()) return;
+    Possede<TCommandeModification> commande(Creer<TCommandeModificationArticle>(this, AOperation, ANumero));
+    if (AOperation == cOperationNetXiSuppression)
+        FSuppressionEnAttente = std::move(commande);
+    else
+        GestionCommandes()->AjouterCommande(std::move(commande), 0);
+}
+
+void TNetXiTrans::TerminerCommandeSuppression(uint32_t, bool ASupprime) {
+    Possede<TCommandeModification> commande = std::move(FSuppressionEnAttente);
+    if (!commande || !ASupprime) return;
+    if (IGestionCommandesNetBase* gestion = GestionCommandes()) gestion->AjouterCommande(std::move(commande), 0);
+}
+
+void TNetXiTrans::ExecuterCommande(TObjetInterfacable* ACommande, Ref<IErreur>& AErreur) {
+    AErreur = nullptr;
+    auto* commande = dynamic_cast<TCommandeModificationArticle*>(ACommande);
+    if (!commande) return;
+    try {
+        Ref<IResultat> erreur;
+        AppliquerCommande(commande->GetConteneur(), commande->GetGenre(), commande->GetIdent(), erreur);
+        if (erreur) {
+            AErreur = Supports<IErreur>(erreur);
+            if (!AErreur) AErreur = NouvelleErreur(erreur->GetMessage());
+        }
+    } catch (const std::exception& e) {
+        AErreur = NouvelleErreur(MessageDe(e));
+    }
+}
+
+TypeOperation TNetXiTrans::OperationAvant(int32_t AGenre) {
+    switch (AGenre) {
+        case cOperationNetXiCreation:
+            return cNotifAvantCreation;
+        case cOperationNetXiModification:
+            return cNotifAvantModification;
+        default:
+            return cNotifAvantSuppression;
+    }
+}
+
+TypeOperation TNetXiTrans::OperationApres(int32_t AGenre) {
+    switch (AGenre) {
+        case cOperationNetXiCreation:
+            return cNotifApresCreation;
+        case cOperationNetXiModification:
+            return cNotifApresModification;
+        default:
+            return cNotifApresSuppression;
+    }
+}
+
+void TNetXiTrans::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) {
+    if (Base() && Table()) {
+        // A deletion's subscribers get the number alone.
+        void* donnees = AOperation == cOperationNetXiSuppression ? nullptr : const_cast<void*>(ARecord);
+        Base()->Publisher().NotifierTable(Table(), OperationAvant(AOperation), donnees, ANumero);
+    }
+    TNetXi::AvantOperationArticle(AOperation, ANumero, ARecord);
+}
+
+void TNetXiTrans::ApresOperationArticle(int32_t AOperation, uint32_t ANumero) {
+    if (Base() && Table())
+        Base()->Publisher().NotifierTable(Table(), OperationApres(AOperation), nullptr,
+                                          AOperation == cOperationNetXiSuppression ? 0 : ANumero);
+    TNetXi::ApresOperationArticle(AOperation, ANumero);
+}
+
+}  // namespace orv
