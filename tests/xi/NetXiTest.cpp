@@ -33,6 +33,16 @@ class TXiSalle : public TXiClientServeur<TypeSalleNetXi> {
 public:
     TXiSalle() { ParCode = CreerIndex(true, {"Code"}); }
     TIndexComparaison<TypeSalleNetXi>* ParCode;
+    // A room of this code cannot be deleted.
+    int32_t CodeProtege = -1;
+    bool Supprimer(uint32_t n) override {
+        const auto* s = static_cast<const TypeSalleNetXi*>(ContenuArticle(Article(n)));
+        if (s && s->Code == CodeProtege) {
+            SetStatut(cStatutSuppressionRefusee);
+            return false;
+        }
+        return TXiClientServeur<TypeSalleNetXi>::Supprimer(n);
+    }
 };
 
 class TBaseSalles : public TBaseXi {
@@ -97,6 +107,15 @@ public:
     }
     void EnregistrerCommandeModification(int32_t AOperation, uint32_t ANumero) override {
         Journal << u"commande %1 %2"_qs.arg(AOperation).arg(ANumero);
+    }
+    void TerminerCommandeSuppression(uint32_t ANumero, bool ASupprime) override {
+        if (!ASupprime) Journal << u"abandon commande 2 %1"_qs.arg(ANumero);
+    }
+    void AvantCommandeArticle(int32_t AOperation, uint32_t ANumero) override {
+        Journal << u"avant commande %1 %2"_qs.arg(AOperation).arg(ANumero);
+    }
+    void ApresCommandeArticle(int32_t AOperation, uint32_t ANumero) override {
+        Journal << u"apres commande %1 %2"_qs.arg(AOperation).arg(ANumero);
     }
 };
 
@@ -513,4 +532,114 @@ TEST(PersistanceBidonPourIdentsAuto, GivesIdentsAndRaisesOnRefusal) {
     salles->SupprimerArticle(n);
     EXPECT_EQ(salles->NombreArticles(), 0);
     EXPECT_THROW(salles->GetPersistance()->SupprimerArticle(n), EExceptionArticleInexistant);
+}
+
+TEST_F(NetXiTest, ARefusedDeletionDropsTheCommandItRecorded) {
+    TNetSalle net(nullptr, Base.get(), Salles);
+    const uint32_t protegee = Ajouter(Salles, 7, 1);
+    const uint32_t libre = Ajouter(Salles, 8, 1);
+    Salles->CodeProtege = 7;
+    net.Journal.clear();
+    // A batch that goes on after the refusal.
+    EXPECT_THROW(Salles->SupprimerArticle(protegee), EResultat);
+    Salles->SupprimerArticle(libre);
+    EXPECT_TRUE(Salles->ArticleExiste(protegee));
+    EXPECT_EQ(net.Journal, (QStringList{u"avant 2 1"_qs, u"commande 2 1"_qs, u"abandon commande 2 1"_qs,
+                                        u"avant 2 2"_qs, u"commande 2 2"_qs, u"apres 2 2"_qs}));
+}
+
+// A change as the other end sends it: the article of ASource converted into a container
+// of ANet.
+struct TChangeRecu {
+    TChangeRecu(TNetXi& ANet, TNetXi& ASource, uint32_t ANumero) : Net(ANet) {
+        Conteneur = ANet.CreerConteneurArticle(Gestionnaire, u"recu"_qs);
+        ASource.ExporterArticle(ANumero, Ident, Conteneur.get());
+    }
+    ~TChangeRecu() { Net.LibererConteneurArticle(Conteneur.get()); }
+    QString Appliquer(int32_t AGenre) {
+        Ref<IResultat> erreur;
+        Net.AppliquerCommande(Conteneur.get(), AGenre, Ident, erreur);
+        return erreur ? erreur->GetMessage() : QString();
+    }
+    TNetXi& Net;
+    TGestionnaireConteneurs Gestionnaire;
+    std::unique_ptr<TConteneurParametre> Conteneur;
+    uint32_t Ident = 0;
+};
+
+TEST_F(NetXiTest, AReceivedChangeIsAppliedWithoutRecordingACommand) {
+    TNetSalle source(nullptr, Base.get(), Salles);
+    TNetSalle cible(nullptr, Cible.get(), Cible->Salles);
+    Salles->SetDernierIdent(40);
+    const uint32_t n = Ajouter(Salles, 3, 20);
+
+    TChangeRecu creation(cible, source, n);
+    EXPECT_EQ(creation.Ident, 41u);
+    EXPECT_EQ(creation.Appliquer(0), QString());
+    ASSERT_EQ(Places(Cible->Salles), QList<int32_t>{20});
+    EXPECT_EQ(Cible->Salles->DernierIdent(), 41u);  // the received ident is not given again
+    EXPECT_EQ(cible.Journal, (QStringList{u"avant commande 0 0"_qs, u"avant 0 0"_qs, u"apres 0 1"_qs,
+                                          u"apres commande 0 1"_qs}));
+
+    TypeSalleNetXi s = *Salles->GetPointeurArticleExistant(n);
+    s.Places = 25;
+    Salles->ModifierArticle(n, s);
+    cible.Journal.clear();
+    EXPECT_EQ(TChangeRecu(cible, source, n).Appliquer(1), QString());
+    EXPECT_EQ(Places(Cible->Salles), QList<int32_t>{25});
+    EXPECT_EQ(cible.Journal, (QStringList{u"avant commande 1 1"_qs, u"avant 1 1"_qs, u"apres 1 1"_qs,
+                                          u"apres commande 1 1"_qs}));
+
+    // A creation the unique index refuses.
+    cible.Journal.clear();
+    TChangeRecu doublon(cible, source, n);
+    EXPECT_EQ(doublon.Appliquer(0), u"Impossible de créer un article (SALLES) - Erreur = 2"_qs);
+    EXPECT_FALSE(cible.Journal.contains(u"apres commande 0 0"_qs));
+
+    // Deleting: an ident nobody holds is ignored, then the real one goes.
+    TChangeRecu suppression(cible, source, n);
+    suppression.Ident = 99;
+    EXPECT_EQ(suppression.Appliquer(2), QString());
+    EXPECT_EQ(Cible->Salles->NombreArticles(), 1);
+    suppression.Ident = 41;
+    Cible->Salles->CodeProtege = 3;
+    EXPECT_EQ(suppression.Appliquer(2), u"Impossible de supprimer un article (SALLES) - Erreur = 6"_qs);
+    Cible->Salles->CodeProtege = -1;
+    cible.Journal.clear();
+    EXPECT_EQ(suppression.Appliquer(2), QString());
+    EXPECT_EQ(Cible->Salles->NombreArticles(), 0);
+    EXPECT_EQ(cible.Journal, (QStringList{u"avant commande 2 1"_qs, u"avant 2 1"_qs, u"apres 2 0"_qs,
+                                          u"apres commande 2 1"_qs}));
+}
+
+TEST_F(NetXiTest, ABaseThatReplaysChangesSkipsTheChangeHooks) {
+    TInfosNetBaseFactice copieClient;
+    copieClient.Options = cOptionNetBaseApplicationDirecte;
+    TNetSalle source(nullptr, Base.get(), Salles);
+    TNetSalle cible(&copieClient, Cible.get(), Cible->Salles);
+    const uint32_t n = Ajouter(Salles, 3, 20);
+    EXPECT_EQ(TChangeRecu(cible, source, n).Appliquer(0), QString());
+    EXPECT_EQ(Places(Cible->Salles), QList<int32_t>{20});
+    EXPECT_TRUE(cible.Journal.isEmpty());
+}
+
+TEST_F(NetXiTest, ExportingAndConversionErrorsNameTheTable) {
+    TNetSalle net(nullptr, Base.get(), Salles);
+    TGestionnaireConteneurs gestionnaire;
+    std::unique_ptr<TConteneurParametre> conteneur = net.CreerConteneurArticle(gestionnaire, u"c"_qs);
+    uint32_t ident = 7;
+    net.ExporterArticle(12, ident, conteneur.get());
+    EXPECT_EQ(ident, 0u);  // not an article
+    const uint32_t n = Ajouter(Salles, 3, 99);  // does not convert
+    EXPECT_THROW(net.ExporterArticle(n, ident, conteneur.get()), EExceptionSerialisationArticle);
+    net.LibererConteneurArticle(conteneur.get());
+
+    Ref<IResultat> resultat;
+    net.ErreurConversion(u"forme 2"_qs, resultat);
+    net.ErreurConversion(QString(), resultat);
+    ASSERT_TRUE(resultat);
+    EXPECT_EQ(resultat->GetMessage(), u"Erreur conversion déserialisation SALLES (TXiSalle)"_qs);
+    QStringList messages;
+    for (const Ref<IResultat>& r : resultat->GetTousLesResultats()) messages << r->GetMessage();
+    EXPECT_EQ(messages, (QStringList{u"forme 2"_qs, u"Erreur conversion déserialisation SALLES (TXiSalle)"_qs}));
 }
