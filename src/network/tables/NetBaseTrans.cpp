@@ -188,8 +188,8 @@ void TNetBaseTrans::DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& 
     FTransactionCourante = t;
     GetEvenementTransaction(GestionnaireEvenements()).Diffuser(t.get(), evtTransactionDebut);
     if (t->EstSimulation()) DebuterSimulation();
-    if (auto* p = dynamic_cast<IParticipantTransactionNetDonnee*>(GetNetDonneeParNom(QStringLiteral("PARAMBASE"))))
-        t->AjouterInfos(p->CreerInfosTransaction());
+    if (auto* p = dynamic_cast<TNetDonneeParametresBase*>(GetNetDonneeParNom(cNomDonneeParametresBase)))
+        t->AjouterInfos(std::make_unique<TInfosRollbackParametresBase>(&p->Dictionnaire()));
     ATransaction = t;
 }
 
@@ -213,7 +213,14 @@ bool TNetBaseTrans::DoitEnregistrerCommandes() {
     return (GetOptions() & 3u) == 0 && EstChargee();
 }
 
-void TNetBaseTrans::AjouterCommande(Possede<TOrdreReseau> ACommande, int32_t AMode) {
+std::vector<TInfosTransactionSupplementaire*> TNetBaseTrans::InfosTransactionsOuvertes(const QString& ANom) {
+    std::vector<TInfosTransactionSupplementaire*> infos;
+    for (Ref<ITransactionBase> t = FTransactionCourante; t; t = t->GetParent())
+        if (TInfosTransactionSupplementaire* i = t->ChercherInfos(ANom)) infos.push_back(i);
+    return infos;
+}
+
+void TNetBaseTrans::AjouterCommande(Possede<TCommandeModification> ACommande, int32_t AMode) {
     if (!ACommande) return;
     TCommandesModification commandes;
     commandes.push_back(std::move(ACommande));
@@ -262,8 +269,12 @@ void TNetBaseTrans::CommitCommandes(TCommandesModification ACommandes, bool ARec
         ArreterServeurNetBaseTrans(LoadResString(NetBaseTrans_RS_ExceptionInattendue));
     }
     if (sansDiffusion) return;  // the commands end here
-    if (auto* notifiant = dynamic_cast<TNetNotifiantReseauClients*>(NotifiantReseau()))
-        notifiant->AjouterCommandesModif(std::move(ACommandes));
+    if (auto* notifiant = dynamic_cast<TNetNotifiantReseauClients*>(NotifiantReseau())) {
+        std::vector<Possede<TOrdreReseau>> ordres;
+        ordres.reserve(ACommandes.size());
+        for (auto& c : ACommandes) ordres.emplace_back(c.release());
+        notifiant->AjouterCommandesModif(std::move(ordres));
+    }
 }
 
 void TNetBaseTrans::TerminerTraitement() {
@@ -281,8 +292,15 @@ std::unique_ptr<TNetNotifiantReseau> TNetBaseTrans::NouveauNotifiantReseau(int32
 }
 
 void TNetBaseTrans::RejouerEntreeJournal(const QByteArray& AEntree) {
-    Possede<TOrdreReseau> commande =
-        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(AEntree.constData()), uint32_t(AEntree.size()));
+    TMemoryStream flux;
+    flux.Ecrire(AEntree.constData(), uint32_t(AEntree.size()));
+    flux.SetPosition(0);
+    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+    // A command names its datum: found among this base's data.
+    f.SetContext(Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(this))));
+    Possede<TObjetInterfacable> o = f.ReadObjectInstance(TFSModeRequete::Format(), &TOrdreReseau::ClassType());
+    auto* commande = dynamic_cast<TOrdreReseau*>(o.get());
+    if (!commande) throw EExceptionLectureFichier(Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_FichierInvalide))));
     if (Ref<IResultat> r = commande->Executer(TComportementLocal::Classe(), 0)) throw EExceptionNet(r);
 }
 

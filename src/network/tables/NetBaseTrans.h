@@ -20,6 +20,8 @@
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "network/OrdreReseau.h"
+#include "network/tables/CommandesModification.h"
+#include "network/tables/NetParametresBase.h"
 #include "xi/BaseXi.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
@@ -48,14 +50,7 @@ struct TEvenementSimulationNetBase : TMethode<void(TNetBaseTrans* ABase, int32_t
 };
 TMulticastEvent<TEvenementSimulationNetBase>& GetEvenementSimulationNetBase(TMulticastEventsManager& AGestionnaire);
 
-// A net datum that takes part in every transaction (the base's parameter blocks,
-// datum "PARAMBASE"): a new participant per transaction, told to roll back or commit.
-struct IParticipantTransactionNetDonnee : virtual IInterface {
-    ORV_INTERFACE_ID("{0C6E5A27-93B4-4F1D-8E72-B5A1D3C94F60}");
-    virtual std::unique_ptr<TInfosTransactionSupplementaire> CreerInfosTransaction() = 0;
-};
-
-using TCommandesModification = std::vector<Possede<TOrdreReseau>>;
+using TCommandesModification = std::vector<Possede<TCommandeModification>>;
 
 class TTransactionBaseMemoire : public TObjetInterfacable, public virtual ITransactionBase {
     ORV_INTERFACES(TObjetInterfacable, ITransactionBase)
@@ -118,8 +113,13 @@ private:
     TCommandesModification FCommandes;
 };
 
-class TNetBaseTrans : public TNetBase, public virtual IBaseTransXi, public virtual INetBaseTrans {
-    ORV_INTERFACES(TNetBase, IBaseTransXi, IBaseTrans, INetBaseTrans)
+class TNetBaseTrans : public TNetBase,
+                      public virtual IBaseTransXi,
+                      public virtual INetBaseTrans,
+                      public virtual IGestionCommandesNetBase,
+                      public virtual IGestionNetModifParametreBase {
+    ORV_INTERFACES(TNetBase, IBaseTransXi, IBaseTrans, INetBaseTrans, IGestionCommandesNetBase,
+                   IGestionNetModifParametreBase)
 public:
     TNetBaseTrans(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
                   Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions, TBaseXi* ABaseXi);
@@ -148,9 +148,16 @@ public:
 
     // Commands are recorded: the base is loaded and not busy, neither of its first two
     // options is set, and the application does not hold the journal back.
-    bool DoitEnregistrerCommandes();
+    bool DoitEnregistrerCommandes() override;
     // Joins the current transaction; outside one, committed at once.
-    void AjouterCommande(Possede<TOrdreReseau> ACommande, int32_t AMode = 0);
+    void AjouterCommande(Possede<TCommandeModification> ACommande, int32_t AMode) override;
+
+    // --- IGestionNetModifParametreBase ---
+    void EnregistrerModificationParametreBase(const QString& ANomParametresBase, int32_t ANumero,
+                                              const ICustomParametres& AValeurs, bool AForcer) override {
+        EnregistrerModificationParametreBaseSur(this, ANomParametresBase, ANumero, AValeurs, AForcer);
+    }
+    std::vector<TInfosTransactionSupplementaire*> InfosTransactionsOuvertes(const QString& ANom) override;
 
     // --- overrides of the persisted base ---
     void SetBaseXi(TBaseXi* ABaseXi) override;
