@@ -31,7 +31,8 @@ public:
     // A room of this code cannot be deleted.
     int32_t CodeProtege = -1;
     bool Supprimer(uint32_t n) override {
-        const auto* s = static_cast<const TypeSalleCmd*>(ContenuArticle(Article(n)));
+        const TArticleXi_* a = Article(n);
+        const auto* s = a ? static_cast<const TypeSalleCmd*>(ContenuArticle(a)) : nullptr;
         if (s && s->Code == CodeProtege) {
             SetStatut(cStatutSuppressionRefusee);
             return false;
@@ -133,8 +134,7 @@ struct TCoteCmd {
     }
 };
 
-const TypeSalleCmd& SalleDe(TNetXi* ANet, TConteneurParametre* AConteneur) {
-    (void)ANet;
+const TypeSalleCmd& SalleDe(TConteneurParametre* AConteneur) {
     return *static_cast<const TypeSalleCmd*>(AConteneur->AdresseValeur());
 }
 
@@ -170,7 +170,7 @@ TEST(CommandesModification, ChangesThroughTheDelegateBecomeCommandsAndArePublish
         EXPECT_EQ(c->GetDonnee(), serveur.NetBase->Net);
     }
     // The deletion carries the article as it was just before it went.
-    EXPECT_EQ(SalleDe(serveur.NetBase->Net, serveur.NetBase->Article(2)->GetConteneur()).Places, 25);
+    EXPECT_EQ(SalleDe(serveur.NetBase->Article(2)->GetConteneur()).Places, 25);
     EXPECT_EQ(serveur.NetBase->Modes, (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(publies, (QStringList{u"AvantCreation"_qs, u"ApresCreation/1"_qs, u"AvantModification/1"_qs,
                                     u"ApresModification/1"_qs, u"AvantSuppression/1"_qs, u"ApresSuppression"_qs}));
@@ -238,7 +238,7 @@ TEST(CommandesModification, TheRequestCarriesTheArticleAsASizedBlockDecodedOnFir
         EXPECT_EQ(tailleRecord, client.NetBase->Net->TailleArticleNet());
         TConteneurParametre* c = client.NetBase->Net->ConteneurArticle();
         client.NetBase->Net->LireArticleFlux(f.get(), c);
-        EXPECT_EQ(SalleDe(client.NetBase->Net, c).Places, 20);
+        EXPECT_EQ(SalleDe(c).Places, 20);
         EXPECT_EQ(f->GetStream()->Reste(), 0);
     }
 
@@ -260,7 +260,8 @@ TEST(CommandesModification, TheRequestCarriesTheArticleAsASizedBlockDecodedOnFir
 TEST(CommandesModification, TheGenreIsKeptOnSevenBits) {
     TCoteCmd serveur;
     const uint32_t n = serveur.Ajouter(1, 1);
-    for (auto [donne, garde] : {std::pair{130, 2}, {128, 0}, {255, 127}, {1, 1}})
+    const std::pair<int32_t, int32_t> cas[] = {{130, 2}, {128, 0}, {255, 127}, {1, 1}};
+    for (const auto& [donne, garde] : cas)
         EXPECT_EQ(TCommandeModificationArticle(serveur.NetBase->Net, donne, n).GetGenre(), garde) << donne;
 }
 
@@ -311,7 +312,7 @@ TEST(CommandesModification, TheJournalReadsItsCurrentFormAndBothOlderOnes) {
         EXPECT_EQ(lue.GetGenre(), c.Genre);
         EXPECT_EQ(lue.ArticleDiffere(), c.Differe);
         EXPECT_EQ(lue.GetIdent(), 1u);
-        EXPECT_EQ(SalleDe(client.NetBase->Net, lue.GetConteneur()).Code, 3);
+        EXPECT_EQ(SalleDe(lue.GetConteneur()).Code, 3);
     }
     // Only the current form is written.
     TBinaryFormatter refus(TEncoding::UTF8(), true);

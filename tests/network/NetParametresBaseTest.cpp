@@ -40,10 +40,12 @@ public:
         AFormatter->ReadInteger(static_cast<TBlocParam*>(Parametres())->FValeur);
     }
     void Ecrire(IFormatter* AFormatter) override {
+        if (EchecEcriture) throw EWriteError(u"plein"_qs);
         TNetParametresBase::Ecrire(AFormatter);
         EcrireCanary(AFormatter);
         AFormatter->WriteInteger(static_cast<TBlocParam*>(Parametres())->FValeur);
     }
+    bool EchecEcriture = false;
 };
 
 // The transactional base reduced to a stack of open transactions, each with its block
@@ -78,7 +80,7 @@ public:
     }
 
     void Debuter() {
-        Transactions.push_back(std::make_unique<TInfosRollbackParametresBase>(&Donnee->Dictionnaire()));
+        Transactions.push_back(Donnee->CreerInfosTransaction());
     }
     void Valider() { Transactions.pop_back(); }
     void Annuler() {
@@ -87,7 +89,7 @@ public:
     }
 
     TNetDonneeParametresBase* Donnee;
-    std::vector<std::unique_ptr<TInfosRollbackParametresBase>> Transactions;  // outermost first
+    std::vector<std::unique_ptr<TInfosTransactionSupplementaire>> Transactions;  // outermost first
     std::vector<Possede<TCommandeModification>> Commandes;
     std::vector<int32_t> Modes;
 };
@@ -166,6 +168,15 @@ TEST_F(NetParametresBaseTest, ARollbackRestoresTheBlockAsTheTransactionFirstSawI
     NetBase.Valider();
     NetBase.Annuler();
     EXPECT_EQ(Bloc.FValeur, 1);
+
+    // A copy that cannot be made is not kept: the next change saves the block.
+    NetBase.Debuter();
+    Forme->EchecEcriture = true;
+    EXPECT_NO_THROW(Bloc.SetValeur(5));
+    Forme->EchecEcriture = false;
+    Bloc.SetValeur(6);
+    NetBase.Annuler();
+    EXPECT_EQ(Bloc.FValeur, 5);
 }
 
 TEST_F(NetParametresBaseTest, ASetterRecordsACommandOnlyWhileCommandsAreWritten) {

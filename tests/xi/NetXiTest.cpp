@@ -36,7 +36,8 @@ public:
     // A room of this code cannot be deleted.
     int32_t CodeProtege = -1;
     bool Supprimer(uint32_t n) override {
-        const auto* s = static_cast<const TypeSalleNetXi*>(ContenuArticle(Article(n)));
+        const TArticleXi_* a = Article(n);
+        const auto* s = a ? static_cast<const TypeSalleNetXi*>(ContenuArticle(a)) : nullptr;
         if (s && s->Code == CodeProtege) {
             SetStatut(cStatutSuppressionRefusee);
             return false;

@@ -100,6 +100,10 @@ void TNetDonneeParametresBase::AjouterNetParametres(Possede<TNetParametresBase> 
     FDictionnaire.AjouterNetParametresBase(std::move(AForme));
 }
 
+std::unique_ptr<TInfosTransactionSupplementaire> TNetDonneeParametresBase::CreerInfosTransaction() {
+    return std::make_unique<TInfosRollbackParametresBase>(&FDictionnaire);
+}
+
 void TNetDonneeParametresBase::ExecuterCommande(TObjetInterfacable* ACommande, Ref<IErreur>& AErreur) {
     AErreur = nullptr;
     auto* commande = dynamic_cast<TCommandeModificationParametreBase*>(ACommande);

@@ -108,6 +108,9 @@ public:
     void AjouterNetParametres(Possede<TNetParametresBase> AForme);
     TDictionnaireNetParametresBase& Dictionnaire() { return FDictionnaire; }
 
+    // The participant every transaction of the base holds for its blocks.
+    std::unique_ptr<TInfosTransactionSupplementaire> CreerInfosTransaction();
+
     // The block of the command's name applies its element and values; a block the
     // base lacks is ignored. Never an error.
     void ExecuterCommande(TObjetInterfacable* ACommande, Ref<IErreur>& AErreur) override;
