@@ -189,7 +189,7 @@ void TNetBaseTrans::DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& 
     GetEvenementTransaction(GestionnaireEvenements()).Diffuser(t.get(), evtTransactionDebut);
     if (t->EstSimulation()) DebuterSimulation();
     if (auto* p = dynamic_cast<TNetDonneeParametresBase*>(GetNetDonneeParNom(cNomDonneeParametresBase)))
-        t->AjouterInfos(std::make_unique<TInfosRollbackParametresBase>(&p->Dictionnaire()));
+        t->AjouterInfos(p->CreerInfosTransaction());
     ATransaction = t;
 }
 
