@@ -61,6 +61,9 @@ public:
     TSessionBench() : TObjetInterfacable(true) {}
     bool EstModifiee() override { return true; }
     void ApresEcriture() override {}
+    void Fermer() override {}
+    void Ouvrir() override {}
+    bool EstOuverte() override { return false; }
 };
 
 class TPersonnalisationBench : public TObjetInterfacable, public virtual IPersonnalisationNetBase {

@@ -397,8 +397,12 @@ void TNetBase::RestaurerCourants() {
 
 void TNetBase::CreerNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
                                     uint32_t AAutorisationsSpeciales) {
-    FNotifiantReseau =
-        std::make_unique<TNetNotifiantReseau>(ASeuil, ANbNotifications, AAutorisationsSpeciales);
+    FNotifiantReseau = NouveauNotifiantReseau(ASeuil, ANbNotifications, AAutorisationsSpeciales);
+}
+
+std::unique_ptr<TNetNotifiantReseau> TNetBase::NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
+                                                                      uint32_t AAutorisationsSpeciales) {
+    return std::make_unique<TNetNotifiantReseau>(ASeuil, ANbNotifications, AAutorisationsSpeciales);
 }
 
 // --- unloading ---
@@ -659,7 +663,72 @@ Ref<IErreur> TFichierNetBaseConteneur::LireBase(TNetBase* ABase, TypeListeString
         }
         flux->SetPosition(fin);
     }
+    // The command journal follows the data, in commit order.
+    while (flux->Reste() > 0) {
+        QString section;
+        int64_t taille = 0;
+        if (fmt->ReadString(section) < 0 || section != SectionJournal() ||
+            flux->Read(&taille, sizeof taille) != int64_t(sizeof taille) || taille < 0 || taille > flux->Reste())
+            throw EExceptionLectureFichier(
+                Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_FichierInvalide))));
+        QByteArray entree(qsizetype(taille), Qt::Uninitialized);
+        if (flux->Read(entree.data(), taille) != taille)
+            throw EExceptionLectureFichier(
+                Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_FichierInvalide))));
+        try {
+            ABase->RejouerEntreeJournal(entree);
+        } catch (const EExceptionLectureCommandesSurConversion&) {
+            throw;
+        } catch (const EExceptionNet& e) {
+            AjouterResultatAErreur(e.GetResultat().get(), erreur, titre);
+        }
+    }
     return erreur;
+}
+
+const QString& TFichierNetBaseConteneur::SectionJournal() {
+    static const QString s = QStringLiteral("CMD");
+    return s;
+}
+
+void TFichierNetBaseConteneur::AjouterJournal(const std::vector<QByteArray>& AEntrees) {
+    if (AEntrees.empty()) return;
+    TFichierReseau* fichier = GetFichierReseau();
+    if (!fichier || FMode == GOF_Aucun)
+        throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant))));
+    TMemoryStream memoire;
+    {
+        TBinaryFormatter f(TEncoding::UTF8(), true, &memoire, false);
+        for (const QByteArray& e : AEntrees) {
+            f.WriteString(SectionJournal());
+            const int64_t taille = e.size();
+            memoire.Write(&taille, sizeof taille);
+            memoire.Write(e.constData(), e.size());
+        }
+    }
+    TStream* flux = fichier->Stream();
+    const int64_t fin = flux->Seek(0, TSeekOrigin::soEnd);
+    int64_t ecrit = -1;
+    QString raison;
+    try {
+        ecrit = fin < 0 ? -1 : flux->Write(memoire.Memory(), memoire.Size());
+    } catch (const std::exception& e) {
+        raison = MessageDe(e);
+    }
+    if (ecrit == memoire.Size()) return;
+    if (raison.isEmpty()) raison = Format(LoadResString(FichierReseau_RS_CreationImpossible), {FChemin});
+    // A half-written entry would stop the next read of the journal: cut it off.
+    try {
+        if (fin >= 0) flux->SetSize(fin);
+    } catch (const std::exception&) {
+    }
+    throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(raison)));
+}
+
+void TFichierNetBaseConteneur::Reconnecter() {
+    const TypeModeOuvertureFichier mode = FMode == GOF_Aucun ? GOF_LectureEcriture : FMode;
+    Fermer();
+    if (Ref<IErreur> e = Ouvrir(mode, false)) throw EExceptionEcritureFichier(Ref<IResultat>(e));
 }
 
 void TFichierNetBaseConteneur::PrendreFichierOuvert(IFichierNetBaseComplet* ASource) {

@@ -134,6 +134,13 @@ struct IFichierNetBaseComplet : virtual IFichierNetBase {
     // Takes the path and the open file of ASource, which keeps no open file.
     virtual void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) = 0;
     virtual TypeModeOuvertureFichier ModeOuvert() = 0;
+    // Appends the entries to the command journal at the end of the open file, in one
+    // write. A write refused or short raises EExceptionEcritureFichier; the file then
+    // ends where it ended before (as far as the disk lets it be cut back).
+    virtual void AjouterJournal(const std::vector<QByteArray>& AEntrees) = 0;
+    // Closes the open file and opens it again in the same mode; raises
+    // EExceptionEcritureFichier when it cannot.
+    virtual void Reconnecter() = 0;
 };
 
 // The list of readable formats.
@@ -149,12 +156,19 @@ struct IListeNetFormatterClass : virtual IInterface {
     virtual uint8_t GetIdentifiantFormatCourant() = 0;
 };
 
-// The work session of a base: what changed since the last write.
+// The work session of a base. Two sides: what changed since the last write (the base
+// asks it before a save), and an on/off state that the data layer opens and closes and
+// announces to whoever listens.
 struct ISessionDeTravail : virtual IInterface {
     ORV_INTERFACE_ID("{E2B84F17-6C3A-4D95-A0E1-7F5C9B3D2A68}");
     virtual bool EstModifiee() = 0;
     // The base was written whole.
     virtual void ApresEcriture() = 0;
+    // Nothing when already closed.
+    virtual void Fermer() = 0;
+    // Nothing when already open or when the session may not open.
+    virtual void Ouvrir() = 0;
+    virtual bool EstOuverte() = 0;
 };
 
 // Told of the results of opening the base file.
@@ -241,16 +255,30 @@ using TInstanciateurNetXi = std::function<TNetXi*(
     ISessionDeTravail* ASession, const QString& AInfo, TXiClientServeur_* ATable, TBaseXi* ABaseXi)>;
 
 // Tells the connected clients what a processing step changed: collects from the start
-// of a step to its end.
+// of a step to its end. The client/server layer's notifier derives from it and sends.
 class TNetNotifiantReseau {
 public:
+    // The threshold first, then the batch size, which must not exceed it.
     TNetNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications, uint32_t AAutorisationsSpeciales)
-        : FSeuil(ASeuil),
-          FNbNotifications(ANbNotifications),
-          FAutorisationsSpeciales(AAutorisationsSpeciales) {}
+        : FAutorisationsSpeciales(AAutorisationsSpeciales) {
+        SetSeuil(ASeuil);
+        SetNbNotifications(ANbNotifications);
+    }
     virtual ~TNetNotifiantReseau() = default;
+    TNetNotifiantReseau(const TNetNotifiantReseau&) = delete;
+    TNetNotifiantReseau& operator=(const TNetNotifiantReseau&) = delete;
     virtual void DebuterCollecte() { FEnCollecte = true; }
     virtual void TerminerCollecte() { FEnCollecte = false; }
+    // Ignored unless above 0; lowers the batch size to it when the batch size is larger.
+    void SetSeuil(int32_t AValeur) {
+        if (AValeur <= 0) return;
+        FSeuil = AValeur;
+        if (AValeur < FNbNotifications) SetNbNotifications(AValeur);
+    }
+    // Taken only between 1 and the threshold.
+    void SetNbNotifications(int32_t AValeur) {
+        if (AValeur > 0 && AValeur <= FSeuil) FNbNotifications = AValeur;
+    }
     int32_t Seuil() const { return FSeuil; }
     int32_t NbNotifications() const { return FNbNotifications; }
     uint32_t AutorisationsSpeciales() const { return FAutorisationsSpeciales; }
@@ -258,8 +286,8 @@ public:
     bool EnCollecte() const { return FEnCollecte; }
 
 private:
-    int32_t FSeuil;
-    int32_t FNbNotifications;
+    int32_t FSeuil = 0;
+    int32_t FNbNotifications = 0;
     uint32_t FAutorisationsSpeciales;
     bool FEnCollecte = false;
 };
@@ -488,8 +516,16 @@ public:
     // Push and pop the current article of every network table's record table.
     virtual void SauverCourants();
     virtual void RestaurerCourants();
+    // Through NouveauNotifiantReseau.
     void CreerNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications, uint32_t AAutorisationsSpeciales);
     TNetNotifiantReseau* NotifiantReseau() const { return FNotifiantReseau.get(); }
+    // The notifier a base of the client/server layer sends its commands through; the
+    // collecting stand-in here.
+    virtual std::unique_ptr<TNetNotifiantReseau> NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
+                                                                        uint32_t AAutorisationsSpeciales);
+    // One entry of the command journal read back from the file, in file order; the
+    // client/server layer executes it. Ignored here.
+    virtual void RejouerEntreeJournal(const QByteArray& AEntree) { (void)AEntree; }
 
     // --- versions and identity ---
     // What the base's network data read of it.
@@ -654,7 +690,8 @@ private:
 //
 // Stand-ins until the real base-file format is there: the file is a binary container
 // holding a marker, the base version, the base identity, then each declared network
-// datum under its name as a sized block.
+// datum under its name as a sized block, then the command journal: "CMD" and a sized
+// entry per committed command. Writing the whole base leaves the journal out.
 
 class TFichierNetBaseConteneur : public TObjetInterfacable,
                                  public virtual IFichierNetBaseComplet,
@@ -666,6 +703,8 @@ public:
     ~TFichierNetBaseConteneur() override;
 
     static const QString& Marqueur();
+    // Heads every entry of the command journal, which follows the data sections.
+    static const QString& SectionJournal();
 
     QString GetNomFichierComplet() override { return FChemin; }
     bool FichierExiste() override;
@@ -693,6 +732,8 @@ public:
     Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) override;
     void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) override;
     TypeModeOuvertureFichier ModeOuvert() override { return FMode; }
+    void AjouterJournal(const std::vector<QByteArray>& AEntrees) override;
+    void Reconnecter() override;
 
     // Partial sending is switched for every declared datum at once.
     void DebuterEnvoiPartiel() override { SetEnvoiPartiel(true); }

@@ -310,6 +310,14 @@ public:
         FOuverte = true;
     }
     ~TSimulationDroits() override { Terminer(); }
+    int32_t GetNiveau() override { return 0; }
+    void Annuler() override {}
+    void Valider() override {}
+    void DebuterTransactionImbriquee(Ref<ITransactionBase>&) override {}
+    void AjouterInfos(std::unique_ptr<TInfosTransactionSupplementaire>) override {}
+    TInfosTransactionSupplementaire* ChercherInfos(const QString&) override { return nullptr; }
+    Ref<ITransactionBase> GetParent() override { return {}; }
+    bool EstSimulation() override { return true; }
     void Terminer() {
         if (!FOuverte) return;
         FTables.Annuler();

@@ -20,7 +20,11 @@ public:
         Modifiee = false;
         ++Ecritures;
     }
+    void Fermer() override { Ouverte = false; }
+    void Ouvrir() override { Ouverte = true; }
+    bool EstOuverte() override { return Ouverte; }
     bool Modifiee = false;
+    bool Ouverte = false;
     int Ecritures = 0;  // whole writes the base told
 };
 

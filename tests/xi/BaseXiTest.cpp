@@ -209,6 +209,14 @@ public:
         TSetupBaseXi::DebuterTransaction(base, Tables);
     }
     ~TTransactionEssai() override { Tables.Oublier(); }
+    int32_t GetNiveau() override { return 0; }
+    void Annuler() override {}
+    void Valider() override {}
+    void DebuterTransactionImbriquee(Ref<ITransactionBase>&) override {}
+    void AjouterInfos(std::unique_ptr<TInfosTransactionSupplementaire>) override {}
+    TInfosTransactionSupplementaire* ChercherInfos(const QString&) override { return nullptr; }
+    Ref<ITransactionBase> GetParent() override { return {}; }
+    bool EstSimulation() override { return Simulation; }
     TypeTransactionBaseXi Tables;
     bool Simulation;
 };

@@ -1,0 +1,80 @@
+#include "network/tables/NotifiantReseau.h"
+
+#include <QElapsedTimer>
+
+#include "network/TraceSimple.h"
+
+namespace orv {
+
+namespace {
+
+// Notifications go out through the interlocutor of the connected clients.
+Ref<IInterlocuteur> InterlocuteurNotificationsNotifiant() {
+    Ref<IInterlocuteur> interlocuteur;
+    if (Ref<IGestionnaireInterlocuteurs> g = GetGestionnaireInterlocuteurs()) g->Chercher(1, interlocuteur);
+    return interlocuteur;
+}
+
+}  // namespace
+
+const QString& TNetNotifiantReseauClients::NomTrace() {
+    static const QString n = QStringLiteral("LenteursImportTarquo");
+    return n;
+}
+
+TNetNotifiantReseauClients::~TNetNotifiantReseauClients() = default;
+
+void TNetNotifiantReseauClients::AjouterCommandesModif(std::vector<Possede<TOrdreReseau>> ACommandes) {
+    if (!EnCollecte()) RemettreAZero();
+    for (Possede<TOrdreReseau>& c : ACommandes) {
+        if (!c) continue;
+        FBuffer.push_back(std::move(c));
+        if (int32_t(FBuffer.size()) > Seuil()) Envoyer(NbNotifications());
+    }
+    if (EnCollecte()) return;
+    Envoyer(0);
+    Rapporter();
+}
+
+void TNetNotifiantReseauClients::DebuterCollecte() {
+    TNetNotifiantReseau::DebuterCollecte();
+    RemettreAZero();
+}
+
+void TNetNotifiantReseauClients::TerminerCollecte() {
+    Envoyer(0);
+    TNetNotifiantReseau::TerminerCollecte();
+    Rapporter();
+}
+
+void TNetNotifiantReseauClients::Envoyer(int32_t ANombre) {
+    if (FBuffer.empty()) return;
+    QElapsedTimer chrono;
+    chrono.start();
+    if (ANombre == 1) {
+        Possede<TOrdreReseau> commande = std::move(FBuffer.front());
+        FBuffer.pop_front();
+        if (!commande->Interlocuteur()) commande->SetInterlocuteur(InterlocuteurNotificationsNotifiant().get());
+        ++FNbModifications;
+        commande->Executer(TComportementAsynchrone::Classe(), AutorisationsSpeciales());
+    } else {
+        // A batch started by the threshold takes one more than its size.
+        const size_t limite = ANombre == 0 ? FBuffer.size() : std::min(FBuffer.size(), size_t(ANombre) + 1);
+        auto composite = CreerPossede<TNotificationsReseau>(InterlocuteurNotificationsNotifiant().get());
+        for (size_t i = 0; i < limite; ++i) {
+            composite->Ajouter(FBuffer.front().release());
+            FBuffer.pop_front();
+            ++FNbModifications;
+        }
+        composite->Executer(TComportementAsynchrone::Classe(), AutorisationsSpeciales());
+    }
+    FTempsNotification += int32_t(chrono.elapsed());
+}
+
+void TNetNotifiantReseauClients::Rapporter() {
+    TTraceSimple::FormatterEtTracer_2(NomTrace(), LoadResString(NotifiantReseau_RS_TempsNotification),
+                                      {FNbModifications, FTempsNotification}, 1);
+    RemettreAZero();
+}
+
+}  // namespace orv

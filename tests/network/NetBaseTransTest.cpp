@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+
+#include "foundation/runtime/InformationApplication.h"
+#include "network/tables/NetBaseTrans.h"
+#include "network/tables/NetXiTrans.h"
+#include "platform/Fichiers.h"
+#include "support/ClientsNotifies.h"
+#include "support/NetBaseFactice.h"
+#include "support/SystemeFichiersDefaillant.h"
+
+using namespace orv;
+using test::TPersonnalisationFactice;
+
+namespace {
+
+struct TypeSalleTrans {
+    uint32_t Ident = 0;
+    int32_t Code = 0;
+};
+ORV_RECORD(TypeSalleTrans, ORV_CHAMP(Ident), ORV_CHAMP(Code));
+
+class TXiSalleTrans : public TXiClientServeur<TypeSalleTrans> {
+    ORV_CLASSE(TXiSalleTrans, TXiClientServeur<TypeSalleTrans>)
+};
+
+class TBaseSallesTrans : public TBaseXi {
+public:
+    TBaseSallesTrans() : TBaseXi(0) {}
+    void DeclarerTables() override { Salles = AjouterTable(std::make_unique<TXiSalleTrans>()); }
+    TXiSalleTrans* Salles = nullptr;
+};
+
+class TNetSalleTrans : public TNetXiTrans {
+    ORV_CLASSE(TNetSalleTrans, TNetXiTrans)
+public:
+    TNetSalleTrans(TNetBase* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable)
+        : TNetXiTrans(ANetBase, ABase, ATable, u"SALLES"_qs, nullptr, QByteArray("\x01", 1)) {}
+    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
+        return SerialisateurParametrePourType(TypeInfo<TypeSalleTrans>(), sizeof(TypeSalleTrans), AOptions);
+    }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
+        DepuisFormeNative(SerialisateurArticle(), TypeInfo<TypeSalleTrans>(), ANet, AArticle);
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
+        VersFormeNative(SerialisateurArticle(), TypeInfo<TypeSalleTrans>(), AArticle, ANet);
+    }
+};
+
+class TNetBaseSallesTrans : public TNetBaseTrans {
+public:
+    using TNetBaseTrans::TNetBaseTrans;
+    void InstancierNetTables() override {
+        TNetBaseTrans::InstancierNetTables();
+        InstancierNetTable(
+            [](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&, ISessionDeTravail*, const QString&,
+               TXiClientServeur_* ATable,
+               TBaseXi* ABaseXi) -> TNetXi* { return new TNetSalleTrans(ANetBase, ABaseXi, ATable); },
+            &ClasseDe<TXiSalleTrans>(), TypeVersion{}, QString());
+    }
+};
+
+// Every write fails with a full disk.
+class SystemeFichiersPleinTrans : public platform::SystemeFichiers {
+public:
+    int64_t Ecrire(int, const void*, int64_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+// One side: a base of rooms, its transactional net base on a file, and its transactions.
+struct TPosteTrans {
+    TMulticastEventsManager Application;
+    std::unique_ptr<TBaseSallesTrans> BaseXi{TBaseXi::Creer<TBaseSallesTrans>()};
+    std::unique_ptr<TNetBaseSallesTrans> NetBase{std::make_unique<TNetBaseSallesTrans>(
+        0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, BaseXi.get())};
+    TXiSalleTrans* Salles = BaseXi->Salles;
+
+    void CreerFichier(const QString& AChemin) {
+        Ref<IErreur> resultat;
+        NetBase->CreerBaseVide(AChemin, {}, resultat);
+        ASSERT_FALSE(resultat) << resultat->GetMessage().toStdString();
+        NetBase->SetSuiviModifications(true);
+        NetBase->SetEcritureCommandes(true);
+    }
+    uint32_t Ajouter(int32_t ACode) {
+        TypeSalleTrans s{0, ACode};
+        return Salles->AjouterArticle(s);
+    }
+    QList<int32_t> Codes() const {
+        QList<int32_t> codes;
+        for (uint32_t n : Salles->Numeros()) codes << Salles->GetPointeurArticleExistant(n)->Code;
+        return codes;
+    }
+    Ref<ITransactionBase> Debuter(bool ASimulation = false) {
+        Ref<ITransactionBase> t;
+        BaseXi->DebuterTransaction(ASimulation, t);
+        return t;
+    }
+};
+
+// The genre of each article command the client received, in order (the client has no
+// table to decode the article in).
+QList<int32_t> CommandesRecuesTrans(const test::TClientNotifie& AClient) {
+    QList<int32_t> l;
+    for (const auto& lot : AClient.Lots)
+        for (const auto& o : lot)
+            if (auto* c = dynamic_cast<TCommandeModificationArticle*>(o.get())) l << c->GetGenre();
+    return l;
+}
+
+// Lets the loop deliver what was sent, when the test expects nothing more to arrive.
+void LaisserArriverTrans() {
+    QElapsedTimer chrono;
+    chrono.start();
+    while (chrono.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class NetBaseTransTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDossier.isValid());
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IInformationApplication::IID,
+            static_cast<IInformationApplication*>(Creer<TInformationApplication>(TypeVersion{7, 2, 0}, u"Essai"_qs)));
+        ASSERT_TRUE(FBanc.Ouvert);
+        FPoste.CreerFichier(Chemin());
+        FPoste.NetBase->CreerNotifiantReseau(100, 10, 0x20);
+        FTailleCreee = QFile(Chemin()).size();
+    }
+    void TearDown() override {
+        FPoste.NetBase.reset();
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    }
+    QString Chemin() const { return FDossier.filePath(u"salles.base"_qs); }
+    // The codes a fresh base reads from the file: the written base, then its journal. The
+    // base under test lets its file go first.
+    QList<int32_t> CodesRelus() {
+        FPoste.NetBase->FermerFichier();
+        TPosteTrans lecteur;
+        Ref<IErreur> resultat;
+        lecteur.NetBase->LireFichierBase(Chemin(), {}, resultat);
+        EXPECT_FALSE(resultat) << resultat->GetMessage().toStdString();
+        return lecteur.Codes();
+    }
+    bool JournalVide() const { return QFile(Chemin()).size() == FTailleCreee; }
+
+    QTemporaryDir FDossier;
+    test::TBancClientsNotifies FBanc{2};
+    TPosteTrans FPoste;
+    int64_t FTailleCreee = 0;
+};
+
+TEST_F(NetBaseTransTest, NestedCommandsClimbToTheOuterCommitWhichJournalsThenNotifiesThemInOrder) {
+    Ref<ITransactionBase> externe = FPoste.Debuter();
+    FPoste.Ajouter(10);
+    Ref<ITransactionBase> interne;
+    externe->DebuterTransactionImbriquee(interne);
+    EXPECT_EQ(interne->GetNiveau(), 1);
+    const uint32_t b = FPoste.Ajouter(20);
+    FPoste.Salles->SupprimerArticle(b);
+    interne->Valider();
+    EXPECT_TRUE(JournalVide());
+    EXPECT_EQ(FPoste.NetBase->GetTransactionCourante(), externe);
+    ASSERT_EQ(dynamic_cast<TNetTransaction*>(externe.get())->Commandes().size(), 3u);
+
+    externe->Valider();
+    EXPECT_FALSE(FPoste.NetBase->TransactionEnCours());
+    EXPECT_EQ(CodesRelus(), (QList<int32_t>{10}));  // replayed in commit order
+    ASSERT_TRUE(FBanc.AttendreCommandes(3));
+    const QList<int32_t> attendues{cGenreCommandeCreation, cGenreCommandeCreation, cGenreCommandeSuppression};
+    for (auto& client : FBanc.Clients) EXPECT_EQ(CommandesRecuesTrans(*client), attendues);
+}
+
+TEST_F(NetBaseTransTest, RollingBackTheOuterAfterTheInnerCommittedDropsBothAndRestoresTheTable) {
+    FPoste.Ajouter(1);  // outside a transaction: journaled and sent at once
+    ASSERT_TRUE(FBanc.AttendreCommandes(1));
+    Ref<ITransactionBase> externe = FPoste.Debuter();
+    FPoste.Ajouter(10);
+    Ref<ITransactionBase> interne;
+    externe->DebuterTransactionImbriquee(interne);
+    FPoste.Ajouter(20);
+    interne->Valider();
+    externe->Annuler();
+    EXPECT_EQ(FPoste.Codes(), (QList<int32_t>{1}));
+    EXPECT_EQ(CodesRelus(), (QList<int32_t>{1}));
+    LaisserArriverTrans();  // nothing more arrives
+    for (auto& client : FBanc.Clients) EXPECT_EQ(client->NombreCommandes, 1);
+}
+
+TEST_F(NetBaseTransTest, CommittingTheOuterWhileTheInnerIsOpenRollsBackBothAndRaises) {
+    Ref<ITransactionBase> externe = FPoste.Debuter();
+    FPoste.Ajouter(10);
+    Ref<ITransactionBase> interne;
+    externe->DebuterTransactionImbriquee(interne);
+    FPoste.Ajouter(20);
+    try {
+        externe->Valider();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"GestionOubliFinTransaction"_qs);
+    }
+    EXPECT_FALSE(FPoste.NetBase->TransactionEnCours());
+    EXPECT_TRUE(FPoste.Codes().isEmpty());
+    EXPECT_TRUE(JournalVide());
+    // Finishing a transaction that is no longer open raises, whichever it is.
+    EXPECT_THROW(interne->Valider(), Exception);
+    EXPECT_THROW(externe->Annuler(), Exception);
+}
+
+TEST_F(NetBaseTransTest, ASimulationIsBusyRecordsNothingAndEndsUndone) {
+    int evenements = 0;
+    struct TEcoute {
+        int* N;
+        void Sur(TNetBaseTrans*, int32_t) { ++*N; }
+    } ecoute{&evenements};
+    GetEvenementSimulationNetBase(FPoste.NetBase->GestionnaireEvenements()).Add({&ecoute, &TEcoute::Sur});
+    Ref<ITransactionBase> simulation = FPoste.Debuter(true);
+    Ref<ITransactionBase> imbriquee;
+    simulation->DebuterTransactionImbriquee(imbriquee);  // inherits the simulation
+    EXPECT_TRUE(imbriquee->EstSimulation());
+    EXPECT_TRUE(FPoste.NetBase->EstOccupee());
+    EXPECT_TRUE(FPoste.BaseXi->EstEnSimulation());
+    EXPECT_FALSE(FPoste.NetBase->DoitEnregistrerCommandes());
+    FPoste.Ajouter(10);
+    imbriquee->Valider();
+    simulation->Annuler();
+    EXPECT_FALSE(FPoste.NetBase->EstOccupee());
+    EXPECT_EQ(FPoste.NetBase->NombreSimulations(), 0);
+    EXPECT_EQ(evenements, 4);  // two up, two down
+    EXPECT_TRUE(FPoste.Codes().isEmpty());
+    EXPECT_TRUE(JournalVide());
+    GetEvenementSimulationNetBase(FPoste.NetBase->GestionnaireEvenements()).Remove({&ecoute, &TEcoute::Sur});
+}
+
+TEST_F(NetBaseTransTest, TheEndOfAProcessingStepRollsBackWhatIsStillOpen) {
+    ASSERT_TRUE(FPoste.NetBase->CommencerTraitement());
+    Ref<ITransactionBase> t = FPoste.Debuter();
+    FPoste.Ajouter(10);
+    Ref<ITransactionBase> interne;
+    t->DebuterTransactionImbriquee(interne);
+    FPoste.NetBase->TerminerTraitement();
+    EXPECT_FALSE(FPoste.NetBase->TransactionEnCours());
+    EXPECT_TRUE(FPoste.Codes().isEmpty());
+    EXPECT_TRUE(JournalVide());
+}
+
+TEST_F(NetBaseTransTest, AJournalWriteThatFailsIsRetriedOnceAfterReopeningTheFile) {
+    test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Ecriture, 1);
+    {
+        platform::SystemeFichiersRemplace remplace(defaillant);
+        Ref<ITransactionBase> t = FPoste.Debuter();
+        FPoste.Ajouter(10);
+        EXPECT_NO_THROW(t->Valider());
+    }
+    EXPECT_TRUE(defaillant.AEchoue());
+    EXPECT_EQ(CodesRelus(), (QList<int32_t>{10}));  // the half-written entry was cut off
+    ASSERT_TRUE(FBanc.AttendreCommandes(1));
+}
+
+TEST_F(NetBaseTransTest, AJournalThatStillCannotBeWrittenAsksTheServerToStop) {
+    SystemeFichiersPleinTrans plein;
+    Ref<ITransactionBase> t = FPoste.Debuter();
+    FPoste.Ajouter(10);
+    try {
+        platform::SystemeFichiersRemplace remplace(plein);
+        t->Valider();
+        FAIL() << "no exception";
+    } catch (const EExceptionArretServeurNecessaire& e) {
+        EXPECT_EQ(e.Message(), u"TentativeReconnexion en échec"_qs);
+    }
+    EXPECT_FALSE(FPoste.NetBase->TransactionEnCours());
+    EXPECT_TRUE(JournalVide());
+    LaisserArriverTrans();
+    for (auto& client : FBanc.Clients) EXPECT_EQ(client->NombreCommandes, 0);  // nothing unwritten is sent
+}
+
+}  // namespace
