@@ -20,6 +20,8 @@ namespace {
 std::function<Ref<IResultat>(class TOrdreEssaiKx&)> KxEssai_Traitement;
 // Messages of the answers to orders sent asynchronously, in the order they were handled.
 std::vector<QString> KxEssai_Reponses;
+// The interlocutor of the last answer handled asynchronously.
+IInterlocuteur* KxEssai_InterlocuteurReponse = nullptr;
 
 // Parameter 1, a number; the server answers "n=<number + 1>" unless a test says otherwise.
 class TOrdreEssaiKx : public TOrdreReseau {
@@ -36,6 +38,7 @@ public:
     Ref<IResultat> TraiterReponse() override {
         const Ref<IResultat> r = GetResultatTraiter();
         KxEssai_Reponses.push_back(r ? r->GetMessage() : QString());
+        KxEssai_InterlocuteurReponse = Interlocuteur();
         return {};
     }
 };
@@ -63,6 +66,7 @@ struct TBancKx {
         test::AssurerApplication();
         KxEssai_Traitement = nullptr;
         KxEssai_Reponses.clear();
+        KxEssai_InterlocuteurReponse = nullptr;
         TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TOrdreEssaiKx::ClassType()));
         Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
         TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
@@ -129,6 +133,36 @@ TEST(KxClientServeur, AnswersAreMatchedToPendingOrdersByPosition) {
     EXPECT_EQ(MessageResultatKx(banc.Appeler(99)), QStringLiteral("n=100"));
     EXPECT_EQ(KxEssai_Reponses, (std::vector<QString>{"n=11", "n=21", "n=31"}));
     EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 0);
+}
+
+TEST(KxClientServeur, AnAsynchronousOrderFreedBeforeItsAnswerStillHasItsAnswerHandled) {
+    TBancKx banc;
+    {
+        TOrdreEssaiKx ordre(banc.Vers());
+        ordre.SetNombre(4);
+        ordre.AttendReponse = true;
+        ordre.Executer(TComportementAsynchrone::Classe(), 0);
+    }
+    EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 1);
+    ASSERT_TRUE(test::AttendreQue([] { return !KxEssai_Reponses.empty(); }));
+    EXPECT_EQ(KxEssai_Reponses, (std::vector<QString>{"n=5"}));
+    EXPECT_EQ(KxEssai_InterlocuteurReponse, banc.Vers());
+    EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 0);
+}
+
+TEST(KxClientServeur, ASynchronousSendFromAServerEndIsRefusedAtOnce) {
+    TBancKx banc;
+    // Were the send to wait, only the link dropping would end it.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [&] { banc.Serveur.FermerCommunications(0, 0, true); });
+    garde.start(3000);
+    const Ref<IInterlocuteur> diffusion = CreerInterlocuteurDiffusionTCP(5, &banc.Serveur, {});
+    TOrdreEssaiKx ordre(diffusion.get());
+    EXPECT_EQ(MessageResultatKx(ordre.Executer(TComportementSynchrone::Classe(), 0x20)),
+              QStringLiteral("EnvoyerOrdreReseauSynchrone : cette extrémité n'attend pas de réponse"));
+    EXPECT_TRUE(garde.isActive());
+    EXPECT_FALSE(banc.Serveur.EnvoiSynchroneEnCours());
 }
 
 TEST(KxClientServeur, AnExceptionOfTheServerIsRaisedAgainInTheCallerWithItsClass) {

@@ -225,6 +225,12 @@ void TKxClientServeur::EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfo
                                                    TOrdreReseau* AOrdre) {
     AResultat = nullptr;
     if (!AOrdre || !AOrdre->AvecReponse) return;
+    // An end that keeps no pending orders (a server end) drops answer carriers: a
+    // synchronous wait would last until the link drops.
+    if (!AvecOrdresEnAttente()) {
+        AResultat = Ref<IResultat>(NouvelleErreur(LoadResString(KxClientServeur_RS_SynchroneSansAttente)));
+        return;
+    }
     bool synchroneEnAttente = false;
     for (const TInfosOrdreEnAttente& e : FOrdresEnAttente)
         if (e.Mode == MEO_Synchrone) synchroneEnAttente = true;
@@ -251,7 +257,7 @@ void TKxClientServeur::EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfo
         }
     } fin{*this, AOrdre};
 
-    if (AvecOrdresEnAttente()) FOrdresEnAttente.push_back({MEO_Synchrone, AOrdre});
+    FOrdresEnAttente.push_back({MEO_Synchrone, AOrdre, {}});
     FReponse.clear();
     FReponseRecue = false;
     AvantEnvoiSynchrone();
@@ -319,7 +325,8 @@ void TKxClientServeur::EnvoyerOrdreReseauAsynchrone(uint8_t AMode, const TypeInf
                                                     TOrdreReseau* AOrdre) {
     AResultat = nullptr;
     if (!AOrdre) return;
-    if (AvecOrdresEnAttente() && AOrdre->AvecReponse) FOrdresEnAttente.push_back({MEO_Asynchrone, AOrdre});
+    if (AvecOrdresEnAttente() && AOrdre->AvecReponse)
+        FOrdresEnAttente.push_back({MEO_Asynchrone, nullptr, Ref<IInterlocuteur>(AOrdre->Interlocuteur())});
     const QByteArray octets = KxClientServeur_Ecrire(*AOrdre, TFSModeRequete::Format());
     Envoyer(AMode, ADestination, AValeur, *AOrdre, octets);
 }
@@ -332,7 +339,7 @@ void TKxClientServeur::RecevoirReponse(uint8_t, const QString& AClasse, const ui
                                {int64_t(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFF), AClasse});
         return;
     }
-    const TInfosOrdreEnAttente entree = FOrdresEnAttente.front();
+    const TInfosOrdreEnAttente entree = std::move(FOrdresEnAttente.front());
     FOrdresEnAttente.pop_front();
     const QByteArray octets(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille));
     if (entree.Mode == MEO_Synchrone) {
@@ -342,11 +349,10 @@ void TKxClientServeur::RecevoirReponse(uint8_t, const QString& AClasse, const ui
         return;
     }
     Ref<IInterface> contexte;
-    if (entree.Ordre)
-        if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(entree.Ordre->Interlocuteur()))
-            contexte = i->GetContexte();
+    if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(entree.Interlocuteur))
+        contexte = i->GetContexte();
     Possede<TOrdreReseau> lu = KxClientServeur_LireReponse(octets, contexte.get());
-    if (entree.Ordre) lu->SetInterlocuteur(entree.Ordre->Interlocuteur());
+    lu->SetInterlocuteur(entree.Interlocuteur.get());
     lu->TraiterReponse();
 }
 

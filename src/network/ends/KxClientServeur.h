@@ -30,6 +30,8 @@ class QEventLoop;
 namespace orv {
 
 ORV_RESOURCESTRING(KxClientServeur_RS_Reentrance, u"EnvoyerOrdreReseauSynchrone : réentrance");
+ORV_RESOURCESTRING(KxClientServeur_RS_SynchroneSansAttente,
+                   u"EnvoyerOrdreReseauSynchrone : cette extrémité n'attend pas de réponse");
 ORV_RESOURCESTRING(KxClientServeur_RS_PerteConnexion,
                    u"Erreur réseau : probablement dûe à une perte de connexion");
 ORV_RESOURCESTRING(KxClientServeur_RS_ReponseInattendue,
@@ -70,10 +72,14 @@ struct TypeMessageAttente {
     bool Lire(const uint8_t* AOctets, uint32_t ATaille);
 };
 
-// An order sent and not yet answered; the order is not owned.
+// An order sent and not yet answered. A synchronous entry names the order its waiting
+// send holds (and removes the entry before the order can go); an asynchronous entry
+// keeps only the order's interlocutor, counted, since its sender may free the order
+// before the answer comes.
 struct TInfosOrdreEnAttente {
     TypeModeEnvoiOrdre Mode = MEO_Synchrone;
-    TOrdreReseau* Ordre = nullptr;
+    TOrdreReseau* Ordre = nullptr;  // synchronous entries only; not owned
+    Ref<IInterlocuteur> Interlocuteur;
 };
 
 // The process-wide lists of users-base change listeners; a later layer registers them in
