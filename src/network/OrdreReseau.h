@@ -244,7 +244,7 @@ public:
     // nil and nothing done. AvecReponse holds AttendReponse, or True for the synchronous
     // behaviour, during the call and gets its former value back however the call ends.
     // The selector goes unchanged to the interlocutor's send.
-    Ref<IResultat> Executer(TypeClasseComportement AComportement, uint32_t ASelecteur);
+    virtual Ref<IResultat> Executer(TypeClasseComportement AComportement, uint32_t ASelecteur);
     // Run at the sender on the answer of an order sent asynchronously; nil here.
     virtual Ref<IResultat> TraiterReponse() { return {}; }
     TypeClasseComportement GetComportement(TypeClasseComportement AComportement) const;

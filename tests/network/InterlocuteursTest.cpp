@@ -166,27 +166,35 @@ TEST(Interlocuteurs, AServerInterlocutorLoadsItsProxiesOnDemandAndAgainAfterADis
     TBancInterlocuteurServeur b;
     b.Signaler(0, ECC_CommunicationPrete, 0, 5);
 
-    // A failed load gives nothing and is tried again on the next demand.
+    // A failed load gives nothing and is tried again on the next demand; the lookup by
+    // the null GUID reports the load's own error.
     b.Echec = true;
-    EXPECT_EQ(b.Serveur->GetListeProxies(TGUID{}), nullptr);
+    EXPECT_EQ(b.Serveur->GetListeProxiesDefaut(), nullptr);
+    try {
+        b.Serveur->GetListeProxies(TGUID{});
+        ADD_FAILURE() << "nothing raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("injoignable"));
+    }
+    EXPECT_EQ(b.Chargements, 2);
     b.Echec = false;
     TListeProxiesServicesInvocables* liste = b.Serveur->GetListeProxies(TGUID{});
     ASSERT_NE(liste, nullptr);
     EXPECT_EQ(b.Serveur->GetListeProxiesDefaut(), liste);
-    EXPECT_EQ(b.Chargements, 2);
+    EXPECT_EQ(b.Chargements, 3);
 
     b.Signaler(2, ECC_DeconnexionTCP, 0, 0);  // not one of its ends
     EXPECT_EQ(b.Serveur->GetIdentConnexion(), 5);
     b.Signaler(1, ECC_DeconnexionTCP, 0, 0);
     EXPECT_EQ(b.Serveur->GetIdentConnexion(), 0);
     EXPECT_NE(b.Serveur->GetListeProxiesDefaut(), nullptr);
-    EXPECT_EQ(b.Chargements, 3);
+    EXPECT_EQ(b.Chargements, 4);
 
     // Without an end, nothing is loaded.
     b.Signaler(0, ECC_DeconnexionTCP, 0, 0);
     for (auto& f : b.Fins) f->Tcp = false;
     EXPECT_EQ(b.Serveur->GetListeProxiesDefaut(), nullptr);
-    EXPECT_EQ(b.Chargements, 3);
+    EXPECT_EQ(b.Chargements, 4);
 }
 
 TEST(Interlocuteurs, AServerInterlocutorLeavesTheEventWhenFreed) {

@@ -191,8 +191,21 @@ TEST(InvocationServices, ManagementServiceIsNeverListedAndKindsFilterTheProxies)
         EXPECT_EQ(liste->ProxyRecense(IServiceEssaiInvocation::IID), c.essai) << c.typeDeClient;
         EXPECT_EQ(liste->ProxyRecense(IServiceEssaiAutre::IID), c.autre) << c.typeDeClient;
     }
-    // Asked for by its GUID, the management service answers for itself too.
-    EXPECT_TRUE(banc.Charger(0x80000000u)->ProxyRecense(IServiceGestionProxies::IID));
+    // Asked for by its GUID, the management service answers for itself too, as the
+    // automatic proxy it registered.
+    std::unique_ptr<TListeProxiesServicesInvocables> gestion = banc.Charger(0x80000000u);
+    ASSERT_TRUE(gestion->ProxyRecense(IServiceGestionProxies::IID));
+    EXPECT_TRUE(
+        dynamic_cast<TProxyAutoServiceInvocable*>(gestion->GetProxy(IServiceGestionProxies::IID).get()));
+}
+
+TEST(InvocationServices, ThePeerTellsTheConnectionItKnowsTheCallerBy) {
+    BancInvocation banc;
+    EXPECT_EQ(DemanderIdentifiantConnexion(banc.Interlocuteur), uint32_t(banc.Client.IdentConnexion()));
+    EXPECT_NE(banc.Client.IdentConnexion(), 0);
+    banc.Client.FermerCommunications(0, 0, true);
+    EXPECT_EQ(MessageLeve<EResultat>([&] { DemanderIdentifiantConnexion(banc.Interlocuteur); }),
+              u"Tentative d'envoi sur connexion close");
 }
 
 TEST(InvocationServices, CallsTravelWithEveryKindOfParameterAndBringTheirOutputsBack) {
@@ -365,6 +378,80 @@ TEST(OrdreInvocationService, RequestHoldsTheListTheServiceTheSlotAndTwoBlocks) {
     EXPECT_THROW(
         LireRequeteOrdre(reinterpret_cast<const uint8_t*>(abime.constData()), uint32_t(abime.size())),
         EReadError);
+}
+
+TEST(OrdreIdentifiantConnexion, TheRequestCarriesNoValueAndTheAnswerTheIdentifier) {
+    DeclarerClassesInvocation();
+    TOrdreIdentifiantConnexion ordre;
+    ordre.SetIdentifiantConnexion(0x01020304);
+    const QByteArray requete = EcrireRequeteOrdre(ordre);
+    const QByteArray nom =
+        OctetsEcrits([](TBinaryFormatter& f) { f.WriteString(u"TORDREIDENTIFIANTCONNEXION"_qs); });
+    // The name (upper case, as meta-information names travel), AvecReponse, and
+    // nothing of parameter 1.
+    EXPECT_EQ(requete, nom + QByteArray(1, '\0')) << requete.toHex().toStdString();
+
+    ordre.IdentConnexion = 0x0A0B0C0D;
+    ordre.TraiterLocalement();
+    TOrdreIdentifiantConnexion recu;
+    const QByteArray reponse = EcrireReponseOrdre(ordre);
+    EXPECT_TRUE(reponse.endsWith(QByteArray::fromHex("0D0C0B0A"))) << reponse.toHex().toStdString();
+    ASSERT_TRUE(LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()),
+                                 uint32_t(reponse.size()), recu));
+    EXPECT_EQ(recu.IdentifiantConnexion(), 0x0A0B0C0Du);
+    EXPECT_FALSE(recu.GetResultatTraiter());
+}
+
+namespace {
+
+class TBaseDeDonneesEssaiRequete : public TObjetInterfacable, public virtual IBaseDeDonnees {
+    ORV_INTERFACES(TObjetInterfacable, IBaseDeDonnees)
+public:
+    explicit TBaseDeDonneesEssaiRequete(bool temporaire) : TObjetInterfacable(true), Temporaire(temporaire) {}
+    bool EstEnSimulation() override { return Temporaire; }
+    bool TransactionEnCours() override { return false; }
+    bool CommencerTraitement() override { return true; }
+    void TerminerTraitement() override {}
+    bool Temporaire;
+};
+
+class TRequeteEssaiBase : public TRequeteReseau {
+    ORV_CLASSE(TRequeteEssaiBase, TRequeteReseau)
+public:
+    using TRequeteReseau::TRequeteReseau;
+    Ref<IBaseDeDonnees> GetBaseDeDonnees() override { return Base; }
+    Ref<IResultat> Traiter() override {
+        ++Traitements;
+        return NouveauResultat<TErreur>(u"ici"_qs);
+    }
+    Ref<IBaseDeDonnees> Base;
+    int Traitements = 0;
+};
+
+}  // namespace
+
+TEST(RequeteReseau, ARequestOnATemporaryBaseRunsInPlaceWhenNoBehaviourIsGiven) {
+    BancInvocation banc;
+    struct Cas {
+        bool avecBase, temporaire;
+        TypeClasseComportement comportement;
+        int traitements;  // here; otherwise the peer runs its own copy
+    };
+    const Cas cas[] = {
+        {true, true, nullptr, 1},
+        {true, false, nullptr, 0},
+        {false, false, nullptr, 0},
+        {true, true, TComportementSynchrone::Classe(), 0},
+    };
+    TSerializable::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TRequeteEssaiBase::ClassType()));
+    for (const Cas& c : cas) {
+        TRequeteEssaiBase requete(banc.Interlocuteur);
+        if (c.avecBase) requete.Base = Ref<IBaseDeDonnees>(Creer<TBaseDeDonneesEssaiRequete>(c.temporaire));
+        const Ref<IResultat> r = requete.Executer(c.comportement, 0);
+        EXPECT_EQ(requete.Traitements, c.traitements) << c.avecBase << c.temporaire;
+        EXPECT_EQ(r ? r->GetMessage() : QString(), u"ici"_qs);
+    }
 }
 
 // ---------------------------------------------------------------------------

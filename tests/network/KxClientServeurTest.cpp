@@ -20,6 +20,8 @@ namespace {
 std::function<Ref<IResultat>(class TOrdreEssaiKx&)> KxEssai_Traitement;
 // Messages of the answers to orders sent asynchronously, in the order they were handled.
 std::vector<QString> KxEssai_Reponses;
+// The interlocutor of the last answer handled asynchronously.
+IInterlocuteur* KxEssai_InterlocuteurReponse = nullptr;
 
 // Parameter 1, a number; the server answers "n=<number + 1>" unless a test says otherwise.
 class TOrdreEssaiKx : public TOrdreReseau {
@@ -36,6 +38,7 @@ public:
     Ref<IResultat> TraiterReponse() override {
         const Ref<IResultat> r = GetResultatTraiter();
         KxEssai_Reponses.push_back(r ? r->GetMessage() : QString());
+        KxEssai_InterlocuteurReponse = Interlocuteur();
         return {};
     }
 };
@@ -48,9 +51,24 @@ public:
     int Recus = 0;
 
 protected:
-    bool IntercepterOrdreReseau(const QString&, uint32_t, uint32_t, const uint8_t*, uint32_t, int32_t) override {
+    bool IntercepterOrdreReseau(const QString&, uint32_t, uint32_t, const uint8_t*, uint32_t,
+                                int32_t) override {
         ++Recus;
         return Avaler;
+    }
+};
+
+// A client end that records whether the application's windows are enabled.
+class TKxClientEssai : public TKxClient {
+public:
+    using TKxClient::TKxClient;
+    bool FenetresActives = true;
+    int Desactivations = 0;
+
+protected:
+    void ActiverAutresFenetres(bool AActiver) override {
+        FenetresActives = AActiver;
+        if (!AActiver) ++Desactivations;
     }
 };
 
@@ -63,7 +81,9 @@ struct TBancKx {
         test::AssurerApplication();
         KxEssai_Traitement = nullptr;
         KxEssai_Reponses.clear();
-        TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TOrdreEssaiKx::ClassType()));
+        KxEssai_InterlocuteurReponse = nullptr;
+        TSerializable::DeclarerMetaInfoClasse(
+            static_cast<const TClasseSerialisable&>(TOrdreEssaiKx::ClassType()));
         Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
         TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
 
@@ -94,7 +114,7 @@ struct TBancKx {
     TMulticastEventsManager Evenements;
     Ref<IGestionnaireInterlocuteurs> Gestionnaire;
     TKxServeurEssai Serveur;
-    TKxClient Client{nullptr, &Evenements};
+    TKxClientEssai Client{nullptr, &Evenements};
     Ref<IInterlocuteur> Interlocuteur;
 };
 
@@ -115,6 +135,19 @@ TEST(KxClientServeur, ASynchronousSendWaitsForItsAnswerAndTheServerInterlocutorL
     EXPECT_FALSE(banc.Client.EnvoiSynchroneEnCours());
 }
 
+TEST(KxClientServeur, TheOtherWindowsAreDisabledForTheWaitOnly) {
+    TBancKx banc;
+    bool pendant = true;
+    KxEssai_Traitement = [&](TOrdreEssaiKx&) -> Ref<IResultat> {
+        pendant = banc.Client.FenetresActives;
+        return {};
+    };
+    banc.Appeler(1);
+    EXPECT_FALSE(pendant);
+    EXPECT_TRUE(banc.Client.FenetresActives);
+    EXPECT_EQ(banc.Client.Desactivations, 1);
+}
+
 TEST(KxClientServeur, AnswersAreMatchedToPendingOrdersByPosition) {
     TBancKx banc;
     std::vector<std::unique_ptr<TOrdreEssaiKx>> envoyes;
@@ -131,6 +164,36 @@ TEST(KxClientServeur, AnswersAreMatchedToPendingOrdersByPosition) {
     EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 0);
 }
 
+TEST(KxClientServeur, AnAsynchronousOrderFreedBeforeItsAnswerStillHasItsAnswerHandled) {
+    TBancKx banc;
+    {
+        TOrdreEssaiKx ordre(banc.Vers());
+        ordre.SetNombre(4);
+        ordre.AttendReponse = true;
+        ordre.Executer(TComportementAsynchrone::Classe(), 0);
+    }
+    EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 1);
+    ASSERT_TRUE(test::AttendreQue([] { return !KxEssai_Reponses.empty(); }));
+    EXPECT_EQ(KxEssai_Reponses, (std::vector<QString>{"n=5"}));
+    EXPECT_EQ(KxEssai_InterlocuteurReponse, banc.Vers());
+    EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 0);
+}
+
+TEST(KxClientServeur, ASynchronousSendFromAServerEndIsRefusedAtOnce) {
+    TBancKx banc;
+    // Were the send to wait, only the link dropping would end it.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [&] { banc.Serveur.FermerCommunications(0, 0, true); });
+    garde.start(3000);
+    const Ref<IInterlocuteur> diffusion = CreerInterlocuteurDiffusionTCP(5, &banc.Serveur, {});
+    TOrdreEssaiKx ordre(diffusion.get());
+    EXPECT_EQ(MessageResultatKx(ordre.Executer(TComportementSynchrone::Classe(), 0x20)),
+              QStringLiteral("EnvoyerOrdreReseauSynchrone : cette extrémité n'attend pas de réponse"));
+    EXPECT_TRUE(garde.isActive());
+    EXPECT_FALSE(banc.Serveur.EnvoiSynchroneEnCours());
+}
+
 TEST(KxClientServeur, AnExceptionOfTheServerIsRaisedAgainInTheCallerWithItsClass) {
     TBancKx banc;
     struct Cas {
@@ -145,7 +208,10 @@ TEST(KxClientServeur, AnExceptionOfTheServerIsRaisedAgainInTheCallerWithItsClass
          QStringLiteral("pas un nombre")},
     };
     for (const Cas& c : cas) {
-        KxEssai_Traitement = [&c](TOrdreEssaiKx&) -> Ref<IResultat> { c.lever(); return {}; };
+        KxEssai_Traitement = [&c](TOrdreEssaiKx&) -> Ref<IResultat> {
+            c.lever();
+            return {};
+        };
         try {
             banc.Appeler(1);
             ADD_FAILURE() << "nothing raised for " << c.classe;
@@ -224,7 +290,8 @@ TEST(KxClientServeur, AnAnswerWithNoPendingOrderIsDroppedAndTheLinkServesOn) {
     };
     TOrdreEssaiKx egare;
     egare.SetResultatTraiter(Ref<IResultat>(NouvelleErreur(QStringLiteral("égarée"))));
-    orv::RepondreOrdreReseau(*banc.Serveur.CommunicationTcp(), {banc.Client.IdentConnexion(), GE_Unique}, egare);
+    orv::RepondreOrdreReseau(*banc.Serveur.CommunicationTcp(), {banc.Client.IdentConnexion(), GE_Unique},
+                             egare);
     // The link keeps its order: once the message is in, the stray answer was handled.
     banc.Serveur.ConstruireEtEnvoyerMessage({banc.Client.IdentConnexion(), GE_Unique}, 1, 0,
                                             QStringLiteral("après"));
@@ -236,7 +303,8 @@ TEST(KxClientServeur, AnAnswerWithNoPendingOrderIsDroppedAndTheLinkServesOn) {
 TEST(KxClientServeur, AnOrderIsReadOnlyAsARegisteredClassDerivingFromTheOrderBase) {
     TBancKx banc;
     ASSERT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("TErreur")));
-    EXPECT_EQ(TKxClientServeur::TrouverClasseOrdre(QStringLiteral("TOrdreEssaiKx")), &TOrdreEssaiKx::ClassType());
+    EXPECT_EQ(TKxClientServeur::TrouverClasseOrdre(QStringLiteral("TOrdreEssaiKx")),
+              &TOrdreEssaiKx::ClassType());
     EXPECT_EQ(TKxClientServeur::TrouverClasseOrdre(QStringLiteral("TErreur")), nullptr);
     EXPECT_EQ(TKxClientServeur::TrouverClasseOrdre(QStringLiteral("TInconnue")), nullptr);
 
@@ -244,18 +312,22 @@ TEST(KxClientServeur, AnOrderIsReadOnlyAsARegisteredClassDerivingFromTheOrderBas
     std::vector<QString> reponses;
     auto suivant = banc.Client.CommunicationTcp()->OnReceptionReponseOrdreReseau;
     banc.Client.CommunicationTcp()->OnReceptionReponseOrdreReseau =
-        [&](TCommunicationTcp& c, const TypeInfosEchange& i, const QString& classe, const uint8_t* d, uint32_t n) {
+        [&](TCommunicationTcp& c, const TypeInfosEchange& i, const QString& classe, const uint8_t* d,
+            uint32_t n) {
             reponses.push_back(classe);
             suivant(c, i, classe, d, n);
         };
     bool execute = false;
-    KxEssai_Traitement = [&](TOrdreEssaiKx&) -> Ref<IResultat> { execute = true; return {}; };
+    KxEssai_Traitement = [&](TOrdreEssaiKx&) -> Ref<IResultat> {
+        execute = true;
+        return {};
+    };
     TOrdreEssaiKx ordre;
     ordre.AvecReponse = true;
     const QByteArray octets = EcrireRequeteOrdre(ordre);
-    banc.Client.CommunicationTcp()->EnvoyerOrdreReseau({0, GE_Unique}, TypeChaineCourte128::DepuisChaine(u"TErreur"),
-                                                       0, cNumeroInterlocuteurKx, octets.constData(),
-                                                       uint32_t(octets.size()));
+    banc.Client.CommunicationTcp()->EnvoyerOrdreReseau(
+        {0, GE_Unique}, TypeChaineCourte128::DepuisChaine(u"TErreur"), 0, cNumeroInterlocuteurKx,
+        octets.constData(), uint32_t(octets.size()));
     ASSERT_TRUE(test::AttendreQue([&] { return !reponses.empty(); }));
     EXPECT_EQ(reponses, std::vector<QString>{QStringLiteral("TOrdreDeclencherException")});
     EXPECT_FALSE(execute);
@@ -275,7 +347,8 @@ TEST(KxClientServeur, TheMessageRecordIs424BytesWithItsFieldsAtTheirOffsets) {
     EXPECT_EQ(o.mid(1, 7), QByteArray(7, '\0'));
     EXPECT_EQ(qFromLittleEndian<int32_t>(o.constData() + 8), 0x01020304);
     EXPECT_EQ(o.mid(12, 68), QByteArray(68, '\0'));
-    EXPECT_EQ(o.mid(80, 68), QByteArray(reinterpret_cast<const char*>(m.LoginEmetteur.FValeurCryptee.data()), 68));
+    EXPECT_EQ(o.mid(80, 68),
+              QByteArray(reinterpret_cast<const char*>(m.LoginEmetteur.FValeurCryptee.data()), 68));
     EXPECT_EQ(qFromLittleEndian<double>(o.constData() + 152), 1.5);
     EXPECT_EQ(uint8_t(o[160]), 5);
     EXPECT_EQ(o.mid(161, 5), QByteArray("Salut"));

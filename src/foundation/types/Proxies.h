@@ -348,12 +348,33 @@ private:
     std::vector<Possede<TInfoMethodeServiceInvocable>> FMethodes;
 };
 
-template <class I>
-Ref<IProxyServiceInvocable> NouveauProxyGenerique(const Ref<IInterface>& service = nullptr) {
-    auto* p = Creer<TProxyGeneriqueServiceInvocable>(DescInterface<I>());
+// The automatic proxy: its table is built from an interface's descriptor on the side
+// that implements it, and read from the wire on the side that calls it. Its class name
+// travels with it, so that a peer reads it back as the same class.
+class TProxyAutoServiceInvocable : public TProxyGeneriqueServiceInvocable {
+    ORV_CLASSE(TProxyAutoServiceInvocable, TProxyGeneriqueServiceInvocable)
+public:
+    // Read from the wire: the table comes from the stream.
+    explicit TProxyAutoServiceInvocable(bool libererAZero = true)
+        : TProxyGeneriqueServiceInvocable(libererAZero) {}
+    explicit TProxyAutoServiceInvocable(const TInterfaceDesc& desc, bool libererAZero = true)
+        : TProxyGeneriqueServiceInvocable(desc, libererAZero) {}
+};
+
+template <class P, class I>
+Ref<IProxyServiceInvocable> NouveauProxyDe(const Ref<IInterface>& service) {
+    auto* p = Creer<P>(DescInterface<I>());
     Ref<IProxyServiceInvocable> r(static_cast<IProxyServiceInvocable*>(p));
     r->SetService(service);
     return r;
+}
+template <class I>
+Ref<IProxyServiceInvocable> NouveauProxyGenerique(const Ref<IInterface>& service = nullptr) {
+    return NouveauProxyDe<TProxyGeneriqueServiceInvocable, I>(service);
+}
+template <class I>
+Ref<IProxyServiceInvocable> NouveauProxyAuto(const Ref<IInterface>& service = nullptr) {
+    return NouveauProxyDe<TProxyAutoServiceInvocable, I>(service);
 }
 
 // ---------------------------------------------------------------------------

@@ -48,7 +48,8 @@ Possede<TOrdreReseau> KxClientServeur_LireReponse(const QByteArray& AOctets, IIn
     flux.Charger(AOctets);
     TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
     f.SetContext(Ref<IInterface>(AContexte));
-    Possede<TObjetInterfacable> o = f.ReadObjectInstance(TFSModeReponse::Format(), &TOrdreReseau::ClassType());
+    Possede<TObjetInterfacable> o =
+        f.ReadObjectInstance(TFSModeReponse::Format(), &TOrdreReseau::ClassType());
     if (!o) ErreurLecture();
     return Possede<TOrdreReseau>(static_cast<TOrdreReseau*>(o.release()));
 }
@@ -77,7 +78,8 @@ QByteArray TypeMessageAttente::Ecrire() const {
     p[0] = char(Genre);
     qToLittleEndian(IdentConnexion, p + cOffsetIdentConnexionMessageKx);
     std::memcpy(p + cOffsetLoginMessageKx, Login.FValeurCryptee.data(), TypeLoginCrypte::Taille);
-    std::memcpy(p + cOffsetLoginEmetteurMessageKx, LoginEmetteur.FValeurCryptee.data(), TypeLoginCrypte::Taille);
+    std::memcpy(p + cOffsetLoginEmetteurMessageKx, LoginEmetteur.FValeurCryptee.data(),
+                TypeLoginCrypte::Taille);
     qToLittleEndian(Date, p + cOffsetDateMessageKx);
     const QByteArray texte = Texte.left(cLongueurMaxTexteMessageKx);
     p[cOffsetTexteMessageKx] = char(uint8_t(texte.size()));
@@ -178,17 +180,18 @@ void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> A
         DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, true, classe, valeur, interlocuteur, donnees, taille,
                                        origine.IdentConnexion);
     };
-    c.OnReceptionReponseOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange&, const QString& classe,
-                                             const uint8_t* donnees, uint32_t taille) {
+    c.OnReceptionReponseOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange&,
+                                             const QString& classe, const uint8_t* donnees, uint32_t taille) {
         RecevoirReponse(cModeEnvoiTcp, classe, donnees, taille);
     };
-    c.AjouterOrdre(CM_ENVOYER_MESSAGE, QStringLiteral("CM_ENVOYER_MESSAGE"), cTailleMessageAttente,
-                   cTailleMessageAttente,
-                   [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
-                       TypeMessageAttente message;
-                       if (message.Lire(p, n)) TraiterMessage(message);
-                       return true;
-                   });
+    c.AjouterOrdre(
+        CM_ENVOYER_MESSAGE, QStringLiteral("CM_ENVOYER_MESSAGE"), cTailleMessageAttente,
+        cTailleMessageAttente,
+        [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
+            TypeMessageAttente message;
+            if (message.Lire(p, n)) TraiterMessage(message);
+            return true;
+        });
     c.GenreProduit = FGenreProduit;
     c.VersionAttendue = FVersionAttendue;
 }
@@ -225,6 +228,12 @@ void TKxClientServeur::EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfo
                                                    TOrdreReseau* AOrdre) {
     AResultat = nullptr;
     if (!AOrdre || !AOrdre->AvecReponse) return;
+    // An end that keeps no pending orders (a server end) drops answer carriers: a
+    // synchronous wait would last until the link drops.
+    if (!AvecOrdresEnAttente()) {
+        AResultat = Ref<IResultat>(NouvelleErreur(LoadResString(KxClientServeur_RS_SynchroneSansAttente)));
+        return;
+    }
     bool synchroneEnAttente = false;
     for (const TInfosOrdreEnAttente& e : FOrdresEnAttente)
         if (e.Mode == MEO_Synchrone) synchroneEnAttente = true;
@@ -251,12 +260,13 @@ void TKxClientServeur::EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfo
         }
     } fin{*this, AOrdre};
 
-    if (AvecOrdresEnAttente()) FOrdresEnAttente.push_back({MEO_Synchrone, AOrdre});
+    FOrdresEnAttente.push_back({MEO_Synchrone, AOrdre, {}});
     FReponse.clear();
     FReponseRecue = false;
     AvantEnvoiSynchrone();
     const QByteArray octets = KxClientServeur_Ecrire(*AOrdre, TFSModeRequete::Format());
-    const bool transportActif = (AMode == cModeEnvoiUdp && UdpActif()) || (AMode == cModeEnvoiTcp && TcpActif());
+    const bool transportActif =
+        (AMode == cModeEnvoiUdp && UdpActif()) || (AMode == cModeEnvoiTcp && TcpActif());
     // Without a transport that can carry it, no answer can come: no wait.
     if (transportActif) {
         Envoyer(AMode, ADestination, AValeur, *AOrdre, octets);
@@ -274,7 +284,8 @@ void TKxClientServeur::LireReponseSynchrone(TOrdreReseau& AOrdre, Ref<IResultat>
     const QByteArray reponse = FReponse;
     const QString nom = KxClientServeur_NomEnTete(reponse);
     if (nom.compare(AOrdre.ClassName(), Qt::CaseInsensitive) == 0) {
-        LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()), uint32_t(reponse.size()), AOrdre);
+        LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()), uint32_t(reponse.size()),
+                         AOrdre);
         AResultat = AOrdre.GetResultatTraiter();
         return;
     }
@@ -286,7 +297,8 @@ void TKxClientServeur::LireReponseSynchrone(TOrdreReseau& AOrdre, Ref<IResultat>
             contexte = i->GetContexte();
         autre = KxClientServeur_LireReponse(reponse, contexte.get());
     } catch (const std::exception&) {
-        throw Exception(Format(LoadResString(KxClientServeur_RS_ReponseInattendue), {nom, AOrdre.ClassName()}));
+        throw Exception(
+            Format(LoadResString(KxClientServeur_RS_ReponseInattendue), {nom, AOrdre.ClassName()}));
     }
     autre->SetInterlocuteur(AOrdre.Interlocuteur());
     autre->TraiterLocalement();
@@ -296,6 +308,7 @@ void TKxClientServeur::AttendreReponse() {
     if (FReponseRecue) return;
     QEventLoop boucle;
     QEventLoop* precedente = std::exchange(FBoucleAttente, &boucle);
+    ActiverAutresFenetres(false);
     std::unique_ptr<QObject> progression;
     std::unique_ptr<IMinuterie> minuterie;
     if (AvecProgressionAttente()) {
@@ -311,6 +324,9 @@ void TKxClientServeur::AttendreReponse() {
         fin = QObject::connect(app, &QCoreApplication::aboutToQuit, &boucle, &QEventLoop::quit);
     if (!FReponseRecue && !QCoreApplication::closingDown()) boucle.exec();
     QObject::disconnect(fin);
+    minuterie.reset();
+    progression.reset();
+    ActiverAutresFenetres(true);
     FBoucleAttente = precedente;
 }
 
@@ -319,20 +335,23 @@ void TKxClientServeur::EnvoyerOrdreReseauAsynchrone(uint8_t AMode, const TypeInf
                                                     TOrdreReseau* AOrdre) {
     AResultat = nullptr;
     if (!AOrdre) return;
-    if (AvecOrdresEnAttente() && AOrdre->AvecReponse) FOrdresEnAttente.push_back({MEO_Asynchrone, AOrdre});
+    if (AvecOrdresEnAttente() && AOrdre->AvecReponse)
+        FOrdresEnAttente.push_back({MEO_Asynchrone, nullptr, Ref<IInterlocuteur>(AOrdre->Interlocuteur())});
     const QByteArray octets = KxClientServeur_Ecrire(*AOrdre, TFSModeRequete::Format());
     Envoyer(AMode, ADestination, AValeur, *AOrdre, octets);
 }
 
 // --- answers
 
-void TKxClientServeur::RecevoirReponse(uint8_t, const QString& AClasse, const uint8_t* ADonnees, uint32_t ATaille) {
+void TKxClientServeur::RecevoirReponse(uint8_t, const QString& AClasse, const uint8_t* ADonnees,
+                                       uint32_t ATaille) {
     if (FOrdresEnAttente.empty()) {
-        KxClientServeur_Tracer(u"TKxClientServeur(%x).RecevoirReponse : réponse \"%s\" sans ordre en attente, ignorée",
-                               {int64_t(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFF), AClasse});
+        KxClientServeur_Tracer(
+            u"TKxClientServeur(%x).RecevoirReponse : réponse \"%s\" sans ordre en attente, ignorée",
+            {int64_t(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFF), AClasse});
         return;
     }
-    const TInfosOrdreEnAttente entree = FOrdresEnAttente.front();
+    const TInfosOrdreEnAttente entree = std::move(FOrdresEnAttente.front());
     FOrdresEnAttente.pop_front();
     const QByteArray octets(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille));
     if (entree.Mode == MEO_Synchrone) {
@@ -342,11 +361,10 @@ void TKxClientServeur::RecevoirReponse(uint8_t, const QString& AClasse, const ui
         return;
     }
     Ref<IInterface> contexte;
-    if (entree.Ordre)
-        if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(entree.Ordre->Interlocuteur()))
-            contexte = i->GetContexte();
+    if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(entree.Interlocuteur))
+        contexte = i->GetContexte();
     Possede<TOrdreReseau> lu = KxClientServeur_LireReponse(octets, contexte.get());
-    if (entree.Ordre) lu->SetInterlocuteur(entree.Ordre->Interlocuteur());
+    lu->SetInterlocuteur(entree.Interlocuteur.get());
     lu->TraiterReponse();
 }
 
@@ -354,14 +372,16 @@ void TKxClientServeur::RecevoirReponse(uint8_t, const QString& AClasse, const ui
 
 const TClasse* TKxClientServeur::TrouverClasseOrdre(const QString& ANomClasse) {
     TVerrouMetaInfo verrou;
-    const Ref<IMetaInfoClasse> m = Supports<IMetaInfoClasse>(TSingletonMetaInfo::GetMetaInfoParNom(ANomClasse));
+    const Ref<IMetaInfoClasse> m =
+        Supports<IMetaInfoClasse>(TSingletonMetaInfo::GetMetaInfoParNom(ANomClasse));
     if (!m || !m->GetClasse() || !m->GetClasse()->HeriteDe(&TOrdreReseau::ClassType())) return nullptr;
     if (!Supports<IInstanciateur>(m)) return nullptr;
     return m->GetClasse();
 }
 
 bool TKxClientServeur::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
-    return !SurTraitementOrdreReseauAutorise || SurTraitementOrdreReseauAutorise(*this, AOrdre, AIdentConnexion);
+    return !SurTraitementOrdreReseauAutorise ||
+           SurTraitementOrdreReseauAutorise(*this, AOrdre, AIdentConnexion);
 }
 
 bool TKxClientServeur::ExecuterOrdreReseau(TOrdreReseau& AOrdre, uint8_t AMode) {
@@ -391,15 +411,16 @@ void TKxClientServeur::RepondreOrdreReseau(uint8_t AMode, TOrdreReseau& AOrdre, 
                           : AMode == cModeEnvoiTcp ? static_cast<TCommunicationIp*>(FCommunicationTcp.get())
                                                    : nullptr;
     if (!c) return;
-    c->RepondreOrdreReseau({AOrigine, GE_Unique}, TypeChaineCourte128::DepuisChaine(classe), octets.constData(),
-                           uint32_t(octets.size()));
+    c->RepondreOrdreReseau({AOrigine, GE_Unique}, TypeChaineCourte128::DepuisChaine(classe),
+                           octets.constData(), uint32_t(octets.size()));
 }
 
-bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AIntercepter, const QString& AClasse,
-                                                      uint32_t AValeur, uint32_t AIdentInterlocuteur,
-                                                      const uint8_t* ADonnees, uint32_t ATaille,
-                                                      int32_t AOrigine) {
-    if (AIntercepter && IntercepterOrdreReseau(AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille, AOrigine))
+bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AIntercepter,
+                                                      const QString& AClasse, uint32_t AValeur,
+                                                      uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
+                                                      uint32_t ATaille, int32_t AOrigine) {
+    if (AIntercepter &&
+        IntercepterOrdreReseau(AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille, AOrigine))
         return true;
     const Ref<IInterlocuteurComplet> interlocuteur = ChercherInterlocuteur(int32_t(AIdentInterlocuteur));
     if (!interlocuteur) return true;
@@ -415,7 +436,8 @@ bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AInter
         flux.SetPosition(0);
         TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
         f.SetContext(interlocuteur->GetContexte());
-        Possede<TObjetInterfacable> o = f.ReadObjectInstance(TFSModeRequete::Format(), &TOrdreReseau::ClassType());
+        Possede<TObjetInterfacable> o =
+            f.ReadObjectInstance(TFSModeRequete::Format(), &TOrdreReseau::ClassType());
         if (!o) ErreurLecture();
         ordre.reset(static_cast<TOrdreReseau*>(o.release()));
         ordre->SetInterlocuteur(interlocuteur.get());
@@ -449,11 +471,14 @@ bool TKxClientServeur::OuvrirCommunications(uint8_t AQuelles) {
     }
     try {
         bool udpOk = true;
-        if (udp) udpOk = FCommunicationUdp && (FCommunicationUdp->Actif() || FCommunicationUdp->Activer(true));
+        if (udp)
+            udpOk = FCommunicationUdp && (FCommunicationUdp->Actif() || FCommunicationUdp->Activer(true));
         if (tcp && (!udp || udpOk)) {
-            const bool tcpOk = FCommunicationTcp && (FCommunicationTcp->Actif() || FCommunicationTcp->Activer(true));
+            const bool tcpOk =
+                FCommunicationTcp && (FCommunicationTcp->Actif() || FCommunicationTcp->Activer(true));
             if (!tcpOk) {
-                if (udp && FCommunicationUdp && FCommunicationUdp->Actif()) FCommunicationUdp->Desactiver(0, true);
+                if (udp && FCommunicationUdp && FCommunicationUdp->Actif())
+                    FCommunicationUdp->Desactiver(0, true);
                 return false;
             }
         }
@@ -533,33 +558,46 @@ void TKxClientServeur::TraiterErreurSocketTcp(platform::SocketTcp* ASocket,
         // The code is left to the transport, which closes the link its own way.
         const TResourceString* texte = &KxClientServeur_RS_ErreurInconnue;
         switch (AEvenement) {
-            case platform::EvenementErreurSocket::General: texte = &KxClientServeur_RS_ErreurGenerale; break;
-            case platform::EvenementErreurSocket::Envoi: texte = &KxClientServeur_RS_ErreurEnvoi; break;
-            case platform::EvenementErreurSocket::Reception: texte = &KxClientServeur_RS_ErreurLecture; break;
-            case platform::EvenementErreurSocket::Connexion: texte = &KxClientServeur_RS_ConnexionImpossible; break;
-            case platform::EvenementErreurSocket::Acceptation: texte = &KxClientServeur_RS_ErreurAcceptation; break;
-            default: break;
+            case platform::EvenementErreurSocket::General:
+                texte = &KxClientServeur_RS_ErreurGenerale;
+                break;
+            case platform::EvenementErreurSocket::Envoi:
+                texte = &KxClientServeur_RS_ErreurEnvoi;
+                break;
+            case platform::EvenementErreurSocket::Reception:
+                texte = &KxClientServeur_RS_ErreurLecture;
+                break;
+            case platform::EvenementErreurSocket::Connexion:
+                texte = &KxClientServeur_RS_ConnexionImpossible;
+                break;
+            case platform::EvenementErreurSocket::Acceptation:
+                texte = &KxClientServeur_RS_ErreurAcceptation;
+                break;
+            default:
+                break;
         }
-        MessageSimpleTemporise(Format(LoadResString(KxClientServeur_RS_ErreurReseau),
-                                      {LoadResString(*texte), message.Adresse}) +
-                                   u'\n' + LoadResString(KxClientServeur_RS_VerifierParametres),
-                               QString(), cDelaiMessageErreurSocket, MS_Erreur, MS_BoutonsOK);
+        MessageSimpleTemporise(
+            Format(LoadResString(KxClientServeur_RS_ErreurReseau), {LoadResString(*texte), message.Adresse}) +
+                u'\n' + LoadResString(KxClientServeur_RS_VerifierParametres),
+            QString(), cDelaiMessageErreurSocket, MS_Erreur, MS_BoutonsOK);
     }
     Publier(ECS_OnErreurSocketTCP, &message);
 }
 
 void TKxClientServeur::TraiterMessage(const TypeMessageAttente& AMessage) {
     if (SurReceptionMessage && SurReceptionMessage(*this, AMessage)) return;
-    MessageSimple(true, TEncoding::ANSI()->GetString(AMessage.Texte), LoadResString(KxClientServeur_RS_MessageServeur),
-                  MS_Information, MS_BoutonsOK);
+    MessageSimple(true, TEncoding::ANSI()->GetString(AMessage.Texte),
+                  LoadResString(KxClientServeur_RS_MessageServeur), MS_Information, MS_BoutonsOK);
 }
 
 // --- messages
 
-void TKxClientServeur::EnvoyerMessageBrut(const TypeInfosEchange& ADestination, const TypeMessageAttente& AMessage) {
+void TKxClientServeur::EnvoyerMessageBrut(const TypeInfosEchange& ADestination,
+                                          const TypeMessageAttente& AMessage) {
     if (!FCommunicationTcp) return;
     const QByteArray octets = AMessage.Ecrire();
-    FCommunicationTcp->EnvoyerMessageAttente(ADestination, reinterpret_cast<const uint8_t*>(octets.constData()));
+    FCommunicationTcp->EnvoyerMessageAttente(ADestination,
+                                             reinterpret_cast<const uint8_t*>(octets.constData()));
 }
 
 void TKxClientServeur::ConstruireEtEnvoyerMessage(const TypeInfosEchange& ADestination, uint8_t AGenre,

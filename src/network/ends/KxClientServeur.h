@@ -30,6 +30,8 @@ class QEventLoop;
 namespace orv {
 
 ORV_RESOURCESTRING(KxClientServeur_RS_Reentrance, u"EnvoyerOrdreReseauSynchrone : réentrance");
+ORV_RESOURCESTRING(KxClientServeur_RS_SynchroneSansAttente,
+                   u"EnvoyerOrdreReseauSynchrone : cette extrémité n'attend pas de réponse");
 ORV_RESOURCESTRING(KxClientServeur_RS_PerteConnexion,
                    u"Erreur réseau : probablement dûe à une perte de connexion");
 ORV_RESOURCESTRING(KxClientServeur_RS_ReponseInattendue,
@@ -52,17 +54,17 @@ enum TypeModeEnvoiOrdre : uint8_t { MEO_Synchrone = 0, MEO_Asynchrone = 1 };
 inline constexpr uint8_t cCommunicationUdp = 0x01;
 inline constexpr uint8_t cCommunicationTcp = 0x02;
 
-inline constexpr int32_t cDelaiProgressionAttente = 1500;  // ms before a wait shows its progress
+inline constexpr int32_t cDelaiProgressionAttente = 1500;   // ms before a wait shows its progress
 inline constexpr int32_t cDelaiMessageErreurSocket = 5000;  // ms a socket error stays shown
 
 // The record of CM_ENVOYER_MESSAGE, 424 bytes little-endian, every other byte zero.
 struct TypeMessageAttente {
-    uint8_t Genre = 0;             // free for the sender
-    int32_t IdentConnexion = 0;    // the connection addressed; 0 for all
-    TypeLoginCrypte Login;         // zero when not given
-    TypeLoginCrypte LoginEmetteur; // zero for the server itself
+    uint8_t Genre = 0;              // free for the sender
+    int32_t IdentConnexion = 0;     // the connection addressed; 0 for all
+    TypeLoginCrypte Login;          // zero when not given
+    TypeLoginCrypte LoginEmetteur;  // zero for the server itself
     TDateTime Date = 0;
-    QByteArray Texte;              // ANSI, cut to 255 bytes
+    QByteArray Texte;  // ANSI, cut to 255 bytes
     int32_t Numero = 0;
 
     QByteArray Ecrire() const;
@@ -70,10 +72,14 @@ struct TypeMessageAttente {
     bool Lire(const uint8_t* AOctets, uint32_t ATaille);
 };
 
-// An order sent and not yet answered; the order is not owned.
+// An order sent and not yet answered. A synchronous entry names the order its waiting
+// send holds (and removes the entry before the order can go); an asynchronous entry
+// keeps only the order's interlocutor, counted, since its sender may free the order
+// before the answer comes.
 struct TInfosOrdreEnAttente {
     TypeModeEnvoiOrdre Mode = MEO_Synchrone;
-    TOrdreReseau* Ordre = nullptr;
+    TOrdreReseau* Ordre = nullptr;  // synchronous entries only; not owned
+    Ref<IInterlocuteur> Interlocuteur;
 };
 
 // The process-wide lists of users-base change listeners; a later layer registers them in
@@ -99,10 +105,11 @@ public:
     using TSurRequete = std::function<bool(TKxClientServeur& ASender)>;
     using TSurNotification = std::function<void(TKxClientServeur& ASender)>;
     using TSurLien = std::function<void(TKxClientServeur& ASender, int32_t AIdentConnexion)>;
-    using TSurDeconnexionApplicatif =
-        std::function<void(TKxClientServeur& ASender, int32_t AIdentConnexion, uint8_t ACause, TDateTime AParametre)>;
+    using TSurDeconnexionApplicatif = std::function<void(TKxClientServeur& ASender, int32_t AIdentConnexion,
+                                                         uint8_t ACause, TDateTime AParametre)>;
     using TSurChangement = std::function<void(TKxClientServeur& ASender, uint8_t AGenre, uint32_t AIdent)>;
-    using TSurReceptionMessage = std::function<bool(TKxClientServeur& ASender, const TypeMessageAttente& AMessage)>;
+    using TSurReceptionMessage =
+        std::function<bool(TKxClientServeur& ASender, const TypeMessageAttente& AMessage)>;
     using TSurTraitementOrdreReseauAutorise =
         std::function<bool(TKxClientServeur& ASender, TOrdreReseau& AOrdre, int32_t AIdentConnexion)>;
     using TSurErreurSocketTcp = std::function<void(TKxClientServeur& ASender, platform::SocketTcp* ASocket,
@@ -115,9 +122,11 @@ public:
 
     // --- ICommuniquantReseau
     void EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfosEchange& ADestination,
-                                     Ref<IResultat>& AResultat, uint32_t AValeur, TOrdreReseau* AOrdre) override;
+                                     Ref<IResultat>& AResultat, uint32_t AValeur,
+                                     TOrdreReseau* AOrdre) override;
     void EnvoyerOrdreReseauAsynchrone(uint8_t AMode, const TypeInfosEchange& ADestination,
-                                      Ref<IResultat>& AResultat, uint32_t AValeur, TOrdreReseau* AOrdre) override;
+                                      Ref<IResultat>& AResultat, uint32_t AValeur,
+                                      TOrdreReseau* AOrdre) override;
     bool UdpActif() override;
     bool TcpActif() override;
 
@@ -164,7 +173,7 @@ public:
     const QString& PortUdpInitial() const { return FPortUdpInitial; }
     const QString& PortTcpInitial() const { return FPortTcpInitial; }
 
-    uint8_t Role = 0;  // 0 the data server end, 1 the end towards the controller
+    uint8_t Role = 0;                        // 0 the data server end, 1 the end towards the controller
     TKxClientServeur* Partenaire = nullptr;  // not owned
     uint32_t IdentProfilServeur() const { return FIdentProfilServeur; }
     void SetIdentProfilServeur(uint32_t AIdent);
@@ -205,6 +214,10 @@ protected:
     virtual bool AvecProgressionAttente() const { return false; }
     // Started after 1.5 s of a synchronous wait, stopped and released at its end.
     virtual std::unique_ptr<QObject> DemanderProgression() { return {}; }
+    // A synchronous wait disables the application's other windows (false) and enables
+    // them again at its end (true), so that no user action starts while it pumps events.
+    // A server has no windows: nothing here.
+    virtual void ActiverAutresFenetres(bool) {}
     virtual void TraiterMessage(const TypeMessageAttente& AMessage);
     virtual bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion);
     virtual void TraiterConnexion(int32_t AIdentConnexion);
@@ -212,13 +225,14 @@ protected:
     virtual void TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause, TDateTime AParametre);
     virtual void TraiterCommunicationPrete(int32_t AIdentConnexion);
     virtual void TraiterSuppressionConnexion(int32_t AIdentConnexion);
-    virtual void TraiterErreurSocketTcp(platform::SocketTcp* ASocket, platform::EvenementErreurSocket AEvenement,
-                                        int& ACode);
+    virtual void TraiterErreurSocketTcp(platform::SocketTcp* ASocket,
+                                        platform::EvenementErreurSocket AEvenement, int& ACode);
     virtual void IdentProfilServeurModifie() {}
     virtual void AvantExecutionOrdre(TOrdreReseau&) {}
     virtual void ApresExecutionOrdre(TOrdreReseau&) {}
     // True: the order is taken as handled before it is read.
-    virtual bool IntercepterOrdreReseau(const QString&, uint32_t, uint32_t, const uint8_t*, uint32_t, int32_t) {
+    virtual bool IntercepterOrdreReseau(const QString&, uint32_t, uint32_t, const uint8_t*, uint32_t,
+                                        int32_t) {
         return false;
     }
     virtual void AvantEnvoiSynchrone() {}
@@ -229,8 +243,8 @@ protected:
     // travels back when an answer is owed, and is swallowed unless it asks the server
     // to stop.
     bool DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AIntercepter, const QString& AClasse,
-                                        uint32_t AValeur, uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
-                                        uint32_t ATaille, int32_t AOrigine);
+                                        uint32_t AValeur, uint32_t AIdentInterlocuteur,
+                                        const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine);
     // An answer carrier: matched with the oldest pending order. With nothing pending it
     // is dropped and traced.
     void RecevoirReponse(uint8_t AMode, const QString& AClasse, const uint8_t* ADonnees, uint32_t ATaille);

@@ -132,17 +132,26 @@ Ref<ICommuniquantReseau> TInterlocuteurServeur::GetCommuniquant() {
 }
 
 TListeProxiesServicesInvocables* TInterlocuteurServeur::GetListeProxiesDefaut() {
+    FErreurChargement = nullptr;
     if (FListeProxiesDefaut) return FListeProxiesDefaut.get();
     if (!GetCommuniquant() || !ChargeurProxies()) return nullptr;
     auto liste = std::make_unique<TListeProxiesServicesInvocables>();
     try {
         ChargeurProxies()(*this, *liste);
     } catch (const std::exception&) {
-        // Tried again on the next demand.
+        // Tried again on the next demand; kept for GetListeProxies to report.
+        FErreurChargement = std::current_exception();
         return nullptr;
     }
     FListeProxiesDefaut = std::move(liste);
     return FListeProxiesDefaut.get();
+}
+
+TListeProxiesServicesInvocables* TInterlocuteurServeur::GetListeProxies(const TGUID& AIdentifiant) {
+    if (!AIdentifiant.EstNul()) return TInterlocuteurReseau::GetListeProxies(AIdentifiant);
+    TListeProxiesServicesInvocables* liste = GetListeProxiesDefaut();
+    if (!liste && FErreurChargement) std::rethrow_exception(std::exchange(FErreurChargement, nullptr));
+    return liste;
 }
 
 void TInterlocuteurServeur::SurCommunicationClient(ICommuniquantReseau* AClient,

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -176,6 +177,10 @@ public:
     // Loaded from the server on first demand; a failed load gives nullptr and is tried
     // again on the next demand.
     TListeProxiesServicesInvocables* GetListeProxiesDefaut() override;
+    // As inherited, except that the null GUID whose load failed raises the load's own
+    // exception: the caller learns why (link down, refusal of the peer) rather than that
+    // no list is known.
+    TListeProxiesServicesInvocables* GetListeProxies(const TGUID& AIdentifiant) override;
     int32_t GetIdentConnexion() override { return FIdentConnexion; }
     void SetIdentConnexion(int32_t AIdent) override { FIdentConnexion = AIdent; }
     uint32_t Drapeaux() const { return FDrapeaux; }
@@ -188,6 +193,7 @@ private:
     TMulticastEventsManager* FEvenements;
     uint32_t FDrapeaux;
     int32_t FIdentConnexion = 0;
+    std::exception_ptr FErreurChargement;  // of the last failed load, until the next demand
 };
 
 Ref<IInterlocuteur> CreerInterlocuteurDiffusionTCP(int32_t ANumero, ICommuniquantReseau* AServeur,

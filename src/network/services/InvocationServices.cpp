@@ -22,6 +22,36 @@ QByteArray TRequeteReseau::LireBloc(IFormatter* AFormatter) {
     return octets;
 }
 
+Ref<IResultat> TRequeteReseau::Executer(TypeClasseComportement AComportement, uint32_t ASelecteur) {
+    if (!AComportement)
+        if (const Ref<IBaseDeDonnees> base = GetBaseDeDonnees(); base && base->EstEnSimulation())
+            return TOrdreReseau::Executer(TComportementLocal::Classe(), ASelecteur);
+    return TOrdreReseau::Executer(AComportement, ASelecteur);
+}
+
+bool TOrdreIdentifiantConnexion::ParametreDansRequete(int32_t, TypeClasseFormatSerialisation&) {
+    return false;
+}
+
+bool TOrdreIdentifiantConnexion::ParametreDansReponse(int32_t AIndex, TypeClasseFormatSerialisation&) {
+    return AIndex == 0 || AIndex == 1;
+}
+
+Ref<IResultat> TOrdreIdentifiantConnexion::Traiter() {
+    SetResultatTraiter(nullptr);
+    SetIdentifiantConnexion(IdentConnexion);
+    return {};
+}
+
+uint32_t DemanderIdentifiantConnexion(IInterlocuteur* AInterlocuteur) {
+    DeclarerClassesInvocation();
+    TOrdreIdentifiantConnexion ordre(AInterlocuteur);
+    // An answered command gives no result: one here is the link refusing the send.
+    if (const Ref<IResultat> refus = ordre.Executer(TComportementSynchrone::Classe(), 0))
+        throw EResultat(refus);
+    return ordre.IdentifiantConnexion();
+}
+
 void TOrdreInvocationService::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     TRequeteReseau::EcrireRequete(AFormatter, AFormat);
     AFormatter->WriteGUID(IdentifiantListe);
@@ -115,7 +145,7 @@ Ref<IInvocateurService> CreerInvocateurReseauDefaut(IInterlocuteur* AInterlocute
 void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe,
                             const Ref<IInvocateurService>& AInvocateur) {
     DeclarerClassesInvocation();
-    auto* gestion = Creer<TProxyGeneriqueServiceInvocable>(DescInterface<IServiceGestionProxies>());
+    auto* gestion = Creer<TProxyAutoServiceInvocable>(DescInterface<IServiceGestionProxies>());
     const Ref<IProxyServiceInvocable> garde(static_cast<IProxyServiceInvocable*>(gestion));
     gestion->SetIdentifiantService(IServiceGestionProxies::IID);
     gestion->SetInvocateur(AInvocateur);
@@ -150,7 +180,7 @@ void TServiceInvocable::EnregistrerProxy(const TGUID& AService, const Ref<IProxy
 }
 
 void TServiceGestionProxies::DeclarerProxies() {
-    EnregistrerProxy(IServiceGestionProxies::IID, NouveauProxyGenerique<IServiceGestionProxies>(),
+    EnregistrerProxy(IServiceGestionProxies::IID, NouveauProxyAuto<IServiceGestionProxies>(),
                      cMasqueServiceGestionProxies);
 }
 
@@ -172,8 +202,12 @@ void DeclarerClassesInvocation() {
     static const bool declarees = [] {
         TSerializable::DeclarerMetaInfoClasse(
             static_cast<const TClasseSerialisable&>(TOrdreInvocationService::ClassType()));
+        TSerializable::DeclarerMetaInfoClasse(
+            static_cast<const TClasseSerialisable&>(TOrdreIdentifiantConnexion::ClassType()));
         TOrdreDeclencherException::Declarer();
         static_cast<const TClasseSerialisable&>(TProxyGeneriqueServiceInvocable::ClassType())
+            .DeclarerMetaInfoClasse();
+        static_cast<const TClasseSerialisable&>(TProxyAutoServiceInvocable::ClassType())
             .DeclarerMetaInfoClasse();
         DeclarerMetaInfosSerialisateurs();
         return true;

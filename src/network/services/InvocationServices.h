@@ -10,6 +10,7 @@
 //
 //   TRequeteReseau                          request orders carrying byte blocks
 //   TOrdreInvocationService                 one call: list, service, slot, two blocks
+//   TOrdreIdentifiantConnexion              asks the peer under which connection it knows us
 //   TNetInvocateurService                   the calling side's invoker over an interlocutor
 //   TServiceInvocable                       base of service implementations
 //   TServiceGestionProxies                  answers RecupererProxies for its list
@@ -25,6 +26,7 @@
 #include "model/interfaces/ServiceGestionProxies.h"
 #include "network/OrdreReseau.h"
 #include "network/services/Interlocuteurs.h"
+#include "xi/NetBase.h"
 
 namespace orv {
 
@@ -34,6 +36,13 @@ class TRequeteReseau : public TOrdreReseau {
     ORV_CLASSE(TRequeteReseau, TOrdreReseau)
 public:
     using TOrdreReseau::TOrdreReseau;
+
+    // The base the request works on, when it works on one; nil here.
+    virtual Ref<IBaseDeDonnees> GetBaseDeDonnees() { return {}; }
+    // Without a behaviour, a request on a temporary base (one whose EstEnSimulation
+    // answers true) runs here with the local behaviour: nobody at the other end serves
+    // it. Otherwise as inherited.
+    Ref<IResultat> Executer(TypeClasseComportement AComportement, uint32_t ASelecteur) override;
 
     static void EcrireBloc(IFormatter* AFormatter, const QByteArray& AOctets);
     // A negative length or one longer than what remains of the stream is a read error
@@ -67,6 +76,26 @@ public:
     void EcrireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     void LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
 };
+
+// Parameter 1, IdentifiantConnexion, travels in the answer only; the request carries
+// no parameter at all.
+class TOrdreIdentifiantConnexion : public TCommandeReseau {
+    ORV_CLASSE(TOrdreIdentifiantConnexion, TCommandeReseau)
+    ORV_PROPRIETES_PUBLIEES(ORV_PROPRIETE(IdentifiantConnexion, uint32_t, 1))
+public:
+    using TCommandeReseau::TCommandeReseau;
+    uint32_t IdentifiantConnexion() { return GetParametreCardinal(1); }
+    void SetIdentifiantConnexion(uint32_t AValeur) { SetParametreCardinal(1, AValeur); }
+
+    bool ParametreDansRequete(int32_t AIndex, TypeClasseFormatSerialisation& AFormat) override;
+    bool ParametreDansReponse(int32_t AIndex, TypeClasseFormatSerialisation& AFormat) override;
+    // At the peer: the connection the order came on.
+    Ref<IResultat> Traiter() override;
+};
+
+// The connection identifier under which the peer of the interlocutor knows this end,
+// asked synchronously. A send the link refuses is raised as EResultat.
+uint32_t DemanderIdentifiantConnexion(IInterlocuteur* AInterlocuteur);
 
 // Carries the invocations of the client-side proxies of one peer list.
 class TNetInvocateurService : public TObjetInterfacable, public virtual IInvocateurService {
