@@ -1,11 +1,12 @@
 // Sorted indexes of a table: the article numbers ordered by a key, optionally unique,
 // optionally filtered by a declaration routine. Non-unique entries wait in a pending
 // set and are merged, sorted, at the next query, so a burst of insertions costs one
-// sort. The key comparison is a template parameter of TIndexComparaisonImpl, so that
-// keys declared in code compare inline; keys built from field names plug in as a
-// routine with its data (TComparaisonRoutine). A comparison may also give each key a
-// sort prefix (see ComparerPrefixesTri), kept beside its entry: most steps of a search
-// then decide on the prefixes alone, without reaching the records.
+// sort. The key comparison is a template parameter of TIndexComparaisonImpl; every key,
+// declared in code or built from field names, plugs in as a routine with its data
+// (TComparaisonRoutine), so that the algorithms are compiled once for all keys. A
+// comparison may also give each key a sort prefix (see ComparerPrefixesTri, and
+// TComparaisonRoutinePrefixe), kept beside its entry: most steps of a search then decide
+// on the prefixes alone, without reaching the records.
 #pragma once
 
 #include <QString>
@@ -83,6 +84,14 @@ struct TComparaisonRoutine {
     int32_t operator()(const void* r1, const void* r2, int32_t nbChamps) const {
         return Routine(Donnees, r1, r2, nbChamps);
     }
+};
+
+// The same with a sort prefix (see kComparaisonAPrefixe): keys declared in code whose
+// first field is a text reach both through routines, like keys from field names.
+struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
+    static constexpr bool kPrefixe = true;
+    uint64_t (*RoutinePrefixe)(const void* record) = nullptr;
+    uint64_t Prefixe(const void* record) const { return RoutinePrefixe(record); }
 };
 
 // Base of the sorted indexes: their state and the queries every kind answers.
@@ -669,6 +678,7 @@ protected:
 // code is compiled once, in IndexComparaison.cpp, rather than in every user.
 using TIndexComparaisonRoutine = TIndexComparaisonImpl<TComparaisonRoutine>;
 extern template class TIndexComparaisonImpl<TComparaisonRoutine>;
+extern template class TIndexComparaisonImpl<TComparaisonRoutinePrefixe>;
 
 // An index compared at run time: on fields given by name, through a TComparateurChamps
 // it owns, or on a routine with its data (not owned) and the key fields it compares.
