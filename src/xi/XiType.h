@@ -205,6 +205,12 @@ struct TComparaisonCompilee {
     static uint64_t Prefixe(const void* r) { return Cle::Prefixe(*static_cast<const T*>(r)); }
     static constexpr bool kPrefixe = Cle::template APrefixe<T>;
     using Routine = std::conditional_t<kPrefixe, TComparaisonRoutinePrefixe, TComparaisonRoutine>;
+    // The same comparison, inline.
+    struct Directe {
+        int32_t operator()(const void* a, const void* b, int32_t nbChamps) const {
+            return Comparer(nullptr, a, b, nbChamps);
+        }
+    };
     static Routine Comparaison() {
         Routine r;
         r.Routine = &Comparer;
@@ -253,6 +259,13 @@ public:
                       TypeDeclaration declaration) requires(!std::is_void_v<Cle>)
         : Base(xi, std::move(objetPossede), declaration, TComparaisonCompilee<T, Cle>::Comparaison()) {
         if constexpr (AvecTypeDesc<T>) this->FChamps = Cle::template InfosChamps<T>(xi->GetInfosChamps());
+        if constexpr (!TComparaisonCompilee<T, Cle>::kPrefixe) this->FChercherPlat = &ChercherPlatDirect;
+    }
+    // The flat search with this key's comparison inline (see FChercherPlat).
+    static int32_t ChercherPlatDirect(Base& index, const void* cle, int32_t decl, uint32_t numero,
+                                      int32_t nbChamps, int32_t debut, bool& egal) {
+        return static_cast<TIndexComparaison&>(index).ChercherPlat(
+            typename TComparaisonCompilee<T, Cle>::Directe{}, cle, decl, numero, nbChamps, debut, egal);
     }
     using Base::ChercherPremier;
     using Base::ListeNumeros;
