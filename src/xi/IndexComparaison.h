@@ -1,11 +1,13 @@
 // Sorted indexes of a table: the article numbers ordered by a key, optionally unique,
 // optionally filtered by a declaration routine. Non-unique entries wait in a pending
 // set and are merged, sorted, at the next query, so a burst of insertions costs one
-// sort. The key comparison is a template parameter of TIndexComparaisonImpl, so that
-// keys declared in code compare inline; keys built from field names plug in as a
-// routine with its data (TComparaisonRoutine). A comparison may also give each key a
-// sort prefix (see ComparerPrefixesTri), kept beside its entry: most steps of a search
-// then decide on the prefixes alone, without reaching the records.
+// sort. The key comparison is a template parameter of TIndexComparaisonImpl; every key,
+// declared in code or built from field names, plugs in as a routine with its data
+// (TComparaisonRoutine), so that the algorithms are compiled once for all keys (only the
+// search of a key declared in code may be its own, see FChercherPlat). A
+// comparison may also give each key a sort prefix (see ComparerPrefixesTri, and
+// TComparaisonRoutinePrefixe), kept beside its entry: most steps of a search then decide
+// on the prefixes alone, without reaching the records.
 #pragma once
 
 #include <QString>
@@ -83,6 +85,14 @@ struct TComparaisonRoutine {
     int32_t operator()(const void* r1, const void* r2, int32_t nbChamps) const {
         return Routine(Donnees, r1, r2, nbChamps);
     }
+};
+
+// The same with a sort prefix (see kComparaisonAPrefixe): keys declared in code whose
+// first field is a text reach both through routines, like keys from field names.
+struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
+    static constexpr bool kPrefixe = true;
+    uint64_t (*RoutinePrefixe)(const void* record) = nullptr;
+    uint64_t Prefixe(const void* record) const { return RoutinePrefixe(record); }
 };
 
 // Base of the sorted indexes: their state and the queries every kind answers.
@@ -417,18 +427,22 @@ protected:
                      int32_t debut, bool& egal) {
         if constexpr (kPrefixe)
             return ChercherBlocs(cle, prefixe, decl, numero, nbChamps, debut, egal);
+        else if (FChercherPlat)
+            return FChercherPlat(*this, cle, decl, numero, nbChamps, debut, egal);
         else
-            return ChercherPlat(cle, decl, numero, nbChamps, debut, egal);
+            return ChercherPlat(FCmp, cle, decl, numero, nbChamps, debut, egal);
     }
-    template <bool AvecPrefixe = kPrefixe>
-    int32_t ChercherPlat(const void* cle, int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
-                         bool& egal) {
+    // The flat search over the comparison `cmp`: FCmp, or the inline comparison of a key
+    // declared in code (FChercherPlat).
+    template <class C>
+    int32_t ChercherPlat(const C& cmp, const void* cle, int32_t decl, uint32_t numero, int32_t nbChamps,
+                         int32_t debut, bool& egal) {
         egal = false;
         const uint32_t* items = FListeTriee.begin();
         int32_t lo = debut, hi = FListeTriee.Count();
         ORV_REQUIRE(0 <= lo && lo <= hi);
         // Keys arriving in ascending order go at the end: one comparison.
-        if (lo < hi && FCmp(Rec(items[hi - 1]), cle, nbChamps) < 0) return hi;
+        if (lo < hi && cmp(Rec(items[hi - 1]), cle, nbChamps) < 0) return hi;
         bool dernierEgal = false;
         // Placed entries are live: their slots hold their articles (article n in slot n - 1;
         // an empty table has no slots at all, so no pointer is formed before one is needed).
@@ -453,7 +467,7 @@ protected:
                 __builtin_prefetch(slots + items[(d + 1 + hi) >> 1] - 1);
             }
             const void* re = rec(e);
-            const int32_t c = FCmp(re, cle, nbChamps);
+            const int32_t c = cmp(re, cle, nbChamps);
             dernierEgal = c == 0;
             if (c < 0) {
                 lo = mid + 1;
@@ -659,6 +673,11 @@ protected:
         if (OptionsLibrairies.xi.verifindexes) VerifierTri();
     }
 
+    // The search of a key without prefix declared in code, compiled with the key's
+    // comparison inline: searching is the hot path, the rest goes through FCmp.
+    using TChercherPlat = int32_t (*)(TIndexComparaisonImpl& index, const void* cle, int32_t decl,
+                                      uint32_t numero, int32_t nbChamps, int32_t debut, bool& egal);
+    TChercherPlat FChercherPlat = nullptr;
     // Placed entries in index order; the blocks with prefixes only where keys have them.
     std::conditional_t<kPrefixe, TEntreesIndex<true>, TEntreesPlates> FListeTriee;
     Cmp FCmp;
@@ -669,6 +688,7 @@ protected:
 // code is compiled once, in IndexComparaison.cpp, rather than in every user.
 using TIndexComparaisonRoutine = TIndexComparaisonImpl<TComparaisonRoutine>;
 extern template class TIndexComparaisonImpl<TComparaisonRoutine>;
+extern template class TIndexComparaisonImpl<TComparaisonRoutinePrefixe>;
 
 // An index compared at run time: on fields given by name, through a TComparateurChamps
 // it owns, or on a routine with its data (not owned) and the key fields it compares.

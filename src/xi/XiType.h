@@ -1,5 +1,5 @@
 // The typed layer of record tables: for a record type T, its article class TArticle<T>,
-// keys declared in code (TCle) whose comparisons the compiler resolves, the typed index
+// keys declared in code (TCle), whose comparisons the compiler resolves, the typed index
 // TIndexComparaison<T, Cle> and the typed table operations TXiTypee<T>.
 //
 //   using CleMatiere = TCle<Champ<&TypeCours::Matiere>, Desc<&TypeCours::Duree>>;
@@ -194,14 +194,29 @@ struct TCle {
     }
 };
 
-// Adapts a key of T to the index's comparison over record addresses.
+// A key of T as the index's comparison over record addresses: two routines of this key
+// (one with its sort prefix) in front of the algorithms that every index shares, compiled
+// once in IndexComparaison.cpp rather than once per key.
 template <class T, class Cle>
 struct TComparaisonCompilee {
-    int32_t operator()(const void* a, const void* b, int32_t nbChamps) const {
+    static int32_t Comparer(const void*, const void* a, const void* b, int32_t nbChamps) {
         return Cle::Comparer(*static_cast<const T*>(a), *static_cast<const T*>(b), nbChamps);
     }
+    static uint64_t Prefixe(const void* r) { return Cle::Prefixe(*static_cast<const T*>(r)); }
     static constexpr bool kPrefixe = Cle::template APrefixe<T>;
-    uint64_t Prefixe(const void* r) const { return Cle::Prefixe(*static_cast<const T*>(r)); }
+    using Routine = std::conditional_t<kPrefixe, TComparaisonRoutinePrefixe, TComparaisonRoutine>;
+    // The same comparison, inline.
+    struct Directe {
+        int32_t operator()(const void* a, const void* b, int32_t nbChamps) const {
+            return Comparer(nullptr, a, b, nbChamps);
+        }
+    };
+    static Routine Comparaison() {
+        Routine r;
+        r.Routine = &Comparer;
+        if constexpr (kPrefixe) r.RoutinePrefixe = &Prefixe;
+        return r;
+    }
 };
 
 // Declaration routine of a Boolean field of T: in the index (unique or not) when the
@@ -221,13 +236,20 @@ TypeDeclaration DeclIndexParChampBooleen(bool unique, bool inverse) {
     return {inverse ? &D::template Decl<N, H, R> : &D::template Decl<H, N, R>, nullptr};
 }
 
-// The typed index. With a key declared in code (Cle) the comparisons are inline; with
-// Cle = void the comparison is chosen at run time (keys from field names, or a routine).
+// The typed index. With a key declared in code (Cle) the index compares through that
+// key's routines (TComparaisonCompilee); with Cle = void the comparison is chosen at run
+// time (keys from field names, or a routine).
+template <class T, class Cle>
+struct TBaseIndexComparaison {
+    using Type = TIndexComparaisonImpl<typename TComparaisonCompilee<T, Cle>::Routine>;
+};
+template <class T>
+struct TBaseIndexComparaison<T, void> {
+    using Type = TIndexComparaisonChamps;
+};
 template <class T, class Cle = void>
-class TIndexComparaison : public std::conditional_t<std::is_void_v<Cle>, TIndexComparaisonChamps,
-                                                    TIndexComparaisonImpl<TComparaisonCompilee<T, Cle>>> {
-    using Base = std::conditional_t<std::is_void_v<Cle>, TIndexComparaisonChamps,
-                                    TIndexComparaisonImpl<TComparaisonCompilee<T, Cle>>>;
+class TIndexComparaison : public TBaseIndexComparaison<T, Cle>::Type {
+    using Base = typename TBaseIndexComparaison<T, Cle>::Type;
     ORV_CLASSE(TIndexComparaison, Base)
 
 public:
@@ -235,8 +257,15 @@ public:
     // A key declared in code knows its fields when T has a descriptor.
     TIndexComparaison(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede,
                       TypeDeclaration declaration) requires(!std::is_void_v<Cle>)
-        : Base(xi, std::move(objetPossede), declaration) {
+        : Base(xi, std::move(objetPossede), declaration, TComparaisonCompilee<T, Cle>::Comparaison()) {
         if constexpr (AvecTypeDesc<T>) this->FChamps = Cle::template InfosChamps<T>(xi->GetInfosChamps());
+        if constexpr (!TComparaisonCompilee<T, Cle>::kPrefixe) this->FChercherPlat = &ChercherPlatDirect;
+    }
+    // The flat search with this key's comparison inline (see FChercherPlat).
+    static int32_t ChercherPlatDirect(Base& index, const void* cle, int32_t decl, uint32_t numero,
+                                      int32_t nbChamps, int32_t debut, bool& egal) {
+        return static_cast<TIndexComparaison&>(index).ChercherPlat(
+            typename TComparaisonCompilee<T, Cle>::Directe{}, cle, decl, numero, nbChamps, debut, egal);
     }
     using Base::ChercherPremier;
     using Base::ListeNumeros;
