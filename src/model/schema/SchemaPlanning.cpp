@@ -202,7 +202,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     // External files
     ASchema.Ajouter(LigneTable<TXiFichierExterne>());
 
-    // qcours: the course queries
+    // the course queries
     ASchema.Ajouter(LigneRequetes<TRequetesDisponibilite, TXiDisponibiliteRessource, TParametresTemps>());
     ASchema.Ajouter(LigneRequetes<TRequetesTypologieCours, TXiTypologieCours, TXiCours, TXiApportCursus,
                                   TXiModeleCours, TXiDemandeReservationHistoriqueCours>());
@@ -220,7 +220,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesRessourcesCours, TXiRessource, TXiCours, TXiRelationCours,
                                   TRequetesCours, TRequetesRessources, TRequetesClasses, TParametresTemps>());
 
-    // qress: resource and student queries
+    // resource and student queries
     ASchema.Ajouter(LigneRequetes<TRequetesClasses, TXiRessource, TXiRelationRessources, TXiRelationFamille,
                                   TXiRelationRessourcePartition, TXiRelationRessourceEleve>());
     ASchema.Ajouter(LigneRequetes<TRequetesSalles, TXiRessource, TXiRelationRessources>());
@@ -238,7 +238,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesPhoto, TXiPhoto, TXiEleve>());
     ASchema.Ajouter(LigneRequetes<TRequetesSites, TXiCours, TXiRelationCours, TXiRessource, TXiSite, TXiTrajetSite,
                                   TRequetesCours, TRequetesRessources, TRequetesSalles, TParametresTemps>());
-    // qdem: internships; the queries of administered values, curricula, families, course
+    // internships; the queries of administered values, curricula, families, course
     // templates, web publication and internships
     ASchema.Ajouter(LigneParametres<TParametresSite, TParametresTemps>());
     ASchema.Ajouter(LigneTable<TXiActiviteEntreprise>());
