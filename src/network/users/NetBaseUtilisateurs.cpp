@@ -4,6 +4,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
+#include "network/tables/SessionDeTravail.h"
 
 namespace orv {
 
@@ -72,15 +73,6 @@ TInstanciateurNetXi InstanciateurNetXi(TNetBaseUtilisateurs* ANetBase, const cha
     };
 }
 
-class TSessionBaseUtilisateurs : public TObjetInterfacable, public virtual ISessionDeTravail {
-    ORV_INTERFACES(TObjetInterfacable, ISessionDeTravail)
-public:
-    TSessionBaseUtilisateurs() : TObjetInterfacable(true) {}
-    bool EstModifiee() override { return Modifiee; }
-    void ApresEcriture() override { Modifiee = false; }
-    bool Modifiee = false;
-};
-
 class TPersonnalisationBaseUtilisateurs : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
     ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
 public:
@@ -88,9 +80,9 @@ public:
     Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
         return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBaseConteneur>());
     }
-    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
+    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire, TNetBase*,
                                                  IControleBase*) override {
-        return Ref<ISessionDeTravail>(Creer<TSessionBaseUtilisateurs>());
+        return Ref<ISessionDeTravail>(Creer<TNetSessionDeTravail>(AGestionnaire, nullptr));
     }
     TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }
     Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase*) override { return nullptr; }
@@ -538,7 +530,7 @@ void TNetBaseUtilisateurs::LireTables(IFormatter* AFormatter) {
 }
 
 void TNetBaseUtilisateurs::EnregistrerApresModification() {
-    if (auto* session = dynamic_cast<TSessionBaseUtilisateurs*>(Session())) session->Modifiee = true;
+    if (auto* session = dynamic_cast<TNetSessionDeTravail*>(Session())) session->ArticleModifie(nullptr);
     if (GetChemin().isEmpty() || Option(onb_Lecture) || !FichierOuvert()) return;
     try {
         EcrireBase(nullptr, nullptr);
