@@ -88,26 +88,35 @@ struct TCommunicationIp::TInflateur {
 
 // --- messages and carriers
 
-QByteArray ConstruireMessageOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
-                                  const uint8_t* aParametre, uint32_t aTaille, uint8_t aVersion) {
-    QByteArray m(qsizetype(cTailleEnteteOrdre) + aTaille, Qt::Uninitialized);
-    char* p = m.data();
+namespace {
+
+// The head of an order message, at the start of `p`.
+void EcrireEnteteOrdre(char* p, const TypeInfosEchange& aDestination, uint32_t aOrdreId, uint32_t aTaille,
+                       uint8_t aVersion) {
     p[cOffsetVersionOrdre] = char(aVersion ? aVersion : VersionProtocole);
     p[cOffsetReserveOrdre] = 0;
     EcrireEntier32Ip(p + cOffsetOrdreID, aOrdreId);
     EcrireEntier32Ip(p + cOffsetIdentConnexion, uint32_t(aDestination.IdentConnexion));
     p[cOffsetGenre] = char(aDestination.Genre);
     EcrireEntier32Ip(p + cOffsetTailleParametre, aTaille);
-    if (aTaille) std::memcpy(p + cTailleEnteteOrdre, aParametre, aTaille);
+}
+
+}  // namespace
+
+QByteArray ConstruireMessageOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
+                                  const uint8_t* aParametre, uint32_t aTaille, uint8_t aVersion) {
+    QByteArray m(qsizetype(cTailleEnteteOrdre) + aTaille, Qt::Uninitialized);
+    EcrireEnteteOrdre(m.data(), aDestination, aOrdreId, aTaille, aVersion);
+    if (aTaille) std::memcpy(m.data() + cTailleEnteteOrdre, aParametre, aTaille);
     return m;
 }
 
-QByteArray ConstruireEnvoiOrdreReseau(const TypeInfosEchange& aDestination,
-                                      const TypeChaineCourte128& aClasse, uint32_t aValeur,
-                                      uint32_t aIdentInterlocuteur, const uint8_t* aDonnees,
-                                      uint32_t aTaille) {
-    QByteArray r;
-    r.reserve(qsizetype(cTailleFixeEnvoiOrdreReseau) + aTaille);
+namespace {
+
+// The carrier appended to `r`, which holds room enough.
+void AjouterEnvoiOrdreReseau(QByteArray& r, const TypeInfosEchange& aDestination,
+                             const TypeChaineCourte128& aClasse, uint32_t aValeur,
+                             uint32_t aIdentInterlocuteur, const uint8_t* aDonnees, uint32_t aTaille) {
     char tete[7] = {char(VersionProtocole), 0};
     EcrireEntier32Ip(tete + 2, uint32_t(aDestination.IdentConnexion));
     tete[6] = char(aDestination.Genre);
@@ -119,6 +128,39 @@ QByteArray ConstruireEnvoiOrdreReseau(const TypeInfosEchange& aDestination,
     EcrireEntier32Ip(fin + 8, aTaille);
     r.append(fin, 12);
     if (aTaille) r.append(reinterpret_cast<const char*>(aDonnees), aTaille);
+}
+
+void AjouterReponseOrdreReseau(QByteArray& r, const TypeChaineCourte128& aClasse, const uint8_t* aDonnees,
+                               uint32_t aTaille) {
+    aClasse.EcrireOctets(r);
+    char n[4];
+    EcrireEntier32Ip(n, aTaille);
+    r.append(n, 4);
+    if (aTaille) r.append(reinterpret_cast<const char*>(aDonnees), aTaille);
+}
+
+// An order message whose parameters are the carrier `ajouter` writes, built in place:
+// a 1 MB call is not copied once more from the carrier into the message.
+template <class F>
+QByteArray MessageOrdreEnPlace(const TypeInfosEchange& aDestination, uint32_t aOrdreId, uint32_t aTaille,
+                               F&& ajouter) {
+    QByteArray m;
+    m.reserve(qsizetype(cTailleEnteteOrdre) + aTaille);
+    m.resize(cTailleEnteteOrdre);
+    ajouter(m);
+    EcrireEnteteOrdre(m.data(), aDestination, aOrdreId, uint32_t(m.size() - cTailleEnteteOrdre), 0);
+    return m;
+}
+
+}  // namespace
+
+QByteArray ConstruireEnvoiOrdreReseau(const TypeInfosEchange& aDestination,
+                                      const TypeChaineCourte128& aClasse, uint32_t aValeur,
+                                      uint32_t aIdentInterlocuteur, const uint8_t* aDonnees,
+                                      uint32_t aTaille) {
+    QByteArray r;
+    r.reserve(qsizetype(cTailleFixeEnvoiOrdreReseau) + aTaille);
+    AjouterEnvoiOrdreReseau(r, aDestination, aClasse, aValeur, aIdentInterlocuteur, aDonnees, aTaille);
     return r;
 }
 
@@ -142,11 +184,7 @@ QByteArray ConstruireReponseOrdreReseau(const TypeChaineCourte128& aClasse, cons
                                         uint32_t aTaille) {
     QByteArray r;
     r.reserve(qsizetype(cTailleFixeReponseOrdreReseau) + aTaille);
-    aClasse.EcrireOctets(r);
-    char n[4];
-    EcrireEntier32Ip(n, aTaille);
-    r.append(n, 4);
-    if (aTaille) r.append(reinterpret_cast<const char*>(aDonnees), aTaille);
+    AjouterReponseOrdreReseau(r, aClasse, aDonnees, aTaille);
     return r;
 }
 
@@ -311,13 +349,18 @@ void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32
 
 void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
                                     const void* aParametre, uint32_t aTaille, uint8_t aVersion) {
+    EnvoyerMessageOrdre(aDestination, aOrdreId,
+                        ConstruireMessageOrdre(aDestination, aOrdreId, static_cast<const uint8_t*>(aParametre),
+                                               aTaille, aVersion));
+}
+
+void TCommunicationIp::EnvoyerMessageOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
+                                           const QByteArray& aMessage) {
     if (TracerActif())
         TTraceSimple::FormatterEtTracer_2(
             cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).EnvoyerOrdre (Ordre : %s)",
             {FIdentifiant, NomProtocole(), aDestination.IdentConnexion, NomOrdre(aOrdreId)});
-    EnvoyerMessage(aDestination,
-                   ConstruireMessageOrdre(aDestination, aOrdreId, static_cast<const uint8_t*>(aParametre),
-                                          aTaille, aVersion));
+    EnvoyerMessage(aDestination, aMessage);
 }
 
 void TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange& aDestination,
@@ -328,9 +371,13 @@ void TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange& aDestination,
         TTraceSimple::FormatterEtTracer_2(
             cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).EnvoyerOrdreReseau (OrdreReseau : %s)",
             {FIdentifiant, NomProtocole(), aDestination.IdentConnexion, aClasse.Vue().toString()});
-    const QByteArray p = ConstruireEnvoiOrdreReseau(aDestination, aClasse, aValeur, aIdentInterlocuteur,
+    EnvoyerMessageOrdre(aDestination, CM_ENVOYER_OrdreReseau,
+                        MessageOrdreEnPlace(aDestination, CM_ENVOYER_OrdreReseau,
+                                            cTailleFixeEnvoiOrdreReseau + aTaille, [&](QByteArray& m) {
+                                                AjouterEnvoiOrdreReseau(
+                                                    m, aDestination, aClasse, aValeur, aIdentInterlocuteur,
                                                     static_cast<const uint8_t*>(aDonnees), aTaille);
-    EnvoyerOrdre(aDestination, CM_ENVOYER_OrdreReseau, p.constData(), uint32_t(p.size()));
+                                            }));
 }
 
 void TCommunicationIp::RepondreOrdreReseau(const TypeInfosEchange& aDestination,
@@ -340,9 +387,12 @@ void TCommunicationIp::RepondreOrdreReseau(const TypeInfosEchange& aDestination,
         TTraceSimple::FormatterEtTracer_2(
             cNomTraceDebug, u"TCommunicationIp(%x, %s/#%d).RepondreOrdreReseau (OrdreReseau : %s)",
             {FIdentifiant, NomProtocole(), aDestination.IdentConnexion, aClasse.Vue().toString()});
-    const QByteArray p =
-        ConstruireReponseOrdreReseau(aClasse, static_cast<const uint8_t*>(aDonnees), aTaille);
-    EnvoyerOrdre(aDestination, CM_REPONDRE_OrdreReseau, p.constData(), uint32_t(p.size()));
+    EnvoyerMessageOrdre(aDestination, CM_REPONDRE_OrdreReseau,
+                        MessageOrdreEnPlace(aDestination, CM_REPONDRE_OrdreReseau,
+                                            cTailleFixeReponseOrdreReseau + aTaille, [&](QByteArray& m) {
+                                                AjouterReponseOrdreReseau(
+                                                    m, aClasse, static_cast<const uint8_t*>(aDonnees), aTaille);
+                                            }));
 }
 
 void TCommunicationIp::EnvoyerMessage(const TypeInfosEchange& aDestination, const QByteArray& aMessage) {
@@ -422,7 +472,7 @@ QByteArray TCommunicationIp::Inflater(const uint8_t* aCorps, int64_t aTaille) {
     z_stream& z = inf.Flux;
     z.next_in = const_cast<Bytef*>(aCorps);
     z.avail_in = uInt(aTaille);
-    // Deflate rarely does better than 1:4 on orders; the buffer doubles up to the bound.
+    // Deflate rarely does better than 1:4 on orders; the buffer then grows as below.
     int64_t capacite = std::clamp<int64_t>(aTaille * 4, 64, cTailleMaximaleMessage);
     QByteArray sortie(qsizetype(capacite), Qt::Uninitialized);
     int64_t produit = 0;
@@ -436,7 +486,18 @@ QByteArray TCommunicationIp::Inflater(const uint8_t* aCorps, int64_t aTaille) {
             if (z.avail_out > 0) continue;
             if (capacite == cTailleMaximaleMessage)
                 throw Exception(LoadResString(CommunicationIp_RS_TailleErronee));
-            capacite = std::min(capacite * 2, cTailleMaximaleMessage);
+            // The message's head tells its length: one growth to it rather than a run of
+            // doublings, each copying all that came out (a 1 MB parameter cost eight). No
+            // more than the stream can inflate to (deflate stays under 1:1032), so that a
+            // small packet claiming a huge length reserves nothing big.
+            int64_t voulue = capacite * 2;
+            if (produit >= cTailleEnteteOrdre) {
+                const uint8_t* m = reinterpret_cast<const uint8_t*>(sortie.constData());
+                const int64_t annoncee =
+                    int64_t(cTailleEnteteOrdre) + LireEntier32Ip(m + cOffsetTailleParametre);
+                voulue = std::max(voulue, std::min(annoncee, aTaille * 1032 + 64));
+            }
+            capacite = std::min(voulue, cTailleMaximaleMessage);
             sortie.resize(qsizetype(capacite));
             continue;
         }

@@ -164,6 +164,8 @@ public:
     // Packs the message and hands the packet to EnvoyerPaquet; nothing is sent when
     // packing fails.
     void EnvoyerMessage(const TypeInfosEchange& aDestination, const QByteArray& aMessage);
+    // A built order message, traced as EnvoyerOrdre traces it, then packed and sent.
+    void EnvoyerMessageOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId, const QByteArray& aMessage);
     // The format-1 packet of a message, deflated at zlib's default level. False, and
     // nothing in aPaquet, when compression fails.
     static bool ConstruirePaquet(const uint8_t* aMessage, int64_t aTaille, QByteArray& aPaquet);

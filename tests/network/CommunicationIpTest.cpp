@@ -392,6 +392,48 @@ TEST(CommunicationIp, InflationStopsAtTheLargestMessage) {
     EXPECT_TRUE(b.EstVide());
 }
 
+// The inflated buffer grows to the length the message's head announces: a message far
+// larger than 4x its packet arrives whole, a head announcing fewer parameters than
+// follow keeps its prefix, and one announcing more than the stream holds is refused.
+TEST(CommunicationIp, InflationFollowsTheAnnouncedLengthWithoutTrustingIt) {
+    QByteArray grand(1 << 20, 'x');
+    grand[12345] = 'y';
+    struct Cas {
+        const char* nom;
+        QByteArray parametres;
+        uint32_t annonce;  // parameter length written in the head
+        bool recu;
+    };
+    const Cas cas[] = {
+        {"1 MB, as announced", grand, uint32_t(grand.size()), true},
+        {"1 MB, fewer announced", grand, 20000, true},
+        {"1 MB, one more announced", grand, uint32_t(grand.size()) + 1, false},
+        {"small, huge length announced", QByteArray(40, 'x'), 0xFFFFFFF0u, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TCommunicationEssai com;
+        com.Enregistrer(0x10);
+        com.Activer();
+        QByteArray message = ConstruireMessageOrdre(
+            {}, 0x10, reinterpret_cast<const uint8_t*>(c.parametres.constData()), uint32_t(c.parametres.size()));
+        qToLittleEndian(c.annonce, message.data() + 11);
+        TBufferDynamique b;
+        Mettre(b, PaquetClair(message) + PaquetOrdre(0x10, "fin"));
+        com.Recevoir(b);
+        if (c.recu) {
+            EXPECT_TRUE(com.Rapports.empty());
+            ASSERT_EQ(com.Recus.size(), 2u);
+            EXPECT_EQ(com.Recus[0].Parametre, c.parametres.left(c.annonce));
+            EXPECT_EQ(com.Recus[1].Parametre, QByteArray("fin"));
+        } else {
+            EXPECT_EQ(com.Rapports, std::vector<QString>{QStringLiteral(
+                                        "Exception (Taille erronée !) pendant le décodége de l'ordre")});
+            EXPECT_TRUE(com.Recus.empty());
+        }
+    }
+}
+
 TEST(CommunicationIp, OrdersOutOfTheTableOrItsBoundsAreReportedAndProcessingGoesOn) {
     struct Cas {
         const char* nom;
