@@ -172,6 +172,32 @@ TEST_F(TablesUtilisateurs, UniqueKeysRefuseASecondRowWithTheSameKey) {
     EXPECT_THROW(e.Affecter(0, p2, consult), EExceptionReferencementInvalide);
 }
 
+// Each login is scrambled with a key of its own, so equal logins never share bytes; the
+// login key must still order and find them by their clear text, whether the first
+// characters tell them apart or only a late one does.
+TEST_F(TablesUtilisateurs, TheLoginKeyFindsEveryLoginByItsClearTextWhateverItsScrambling) {
+    const QString logins[] = {
+        "b",           "a",           "ab",          "ETUDIANT-2024-0002", "etudiant-2024-0001",
+        "Etudiant-2024-00010",        "ÉLÈVE",       "eleve-x",            "zoé",
+        "a.b@c",       "é~€",         "é~",
+    };
+    std::vector<uint32_t> numeros;
+    for (const QString& l : logins) numeros.push_back(e.Utilisateur(l));
+    for (size_t i = 0; i < std::size(logins); ++i) {
+        SCOPED_TRACE(logins[i].toStdString());
+        TypeLoginCrypte cle;
+        cle.DepuisChaine(logins[i].toLower());
+        EXPECT_EQ(e.Utilisateurs().ChercherParLogin(cle), numeros[i]);
+        cle.DepuisChaine(logins[i] + "!");
+        EXPECT_EQ(e.Utilisateurs().ChercherParLogin(cle), 0u);
+    }
+    TypeUtilisateur r;
+    e.Utilisateurs().InitialiserArticle(&r);
+    r.Nom = "Autre";
+    r.LoginUtilisateur.DepuisChaine(u"etudiant-2024-0001");
+    EXPECT_THROW(e.Utilisateurs().AjouterArticle(r), EExceptionCreationImpossible);
+}
+
 TEST_F(TablesUtilisateurs, AUserLabelIsTrimmedAndFallsBackOnTheClearLogin) {
     struct Cas {
         const char* civilite;

@@ -42,7 +42,7 @@ void TXiVilmoth::RemplirValeursParDefaut(TypeVilmoth& ARecord) {
 
 TXiUtilisateur::TXiUtilisateur(bool AIndicateurBase, TXiVilmoth* AVilmoth)
     : TXiUtilisateurs_(AIndicateurBase), FVilmoth(AVilmoth) {
-    FCleLogin = CreerIndex(true, {"LoginUtilisateur"});
+    FCleLogin = CreerIndex<CleLogin>(true);
     FCleNomPrenom = CreerIndex(true, {"Nom", "Prenom"});
     FCleGenre = CreerIndex(false, {"GenreUtilisateur"});
     FCleVilmoth = CreerIndex(false, {"NumeroVilmoth"});

@@ -270,7 +270,27 @@ protected:
 
 private:
     TXiVilmoth* FVilmoth;
-    TIndexComparaison<TypeUtilisateur>* FCleLogin;
+    // Logins are stored scrambled with a key of their own: ordering two of them means
+    // unscrambling both. The key orders by the clear login's sort prefix, computed once
+    // per entry, and unscrambles only when two prefixes cannot tell.
+    struct ChampLogin {
+        template <class T>
+        static int32_t Comparer(const T& a, const T& b) {
+            return a.LoginUtilisateur.ComparerAvec(b.LoginUtilisateur);
+        }
+        template <class T>
+        static constexpr bool APrefixe = true;
+        template <class T>
+        static uint64_t Prefixe(const T& r) {
+            return PrefixeTri(r.LoginUtilisateur.VersChaine());
+        }
+        template <class T>
+        static const TInfoChamp* InfoChamp(const TInfosChamps* infos) {
+            return Champ<&T::LoginUtilisateur>::template InfoChamp<T>(infos);
+        }
+    };
+    using CleLogin = TCle<ChampLogin>;
+    TIndexComparaison<TypeUtilisateur, CleLogin>* FCleLogin;
     TIndexComparaison<TypeUtilisateur>* FCleNomPrenom;
     TIndexComparaison<TypeUtilisateur>* FCleGenre;
     TIndexComparaison<TypeUtilisateur>* FCleVilmoth;
