@@ -25,11 +25,14 @@ public:
     int NombreCommandes = 0;  // commands received, composites counted by their content
     // Only counts orders received; nothing is read.
     bool SansLecture = false;
+    // Lets the end read and execute what it receives, as a real client does.
+    bool Executer = false;
 
 protected:
     bool IntercepterOrdreReseau(const QString&, uint32_t, uint32_t, const uint8_t* ADonnees, uint32_t ATaille,
                                 int32_t) override {
         ++NombreOrdres;
+        if (Executer) return false;
         if (SansLecture) return true;
         Possede<TOrdreReseau> ordre = LireRequeteOrdre(ADonnees, ATaille);
         std::vector<Possede<TOrdreReseau>> lot;
