@@ -203,6 +203,17 @@ TEST_F(RequetesCoursTest, FamilyChecksCompareTheChildrenWithTheParentOnlyWhereTh
     t.Modifier(f1, [](TypeCours& x) { x.Compactabilite.Inclure(TypeGenreCompactabilite::NonCompactable); });
     EXPECT_FALSE(rq->FamilleDeMemeTypologie(f1));
     EXPECT_THROW(rq->FamilleDeMemeTypologie(t.Cours->NumeroMax() + 1), EExceptionArticleInexistant);
+
+    // A child whose parent link is missing has no family to disagree with.
+    const uint32_t orphelin = t.NouveauCours([](TypeCours& c) {
+        c.ParenteCours = TypeParenteCours::CoursFils;
+        c.Compactabilite.Inclure(TypeGenreCompactabilite::NonEvaluable);
+        c.Compactabilite.Inclure(TypeGenreCompactabilite::NonCompactable);
+    });
+    EXPECT_TRUE(rq->FamilleDeMemeMatiere(orphelin));
+    EXPECT_TRUE(rq->FamilleDeMemeDuree(orphelin));
+    EXPECT_TRUE(rq->FamilleDeMemeTypologie(orphelin));
+    EXPECT_TRUE(rq->FamilleDeMemePlace(orphelin));
 }
 
 TEST_F(RequetesCoursTest, AvailabilitiesOfAChildAreThoseOfItsParent) {

@@ -4,6 +4,9 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/ConfigurationFichierExterneOV.h"
+#include "model/planning/FichierExterne.h"
+#include "model/planning/Photo.h"
 #include "model/queries/RequetesEleves.h"
 #include "support/FixtureRequetesRessources.h"
 
@@ -174,6 +177,38 @@ TEST_F(RequetesEleves, LinksCountThroughStudentsOnlyWhereTheSettingsAsk) {
     EXPECT_EQ(ElementsLiensRe(tableau), (std::vector<uint32_t>{b, o, d}));
     EXPECT_EQ(liens->GetRessourcesLiees(a, true, false, tableau), 2);
     EXPECT_EQ(liens->GetRessourcesLiees(a, false, true, tableau), 1);
+}
+
+TEST_F(RequetesEleves, APhotoIsFoundFromItsStudentAndBack) {
+    auto* photos = B->ObjetRequis<TXiPhoto>();
+    auto* fichiers = B->ObjetRequis<TXiFichierExterne>();
+    auto* rq = B->ObjetRequis<TRequetesPhoto>();
+    const uint32_t avant = NouvelEleve("Avant"), eleve = NouvelEleve("Dupont"), sans = NouvelEleve("Sans"),
+                   apres = NouvelEleve("Apres");
+    TypeFichierExterne f;
+    f.Genre = GFEX_Photo;
+    f.CheminRelatif = "Etudiants\\p.jpg";
+    const uint32_t fichier = fichiers->AjouterArticle(f);
+    // Photos of the neighbouring students around the one looked up, so that a lookup
+    // that stops on the wrong row shows.
+    const auto ajouter = [&](uint32_t AEleve) {
+        TypePhoto p{0, AEleve, fichier, ""};
+        return photos->AjouterArticle(p);
+    };
+    const uint32_t pAvant = ajouter(avant), p1 = ajouter(eleve), pApres = ajouter(apres), p2 = ajouter(eleve);
+
+    EXPECT_EQ(rq->GetPhotoDeEleve(eleve), p1);  // the lowest of two
+    EXPECT_TRUE(rq->EleveAPhoto(eleve));
+    EXPECT_EQ(rq->GetPhotoDeEleve(avant), pAvant);
+    EXPECT_EQ(rq->GetPhotoDeEleve(apres), pApres);
+    EXPECT_EQ(rq->GetPhotoDeEleve(sans), 0u);
+    EXPECT_FALSE(rq->EleveAPhoto(sans));
+    EXPECT_FALSE(rq->EleveAPhoto(0));
+
+    EXPECT_EQ(rq->GetEleveDePhoto(p2), eleve);
+    EXPECT_EQ(rq->GetEleveDePhoto(p2 + 100), 0u);
+    photos->SupprimerArticle(p1);
+    EXPECT_EQ(rq->GetPhotoDeEleve(eleve), p2);
 }
 
 }  // namespace

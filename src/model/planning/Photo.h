@@ -39,6 +39,13 @@ public:
     TXiPhoto_Base(TXiEleve* AEleves, TXiFichierExterne* AFichiersExternes);
     void DeclarerReferences() override;
 
+    // The student's lowest photo by its key; 0 when none.
+    uint32_t ChercherPhotoDeEleve(uint32_t AEleve) {
+        TypePhoto cle;
+        cle.NumeroEleve = AEleve;
+        return FCleEleve->ChercherPremier(cle, 1);
+    }
+
 protected:
     TXiEleve* FEleves;
     TXiFichierExterne* FFichiersExternes;

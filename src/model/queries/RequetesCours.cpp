@@ -195,10 +195,11 @@ void TRequetesCours::GetDisponibilitesDuCours(uint32_t ACours, TCardinalDynArray
 namespace requetes_cours {
 
 // Whether every child of the parent, read as a row, agrees with it on the field; stops at
-// the first that does not.
+// the first that does not. No parent (a child whose link is missing) is no family.
 template <class F>
 bool FilsConformesAuPere(TXiCours* ACours, TXiRelationParenteCours* ARelationsParente, uint32_t APere,
                          F&& AMemeValeur) {
+    if (!APere) return true;
     TypeCours pere;
     ACours->LireArticle(APere, pere);
     std::vector<uint32_t> fils;

@@ -267,13 +267,7 @@ int32_t TRequetesLiensPartie::GetRessourcesLiees(uint32_t APartie, bool AMemeCla
 
 bool TRequetesPhoto::EleveAPhoto(uint32_t AEleve) { return GetPhotoDeEleve(AEleve) != 0; }
 
-uint32_t TRequetesPhoto::GetPhotoDeEleve(uint32_t AEleve) {
-    for (uint32_t n : FPhotos->ListeNumeros()) {
-        const TypePhoto* photo = FPhotos->GetPointeurArticle(n, TModeArticleAbsent::Nul);
-        if (photo && photo->NumeroEleve == AEleve) return n;
-    }
-    return 0;
-}
+uint32_t TRequetesPhoto::GetPhotoDeEleve(uint32_t AEleve) { return FPhotos->ChercherPhotoDeEleve(AEleve); }
 
 uint32_t TRequetesPhoto::GetEleveDePhoto(uint32_t APhoto) {
     const TypePhoto* photo = FPhotos->GetPointeurArticle(APhoto, TModeArticleAbsent::Nul);
