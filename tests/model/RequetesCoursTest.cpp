@@ -3,6 +3,8 @@
 // students attending a course, the analysis of a family merge, and typologies.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/queries/RequetesAnnulationCours.h"
@@ -20,6 +22,8 @@ using namespace orv::test;
 namespace {
 
 using L = TCardinalDynArray;
+// Qt compares two empty lists with a memcmp of a null pointer, which the sanitizers refuse.
+std::vector<uint32_t> Valeurs(const L& AListe) { return {AListe.begin(), AListe.end()}; }
 constexpr TypeListeGenreRessource cTousGenres{TypeGenreRessource::Professeur, TypeGenreRessource::Groupe,
                                               TypeGenreRessource::Classe,     TypeGenreRessource::TD,
                                               TypeGenreRessource::Option,     TypeGenreRessource::Salle};
@@ -72,8 +76,8 @@ TEST_F(RequetesCoursTest, ResourcesOfACourseFollowTheWeeksAndKindsAskedAndKeepOn
         L brut{99}, triees{99};
         rq->GetRessourcesSurDomaine(c, k.semaines, k.genres, brut);
         rq->GetRessourcesTrieesSurDomaine(c, k.semaines, k.genres, triees);
-        EXPECT_EQ(brut, k.brut);
-        EXPECT_EQ(triees, k.triees);
+        EXPECT_EQ(Valeurs(brut), Valeurs(k.brut));
+        EXPECT_EQ(Valeurs(triees), Valeurs(k.triees));
     }
 
     TypeEnsembleRessourceExDomaine ex;
@@ -128,7 +132,7 @@ TEST_F(RequetesCoursTest, CoursesOfAResourceAreCutToThePlacedCourseWeeksAndEmpty
     rq->GetProfesseursDesCoursDeRessource(salle, SemainesRC(1, 52), r);
     EXPECT_EQ(r, L({prof2}));  // prof1 joins the placed course only from week 5
     rq->GetProfesseursDesCoursDeRessource(salle, cDomaineVide, r);
-    EXPECT_EQ(r, L());
+    EXPECT_TRUE(r.isEmpty());
 }
 
 TEST_F(RequetesCoursTest, FamilyParentBrothersAndChildrenByStateAndWeeks) {
@@ -156,9 +160,9 @@ TEST_F(RequetesCoursTest, FamilyParentBrothersAndChildrenByStateAndWeeks) {
     rq->GetCoursFreres(f2, r);
     EXPECT_EQ(r, L({f1, f3}));
     rq->GetCoursFreres(simple, r);
-    EXPECT_EQ(r, L());
+    EXPECT_TRUE(r.isEmpty());
     rq->GetCoursFreres(orphelin, r);
-    EXPECT_EQ(r, L());
+    EXPECT_TRUE(r.isEmpty());
 
     rq->GetCoursFilsSelonEtatEtDomaine(pere, {APoser}, SemainesRC(1, 52), r);
     EXPECT_EQ(r, L({f1, f3}));
@@ -516,7 +520,7 @@ TEST_F(AnnulationsTest, ResourcesAndCancellationsOfAResourceFollowTheWeeksAndPer
     ra->GetRessourcesSurDomaine(a1, SemainesRC(1, 52), {TypeGenreRessource::Professeur}, r);
     EXPECT_EQ(r, L({prof1}));
     ra->GetRessourcesSurDomaine(a1, cDomaineVide, cTousGenres, r);
-    EXPECT_EQ(r, L());
+    EXPECT_TRUE(r.isEmpty());
     TypeEnsembleRessourceExDomaine ex;
     ra->GetRessourcesExSurDomaine(a1, SemainesRC(11, 11), cTousGenres, ex);
     ASSERT_EQ(ex.Count(), 2);
