@@ -17,8 +17,6 @@ public:
         return &cMeta;                            \
     }
 
-ORV_FAMILLE_A_VENIR(MetaContrainteIndispo)
-ORV_FAMILLE_A_VENIR(MetaContrainteJourFerie)
 ORV_FAMILLE_A_VENIR(MetaContrainteDemiPension)
 ORV_FAMILLE_A_VENIR(MetaContrainteMaxHoraireSemaineMatiere)
 ORV_FAMILLE_A_VENIR(MetaContrainteMaxHoraireJourMatiere)
@@ -34,7 +32,6 @@ ORV_FAMILLE_A_VENIR(MetaContrainteSuperposerTD)
 ORV_FAMILLE_A_VENIR(MetaContrainteMaxPresenceAnnuelle)
 ORV_FAMILLE_A_VENIR(MetaContrainteDJT)
 ORV_FAMILLE_A_VENIR(MetaContrainteEspacementCours)
-ORV_FAMILLE_A_VENIR(MetaContrainteRecreation)
 
 #undef ORV_FAMILLE_A_VENIR
 
