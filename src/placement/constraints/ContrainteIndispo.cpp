@@ -23,7 +23,7 @@ namespace {
 
 constexpr size_t cCroissanceIndispos = 100;
 
-TBaseXiOV* BaseDuContexte(TContexteEval* AContexte) {
+TBaseXiOV* BaseContexteIndispo(TContexteEval* AContexte) {
     auto* master = dynamic_cast<TContexteMasterOV*>(AContexte->ContexteMaster());
     return master ? master->Base() : nullptr;
 }
@@ -225,7 +225,7 @@ TypeListeContraintes TMetaContrainteIndispo::GenererContraintes(TContexteEval* A
 
 bool TContrainteJourFerie::Appliquer() {
     FDomaineOuFerie.fill(cDomaineVide);
-    TBaseXiOV* base = BaseDuContexte(FContexte);
+    TBaseXiOV* base = BaseContexteIndispo(FContexte);
     auto* feries = base ? base->Objet<TXiJourFerie>() : nullptr;
     auto* temps = base ? base->Objet<TParametresTemps>() : nullptr;
     if (!feries || !temps) return false;
@@ -263,7 +263,7 @@ TypeListeContraintes TMetaContrainteJourFerie::GenererContraintes(TContexteEval*
 
 bool TContrainteRecreation::Appliquer() {
     FRecres.clear();
-    TBaseXiOV* base = BaseDuContexte(FContexte);
+    TBaseXiOV* base = BaseContexteIndispo(FContexte);
     auto* dp = base ? base->Objet<TParametresDemiPension>() : nullptr;
     if (!dp) return false;
     for (TypePause p = 1; p <= TParametresDemiPension::cNombrePauses; ++p)

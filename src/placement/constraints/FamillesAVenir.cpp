@@ -18,11 +18,6 @@ public:
     }
 
 ORV_FAMILLE_A_VENIR(MetaContrainteDemiPension)
-ORV_FAMILLE_A_VENIR(MetaContrainteMaxHoraireSemaineMatiere)
-ORV_FAMILLE_A_VENIR(MetaContrainteMaxHoraireJourMatiere)
-ORV_FAMILLE_A_VENIR(MetaContrainteIncompatibiliteMatiere)
-ORV_FAMILLE_A_VENIR(MetaContrainteMaxHoraireSemaineRessource)
-ORV_FAMILLE_A_VENIR(MetaContrainteMaxHoraireJourRessource)
 ORV_FAMILLE_A_VENIR(MetaContrainteSiteTrajet)
 ORV_FAMILLE_A_VENIR(MetaContrainteSiteTrajetLong)
 ORV_FAMILLE_A_VENIR(MetaContrainteSitePauses)
