@@ -22,11 +22,8 @@ ORV_FAMILLE_A_VENIR(MetaContrainteSiteTrajet)
 ORV_FAMILLE_A_VENIR(MetaContrainteSiteTrajetLong)
 ORV_FAMILLE_A_VENIR(MetaContrainteSitePauses)
 ORV_FAMILLE_A_VENIR(MetaContrainteSiteNbChangements)
-ORV_FAMILLE_A_VENIR(MetaContrainteValeurPlace)
-ORV_FAMILLE_A_VENIR(MetaContrainteSuperposerTD)
 ORV_FAMILLE_A_VENIR(MetaContrainteMaxPresenceAnnuelle)
 ORV_FAMILLE_A_VENIR(MetaContrainteDJT)
-ORV_FAMILLE_A_VENIR(MetaContrainteEspacementCours)
 
 #undef ORV_FAMILLE_A_VENIR
 
