@@ -17,7 +17,6 @@ public:
         return &cMeta;                            \
     }
 
-ORV_FAMILLE_A_VENIR(MetaContrainteDemiPension)
 ORV_FAMILLE_A_VENIR(MetaContrainteSiteTrajet)
 ORV_FAMILLE_A_VENIR(MetaContrainteSiteTrajetLong)
 ORV_FAMILLE_A_VENIR(MetaContrainteSitePauses)
