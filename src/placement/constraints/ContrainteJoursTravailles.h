@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/types/TypeDomaine.h"
 #include "placement/constraints/Cumuls.h"

@@ -21,8 +21,6 @@ ORV_FAMILLE_A_VENIR(MetaContrainteSiteTrajet)
 ORV_FAMILLE_A_VENIR(MetaContrainteSiteTrajetLong)
 ORV_FAMILLE_A_VENIR(MetaContrainteSitePauses)
 ORV_FAMILLE_A_VENIR(MetaContrainteSiteNbChangements)
-ORV_FAMILLE_A_VENIR(MetaContrainteMaxPresenceAnnuelle)
-ORV_FAMILLE_A_VENIR(MetaContrainteDJT)
 
 #undef ORV_FAMILLE_A_VENIR
 
