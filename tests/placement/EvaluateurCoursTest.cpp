@@ -228,3 +228,30 @@ TEST_F(EvaluateurCoursFixture, MobileCourseTakesTheWeeksAskedAmongTheFreeOnes) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(EvaluateurCoursConflit, EveryPlaceInConflictGivesTheWeeksButNoPlace) {
+    // One day of 2 slots, fully taken by another course of the teacher.
+    test::TFixturePlacement f(1, 2);
+    const uint32_t prof = f.Professeur();
+    const uint32_t evalue = f.Cours(2, test::TFixturePlacement::Semaines(1, 4));
+    f.Relier(evalue, prof);
+    const uint32_t verrou = f.CoursPlace(2, 0, cDomainePlein);
+    f.Relier(verrou, prof);
+    auto eval = TEvaluateurCours::CreerEvaluationMaster(evalue, cDomainePlein, {},
+                                                        TypePonderationsCalculateur::ParDefaut(), false, false,
+                                                        &f.Base());
+    TypeCoordGrille coord;
+    TypeDomaine semaines;
+    EXPECT_FALSE(eval->MeilleurePlaceCours(test::TFixturePlacement::Semaines(1, 4), 4, {}, coord, semaines));
+    EXPECT_TRUE(coord.EstInvalide());
+    TypeDomaine impossible;
+    EXPECT_EQ(semaines, eval->MeilleurDomaine(TypeCoordGrille::Creer(0, 0), test::TFixturePlacement::Semaines(1, 4),
+                                              false, impossible));
+    EXPECT_FALSE(semaines.EstDisjoint(impossible));
+}
+
+}  // namespace
+}  // namespace orv
