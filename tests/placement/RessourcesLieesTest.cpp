@@ -73,3 +73,72 @@ TEST_F(RessourcesLieesFixture, LinkedResourcesByGenreAndOptions) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+struct VisitesTraitement {
+    std::vector<uint32_t> Vues;
+    uint32_t Arret = 0;  // answer True on this one
+};
+
+bool NoterRessourceCourante(TBaseXiOV* ABase, void* AContexte) {
+    auto* v = static_cast<VisitesTraitement*>(AContexte);
+    const uint32_t n = ABase->ObjetRequis<TXiRessource>()->GestionCourant()->NumeroArticleCourant();
+    v->Vues.push_back(n);
+    return n == v->Arret;
+}
+
+TEST_F(RessourcesLieesFixture, WalkVisitsLinkedResourcesOnceAndPutsTheCursorBack) {
+    TGestionCourant_* courant = Ressources->GestionCourant();
+    ASSERT_NE(courant, nullptr);
+    // A class linked to itself through its parts: T1 and T3 are linked both ways.
+    LierParties(T3, T1);
+    struct Cas {
+        const char* Nom;
+        uint32_t Depart;
+        bool Composantes;
+        uint8_t Flag;
+        uint32_t Arret;
+        bool Resultat;
+        std::vector<uint32_t> Vues;
+    };
+    const Cas cas[] = {
+        {"teacher", Prof, true, 0, 0, false, {Prof}},
+        {"group alone", G, false, 0, 0, false, {G}},
+        {"group", G, true, 0, 0, false, {G, C1, T1, T2, C2, T3, O}},
+        {"class with links", C1, false, 1, 0, false, {C1, T1, T2}},
+        {"part", T1, false, 0, 0, false, {C1, T1}},
+        {"part with components and links", T1, true, 1, 0, false, {C1, T1, T3}},
+        {"stops at the first", C1, true, 0, C1, true, {C1}},
+        {"stops inside", G, true, 0, T1, true, {G, C1, T1}},
+    };
+    for (const Cas& c : cas) {
+        courant->Acceder(c.Depart);
+        VisitesTraitement v;
+        v.Arret = c.Arret;
+        EXPECT_EQ(TraiterRessource(c.Composantes, c.Flag, &NoterRessourceCourante, &v, B), c.Resultat) << c.Nom;
+        EXPECT_EQ(v.Vues, c.Vues) << c.Nom;
+        EXPECT_EQ(courant->NumeroArticleCourant(), c.Depart) << c.Nom;
+    }
+
+    // A walk started from a callback has its own visited set.
+    courant->Acceder(C1);
+    std::vector<uint32_t> interieures;
+    int32_t exterieures = 0;
+    TraiterRessourceObjet(
+        false, 0,
+        [&](TBaseXiOV* ABase, void*) {
+            ++exterieures;
+            VisitesTraitement v;
+            TraiterRessource(false, 0, &NoterRessourceCourante, &v, ABase);
+            interieures.insert(interieures.end(), v.Vues.begin(), v.Vues.end());
+            return false;
+        },
+        nullptr, B);
+    EXPECT_EQ(exterieures, 3);
+    EXPECT_EQ(interieures, (std::vector<uint32_t>{C1, T1, T2, C1, T1, C1, T2}));
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,11 +1,13 @@
 #include "placement/engine/RessourcesLiees.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
+#include "xi/XiClientServeur.h"
 
 namespace orv {
 
@@ -107,12 +109,122 @@ void ListeRessourcesLieesSelon(uint32_t ANumeroRessource, bool AAvecComposantes,
                          AListe, ABase);
 }
 
-bool TraiterRessource(bool, uint8_t, TCallbackRessource, void*, TBaseXiOV*) {
-    return false;
+namespace {
+// One walk: its callback and what it has visited.
+struct TNiveauTraitementRessource {
+    TCallbackRessourceObjet Callback;
+    TypeEnsembleCardinal Visitees;
+};
+
+// The process-wide stack of walks; a walk started from a callback pushes its own level.
+std::vector<TNiveauTraitementRessource>& PileTraitementRessource() {
+    static std::vector<TNiveauTraitementRessource> pile;
+    return pile;
 }
 
-bool TraiterRessourceObjet(bool, uint8_t, const TCallbackRessourceObjet&, void*, TBaseXiOV*) {
-    return false;
+class TTraitementRessource {
+public:
+    TTraitementRessource(TBaseXiOV* ABase, bool AAvecComposantes, bool AFlag, void* AContexte)
+        : FBase(ABase),
+          FRessources(ABase->ObjetRequis<TXiRessource>()),
+          FRequetes(ABase->ObjetRequis<TRequetesRessources>()),
+          FAvecComposantes(AAvecComposantes),
+          FFlag(AFlag),
+          FContexte(AContexte) {}
+
+    bool Traiter() {
+        TGestionCourant_* courant = FRessources->GestionCourant();
+        const uint32_t ressource = courant ? courant->NumeroArticleCourant() : 0;
+        if (ressource == 0 || !FRessources->ArticleExiste(ressource)) return false;
+        switch (FRessources->GetGenre(ressource)) {
+            case TypeGenreRessource::Professeur:
+            case TypeGenreRessource::Salle:
+                return Appeler(ressource);
+            case TypeGenreRessource::Groupe: {
+                if (Appeler(ressource)) return true;
+                if (!FAvecComposantes) return false;
+                TCardinalDynArray membres;
+                FRequetes->ListerComposantes(ressource, false, membres);
+                for (uint32_t membre : membres) {
+                    const TypeGenreRessource genre = FRessources->GetGenre(membre);
+                    if (genre == TypeGenreRessource::Classe ? TraiterClasse(membre)
+                        : (genre == TypeGenreRessource::TD || genre == TypeGenreRessource::Option)
+                            ? TraiterPartie(membre)
+                            : false)
+                        return true;
+                }
+                return false;
+            }
+            case TypeGenreRessource::Classe:
+                return TraiterClasse(ressource);
+            case TypeGenreRessource::TD:
+            case TypeGenreRessource::Option:
+                return TraiterPartie(ressource);
+        }
+        return false;
+    }
+
+private:
+    bool TraiterClasse(uint32_t AClasse) { return Appeler(AClasse) || TraiterComposantes(AClasse); }
+
+    bool TraiterPartie(uint32_t APartie) {
+        const uint32_t classe = FRequetes->RessourceDeReference(APartie);
+        if (classe != APartie && FRessources->ArticleExiste(classe) &&
+            FRessources->GetGenre(classe) == TypeGenreRessource::Classe && Appeler(classe))
+            return true;
+        return FAvecComposantes ? TraiterComposantes(APartie) : Appeler(APartie);
+    }
+
+    bool TraiterComposantes(uint32_t ARessource) {
+        TCardinalDynArray composantes;
+        FRequetes->ListerComposantes(ARessource, FFlag, composantes);
+        for (uint32_t composante : composantes)
+            if (Appeler(composante)) return true;
+        return false;
+    }
+
+    // The callback with the cursor on the resource, once per walk.
+    bool Appeler(uint32_t ARessource) {
+        TNiveauTraitementRessource& niveau = PileTraitementRessource().back();
+        if (!niveau.Visitees.Add(ARessource)) return false;
+        TGestionCourant_* courant = FRessources->GestionCourant();
+        courant->Sauver();
+        struct TRestauration {
+            TGestionCourant_* C;
+            ~TRestauration() { C->Restaurer(); }
+        } restauration{courant};
+        courant->Acceder(ARessource);
+        // The callback may push a walk of its own: the level is found again by index.
+        const TCallbackRessourceObjet callback = niveau.Callback;
+        FDernier = callback(FBase, FContexte);
+        return FDernier;
+    }
+
+    TBaseXiOV* FBase;
+    TXiRessource* FRessources;
+    TRequetesRessources* FRequetes;
+    bool FAvecComposantes;
+    bool FFlag;
+    void* FContexte;
+    bool FDernier = false;
+};
+}  // namespace
+
+bool TraiterRessourceObjet(bool AAvecComposantes, uint8_t AFlag, const TCallbackRessourceObjet& ACallback,
+                           void* AContexte, TBaseXiOV* ABase) {
+    TBaseXiOV* base = ABase ? ABase : GetBaseXiOV();
+    auto& pile = PileTraitementRessource();
+    pile.push_back({ACallback, {}});
+    struct TDepilement {
+        std::vector<TNiveauTraitementRessource>& P;
+        ~TDepilement() { P.pop_back(); }
+    } depilement{pile};
+    return TTraitementRessource(base, AAvecComposantes, AFlag != 0, AContexte).Traiter();
+}
+
+bool TraiterRessource(bool AAvecComposantes, uint8_t AFlag, TCallbackRessource ACallback, void* AContexte,
+                      TBaseXiOV* ABase) {
+    return TraiterRessourceObjet(AAvecComposantes, AFlag, ACallback, AContexte, ABase);
 }
 
 }  // namespace orv
