@@ -114,6 +114,39 @@ TEST_F(EvaluateurCoursFixture, CousinsComeFromTheCoursesOfTheResource) {
     EXPECT_TRUE(diag->Symptomes().EstVide());
 }
 
+// A cousin constraint on every resource that also walks the courses outside the weeks.
+class TContrainteHorsDomaineEssai : public TContrainteCousins {
+public:
+    using TContrainteCousins::TContrainteCousins;
+    TypeDependancesCousinages DependancesGerees() const override { return {Dep::cFixe, Dep::cHorsDomaine}; }
+    void ContribuerCousinageFixe(TCousinage*) override {}
+    void CalculerDiagnostic(const TypeCoordGrille&, TDiagnosticPlace*) override {}
+};
+class TMetaHorsDomaineEssai : public TMetaContrainte {
+public:
+    TypeListeContraintes GenererContraintes(TContexteEval* AContexte) const override {
+        TypeListeContraintes liste;
+        for (TRessourceEvaluee* r : AContexte->FRessourcesEvaluees)
+            liste.push_back(std::make_unique<TContrainteHorsDomaineEssai>(AContexte, r));
+        return liste;
+    }
+};
+
+TEST_F(EvaluateurCoursFixture, CoursesOutsideTheWeeksAreCousinsOnlyForConstraintsThatWalkThem) {
+    const uint32_t ailleurs = F.CoursPlace(2, F.Place(3, 0), TFixturePlacement::Semaines(30, 40));
+    F.Relier(ailleurs, Prof);
+    const TMetaHorsDomaineEssai hors;
+    for (const bool avec : {false, true}) {
+        const TMetaContrainteClass metas[] = {avec ? static_cast<TMetaContrainteClass>(&hors)
+                                                   : MetaContrainteSuperposition()};
+        TEvaluateurCours evaluateur(metas, false, false);
+        auto eval = evaluateur.CreerEvaluation(
+            Evalue, new TContexteMasterOV(5, 10, TFixturePlacement::Semaines(1, 10), &F.Base()), 0, TypeDomaine());
+        EXPECT_EQ(Cousins(Evaluee(*eval, Prof), Dep::cHorsDomaine),
+                  avec ? std::vector<uint32_t>{ailleurs} : std::vector<uint32_t>{});
+    }
+}
+
 TEST_F(EvaluateurCoursFixture, SeveralPlacementsOfOneCousinShareTheWeeksWithoutOverlap) {
     const uint32_t autre = F.CoursPlace(1, F.Place(0, 0), TFixturePlacement::Semaines(1, 10));
     F.Relier(autre, Prof);

@@ -120,15 +120,6 @@ bool FamilleDeMetaContrainte(TMetaContrainteClass AMeta, TypeFamilleContrainte& 
     return false;
 }
 
-void AjouterContrainteCousins(std::unique_ptr<TContrainteCousins> AContrainte, TypeListeContraintes& AListe,
-                              int32_t& ANombre) {
-    const TypeDependancesCousinages dependances = AContrainte->DependancesGerees();
-    for (int32_t d = 0; d < cNbDependancesCousinage; ++d)
-        if (dependances.Contient(TypeDependanceCousinage(d)))
-            AContrainte->FRessource->AjouterDependanceCousinage(TypeDependanceCousinage(d));
-    TMetaContrainte::AjouterALaListe(std::move(AContrainte), AListe, ANombre);
-}
-
 TMetaContrainteClass MetaContrainteSuperposition() {
     static const TMetaContrainteSuperposition cMeta;
     return &cMeta;
@@ -179,7 +170,7 @@ TypeListeContraintes TMetaContrainteSuperposition::GenererContraintes(TContexteE
     int32_t nombre = 0;
     for (TRessourceEvaluee* ressource : AContexte->FRessourcesEvaluees)
         if (ressource->GetCategorie() == TypeCategorieCousinage::cParSuperposition)
-            AjouterContrainteCousins(std::make_unique<TContrainteSuperpositionCours>(AContexte, ressource), liste, nombre);
+            AjouterALaListe(std::make_unique<TContrainteSuperpositionCours>(AContexte, ressource), liste, nombre);
     liste.resize(size_t(nombre));
     return liste;
 }
@@ -296,7 +287,7 @@ TypeListeContraintes TMetaContraintePicOccupation::GenererContraintes(TContexteE
     for (TRessourceEvaluee* ressource : AContexte->FRessourcesEvaluees)
         if (ressource->GetCategorie() == TypeCategorieCousinage::cParOccurrences &&
             static_cast<const TRessourceEvalueeOV*>(ressource)->EstGroupeSalles())
-            AjouterContrainteCousins(std::make_unique<TContraintePicOccupation>(AContexte, ressource), liste, nombre);
+            AjouterALaListe(std::make_unique<TContraintePicOccupation>(AContexte, ressource), liste, nombre);
     liste.resize(size_t(nombre));
     return liste;
 }

@@ -78,12 +78,6 @@ TMetaContrainteClass MetaContrainteFamille(TypeFamilleContrainte AFamille);
 // The kind whose meta-constraint is AMeta; false for a meta-constraint outside the table.
 bool FamilleDeMetaContrainte(TMetaContrainteClass AMeta, TypeFamilleContrainte& AFamille);
 
-// Appends a cousin constraint to a meta-constraint's list, after declaring on its resource
-// the kinds of cousin it walks, so that the evaluator gathers those cousins (the ones
-// outside the evaluated weeks and the unplaced ones are gathered only on demand).
-void AjouterContrainteCousins(std::unique_ptr<TContrainteCousins> AContrainte, TypeListeContraintes& AListe,
-                              int32_t& ANombre);
-
 // The accessors of the twenty meta-constraints, each defined by its kind's unit.
 TMetaContrainteClass MetaContrainteSuperposition();
 TMetaContrainteClass MetaContraintePicOccupation();
