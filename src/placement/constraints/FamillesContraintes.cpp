@@ -2,6 +2,10 @@
 
 #include "placement/engine/ContexteEvalCours.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace orv {
 
 // ---------------------------------------------------------------------------
@@ -130,22 +134,45 @@ TMetaContrainteClass MetaContraintePicOccupation() {
 // Superposition
 
 void TContrainteSuperposition::ContribuerCousinageFixe(TCousinage* ACousinage) {
-    (void)ACousinage;
+    TypeParcoursGrille parcours;
+    parcours.Init(FContexte->FGrilleEval.PlageTouchee(ACousinage->CoordCousin, ACousinage->DureeCousin,
+                                                      FContexte->FDureeEvaluee));
+    while (parcours.MoveNext()) {
+        FContexte->AjouterGenantDirect(parcours.Courant(), ACousinage->NumeroCousin, ACousinage->DomaineCousinage);
+        TypeDomaine semaines;
+        AjouterCousinGenant(parcours.Courant(), ACousinage, semaines);
+    }
 }
 
 void TContrainteSuperposition::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
-    (void)ACoord;
-    (void)ADiagCible;
+    if (!FContexte->FGenantsDirects || ADiagCible->DomaineDiag().EstVide()) return;
+    for (const TInfoPlace* info = FGenantsParPlace->GetInfo(ACoord); info; info = info->FInfoSuivante) {
+        if (!info->Concerne(ADiagCible->DomaineDiag())) continue;
+        const auto* cousinage = reinterpret_cast<const TCousinage*>(info->Reference);
+        ADiagCible->AjouterCousinage(SymptomeCousin(cousinage), *cousinage);
+    }
 }
 
 TypeSymptome TContrainteSuperpositionCours::SymptomeCousin(const TCousinage* ACousinage) const {
-    (void)ACousinage;
-    return DOccupe;
+    const auto* cousinage = static_cast<const TCousinageOV*>(ACousinage);
+    switch (cousinage->FContenuCours.Etat) {
+        case Impose:
+            return DOccupeVerrouille;
+        case TjsPose:
+            return DOccupeVerrouilleSouple;
+        default:
+            return cousinage->FCousinProtege ? DOccupeProtege : DOccupe;
+    }
 }
 
 TypeListeContraintes TMetaContrainteSuperposition::GenererContraintes(TContexteEval* AContexte) const {
-    (void)AContexte;
-    return {};
+    TypeListeContraintes liste;
+    int32_t nombre = 0;
+    for (TRessourceEvaluee* ressource : AContexte->FRessourcesEvaluees)
+        if (ressource->GetCategorie() == TypeCategorieCousinage::cParSuperposition)
+            AjouterALaListe(std::make_unique<TContrainteSuperpositionCours>(AContexte, ressource), liste, nombre);
+    liste.resize(size_t(nombre));
+    return liste;
 }
 
 // ---------------------------------------------------------------------------
@@ -165,29 +192,104 @@ TypeDependancesCousinages TContraintePicOccupation::DependancesGerees() const {
 }
 
 bool TContraintePicOccupation::AccepterCousinage(TCousinage* ACousinage, TypeDependanceCousinage ADependance) {
-    return TContrainteCousins::AccepterCousinage(ACousinage, ADependance);
+    if (!TContrainteCousins::AccepterCousinage(ACousinage, ADependance)) return false;
+    return ADependance == TypeDependanceCousinage::cSynchrone ||
+           ADependance == TypeDependanceCousinage::cSynchroneSelf || CousinDansGrille(ACousinage);
 }
 
 void TContraintePicOccupation::ContribuerCousinageFixe(TCousinage* ACousinage) {
-    (void)ACousinage;
+    if (!FOccupation) FOccupation = std::make_unique<TCumulParPlace>(FContexte->GrilleMaster(), FRessource);
+    TypeParcoursGrille parcours;
+    parcours.Init(FContexte->GrilleMaster().PlageTouchee(ACousinage->CoordCousin, ACousinage->DureeCousin, 1));
+    while (parcours.MoveNext())
+        FOccupation->IncrementerCumul(parcours.Courant(), ACousinage, ACousinage->DomaineCousinage, 1);
 }
 
 void TContraintePicOccupation::ContribuerCousinageSynchrone(TCousinage* ACousinage) {
-    (void)ACousinage;
+    FCumulsAux->IncrementerCumul(0, ACousinage, ACousinage->DomaineCousinage, 1);
 }
 
+namespace {
+// A saturation finding being built over consecutive slots, with the fixed cousins that fill
+// the group in its weeks.
+struct TypePicEnAttente {
+    bool Actif = false;
+    TypeDomaine Semaines;
+    std::vector<std::pair<const TCousinage*, TypeDomaine>> Genants;
+
+    void AjouterGenants(const TCumul* ACumul) {
+        if (!ACumul) return;
+        for (const TDetailCumul* d = ACumul->RefPremierDetail; d; d = d->DetailSuivant) {
+            const TypeDomaine semaines = d->Domaine * Semaines;
+            if (semaines.EstVide() || !d->Cousinage) continue;
+            bool connu = false;
+            for (auto& g : Genants)
+                if (g.first->NumeroCousin == d->Cousinage->NumeroCousin) {
+                    g.second = g.second + semaines;
+                    connu = true;
+                }
+            if (!connu) Genants.emplace_back(d->Cousinage, semaines);
+        }
+    }
+};
+}  // namespace
+
 void TContraintePicOccupation::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
-    (void)ACoord;
-    (void)ADiagCible;
+    const TypeDomaine diag = ADiagCible->DomaineDiag();
+    if (diag.EstVide()) return;
+    const int32_t seuil = Seuil();
+    const TypeHoraire dernier = FContexte->GrilleMaster().FCoordFin.Horaire;
+    TCumul* travail = FCumulsAux->GetOrCreateCumul(1);
+    TypePicEnAttente attente;
+    auto publier = [&] {
+        if (!attente.Actif) return;
+        TypeElementDiagnostic element;
+        element.InitPourRessource(DGroupeSature, FRessource, attente.Semaines);
+        const int32_t indice = ADiagCible->Ajouter(element);
+        if (ADiagCible->RenseignerGenants(DGroupeSature))
+            for (const auto& g : attente.Genants) ADiagCible->AjouterGenant(indice, g.first->NumeroCousin, g.second, 1);
+        attente = TypePicEnAttente();
+    };
+    for (int32_t k = 0; k < FContexte->FDureeEvaluee && ACoord.Horaire + k <= dernier; ++k) {
+        const TypeCoordGrille coord = TypeCoordGrille::Creer(ACoord.Jour, ACoord.Horaire + k);
+        travail->SetCumul(*FOccupationSynchrone);
+        const TCumul* fixe = FOccupation ? FOccupation->GetCumul(coord) : nullptr;
+        if (fixe) {
+            for (int w = 1; w <= 52; ++w) {
+                if (!diag.Contient(unsigned(w)) || fixe->CumulParSemaine[w] == 0) continue;
+                travail->CumulParSemaine[w] += fixe->CumulParSemaine[w];
+                travail->Domaine.AjouterSemaine(unsigned(w));
+                travail->CumulMax = std::max(travail->CumulMax, travail->CumulParSemaine[w]);
+            }
+        }
+        if (travail->CumulMax > seuil) {
+            const TypeDomaine sature = travail->DomaineDepassantSeuil(seuil, diag);
+            if (!sature.EstVide() && !(attente.Actif && sature == attente.Semaines)) {
+                publier();
+                attente.Actif = true;
+                attente.Semaines = sature;
+            }
+            if (attente.Actif && sature == attente.Semaines) attente.AjouterGenants(fixe);
+        } else {
+            publier();
+        }
+    }
+    publier();
 }
 
 int32_t TContraintePicOccupation::Seuil() const {
-    return 0;
+    return static_cast<const TRessourceEvalueeOV*>(FRessource)->FContenu.NombreSalles;
 }
 
 TypeListeContraintes TMetaContraintePicOccupation::GenererContraintes(TContexteEval* AContexte) const {
-    (void)AContexte;
-    return {};
+    TypeListeContraintes liste;
+    int32_t nombre = 0;
+    for (TRessourceEvaluee* ressource : AContexte->FRessourcesEvaluees)
+        if (ressource->GetCategorie() == TypeCategorieCousinage::cParOccurrences &&
+            static_cast<const TRessourceEvalueeOV*>(ressource)->EstGroupeSalles())
+            AjouterALaListe(std::make_unique<TContraintePicOccupation>(AContexte, ressource), liste, nombre);
+    liste.resize(size_t(nombre));
+    return liste;
 }
 
 }  // namespace orv
