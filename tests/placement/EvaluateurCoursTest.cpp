@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/parameters/ParametresDemiPension.h"
+#include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
 #include "placement/constraints/FamillesContraintes.h"
