@@ -4,8 +4,10 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
+#include "model/planning/SatellitesCours.h"
 #include "placement/constraints/ContrainteEspacement.h"
 #include "placement/constraints/FamillesContraintes.h"
+#include "placement/engine/EvaluateurCours.h"
 #include "support/ContexteGenresContraintes.h"
 
 namespace orv {
@@ -151,6 +153,41 @@ TEST(ContrainteEspacement, PlaceValueIsTheCalculatorsWithCousinsAndHardUnavailab
             EXPECT_EQ(v.Valeurs(GVP_AncienneValeurEvalRess)[w],
                       attendu.ValeurDeLaPlace(f.Place(0, horaire), w, 2, master->PonderationsCalculateur))
                 << horaire << " " << w;
+    }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The kinds take part in a complete evaluation through the family table: findings of an
+// unavailability, a spacing and a public holiday, each at its own place.
+TEST(ContrainteEspacement, KindsJoinTheCompleteEvaluation) {
+    TFixturePlacement f;
+    f.DemiPension().SetEspacementMinimumProfesseur(2);
+    const uint32_t prof = f.Professeur();
+    const uint32_t cours = f.Cours(1, SemEspacement(1, 52));
+    f.Relier(cours, prof);
+    const uint32_t autre = f.CoursPlace(2, f.Place(1, 0), SemEspacement(1, 52));
+    f.Relier(autre, prof);
+    TypeDisponibiliteCours d;
+    d.Genre = TypeGenreDisponibilite::GRDisponibilite;
+    d.NumeroCours = cours;
+    d.PlaceDebut = f.Place(0, 0);
+    d.PlaceFin = f.Place(0, 19);
+    d.DomaineDisponibilite = SemEspacement(1, 52);
+    f.Base().ObjetRequis<TXiDisponibiliteCours>()->AjouterArticle(d);
+    auto eval = TEvaluateurCours::CreerEvaluationMaster(cours, cDomainePlein, {}, TypePonderationsCalculateur::ParDefaut(),
+                                                        false, false, &f.Base());
+    auto diag = eval->CreerDiagnosticPlace();
+    const std::tuple<int, int, TypeSymptomes> cas[] = {
+        {0, 5, {DIndispoCours}}, {1, 1, {DOccupe}}, {1, 3, {DEspacementCours}}, {1, 6, {}}};
+    for (const auto& [jour, horaire, symptomes] : cas) {
+        diag->Clear();
+        eval->GetDiagnosticPlace(TypeCoordGrille::Creer(jour, horaire), diag.get(), false);
+        EXPECT_EQ(diag->Symptomes(), symptomes) << jour << " " << horaire;
     }
 }
 
