@@ -183,6 +183,7 @@ void TContrainteIndispoOV::DeclarerIndisposRessource(uint32_t ANumeroRessource, 
         TypeDomaine domaine = d->DomaineDisponibilite * FContexte->FDomaineEvalue;
         if (domaine.EstVide()) continue;
         domaine = domaine - absente;
+        if (domaine.EstVide()) continue;
         TypeIndispo indispo;
         indispo.CoordDebut = master->PlaceEnCoord(uint32_t(d->PlaceDebut));
         indispo.CoordFin = master->PlaceEnCoord(uint32_t(d->PlaceFin));

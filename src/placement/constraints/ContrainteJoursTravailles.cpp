@@ -63,6 +63,7 @@ void TContrainteMaxPresenceAnnuelle::Initialiser() {
 }
 
 void TContrainteMaxPresenceAnnuelle::ContribuerCousinageFixe(TCousinage* ACousinage) {
+    if (ACousinage->CoordCousin.Jour < 0) return;  // not on the grid: no day to count
     const int32_t masque = 1 << ACousinage->CoordCousin.Jour;
     TypeParcoursGrille parcours;
     parcours.Init(FContexte->FGrilleEval);
@@ -74,6 +75,7 @@ void TContrainteMaxPresenceAnnuelle::ContribuerCousinageFixe(TCousinage* ACousin
 }
 
 void TContrainteMaxPresenceAnnuelle::ContribuerCousinageHorsDomaine(TCousinage* ACousinage, bool AEstSelf) {
+    if (ACousinage->CoordCousin.Jour < 0) return;
     const int32_t masque = 1 << ACousinage->CoordCousin.Jour;
     const TypeDomaine soiMeme =
         FContexte->FDomaineEvalue * static_cast<TCousinageOV*>(ACousinage)->FContenuCours.DomaineCours;
@@ -211,6 +213,7 @@ void TContrainteDJT::Compter(int32_t AMasque, int32_t& AJours, int32_t& ADemiJou
 }
 
 void TContrainteDJT::ContribuerCousinageFixe(TCousinage* ACousinage) {
+    if (ACousinage->CoordCousin.Jour < 0) return;
     const int32_t masque =
         Masque(ACousinage->CoordCousin.Jour, ACousinage->CoordCousin.Horaire, ACousinage->DureeCousin);
     TypeParcoursGrille parcours;
@@ -224,7 +227,7 @@ void TContrainteDJT::ContribuerCousinageFixe(TCousinage* ACousinage) {
 
 void TContrainteDJT::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
     const TCumul* cumul = FPresenceParPlace ? FPresenceParPlace->GetCumul(ACoord) : nullptr;
-    if (!cumul) return;
+    if (!cumul || ACoord.Jour < 0) return;
     const int32_t m = Masque(ACoord.Jour, ACoord.Horaire, FContexte->FDureeEvaluee);
     TypeDomaine mauvaisJours, mauvaisDemiJours;
     PourChaqueSemaineJT(ADiagCible->DomaineDiag(), [&](int32_t w) {

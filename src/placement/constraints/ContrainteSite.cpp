@@ -242,6 +242,7 @@ void TContrainteSiteTrajetLong::AjouterInterdiction(int32_t ASemaine, const Type
 }
 
 void TContrainteSiteTrajetLong::ContribuerCousinageFixe(TCousinage* ACousinage) {
+    if (ACousinage->CoordCousin.Jour < 0) return;  // not on the grid
     TRequetesSites* requetes = RequetesSites();
     const std::vector<int32_t> ouvres = JoursOuvresSite(ContexteCours());
     const TypeGrille& grille = FContexte->GrilleMaster();
@@ -274,7 +275,10 @@ void TContrainteSiteTrajetLong::ContribuerCousinageFixe(TCousinage* ACousinage) 
             for (int32_t i = 1; i <= 52; ++i) {
                 if (!dc.Contient(unsigned(i))) continue;
                 const int32_t ws = i + decalageDebut, we = i + decalageFin;
-                auto dansCours = [&](int32_t w) { return w >= 1 && w <= 52 && ds.Contient(unsigned(w)); };
+                const TypeDomaine semainesCours = ds;
+                auto dansCours = [semainesCours](int32_t w) {
+                    return w >= 1 && w <= 52 && semainesCours.Contient(unsigned(w));
+                };
                 if (ws == we) {
                     if (dansCours(ws)) AjouterInterdiction(ws, debut, fin, ACousinage);
                     continue;
