@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "model/parameters/ParametresDemiPension.h"
+#include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
 #include "placement/constraints/FamillesContraintes.h"
