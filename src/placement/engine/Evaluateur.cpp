@@ -32,6 +32,12 @@ void TEvaluateur::AppliquerContraintes(TEvaluation* AEvaluation) {
     std::vector<TypeListeContraintes> generees;
     generees.reserve(FMetaContraintes.size());
     for (TMetaContrainteClass meta : FMetaContraintes) generees.push_back(meta->GenererContraintes(contexte));
+    // A resource gathers the kinds of cousin its constraints walk: those outside the
+    // evaluated weeks and the unplaced ones are looked for only on demand.
+    for (const TypeListeContraintes& liste : generees)
+        for (const std::unique_ptr<TContrainte>& contrainte : liste)
+            if (auto* cousins = dynamic_cast<TContrainteCousins*>(contrainte.get()))
+                DeclarerDependancesCousinages(*cousins);
     DeclarerCousinages(contexte);
     for (TypeListeContraintes& liste : generees)
         for (std::unique_ptr<TContrainte>& contrainte : liste) {
@@ -42,6 +48,13 @@ void TEvaluateur::AppliquerContraintes(TEvaluation* AEvaluation) {
                 contrainte.reset();  // nothing to check: dropped at once
         }
     AEvaluation->Finaliser();
+}
+
+void TEvaluateur::DeclarerDependancesCousinages(TContrainteCousins& AContrainte) {
+    const TypeDependancesCousinages dependances = AContrainte.DependancesGerees();
+    for (int32_t d = 0; d < cNbDependancesCousinage; ++d)
+        if (dependances.Contient(TypeDependanceCousinage(d)))
+            AContrainte.FRessource->AjouterDependanceCousinage(TypeDependanceCousinage(d));
 }
 
 void TEvaluateur::EvaluerMulti(std::span<const uint32_t> ACours, TContexteMaster* AContexteMaster) {

@@ -52,6 +52,9 @@ public:
     const std::vector<TInitialiseurContexteClass>& Initialiseurs() const { return FInitialiseurs; }
     const TMetaContrainteClassDynArray& MetaContraintes() const { return FMetaContraintes; }
 
+    // The resource of the constraint depends on each kind of cousin the constraint walks.
+    static void DeclarerDependancesCousinages(TContrainteCousins& AContrainte);
+
 protected:
     void AppliquerInitialiseurs(TContexteMaster* AContexteMaster) const;
 
