@@ -115,28 +115,42 @@ Ref<IResultat> TOrdreModificationBaseUtilisateurs::Traiter() {
     uint32_t n = Genre != cGenreModificationCreation ? table->NumeroParIdent(Ident) : 0;
     PreparerEnregistrement(netBase);
     net->AvantOperationArticle(Genre, n, Enregistrement());
+    // Whatever raises on the way (a hook, a listener), the table may have changed: the
+    // after-step, which saves the base, runs all the same.
+    try {
+        AppliquerATable(table, n);
+    } catch (...) {
+        try {
+            net->ApresOperationArticle(Genre, n);
+        } catch (...) {
+        }
+        throw;
+    }
+    net->ApresOperationArticle(Genre, n);
+    return {};
+}
+
+void TOrdreModificationBaseUtilisateurs::AppliquerATable(TXiClientServeur_* ATable, uint32_t& ANumero) {
     switch (Genre) {
         case cGenreModificationCreation: {
-            n = table->Inserer(Enregistrement());
-            if (n != 0) {
+            ANumero = ATable->Inserer(Enregistrement());
+            if (ANumero != 0) {
                 // The controller gave the identifier: later creations here never reuse it.
-                if (Ident > table->DernierIdent()) table->SetDernierIdent(Ident);
-                Listeners().Notifier(table, Genre, Ident);
+                if (Ident > ATable->DernierIdent()) ATable->SetDernierIdent(Ident);
+                Listeners().Notifier(ATable, Genre, Ident);
             }
             break;
         }
         case cGenreModificationModification:
-            if (n != 0 && table->Modifier(n, Enregistrement())) Listeners().Notifier(table, Genre, Ident);
+            if (ANumero != 0 && ATable->Modifier(ANumero, Enregistrement())) Listeners().Notifier(ATable, Genre, Ident);
             break;
         case cGenreModificationSuppression:
-            n = table->NumeroParIdent(Ident);
-            if (n != 0 && table->Supprimer(n)) Listeners().Notifier(table, Genre, Ident);
+            ANumero = ATable->NumeroParIdent(Ident);
+            if (ANumero != 0 && ATable->Supprimer(ANumero)) Listeners().Notifier(ATable, Genre, Ident);
             break;
         default:
             break;
     }
-    net->ApresOperationArticle(Genre, n);
-    return {};
 }
 
 void TOrdreModificationBaseUtilisateurs::EcrireRequete(IFormatter* AFormatter,

@@ -85,6 +85,10 @@ protected:
     virtual const void* Enregistrement() const = 0;
     // The assignment asks for the unchecked modification.
     virtual bool ModificationSansControle() const { return false; }
+
+private:
+    // The change itself and its listeners; ANumero becomes the created article's number.
+    void AppliquerATable(TXiClientServeur_* ATable, uint32_t& ANumero);
 };
 
 class TOrdreModificationUtilisateur : public TOrdreModificationBaseUtilisateurs {
