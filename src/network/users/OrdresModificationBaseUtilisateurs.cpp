@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/runtime/Extensions.h"
+#include "network/ends/Serveur.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 
 namespace orv {
@@ -50,6 +52,11 @@ void Lire(int32_t ALu) {
 
 void LireOctets(IFormatter* AFormatter, QByteArray& AOctets) {
     Lire(AFormatter->Read(&AOctets, TypeInfo<QByteArray>()));
+}
+
+// The server component registered in this process; nil when none.
+Ref<IServeur> ServeurEnregistre() {
+    return Supports<IServeur>(TSingletonDictionnaireExtensions::GetExtension(IServeur::IID));
 }
 
 }  // namespace ordres_modification_base_utilisateurs
@@ -175,7 +182,8 @@ void TOrdreModificationBaseUtilisateurs::Declarer() {
     for (const TClasse* c :
          {&TOrdreModificationUtilisateur::ClassType(), &TOrdreModificationGroupeUtilisateurs::ClassType(),
           &TOrdreModificationAffectationUtilisateur::ClassType(),
-          &TOrdreModificationProfilServeur::ClassType()})
+          &TOrdreModificationProfilServeur::ClassType(), &TCommandeModificationChargementBase::ClassType(),
+          &TCommandeSignalerDechargementBase::ClassType()})
         TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(*c));
 }
 
@@ -344,6 +352,48 @@ void TOrdreModificationProfilServeur::LireEnregistrement(IFormatter* AFormatter)
     Lire(AFormatter->ReadBoolean(Record.Iconifier));
     Lire(AFormatter->ReadBoolean(Record.DemarrerEnService));
     Lire(AFormatter->ReadDateTime(HeureActivation));
+}
+
+// ---------------------------------------------------------------------------
+// Requested bases
+
+TCommandeModificationChargementBase::TCommandeModificationChargementBase(IInterlocuteur* AInterlocuteur,
+                                                                         uint32_t AIdentConnexionClient,
+                                                                         const QString& ANomBase,
+                                                                         uint8_t AGenreBaseDemandee)
+    : TCommandeReseau(AInterlocuteur),
+      IdentConnexionClient(AIdentConnexionClient),
+      NomBase(ANomBase),
+      GenreBaseDemandee(AGenreBaseDemandee) {}
+
+Ref<IResultat> TCommandeModificationChargementBase::Traiter() {
+    if (Ref<IServeur> serveur = ServeurEnregistre())
+        serveur->DefinirBaseDemandee(int32_t(IdentConnexionClient), GenreBaseDemandee, NomBase);
+    return {};
+}
+
+void TCommandeModificationChargementBase::EcrireRequete(IFormatter* AFormatter,
+                                                        TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::EcrireRequete(AFormatter, AFormat);
+    AFormatter->WriteCardinal(IdentConnexionClient);
+    AFormatter->WriteString(NomBase);
+    AFormatter->WriteInteger(GenreBaseDemandee);
+}
+
+void TCommandeModificationChargementBase::LireRequete(IFormatter* AFormatter,
+                                                      TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::LireRequete(AFormatter, AFormat);
+    Lire(AFormatter->ReadCardinal(IdentConnexionClient));
+    Lire(AFormatter->ReadString(NomBase));
+    int32_t genre = 0;
+    Lire(AFormatter->ReadInteger(genre));
+    GenreBaseDemandee = uint8_t(genre & 0xFF);
+}
+
+Ref<IResultat> TCommandeSignalerDechargementBase::Traiter() {
+    if (Ref<IServeur> serveur = ServeurEnregistre())
+        serveur->DefinirBaseDemandee(int32_t(IdentConnexion), GBD_Nul, QString());
+    return {};
 }
 
 }  // namespace orv
