@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "foundation/runtime/InformationApplication.h"
-#include "network/tables/NetBaseTrans.h"
-#include "network/tables/NetXiTrans.h"
 #include "support/ClientsNotifies.h"
 #include "support/NetBaseFactice.h"
+#include "support/SallesTrans.h"
 
 using namespace orv;
 
@@ -24,53 +23,6 @@ namespace {
 
 constexpr int cCommandesCommitBanc = 1000;
 constexpr int cClientsCommitBanc = 50;
-
-struct TypeSalleCommitBanc {
-    uint32_t Ident = 0;
-    int32_t Code = 0;
-    int32_t Places = 0;
-};
-ORV_RECORD(TypeSalleCommitBanc, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Places));
-
-class TXiSalleCommitBanc : public TXiClientServeur<TypeSalleCommitBanc> {
-    ORV_CLASSE(TXiSalleCommitBanc, TXiClientServeur<TypeSalleCommitBanc>)
-};
-
-class TBaseCommitBanc : public TBaseXi {
-public:
-    TBaseCommitBanc() : TBaseXi(0) {}
-    void DeclarerTables() override { Salles = AjouterTable(std::make_unique<TXiSalleCommitBanc>()); }
-    TXiSalleCommitBanc* Salles = nullptr;
-};
-
-class TNetSalleCommitBanc : public TNetXiTrans {
-    ORV_CLASSE(TNetSalleCommitBanc, TNetXiTrans)
-public:
-    TNetSalleCommitBanc(TNetBase* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable)
-        : TNetXiTrans(ANetBase, ABase, ATable, QStringLiteral("SALLES"), nullptr, QByteArray("\x01", 1)) {}
-    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
-        return SerialisateurParametrePourType(TypeInfo<TypeSalleCommitBanc>(), sizeof(TypeSalleCommitBanc), AOptions);
-    }
-    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
-        DepuisFormeNative(SerialisateurArticle(), TypeInfo<TypeSalleCommitBanc>(), ANet, AArticle);
-    }
-    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
-        VersFormeNative(SerialisateurArticle(), TypeInfo<TypeSalleCommitBanc>(), AArticle, ANet);
-    }
-};
-
-class TNetBaseCommitBanc : public TNetBaseTrans {
-public:
-    using TNetBaseTrans::TNetBaseTrans;
-    void InstancierNetTables() override {
-        TNetBaseTrans::InstancierNetTables();
-        InstancierNetTable(
-            [](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&, ISessionDeTravail*, const QString&,
-               TXiClientServeur_* ATable,
-               TBaseXi* ABaseXi) -> TNetXi* { return new TNetSalleCommitBanc(ANetBase, ABaseXi, ATable); },
-            &ClasseDe<TXiSalleCommitBanc>(), TypeVersion{}, QString());
-    }
-};
 
 // The base with 1,000 rooms on its file, and the clients.
 struct TBancCommit {
@@ -83,7 +35,7 @@ struct TBancCommit {
         Ref<IErreur> resultat;
         NetBase->CreerBaseVide(Chemin, {}, resultat);
         for (int i = 0; i < cCommandesCommitBanc; ++i) {
-            TypeSalleCommitBanc s{0, i, 10};
+            test::TypeSalleTrans s{0, i, 10};
             Numeros.push_back(BaseXi->Salles->AjouterArticle(s));
         }
         NetBase->SetSuiviModifications(true);
@@ -101,7 +53,7 @@ struct TBancCommit {
         BaseXi->DebuterTransaction(false, t);
         ++Tour;
         for (uint32_t n : Numeros) {
-            TypeSalleCommitBanc s = *BaseXi->Salles->GetPointeurArticleExistant(n);
+            test::TypeSalleTrans s = *BaseXi->Salles->GetPointeurArticleExistant(n);
             s.Places = Tour;
             BaseXi->Salles->ModifierArticle(n, s);
         }
@@ -111,8 +63,8 @@ struct TBancCommit {
     QTemporaryDir Dossier;
     QString Chemin;
     test::TBancClientsNotifies Clients{cClientsCommitBanc};
-    std::unique_ptr<TBaseCommitBanc> BaseXi{TBaseXi::Creer<TBaseCommitBanc>()};
-    std::unique_ptr<TNetBaseCommitBanc> NetBase{std::make_unique<TNetBaseCommitBanc>(
+    std::unique_ptr<test::TBaseSallesTrans> BaseXi{TBaseXi::Creer<test::TBaseSallesTrans>()};
+    std::unique_ptr<test::TNetBaseSallesTrans> NetBase{std::make_unique<test::TNetBaseSallesTrans>(
         0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, BaseXi.get())};
     std::vector<uint32_t> Numeros;
     int32_t Tour = 0;

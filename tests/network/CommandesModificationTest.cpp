@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
@@ -30,12 +31,21 @@ public:
     TIndexComparaison<TypeSalleCmd>* ParCode;
     // A room of this code cannot be deleted.
     int32_t CodeProtege = -1;
+    // Deleting a room of code Cascade.first deletes the room of code Cascade.second
+    // first, through the delegate.
+    std::pair<int32_t, int32_t> Cascade{-1, -1};
     bool Supprimer(uint32_t n) override {
         const TArticleXi_* a = Article(n);
         const auto* s = a ? static_cast<const TypeSalleCmd*>(ContenuArticle(a)) : nullptr;
         if (s && s->Code == CodeProtege) {
             SetStatut(cStatutSuppressionRefusee);
             return false;
+        }
+        if (s && s->Code == Cascade.first) {
+            uint32_t autre = 0;
+            for (uint32_t m : Numeros())
+                if (GetPointeurArticleExistant(m)->Code == Cascade.second) autre = m;
+            if (autre != 0) SupprimerArticle(autre);
         }
         return TXiClientServeur<TypeSalleCmd>::Supprimer(n);
     }
@@ -204,6 +214,21 @@ TEST(CommandesModification, ARefusedDeletionIsNeverHandedToTheBase) {
     ASSERT_EQ(serveur.NetBase->Commandes.size(), 1u);
     EXPECT_EQ(serveur.NetBase->Article(0)->GetGenre(), cGenreCommandeSuppression);
     EXPECT_EQ(serveur.NetBase->Article(0)->GetIdent(), 2u);
+}
+
+TEST(CommandesModification, ADeletionThatDeletesAnotherArticleInTurnHandsBothCommandsToTheBase) {
+    TCoteCmd serveur;
+    serveur.Ajouter(1, 1);
+    const uint32_t salle = serveur.Ajouter(2, 1);
+    serveur.Ajouter(3, 1);
+    serveur.NetBase->Commandes.clear();
+    serveur.Salles->Cascade = {2, 3};
+    serveur.Salles->SupprimerArticle(salle);
+    ASSERT_EQ(serveur.NetBase->Commandes.size(), 2u);
+    // The inner deletion ends first.
+    EXPECT_EQ(SalleDe(serveur.NetBase->Article(0)->GetConteneur()).Code, 3);
+    EXPECT_EQ(SalleDe(serveur.NetBase->Article(1)->GetConteneur()).Code, 2);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(serveur.NetBase->Article(i)->GetGenre(), cGenreCommandeSuppression);
 }
 
 TEST(CommandesModification, TheRequestCarriesTheArticleAsASizedBlockDecodedOnFirstUse) {

@@ -6,6 +6,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "support/JournauxTemoin.h"
 #include "support/SystemeFichiersDefaillant.h"
 
@@ -181,4 +182,31 @@ TEST_F(GestionBaseUtilisateursFichier, TheRegisteredManagerIsFoundThroughTheMode
               static_cast<IGestionNetBaseUtilisateurs*>(gestion.get()));
     gestion->Desenregistrer();
     EXPECT_FALSE(GetGestionBaseUtilisateurs());
+}
+
+// A change order applied here is saved even when a listener raises after the change.
+TEST_F(GestionBaseUtilisateursFichier, AChangeOrderWhoseListenerRaisesIsSavedAllTheSame) {
+    struct TEcouteurQuiEchoue {
+        static void Recevoir(void*, uint8_t, uint32_t, TXiClientServeur_*) { throw Exception(u"écouteur"_qs); }
+    };
+    TOrdreModificationBaseUtilisateurs::Declarer();
+    auto gestion = Gestionnaire();
+    ASSERT_TRUE(gestion->Charger(false));
+    gestion->Enregistrer();
+    TypeNotifierChangementUtilisateurs().Ajouter(&TEcouteurQuiEchoue::Recevoir, nullptr);
+    TypeUtilisateur u;
+    gestion->GetBaseXi()->Utilisateurs()->InitialiserArticle(&u);
+    u.Ident = 700;
+    u.Nom = u"Lefort"_qs;
+    u.LoginUtilisateur.DepuisChaine(u.Nom);
+    TOrdreModificationUtilisateur creation(nullptr, u, 700, cGenreModificationCreation);
+    EXPECT_THROW(creation.Traiter(), Exception);
+    TypeNotifierChangementUtilisateurs().Retirer(&TEcouteurQuiEchoue::Recevoir, nullptr);
+    EXPECT_FALSE(gestion->GetNetBase()->EstBaseModifiee()) << "left unsaved";
+    gestion->Desenregistrer();
+    gestion->Liberer();
+
+    auto relu = Gestionnaire();
+    ASSERT_TRUE(relu->Charger(false));
+    EXPECT_TRUE(AUtilisateur(*relu, u"Lefort"_qs));
 }

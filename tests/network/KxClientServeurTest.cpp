@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTimer>
 #include <QtEndian>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "platform/CodePage.h"
 #include "support/BoucleEvenements.h"
 
@@ -382,4 +384,37 @@ TEST(KxClientServeur, AMessageTravelsToItsConnectionAndReachesItsEvent) {
     EXPECT_EQ(recus[0].Numero, 12);
     EXPECT_EQ(TEncoding::ANSI()->GetString(recus[0].Texte), QStringLiteral("Arrêt à midi"));
     EXPECT_GT(recus[0].Date, 0.0);
+}
+
+TEST(KxClientServeur, EachEndListensToTheFourKindsOfUsersBaseChangeWhileItLives) {
+    test::AssurerApplication();
+    TListeNotificationsBaseUtilisateurs* listes[] = {
+        &TypeNotifierChangementProfilsServeurs(), &TypeNotifierChangementUtilisateurs(),
+        &TypeNotifierChangementGroupesUtilisateurs(), &TypeNotifierChangementAffectationsUtilisateurs()};
+    std::vector<size_t> avant;
+    for (auto* l : listes) avant.push_back(l->Entrees().size());
+    {
+        TKxClient client;
+        QStringList recus;
+        int publies = 0;
+        auto noter = [&](const char* AGenre) {
+            return [&recus, AGenre](TKxClientServeur&, uint8_t AChangement, uint32_t AIdent) {
+                recus << u"%1 %2 %3"_qs.arg(QLatin1String(AGenre)).arg(AChangement).arg(AIdent);
+            };
+        };
+        client.SurChangementProfilServeur = noter("profil");
+        client.SurChangementUtilisateur = noter("utilisateur");
+        client.SurChangementGroupeUtilisateurs = noter("groupe");
+        client.SurChangementAffectationUtilisateur = noter("affectation");
+        struct TAbonneKx {
+            int* N;
+            void Recevoir(TPublisher*, TypeEvenement, void*) { ++*N; }
+        } abonne{&publies};
+        client.Publisher().AbonnerATout({&abonne, &TAbonneKx::Recevoir});
+        for (uint8_t i = 0; i < 4; ++i) listes[i]->Notifier(nullptr, uint8_t(i % 3), 10u + i);
+        EXPECT_EQ(recus, (QStringList{u"profil 0 10"_qs, u"utilisateur 1 11"_qs, u"groupe 2 12"_qs,
+                                      u"affectation 0 13"_qs}));
+        EXPECT_EQ(publies, 4);
+    }
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(listes[i]->Entrees().size(), avant[i]);
 }

@@ -11,58 +11,17 @@
 #include "platform/Fichiers.h"
 #include "support/ClientsNotifies.h"
 #include "support/NetBaseFactice.h"
+#include "support/SallesTrans.h"
 #include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
+using test::TBaseSallesTrans;
+using test::TNetBaseSallesTrans;
 using test::TPersonnalisationFactice;
+using test::TXiSalleTrans;
+using test::TypeSalleTrans;
 
 namespace {
-
-struct TypeSalleTrans {
-    uint32_t Ident = 0;
-    int32_t Code = 0;
-};
-ORV_RECORD(TypeSalleTrans, ORV_CHAMP(Ident), ORV_CHAMP(Code));
-
-class TXiSalleTrans : public TXiClientServeur<TypeSalleTrans> {
-    ORV_CLASSE(TXiSalleTrans, TXiClientServeur<TypeSalleTrans>)
-};
-
-class TBaseSallesTrans : public TBaseXi {
-public:
-    TBaseSallesTrans() : TBaseXi(0) {}
-    void DeclarerTables() override { Salles = AjouterTable(std::make_unique<TXiSalleTrans>()); }
-    TXiSalleTrans* Salles = nullptr;
-};
-
-class TNetSalleTrans : public TNetXiTrans {
-    ORV_CLASSE(TNetSalleTrans, TNetXiTrans)
-public:
-    TNetSalleTrans(TNetBase* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable)
-        : TNetXiTrans(ANetBase, ABase, ATable, u"SALLES"_qs, nullptr, QByteArray("\x01", 1)) {}
-    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
-        return SerialisateurParametrePourType(TypeInfo<TypeSalleTrans>(), sizeof(TypeSalleTrans), AOptions);
-    }
-    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
-        DepuisFormeNative(SerialisateurArticle(), TypeInfo<TypeSalleTrans>(), ANet, AArticle);
-    }
-    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
-        VersFormeNative(SerialisateurArticle(), TypeInfo<TypeSalleTrans>(), AArticle, ANet);
-    }
-};
-
-class TNetBaseSallesTrans : public TNetBaseTrans {
-public:
-    using TNetBaseTrans::TNetBaseTrans;
-    void InstancierNetTables() override {
-        TNetBaseTrans::InstancierNetTables();
-        InstancierNetTable(
-            [](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&, ISessionDeTravail*, const QString&,
-               TXiClientServeur_* ATable,
-               TBaseXi* ABaseXi) -> TNetXi* { return new TNetSalleTrans(ANetBase, ABaseXi, ATable); },
-            &ClasseDe<TXiSalleTrans>(), TypeVersion{}, QString());
-    }
-};
 
 // Every write fails with a full disk.
 class SystemeFichiersPleinTrans : public platform::SystemeFichiers {
@@ -89,7 +48,7 @@ struct TPosteTrans {
         NetBase->SetEcritureCommandes(true);
     }
     uint32_t Ajouter(int32_t ACode) {
-        TypeSalleTrans s{0, ACode};
+        TypeSalleTrans s{0, ACode, 0};
         return Salles->AjouterArticle(s);
     }
     QList<int32_t> Codes() const {
@@ -251,6 +210,42 @@ TEST_F(NetBaseTransTest, TheEndOfAProcessingStepRollsBackWhatIsStillOpen) {
     EXPECT_TRUE(JournalVide());
 }
 
+TEST_F(NetBaseTransTest, ARollbackThatRaisesAtTheEndOfAStepStillEndsTheStep) {
+    struct TParticipantQuiEchoue : TInfosTransactionSupplementaire {
+        void Rollback() override { throw Exception(u"rollback impossible"_qs); }
+    };
+    ASSERT_TRUE(FPoste.NetBase->CommencerTraitement());
+    FPoste.Ajouter(1);  // committed at once, held by the notifier until the step ends
+    Ref<ITransactionBase> externe = FPoste.Debuter();
+    externe->AjouterInfos(std::make_unique<TParticipantQuiEchoue>());
+    FPoste.Ajouter(10);
+    Ref<ITransactionBase> interne;
+    externe->DebuterTransactionImbriquee(interne);
+    interne->AjouterInfos(std::make_unique<TParticipantQuiEchoue>());
+    EXPECT_NO_THROW(FPoste.NetBase->TerminerTraitement());
+    EXPECT_FALSE(FPoste.NetBase->TransactionEnCours());
+    EXPECT_EQ(FPoste.Codes(), (QList<int32_t>{1}));
+    ASSERT_TRUE(FBanc.AttendreCommandes(1));  // the step's collected commands went out
+    EXPECT_TRUE(FPoste.NetBase->CommencerTraitement());
+    FPoste.NetBase->TerminerTraitement();
+}
+
+TEST_F(NetBaseTransTest, ReleasingTheBaseLetsThePublishersSubscribersGo) {
+    int recus = 0;
+    struct TAbonneTrans {
+        int* N;
+        void Recevoir(TPublisher*, TypeEvenement, void*) { ++*N; }
+    } abonne{&recus};
+    TPublisherBaseXi& publisher = FPoste.BaseXi->Publisher();
+    publisher.AbonnerTable(nullptr, cNotifGenerique, 0, {&abonne, &TAbonneTrans::Recevoir});
+    FPoste.Ajouter(1);
+    ASSERT_GT(recus, 0);
+    recus = 0;
+    FPoste.NetBase.reset();
+    publisher.NotifierTable(FPoste.Salles, cNotifApresCreation, nullptr, 1);
+    EXPECT_EQ(recus, 0);
+}
+
 TEST_F(NetBaseTransTest, AJournalWriteThatFailsIsRetriedOnceAfterReopeningTheFile) {
     test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Ecriture, 1);
     {
@@ -281,15 +276,12 @@ TEST_F(NetBaseTransTest, AJournalThatStillCannotBeWrittenAsksTheServerToStop) {
     for (auto& client : FBanc.Clients) EXPECT_EQ(client->NombreCommandes, 0);  // nothing unwritten is sent
 }
 
-// Disabled: the client base receives nothing applied yet (0 articles after the wait);
-// whether the client end's reading path or this set-up is at fault is still open.
-TEST_F(NetBaseTransTest, DISABLED_AChangeThroughATableReachesTheJournalAndAClientBaseAsTheSameArticle) {
-    // The client's base finds the datum a received command names through the context of
-    // the interlocutor the command comes in on.
+TEST_F(NetBaseTransTest, AChangeThroughATableReachesTheJournalAndAClientBaseAsTheSameArticle) {
+    // The client's copy reads the commands that come in on the interlocutor they travel on.
     TPosteTrans client;
+    client.CreerFichier(FDossier.filePath(u"copie.base"_qs));
     FBanc.Clients[0]->Executer = true;
-    Supports<IInterlocuteurComplet>(FBanc.Diffusion)
-        ->SetContexte(Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(client.NetBase.get()))));
+    client.NetBase->RecevoirCommandesPar(Supports<IInterlocuteurComplet>(FBanc.Diffusion));
 
     Ref<ITransactionBase> t = FPoste.Debuter();
     const uint32_t a = FPoste.Ajouter(10);
@@ -304,7 +296,10 @@ TEST_F(NetBaseTransTest, DISABLED_AChangeThroughATableReachesTheJournalAndAClien
     EXPECT_EQ(client.Salles->GetPointeurArticleExistant(*client.Salles->Numeros().begin())->Ident,
               FPoste.Salles->GetPointeurArticleExistant(a)->Ident);
     EXPECT_EQ(CodesRelus(), (QList<int32_t>{11, 20}));
-    Supports<IInterlocuteurComplet>(FBanc.Diffusion)->SetContexte(nullptr);
+
+    // Once the copy lets go, the interlocutor no longer reads into it.
+    client.NetBase->RecevoirCommandesPar(nullptr);
+    EXPECT_FALSE(Supports<IInterlocuteurComplet>(FBanc.Diffusion)->GetContexte());
 }
 
 }  // namespace

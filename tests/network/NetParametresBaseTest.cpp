@@ -199,6 +199,21 @@ TEST_F(NetParametresBaseTest, ASetterRecordsACommandOnlyWhileCommandsAreWritten)
     EXPECT_EQ(NetBase.Modes, (std::vector<int32_t>{0, 1}));
 }
 
+TEST_F(NetParametresBaseTest, WithCommandsOffAChangeOfALoadedBaseStillMarksItModified) {
+    auto* session = TPersonnalisationFactice::SessionDe(NetBase);
+    ASSERT_NE(session, nullptr);
+    NetBase.SetEcritureCommandes(false);
+    EXPECT_FALSE(Forme->BaseChargee());
+    Bloc.SetValeur(4);
+    EXPECT_FALSE(session->Modifiee) << "a base being built is not modified";
+    NetBase.ActiverOption(onb_Chargee);
+    EXPECT_TRUE(Forme->BaseChargee());
+    Bloc.SetValeur(5);
+    EXPECT_TRUE(session->Modifiee);
+    EXPECT_TRUE(NetBase.Commandes.empty());
+    EXPECT_EQ(Forme->NumeroBase(), 0u);
+}
+
 TEST_F(NetParametresBaseTest, TheFormIsTheBlocksPersistenceUnlessTheBaseIsACopy) {
     EXPECT_EQ(Bloc.Persistance(), static_cast<IPersistanceParametresBase*>(Forme));
     TBlocParam autre;

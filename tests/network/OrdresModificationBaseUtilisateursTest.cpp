@@ -3,7 +3,9 @@
 #include <QStringList>
 
 #include "network/users/GestionNetBaseUtilisateurs.h"
+#include "network/ends/Serveur.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
+#include "foundation/runtime/Extensions.h"
 
 using namespace orv;
 
@@ -264,4 +266,89 @@ TEST(ListeNotificationsBaseUtilisateurs, RemovingKeepsTheOthersInOrderAndIgnores
     EXPECT_TRUE(a.Recus.isEmpty());
     EXPECT_EQ(b.Recus, QStringList{u"1 5 "_qs});
     EXPECT_EQ(c.Recus, QStringList{u"1 5 "_qs});
+}
+
+namespace {
+
+// A server component that only keeps what DefinirBaseDemandee is told.
+class TServeurBaseDemandee : public TObjetInterfacable, public virtual IServeur {
+    ORV_INTERFACES(TObjetInterfacable, IServeur)
+public:
+    TServeurBaseDemandee() : TObjetInterfacable(false) {}
+    void DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) override {
+        Demandes << u"%1 %2 %3"_qs.arg(AIdentConnexion).arg(AGenre).arg(ANom);
+    }
+    QStringList Demandes;
+
+    bool Actif() override { return true; }
+    void DefinirVersionAttendue(const QString&) override {}
+    TPublisherClientServeur& Publisher() override { return FPublisher; }
+    uint32_t GetIdentProfilServeur() override { return 0; }
+    void SetIdentProfilServeur(uint32_t) override {}
+    bool GetDeconnecterClientsInactifs() override { return false; }
+    void SetDeconnecterClientsInactifs(bool) override {}
+    bool GetAvecUdp() override { return false; }
+    void SetAvecUdp(bool) override {}
+    bool GetAvecTcp() override { return true; }
+    void SetAvecTcp(bool) override {}
+    QString GetPortUdpLocal() override { return {}; }
+    void SetPortUdpLocal(const QString&) override {}
+    QString GetPortTcpLocal() override { return {}; }
+    void SetPortTcpLocal(const QString&) override {}
+    QString GetPortUdpServeur() override { return {}; }
+    void SetPortUdpServeur(const QString&) override {}
+    QString GetPortTcpServeur() override { return {}; }
+    void SetPortTcpServeur(const QString&) override {}
+    const TXiClientConnecte& ClientsConnectes() override { return FClients; }
+    std::vector<TypeClientIP> ClientsPresents() override { return {}; }
+    std::vector<TypeClientAContacter> ClientsAContacter() override { return {}; }
+    void AjouterClientAContacter(const QString&, const QString&, const QString&) override {}
+    void EffacerBlacklist() override {}
+    bool Ouvrir() override { return true; }
+    void Desactiver(uint8_t) override {}
+    void ReinitialiserPorts() override {}
+    void DeconnecterClient(int32_t, uint8_t) override {}
+    void DefinirIdentConnexionServeur(int32_t, int32_t) override {}
+    bool LireClient(int32_t, TypeClientIP&) override { return false; }
+    bool ExisteClientLogue(uint32_t) override { return false; }
+
+private:
+    TPublisherClientServeur FPublisher;
+    TXiClientConnecte FClients;
+};
+
+}  // namespace
+
+TEST_F(OrdresModificationBaseUtilisateurs, BaseRequestsAndUnloadingsReachTheRegisteredServerComponent) {
+    TCommandeModificationChargementBase chargement(nullptr, 12, u"Lycée"_qs, GBD_BaseArchive);
+    const QByteArray octets = EcrireRequeteOrdre(chargement);
+    // Without a server component the order changes nothing.
+    EXPECT_NO_THROW(Transmettre(chargement));
+
+    TServeurBaseDemandee serveur;
+    TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID, static_cast<IServeur*>(&serveur));
+    struct Retrait {
+        ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID); }
+    } retrait;
+    Transmettre(chargement);
+    // The unloading names the connection it came on.
+    TCommandeSignalerDechargementBase dechargement(nullptr);
+    const QByteArray octetsDechargement = EcrireRequeteOrdre(dechargement);
+    Possede<TOrdreReseau> recu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octetsDechargement.constData()),
+                                                  uint32_t(octetsDechargement.size()));
+    recu->IdentConnexion = 7;
+    recu->Traiter();
+    EXPECT_EQ(serveur.Demandes, (QStringList{u"12 3 Lycée"_qs, u"7 0 "_qs}));
+
+    // After the order's part: connection, name, kind on 32 bits; only the low byte is read.
+    const QByteArray nom = u"Lycée"_qs.toUtf8();
+    const qsizetype fin = octets.size();
+    EXPECT_EQ(MotLE(octets, fin - 4), uint32_t(GBD_BaseArchive));
+    EXPECT_EQ(octets.mid(fin - 4 - nom.size(), nom.size()), nom);
+    EXPECT_EQ(MotLE(octets, fin - 8 - nom.size()), uint32_t(nom.size()));
+    EXPECT_EQ(MotLE(octets, fin - 12 - nom.size()), 12u);
+    QByteArray haut = octets;
+    haut[fin - 3] = 0x01;  // 0x103
+    Possede<TOrdreReseau> lu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(haut.constData()), uint32_t(haut.size()));
+    EXPECT_EQ(dynamic_cast<TCommandeModificationChargementBase&>(*lu).GenreBaseDemandee, GBD_BaseArchive);
 }

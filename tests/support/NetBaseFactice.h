@@ -8,13 +8,18 @@
 #include <memory>
 
 #include "xi/NetBase.h"
+#include "xi/NetXi.h"
 
 namespace orv::test {
 
-class TSessionFactice : public TObjetInterfacable, public virtual ISessionDeTravail {
-    ORV_INTERFACES(TObjetInterfacable, ISessionDeTravail)
+class TSessionFactice : public TObjetInterfacable,
+                        public virtual ISessionDeTravail,
+                        public virtual ISignalModificationNetXi {
+    ORV_INTERFACES(TObjetInterfacable, ISessionDeTravail, ISignalModificationNetXi)
 public:
     TSessionFactice() : TObjetInterfacable(true) {}
+    // Told of a change, as the net tables and blocks tell the real session.
+    void ArticleModifie(TNetXi*) override { Modifiee = true; }
     bool EstModifiee() override { return Modifiee; }
     void ApresEcriture() override {
         Modifiee = false;

@@ -13,6 +13,7 @@
 #include "foundation/types/MetaInfo.h"
 #include "network/TraceSimple.h"
 #include "network/services/Interlocuteurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "platform/CodePage.h"
 
 namespace orv {
@@ -105,15 +106,42 @@ bool TypeMessageAttente::Lire(const uint8_t* AOctets, uint32_t ATaille) {
 // ---------------------------------------------------------------------------
 // TKxClientServeur
 
+namespace {
+
+// The end's four users-base change operations as entries of the process-wide lists.
+void KxClientServeur_ChangementProfilServeur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
+    static_cast<TKxClientServeur*>(AEnd)->ChangementProfilServeur(AGenre, AIdent);
+}
+void KxClientServeur_ChangementUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
+    static_cast<TKxClientServeur*>(AEnd)->ChangementUtilisateur(AGenre, AIdent);
+}
+void KxClientServeur_ChangementGroupeUtilisateurs(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
+    static_cast<TKxClientServeur*>(AEnd)->ChangementGroupeUtilisateurs(AGenre, AIdent);
+}
+void KxClientServeur_ChangementAffectationUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent,
+                                                      TXiClientServeur_*) {
+    static_cast<TKxClientServeur*>(AEnd)->ChangementAffectationUtilisateur(AGenre, AIdent);
+}
+
+const struct {
+    TListeNotificationsBaseUtilisateurs& (*Liste)();
+    TNotificationChangementBaseUtilisateurs::TCode Code;
+} KxClientServeur_Ecouteurs[] = {
+    {&TypeNotifierChangementProfilsServeurs, &KxClientServeur_ChangementProfilServeur},
+    {&TypeNotifierChangementUtilisateurs, &KxClientServeur_ChangementUtilisateur},
+    {&TypeNotifierChangementGroupesUtilisateurs, &KxClientServeur_ChangementGroupeUtilisateurs},
+    {&TypeNotifierChangementAffectationsUtilisateurs, &KxClientServeur_ChangementAffectationUtilisateur},
+};
+
+}  // namespace
+
 TKxClientServeur::TKxClientServeur(IFabriqueMinuteries* AMinuteries)
     : TObjetInterfacable(false), FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()) {
-    FRegistreEcouteurs = Supports<IRegistreEcouteursChangementsUtilisateurs>(
-        TSingletonDictionnaireExtensions::GetExtension(IRegistreEcouteursChangementsUtilisateurs::IID));
-    if (FRegistreEcouteurs) FRegistreEcouteurs->AjouterEcouteur(this);
+    for (const auto& e : KxClientServeur_Ecouteurs) e.Liste().Ajouter(e.Code, this);
 }
 
 TKxClientServeur::~TKxClientServeur() {
-    if (FRegistreEcouteurs) FRegistreEcouteurs->RetirerEcouteur(this);
+    for (const auto& e : KxClientServeur_Ecouteurs) e.Liste().Retirer(e.Code, this);
     if (FBoucleAttente) FBoucleAttente->quit();
     // Stopped first, so that no notification reaches a half-destroyed end.
     for (TCommunicationIp* c : {static_cast<TCommunicationIp*>(FCommunicationUdp.get()),

@@ -82,19 +82,14 @@ struct TInfosOrdreEnAttente {
     Ref<IInterlocuteur> Interlocuteur;
 };
 
-// The process-wide lists of users-base change listeners; a later layer registers them in
-// the extension registry. An end adds itself at creation and removes itself when freed.
+// What an end does when a record of the users base changes. Every end adds itself to the
+// process-wide change-listener lists at creation and removes itself when freed.
 struct IEcouteurChangementsUtilisateurs : virtual IInterface {
     ORV_INTERFACE_ID("{A6F0392D-5C17-4B8E-9A43-7E2D16C5B0F9}");
     virtual void ChangementProfilServeur(uint8_t AGenre, uint32_t AIdent) = 0;
     virtual void ChangementUtilisateur(uint8_t AGenre, uint32_t AIdent) = 0;
     virtual void ChangementGroupeUtilisateurs(uint8_t AGenre, uint32_t AIdent) = 0;
     virtual void ChangementAffectationUtilisateur(uint8_t AGenre, uint32_t AIdent) = 0;
-};
-struct IRegistreEcouteursChangementsUtilisateurs : virtual IInterface {
-    ORV_INTERFACE_ID("{3D9B5E80-47A2-4C61-B1F8-25E0C7A4D93B}");
-    virtual void AjouterEcouteur(IEcouteurChangementsUtilisateurs* AEcouteur) = 0;
-    virtual void RetirerEcouteur(IEcouteurChangementsUtilisateurs* AEcouteur) = 0;
 };
 
 class TKxClientServeur : public TObjetInterfacable,
@@ -270,7 +265,6 @@ private:
     QString FVersionAttendue;
     QString FPortUdpInitial, FPortTcpInitial;
     uint32_t FIdentProfilServeur = 0;
-    Ref<IRegistreEcouteursChangementsUtilisateurs> FRegistreEcouteurs;
 };
 
 }  // namespace orv

@@ -1,5 +1,7 @@
 #include "network/tables/NetBaseTrans.h"
 
+#include <exception>
+
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "network/tables/NotifiantReseau.h"
@@ -152,6 +154,8 @@ TNetBaseTrans::TNetBaseTrans(uintptr_t ANumero, TMulticastEventsManager* AGestio
 }
 
 TNetBaseTrans::~TNetBaseTrans() {
+    RecevoirCommandesPar(nullptr);
+    AvantLiberation();
     // Whatever is still open is undone: nothing half-done outlives the base.
     for (int i = 0; i < 1000 && FTransactionCourante; ++i) {
         Ref<ITransactionBase> t = FTransactionCourante;
@@ -163,6 +167,12 @@ TNetBaseTrans::~TNetBaseTrans() {
     }
     if (FBaseXiAttachee && FBaseXiAttachee->BaseTrans() == static_cast<IBaseTransXi*>(this))
         TSetupBaseXi::SetBaseTrans(*FBaseXiAttachee, nullptr);
+}
+
+void TNetBaseTrans::AvantLiberation() {
+    // A copy shares its base of tables with the original, whose subscribers stay.
+    if (GetOptions() & cOptionNetBaseCopie) return;
+    if (TBaseXi* b = BaseXi()) b->Publisher().ViderAbonnes();
 }
 
 void TNetBaseTrans::SetBaseXi(TBaseXi* ABaseXi) {
@@ -278,17 +288,46 @@ void TNetBaseTrans::CommitCommandes(TCommandesModification ACommandes, bool ARec
 }
 
 void TNetBaseTrans::TerminerTraitement() {
+    // A rollback that raises must not leave the step open: the notifier would keep
+    // collecting and the next step could not begin. The failure goes to the events
+    // journal; only a request to stop the server goes on, once the step has ended.
+    std::exception_ptr arret;
     while (FTransactionCourante) {
         Ref<ITransactionBase> t = FTransactionCourante;
-        t->Annuler();
+        try {
+            t->Annuler();
+        } catch (const std::exception& e) {
+            if (dynamic_cast<const IArretServeurNecessaire*>(&e) && !arret) arret = std::current_exception();
+            Ref<IJournauxEvenements> journaux;
+            if (JournauxEvenementsDisponibles(journaux))
+                journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
+                                           LoadResString(NetBaseTrans_RS_AnnulationFinTraitement), MessageDe(e), 1);
+        }
         if (FTransactionCourante == t) FTransactionCourante = nullptr;
     }
     TNetBase::TerminerTraitement();
+    if (arret) std::rethrow_exception(arret);
 }
 
 std::unique_ptr<TNetNotifiantReseau> TNetBaseTrans::NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
                                                                            uint32_t AAutorisationsSpeciales) {
     return std::make_unique<TNetNotifiantReseauClients>(ASeuil, ANbNotifications, AAutorisationsSpeciales);
+}
+
+void TNetBaseTrans::RecevoirCommandesPar(const Ref<IInterlocuteurComplet>& AInterlocuteur) {
+    if (FInterlocuteurCommandes) {
+        // Someone else may have set the context since: theirs stays.
+        if (FInterlocuteurCommandes->GetContexte() == FContexteCommandes)
+            FInterlocuteurCommandes->SetContexte(FContexteAvantCommandes);
+        FInterlocuteurCommandes = nullptr;
+        FContexteCommandes = nullptr;
+        FContexteAvantCommandes = nullptr;
+    }
+    if (!AInterlocuteur) return;
+    FInterlocuteurCommandes = AInterlocuteur;
+    FContexteAvantCommandes = AInterlocuteur->GetContexte();
+    FContexteCommandes = Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(this)));
+    AInterlocuteur->SetContexte(FContexteCommandes);
 }
 
 void TNetBaseTrans::RejouerEntreeJournal(const QByteArray& AEntree) {

@@ -20,6 +20,7 @@
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "network/OrdreReseau.h"
+#include "network/services/Interlocuteurs.h"
 #include "network/tables/CommandesModification.h"
 #include "network/tables/NetParametresBase.h"
 #include "xi/BaseXi.h"
@@ -34,6 +35,7 @@ ORV_RESOURCESTRING(NetBaseTrans_RS_ExceptionEcritureCommande, u"EExceptionEcritu
 ORV_RESOURCESTRING(NetBaseTrans_RS_ExceptionInattendue, u"Exception inattendue sur CommitCommandes");
 ORV_RESOURCESTRING(NetBaseTrans_RS_ReconnexionEnEchec, u"TentativeReconnexion en échec");
 ORV_RESOURCESTRING(NetBaseTrans_RS_ErreurEcritureArticle, u"Erreur écriture article mode client/serveur");
+ORV_RESOURCESTRING(NetBaseTrans_RS_AnnulationFinTraitement, u"Annulation en fin de traitement en échec");
 
 class TNetBaseTrans;
 class TNetTransaction;
@@ -159,16 +161,28 @@ public:
     }
     std::vector<TInfosTransactionSupplementaire*> InfosTransactionsOuvertes(const QString& ANom) override;
 
+    // The subscribers of the base of tables' publisher are let go (not for a copy, which
+    // shares the original's): nobody stays subscribed to changes this base no longer
+    // makes. Run first by the destructor.
+    void AvantLiberation();
+
     // --- overrides of the persisted base ---
     void SetBaseXi(TBaseXi* ABaseXi) override;
     bool EstEnSimulation() override { return EstOccupee(); }
     bool TransactionEnCours() override { return bool(FTransactionCourante); }
-    // Rolls back every transaction still open, then ends the step.
+    // Rolls back every transaction still open, then ends the step, even when a rollback
+    // raises (reported in the events journal).
     void TerminerTraitement() override;
     std::unique_ptr<TNetNotifiantReseau> NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
                                                                 uint32_t AAutorisationsSpeciales) override;
     // Executes the journal's command here, with the local behaviour.
     void RejouerEntreeJournal(const QByteArray& AEntree) override;
+
+    // The commands that arrive through AInterlocuteur (a client's link to its server) are
+    // read into this base: each finds its table among this base's data by name. The
+    // previous interlocutor, nil, or the base's end give the interlocutor its former
+    // context back when this base's is still there.
+    void RecevoirCommandesPar(const Ref<IInterlocuteurComplet>& AInterlocuteur);
 
 protected:
     // The transaction object of this base.
@@ -179,6 +193,9 @@ private:
     void EcrireJournal(const TCommandesModification& ACommandes);
 
     Ref<ITransactionBase> FTransactionCourante;
+    Ref<IInterlocuteurComplet> FInterlocuteurCommandes;
+    Ref<IInterface> FContexteCommandes;        // the one set on FInterlocuteurCommandes
+    Ref<IInterface> FContexteAvantCommandes;   // what it held before
     TBaseXi* FBaseXiAttachee = nullptr;  // the base of tables this object manages
     int32_t FNombreSimulations = 0;
 };

@@ -73,7 +73,19 @@ void TNetParametresBase::EnregistrerModification(int32_t AIndice, const ICustomP
 }
 
 bool TNetParametresBase::ModificationNonEnregistree() {
-    return !FNetBase || !FNetBase->GetEcritureCommandes();
+    if (!FNetBase) return true;
+    if (FNetBase->GetEcritureCommandes()) return false;
+    if (FNetBase->Option(onb_Chargee))
+        if (auto* signal = dynamic_cast<ISignalModificationNetXi*>(FNetBase->Session())) signal->ArticleModifie(nullptr);
+    return true;
+}
+
+uintptr_t TNetParametresBase::NumeroBase() const {
+    return FNetBase ? FNetBase->GetNumero() : 0;
+}
+
+bool TNetParametresBase::BaseChargee() const {
+    return FNetBase && FNetBase->EstChargee();
 }
 
 QString TNetParametresBase::CheminFichierBase() {

@@ -71,8 +71,14 @@ public:
     // IPersistanceParametresBase
     void PreparerModification() override;
     void EnregistrerModification(int32_t AIndice, const ICustomParametres& AValeurs, int32_t AOption) override;
+    // True without a base or while the base writes no commands; then a change of a
+    // loaded base (option 15) still marks it modified through its work session.
     bool ModificationNonEnregistree() override;
     QString CheminFichierBase() override;
+    // The base's number among the open bases (0 for the main one, and without a base).
+    uintptr_t NumeroBase() const;
+    // False without a base.
+    bool BaseChargee() const;
 
     const QString& Nom() const { return FNom; }
     TNetBase* NetBase() const { return FNetBase; }

@@ -22,13 +22,19 @@ void TNetXiTrans::EnregistrerCommandeModification(int32_t AOperation, uint32_t A
     if (!DoitCreerCommande()) return;
     Possede<TCommandeModification> commande(Creer<TCommandeModificationArticle>(this, AOperation, ANumero));
     if (AOperation == cOperationNetXiSuppression)
-        FSuppressionEnAttente = std::move(commande);
+        FSuppressionsEnAttente.emplace_back(ANumero, std::move(commande));
     else
         GestionCommandes()->AjouterCommande(std::move(commande), 0);
 }
 
-void TNetXiTrans::TerminerCommandeSuppression(uint32_t, bool ASupprime) {
-    Possede<TCommandeModification> commande = std::move(FSuppressionEnAttente);
+void TNetXiTrans::TerminerCommandeSuppression(uint32_t ANumero, bool ASupprime) {
+    Possede<TCommandeModification> commande;
+    for (auto i = FSuppressionsEnAttente.end(); i != FSuppressionsEnAttente.begin();) {
+        if ((--i)->first != ANumero) continue;
+        commande = std::move(i->second);
+        FSuppressionsEnAttente.erase(i);
+        break;
+    }
     if (!commande || !ASupprime) return;
     if (IGestionCommandesNetBase* gestion = GestionCommandes()) gestion->AjouterCommande(std::move(commande), 0);
 }

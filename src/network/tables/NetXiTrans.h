@@ -4,6 +4,10 @@
 // straight on the table.
 #pragma once
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "foundation/types/Publisher.h"
 #include "network/tables/CommandesModification.h"
 #include "xi/NetXi.h"
@@ -37,7 +41,37 @@ private:
     IGestionCommandesNetBase* GestionCommandes() const;
     bool DoitCreerCommande() const;
 
-    Possede<TCommandeModification> FSuppressionEnAttente;
+    // One per deletion under way: a deletion may delete other articles of the table in turn.
+    std::vector<std::pair<uint32_t, Possede<TCommandeModification>>> FSuppressionsEnAttente;
+};
+
+// A transactional net table whose net record is T's native form, as TNetXiNatif: the
+// serialiser comes from T's type information and the transfer plan is taken once.
+template <class T>
+class TNetXiTransNatif : public TNetXiTrans {
+public:
+    using TNetXiTrans::TNetXiTrans;
+    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
+        return SerialisateurParametrePourType(TypeInfo<T>(), int32_t(sizeof(T)), AOptions);
+    }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
+        Plan().DepuisNatif(ANet, AArticle);
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
+        Plan().VersNatif(AArticle, ANet);
+    }
+
+private:
+    const TPlanTransfert& Plan() {
+        ISerialisateurParametre* s = SerialisateurArticle();
+        if (!FPlan || s != FSerialisateurDuPlan) {
+            FPlan = PlanTransfert(s, TypeInfo<T>());
+            FSerialisateurDuPlan = s;
+        }
+        return *FPlan;
+    }
+    std::shared_ptr<const TPlanTransfert> FPlan;
+    ISerialisateurParametre* FSerialisateurDuPlan = nullptr;
 };
 
 }  // namespace orv

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/runtime/Extensions.h"
+#include "network/ends/Serveur.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 
 namespace orv {
@@ -50,6 +52,11 @@ void Lire(int32_t ALu) {
 
 void LireOctets(IFormatter* AFormatter, QByteArray& AOctets) {
     Lire(AFormatter->Read(&AOctets, TypeInfo<QByteArray>()));
+}
+
+// The server component registered in this process; nil when none.
+Ref<IServeur> ServeurEnregistre() {
+    return Supports<IServeur>(TSingletonDictionnaireExtensions::GetExtension(IServeur::IID));
 }
 
 }  // namespace ordres_modification_base_utilisateurs
@@ -115,28 +122,42 @@ Ref<IResultat> TOrdreModificationBaseUtilisateurs::Traiter() {
     uint32_t n = Genre != cGenreModificationCreation ? table->NumeroParIdent(Ident) : 0;
     PreparerEnregistrement(netBase);
     net->AvantOperationArticle(Genre, n, Enregistrement());
+    // Whatever raises on the way (a hook, a listener), the table may have changed: the
+    // after-step, which saves the base, runs all the same.
+    try {
+        AppliquerATable(table, n);
+    } catch (...) {
+        try {
+            net->ApresOperationArticle(Genre, n);
+        } catch (...) {
+        }
+        throw;
+    }
+    net->ApresOperationArticle(Genre, n);
+    return {};
+}
+
+void TOrdreModificationBaseUtilisateurs::AppliquerATable(TXiClientServeur_* ATable, uint32_t& ANumero) {
     switch (Genre) {
         case cGenreModificationCreation: {
-            n = table->Inserer(Enregistrement());
-            if (n != 0) {
+            ANumero = ATable->Inserer(Enregistrement());
+            if (ANumero != 0) {
                 // The controller gave the identifier: later creations here never reuse it.
-                if (Ident > table->DernierIdent()) table->SetDernierIdent(Ident);
-                Listeners().Notifier(table, Genre, Ident);
+                if (Ident > ATable->DernierIdent()) ATable->SetDernierIdent(Ident);
+                Listeners().Notifier(ATable, Genre, Ident);
             }
             break;
         }
         case cGenreModificationModification:
-            if (n != 0 && table->Modifier(n, Enregistrement())) Listeners().Notifier(table, Genre, Ident);
+            if (ANumero != 0 && ATable->Modifier(ANumero, Enregistrement())) Listeners().Notifier(ATable, Genre, Ident);
             break;
         case cGenreModificationSuppression:
-            n = table->NumeroParIdent(Ident);
-            if (n != 0 && table->Supprimer(n)) Listeners().Notifier(table, Genre, Ident);
+            ANumero = ATable->NumeroParIdent(Ident);
+            if (ANumero != 0 && ATable->Supprimer(ANumero)) Listeners().Notifier(ATable, Genre, Ident);
             break;
         default:
             break;
     }
-    net->ApresOperationArticle(Genre, n);
-    return {};
 }
 
 void TOrdreModificationBaseUtilisateurs::EcrireRequete(IFormatter* AFormatter,
@@ -161,7 +182,8 @@ void TOrdreModificationBaseUtilisateurs::Declarer() {
     for (const TClasse* c :
          {&TOrdreModificationUtilisateur::ClassType(), &TOrdreModificationGroupeUtilisateurs::ClassType(),
           &TOrdreModificationAffectationUtilisateur::ClassType(),
-          &TOrdreModificationProfilServeur::ClassType()})
+          &TOrdreModificationProfilServeur::ClassType(), &TCommandeModificationChargementBase::ClassType(),
+          &TCommandeSignalerDechargementBase::ClassType()})
         TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(*c));
 }
 
@@ -330,6 +352,48 @@ void TOrdreModificationProfilServeur::LireEnregistrement(IFormatter* AFormatter)
     Lire(AFormatter->ReadBoolean(Record.Iconifier));
     Lire(AFormatter->ReadBoolean(Record.DemarrerEnService));
     Lire(AFormatter->ReadDateTime(HeureActivation));
+}
+
+// ---------------------------------------------------------------------------
+// Requested bases
+
+TCommandeModificationChargementBase::TCommandeModificationChargementBase(IInterlocuteur* AInterlocuteur,
+                                                                         uint32_t AIdentConnexionClient,
+                                                                         const QString& ANomBase,
+                                                                         uint8_t AGenreBaseDemandee)
+    : TCommandeReseau(AInterlocuteur),
+      IdentConnexionClient(AIdentConnexionClient),
+      NomBase(ANomBase),
+      GenreBaseDemandee(AGenreBaseDemandee) {}
+
+Ref<IResultat> TCommandeModificationChargementBase::Traiter() {
+    if (Ref<IServeur> serveur = ServeurEnregistre())
+        serveur->DefinirBaseDemandee(int32_t(IdentConnexionClient), GenreBaseDemandee, NomBase);
+    return {};
+}
+
+void TCommandeModificationChargementBase::EcrireRequete(IFormatter* AFormatter,
+                                                        TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::EcrireRequete(AFormatter, AFormat);
+    AFormatter->WriteCardinal(IdentConnexionClient);
+    AFormatter->WriteString(NomBase);
+    AFormatter->WriteInteger(GenreBaseDemandee);
+}
+
+void TCommandeModificationChargementBase::LireRequete(IFormatter* AFormatter,
+                                                      TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::LireRequete(AFormatter, AFormat);
+    Lire(AFormatter->ReadCardinal(IdentConnexionClient));
+    Lire(AFormatter->ReadString(NomBase));
+    int32_t genre = 0;
+    Lire(AFormatter->ReadInteger(genre));
+    GenreBaseDemandee = uint8_t(genre & 0xFF);
+}
+
+Ref<IResultat> TCommandeSignalerDechargementBase::Traiter() {
+    if (Ref<IServeur> serveur = ServeurEnregistre())
+        serveur->DefinirBaseDemandee(int32_t(IdentConnexion), GBD_Nul, QString());
+    return {};
 }
 
 }  // namespace orv

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "network/OrdreReseau.h"
+#include "network/tcp/CommunicationTcpServeur.h"
 #include "network/users/NetBaseUtilisateurs.h"
 
 namespace orv {
@@ -85,6 +86,10 @@ protected:
     virtual const void* Enregistrement() const = 0;
     // The assignment asks for the unchecked modification.
     virtual bool ModificationSansControle() const { return false; }
+
+private:
+    // The change itself and its listeners; ANumero becomes the created article's number.
+    void AppliquerATable(TXiClientServeur_* ATable, uint32_t& ANumero);
 };
 
 class TOrdreModificationUtilisateur : public TOrdreModificationBaseUtilisateurs {
@@ -170,6 +175,40 @@ protected:
     void LireEnregistrement(IFormatter* AFormatter) override;
     void PreparerEnregistrement(TNetBaseUtilisateurs*) override {}
     const void* Enregistrement() const override { return &Record; }
+};
+
+// --- the base a client connection asked for ---
+
+// Tells the server end which base a client connection asked for; the server end sends it
+// to the primary connection of a relayed client. Applied where a server component is
+// registered, to that component's record of the connection.
+class TCommandeModificationChargementBase : public TCommandeReseau {
+    ORV_CLASSE(TCommandeModificationChargementBase, TCommandeReseau)
+public:
+    explicit TCommandeModificationChargementBase(bool ALibererAZero = false) : TCommandeReseau(ALibererAZero) {}
+    TCommandeModificationChargementBase(IInterlocuteur* AInterlocuteur, uint32_t AIdentConnexionClient,
+                                        const QString& ANomBase, uint8_t AGenreBaseDemandee);
+
+    Ref<IResultat> Traiter() override;
+    // After the order's request: the connection (32-bit), the base's name, the kind as a
+    // 32-bit integer whose low byte is kept.
+    void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    // The client connection concerned (the order's own IdentConnexion is the sender's).
+    uint32_t IdentConnexionClient = 0;
+    QString NomBase;
+    uint8_t GenreBaseDemandee = GBD_Nul;  // a TypeGenreBaseDemandee
+};
+
+// Tells the server end that the sending connection unloaded its base: its requested
+// base becomes none.
+class TCommandeSignalerDechargementBase : public TCommandeReseau {
+    ORV_CLASSE(TCommandeSignalerDechargementBase, TCommandeReseau)
+public:
+    explicit TCommandeSignalerDechargementBase(bool ALibererAZero = false) : TCommandeReseau(ALibererAZero) {}
+    explicit TCommandeSignalerDechargementBase(IInterlocuteur* AInterlocuteur) : TCommandeReseau(AInterlocuteur) {}
+    Ref<IResultat> Traiter() override;
 };
 
 }  // namespace orv
