@@ -198,6 +198,51 @@ TEST_F(EvaluateurCoursFixture, BestPlaceAvoidsOccupiedSlots) {
     EXPECT_EQ(parCoord.GetDomaine(TypeCoordGrille::Creer(3, 3)), TFixturePlacement::Semaines(1, 10));
 }
 
+TEST_F(EvaluateurCoursFixture, CandidatesCompareByConflictWeeksTotalClassThenTime) {
+    auto eval = Evaluation();
+    auto candidat = [](bool AConflit, int32_t ASemaines, int32_t ATotal, int32_t AClasse, int32_t AEcart) {
+        TypeCandidatPlace c;
+        c.Conflit = AConflit;
+        c.NbSemaines = ASemaines;
+        c.Total = ATotal;
+        c.TotalCalcule = true;
+        c.Classe = AClasse;
+        c.Ecart = AEcart;
+        return c;
+    };
+    struct Cas {
+        const char* Nom;
+        TypeCandidatPlace Candidat, Meilleur;
+        bool Gagne;
+    };
+    const Cas cas[] = {
+        {"no conflict first", candidat(false, 1, 0, 0, 9), candidat(true, 9, 9, 2, 0), true},
+        {"then more weeks", candidat(false, 3, 0, 0, 9), candidat(false, 2, 9, 2, 0), true},
+        {"then the total", candidat(false, 3, 5, 0, 9), candidat(false, 3, 4, 2, 0), true},
+        {"then the class", candidat(false, 3, 5, 1, 9), candidat(false, 3, 5, 0, 0), true},
+        {"then the time term", candidat(false, 3, 5, 1, 2), candidat(false, 3, 5, 1, 3), true},
+        {"a tie keeps the first", candidat(false, 3, 5, 1, 2), candidat(false, 3, 5, 1, 2), false},
+        {"fewer weeks lose", candidat(false, 2, 9, 2, 0), candidat(false, 3, 0, 0, 9), false},
+    };
+    for (const Cas& c : cas) {
+        TypeCandidatPlace a = c.Candidat, b = c.Meilleur;
+        EXPECT_EQ(eval->CandidatMeilleur(a, b), c.Gagne) << c.Nom;
+    }
+    // Totals are computed only on a tie of conflict and weeks, from the place values.
+    TypeCandidatPlace a = candidat(false, 3, 0, 0, 0), b = candidat(false, 3, 0, 0, 0);
+    a.TotalCalcule = b.TotalCalcule = false;
+    a.Total = b.Total = 77;
+    a.Coord = b.Coord = TypeCoordGrille::Creer(0, 0);
+    a.Domaine = b.Domaine = TFixturePlacement::Semaines(1, 3);
+    eval->CandidatMeilleur(a, b);
+    EXPECT_TRUE(a.TotalCalcule && b.TotalCalcule);
+    EXPECT_EQ(a.Total, 0);
+    TypeCandidatPlace c = candidat(true, 3, 0, 0, 0), d = candidat(false, 3, 0, 0, 0);
+    c.TotalCalcule = d.TotalCalcule = false;
+    eval->CandidatMeilleur(c, d);
+    EXPECT_FALSE(c.TotalCalcule || d.TotalCalcule);
+}
+
 TEST_F(EvaluateurCoursFixture, TiesGoToPreferredThenCurrentThenNearerTheHalfDay) {
     TParametresDemiPension& dp = F.DemiPension();
     struct Cas {
