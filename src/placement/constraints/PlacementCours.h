@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
@@ -16,6 +18,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/Cours.h"
 #include "model/planning/TypesParcours.h"
+#include "placement/engine/Contrainte.h"
 #include "placement/engine/EvalRess.h"
 #include "placement/model/ParenteCours.h"
 
@@ -25,7 +28,6 @@ class TBaseXiOV;
 class TDiagnostics;
 class TEvaluation;
 class TValPlaces;
-class TClasse;
 
 struct TypeResultatPose {
     uint32_t NumCoursDansFraction = 0;  // the part carrying the placed weeks after a split
@@ -108,12 +110,12 @@ int32_t NombreSeancesAPlacerPere(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDo
                                  bool AExclureImposes);
 
 // The complete evaluation of a course over ADomaineEvaluation; ACoursADeposer (or 0) is
-// lifted off the grid for it. The caller owns the result.
-TEvaluation* CreerEvaluationCours(TBaseXiOV& ABase, uint32_t ACours, int32_t ANbJours, int32_t ANbHoraires,
+// lifted off the grid for it.
+std::unique_ptr<TEvaluation> CreerEvaluationCours(TBaseXiOV& ABase, uint32_t ACours, int32_t ANbJours, int32_t ANbHoraires,
                                   bool AProtegerFilsVerrouilles, bool APourPlacementManuel,
                                   const TypePonderationsCalculateur& APonderations,
                                   TypeDomaine ADomaineSelfGenantFixe, uint32_t ACoursADeposer,
-                                  const std::vector<const TClasse*>& AExclusions, int32_t ADuree,
+                                  std::span<const TMetaContrainteClass> AExclusions, int32_t ADuree,
                                   TypeDomaine ADomaineEvaluation);
 
 void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADomaine,
