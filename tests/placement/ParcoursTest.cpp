@@ -194,6 +194,40 @@ TEST_F(ParcoursTest, PresenceDUneRessourceDansUnCours) {
     EXPECT_EQ(Parcours.NombrePromotionsDuCours(c), 2);
 }
 
+TEST_F(ParcoursTest, PartiesDUneClasseParPartitionEtLiensPourLExport) {
+    const uint32_t classe = F.Classe();
+    const uint32_t a1 = Partie(classe, G::TD, QStringLiteral("A"));
+    const uint32_t a2 = Partie(classe, G::TD, QStringLiteral("A"));
+    const uint32_t b1 = Partie(classe, G::TD, QStringLiteral("B"));
+    const uint32_t opt = Partie(classe, G::Option, {});
+    const uint32_t partitionA = B->ObjetRequis<TXiPartition>()->ChercherPartition(classe, QStringLiteral("A"));
+    LierParties(b1, a1);
+
+    std::vector<uint32_t> liees;
+    EXPECT_EQ(Parcours.ListerRessourcesLieesHorsPartition(classe, G::TD, partitionA, liees), 1);
+    EXPECT_EQ(liees, std::vector<uint32_t>{b1});
+    EXPECT_EQ(Parcours.ListerRessourcesLieesHorsPartition(classe, G::TD, 0, liees), 3);
+    liees.clear();
+    // a part asked with its own genre: itself, then its linked parts
+    Parcours.ListerRessourcesLieesHorsPartition(b1, G::TD, 0, liees);
+    EXPECT_EQ(liees, (std::vector<uint32_t>{b1, a1}));
+
+    uint32_t unique = 0;
+    EXPECT_TRUE(Parcours.UniqueRessourceLieeDeGenre(classe, G::Option, unique));
+    EXPECT_EQ(unique, opt);
+    EXPECT_FALSE(Parcours.UniqueRessourceLieeDeGenre(classe, G::TD, unique));
+    EXPECT_TRUE(Parcours.RessourcesLiees(a1, b1));
+    EXPECT_TRUE(Parcours.RessourcesLiees(a2, classe));
+    EXPECT_FALSE(Parcours.RessourcesLiees(a2, b1));
+
+    // the links of the fixture are shown and extracted
+    EXPECT_EQ(Parcours.NombreRelationsPourExport(G::TD, 2, false), 3);
+    EXPECT_EQ(Parcours.NombreRelationsPourExport(G::TD, 1, false), 0);
+    EXPECT_EQ(Parcours.NombreRelationsPourExport(G::Classe, 2, true), 0 + 3 + 1);
+    ASSERT_TRUE(Parcours.PositionnerSurRelationPourExport(G::Classe, 2, 4));
+    EXPECT_FALSE(Parcours.PositionnerSurRelationPourExport(G::Classe, 2, 5));
+}
+
 TEST(CompactageCours, LaSuspensionSeCompteEtNeDescendPasSousZero) {
     ASSERT_FALSE(CompactageCoursSuspendu());
     SuspendreCompactageCours();

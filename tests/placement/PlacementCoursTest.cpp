@@ -169,6 +169,31 @@ TEST_F(PlacementCoursTest, FormeAncienneEtNombreDeSeances) {
     EXPECT_EQ(d, S(3, 10));  // the locked child's weeks leave the caller's set
 }
 
+TEST_F(PlacementCoursTest, AppelsLocauxDuServiceDesCours) {
+    const uint32_t c = F.Cours(1, S(1, 4));
+    uint32_t dans = 9, hors = 9;
+    // no service: nothing compacted, no split
+    EXPECT_EQ(CompacterCours(B, c), c);
+    EXPECT_FALSE(FractionnerCoursParService(B, c, S(1, 2), 2, dans, hors));
+    EXPECT_EQ(dans + hors, 0u);
+
+    test::TServiceCoursFactice service(*B);
+    SuspendreCompactageCours();
+    EXPECT_EQ(CompacterCours(B, c), c);
+    TCardinalDynArray resultat;
+    CompacterTableauCours(B, {c}, resultat);
+    EXPECT_TRUE(service.Journal.isEmpty());
+    ReprendreCompactageCours();
+
+    service.RefuserCompactage = true;
+    EXPECT_EQ(CompacterCours(B, c), c);
+    CompacterTableauCours(B, {c, 77}, resultat);
+    EXPECT_EQ(resultat, (TCardinalDynArray{c, 77}));
+    EXPECT_EQ(service.Journal.size(), 2);
+    CompacterTableauCours(B, {}, resultat);
+    EXPECT_TRUE(resultat.isEmpty());
+}
+
 TEST_F(PlacementCoursTest, EvaluerSurUnDomaineVideNeCherchePas) {
     const uint32_t c = F.Cours(1, S(1, 4));
     TypeResultatEvaluationCours r;

@@ -558,4 +558,138 @@ uint32_t TParcoursPlanning::RelationEntreRessources(uint32_t ARessource1, uint32
     return n;
 }
 
+bool TParcoursPlanning::RelationEntreRessources(uint32_t ANumeroGroupe, TypeGenreRessource AGenre,
+                                                uint32_t ARessource) {
+    return FRelationsRessources->ChercherRelation(TypeGenreRessource::Groupe, ANumeroGroupe, AGenre, ARessource) != 0;
+}
+
+uint32_t TParcoursPlanning::RelationsEntreRessources(uint32_t ARessource1, uint32_t ARessource2) {
+    if (const uint32_t n = FRelationsRessources->ChercherRelationEntre(ARessource1, ARessource2)) return n;
+    return FRelationsRessources->ChercherRelationEntre(ARessource2, ARessource1);
+}
+
+bool TParcoursPlanning::RessourcesLiees(uint32_t ARessource1, uint32_t ARessource2) {
+    return RelationsEntreRessources(ARessource1, ARessource2) != 0 ||
+           FLiensPartie->ChercherLien(ARessource1, ARessource2) != 0;
+}
+
+bool TParcoursPlanning::ParcourirMembresDeGroupe(const TRappelParcours& AFonction, void* ADonnees) {
+    return ParcourirMembresDeGroupe(FCurseurs.Ressource, AFonction, ADonnees);
+}
+
+bool TParcoursPlanning::ParcourirPartiesDeClasse(TypeGenreRessource AGenre, uint32_t ANumeroPartitionExclue,
+                                                 const TRappelParcours& AFonction, void* ADonnees) {
+    TSauvegarde sauvegarde(*this);
+    const uint32_t numero = FCurseurs.Ressource;
+    const TypeRessource* r = FRessources->GetPointeurArticle(numero, TModeArticleAbsent::Nul);
+    if (!r) return false;
+    const bool partie = r->Genre == TypeGenreRessource::TD || r->Genre == TypeGenreRessource::Option;
+    if (partie && r->Genre == AGenre) {
+        std::vector<uint32_t> parties{numero};
+        for (uint32_t p : FLiensPartie->PartenairesDe(numero))
+            if (p != numero) parties.push_back(p);
+        bool resultat = false;
+        for (uint32_t p : parties) {
+            FCurseurs.Ressource = p;
+            FCurseurs.Partition = FRelationsPartition->GetPartitionDeRessource(p);
+            resultat = AFonction(*this, ADonnees);
+            if (resultat) break;
+        }
+        return resultat;
+    }
+    bool resultat = false;
+    for (uint32_t p : ListerRessourcesLieesDeGenre(numero, AGenre)) {
+        const uint32_t partition = FRelationsPartition->GetPartitionDeRessource(p);
+        if (ANumeroPartitionExclue != 0 && partition == ANumeroPartitionExclue) continue;
+        FCurseurs.Ressource = p;
+        FCurseurs.Partition = partition;
+        resultat = AFonction(*this, ADonnees);
+        if (resultat) break;
+    }
+    return resultat;
+}
+
+int32_t TParcoursPlanning::ListerRessourcesLieesHorsPartition(uint32_t ANumeroRessource, TypeGenreRessource AGenre,
+                                                              uint32_t ANumeroPartition,
+                                                              std::vector<uint32_t>& ALiees) {
+    TSauvegarde sauvegarde(*this);
+    FCurseurs.Ressource = ANumeroRessource;
+    const size_t avant = ALiees.size();
+    ParcourirPartiesDeClasse(
+        AGenre, ANumeroPartition,
+        [&ALiees](TParcoursPlanning& p, void*) { return ALiees.push_back(p.RessourceCourante()), false; }, nullptr);
+    return int32_t(ALiees.size() - avant);
+}
+
+bool TParcoursPlanning::UniqueRessourceLieeDeGenre(uint32_t ANumeroRessource, TypeGenreRessource AGenre,
+                                                   uint32_t& AUnique) {
+    const std::vector<uint32_t> liees = ListerRessourcesLieesDeGenre(ANumeroRessource, AGenre);
+    AUnique = liees.size() == 1 ? liees.front() : 0;
+    return liees.size() == 1;
+}
+
+namespace {
+
+// The links whose first member has AGenre: all, visible, or visible and extracted, each
+// in its own key's order.
+std::vector<uint32_t> ParcoursRelationsExport(TXiRelationRessources& ARelations, TypeGenreRessource AGenre,
+                                              int32_t AMode) {
+    TypeRelationRessources cle;
+    cle.GenreRessource1 = AGenre;
+    cle.EstVisualisable = true;
+    cle.EstExtrait = true;
+    switch (AMode) {
+        case 0:
+            return ARelations.CleTri()->ListeNumerosCle(cle, 1);
+        case 1:
+            return ARelations.CleVisuTri()->ListeNumerosCle(cle, 2);
+        default:
+            return ARelations.CleVisuExtraitTri()->ListeNumerosCle(cle, 3);
+    }
+}
+
+}  // namespace
+
+int32_t TParcoursPlanning::NombreRelationsPourExport(TypeGenreRessource AGenre, int32_t AMode, bool AParGroupes) {
+    const auto compter = [this](TypeGenreRessource AGenre1, TypeGenreRessource AGenre2, bool AVisualisable,
+                                bool AExtrait) {
+        TypeRelationRessources cle;
+        cle.GenreRessource1 = AGenre1;
+        cle.GenreRessource2 = AGenre2;
+        cle.EstVisualisable = AVisualisable;
+        cle.EstExtrait = AExtrait;
+        return FRelationsRessources->CleGenresVisuExtrait()->NombreCle(cle, 4);
+    };
+    const auto premier = [](TypeGenreRessource AGenre2) {
+        return AGenre2 == TypeGenreRessource::TD || AGenre2 == TypeGenreRessource::Option ? TypeGenreRessource::Classe
+                                                                                            : AGenre2;
+    };
+    if (!AParGroupes) {
+        switch (AMode) {
+            case 0:
+                return FRessources->NombreRessourcesDeGenre(AGenre);
+            case 1:
+                return compter(premier(AGenre), AGenre, true, false);
+            case 2:
+                return compter(premier(AGenre), AGenre, true, true);
+            default:
+                return 0;
+        }
+    }
+    if (AGenre == TypeGenreRessource::Groupe)
+        return int32_t(ParcoursRelationsExport(*FRelationsRessources, TypeGenreRessource::Groupe, 2).size());
+    if (AGenre == TypeGenreRessource::Classe)
+        return NombreRelationsPourExport(TypeGenreRessource::Classe, AMode, false) +
+               NombreRelationsPourExport(TypeGenreRessource::TD, AMode, false) +
+               NombreRelationsPourExport(TypeGenreRessource::Option, AMode, false);
+    return 0;
+}
+
+bool TParcoursPlanning::PositionnerSurRelationPourExport(TypeGenreRessource AGenre, int32_t AMode, int32_t ARang) {
+    const std::vector<uint32_t> liste = ParcoursRelationsExport(*FRelationsRessources, AGenre, AMode);
+    if (ARang < 1 || size_t(ARang) > liste.size()) return false;
+    FCurseurs.RelationRessources = liste[size_t(ARang - 1)];
+    return true;
+}
+
 }  // namespace orv

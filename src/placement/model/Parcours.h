@@ -167,6 +167,31 @@ public:
     bool PositionnerSurPremiereRessourceDeGenre(TypeGenreRessource AGenre);
     // The link from r1 to r2 (that direction), 0 when none; the relation cursor goes on it.
     uint32_t RelationEntreRessources(uint32_t ARessource1, uint32_t ARessource2);
+    // Whether a resource of AGenre is a member of the group.
+    bool RelationEntreRessources(uint32_t ANumeroGroupe, TypeGenreRessource AGenre, uint32_t ARessource);
+    // The link either way, 0 when none.
+    uint32_t RelationsEntreRessources(uint32_t ARessource1, uint32_t ARessource2);
+    // Linked either way, or parts linked to each other.
+    bool RessourcesLiees(uint32_t ARessource1, uint32_t ARessource2);
+    // The members of the current group that are not groups.
+    bool ParcourirMembresDeGroupe(const TRappelParcours& AFonction, void* ADonnees);
+    // For the current class (or resource of AGenre): its resources of AGenre with the
+    // partition cursor on each one's partition, those of ANumeroPartitionExclue left out;
+    // a TD or option asked with its own genre: itself, then its linked parts.
+    bool ParcourirPartiesDeClasse(TypeGenreRessource AGenre, uint32_t ANumeroPartitionExclue,
+                                  const TRappelParcours& AFonction, void* ADonnees);
+    // The resources of AGenre of the class outside partition ANumeroPartition (0: all),
+    // appended; answers how many.
+    int32_t ListerRessourcesLieesHorsPartition(uint32_t ANumeroRessource, TypeGenreRessource AGenre,
+                                               uint32_t ANumeroPartition, std::vector<uint32_t>& ALiees);
+    // True, with it in AUnique, when exactly one resource of AGenre is linked to the resource.
+    bool UniqueRessourceLieeDeGenre(uint32_t ANumeroRessource, TypeGenreRessource AGenre, uint32_t& AUnique);
+    // Rows of the group and promotion exports; AMode 0 resources, 1 visible links not
+    // extracted, 2 visible extracted links.
+    int32_t NombreRelationsPourExport(TypeGenreRessource AGenre, int32_t AMode, bool AParGroupes);
+    // The relation cursor on the link of rank ARang (from 1) among those whose first member
+    // has AGenre: all (mode 0), visible (1), visible and extracted (2), in index order.
+    bool PositionnerSurRelationPourExport(TypeGenreRessource AGenre, int32_t AMode, int32_t ARang);
 
 private:
     struct TypeRelationRetenue {

@@ -181,7 +181,6 @@ int32_t TParenteCours::NombreSemainesCoursPere() {
 }
 
 int32_t TParenteCours::NombreSemainesCoursFreres() {
-    const uint32_t courant = FParcours.CoursCourant();
     int32_t n = 0;
     ParcourirCoursFreres(
         [&n](TParcoursPlanning& p, void*) {
@@ -189,7 +188,6 @@ int32_t TParenteCours::NombreSemainesCoursFreres() {
             return false;
         },
         nullptr);
-    (void)courant;
     return n;
 }
 
