@@ -180,4 +180,17 @@ uint32_t TXiRelationParenteCours::GetCoursPere(uint32_t ACoursFils) {
     return n ? GetPointeurArticleExistant(n)->NumeroCoursPere : 0;
 }
 
+void TXiRelationParenteCours::ListerRelationsDuPere(uint32_t ACoursPere, std::vector<uint32_t>& AListe) {
+    TypeRelationParenteCours cle;
+    cle.NumeroCoursPere = ACoursPere;
+    AListe.clear();
+    FClePereFils->ListeNumerosCle(&cle, 1, AListe);
+}
+
+uint32_t TXiRelationParenteCours::RelationDuFils(uint32_t ACoursFils) {
+    TypeRelationParenteCours cle;
+    cle.NumeroCoursFils = ACoursFils;
+    return FCleFils->ChercherPremier(cle);
+}
+
 }  // namespace orv

@@ -118,6 +118,10 @@ public:
     void ListerCoursFils(uint32_t ACoursPere, std::vector<uint32_t>& AListe);
     // 0 when it has none.
     uint32_t GetCoursPere(uint32_t ACoursFils);
+    // The relations naming the course as parent, by ascending child.
+    void ListerRelationsDuPere(uint32_t ACoursPere, std::vector<uint32_t>& AListe);
+    // The relation naming the course as child; 0 when none.
+    uint32_t RelationDuFils(uint32_t ACoursFils);
 };
 
 }  // namespace orv

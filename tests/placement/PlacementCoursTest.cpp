@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/parameters/ParametresTemps.h"
+#include "placement/constraints/PlacementCours.h"
+#include "placement/engine/Diagnostics.h"
+#include "support/FixturePoser.h"
+#include "support/ServiceCoursFactice.h"
+
+namespace orv {
+namespace {
+
+struct PlacementCoursTest : test::FixturePoser {
+    uint32_t Indefinie() const { return uint32_t(F.Temps().PlaceIndefinie()); }
+
+    // The course services' usual call: the whole year may be touched, not manual.
+    TypeResultatPose Poser(uint32_t ACours, TypeEtatCours AEtat, uint32_t APlace, TypeDomaine ASemaines,
+                           bool ADeposerGenants = false, bool AManuel = false, bool AVerrouillage = true) {
+        TypeResultatPose r;
+        PoserCoursDetaille(*B, ACours, AEtat, APlace, ASemaines, {}, AVerrouillage, cDomainePlein, ADeposerGenants,
+                           AManuel, {}, r);
+        return r;
+    }
+    uint32_t CoursAPoser(int32_t ADuree, TypeDomaine ASemaines, int32_t ANombreSemaines) {
+        const uint32_t c = F.Cours(ADuree, ASemaines);
+        Changer(c, [ANombreSemaines](TypeCours& x) { x.NombreSemaines = ANombreSemaines; });
+        return c;
+    }
+};
+
+TEST_F(PlacementCoursTest, PoserPrendLesPremieresSemainesEtFractionne) {
+    test::TServiceCoursFactice service(*B);
+    const uint32_t c = CoursAPoser(2, S(1, 10), 3);
+
+    const TypeResultatPose r = Poser(c, Pose, 5, S(1, 10));
+    EXPECT_EQ(service.Journal.value(0), QStringLiteral("Fractionner(%1,[1..3],3)").arg(c));
+    EXPECT_EQ(r.NumCoursDansFraction, c);
+    EXPECT_NE(r.NumCoursHorsFraction, 0u);
+    EXPECT_EQ(r.NumCours, c);
+    EXPECT_EQ(r.NumCoursPose, c);
+    const TypeCours pose = Lire(c);
+    EXPECT_EQ(pose.Etat, Pose);
+    EXPECT_EQ(pose.Place, 5);
+    EXPECT_EQ(pose.DomaineCours, S(1, 3));
+    EXPECT_TRUE(pose.Familles & (1u << 5));  // moved
+    EXPECT_EQ(Lire(r.NumCoursHorsFraction).DomainePotentiel, S(4, 10));
+    EXPECT_FALSE(CompactageCoursSuspendu());
+    EXPECT_TRUE(service.Journal.contains(QStringLiteral("CompacterTableau(%1)").arg(c)));
+}
+
+TEST_F(PlacementCoursTest, SansServiceLeCoursPrendSesSemainesSansFraction) {
+    const uint32_t c = CoursAPoser(1, S(1, 10), 4);
+    const TypeResultatPose r = Poser(c, Pose, 7, S(3, 52));
+    EXPECT_EQ(r, (TypeResultatPose{0, 0, c, c}));
+    EXPECT_EQ(Lire(c).DomaineCours, S(3, 6));
+
+    // taken off the grid: the whole set asked, cut to its placed weeks, the place undefined
+    const TypeResultatPose d = Poser(c, APoser, Indefinie(), cDomainePlein);
+    EXPECT_EQ(d.NumCoursPose, c);
+    EXPECT_EQ(Lire(c).Etat, APoser);
+    EXPECT_EQ(Lire(c).Place, int32_t(Indefinie()));
+    EXPECT_EQ(Lire(c).DomaineCours, S(3, 6));
+}
+
+TEST_F(PlacementCoursTest, RefusSilencieux) {
+    struct Cas {
+        const char* Nom;
+        TypeEtatCours EtatInitial;
+        TypeEtatCours EtatChoisi;
+        TypeDomaine Semaines;
+        bool Manuel, Verrouillage;
+        bool Change;
+    };
+    const Cas cas[] = {
+        {"impose reste", Impose, Pose, S(1, 4), false, true, false},
+        {"impose, manuel mais verrouillage actif", Impose, Pose, S(1, 4), true, true, false},
+        {"impose, manuel sans verrouillage", Impose, Pose, S(1, 4), true, false, true},
+        {"toujours pose ne se depose pas", TjsPose, APoser, S(1, 4), false, true, false},
+        {"toujours pose ne passe pas en echec", TjsPose, EnEchec, S(1, 4), false, true, false},
+        {"toujours pose se deplace", TjsPose, TjsPose, S(1, 4), false, true, true},
+        {"semaines hors du potentiel", APoser, Pose, S(30, 40), false, true, false},
+        {"semaines vides", APoser, Pose, {}, false, true, false},
+        {"non place vers le meme etat", APoser, APoser, S(1, 4), false, true, false},
+        {"non place vers echec", APoser, EnEchec, S(1, 4), false, true, true},
+    };
+    for (const Cas& k : cas) {
+        const uint32_t c = EtatCoursPlace(k.EtatInitial) ? F.CoursPlace(1, 3, S(1, 4), k.EtatInitial)
+                                                         : CoursAPoser(1, S(1, 4), 4);
+        const TypeCours avant = Lire(c);
+        const TypeResultatPose r = Poser(c, k.EtatChoisi, 9, k.Semaines, false, k.Manuel, k.Verrouillage);
+        EXPECT_EQ(r.NumCoursPose, c) << k.Nom;
+        const TypeCours apres = Lire(c);
+        EXPECT_EQ(apres.Etat != avant.Etat || apres.Place != avant.Place, k.Change) << k.Nom;
+    }
+    TypeResultatPose r;
+    PoserCoursDetaille(*B, 4242, Pose, 1, S(1, 2), {}, true, cDomainePlein, false, false, {}, r);
+    EXPECT_EQ(r, (TypeResultatPose{0, 0, 0, 4242}));
+}
+
+TEST_F(PlacementCoursTest, GenantsLevesSeulementQuandCEstPermis) {
+    test::TServiceCoursFactice service(*B);
+    const uint32_t prof = F.Professeur();
+    const uint32_t genant = F.CoursPlace(2, 5, S(1, 10));
+    F.Relier(genant, prof);
+    const uint32_t c = CoursAPoser(2, S(1, 10), 10);
+    F.Relier(c, prof);
+
+    // not asked to lift: nothing moves
+    EXPECT_EQ(Poser(c, Pose, 5, S(1, 10)).NumCoursPose, c);
+    EXPECT_EQ(Lire(c).Etat, APoser);
+    EXPECT_EQ(Lire(genant).Etat, Pose);
+
+    // a locked blocker stays, and so does the course
+    Changer(genant, [](TypeCours& x) { x.Etat = TjsPose; });
+    Poser(c, Pose, 5, S(1, 10), true);
+    EXPECT_EQ(Lire(c).Etat, APoser);
+    EXPECT_EQ(Lire(genant).Etat, TjsPose);
+
+    Changer(genant, [](TypeCours& x) { x.Etat = Pose; });
+    service.Journal.clear();
+    const TypeResultatPose r = Poser(c, Pose, 5, S(1, 10), true);
+    EXPECT_EQ(r.NumCoursPose, c);
+    EXPECT_EQ(Lire(c).Etat, Pose);
+    EXPECT_EQ(Lire(genant).Etat, APoser);
+    // the lifted course is compacted when the placing ends
+    EXPECT_TRUE(service.Journal.contains(QStringLiteral("CompacterTableau(%1)").arg(genant)));
+}
+
+TEST_F(PlacementCoursTest, UnPerePartageSesSemainesEntreSesFilsMobiles) {
+    const uint32_t pere = F.Cours(1, S(1, 10));
+    std::vector<uint32_t> fils;
+    for (int32_t n : {3, 4, 5, 2}) {
+        fils.push_back(CoursAPoser(1, S(1, 10), n));
+        Changer(fils.back(), [](TypeCours& x) { x.CoursMobile = true; });
+        Filiation(pere, fils.back());
+    }
+    const TypeResultatPose r = Poser(pere, Pose, 5, S(1, 10));
+    EXPECT_EQ(r.NumCoursPose, pere);
+    EXPECT_EQ(Lire(fils[0]).DomaineCours, S(1, 3));
+    EXPECT_EQ(Lire(fils[1]).DomaineCours, S(4, 7));
+    EXPECT_EQ(Lire(fils[2]).DomaineCours, S(8, 10));  // fewer weeks left than it asks
+    EXPECT_EQ(Lire(fils[3]).Etat, APoser);            // none left at all
+    // the parent takes its children's prevailing state; the unplaced child may move into
+    // no week, as every week of the parent is held
+    EXPECT_EQ(Lire(pere).Etat, APoser);
+    EXPECT_TRUE(Lire(fils[3]).DomainePotentiel.EstVide());
+
+    // a parent without unplaced children answers itself
+    Changer(fils[3], [](TypeCours& x) { x.Etat = NonPlacable; });
+    EXPECT_EQ(Poser(pere, Pose, 5, S(1, 10)).NumCoursPose, pere);
+}
+
+TEST_F(PlacementCoursTest, FormeAncienneEtNombreDeSeances) {
+    const uint32_t c = CoursAPoser(1, S(1, 10), 6);
+    TypeResultatPose r;
+    EXPECT_EQ(PoserCours(*B, c, Pose, 4, r, false, false, S(1, 10), true, {}), c);
+    EXPECT_EQ(Lire(c).DomaineCours, S(1, 6));
+
+    TypeDomaine d = S(1, 4);
+    EXPECT_EQ(NombreSeancesAPlacer(*B, c, d, false), 6 - 2);
+    const uint32_t pere = F.Cours(1, S(1, 10));
+    Changer(pere, [](TypeCours& x) { x.NombreSemaines = 10; });
+    const uint32_t bloque = F.CoursPlace(1, 3, S(1, 2), Impose);
+    Filiation(pere, bloque);
+    Filiation(pere, c);
+    d = S(1, 10);
+    EXPECT_EQ(NombreSeancesAPlacerPere(*B, pere, d, true), 10 - 2 - 0);
+    EXPECT_EQ(d, S(3, 10));  // the locked child's weeks leave the caller's set
+}
+
+TEST_F(PlacementCoursTest, AppelsLocauxDuServiceDesCours) {
+    const uint32_t c = F.Cours(1, S(1, 4));
+    uint32_t dans = 9, hors = 9;
+    // no service: nothing compacted, no split
+    EXPECT_EQ(CompacterCours(B, c), c);
+    EXPECT_FALSE(FractionnerCoursParService(B, c, S(1, 2), 2, dans, hors));
+    EXPECT_EQ(dans + hors, 0u);
+
+    test::TServiceCoursFactice service(*B);
+    SuspendreCompactageCours();
+    EXPECT_EQ(CompacterCours(B, c), c);
+    TCardinalDynArray resultat;
+    CompacterTableauCours(B, {c}, resultat);
+    EXPECT_TRUE(service.Journal.isEmpty());
+    ReprendreCompactageCours();
+
+    service.RefuserCompactage = true;
+    EXPECT_EQ(CompacterCours(B, c), c);
+    CompacterTableauCours(B, {c, 77}, resultat);
+    EXPECT_EQ(resultat, (TCardinalDynArray{c, 77}));
+    EXPECT_EQ(service.Journal.size(), 2);
+    CompacterTableauCours(B, {}, resultat);
+    EXPECT_TRUE(resultat.isEmpty());
+}
+
+TEST_F(PlacementCoursTest, EvaluerSurUnDomaineVideNeCherchePas) {
+    const uint32_t c = F.Cours(1, S(1, 4));
+    TypeResultatEvaluationCours r;
+    EvaluerPlacesCoursSurDomaine(*B, c, S(20, 30), 0, nullptr, nullptr, true, false, false, false, {}, {}, {}, r);
+    EXPECT_EQ(r.NumeroCours, c);
+    EXPECT_EQ(r.Place, F.Temps().NombrePlacesSemaine());
+    EXPECT_TRUE(r.Domaine.EstVide());
+    EXPECT_FALSE(r.PlaceTrouvee || r.SeancesCompletes || r.PlaceModifiee);
+}
+
+TEST_F(PlacementCoursTest, EvaluerTrouveUnePlaceEtRemplitLesTables) {
+    const uint32_t prof = F.Professeur();
+    const uint32_t occupe = F.CoursPlace(1, F.Place(0, 0), S(1, 52));
+    F.Relier(occupe, prof);
+    const uint32_t c = CoursAPoser(1, S(1, 10), 10);
+    F.Relier(c, prof);
+    TValPlaces valeurs(uint32_t(F.Temps().NombrePlacesSemaine()));
+    TypeResultatEvaluationCours r;
+    EvaluerPlacesCoursSurDomaine(*B, c, cDomainePlein, 0, &valeurs, nullptr, true, false, false, false, {}, {}, {},
+                                 r);
+    EXPECT_TRUE(r.PlaceTrouvee);
+    EXPECT_TRUE(r.SeancesCompletes);
+    EXPECT_TRUE(r.PlaceModifiee);
+    EXPECT_EQ(r.Domaine, S(1, 10));
+    EXPECT_NE(r.Place, F.Place(0, 0));
+    EXPECT_FALSE(valeurs.PlacePossible(uint32_t(F.Place(0, 0))));
+    EXPECT_TRUE(valeurs.PlacePossible(uint32_t(r.Place)));
+    EXPECT_EQ(valeurs.MeilleurDomaine(uint32_t(r.Place)), S(1, 10));
+}
+
+}  // namespace
+}  // namespace orv
