@@ -3,7 +3,9 @@
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
+#include "model/planning/DocumentsJoints.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/DemandeReservation.h"
@@ -16,6 +18,7 @@
 #include "model/planning/ModeleCours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/Photo.h"
+#include "model/planning/Programmes.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -270,6 +273,14 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesPublicationSurInternet, TXiPublicationSurInternet, TParametresSite,
                                   TParametresConfiguration>());
     ASchema.Ajouter(LigneRequetes<TRequetesStage, TXiStage, TXiDatesDeStage, TXiEntreprise, TXiMaitreDeStage>());
+
+    // absences: roll calls, programmes, attached documents
+    ASchema.Ajouter(LigneTable<TXiAppel, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiProgramme, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiProgrammeContenu, TXiProgramme>());
+    ASchema.Ajouter(LigneTable<TXiRelationProgrammeRessource, TXiMatiere, TXiProgramme, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiDocumentJoint, TXiFichierExterne, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationDocumentJoint, TXiDocumentJoint, TXiProgrammeContenu>());
 
 }
 
