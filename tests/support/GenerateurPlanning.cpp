@@ -120,6 +120,14 @@ TDescriptionPlanning TDescriptionPlanning::Universite() {
     t.ParentsPourMille = 100;
     t.EnfantsParParent = 3;
     t.PlacesPourCent = 80;
+    t.MotifsAbsence = 8;
+    t.Absences = 200000;
+    t.Appels = 200000;
+    t.Programmes = 3000;
+    t.ContenusParProgramme = 8;
+    t.DocumentsJoints = 4000;
+    t.RapportsImport = 50;
+    t.ImportsAuto = 400;
     d.Occupation = {2, 1 * d.Grille.PlacesParJour + 2, 3, 4};
     return d;
 }
@@ -173,6 +181,14 @@ const TChampTailleGen cChampsTaillesGen[] = {
     {"ParentsPourMille", &TTaillesPlanning::ParentsPourMille, 1000},
     {"EnfantsParParent", &TTaillesPlanning::EnfantsParParent, 100},
     {"PlacesPourCent", &TTaillesPlanning::PlacesPourCent, 100},
+    {"MotifsAbsence", &TTaillesPlanning::MotifsAbsence, 10000},
+    {"Absences", &TTaillesPlanning::Absences, cMaxCompteGen},
+    {"Appels", &TTaillesPlanning::Appels, cMaxCompteGen},
+    {"Programmes", &TTaillesPlanning::Programmes, cMaxCompteGen},
+    {"ContenusParProgramme", &TTaillesPlanning::ContenusParProgramme, 1000},
+    {"DocumentsJoints", &TTaillesPlanning::DocumentsJoints, cMaxCompteGen},
+    {"RapportsImport", &TTaillesPlanning::RapportsImport, 100000},
+    {"ImportsAuto", &TTaillesPlanning::ImportsAuto, 100000},
 };
 
 struct TChampEntierGen {
@@ -420,6 +436,7 @@ public:
         CoursDesCursus();
         CursusDesClasses();
         PublicationInternet();
+        GenererAbsencesEtProgrammes(D, R, Hasard);
     }
 
 private:

@@ -59,6 +59,15 @@ struct TTaillesPlanning {
     int32_t ParentsPourMille = 100;     // share of the courses that are parents
     int32_t EnfantsParParent = 2;       // mobile children of each parent
     int32_t PlacesPourCent = 70;        // share of the other courses that are placed
+    // absences and roll calls, programmes, attached documents and import records
+    int32_t MotifsAbsence = 3;  // the first two are "Justifié" (the default) and "Injustifié"
+    int32_t Absences = 8;       // students in turn
+    int32_t Appels = 6;         // roll calls of the placed courses, week after week
+    int32_t Programmes = 2;     // teachers in turn
+    int32_t ContenusParProgramme = 2;
+    int32_t DocumentsJoints = 2;
+    int32_t RapportsImport = 1;
+    int32_t ImportsAuto = 2;
 };
 
 // A teacher held at a known place on a range of weeks by a placed course of their own.
@@ -124,12 +133,18 @@ struct TPlanningGenere {
     uint32_t CoursOccupation = 0;
     int32_t PlaceOccupee = 0;
     TypeDomaine SemainesOccupees;
+    std::vector<uint32_t> MotifsAbsence, Absences, Programmes, ContenusProgrammes;
 };
 
 // Builds a planning base numbered ANumeroBase in the list of open bases from the planning
 // schema and fills it. Raises EDescriptionPlanning for a description that cannot be
 // generated, or what the model raised.
 TPlanningGenere GenererPlanning(const TDescriptionPlanning& ADescription, int32_t ANumeroBase = 0);
+
+struct Lcg;
+// The generator's step for absences and roll calls, programmes, attached documents and
+// import records (GenerateurPlanningAbsences.cpp).
+void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard);
 
 // Where two bases first differ, table by table in the base's order and article by
 // article, field by field through the records' descriptors ("TXiCours 12"); empty when

@@ -39,6 +39,7 @@
 #include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesElevesCours.h"
 #include "model/queries/RequetesRessources.h"
+#include "model/queries/RequetesSeance.h"
 #include "model/queries/RequetesSites.h"
 #include "model/queries/RequetesTypologieCours.h"
 #include "model/reference/Calendrier.h"
@@ -281,6 +282,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationProgrammeRessource, TXiMatiere, TXiProgramme, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiDocumentJoint, TXiFichierExterne, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRelationDocumentJoint, TXiDocumentJoint, TXiProgrammeContenu>());
+    // Made between the time-parameters query and the countries query, kept without a number.
+    ASchema.Ajouter(
+        LigneAnnexe<TFactoryTypeSemaineEtPlace, TParametresTemps, TParametresLibelleHeure, TRequetesParametresTemps>());
 
 }
 
