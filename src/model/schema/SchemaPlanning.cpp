@@ -1,9 +1,15 @@
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/parameters/ParametresProprietes.h"
+#include "model/parameters/ParametresModificationTraduction.h"
+#include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
+#include "model/planning/DocumentsJoints.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/DemandeReservation.h"
@@ -19,9 +25,11 @@
 #include "model/planning/ModeleCours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/Photo.h"
+#include "model/planning/Programmes.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/RapportsImport.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationFamille.h"
@@ -39,6 +47,7 @@
 #include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesElevesCours.h"
 #include "model/queries/RequetesRessources.h"
+#include "model/queries/RequetesSeance.h"
 #include "model/queries/RequetesSites.h"
 #include "model/queries/RequetesTypologieCours.h"
 #include "model/reference/Calendrier.h"
@@ -275,6 +284,30 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                   TParametresConfiguration>());
     ASchema.Ajouter(LigneRequetes<TRequetesStage, TXiStage, TXiDatesDeStage, TXiEntreprise, TXiMaitreDeStage>());
 
+    // absences: the blocks no table takes, so that the base holds all eleven
+    ASchema.Ajouter(LigneParametres<TParametresEtablissementEntete>());
+    ASchema.Ajouter(LigneParametres<TParametresIndispoParDefaut>());
+    ASchema.Ajouter(LigneParametres<TParametresModificationTraduction>());
+    ASchema.Ajouter(LigneParametres<TParametresProprietes>());
+    ASchema.Ajouter(LigneParametres<TParametresTaches>());
+    // absences: motives, absences and roll calls, programmes, attached documents, import records
+    ASchema.Ajouter(LigneTable<TXiMotifAbsence, TXiLettreType, TXiSMSType>());
+    ASchema.Ajouter(LigneTable<TXiAbsenceEleve, TXiEleve, TXiLettreType, TXiMotifAbsence, TXiSMSType>());
+    ASchema.Ajouter(LigneTable<TXiAppel, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiRapportDImport, TXiFichierExterne>());
+    ASchema.Ajouter(LigneTable<TXiSourceImportAuto>());
+    ASchema.Ajouter(LigneTable<TXiProgramme, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiProgrammeContenu, TXiProgramme>());
+    ASchema.Ajouter(LigneTable<TXiRelationProgrammeRessource, TXiMatiere, TXiProgramme, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiDocumentJoint, TXiFichierExterne, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationDocumentJoint, TXiDocumentJoint, TXiProgrammeContenu>());
+    // Made between the time-parameters query and the countries query, kept without a number.
+    ASchema.Ajouter(
+        LigneAnnexe<TFactoryTypeSemaineEtPlace, TParametresTemps, TParametresLibelleHeure, TRequetesParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesSeance, TXiCours, TXiRelationCours, TXiRelationRessourceEleve,
+                                  TXiAbsenceEleve, TXiRessource, TRequetesEleves, TRequetesElevesCours,
+                                  TFactoryTypeSemaineEtPlace, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesAbsenceEleve, TXiAbsenceEleve, TRequetesSeance, TParametresTemps>());
     // etab: establishments, letterheads, print formats, message models, sent letters and SMS
     ASchema.Ajouter(LigneTable<TXiEntete>());
     ASchema.Ajouter(LigneTable<TXiFormatImpression, TXiFichierExterne>());
