@@ -248,3 +248,68 @@ TEST(KxServeurDonneesSansControleur, AClientConnectingWhileTheControllerLinkIsDo
     EXPECT_EQ(client.CausesDeconnexion, std::vector<uint8_t>{MDA_ArretFonctionServeur});
     EXPECT_EQ(client.Kx().IdentConnexion(), 0);
 }
+
+TEST(KxClientLienControleur, TheLinkToTheControllerDefaultsToPort49300OnTheLocalMachine) {
+    AssurerApplication();
+    TKxClient lien;
+    lien.ConfigurerLienControleur();
+    EXPECT_EQ(lien.CommunicationTcp()->PortServeur, u"49300"_qs);
+    EXPECT_EQ(lien.CommunicationTcp()->AdresseServeur, u"127.0.0.1"_qs);
+    EXPECT_EQ(lien.GenreProcess(), GP_Serveur);
+    EXPECT_EQ(lien.GenreProduit(), 4);
+    EXPECT_EQ(lien.VersionAttendue(), u"OV"_qs);
+    EXPECT_EQ(lien.StatutLogin, DemandeInvite);
+}
+
+TEST_F(KxServeurDonnees, AnIdentificationAnswerWithoutAChallengeEndsTheLoginAsFailed) {
+    // Accepted, yet no user: the answer carries no challenge to prove anything with.
+    Banc.Controleur->ReponseIdentification = uint8_t(0);
+    ASSERT_TRUE(Client->Connecter());
+    const auto reponse = Client->Loguer(u"PERSONNE"_qs, u"x"_qs);
+    ASSERT_TRUE(reponse.has_value());
+    EXPECT_EQ(*reponse, std::make_pair(uint8_t(NonAutorise), uint8_t(MotDePasseIncorrect)));
+    EXPECT_TRUE(Banc.Controleur->Appels
+                    .filter(u"Authentification #"_qs + QString::number(ClientServeur().IdentConnexionServeur))
+                    .isEmpty());
+    EXPECT_FALSE(Client->Chiffre());
+}
+
+// The self-test orders, through the data server.
+TEST_F(KxServeurDonnees, SelfTestOrdersAnswerWithTheirNumberOrTheirFailure) {
+    Loguer();
+    struct Cas {
+        const char* Nom;
+        bool Exception;
+        uint32_t Temps;
+    };
+    for (const Cas& k :
+         {Cas{"at once", false, 0}, Cas{"after a wait", false, 20}, Cas{"failing", true, 5000}}) {
+        TPremierOrdre ordre(Client->Interlocuteur());
+        ordre.SetIdentificateur(77);
+        ordre.SetGenererException(k.Exception);
+        ordre.SetTempsExecutionServeur(k.Temps);
+        if (k.Exception) {
+            try {
+                ordre.Executer(TComportementSynchrone::Classe(), 0);
+                ADD_FAILURE() << k.Nom;
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), u"TTestEnvoiOrdresReseauAsynchroneEtSynchrone"_qs);
+            }
+        } else {
+            ordre.Executer(TComportementSynchrone::Classe(), 0);
+            EXPECT_EQ(ordre.Identificateur(), 77u) << k.Nom;
+        }
+    }
+
+    auto& attendues = TTestEnvoiOrdresReseauAsynchroneEtSynchrone::ReponsesAttendues();
+    attendues = 2;
+    TDeuxiemeOrdre deuxieme(Client->Interlocuteur());
+    deuxieme.SetIdentificateur(2);
+    TTroisiemeOrdre troisieme(Client->Interlocuteur());
+    troisieme.SetIdentificateur(3);
+    deuxieme.Executer(TComportementAsynchrone::Classe(), 0);
+    troisieme.Executer(TComportementAsynchrone::Classe(), 0);
+    ASSERT_TRUE(AttendreQue([&] { return attendues == 0; }));
+    EXPECT_EQ(TTestEnvoiOrdresReseauAsynchroneEtSynchrone::DerniereLigne(),
+              u"Réception de la réponse de l'ordre n° 3 (TTroisiemeOrdre)"_qs);
+}

@@ -193,6 +193,16 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
 
 TKxClient::~TKxClient() = default;
 
+void TKxClient::ConfigurerLienControleur() {
+    DefinirGenreProcess(GP_Serveur);
+    DefinirGenreProduit(cGenreProduitServeurDonnees);
+    TKxClientServeur::DefinirVersionAttendue(QString::fromUtf16(cVersionAttendueControleur));
+    DefinirPortUdpServeur(QString::fromUtf16(cPortControleurParDefaut));
+    DefinirPortTcpServeur(QString::fromUtf16(cPortControleurParDefaut));
+    CommunicationTcp()->AdresseServeur = QString::fromUtf16(cAdresseControleurParDefaut);
+    StatutLogin = DemandeInvite;
+}
+
 TCommunicationTcpClient& TKxClient::CommunicationTcpClient() const {
     return static_cast<TCommunicationTcpClient&>(*CommunicationTcp());
 }

@@ -126,6 +126,12 @@ inline constexpr uint32_t cOffsetTailleBlocCle = 168;
 inline constexpr uint32_t cOffsetBlocCle = 172;
 inline constexpr uint32_t cTailleCleTexte = 122;  // a TypeChaineCourte60 as it travels
 
+// Where the data server finds the controller unless told otherwise.
+inline constexpr char16_t cPortControleurParDefaut[] = u"49300";
+inline constexpr char16_t cAdresseControleurParDefaut[] = u"127.0.0.1";
+inline constexpr uint8_t cGenreProduitServeurDonnees = 4;
+inline constexpr char16_t cVersionAttendueControleur[] = u"OV";
+
 class TKxClient : public TKxClientServeur {
 public:
     using TSurReponseLogin = std::function<void(TKxClient& ASender, int32_t AIdentConnexion,
@@ -143,6 +149,10 @@ public:
     // The number the server gave this link; 0 until the link is ready.
     int32_t IdentConnexion() const;
     int32_t IdentConnexionPropre() const { return IdentConnexion(); }
+    // The data server's link to the controller: ports "49300" (UDP and TCP), address
+    // 127.0.0.1, a data server of product kind 4 expecting "OV", which asks to be let in
+    // as a guest once authenticated.
+    void ConfigurerLienControleur();
 
     // --- the login of the own link (AIdentConnexion 0) or a relayed one
     // Keeps the statut and credentials for a reconnection when the connection is the own.

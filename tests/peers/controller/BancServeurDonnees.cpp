@@ -27,9 +27,7 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
     Serveur->Partenaire = Partenaire.get();
     Partenaire->Partenaire = Serveur.get();
     Partenaire->Role = 1;
-    Partenaire->DefinirGenreProcess(GP_Serveur);
-    Partenaire->StatutLogin = DemandeInvite;
-    Partenaire->CommunicationTcp()->AdresseServeur = QStringLiteral("127.0.0.1");
+    Partenaire->ConfigurerLienControleur();
     Partenaire->DefinirPortTcpServeur(QString::number(Controleur->PortTcp()));
     Partenaire->SurReponseLogin = [this](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t statut,
                                          uint8_t resultat) {
