@@ -1,6 +1,35 @@
 #include "network/ends/KxExtremites.h"
 
+#include <QSysInfo>
+#include <QtEndian>
+#include <cstring>
+
+#include "foundation/runtime/InformationApplication.h"
+#include "network/ChainesReseau.h"
+#include "network/ChiffreurClientServeur.h"
+#include "network/services/GestionUtilisateurConnecte.h"
+#include "network/tcp/BlackListageClientServeur.h"
+#include "network/tcp/EnvoiHost.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
+
 namespace orv {
+
+namespace {
+
+// A deciphered block, or empty when the block is damaged or was made under another key.
+QByteArray KxExtremites_Dechiffrer(TChiffreurClientServeur& AChiffreur, const uint8_t* ABloc,
+                                   uint32_t ATaille) {
+    try {
+        const int32_t n = TChiffreurClientServeur::TailleApresDechiffrement(ABloc, int32_t(ATaille));
+        QByteArray clair(n, '\0');
+        if (!AChiffreur.TryDechiffrer(ABloc, int32_t(ATaille), clair.data(), n)) return {};
+        return clair;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TKxServeur
@@ -10,12 +39,73 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
     auto tcp = std::make_unique<TCommunicationTcpServeur>(AMinuteries);
     // Every connection may send orders; the ends decide, once they are read, which run.
     tcp->OnAutoriserOrdreReseau = [](int32_t, const QString&, uint32_t, uint32_t) { return true; };
-    tcp->OnClientDeconnecte = [this](TCommunicationTcp&, int32_t n, int32_t) { TraiterSuppressionConnexion(n); };
+    tcp->OnClientDeconnecte = [this](TCommunicationTcp&, int32_t n, int32_t) {
+        TraiterSuppressionConnexion(n);
+    };
     LierCommunicationTcp(std::move(tcp));
     ReinitialiserPorts();
 }
 
 TKxServeur::~TKxServeur() = default;
+
+void TKxServeur::SetPortUdpServeur(const QString& APort) {
+    FPortUdpServeur = APort;
+    if (FPremierPortUdpServeur.isEmpty()) FPremierPortUdpServeur = APort;
+    DefinirPortUdpLocal(APort);
+}
+
+void TKxServeur::SetPortTcpServeur(const QString& APort) {
+    FPortTcpServeur = APort;
+    if (FPremierPortTcpServeur.isEmpty()) FPremierPortTcpServeur = APort;
+    DefinirPortTcpLocal(APort);
+}
+
+void TKxServeur::ReinitialiserPorts() {
+    TKxClientServeur::ReinitialiserPorts();
+    if (!FPremierPortUdpServeur.isEmpty()) SetPortUdpServeur(FPremierPortUdpServeur);
+    if (!FPremierPortTcpServeur.isEmpty()) SetPortTcpServeur(FPremierPortTcpServeur);
+}
+
+void TKxServeur::EffacerBlacklist() {
+    if (TClassBlackListageClientServeur* b = CommunicationTcpServeur().BlackListage) b->EffacerBlacklist();
+}
+
+bool TKxServeur::Ouvrir() {
+    uint8_t quelles = 0;
+    if (FAvecUdp && CommunicationUdp()) quelles |= cCommunicationUdp;
+    if (FAvecTcp) quelles |= cCommunicationTcp;
+    return quelles != 0 && OuvrirCommunications(quelles);
+}
+
+void TKxServeur::DefinirIdentConnexionServeur(int32_t AIdentConnexion, int32_t AValeur) {
+    TypeClientIP client;
+    if (!CommunicationTcpServeur().ChercherClient(AIdentConnexion, client)) return;
+    client.IdentConnexionServeur = AValeur;
+    CommunicationTcpServeur().ModifierClient(AIdentConnexion, client);
+}
+
+bool TKxServeur::ExisteClientLogue(uint32_t AIdentProfilServeur) {
+    for (int32_t n : CommunicationTcpServeur().ClientsConnectes().Numeros()) {
+        const auto* e = CommunicationTcpServeur().ClientsConnectes().Chercher(n);
+        if (e && e->Client.IdentProfilServeur == AIdentProfilServeur && e->Client.EstLogue()) return true;
+    }
+    return false;
+}
+
+int32_t TKxServeur::IdentConnexionPartenaire(int32_t AIdentConnexion) const {
+    TypeClientIP client;
+    return CommunicationTcpServeur().ChercherClient(AIdentConnexion, client) ? client.IdentConnexionServeur
+                                                                             : 0;
+}
+
+void TKxServeur::RepondreLogin(int32_t AIdentConnexion, uint8_t AStatut, uint8_t AResultat) {
+    const uint8_t reponse[2] = {AStatut, AResultat};
+    CommunicationTcpServeur().EnvoyerReponseLogin(AIdentConnexion, reponse);
+}
+
+void TKxServeur::DemanderReconnexion(int32_t AIdentConnexion) {
+    CommunicationTcpServeur().EnvoyerReconnexion(AIdentConnexion);
+}
 
 TCommunicationTcpServeur& TKxServeur::CommunicationTcpServeur() const {
     return static_cast<TCommunicationTcpServeur&>(*CommunicationTcp());
@@ -38,10 +128,80 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
     : TKxClientServeur(AMinuteries), FEvenements(AEvenements) {
     DefinirGenreProcess(GP_Client);
     LierCommunicationTcp(std::make_unique<TCommunicationTcpClient>(AMinuteries));
+    TCommunicationTcpClient& c = CommunicationTcpClient();
+    c.AjouterOrdre(CM_RECONNEXION, QStringLiteral("CM_RECONNEXION"), 0, 0,
+                   [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) {
+                       DemanderIdentification(0, StatutDemande, LoginCrypte, MotDePasseCrypte,
+                                              LoginEtenduCrypte, MotDePasseEtenduCrypte);
+                       return true;
+                   });
+    c.AjouterOrdre(
+        CM_REPONDRE_IDENTIFICATION, QStringLiteral("CM_REPONDRE_IDENTIFICATION"),
+        cTailleMinReponseIdentification, cTailleMaxReponseIdentification,
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+            TraiterReponseIdentification(i.IdentConnexion, p, n);
+            return true;
+        });
+    c.AjouterOrdre(
+        CM_REPONDRE_AUTHENTIFICATION, QStringLiteral("CM_REPONDRE_AUTHENTIFICATION"),
+        cTailleMinReponseAuthentification, cTailleMaxReponseAuthentification,
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+            TraiterReponseAuthentification(i.IdentConnexion, p, n);
+            return true;
+        });
+    c.AjouterOrdre(
+        CM_REPONDRE_LOGIN, QStringLiteral("CM_REPONDRE_LOGIN"), 2, 2,
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t) {
+            TraiterReponseLogin(i.IdentConnexion, p[0], p[1]);
+            return true;
+        });
+    // The own host record: what this program is, on which machine, in which version.
+    c.OnRemplirHostClient = [this](TCommunicationIp&, int32_t, TypeEnvoiHostClient& host) {
+        host.GenreProcess = GenreProcess();
+        host.GenreProduit = GenreProduit();
+        host.Host = TypeChaineCourte31Ansi::DepuisChaine(QSysInfo::machineHostName().left(31));
+        if (const Ref<IInformationApplication> info = InformationApplication())
+            host.Version = TypeNetVersion(info->GetVersion());
+    };
+    c.OnReceptionIdentConnexion = [this](TCommunicationTcpClient&, uint32_t jeton, int32_t n) {
+        if (jeton != 0) TraiterIdentConnexion(jeton, n);
+    };
+    c.OnReponseOrdreUtil = [this](TCommunicationTcpClient&, int32_t n, uint8_t resultat, uint32_t valeur) {
+        TKxServeur* p = PartenaireServeur();
+        if (EstPropre(n) || !p) return;
+        TypeClientIP client;
+        if (p->CommunicationTcpServeur().ChercherClientParIdentServeur(n, client))
+            p->CommunicationTcpServeur().EnvoyerReponseOrdreUtil(client.IdentConnexion, resultat, valeur);
+    };
+    c.OnDebutRequete = [this](TCommunicationTcpClient&, int32_t) {
+        if (TraiterDebutRequete) TraiterDebutRequete(*this);
+    };
+    c.OnFinRequete = [this](TCommunicationTcpClient&, int32_t) {
+        if (TraiterFinRequete) TraiterFinRequete(*this);
+    };
+    c.OnReceptionOrdreReseau = [this](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& origine,
+                                      const QString& classe, uint32_t valeur, uint32_t interlocuteur,
+                                      const uint8_t* donnees, uint32_t taille) {
+        RecevoirOrdre(origine, classe, valeur, interlocuteur, donnees, taille);
+    };
+    c.OnReceptionReponseOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange& destination,
+                                             const QString& classe, const uint8_t* donnees, uint32_t taille) {
+        RecevoirReponseRelayee(destination, classe, donnees, taille);
+    };
     ReinitialiserPorts();
 }
 
 TKxClient::~TKxClient() = default;
+
+void TKxClient::ConfigurerLienControleur() {
+    DefinirGenreProcess(GP_Serveur);
+    DefinirGenreProduit(cGenreProduitServeurDonnees);
+    TKxClientServeur::DefinirVersionAttendue(QString::fromUtf16(cVersionAttendueControleur));
+    DefinirPortUdpServeur(QString::fromUtf16(cPortControleurParDefaut));
+    DefinirPortTcpServeur(QString::fromUtf16(cPortControleurParDefaut));
+    CommunicationTcp()->AdresseServeur = QString::fromUtf16(cAdresseControleurParDefaut);
+    StatutLogin = DemandeInvite;
+}
 
 TCommunicationTcpClient& TKxClient::CommunicationTcpClient() const {
     return static_cast<TCommunicationTcpClient&>(*CommunicationTcp());
@@ -49,6 +209,10 @@ TCommunicationTcpClient& TKxClient::CommunicationTcpClient() const {
 
 int32_t TKxClient::IdentConnexion() const {
     return CommunicationTcpClient().IdentConnexion();
+}
+
+TKxServeur* TKxClient::PartenaireServeur() const {
+    return dynamic_cast<TKxServeur*>(Partenaire);
 }
 
 void TKxClient::TraiterCommunicationPrete(int32_t AIdentConnexion) {
@@ -60,10 +224,244 @@ void TKxClient::TraiterCommunicationPrete(int32_t AIdentConnexion) {
 }
 
 void TKxClient::TraiterDeconnexion(int32_t AIdentConnexion) {
+    StatutConnexion = NonAutorise;
     TKxClientServeur::TraiterDeconnexion(AIdentConnexion);
     if (FEvenements)
         GetEvenementCommunicationClient(*FEvenements)
-            .Diffuser(static_cast<ICommuniquantReseau*>(this), ECC_DeconnexionTCP, 0u, uint32_t(AIdentConnexion));
+            .Diffuser(static_cast<ICommuniquantReseau*>(this), ECC_DeconnexionTCP, 0u,
+                      uint32_t(AIdentConnexion));
+}
+
+// --- login of the own link
+
+void TKxClient::DemanderIdentification(int32_t AIdentConnexion, uint8_t AStatut,
+                                       const TypeLoginCrypte& ALogin, const TypeMotDePasseCrypte& AMotDePasse,
+                                       const TypeLoginCrypte& ALoginEtendu,
+                                       const TypeMotDePasseCrypte& AMotDePasseEtendu) {
+    if (EstPropre(AIdentConnexion)) {
+        StatutDemande = AStatut;
+        LoginCrypte = ALogin;
+        MotDePasseCrypte = AMotDePasse;
+        LoginEtenduCrypte = ALoginEtendu;
+        MotDePasseEtenduCrypte = AMotDePasseEtendu;
+    }
+    CommunicationTcpClient().DemanderIdentificationMasquee(AIdentConnexion, AStatut, ALogin, ALoginEtendu);
+}
+
+void TKxClient::DemanderLogin(int32_t AIdentConnexion, uint8_t AStatut) {
+    CommunicationTcpClient().DemanderLogin(IdentProfilServeur(), AIdentConnexion, AStatut);
+}
+
+void TKxClient::AnnulerLogin(int32_t AIdentConnexion) {
+    CommunicationTcpClient().AnnulerLogin(AIdentConnexion);
+}
+
+void TKxClient::DemanderIdentConnexion(int32_t AIdentConnexion, const sockaddr_in& AAdresse) {
+    CommunicationTcpClient().DemanderIdentConnexion(uint32_t(AIdentConnexion), AAdresse);
+}
+
+void TKxClient::Relayer(int32_t AIdentConnexion, uint32_t AOrdreId, const uint8_t* AOctets,
+                        uint32_t ATaille) {
+    TKxServeur* p = PartenaireServeur();
+    if (!p || !p->TcpActif()) return;
+    p->CommunicationTcpServeur().EnvoyerOrdre({AIdentConnexion, GE_Unique}, AOrdreId, AOctets, ATaille);
+}
+
+void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint8_t* AOctets,
+                                             uint32_t ATaille) {
+    const uint8_t resultat = AOctets[cOffsetResultatIdentification];
+    if (!EstPropre(AIdentConnexion)) {
+        TKxServeur* p = PartenaireServeur();
+        TypeClientIP client;
+        if (!p || !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AIdentConnexion, client))
+            return;
+        if (resultat == 0) {
+            client.GenreUtilisateur = AOctets[0];
+            client.IdentUtilisateur = qFromLittleEndian<uint32_t>(AOctets + 4);
+            std::memcpy(client.Login.FValeurCryptee.data(), AOctets + 8, TypeLoginCrypte::Taille);
+            client.IdentEtendu = qFromLittleEndian<uint32_t>(AOctets + 76);
+            if (DeterminerIdentiteUtilisateur)
+                client.StrIdentiteClient = DeterminerIdentiteUtilisateur(
+                    client.GenreUtilisateur, client.IdentUtilisateur, client.IdentEtendu);
+            p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
+        }
+        Relayer(client.IdentConnexion, CM_REPONDRE_IDENTIFICATION, AOctets, ATaille);
+        return;
+    }
+    if (resultat != 0) {
+        StatutConnexion = NonAutorise;
+        if (SurReponseLogin)
+            SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
+                            NonAutorise, resultat == 4 ? uint8_t(LoginInconnu) : resultat);
+        return;
+    }
+    GenreUtilisateur = AOctets[0];
+    IdentUtilisateur = qFromLittleEndian<uint32_t>(AOctets + 4);
+    IdentEtendu = qFromLittleEndian<uint32_t>(AOctets + 76);
+    // The server's challenge, readable only with the password. A challenge that cannot
+    // be read ends the login here: going on with zeros would prove nothing.
+    TChiffreurClientServeur chiffreur(LoginCrypte, MotDePasseCrypte, LoginEtenduCrypte,
+                                      MotDePasseEtenduCrypte);
+    const QByteArray challenge =
+        ATaille > cOffsetChallengeIdentification
+            ? KxExtremites_Dechiffrer(chiffreur, AOctets + cOffsetChallengeIdentification,
+                                      ATaille - cOffsetChallengeIdentification)
+            : QByteArray();
+    if (challenge.size() != 16) {
+        StatutConnexion = NonAutorise;
+        if (SurReponseLogin)
+            SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
+                            NonAutorise, MotDePasseIncorrect);
+        return;
+    }
+    TChiffreurClientServeur::TypeChallenge c;
+    std::memcpy(c.data(), challenge.constData(), 16);
+    const TChiffreurClientServeur::TypeChallenge preuve = TChiffreurClientServeur::PreuveChallenge(c);
+    uint8_t valeur[16];
+    std::memcpy(valeur, preuve.data(), 16);
+    uint8_t bloc[32];
+    CommunicationTcpClient().MasquerValeur(valeur, bloc);
+    CommunicationTcpClient().DemanderAuthentificationChallenge(0, bloc, LoginCrypte, MotDePasseCrypte,
+                                                               LoginEtenduCrypte, MotDePasseEtenduCrypte);
+}
+
+void TKxClient::TraiterReponseAuthentification(int32_t AIdentConnexion, const uint8_t* AOctets,
+                                               uint32_t ATaille) {
+    const uint8_t resultat = AOctets[0];
+    if (!EstPropre(AIdentConnexion)) {
+        TKxServeur* p = PartenaireServeur();
+        TypeClientIP client;
+        if (!p || !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AIdentConnexion, client))
+            return;
+        client.PointsBlackListageConnexionARecuperer = false;
+        // The key text stays here: the client reads its own from the ciphered block.
+        QByteArray reponse(reinterpret_cast<const char*>(AOctets), qsizetype(ATaille));
+        TypeChaineCourte60 cle;
+        cle.LireOctets(QByteArrayView(AOctets + cOffsetCleAuthentification, cTailleCleTexte));
+        std::memset(reponse.data() + cOffsetCleAuthentification, 0, cTailleCleTexte);
+        Relayer(client.IdentConnexion, CM_REPONDRE_AUTHENTIFICATION,
+                reinterpret_cast<const uint8_t*>(reponse.constData()), ATaille);
+        if (resultat == 0) {
+            client.GenreUtilisateur = AOctets[4];
+            client.IdentUtilisateur = qFromLittleEndian<uint32_t>(AOctets + 8);
+            client.IdentEtendu = qFromLittleEndian<uint32_t>(AOctets + 12);
+            p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
+            // After the clear answer has left: from now on both directions are ciphered.
+            TypeInfosFluxDonnees flux;
+            for (TypeFormatFluxDonnees& f : flux.Format) {
+                f.Mode = cModeFluxChiffre;
+                f.Cle = cle;
+            }
+            p->CommunicationTcpServeur().SetInfosFluxDonnees(client.IdentConnexion, flux);
+        } else {
+            p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
+        }
+        return;
+    }
+    QByteArray cle;
+    if (resultat == 0) {
+        const uint32_t taille = qFromLittleEndian<uint32_t>(AOctets + cOffsetTailleBlocCle);
+        if (taille <= ATaille - cOffsetBlocCle) {
+            TChiffreurClientServeur chiffreur(LoginCrypte, MotDePasseCrypte, LoginEtenduCrypte,
+                                              MotDePasseEtenduCrypte);
+            cle = KxExtremites_Dechiffrer(chiffreur, AOctets + cOffsetBlocCle, taille);
+        }
+    }
+    TypeChaineCourte60 texteCle;
+    if (resultat != 0 || cle.size() != int(cTailleCleTexte) || !texteCle.LireOctets(cle) ||
+        texteCle.Vue().isEmpty()) {
+        // A key block that cannot be read ends the login as failed, never with a zero key.
+        StatutConnexion = NonAutorise;
+        if (SurReponseLogin)
+            SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
+                            NonAutorise, MotDePasseIncorrect);
+        return;
+    }
+    TypeInfosFluxDonnees flux;
+    for (TypeFormatFluxDonnees& f : flux.Format) {
+        f.Mode = cModeFluxChiffre;
+        f.Cle = texteCle;
+    }
+    CommunicationTcpClient().SetInfosFluxDonnees(0, flux);
+    DemanderLogin(0, StatutLogin);
+}
+
+void TKxClient::TraiterReponseLogin(int32_t AIdentConnexion, uint8_t AStatut, uint8_t AResultat) {
+    if (!EstPropre(AIdentConnexion)) {
+        TKxServeur* p = PartenaireServeur();
+        TypeClientIP client;
+        if (!p || !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AIdentConnexion, client))
+            return;
+        client.Statut = AStatut;
+        if (AStatut >= cStatutPremierNonLogue) client.Login = TypeLoginCrypte();
+        p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
+        p->RepondreLogin(client.IdentConnexion, AStatut, AResultat);
+        return;
+    }
+    StatutConnexion = AStatut;
+    if (AResultat == LoginOk && RecupererBaseApresLogin) {
+        try {
+            RecupererBaseUtilisateurs();
+        } catch (const std::exception&) {
+            // The link dropped during the fetch: the login answer is still reported.
+        }
+    }
+    if (const Ref<IGestionUtilisateurConnecteReseau> u =
+            Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte()))
+        u->Connecter(TypeStatutConnection(AStatut), false, IdentUtilisateur, 0);
+    uint8_t octets[2] = {AStatut, AResultat};
+    Publisher().NotifierEvenementClientServeur(ECS_OnChangementStatut, octets);
+    if (SurReponseLogin)
+        SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu, AStatut,
+                        AResultat);
+}
+
+// --- relay for the partner's clients
+
+void TKxClient::TraiterIdentConnexion(uint32_t AJeton, int32_t AIdentConnexion) {
+    TKxServeur* p = PartenaireServeur();
+    if (!p) return;
+    TypeClientIP client;
+    if (!p->CommunicationTcpServeur().ChercherClient(int32_t(AJeton), client)) return;
+    client.IdentConnexionServeur = AIdentConnexion;
+    client.ConnexionPrete = true;
+    p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
+    // The client may start its login only now that the controller knows it.
+    p->CommunicationTcpServeur().EnvoyerIdentConnexion(
+        client.IdentConnexion, 0, uint32_t(client.IdentConnexion), uint32_t(client.IdentConnexion),
+        uint32_t(client.IdentConnexion));
+}
+
+void TKxClient::RecevoirOrdre(const TypeInfosEchange& AOrigine, const QString& AClasse, uint32_t AValeur,
+                              uint32_t AInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille) {
+    TKxServeur* p = PartenaireServeur();
+    if (AOrigine.Genre == GE_Unique && !EstPropre(AOrigine.IdentConnexion)) {
+        TypeClientIP client;
+        if (p && p->TcpActif() &&
+            p->CommunicationTcpServeur().ChercherClientParIdentServeur(AOrigine.IdentConnexion, client))
+            p->CommunicationTcp()->EnvoyerOrdreReseau({client.IdentConnexion, GE_Unique},
+                                                      TypeChaineCourte128::DepuisChaine(AClasse), AValeur,
+                                                      AInterlocuteur, ADonnees, ATaille);
+        return;
+    }
+    if (AOrigine.Genre == GE_Diffusion) return;
+    DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, true, AClasse, AValeur, AInterlocuteur, ADonnees, ATaille,
+                                   AOrigine.IdentConnexion);
+}
+
+void TKxClient::RecevoirReponseRelayee(const TypeInfosEchange& ADestination, const QString& AClasse,
+                                       const uint8_t* ADonnees, uint32_t ATaille) {
+    TKxServeur* p = PartenaireServeur();
+    if (p && !EstPropre(ADestination.IdentConnexion)) {
+        TypeClientIP client;
+        if (p->TcpActif() &&
+            p->CommunicationTcpServeur().ChercherClientParIdentServeur(ADestination.IdentConnexion, client))
+            p->CommunicationTcp()->RepondreOrdreReseau({client.IdentConnexion, GE_Unique},
+                                                       TypeChaineCourte128::DepuisChaine(AClasse), ADonnees,
+                                                       ATaille);
+        return;
+    }
+    RecevoirReponse(cModeEnvoiTcp, AClasse, ADonnees, ATaille);
 }
 
 }  // namespace orv

@@ -5,14 +5,20 @@
 // The login steps, the relaying between partner ends and UDP discovery build on these.
 #pragma once
 
+#include <functional>
+
+#include "foundation/types/MotDePasse.h"
 #include "network/ends/KxClientServeur.h"
+#include "network/ends/Serveur.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tcp/CommunicationTcpClient.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 
 namespace orv {
 
-class TKxServeur : public TKxClientServeur {
+// Interface references do not count the end: its creator owns it (TObjetInterfacable(false)).
+class TKxServeur : public TKxClientServeur, public virtual IServeur {
+    ORV_INTERFACES(TKxClientServeur, IServeur)
 public:
     explicit TKxServeur(IFabriqueMinuteries* AMinuteries = nullptr);
     ~TKxServeur() override;
@@ -20,20 +26,158 @@ public:
     // The listener's port once TCP is open; 0 before.
     uint16_t PortEcoute() const;
 
+    // --- IServeur
+    bool Actif() override { return UdpActif() || TcpActif(); }
+    void DefinirVersionAttendue(const QString& AVersion) override {
+        TKxClientServeur::DefinirVersionAttendue(AVersion);
+    }
+    TPublisherClientServeur& Publisher() override { return TKxClientServeur::Publisher(); }
+    uint32_t GetIdentProfilServeur() override { return IdentProfilServeur(); }
+    void SetIdentProfilServeur(uint32_t AIdent) override { TKxClientServeur::SetIdentProfilServeur(AIdent); }
+    bool GetDeconnecterClientsInactifs() override { return CommunicationTcp()->DeconnecterClientsInactifs; }
+    void SetDeconnecterClientsInactifs(bool AValeur) override {
+        CommunicationTcp()->DeconnecterClientsInactifs = AValeur;
+    }
+    bool GetAvecUdp() override { return FAvecUdp; }
+    void SetAvecUdp(bool AValeur) override { FAvecUdp = AValeur; }
+    bool GetAvecTcp() override { return FAvecTcp; }
+    void SetAvecTcp(bool AValeur) override { FAvecTcp = AValeur; }
+    QString GetPortUdpLocal() override {
+        return CommunicationUdp() ? CommunicationUdp()->PortLocal : QString();
+    }
+    void SetPortUdpLocal(const QString& APort) override { DefinirPortUdpLocal(APort); }
+    QString GetPortTcpLocal() override { return CommunicationTcp()->PortLocal; }
+    void SetPortTcpLocal(const QString& APort) override { DefinirPortTcpLocal(APort); }
+    QString GetPortUdpServeur() override { return FPortUdpServeur; }
+    void SetPortUdpServeur(const QString& APort) override;
+    QString GetPortTcpServeur() override { return FPortTcpServeur; }
+    void SetPortTcpServeur(const QString& APort) override;
+    const TXiClientConnecte& ClientsConnectes() override {
+        return CommunicationTcpServeur().ClientsConnectes();
+    }
+    // No UDP server here yet: nobody is present.
+    std::vector<TypeClientIP> ClientsPresents() override { return {}; }
+    std::vector<TypeClientAContacter> ClientsAContacter() override {
+        return CommunicationTcpServeur().ClientsAContacter();
+    }
+    void AjouterClientAContacter(const QString& AAdresse, const QString& APort,
+                                 const QString& ANom) override {
+        CommunicationTcpServeur().AjouterClientAContacter(AAdresse, APort, ANom);
+    }
+    void EffacerBlacklist() override;
+    bool Ouvrir() override;
+    void Desactiver(uint8_t AMode) override { FermerCommunications(AMode, 0, true); }
+    void ReinitialiserPorts() override;
+    void DeconnecterClient(int32_t AIdentConnexion, uint8_t ACause) override {
+        CommunicationTcpServeur().DeconnecterClient(AIdentConnexion, ACause);
+    }
+    void DefinirIdentConnexionServeur(int32_t AIdentConnexion, int32_t AValeur) override;
+    bool LireClient(int32_t AIdentConnexion, TypeClientIP& AClient) override {
+        return CommunicationTcpServeur().ChercherClient(AIdentConnexion, AClient);
+    }
+    bool ExisteClientLogue(uint32_t AIdentProfilServeur) override;
+    void DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) override {
+        CommunicationTcpServeur().ChangerBaseDemandee(AIdentConnexion, AGenre, ANom);
+    }
+
+    // The number the partner's peer knows a connection by; 0 when it has no record.
+    int32_t IdentConnexionPartenaire(int32_t AIdentConnexion) const;
+    // CM_REPONDRE_LOGIN: the statut, then the result.
+    void RepondreLogin(int32_t AIdentConnexion, uint8_t AStatut, uint8_t AResultat);
+    // CM_RECONNEXION.
+    void DemanderReconnexion(int32_t AIdentConnexion);
+
 protected:
     // A new connection learns its number at once.
     void TraiterConnexion(int32_t AIdentConnexion) override;
+
+private:
+    bool FAvecUdp = true, FAvecTcp = true;
+    QString FPortUdpServeur, FPortTcpServeur;
+    QString FPremierPortUdpServeur, FPremierPortTcpServeur;
 };
+
+// Results of the login steps, one byte on the wire.
+enum TypeResultatReponseLogin : uint8_t {
+    LoginOk = 0,
+    UtilisateurDejaLogue = 1,
+    LoginDejaConnecte = 2,
+    MotDePasseIncorrect = 3,
+    LoginInconnu = 4,
+    GroupeInconnu = 5,
+    ConnexionInternetInterdite = 7,
+    ConnexionRefusee = 8,
+};
+
+// Login layouts shared by the client end, the data server's relay and the controller:
+// identification answer: byte 0 user kind, 4-7 user, 8-75 encrypted login, 76-79
+// extended identifier, 80 result, from 82 the challenge ciphered under the login and
+// password; authentication answer: byte 0 result, 4 user kind, 8-11 user, 12-15
+// extended identifier, 44-165 the key text (a TypeChaineCourte60), 168-171 the size of
+// the key block, from 172 the key text ciphered under the login and password.
+inline constexpr uint32_t cTailleMinReponseIdentification = 82;
+inline constexpr uint32_t cTailleMaxReponseIdentification = 582;
+inline constexpr uint32_t cTailleMinReponseAuthentification = 174;
+inline constexpr uint32_t cTailleMaxReponseAuthentification = 674;
+inline constexpr uint32_t cOffsetResultatIdentification = 80;
+inline constexpr uint32_t cOffsetChallengeIdentification = 82;
+inline constexpr uint32_t cOffsetCleAuthentification = 44;
+inline constexpr uint32_t cOffsetTailleBlocCle = 168;
+inline constexpr uint32_t cOffsetBlocCle = 172;
+inline constexpr uint32_t cTailleCleTexte = 122;  // a TypeChaineCourte60 as it travels
+
+// Where the data server finds the controller unless told otherwise.
+inline constexpr char16_t cPortControleurParDefaut[] = u"49300";
+inline constexpr char16_t cAdresseControleurParDefaut[] = u"127.0.0.1";
+inline constexpr uint8_t cGenreProduitServeurDonnees = 4;
+inline constexpr char16_t cVersionAttendueControleur[] = u"OV";
 
 class TKxClient : public TKxClientServeur {
 public:
+    using TSurReponseLogin = std::function<void(TKxClient& ASender, int32_t AIdentConnexion,
+                                                uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur,
+                                                uint32_t AIdentEtendu, uint8_t AStatut, uint8_t AResultat)>;
+    using TDeterminerIdentiteUtilisateur =
+        std::function<QString(uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur, uint32_t AIdentEtendu)>;
+
     // AEvenements, when given, carries the client-communication event to the server
     // interlocutors; it must outlive the end.
-    explicit TKxClient(IFabriqueMinuteries* AMinuteries = nullptr, TMulticastEventsManager* AEvenements = nullptr);
+    explicit TKxClient(IFabriqueMinuteries* AMinuteries = nullptr,
+                       TMulticastEventsManager* AEvenements = nullptr);
     ~TKxClient() override;
     TCommunicationTcpClient& CommunicationTcpClient() const;
     // The number the server gave this link; 0 until the link is ready.
     int32_t IdentConnexion() const;
+    int32_t IdentConnexionPropre() const { return IdentConnexion(); }
+    // The data server's link to the controller: ports "49300" (UDP and TCP), address
+    // 127.0.0.1, a data server of product kind 4 expecting "OV", which asks to be let in
+    // as a guest once authenticated.
+    void ConfigurerLienControleur();
+
+    // --- the login of the own link (AIdentConnexion 0) or a relayed one
+    // Keeps the statut and credentials for a reconnection when the connection is the own.
+    void DemanderIdentification(int32_t AIdentConnexion, uint8_t AStatut, const TypeLoginCrypte& ALogin,
+                                const TypeMotDePasseCrypte& AMotDePasse, const TypeLoginCrypte& ALoginEtendu,
+                                const TypeMotDePasseCrypte& AMotDePasseEtendu);
+    void DemanderLogin(int32_t AIdentConnexion, uint8_t AStatut);
+    void AnnulerLogin(int32_t AIdentConnexion);
+    // For a client of the partner: the controller numbers it.
+    void DemanderIdentConnexion(int32_t AIdentConnexion, const sockaddr_in& AAdresse);
+
+    uint8_t StatutDemande = DemandeModif;
+    uint8_t StatutLogin = DemandeModif;  // sent with the login request after authentication
+    TypeLoginCrypte LoginCrypte, LoginEtenduCrypte;
+    TypeMotDePasseCrypte MotDePasseCrypte, MotDePasseEtenduCrypte;
+    uint8_t GenreUtilisateur = 0;
+    uint32_t IdentUtilisateur = 0, IdentEtendu = 0;
+    uint8_t StatutConnexion = NonAutorise;  // granted by the last login answer
+    // Whether LoginOk fetches the whole users base (the program's links do).
+    bool RecupererBaseApresLogin = true;
+
+    TSurReponseLogin SurReponseLogin;
+    TDeterminerIdentiteUtilisateur DeterminerIdentiteUtilisateur;
+    // CM_DEBUT_REQUETE and CM_FIN_REQUETE of the server.
+    std::function<void(TKxClient&ASender)> TraiterDebutRequete, TraiterFinRequete;
 
 protected:
     bool AvecOrdresEnAttente() const override { return true; }
@@ -41,6 +185,21 @@ protected:
     void TraiterDeconnexion(int32_t AIdentConnexion) override;
 
 private:
+    // The server end this one relays for; nullptr without partner.
+    TKxServeur* PartenaireServeur() const;
+    bool EstPropre(int32_t AIdentConnexion) const {
+        return AIdentConnexion == 0 || AIdentConnexion == IdentConnexion();
+    }
+    void TraiterReponseIdentification(int32_t AIdentConnexion, const uint8_t* AOctets, uint32_t ATaille);
+    void TraiterReponseAuthentification(int32_t AIdentConnexion, const uint8_t* AOctets, uint32_t ATaille);
+    void TraiterReponseLogin(int32_t AIdentConnexion, uint8_t AStatut, uint8_t AResultat);
+    void TraiterIdentConnexion(uint32_t AJeton, int32_t AIdentConnexion);
+    void RecevoirOrdre(const TypeInfosEchange& AOrigine, const QString& AClasse, uint32_t AValeur,
+                       uint32_t AInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
+    void RecevoirReponseRelayee(const TypeInfosEchange& ADestination, const QString& AClasse,
+                                const uint8_t* ADonnees, uint32_t ATaille);
+    void Relayer(int32_t AIdentConnexion, uint32_t AOrdreId, const uint8_t* AOctets, uint32_t ATaille);
+
     TMulticastEventsManager* FEvenements;
 };
 

@@ -48,7 +48,8 @@ struct IServeur : virtual IInterface {
     // The peers found over UDP; empty while the end has no UDP server.
     virtual std::vector<TypeClientIP> ClientsPresents() = 0;
     virtual std::vector<TypeClientAContacter> ClientsAContacter() = 0;
-    virtual void AjouterClientAContacter(const QString& AAdresse, const QString& APort, const QString& ANom) = 0;
+    virtual void AjouterClientAContacter(const QString& AAdresse, const QString& APort,
+                                         const QString& ANom) = 0;
     virtual void EffacerBlacklist() = 0;
     // Starts what AvecUdp and AvecTcp ask; false, both stopped, when one fails.
     virtual bool Ouvrir() = 0;

@@ -1,0 +1,269 @@
+#include "network/ends/KxServeurDonnees.h"
+
+#include <QtEndian>
+
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/types/Resultat.h"
+#include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/services/GestionUtilisateurConnecte.h"
+#include "network/services/InvocationServices.h"
+#include "network/tcp/EnvoiHost.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
+#include "xi/NetBase.h"
+
+namespace orv {
+
+namespace {
+
+// The process's connected user, set for one order and put back on every path, so that
+// nested orders (run while a synchronous send waits) restore it last in, first out.
+class TGardeUtilisateurKx {
+public:
+    TGardeUtilisateurKx(const TypeClientIP& AClient) {
+        FGestion = Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte());
+        if (!FGestion) return;
+        FEtat = FGestion->GetEtat();
+        FGestion->Connecter(TypeStatutConnection(AClient.Statut), false, UtilisateurActif(AClient), 0);
+    }
+    ~TGardeUtilisateurKx() {
+        if (FGestion)
+            FGestion->Connecter(FEtat.Statut, FEtat.AvecIdentSubstitut, FEtat.Ident, FEtat.IdentSubstitut);
+    }
+    TGardeUtilisateurKx(const TGardeUtilisateurKx&) = delete;
+    TGardeUtilisateurKx& operator=(const TGardeUtilisateurKx&) = delete;
+
+    // The user comes from the login the controller granted, never from the kind of
+    // program the peer says it is. Only the web front end's guest acts as the
+    // super-user: it keeps its own rights and filters for its users.
+    static uint32_t UtilisateurActif(const TypeClientIP& AClient) {
+        if (AClient.GenreClient != GP_ServiceWeb) return AClient.IdentUtilisateur;
+        TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+        if (!base) return AClient.IdentUtilisateur;
+        TXiUtilisateur& u = *base->Utilisateurs();
+        const uint32_t invite = u.NumeroInvite();
+        if (invite == 0 || u.IdentParNumero(invite) != AClient.IdentUtilisateur)
+            return AClient.IdentUtilisateur;
+        const uint32_t superviseur = u.NumeroSuperviseur();
+        return superviseur ? u.IdentParNumero(superviseur) : AClient.IdentUtilisateur;
+    }
+
+private:
+    Ref<IGestionUtilisateurConnecteReseau> FGestion;
+    TypeEtatUtilisateurConnecte FEtat;
+};
+
+bool KxServeurDonnees_HeriteDe(const TClasse* AClasse, const TClasse& ABase) {
+    return AClasse && AClasse->HeriteDe(&ABase);
+}
+
+}  // namespace
+
+TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries) : TKxServeur(AMinuteries) {
+    Role = 0;
+    TCommunicationTcpServeur& c = CommunicationTcpServeur();
+    c.AjouterOrdre(
+        CM_DEMANDER_IDENTIFICATION, QStringLiteral("CM_DEMANDER_IDENTIFICATION"), 1, 501,
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+            RelayerEtapeLogin(CM_DEMANDER_IDENTIFICATION, i.IdentConnexion, p, n);
+            return true;
+        });
+    c.AjouterOrdre(
+        CM_DEMANDER_AUTHENTIFICATION, QStringLiteral("CM_DEMANDER_AUTHENTIFICATION"), 0, 800,
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+            RelayerEtapeLogin(CM_DEMANDER_AUTHENTIFICATION, i.IdentConnexion, p, n);
+            return true;
+        });
+    c.AjouterOrdre(
+        CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t) {
+            TraiterDemandeLogin(i.IdentConnexion, p);
+            return true;
+        });
+    c.AjouterOrdre(CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
+                   [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
+                       TraiterAnnulationLogin(i.IdentConnexion);
+                       return true;
+                   });
+}
+
+TKxServeurDonnees::~TKxServeurDonnees() = default;
+
+// --- connections
+
+void TKxServeurDonnees::TraiterConnexion(int32_t AIdentConnexion) {
+    TypeClientIP client;
+    if (!CommunicationTcpServeur().ChercherClient(AIdentConnexion, client)) return;
+    client.IdentProfilServeur = IdentProfilServeur();
+    TKxClient* partenaire = PartenaireClient();
+    if (!partenaire) {
+        CommunicationTcpServeur().ModifierClient(AIdentConnexion, client);
+        TKxServeur::TraiterConnexion(AIdentConnexion);
+        return;
+    }
+    if (!partenaire->TcpActif() || partenaire->IdentConnexion() == 0) {
+        // Nobody could decide its login.
+        CommunicationTcpServeur().DeconnecterClient(AIdentConnexion, MDA_ArretFonctionServeur);
+        return;
+    }
+    // Not ready until the controller has numbered it; the partner then gives the client
+    // its number, and only then may the client start its login.
+    client.ConnexionPrete = false;
+    CommunicationTcpServeur().ModifierClient(AIdentConnexion, client);
+    partenaire->DemanderIdentConnexion(AIdentConnexion, client.Adresse);
+    TKxClientServeur::TraiterConnexion(AIdentConnexion);
+}
+
+// --- login steps, all decided by the controller
+
+void TKxServeurDonnees::RelayerEtapeLogin(uint32_t AOrdreId, int32_t AOrigine, const uint8_t* AOctets,
+                                          uint32_t ATaille) {
+    TypeClientIP client;
+    TKxClient* partenaire = PartenaireClient();
+    if (!partenaire || !CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+    partenaire->CommunicationTcp()->EnvoyerOrdre({client.IdentConnexionServeur, GE_Unique}, AOrdreId, AOctets,
+                                                 ATaille);
+}
+
+void TKxServeurDonnees::TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) {
+    TypeClientIP client;
+    if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+    const uint8_t statut = AOctets[4];
+    // A granted statut cannot be asked for: it is what the controller answers.
+    if (statut < cStatutPremierNonLogue) {
+        RepondreLogin(AOrigine, NonAutorise, UtilisateurDejaLogue);
+        return;
+    }
+    TKxClient* partenaire = PartenaireClient();
+    if (!partenaire || !partenaire->TcpActif()) {
+        RepondreLogin(AOrigine, NonAutorise, ConnexionRefusee);
+        return;
+    }
+    partenaire->DemanderLogin(client.IdentConnexionServeur, statut);
+}
+
+void TKxServeurDonnees::TraiterAnnulationLogin(int32_t AOrigine) {
+    TypeClientIP client;
+    if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+    client.Login = TypeLoginCrypte();
+    client.LoginEtendu = TypeLoginCrypte();
+    client.MotDePasse = TypeMotDePasseCrypte();
+    client.MotDePasseEtendu = TypeMotDePasseCrypte();
+    client.Statut = NonAutorise;
+    client.GenreUtilisateur = 0;
+    client.IdentUtilisateur = 0;
+    client.GenreBaseDemandee = GBD_Nul;
+    client.StrBaseDemandee.clear();
+    CommunicationTcpServeur().ModifierClient(AOrigine, client);
+    CommunicationTcpServeur().SetInfosFluxDonnees(AOrigine, TypeInfosFluxDonnees());
+    if (TKxClient* partenaire = PartenaireClient(); partenaire && partenaire->TcpActif())
+        partenaire->AnnulerLogin(client.IdentConnexionServeur);
+}
+
+// --- orders of clients
+
+bool TKxServeurDonnees::IntercepterOrdreReseau(const QString& AClasse, uint32_t AValeur,
+                                               uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
+                                               uint32_t ATaille, int32_t AOrigine) {
+    TypeClientIP client;
+    if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return true;
+
+    // Decided on the class name alone, before any byte of the body is read.
+    const TClasse* classe = TrouverClasseOrdre(AClasse);
+    const Ref<IInterlocuteurComplet> interlocuteur = ChercherInterlocuteur(int32_t(AIdentInterlocuteur));
+    const bool local = classe && interlocuteur && !Supports<IInterlocuteurServeur>(interlocuteur);
+    // The users base is the controller's: a client never changes this server's copy.
+    const bool baseUtilisateurs =
+        KxServeurDonnees_HeriteDe(classe, TCommandeReseauBaseUtilisateurs::ClassType()) ||
+        KxServeurDonnees_HeriteDe(classe, TOrdreModificationBaseUtilisateurs::ClassType());
+    if (local && baseUtilisateurs) {
+        RepondreException(Format(LoadResString(KxServeurDonnees_RS_OrdreInterdit), {AClasse}), AOrigine,
+                          AIdentInterlocuteur);
+        return true;
+    }
+    // Before a login only the fetch of the users base without its users may pass (the
+    // controller checks the flag); everything else needs a granted statut.
+    const bool avantLogin =
+        KxServeurDonnees_HeriteDe(classe, TCommandeRecupererBaseUtilisateurs::ClassType());
+    if (!client.EstLogue() && !(avantLogin && !local)) {
+        RepondreException(LoadResString(KxServeurDonnees_RS_ConnexionNonAutorisee), AOrigine,
+                          AIdentInterlocuteur);
+        return true;
+    }
+    if (!local) {
+        RelayerOrdre(client, AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille);
+        return true;
+    }
+    TGardeUtilisateurKx garde(client);
+    try {
+        DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, false, AClasse, AValeur, AIdentInterlocuteur, ADonnees,
+                                       ATaille, AOrigine);
+    } catch (const std::exception& e) {
+        GestionExceptionArretServeur(e, QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
+    }
+    return true;
+}
+
+void TKxServeurDonnees::RelayerOrdre(const TypeClientIP& AClient, const QString& AClasse, uint32_t AValeur,
+                                     uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
+                                     uint32_t ATaille) {
+    TKxClient* partenaire = PartenaireClient();
+    if (!partenaire || !partenaire->TcpActif()) {
+        RepondreException(LoadResString(KxServeurDonnees_RS_RetransmissionImpossible), AClient.IdentConnexion,
+                          AIdentInterlocuteur);
+        return;
+    }
+    partenaire->CommunicationTcp()->EnvoyerOrdreReseau({AClient.IdentConnexionServeur, GE_Unique},
+                                                       TypeChaineCourte128::DepuisChaine(AClasse), AValeur,
+                                                       AIdentInterlocuteur, ADonnees, ATaille);
+}
+
+void TKxServeurDonnees::RepondreException(const QString& AMessage, int32_t AOrigine,
+                                          uint32_t AIdentInterlocuteur) {
+    const Ref<IInterlocuteurComplet> interlocuteur = ChercherInterlocuteur(int32_t(AIdentInterlocuteur));
+    TOrdreDeclencherException reponse(Exception(AMessage), interlocuteur.get());
+    RepondreOrdreReseau(cModeEnvoiTcp, reponse, AOrigine);
+}
+
+// --- requests and the served base
+
+void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre) {
+    if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) return;
+    const int32_t origine = int32_t(AOrdre.IdentConnexion);
+    if (SurDebutRequete) SurDebutRequete(*this, origine);
+    if (FSupportBase) FSupportBase->CommencerTraitement();
+    ++FProfondeurRequetes;
+    CommunicationTcpServeur().EnvoyerOrdre({origine, GE_Unique}, CM_DEBUT_REQUETE);
+}
+
+void TKxServeurDonnees::ApresExecutionOrdre(TOrdreReseau& AOrdre) {
+    if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) return;
+    const int32_t origine = int32_t(AOrdre.IdentConnexion);
+    --FProfondeurRequetes;
+    struct TFin {
+        TKxServeurDonnees& Kx;
+        int32_t Origine;
+        ~TFin() {
+            if (Kx.SurFinRequete) Kx.SurFinRequete(Kx, Origine);
+            if (Kx.TcpActif())
+                Kx.CommunicationTcpServeur().EnvoyerOrdre({Origine, GE_Unique}, CM_FIN_REQUETE);
+        }
+    } fin{*this, origine};
+    // Flushes the base file; a failed flush asks the server to stop.
+    if (FSupportBase && FProfondeurRequetes == 0) FSupportBase->TerminerTraitement();
+}
+
+// --- failures
+
+void TKxServeurDonnees::GestionExceptionArretServeur(const std::exception& AException,
+                                                     const QString& AContexte) {
+    if (!dynamic_cast<const IArretServeurNecessaire*>(&AException)) return;
+    FermerCommunications(MDA_ArretFonctionServeur, 0, true);
+    if (Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(QStringLiteral("Base"), LoadResString(KxServeurDonnees_RS_Anomalie),
+                                   QStringLiteral("GestionExceptionArretServeur"), AContexte, 1);
+}
+
+}  // namespace orv

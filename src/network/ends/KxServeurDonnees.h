@@ -1,0 +1,63 @@
+// The data server: the server end whose partner is the client end linked to the
+// controller. The controller decides every login: identification, authentication and
+// login of each client are relayed to it unchanged and its answers come back through
+// the partner. Each order a logged-in client sends runs here as that client's user,
+// inside a processing step of the served base when it is a request; an order whose
+// class or interlocutor this server does not serve goes on to the controller.
+// Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "network/ends/KxExtremites.h"
+#include "network/ends/Serveur.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(KxServeurDonnees_RS_RetransmissionImpossible,
+                   u"Impossible de retransmettre l'ordre réseau au destinataire approprié (non actif) !");
+ORV_RESOURCESTRING(KxServeurDonnees_RS_ConnexionNonAutorisee,
+                   u"Ordre réseau refusé : la connexion n'est pas authentifiée");
+ORV_RESOURCESTRING(KxServeurDonnees_RS_OrdreInterdit, u"Ordre réseau \"%s\" refusé sur cette connexion");
+ORV_RESOURCESTRING(KxServeurDonnees_RS_Anomalie, u"Anomalie");
+
+class TKxServeurDonnees : public TKxServeur, public virtual IServeurDonnees {
+    ORV_INTERFACES(TKxServeur, IServeurDonnees)
+public:
+    using TOnDebutFinRequete = std::function<void(TKxServeurDonnees& ASender, int32_t AIdentConnexion)>;
+
+    explicit TKxServeurDonnees(IFabriqueMinuteries* AMinuteries = nullptr);
+    ~TKxServeurDonnees() override;
+
+    void DefinirSupportBase(IBaseDeDonnees* ABase) override { FSupportBase = Ref<IBaseDeDonnees>(ABase); }
+    IBaseDeDonnees* SupportBase() const { return FSupportBase.get(); }
+    // The end linked to the controller; nullptr without partner.
+    TKxClient* PartenaireClient() const { return dynamic_cast<TKxClient*>(Partenaire); }
+
+    // Only an exception that asks the server to stop acts: both communications stop with
+    // cause 4 and the server journal says why. Others were already answered.
+    void GestionExceptionArretServeur(const std::exception& AException, const QString& AContexte);
+
+    TOnDebutFinRequete SurDebutRequete, SurFinRequete;
+
+protected:
+    void TraiterConnexion(int32_t AIdentConnexion) override;
+    bool IntercepterOrdreReseau(const QString& AClasse, uint32_t AValeur, uint32_t AIdentInterlocuteur,
+                                const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override;
+    void AvantExecutionOrdre(TOrdreReseau& AOrdre) override;
+    void ApresExecutionOrdre(TOrdreReseau& AOrdre) override;
+
+private:
+    void RelayerEtapeLogin(uint32_t AOrdreId, int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille);
+    void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets);
+    void TraiterAnnulationLogin(int32_t AOrigine);
+    // Sends the carrier on to the controller, or answers the exception when it is down.
+    void RelayerOrdre(const TypeClientIP& AClient, const QString& AClasse, uint32_t AValeur,
+                      uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
+    void RepondreException(const QString& AMessage, int32_t AOrigine, uint32_t AIdentInterlocuteur);
+
+    Ref<IBaseDeDonnees> FSupportBase;
+    int32_t FProfondeurRequetes = 0;  // requests under way, nested through synchronous waits
+};
+
+}  // namespace orv

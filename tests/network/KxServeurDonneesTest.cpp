@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include "foundation/runtime/Extensions.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/ends/KxServeurDonnees.h"
+#include "network/services/OrdresAutoTest.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "support/BoucleEvenements.h"
+#include "xi/NetBase.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+// The user and statut the last witness request ran under, and whether it must fail.
+struct TTemoinUtilisateurKx {
+    uint32_t Ident = 0;
+    TypeStatutConnection Statut = NonAutorise;
+    bool Echouer = false;
+    int Executions = 0;
+};
+TTemoinUtilisateurKx& TemoinUtilisateurKx() {
+    static TTemoinUtilisateurKx t;
+    return t;
+}
+
+// A request that notes who it runs as.
+class TRequeteTemoinUtilisateurKx : public TRequeteReseau {
+    ORV_CLASSE(TRequeteTemoinUtilisateurKx, TRequeteReseau)
+public:
+    using TRequeteReseau::TRequeteReseau;
+    Ref<IResultat> Traiter() override {
+        TTemoinUtilisateurKx& t = TemoinUtilisateurKx();
+        ++t.Executions;
+        const Ref<IGestionUtilisateurConnecteReseau> u =
+            Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte());
+        t.Ident = u ? u->GetIdent() : 0;
+        t.Statut = u ? u->GetStatut() : NonAutorise;
+        if (t.Echouer) throw Exception(QStringLiteral("échec voulu"));
+        return {};
+    }
+};
+
+// The served base's processing steps, counted.
+class TBaseServieKx : public TObjetInterfacable, public virtual IBaseDeDonnees {
+    ORV_INTERFACES(TObjetInterfacable, IBaseDeDonnees)
+public:
+    TBaseServieKx() : TObjetInterfacable(false) {}
+    bool EstEnSimulation() override { return false; }
+    bool TransactionEnCours() override { return false; }
+    bool CommencerTraitement() override {
+        ++Debuts;
+        return true;
+    }
+    void TerminerTraitement() override { ++Fins; }
+    int Debuts = 0, Fins = 0;
+};
+
+uint32_t IdentLoginKx(TControleurEssai& AControleur, const QString& ALogin) {
+    TypeLoginCrypte login;
+    login.DepuisChaine(ALogin);
+    TXiUtilisateur& u = *AControleur.Base().Utilisateurs();
+    return u.IdentParNumero(u.ChercherParLogin(login));
+}
+
+struct KxServeurDonnees : ::testing::Test {
+    void SetUp() override {
+        DeclarerOrdresAutoTest();
+        TSerializable::DeclarerMetaInfoClasse(
+            static_cast<const TClasseSerialisable&>(TRequeteTemoinUtilisateurKx::ClassType()));
+        TemoinUtilisateurKx() = {};
+        ASSERT_TRUE(Banc.Pret());
+        Client = std::make_unique<TClientEssai>(Banc.Serveur->PortEcoute());
+    }
+    void TearDown() override { Client.reset(); }
+
+    // A client logged in as the fixture's modifying user.
+    void Loguer() {
+        ASSERT_TRUE(Client->Connecter());
+        const auto reponse = Client->Loguer(QString::fromUtf16(LoginModificationEssai),
+                                            QString::fromUtf16(MotDePasseModificationEssai));
+        ASSERT_TRUE(reponse.has_value());
+        ASSERT_EQ(*reponse, std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
+    }
+    TypeClientIP ClientServeur() {
+        TypeClientIP c;
+        EXPECT_TRUE(Banc.Serveur->LireClient(Client->Kx().IdentConnexion(), c));
+        return c;
+    }
+
+    TBancServeurDonnees Banc;
+    std::unique_ptr<TClientEssai> Client;
+};
+
+}  // namespace
+
+TEST_F(KxServeurDonnees, TheControllerDecidesTheRelayedLoginAndBothDirectionsAreCipheredAfterIt) {
+    // The data server's own link is logged in and fetched the users base from the controller.
+    EXPECT_EQ(*Banc.ReponseLoginPartenaire, std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
+    TypeLoginCrypte modif;
+    modif.DepuisChaine(QString::fromUtf16(LoginModificationEssai));
+    EXPECT_NE(Banc.BaseServeur->GetBaseXi()->Utilisateurs()->ChercherParLogin(modif), 0u)
+        << "the copy holds the controller's users";
+
+    Loguer();
+    EXPECT_TRUE(Client->Chiffre());
+    const TypeClientIP c = ClientServeur();
+    EXPECT_EQ(c.Statut, AutoriseModif);
+    EXPECT_EQ(c.IdentUtilisateur, IdentLoginKx(*Banc.Controleur, QString::fromUtf16(LoginModificationEssai)));
+    TypeInfosFluxDonnees flux;
+    ASSERT_TRUE(Banc.Serveur->CommunicationTcpServeur().GetInfosFluxDonnees(c.IdentConnexion, flux));
+    EXPECT_EQ(flux.Format[0].Mode, cModeFluxChiffre);
+    EXPECT_EQ(flux.Format[1].Mode, cModeFluxChiffre);
+    // Each step reached the controller under the number it gave the client.
+    const QString n = QString::number(c.IdentConnexionServeur);
+    for (const QString& etape :
+         {u"IdentConnexion"_qs, u"Identification"_qs, u"Authentification"_qs, u"Login 3"_qs})
+        EXPECT_TRUE(Banc.Controleur->Appels.contains(etape + u" #"_qs + n)) << etape.toStdString();
+}
+
+TEST_F(KxServeurDonnees, RefusedLoginsComeBackAsTheControllerAnswersThem) {
+    struct Cas {
+        const char* Nom;
+        QString Login, MotDePasse;
+        uint8_t Statut, Resultat;
+    };
+    const Cas cas[] = {
+        {"wrong password", u"MODIF"_qs, u"autre"_qs, NonAutorise, MotDePasseIncorrect},
+        {"unknown login", u"PERSONNE"_qs, u"secret"_qs, NonAutorise, LoginInconnu},
+        {"guest kept to consultation", u"INV"_qs, QString(), AutoriseConsult, LoginOk},
+    };
+    for (const Cas& k : cas) {
+        TClientEssai client(Banc.Serveur->PortEcoute());
+        ASSERT_TRUE(client.Connecter()) << k.Nom;
+        const auto reponse = client.Loguer(k.Login, k.MotDePasse);
+        ASSERT_TRUE(reponse.has_value()) << k.Nom;
+        EXPECT_EQ(*reponse, std::make_pair(k.Statut, k.Resultat)) << k.Nom;
+        EXPECT_EQ(client.Chiffre(), k.Resultat == LoginOk) << k.Nom;
+    }
+}
+
+TEST_F(KxServeurDonnees, ForcedAnswersOfTheControllerReachTheClient) {
+    Banc.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), uint8_t(ConnexionRefusee));
+    ASSERT_TRUE(Client->Connecter());
+    const auto reponse = Client->Loguer(QString::fromUtf16(LoginModificationEssai),
+                                        QString::fromUtf16(MotDePasseModificationEssai));
+    ASSERT_TRUE(reponse.has_value());
+    EXPECT_EQ(*reponse, std::make_pair(uint8_t(NonAutorise), uint8_t(ConnexionRefusee)));
+    const TypeClientIP c = ClientServeur();
+    EXPECT_EQ(c.Statut, NonAutorise);
+    EXPECT_EQ(c.Login.VersChaine(), QString()) << "a refused client keeps no login";
+}
+
+TEST_F(KxServeurDonnees, AClientAskingForAGrantedStatutIsRefusedWithoutReachingTheController) {
+    ASSERT_TRUE(Client->Connecter());
+    const qsizetype logins = Banc.Controleur->Appels.filter(u"Login"_qs).size();
+    Client->Kx().DemanderLogin(0, AutoriseModif);
+    std::optional<std::pair<uint8_t, uint8_t>> reponse;
+    Client->Kx().SurReponseLogin = [&](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t s,
+                                       uint8_t r) { reponse = std::make_pair(s, r); };
+    ASSERT_TRUE(AttendreQue([&] { return reponse.has_value(); }));
+    EXPECT_EQ(*reponse, std::make_pair(uint8_t(NonAutorise), uint8_t(UtilisateurDejaLogue)));
+    EXPECT_EQ(Banc.Controleur->Appels.filter(u"Login"_qs).size(), logins);
+}
+
+TEST_F(KxServeurDonnees, EachRequestRunsAsTheClientsUserInsideAProcessingStepOfTheServedBase) {
+    TBaseServieKx base;
+    Banc.Serveur->DefinirSupportBase(&base);
+    Loguer();
+    Banc.Connecte->Connecter(AutoriseConsult, false, 4242, 0);
+
+    for (bool echouer : {false, true}) {
+        TemoinUtilisateurKx().Echouer = echouer;
+        TRequeteTemoinUtilisateurKx requete(Client->Interlocuteur());
+        if (echouer)
+            EXPECT_THROW(requete.Executer(TComportementSynchrone::Classe(), 0), Exception);
+        else
+            requete.Executer(TComportementSynchrone::Classe(), 0);
+        EXPECT_EQ(TemoinUtilisateurKx().Ident,
+                  IdentLoginKx(*Banc.Controleur, QString::fromUtf16(LoginModificationEssai)));
+        EXPECT_EQ(TemoinUtilisateurKx().Statut, AutoriseModif);
+        // Put back, even when the order raised.
+        EXPECT_EQ(Banc.Connecte->GetIdent(), 4242u) << echouer;
+        EXPECT_EQ(Banc.Connecte->GetStatut(), AutoriseConsult) << echouer;
+    }
+    EXPECT_EQ(base.Debuts, 2);
+    EXPECT_EQ(base.Fins, 2);
+    ASSERT_TRUE(AttendreQue([&] { return Client->FinsRequete == 2; }));
+    EXPECT_EQ(Client->DebutsRequete, 2);
+    Banc.Serveur->DefinirSupportBase(nullptr);
+}
+
+TEST_F(KxServeurDonnees, TheGuestOfADesktopClientActsAsItselfNeverAsTheSuperUser) {
+    ASSERT_TRUE(Client->Connecter());
+    ASSERT_EQ(*Client->Loguer(u"INV"_qs, QString(), DemandeConsult),
+              std::make_pair(uint8_t(AutoriseConsult), uint8_t(LoginOk)));
+    TRequeteTemoinUtilisateurKx requete(Client->Interlocuteur());
+    requete.Executer(TComportementSynchrone::Classe(), 0);
+    EXPECT_EQ(TemoinUtilisateurKx().Ident, IdentLoginKx(*Banc.Controleur, u"INV"_qs));
+    EXPECT_EQ(TemoinUtilisateurKx().Statut, AutoriseConsult);
+}
+
+TEST_F(KxServeurDonnees, OrdersOfAClientNotLoggedInAreAnsweredWithARefusalAndNotRun) {
+    ASSERT_TRUE(Client->Connecter());
+    TRequeteTemoinUtilisateurKx requete(Client->Interlocuteur());
+    EXPECT_THROW(requete.Executer(TComportementSynchrone::Classe(), 0), Exception);
+    EXPECT_EQ(TemoinUtilisateurKx().Executions, 0);
+}
+
+TEST_F(KxServeurDonnees, AClientCannotChangeTheServersCopyOfTheUsersBase) {
+    TOrdreModificationBaseUtilisateurs::Declarer();
+    Loguer();
+    TOrdreModificationUtilisateur ordre(Client->Interlocuteur(), TypeUtilisateur(), 1, 0);
+    EXPECT_THROW(ordre.Executer(TComportementSynchrone::Classe(), 0), Exception);
+    EXPECT_TRUE(Client->MessageDerniereException().contains(u"TOrdreModificationUtilisateur"_qs))
+        << Client->MessageDerniereException().toStdString();
+}
+
+TEST_F(KxServeurDonnees, AnOrderOfAnUnknownClassIsRelayedToTheControllerAndItsAnswerComesBack) {
+    Loguer();
+    Banc.Controleur->TraiterOrdreInconnu = [](const QString&, const QByteArray&) {
+        return QByteArray("fait");
+    };
+    Client->EnvoyerOrdreBrut(u"TOrdreReserveAuControleur"_qs, QByteArray("demande"));
+    ASSERT_TRUE(AttendreQue([&] { return !Client->ReponsesRecues.isEmpty(); }));
+    EXPECT_EQ(Client->ReponsesRecues, QStringList{u"TOrdreReserveAuControleur"_qs});
+    EXPECT_EQ(Client->DerniereReponse, QByteArray("fait"));
+    const QString n = QString::number(ClientServeur().IdentConnexionServeur);
+    EXPECT_TRUE(Banc.Controleur->Appels.contains(u"Ordre TOrdreReserveAuControleur #"_qs + n));
+
+    // With the controller's link down it cannot be relayed: the client learns why.
+    Banc.Partenaire->FermerCommunications(0, 0, true);
+    Client->EnvoyerOrdreBrut(u"TOrdreReserveAuControleur"_qs, QByteArray("demande"));
+    ASSERT_TRUE(AttendreQue([&] { return Client->ReponsesRecues.size() == 2; }));
+    EXPECT_EQ(Client->MessageDerniereException(),
+              LoadResString(KxServeurDonnees_RS_RetransmissionImpossible));
+}
+
+TEST(KxServeurDonneesSansControleur, AClientConnectingWhileTheControllerLinkIsDownIsDisconnectedWithCause4) {
+    TBancServeurDonnees banc(false);
+    ASSERT_TRUE(banc.Pret());
+    TClientEssai client(banc.Serveur->PortEcoute());
+    client.Kx().OuvrirCommunications(cCommunicationTcp);
+    ASSERT_TRUE(AttendreQue([&] { return client.Deconnecte; }));
+    EXPECT_EQ(client.CausesDeconnexion, std::vector<uint8_t>{MDA_ArretFonctionServeur});
+    EXPECT_EQ(client.Kx().IdentConnexion(), 0);
+}
+
+TEST(KxClientLienControleur, TheLinkToTheControllerDefaultsToPort49300OnTheLocalMachine) {
+    AssurerApplication();
+    TKxClient lien;
+    lien.ConfigurerLienControleur();
+    EXPECT_EQ(lien.CommunicationTcp()->PortServeur, u"49300"_qs);
+    EXPECT_EQ(lien.CommunicationTcp()->AdresseServeur, u"127.0.0.1"_qs);
+    EXPECT_EQ(lien.GenreProcess(), GP_Serveur);
+    EXPECT_EQ(lien.GenreProduit(), 4);
+    EXPECT_EQ(lien.VersionAttendue(), u"OV"_qs);
+    EXPECT_EQ(lien.StatutLogin, DemandeInvite);
+}
+
+TEST_F(KxServeurDonnees, AnIdentificationAnswerWithoutAChallengeEndsTheLoginAsFailed) {
+    // Accepted, yet no user: the answer carries no challenge to prove anything with.
+    Banc.Controleur->ReponseIdentification = uint8_t(0);
+    ASSERT_TRUE(Client->Connecter());
+    const auto reponse = Client->Loguer(u"PERSONNE"_qs, u"x"_qs);
+    ASSERT_TRUE(reponse.has_value());
+    EXPECT_EQ(*reponse, std::make_pair(uint8_t(NonAutorise), uint8_t(MotDePasseIncorrect)));
+    EXPECT_TRUE(Banc.Controleur->Appels
+                    .filter(u"Authentification #"_qs + QString::number(ClientServeur().IdentConnexionServeur))
+                    .isEmpty());
+    EXPECT_FALSE(Client->Chiffre());
+}
+
+// The self-test orders, through the data server.
+TEST_F(KxServeurDonnees, SelfTestOrdersAnswerWithTheirNumberOrTheirFailure) {
+    Loguer();
+    struct Cas {
+        const char* Nom;
+        bool Exception;
+        uint32_t Temps;
+    };
+    for (const Cas& k :
+         {Cas{"at once", false, 0}, Cas{"after a wait", false, 20}, Cas{"failing", true, 5000}}) {
+        TPremierOrdre ordre(Client->Interlocuteur());
+        ordre.SetIdentificateur(77);
+        ordre.SetGenererException(k.Exception);
+        ordre.SetTempsExecutionServeur(k.Temps);
+        if (k.Exception) {
+            try {
+                ordre.Executer(TComportementSynchrone::Classe(), 0);
+                ADD_FAILURE() << k.Nom;
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), u"TTestEnvoiOrdresReseauAsynchroneEtSynchrone"_qs);
+            }
+        } else {
+            ordre.Executer(TComportementSynchrone::Classe(), 0);
+            EXPECT_EQ(ordre.Identificateur(), 77u) << k.Nom;
+        }
+    }
+
+    auto& attendues = TTestEnvoiOrdresReseauAsynchroneEtSynchrone::ReponsesAttendues();
+    attendues = 2;
+    TDeuxiemeOrdre deuxieme(Client->Interlocuteur());
+    deuxieme.SetIdentificateur(2);
+    TTroisiemeOrdre troisieme(Client->Interlocuteur());
+    troisieme.SetIdentificateur(3);
+    deuxieme.Executer(TComportementAsynchrone::Classe(), 0);
+    troisieme.Executer(TComportementAsynchrone::Classe(), 0);
+    ASSERT_TRUE(AttendreQue([&] { return attendues == 0; }));
+    EXPECT_EQ(TTestEnvoiOrdresReseauAsynchroneEtSynchrone::DerniereLigne(),
+              u"Réception de la réponse de l'ordre n° 3 (TTroisiemeOrdre)"_qs);
+}

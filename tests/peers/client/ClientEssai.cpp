@@ -1,0 +1,91 @@
+#include "peers/client/ClientEssai.h"
+
+#include "foundation/types/BinaryFormatter.h"
+#include "network/ChainesReseau.h"
+#include "platform/CodePage.h"
+#include "support/BoucleEvenements.h"
+
+namespace orv::test {
+
+TClientEssai::TClientEssai(uint16_t APortServeur) {
+    AssurerApplication();
+    TOrdreDeclencherException::Declarer();
+    FKx.DefinirGenreProcess(GP_Client);
+    // The fetch after login goes through interlocutor 8, which in this process is the
+    // data server's link to the controller.
+    FKx.RecupererBaseApresLogin = false;
+    FKx.CommunicationTcp()->AdresseServeur = QStringLiteral("127.0.0.1");
+    FKx.DefinirPortTcpServeur(QString::number(APortServeur));
+    FKx.SurReponseLogin = [this](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t statut,
+                                 uint8_t resultat) { FReponseLogin = std::make_pair(statut, resultat); };
+    FKx.TraiterDebutRequete = [this](TKxClient&) { ++DebutsRequete; };
+    FKx.TraiterFinRequete = [this](TKxClient&) { ++FinsRequete; };
+    FKx.SurDeconnexionApplicatif = [this](TKxClientServeur&, int32_t, uint8_t cause, TDateTime) {
+        CausesDeconnexion.push_back(cause);
+    };
+    FKx.SurDesactivationTcp = [this](TKxClientServeur&) { Deconnecte = true; };
+    TCommunicationTcp& c = *FKx.CommunicationTcp();
+    auto reponse = c.OnReceptionReponseOrdreReseau;
+    c.OnReceptionReponseOrdreReseau = [this, reponse](TCommunicationTcp& s, const TypeInfosEchange& d,
+                                                      const QString& classe, const uint8_t* p, uint32_t n) {
+        ReponsesRecues.append(classe);
+        DerniereReponse = QByteArray(reinterpret_cast<const char*>(p), qsizetype(n));
+        if (reponse) reponse(s, d, classe, p, n);
+    };
+    FInterlocuteur = CreerInterlocuteurServeur(cInterlocuteurServeurDonneesEssai,
+                                               {Ref<ICommuniquantReseau>(&FKx)}, &FEvenements, 0);
+}
+
+TClientEssai::~TClientEssai() {
+    FKx.FermerCommunications(0, 0, true);
+    FInterlocuteur = nullptr;
+}
+
+bool TClientEssai::Connecter() {
+    if (!FKx.OuvrirCommunications(cCommunicationTcp)) return false;
+    return AttendreQue([this] { return FKx.IdentConnexion() != 0 || Deconnecte; }) && !Deconnecte;
+}
+
+std::optional<std::pair<uint8_t, uint8_t>> TClientEssai::Loguer(const QString& ALogin,
+                                                                const QString& AMotDePasse, uint8_t AStatut) {
+    FReponseLogin.reset();
+    TypeLoginCrypte login;
+    login.DepuisChaine(ALogin);
+    TypeMotDePasseCrypte motDePasse;
+    motDePasse.SetValeur(AMotDePasse);
+    FKx.StatutLogin = AStatut;
+    FKx.DemanderIdentification(0, AStatut, login, motDePasse, TypeLoginCrypte(), TypeMotDePasseCrypte());
+    if (!AttendreQue([this] { return FReponseLogin.has_value() || Deconnecte; })) return std::nullopt;
+    return FReponseLogin;
+}
+
+void TClientEssai::EnvoyerOrdreBrut(const QString& AClasse, const QByteArray& AOctets) {
+    FKx.CommunicationTcp()->EnvoyerOrdreReseau(
+        {FKx.IdentConnexion(), GE_Unique}, TypeChaineCourte128::DepuisChaine(AClasse), 0,
+        uint32_t(cInterlocuteurServeurDonneesEssai), AOctets.constData(), uint32_t(AOctets.size()));
+}
+
+QString TClientEssai::MessageDerniereException() const {
+    if (ReponsesRecues.isEmpty() ||
+        ReponsesRecues.last() != TOrdreDeclencherException::ClassType().NomClasse())
+        return {};
+    try {
+        TMemoryStream flux;
+        flux.Charger(DerniereReponse);
+        TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+        Possede<TObjetInterfacable> o =
+            f.ReadObjectInstance(TFSModeReponse::Format(), &TOrdreReseau::ClassType());
+        const auto* e = dynamic_cast<TOrdreDeclencherException*>(o.get());
+        return e && e->ExceptionPortee() ? e->ExceptionPortee()->Message() : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool TClientEssai::Chiffre() const {
+    TypeInfosFluxDonnees flux;
+    if (!FKx.CommunicationTcpClient().GetInfosFluxDonnees(0, flux)) return false;
+    return flux.Format[0].Mode == cModeFluxChiffre && flux.Format[1].Mode == cModeFluxChiffre;
+}
+
+}  // namespace orv::test

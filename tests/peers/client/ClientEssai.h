@@ -1,0 +1,60 @@
+// A client program's stand-in over our own client end: it connects to a server on
+// 127.0.0.1, logs in through the whole exchange (identification, authentication with
+// the cipher, login) and sends orders through an interlocutor of its own, which is not
+// registered in the process (the data server and the controller run in this process
+// too and share its registry). What the server sends back is recorded.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "network/ends/KxExtremites.h"
+#include "network/services/Interlocuteurs.h"
+
+namespace orv::test {
+
+// The number the data server's own (broadcast) interlocutor is registered under.
+inline constexpr int32_t cInterlocuteurServeurDonneesEssai = 1;
+
+class TClientEssai {
+public:
+    explicit TClientEssai(uint16_t APortServeur);
+    ~TClientEssai();
+    TClientEssai(const TClientEssai&) = delete;
+    TClientEssai& operator=(const TClientEssai&) = delete;
+
+    // Connects and waits for the connection number; false when it did not come within
+    // 5 s or the link dropped first.
+    bool Connecter();
+    // The whole login; the answer's (statut, result), nothing when none came within 5 s.
+    std::optional<std::pair<uint8_t, uint8_t>> Loguer(const QString& ALogin, const QString& AMotDePasse,
+                                                      uint8_t AStatut = DemandeModif);
+    // Sends raw bytes as an order of that class through the interlocutor's number.
+    void EnvoyerOrdreBrut(const QString& AClasse, const QByteArray& AOctets);
+
+    TKxClient& Kx() { return FKx; }
+    // Orders sent through it reach the data server's interlocutor 1.
+    IInterlocuteur* Interlocuteur() const { return FInterlocuteur.get(); }
+    // Both directions of the link are ciphered.
+    bool Chiffre() const;
+
+    int DebutsRequete = 0, FinsRequete = 0;
+    QStringList ReponsesRecues;  // class names of the answer carriers, in order
+    QByteArray DerniereReponse;  // the last answer carrier's data
+    // The message of the exception the last answer carries; empty when it carries none.
+    QString MessageDerniereException() const;
+    std::vector<uint8_t> CausesDeconnexion;  // of every CM_DECONNEXION received
+    bool Deconnecte = false;
+
+private:
+    TMulticastEventsManager FEvenements;
+    TKxClient FKx{nullptr, &FEvenements};
+    Ref<IInterlocuteur> FInterlocuteur;
+    std::optional<std::pair<uint8_t, uint8_t>> FReponseLogin;
+};
+
+}  // namespace orv::test

@@ -1,0 +1,79 @@
+#include "peers/controller/BancServeurDonnees.h"
+
+#include "foundation/runtime/Extensions.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "support/BoucleEvenements.h"
+
+namespace orv::test {
+
+TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
+    AssurerApplication();
+    Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
+    Controleur = std::make_unique<TControleurEssai>(Dossier.path());
+    if (!Controleur->Demarrer()) return;
+
+    BaseServeur = std::make_unique<TGestionBaseUtilisateurs>(
+        InstanciateurBaseUtilisateursStandard(QStringLiteral("Serveur"), nullptr));
+    BaseServeur->Instancier();
+    BaseServeur->Enregistrer();
+    Connecte = Ref<TGestionUtilisateurConnecte>(
+        Creer<TGestionUtilisateurConnecte>(Ref<IGestionBaseUtilisateurs>(BaseServeur.get())));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionUtilisateurConnecte::IID, static_cast<IGestionUtilisateurConnecte*>(Connecte.get()));
+
+    Serveur = std::make_unique<TKxServeurDonnees>();
+    Partenaire = std::make_unique<TKxClient>(nullptr, &Evenements);
+    Serveur->Partenaire = Partenaire.get();
+    Partenaire->Partenaire = Serveur.get();
+    Partenaire->Role = 1;
+    Partenaire->ConfigurerLienControleur();
+    Partenaire->DefinirPortTcpServeur(QString::number(Controleur->PortTcp()));
+    Partenaire->SurReponseLogin = [this](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t statut,
+                                         uint8_t resultat) {
+        ReponseLoginPartenaire = std::make_pair(statut, resultat);
+    };
+    Serveur->SetIdentProfilServeur(Controleur->IdentProfilEssai);
+    Partenaire->SetIdentProfilServeur(Controleur->IdentProfilEssai);
+
+    Diffusion = CreerInterlocuteurDiffusionTCP(1, Serveur.get(), {});
+    Gestionnaire->Ajouter({1}, Diffusion.get());
+    VersControleur = CreerInterlocuteurServeur(cInterlocuteurBaseUtilisateurs,
+                                               {Ref<ICommuniquantReseau>(Partenaire.get())}, &Evenements, 0);
+    Gestionnaire->Ajouter({cInterlocuteurBaseUtilisateurs}, VersControleur.get());
+
+    Serveur->CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+    if (!Serveur->Ouvrir()) return;
+    FPret = !AAvecPartenaire || ConnecterPartenaire();
+}
+
+bool TBancServeurDonnees::ConnecterPartenaire() {
+    ReponseLoginPartenaire.reset();
+    if (!Partenaire->OuvrirCommunications(cCommunicationTcp)) return false;
+    if (!AttendreQue([this] { return Partenaire->IdentConnexion() != 0; })) return false;
+    TypeLoginCrypte login;
+    login.DepuisChaine(QString::fromUtf16(LoginServeurDonneesEssai));
+    Partenaire->DemanderIdentification(0, DemandeInvite, login, TypeMotDePasseCrypte(), TypeLoginCrypte(),
+                                       TypeMotDePasseCrypte());
+    return AttendreQue([this] { return ReponseLoginPartenaire.has_value(); }) &&
+           ReponseLoginPartenaire->second == LoginOk;
+}
+
+TBancServeurDonnees::~TBancServeurDonnees() {
+    if (Serveur) Serveur->FermerCommunications(0, 0, true);
+    if (Partenaire) Partenaire->FermerCommunications(0, 0, true);
+    if (Gestionnaire) Gestionnaire->Vider();
+    Diffusion = nullptr;
+    VersControleur = nullptr;
+    if (Serveur) Serveur->Partenaire = nullptr;
+    Serveur.reset();
+    Partenaire.reset();
+    if (Connecte) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+    Connecte = nullptr;
+    if (BaseServeur) BaseServeur->Desenregistrer();
+    BaseServeur.reset();
+    Controleur.reset();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+}
+
+}  // namespace orv::test

@@ -1,0 +1,340 @@
+#include "peers/controller/ControleurEssai.h"
+
+#include <QtEndian>
+#include <array>
+#include <cstring>
+
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/ChainesReseau.h"
+#include "network/ChiffreurClientServeur.h"
+#include "network/CryptageInternet.h"
+#include "network/OrdreReseau.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
+
+namespace orv::test {
+
+namespace {
+
+struct TEtatLoginControleur {
+    uint32_t Utilisateur = 0;  // number in the users table; 0 until identified
+    std::array<uint8_t, 16> Masque{};
+    TChiffreurClientServeur::TypeChallenge Challenge{};
+    bool Authentifie = false;
+};
+
+QByteArray ControleurEssai_Dechiffrer(TChiffreurClientServeur& AChiffreur, const uint8_t* ABloc,
+                                      uint32_t ATaille) {
+    try {
+        const int32_t n = TChiffreurClientServeur::TailleApresDechiffrement(ABloc, int32_t(ATaille));
+        QByteArray clair(n, '\0');
+        if (!AChiffreur.TryDechiffrer(ABloc, int32_t(ATaille), clair.data(), n)) return {};
+        return clair;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+// The partnerless server end of the stand-in.
+class TKxServeurControleur : public TKxServeur {
+public:
+    explicit TKxServeurControleur(TControleurEssai& AControleur) : FControleur(AControleur) {
+        DefinirGenreProcess(GP_Controleur);
+        TCommunicationTcpServeur& c = CommunicationTcpServeur();
+        c.AjouterOrdre(
+            CM_DEMANDER_IDENTIFICATION, QStringLiteral("CM_DEMANDER_IDENTIFICATION"), 1, 501,
+            [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+                Identifier(i.IdentConnexion, p, n);
+                return true;
+            });
+        c.AjouterOrdre(
+            CM_DEMANDER_AUTHENTIFICATION, QStringLiteral("CM_DEMANDER_AUTHENTIFICATION"), 0, 800,
+            [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+                Authentifier(i.IdentConnexion, p, n);
+                return true;
+            });
+        c.AjouterOrdre(
+            CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
+            [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t) {
+                Loguer(i.IdentConnexion, qFromLittleEndian<uint32_t>(p), p[4]);
+                return true;
+            });
+        c.AjouterOrdre(
+            CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
+            [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
+                Noter(QStringLiteral("AnnulerLogin"), i.IdentConnexion);
+                FEtats.erase(i.IdentConnexion);
+                TypeClientIP client;
+                if (CommunicationTcpServeur().ChercherClient(i.IdentConnexion, client)) {
+                    client.Statut = NonAutorise;
+                    CommunicationTcpServeur().ModifierClient(i.IdentConnexion, client);
+                }
+                return true;
+            });
+        // A relayed client: the data server learns the number it is known by here.
+        auto attribution = c.OnAttributionIdentConnexion;
+        c.OnAttributionIdentConnexion = [this, attribution](TCommunicationTcp& s, int32_t jeton, int32_t n) {
+            if (attribution) attribution(s, jeton, n);
+            if (jeton == 0) return;
+            Noter(QStringLiteral("IdentConnexion"), n);
+            CommunicationTcpServeur().EnvoyerIdentConnexion(n, uint32_t(jeton), uint32_t(n), uint32_t(n),
+                                                            uint32_t(n));
+        };
+    }
+
+protected:
+    bool IntercepterOrdreReseau(const QString& AClasse, uint32_t, uint32_t, const uint8_t* ADonnees,
+                                uint32_t ATaille, int32_t AOrigine) override {
+        Noter(QStringLiteral("Ordre %1").arg(AClasse), AOrigine);
+        TypeClientIP client;
+        if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return true;
+        if (AClasse == TCommandeRecupererBaseUtilisateurs::ClassType().NomClasse()) {
+            FournirBase(client, ADonnees, ATaille);
+            return true;
+        }
+        if (!TrouverClasseOrdre(AClasse)) {
+            const QByteArray requete(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille));
+            const QByteArray reponse =
+                FControleur.TraiterOrdreInconnu ? FControleur.TraiterOrdreInconnu(AClasse, requete) : requete;
+            CommunicationTcp()->RepondreOrdreReseau({AOrigine, GE_Unique},
+                                                    TypeChaineCourte128::DepuisChaine(AClasse),
+                                                    reponse.constData(), uint32_t(reponse.size()));
+            return true;
+        }
+        // Known orders run here, for logged-in connections only.
+        return !client.EstLogue();
+    }
+
+private:
+    void Noter(const QString& AQuoi, int32_t AIdentConnexion) {
+        FControleur.Appels.append(QStringLiteral("%1 #%2").arg(AQuoi).arg(AIdentConnexion));
+    }
+
+    TXiUtilisateur& Utilisateurs() const { return *FControleur.Base().Utilisateurs(); }
+
+    // The whole base after a login, its server profiles alone before.
+    void FournirBase(const TypeClientIP& AClient, const uint8_t* ADonnees, uint32_t ATaille) {
+        Possede<TOrdreReseau> lu = LireRequeteOrdre(ADonnees, ATaille);
+        auto* commande = dynamic_cast<TCommandeRecupererBaseUtilisateurs*>(lu.get());
+        if (!commande) return;
+        commande->IdentConnexion = uint32_t(AClient.IdentConnexion);
+        if (!AClient.EstLogue() && !commande->SansUtilisateurs) {
+            TOrdreDeclencherException refus(
+                Exception(QStringLiteral("Base des utilisateurs refusée avant le login")));
+            RepondreOrdreReseau(cModeEnvoiTcp, refus, AClient.IdentConnexion);
+            return;
+        }
+        FControleur.Gestion().EcrireFlux(commande->Flux(), commande->SansUtilisateurs);
+        RepondreOrdreReseau(cModeEnvoiTcp, *commande, AClient.IdentConnexion);
+    }
+
+    void Identifier(int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille) {
+        Noter(QStringLiteral("Identification"), AOrigine);
+        TypeClientIP client;
+        if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+        TEtatLoginControleur& etat = FEtats[AOrigine];
+        etat = {};
+        // The user is the one whose login deciphers the mask.
+        QByteArray masque;
+        const TypeLoginCrypte sansLogin;
+        for (uint32_t n : Utilisateurs().ListeNumeros()) {
+            TChiffreurClientServeur chiffreur(Utilisateurs().LireLogin(n), sansLogin);
+            masque = ControleurEssai_Dechiffrer(chiffreur, AOctets + 1, ATaille - 1);
+            if (masque.size() == 16) {
+                etat.Utilisateur = n;
+                break;
+            }
+        }
+        uint8_t resultat = etat.Utilisateur ? 0 : 4;
+        if (FControleur.ReponseIdentification) resultat = *FControleur.ReponseIdentification;
+        QByteArray reponse(cTailleMinReponseIdentification, '\0');
+        reponse[cOffsetResultatIdentification] = char(resultat);
+        if (resultat == 0 && etat.Utilisateur) {
+            std::memcpy(etat.Masque.data(), masque.constData(), 16);
+            TypeUtilisateur u;
+            Utilisateurs().LireArticle(etat.Utilisateur, u);
+            reponse[0] = char(u.GenreUtilisateur);
+            qToLittleEndian(u.Ident, reponse.data() + 4);
+            std::memcpy(reponse.data() + 8, u.LoginUtilisateur.FValeurCryptee.data(),
+                        TypeLoginCrypte::Taille);
+            const QByteArray tirage = TCustomCodage::GetRandomString(16, false, true, true).toLatin1();
+            std::memcpy(etat.Challenge.data(), tirage.constData(), 16);
+            TChiffreurClientServeur chiffreur(u.LoginUtilisateur, u.MotDePasse, sansLogin,
+                                              TypeMotDePasseCrypte());
+            reponse +=
+                chiffreur.Chiffrer(QByteArray(reinterpret_cast<const char*>(etat.Challenge.data()), 16));
+            client.GenreUtilisateur = uint8_t(u.GenreUtilisateur);
+            client.IdentUtilisateur = u.Ident;
+            client.Login = u.LoginUtilisateur;
+            CommunicationTcpServeur().ModifierClient(AOrigine, client);
+        }
+        CommunicationTcpServeur().EnvoyerOrdre({AOrigine, GE_Unique}, CM_REPONDRE_IDENTIFICATION,
+                                               reponse.constData(), uint32_t(reponse.size()));
+    }
+
+    void Authentifier(int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille) {
+        Noter(QStringLiteral("Authentification"), AOrigine);
+        TypeClientIP client;
+        if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+        TEtatLoginControleur& etat = FEtats[AOrigine];
+        uint8_t resultat = 3;
+        TypeUtilisateur u;
+        if (etat.Utilisateur) {
+            Utilisateurs().LireArticle(etat.Utilisateur, u);
+            TChiffreurClientServeur chiffreur(u.LoginUtilisateur, u.MotDePasse, TypeLoginCrypte(),
+                                              TypeMotDePasseCrypte());
+            const QByteArray clair = ControleurEssai_Dechiffrer(chiffreur, AOctets, ATaille);
+            if (clair.size() == 48) {
+                const TChiffreurClientServeur::TypeChallenge attendue =
+                    TChiffreurClientServeur::PreuveChallenge(etat.Challenge);
+                bool egale = true;
+                for (int i = 0; i < 16; ++i)
+                    egale = egale && uint8_t(clair[etat.Masque[size_t(i)] & 31]) == attendue[size_t(i)];
+                if (egale) resultat = 0;
+            }
+        }
+        if (FControleur.ReponseAuthentification) resultat = *FControleur.ReponseAuthentification;
+        etat.Authentifie = resultat == 0;
+        QByteArray reponse(cOffsetBlocCle, '\0');
+        reponse[0] = char(resultat);
+        if (resultat != 0) {
+            reponse.append(2, '\0');
+            CommunicationTcpServeur().EnvoyerOrdre({AOrigine, GE_Unique}, CM_REPONDRE_AUTHENTIFICATION,
+                                                   reponse.constData(), uint32_t(reponse.size()));
+            return;
+        }
+        reponse[4] = char(u.GenreUtilisateur);
+        qToLittleEndian(u.Ident, reponse.data() + 8);
+        const TypeChaineCourte60 cle =
+            TypeChaineCourte60::DepuisChaine(TCustomCodage::GetRandomString(60, false, true, true));
+        QByteArray octetsCle;
+        cle.EcrireOctets(octetsCle);
+        reponse.replace(cOffsetCleAuthentification, octetsCle.size(), octetsCle);
+        TChiffreurClientServeur chiffreur(u.LoginUtilisateur, u.MotDePasse, TypeLoginCrypte(),
+                                          TypeMotDePasseCrypte());
+        const QByteArray bloc = chiffreur.Chiffrer(octetsCle);
+        qToLittleEndian(uint32_t(bloc.size()), reponse.data() + cOffsetTailleBlocCle);
+        reponse += bloc;
+        CommunicationTcpServeur().EnvoyerOrdre({AOrigine, GE_Unique}, CM_REPONDRE_AUTHENTIFICATION,
+                                               reponse.constData(), uint32_t(reponse.size()));
+        // A direct link is ciphered from now on; a relayed one rides its carrier's cipher.
+        if (client.EstDirect()) {
+            TypeInfosFluxDonnees flux;
+            for (TypeFormatFluxDonnees& f : flux.Format) {
+                f.Mode = cModeFluxChiffre;
+                f.Cle = cle;
+            }
+            CommunicationTcpServeur().SetInfosFluxDonnees(AOrigine, flux);
+        }
+    }
+
+    void Loguer(int32_t AOrigine, uint32_t AIdentProfil, uint8_t AStatut) {
+        Noter(QStringLiteral("Login %1").arg(AStatut), AOrigine);
+        TypeClientIP client;
+        if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+        const TEtatLoginControleur etat = FEtats[AOrigine];
+        uint8_t statut = NonAutorise, resultat = MotDePasseIncorrect;
+        TypeUtilisateur u;
+        if (etat.Authentifie && etat.Utilisateur) {
+            Utilisateurs().LireArticle(etat.Utilisateur, u);
+            resultat = LoginOk;
+            if (client.EstDirect()) {
+                // A data server logs in for itself.
+                statut = AutoriseModif;
+            } else if (u.GenreUtilisateur == GU_Invite) {
+                statut = AutoriseConsult;  // the guest only ever consults
+            } else if (TXiUtilisateur::EstSuperUtilisateur(u)) {
+                statut = AutoriseModif;
+            } else {
+                const uint32_t profil = FControleur.Base().ProfilsServeur()->NumeroParIdent(AIdentProfil);
+                const uint32_t groupe =
+                    profil ? FControleur.Base().Affectations()->GroupeUtilisateur(etat.Utilisateur, profil)
+                           : 0;
+                if (groupe == 0) {
+                    resultat = GroupeInconnu;
+                } else {
+                    TypeGroupeUtilisateurs g;
+                    FControleur.Base().Groupes()->LireArticle(groupe, g);
+                    statut = g.Autorisations == GA_Consult || AStatut == DemandeConsult ? AutoriseConsult
+                                                                                        : AutoriseModif;
+                }
+            }
+        }
+        if (FControleur.ReponseLogin) std::tie(statut, resultat) = *FControleur.ReponseLogin;
+        client.Statut = statut;
+        CommunicationTcpServeur().ModifierClient(AOrigine, client);
+        RepondreLogin(AOrigine, statut, resultat);
+    }
+
+    TControleurEssai& FControleur;
+    std::map<int32_t, TEtatLoginControleur> FEtats;
+};
+
+TControleurEssai::TControleurEssai(const QString& ADossier) : FDossier(ADossier) {
+    TCommandeRecupererBaseUtilisateurs::Declarer();
+    TOrdreDeclencherException::Declarer();
+    FGestion = std::make_unique<TGestionBaseUtilisateurs>(
+        InstanciateurBaseUtilisateursStandard(QStringLiteral("Controleur"), nullptr),
+        QStringLiteral("controleur.uti"), ADossier);
+    FGestion->Charger(false);
+    TBaseXiUtilisateurs& base = Base();
+    GroupeModification = base.Groupes()->ChercherParNom(QString::fromUtf16(NomGroupeModification));
+    GroupeConsultation = base.Groupes()->ChercherParNom(QString::fromUtf16(NomGroupeConsultation));
+    TypeProfilServeur p;
+    base.ProfilsServeur()->InitialiserArticle(&p);
+    p.Nom = QStringLiteral("Planning d'essai");
+    p.PortTcpEcoute = QStringLiteral("0");
+    ProfilEssai = base.ProfilsServeur()->AjouterArticle(p);
+    IdentProfilEssai = base.ProfilsServeur()->IdentParNumero(ProfilEssai);
+    UtilisateurModification = AjouterUtilisateur(QString::fromUtf16(LoginModificationEssai),
+                                                 QString::fromUtf16(MotDePasseModificationEssai));
+    FServeur = std::make_unique<TKxServeurControleur>(*this);
+}
+
+TControleurEssai::~TControleurEssai() {
+    FServeur.reset();
+    FGestion.reset();
+}
+
+uint32_t TControleurEssai::AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse) {
+    TBaseXiUtilisateurs& base = Base();
+    TypeUtilisateur u;
+    base.Utilisateurs()->InitialiserArticle(&u);
+    u.GenreUtilisateur = GU_Standard;
+    u.Nom = ALogin;
+    u.LoginUtilisateur.DepuisChaine(ALogin);
+    u.MotDePasse.SetValeur(AMotDePasse);
+    const uint32_t n = base.Utilisateurs()->AjouterArticle(u);
+    TypeAffectationUtilisateur a;
+    base.Affectations()->InitialiserArticle(&a);
+    a.NumeroUtilisateur = n;
+    a.NumeroProfilServeur = ProfilEssai;
+    a.NumeroGroupeUtilisateurs = GroupeModification;
+    base.Affectations()->AjouterArticle(a);
+    return n;
+}
+
+bool TControleurEssai::Demarrer(uint16_t APort) {
+    FServeur->CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+    FServeur->DefinirPortTcpLocal(QString::number(APort));
+    return FServeur->OuvrirCommunications(cCommunicationTcp);
+}
+
+uint16_t TControleurEssai::PortTcp() const {
+    return FServeur->PortEcoute();
+}
+
+void TControleurEssai::Fermer(uint8_t ACause) {
+    for (int32_t n : FServeur->CommunicationTcpServeur().ClientsConnectes().Numeros()) {
+        TypeClientIP client;
+        if (FServeur->CommunicationTcpServeur().ChercherClient(n, client) && client.EstDirect())
+            FServeur->CommunicationTcpServeur().DeconnecterClient(n, ACause);
+    }
+}
+
+TKxServeur& TControleurEssai::Serveur() const {
+    return *FServeur;
+}
+
+}  // namespace orv::test

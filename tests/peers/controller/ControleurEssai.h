@@ -1,0 +1,78 @@
+// The controller program's stand-in, in-process on the test's loop: a partnerless server
+// end over TCP that numbers the data server's clients, decides their identification,
+// authentication and login, hands out the users base in its stream form and answers the
+// orders that the data server cannot serve. Its users base is a users file in the test's
+// temporary folder. It listens on 127.0.0.1 in direct mode; the presence answer over UDP
+// is not given here yet (PortUdp() stays 0).
+//
+// Every decision can be forced (the Reponse* fields) and every call is recorded in
+// Appels, so tests see what reached the controller.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "network/ends/KxExtremites.h"
+#include "network/users/GestionNetBaseUtilisateurs.h"
+
+namespace orv::test {
+
+// Fixture logins and passwords.
+inline constexpr char16_t LoginModificationEssai[] = u"MODIF";
+inline constexpr char16_t MotDePasseModificationEssai[] = u"secret";
+inline constexpr char16_t LoginServeurDonneesEssai[] = u"SPR";
+
+class TKxServeurControleur;
+
+class TControleurEssai {
+public:
+    // The users file lives in ADossier. The fixture base: SPR, INV, the three groups,
+    // MODIF in Modification assigned to the test planning, one server profile.
+    explicit TControleurEssai(const QString& ADossier);
+    ~TControleurEssai();
+    TControleurEssai(const TControleurEssai&) = delete;
+    TControleurEssai& operator=(const TControleurEssai&) = delete;
+
+    // Listens on 127.0.0.1, port APort (0: any); false when it cannot.
+    bool Demarrer(uint16_t APort = 0);
+    uint16_t PortTcp() const;
+    // The presence answer over UDP is not served yet: always 0.
+    uint16_t PortUdp() const { return 0; }
+    // Disconnects every direct link, sending CM_DECONNEXION with ACause (2, 4, 6, 7, 8).
+    void Fermer(uint8_t ACause);
+
+    TKxServeur& Serveur() const;
+    TGestionBaseUtilisateurs& Gestion() const { return *FGestion; }
+    TBaseXiUtilisateurs& Base() const { return *FGestion->GetBaseXi(); }
+
+    // Adds a user with a password, in Modification for the test planning; its number.
+    uint32_t AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse);
+
+    uint32_t ProfilEssai = 0;  // number of the test planning's profile
+    uint32_t IdentProfilEssai = 0;
+    uint32_t GroupeModification = 0, GroupeConsultation = 0;
+    uint32_t UtilisateurModification = 0;
+
+    // Forced answers: identification and authentication results (0, 1, 3, 4), login
+    // (statut, result).
+    std::optional<uint8_t> ReponseIdentification, ReponseAuthentification;
+    std::optional<std::pair<uint8_t, uint8_t>> ReponseLogin;
+    // Orders of a class nobody registered: the answer's bytes for the request's bytes;
+    // unset, such an order is answered with its own bytes.
+    std::function<QByteArray(const QString& AClasse, const QByteArray& ARequete)> TraiterOrdreInconnu;
+
+    // "<what> #<connection>" for every call received, in order.
+    QStringList Appels;
+
+private:
+    friend class TKxServeurControleur;
+    QString FDossier;
+    std::unique_ptr<TGestionBaseUtilisateurs> FGestion;
+    std::unique_ptr<TKxServeurControleur> FServeur;
+};
+
+}  // namespace orv::test
