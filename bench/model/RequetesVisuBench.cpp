@@ -12,6 +12,7 @@
 #include "model/planning/Ressource.h"
 #include "model/visu/RequetesVisu.h"
 #include "support/GenerateurPlanning.h"
+#include "support/Planning.h"
 
 using namespace orv;
 using namespace orv::test;

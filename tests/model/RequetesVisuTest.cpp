@@ -17,6 +17,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/visu/RequetesVisu.h"
 #include "model/visu/RequetesVisuPersonnes.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/FixtureRequetesRessources.h"
 
 namespace orv {
@@ -223,6 +224,35 @@ TEST_F(RequetesVisu, EveryPersonKindAnswersThroughTheMessageInterface) {
         EXPECT_EQ(c.Q->GetCivilite(c.Personne + 1000), QString());
         EXPECT_EQ(c.Q->GetNomFormate(c.Personne + 1000, 0), QString());
     }
+}
+
+TEST_F(RequetesVisu, AStaffMemberStandingForAUserIsNamedAsTheUsersBaseNamesIt) {
+    auto* copies = B->ObjetRequis<TXiCopieUtilisateur>();
+    auto* personnels = B->ObjetRequis<TXiPersonnel>();
+    test::TBaseUtilisateursEssai utilisateurs;
+    const uint32_t u = utilisateurs.Utilisateur(QStringLiteral("Garnier"));
+    TypeUtilisateur fiche;
+    utilisateurs.Utilisateurs().LireArticle(u, fiche);
+    fiche.Civilite = QStringLiteral("Mme");
+    fiche.Prenom = QStringLiteral("Julie");
+    utilisateurs.Utilisateurs().ModifierArticle(u, fiche);
+    TypeCopieUtilisateur c;
+    copies->InitialiserArticle(&c);
+    c.NoOriginal = u;
+    c.Nom = QStringLiteral("Copie");
+    const uint32_t copie = copies->AjouterArticle(c);
+    const uint32_t personnel = Personnel(QStringLiteral("Morel"), QStringLiteral("Marc"));
+    TypePersonnel p;
+    personnels->LireArticle(personnel, p);
+    p.Genre = TypeGenrePersonnel::GP_CopieUtilisateur;
+    p.NoTableExterne = copie;
+    personnels->ModifierArticle(personnel, p);
+    auto visu = Interface<TRequetesVisuLogisticiens>();
+    // Without a users base the staff record speaks.
+    EXPECT_EQ(visu->GetNomFormate(personnel, 4), QStringLiteral("Docteur Morel Marc"));
+    utilisateurs.Enregistrer(0);
+    EXPECT_EQ(visu->GetCivilite(personnel), QStringLiteral("Mme"));
+    EXPECT_EQ(visu->GetNomFormate(personnel, 4), QStringLiteral("Mme Garnier Julie"));
 }
 
 // --- display texts ---
