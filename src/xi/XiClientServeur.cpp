@@ -282,14 +282,35 @@ TReferencementParGenre::TReferencementParGenre(TXiClientServeur_* owner, const T
       FChampGenre(champGenre),
       FTypeInfoChampGenre(champGenre ? champGenre->FTypeInfo : nullptr),
       FTables(std::move(tables)) {
-    ORV_REQUIRE(champGenre != nullptr && champGenre->FTypeKind == TTypeKind::tkEnumeration &&
-                champGenre->FSize == 1);
+    ORV_REQUIRE(ChampGenreValide(champGenre));
     PreparerIndexRecherche({champGenre, champ});
+}
+
+bool TReferencementParGenre::ChampGenreValide(const TInfoChamp* champGenre) {
+    if (!champGenre) return false;
+    return (champGenre->FSize == 1 && champGenre->FTypeKind == TTypeKind::tkEnumeration) ||
+           (champGenre->FSize == 4 && champGenre->FTypeKind == TTypeKind::tkInteger);
+}
+
+int32_t TReferencementParGenre::Genre(const void* record) const {
+    const char* p = static_cast<const char*>(record) + FChampGenre->FOffset;
+    if (FChampGenre->FSize == 1) return *reinterpret_cast<const uint8_t*>(p);
+    int32_t g;
+    std::memcpy(&g, p, sizeof g);
+    return g;
+}
+
+void TReferencementParGenre::FixerGenre(void* record, int32_t genre) const {
+    char* p = static_cast<char*>(record) + FChampGenre->FOffset;
+    if (FChampGenre->FSize == 1)
+        *reinterpret_cast<uint8_t*>(p) = uint8_t(genre);
+    else
+        std::memcpy(p, &genre, sizeof genre);
 }
 
 TXiClientServeur_* TReferencementParGenre::TableDest(const void* record) const {
     const int32_t g = Genre(record);
-    return g < FMaxValGenre ? FTables[size_t(g)] : nullptr;
+    return g >= 0 && g < FMaxValGenre ? FTables[size_t(g)] : nullptr;
 }
 
 bool TReferencementParGenre::EstAutoReference() const {
@@ -334,7 +355,7 @@ void TReferencementParGenre::ListeNumerosReferencant(TXiClientServeur_* tableDes
     void* cle = FOwner->AllouerTampon(true);
     for (int32_t i = 0; i < FMaxValGenre; ++i) {
         if (FTables[size_t(i)] != tableDest) continue;
-        static_cast<uint8_t*>(cle)[FChampGenre->FOffset] = uint8_t(i);
+        FixerGenre(cle, i);
         AjouterCle(tableDest, n, exclu, cle, resultat);
     }
     FOwner->LibererTampon(cle, false);
@@ -512,7 +533,7 @@ void TXiClientServeur_::DeclarerReferencesParGenre(const TypeDesc* genre, bool p
                                                    QStringView nomChampGenre, QStringView nomChamp) {
     const TInfoChamp* champGenre = TInfosChamps::GetInfoChamp(GetInfosChamps(), nomChampGenre);
     if (!champGenre) return;
-    if (champGenre->FSize != 1 || champGenre->FTypeKind != TTypeKind::tkEnumeration)
+    if (!TReferencementParGenre::ChampGenreValide(champGenre))
         throw Exception(XiCS_RS_ChampGenreInvalide, {champGenre->FNomChamp});
     std::vector<TXiClientServeur_*> tables;
     if (FAssocGenres) tables = FAssocGenres->Tables(genre);

@@ -31,7 +31,7 @@ ORV_RESOURCESTRING(XiCS_RS_ChampReferenceInvalide,
                    u"Erreur de déclaration de référence : le champ \"%s\" n'est pas un champ de 32 bits");
 ORV_RESOURCESTRING(XiCS_RS_ChampGenreInvalide,
                    u"Erreur de déclaration de référence : le champ de genre \"%s\" n'est pas une énumération "
-                   u"d'un octet");
+                   u"d'un octet ni un entier de 32 bits");
 
 class TXiCourant;
 class TXiClientServeur_;
@@ -259,7 +259,7 @@ private:
 
 class TReferencementParGenre : public TImplReferencement {
 public:
-    // Requires: champGenre is a one-byte enumeration field.
+    // Requires: ChampGenreValide(champGenre).
     TReferencementParGenre(TXiClientServeur_* owner, const TInfoChamp* champ, const TInfoChamp* champGenre,
                            std::vector<TXiClientServeur_*> tables, bool nullAutorise, bool parIdent);
 
@@ -274,10 +274,13 @@ public:
                                  bool ignorerAutoreference) override;
     QString NomTableDest() const override;
 
+    // A genre field is a one-byte enumeration, or a 32-bit integer holding its ordinal
+    // (records shared with other products); an ordinal outside the map is not checked.
+    static bool ChampGenreValide(const TInfoChamp* champGenre);
+
 private:
-    uint8_t Genre(const void* record) const {
-        return static_cast<const uint8_t*>(record)[FChampGenre->FOffset];
-    }
+    int32_t Genre(const void* record) const;
+    void FixerGenre(void* record, int32_t genre) const;
     int32_t FMaxValGenre;
     const TInfoChamp* FChampGenre;
     const TypeDesc* FTypeInfoChampGenre;

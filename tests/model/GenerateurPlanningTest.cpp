@@ -5,7 +5,9 @@
 
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationCoursCursus.h"
@@ -55,6 +57,12 @@ TEST(GenerateurPlanning, TheSameSeedGivesTheSameBaseAndAnotherSeedAnotherOne) {
     EXPECT_GT(a.Base->ObjetRequis<TXiRelationCoursCursus>()->NombreArticles(), 0);
     EXPECT_GT(a.Base->ObjetRequis<TXiRessourceCursus>()->NombreArticles(), 0);
     EXPECT_GT(a.Base->ObjetRequis<TXiPublicationSurInternet>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiEtablissement>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiEntete>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiFormatImpression>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiMailType>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiLettreEnvoyee>()->NombreArticles(), 0);
+    EXPECT_GT(a.Base->ObjetRequis<TXiSMSEnvoye>()->NombreArticles(), 0);
 
     TDescriptionPlanning autre = d;
     autre.Graine = d.Graine + 1;

@@ -120,6 +120,14 @@ TDescriptionPlanning TDescriptionPlanning::Universite() {
     t.ParentsPourMille = 100;
     t.EnfantsParParent = 3;
     t.PlacesPourCent = 80;
+    t.Etablissements = 5;
+    t.Entetes = 8;
+    t.FormatsImpression = 60;
+    t.ModelesLettres = 40;
+    t.ModelesSMS = 20;
+    t.ModelesMail = 10;
+    t.LettresEnvoyees = 12000;
+    t.SMSEnvoyes = 8000;
     d.Occupation = {2, 1 * d.Grille.PlacesParJour + 2, 3, 4};
     return d;
 }
@@ -173,6 +181,14 @@ const TChampTailleGen cChampsTaillesGen[] = {
     {"ParentsPourMille", &TTaillesPlanning::ParentsPourMille, 1000},
     {"EnfantsParParent", &TTaillesPlanning::EnfantsParParent, 100},
     {"PlacesPourCent", &TTaillesPlanning::PlacesPourCent, 100},
+    {"Etablissements", &TTaillesPlanning::Etablissements, 10000},
+    {"Entetes", &TTaillesPlanning::Entetes, 10000},
+    {"FormatsImpression", &TTaillesPlanning::FormatsImpression, 100000},
+    {"ModelesLettres", &TTaillesPlanning::ModelesLettres, 100000},
+    {"ModelesSMS", &TTaillesPlanning::ModelesSMS, 100000},
+    {"ModelesMail", &TTaillesPlanning::ModelesMail, 100000},
+    {"LettresEnvoyees", &TTaillesPlanning::LettresEnvoyees, cMaxCompteGen},
+    {"SMSEnvoyes", &TTaillesPlanning::SMSEnvoyes, cMaxCompteGen},
 };
 
 struct TChampEntierGen {
@@ -420,6 +436,7 @@ public:
         CoursDesCursus();
         CursusDesClasses();
         PublicationInternet();
+        GenererEtablissementsEtMessages(*B, T, R, D.Graine);
     }
 
 private:

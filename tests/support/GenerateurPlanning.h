@@ -59,6 +59,16 @@ struct TTaillesPlanning {
     int32_t ParentsPourMille = 100;     // share of the courses that are parents
     int32_t EnfantsParParent = 2;       // mobile children of each parent
     int32_t PlacesPourCent = 70;        // share of the other courses that are placed
+    // etab: establishments (the first is the main one), letterheads (the first is the main
+    // one), print formats, message models and the history of sent letters and SMS
+    int32_t Etablissements = 2;
+    int32_t Entetes = 2;
+    int32_t FormatsImpression = 3;
+    int32_t ModelesLettres = 12;  // the nine predefined ones first
+    int32_t ModelesSMS = 2;
+    int32_t ModelesMail = 2;
+    int32_t LettresEnvoyees = 6;
+    int32_t SMSEnvoyes = 6;
 };
 
 // A teacher held at a known place on a range of weeks by a placed course of their own.
@@ -130,6 +140,11 @@ struct TPlanningGenere {
 // schema and fills it. Raises EDescriptionPlanning for a description that cannot be
 // generated, or what the model raised.
 TPlanningGenere GenererPlanning(const TDescriptionPlanning& ADescription, int32_t ANumeroBase = 0);
+
+// etab: fills the establishments, letterheads, print formats, message models and the sent
+// letters and SMS of a generated planning, from its own stream of the seed.
+void GenererEtablissementsEtMessages(TBaseXiOV& ABase, const TTaillesPlanning& ATailles,
+                                     const TPlanningGenere& APlanning, uint64_t AGraine);
 
 // Where two bases first differ, table by table in the base's order and article by
 // article, field by field through the records' descriptors ("TXiCours 12"); empty when

@@ -8,11 +8,14 @@
 #include "model/planning/Cursus.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/Famille.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/Messages.h"
+#include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/ModeleCours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/Photo.h"
@@ -49,6 +52,7 @@
 #include "model/queries/RequetesCursus.h"
 #include "model/queries/RequetesDemandeReservation.h"
 #include "model/queries/RequetesFamille.h"
+#include "model/queries/RequetesMessage.h"
 #include "model/queries/RequetesPublicationSurInternet.h"
 #include "model/queries/RequetesStage.h"
 #include "model/schema/BaseXiOV.h"
@@ -326,6 +330,25 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesVisuCours, TXiCours, TXiCopieUtilisateur, TParametresTemps,
                                   TParametresLibelleHeure, TRequetesParametresTemps, TRequetesVisuParametresTemps,
                                   TRequetesVisuProfesseur, TRequetesVisuTypologieCours>());
+    // etab: establishments, letterheads, print formats, message models, sent letters and SMS
+    ASchema.Ajouter(LigneTable<TXiEntete>());
+    ASchema.Ajouter(LigneTable<TXiFormatImpression, TXiFichierExterne>());
+    ASchema.Ajouter(LigneTable<TXiGenreEtablissement>());
+    ASchema.Ajouter(LigneTable<TXiEtablissement, TXiGenreEtablissement>());
+    ASchema.Ajouter(LigneTable<TXiMailType>());
+    ASchema.Ajouter(LigneTable<TXiLettreType, TXiEntete, TXiFichierExterne>());
+    ASchema.Ajouter(LigneTable<TXiLettreEnvoyee, TXiEntete, TXiFichierExterne, TXiLettreType>());
+    ASchema.Ajouter(LigneTable<TXiSMSType>());
+    ASchema.Ajouter(LigneTable<TXiSMSEnvoye, TXiSMSType>());
+    ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreIndividuMessage::GIM_Enseignant));
+    ASchema.AjouterGenre(LigneGenre<TXiEleve>(TypeGenreIndividuMessage::GIM_Etudiant));
+    ASchema.AjouterGenre(LigneGenre<TXiResponsable>(TypeGenreIndividuMessage::GIM_Parent));
+    ASchema.AjouterGenre(LigneGenre<TXiPersonnel>(TypeGenreIndividuMessage::GIM_Personnel));
+    ASchema.AjouterGenre(LigneGenre<TXiEntreprise>(TypeGenreIndividuMessage::GIM_ResponsableEntreprise));
+    ASchema.AjouterGenre(LigneGenre<TXiMaitreDeStage>(TypeGenreIndividuMessage::GIM_MaitreDeStage));
+    ASchema.Ajouter(
+        LigneRequetes<TRequetesMessage, TXiFichierExterne, TXiLettreType, TXiLettreEnvoyee, TXiSMSType>());
+
 }
 
 }  // namespace orv
