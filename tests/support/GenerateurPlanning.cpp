@@ -128,6 +128,14 @@ TDescriptionPlanning TDescriptionPlanning::Universite() {
     t.ModelesMail = 10;
     t.LettresEnvoyees = 12000;
     t.SMSEnvoyes = 8000;
+    t.MotifsAbsence = 8;
+    t.Absences = 200000;
+    t.Appels = 200000;
+    t.Programmes = 3000;
+    t.ContenusParProgramme = 8;
+    t.DocumentsJoints = 4000;
+    t.RapportsImport = 50;
+    t.ImportsAuto = 400;
     d.Occupation = {2, 1 * d.Grille.PlacesParJour + 2, 3, 4};
     return d;
 }
@@ -189,6 +197,14 @@ const TChampTailleGen cChampsTaillesGen[] = {
     {"ModelesMail", &TTaillesPlanning::ModelesMail, 100000},
     {"LettresEnvoyees", &TTaillesPlanning::LettresEnvoyees, cMaxCompteGen},
     {"SMSEnvoyes", &TTaillesPlanning::SMSEnvoyes, cMaxCompteGen},
+    {"MotifsAbsence", &TTaillesPlanning::MotifsAbsence, 10000},
+    {"Absences", &TTaillesPlanning::Absences, cMaxCompteGen},
+    {"Appels", &TTaillesPlanning::Appels, cMaxCompteGen},
+    {"Programmes", &TTaillesPlanning::Programmes, cMaxCompteGen},
+    {"ContenusParProgramme", &TTaillesPlanning::ContenusParProgramme, 1000},
+    {"DocumentsJoints", &TTaillesPlanning::DocumentsJoints, cMaxCompteGen},
+    {"RapportsImport", &TTaillesPlanning::RapportsImport, 100000},
+    {"ImportsAuto", &TTaillesPlanning::ImportsAuto, 100000},
 };
 
 struct TChampEntierGen {
@@ -437,6 +453,7 @@ public:
         CursusDesClasses();
         PublicationInternet();
         GenererEtablissementsEtMessages(*B, T, R, D.Graine);
+        GenererAbsencesEtProgrammes(D, R, Hasard);
     }
 
 private:

@@ -69,6 +69,15 @@ struct TTaillesPlanning {
     int32_t ModelesMail = 2;
     int32_t LettresEnvoyees = 6;
     int32_t SMSEnvoyes = 6;
+    // absences and roll calls, programmes, attached documents and import records
+    int32_t MotifsAbsence = 3;  // the first two are "Justifié" (the default) and "Injustifié"
+    int32_t Absences = 8;       // students in turn
+    int32_t Appels = 6;         // roll calls of the placed courses, week after week
+    int32_t Programmes = 2;     // teachers in turn
+    int32_t ContenusParProgramme = 2;
+    int32_t DocumentsJoints = 2;
+    int32_t RapportsImport = 1;
+    int32_t ImportsAuto = 2;
 };
 
 // A teacher held at a known place on a range of weeks by a placed course of their own.
@@ -134,6 +143,7 @@ struct TPlanningGenere {
     uint32_t CoursOccupation = 0;
     int32_t PlaceOccupee = 0;
     TypeDomaine SemainesOccupees;
+    std::vector<uint32_t> MotifsAbsence, Absences, Programmes, ContenusProgrammes;
 };
 
 // Builds a planning base numbered ANumeroBase in the list of open bases from the planning
@@ -145,6 +155,10 @@ TPlanningGenere GenererPlanning(const TDescriptionPlanning& ADescription, int32_
 // letters and SMS of a generated planning, from its own stream of the seed.
 void GenererEtablissementsEtMessages(TBaseXiOV& ABase, const TTaillesPlanning& ATailles,
                                      const TPlanningGenere& APlanning, uint64_t AGraine);
+struct Lcg;
+// The generator's step for absences and roll calls, programmes, attached documents and
+// import records (GenerateurPlanningAbsences.cpp).
+void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard);
 
 // Where two bases first differ, table by table in the base's order and article by
 // article, field by field through the records' descriptors ("TXiCours 12"); empty when

@@ -3,7 +3,9 @@
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
+#include "model/planning/DocumentsJoints.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/DemandeReservation.h"
@@ -19,6 +21,7 @@
 #include "model/planning/ModeleCours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/Photo.h"
+#include "model/planning/Programmes.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -39,6 +42,7 @@
 #include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesElevesCours.h"
 #include "model/queries/RequetesRessources.h"
+#include "model/queries/RequetesSeance.h"
 #include "model/queries/RequetesSites.h"
 #include "model/queries/RequetesTypologieCours.h"
 #include "model/reference/Calendrier.h"
@@ -330,6 +334,16 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesVisuCours, TXiCours, TXiCopieUtilisateur, TParametresTemps,
                                   TParametresLibelleHeure, TRequetesParametresTemps, TRequetesVisuParametresTemps,
                                   TRequetesVisuProfesseur, TRequetesVisuTypologieCours>());
+    // absences: roll calls, programmes, attached documents
+    ASchema.Ajouter(LigneTable<TXiAppel, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiProgramme, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiProgrammeContenu, TXiProgramme>());
+    ASchema.Ajouter(LigneTable<TXiRelationProgrammeRessource, TXiMatiere, TXiProgramme, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiDocumentJoint, TXiFichierExterne, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationDocumentJoint, TXiDocumentJoint, TXiProgrammeContenu>());
+    // Made between the time-parameters query and the countries query, kept without a number.
+    ASchema.Ajouter(
+        LigneAnnexe<TFactoryTypeSemaineEtPlace, TParametresTemps, TParametresLibelleHeure, TRequetesParametresTemps>());
     // etab: establishments, letterheads, print formats, message models, sent letters and SMS
     ASchema.Ajouter(LigneTable<TXiEntete>());
     ASchema.Ajouter(LigneTable<TXiFormatImpression, TXiFichierExterne>());
