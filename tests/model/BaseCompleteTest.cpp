@@ -7,6 +7,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Ressource.h"
 #include "model/users/CopieUtilisateur.h"
+#include "model/values/SemaineEtPlace.h"
 #include "support/GenerateurPlanning.h"
 
 using namespace orv;

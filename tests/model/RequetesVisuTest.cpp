@@ -555,7 +555,8 @@ TEST_F(RequetesVisu, SitesAndTeachersSortedByTheirKeys) {
 TEST_F(RequetesVisu, PersonQueriesAreRegisteredDisplayQueries) {
     for (TRequetesXi* q : {static_cast<TRequetesXi*>(B->ObjetRequis<TRequetesVisuProfesseur>()),
                            static_cast<TRequetesXi*>(B->ObjetRequis<TRequetesVisuLogisticiens>()),
-                           static_cast<TRequetesXi*>(B->ObjetRequis<TRequetesVisuCours>())})
+                           static_cast<TRequetesXi*>(B->ObjetRequis<TRequetesVisuCours>()),
+                           static_cast<TRequetesXi*>(B->ObjetRequis<TRequetesVisuMessage>())})
         EXPECT_TRUE(q->GetClass().HeriteDe(&ClasseDe<TRequetesVisu>())) << q->GetClass().NomClasse().toStdString();
 }
 

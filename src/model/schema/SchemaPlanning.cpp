@@ -281,8 +281,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                   TParametresConfiguration>());
     ASchema.Ajouter(LigneRequetes<TRequetesStage, TXiStage, TXiDatesDeStage, TXiEntreprise, TXiMaitreDeStage>());
 
-    // Branch visu: the display-text queries. Waiting for their tables: TRequetesVisuAbsenceEleve
-    // (student absences) and TRequetesVisuMessage (letter and SMS models, sent letters).
+    // Branch visu: the display-text queries. TRequetesVisuAbsenceEleve waits for the student
+    // absences table and the lesson query.
     ASchema.Ajouter(LigneRequetes<TRequetesVisuClasse, TXiRessource, TXiPartition, TXiRelationRessources,
                                   TXiRelationRessourcePartition, TXiLibelleClasse, TRequetesRessources,
                                   TRequetesClasses>());
@@ -334,6 +334,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesVisuCours, TXiCours, TXiCopieUtilisateur, TParametresTemps,
                                   TParametresLibelleHeure, TRequetesParametresTemps, TRequetesVisuParametresTemps,
                                   TRequetesVisuProfesseur, TRequetesVisuTypologieCours>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuMessage, TXiLettreType, TXiLettreEnvoyee, TXiSMSType, TXiRessource,
+                                  TXiEleve, TXiResponsable, TXiCivilite, TXiPersonnel, TXiEntreprise,
+                                  TXiMaitreDeStage>());
     // absences: roll calls, programmes, attached documents
     ASchema.Ajouter(LigneTable<TXiAppel, TXiCours>());
     ASchema.Ajouter(LigneTable<TXiProgramme, TXiRessource>());

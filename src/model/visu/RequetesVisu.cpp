@@ -65,15 +65,19 @@ struct TEntreeTriVisu {
     std::vector<TTexteTriVisu> Textes;
 };
 
-// The order of TComparerRessource: colours, then text after text without case.
+// The order of TComparerRessource: colours, then text after text without case. Equal
+// texts are told apart without the collator, as most texts of one sort share their start.
+int ComparerTexteVisu(const TTexteTriVisu& A, const TTexteTriVisu& B) {
+    if (const int r = ComparerPrefixesTri(A.Prefixe, B.Prefixe)) return r;
+    if (A.Prefixe == B.Prefixe && A.Texte == B.Texte) return 0;
+    return AnsiCompareText(A.Texte, B.Texte);
+}
+
 bool AvantVisu(const TEntreeTriVisu& A, const TEntreeTriVisu& B) {
     if (A.Couleur != B.Couleur) return A.Couleur < B.Couleur;
     const size_t n = std::min(A.Textes.size(), B.Textes.size());
-    for (size_t i = 0; i < n; ++i) {
-        int r = ComparerPrefixesTri(A.Textes[i].Prefixe, B.Textes[i].Prefixe);
-        if (r == 0) r = AnsiCompareText(A.Textes[i].Texte, B.Textes[i].Texte);
-        if (r != 0) return r < 0;
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (const int r = ComparerTexteVisu(A.Textes[i], B.Textes[i])) return r < 0;
     for (size_t i = n; i < A.Textes.size(); ++i)
         if (const int r = AnsiCompareText(A.Textes[i].Texte, QString())) return r < 0;
     return false;
@@ -89,12 +93,17 @@ TEntreeTriVisu EntreeTriVisu(const TypeTriRessource& ATri) {
     return e;
 }
 
-// The numbers of the entries in sort order; equal entries keep their order.
-TCardinalDynArray TrierEntreesVisu(std::vector<TEntreeTriVisu>& AEntrees) {
-    std::stable_sort(AEntrees.begin(), AEntrees.end(), AvantVisu);
+// The numbers of the entries in sort order; equal entries keep their order. The entries
+// stay where they are: only pointers move.
+TCardinalDynArray TrierEntreesVisu(const std::vector<TEntreeTriVisu>& AEntrees) {
+    std::vector<const TEntreeTriVisu*> ordre;
+    ordre.reserve(AEntrees.size());
+    for (const TEntreeTriVisu& e : AEntrees) ordre.push_back(&e);
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [](const TEntreeTriVisu* A, const TEntreeTriVisu* B) { return AvantVisu(*A, *B); });
     TCardinalDynArray r;
-    r.reserve(qsizetype(AEntrees.size()));
-    for (const TEntreeTriVisu& e : AEntrees) r.append(e.Numero);
+    r.reserve(qsizetype(ordre.size()));
+    for (const TEntreeTriVisu* e : ordre) r.append(e->Numero);
     return r;
 }
 
