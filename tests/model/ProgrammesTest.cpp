@@ -11,6 +11,7 @@
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Programmes.h"
+#include "model/planning/RapportsImport.h"
 #include "model/planning/Ressource.h"
 #include "support/FabriqueRessources.h"
 #include "support/FichiersExternesFactices.h"
@@ -45,7 +46,15 @@ protected:
         return documents->AjouterArticle(d);
     }
 
-    test::TPlanningGenere p = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
+    // Without the generated programmes and documents, so that each test sees only its own.
+    test::TPlanningGenere p = [] {
+        auto d = test::TDescriptionPlanning::Minuscule();
+        d.Tailles.Programmes = 0;
+        d.Tailles.DocumentsJoints = 0;
+        d.Tailles.RapportsImport = 0;
+        d.Tailles.ImportsAuto = 0;
+        return test::GenererPlanning(d);
+    }();
     TXiProgramme* programmes = p.Base->ObjetRequis<TXiProgramme>();
     TXiProgrammeContenu* contenus = p.Base->ObjetRequis<TXiProgrammeContenu>();
     TXiRelationProgrammeRessource* liens = p.Base->ObjetRequis<TXiRelationProgrammeRessource>();
@@ -173,4 +182,38 @@ TEST(DatesEtTextes, DatePatternsPeriodsAndImportedTextComparison) {
     TypeIntervalDateTime d = a;
     d.Vider();
     EXPECT_TRUE(d == TypeIntervalDateTime());
+}
+
+TEST_F(Programmes, ImportReportsAndAutomaticRuns) {
+    auto* rapports = p.Base->ObjetRequis<TXiRapportDImport>();
+    auto* sources = p.Base->ObjetRequis<TXiSourceImportAuto>();
+    EXPECT_EQ(rapports->NomFichierRapport(u"Import élèves 2026"), "Import élèves 2026.xml");
+    for (const QString& nom : {QString(""), QString(".."), QString("../base"), QString("a\\b"), QString("C:x")}) {
+        SCOPED_TRACE(nom.toStdString());
+        EXPECT_THROW(rapports->NomFichierRapport(nom), ENomRapportImportInvalide);
+    }
+    // Reports may share a name and a date; the file is optional but must exist.
+    TypeRapportDImport r{0, "Import", 46000, 1, 0, {}};
+    EXPECT_NE(rapports->AjouterArticle(r), 0u);
+    EXPECT_NE(rapports->AjouterArticle(r), 0u);
+    r.NumeroFichierExterne = 0xFFFF;
+    EXPECT_THROW(rapports->AjouterArticle(r), EExceptionReferencementInvalide);
+
+    auto run = [&](const QString& type, bool sansErreur, TDateTime date) {
+        TypeSourceImportAuto s;
+        s.TypeDonnees = type;
+        s.SansErreur = sansErreur;
+        s.DateDImport = date;
+        return sources->AjouterArticle(s);
+    };
+    const QString eleves = "ElevesAuto";
+    EXPECT_EQ(sources->DerniereImportReussie(eleves), 0u);
+    run(eleves, true, 100);
+    const uint32_t recente = run(eleves, true, 200);
+    run(eleves, false, 300);
+    run("ProfesseursAuto", true, 400);
+    EXPECT_THROW(run(eleves, true, 200), EExceptionCreationImpossible);
+    EXPECT_NE(run(eleves, false, 200), 0u);
+    EXPECT_EQ(sources->DerniereImportReussie(eleves), recente);
+    EXPECT_EQ(sources->DerniereImportReussie("Inconnu"), 0u);
 }

@@ -8,6 +8,7 @@
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Programmes.h"
+#include "model/planning/RapportsImport.h"
 #include "support/GenerateurPlanning.h"
 
 namespace orv::test {
@@ -25,6 +26,7 @@ public:
         Appels();
         Programmes();
         Documents();
+        Imports();
     }
 
 private:
@@ -164,6 +166,41 @@ private:
             if (!liens || R.ContenusProgrammes.empty()) continue;
             TypeRelationDocumentJoint l{0, R.ContenusProgrammes[size_t(i) % R.ContenusProgrammes.size()], document};
             liens->AjouterArticle(l);
+        }
+    }
+
+    // Import reports a day apart, each with its XML file; automatic runs of a few kinds of
+    // data an hour apart, one in five failed.
+    void Imports() {
+        const TDateTime debut = EncodeDate(2026, 9, 1);
+        if (auto* rapports = B->Objet<TXiRapportDImport>())
+            for (int32_t i = 0; i < T.RapportsImport; ++i) {
+                TypeRapportDImport r;
+                rapports->InitialiserArticle(&r);
+                r.Libelle = QStringLiteral("Import %1").arg(i + 1);
+                r.Date = debut + i;
+                r.Createur = R.Utilisateurs.empty() ? 0 : R.Utilisateurs[0];
+                r.NumeroFichierExterne = Fichier(GFEX_RapportImport, rapports->NomFichierRapport(r.Libelle));
+                r.ProduitsUtilisateurs = {int64_t(TypeProduitMessage::PKX_OV)};
+                rapports->AjouterArticle(r);
+            }
+        if (auto* sources = B->Objet<TXiSourceImportAuto>()) {
+            const QStringList types = {QStringLiteral("Eleves"), QStringLiteral("Professeurs"),
+                                       QStringLiteral("Matieres"), QStringLiteral("Salles")};
+            for (int32_t i = 0; i < T.ImportsAuto; ++i) {
+                TypeSourceImportAuto s;
+                sources->InitialiserArticle(&s);
+                s.TypeDonnees = types[i % types.size()];
+                s.DateDImport = debut + i / 24.0;
+                s.SansErreur = i % 5 != 4;
+                s.LignesOK = s.SansErreur ? int32_t(1 + Tirer(500)) : 0;
+                if (!s.SansErreur) s.CauseErreur = QStringLiteral("Fichier illisible");
+                s.CheminFichier = QStringLiteral("/srv/imports");
+                s.NomFichier = s.TypeDonnees.toLower() + QStringLiteral(".csv");
+                s.DateModifFichier = s.DateDImport - 0.5;
+                s.ProduitsUtilisateurs = {int64_t(TypeProduitMessage::PKX_OV)};
+                sources->AjouterArticle(s);
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/Messages.h"
 
 namespace orv {
 
@@ -19,6 +20,10 @@ TXiMotifAbsence_Base::TXiMotifAbsence_Base(TXiLettreType* ALettresTypes, TXiSMST
 
 void TXiMotifAbsence_Base::DeclarerReferences() {
     TXiClientServeur<TypeMotifAbsence>::DeclarerReferences();
+    DeclarerReferencesParChamp(u"LettreTypeEleve", FLettresTypes, true);
+    DeclarerReferencesParChamp(u"LettreTypeResponsable", FLettresTypes, true);
+    DeclarerReferencesParChamp(u"SMSTypeEleve", FSMSTypes, true);
+    DeclarerReferencesParChamp(u"SMSTypeResponsable", FSMSTypes, true);
 }
 
 void TXiMotifAbsence::RemplirValeursParDefaut(TypeMotifAbsence& AMotif) {
@@ -69,7 +74,11 @@ TXiAbsenceEleve_Base::TXiAbsenceEleve_Base(TXiEleve* AEleves, TXiLettreType* ALe
 void TXiAbsenceEleve_Base::DeclarerReferences() {
     TXiClientServeur<TypeAbsenceEleve>::DeclarerReferences();
     DeclarerReferencesParChamp(u"NumeroEleve", FEleves, false);
+    DeclarerReferencesParChamp(u"NumeroLettreTypeEleve", FLettresTypes, true);
+    DeclarerReferencesParChamp(u"NumeroLettreTypeResponsable", FLettresTypes, true);
     DeclarerReferencesParChamp(u"NumeroMotifAbsence", FMotifs, true);
+    DeclarerReferencesParChamp(u"NumeroSMSTypeEleve", FSMSTypes, true);
+    DeclarerReferencesParChamp(u"NumeroSMSTypeResponsable", FSMSTypes, true);
 }
 
 std::vector<uint32_t> TXiAbsenceEleve::AbsencesDEleve(uint32_t AEleve) {

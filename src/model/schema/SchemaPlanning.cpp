@@ -1,4 +1,8 @@
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/parameters/ParametresProprietes.h"
+#include "model/parameters/ParametresModificationTraduction.h"
+#include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
@@ -25,6 +29,7 @@
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/RapportsImport.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationFamille.h"
@@ -338,7 +343,18 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                   TXiEleve, TXiResponsable, TXiCivilite, TXiPersonnel, TXiEntreprise,
                                   TXiMaitreDeStage>());
     // absences: roll calls, programmes, attached documents
+    // absences: the blocks no table takes, so that the base holds all eleven
+    ASchema.Ajouter(LigneParametres<TParametresEtablissementEntete>());
+    ASchema.Ajouter(LigneParametres<TParametresIndispoParDefaut>());
+    ASchema.Ajouter(LigneParametres<TParametresModificationTraduction>());
+    ASchema.Ajouter(LigneParametres<TParametresProprietes>());
+    ASchema.Ajouter(LigneParametres<TParametresTaches>());
+    // absences: motives, absences and roll calls, programmes, attached documents, import records
+    ASchema.Ajouter(LigneTable<TXiMotifAbsence, TXiLettreType, TXiSMSType>());
+    ASchema.Ajouter(LigneTable<TXiAbsenceEleve, TXiEleve, TXiLettreType, TXiMotifAbsence, TXiSMSType>());
     ASchema.Ajouter(LigneTable<TXiAppel, TXiCours>());
+    ASchema.Ajouter(LigneTable<TXiRapportDImport, TXiFichierExterne>());
+    ASchema.Ajouter(LigneTable<TXiSourceImportAuto>());
     ASchema.Ajouter(LigneTable<TXiProgramme, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiProgrammeContenu, TXiProgramme>());
     ASchema.Ajouter(LigneTable<TXiRelationProgrammeRessource, TXiMatiere, TXiProgramme, TXiRessource>());
@@ -347,6 +363,10 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     // Made between the time-parameters query and the countries query, kept without a number.
     ASchema.Ajouter(
         LigneAnnexe<TFactoryTypeSemaineEtPlace, TParametresTemps, TParametresLibelleHeure, TRequetesParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesSeance, TXiCours, TXiRelationCours, TXiRelationRessourceEleve,
+                                  TXiAbsenceEleve, TXiRessource, TRequetesEleves, TRequetesElevesCours,
+                                  TFactoryTypeSemaineEtPlace, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesAbsenceEleve, TXiAbsenceEleve, TRequetesSeance, TParametresTemps>());
     // etab: establishments, letterheads, print formats, message models, sent letters and SMS
     ASchema.Ajouter(LigneTable<TXiEntete>());
     ASchema.Ajouter(LigneTable<TXiFormatImpression, TXiFichierExterne>());
