@@ -286,8 +286,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                   TParametresConfiguration>());
     ASchema.Ajouter(LigneRequetes<TRequetesStage, TXiStage, TXiDatesDeStage, TXiEntreprise, TXiMaitreDeStage>());
 
-    // Branch visu: the display-text queries. TRequetesVisuAbsenceEleve waits for the student
-    // absences table and the lesson query.
+    // Branch visu: the display-text queries.
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuAbsenceEleve, TXiAbsenceEleve, TXiCours, TRequetesElevesCours,
+                                  TRequetesSeance, TRequetesVisuMatiere, TParametresTemps>());
     ASchema.Ajouter(LigneRequetes<TRequetesVisuClasse, TXiRessource, TXiPartition, TXiRelationRessources,
                                   TXiRelationRessourcePartition, TXiLibelleClasse, TRequetesRessources,
                                   TRequetesClasses>());
