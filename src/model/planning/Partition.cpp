@@ -161,6 +161,10 @@ void TXiLibelleSalle_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"NumeroSalle", FRessources, false);
 }
 
+void TXiLibelleSalle::TrierParNomComplet(const std::vector<uint32_t>& ALibelles, std::vector<uint32_t>& ATries) {
+    FCleNomComplet->TrierNumeros(ALibelles, ATries, false);
+}
+
 uint32_t TXiLibelleSalle::ChercherLibelleDeSalle(uint32_t ASalle) {
     TypeLibelleSalle cle;
     cle.NumeroSalle = ASalle;

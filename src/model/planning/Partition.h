@@ -205,6 +205,8 @@ public:
     using TXiLibelleSalle_Base::TXiLibelleSalle_Base;
     // The label of the room; 0 when none.
     uint32_t ChercherLibelleDeSalle(uint32_t ASalle);
+    // The given label numbers that are rows, in full-name order.
+    void TrierParNomComplet(const std::vector<uint32_t>& ALibelles, std::vector<uint32_t>& ATries);
 };
 
 }  // namespace orv

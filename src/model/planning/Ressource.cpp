@@ -153,6 +153,14 @@ void TXiRessource::RemplirValeursParDefaut(TypeRessource& ARessource) {
     ARessource.Couleur = cCouleurRessourceParDefaut;
 }
 
+void TXiRessource::TrierParGenreCodeNom(const std::vector<uint32_t>& ANumeros, std::vector<uint32_t>& ATries) {
+    FCleGenreCodeNom->TrierNumeros(ANumeros, ATries, false);
+}
+
+void TXiRessource::TrierParGenreNomCode(const std::vector<uint32_t>& ANumeros, std::vector<uint32_t>& ATries) {
+    FCleGenreNomCode->TrierNumeros(ANumeros, ATries, false);
+}
+
 TypeGenreRessource TXiRessource::GetGenre(uint32_t n) const {
     const TypeRessource* r = GetPointeurArticle(n, TModeArticleAbsent::Nul);
     return r ? r->Genre : TypeGenreRessource::Salle;

@@ -218,6 +218,10 @@ public:
 
     // Salle when n is not a row.
     TypeGenreRessource GetGenre(uint32_t n) const;
+    // The given numbers that are rows, in the order of the (genre, code, name) key, or of
+    // the (genre, name, code) key; for display lists.
+    void TrierParGenreCodeNom(const std::vector<uint32_t>& ANumeros, std::vector<uint32_t>& ATries);
+    void TrierParGenreNomCode(const std::vector<uint32_t>& ANumeros, std::vector<uint32_t>& ATries);
     // Sets the genre, then the defaults of that genre.
     void InitialiserArticleDeGenre(TypeRessource& ARessource, TypeGenreRessource AGenre);
     // Raises EExceptionArticleInexistant when n is not a row.

@@ -33,6 +33,10 @@ uint32_t TXiSite::GetSiteParDefaut(uint8_t AGenre) {
     return FCleEstParDefaut->ChercherPremier(cle);
 }
 
+void TXiSite::TrierParNom(const std::vector<uint32_t>& ANumeros, std::vector<uint32_t>& ATries) {
+    FCleNom->TrierNumeros(ANumeros, ATries, false);
+}
+
 QString TXiSite::GetNomSite(uint32_t n) const {
     const TypeSite* s = GetPointeurArticle(n, TModeArticleAbsent::Nul);
     return s ? s->Nom.Vue().toString() : QString();

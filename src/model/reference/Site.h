@@ -58,6 +58,8 @@ public:
     uint32_t GetSiteParDefaut(uint8_t AGenre);
     // Empty when n is not a row.
     QString GetNomSite(uint32_t n) const;
+    // The given numbers that are rows, in name order.
+    void TrierParNom(const std::vector<uint32_t>& ANumeros, std::vector<uint32_t>& ATries);
     // clBtnFace when n is not a row.
     TColor GetCouleurSite(uint32_t n) const;
 };

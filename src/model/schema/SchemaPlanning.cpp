@@ -70,6 +70,8 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/users/TablesUtilisateurs.h"
+#include "model/visu/RequetesVisu.h"
+#include "model/visu/RequetesVisuPersonnes.h"
 
 namespace orv {
 
@@ -284,6 +286,64 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                   TParametresConfiguration>());
     ASchema.Ajouter(LigneRequetes<TRequetesStage, TXiStage, TXiDatesDeStage, TXiEntreprise, TXiMaitreDeStage>());
 
+    // Branch visu: the display-text queries.
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuAbsenceEleve, TXiAbsenceEleve, TXiCours, TRequetesElevesCours,
+                                  TRequetesSeance, TRequetesVisuMatiere, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuClasse, TXiRessource, TXiPartition, TXiRelationRessources,
+                                  TXiRelationRessourcePartition, TXiLibelleClasse, TRequetesRessources,
+                                  TRequetesClasses>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuCursus, TXiCursus, TXiModule>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuEntreprise, TXiEntreprise, TXiCivilite, TXiLieu, TXiPays,
+                                  TXiFonctionDansEntreprise, TXiActiviteEntreprise>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuFamille, TXiFamille, TXiSousFamille>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuGroupe, TXiRessource>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuLibelleHeure, TParametresTemps, TParametresLibelleHeure,
+                                  TRequetesParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuLogisticiens, TXiPersonnel, TXiRelationLogisticienSalle,
+                                  TXiCopieUtilisateur, TXiCivilite>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuMaitreDeStage, TXiMaitreDeStage, TXiCivilite, TXiLieu, TXiPays,
+                                  TXiEntreprise, TXiFonctionDansEntreprise>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuMatiere, TXiMatiere>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuParametresTemps, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuResponsable, TXiResponsable, TXiCivilite, TXiLieu, TXiPays,
+                                  TXiRessource, TXiEleve, TXiRelationEleveResponsable,
+                                  TXiRelationRessourceEleve>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuRessources, TXiPartition, TXiRelationRessources, TXiRessource,
+                                  TXiLibelleSalle, TXiLibelleClasse, TXiSite, TXiRelationRessourcePartition,
+                                  TRequetesRessources, TRequetesClasses, TRequetesVisuClasse,
+                                  TRequetesVisuGroupe>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuEleve, TXiEleve, TXiRelationRessourceEleve, TXiCivilite, TXiLieu,
+                                  TXiPays, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur, TRequetesVisuRessources,
+                                  TRequetesVisuClasse, TRequetesVisuGroupe, TRequetesEleves, TRequetesElevesCours,
+                                  TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuProfesseur, TXiRessource, TXiCivilite, TXiLieu, TXiPays,
+                                  TXiStatutProfesseur, TXiCoutHoraire, TXiRelationCoutProfesseur,
+                                  TRequetesProfesseurs, TParametresConfiguration, TRequetesVisuRessources,
+                                  TRequetesVisuClasse>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuSalle, TXiRessource, TXiLibelleSalle, TXiSite, TParametresSite,
+                                  TRequetesSalles, TRequetesVisuRessources>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuDemandeReservation, TXiDemandeReservation,
+                                  TXiRelationDemandeReservationDestinataire, TXiCopieGroupeUtilisateur,
+                                  TXiCopieUtilisateur, TXiRelationCours, TXiDemandeReservationHistoriqueCours,
+                                  TXiRelationDemandeReservationHistoriqueCoursRessource, TXiCalendrier,
+                                  TParametresTemps, TParametresLibelleHeure, TRequetesParametresTemps,
+                                  TRequetesAdministreUtilisateur, TRequetesCours, TRequetesDemandeReservation,
+                                  TRequetesFamille, TRequetesVisuGroupe, TRequetesVisuClasse, TRequetesVisuSalle,
+                                  TRequetesVisuProfesseur, TRequetesVisuFamille>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuSites, TXiSite, TXiTrajetSite, TXiRessource, TRequetesSites,
+                                  TRequetesCours, TRequetesVisuParametresTemps, TParametresTemps>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuTypologieCours, TXiTypologieCours>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuAnnulationCours, TXiAnnulationCours, TXiMotifAnnulation,
+                                  TXiRelationAnnulationCoursRessource, TParametresTemps, TParametresLibelleHeure,
+                                  TRequetesAnnulationCours, TRequetesParametresTemps, TRequetesVisuParametresTemps,
+                                  TRequetesVisuTypologieCours>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuCours, TXiCours, TXiCopieUtilisateur, TParametresTemps,
+                                  TParametresLibelleHeure, TRequetesParametresTemps, TRequetesVisuParametresTemps,
+                                  TRequetesVisuProfesseur, TRequetesVisuTypologieCours>());
+    ASchema.Ajouter(LigneRequetes<TRequetesVisuMessage, TXiLettreType, TXiLettreEnvoyee, TXiSMSType, TXiRessource,
+                                  TXiEleve, TXiResponsable, TXiCivilite, TXiPersonnel, TXiEntreprise,
+                                  TXiMaitreDeStage>());
+    // absences: roll calls, programmes, attached documents
     // absences: the blocks no table takes, so that the base holds all eleven
     ASchema.Ajouter(LigneParametres<TParametresEtablissementEntete>());
     ASchema.Ajouter(LigneParametres<TParametresIndispoParDefaut>());
