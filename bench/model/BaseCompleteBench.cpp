@@ -3,11 +3,7 @@
 // university planning into it (time and peak memory), beside copying the same records
 // of every table into plain vectors.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <QFile>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -16,54 +12,13 @@
 #include <vector>
 
 #include "support/GenerateurPlanning.h"
+#include "support/PicMemoire.h"
 #include "xi/XiClientServeur.h"
 
 using namespace orv;
 using namespace orv::test;
 
 namespace orv::bench_base_complete {
-
-// --- peak memory: the work runs in a child process, whose peak resident size less its
-// size at the start is what the work took at its highest ---
-
-int64_t TailleResidenteOctetsComplete() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> champs = f.readAll().split(' ');
-    return champs.size() > 1 ? champs[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
-int64_t PicResidentOctetsComplete() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& ligne : f.readAll().split('\n'))
-        if (ligne.startsWith("VmHWM:")) return ligne.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-int64_t PicMemoireOctetsComplete(const std::function<void()>& ATravail) {
-    int tube[2];
-    if (pipe(tube) != 0) return -1;
-    const pid_t fils = fork();
-    if (fils == 0) {
-        close(tube[0]);
-        malloc_trim(0);
-        QFile remise(QStringLiteral("/proc/self/clear_refs"));
-        if (remise.open(QIODevice::WriteOnly)) remise.write("5");
-        remise.close();
-        const int64_t debut = TailleResidenteOctetsComplete();
-        ATravail();
-        const int64_t pic = PicResidentOctetsComplete() - debut;
-        (void)!write(tube[1], &pic, sizeof pic);
-        _exit(0);
-    }
-    close(tube[1]);
-    int64_t pic = -1;
-    if (fils < 0 || read(tube[0], &pic, sizeof pic) != sizeof pic) pic = -1;
-    close(tube[0]);
-    if (fils > 0) waitpid(fils, nullptr, 0);
-    return pic;
-}
 
 // --- an empty complete base ---
 
@@ -98,7 +53,7 @@ void BM_BaseComplete_ConstructionVide(benchmark::State& state) {
     const TTailleBaseComplete& t = TailleBaseComplete();
     state.counters["tables"] = t.Tables;
     state.counters["cles"] = t.Cles;
-    state.counters["pic_Ko"] = double(PicMemoireOctetsComplete([&] {
+    state.counters["pic_Ko"] = double(PicMemoireOctets([&] {
                                    auto b = BaseVideComplete(connecte.get());
                                    benchmark::DoNotOptimize(b.get());
                                })) /
@@ -116,7 +71,7 @@ void BM_BaseComplete_ConstructionVide_Baseline(benchmark::State& state) {
         benchmark::DoNotOptimize(cles.data());
     };
     for (auto _ : state) construire();
-    state.counters["pic_Ko"] = double(PicMemoireOctetsComplete(construire)) / 1e3;
+    state.counters["pic_Ko"] = double(PicMemoireOctets(construire)) / 1e3;
 }
 BENCHMARK(BM_BaseComplete_ConstructionVide_Baseline)->Unit(benchmark::kMicrosecond);
 
@@ -133,7 +88,7 @@ void BM_BaseComplete_ChargementUniversite(benchmark::State& state) {
         for (int32_t i = 0; i < p.Base->NombreTables(); ++i) articles += p.Base->GetTableFromIndex(i)->NombreArticles();
     }
     state.counters["articles"] = double(articles);
-    state.counters["pic_Mo"] = double(PicMemoireOctetsComplete([] {
+    state.counters["pic_Mo"] = double(PicMemoireOctets([] {
                                    TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
                                    benchmark::DoNotOptimize(p.Base.get());
                                })) /
@@ -195,7 +150,7 @@ void BM_BaseComplete_ChargementUniversite_Baseline(benchmark::State& state) {
         TEnregistrementsComplets copie(source);
         benchmark::DoNotOptimize(&copie);
     }
-    state.counters["pic_Mo"] = double(PicMemoireOctetsComplete([&] {
+    state.counters["pic_Mo"] = double(PicMemoireOctets([&] {
                                    TEnregistrementsComplets copie(source);
                                    benchmark::DoNotOptimize(&copie);
                                })) /

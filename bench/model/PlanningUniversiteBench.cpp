@@ -3,11 +3,7 @@
 // all their keys, and listing a course's relations by genre and weeks; each beside the
 // same work on plain standard containers holding the same records.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <QFile>
 #include <array>
 #include <functional>
 #include <map>
@@ -20,57 +16,13 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "support/GenerateurPlanning.h"
+#include "support/PicMemoire.h"
 #include "support/Planning.h"
 
 using namespace orv;
 using namespace orv::test;
 
 namespace orv::bench_universite {
-
-// --- peak memory: the work runs in a child process, whose peak resident size less its
-// size at the start is what the work took at its highest ---
-
-int64_t TailleResidenteOctetsUniv() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> champs = f.readAll().split(' ');
-    return champs.size() > 1 ? champs[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
-// The peak resident size since the last reset (VmHWM).
-int64_t PicResidentOctetsUniv() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& ligne : f.readAll().split('\n'))
-        if (ligne.startsWith("VmHWM:")) return ligne.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-int64_t PicMemoireOctetsUniv(const std::function<void()>& ATravail) {
-    int tube[2];
-    if (pipe(tube) != 0) return -1;
-    const pid_t fils = fork();
-    if (fils == 0) {
-        close(tube[0]);
-        // The child starts from the parent's pages: what the parent freed but kept goes back
-        // to the system, and the peak is reset, or the work would reuse that memory unseen.
-        malloc_trim(0);
-        QFile remise(QStringLiteral("/proc/self/clear_refs"));
-        if (remise.open(QIODevice::WriteOnly)) remise.write("5");
-        remise.close();
-        const int64_t debut = TailleResidenteOctetsUniv();
-        ATravail();
-        const int64_t pic = PicResidentOctetsUniv() - debut;
-        (void)!write(tube[1], &pic, sizeof pic);
-        _exit(0);
-    }
-    close(tube[1]);
-    int64_t pic = -1;
-    if (fils < 0 || read(tube[0], &pic, sizeof pic) != sizeof pic) pic = -1;
-    close(tube[0]);
-    if (fils > 0) waitpid(fils, nullptr, 0);
-    return pic;
-}
 
 // --- the university planning, built once for the reading benchmarks ---
 
@@ -144,7 +96,7 @@ void BM_PlanningUniversite_Construction(benchmark::State& state) {
         TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
         benchmark::DoNotOptimize(p.Base.get());
     }
-    state.counters["pic_Mo"] = double(PicMemoireOctetsUniv([] {
+    state.counters["pic_Mo"] = double(PicMemoireOctets([] {
                                    TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
                                    benchmark::DoNotOptimize(p.Base.get());
                                })) /
@@ -158,7 +110,7 @@ void BM_PlanningUniversite_Construction_Baseline(benchmark::State& state) {
         TEnregistrementsUniv r = CopierEnregistrementsUniv();
         benchmark::DoNotOptimize(r.Cours.data());
     }
-    state.counters["pic_Mo"] = double(PicMemoireOctetsUniv([] {
+    state.counters["pic_Mo"] = double(PicMemoireOctets([] {
                                    TEnregistrementsUniv r = CopierEnregistrementsUniv();
                                    benchmark::DoNotOptimize(r.Cours.data());
                                })) /

@@ -59,7 +59,7 @@ struct TTaillesPlanning {
     int32_t ParentsPourMille = 100;     // share of the courses that are parents
     int32_t EnfantsParParent = 2;       // mobile children of each parent
     int32_t PlacesPourCent = 70;        // share of the other courses that are placed
-    // etab: establishments (the first is the main one), letterheads (the first is the main
+    // establishments (the first is the main one), letterheads (the first is the main
     // one), print formats, message models and the history of sent letters and SMS
     int32_t Etablissements = 2;
     int32_t Entetes = 2;
@@ -151,7 +151,7 @@ struct TPlanningGenere {
 // generated, or what the model raised.
 TPlanningGenere GenererPlanning(const TDescriptionPlanning& ADescription, int32_t ANumeroBase = 0);
 
-// etab: fills the establishments, letterheads, print formats, message models and the sent
+// fills the establishments, letterheads, print formats, message models and the sent
 // letters and SMS of a generated planning, from its own stream of the seed.
 void GenererEtablissementsEtMessages(TBaseXiOV& ABase, const TTaillesPlanning& ATailles,
                                      const TPlanningGenere& APlanning, uint64_t AGraine);

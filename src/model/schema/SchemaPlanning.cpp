@@ -343,14 +343,13 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneRequetes<TRequetesVisuMessage, TXiLettreType, TXiLettreEnvoyee, TXiSMSType, TXiRessource,
                                   TXiEleve, TXiResponsable, TXiCivilite, TXiPersonnel, TXiEntreprise,
                                   TXiMaitreDeStage>());
-    // absences: roll calls, programmes, attached documents
-    // absences: the blocks no table takes, so that the base holds all eleven
+    // the blocks no table takes, so that the base holds all eleven
     ASchema.Ajouter(LigneParametres<TParametresEtablissementEntete>());
     ASchema.Ajouter(LigneParametres<TParametresIndispoParDefaut>());
     ASchema.Ajouter(LigneParametres<TParametresModificationTraduction>());
     ASchema.Ajouter(LigneParametres<TParametresProprietes>());
     ASchema.Ajouter(LigneParametres<TParametresTaches>());
-    // absences: motives, absences and roll calls, programmes, attached documents, import records
+    // motives, absences and roll calls, programmes, attached documents, import records
     ASchema.Ajouter(LigneTable<TXiMotifAbsence, TXiLettreType, TXiSMSType>());
     ASchema.Ajouter(LigneTable<TXiAbsenceEleve, TXiEleve, TXiLettreType, TXiMotifAbsence, TXiSMSType>());
     ASchema.Ajouter(LigneTable<TXiAppel, TXiCours>());
@@ -368,7 +367,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                   TXiAbsenceEleve, TXiRessource, TRequetesEleves, TRequetesElevesCours,
                                   TFactoryTypeSemaineEtPlace, TParametresTemps>());
     ASchema.Ajouter(LigneRequetes<TRequetesAbsenceEleve, TXiAbsenceEleve, TRequetesSeance, TParametresTemps>());
-    // etab: establishments, letterheads, print formats, message models, sent letters and SMS
+    // establishments, letterheads, print formats, message models, sent letters and SMS
     ASchema.Ajouter(LigneTable<TXiEntete>());
     ASchema.Ajouter(LigneTable<TXiFormatImpression, TXiFichierExterne>());
     ASchema.Ajouter(LigneTable<TXiGenreEtablissement>());
