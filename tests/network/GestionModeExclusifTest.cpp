@@ -105,4 +105,56 @@ TEST_F(ModeExclusif, AHolderThatDisconnectsReleasesTheProgramsMode) {
     EXPECT_TRUE(etat->Clients().empty());
 }
 
+TEST_F(ModeExclusif, TheOrdersCrossTheWireAndRunOnTheServersState) {
+    DeclarerOrdresModeExclusif();
+    // Without a state manager the order fails with the internal error.
+    TDemanderModeExclusif sansGestionnaire;
+    try {
+        sansGestionnaire.Traiter();
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Erreur interne : Pas de gestionnaire d'état du mode exclusif"));
+    }
+    TSingletonDictionnaireExtensions::AjouterExtension<TGestionEtatModeExclusifServeur>(
+        {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID}, etat.get());
+
+    TDemanderModeExclusif demande;
+    demande.Action = AE_ChangementConnexion;
+    const QByteArray octets = EcrireRequeteOrdre(demande);
+    Possede<TOrdreReseau> recue = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()),
+                                                   uint32_t(octets.size()));
+    auto* serveur = dynamic_cast<TDemanderModeExclusif*>(recue.get());
+    ASSERT_NE(serveur, nullptr);
+    EXPECT_EQ(serveur->Action, AE_ChangementConnexion);
+    serveur->IdentConnexion = 2;
+    serveur->Traiter();
+    const QByteArray reponse = EcrireReponseOrdre(*serveur);
+    ASSERT_TRUE(LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()), uint32_t(reponse.size()), demande));
+    EXPECT_TRUE(demande.Accepte);
+    EXPECT_EQ(etat->GetIdentDemandeur(), 2);
+
+    TLibererModeExclusif liberation;
+    liberation.ModificationsValidees = true;
+    const QByteArray octetsLiberation = EcrireRequeteOrdre(liberation);
+    recue = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octetsLiberation.constData()),
+                             uint32_t(octetsLiberation.size()));
+    auto* liberationRecue = dynamic_cast<TLibererModeExclusif*>(recue.get());
+    ASSERT_NE(liberationRecue, nullptr);
+    EXPECT_TRUE(liberationRecue->ModificationsValidees);
+    liberationRecue->IdentConnexion = 2;
+    liberationRecue->Traiter();
+    EXPECT_TRUE(liberationRecue->Accepte);
+    EXPECT_TRUE(etat->GetVerrouModeExclusifClient(1));
+
+    // A notification read from the wire changes the state it names.
+    TNotifierChangementVerrouModeExclusif verrou;
+    verrou.GenreProcess = GP_Client;
+    verrou.IdentConnexionCible = 1;
+    const QByteArray octetsVerrou = EcrireRequeteOrdre(verrou);
+    recue = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octetsVerrou.constData()), uint32_t(octetsVerrou.size()));
+    ASSERT_NE(dynamic_cast<TNotifierChangementVerrouModeExclusif*>(recue.get()), nullptr);
+    recue->Traiter();
+    EXPECT_FALSE(etat->GetVerrouModeExclusifClient(1));
+}
+
 }  // namespace

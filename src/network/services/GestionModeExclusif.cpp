@@ -163,4 +163,147 @@ bool TGestionEtatModeExclusifServeur::LibererModeExclusif(int32_t AIdentConnexio
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// The orders
+
+namespace {
+
+TGestionEtatModeExclusifServeur& EtatServeurModeExclusif() {
+    Ref<IManipulationEtatModeExclusif> manipulation;
+    if (!EssayerManipulationEtatModeExclusif(manipulation)) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
+    auto* etat = dynamic_cast<TGestionEtatModeExclusifServeur*>(manipulation.get());
+    if (!etat) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
+    return *etat;
+}
+
+TypeActionExclusive ActionLue(int32_t AValeur) {
+    return AValeur == AE_ChangementConnexion ? AE_ChangementConnexion : AE_ChangementManuelMode;
+}
+
+}  // namespace
+
+Ref<IResultat> TDemanderModeExclusif::Traiter() {
+    SetResultatTraiter({});
+    Accepte = EtatServeurModeExclusif().DemanderModeExclusif(int32_t(IdentConnexion), ActionLue(Action));
+    return {};
+}
+
+void TDemanderModeExclusif::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::EcrireRequete(AFormatter, AFormat);
+    AFormatter->WriteLongInt(Action);
+}
+
+void TDemanderModeExclusif::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::LireRequete(AFormatter, AFormat);
+    AFormatter->ReadLongInt(Action);
+}
+
+void TDemanderModeExclusif::EcrireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::EcrireReponse(AFormatter, AFormat);
+    AFormatter->WriteBoolean(Accepte);
+}
+
+void TDemanderModeExclusif::LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::LireReponse(AFormatter, AFormat);
+    AFormatter->ReadBoolean(Accepte);
+}
+
+Ref<IResultat> TLibererModeExclusif::Traiter() {
+    SetResultatTraiter({});
+    Ref<IConsultationEtatModeExclusif> consultation;
+    if (!EssayerConsultationEtatModeExclusif(consultation)) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
+    Accepte = EtatServeurModeExclusif().LibererModeExclusif(int32_t(IdentConnexion), ModificationsValidees,
+                                                            ActionLue(Action));
+    return {};
+}
+
+void TLibererModeExclusif::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::EcrireRequete(AFormatter, AFormat);
+    AFormatter->WriteBoolean(ModificationsValidees);
+    AFormatter->WriteLongInt(Action);
+}
+
+void TLibererModeExclusif::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::LireRequete(AFormatter, AFormat);
+    AFormatter->ReadBoolean(ModificationsValidees);
+    AFormatter->ReadLongInt(Action);
+}
+
+void TLibererModeExclusif::EcrireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::EcrireReponse(AFormatter, AFormat);
+    AFormatter->WriteBoolean(Accepte);
+}
+
+void TLibererModeExclusif::LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::LireReponse(AFormatter, AFormat);
+    AFormatter->ReadBoolean(Accepte);
+}
+
+Ref<IResultat> TNotifierChangementModeExclusif::Traiter() {
+    SetResultatTraiter({});
+    Ref<IManipulationEtatModeExclusif> manipulation;
+    if (!EssayerManipulationEtatModeExclusif(manipulation)) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
+    manipulation->SetModificationsValidees(ModificationsValidees);
+    manipulation->SetAction(ActionLue(Action));
+    manipulation->SetIdentDemandeur(IdentDemandeur);
+    manipulation->ChangerModeExclusif(ModeExclusif, TypeGenreProcess(GenreProcess), IdentConnexionCible);
+    return {};
+}
+
+void TNotifierChangementModeExclusif::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::EcrireRequete(AFormatter, AFormat);
+    AFormatter->WriteLongInt(GenreProcess);
+    AFormatter->WriteLongInt(IdentConnexionCible);
+    AFormatter->WriteBoolean(ModeExclusif);
+    AFormatter->WriteBoolean(ModificationsValidees);
+    AFormatter->WriteLongInt(Action);
+    AFormatter->WriteLongInt(IdentDemandeur);
+}
+
+void TNotifierChangementModeExclusif::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::LireRequete(AFormatter, AFormat);
+    AFormatter->ReadLongInt(GenreProcess);
+    AFormatter->ReadLongInt(IdentConnexionCible);
+    AFormatter->ReadBoolean(ModeExclusif);
+    AFormatter->ReadBoolean(ModificationsValidees);
+    AFormatter->ReadLongInt(Action);
+    AFormatter->ReadLongInt(IdentDemandeur);
+}
+
+Ref<IResultat> TNotifierChangementVerrouModeExclusif::Traiter() {
+    SetResultatTraiter({});
+    Ref<IManipulationEtatModeExclusif> manipulation;
+    if (!EssayerManipulationEtatModeExclusif(manipulation)) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
+    manipulation->ChangerVerrouModeExclusif(VerrouModeExclusif, TypeGenreProcess(GenreProcess), IdentConnexionCible);
+    return {};
+}
+
+void TNotifierChangementVerrouModeExclusif::EcrireRequete(IFormatter* AFormatter,
+                                                          TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::EcrireRequete(AFormatter, AFormat);
+    AFormatter->WriteLongInt(GenreProcess);
+    AFormatter->WriteLongInt(IdentConnexionCible);
+    AFormatter->WriteBoolean(VerrouModeExclusif);
+}
+
+void TNotifierChangementVerrouModeExclusif::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TCommandeReseau::LireRequete(AFormatter, AFormat);
+    AFormatter->ReadLongInt(GenreProcess);
+    AFormatter->ReadLongInt(IdentConnexionCible);
+    AFormatter->ReadBoolean(VerrouModeExclusif);
+}
+
+void DeclarerOrdresModeExclusif() {
+    static const bool declares = [] {
+        TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TDemanderModeExclusif::ClassType()));
+        TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TLibererModeExclusif::ClassType()));
+        TSerializable::DeclarerMetaInfoClasse(
+            static_cast<const TClasseSerialisable&>(TNotifierChangementModeExclusif::ClassType()));
+        TSerializable::DeclarerMetaInfoClasse(
+            static_cast<const TClasseSerialisable&>(TNotifierChangementVerrouModeExclusif::ClassType()));
+        return true;
+    }();
+    (void)declares;
+}
+
 }  // namespace orv

@@ -13,6 +13,7 @@
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/MotDePasse.h"
+#include "network/OrdreReseau.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 
 namespace orv {
@@ -118,5 +119,73 @@ private:
     int32_t FIdentDemandeur = 0;
     std::map<int32_t, TypeEtatModeExclusif> FClients;
 };
+
+// The orders of the exclusive mode. Their own values follow the inherited request or
+// answer form.
+
+// Request: Action (32-bit). Answer: accepted. At the server, the origin connection takes the mode.
+class TDemanderModeExclusif : public TCommandeReseau {
+    ORV_CLASSE(TDemanderModeExclusif, TCommandeReseau)
+public:
+    using TCommandeReseau::TCommandeReseau;
+    Ref<IResultat> Traiter() override;
+    void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void EcrireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    int32_t Action = AE_ChangementManuelMode;
+    bool Accepte = false;
+};
+
+// Request: ModificationsValidees, Action (32-bit). Answer: accepted.
+class TLibererModeExclusif : public TCommandeReseau {
+    ORV_CLASSE(TLibererModeExclusif, TCommandeReseau)
+public:
+    using TCommandeReseau::TCommandeReseau;
+    Ref<IResultat> Traiter() override;
+    void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void EcrireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    bool ModificationsValidees = false;
+    int32_t Action = AE_ChangementManuelMode;
+    bool Accepte = false;
+};
+
+// Request: level, connection (32-bit), mode, modifications validated, action, holder. No answer values.
+class TNotifierChangementModeExclusif : public TCommandeReseau {
+    ORV_CLASSE(TNotifierChangementModeExclusif, TCommandeReseau)
+public:
+    using TCommandeReseau::TCommandeReseau;
+    Ref<IResultat> Traiter() override;
+    void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    int32_t GenreProcess = GP_Inconnu;
+    int32_t IdentConnexionCible = 0;
+    bool ModeExclusif = false;
+    bool ModificationsValidees = false;
+    int32_t Action = AE_ChangementManuelMode;
+    int32_t IdentDemandeur = 0;
+};
+
+// Request: level, connection (32-bit), lock. No answer values.
+class TNotifierChangementVerrouModeExclusif : public TCommandeReseau {
+    ORV_CLASSE(TNotifierChangementVerrouModeExclusif, TCommandeReseau)
+public:
+    using TCommandeReseau::TCommandeReseau;
+    Ref<IResultat> Traiter() override;
+    void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    int32_t GenreProcess = GP_Inconnu;
+    int32_t IdentConnexionCible = 0;
+    bool VerrouModeExclusif = false;
+};
+
+// Declares the four orders so that they can be read from the wire.
+void DeclarerOrdresModeExclusif();
 
 }  // namespace orv
