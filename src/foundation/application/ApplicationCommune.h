@@ -38,6 +38,17 @@ struct IInterlocuteur : virtual IInterface {
 // layer, which registers it.
 struct IConsultationEtatModeExclusif : virtual IInterface {
     ORV_INTERFACE_ID("{19A0488E-871A-4A51-95C1-8135CB9E4BCD}");
+    // The program's mode, then one client's (by connection identifier).
+    virtual bool GetModeExclusif() = 0;
+    virtual bool GetModeExclusifClient(int32_t AIdentConnexion) = 0;
+    virtual bool GetModeExclusifReserve() { return false; }
+    virtual bool GetVerrouModeExclusif() = 0;
+    virtual bool GetVerrouModeExclusifClient(int32_t AIdentConnexion) = 0;
+    virtual bool GetVerrouModeExclusifReserve() { return false; }
+    virtual TypeActionExclusive GetAction() = 0;
+    virtual bool GetModificationsValidees() = 0;
+    // The connection that holds, or last held, the mode.
+    virtual int32_t GetIdentDemandeur() = 0;
 };
 
 // The skin manager; its operations belong to the interface kit, which registers it.
