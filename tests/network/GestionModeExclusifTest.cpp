@@ -37,8 +37,8 @@ struct ModeExclusif : ::testing::Test {
     void TearDown() override { TSingletonDictionnaireExtensions::ViderExtensions(); }
     QStringList Envois() { return std::exchange(notifications->Envois, {}); }
 
-    Ref<TNotificationsModeExclusifTest> notifications{new TNotificationsModeExclusifTest};
-    Ref<TGestionEtatModeExclusifServeur> etat{new TGestionEtatModeExclusifServeur};
+    Ref<TNotificationsModeExclusifTest> notifications = Creer<TNotificationsModeExclusifTest>();
+    Ref<TGestionEtatModeExclusifServeur> etat = Creer<TGestionEtatModeExclusifServeur>();
 };
 
 TEST_F(ModeExclusif, OneClientHoldsTheModeAndAConsultingClientNeverGetsIt) {

@@ -30,7 +30,7 @@ struct ParametresSecurite : ::testing::Test {
     QString Fichier() const { return dossier.filePath(QStringLiteral("parametres.xcfg")); }
 
     QTemporaryDir dossier;
-    Ref<TPersistanceParametresApplicatif> persistance{new TPersistanceParametresApplicatif(Fichier())};
+    Ref<TPersistanceParametresApplicatif> persistance = Creer<TPersistanceParametresApplicatif>(Fichier());
     TMinuteriesVirtuelles minuteries;
     TClassBlackListageClientServeur blackListe;
     TClassLimitationDemandeDePresence limitation;
@@ -159,7 +159,7 @@ TEST_F(ParametresSecurite, TheSettingsAreSavedAndReadByTheNextObject) {
         p->SetModeMachine(true);
         p->SetModePasDeBlacklistage(true);
     }
-    persistance = new TPersistanceParametresApplicatif(Fichier());
+    persistance = Creer<TPersistanceParametresApplicatif>(Fichier());
     auto p = Creer();
     EXPECT_EQ(p->GetTexteParametres(), QStringLiteral("version 1.0;NiveauSecurite:2;"));
     EXPECT_TRUE(p->GetModeMachine());
