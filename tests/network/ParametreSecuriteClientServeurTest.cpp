@@ -30,7 +30,7 @@ struct ParametresSecurite : ::testing::Test {
     QString Fichier() const { return dossier.filePath(QStringLiteral("parametres.xcfg")); }
 
     QTemporaryDir dossier;
-    Ref<TPersistanceParametresApplicatif> persistance = Creer<TPersistanceParametresApplicatif>(Fichier());
+    Ref<TPersistanceParametresApplicatif> persistance = ::orv::Creer<TPersistanceParametresApplicatif>(Fichier());
     TMinuteriesVirtuelles minuteries;
     TClassBlackListageClientServeur blackListe;
     TClassLimitationDemandeDePresence limitation;
@@ -159,7 +159,7 @@ TEST_F(ParametresSecurite, TheSettingsAreSavedAndReadByTheNextObject) {
         p->SetModeMachine(true);
         p->SetModePasDeBlacklistage(true);
     }
-    persistance = Creer<TPersistanceParametresApplicatif>(Fichier());
+    persistance = ::orv::Creer<TPersistanceParametresApplicatif>(Fichier());
     auto p = Creer();
     EXPECT_EQ(p->GetTexteParametres(), QStringLiteral("version 1.0;NiveauSecurite:2;"));
     EXPECT_TRUE(p->GetModeMachine());
