@@ -15,8 +15,8 @@ struct ParametresSecurite : ::testing::Test {
     ParametresSecurite() : minuteries(EncodeDate(2026, 3, 1) + EncodeTime(10, 0, 0, 0)) {}
 
     Ref<TParametreSecuriteClientServeur> Creer() {
-        Ref<TParametreSecuriteClientServeur> p(
-            new TParametreSecuriteClientServeur(Ref<IPersistanceParametresApplicatif>(persistance.get()), false, &minuteries));
+        Ref<TParametreSecuriteClientServeur> p = ::orv::Creer<TParametreSecuriteClientServeur>(
+            Ref<IPersistanceParametresApplicatif>(persistance.get()), false, &minuteries);
         p->DossierProgramme = dossier.path();
         p->DossierJournaux = QStringLiteral("journaux");
         p->SousDossierJournaux = QStringLiteral("connexions_serveur");
