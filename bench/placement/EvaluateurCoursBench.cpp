@@ -1,9 +1,12 @@
 // The course evaluator on the university planning. "Every place of a busy course": a new
 // course of the busiest teacher, the large class (with its parts) and a group of rooms,
-// evaluated completely and then, at each of the 100 start coordinates, diagnosed and given
-// its best weeks; beside a plain bitset scan of the same resources' occupation computing
-// the free weeks at every coordinate. "Best place for 500 unplaced courses": for each, a
-// complete evaluation and MeilleurePlaceCours, beside the bitset scan of the same courses.
+// evaluated through the placing entry, which fills the value, impossible weeks and best
+// weeks of every place and then the diagnostics of every place; beside a plain bitset scan
+// of the same resources' occupation computing the free weeks at every coordinate. The same
+// course through the evaluator alone, diagnosed and given its best weeks at each of the 100
+// start coordinates, shows what the entry adds. "Best place for 500 unplaced courses": for
+// each, a complete evaluation and MeilleurePlaceCours, beside the bitset scan of the same
+// courses.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,7 +18,9 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
+#include "placement/constraints/PlacementCours.h"
 #include "placement/engine/ContexteEvalCours.h"
+#include "placement/engine/Diagnostics.h"
 #include "placement/engine/EvaluateurCours.h"
 #include "placement/engine/RessourcesLiees.h"
 #include "support/GenerateurPlanning.h"
@@ -131,7 +136,40 @@ struct TScanBitsetEvc {
     }
 };
 
-void BM_EvaluateurCours_ToutesPlaces(benchmark::State& state) {
+// The values and best weeks of every place, then the same with every place's diagnostics.
+void BM_EvaluerPlacesCoursSurDomaine(benchmark::State& state) {
+    TPlanningGenere& p = UniversiteEvc();
+    const uint32_t cours = CoursChargeEvc();
+    const bool avecDiagnostics = state.range(0) != 0;
+    const auto nbPlaces = uint32_t(p.Base->ObjetRequis<TParametresTemps>()->NombrePlacesSemaine());
+    TValPlaces valeurs(nbPlaces);
+    TDiagnostics diagnostics(nbPlaces, p.Base.get());
+    TypeResultatEvaluationCours resultat;
+    int64_t possibles = 0;
+    for (auto _ : state) {
+        EvaluerPlacesCoursSurDomaine(*p.Base, cours, cDomainePlein, 0, &valeurs,
+                                     avecDiagnostics ? &diagnostics : nullptr, true, false, false, false, {}, {},
+                                     TypePonderationsCalculateur::ParDefaut(), resultat);
+        benchmark::DoNotOptimize(resultat);
+    }
+    for (uint32_t place = 0; place < nbPlaces; ++place) possibles += valeurs.PlacePossible(place);
+    state.counters["places_possibles"] = double(possibles);
+    state.counters["semaines"] = double(resultat.Domaine.NombreSemaines());
+}
+BENCHMARK(BM_EvaluerPlacesCoursSurDomaine)->ArgName("diagnostics")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_EvaluerPlacesCoursSurDomaine_Baseline(benchmark::State& state) {
+    TPlanningGenere& p = UniversiteEvc();
+    const uint32_t cours = CoursChargeEvc();
+    TScanBitsetEvc scan;
+    for (auto _ : state) {
+        TypeCoordGrille coord;
+        benchmark::DoNotOptimize(scan.Scanner(*p.Base, cours, coord));
+    }
+}
+BENCHMARK(BM_EvaluerPlacesCoursSurDomaine_Baseline)->Unit(benchmark::kMicrosecond);
+
+void BM_EvaluateurCours_DiagnosticParCoordonnee(benchmark::State& state) {
     TPlanningGenere& p = UniversiteEvc();
     const uint32_t cours = CoursChargeEvc();
     int64_t contraintes = 0, cousins = 0;
@@ -155,9 +193,9 @@ void BM_EvaluateurCours_ToutesPlaces(benchmark::State& state) {
     state.counters["contraintes"] = double(contraintes);
     state.counters["cousins"] = double(cousins);
 }
-BENCHMARK(BM_EvaluateurCours_ToutesPlaces)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluateurCours_DiagnosticParCoordonnee)->Unit(benchmark::kMicrosecond);
 
-void BM_EvaluateurCours_ToutesPlaces_Baseline(benchmark::State& state) {
+void BM_EvaluateurCours_DiagnosticParCoordonnee_Baseline(benchmark::State& state) {
     TPlanningGenere& p = UniversiteEvc();
     const uint32_t cours = CoursChargeEvc();
     TScanBitsetEvc scan;
@@ -166,7 +204,7 @@ void BM_EvaluateurCours_ToutesPlaces_Baseline(benchmark::State& state) {
         benchmark::DoNotOptimize(scan.Scanner(*p.Base, cours, coord));
     }
 }
-BENCHMARK(BM_EvaluateurCours_ToutesPlaces_Baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluateurCours_DiagnosticParCoordonnee_Baseline)->Unit(benchmark::kMicrosecond);
 
 void BM_EvaluateurCours_MeilleurePlace500(benchmark::State& state) {
     TPlanningGenere& p = UniversiteEvc();

@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "placement/model/Parcours.h"
+#include "support/FabriqueRessources.h"
 #include "support/FixturePoser.h"
 
 namespace orv {
@@ -241,6 +245,91 @@ TEST(CompactageCours, LaSuspensionSeCompteEtNeDescendPasSousZero) {
     EXPECT_TRUE(CompactageCoursSuspendu());
     ReprendreCompactageCours();
     EXPECT_EQ(NiveauSuspensionCompactageCours(), 0);
+}
+
+TEST_F(ParcoursTest, CoursDuGroupeDeSallesEtDeChacuneDeSesSalles) {
+    const uint32_t groupe = F.Ressource(G::Salle);
+    const uint32_t s1 = F.Ressource(G::Salle);
+    const uint32_t s2 = F.Ressource(G::Salle);
+    const uint32_t autre = F.Ressource(G::Salle);
+    Lier(groupe, s1);
+    Lier(groupe, s2);
+    Lier(groupe, groupe);  // a room related to itself is not one of its rooms twice
+    const uint32_t dansGroupe = F.Cours(1, S(1, 10));
+    const uint32_t dansS1 = F.Cours(1, S(1, 10));
+    const uint32_t dansS2 = F.Cours(1, S(20, 30));
+    const uint32_t ailleurs = F.Cours(1, S(1, 10));
+    const uint32_t rg = F.Relier(dansGroupe, groupe);
+    const uint32_t r1 = F.Relier(dansS1, s1);
+    const uint32_t r2 = F.Relier(dansS2, s2);
+    F.Relier(ailleurs, autre);
+
+    std::vector<Visite> vus;
+    std::vector<uint32_t> ressources;
+    auto visiter = [&](uint32_t AArret) {
+        return [&vus, &ressources, AArret](TParcoursPlanning& p, void*) {
+            vus.push_back({p.CoursCourant(), p.RelationCoursCourante()});
+            ressources.push_back(p.RessourceCourante());
+            return p.CoursCourant() == AArret;
+        };
+    };
+    Parcours.PositionnerRessource(groupe);
+    EXPECT_FALSE(Parcours.ParcourirCoursDuGroupeDeSalles(visiter(0), nullptr, S(1, 52)));
+    // the group and each of its rooms once, by number, never the room outside it
+    EXPECT_EQ(vus, (std::vector<Visite>{{dansGroupe, rg}, {dansS1, r1}, {dansS2, r2}}));
+    EXPECT_EQ(ressources, (std::vector<uint32_t>{groupe, s1, s2}));
+    EXPECT_EQ(Parcours.RessourceCourante(), groupe);
+    EXPECT_EQ(Parcours.CoursCourant(), 0u);
+
+    // the weeks filter each room's courses; a callback that stops ends the whole walk
+    vus.clear();
+    EXPECT_FALSE(Parcours.ParcourirCoursDuGroupeDeSalles(visiter(0), nullptr, S(25, 25)));
+    EXPECT_EQ(vus, (std::vector<Visite>{{dansS2, r2}}));
+    vus.clear();
+    EXPECT_TRUE(Parcours.ParcourirCoursDuGroupeDeSalles(visiter(dansS1), nullptr, S(1, 52)));
+    EXPECT_EQ(vus.size(), 2u);
+    EXPECT_EQ(Parcours.RessourceCourante(), groupe);
+
+    // a room that groups none: only its own courses
+    vus.clear();
+    Parcours.PositionnerRessource(autre);
+    Parcours.ParcourirCoursDuGroupeDeSalles(visiter(0), nullptr, S(1, 52));
+    EXPECT_EQ(vus.size(), 1u);
+    EXPECT_EQ(vus.front().Cours, ailleurs);
+}
+
+TEST_F(ParcoursTest, ListeDesCoursDUneRessourcePourUnEleve) {
+    auto* eleves = B->ObjetRequis<TXiEleve>();
+    auto* membres = B->ObjetRequis<TXiRelationRessourceEleve>();
+    const uint32_t classe = F.Classe();
+    const uint32_t debut = F.CoursPlace(1, F.Place(0, 3), S(1, 10));
+    const uint32_t fin = F.CoursPlace(1, F.Place(1, 3), S(20, 30));
+    const uint32_t nonPlace = F.Cours(1, S(1, 30));
+    for (uint32_t c : {debut, fin, nonPlace}) F.Relier(c, classe);
+    const uint32_t arrive = test::AjouterEleve(eleves, QStringLiteral("arrive en semaine 15"));
+    const uint32_t absent = test::AjouterEleve(eleves, QStringLiteral("pas dans la classe"));
+    TypeRelationRessourceEleve m;
+    membres->InitialiserArticle(&m);
+    m.NumeroEleve = arrive;
+    m.NumeroRessource = classe;
+    m.GenreRessource = G::Classe;
+    m.DateEntree = F.Temps().PremiereDate() + 7 * 14 + 2;
+    membres->AjouterArticle(m);
+
+    using L = std::vector<uint32_t>;
+    const TypeDomaine annee = S(1, 52);
+    EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, annee), (L{debut, fin, nonPlace}));
+    EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, annee, false, false, false, false, 0, true), (L{debut, fin}));
+    // the student is there from week 15: never in the first course, not in an unplaced one
+    // (no weeks taken yet) unless empty weeks are accepted
+    EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, annee, false, false, false, true, arrive), (L{fin}));
+    EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, annee, false, true, false, true, arrive),
+              (L{debut, fin, nonPlace}));
+    EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, S(1, 10)), (L{debut, nonPlace}));
+    EXPECT_TRUE(Parcours.ListerCoursDeRessource(classe, S(1, 10), false, false, false, true, arrive).empty());
+    EXPECT_TRUE(Parcours.ListerCoursDeRessource(classe, annee, false, false, false, true, absent).empty());
+    // without the filter the student changes nothing
+    EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, annee, true, false, false, true, absent).size(), 3u);
 }
 
 }  // namespace

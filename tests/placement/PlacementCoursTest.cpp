@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/SatellitesCours.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/engine/Diagnostics.h"
+#include "placement/engine/DiagnosticPlaceCours.h"
 #include "support/FixturePoser.h"
 #include "support/ServiceCoursFactice.h"
 
@@ -21,6 +23,22 @@ struct PlacementCoursTest : test::FixturePoser {
         PoserCoursDetaille(*B, ACours, AEtat, APlace, ASemaines, {}, AVerrouillage, cDomainePlein, ADeposerGenants,
                            AManuel, {}, r);
         return r;
+    }
+    // A range of the course over the whole week in the given weeks: a wish adds to the value
+    // of those weeks, an unavailability makes them tolerated at best.
+    void PlageToutLaSemaine(uint32_t ACours, TypeGenreDisponibilite AGenre, TypeDomaine ASemaines) {
+        TypeDisponibiliteCours d;
+        d.Genre = AGenre;
+        d.NumeroCours = ACours;
+        d.PlaceDebut = 0;
+        d.PlaceFin = F.Temps().NombrePlacesSemaine() - 1;
+        d.DomaineDisponibilite = ASemaines;
+        B->ObjetRequis<TXiDisponibiliteCours>()->AjouterArticle(d);
+    }
+    static TypeDomaine Semaines(std::initializer_list<int> ASemaines) {
+        TypeDomaine d;
+        for (int w : ASemaines) d.AjouterSemaine(unsigned(w));
+        return d;
     }
     uint32_t CoursAPoser(int32_t ADuree, TypeDomaine ASemaines, int32_t ANombreSemaines) {
         const uint32_t c = F.Cours(ADuree, ASemaines);
@@ -222,6 +240,71 @@ TEST_F(PlacementCoursTest, EvaluerTrouveUnePlaceEtRemplitLesTables) {
     EXPECT_FALSE(valeurs.PlacePossible(uint32_t(F.Place(0, 0))));
     EXPECT_TRUE(valeurs.PlacePossible(uint32_t(r.Place)));
     EXPECT_EQ(valeurs.MeilleurDomaine(uint32_t(r.Place)), S(1, 10));
+}
+
+TEST_F(PlacementCoursTest, UnCoursMobilePrendSesMeilleuresSemainesPasLesPremieres) {
+    struct Cas {
+        const char* Nom;
+        TypeGenreDisponibilite Genre;
+        std::initializer_list<int> Plage;
+        std::initializer_list<int> Attendu;
+    };
+    const Cas cas[] = {
+        {"les semaines souhaitees valent plus", TypeGenreDisponibilite::GRVoeu, {2, 5, 7}, {2, 5, 7}},
+        {"les semaines indisponibles sont evitees", TypeGenreDisponibilite::GRDisponibilite, {1, 2, 4}, {3, 5, 6}},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.Nom);
+        // as in a fresh engine: no coefficient of place value declared yet
+        TValeurPlaceCours::DeclarerCoefs(0, 0, 0, 0);
+        const uint32_t c = CoursAPoser(1, S(1, 10), 3);
+        Changer(c, [](TypeCours& x) { x.CoursMobile = true; });
+        PlageToutLaSemaine(c, k.Genre, Semaines(k.Plage));
+        TValPlaces valeurs(uint32_t(F.Temps().NombrePlacesSemaine()));
+        TypeResultatEvaluationCours r;
+        EvaluerPlacesCoursSurDomaine(*B, c, cDomainePlein, 0, &valeurs, nullptr, true, false, false, false, {}, {},
+                                     TypePonderationsCalculateur::ParDefaut(), r);
+        ASSERT_TRUE(r.PlaceTrouvee);
+        EXPECT_TRUE(r.SeancesCompletes);
+        EXPECT_EQ(r.Domaine, Semaines(k.Attendu));
+        EXPECT_EQ(valeurs.MeilleurDomaine(uint32_t(r.Place)), Semaines(k.Attendu));
+        EXPECT_TRUE(valeurs.PlacePossible(uint32_t(r.Place)));
+    }
+}
+
+TEST_F(PlacementCoursTest, EvaluerRemplitLesDiagnosticsDeChaquePlace) {
+    const uint32_t prof = F.Professeur();
+    const uint32_t occupe = F.CoursPlace(1, F.Place(0, 0), S(1, 52));
+    F.Relier(occupe, prof);
+    const uint32_t c = CoursAPoser(1, S(1, 10), 10);
+    const uint32_t relation = F.Relier(c, prof);
+    PlageToutLaSemaine(c, TypeGenreDisponibilite::GRDisponibilite, S(2, 3));
+    const auto nbPlaces = uint32_t(F.Temps().NombrePlacesSemaine());
+    TDiagnostics diagnostics(nbPlaces, B);
+    // left from an earlier course: the evaluation starts the tables afresh
+    diagnostics.Ajouter(uint32_t(F.Place(2, 5)), S(40, 41), DMaxJoursTravailles, TypeGenreDiagnostic::DiagnoPourCours,
+                        0, 0);
+    TypeResultatEvaluationCours r;
+    // no table of values given: the diagnostics are filled all the same
+    EvaluerPlacesCoursSurDomaine(*B, c, cDomainePlein, 0, nullptr, &diagnostics, true, false, false, false, {}, {},
+                                 {}, r);
+    ASSERT_TRUE(r.PlaceTrouvee);
+    EXPECT_EQ(diagnostics.FDomainePotentiel, S(1, 10));
+    EXPECT_FALSE(diagnostics.FCoursContraintEstUnPere);
+
+    const auto bloquee = uint32_t(F.Place(0, 0));
+    EXPECT_EQ(diagnostics.DomaineBloquantCours(bloquee, TypeGenreDomaine::DDomainePotentiel), S(1, 10));
+    EXPECT_TRUE(
+        diagnostics.DiagnosticsRessourceParDomaine(bloquee, prof, relation, S(1, 10)).Contient(DOccupe));
+    // every other place: only the course's own unavailability, tolerated
+    for (uint32_t place = 1; place < nbPlaces; ++place) {
+        SCOPED_TRACE(place);
+        EXPECT_TRUE(diagnostics.DomaineBloquantCours(place, TypeGenreDomaine::DToutDomaine).EstVide());
+        EXPECT_EQ(diagnostics.DomaineTolereCours(place, TypeGenreDomaine::DDomainePotentiel), S(2, 3));
+        EXPECT_TRUE(diagnostics.DiagnosticsCoursParDomaine(place, S(2, 3)).Contient(DIndispoCours));
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(diagnostics.DiagnosticsCoursParDomaine(uint32_t(F.Place(2, 5)), S(40, 41)).EstVide());
 }
 
 }  // namespace

@@ -365,11 +365,17 @@ namespace {
 
 // Every coordinate of the master grid into the values table: its findings forbid the
 // place on their weeks, then its value is estimated per evaluated week.
+// The place values read these coefficients as they are computed, so they are declared
+// before a search for the best place as well as before the table is filled.
+void DeclarerCoefsValeurPlace(const TypePonderationsCalculateur& APonderations) {
+    TValeurPlaceCours::DeclarerCoefs(APonderations[VoeuCours], APonderations[VoeuRessource],
+                                     APonderations[RegroupementMatiere], 500);
+}
+
 void PoserRemplirValPlaces(TBaseXiOV& ABase, TEvaluation& AEvaluation, TValPlaces& AValPlaces,
                            TDiagnostics* ADiagnostics, const TypePonderationsCalculateur& APonderations,
                            bool APourPlacementManuel) {
-    TValeurPlaceCours::DeclarerCoefs(APonderations[VoeuCours], APonderations[VoeuRessource],
-                                     APonderations[RegroupementMatiere], 500);
+    DeclarerCoefsValeurPlace(APonderations);
     TContexteEval& contexte = *AEvaluation.FContexte;
     TContexteMaster& master = *contexte.ContexteMaster();
     const TypeDomaine evalues = contexte.FDomaineEvalue;
@@ -455,6 +461,7 @@ void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeD
         return;
     }
 
+    DeclarerCoefsValeurPlace(APonderations);
     if (!ARestriction.EstVide()) evalue = evalue * ARestriction;
     const int32_t n =
         NombreSeancesAPlacer(ABase, ANumeroCours, evalue, AProtegerFilsVerrouilles || !APourPlacementManuel);
