@@ -136,6 +136,17 @@ TDescriptionPlanning TDescriptionPlanning::Universite() {
     t.DocumentsJoints = 4000;
     t.RapportsImport = 50;
     t.ImportsAuto = 400;
+    t.ListesPersonnes = 40;
+    t.Responsables = 120000;
+    t.MotifsAnnulation = 10;
+    t.Entreprises = 1500;
+    t.Stages = 5000;
+    t.JoursFeries = 12;
+    t.CoutsHoraires = 10;
+    t.QuotitesProfesseurs = 1000;
+    t.MemosCours = 2000;
+    t.Personnels = 200;
+    t.Photos = 20000;
     d.Occupation = {2, 1 * d.Grille.PlacesParJour + 2, 3, 4};
     return d;
 }
@@ -205,6 +216,17 @@ const TChampTailleGen cChampsTaillesGen[] = {
     {"DocumentsJoints", &TTaillesPlanning::DocumentsJoints, cMaxCompteGen},
     {"RapportsImport", &TTaillesPlanning::RapportsImport, 100000},
     {"ImportsAuto", &TTaillesPlanning::ImportsAuto, 100000},
+    {"ListesPersonnes", &TTaillesPlanning::ListesPersonnes, 100000},
+    {"Responsables", &TTaillesPlanning::Responsables, cMaxCompteGen},
+    {"MotifsAnnulation", &TTaillesPlanning::MotifsAnnulation, 10000},
+    {"Entreprises", &TTaillesPlanning::Entreprises, cMaxCompteGen},
+    {"Stages", &TTaillesPlanning::Stages, cMaxCompteGen},
+    {"JoursFeries", &TTaillesPlanning::JoursFeries, 366},
+    {"CoutsHoraires", &TTaillesPlanning::CoutsHoraires, 10000},
+    {"QuotitesProfesseurs", &TTaillesPlanning::QuotitesProfesseurs, cMaxCompteGen},
+    {"MemosCours", &TTaillesPlanning::MemosCours, cMaxCompteGen},
+    {"Personnels", &TTaillesPlanning::Personnels, cMaxCompteGen},
+    {"Photos", &TTaillesPlanning::Photos, cMaxCompteGen},
 };
 
 struct TChampEntierGen {
@@ -454,6 +476,7 @@ public:
         PublicationInternet();
         GenererEtablissementsEtMessages(*B, T, R, D.Graine);
         GenererAbsencesEtProgrammes(D, R, Hasard);
+        GenererComplementPlanning(D, R, Hasard);
     }
 
 private:
