@@ -147,6 +147,7 @@ TDescriptionPlanning TDescriptionPlanning::Universite() {
     t.MemosCours = 2000;
     t.Personnels = 200;
     t.Photos = 20000;
+    t.Annulations = 1000;
     d.Occupation = {2, 1 * d.Grille.PlacesParJour + 2, 3, 4};
     return d;
 }
@@ -227,6 +228,7 @@ const TChampTailleGen cChampsTaillesGen[] = {
     {"MemosCours", &TTaillesPlanning::MemosCours, cMaxCompteGen},
     {"Personnels", &TTaillesPlanning::Personnels, cMaxCompteGen},
     {"Photos", &TTaillesPlanning::Photos, cMaxCompteGen},
+    {"Annulations", &TTaillesPlanning::Annulations, cMaxCompteGen},
 };
 
 struct TChampEntierGen {
@@ -812,6 +814,7 @@ private:
             c.Code = QStringLiteral("CUR%1").arg(i + 1);
             const uint32_t n = cursus->AjouterArticle(c);
             NumerosCursus.push_back(n);
+            R.Cursus.push_back(n);
             if (!liens || numerosModules.empty()) continue;
             // Two or three modules each, in turn.
             const int32_t nombre = std::min<int32_t>(2 + i % 2, int32_t(numerosModules.size()));

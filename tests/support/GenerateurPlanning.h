@@ -91,6 +91,7 @@ struct TTaillesPlanning {
     int32_t MemosCours = 2;
     int32_t Personnels = 2;    // in charge of the rooms in turn
     int32_t Photos = 2;        // of the first students
+    int32_t Annulations = 2;   // of the first courses, each naming one teacher
 };
 
 // A teacher held at a known place on a range of weeks by a placed course of their own.
@@ -157,7 +158,7 @@ struct TPlanningGenere {
     int32_t PlaceOccupee = 0;
     TypeDomaine SemainesOccupees;
     std::vector<uint32_t> MotifsAbsence, Absences, Programmes, ContenusProgrammes;
-    std::vector<uint32_t> Stages;
+    std::vector<uint32_t> Cursus, Stages;
 };
 
 // Builds a planning base numbered ANumeroBase in the list of open bases from the planning

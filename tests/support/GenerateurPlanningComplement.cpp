@@ -2,7 +2,10 @@
 // guardians and their kinship), cancellation motives and internships with their
 // companies, tutors and dates. Drawn last, from the generator's own sequence, so that
 // the rows drawn before keep their values for a given seed.
+#include "model/planning/AnnulationCours.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
+#include "model/planning/Cours.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/Photo.h"
@@ -40,6 +43,8 @@ public:
         Personnels();
         RelationsRessources();
         Fichiers();
+        Annulations();
+        MatieresDesCursus();
     }
 
 private:
@@ -335,6 +340,77 @@ private:
                 Fichier(GFEX_DocumentStage, documents->CheminDocument(stage, d.PathOriginalSurClient));
             if (!d.NumeroFichierExterne) return;
             documents->AjouterArticle(d);
+        }
+    }
+
+    // The first courses cancelled on their first week, for a teacher in turn.
+    void Annulations() {
+        auto* cours = B->Objet<TXiCours>();
+        auto* annulations = B->Objet<TXiAnnulationCours>();
+        auto* relations = B->Objet<TXiRelationAnnulationCoursRessource>();
+        if (!cours || !annulations || !relations) return;
+        for (size_t i = 0; i < size_t(T.Annulations) && i < R.Cours.size(); ++i) {
+            TypeCours c;
+            cours->LireArticle(R.Cours[i], c);
+            TypeAnnulationCours a;
+            annulations->InitialiserArticle(&a);
+            a.NumeroCours = R.Cours[i];
+            // The first week the course takes, or any for a course not placed.
+            unsigned semaine = 1 + unsigned(i % 30);
+            for (unsigned w = 52; w >= 1; --w)
+                if (c.DomaineCours.Contient(w)) semaine = w;
+            a.DomaineAnnulation.AjouterSemaine(semaine);
+            a.Place = c.Place;
+            a.Duree = c.Duree;
+            a.NumeroMatiere = c.NumeroMatiere;
+            a.NumeroTypologie = c.NumeroTypologie;
+            a.NumeroPonderation = c.NumeroPonderation;
+            a.NumeroSite = c.NumeroSite;
+            a.NumeroMotifAnnulation = Parmi(MotifsAnnul);
+            a.DateAnnulation = 45901 + TDateTime(i % 200);
+            const uint32_t annulation = annulations->AjouterArticle(a);
+            if (R.Professeurs.empty()) continue;
+            TypeRelationAnnulationCoursRessource r;
+            relations->InitialiserArticle(&r);
+            r.NumeroAnnulationCours = annulation;
+            r.NumeroRessource = R.Professeurs[i % R.Professeurs.size()];
+            r.DomaineRelation = a.DomaineAnnulation;
+            relations->AjouterArticle(r);
+        }
+    }
+
+    // Two subjects in each curriculum, the first with a label, each with its hours for
+    // the first course's typology.
+    void MatieresDesCursus() {
+        auto* libelles = B->Objet<TXiLibelleMatiereCursus>();
+        auto* matieres = B->Objet<TXiMatiereCursus>();
+        auto* apports = B->Objet<TXiApportCursus>();
+        auto* cours = B->Objet<TXiCours>();
+        if (!libelles || !matieres || !apports || !cours || R.Matieres.empty() || R.Cours.empty()) return;
+        TypeCours c;
+        cours->LireArticle(R.Cours[0], c);
+        const size_t parCursus = std::min<size_t>(2, R.Matieres.size());
+        for (size_t i = 0; i < R.Cursus.size(); ++i) {
+            TypeLibelleMatiereCursus l;
+            libelles->InitialiserArticle(&l);
+            l.Libelle = QStringLiteral("Unité %1").arg(i + 1);
+            l.ECTS = 6;
+            const uint32_t libelle = libelles->AjouterArticle(l);
+            for (size_t k = 0; k < parCursus; ++k) {
+                TypeMatiereCursus m;
+                matieres->InitialiserArticle(&m);
+                m.NumeroMatiere = R.Matieres[(i + k) % R.Matieres.size()];
+                m.GenreApport = TypeGenreApport::ApportCursus;
+                m.NumeroElement = R.Cursus[i];
+                m.NumeroLibelle = k == 0 ? libelle : 0;
+                m.ECTS = 3;
+                TypeApportCursus a;
+                apports->InitialiserArticle(&a);
+                a.NumeroMatiereCursus = matieres->AjouterArticle(m);
+                a.NumeroType = c.NumeroTypologie;
+                a.QuotiteMatiere = int32_t(100 * (10 + Tirer(30)));
+                apports->AjouterArticle(a);
+            }
         }
     }
 
