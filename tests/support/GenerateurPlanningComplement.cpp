@@ -11,11 +11,13 @@
 #include "model/planning/Photo.h"
 #include "model/planning/Partition.h"
 #include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/Ressource.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/Personnel.h"
+#include "model/reference/Site.h"
 #include "model/planning/Responsable.h"
 #include "model/planning/Stage.h"
 #include "model/reference/ListesPersonnes.h"
@@ -45,6 +47,8 @@ public:
         Fichiers();
         Annulations();
         MatieresDesCursus();
+        Partitions();
+        Trajets();
     }
 
 private:
@@ -412,6 +416,68 @@ private:
                 apports->AjouterArticle(a);
             }
         }
+    }
+
+    // Each class's TD groups as its parts: linked to the class, in one partition, the
+    // first two linked to each other. The TD groups go to the classes as the generator
+    // spread them: the first class's share, then the others in turn.
+    void Partitions() {
+        auto* ressources = B->Objet<TXiRessource>();
+        auto* liens = B->Objet<TXiRelationRessources>();
+        auto* partitions = B->Objet<TXiPartition>();
+        auto* rangements = B->Objet<TXiRelationRessourcePartition>();
+        auto* liensParties = B->Objet<TXiLiensPartie>();
+        if (!ressources || !liens || !partitions || !rangements || !liensParties || R.Classes.empty()) return;
+        std::vector<std::vector<uint32_t>> parties(R.Classes.size());
+        for (size_t i = 0; i < R.TD.size(); ++i) {
+            const size_t classe = i < size_t(T.TDGrandeClasse) || R.Classes.size() == 1
+                                      ? 0
+                                      : 1 + (i - size_t(T.TDGrandeClasse)) % (R.Classes.size() - 1);
+            parties[classe].push_back(R.TD[i]);
+        }
+        for (size_t k = 0; k < R.Classes.size(); ++k) {
+            if (parties[k].empty()) continue;
+            TypePartition p;
+            partitions->InitialiserArticle(&p);
+            p.Nom = QStringLiteral("Groupes");
+            p.NumeroClasse = R.Classes[k];
+            const uint32_t partition = partitions->AjouterArticle(p);
+            for (const uint32_t partie : parties[k]) {
+                TypeRelationRessources l;
+                liens->InitialiserArticle(&l);
+                l.GenreRessource1 = TypeGenreRessource::Classe;
+                l.NumeroRessource1 = R.Classes[k];
+                l.GenreRessource2 = TypeGenreRessource::TD;
+                l.NumeroRessource2 = partie;
+                liens->AjouterArticle(l);
+                TypeRelationRessourcePartition r;
+                rangements->InitialiserArticle(&r);
+                r.NumeroRessource = partie;
+                r.NumeroPartition = partition;
+                rangements->AjouterArticle(r);
+            }
+            if (parties[k].size() < 2) continue;
+            TypeLiensPartie lp;
+            liensParties->InitialiserArticle(&lp);
+            lp.NumeroRessource1 = parties[k][0];
+            lp.NumeroRessource2 = parties[k][1];
+            liensParties->AjouterArticle(lp);
+        }
+    }
+
+    // A journey for each pair of sites, 10 to 60 minutes; a site's own, of none.
+    void Trajets() {
+        auto* trajets = B->Objet<TXiTrajetSite>();
+        if (!trajets) return;
+        for (size_t a = 0; a < R.Sites.size(); ++a)
+            for (size_t b = a; b < R.Sites.size(); ++b) {
+                TypeTrajetSite t;
+                trajets->InitialiserArticle(&t);
+                t.NumeroSiteA = R.Sites[a];
+                t.NumeroSiteB = R.Sites[b];
+                t.DureeTrajet = a == b ? 0 : int32_t(10 + 5 * Tirer(11));
+                trajets->AjouterArticle(t);
+            }
     }
 
     const TTaillesPlanning& T;
