@@ -136,6 +136,18 @@ TDescriptionPlanning TDescriptionPlanning::Universite() {
     t.DocumentsJoints = 4000;
     t.RapportsImport = 50;
     t.ImportsAuto = 400;
+    t.ListesPersonnes = 40;
+    t.Responsables = 120000;
+    t.MotifsAnnulation = 10;
+    t.Entreprises = 1500;
+    t.Stages = 5000;
+    t.JoursFeries = 12;
+    t.CoutsHoraires = 10;
+    t.QuotitesProfesseurs = 1000;
+    t.MemosCours = 2000;
+    t.Personnels = 200;
+    t.Photos = 20000;
+    t.Annulations = 1000;
     d.Occupation = {2, 1 * d.Grille.PlacesParJour + 2, 3, 4};
     return d;
 }
@@ -205,6 +217,18 @@ const TChampTailleGen cChampsTaillesGen[] = {
     {"DocumentsJoints", &TTaillesPlanning::DocumentsJoints, cMaxCompteGen},
     {"RapportsImport", &TTaillesPlanning::RapportsImport, 100000},
     {"ImportsAuto", &TTaillesPlanning::ImportsAuto, 100000},
+    {"ListesPersonnes", &TTaillesPlanning::ListesPersonnes, 100000},
+    {"Responsables", &TTaillesPlanning::Responsables, cMaxCompteGen},
+    {"MotifsAnnulation", &TTaillesPlanning::MotifsAnnulation, 10000},
+    {"Entreprises", &TTaillesPlanning::Entreprises, cMaxCompteGen},
+    {"Stages", &TTaillesPlanning::Stages, cMaxCompteGen},
+    {"JoursFeries", &TTaillesPlanning::JoursFeries, 366},
+    {"CoutsHoraires", &TTaillesPlanning::CoutsHoraires, 10000},
+    {"QuotitesProfesseurs", &TTaillesPlanning::QuotitesProfesseurs, cMaxCompteGen},
+    {"MemosCours", &TTaillesPlanning::MemosCours, cMaxCompteGen},
+    {"Personnels", &TTaillesPlanning::Personnels, cMaxCompteGen},
+    {"Photos", &TTaillesPlanning::Photos, cMaxCompteGen},
+    {"Annulations", &TTaillesPlanning::Annulations, cMaxCompteGen},
 };
 
 struct TChampEntierGen {
@@ -454,6 +478,7 @@ public:
         PublicationInternet();
         GenererEtablissementsEtMessages(*B, T, R, D.Graine);
         GenererAbsencesEtProgrammes(D, R, Hasard);
+        GenererComplementPlanning(D, R, Hasard);
     }
 
 private:
@@ -789,6 +814,7 @@ private:
             c.Code = QStringLiteral("CUR%1").arg(i + 1);
             const uint32_t n = cursus->AjouterArticle(c);
             NumerosCursus.push_back(n);
+            R.Cursus.push_back(n);
             if (!liens || numerosModules.empty()) continue;
             // Two or three modules each, in turn.
             const int32_t nombre = std::min<int32_t>(2 + i % 2, int32_t(numerosModules.size()));

@@ -78,6 +78,20 @@ struct TTaillesPlanning {
     int32_t DocumentsJoints = 2;
     int32_t RapportsImport = 1;
     int32_t ImportsAuto = 2;
+    // the lists behind people (provinces, professions, kinships...: this many of each),
+    // guardians of the students, cancellation motives and internships
+    int32_t ListesPersonnes = 2;
+    int32_t Responsables = 4;
+    int32_t MotifsAnnulation = 2;  // the first is the default one
+    int32_t Entreprises = 2;       // each with one or two tutors
+    int32_t Stages = 3;            // students in turn
+    int32_t JoursFeries = 2;
+    int32_t CoutsHoraires = 2;         // given to every fourth teacher
+    int32_t QuotitesProfesseurs = 2;   // the first teachers' weekly quotas
+    int32_t MemosCours = 2;
+    int32_t Personnels = 2;    // in charge of the rooms in turn
+    int32_t Photos = 2;        // of the first students
+    int32_t Annulations = 2;   // of the first courses, each naming one teacher
 };
 
 // A teacher held at a known place on a range of weeks by a placed course of their own.
@@ -144,6 +158,7 @@ struct TPlanningGenere {
     int32_t PlaceOccupee = 0;
     TypeDomaine SemainesOccupees;
     std::vector<uint32_t> MotifsAbsence, Absences, Programmes, ContenusProgrammes;
+    std::vector<uint32_t> Cursus, Stages;
 };
 
 // Builds a planning base numbered ANumeroBase in the list of open bases from the planning
@@ -163,6 +178,10 @@ void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlan
 // Where two bases first differ, table by table in the base's order and article by
 // article, field by field through the records' descriptors ("TXiCours 12"); empty when
 // they hold the same tables with the same articles.
+// The generator's last step: the tables no earlier step fills
+// (GenerateurPlanningComplement.cpp).
+void GenererComplementPlanning(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard);
+
 QString PremiereDifferencePlanning(const TBaseXiOV& A, const TBaseXiOV& B);
 
 }  // namespace orv::test

@@ -1,6 +1,7 @@
 #include "model/visu/RequetesVisu.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresSite.h"
@@ -342,26 +343,42 @@ void TRequetesVisuClasse::Trier(const TCardinalDynArray& ARessources, TCardinalD
     int32_t critereClasse = 3, criterePartie = 6;
     for (int32_t v = 0; v <= 8; ++v)
         if (ACriteres.Contient(v)) (v <= 3 ? critereClasse : criterePartie) = v;
+    // A class's texts lead the entries of all its parts: gathered once per class.
+    std::unordered_map<uint32_t, TEntreeTriVisu> classes;
+    const auto entreeClasse = [&](uint32_t AClasse) -> const TEntreeTriVisu& {
+        auto it = classes.find(AClasse);
+        if (it == classes.end()) {
+            TypeTriRessource triClasse;
+            GetValeursTri(AClasse, critereClasse, triClasse);
+            it = classes.emplace(AClasse, EntreeTriVisu(triClasse)).first;
+        }
+        return it->second;
+    };
     std::vector<TEntreeTriVisu> entrees;
     entrees.reserve(size_t(ARessources.size()));
-    TypeTriRessource tri, triClasse;
+    TypeTriRessource tri;
     for (const uint32_t n : ARessources) {
         const TypeRessource* r = FRessources->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!r || (r->Genre != TypeGenreRessource::Classe && !EstPartieVisu(r->Genre))) break;
         if (r->Genre == TypeGenreRessource::Classe) {
             GetValeursTri(n, critereClasse, tri);
             for (int i = 0; i < 4; ++i) tri.ValeurTri.Append(QString());
+            tri.Numero = n;
+            entrees.push_back(EntreeTriVisu(tri));
         } else {
-            GetValeursTri(FRequetesRessources->RessourceDeReference(n), critereClasse, triClasse);
+            const TEntreeTriVisu& classe = entreeClasse(FRequetesRessources->RessourceDeReference(n));
             GetValeursTri(n, criterePartie, tri);
-            TypeListeString valeurs = triClasse.ValeurTri;
-            valeurs.Append(GetNomPartitionPourTri(FRelationsPartition->GetPartitionDeRessource(n)));
-            for (int32_t i = 0; i < tri.ValeurTri.Count(); ++i) valeurs.Append(tri.ValeurTri.GetVal(i));
-            tri.ValeurTri = valeurs;
-            tri.Couleur = triClasse.Couleur;
+            TEntreeTriVisu e{n, classe.Couleur, {}};
+            e.Textes.reserve(classe.Textes.size() + 1 + size_t(tri.ValeurTri.Count()));
+            e.Textes = classe.Textes;
+            const QString partition = GetNomPartitionPourTri(FRelationsPartition->GetPartitionDeRessource(n));
+            e.Textes.push_back({partition, PrefixeTri(partition)});
+            for (int32_t i = 0; i < tri.ValeurTri.Count(); ++i) {
+                const QString t = tri.ValeurTri.GetVal(i);
+                e.Textes.push_back({t, PrefixeTri(t)});
+            }
+            entrees.push_back(std::move(e));
         }
-        tri.Numero = n;
-        entrees.push_back(EntreeTriVisu(tri));
     }
     ATriees = TrierEntreesVisu(entrees);
 }
