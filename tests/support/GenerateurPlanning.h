@@ -174,6 +174,9 @@ struct Lcg;
 // The generator's step for absences and roll calls, programmes, attached documents and
 // import records (GenerateurPlanningAbsences.cpp).
 void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard);
+// An external file of the given genre, path and size, for the steps that attach files;
+// its number, 0 when the base has no such table.
+uint32_t AjouterFichierGenere(TBaseXiOV& ABase, uint32_t AGenre, const QString& AChemin, uint32_t ATaille);
 
 // Where two bases first differ, table by table in the base's order and article by
 // article, field by field through the records' descriptors ("TXiCours 12"); empty when

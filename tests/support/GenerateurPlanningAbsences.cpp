@@ -33,14 +33,7 @@ private:
     uint32_t Tirer(uint32_t n) { return n ? Hasard() % n : 0; }
 
     uint32_t Fichier(uint32_t AGenre, const QString& AChemin) {
-        auto* fichiers = B->Objet<TXiFichierExterne>();
-        if (!fichiers) return 0;
-        TypeFichierExterne f;
-        fichiers->InitialiserArticle(&f);
-        f.Genre = AGenre;
-        f.CheminRelatif = AChemin;
-        f.Taille = 1024 + Tirer(64 * 1024);
-        return fichiers->AjouterArticle(f);
+        return AjouterFichierGenere(*B, AGenre, AChemin, 1024 + Tirer(64 * 1024));
     }
 
     // The two motives every base starts with, the first the default one, then others.
@@ -212,6 +205,17 @@ private:
 };
 
 }  // namespace
+
+uint32_t AjouterFichierGenere(TBaseXiOV& ABase, uint32_t AGenre, const QString& AChemin, uint32_t ATaille) {
+    auto* fichiers = ABase.Objet<TXiFichierExterne>();
+    if (!fichiers) return 0;
+    TypeFichierExterne f;
+    fichiers->InitialiserArticle(&f);
+    f.Genre = AGenre;
+    f.CheminRelatif = AChemin;
+    f.Taille = ATaille;
+    return fichiers->AjouterArticle(f);
+}
 
 void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard) {
     TGenerateurAbsencesGen(ADescription, AResultat, AHasard).Generer();

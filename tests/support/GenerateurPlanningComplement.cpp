@@ -310,14 +310,7 @@ private:
     }
 
     uint32_t Fichier(uint32_t AGenre, const QString& AChemin) {
-        auto* fichiers = B->Objet<TXiFichierExterne>();
-        if (!fichiers) return 0;
-        TypeFichierExterne f;
-        fichiers->InitialiserArticle(&f);
-        f.Genre = AGenre;
-        f.CheminRelatif = AChemin;
-        f.Taille = 1024 + Tirer(64 * 1024);
-        return fichiers->AjouterArticle(f);
+        return AjouterFichierGenere(*B, AGenre, AChemin, 1024 + Tirer(64 * 1024));
     }
 
     // Photos of the first students; an agreement with each internship.
