@@ -300,11 +300,12 @@ private:
 
 // The network form of a table whose net record is its article T: both conversions go
 // through T's native form, the serialiser is made from T's type information, and the
-// plan between the two is taken once for the serialiser in use.
-template <class T>
-class TNetXiNatif : public TNetXi {
+// plan between the two is taken once for the serialiser in use. Base is TNetXi or a
+// table derived from it (the transactional one).
+template <class T, class Base = TNetXi>
+class TNetXiNatif : public Base {
 public:
-    using TNetXi::TNetXi;
+    using Base::Base;
     Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
         return SerialisateurParametrePourType(TypeInfo<T>(), int32_t(sizeof(T)), AOptions);
     }
@@ -317,7 +318,7 @@ public:
 
 private:
     const TPlanTransfert& Plan() {
-        ISerialisateurParametre* s = SerialisateurArticle();
+        ISerialisateurParametre* s = this->SerialisateurArticle();
         if (!FPlan || s != FSerialisateurDuPlan) {
             FPlan = PlanTransfert(s, TypeInfo<T>());
             FSerialisateurDuPlan = s;

@@ -45,33 +45,8 @@ private:
     std::vector<std::pair<uint32_t, Possede<TCommandeModification>>> FSuppressionsEnAttente;
 };
 
-// A transactional net table whose net record is T's native form, as TNetXiNatif: the
-// serialiser comes from T's type information and the transfer plan is taken once.
+// A transactional net table whose net record is T's native form, as TNetXiNatif.
 template <class T>
-class TNetXiTransNatif : public TNetXiTrans {
-public:
-    using TNetXiTrans::TNetXiTrans;
-    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
-        return SerialisateurParametrePourType(TypeInfo<T>(), int32_t(sizeof(T)), AOptions);
-    }
-    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&, bool) override {
-        Plan().DepuisNatif(ANet, AArticle);
-    }
-    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
-        Plan().VersNatif(AArticle, ANet);
-    }
-
-private:
-    const TPlanTransfert& Plan() {
-        ISerialisateurParametre* s = SerialisateurArticle();
-        if (!FPlan || s != FSerialisateurDuPlan) {
-            FPlan = PlanTransfert(s, TypeInfo<T>());
-            FSerialisateurDuPlan = s;
-        }
-        return *FPlan;
-    }
-    std::shared_ptr<const TPlanTransfert> FPlan;
-    ISerialisateurParametre* FSerialisateurDuPlan = nullptr;
-};
+using TNetXiTransNatif = TNetXiNatif<T, TNetXiTrans>;
 
 }  // namespace orv
