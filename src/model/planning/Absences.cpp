@@ -135,4 +135,9 @@ std::vector<uint32_t> TXiAppel::AppelsDuCours(uint32_t ACours) {
     return FCleCoursSemaine->ListeNumerosCle(cle, 1);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiAbsenceEleve::~TXiAbsenceEleve() = default;
+TXiAppel::~TXiAppel() = default;
+
 }  // namespace orv

@@ -149,6 +149,7 @@ protected:
 class TXiAbsenceEleve : public TXiAbsenceEleve_Base {
     ORV_CLASSE(TXiAbsenceEleve, TXiAbsenceEleve_Base)
 public:
+    ~TXiAbsenceEleve() override;
     using TXiAbsenceEleve_Base::TXiAbsenceEleve_Base;
 
     // The student's absences by end week, then end place.
@@ -185,6 +186,7 @@ protected:
 class TXiAppel : public TXiAppel_Base {
     ORV_CLASSE(TXiAppel, TXiAppel_Base)
 public:
+    ~TXiAppel() override;
     using TXiAppel_Base::TXiAppel_Base;
 
     // The roll call of that course in that week; 0 when none.

@@ -74,4 +74,9 @@ void TXiRelationAnnulationCoursRessource::ListerAnnulationsDeRessource(uint32_t 
     AListe = FCleRessource->ListeNumerosCle(cle);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiAnnulationCours::~TXiAnnulationCours() = default;
+TXiRelationAnnulationCoursRessource::~TXiRelationAnnulationCoursRessource() = default;
+
 }  // namespace orv

@@ -79,6 +79,7 @@ protected:
 class TXiAnnulationCours : public TXiAnnulationCours_Base {
     ORV_CLASSE(TXiAnnulationCours, TXiAnnulationCours_Base)
 public:
+    ~TXiAnnulationCours() override;
     using TXiAnnulationCours_Base::TXiAnnulationCours_Base;
     // The cancellations of course ACours, or with reason AMotif, in ascending number;
     // AListe is cleared first.
@@ -120,6 +121,7 @@ protected:
 class TXiRelationAnnulationCoursRessource : public TXiRelationAnnulationCoursRessource_Base {
     ORV_CLASSE(TXiRelationAnnulationCoursRessource, TXiRelationAnnulationCoursRessource_Base)
 public:
+    ~TXiRelationAnnulationCoursRessource() override;
     using TXiRelationAnnulationCoursRessource_Base::TXiRelationAnnulationCoursRessource_Base;
     // The relations of a cancellation, by resource; of a resource, by ascending number.
     // AListe is cleared first.

@@ -82,4 +82,8 @@ std::vector<uint32_t> TXiRelationCursusModule_Base::GetCursusDuModule(uint32_t A
         *this, GetRelationsDuModule(AModule));
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiRelationCursusModule::~TXiRelationCursusModule() = default;
+
 }  // namespace orv

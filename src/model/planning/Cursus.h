@@ -140,6 +140,7 @@ protected:
 class TXiRelationCursusModule : public TXiRelationCursusModule_Base {
     ORV_CLASSE(TXiRelationCursusModule, TXiRelationCursusModule_Base)
 public:
+    ~TXiRelationCursusModule() override;
     using TXiRelationCursusModule_Base::TXiRelationCursusModule_Base;
 };
 

@@ -307,4 +307,13 @@ std::vector<uint32_t> TXiRelationDemandeReservationRelationCours_Base::GetRelati
     return {items.begin(), items.end()};
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiDemandeReservationHistoriqueCours::~TXiDemandeReservationHistoriqueCours() = default;
+TXiRelationDemandeReservationDestinataire::~TXiRelationDemandeReservationDestinataire() = default;
+TXiRelationDemandeReservationRelationCours::~TXiRelationDemandeReservationRelationCours() = default;
+TXiRelationDemandeReservationSalleInitiale::~TXiRelationDemandeReservationSalleInitiale() = default;
+TXiRelationDemandeReservationSousFamille::~TXiRelationDemandeReservationSousFamille() = default;
+TXiRelationDemandeReservationHistoriqueCoursRessource::~TXiRelationDemandeReservationHistoriqueCoursRessource() = default;
+
 }  // namespace orv

@@ -173,6 +173,7 @@ protected:
 class TXiDemandeReservationHistoriqueCours : public TXiDemandeReservationHistoriqueCours_Base {
     ORV_CLASSE(TXiDemandeReservationHistoriqueCours, TXiDemandeReservationHistoriqueCours_Base)
 public:
+    ~TXiDemandeReservationHistoriqueCours() override;
     using TXiDemandeReservationHistoriqueCours_Base::TXiDemandeReservationHistoriqueCours_Base;
 };
 
@@ -216,7 +217,7 @@ class TXiRelationDemandeReservationHistoriqueCoursRessource
                TXiRelationDemandeReservationHistoriqueCoursRessource_Base)
 public:
     using TXiRelationDemandeReservationHistoriqueCoursRessource_Base::
-        TXiRelationDemandeReservationHistoriqueCoursRessource_Base;
+        TXiRelationDemandeReservationHistoriqueCoursRessource_Base;    ~TXiRelationDemandeReservationHistoriqueCoursRessource() override;
 };
 
 // A room named in the request when it was made.
@@ -256,6 +257,7 @@ protected:
 class TXiRelationDemandeReservationSalleInitiale : public TXiRelationDemandeReservationSalleInitiale_Base {
     ORV_CLASSE(TXiRelationDemandeReservationSalleInitiale, TXiRelationDemandeReservationSalleInitiale_Base)
 public:
+    ~TXiRelationDemandeReservationSalleInitiale() override;
     using TXiRelationDemandeReservationSalleInitiale_Base::TXiRelationDemandeReservationSalleInitiale_Base;
 };
 
@@ -294,6 +296,7 @@ protected:
 class TXiRelationDemandeReservationSousFamille : public TXiRelationDemandeReservationSousFamille_Base {
     ORV_CLASSE(TXiRelationDemandeReservationSousFamille, TXiRelationDemandeReservationSousFamille_Base)
 public:
+    ~TXiRelationDemandeReservationSousFamille() override;
     using TXiRelationDemandeReservationSousFamille_Base::TXiRelationDemandeReservationSousFamille_Base;
 };
 
@@ -345,6 +348,7 @@ protected:
 class TXiRelationDemandeReservationDestinataire : public TXiRelationDemandeReservationDestinataire_Base {
     ORV_CLASSE(TXiRelationDemandeReservationDestinataire, TXiRelationDemandeReservationDestinataire_Base)
 public:
+    ~TXiRelationDemandeReservationDestinataire() override;
     using TXiRelationDemandeReservationDestinataire_Base::TXiRelationDemandeReservationDestinataire_Base;
 };
 
@@ -386,6 +390,7 @@ protected:
 class TXiRelationDemandeReservationRelationCours : public TXiRelationDemandeReservationRelationCours_Base {
     ORV_CLASSE(TXiRelationDemandeReservationRelationCours, TXiRelationDemandeReservationRelationCours_Base)
 public:
+    ~TXiRelationDemandeReservationRelationCours() override;
     using TXiRelationDemandeReservationRelationCours_Base::TXiRelationDemandeReservationRelationCours_Base;
 };
 

@@ -117,4 +117,9 @@ bool TextesDifferents(QStringView A, QStringView B) {
     return ComparerSansCasseNiAccents(Rogner(A), Rogner(B)) != 0;
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiDocumentJoint::~TXiDocumentJoint() = default;
+TXiRelationDocumentJoint::~TXiRelationDocumentJoint() = default;
+
 }  // namespace orv

@@ -67,6 +67,7 @@ protected:
 class TXiDocumentJoint : public TXiDocumentJoint_Base {
     ORV_CLASSE(TXiDocumentJoint, TXiDocumentJoint_Base)
 public:
+    ~TXiDocumentJoint() override;
     using TXiDocumentJoint_Base::TXiDocumentJoint_Base;
 };
 
@@ -108,6 +109,7 @@ protected:
 class TXiRelationDocumentJoint : public TXiRelationDocumentJoint_Base {
     ORV_CLASSE(TXiRelationDocumentJoint, TXiRelationDocumentJoint_Base)
 public:
+    ~TXiRelationDocumentJoint() override;
     using TXiRelationDocumentJoint_Base::TXiRelationDocumentJoint_Base;
 };
 

@@ -212,4 +212,10 @@ std::vector<uint32_t> TXiFormatImpression_Base::FormatsDuGenreParDate(TypeGenreF
     return FCleGenreDate->ListeNumerosCle(cle, 1);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiEntete::~TXiEntete() = default;
+TXiFormatImpression::~TXiFormatImpression() = default;
+TXiGenreEtablissement::~TXiGenreEtablissement() = default;
+
 }  // namespace orv

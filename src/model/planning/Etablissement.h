@@ -70,6 +70,7 @@ protected:
 class TXiGenreEtablissement : public TXiGenreEtablissement_Base {
     ORV_CLASSE(TXiGenreEtablissement, TXiGenreEtablissement_Base)
 public:
+    ~TXiGenreEtablissement() override;
     using TXiGenreEtablissement_Base::TXiGenreEtablissement_Base;
     bool EstModifiable(uint32_t) override { return true; }
     // Kept while an establishment is of that kind.
@@ -252,6 +253,7 @@ private:
 class TXiEntete : public TXiEnteteCP {
     ORV_CLASSE(TXiEntete, TXiEnteteCP)
 public:
+    ~TXiEntete() override;
     using TXiEnteteCP::TXiEnteteCP;
 };
 
@@ -293,6 +295,7 @@ protected:
 class TXiFormatImpression : public TXiFormatImpression_Base {
     ORV_CLASSE(TXiFormatImpression, TXiFormatImpression_Base)
 public:
+    ~TXiFormatImpression() override;
     using TXiFormatImpression_Base::TXiFormatImpression_Base;
 };
 

@@ -65,4 +65,8 @@ std::vector<uint32_t> TXiRelationMatieres::MatieresIncompatibles(uint32_t AMatie
     return r;
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiRelationMatieres::~TXiRelationMatieres() = default;
+
 }  // namespace orv

@@ -107,6 +107,7 @@ protected:
 class TXiRelationMatieres : public TXiRelationMatieres_Base {
     ORV_CLASSE(TXiRelationMatieres, TXiRelationMatieres_Base)
 public:
+    ~TXiRelationMatieres() override;
     using TXiRelationMatieres_Base::TXiRelationMatieres_Base;
 
     // The rows whose first subject is AMatiere, by second subject.

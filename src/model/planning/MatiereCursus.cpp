@@ -160,4 +160,10 @@ uint32_t TXiPersonnalisationCursus_Base::ChercherPersonnalisation(uint32_t ARess
     return FCleRessourceCursusApport->ChercherPremier(cle);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiApportCursus::~TXiApportCursus() = default;
+TXiMatiereCursus::~TXiMatiereCursus() = default;
+TXiPersonnalisationCursus::~TXiPersonnalisationCursus() = default;
+
 }  // namespace orv

@@ -101,6 +101,7 @@ protected:
 class TXiMatiereCursus : public TXiMatiereCursus_Base {
     ORV_CLASSE(TXiMatiereCursus, TXiMatiereCursus_Base)
 public:
+    ~TXiMatiereCursus() override;
     using TXiMatiereCursus_Base::TXiMatiereCursus_Base;
 };
 
@@ -142,6 +143,7 @@ protected:
 class TXiApportCursus : public TXiApportCursus_Base {
     ORV_CLASSE(TXiApportCursus, TXiApportCursus_Base)
 public:
+    ~TXiApportCursus() override;
     using TXiApportCursus_Base::TXiApportCursus_Base;
 };
 
@@ -182,6 +184,7 @@ protected:
 class TXiPersonnalisationCursus : public TXiPersonnalisationCursus_Base {
     ORV_CLASSE(TXiPersonnalisationCursus, TXiPersonnalisationCursus_Base)
 public:
+    ~TXiPersonnalisationCursus() override;
     using TXiPersonnalisationCursus_Base::TXiPersonnalisationCursus_Base;
 };
 

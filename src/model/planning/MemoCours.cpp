@@ -16,4 +16,8 @@ void TXiMemoCours::LireMemoFormate(uint32_t AMemo, int AMode, const QString& ASe
         TexteMemoMisEnForme(m->Texte, AMode, ASeparateur, ALigne, ATexte, ACoupe);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiMemoCours::~TXiMemoCours() = default;
+
 }  // namespace orv

@@ -29,6 +29,7 @@ protected:
 class TXiMemoCours : public TXiMemoCours_Base {
     ORV_CLASSE(TXiMemoCours, TXiMemoCours_Base)
 public:
+    ~TXiMemoCours() override;
     using TXiMemoCours_Base::TXiMemoCours_Base;
 
     // The memo's text shaped as TexteMemoMisEnForme does with that mode, separator and

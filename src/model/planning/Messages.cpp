@@ -205,4 +205,10 @@ uint32_t TXiMailTypeCP_Base::ChercherParCategorieEtLibelle(TypeCategorieModeleMa
     return FCleCategorieLibelle->ChercherPremier(cle);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiLettreType::~TXiLettreType() = default;
+TXiMailType::~TXiMailType() = default;
+TXiSMSType::~TXiSMSType() = default;
+
 }  // namespace orv

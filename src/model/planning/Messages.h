@@ -240,6 +240,7 @@ private:
 class TXiLettreType : public TXiLettreTypeCP {
     ORV_CLASSE(TXiLettreType, TXiLettreTypeCP)
 public:
+    ~TXiLettreType() override;
     using TXiLettreTypeCP::TXiLettreTypeCP;
 
     // The folder the predefined models' documents are read from: "Courrier" in the data
@@ -303,6 +304,7 @@ private:
 class TXiSMSType : public TXiSMSTypeCP {
     ORV_CLASSE(TXiSMSType, TXiSMSTypeCP)
 public:
+    ~TXiSMSType() override;
     using TXiSMSTypeCP::TXiSMSTypeCP;
 };
 
@@ -344,6 +346,7 @@ public:
 class TXiMailType : public TXiMailTypeCP {
     ORV_CLASSE(TXiMailType, TXiMailTypeCP)
 public:
+    ~TXiMailType() override;
     using TXiMailTypeCP::TXiMailTypeCP;
 };
 

@@ -160,4 +160,8 @@ TypeGenreIndividuMessage TXiSMSEnvoye::GenreCibleSMS(const TypeSMSEnvoyeCP& ASMS
     return messages_envoyes::GenreDeEntier(ASMS._GenreCible);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiSMSEnvoye::~TXiSMSEnvoye() = default;
+
 }  // namespace orv

@@ -196,6 +196,7 @@ public:
 class TXiSMSEnvoye : public TXiSMSEnvoyeCP {
     ORV_CLASSE(TXiSMSEnvoye, TXiSMSEnvoyeCP)
 public:
+    ~TXiSMSEnvoye() override;
     using TXiSMSEnvoyeCP::TXiSMSEnvoyeCP;
     using TXiSMSEnvoyeCP::SMSEnvoyesDeLaCible;
     using TXiSMSEnvoyeCP::SMSEnvoyesDuDestinataire;

@@ -114,4 +114,9 @@ uint32_t TXiProtectionModeleCours::ProtectionDuModelePourAdministre(uint32_t AMo
     return FCleModeleAdministre->ChercherPremier(cle);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiProtectionModeleCours::~TXiProtectionModeleCours() = default;
+TXiRelationModeleCoursFamille::~TXiRelationModeleCoursFamille() = default;
+
 }  // namespace orv

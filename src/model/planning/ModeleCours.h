@@ -117,6 +117,7 @@ protected:
 class TXiRelationModeleCoursFamille : public TXiRelationModeleCoursFamille_Base {
     ORV_CLASSE(TXiRelationModeleCoursFamille, TXiRelationModeleCoursFamille_Base)
 public:
+    ~TXiRelationModeleCoursFamille() override;
     using TXiRelationModeleCoursFamille_Base::TXiRelationModeleCoursFamille_Base;
 
     // 0 when the template is not in that sub-family.
@@ -161,6 +162,7 @@ protected:
 class TXiProtectionModeleCours : public TXiProtectionModeleCours_Base {
     ORV_CLASSE(TXiProtectionModeleCours, TXiProtectionModeleCours_Base)
 public:
+    ~TXiProtectionModeleCours() override;
     using TXiProtectionModeleCours_Base::TXiProtectionModeleCours_Base;
 
     // 0 when the template is not reserved to that user or group (genre and number).

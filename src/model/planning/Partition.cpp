@@ -171,4 +171,12 @@ uint32_t TXiLibelleSalle::ChercherLibelleDeSalle(uint32_t ASalle) {
     return FCleSalle->ChercherPremier(cle);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiLibelleClasse::~TXiLibelleClasse() = default;
+TXiLibelleSalle::~TXiLibelleSalle() = default;
+TXiLiensPartie::~TXiLiensPartie() = default;
+TXiPartition::~TXiPartition() = default;
+TXiRelationRessourcePartition::~TXiRelationRessourcePartition() = default;
+
 }  // namespace orv

@@ -51,6 +51,7 @@ protected:
 class TXiPartition : public TXiPartition_Base {
     ORV_CLASSE(TXiPartition, TXiPartition_Base)
 public:
+    ~TXiPartition() override;
     using TXiPartition_Base::TXiPartition_Base;
 };
 
@@ -97,6 +98,7 @@ protected:
 class TXiRelationRessourcePartition : public TXiRelationRessourcePartition_Base {
     ORV_CLASSE(TXiRelationRessourcePartition, TXiRelationRessourcePartition_Base)
 public:
+    ~TXiRelationRessourcePartition() override;
     using TXiRelationRessourcePartition_Base::TXiRelationRessourcePartition_Base;
 };
 
@@ -130,6 +132,7 @@ protected:
 class TXiLiensPartie : public TXiLiensPartie_Base {
     ORV_CLASSE(TXiLiensPartie, TXiLiensPartie_Base)
 public:
+    ~TXiLiensPartie() override;
     using TXiLiensPartie_Base::TXiLiensPartie_Base;
 
     // The link stored as (a, b); 0 when none.
@@ -172,6 +175,7 @@ protected:
 class TXiLibelleClasse : public TXiLibelleClasse_Base {
     ORV_CLASSE(TXiLibelleClasse, TXiLibelleClasse_Base)
 public:
+    ~TXiLibelleClasse() override;
     using TXiLibelleClasse_Base::TXiLibelleClasse_Base;
     // The label of the class; 0 when none.
     uint32_t ChercherLibelleDeClasse(uint32_t AClasse);
@@ -202,6 +206,7 @@ protected:
 class TXiLibelleSalle : public TXiLibelleSalle_Base {
     ORV_CLASSE(TXiLibelleSalle, TXiLibelleSalle_Base)
 public:
+    ~TXiLibelleSalle() override;
     using TXiLibelleSalle_Base::TXiLibelleSalle_Base;
     // The label of the room; 0 when none.
     uint32_t ChercherLibelleDeSalle(uint32_t ASalle);

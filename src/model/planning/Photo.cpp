@@ -38,4 +38,8 @@ QString TXiPhoto::CheminRelatifPhoto(uint32_t, QStringView ANomFichier) const {
     return relatif;
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiPhoto::~TXiPhoto() = default;
+
 }  // namespace orv

@@ -56,6 +56,7 @@ protected:
 class TXiPhoto : public TXiPhoto_Base {
     ORV_CLASSE(TXiPhoto, TXiPhoto_Base)
 public:
+    ~TXiPhoto() override;
     using TXiPhoto_Base::TXiPhoto_Base;
 
     // Where the photo lies in the store, relative to its kind's folder: the photos folder,

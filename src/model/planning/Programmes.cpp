@@ -79,4 +79,10 @@ uint32_t TXiRelationProgrammeRessource_Base::GetIdentRPRLibre() {
     return cle.IdentRPR;
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiProgramme::~TXiProgramme() = default;
+TXiProgrammeContenu::~TXiProgrammeContenu() = default;
+TXiRelationProgrammeRessource::~TXiRelationProgrammeRessource() = default;
+
 }  // namespace orv

@@ -44,6 +44,7 @@ protected:
 class TXiProgramme : public TXiProgramme_Base {
     ORV_CLASSE(TXiProgramme, TXiProgramme_Base)
 public:
+    ~TXiProgramme() override;
     using TXiProgramme_Base::TXiProgramme_Base;
 };
 
@@ -84,6 +85,7 @@ protected:
 class TXiProgrammeContenu : public TXiProgrammeContenu_Base {
     ORV_CLASSE(TXiProgrammeContenu, TXiProgrammeContenu_Base)
 public:
+    ~TXiProgrammeContenu() override;
     using TXiProgrammeContenu_Base::TXiProgrammeContenu_Base;
 };
 
@@ -143,6 +145,7 @@ protected:
 class TXiRelationProgrammeRessource : public TXiRelationProgrammeRessource_Base {
     ORV_CLASSE(TXiRelationProgrammeRessource, TXiRelationProgrammeRessource_Base)
 public:
+    ~TXiRelationProgrammeRessource() override;
     using TXiRelationProgrammeRessource_Base::TXiRelationProgrammeRessource_Base;
 };
 

@@ -82,4 +82,9 @@ void TXiDisponibiliteRessource::DomainesEnPlaceDeRessources(const std::vector<ui
     for (uint32_t r : ARessources) DomainesEnPlace(r, p, ADomaine, ADomaineDisponibilite, ADomaineVoeu);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiDisponibiliteRessource::~TXiDisponibiliteRessource() = default;
+TXiProtectionRessource::~TXiProtectionRessource() = default;
+
 }  // namespace orv

@@ -53,6 +53,7 @@ protected:
 class TXiProtectionRessource : public TXiProtectionRessource_Base {
     ORV_CLASSE(TXiProtectionRessource, TXiProtectionRessource_Base)
 public:
+    ~TXiProtectionRessource() override;
     using TXiProtectionRessource_Base::TXiProtectionRessource_Base;
 
     // The protections held by that user or group copy, in ascending number.
@@ -89,6 +90,7 @@ protected:
 class TXiDisponibiliteRessource : public TXiDisponibiliteRessource_Base {
     ORV_CLASSE(TXiDisponibiliteRessource, TXiDisponibiliteRessource_Base)
 public:
+    ~TXiDisponibiliteRessource() override;
     using TXiDisponibiliteRessource_Base::TXiDisponibiliteRessource_Base;
 
     // The ranges of r sharing a week with ADomaine: the wishes, then the availabilities,

@@ -160,4 +160,8 @@ uint32_t TXiPublicationSurInternet_Base::GetLongueurMotDePasse() {
     return espace == 0 ? 0 : GetValeurCardinal(espace, QStringLiteral("LongueurMotDePasse"), 0);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiPublicationSurInternet::~TXiPublicationSurInternet() = default;
+
 }  // namespace orv

@@ -99,6 +99,7 @@ protected:
 class TXiPublicationSurInternet : public TXiPublicationSurInternet_Base {
     ORV_CLASSE(TXiPublicationSurInternet, TXiPublicationSurInternet_Base)
 public:
+    ~TXiPublicationSurInternet() override;
     using TXiPublicationSurInternet_Base::TXiPublicationSurInternet_Base;
 };
 

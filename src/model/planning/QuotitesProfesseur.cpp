@@ -47,4 +47,8 @@ void TXiQuotitesProfesseur::InitialiserQuotitesDeProfesseur(uint32_t t, TypeQuot
     AQuotites.NumeroProfesseur = t;
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiQuotitesProfesseur::~TXiQuotitesProfesseur() = default;
+
 }  // namespace orv

@@ -41,6 +41,7 @@ protected:
 class TXiQuotitesProfesseur : public TXiQuotitesProfesseur_Base {
     ORV_CLASSE(TXiQuotitesProfesseur, TXiQuotitesProfesseur_Base)
 public:
+    ~TXiQuotitesProfesseur() override;
     using TXiQuotitesProfesseur_Base::TXiQuotitesProfesseur_Base;
 
     // A new record for teacher t (0, or a number that is no resource, is taken as it is):

@@ -58,4 +58,9 @@ uint32_t TXiSourceImportAuto_Base::DerniereImportReussie(const QString& ATypeDon
     return FCleTypeSucces->ChercherPremier(cle, 2);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiRapportDImport::~TXiRapportDImport() = default;
+TXiSourceImportAuto::~TXiSourceImportAuto() = default;
+
 }  // namespace orv

@@ -62,6 +62,7 @@ protected:
 class TXiRapportDImport : public TXiRapportDImport_Base {
     ORV_CLASSE(TXiRapportDImport, TXiRapportDImport_Base)
 public:
+    ~TXiRapportDImport() override;
     using TXiRapportDImport_Base::TXiRapportDImport_Base;
 };
 
@@ -103,6 +104,7 @@ protected:
 class TXiSourceImportAuto : public TXiSourceImportAuto_Base {
     ORV_CLASSE(TXiSourceImportAuto, TXiSourceImportAuto_Base)
 public:
+    ~TXiSourceImportAuto() override;
     using TXiSourceImportAuto_Base::TXiSourceImportAuto_Base;
 };
 

@@ -203,4 +203,9 @@ uint32_t TXiMotifAnnulation::ChercherParLibelle(const QString& ALibelle) {
     return FCleLibelle->ChercherPremier(cle);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiMotifAnnulation::~TXiMotifAnnulation() = default;
+TXiRegroupementCours::~TXiRegroupementCours() = default;
+
 }  // namespace orv

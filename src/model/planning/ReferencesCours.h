@@ -196,6 +196,7 @@ protected:
 class TXiRegroupementCours : public TXiRegroupementCours_Base {
     ORV_CLASSE(TXiRegroupementCours, TXiRegroupementCours_Base)
 public:
+    ~TXiRegroupementCours() override;
     using TXiRegroupementCours_Base::TXiRegroupementCours_Base;
     // 0 when no grouping has that name (case ignored).
     uint32_t ChercherParNom(const TypeChaineCourte8& ANom);
@@ -225,6 +226,7 @@ protected:
 class TXiMotifAnnulation : public TXiMotifAnnulation_Base {
     ORV_CLASSE(TXiMotifAnnulation, TXiMotifAnnulation_Base)
 public:
+    ~TXiMotifAnnulation() override;
     using TXiMotifAnnulation_Base::TXiMotifAnnulation_Base;
     // The lowest-numbered reason flagged as default; 0 when none.
     uint32_t GetMotifParDefaut();

@@ -39,4 +39,8 @@ std::vector<uint32_t> TXiRelationCoursCursus_Base::GetCursusDuCours(uint32_t ACo
         *this, GetRelationsDuCours(ACours));
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiRelationCoursCursus::~TXiRelationCoursCursus() = default;
+
 }  // namespace orv

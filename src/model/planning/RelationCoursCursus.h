@@ -46,6 +46,7 @@ protected:
 class TXiRelationCoursCursus : public TXiRelationCoursCursus_Base {
     ORV_CLASSE(TXiRelationCoursCursus, TXiRelationCoursCursus_Base)
 public:
+    ~TXiRelationCoursCursus() override;
     using TXiRelationCoursCursus_Base::TXiRelationCoursCursus_Base;
 };
 

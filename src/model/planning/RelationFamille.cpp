@@ -89,4 +89,8 @@ std::vector<uint32_t> TXiRelationFamille::SousFamillesDElementDansFamille(uint32
                                                     relation_famille::Cle(AFamille, AElement, AGenre), 3);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiRelationFamille::~TXiRelationFamille() = default;
+
 }  // namespace orv

@@ -65,6 +65,7 @@ protected:
 class TXiRelationFamille : public TXiRelationFamille_Base {
     ORV_CLASSE(TXiRelationFamille, TXiRelationFamille_Base)
 public:
+    ~TXiRelationFamille() override;
     using TXiRelationFamille_Base::TXiRelationFamille_Base;
 
     // Lists of rows, in the order of the key walked (equal keys by ascending number).

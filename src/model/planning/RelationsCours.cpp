@@ -193,4 +193,8 @@ uint32_t TXiRelationParenteCours::RelationDuFils(uint32_t ACoursFils) {
     return FCleFils->ChercherPremier(cle);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiRelationParenteCours::~TXiRelationParenteCours() = default;
+
 }  // namespace orv

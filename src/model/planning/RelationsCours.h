@@ -112,6 +112,7 @@ protected:
 class TXiRelationParenteCours : public TXiRelationParenteCours_Base {
     ORV_CLASSE(TXiRelationParenteCours, TXiRelationParenteCours_Base)
 public:
+    ~TXiRelationParenteCours() override;
     using TXiRelationParenteCours_Base::TXiRelationParenteCours_Base;
 
     // Its children, by ascending course number.

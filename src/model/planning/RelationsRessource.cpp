@@ -213,4 +213,10 @@ std::vector<uint32_t> TXiRelationLogisticienSalle::ListerSallesDeLogisticien(uin
     return r;
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiRelationCoutProfesseur::~TXiRelationCoutProfesseur() = default;
+TXiRelationLogisticienSalle::~TXiRelationLogisticienSalle() = default;
+TXiRelationProfesseurDiplome::~TXiRelationProfesseurDiplome() = default;
+
 }  // namespace orv

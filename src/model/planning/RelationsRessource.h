@@ -221,6 +221,7 @@ protected:
 class TXiRelationProfesseurDiplome : public TXiRelationProfesseurDiplome_Base {
     ORV_CLASSE(TXiRelationProfesseurDiplome, TXiRelationProfesseurDiplome_Base)
 public:
+    ~TXiRelationProfesseurDiplome() override;
     using TXiRelationProfesseurDiplome_Base::TXiRelationProfesseurDiplome_Base;
 
     // Ascending.
@@ -262,6 +263,7 @@ protected:
 class TXiRelationCoutProfesseur : public TXiRelationCoutProfesseur_Base {
     ORV_CLASSE(TXiRelationCoutProfesseur, TXiRelationCoutProfesseur_Base)
 public:
+    ~TXiRelationCoutProfesseur() override;
     using TXiRelationCoutProfesseur_Base::TXiRelationCoutProfesseur_Base;
 
     // 0 when none.
@@ -306,6 +308,7 @@ protected:
 class TXiRelationLogisticienSalle : public TXiRelationLogisticienSalle_Base {
     ORV_CLASSE(TXiRelationLogisticienSalle, TXiRelationLogisticienSalle_Base)
 public:
+    ~TXiRelationLogisticienSalle() override;
     using TXiRelationLogisticienSalle_Base::TXiRelationLogisticienSalle_Base;
 
     // 0 when none.

@@ -116,4 +116,10 @@ std::vector<uint32_t> TXiRelationEleveResponsable::ResponsablesDEleve(uint32_t A
     return r;
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiLienParente::~TXiLienParente() = default;
+TXiRelationEleveResponsable::~TXiRelationEleveResponsable() = default;
+TXiResponsable::~TXiResponsable() = default;
+
 }  // namespace orv

@@ -74,6 +74,7 @@ protected:
 class TXiResponsable : public TXiResponsable_Base {
     ORV_CLASSE(TXiResponsable, TXiResponsable_Base)
 public:
+    ~TXiResponsable() override;
     using TXiResponsable_Base::TXiResponsable_Base;
 
     // The guardians naming that article, in ascending number; the checks of whether a
@@ -107,6 +108,7 @@ protected:
 class TXiLienParente : public TXiLienParente_Base {
     ORV_CLASSE(TXiLienParente, TXiLienParente_Base)
 public:
+    ~TXiLienParente() override;
     // Kept while a student-guardian link names it.
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
 };
@@ -154,6 +156,7 @@ protected:
 class TXiRelationEleveResponsable : public TXiRelationEleveResponsable_Base {
     ORV_CLASSE(TXiRelationEleveResponsable, TXiRelationEleveResponsable_Base)
 public:
+    ~TXiRelationEleveResponsable() override;
     using TXiRelationEleveResponsable_Base::TXiRelationEleveResponsable_Base;
 
     // The student's links by ascending rank.

@@ -87,4 +87,8 @@ uint32_t TXiRessourceCursus_Base::CursusDeRessourcePourPeriode(uint32_t ARessour
     return 0;
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiRessourceCursus::~TXiRessourceCursus() = default;
+
 }  // namespace orv

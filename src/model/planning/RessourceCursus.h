@@ -65,6 +65,7 @@ protected:
 class TXiRessourceCursus : public TXiRessourceCursus_Base {
     ORV_CLASSE(TXiRessourceCursus, TXiRessourceCursus_Base)
 public:
+    ~TXiRessourceCursus() override;
     using TXiRessourceCursus_Base::TXiRessourceCursus_Base;
 };
 

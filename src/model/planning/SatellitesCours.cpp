@@ -99,4 +99,9 @@ void TXiProtectionCours::ListerGroupesDuCours(uint32_t ACours, std::vector<uint3
         AListe.push_back(GetPointeurArticleExistant(n)->Administre.NumeroAdministre);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiDisponibiliteCours::~TXiDisponibiliteCours() = default;
+TXiProtectionCours::~TXiProtectionCours() = default;
+
 }  // namespace orv

@@ -50,6 +50,7 @@ protected:
 class TXiDisponibiliteCours : public TXiDisponibiliteCours_Base {
     ORV_CLASSE(TXiDisponibiliteCours, TXiDisponibiliteCours_Base)
 public:
+    ~TXiDisponibiliteCours() override;
     using TXiDisponibiliteCours_Base::TXiDisponibiliteCours_Base;
 
     // By genre, then ascending number.
@@ -85,6 +86,7 @@ protected:
 class TXiProtectionCours : public TXiProtectionCours_Base {
     ORV_CLASSE(TXiProtectionCours, TXiProtectionCours_Base)
 public:
+    ~TXiProtectionCours() override;
     using TXiProtectionCours_Base::TXiProtectionCours_Base;
 
     // Lists of protection numbers: groups before users, then ascending number.

@@ -180,4 +180,14 @@ QString TXiDocumentDeStage_Base::CheminDocument(uint32_t AStage, QStringView ANo
     return relatif;
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiActiviteEntreprise::~TXiActiviteEntreprise() = default;
+TXiDatesDeStage::~TXiDatesDeStage() = default;
+TXiDocumentDeStage::~TXiDocumentDeStage() = default;
+TXiEntreprise::~TXiEntreprise() = default;
+TXiFonctionDansEntreprise::~TXiFonctionDansEntreprise() = default;
+TXiMaitreDeStage::~TXiMaitreDeStage() = default;
+TXiStage::~TXiStage() = default;
+
 }  // namespace orv

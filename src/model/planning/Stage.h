@@ -46,6 +46,7 @@ protected:
 class TXiActiviteEntreprise : public TXiActiviteEntreprise_Base {
     ORV_CLASSE(TXiActiviteEntreprise, TXiActiviteEntreprise_Base)
 public:
+    ~TXiActiviteEntreprise() override;
     // Kept while any row of another table names it.
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
     bool EstModifiable(uint32_t) override { return true; }
@@ -72,6 +73,7 @@ protected:
 class TXiFonctionDansEntreprise : public TXiFonctionDansEntreprise_Base {
     ORV_CLASSE(TXiFonctionDansEntreprise, TXiFonctionDansEntreprise_Base)
 public:
+    ~TXiFonctionDansEntreprise() override;
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
     bool EstModifiable(uint32_t) override { return true; }
     // 0 when no function bears that name.
@@ -147,6 +149,7 @@ protected:
 class TXiEntreprise : public TXiEntreprise_Base {
     ORV_CLASSE(TXiEntreprise, TXiEntreprise_Base)
 public:
+    ~TXiEntreprise() override;
     using TXiEntreprise_Base::TXiEntreprise_Base;
 };
 
@@ -197,6 +200,7 @@ protected:
 class TXiMaitreDeStage : public TXiMaitreDeStage_Base {
     ORV_CLASSE(TXiMaitreDeStage, TXiMaitreDeStage_Base)
 public:
+    ~TXiMaitreDeStage() override;
     using TXiMaitreDeStage_Base::TXiMaitreDeStage_Base;
 };
 
@@ -241,6 +245,7 @@ protected:
 class TXiStage : public TXiStage_Base {
     ORV_CLASSE(TXiStage, TXiStage_Base)
 public:
+    ~TXiStage() override;
     using TXiStage_Base::TXiStage_Base;
 };
 
@@ -275,6 +280,7 @@ protected:
 class TXiDatesDeStage : public TXiDatesDeStage_Base {
     ORV_CLASSE(TXiDatesDeStage, TXiDatesDeStage_Base)
 public:
+    ~TXiDatesDeStage() override;
     using TXiDatesDeStage_Base::TXiDatesDeStage_Base;
 };
 
@@ -319,6 +325,7 @@ protected:
 class TXiDocumentDeStage : public TXiDocumentDeStage_Base {
     ORV_CLASSE(TXiDocumentDeStage, TXiDocumentDeStage_Base)
 public:
+    ~TXiDocumentDeStage() override;
     using TXiDocumentDeStage_Base::TXiDocumentDeStage_Base;
 };
 

@@ -194,4 +194,8 @@ TXiCoutHoraire_Base::TXiCoutHoraire_Base() {
     FCleValeur = CreerIndex<TCleValeur>(true);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiCoutHoraire::~TXiCoutHoraire() = default;
+
 }  // namespace orv

@@ -138,6 +138,7 @@ protected:
 class TXiCoutHoraire : public TXiCoutHoraire_Base {
     ORV_CLASSE(TXiCoutHoraire, TXiCoutHoraire_Base)
 public:
+    ~TXiCoutHoraire() override;
     // A cost goes only while nothing refers to it.
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
 };

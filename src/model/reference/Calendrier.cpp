@@ -50,4 +50,8 @@ TXiJourFerie_Base::TXiJourFerie_Base() {
     FCleDateFin = CreerIndex<TCleDateFin>(false);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiJourFerie::~TXiJourFerie() = default;
+
 }  // namespace orv

@@ -93,6 +93,8 @@ protected:
 
 class TXiJourFerie : public TXiJourFerie_Base {
     ORV_CLASSE(TXiJourFerie, TXiJourFerie_Base)
+public:
+    ~TXiJourFerie() override;
 };
 
 }  // namespace orv

@@ -67,4 +67,14 @@ TXiSituation_Base::TXiSituation_Base() {
     FCleLibelle = CreerIndex<TCle<Champ<&TypeSituation::Libelle>>>(true);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiCivilite::~TXiCivilite() = default;
+TXiLieu::~TXiLieu() = default;
+TXiModaliteAdmission::~TXiModaliteAdmission() = default;
+TXiPays::~TXiPays() = default;
+TXiProfession::~TXiProfession() = default;
+TXiProvince::~TXiProvince() = default;
+TXiSituation::~TXiSituation() = default;
+
 }  // namespace orv

@@ -34,6 +34,7 @@ protected:
 class TXiCivilite : public TXiCivilite_Base {
     ORV_CLASSE(TXiCivilite, TXiCivilite_Base)
 public:
+    ~TXiCivilite() override;
     // Kept while any row of another table names it.
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
     bool EstModifiable(uint32_t) override { return true; }
@@ -68,6 +69,7 @@ protected:
 class TXiPays : public TXiPays_Base {
     ORV_CLASSE(TXiPays, TXiPays_Base)
 public:
+    ~TXiPays() override;
     // Empty when n is not a row.
     QString NomPays(uint32_t n) const;
 };
@@ -98,6 +100,7 @@ protected:
 class TXiLieu : public TXiLieu_Base {
     ORV_CLASSE(TXiLieu, TXiLieu_Base)
 public:
+    ~TXiLieu() override;
     using TXiLieu_Base::TXiLieu_Base;
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
     // The places of country p, in ascending number.
@@ -126,6 +129,7 @@ protected:
 class TXiProvince : public TXiProvince_Base {
     ORV_CLASSE(TXiProvince, TXiProvince_Base)
 public:
+    ~TXiProvince() override;
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
 };
 
@@ -147,6 +151,7 @@ protected:
 class TXiModaliteAdmission : public TXiModaliteAdmission_Base {
     ORV_CLASSE(TXiModaliteAdmission, TXiModaliteAdmission_Base)
 public:
+    ~TXiModaliteAdmission() override;
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
 };
 
@@ -168,6 +173,7 @@ protected:
 class TXiProfession : public TXiProfession_Base {
     ORV_CLASSE(TXiProfession, TXiProfession_Base)
 public:
+    ~TXiProfession() override;
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
 };
 
@@ -189,6 +195,7 @@ protected:
 class TXiSituation : public TXiSituation_Base {
     ORV_CLASSE(TXiSituation, TXiSituation_Base)
 public:
+    ~TXiSituation() override;
     bool EstSupprimable(uint32_t n) override { return !EstReference(n); }
 };
 

@@ -91,4 +91,8 @@ void TXiPersonnel::GenererIdentifiantConnexion(const QString& AProposition, QStr
         TexteLibreSurCle<&TypePersonnel::IdentifiantConnexion>(FCleIdentifiantConnexion, AProposition);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiPersonnel::~TXiPersonnel() = default;
+
 }  // namespace orv

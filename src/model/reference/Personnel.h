@@ -78,6 +78,7 @@ protected:
 class TXiPersonnel : public TXiPersonnel_Base {
     ORV_CLASSE(TXiPersonnel, TXiPersonnel_Base)
 public:
+    ~TXiPersonnel() override;
     using TXiPersonnel_Base::TXiPersonnel_Base;
 
     bool AvecNom(const TypePersonnel& APersonnel) const override { return !APersonnel.Nom.isEmpty(); }

@@ -78,4 +78,8 @@ uint32_t TXiTrajetSite::ChercherTrajet(uint32_t a, uint32_t b) {
     return FCleAB->ChercherPremier(cle);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiTrajetSite::~TXiTrajetSite() = default;
+
 }  // namespace orv

@@ -90,6 +90,7 @@ protected:
 class TXiTrajetSite : public TXiTrajetSite_Base {
     ORV_CLASSE(TXiTrajetSite, TXiTrajetSite_Base)
 public:
+    ~TXiTrajetSite() override;
     using TXiTrajetSite_Base::TXiTrajetSite_Base;
     // The journeys from or to site s, in ascending number, each once.
     std::vector<uint32_t> ListerTrajetsDeSite(uint32_t s);

@@ -81,4 +81,9 @@ std::vector<uint32_t> TXiCopieUtilisateur::CopiesDuGroupe(uint32_t AGroupe) {
     return FCleNoCopieGroupe->ListeNumerosCle(cle);
 }
 
+// Out of line: the table classes' virtual functions are compiled here, not in every
+// file that makes one.
+TXiCopieGroupeUtilisateur::~TXiCopieGroupeUtilisateur() = default;
+TXiCopieUtilisateur::~TXiCopieUtilisateur() = default;
+
 }  // namespace orv

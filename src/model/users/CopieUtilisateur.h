@@ -37,6 +37,7 @@ protected:
 class TXiCopieGroupeUtilisateur : public TXiCopieGroupeUtilisateur_Base {
     ORV_CLASSE(TXiCopieGroupeUtilisateur, TXiCopieGroupeUtilisateur_Base)
 public:
+    ~TXiCopieGroupeUtilisateur() override;
     // The lowest-numbered copy of users-base group AGroupe; 0 when none.
     uint32_t GetCopieDuGroupe(uint32_t AGroupe);
     // The lowest-numbered copy of that name (case ignored); 0 for an empty name or none.
@@ -72,6 +73,7 @@ protected:
 class TXiCopieUtilisateur : public TXiCopieUtilisateur_Base {
     ORV_CLASSE(TXiCopieUtilisateur, TXiCopieUtilisateur_Base)
 public:
+    ~TXiCopieUtilisateur() override;
     // The manager may be nil: the registered one is asked then.
     explicit TXiCopieUtilisateur(IGestionUtilisateurConnecte* AGestionUtilisateurConnecte)
         : FGestionUtilisateurConnecte(AGestionUtilisateurConnecte) {}
