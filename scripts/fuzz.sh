@@ -17,18 +17,44 @@ SANITIZERS_BUILD_DIR="$build" "$root/scripts/configure-sanitizers.sh"
 cibles=(decodeur_trames lecteur_ordres lecteur_objets_ordres)
 cmake --build "$build" --target "${cibles[@]/#/fuzz_}"
 
-mkdir -p "$build/artefacts"
-echec=0
-for cible in "${cibles[@]}"; do
+mkdir -p "$build/artefacts" "$build/journaux-fuzz"
+# One target per core at a time: each run is single-threaded, so on 2 cores the targets take
+# half the wall time they would one after another. Each run's output is printed when it ends.
+lancer() {
+  local cible="$1"
   # The corpus grows in the build folder; the seeds in the tree stay as they are.
-  travail="$build/corpus/$cible"
+  local travail="$build/corpus/$cible"
   mkdir -p "$travail"
+  "$build/fuzz/fuzz_$cible" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2560 \
+    -print_final_stats=1 -artifact_prefix="$build/artefacts/$cible-" \
+    "$travail" "$root/fuzz/corpus/$cible" >"$build/journaux-fuzz/$cible.log" 2>&1
+}
+terminer() {
+  local cible="$1" code="$2"
   echo "Fuzzing $cible for $secondes s"
-  if ! "$build/fuzz/fuzz_$cible" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2560 \
-      -print_final_stats=1 -artifact_prefix="$build/artefacts/$cible-" \
-      "$travail" "$root/fuzz/corpus/$cible"; then
+  cat "$build/journaux-fuzz/$cible.log"
+  if [ "$code" -ne 0 ]; then
     echo "FAILED: fuzz_$cible (inputs in $build/artefacts/)" >&2
     echec=1
   fi
+}
+echec=0
+paralleles="$(nproc)"
+declare -A cibles_par_pid=()
+for cible in "${cibles[@]}"; do
+  while [ "${#cibles_par_pid[@]}" -ge "$paralleles" ]; do
+    code=0
+    wait -n -p pid "${!cibles_par_pid[@]}" || code=$?
+    terminer "${cibles_par_pid[$pid]}" "$code"
+    unset "cibles_par_pid[$pid]"
+  done
+  lancer "$cible" &
+  cibles_par_pid[$!]="$cible"
+done
+while [ "${#cibles_par_pid[@]}" -gt 0 ]; do
+  code=0
+  wait -n -p pid "${!cibles_par_pid[@]}" || code=$?
+  terminer "${cibles_par_pid[$pid]}" "$code"
+  unset "cibles_par_pid[$pid]"
 done
 exit "$echec"
