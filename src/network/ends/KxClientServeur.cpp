@@ -13,6 +13,7 @@
 #include "foundation/types/MetaInfo.h"
 #include "network/TraceSimple.h"
 #include "network/services/Interlocuteurs.h"
+#include "network/tcp/CommunicationUdp.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "platform/CodePage.h"
 
@@ -175,6 +176,7 @@ void TKxClientServeur::LierCommunicationUdp(std::unique_ptr<TCommunicationIp> AC
     };
     FCommunicationUdp->GenreProduit = FGenreProduit;
     FCommunicationUdp->VersionAttendue = FVersionAttendue;
+    if (auto* udp = dynamic_cast<TCommunicationUdp*>(FCommunicationUdp.get())) udp->GenreProcess = FGenreProcess;
 }
 
 void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> ACommunication) {
@@ -642,6 +644,8 @@ void TKxClientServeur::ConstruireEtEnvoyerMessage(const TypeInfosEchange& ADesti
 
 void TKxClientServeur::DefinirGenreProcess(uint8_t AGenre) {
     FGenreProcess = AGenre;
+    // Presence requests carry it.
+    if (auto* udp = dynamic_cast<TCommunicationUdp*>(FCommunicationUdp.get())) udp->GenreProcess = AGenre;
 }
 
 void TKxClientServeur::DefinirGenreProduit(uint8_t AGenre) {

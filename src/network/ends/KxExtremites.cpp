@@ -1,5 +1,7 @@
 #include "network/ends/KxExtremites.h"
 
+#include <arpa/inet.h>
+
 #include <QSysInfo>
 #include <QtEndian>
 #include <cstring>
@@ -43,10 +45,38 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
         TraiterSuppressionConnexion(n);
     };
     LierCommunicationTcp(std::move(tcp));
+    auto udp = std::make_unique<TCommunicationUdpServeur>(AMinuteries);
+    udp->SurChangementClientsPresents = [this](TCommunicationUdp&) {
+        if (SurChangementClientsPresents) SurChangementClientsPresents(*this);
+        Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsPresents);
+    };
+    udp->SurDetectionServeurPresent = [this](TCommunicationUdpServeur& u, const sockaddr_in& a,
+                                             const TypeClientIP& c) {
+        if (SurDetectionServeurPresent) SurDetectionServeurPresent(u, a, c);
+    };
+    LierCommunicationUdp(std::move(udp));
+    // Both components answer CM_DEMANDER_HOST with the same record.
+    auto remplir = [this](TCommunicationIp&, int32_t, TypeEnvoiHostServeur& host) {
+        host.PortTCP = PortEcoute();
+        if (RemplirHost) RemplirHost(*this, host);
+        host.IdentProfilServeur = IdentProfilServeur();
+    };
+    CommunicationTcp()->OnRemplirHostServeur = remplir;
+    CommunicationUdp()->OnRemplirHostServeur = remplir;
     ReinitialiserPorts();
 }
 
 TKxServeur::~TKxServeur() = default;
+
+TCommunicationUdpServeur& TKxServeur::CommunicationUdpServeur() const {
+    return static_cast<TCommunicationUdpServeur&>(*CommunicationUdp());
+}
+
+std::vector<TypeClientIP> TKxServeur::ClientsPresents() {
+    std::vector<TypeClientIP> r;
+    for (const auto& [n, c] : CommunicationUdpServeur().ClientsPresents()) r.push_back(c);
+    return r;
+}
 
 void TKxServeur::SetPortUdpServeur(const QString& APort) {
     FPortUdpServeur = APort;
@@ -188,10 +218,41 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
                                              const QString& classe, const uint8_t* donnees, uint32_t taille) {
         RecevoirReponseRelayee(destination, classe, donnees, taille);
     };
+    LierCommunicationUdp(std::make_unique<TCommunicationUdpClient>(AMinuteries));
+    c.OnReceptionHostServeur = [this](TCommunicationIp&, int32_t, QByteArrayView, const TypeEnvoiHostServeur& h) {
+        TraiterHostServeur(0, h);
+        return true;
+    };
+    CommunicationUdp()->OnRemplirHostClient = c.OnRemplirHostClient;
+    CommunicationUdp()->OnReceptionHostServeur = [this](TCommunicationIp&, int32_t n, QByteArrayView,
+                                                        const TypeEnvoiHostServeur& h) {
+        return !TraiterHostServeur(n, h);
+    };
     ReinitialiserPorts();
 }
 
 TKxClient::~TKxClient() = default;
+
+TCommunicationUdpClient& TKxClient::CommunicationUdpClient() const {
+    return static_cast<TCommunicationUdpClient&>(*CommunicationUdp());
+}
+
+bool TKxClient::TraiterHostServeur(int32_t AServeurUdp, const TypeEnvoiHostServeur& AHost) {
+    HostServeur = AHost;
+    const auto& presents = CommunicationUdpClient().ServeursPresents();
+    const auto serveur = presents.find(AServeurUdp);
+    if (ConnexionTcpAutomatique && AServeurUdp != 0 && serveur != presents.end()) {
+        // The server is joined where it said it listens, at the address it spoke from.
+        char texte[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &serveur->second.Adresse.sin_addr, texte, sizeof texte);
+        DefinirPortTcpServeur(QString::number(AHost.PortTCP));
+        CommunicationTcp()->AdresseServeur = QString::fromLatin1(texte);
+        OuvrirCommunications(cCommunicationTcp);
+        FermerCommunications(0, cCommunicationUdp, true);
+        return true;
+    }
+    return SurReceptionHostServeur && SurReceptionHostServeur(*this, AHost);
+}
 
 void TKxClient::ConfigurerLienControleur() {
     DefinirGenreProcess(GP_Serveur);

@@ -13,6 +13,7 @@
 #include "network/services/Interlocuteurs.h"
 #include "network/tcp/CommunicationTcpClient.h"
 #include "network/tcp/CommunicationTcpServeur.h"
+#include "network/tcp/CommunicationUdp.h"
 
 namespace orv {
 
@@ -23,8 +24,11 @@ public:
     explicit TKxServeur(IFabriqueMinuteries* AMinuteries = nullptr);
     ~TKxServeur() override;
     TCommunicationTcpServeur& CommunicationTcpServeur() const;
+    TCommunicationUdpServeur& CommunicationUdpServeur() const;
     // The listener's port once TCP is open; 0 before.
     uint16_t PortEcoute() const;
+    // The discovery socket's port once UDP is open; 0 before.
+    uint16_t PortEcouteUdp() const { return CommunicationUdpServeur().PortEcoute(); }
 
     // --- IServeur
     bool Actif() override { return UdpActif() || TcpActif(); }
@@ -55,8 +59,7 @@ public:
     const TXiClientConnecte& ClientsConnectes() override {
         return CommunicationTcpServeur().ClientsConnectes();
     }
-    // No UDP server here yet: nobody is present.
-    std::vector<TypeClientIP> ClientsPresents() override { return {}; }
+    std::vector<TypeClientIP> ClientsPresents() override;
     std::vector<TypeClientAContacter> ClientsAContacter() override {
         return CommunicationTcpServeur().ClientsAContacter();
     }
@@ -86,6 +89,14 @@ public:
     void RepondreLogin(int32_t AIdentConnexion, uint8_t AStatut, uint8_t AResultat);
     // CM_RECONNEXION.
     void DemanderReconnexion(int32_t AIdentConnexion);
+
+    // Fills the server's host record after its TCP port and before its server profile:
+    // the base served, its version and identifier.
+    std::function<void(TKxServeur& ASender, TypeEnvoiHostServeur& AHost)> RemplirHost;
+    // Another server answered this one's start-up request on the same port; assigned
+    // before Ouvrir, it makes the UDP server ask at start.
+    TCommunicationUdpServeur::TSurDetectionServeurPresent SurDetectionServeurPresent;
+    std::function<void(TKxServeur& ASender)> SurChangementClientsPresents;
 
 protected:
     // A new connection learns its number at once.
@@ -146,6 +157,7 @@ public:
                        TMulticastEventsManager* AEvenements = nullptr);
     ~TKxClient() override;
     TCommunicationTcpClient& CommunicationTcpClient() const;
+    TCommunicationUdpClient& CommunicationUdpClient() const;
     // The number the server gave this link; 0 until the link is ready.
     int32_t IdentConnexion() const;
     int32_t IdentConnexionPropre() const { return IdentConnexion(); }
@@ -173,6 +185,11 @@ public:
     uint8_t StatutConnexion = NonAutorise;  // granted by the last login answer
     // Whether LoginOk fetches the whole users base (the program's links do).
     bool RecupererBaseApresLogin = true;
+    // A server heard over UDP is joined over TCP at once, and discovery stops.
+    bool ConnexionTcpAutomatique = true;
+    TypeEnvoiHostServeur HostServeur;  // the last server record received
+    // A server's record that the end did not act on itself; true: handled.
+    std::function<bool(TKxClient& ASender, const TypeEnvoiHostServeur& AHost)> SurReceptionHostServeur;
 
     TSurReponseLogin SurReponseLogin;
     TDeterminerIdentiteUtilisateur DeterminerIdentiteUtilisateur;
@@ -199,6 +216,8 @@ private:
     void RecevoirReponseRelayee(const TypeInfosEchange& ADestination, const QString& AClasse,
                                 const uint8_t* ADonnees, uint32_t ATaille);
     void Relayer(int32_t AIdentConnexion, uint32_t AOrdreId, const uint8_t* AOctets, uint32_t ATaille);
+    // A server's record, over UDP (AServeurUdp: its entry) or TCP (0). True: handled.
+    bool TraiterHostServeur(int32_t AServeurUdp, const TypeEnvoiHostServeur& AHost);
 
     TMulticastEventsManager* FEvenements;
 };

@@ -87,6 +87,9 @@ TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries) : TKxServ
                        TraiterAnnulationLogin(i.IdentConnexion);
                        return true;
                    });
+    c.OnReceptionHostClient = [this](TCommunicationIp&, int32_t n, const TypeEnvoiHostClient& host) {
+        TraiterHostClient(n, host);
+    };
 }
 
 TKxServeurDonnees::~TKxServeurDonnees() = default;
@@ -114,6 +117,16 @@ void TKxServeurDonnees::TraiterConnexion(int32_t AIdentConnexion) {
     CommunicationTcpServeur().ModifierClient(AIdentConnexion, client);
     partenaire->DemanderIdentConnexion(AIdentConnexion, client.Adresse);
     TKxClientServeur::TraiterConnexion(AIdentConnexion);
+}
+
+// The controller knows each client by what it said it is, as the data server does.
+void TKxServeurDonnees::TraiterHostClient(int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost) {
+    TypeClientIP client;
+    TKxClient* partenaire = PartenaireClient();
+    if (partenaire && partenaire->TcpActif() &&
+        CommunicationTcpServeur().ChercherClient(AIdentConnexion, client) && client.IdentConnexionServeur != 0)
+        partenaire->CommunicationTcp()->EnvoyerHostClient({client.IdentConnexionServeur, GE_Unique}, AHost);
+    if (SurReceptionHostClient) SurReceptionHostClient(*this, AIdentConnexion, AHost);
 }
 
 // --- login steps, all decided by the controller

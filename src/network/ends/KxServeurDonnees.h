@@ -39,6 +39,9 @@ public:
     void GestionExceptionArretServeur(const std::exception& AException, const QString& AContexte);
 
     TOnDebutFinRequete SurDebutRequete, SurFinRequete;
+    // A client's host record, once stored and passed on to the controller.
+    std::function<void(TKxServeurDonnees& ASender, int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost)>
+        SurReceptionHostClient;
 
 protected:
     void TraiterConnexion(int32_t AIdentConnexion) override;
@@ -51,6 +54,7 @@ private:
     void RelayerEtapeLogin(uint32_t AOrdreId, int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille);
     void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets);
     void TraiterAnnulationLogin(int32_t AOrigine);
+    void TraiterHostClient(int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost);
     // Sends the carrier on to the controller, or answers the exception when it is down.
     void RelayerOrdre(const TypeClientIP& AClient, const QString& AClasse, uint32_t AValeur,
                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
