@@ -217,9 +217,9 @@ void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> A
     c.AjouterOrdre(
         CM_ENVOYER_MESSAGE, QStringLiteral("CM_ENVOYER_MESSAGE"), cTailleMessageAttente,
         cTailleMessageAttente,
-        [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
             TypeMessageAttente message;
-            if (message.Lire(p, n)) TraiterMessage(message);
+            if (message.Lire(p, n)) TraiterMessageRecu(message, i.IdentConnexion);
             return true;
         });
     c.GenreProduit = FGenreProduit;

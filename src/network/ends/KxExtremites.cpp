@@ -151,6 +151,30 @@ void TKxServeur::TraiterConnexion(int32_t AIdentConnexion) {
                                                     uint32_t(AIdentConnexion), uint32_t(AIdentConnexion));
 }
 
+void TKxServeur::TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) {
+    TypeClientIP emetteur;
+    // Only a logged-in client speaks, and only in its own name: the login the record
+    // carries is replaced by the one the link logged in with.
+    if (!CommunicationTcpServeur().ChercherClient(AOrigine, emetteur) || !emetteur.EstLogue() ||
+        emetteur.Login.MemeValeurQue(TypeLoginCrypte()))
+        return;
+    // A message for one connection is not relayed by the server end; nothing is shown here.
+    if (AMessage.IdentConnexion != 0) return;
+    TypeMessageAttente message = AMessage;
+    message.LoginEmetteur = emetteur.Login;
+    DiffuserMessageAuLogin(message, AOrigine);
+}
+
+void TKxServeur::DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int32_t AOrigine) {
+    if (!TcpActif()) return;
+    const TXiClientConnecte& clients = CommunicationTcpServeur().ClientsConnectes();
+    for (int32_t n : clients.Numeros()) {
+        const TXiClientConnecte::TEntree* e = clients.Chercher(n);
+        if (e && e->Client.IdentConnexionParent != AOrigine && e->Client.Login.MemeValeurQue(AMessage.LoginEmetteur))
+            EnvoyerMessageBrut({n, GE_Unique}, AMessage);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // TKxClient
 
@@ -291,6 +315,28 @@ void TKxClient::TraiterDeconnexion(int32_t AIdentConnexion) {
         GetEvenementCommunicationClient(*FEvenements)
             .Diffuser(static_cast<ICommuniquantReseau*>(this), ECC_DeconnexionTCP, 0u,
                       uint32_t(AIdentConnexion));
+}
+
+void TKxClient::TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t) {
+    TKxServeur* p = PartenaireServeur();
+    if (!p) {
+        if (EstPropre(AMessage.IdentConnexion)) TraiterMessage(AMessage);
+        return;
+    }
+    // The server speaks for its users only once this link is logged in.
+    if (StatutConnexion >= cStatutPremierNonLogue) return;
+    if (AMessage.IdentConnexion == 0) {
+        // The sending connection is the controller's, none of the partner's clients.
+        p->DiffuserMessageAuLogin(AMessage, 0);
+        return;
+    }
+    if (EstPropre(AMessage.IdentConnexion)) return;
+    TypeClientIP client;
+    if (!p->TcpActif() || !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AMessage.IdentConnexion, client))
+        return;
+    TypeMessageAttente message = AMessage;
+    message.IdentConnexion = client.IdentConnexion;
+    p->EnvoyerMessageBrut({client.IdentConnexion, GE_Unique}, message);
 }
 
 // --- login of the own link

@@ -20,6 +20,8 @@ namespace orv {
 // Interface references do not count the end: its creator owns it (TObjetInterfacable(false)).
 class TKxServeur : public TKxClientServeur, public virtual IServeur {
     ORV_INTERFACES(TKxClientServeur, IServeur)
+    friend class TKxClient;  // relays the controller's messages to this end's clients
+
 public:
     explicit TKxServeur(IFabriqueMinuteries* AMinuteries = nullptr);
     ~TKxServeur() override;
@@ -101,6 +103,12 @@ public:
 protected:
     // A new connection learns its number at once.
     void TraiterConnexion(int32_t AIdentConnexion) override;
+    // A logged-in client's message for nobody in particular goes to the other sessions
+    // of its own login; the sender is the link it came on, whatever the record says.
+    void TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) override;
+    // Sends the message to every client whose login is the message's sender's, except
+    // the connections carried by AOrigine.
+    void DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int32_t AOrigine);
 
 private:
     bool FAvecUdp = true, FAvecTcp = true;
@@ -200,6 +208,9 @@ protected:
     bool AvecOrdresEnAttente() const override { return true; }
     void TraiterCommunicationPrete(int32_t AIdentConnexion) override;
     void TraiterDeconnexion(int32_t AIdentConnexion) override;
+    // From the server: to one client of the partner, to the sessions of a login among
+    // them, or, without partner, shown here.
+    void TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) override;
 
 private:
     // The server end this one relays for; nullptr without partner.
