@@ -66,7 +66,14 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
     ReinitialiserPorts();
 }
 
-TKxServeur::~TKxServeur() = default;
+TKxServeur::~TKxServeur() {
+    // The base stops the communications after this end is gone: nothing may call back.
+    TCommunicationUdpServeur& udp = CommunicationUdpServeur();
+    udp.SurChangementClientsPresents = nullptr;
+    udp.SurDetectionServeurPresent = nullptr;
+    udp.OnRemplirHostServeur = nullptr;
+    CommunicationTcp()->OnRemplirHostServeur = nullptr;
+}
 
 TCommunicationUdpServeur& TKxServeur::CommunicationUdpServeur() const {
     return static_cast<TCommunicationUdpServeur&>(*CommunicationUdp());
@@ -255,7 +262,11 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
     ReinitialiserPorts();
 }
 
-TKxClient::~TKxClient() = default;
+TKxClient::~TKxClient() {
+    CommunicationUdp()->OnReceptionHostServeur = nullptr;
+    CommunicationUdp()->OnRemplirHostClient = nullptr;
+    CommunicationTcp()->OnReceptionHostServeur = nullptr;
+}
 
 TCommunicationUdpClient& TKxClient::CommunicationUdpClient() const {
     return static_cast<TCommunicationUdpClient&>(*CommunicationUdp());

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "foundation/runtime/Extensions.h"
+#include "network/ends/KxServeurDonnees.h"
+#include "network/services/GestionModeExclusifServeur.h"
+#include "network/services/OrdresAutoTest.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "peers/controller/PresenceEssai.h"
+#include "support/BoucleEvenements.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+TypeLoginCrypte LoginLiensKx(const QString& ALogin) {
+    TypeLoginCrypte l;
+    l.DepuisChaine(ALogin);
+    return l;
+}
+
+// A test client that notes every message it receives.
+struct TClientMessagesKx {
+    explicit TClientMessagesKx(uint16_t APort) : Client(APort) {
+        Client.Kx().SurReceptionMessage = [this](TKxClientServeur&, const TypeMessageAttente& m) {
+            Messages.push_back(m);
+            return true;
+        };
+    }
+    bool Loguer(const QString& ALogin, const QString& AMotDePasse) {
+        if (!Client.Connecter()) return false;
+        const auto r = Client.Loguer(ALogin, AMotDePasse);
+        return r && r->second == LoginOk;
+    }
+    // Everything the server sent this client before now has arrived: a request's answer
+    // follows it on the link. The request is refused to a client not logged in.
+    void Synchroniser() {
+        TPremierOrdre ordre(Client.Interlocuteur());
+        try {
+            ordre.Executer(TComportementSynchrone::Classe(), 0);
+        } catch (const Exception&) {
+        }
+    }
+    void Envoyer(int32_t AIdentConnexion, const TypeLoginCrypte& ALogin, const QByteArray& ATexte) {
+        TypeMessageAttente m;
+        m.IdentConnexion = AIdentConnexion;
+        m.LoginEmetteur = ALogin;
+        m.Texte = ATexte;
+        Client.Kx().EnvoyerMessageBrut({Client.Kx().IdentConnexion(), GE_Unique}, m);
+    }
+
+    TClientEssai Client;
+    std::vector<TypeMessageAttente> Messages;
+};
+
+struct KxServeurDonneesLiens : ::testing::Test {
+    void SetUp() override {
+        DeclarerOrdresAutoTest();
+        ASSERT_TRUE(Banc.Pret());
+    }
+    TypeClientIP ClientControleur(int32_t AIdentConnexion) {
+        TypeClientIP c;
+        Banc.Controleur->Serveur().CommunicationTcpServeur().ChercherClient(AIdentConnexion, c);
+        return c;
+    }
+    TypeClientIP ClientServeur(TClientEssai& AClient) {
+        TypeClientIP c;
+        Banc.Serveur->LireClient(AClient.Kx().IdentConnexion(), c);
+        return c;
+    }
+    const QString Modif = QString::fromUtf16(LoginModificationEssai);
+    const QString MotDePasse = QString::fromUtf16(MotDePasseModificationEssai);
+
+    TBancServeurDonnees Banc;
+};
+
+}  // namespace
+
+TEST_F(KxServeurDonneesLiens, HostRecordsAreExchangedWithTheControllerAndEachClientsIsPassedOnToIt) {
+    // The data server's own link: its 306 bytes stored there, the controller's 402 here.
+    ASSERT_TRUE(AttendreQue([&] { return Banc.Partenaire->HostServeur.PortTCP != 0; }));
+    EXPECT_EQ(Banc.Partenaire->HostServeur.PortTCP, Banc.Controleur->PortTcp());
+    EXPECT_EQ(Banc.Partenaire->HostServeur.NomFichier.TexteBorne(), QString::fromUtf16(FichierPresenceEssai));
+    EXPECT_EQ(Banc.Partenaire->HostServeur.IdentifiantBase.TexteBorne(),
+              QString::fromUtf16(IdentifiantBasePresenceEssai));
+    const TypeClientIP lien = ClientControleur(Banc.Partenaire->IdentConnexion());
+    EXPECT_EQ(lien.GenreClient, GP_Serveur);
+    EXPECT_EQ(lien.GenreProduit, cGenreProduitServeurDonnees);
+
+    // A client's record reaches the controller under the number it knows the client by,
+    // and the client gets the data server's record.
+    TClientEssai client(Banc.Serveur->PortEcoute());
+    client.Kx().DefinirGenreProduit(7);
+    std::vector<int32_t> recus;
+    Banc.Serveur->SurReceptionHostClient = [&](TKxServeurDonnees&, int32_t n, const TypeEnvoiHostClient&) {
+        recus.push_back(n);
+    };
+    ASSERT_TRUE(client.Connecter());
+    ASSERT_TRUE(AttendreQue([&] { return client.Kx().HostServeur.PortTCP != 0; }));
+    EXPECT_EQ(client.Kx().HostServeur.PortTCP, Banc.Serveur->PortEcoute());
+    EXPECT_EQ(client.Kx().HostServeur.IdentProfilServeur, Banc.Controleur->IdentProfilEssai);
+    EXPECT_EQ(recus, std::vector<int32_t>{client.Kx().IdentConnexion()});
+    const int32_t relaye = ClientServeur(client).IdentConnexionServeur;
+    ASSERT_TRUE(AttendreQue([&] { return ClientControleur(relaye).GenreClient == GP_Client; }));
+    EXPECT_EQ(ClientControleur(relaye).GenreProduit, 7);
+    EXPECT_EQ(ClientServeur(client).GenreProduit, 7);
+}
+
+TEST_F(KxServeurDonneesLiens, AMessageGoesToTheOtherSessionsOfItsSendersOwnLoginWhateverLoginItNames) {
+    Banc.Controleur->AjouterUtilisateur(u"AUTRE"_qs, u"mdp"_qs);
+    TClientMessagesKx a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute()),
+        autre(Banc.Serveur->PortEcoute()), anonyme(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(a.Loguer(Modif, MotDePasse));
+    ASSERT_TRUE(b.Loguer(Modif, MotDePasse));
+    ASSERT_TRUE(autre.Loguer(u"AUTRE"_qs, u"mdp"_qs));
+    ASSERT_TRUE(anonyme.Client.Connecter());
+
+    // Sent in another's name, it still comes from its own login.
+    a.Envoyer(0, LoginLiensKx(u"AUTRE"_qs), "bonjour");
+    ASSERT_TRUE(AttendreQue([&] { return !b.Messages.empty(); }));
+    EXPECT_EQ(b.Messages[0].Texte, QByteArray("bonjour"));
+    EXPECT_TRUE(b.Messages[0].LoginEmetteur.MemeValeurQue(LoginLiensKx(Modif)));
+
+    // Not sent on: a message for one connection, and any message of a client not logged in.
+    a.Envoyer(b.Client.Kx().IdentConnexion(), LoginLiensKx(Modif), "pour toi");
+    anonyme.Envoyer(0, LoginLiensKx(Modif), "anonyme");
+    a.Synchroniser();
+    anonyme.Synchroniser();
+    for (TClientMessagesKx* c : {&a, &b, &autre}) c->Synchroniser();
+    EXPECT_EQ(b.Messages.size(), 1u);
+    EXPECT_TRUE(a.Messages.empty()) << "nothing comes back to the sender";
+    EXPECT_TRUE(autre.Messages.empty());
+}
+
+TEST_F(KxServeurDonneesLiens, TheControllersMessagesReachTheClientItNamesOrTheSessionsOfALogin) {
+    TClientMessagesKx a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(a.Loguer(Modif, MotDePasse));
+    ASSERT_TRUE(b.Loguer(Modif, MotDePasse));
+    TKxServeur& controleur = Banc.Controleur->Serveur();
+
+    TypeMessageAttente m;
+    m.IdentConnexion = ClientServeur(a.Client).IdentConnexionServeur;
+    m.Texte = "pour a";
+    controleur.EnvoyerMessageBrut({m.IdentConnexion, GE_Unique}, m);
+    ASSERT_TRUE(AttendreQue([&] { return !a.Messages.empty(); }));
+    EXPECT_EQ(a.Messages[0].Texte, QByteArray("pour a"));
+
+    m.IdentConnexion = 0;
+    m.LoginEmetteur = LoginLiensKx(Modif);
+    m.Texte = "pour MODIF";
+    controleur.EnvoyerMessageBrut({Banc.Partenaire->IdentConnexion(), GE_Unique}, m);
+    ASSERT_TRUE(AttendreQue([&] { return a.Messages.size() == 2 && b.Messages.size() == 1; }));
+    EXPECT_EQ(b.Messages[0].Texte, QByteArray("pour MODIF"));
+}
+
+TEST_F(KxServeurDonneesLiens, OneClientAtATimeHoldsTheExclusiveModeAndTheOthersAreTold) {
+    Ref<TGestionEtatModeExclusifServeur> etat = Creer<TGestionEtatModeExclusifServeur>();
+    TSingletonDictionnaireExtensions::AjouterExtension<TGestionEtatModeExclusifServeur>(
+        {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID}, etat.get());
+    TSingletonDictionnaireExtensions::AjouterExtension<IGestionModeExclusifServeur>(
+        IGestionModeExclusifServeur::IID, Ref<IGestionModeExclusifServeur>(Creer<TGestionModeExclusifServeur>()));
+    Banc.Serveur->BrancherModeExclusif(etat.get());
+    struct TRetrait {
+        ~TRetrait() {
+            for (const TGUID& g : {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID,
+                                   IGestionModeExclusifServeur::IID})
+                TSingletonDictionnaireExtensions::SupprimerExtension(g);
+        }
+    } retrait;
+
+    TClientEssai a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
+    // What the clients are told, as "<class> <mode or lock>"; not run here, where the
+    // server's own state manager is registered.
+    QStringList notificationsB;
+    b.Kx().SurTraitementOrdreReseauAutorise = [&](TKxClientServeur&, TOrdreReseau& o, int32_t) {
+        if (auto* n = dynamic_cast<TNotifierChangementModeExclusif*>(&o))
+            notificationsB << QStringLiteral("Mode %1").arg(int(n->ModeExclusif));
+        else if (auto* v = dynamic_cast<TNotifierChangementVerrouModeExclusif*>(&o))
+            notificationsB << QStringLiteral("Verrou %1").arg(int(v->VerrouModeExclusif));
+        return false;
+    };
+    for (TClientEssai* c : {&a, &b}) {
+        ASSERT_TRUE(c->Connecter());
+        ASSERT_EQ(*c->Loguer(Modif, MotDePasse), std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
+    }
+    auto prendre = [](TClientEssai& c) {
+        TDemanderModeExclusif demande(c.Interlocuteur());
+        demande.Executer(TComportementSynchrone::Classe(), 0);
+        return demande.Accepte;
+    };
+    auto requete = [](TClientEssai& c) {
+        TPremierOrdre ordre(c.Interlocuteur());
+        try {
+            ordre.Executer(TComportementSynchrone::Classe(), 0);
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    };
+
+    ASSERT_TRUE(prendre(a));
+    EXPECT_TRUE(etat->GetModeExclusif());
+    EXPECT_EQ(etat->GetIdentDemandeur(), a.Kx().IdentConnexion());
+    EXPECT_FALSE(prendre(b)) << "a second client is refused";
+    EXPECT_FALSE(requete(b)) << "the others' requests wait";
+    EXPECT_TRUE(requete(a)) << "the holder works";
+    ASSERT_TRUE(AttendreQue([&] { return notificationsB.contains(u"Mode 1"_qs); }));
+
+    TLibererModeExclusif liberation(a.Interlocuteur());
+    liberation.ModificationsValidees = true;
+    liberation.Executer(TComportementSynchrone::Classe(), 0);
+    EXPECT_TRUE(liberation.Accepte);
+    EXPECT_FALSE(etat->GetModeExclusif());
+    ASSERT_TRUE(AttendreQue([&] { return notificationsB.contains(u"Mode 0"_qs); }));
+    EXPECT_TRUE(requete(b));
+
+    // A holder that leaves without releasing takes the mode with it.
+    ASSERT_TRUE(prendre(b));
+    b.Kx().FermerCommunications(0, 0, true);
+    ASSERT_TRUE(AttendreQue([&] { return !etat->GetModeExclusif(); }));
+    EXPECT_TRUE(prendre(a));
+}
+
+TEST_F(KxServeurDonneesLiens, TheSecuritySettingsActOnTheDataServersBlacklistAndPresenceLimitation) {
+    TMinuteriesVirtuelles minuteries;
+    Ref<TParametreSecuriteClientServeur> parametres = Creer<TParametreSecuriteClientServeur>(
+        Ref<IPersistanceParametresApplicatif>(
+            Creer<TPersistanceParametresApplicatif>(Banc.Dossier.filePath(u"securite.xcfg"_qs))),
+        false, &minuteries);
+    parametres->DossierProgramme = Banc.Dossier.path();
+    EXPECT_EQ(Banc.Serveur->BlackListage(), nullptr);
+    Banc.Serveur->BrancherSecurite(parametres.get());
+
+    TClassBlackListageClientServeur* b = Banc.Serveur->BlackListage();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Banc.Serveur->CommunicationUdpServeur().BlackListage, b);
+    TypeBlackListageCSEvenement evenement;
+    ASSERT_TRUE(b->ChercherEvenement(u"Authentification"_qs, evenement));
+    EXPECT_EQ(evenement.Malus, 100u) << "the default level 3, not the end's own weights";
+    EXPECT_EQ(b->GetLimiteBlackListage(EntiteIP), 300u);
+    EXPECT_EQ(Banc.Serveur->CommunicationUdpServeur().Limitation().NombreSignalerPresenceParSecondeMaximum, 100u);
+
+    parametres->AppliquerTexteParametres(u"version 1.0;NiveauSecurite:1;"_qs);
+    EXPECT_TRUE(b->DesactiverLaBlackListe);
+    // A client is still served under the settings.
+    TClientEssai client(Banc.Serveur->PortEcoute());
+    EXPECT_TRUE(client.Connecter());
+
+    Banc.Serveur->BrancherSecurite(nullptr);
+    EXPECT_EQ(Banc.Serveur->BlackListage(), nullptr);
+}
+
+TEST(KxClientDecouverte, TheControllerLinkFindsItsServerOnTheLoopbackBroadcastAddressAndJoinsItOverTcp) {
+    AssurerApplication();
+    QTemporaryDir dossier;
+    TControleurEssai controleur(dossier.path());
+    controleur.AdresseUdp = QStringLiteral("0.0.0.0");  // broadcasts reach only unbound sockets
+    ASSERT_TRUE(controleur.Demarrer());
+    ASSERT_NE(controleur.PortUdp(), 0);
+
+    TKxClient lien;
+    lien.ConfigurerLienControleur();
+    lien.DefinirPortUdpServeur(QString::number(controleur.PortUdp()));
+    lien.CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");
+    lien.CommunicationUdpClient().AdresseDiffusion = QStringLiteral("127.255.255.255");
+    ASSERT_TRUE(lien.OuvrirCommunications(cCommunicationUdp));
+    ASSERT_TRUE(AttendreQue([&] { return lien.IdentConnexion() != 0; }));
+    EXPECT_FALSE(lien.UdpActif()) << "discovery stops once joined";
+    EXPECT_EQ(lien.CommunicationTcp()->PortServeur, QString::number(controleur.PortTcp()));
+    EXPECT_EQ(lien.CommunicationTcp()->AdresseServeur, u"127.0.0.1"_qs);
+    EXPECT_EQ(lien.HostServeur.NomFichier.TexteBorne(), QString::fromUtf16(FichierPresenceEssai));
+    // The controller heard who asked.
+    const auto presents = controleur.Serveur().ClientsPresents();
+    ASSERT_EQ(presents.size(), 1u);
+    EXPECT_EQ(presents[0].GenreClient, GP_Serveur);
+    lien.FermerCommunications(0, 0, true);
+}
