@@ -16,13 +16,13 @@ namespace {
 
 // A packet of one order, deflated without compression so that its size is exact.
 QByteArray PaquetBrutUdp(uint32_t AOrdreId, const QByteArray& AParametre) {
-    const QByteArray message =
-        ConstruireMessageOrdre({0, GE_Unique}, AOrdreId, reinterpret_cast<const uint8_t*>(AParametre.constData()),
-                               uint32_t(AParametre.size()));
+    const QByteArray message = ConstruireMessageOrdre(
+        {0, GE_Unique}, AOrdreId, reinterpret_cast<const uint8_t*>(AParametre.constData()),
+        uint32_t(AParametre.size()));
     uLongf taille = compressBound(uLong(message.size()));
     QByteArray corps(qsizetype(taille), '\0');
-    compress2(reinterpret_cast<Bytef*>(corps.data()), &taille, reinterpret_cast<const Bytef*>(message.constData()),
-              uLong(message.size()), 0);
+    compress2(reinterpret_cast<Bytef*>(corps.data()), &taille,
+              reinterpret_cast<const Bytef*>(message.constData()), uLong(message.size()), 0);
     corps.resize(qsizetype(taille));
     QByteArray paquet(cTailleEntetePaquet, '\0');
     paquet[0] = char(VersionProtocole);
@@ -31,8 +31,9 @@ QByteArray PaquetBrutUdp(uint32_t AOrdreId, const QByteArray& AParametre) {
     return paquet + corps;
 }
 
-// The order identifier of a packet as a peer sent it; 0 when it does not read.
-uint32_t OrdreDuPaquetUdp(const QByteArray& APaquet) {
+// The order identifier of a packet as a peer sent it, and the size of its parameters;
+// 0 when it does not read.
+uint32_t OrdreDuPaquetUdp(const QByteArray& APaquet, uint32_t* ATaille = nullptr) {
     if (APaquet.size() < cTailleEntetePaquet) return 0;
     QByteArray message(1 << 16, '\0');
     uLongf taille = uLongf(message.size());
@@ -41,6 +42,7 @@ uint32_t OrdreDuPaquetUdp(const QByteArray& APaquet) {
                    uLong(APaquet.size() - cTailleEntetePaquet)) != Z_OK ||
         taille < uLongf(cTailleEnteteOrdre))
         return 0;
+    if (ATaille) *ATaille = qFromLittleEndian<uint32_t>(message.constData() + cOffsetTailleParametre);
     return qFromLittleEndian<uint32_t>(message.constData() + cOffsetOrdreID);
 }
 
@@ -54,7 +56,9 @@ struct TPairUdpBrut {
             while (Socket.hasPendingDatagrams()) {
                 QByteArray d(int(Socket.pendingDatagramSize()), '\0');
                 Socket.readDatagram(d.data(), d.size());
-                Recus.push_back(OrdreDuPaquetUdp(d));
+                uint32_t taille = 0;
+                Recus.push_back(OrdreDuPaquetUdp(d, &taille));
+                Tailles.push_back(taille);
             }
         });
     }
@@ -66,6 +70,7 @@ struct TPairUdpBrut {
 
     QUdpSocket Socket;
     std::vector<uint32_t> Recus;
+    std::vector<uint32_t> Tailles;  // of each order's parameters
 };
 
 QByteArray DemandePresenceUdp(const QString& AVersion) {
@@ -79,7 +84,8 @@ QByteArray DemandePresenceUdp(const QString& AVersion) {
 struct CommunicationUdp : ::testing::Test {
     void SetUp() override {
         AssurerApplication();
-        for (TCommunicationUdp* c : {static_cast<TCommunicationUdp*>(&Serveur), static_cast<TCommunicationUdp*>(&Client)}) {
+        for (TCommunicationUdp* c :
+             {static_cast<TCommunicationUdp*>(&Serveur), static_cast<TCommunicationUdp*>(&Client)}) {
             c->AdresseLocale = QStringLiteral("127.0.0.1");
             c->AdresseDiffusion = QStringLiteral("127.0.0.1");
         }
@@ -129,7 +135,8 @@ TEST_F(CommunicationUdp, AClientFindsAServerOnTheLoopbackBroadcastAddressAndBoth
     EXPECT_GE(changements, 2) << "the entry's creation and its host record";
 
     ASSERT_TRUE(AttendreQue([&] {
-        return Serveur.ClientsPresents().size() == 1 && Serveur.ClientsPresents().begin()->second.GenreClient == GP_Client;
+        return Serveur.ClientsPresents().size() == 1 &&
+               Serveur.ClientsPresents().begin()->second.GenreClient == GP_Client;
     }));
     const TypeClientIP& c = Serveur.ClientsPresents().begin()->second;
     EXPECT_EQ(c.Host, u"poste-essai");
@@ -211,7 +218,28 @@ TEST_F(CommunicationUdp, OnlyATwelveByteRequestWithAnAcceptedVersionIsAnswered) 
         ASSERT_TRUE(AttendreQue([&] { return client.Nombre(CM_ENVOYER_HOST) == 1; }));
         EXPECT_EQ(client.Nombre(CM_SIGNALER_PRESENCE), c.Repondue ? 1 : 0);
         EXPECT_EQ(client.Nombre(CM_DEMANDER_HOST), 1);
+        const auto host = std::find(client.Recus.begin(), client.Recus.end(), CM_ENVOYER_HOST);
+        EXPECT_EQ(client.Tailles[size_t(host - client.Recus.begin())], cTailleHostServeur);
     }
+}
+
+TEST(DemandePresence, TwelveBytesTheProcessKindThenTheVersionCutToTenCharacters) {
+    TypeDemandePresence d;
+    d.GenreProcess = GP_Serveur;
+    d.VersionAttendue = QStringLiteral("OV");
+    EXPECT_EQ(d.Octets(), QByteArray("\x02\x02OV\0\0\0\0\0\0\0\0", 12));
+
+    // A length beyond ten is read as ten; the bytes after the characters are not read.
+    TypeDemandePresence lue;
+    ASSERT_TRUE(
+        lue.LireOctets(QByteArray("\x03\xC8"
+                                  "ABCDEFGHIJ",
+                                  12)));
+    EXPECT_EQ(lue.GenreProcess, GP_Client);
+    EXPECT_EQ(lue.VersionAttendue.TexteBorne(), u"ABCDEFGHIJ"_qs);
+    ASSERT_TRUE(lue.LireOctets(QByteArray("\x03\x01Xyyyyyyyyy", 12)));
+    EXPECT_EQ(lue.VersionAttendue.TexteBorne(), u"X"_qs);
+    EXPECT_FALSE(lue.LireOctets(QByteArray(11, '\0')));
 }
 
 TEST_F(CommunicationUdp, ASecondServerOnTheSamePortIsToldOfTheFirst) {
@@ -222,9 +250,8 @@ TEST_F(CommunicationUdp, ASecondServerOnTheSamePortIsToldOfTheFirst) {
     second.AdresseDiffusion = QStringLiteral("127.255.255.255");
     second.PortLocal = QString::number(Serveur.PortEcoute());
     std::vector<uint16_t> detectes;
-    second.SurDetectionServeurPresent = [&](TCommunicationUdpServeur&, const sockaddr_in& a, const TypeClientIP&) {
-        detectes.push_back(ntohs(a.sin_port));
-    };
+    second.SurDetectionServeurPresent = [&](TCommunicationUdpServeur&, const sockaddr_in& a,
+                                            const TypeClientIP&) { detectes.push_back(ntohs(a.sin_port)); };
     ASSERT_TRUE(second.Activer());
     ASSERT_TRUE(AttendreQue([&] { return !detectes.empty(); }));
     EXPECT_EQ(detectes.front(), Serveur.PortEcoute());
@@ -239,9 +266,9 @@ TEST_F(CommunicationUdp, ADatagramOf20482BytesIsReadWholeAndTheOrderItCarriesIsN
     auto paquet = [](qsizetype n) {
         const QByteArray donnees(n, 'x');
         return PaquetBrutUdp(CM_ENVOYER_OrdreReseau,
-                             ConstruireEnvoiOrdreReseau({0, GE_Unique}, TypeChaineCourte128::DepuisChaine(u"TRequeteQuelconque"),
-                                                        0, 1, reinterpret_cast<const uint8_t*>(donnees.constData()),
-                                                        uint32_t(n)));
+                             ConstruireEnvoiOrdreReseau(
+                                 {0, GE_Unique}, TypeChaineCourte128::DepuisChaine(u"TRequeteQuelconque"), 0,
+                                 1, reinterpret_cast<const uint8_t*>(donnees.constData()), uint32_t(n)));
     };
     QByteArray datagramme = paquet(20000);
     datagramme = paquet(20000 + cTailleMaxDatagramme - datagramme.size());

@@ -161,7 +161,8 @@ TEST_F(KxServeurDonneesLiens, OneClientAtATimeHoldsTheExclusiveModeAndTheOthersA
     TSingletonDictionnaireExtensions::AjouterExtension<TGestionEtatModeExclusifServeur>(
         {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID}, etat.get());
     TSingletonDictionnaireExtensions::AjouterExtension<IGestionModeExclusifServeur>(
-        IGestionModeExclusifServeur::IID, Ref<IGestionModeExclusifServeur>(Creer<TGestionModeExclusifServeur>()));
+        IGestionModeExclusifServeur::IID,
+        Ref<IGestionModeExclusifServeur>(Creer<TGestionModeExclusifServeur>()));
     Banc.Serveur->BrancherModeExclusif(etat.get());
     struct TRetrait {
         ~TRetrait() {
@@ -241,7 +242,8 @@ TEST_F(KxServeurDonneesLiens, TheSecuritySettingsActOnTheDataServersBlacklistAnd
     ASSERT_TRUE(b->ChercherEvenement(u"Authentification"_qs, evenement));
     EXPECT_EQ(evenement.Malus, 100u) << "the default level 3, not the end's own weights";
     EXPECT_EQ(b->GetLimiteBlackListage(EntiteIP), 300u);
-    EXPECT_EQ(Banc.Serveur->CommunicationUdpServeur().Limitation().NombreSignalerPresenceParSecondeMaximum, 100u);
+    EXPECT_EQ(Banc.Serveur->CommunicationUdpServeur().Limitation().NombreSignalerPresenceParSecondeMaximum,
+              100u);
 
     parametres->AppliquerTexteParametres(u"version 1.0;NiveauSecurite:1;"_qs);
     EXPECT_TRUE(b->DesactiverLaBlackListe);

@@ -176,7 +176,8 @@ void TKxClientServeur::LierCommunicationUdp(std::unique_ptr<TCommunicationIp> AC
     };
     FCommunicationUdp->GenreProduit = FGenreProduit;
     FCommunicationUdp->VersionAttendue = FVersionAttendue;
-    if (auto* udp = dynamic_cast<TCommunicationUdp*>(FCommunicationUdp.get())) udp->GenreProcess = FGenreProcess;
+    if (auto* udp = dynamic_cast<TCommunicationUdp*>(FCommunicationUdp.get()))
+        udp->GenreProcess = FGenreProcess;
 }
 
 void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> ACommunication) {

@@ -177,7 +177,8 @@ void TKxServeur::DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int3
     const TXiClientConnecte& clients = CommunicationTcpServeur().ClientsConnectes();
     for (int32_t n : clients.Numeros()) {
         const TXiClientConnecte::TEntree* e = clients.Chercher(n);
-        if (e && e->Client.IdentConnexionParent != AOrigine && e->Client.Login.MemeValeurQue(AMessage.LoginEmetteur))
+        if (e && e->Client.IdentConnexionParent != AOrigine &&
+            e->Client.Login.MemeValeurQue(AMessage.LoginEmetteur))
             EnvoyerMessageBrut({n, GE_Unique}, AMessage);
     }
 }
@@ -250,7 +251,8 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
         RecevoirReponseRelayee(destination, classe, donnees, taille);
     };
     LierCommunicationUdp(std::make_unique<TCommunicationUdpClient>(AMinuteries));
-    c.OnReceptionHostServeur = [this](TCommunicationIp&, int32_t, QByteArrayView, const TypeEnvoiHostServeur& h) {
+    c.OnReceptionHostServeur = [this](TCommunicationIp&, int32_t, QByteArrayView,
+                                      const TypeEnvoiHostServeur& h) {
         TraiterHostServeur(0, h);
         return true;
     };
@@ -343,7 +345,8 @@ void TKxClient::TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t) 
     }
     if (EstPropre(AMessage.IdentConnexion)) return;
     TypeClientIP client;
-    if (!p->TcpActif() || !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AMessage.IdentConnexion, client))
+    if (!p->TcpActif() ||
+        !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AMessage.IdentConnexion, client))
         return;
     TypeMessageAttente message = AMessage;
     message.IdentConnexion = client.IdentConnexion;

@@ -7,8 +7,8 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/GestionModeExclusifServeur.h"
+#include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/InvocationServices.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
@@ -93,7 +93,8 @@ TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries) : TKxServ
     };
     auto precedent = c.SurChangementClientsConnectes;
     c.SurChangementClientsConnectes = [this, precedent](TCommunicationTcpServeur& s, uint32_t profil,
-                                                        TypeGenreChangementClientsConnectes genre, int32_t n) {
+                                                        TypeGenreChangementClientsConnectes genre,
+                                                        int32_t n) {
         if (precedent) precedent(s, profil, genre, n);
         ClientsConnectesChanges(genre, n);
     };
@@ -112,14 +113,17 @@ void TKxServeurDonnees::BrancherModeExclusif(TGestionEtatModeExclusifServeur* AE
     FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(AEtat);
     if (!AEtat) return;
     DeclarerOrdresModeExclusif();
-    AEtat->Interlocuteur = [this](TypeGenreProcess genre, int32_t n) { return InterlocuteurModeExclusif(genre, n); };
+    AEtat->Interlocuteur = [this](TypeGenreProcess genre, int32_t n) {
+        return InterlocuteurModeExclusif(genre, n);
+    };
     // The clients already there.
     AEtat->ViderClients();
     for (int32_t n : CommunicationTcpServeur().ClientsConnectes().Numeros())
         ClientsConnectesChanges(GCCC_Creation, n);
 }
 
-IInterlocuteur* TKxServeurDonnees::InterlocuteurModeExclusif(TypeGenreProcess AGenre, int32_t AIdentConnexion) {
+IInterlocuteur* TKxServeurDonnees::InterlocuteurModeExclusif(TypeGenreProcess AGenre,
+                                                             int32_t AIdentConnexion) {
     if (AIdentConnexion != 0) {
         if (!CommunicationTcpServeur().ClientsConnectes().Chercher(AIdentConnexion)) return nullptr;
         Ref<IInterlocuteur>& i = FInterlocuteursConnexion[AIdentConnexion];
@@ -133,7 +137,8 @@ IInterlocuteur* TKxServeurDonnees::InterlocuteurModeExclusif(TypeGenreProcess AG
     return ChercherInterlocuteur(cInterlocuteurServeurDonnees).get();
 }
 
-void TKxServeurDonnees::ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre, int32_t AIdentConnexion) {
+void TKxServeurDonnees::ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre,
+                                                int32_t AIdentConnexion) {
     if (!FModeExclusif) return;
     switch (AGenre) {
         case GCCC_Initialisation:
@@ -229,7 +234,8 @@ void TKxServeurDonnees::TraiterHostClient(int32_t AIdentConnexion, const TypeEnv
     TypeClientIP client;
     TKxClient* partenaire = PartenaireClient();
     if (partenaire && partenaire->TcpActif() &&
-        CommunicationTcpServeur().ChercherClient(AIdentConnexion, client) && client.IdentConnexionServeur != 0)
+        CommunicationTcpServeur().ChercherClient(AIdentConnexion, client) &&
+        client.IdentConnexionServeur != 0)
         partenaire->CommunicationTcp()->EnvoyerHostClient({client.IdentConnexionServeur, GE_Unique}, AHost);
     if (SurReceptionHostClient) SurReceptionHostClient(*this, AIdentConnexion, AHost);
 }

@@ -2,11 +2,10 @@
 
 namespace orv {
 
-void TGestionModeExclusifServeur::NotifierChangementModeExclusif(IInterlocuteur* AInterlocuteur, bool AModeExclusif,
-                                                                 bool AModificationsValidees,
-                                                                 TypeActionExclusive AAction, int32_t AIdentDemandeur,
-                                                                 TypeGenreProcess AGenreProcess,
-                                                                 int32_t AIdentConnexion) {
+void TGestionModeExclusifServeur::NotifierChangementModeExclusif(
+    IInterlocuteur* AInterlocuteur, bool AModeExclusif, bool AModificationsValidees,
+    TypeActionExclusive AAction, int32_t AIdentDemandeur, TypeGenreProcess AGenreProcess,
+    int32_t AIdentConnexion) {
     if (!AInterlocuteur) return;
     TNotifierChangementModeExclusif ordre(AInterlocuteur);
     ordre.GenreProcess = AGenreProcess;
@@ -18,7 +17,8 @@ void TGestionModeExclusifServeur::NotifierChangementModeExclusif(IInterlocuteur*
     ordre.Executer(TComportementAsynchrone::Classe(), cSelecteurNotificationModeExclusif);
 }
 
-void TGestionModeExclusifServeur::NotifierChangementVerrouModeExclusif(IInterlocuteur* AInterlocuteur, bool AVerrou,
+void TGestionModeExclusifServeur::NotifierChangementVerrouModeExclusif(IInterlocuteur* AInterlocuteur,
+                                                                       bool AVerrou,
                                                                        TypeGenreProcess AGenreProcess,
                                                                        int32_t AIdentConnexion) {
     if (!AInterlocuteur) return;

@@ -29,7 +29,8 @@ public:
                                         int32_t AIdentDemandeur, TypeGenreProcess AGenreProcess,
                                         int32_t AIdentConnexion) override;
     void NotifierChangementVerrouModeExclusif(IInterlocuteur* AInterlocuteur, bool AVerrou,
-                                              TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) override;
+                                              TypeGenreProcess AGenreProcess,
+                                              int32_t AIdentConnexion) override;
 };
 
 // An interlocutor that reaches one connection of a server end, asynchronous.

@@ -68,15 +68,16 @@ TCommunicationUdp::TCommunicationUdp(IFabriqueMinuteries* aMinuteries)
         return [this, aEnvoi](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p,
                               uint32_t n) {
             TypeEnvoiOrdreReseau carrier;
-            const bool lu = aEnvoi ? LireEnvoiOrdreReseau(p, n, carrier) : LireReponseOrdreReseau(p, n, carrier);
+            const bool lu =
+                aEnvoi ? LireEnvoiOrdreReseau(p, n, carrier) : LireReponseOrdreReseau(p, n, carrier);
             const QString classe = lu ? carrier.Classe.Vue().toString() : QString();
             TracerUdp(u"TCommunicationUdp(%x).Ordre réseau ignoré (%s)", {Identifiant(), classe});
             if (OnOrdreReseauIgnore) OnOrdreReseauIgnore(*this, classe);
             return true;
         };
     };
-    AjouterOrdre(CM_ENVOYER_OrdreReseau, QStringLiteral("CM_ENVOYER_OrdreReseau"), cTailleFixeEnvoiOrdreReseau,
-                 TailleMaximaleOrdre, ignorer(true));
+    AjouterOrdre(CM_ENVOYER_OrdreReseau, QStringLiteral("CM_ENVOYER_OrdreReseau"),
+                 cTailleFixeEnvoiOrdreReseau, TailleMaximaleOrdre, ignorer(true));
     AjouterOrdre(CM_REPONDRE_OrdreReseau, QStringLiteral("CM_REPONDRE_OrdreReseau"),
                  cTailleFixeReponseOrdreReseau, TailleMaximaleOrdre, ignorer(false));
 }
@@ -110,8 +111,9 @@ TCommunicationUdp::TPair* TCommunicationUdp::ChercherPair(int32_t aIdent) const 
 // --- activation
 
 bool TCommunicationUdp::ActiverCommunication() {
-    TracerUdp(u"TCommunicationUdp(%x).ActiverCommunication (port local = \"%s\", adresse locale = \"%s\") --->",
-              {Identifiant(), PortLocal, AdresseLocale});
+    TracerUdp(
+        u"TCommunicationUdp(%x).ActiverCommunication (port local = \"%s\", adresse locale = \"%s\") --->",
+        {Identifiant(), PortLocal, AdresseLocale});
     FDerniereErreur = 0;
     const int port = PortDeTexte(PortLocal, QStringLiteral("udp"));
     if (port < 0) throw EConversionPortImpossible(PortLocal);
@@ -121,7 +123,8 @@ bool TCommunicationUdp::ActiverCommunication() {
                                      ? QHostAddress(QHostAddress::AnyIPv4)
                                      : QHostAddress(AdresseLocale.trimmed());
     // Shared: a second server on the same port must hear the first answer it.
-    if (!FSocket->bind(adresse, uint16_t(port), QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+    if (!FSocket->bind(adresse, uint16_t(port),
+                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         const QAbstractSocket::SocketError erreur = FSocket->error();
         const QString texte = FSocket->errorString();
         FSocket.reset();
@@ -183,7 +186,8 @@ void TCommunicationUdp::LireDatagrammes() {
     FEnLecture = enLecture;
 }
 
-bool TCommunicationUdp::EstEmissionPropre(const sockaddr_in& aEmetteur, const char* aOctets, int64_t aTaille) {
+bool TCommunicationUdp::EstEmissionPropre(const sockaddr_in& aEmetteur, const char* aOctets,
+                                          int64_t aTaille) {
     if (ntohs(aEmetteur.sin_port) != PortEcoute() ||
         !FAdressesLocales.contains(CommunicationUdp_TexteAdresse(aEmetteur)))
         return false;
@@ -201,7 +205,8 @@ bool TCommunicationUdp::EstEmissionPropre(const sockaddr_in& aEmetteur, const ch
     return false;
 }
 
-void TCommunicationUdp::RecevoirDatagramme(const sockaddr_in& aEmetteur, const char* aOctets, int64_t aTaille) {
+void TCommunicationUdp::RecevoirDatagramme(const sockaddr_in& aEmetteur, const char* aOctets,
+                                           int64_t aTaille) {
     if (!FActif) return;
     if (EstEmissionPropre(aEmetteur, aOctets, aTaille)) return;
     if (!AccepterDatagramme() || aTaille <= 0) return;
@@ -275,7 +280,8 @@ void TCommunicationUdp::EnvoyerPaquet(const TypeInfosEchange& aDestination, cons
             for (const auto& [n, p] : FPairs) EnvoyerDatagramme(p->Adresse, aPaquet);
             break;
         case GE_Unique:
-            if (const TPair* p = ChercherPair(aDestination.IdentConnexion)) EnvoyerDatagramme(p->Adresse, aPaquet);
+            if (const TPair* p = ChercherPair(aDestination.IdentConnexion))
+                EnvoyerDatagramme(p->Adresse, aPaquet);
             break;
         case GE_Diffusion: {
             const int port = PortDeTexte(PortServeur, QStringLiteral("udp"));
@@ -393,17 +399,18 @@ bool TCommunicationUdpClient::TraiterEnvoiHost(const sockaddr_in&, const TypeInf
 TCommunicationUdpServeur::TCommunicationUdpServeur(IFabriqueMinuteries* aMinuteries)
     : TCommunicationUdp(aMinuteries) {
     GenreProcess = GP_Serveur;
-    AjouterOrdre(CM_DEMANDER_PRESENCE, QStringLiteral("CM_DEMANDER_PRESENCE"), cTailleDemandePresence,
-                 cTailleDemandePresence,
-                 [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
-                     TypeDemandePresence demande;
-                     if (!FClients.count(i.IdentConnexion) ||
-                         !demande.LireOctets(QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(n))))
-                         return true;
-                     if (VersionAcceptee(demande.VersionAttendue.TexteBorne()))
-                         EnvoyerOrdre(DestinationDe(i.IdentConnexion), CM_SIGNALER_PRESENCE);
-                     return true;
-                 });
+    AjouterOrdre(
+        CM_DEMANDER_PRESENCE, QStringLiteral("CM_DEMANDER_PRESENCE"), cTailleDemandePresence,
+        cTailleDemandePresence,
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
+            TypeDemandePresence demande;
+            if (!FClients.count(i.IdentConnexion) ||
+                !demande.LireOctets(QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(n))))
+                return true;
+            if (VersionAcceptee(demande.VersionAttendue.TexteBorne()))
+                EnvoyerOrdre(DestinationDe(i.IdentConnexion), CM_SIGNALER_PRESENCE);
+            return true;
+        });
     AjouterOrdre(CM_SIGNALER_PRESENCE, QStringLiteral("CM_SIGNALER_PRESENCE"), 0, 0,
                  [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
                      const auto c = FClients.find(i.IdentConnexion);

@@ -27,10 +27,10 @@ class QUdpSocket;
 
 namespace orv {
 
-inline constexpr int32_t cTailleMaxDatagramme = 20482;        // bytes read from one datagram
-inline constexpr int32_t cDelaiDemandePresence = 5000;        // ms between a client's presence requests
-inline constexpr int32_t cDelaiInactivitePresence = 20000;    // ms of silence before a peer is dropped
-inline constexpr uint32_t cTailleDemandePresence = 12;        // CM_DEMANDER_PRESENCE parameters
+inline constexpr int32_t cTailleMaxDatagramme = 20482;      // bytes read from one datagram
+inline constexpr int32_t cDelaiDemandePresence = 5000;      // ms between a client's presence requests
+inline constexpr int32_t cDelaiInactivitePresence = 20000;  // ms of silence before a peer is dropped
+inline constexpr uint32_t cTailleDemandePresence = 12;      // CM_DEMANDER_PRESENCE parameters
 inline constexpr char16_t cAdresseDiffusionParDefaut[] = u"255.255.255.255";
 
 // The parameters of CM_DEMANDER_PRESENCE: the sender's process kind, then the version
@@ -140,8 +140,8 @@ private:
     int32_t FIdentSuivant = 1;
     int32_t FIdentEnLecture = 0;
     int FDerniereErreur = 0;
-    bool FEnLecture = false;       // the socket is delivering datagrams
-    QStringList FAdressesLocales;  // read at activation
+    bool FEnLecture = false;                              // the socket is delivering datagrams
+    QStringList FAdressesLocales;                         // read at activation
     std::deque<std::pair<TDateTime, QByteArray>> FEchos;  // own broadcasts not yet heard back
 };
 
@@ -177,9 +177,8 @@ private:
 // The server side: the clients heard, answered within the presence limitation.
 class TCommunicationUdpServeur : public TCommunicationUdp {
 public:
-    using TSurDetectionServeurPresent =
-        std::function<void(TCommunicationUdpServeur& aSender, const sockaddr_in& aAdresse,
-                           const TypeClientIP& aClient)>;
+    using TSurDetectionServeurPresent = std::function<void(
+        TCommunicationUdpServeur& aSender, const sockaddr_in& aAdresse, const TypeClientIP& aClient)>;
 
     explicit TCommunicationUdpServeur(IFabriqueMinuteries* aMinuteries = nullptr);
     ~TCommunicationUdpServeur() override;

@@ -320,7 +320,8 @@ bool TControleurEssai::Demarrer(uint16_t APort, uint16_t APortUdp) {
     FServeur->CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
     FServeur->DefinirPortTcpLocal(QString::number(APort));
     return FServeur->OuvrirCommunications(cCommunicationTcp) &&
-           DemarrerPresenceEssai(*FServeur, AdresseUdp, APortUdp, QString::fromUtf16(cVersionAttendueControleur));
+           DemarrerPresenceEssai(*FServeur, AdresseUdp, APortUdp,
+                                 QString::fromUtf16(cVersionAttendueControleur));
 }
 
 uint16_t TControleurEssai::PortTcp() const {
