@@ -51,7 +51,7 @@ uint32_t OrdreDuPaquetUdp(const QByteArray& APaquet, uint32_t* ATaille = nullptr
 struct TPairUdpBrut {
     TPairUdpBrut() {
         AssurerApplication();
-        Socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        Socket.bind(QHostAddress(QHostAddress::LocalHost), 0, QAbstractSocket::DontShareAddress);
         QObject::connect(&Socket, &QUdpSocket::readyRead, &Socket, [this] {
             while (Socket.hasPendingDatagrams()) {
                 QByteArray d(int(Socket.pendingDatagramSize()), '\0');
@@ -243,6 +243,14 @@ TEST(DemandePresence, TwelveBytesTheProcessKindThenTheVersionCutToTenCharacters)
 }
 
 TEST_F(CommunicationUdp, ASecondServerOnTheSamePortIsToldOfTheFirst) {
+    // A port given to both: only a given port is shared.
+    uint16_t port = 0;
+    {
+        QUdpSocket libre;
+        ASSERT_TRUE(libre.bind(QHostAddress(QHostAddress::LocalHost), 0, QAbstractSocket::DontShareAddress));
+        port = libre.localPort();
+    }
+    Serveur.PortLocal = QString::number(port);
     Serveur.AdresseLocale = QStringLiteral("0.0.0.0");
     ASSERT_TRUE(Serveur.Activer());
     TCommunicationUdpServeur second(&Horloge);

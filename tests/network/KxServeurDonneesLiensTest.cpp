@@ -183,6 +183,7 @@ TEST_F(KxServeurDonneesLiens, OneClientAtATimeHoldsTheExclusiveModeAndTheOthersA
             notificationsB << QStringLiteral("Verrou %1").arg(int(v->VerrouModeExclusif));
         return false;
     };
+    a.Kx().SurTraitementOrdreReseauAutorise = [](TKxClientServeur&, TOrdreReseau&, int32_t) { return false; };
     for (TClientEssai* c : {&a, &b}) {
         ASSERT_TRUE(c->Connecter());
         ASSERT_EQ(*c->Loguer(Modif, MotDePasse), std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));

@@ -122,9 +122,12 @@ bool TCommunicationUdp::ActiverCommunication() {
     const QHostAddress adresse = AdresseLocale.isEmpty() || AdresseLocale == u"0.0.0.0"
                                      ? QHostAddress(QHostAddress::AnyIPv4)
                                      : QHostAddress(AdresseLocale.trimmed());
-    // Shared: a second server on the same port must hear the first answer it.
-    if (!FSocket->bind(adresse, uint16_t(port),
-                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+    // A given port is shared: a second server on it must hear the first answer it. A
+    // port the system picks is this socket's alone.
+    const QAbstractSocket::BindMode partage =
+        port == 0 ? QAbstractSocket::DontShareAddress
+                  : QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
+    if (!FSocket->bind(adresse, uint16_t(port), partage)) {
         const QAbstractSocket::SocketError erreur = FSocket->error();
         const QString texte = FSocket->errorString();
         FSocket.reset();
