@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/KxServeurDonnees.h"
@@ -55,6 +56,32 @@ struct TClientMessagesKx {
     TClientEssai Client;
     std::vector<TypeMessageAttente> Messages;
 };
+
+// A request that counts its runs.
+class TRequeteTemoinUdpKx : public TRequeteReseau {
+    ORV_CLASSE(TRequeteTemoinUdpKx, TRequeteReseau)
+public:
+    using TRequeteReseau::TRequeteReseau;
+    Ref<IResultat> Traiter() override {
+        ++Executions();
+        return {};
+    }
+    static int& Executions() {
+        static int n = 0;
+        return n;
+    }
+};
+
+// One order in a clear packet, as any program on the network may send it.
+QByteArray PaquetLiensKx(uint32_t AOrdreId, const QByteArray& AParametre) {
+    QByteArray paquet;
+    const QByteArray message = ConstruireMessageOrdre(
+        {0, GE_Unique}, AOrdreId, reinterpret_cast<const uint8_t*>(AParametre.constData()),
+        uint32_t(AParametre.size()));
+    TCommunicationIp::ConstruirePaquet(reinterpret_cast<const uint8_t*>(message.constData()), message.size(),
+                                       paquet);
+    return paquet;
+}
 
 struct KxServeurDonneesLiens : ::testing::Test {
     void SetUp() override {
@@ -269,9 +296,12 @@ TEST(KxClientDecouverte, TheControllerLinkFindsItsServerOnTheLoopbackBroadcastAd
     lien.DefinirPortUdpServeur(QString::number(controleur.PortUdp()));
     lien.CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");
     lien.CommunicationUdpClient().AdresseDiffusion = QStringLiteral("127.255.255.255");
+    int changements = 0;
+    lien.SurChangementServeursPresents = [&](TKxClient&) { ++changements; };
     ASSERT_TRUE(lien.OuvrirCommunications(cCommunicationUdp));
     ASSERT_TRUE(AttendreQue([&] { return lien.IdentConnexion() != 0; }));
     EXPECT_FALSE(lien.UdpActif()) << "discovery stops once joined";
+    EXPECT_GE(changements, 1);
     EXPECT_EQ(lien.CommunicationTcp()->PortServeur, QString::number(controleur.PortTcp()));
     EXPECT_EQ(lien.CommunicationTcp()->AdresseServeur, u"127.0.0.1"_qs);
     EXPECT_EQ(lien.HostServeur.NomFichier.TexteBorne(), QString::fromUtf16(FichierPresenceEssai));
@@ -280,4 +310,37 @@ TEST(KxClientDecouverte, TheControllerLinkFindsItsServerOnTheLoopbackBroadcastAd
     ASSERT_EQ(presents.size(), 1u);
     EXPECT_EQ(presents[0].GenreClient, GP_Serveur);
     lien.FermerCommunications(0, 0, true);
+}
+
+TEST_F(KxServeurDonneesLiens, AnOrderCarriedOverUdpIsNeverRunEvenForALoggedInClientsAddress) {
+    TSerializable::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TRequeteTemoinUdpKx::ClassType()));
+    TRequeteTemoinUdpKx::Executions() = 0;
+    TCommunicationUdpServeur& udp = Banc.Serveur->CommunicationUdpServeur();
+    udp.AdresseLocale = QStringLiteral("127.0.0.1");
+    ASSERT_TRUE(Banc.Serveur->OuvrirCommunications(cCommunicationUdp));
+    QStringList ignores;
+    udp.OnOrdreReseauIgnore = [&](TCommunicationUdp&, const QString& classe) { ignores << classe; };
+
+    TClientEssai client(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(client.Connecter());
+    ASSERT_EQ(client.Loguer(Modif, MotDePasse)->second, LoginOk);
+    TRequeteTemoinUdpKx requete;
+    const QByteArray corps = EcrireRequeteOrdre(requete);
+    QUdpSocket emetteur;
+    ASSERT_TRUE(emetteur.bind(QHostAddress(QHostAddress::LocalHost), 0, QAbstractSocket::DontShareAddress));
+    for (uint8_t genre : {uint8_t(GE_Unique), uint8_t(GE_Diffusion)}) {
+        const QByteArray carrier = ConstruireEnvoiOrdreReseau(
+            {client.Kx().IdentConnexion(), genre}, TypeChaineCourte128::DepuisChaine(u"TRequeteTemoinUdpKx"),
+            0, uint32_t(cInterlocuteurServeurDonneesEssai),
+            reinterpret_cast<const uint8_t*>(corps.constData()), uint32_t(corps.size()));
+        emetteur.writeDatagram(PaquetLiensKx(CM_ENVOYER_OrdreReseau, carrier),
+                               QHostAddress(QHostAddress::LocalHost), udp.PortEcoute());
+    }
+    ASSERT_TRUE(AttendreQue([&] { return ignores.size() == 2; }));
+    EXPECT_EQ(TRequeteTemoinUdpKx::Executions(), 0);
+    // The same request over the logged-in TCP link runs.
+    TRequeteTemoinUdpKx parTcp(client.Interlocuteur());
+    parTcp.Executer(TComportementSynchrone::Classe(), 0);
+    EXPECT_EQ(TRequeteTemoinUdpKx::Executions(), 1);
 }

@@ -257,6 +257,12 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
         return true;
     };
     CommunicationUdp()->OnRemplirHostClient = c.OnRemplirHostClient;
+    CommunicationUdpClient().SurChangementServeursPresents = [this](TCommunicationUdp&) {
+        if (FEvenements)
+            GetEvenementCommunicationClient(*FEvenements)
+                .Diffuser(static_cast<ICommuniquantReseau*>(this), ECC_ChangementServeursPresents, 0u, 0u);
+        if (SurChangementServeursPresents) SurChangementServeursPresents(*this);
+    };
     CommunicationUdp()->OnReceptionHostServeur = [this](TCommunicationIp&, int32_t n, QByteArrayView,
                                                         const TypeEnvoiHostServeur& h) {
         return !TraiterHostServeur(n, h);
@@ -265,6 +271,7 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
 }
 
 TKxClient::~TKxClient() {
+    CommunicationUdpClient().SurChangementServeursPresents = nullptr;
     CommunicationUdp()->OnReceptionHostServeur = nullptr;
     CommunicationUdp()->OnRemplirHostClient = nullptr;
     CommunicationTcp()->OnReceptionHostServeur = nullptr;

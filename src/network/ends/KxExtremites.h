@@ -198,6 +198,8 @@ public:
     TypeEnvoiHostServeur HostServeur;  // the last server record received
     // A server's record that the end did not act on itself; true: handled.
     std::function<bool(TKxClient& ASender, const TypeEnvoiHostServeur& AHost)> SurReceptionHostServeur;
+    // The servers heard over UDP changed (CommunicationUdpClient().ServeursPresents()).
+    std::function<void(TKxClient& ASender)> SurChangementServeursPresents;
 
     TSurReponseLogin SurReponseLogin;
     TDeterminerIdentiteUtilisateur DeterminerIdentiteUtilisateur;
