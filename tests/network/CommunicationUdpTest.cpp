@@ -242,6 +242,15 @@ TEST(DemandePresence, TwelveBytesTheProcessKindThenTheVersionCutToTenCharacters)
     EXPECT_FALSE(lue.LireOctets(QByteArray(11, '\0')));
 }
 
+TEST_F(CommunicationUdp, ATruncatedPacketIsDroppedWithItsDatagramAndSpoilsNothingAfterIt) {
+    ASSERT_TRUE(Serveur.Activer());
+    TPairUdpBrut client;
+    const QByteArray demande = PaquetBrutUdp(CM_DEMANDER_HOST, {});
+    client.Envoyer(demande.left(demande.size() - 3), Serveur.PortEcoute());
+    client.Envoyer(demande, Serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return client.Nombre(CM_ENVOYER_HOST) == 1; }));
+}
+
 TEST_F(CommunicationUdp, ASecondServerOnTheSamePortIsToldOfTheFirst) {
     // A port given to both: only a given port is shared.
     uint16_t port = 0;

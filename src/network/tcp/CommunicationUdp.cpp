@@ -223,6 +223,9 @@ void TCommunicationUdp::RecevoirDatagramme(const sockaddr_in& aEmetteur, const c
     FIdentEnLecture = pair->Ident;
     TraiterDonneesRecues(*entree, aEmetteur, QString(), TypeFormatFluxDonnees{});
     FIdentEnLecture = precedent;
+    // A packet never spans two datagrams: what is left is a truncated one, and keeping
+    // it would let any sender pile bytes up here and spoil its next datagram.
+    entree->Clear();
 }
 
 TCommunicationUdp::TPair* TCommunicationUdp::PairDe(const sockaddr_in& aAdresse) {
