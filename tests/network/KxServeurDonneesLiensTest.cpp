@@ -183,44 +183,53 @@ TEST_F(KxServeurDonneesLiens, TheControllersMessagesReachTheClientItNamesOrTheSe
     EXPECT_EQ(b.Messages[0].Texte, QByteArray("pour MODIF"));
 }
 
-TEST_F(KxServeurDonneesLiens, OneClientAtATimeHoldsTheExclusiveModeAndTheOthersAreTold) {
-    Ref<TGestionEtatModeExclusifServeur> etat = Creer<TGestionEtatModeExclusifServeur>();
-    TSingletonDictionnaireExtensions::AjouterExtension<TGestionEtatModeExclusifServeur>(
-        {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID}, etat.get());
-    TSingletonDictionnaireExtensions::AjouterExtension<IGestionModeExclusifServeur>(
-        IGestionModeExclusifServeur::IID,
-        Ref<IGestionModeExclusifServeur>(Creer<TGestionModeExclusifServeur>()));
-    Banc.Serveur->BrancherModeExclusif(etat.get());
-    struct TRetrait {
-        ~TRetrait() {
-            for (const TGUID& g : {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID,
-                                   IGestionModeExclusifServeur::IID})
-                TSingletonDictionnaireExtensions::SupprimerExtension(g);
-        }
-    } retrait;
+namespace {
 
-    TClientEssai a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
-    // What the clients are told, as "<class> <mode or lock>"; not run here, where the
-    // server's own state manager is registered.
-    QStringList notificationsB;
-    b.Kx().SurTraitementOrdreReseauAutorise = [&](TKxClientServeur&, TOrdreReseau& o, int32_t) {
-        if (auto* n = dynamic_cast<TNotifierChangementModeExclusif*>(&o))
-            notificationsB << QStringLiteral("Mode %1").arg(int(n->ModeExclusif));
-        else if (auto* v = dynamic_cast<TNotifierChangementVerrouModeExclusif*>(&o))
-            notificationsB << QStringLiteral("Verrou %1").arg(int(v->VerrouModeExclusif));
-        return false;
-    };
-    a.Kx().SurTraitementOrdreReseauAutorise = [](TKxClientServeur&, TOrdreReseau&, int32_t) { return false; };
-    for (TClientEssai* c : {&a, &b}) {
-        ASSERT_TRUE(c->Connecter());
-        ASSERT_EQ(*c->Loguer(Modif, MotDePasse), std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
+// Two clients logged in as the same modifying user, the exclusive mode's state manager
+// and notifier registered as the program registers them. What each client is told is
+// noted as "Mode <0|1>" or "Verrou <0|1>", not run: the server's own state manager is
+// registered in this process.
+struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
+    void SetUp() override {
+        KxServeurDonneesLiens::SetUp();
+        TSingletonDictionnaireExtensions::AjouterExtension<TGestionEtatModeExclusifServeur>(
+            {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID}, Etat.get());
+        TSingletonDictionnaireExtensions::AjouterExtension<IGestionModeExclusifServeur>(
+            IGestionModeExclusifServeur::IID,
+            Ref<IGestionModeExclusifServeur>(Creer<TGestionModeExclusifServeur>()));
+        Banc.Serveur->BrancherModeExclusif(Etat.get());
+        for (auto [c, notes] : {std::pair{&A, &NotesA}, std::pair{&B, &NotesB}}) {
+            c->Kx().SurTraitementOrdreReseauAutorise = [notes](TKxClientServeur&, TOrdreReseau& o, int32_t) {
+                if (auto* n = dynamic_cast<TNotifierChangementModeExclusif*>(&o))
+                    *notes << QStringLiteral("Mode %1").arg(int(n->ModeExclusif));
+                else if (auto* v = dynamic_cast<TNotifierChangementVerrouModeExclusif*>(&o))
+                    *notes << QStringLiteral("Verrou %1").arg(int(v->VerrouModeExclusif));
+                return false;
+            };
+            ASSERT_TRUE(c->Connecter());
+            ASSERT_EQ(*c->Loguer(Modif, MotDePasse),
+                      std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
+        }
     }
-    auto prendre = [](TClientEssai& c) {
+    void TearDown() override {
+        Banc.Serveur->BrancherModeExclusif(nullptr);
+        for (const TGUID& g : {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID,
+                               IGestionModeExclusifServeur::IID})
+            TSingletonDictionnaireExtensions::SupprimerExtension(g);
+    }
+    static bool Prendre(TClientEssai& c) {
         TDemanderModeExclusif demande(c.Interlocuteur());
         demande.Executer(TComportementSynchrone::Classe(), 0);
         return demande.Accepte;
-    };
-    auto requete = [](TClientEssai& c) {
+    }
+    static bool Liberer(TClientEssai& c, bool AValidees) {
+        TLibererModeExclusif liberation(c.Interlocuteur());
+        liberation.ModificationsValidees = AValidees;
+        liberation.Executer(TComportementSynchrone::Classe(), 0);
+        return liberation.Accepte;
+    }
+    // Whether a request of that client runs.
+    static bool Requete(TClientEssai& c) {
         TPremierOrdre ordre(c.Interlocuteur());
         try {
             ordre.Executer(TComportementSynchrone::Classe(), 0);
@@ -228,29 +237,51 @@ TEST_F(KxServeurDonneesLiens, OneClientAtATimeHoldsTheExclusiveModeAndTheOthersA
         } catch (const Exception&) {
             return false;
         }
-    };
+    }
 
-    ASSERT_TRUE(prendre(a));
-    EXPECT_TRUE(etat->GetModeExclusif());
-    EXPECT_EQ(etat->GetIdentDemandeur(), a.Kx().IdentConnexion());
-    EXPECT_FALSE(prendre(b)) << "a second client is refused";
-    EXPECT_FALSE(requete(b)) << "the others' requests wait";
-    EXPECT_TRUE(requete(a)) << "the holder works";
-    ASSERT_TRUE(AttendreQue([&] { return notificationsB.contains(u"Mode 1"_qs); }));
+    Ref<TGestionEtatModeExclusifServeur> Etat = Creer<TGestionEtatModeExclusifServeur>();
+    TClientEssai A{Banc.Serveur->PortEcoute()}, B{Banc.Serveur->PortEcoute()};
+    QStringList NotesA, NotesB;
+};
 
-    TLibererModeExclusif liberation(a.Interlocuteur());
-    liberation.ModificationsValidees = true;
-    liberation.Executer(TComportementSynchrone::Classe(), 0);
-    EXPECT_TRUE(liberation.Accepte);
-    EXPECT_FALSE(etat->GetModeExclusif());
-    ASSERT_TRUE(AttendreQue([&] { return notificationsB.contains(u"Mode 0"_qs); }));
-    EXPECT_TRUE(requete(b));
+}  // namespace
+
+TEST_F(KxServeurDonneesModeExclusif, OneClientAtATimeHoldsTheModeAndTheOthersAreTold) {
+    ASSERT_TRUE(Prendre(A));
+    EXPECT_TRUE(Etat->GetModeExclusif());
+    EXPECT_EQ(Etat->GetIdentDemandeur(), A.Kx().IdentConnexion());
+    EXPECT_FALSE(Prendre(B)) << "a second client is refused";
+    EXPECT_FALSE(Requete(B)) << "the others' requests wait";
+    EXPECT_TRUE(Requete(A)) << "the holder works";
+    ASSERT_TRUE(AttendreQue([&] { return NotesB.contains(u"Mode 1"_qs); }));
+
+    EXPECT_TRUE(Liberer(A, true));
+    EXPECT_FALSE(Etat->GetModeExclusif());
+    ASSERT_TRUE(AttendreQue([&] { return NotesB.contains(u"Mode 0"_qs); }));
+    EXPECT_TRUE(Requete(B));
 
     // A holder that leaves without releasing takes the mode with it.
-    ASSERT_TRUE(prendre(b));
-    b.Kx().FermerCommunications(0, 0, true);
-    ASSERT_TRUE(AttendreQue([&] { return !etat->GetModeExclusif(); }));
-    EXPECT_TRUE(prendre(a));
+    ASSERT_TRUE(Prendre(B));
+    B.Kx().FermerCommunications(0, 0, true);
+    ASSERT_TRUE(AttendreQue([&] { return !Etat->GetModeExclusif(); }));
+    EXPECT_TRUE(Prendre(A));
+}
+
+TEST_F(KxServeurDonneesModeExclusif,
+       ReleasingWithoutValidatingLocksTheHolderAndNobodyTakesTheModeUntilItLeaves) {
+    ASSERT_TRUE(Prendre(A));
+    ASSERT_TRUE(Liberer(A, false));
+    EXPECT_TRUE(Etat->GetVerrouModeExclusifClient(A.Kx().IdentConnexion()));
+    EXPECT_TRUE(Etat->GetVerrouModeExclusif());
+    // The holder is told on its own link, everybody of the program's lock.
+    ASSERT_TRUE(
+        AttendreQue([&] { return NotesA.count(u"Verrou 1"_qs) == 2 && NotesB.contains(u"Verrou 1"_qs); }));
+    EXPECT_FALSE(Prendre(B));
+
+    A.Kx().FermerCommunications(0, 0, true);
+    ASSERT_TRUE(AttendreQue([&] { return !Etat->GetVerrouModeExclusif(); }));
+    ASSERT_TRUE(AttendreQue([&] { return NotesB.contains(u"Verrou 0"_qs); }));
+    EXPECT_TRUE(Prendre(B));
 }
 
 TEST_F(KxServeurDonneesLiens, TheSecuritySettingsActOnTheDataServersBlacklistAndPresenceLimitation) {
