@@ -198,7 +198,9 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
             IGestionModeExclusifServeur::IID,
             Ref<IGestionModeExclusifServeur>(Creer<TGestionModeExclusifServeur>()));
         Banc.Serveur->BrancherModeExclusif(Etat.get());
-        for (auto [c, notes] : {std::pair{&A, &NotesA}, std::pair{&B, &NotesB}}) {
+        for (const auto& paire : {std::pair{&A, &NotesA}, std::pair{&B, &NotesB}}) {
+            TClientEssai* c = paire.first;
+            QStringList* notes = paire.second;
             c->Kx().SurTraitementOrdreReseauAutorise = [notes](TKxClientServeur&, TOrdreReseau& o, int32_t) {
                 if (auto* n = dynamic_cast<TNotifierChangementModeExclusif*>(&o))
                     *notes << QStringLiteral("Mode %1").arg(int(n->ModeExclusif));
