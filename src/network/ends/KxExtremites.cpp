@@ -50,10 +50,6 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
         if (SurChangementClientsPresents) SurChangementClientsPresents(*this);
         Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsPresents);
     };
-    udp->SurDetectionServeurPresent = [this](TCommunicationUdpServeur& u, const sockaddr_in& a,
-                                             const TypeClientIP& c) {
-        if (SurDetectionServeurPresent) SurDetectionServeurPresent(u, a, c);
-    };
     LierCommunicationUdp(std::move(udp));
     // Both components answer CM_DEMANDER_HOST with the same record.
     auto remplir = [this](TCommunicationIp&, int32_t, TypeEnvoiHostServeur& host) {
