@@ -377,3 +377,18 @@ TEST_F(KxServeurDonneesLiens, AnOrderCarriedOverUdpIsNeverRunEvenForALoggedInCli
     parTcp.Executer(TComportementSynchrone::Classe(), 0);
     EXPECT_EQ(TRequeteTemoinUdpKx::Executions(), 1);
 }
+
+TEST_F(KxServeurDonneesLiens, AClientThatLeavesIsNamedToTheControllerByTheNumberTheControllerGaveIt) {
+    std::vector<std::pair<int32_t, uint8_t>> deconnexions;
+    Banc.Controleur->Serveur().SurDeconnexionApplicatif =
+        [&](TKxClientServeur&, int32_t n, uint8_t cause, TDateTime) { deconnexions.emplace_back(n, cause); };
+    TClientEssai a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(a.Connecter());
+    ASSERT_TRUE(b.Connecter());
+    // The two numberings differ: b's number here is another client's there.
+    const int32_t relayeB = ClientServeur(b).IdentConnexionServeur;
+    ASSERT_NE(relayeB, b.Kx().IdentConnexion());
+    b.Kx().FermerCommunications(0, 0, true);
+    ASSERT_TRUE(AttendreQue([&] { return !deconnexions.empty(); }));
+    EXPECT_EQ(deconnexions, (std::vector<std::pair<int32_t, uint8_t>>{{relayeB, MDA_Silencieux}}));
+}

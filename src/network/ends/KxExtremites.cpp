@@ -41,8 +41,10 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
     auto tcp = std::make_unique<TCommunicationTcpServeur>(AMinuteries);
     // Every connection may send orders; the ends decide, once they are read, which run.
     tcp->OnAutoriserOrdreReseau = [](int32_t, const QString&, uint32_t, uint32_t) { return true; };
-    tcp->OnClientDeconnecte = [this](TCommunicationTcp&, int32_t n, int32_t) {
-        TraiterSuppressionConnexion(n);
+    // The partner's peer is told by the number it knows the connection by (the record is
+    // gone by now); a connection it never numbered is nothing to it.
+    tcp->OnClientDeconnecte = [this](TCommunicationTcp&, int32_t, int32_t serveur) {
+        if (serveur != 0) TraiterSuppressionConnexion(serveur);
     };
     LierCommunicationTcp(std::move(tcp));
     auto udp = std::make_unique<TCommunicationUdpServeur>(AMinuteries);
