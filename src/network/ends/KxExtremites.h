@@ -95,9 +95,9 @@ public:
     // Fills the server's host record after its TCP port and before its server profile:
     // the base served, its version and identifier.
     std::function<void(TKxServeur& ASender, TypeEnvoiHostServeur& AHost)> RemplirHost;
-    // Another server on the same port is noticed through
-    // CommunicationUdpServeur().SurDetectionServeurPresent: assigned before Ouvrir, it
-    // makes the UDP server ask at start.
+    // The clients heard over UDP changed (ClientsPresents()). Another server on the same
+    // port is noticed through CommunicationUdpServeur().SurDetectionServeurPresent:
+    // assigned before Ouvrir, it makes the UDP server ask at start.
     std::function<void(TKxServeur& ASender)> SurChangementClientsPresents;
 
 protected:
