@@ -316,33 +316,60 @@ TEST_F(KxServeurDonneesLiens, TheSecuritySettingsActOnTheDataServersBlacklistAnd
     EXPECT_EQ(Banc.Serveur->BlackListage(), nullptr);
 }
 
-TEST(KxClientDecouverte, TheControllerLinkFindsItsServerOnTheLoopbackBroadcastAddressAndJoinsItOverTcp) {
-    AssurerApplication();
-    QTemporaryDir dossier;
-    TControleurEssai controleur(dossier.path());
-    controleur.AdresseUdp = QStringLiteral("0.0.0.0");  // broadcasts reach only unbound sockets
-    ASSERT_TRUE(controleur.Demarrer());
-    ASSERT_NE(controleur.PortUdp(), 0);
+namespace {
 
-    TKxClient lien;
-    lien.ConfigurerLienControleur();
-    lien.DefinirPortUdpServeur(QString::number(controleur.PortUdp()));
-    lien.CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");
-    lien.CommunicationUdpClient().AdresseDiffusion = QStringLiteral("127.255.255.255");
+// The controller stand-in hearing broadcasts, and its data server's link looking for it
+// on the loopback broadcast address.
+struct KxClientDecouverte : ::testing::Test {
+    void SetUp() override {
+        AssurerApplication();
+        Controleur.AdresseUdp = QStringLiteral("0.0.0.0");  // broadcasts reach only unbound sockets
+        ASSERT_TRUE(Controleur.Demarrer());
+        ASSERT_NE(Controleur.PortUdp(), 0);
+        Lien.ConfigurerLienControleur();
+        Lien.DefinirPortUdpServeur(QString::number(Controleur.PortUdp()));
+        Lien.CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");
+        Lien.CommunicationUdpClient().AdresseDiffusion = QStringLiteral("127.255.255.255");
+    }
+    void TearDown() override { Lien.FermerCommunications(0, 0, true); }
+
+    QTemporaryDir Dossier;
+    TControleurEssai Controleur{Dossier.path()};
+    TKxClient Lien;
+};
+
+}  // namespace
+
+TEST_F(KxClientDecouverte, TheControllerLinkFindsItsServerOnTheLoopbackBroadcastAddressAndJoinsItOverTcp) {
     int changements = 0;
-    lien.SurChangementServeursPresents = [&](TKxClient&) { ++changements; };
-    ASSERT_TRUE(lien.OuvrirCommunications(cCommunicationUdp));
-    ASSERT_TRUE(AttendreQue([&] { return lien.IdentConnexion() != 0; }));
-    EXPECT_FALSE(lien.UdpActif()) << "discovery stops once joined";
+    Lien.SurChangementServeursPresents = [&](TKxClient&) { ++changements; };
+    ASSERT_TRUE(Lien.OuvrirCommunications(cCommunicationUdp));
+    ASSERT_TRUE(AttendreQue([&] { return Lien.IdentConnexion() != 0; }));
+    EXPECT_FALSE(Lien.UdpActif()) << "discovery stops once joined";
     EXPECT_GE(changements, 1);
-    EXPECT_EQ(lien.CommunicationTcp()->PortServeur, QString::number(controleur.PortTcp()));
-    EXPECT_EQ(lien.CommunicationTcp()->AdresseServeur, u"127.0.0.1"_qs);
-    EXPECT_EQ(lien.HostServeur.NomFichier.TexteBorne(), QString::fromUtf16(FichierPresenceEssai));
+    EXPECT_EQ(Lien.CommunicationTcp()->PortServeur, QString::number(Controleur.PortTcp()));
+    EXPECT_EQ(Lien.CommunicationTcp()->AdresseServeur, u"127.0.0.1"_qs);
+    EXPECT_EQ(Lien.HostServeur.NomFichier.TexteBorne(), QString::fromUtf16(FichierPresenceEssai));
     // The controller heard who asked.
-    const auto presents = controleur.Serveur().ClientsPresents();
+    const auto presents = Controleur.Serveur().ClientsPresents();
     ASSERT_EQ(presents.size(), 1u);
     EXPECT_EQ(presents[0].GenreClient, GP_Serveur);
-    lien.FermerCommunications(0, 0, true);
+}
+
+TEST_F(KxClientDecouverte, WithoutAutomaticConnectionAServersRecordIsOnlyOffered) {
+    Lien.ConnexionTcpAutomatique = false;
+    std::vector<uint16_t> offerts;
+    Lien.SurReceptionHostServeur = [&](TKxClient&, const TypeEnvoiHostServeur& h) {
+        offerts.push_back(h.PortTCP);
+        return true;
+    };
+    ASSERT_TRUE(Lien.OuvrirCommunications(cCommunicationUdp));
+    ASSERT_TRUE(AttendreQue([&] { return !offerts.empty(); }));
+    EXPECT_EQ(offerts.front(), Controleur.PortTcp());
+    EXPECT_FALSE(Lien.TcpActif());
+    EXPECT_TRUE(Lien.UdpActif());
+    ASSERT_EQ(Lien.CommunicationUdpClient().ServeursPresents().size(), 1u);
+    EXPECT_TRUE(Lien.CommunicationUdpClient().ServeursPresents().begin()->second.Visible);
 }
 
 TEST_F(KxServeurDonneesLiens, AnOrderCarriedOverUdpIsNeverRunEvenForALoggedInClientsAddress) {
