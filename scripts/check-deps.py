@@ -78,6 +78,7 @@ def check_includes(root, libs, allowed):
 
 SYSTEM_NAMES = {
     'Qt6::Core': 'Qt6::Core', 'Qt6::Gui': 'Qt6::Gui', 'Qt6::Widgets': 'Qt6::Widgets',
+    'Qt6::Network': 'Qt6::Network',
     'ICU::uc': 'ICU', 'ICU::i18n': 'ICU', 'OpenSSL::Crypto': 'OpenSSL', 'OpenSSL::SSL': 'OpenSSL',
     'CURL::libcurl': 'libcurl', 'PkgConfig::SYSTEMD': 'libsystemd', 'LibXml2::LibXml2': 'libxml2',
     'ZLIB::ZLIB': 'zlib',

@@ -13,6 +13,7 @@
 #include "foundation/types/MetaInfo.h"
 #include "network/TraceSimple.h"
 #include "network/services/Interlocuteurs.h"
+#include "network/tcp/CommunicationUdp.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "platform/CodePage.h"
 
@@ -175,6 +176,8 @@ void TKxClientServeur::LierCommunicationUdp(std::unique_ptr<TCommunicationIp> AC
     };
     FCommunicationUdp->GenreProduit = FGenreProduit;
     FCommunicationUdp->VersionAttendue = FVersionAttendue;
+    if (auto* udp = dynamic_cast<TCommunicationUdp*>(FCommunicationUdp.get()))
+        udp->GenreProcess = FGenreProcess;
 }
 
 void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> ACommunication) {
@@ -215,9 +218,9 @@ void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> A
     c.AjouterOrdre(
         CM_ENVOYER_MESSAGE, QStringLiteral("CM_ENVOYER_MESSAGE"), cTailleMessageAttente,
         cTailleMessageAttente,
-        [this](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
             TypeMessageAttente message;
-            if (message.Lire(p, n)) TraiterMessage(message);
+            if (message.Lire(p, n)) TraiterMessageRecu(message, i.IdentConnexion);
             return true;
         });
     c.GenreProduit = FGenreProduit;
@@ -642,6 +645,8 @@ void TKxClientServeur::ConstruireEtEnvoyerMessage(const TypeInfosEchange& ADesti
 
 void TKxClientServeur::DefinirGenreProcess(uint8_t AGenre) {
     FGenreProcess = AGenre;
+    // Presence requests carry it.
+    if (auto* udp = dynamic_cast<TCommunicationUdp*>(FCommunicationUdp.get())) udp->GenreProcess = AGenre;
 }
 
 void TKxClientServeur::DefinirGenreProduit(uint8_t AGenre) {

@@ -214,6 +214,12 @@ protected:
     // A server has no windows: nothing here.
     virtual void ActiverAutresFenetres(bool) {}
     virtual void TraiterMessage(const TypeMessageAttente& AMessage);
+    // A message as it arrived on connection AOrigine; the ends that route messages
+    // override it, the others show it.
+    virtual void TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) {
+        (void)AOrigine;
+        TraiterMessage(AMessage);
+    }
     virtual bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion);
     virtual void TraiterConnexion(int32_t AIdentConnexion);
     virtual void TraiterDeconnexion(int32_t AIdentConnexion);

@@ -1,5 +1,7 @@
 #include "network/ends/KxExtremites.h"
 
+#include <arpa/inet.h>
+
 #include <QSysInfo>
 #include <QtEndian>
 #include <cstring>
@@ -39,14 +41,47 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
     auto tcp = std::make_unique<TCommunicationTcpServeur>(AMinuteries);
     // Every connection may send orders; the ends decide, once they are read, which run.
     tcp->OnAutoriserOrdreReseau = [](int32_t, const QString&, uint32_t, uint32_t) { return true; };
-    tcp->OnClientDeconnecte = [this](TCommunicationTcp&, int32_t n, int32_t) {
-        TraiterSuppressionConnexion(n);
+    // The partner's peer is told by the number it knows the connection by (the record is
+    // gone by now); a connection it never numbered is nothing to it.
+    tcp->OnClientDeconnecte = [this](TCommunicationTcp&, int32_t, int32_t serveur) {
+        if (serveur != 0) TraiterSuppressionConnexion(serveur);
     };
     LierCommunicationTcp(std::move(tcp));
+    auto udp = std::make_unique<TCommunicationUdpServeur>(AMinuteries);
+    udp->SurChangementClientsPresents = [this](TCommunicationUdp&) {
+        if (SurChangementClientsPresents) SurChangementClientsPresents(*this);
+        Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsPresents);
+    };
+    LierCommunicationUdp(std::move(udp));
+    // Both components answer CM_DEMANDER_HOST with the same record.
+    auto remplir = [this](TCommunicationIp&, int32_t, TypeEnvoiHostServeur& host) {
+        host.PortTCP = PortEcoute();
+        if (RemplirHost) RemplirHost(*this, host);
+        host.IdentProfilServeur = IdentProfilServeur();
+    };
+    CommunicationTcp()->OnRemplirHostServeur = remplir;
+    CommunicationUdp()->OnRemplirHostServeur = remplir;
     ReinitialiserPorts();
 }
 
-TKxServeur::~TKxServeur() = default;
+TKxServeur::~TKxServeur() {
+    // The base stops the communications after this end is gone: nothing may call back.
+    TCommunicationUdpServeur& udp = CommunicationUdpServeur();
+    udp.SurChangementClientsPresents = nullptr;
+    udp.SurDetectionServeurPresent = nullptr;
+    udp.OnRemplirHostServeur = nullptr;
+    CommunicationTcp()->OnRemplirHostServeur = nullptr;
+}
+
+TCommunicationUdpServeur& TKxServeur::CommunicationUdpServeur() const {
+    return static_cast<TCommunicationUdpServeur&>(*CommunicationUdp());
+}
+
+std::vector<TypeClientIP> TKxServeur::ClientsPresents() {
+    std::vector<TypeClientIP> r;
+    for (const auto& [n, c] : CommunicationUdpServeur().ClientsPresents()) r.push_back(c);
+    return r;
+}
 
 void TKxServeur::SetPortUdpServeur(const QString& APort) {
     FPortUdpServeur = APort;
@@ -121,6 +156,31 @@ void TKxServeur::TraiterConnexion(int32_t AIdentConnexion) {
                                                     uint32_t(AIdentConnexion), uint32_t(AIdentConnexion));
 }
 
+void TKxServeur::TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) {
+    TypeClientIP emetteur;
+    // Only a logged-in client speaks, and only in its own name: the login the record
+    // carries is replaced by the one the link logged in with.
+    if (!CommunicationTcpServeur().ChercherClient(AOrigine, emetteur) || !emetteur.EstLogue() ||
+        emetteur.Login.MemeValeurQue(TypeLoginCrypte()))
+        return;
+    // A message for one connection is not relayed by the server end; nothing is shown here.
+    if (AMessage.IdentConnexion != 0) return;
+    TypeMessageAttente message = AMessage;
+    message.LoginEmetteur = emetteur.Login;
+    DiffuserMessageAuLogin(message, AOrigine);
+}
+
+void TKxServeur::DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int32_t AOrigine) {
+    if (!TcpActif()) return;
+    const TXiClientConnecte& clients = CommunicationTcpServeur().ClientsConnectes();
+    for (int32_t n : clients.Numeros()) {
+        const TXiClientConnecte::TEntree* e = clients.Chercher(n);
+        if (e && e->Client.IdentConnexionParent != AOrigine &&
+            e->Client.Login.MemeValeurQue(AMessage.LoginEmetteur))
+            EnvoyerMessageBrut({n, GE_Unique}, AMessage);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // TKxClient
 
@@ -188,10 +248,53 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
                                              const QString& classe, const uint8_t* donnees, uint32_t taille) {
         RecevoirReponseRelayee(destination, classe, donnees, taille);
     };
+    LierCommunicationUdp(std::make_unique<TCommunicationUdpClient>(AMinuteries));
+    c.OnReceptionHostServeur = [this](TCommunicationIp&, int32_t, QByteArrayView,
+                                      const TypeEnvoiHostServeur& h) {
+        TraiterHostServeur(0, h);
+        return true;
+    };
+    CommunicationUdp()->OnRemplirHostClient = c.OnRemplirHostClient;
+    CommunicationUdpClient().SurChangementServeursPresents = [this](TCommunicationUdp&) {
+        if (FEvenements)
+            GetEvenementCommunicationClient(*FEvenements)
+                .Diffuser(static_cast<ICommuniquantReseau*>(this), ECC_ChangementServeursPresents, 0u, 0u);
+        if (SurChangementServeursPresents) SurChangementServeursPresents(*this);
+    };
+    CommunicationUdp()->OnReceptionHostServeur = [this](TCommunicationIp&, int32_t n, QByteArrayView,
+                                                        const TypeEnvoiHostServeur& h) {
+        return !TraiterHostServeur(n, h);
+    };
     ReinitialiserPorts();
 }
 
-TKxClient::~TKxClient() = default;
+TKxClient::~TKxClient() {
+    CommunicationUdpClient().SurChangementServeursPresents = nullptr;
+    CommunicationUdp()->OnReceptionHostServeur = nullptr;
+    CommunicationUdp()->OnRemplirHostClient = nullptr;
+    CommunicationTcp()->OnReceptionHostServeur = nullptr;
+}
+
+TCommunicationUdpClient& TKxClient::CommunicationUdpClient() const {
+    return static_cast<TCommunicationUdpClient&>(*CommunicationUdp());
+}
+
+bool TKxClient::TraiterHostServeur(int32_t AServeurUdp, const TypeEnvoiHostServeur& AHost) {
+    HostServeur = AHost;
+    const auto& presents = CommunicationUdpClient().ServeursPresents();
+    const auto serveur = presents.find(AServeurUdp);
+    if (ConnexionTcpAutomatique && AServeurUdp != 0 && serveur != presents.end()) {
+        // The server is joined where it said it listens, at the address it spoke from.
+        char texte[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &serveur->second.Adresse.sin_addr, texte, sizeof texte);
+        DefinirPortTcpServeur(QString::number(AHost.PortTCP));
+        CommunicationTcp()->AdresseServeur = QString::fromLatin1(texte);
+        OuvrirCommunications(cCommunicationTcp);
+        FermerCommunications(0, cCommunicationUdp, true);
+        return true;
+    }
+    return SurReceptionHostServeur && SurReceptionHostServeur(*this, AHost);
+}
 
 void TKxClient::ConfigurerLienControleur() {
     DefinirGenreProcess(GP_Serveur);
@@ -230,6 +333,29 @@ void TKxClient::TraiterDeconnexion(int32_t AIdentConnexion) {
         GetEvenementCommunicationClient(*FEvenements)
             .Diffuser(static_cast<ICommuniquantReseau*>(this), ECC_DeconnexionTCP, 0u,
                       uint32_t(AIdentConnexion));
+}
+
+void TKxClient::TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t) {
+    TKxServeur* p = PartenaireServeur();
+    if (!p) {
+        if (EstPropre(AMessage.IdentConnexion)) TraiterMessage(AMessage);
+        return;
+    }
+    // The server speaks for its users only once this link is logged in.
+    if (StatutConnexion >= cStatutPremierNonLogue) return;
+    if (AMessage.IdentConnexion == 0) {
+        // The sending connection is the controller's, none of the partner's clients.
+        p->DiffuserMessageAuLogin(AMessage, 0);
+        return;
+    }
+    if (EstPropre(AMessage.IdentConnexion)) return;
+    TypeClientIP client;
+    if (!p->TcpActif() ||
+        !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AMessage.IdentConnexion, client))
+        return;
+    TypeMessageAttente message = AMessage;
+    message.IdentConnexion = client.IdentConnexion;
+    p->EnvoyerMessageBrut({client.IdentConnexion, GE_Unique}, message);
 }
 
 // --- login of the own link

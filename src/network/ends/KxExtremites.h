@@ -13,18 +13,24 @@
 #include "network/services/Interlocuteurs.h"
 #include "network/tcp/CommunicationTcpClient.h"
 #include "network/tcp/CommunicationTcpServeur.h"
+#include "network/tcp/CommunicationUdp.h"
 
 namespace orv {
 
 // Interface references do not count the end: its creator owns it (TObjetInterfacable(false)).
 class TKxServeur : public TKxClientServeur, public virtual IServeur {
     ORV_INTERFACES(TKxClientServeur, IServeur)
+    friend class TKxClient;  // relays the controller's messages to this end's clients
+
 public:
     explicit TKxServeur(IFabriqueMinuteries* AMinuteries = nullptr);
     ~TKxServeur() override;
     TCommunicationTcpServeur& CommunicationTcpServeur() const;
+    TCommunicationUdpServeur& CommunicationUdpServeur() const;
     // The listener's port once TCP is open; 0 before.
     uint16_t PortEcoute() const;
+    // The discovery socket's port once UDP is open; 0 before.
+    uint16_t PortEcouteUdp() const { return CommunicationUdpServeur().PortEcoute(); }
 
     // --- IServeur
     bool Actif() override { return UdpActif() || TcpActif(); }
@@ -55,8 +61,7 @@ public:
     const TXiClientConnecte& ClientsConnectes() override {
         return CommunicationTcpServeur().ClientsConnectes();
     }
-    // No UDP server here yet: nobody is present.
-    std::vector<TypeClientIP> ClientsPresents() override { return {}; }
+    std::vector<TypeClientIP> ClientsPresents() override;
     std::vector<TypeClientAContacter> ClientsAContacter() override {
         return CommunicationTcpServeur().ClientsAContacter();
     }
@@ -87,9 +92,23 @@ public:
     // CM_RECONNEXION.
     void DemanderReconnexion(int32_t AIdentConnexion);
 
+    // Fills the server's host record after its TCP port and before its server profile:
+    // the base served, its version and identifier.
+    std::function<void(TKxServeur& ASender, TypeEnvoiHostServeur& AHost)> RemplirHost;
+    // The clients heard over UDP changed (ClientsPresents()). Another server on the same
+    // port is noticed through CommunicationUdpServeur().SurDetectionServeurPresent:
+    // assigned before Ouvrir, it makes the UDP server ask at start.
+    std::function<void(TKxServeur& ASender)> SurChangementClientsPresents;
+
 protected:
     // A new connection learns its number at once.
     void TraiterConnexion(int32_t AIdentConnexion) override;
+    // A logged-in client's message for nobody in particular goes to the other sessions
+    // of its own login; the sender is the link it came on, whatever the record says.
+    void TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) override;
+    // Sends the message to every client whose login is the message's sender's, except
+    // the connections carried by AOrigine.
+    void DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int32_t AOrigine);
 
 private:
     bool FAvecUdp = true, FAvecTcp = true;
@@ -146,6 +165,7 @@ public:
                        TMulticastEventsManager* AEvenements = nullptr);
     ~TKxClient() override;
     TCommunicationTcpClient& CommunicationTcpClient() const;
+    TCommunicationUdpClient& CommunicationUdpClient() const;
     // The number the server gave this link; 0 until the link is ready.
     int32_t IdentConnexion() const;
     int32_t IdentConnexionPropre() const { return IdentConnexion(); }
@@ -173,6 +193,13 @@ public:
     uint8_t StatutConnexion = NonAutorise;  // granted by the last login answer
     // Whether LoginOk fetches the whole users base (the program's links do).
     bool RecupererBaseApresLogin = true;
+    // A server heard over UDP is joined over TCP at once, and discovery stops.
+    bool ConnexionTcpAutomatique = true;
+    TypeEnvoiHostServeur HostServeur;  // the last server record received
+    // A server's record that the end did not act on itself; true: handled.
+    std::function<bool(TKxClient& ASender, const TypeEnvoiHostServeur& AHost)> SurReceptionHostServeur;
+    // The servers heard over UDP changed (CommunicationUdpClient().ServeursPresents()).
+    std::function<void(TKxClient& ASender)> SurChangementServeursPresents;
 
     TSurReponseLogin SurReponseLogin;
     TDeterminerIdentiteUtilisateur DeterminerIdentiteUtilisateur;
@@ -183,6 +210,9 @@ protected:
     bool AvecOrdresEnAttente() const override { return true; }
     void TraiterCommunicationPrete(int32_t AIdentConnexion) override;
     void TraiterDeconnexion(int32_t AIdentConnexion) override;
+    // From the server: to one client of the partner, to the sessions of a login among
+    // them, or, without partner, shown here.
+    void TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) override;
 
 private:
     // The server end this one relays for; nullptr without partner.
@@ -199,6 +229,8 @@ private:
     void RecevoirReponseRelayee(const TypeInfosEchange& ADestination, const QString& AClasse,
                                 const uint8_t* ADonnees, uint32_t ATaille);
     void Relayer(int32_t AIdentConnexion, uint32_t AOrdreId, const uint8_t* AOctets, uint32_t ATaille);
+    // A server's record, over UDP (AServeurUdp: its entry) or TCP (0). True: handled.
+    bool TraiterHostServeur(int32_t AServeurUdp, const TypeEnvoiHostServeur& AHost);
 
     TMulticastEventsManager* FEvenements;
 };

@@ -7,6 +7,7 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
+#include "network/services/GestionModeExclusifServeur.h"
 #include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/InvocationServices.h"
 #include "network/tcp/EnvoiHost.h"
@@ -87,9 +88,121 @@ TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries) : TKxServ
                        TraiterAnnulationLogin(i.IdentConnexion);
                        return true;
                    });
+    c.OnReceptionHostClient = [this](TCommunicationIp&, int32_t n, const TypeEnvoiHostClient& host) {
+        TraiterHostClient(n, host);
+    };
+    auto precedent = c.SurChangementClientsConnectes;
+    c.SurChangementClientsConnectes = [this, precedent](TCommunicationTcpServeur& s, uint32_t profil,
+                                                        TypeGenreChangementClientsConnectes genre,
+                                                        int32_t n) {
+        if (precedent) precedent(s, profil, genre, n);
+        ClientsConnectesChanges(genre, n);
+    };
 }
 
-TKxServeurDonnees::~TKxServeurDonnees() = default;
+TKxServeurDonnees::~TKxServeurDonnees() {
+    BrancherSecurite(nullptr);
+    BrancherModeExclusif(nullptr);
+}
+
+// --- exclusive mode and security settings
+
+void TKxServeurDonnees::BrancherModeExclusif(TGestionEtatModeExclusifServeur* AEtat) {
+    if (FModeExclusif) FModeExclusif->Interlocuteur = nullptr;
+    FInterlocuteursConnexion.clear();
+    FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(AEtat);
+    if (!AEtat) return;
+    DeclarerOrdresModeExclusif();
+    AEtat->Interlocuteur = [this](TypeGenreProcess genre, int32_t n) {
+        return InterlocuteurModeExclusif(genre, n);
+    };
+    // The clients already there.
+    AEtat->ViderClients();
+    for (int32_t n : CommunicationTcpServeur().ClientsConnectes().Numeros())
+        ClientsConnectesChanges(GCCC_Creation, n);
+}
+
+IInterlocuteur* TKxServeurDonnees::InterlocuteurModeExclusif(TypeGenreProcess AGenre,
+                                                             int32_t AIdentConnexion) {
+    if (AIdentConnexion != 0) {
+        if (!CommunicationTcpServeur().ClientsConnectes().Chercher(AIdentConnexion)) return nullptr;
+        Ref<IInterlocuteur>& i = FInterlocuteursConnexion[AIdentConnexion];
+        if (!i)
+            i = Ref<IInterlocuteur>(::orv::Creer<TInterlocuteurConnexionUnique>(
+                cInterlocuteurServeurDonnees, static_cast<ICommuniquantReseau*>(this), AIdentConnexion));
+        return i.get();
+    }
+    if (AGenre != GP_Serveur) return nullptr;
+    // Registered, so it outlives the call.
+    return ChercherInterlocuteur(cInterlocuteurServeurDonnees).get();
+}
+
+void TKxServeurDonnees::ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre,
+                                                int32_t AIdentConnexion) {
+    if (!FModeExclusif) return;
+    switch (AGenre) {
+        case GCCC_Initialisation:
+        case GCCC_Finalisation:
+            FInterlocuteursConnexion.clear();
+            FModeExclusif->ViderClients();
+            break;
+        case GCCC_Creation:
+        case GCCC_Modification: {
+            TypeClientIP c;
+            if (!CommunicationTcpServeur().ChercherClient(AIdentConnexion, c)) break;
+            const auto statut = TypeStatutConnection(c.Statut);
+            const auto genre = TypeGenreProcess(c.GenreClient);
+            const auto base = TypeGenreBaseDemandee(c.GenreBaseDemandee);
+            if (AGenre == GCCC_Creation || !FModeExclusif->Clients().count(AIdentConnexion))
+                FModeExclusif->ClientCree(AIdentConnexion, statut, genre, base);
+            else
+                FModeExclusif->ClientModifie(AIdentConnexion, statut, genre, base);
+            break;
+        }
+        case GCCC_Suppression:
+            FModeExclusif->ClientSupprime(AIdentConnexion);
+            FInterlocuteursConnexion.erase(AIdentConnexion);
+            break;
+    }
+}
+
+bool TKxServeurDonnees::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
+    if (SurTraitementOrdreReseauAutorise || !FModeExclusif || !dynamic_cast<TRequeteReseau*>(&AOrdre))
+        return TKxServeur::AutoriserTraitementOrdreReseau(AOrdre, AIdentConnexion);
+    // The holder works alone; it is not refused its own work.
+    return !FModeExclusif->GetModeExclusif() || FModeExclusif->GetModeExclusifClient(AIdentConnexion);
+}
+
+void TKxServeurDonnees::BrancherSecurite(TParametreSecuriteClientServeur* AParametres) {
+    if (FSecurite) FSecurite->Brancher(nullptr, nullptr);
+    FSecurite = Ref<TParametreSecuriteClientServeur>(AParametres);
+    if (!AParametres) {
+        if (FBlackListage && CommunicationTcpServeur().BlackListage == FBlackListage.get()) {
+            CommunicationTcpServeur().BlackListage = nullptr;
+            CommunicationUdpServeur().BlackListage = nullptr;
+        }
+        return;
+    }
+    TClassBlackListageClientServeur* b = CommunicationTcpServeur().BlackListage;
+    if (!b) {
+        FBlackListage = std::make_unique<TClassBlackListageClientServeur>();
+        struct {
+            const char16_t* Nom;
+            uint32_t Malus, Bonus;
+        } const evenements[] = {{u"Connexion", 25, 0},
+                                {u"IdentificationMachine", 25, 0},
+                                {u"Identification", 100, 0},
+                                {u"Authentification", 330, 25},
+                                {u"EchangeDonnées", 500, 0}};
+        for (const auto& e : evenements)
+            FBlackListage->DeclarerEvenement(QString::fromUtf16(e.Nom), false, true, e.Malus, e.Bonus);
+        b = FBlackListage.get();
+        CommunicationTcpServeur().BlackListage = b;
+    }
+    CommunicationUdpServeur().BlackListage = b;
+    AParametres->Brancher(b, &CommunicationUdpServeur().Limitation());
+    AParametres->Charger();
+}
 
 // --- connections
 
@@ -114,6 +227,17 @@ void TKxServeurDonnees::TraiterConnexion(int32_t AIdentConnexion) {
     CommunicationTcpServeur().ModifierClient(AIdentConnexion, client);
     partenaire->DemanderIdentConnexion(AIdentConnexion, client.Adresse);
     TKxClientServeur::TraiterConnexion(AIdentConnexion);
+}
+
+// The controller knows each client by what it said it is, as the data server does.
+void TKxServeurDonnees::TraiterHostClient(int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost) {
+    TypeClientIP client;
+    TKxClient* partenaire = PartenaireClient();
+    if (partenaire && partenaire->TcpActif() &&
+        CommunicationTcpServeur().ChercherClient(AIdentConnexion, client) &&
+        client.IdentConnexionServeur != 0)
+        partenaire->CommunicationTcp()->EnvoyerHostClient({client.IdentConnexionServeur, GE_Unique}, AHost);
+    if (SurReceptionHostClient) SurReceptionHostClient(*this, AIdentConnexion, AHost);
 }
 
 // --- login steps, all decided by the controller

@@ -8,9 +8,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "network/ends/KxExtremites.h"
 #include "network/ends/Serveur.h"
+#include "network/services/GestionModeExclusif.h"
+#include "network/tcp/ParametreSecuriteClientServeur.h"
 
 namespace orv {
 
@@ -34,11 +38,24 @@ public:
     // The end linked to the controller; nullptr without partner.
     TKxClient* PartenaireClient() const { return dynamic_cast<TKxClient*>(Partenaire); }
 
+    // The exclusive mode's state follows this server's connected clients; its
+    // notifications go to every logged-in client through interlocutor 1, or to one
+    // client through its own link. Declares the mode's orders. Held; nullptr unplugs.
+    void BrancherModeExclusif(TGestionEtatModeExclusifServeur* AEtat);
+    // The security settings act on this server's blacklist (one of its own, with the
+    // five events of a server end, when the TCP server has none) and on its presence
+    // limitation; the saved settings are then applied. Held; nullptr unplugs.
+    void BrancherSecurite(TParametreSecuriteClientServeur* AParametres);
+    TClassBlackListageClientServeur* BlackListage() const { return CommunicationTcpServeur().BlackListage; }
+
     // Only an exception that asks the server to stop acts: both communications stop with
     // cause 4 and the server journal says why. Others were already answered.
     void GestionExceptionArretServeur(const std::exception& AException, const QString& AContexte);
 
     TOnDebutFinRequete SurDebutRequete, SurFinRequete;
+    // A client's host record, once stored and passed on to the controller.
+    std::function<void(TKxServeurDonnees& ASender, int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost)>
+        SurReceptionHostClient;
 
 protected:
     void TraiterConnexion(int32_t AIdentConnexion) override;
@@ -46,17 +63,29 @@ protected:
                                 const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override;
     void AvantExecutionOrdre(TOrdreReseau& AOrdre) override;
     void ApresExecutionOrdre(TOrdreReseau& AOrdre) override;
+    // Unless the main window decides: while a client holds the exclusive mode, the
+    // requests of the others are refused.
+    bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) override;
 
 private:
     void RelayerEtapeLogin(uint32_t AOrdreId, int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille);
     void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets);
     void TraiterAnnulationLogin(int32_t AOrigine);
+    void TraiterHostClient(int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost);
     // Sends the carrier on to the controller, or answers the exception when it is down.
     void RelayerOrdre(const TypeClientIP& AClient, const QString& AClasse, uint32_t AValeur,
                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
     void RepondreException(const QString& AMessage, int32_t AOrigine, uint32_t AIdentInterlocuteur);
 
+    void ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre, int32_t AIdentConnexion);
+    // Where a change of the exclusive mode is told; nullptr: nowhere.
+    IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenre, int32_t AIdentConnexion);
+
     Ref<IBaseDeDonnees> FSupportBase;
+    Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
+    std::map<int32_t, Ref<IInterlocuteur>> FInterlocuteursConnexion;  // one per client told alone
+    Ref<TParametreSecuriteClientServeur> FSecurite;
+    std::unique_ptr<TClassBlackListageClientServeur> FBlackListage;  // when the TCP server had none
     int32_t FProfondeurRequetes = 0;  // requests under way, nested through synchronous waits
 };
 

@@ -359,6 +359,21 @@ bool TCommunicationTcpClient::TraiterEnvoiIdentConnexion(const TypeInfosEchange&
     return FActif;
 }
 
+bool TCommunicationTcpClient::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, const uint8_t*,
+                                                 uint32_t) {
+    EnvoyerHostClientRempli(DestinationParDefaut());
+    return true;
+}
+
+bool TCommunicationTcpClient::TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
+                                               const uint8_t* aParametre, uint32_t aTaille) {
+    TypeEnvoiHostServeur host;
+    if (!ConvertirHostServeur(aParametre, aTaille, host)) return true;
+    return SignalerReceptionHostServeur(
+        aInfosEchange.IdentConnexion,
+        QByteArrayView(reinterpret_cast<const char*>(aParametre), qsizetype(aTaille)), host);
+}
+
 bool TCommunicationTcpClient::TraiterReponseOrdreUtil(const TypeInfosEchange& aInfosEchange,
                                                       const uint8_t* aParametre) {
     FResultatReponseOrdreUtil = aParametre[0];

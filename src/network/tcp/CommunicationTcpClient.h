@@ -106,6 +106,12 @@ protected:
     TypeInfosEchange DestinationParDefaut() const override { return {FIdentConnexion, GE_Unique}; }
     void MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, const QString& aIdentMachine,
                                      const QString& aRaison) override;
+    // The server asks who this program is; its record, converted, goes to
+    // OnReceptionHostServeur.
+    bool TraiterDemandeHost(const sockaddr_in& aAdresse, const TypeInfosEchange& aInfosEchange,
+                            const uint8_t* aParametre, uint32_t aTaille) override;
+    bool TraiterEnvoiHost(const sockaddr_in& aAdresse, const TypeInfosEchange& aInfosEchange,
+                          const uint8_t* aParametre, uint32_t aTaille) override;
 
     bool ChangerTraitementLongClient(uint8_t aEtat, int32_t aIdentConnexion) override;
     bool ChangerTraitementLongGlobal(uint8_t aEtat) override;

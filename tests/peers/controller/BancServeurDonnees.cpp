@@ -42,6 +42,8 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
                                                {Ref<ICommuniquantReseau>(Partenaire.get())}, &Evenements, 0);
     Gestionnaire->Ajouter({cInterlocuteurBaseUtilisateurs}, VersControleur.get());
 
+    // Direct mode: the controller is given, nobody is looked for over UDP.
+    Serveur->SetAvecUdp(false);
     Serveur->CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
     if (!Serveur->Ouvrir()) return;
     FPret = !AAvecPartenaire || ConnecterPartenaire();

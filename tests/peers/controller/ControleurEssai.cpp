@@ -10,6 +10,7 @@
 #include "network/CryptageInternet.h"
 #include "network/OrdreReseau.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "peers/controller/PresenceEssai.h"
 
 namespace orv::test {
 
@@ -315,14 +316,20 @@ uint32_t TControleurEssai::AjouterUtilisateur(const QString& ALogin, const QStri
     return n;
 }
 
-bool TControleurEssai::Demarrer(uint16_t APort) {
+bool TControleurEssai::Demarrer(uint16_t APort, uint16_t APortUdp) {
     FServeur->CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
     FServeur->DefinirPortTcpLocal(QString::number(APort));
-    return FServeur->OuvrirCommunications(cCommunicationTcp);
+    return FServeur->OuvrirCommunications(cCommunicationTcp) &&
+           DemarrerPresenceEssai(*FServeur, AdresseUdp, APortUdp,
+                                 QString::fromUtf16(cVersionAttendueControleur));
 }
 
 uint16_t TControleurEssai::PortTcp() const {
     return FServeur->PortEcoute();
+}
+
+uint16_t TControleurEssai::PortUdp() const {
+    return FServeur->PortEcouteUdp();
 }
 
 void TControleurEssai::Fermer(uint8_t ACause) {

@@ -2,8 +2,8 @@
 // end over TCP that numbers the data server's clients, decides their identification,
 // authentication and login, hands out the users base in its stream form and answers the
 // orders that the data server cannot serve. Its users base is a users file in the test's
-// temporary folder. It listens on 127.0.0.1 in direct mode; the presence answer over UDP
-// is not given here yet (PortUdp() stays 0).
+// temporary folder. It listens on 127.0.0.1 over TCP and UDP (AdresseUdp), both on port
+// 0 unless told, and answers presence requests there.
 //
 // Every decision can be forced (the Reponse* fields) and every call is recorded in
 // Appels, so tests see what reached the controller.
@@ -37,11 +37,13 @@ public:
     TControleurEssai(const TControleurEssai&) = delete;
     TControleurEssai& operator=(const TControleurEssai&) = delete;
 
-    // Listens on 127.0.0.1, port APort (0: any); false when it cannot.
-    bool Demarrer(uint16_t APort = 0);
+    // Listens on 127.0.0.1, TCP port APort and UDP port APortUdp (0: any); false when
+    // it cannot.
+    bool Demarrer(uint16_t APort = 0, uint16_t APortUdp = 0);
     uint16_t PortTcp() const;
-    // The presence answer over UDP is not served yet: always 0.
-    uint16_t PortUdp() const { return 0; }
+    uint16_t PortUdp() const;
+    // Where presence requests are heard; "0.0.0.0" hears broadcasts too.
+    QString AdresseUdp = QStringLiteral("127.0.0.1");
     // Disconnects every direct link, sending CM_DECONNEXION with ACause (2, 4, 6, 7, 8).
     void Fermer(uint8_t ACause);
 

@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#include "foundation/runtime/Extensions.h"
+#include "network/ends/KxServeurDonnees.h"
+#include "network/services/GestionModeExclusifServeur.h"
+#include "network/services/OrdresAutoTest.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "peers/controller/PresenceEssai.h"
+#include "support/BoucleEvenements.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+TypeLoginCrypte LoginLiensKx(const QString& ALogin) {
+    TypeLoginCrypte l;
+    l.DepuisChaine(ALogin);
+    return l;
+}
+
+// A test client that notes every message it receives.
+struct TClientMessagesKx {
+    explicit TClientMessagesKx(uint16_t APort) : Client(APort) {
+        Client.Kx().SurReceptionMessage = [this](TKxClientServeur&, const TypeMessageAttente& m) {
+            Messages.push_back(m);
+            return true;
+        };
+    }
+    bool Loguer(const QString& ALogin, const QString& AMotDePasse) {
+        if (!Client.Connecter()) return false;
+        const auto r = Client.Loguer(ALogin, AMotDePasse);
+        return r && r->second == LoginOk;
+    }
+    // Everything the server sent this client before now has arrived: a request's answer
+    // follows it on the link. The request is refused to a client not logged in.
+    void Synchroniser() {
+        TPremierOrdre ordre(Client.Interlocuteur());
+        try {
+            ordre.Executer(TComportementSynchrone::Classe(), 0);
+        } catch (const Exception&) {
+        }
+    }
+    void Envoyer(int32_t AIdentConnexion, const TypeLoginCrypte& ALogin, const QByteArray& ATexte) {
+        TypeMessageAttente m;
+        m.IdentConnexion = AIdentConnexion;
+        m.LoginEmetteur = ALogin;
+        m.Texte = ATexte;
+        Client.Kx().EnvoyerMessageBrut({Client.Kx().IdentConnexion(), GE_Unique}, m);
+    }
+
+    TClientEssai Client;
+    std::vector<TypeMessageAttente> Messages;
+};
+
+// A request that counts its runs.
+class TRequeteTemoinUdpKx : public TRequeteReseau {
+    ORV_CLASSE(TRequeteTemoinUdpKx, TRequeteReseau)
+public:
+    using TRequeteReseau::TRequeteReseau;
+    Ref<IResultat> Traiter() override {
+        ++Executions();
+        return {};
+    }
+    static int& Executions() {
+        static int n = 0;
+        return n;
+    }
+};
+
+// One order in a clear packet, as any program on the network may send it.
+QByteArray PaquetLiensKx(uint32_t AOrdreId, const QByteArray& AParametre) {
+    QByteArray paquet;
+    const QByteArray message = ConstruireMessageOrdre(
+        {0, GE_Unique}, AOrdreId, reinterpret_cast<const uint8_t*>(AParametre.constData()),
+        uint32_t(AParametre.size()));
+    TCommunicationIp::ConstruirePaquet(reinterpret_cast<const uint8_t*>(message.constData()), message.size(),
+                                       paquet);
+    return paquet;
+}
+
+struct KxServeurDonneesLiens : ::testing::Test {
+    void SetUp() override {
+        DeclarerOrdresAutoTest();
+        ASSERT_TRUE(Banc.Pret());
+    }
+    TypeClientIP ClientControleur(int32_t AIdentConnexion) {
+        TypeClientIP c;
+        Banc.Controleur->Serveur().CommunicationTcpServeur().ChercherClient(AIdentConnexion, c);
+        return c;
+    }
+    TypeClientIP ClientServeur(TClientEssai& AClient) {
+        TypeClientIP c;
+        Banc.Serveur->LireClient(AClient.Kx().IdentConnexion(), c);
+        return c;
+    }
+    const QString Modif = QString::fromUtf16(LoginModificationEssai);
+    const QString MotDePasse = QString::fromUtf16(MotDePasseModificationEssai);
+
+    TBancServeurDonnees Banc;
+};
+
+}  // namespace
+
+TEST_F(KxServeurDonneesLiens, HostRecordsAreExchangedWithTheControllerAndEachClientsIsPassedOnToIt) {
+    // The data server's own link: its 306 bytes stored there, the controller's 402 here.
+    ASSERT_TRUE(AttendreQue([&] { return Banc.Partenaire->HostServeur.PortTCP != 0; }));
+    EXPECT_EQ(Banc.Partenaire->HostServeur.PortTCP, Banc.Controleur->PortTcp());
+    EXPECT_EQ(Banc.Partenaire->HostServeur.NomFichier.TexteBorne(), QString::fromUtf16(FichierPresenceEssai));
+    EXPECT_EQ(Banc.Partenaire->HostServeur.IdentifiantBase.TexteBorne(),
+              QString::fromUtf16(IdentifiantBasePresenceEssai));
+    const TypeClientIP lien = ClientControleur(Banc.Partenaire->IdentConnexion());
+    EXPECT_EQ(lien.GenreClient, GP_Serveur);
+    EXPECT_EQ(lien.GenreProduit, cGenreProduitServeurDonnees);
+
+    // A client's record reaches the controller under the number it knows the client by,
+    // and the client gets the data server's record.
+    TClientEssai client(Banc.Serveur->PortEcoute());
+    client.Kx().DefinirGenreProduit(7);
+    std::vector<int32_t> recus;
+    Banc.Serveur->SurReceptionHostClient = [&](TKxServeurDonnees&, int32_t n, const TypeEnvoiHostClient&) {
+        recus.push_back(n);
+    };
+    ASSERT_TRUE(client.Connecter());
+    ASSERT_TRUE(AttendreQue([&] { return client.Kx().HostServeur.PortTCP != 0; }));
+    EXPECT_EQ(client.Kx().HostServeur.PortTCP, Banc.Serveur->PortEcoute());
+    EXPECT_EQ(client.Kx().HostServeur.IdentProfilServeur, Banc.Controleur->IdentProfilEssai);
+    EXPECT_EQ(recus, std::vector<int32_t>{client.Kx().IdentConnexion()});
+    const int32_t relaye = ClientServeur(client).IdentConnexionServeur;
+    ASSERT_TRUE(AttendreQue([&] { return ClientControleur(relaye).GenreClient == GP_Client; }));
+    EXPECT_EQ(ClientControleur(relaye).GenreProduit, 7);
+    EXPECT_EQ(ClientServeur(client).GenreProduit, 7);
+}
+
+TEST_F(KxServeurDonneesLiens, AMessageGoesToTheOtherSessionsOfItsSendersOwnLoginWhateverLoginItNames) {
+    Banc.Controleur->AjouterUtilisateur(u"AUTRE"_qs, u"mdp"_qs);
+    TClientMessagesKx a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute()),
+        autre(Banc.Serveur->PortEcoute()), anonyme(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(a.Loguer(Modif, MotDePasse));
+    ASSERT_TRUE(b.Loguer(Modif, MotDePasse));
+    ASSERT_TRUE(autre.Loguer(u"AUTRE"_qs, u"mdp"_qs));
+    ASSERT_TRUE(anonyme.Client.Connecter());
+
+    // Sent in another's name, it still comes from its own login.
+    a.Envoyer(0, LoginLiensKx(u"AUTRE"_qs), "bonjour");
+    ASSERT_TRUE(AttendreQue([&] { return !b.Messages.empty(); }));
+    EXPECT_EQ(b.Messages[0].Texte, QByteArray("bonjour"));
+    EXPECT_TRUE(b.Messages[0].LoginEmetteur.MemeValeurQue(LoginLiensKx(Modif)));
+
+    // Not sent on: a message for one connection, and any message of a client not logged in.
+    a.Envoyer(b.Client.Kx().IdentConnexion(), LoginLiensKx(Modif), "pour toi");
+    anonyme.Envoyer(0, LoginLiensKx(Modif), "anonyme");
+    a.Synchroniser();
+    anonyme.Synchroniser();
+    for (TClientMessagesKx* c : {&a, &b, &autre}) c->Synchroniser();
+    EXPECT_EQ(b.Messages.size(), 1u);
+    EXPECT_TRUE(a.Messages.empty()) << "nothing comes back to the sender";
+    EXPECT_TRUE(autre.Messages.empty());
+}
+
+TEST_F(KxServeurDonneesLiens, TheControllersMessagesReachTheClientItNamesOrTheSessionsOfALogin) {
+    TClientMessagesKx a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(a.Loguer(Modif, MotDePasse));
+    ASSERT_TRUE(b.Loguer(Modif, MotDePasse));
+    TKxServeur& controleur = Banc.Controleur->Serveur();
+
+    TypeMessageAttente m;
+    m.IdentConnexion = ClientServeur(a.Client).IdentConnexionServeur;
+    m.Texte = "pour a";
+    controleur.EnvoyerMessageBrut({m.IdentConnexion, GE_Unique}, m);
+    ASSERT_TRUE(AttendreQue([&] { return !a.Messages.empty(); }));
+    EXPECT_EQ(a.Messages[0].Texte, QByteArray("pour a"));
+
+    m.IdentConnexion = 0;
+    m.LoginEmetteur = LoginLiensKx(Modif);
+    m.Texte = "pour MODIF";
+    controleur.EnvoyerMessageBrut({Banc.Partenaire->IdentConnexion(), GE_Unique}, m);
+    ASSERT_TRUE(AttendreQue([&] { return a.Messages.size() == 2 && b.Messages.size() == 1; }));
+    EXPECT_EQ(b.Messages[0].Texte, QByteArray("pour MODIF"));
+}
+
+namespace {
+
+// Two clients logged in as the same modifying user, the exclusive mode's state manager
+// and notifier registered as the program registers them. What each client is told is
+// noted as "Mode <0|1>" or "Verrou <0|1>", not run: the server's own state manager is
+// registered in this process.
+struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
+    void SetUp() override {
+        KxServeurDonneesLiens::SetUp();
+        TSingletonDictionnaireExtensions::AjouterExtension<TGestionEtatModeExclusifServeur>(
+            {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID}, Etat.get());
+        TSingletonDictionnaireExtensions::AjouterExtension<IGestionModeExclusifServeur>(
+            IGestionModeExclusifServeur::IID,
+            Ref<IGestionModeExclusifServeur>(Creer<TGestionModeExclusifServeur>()));
+        Banc.Serveur->BrancherModeExclusif(Etat.get());
+        for (const auto& paire : {std::pair{&A, &NotesA}, std::pair{&B, &NotesB}}) {
+            TClientEssai* c = paire.first;
+            QStringList* notes = paire.second;
+            c->Kx().SurTraitementOrdreReseauAutorise = [notes](TKxClientServeur&, TOrdreReseau& o, int32_t) {
+                if (auto* n = dynamic_cast<TNotifierChangementModeExclusif*>(&o))
+                    *notes << QStringLiteral("Mode %1").arg(int(n->ModeExclusif));
+                else if (auto* v = dynamic_cast<TNotifierChangementVerrouModeExclusif*>(&o))
+                    *notes << QStringLiteral("Verrou %1").arg(int(v->VerrouModeExclusif));
+                return false;
+            };
+            ASSERT_TRUE(c->Connecter());
+            ASSERT_EQ(*c->Loguer(Modif, MotDePasse),
+                      std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
+        }
+    }
+    void TearDown() override {
+        Banc.Serveur->BrancherModeExclusif(nullptr);
+        for (const TGUID& g : {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID,
+                               IGestionModeExclusifServeur::IID})
+            TSingletonDictionnaireExtensions::SupprimerExtension(g);
+    }
+    static bool Prendre(TClientEssai& c) {
+        TDemanderModeExclusif demande(c.Interlocuteur());
+        demande.Executer(TComportementSynchrone::Classe(), 0);
+        return demande.Accepte;
+    }
+    static bool Liberer(TClientEssai& c, bool AValidees) {
+        TLibererModeExclusif liberation(c.Interlocuteur());
+        liberation.ModificationsValidees = AValidees;
+        liberation.Executer(TComportementSynchrone::Classe(), 0);
+        return liberation.Accepte;
+    }
+    // Whether a request of that client runs.
+    static bool Requete(TClientEssai& c) {
+        TPremierOrdre ordre(c.Interlocuteur());
+        try {
+            ordre.Executer(TComportementSynchrone::Classe(), 0);
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+
+    Ref<TGestionEtatModeExclusifServeur> Etat = Creer<TGestionEtatModeExclusifServeur>();
+    TClientEssai A{Banc.Serveur->PortEcoute()}, B{Banc.Serveur->PortEcoute()};
+    QStringList NotesA, NotesB;
+};
+
+}  // namespace
+
+TEST_F(KxServeurDonneesModeExclusif, OneClientAtATimeHoldsTheModeAndTheOthersAreTold) {
+    ASSERT_TRUE(Prendre(A));
+    EXPECT_TRUE(Etat->GetModeExclusif());
+    EXPECT_EQ(Etat->GetIdentDemandeur(), A.Kx().IdentConnexion());
+    EXPECT_FALSE(Prendre(B)) << "a second client is refused";
+    EXPECT_FALSE(Requete(B)) << "the others' requests wait";
+    EXPECT_TRUE(Requete(A)) << "the holder works";
+    ASSERT_TRUE(AttendreQue([&] { return NotesB.contains(u"Mode 1"_qs); }));
+
+    EXPECT_TRUE(Liberer(A, true));
+    EXPECT_FALSE(Etat->GetModeExclusif());
+    ASSERT_TRUE(AttendreQue([&] { return NotesB.contains(u"Mode 0"_qs); }));
+    EXPECT_TRUE(Requete(B));
+
+    // A holder that leaves without releasing takes the mode with it.
+    ASSERT_TRUE(Prendre(B));
+    B.Kx().FermerCommunications(0, 0, true);
+    ASSERT_TRUE(AttendreQue([&] { return !Etat->GetModeExclusif(); }));
+    EXPECT_TRUE(Prendre(A));
+}
+
+TEST_F(KxServeurDonneesModeExclusif,
+       ReleasingWithoutValidatingLocksTheHolderAndNobodyTakesTheModeUntilItLeaves) {
+    ASSERT_TRUE(Prendre(A));
+    ASSERT_TRUE(Liberer(A, false));
+    EXPECT_TRUE(Etat->GetVerrouModeExclusifClient(A.Kx().IdentConnexion()));
+    EXPECT_TRUE(Etat->GetVerrouModeExclusif());
+    // The holder is told on its own link, everybody of the program's lock.
+    ASSERT_TRUE(
+        AttendreQue([&] { return NotesA.count(u"Verrou 1"_qs) == 2 && NotesB.contains(u"Verrou 1"_qs); }));
+    EXPECT_FALSE(Prendre(B));
+
+    A.Kx().FermerCommunications(0, 0, true);
+    ASSERT_TRUE(AttendreQue([&] { return !Etat->GetVerrouModeExclusif(); }));
+    ASSERT_TRUE(AttendreQue([&] { return NotesB.contains(u"Verrou 0"_qs); }));
+    EXPECT_TRUE(Prendre(B));
+}
+
+TEST_F(KxServeurDonneesLiens, TheSecuritySettingsActOnTheDataServersBlacklistAndPresenceLimitation) {
+    TMinuteriesVirtuelles minuteries;
+    Ref<TParametreSecuriteClientServeur> parametres = Creer<TParametreSecuriteClientServeur>(
+        Ref<IPersistanceParametresApplicatif>(
+            Creer<TPersistanceParametresApplicatif>(Banc.Dossier.filePath(u"securite.xcfg"_qs))),
+        false, &minuteries);
+    parametres->DossierProgramme = Banc.Dossier.path();
+    EXPECT_EQ(Banc.Serveur->BlackListage(), nullptr);
+    Banc.Serveur->BrancherSecurite(parametres.get());
+
+    TClassBlackListageClientServeur* b = Banc.Serveur->BlackListage();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Banc.Serveur->CommunicationUdpServeur().BlackListage, b);
+    TypeBlackListageCSEvenement evenement;
+    ASSERT_TRUE(b->ChercherEvenement(u"Authentification"_qs, evenement));
+    EXPECT_EQ(evenement.Malus, 100u) << "the default level 3, not the end's own weights";
+    EXPECT_EQ(b->GetLimiteBlackListage(EntiteIP), 300u);
+    EXPECT_EQ(Banc.Serveur->CommunicationUdpServeur().Limitation().NombreSignalerPresenceParSecondeMaximum,
+              100u);
+
+    parametres->AppliquerTexteParametres(u"version 1.0;NiveauSecurite:1;"_qs);
+    EXPECT_TRUE(b->DesactiverLaBlackListe);
+    // A client is still served under the settings.
+    TClientEssai client(Banc.Serveur->PortEcoute());
+    EXPECT_TRUE(client.Connecter());
+
+    Banc.Serveur->BrancherSecurite(nullptr);
+    EXPECT_EQ(Banc.Serveur->BlackListage(), nullptr);
+}
+
+namespace {
+
+// The controller stand-in hearing broadcasts, and its data server's link looking for it
+// on the loopback broadcast address.
+struct KxClientDecouverte : ::testing::Test {
+    void SetUp() override {
+        AssurerApplication();
+        Controleur.AdresseUdp = QStringLiteral("0.0.0.0");  // broadcasts reach only unbound sockets
+        ASSERT_TRUE(Controleur.Demarrer());
+        ASSERT_NE(Controleur.PortUdp(), 0);
+        Lien.ConfigurerLienControleur();
+        Lien.DefinirPortUdpServeur(QString::number(Controleur.PortUdp()));
+        Lien.CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");
+        Lien.CommunicationUdpClient().AdresseDiffusion = QStringLiteral("127.255.255.255");
+    }
+    void TearDown() override { Lien.FermerCommunications(0, 0, true); }
+
+    QTemporaryDir Dossier;
+    TControleurEssai Controleur{Dossier.path()};
+    TKxClient Lien;
+};
+
+}  // namespace
+
+TEST_F(KxClientDecouverte, TheControllerLinkFindsItsServerOnTheLoopbackBroadcastAddressAndJoinsItOverTcp) {
+    int changements = 0;
+    Lien.SurChangementServeursPresents = [&](TKxClient&) { ++changements; };
+    ASSERT_TRUE(Lien.OuvrirCommunications(cCommunicationUdp));
+    ASSERT_TRUE(AttendreQue([&] { return Lien.IdentConnexion() != 0; }));
+    EXPECT_FALSE(Lien.UdpActif()) << "discovery stops once joined";
+    EXPECT_GE(changements, 1);
+    EXPECT_EQ(Lien.CommunicationTcp()->PortServeur, QString::number(Controleur.PortTcp()));
+    EXPECT_EQ(Lien.CommunicationTcp()->AdresseServeur, u"127.0.0.1"_qs);
+    EXPECT_EQ(Lien.HostServeur.NomFichier.TexteBorne(), QString::fromUtf16(FichierPresenceEssai));
+    // The controller heard who asked.
+    const auto presents = Controleur.Serveur().ClientsPresents();
+    ASSERT_EQ(presents.size(), 1u);
+    EXPECT_EQ(presents[0].GenreClient, GP_Serveur);
+}
+
+TEST_F(KxClientDecouverte, WithoutAutomaticConnectionAServersRecordIsOnlyOffered) {
+    Lien.ConnexionTcpAutomatique = false;
+    std::vector<uint16_t> offerts;
+    Lien.SurReceptionHostServeur = [&](TKxClient&, const TypeEnvoiHostServeur& h) {
+        offerts.push_back(h.PortTCP);
+        return true;
+    };
+    ASSERT_TRUE(Lien.OuvrirCommunications(cCommunicationUdp));
+    ASSERT_TRUE(AttendreQue([&] { return !offerts.empty(); }));
+    EXPECT_EQ(offerts.front(), Controleur.PortTcp());
+    EXPECT_FALSE(Lien.TcpActif());
+    EXPECT_TRUE(Lien.UdpActif());
+    ASSERT_EQ(Lien.CommunicationUdpClient().ServeursPresents().size(), 1u);
+    EXPECT_TRUE(Lien.CommunicationUdpClient().ServeursPresents().begin()->second.Visible);
+}
+
+TEST_F(KxServeurDonneesLiens, AnOrderCarriedOverUdpIsNeverRunEvenForALoggedInClientsAddress) {
+    TSerializable::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TRequeteTemoinUdpKx::ClassType()));
+    TRequeteTemoinUdpKx::Executions() = 0;
+    TCommunicationUdpServeur& udp = Banc.Serveur->CommunicationUdpServeur();
+    udp.AdresseLocale = QStringLiteral("127.0.0.1");
+    ASSERT_TRUE(Banc.Serveur->OuvrirCommunications(cCommunicationUdp));
+    QStringList ignores;
+    udp.OnOrdreReseauIgnore = [&](TCommunicationUdp&, const QString& classe) { ignores << classe; };
+
+    TClientEssai client(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(client.Connecter());
+    ASSERT_EQ(client.Loguer(Modif, MotDePasse)->second, LoginOk);
+    TRequeteTemoinUdpKx requete;
+    const QByteArray corps = EcrireRequeteOrdre(requete);
+    QUdpSocket emetteur;
+    ASSERT_TRUE(emetteur.bind(QHostAddress(QHostAddress::LocalHost), 0, QAbstractSocket::DontShareAddress));
+    for (uint8_t genre : {uint8_t(GE_Unique), uint8_t(GE_Diffusion)}) {
+        const QByteArray carrier = ConstruireEnvoiOrdreReseau(
+            {client.Kx().IdentConnexion(), genre}, TypeChaineCourte128::DepuisChaine(u"TRequeteTemoinUdpKx"),
+            0, uint32_t(cInterlocuteurServeurDonneesEssai),
+            reinterpret_cast<const uint8_t*>(corps.constData()), uint32_t(corps.size()));
+        emetteur.writeDatagram(PaquetLiensKx(CM_ENVOYER_OrdreReseau, carrier),
+                               QHostAddress(QHostAddress::LocalHost), udp.PortEcoute());
+    }
+    ASSERT_TRUE(AttendreQue([&] { return ignores.size() == 2; }));
+    EXPECT_EQ(TRequeteTemoinUdpKx::Executions(), 0);
+    // The same request over the logged-in TCP link runs.
+    TRequeteTemoinUdpKx parTcp(client.Interlocuteur());
+    parTcp.Executer(TComportementSynchrone::Classe(), 0);
+    EXPECT_EQ(TRequeteTemoinUdpKx::Executions(), 1);
+}
+
+TEST_F(KxServeurDonneesLiens, AClientThatLeavesIsNamedToTheControllerByTheNumberTheControllerGaveIt) {
+    std::vector<std::pair<int32_t, uint8_t>> deconnexions;
+    Banc.Controleur->Serveur().SurDeconnexionApplicatif =
+        [&](TKxClientServeur&, int32_t n, uint8_t cause, TDateTime) { deconnexions.emplace_back(n, cause); };
+    TClientEssai a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(a.Connecter());
+    ASSERT_TRUE(b.Connecter());
+    // The two numberings differ: b's number here is another client's there.
+    const int32_t relayeB = ClientServeur(b).IdentConnexionServeur;
+    ASSERT_NE(relayeB, b.Kx().IdentConnexion());
+    b.Kx().FermerCommunications(0, 0, true);
+    ASSERT_TRUE(AttendreQue([&] { return !deconnexions.empty(); }));
+    EXPECT_EQ(deconnexions, (std::vector<std::pair<int32_t, uint8_t>>{{relayeB, MDA_Silencieux}}));
+}

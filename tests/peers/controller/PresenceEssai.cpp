@@ -1,0 +1,22 @@
+#include "peers/controller/PresenceEssai.h"
+
+namespace orv::test {
+
+bool DemarrerPresenceEssai(TKxServeur& AServeur, const QString& AAdresse, uint16_t APort,
+                           const QString& AVersionAttendue) {
+    AServeur.RemplirHost = [](TKxServeur&, TypeEnvoiHostServeur& host) {
+        host.NomFichier = QString::fromUtf16(FichierPresenceEssai);
+        host.IdentifiantBase = QString::fromUtf16(IdentifiantBasePresenceEssai);
+    };
+    TCommunicationUdpServeur& udp = AServeur.CommunicationUdpServeur();
+    udp.AdresseLocale = AAdresse;
+    udp.PortLocal = QString::number(APort);
+    udp.VersionAttendue = AVersionAttendue;
+    try {
+        return AServeur.OuvrirCommunications(cCommunicationUdp);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace orv::test
