@@ -52,8 +52,8 @@ TypeVersion TNetXiCommunProduits::VersionBase() const {
     return InfosNetBase() ? InfosNetBase()->GetVersionBase() : TypeVersion();
 }
 
-TNetXiOV::TNetXiOV(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable, const QString& ATag,
-                   Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion)
+TNetXiOV::TNetXiOV(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
+                   const QString& ATag, Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion)
     : TNetXiCommunProduits(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
       FBaseOV(dynamic_cast<TBaseXiOV*>(ABase)) {
     if (!FBaseOV) throw EInvalidCast(SysConst_SInvalidCast);
@@ -69,8 +69,8 @@ QString NomTableAppelanteNetXiOV(TXiClientServeur_* ATable) {
 }
 
 uint32_t ResoudreNetXiOV(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut, bool AAvecDefaut,
-                         Ref<IResultat>& AErreur, TXiClientServeur_* ATable, TXiClientServeur_* ATableAppelante,
-                         bool ADepuisIdent) {
+                         Ref<IResultat>& AErreur, TXiClientServeur_* ATable,
+                         TXiClientServeur_* ATableAppelante, bool ADepuisIdent) {
     if (AValeur == 0 && !AZeroManquant) return 0;
     if (AValeur != 0 && ATable) {
         const uint32_t r = ADepuisIdent ? ATable->NumeroParIdent(AValeur) : ATable->IdentParNumero(AValeur);
@@ -79,8 +79,9 @@ uint32_t ResoudreNetXiOV(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut,
     if (AAvecDefaut) return ADefaut;
     const QString inexistant =
         Format(LoadResString(NetXiOV_RS_ArticleInexistant), {ATable ? ATable->ClassName() : QString()});
-    const QString detail = Format(LoadResString(ADepuisIdent ? NetXiOV_RS_DetailIdent : NetXiOV_RS_DetailNumero),
-                                  {inexistant, int32_t(AValeur)});
+    const QString detail =
+        Format(LoadResString(ADepuisIdent ? NetXiOV_RS_DetailIdent : NetXiOV_RS_DetailNumero),
+               {inexistant, int32_t(AValeur)});
     AjouterResultatAErreurFmt(
         NouveauResultat<TErreur>(detail).get(), AErreur,
         LoadResString(ADepuisIdent ? NetXiOV_RS_ErreurDeserialisation : NetXiOV_RS_ErreurSerialisation),
@@ -92,7 +93,8 @@ uint32_t ResoudreNetXiOV(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut,
 
 uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut,
                            bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante) {
-    return ResoudreNetXiOV(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante, true);
+    return ResoudreNetXiOV(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante,
+                           true);
 }
 
 uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant, uint32_t ADefaut,

@@ -118,7 +118,9 @@ namespace detail {
 template <class TNet>
 class TPassageNet {
 public:
-    void VersNatif(ISerialisateurParametre* s, const TNet& ANet, void* ANatif) { Plan(s).VersNatif(&ANet, ANatif); }
+    void VersNatif(ISerialisateurParametre* s, const TNet& ANet, void* ANatif) {
+        Plan(s).VersNatif(&ANet, ANatif);
+    }
     void DepuisNatif(ISerialisateurParametre* s, const void* ANatif, TNet& ANet) {
         Plan(s).DepuisNatif(ANatif, &ANet);
     }
@@ -232,8 +234,9 @@ private:
 // ATag, its version of introduction AVersion.
 template <class N>
 TInstanciateurNetXi InstanciateurNetXiOV(const QString& ATag, const QByteArray& AVersion = {}) {
-    return [ATag, AVersion](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&, ISessionDeTravail* ASession,
-                            const QString&, TXiClientServeur_* ATable, TBaseXi* ABaseXi) -> TNetXi* {
+    return [ATag, AVersion](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&,
+                            ISessionDeTravail* ASession, const QString&, TXiClientServeur_* ATable,
+                            TBaseXi* ABaseXi) -> TNetXi* {
         return new N(ANetBase, ABaseXi, ATable, ATag, Supports<ISignalModificationNetXi>(ASession), AVersion);
     };
 }

@@ -70,7 +70,8 @@ struct TypeNetEleveNetXiOV {
     TypeChaineCourte30Ansi Nom;
     uint32_t IdentClasse = 0;
 };
-ORV_RECORD_NET(TypeNetEleveNetXiOV, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(Nom), ORV_CHAMP(IdentClasse));
+ORV_RECORD_NET(TypeNetEleveNetXiOV, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(Nom),
+               ORV_CHAMP(IdentClasse));
 
 // Genre 99 cannot be written.
 class TNetEleveNetXiOV : public TNetXiCommunProduitsType<TypeEleveNetXiOV, TypeNetEleveNetXiOV> {
@@ -83,7 +84,8 @@ public:
         AArticle.Ident = ANet.Ident;
         AArticle.Genre = ANet.Genre;
         AArticle.Nom = ANet.Nom.VersChaine();
-        AArticle.NumeroClasse = NumeroDepuisIdent(FClasses, ANet.IdentClasse, false, 0, false, AErreur, Table());
+        AArticle.NumeroClasse =
+            NumeroDepuisIdent(FClasses, ANet.IdentClasse, false, 0, false, AErreur, Table());
     }
     void ConvertirArticleEnNet(const TypeEleveNetXiOV& AArticle, TypeNetEleveNetXiOV& ANet,
                                Ref<IResultat>& AErreur, uint32_t, bool) override {
@@ -91,7 +93,8 @@ public:
         ANet.Ident = AArticle.Ident;
         ANet.Genre = AArticle.Genre;
         ANet.Nom = AArticle.Nom;
-        ANet.IdentClasse = IdentDepuisNumero(FClasses, AArticle.NumeroClasse, false, 0, false, AErreur, Table());
+        ANet.IdentClasse =
+            IdentDepuisNumero(FClasses, AArticle.NumeroClasse, false, 0, false, AErreur, Table());
     }
 
 private:
@@ -279,7 +282,8 @@ TEST_F(NetXiOV, ResolversAnswerTheDefaultOrGatherOneHeadingOverEachFailure) {
     EXPECT_EQ(IdentDepuisNumero(classes, 1234, false, 0, false, ecriture, nullptr), 0u);
     ASSERT_TRUE(ecriture);
     EXPECT_EQ(ecriture->GetMessage(), u"Erreur conversion sérialisation Table obsolète et supprimée"_qs);
-    EXPECT_EQ(ecriture->GetResultats()[0]->GetMessage(), u"Article inexistant TXiClasseNetXiOV - Numero = 1234"_qs);
+    EXPECT_EQ(ecriture->GetResultats()[0]->GetMessage(),
+              u"Article inexistant TXiClasseNetXiOV - Numero = 1234"_qs);
 }
 
 TEST(NetXiOVChainesCourtes, TakeTheirFullCapacityInANetRecord) {
@@ -301,7 +305,8 @@ TEST(NetXiOVChainesCourtes, TakeTheirFullCapacityInANetRecord) {
 TEST_F(NetXiOV, APlanningNetTableRefusesABaseThatIsNotAPlanningBase) {
     struct TNetEleveOVEssai : TNetXiOVType<TypeEleveNetXiOV, TypeNetEleveNetXiOV> {
         using TNetXiOVType::TNetXiOVType;
-        void ConvertirNetEnArticle(const TypeNetEleveNetXiOV&, TypeEleveNetXiOV&, Ref<IResultat>&, bool) override {}
+        void ConvertirNetEnArticle(const TypeNetEleveNetXiOV&, TypeEleveNetXiOV&, Ref<IResultat>&,
+                                   bool) override {}
         void ConvertirArticleEnNet(const TypeEleveNetXiOV&, TypeNetEleveNetXiOV&, Ref<IResultat>&, uint32_t,
                                    bool) override {}
     };
