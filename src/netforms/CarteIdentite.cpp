@@ -200,7 +200,11 @@ void TCarteIdentiteBaseOV::Remplir(TBaseXiOV& ABase, const QString& ANomBaseOrig
 QString TexteCarteIdentite(TCarteIdentiteOV& ACarte) {
     TFormateurXml f;
     ACarte.Serialiser(&f, TFSComplet::Format());
-    return QString::fromUtf8(f.GetStream()->Memoire()->Donnees());
+    // The byte-order mark belongs to the text: decoding must not drop it.
+    const QByteArray octets = f.GetStream()->Memoire()->Donnees();
+    const QByteArray bom("\xEF\xBB\xBF");
+    return octets.startsWith(bom) ? QChar(0xFEFF) + QString::fromUtf8(octets.mid(bom.size()))
+                                  : QString::fromUtf8(octets);
 }
 
 QString TexteCarteIdentiteBase(TBaseXiOV& ABase, const QString& ANomBaseOriginal) {
