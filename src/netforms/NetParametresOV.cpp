@@ -294,8 +294,8 @@ TNetParametresProprietes::TNetParametresProprietes(TNetBase* ANetBase, TParametr
 QString TNetParametresProprietes::NomBaseOriginale() const {
     if (!NetBase()) return {};
     const QString chemin = OptionBase(cOptionNetBaseCopie) && NetBase()->Source()
-                               ? NetBase()->Source()->GetCheminFichier()
-                               : NetBase()->GetCheminFichier();
+                               ? NetBase()->Source()->GetChemin()
+                               : NetBase()->GetChemin();
     return QFileInfo(chemin).completeBaseName();
 }
 

@@ -237,7 +237,8 @@ TInstanciateurNetXi InstanciateurNetXiOV(const QString& ATag, const QByteArray& 
     return [ATag, AVersion](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&,
                             ISessionDeTravail* ASession, const QString&, TXiClientServeur_* ATable,
                             TBaseXi* ABaseXi) -> TNetXi* {
-        return new N(ANetBase, ABaseXi, ATable, ATag, Supports<ISignalModificationNetXi>(ASession), AVersion);
+        return Creer<N>(ANetBase, ABaseXi, ATable, ATag, Supports<ISignalModificationNetXi>(ASession),
+                        AVersion);
     };
 }
 

@@ -15,6 +15,7 @@ namespace {
 class TProprietaireNetXiOVEssai : public TObjetInterfacable,
                                   public virtual IInfosNetBase,
                                   public virtual IProduitNetBase {
+    ORV_CLASSE_RACINE(TProprietaireNetXiOVEssai, TObjetInterfacable)
     ORV_INTERFACES(TObjetInterfacable, IInfosNetBase, IProduitNetBase)
 public:
     TProprietaireNetXiOVEssai(TypeProduitKestrany AProduit, TypeVersion AVersion)
@@ -75,6 +76,7 @@ ORV_RECORD_NET(TypeNetEleveNetXiOV, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAM
 
 // Genre 99 cannot be written.
 class TNetEleveNetXiOV : public TNetXiCommunProduitsType<TypeEleveNetXiOV, TypeNetEleveNetXiOV> {
+    ORV_CLASSE(TNetEleveNetXiOV, TNetXiCommunProduits)
 public:
     TNetEleveNetXiOV(TObjetInterfacable* AProprietaire, TBaseNetXiOVEssai* ABase)
         : TNetXiCommunProduitsType(AProprietaire, ABase, ABase->Eleves, u"ELEVE"_qs, nullptr, {}),
@@ -152,12 +154,12 @@ protected:
         TypeEleveNetXiOV e{0, 2, u"abc"_qs, classe};  // ident 1
         FBase->Eleves->AjouterArticle(e);
     }
-    std::unique_ptr<TNetEleveNetXiOV> Table(TypeProduitKestrany AProduit, TypeVersion AVersion) {
-        FProprietaire = std::make_unique<TProprietaireNetXiOVEssai>(AProduit, std::move(AVersion));
-        return std::make_unique<TNetEleveNetXiOV>(FProprietaire.get(), FBase.get());
+    Possede<TNetEleveNetXiOV> Table(TypeProduitKestrany AProduit, TypeVersion AVersion) {
+        FProprietaire = CreerPossede<TProprietaireNetXiOVEssai>(AProduit, std::move(AVersion));
+        return CreerPossede<TNetEleveNetXiOV>(FProprietaire.get(), FBase.get());
     }
     std::unique_ptr<TBaseNetXiOVEssai> FBase;
-    std::unique_ptr<TProprietaireNetXiOVEssai> FProprietaire;
+    Possede<TProprietaireNetXiOVEssai> FProprietaire;
 };
 
 }  // namespace
@@ -310,7 +312,7 @@ TEST_F(NetXiOV, APlanningNetTableRefusesABaseThatIsNotAPlanningBase) {
         void ConvertirArticleEnNet(const TypeEleveNetXiOV&, TypeNetEleveNetXiOV&, Ref<IResultat>&, uint32_t,
                                    bool) override {}
     };
-    TProprietaireNetXiOVEssai proprietaire(PKX_OV, {10, 0, 0});
-    EXPECT_THROW(TNetEleveOVEssai(&proprietaire, FBase.get(), FBase->Eleves, u"ELEVE"_qs, nullptr, {}),
+    auto proprietaire = CreerPossede<TProprietaireNetXiOVEssai>(PKX_OV, TypeVersion{10, 0, 0});
+    EXPECT_THROW(TNetEleveOVEssai(proprietaire.get(), FBase.get(), FBase->Eleves, u"ELEVE"_qs, nullptr, {}),
                  EInvalidCast);
 }
