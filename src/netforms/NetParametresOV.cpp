@@ -708,7 +708,8 @@ void TNetParametresDemiPension::Ecrire(IFormatter* f) {
     f->WriteLongWord(uint32_t(P->Debut()));
     f->WriteLongWord(uint32_t(P->Fin()));
     f->WriteLongWord(uint32_t(P->Duree()));
-    const auto& octets = P->GenresRessources().Octets();
+    const TypeGenresRessourcesEx genres = P->GenresRessources();
+    const auto& octets = genres.Octets();
     f->WriteLongWord(uint32_t(octets[0]) | uint32_t(octets[1]) << 8);
     f->WriteBoolean(P->RegroupementAutourDP());
     f->WriteLongWord(uint32_t(P->EspacementMinimumProfesseur()));

@@ -79,9 +79,10 @@ TEST_F(NetBaseOV, TheFileOrderNamesEveryTableOfThePlanningOnce) {
         tags.insert(QString::fromUtf16(l.Tag));
         classes.insert(QString::fromUtf16(l.ClasseTable));
         // Every table but the two obsolete ones is in the planning schema.
-        if (l.Introduction != TypeIntroductionNetTableOV::Obsolete)
+        if (l.Introduction != TypeIntroductionNetTableOV::Obsolete) {
             EXPECT_TRUE(Base->TableParNom(QString::fromUtf16(l.ClasseTable)))
                 << QString::fromUtf16(l.ClasseTable).toStdString();
+        }
     }
     EXPECT_EQ(tags.size(), TNetBaseOV::cNombreNetTables);
     EXPECT_EQ(classes.size(), TNetBaseOV::cNombreNetTables);
