@@ -196,6 +196,7 @@ TEST(NetParametresOV, EveryBlockRoundTripsThroughItsNetForm) {
         ical.NomFichierAvecUID = true;
         s.Taches->SetExportAutoICAL(TypeGenreRessourceGrilleImp::MaitreDeStageImp, ical);
         s.DemiPension->SetActivation(true);
+        s.DemiPension->SetGenresRessources({TypeGenreRessourceEx::SalleEx, TypeGenreRessourceEx::PersonnelEx});
         s.DemiPension->SetPausePlace(4, 2);
         s.Site->SetActivation(TypeGenreActivation::SurPauses);
         s.Site->SetMaxChangementEleves(5);
@@ -546,4 +547,35 @@ TEST(NetParametresOV, HourLabelsReadInTheOldGridLandOnTheNewOne) {
     EXPECT_EQ(s.Libelles->GetHoraire(H_Debut, 6), u"11h00"_qs);
     EXPECT_EQ(s.Libelles->GetHoraire(H_Fin, 5), u"11h00"_qs);
     AncienneGrilleHoraire() = TGrilleHoraire();
+}
+
+TEST(NetParametresOV, LunchBreakGenresOfOlderBasesBecomeExtendedGenres) {
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        bool Pauses;
+    } cas[] = {
+        {"8.0.1: old genres, breaks", {8, 0, 1}, true},
+        {"6.5: old genres, no breaks", {6, 5, 0}, false},
+    };
+    for (const Cas& c : cas) {
+        TBlocsEssaiOV s;
+        auto bloc = BlocOV<TNetParametresDemiPension>(s.Base(c.Version), s.DemiPension);
+        TEcrivainFormesAnciennes e;
+        e.Nom(u"DP"_qs).Booleen(true).Cardinal(2).Cardinal(4).Cardinal(1);
+        e.Cardinal(1u << int(TypeGenreRessource::Classe) | 1u << int(TypeGenreRessource::Salle));
+        e.Booleen(false).Cardinal(0).Cardinal(0).Cardinal(0);
+        if (c.Pauses)
+            for (int i = 0; i < 4; ++i) e.Booleen(i == 1).Octet(uint8_t(i));
+        int64_t reste = -1;
+        EXPECT_EQ(LireBlocOV(*bloc, e.Octets(), &reste), QString()) << c.Nom;
+        EXPECT_EQ(reste, 0) << c.Nom;
+        const TypeGenresRessourcesEx genres = s.DemiPension->GenresRessources();
+        // The class brings its groups and students.
+        for (TypeGenreRessourceEx g : {TypeGenreRessourceEx::ClasseEx, TypeGenreRessourceEx::SalleEx,
+                                       TypeGenreRessourceEx::GroupeEx, TypeGenreRessourceEx::EleveEx})
+            EXPECT_TRUE(genres.Contient(g)) << c.Nom << " " << int(g);
+        EXPECT_FALSE(genres.Contient(TypeGenreRessourceEx::ProfesseurEx)) << c.Nom;
+        EXPECT_EQ(s.DemiPension->GetPauseActive(2), c.Pauses) << c.Nom;
+    }
 }
