@@ -51,13 +51,14 @@ struct TypeNetCoursBench {
     bool Superposable = false;
     bool Protege = false;
 };
-ORV_RECORD_NET(TypeNetCoursBench, ORV_CHAMP(Ident), ORV_CHAMP(ParenteCours), ORV_CHAMP(Etat), ORV_CHAMP(Place),
-               ORV_CHAMP(Duree), ORV_CHAMP(DomaineCours), ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentPonderation),
-               ORV_CHAMP(IdentPonderationT2), ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentSite), ORV_CHAMP(Effectif),
-               ORV_CHAMP(NombreSeances), ORV_CHAMP(Couleur), ORV_CHAMP(Libelle), ORV_CHAMP(DateModification),
-               ORV_CHAMP(NombreSemaines), ORV_CHAMP(Verrouille), ORV_CHAMP(Fixe), ORV_CHAMP(Exporte),
-               ORV_CHAMP(AvecAppel), ORV_CHAMP(Pause1), ORV_CHAMP(Pause2), ORV_CHAMP(Pause3),
-               ORV_CHAMP(Superposable), ORV_CHAMP(Protege));
+ORV_RECORD_NET(TypeNetCoursBench, ORV_CHAMP(Ident), ORV_CHAMP(ParenteCours), ORV_CHAMP(Etat),
+               ORV_CHAMP(Place), ORV_CHAMP(Duree), ORV_CHAMP(DomaineCours), ORV_CHAMP(IdentMatiere),
+               ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentPonderationT2), ORV_CHAMP(IdentTypologie),
+               ORV_CHAMP(IdentSite), ORV_CHAMP(Effectif), ORV_CHAMP(NombreSeances), ORV_CHAMP(Couleur),
+               ORV_CHAMP(Libelle), ORV_CHAMP(DateModification), ORV_CHAMP(NombreSemaines),
+               ORV_CHAMP(Verrouille), ORV_CHAMP(Fixe), ORV_CHAMP(Exporte), ORV_CHAMP(AvecAppel),
+               ORV_CHAMP(Pause1), ORV_CHAMP(Pause2), ORV_CHAMP(Pause3), ORV_CHAMP(Superposable),
+               ORV_CHAMP(Protege));
 
 std::vector<TypeNetCoursBench> CoursBench() {
     std::vector<TypeNetCoursBench> r(cNombreCoursBench);
@@ -92,7 +93,8 @@ struct TSerialisationBench {
 };
 
 void EcrireCoursBench(benchmark::State& state, bool AParChamps) {
-    if (TailleDeclareeNet<TypeNetCoursBench>() != 104) return state.SkipWithError("the record is not 104 bytes");
+    if (TailleDeclareeNet<TypeNetCoursBench>() != 104)
+        return state.SkipWithError("the record is not 104 bytes");
     const std::vector<TypeNetCoursBench> cours = CoursBench();
     TSerialisationBench s(AParChamps);
     TMemoryStream flux;
@@ -145,14 +147,30 @@ void CopierCoursBench(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(cours.size()) * 104);
 }
 
-void BM_NetCours_Ecriture(benchmark::State& state) { EcrireCoursBench(state, true); }
-void BM_NetCours_EcritureBrute(benchmark::State& state) { EcrireCoursBench(state, false); }
-void BM_NetCours_Lecture(benchmark::State& state) { LireCoursBench(state, true); }
-void BM_NetCours_LectureBrute(benchmark::State& state) { LireCoursBench(state, false); }
-void BM_NetCours_Ecriture_Baseline(benchmark::State& state) { CopierCoursBench(state); }
-void BM_NetCours_EcritureBrute_Baseline(benchmark::State& state) { CopierCoursBench(state); }
-void BM_NetCours_Lecture_Baseline(benchmark::State& state) { CopierCoursBench(state); }
-void BM_NetCours_LectureBrute_Baseline(benchmark::State& state) { CopierCoursBench(state); }
+void BM_NetCours_Ecriture(benchmark::State& state) {
+    EcrireCoursBench(state, true);
+}
+void BM_NetCours_EcritureBrute(benchmark::State& state) {
+    EcrireCoursBench(state, false);
+}
+void BM_NetCours_Lecture(benchmark::State& state) {
+    LireCoursBench(state, true);
+}
+void BM_NetCours_LectureBrute(benchmark::State& state) {
+    LireCoursBench(state, false);
+}
+void BM_NetCours_Ecriture_Baseline(benchmark::State& state) {
+    CopierCoursBench(state);
+}
+void BM_NetCours_EcritureBrute_Baseline(benchmark::State& state) {
+    CopierCoursBench(state);
+}
+void BM_NetCours_Lecture_Baseline(benchmark::State& state) {
+    CopierCoursBench(state);
+}
+void BM_NetCours_LectureBrute_Baseline(benchmark::State& state) {
+    CopierCoursBench(state);
+}
 BENCHMARK(BM_NetCours_Ecriture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetCours_Ecriture_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetCours_EcritureBrute)->Unit(benchmark::kMillisecond);
@@ -174,8 +192,10 @@ struct TBlocsBench {
         Taches->InitialiserExportsAutoASCII();
         Taches->InitialiserImportsAutoASCII();
         Taches->InitialiserExportsAutoICAL();
-        Dictionnaire.AjouterNetParametresBase(CreerPossede<TNetParametresConfiguration>(nullptr, Configuration.get()));
-        Dictionnaire.AjouterNetParametresBase(CreerPossede<TNetParametresLibelleHeure>(nullptr, Libelles.get()));
+        Dictionnaire.AjouterNetParametresBase(
+            CreerPossede<TNetParametresConfiguration>(nullptr, Configuration.get()));
+        Dictionnaire.AjouterNetParametresBase(
+            CreerPossede<TNetParametresLibelleHeure>(nullptr, Libelles.get()));
         Dictionnaire.AjouterNetParametresBase(CreerPossede<TNetParametresTaches>(nullptr, Taches.get()));
     }
     Possede<TParametresTemps> Temps;

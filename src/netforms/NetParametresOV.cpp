@@ -583,17 +583,32 @@ QString LibelleNormaliseParametresOV(const QString& ATexte) {
                : t;
 }
 
+// The current form: the wide text (2-byte length, 6 UTF-16 units), then four flags.
+constexpr int32_t cTailleLibelleParametresOV = 18;
+
 TLibelleLuParametresOV LireLibelleParametresOV(IFormatter* f, const TDispositionForme& AForme) {
-    const QVariantMap v = LireDisposition(AForme, f);
     TLibelleLuParametresOV r;
+    if (&AForme == &DispositionLibelleHeure()) {
+        // Read without the generic decoder: a transaction's rollback reads every label.
+        uint8_t o[cTailleLibelleParametresOV];
+        if (f->ReadBuffer(o, sizeof o) != int32_t(sizeof o)) ErreurLecture();
+        const int n = std::min(o[0] | o[1] << 8, 6);
+        char16_t texte[6];
+        for (int i = 0; i < n; ++i) texte[i] = char16_t(o[2 + 2 * i] | o[3 + 2 * i] << 8);
+        r.Texte = LibelleNormaliseParametresOV(QString(reinterpret_cast<const QChar*>(texte), n));
+        r.EcranTarquo = o[14] != 0;
+        r.ImpressionTarquo = o[15] != 0;
+        r.EcranPlanning = o[16] != 0;
+        r.ImpressionPlanning = o[17] != 0;
+        return r;
+    }
+    const QVariantMap v = LireDisposition(AForme, f);
     r.Texte = LibelleNormaliseParametresOV(v.value(QStringLiteral("LIBELLE")).toString());
     r.EcranTarquo = v.value(QStringLiteral("ECRAN")).toBool();
     r.ImpressionTarquo = v.value(QStringLiteral("IMPRESSION")).toBool();
     // The older forms have one pair of flags, which the planning took too.
-    const bool quatre = v.contains(QStringLiteral("ECRANPLANNING"));
-    r.EcranPlanning = quatre ? v.value(QStringLiteral("ECRANPLANNING")).toBool() : r.EcranTarquo;
-    r.ImpressionPlanning =
-        quatre ? v.value(QStringLiteral("IMPRESSIONPLANNING")).toBool() : r.ImpressionTarquo;
+    r.EcranPlanning = r.EcranTarquo;
+    r.ImpressionPlanning = r.ImpressionTarquo;
     return r;
 }
 
@@ -619,13 +634,17 @@ TNetParametresLibelleHeure::TNetParametresLibelleHeure(TNetBase* ANetBase,
 void TNetParametresLibelleHeure::Ecrire(IFormatter* f) {
     TNetParametresBaseOV::Ecrire(f);
     const int32_t places = P->ParametresTemps() ? P->ParametresTemps()->PlacesParJour() : 0;
-    char tampon[18];
+    uint8_t tampon[cTailleLibelleParametresOV];
     for (int32_t p = 0; p < std::min(places, TParametresLibelleHeure::cNombreEntrees); ++p)
         for (TypePositionPlage position : {H_Debut, H_Fin}) {
-            const TypeChaineCourte6 texte(P->GetHoraire(position, p));
-            QByteArray octets;
-            texte.EcrireOctets(octets);
-            std::copy(octets.begin(), octets.end(), tampon);
+            const QString texte = P->GetHoraire(position, p);
+            const qsizetype n = std::min<qsizetype>(texte.size(), 6);
+            std::fill(std::begin(tampon), std::end(tampon), uint8_t(0));
+            tampon[0] = uint8_t(n);
+            for (qsizetype i = 0; i < n; ++i) {
+                tampon[2 + 2 * i] = uint8_t(texte[i].unicode());
+                tampon[3 + 2 * i] = uint8_t(texte[i].unicode() >> 8);
+            }
             tampon[14] = P->GetVisibleEcranTarquo(position, p);
             tampon[15] = P->GetVisibleImpressionTarquo(position, p);
             tampon[16] = P->GetVisibleEcranPlanning(position, p);

@@ -1,5 +1,7 @@
 #include "netforms/NetXiOV.h"
 
+#include <algorithm>
+
 #include "foundation/runtime/Format.h"
 #include "model/schema/BaseXiOV.h"
 
@@ -31,6 +33,27 @@ TypeOptionsFormatNet DonnerOptionsFormat(TypeProduitKestrany AProduit, const Typ
             break;
     }
     return o;
+}
+
+bool TypeSansDonneesGerees(const TypeDesc* AType) {
+    if (!AType) return true;
+    switch (AType->Kind) {
+        case TTypeKind::tkRecord:
+            return std::all_of(AType->Champs.begin(), AType->Champs.end(),
+                               [](const TChampDesc& c) { return TypeSansDonneesGerees(c.TypeChamp()); });
+        case TTypeKind::tkArray:
+            return !AType->Element || TypeSansDonneesGerees(AType->Element());
+        case TTypeKind::tkInteger:
+        case TTypeKind::tkChar:
+        case TTypeKind::tkWChar:
+        case TTypeKind::tkEnumeration:
+        case TTypeKind::tkFloat:
+        case TTypeKind::tkSet:
+        case TTypeKind::tkInt64:
+            return true;
+        default:  // strings, dynamic arrays, references and whatever else owns memory
+            return false;
+    }
 }
 
 void LeverEcritureFormeAncienne(const QString& ATag) {

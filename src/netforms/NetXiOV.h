@@ -138,9 +138,17 @@ private:
 };
 }  // namespace detail
 
-// Article serialiser of net record TNet with the table's options.
+// True when no field of the type, at any depth, holds managed data (strings, dynamic
+// arrays, references): its fields one by one are then exactly its raw image.
+bool TypeSansDonneesGerees(const TypeDesc* AType);
+
+// Article serialiser of net record TNet with the table's options. A record without
+// managed data moves as one block even field by field: the bytes are the same, and the
+// block is a single copy instead of one formatter call per field.
 template <class TNet>
 Ref<ISerialisateurParametre> SerialisateurArticleNet(int32_t AOptions) {
+    static const bool sansDonneesGerees = TypeSansDonneesGerees(TypeInfo<TNet>());
+    if (sansDonneesGerees) AOptions &= ~(0xFF << 16);
     return SerialisateurParametrePourType(TypeInfo<TNet>(), TailleDeclareeNet<TNet>(), AOptions);
 }
 

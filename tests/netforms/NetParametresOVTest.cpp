@@ -196,7 +196,8 @@ TEST(NetParametresOV, EveryBlockRoundTripsThroughItsNetForm) {
         ical.NomFichierAvecUID = true;
         s.Taches->SetExportAutoICAL(TypeGenreRessourceGrilleImp::MaitreDeStageImp, ical);
         s.DemiPension->SetActivation(true);
-        s.DemiPension->SetGenresRessources({TypeGenreRessourceEx::SalleEx, TypeGenreRessourceEx::PersonnelEx});
+        s.DemiPension->SetGenresRessources(
+            {TypeGenreRessourceEx::SalleEx, TypeGenreRessourceEx::PersonnelEx});
         s.DemiPension->SetPausePlace(4, 2);
         s.Site->SetActivation(TypeGenreActivation::SurPauses);
         s.Site->SetMaxChangementEleves(5);

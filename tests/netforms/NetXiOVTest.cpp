@@ -316,3 +316,34 @@ TEST_F(NetXiOV, APlanningNetTableRefusesABaseThatIsNotAPlanningBase) {
     EXPECT_THROW(TNetEleveOVEssai(proprietaire.get(), FBase.get(), FBase->Eleves, u"ELEVE"_qs, nullptr, {}),
                  EInvalidCast);
 }
+
+namespace {
+struct TypeNetMemoNetXiOV {
+    uint32_t Ident = 0;
+    QString Texte;
+    TypeChaineCourte15Ansi Court;
+};
+ORV_RECORD_NET(TypeNetMemoNetXiOV, ORV_CHAMP(Ident), ORV_CHAMP(Texte), ORV_CHAMP(Court));
+
+QByteArray OctetsMemoNetXiOV(const TypeNetMemoNetXiOV& AMemo) {
+    TypeOptionsArticleNet o;
+    Ref<ISerialisateurParametre> s = SerialisateurArticleNet<TypeNetMemoNetXiOV>(o.Packer());
+    TGestionnaireConteneurs gestionnaire;
+    std::unique_ptr<TConteneurParametre> c(s->CreerConteneur(gestionnaire, u"Memo"_qs));
+    VersFormeNative(s.get(), TypeInfo<TypeNetMemoNetXiOV>(), &AMemo, c->AdresseValeur());
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    s->Ecrire(c.get(), &f, false);
+    s->Finaliser(c->AdresseValeur(), false);
+    return f.GetStream()->Memoire()->Donnees();
+}
+}  // namespace
+
+TEST(NetXiOVRecords, AStringFieldIsItsByteCountThenItsTextAndAShortStringItsFullSize) {
+    EXPECT_FALSE(TypeSansDonneesGerees(TypeInfo<TypeNetMemoNetXiOV>()));
+    EXPECT_TRUE(TypeSansDonneesGerees(TypeInfo<TypeNetEleveNetXiOV>()));
+    QByteArray court = OctetsNetXiOV({2, 'o', 'k'});
+    court.append(13, '\0');
+    EXPECT_EQ(OctetsMemoNetXiOV({7, u"abc"_qs, u"ok"_qs}),
+              OctetsNetXiOV({7, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'}) + court);
+    EXPECT_EQ(OctetsMemoNetXiOV({7, QString(), u"ok"_qs}), OctetsNetXiOV({7, 0, 0, 0, 0, 0, 0, 0}) + court);
+}
