@@ -16,6 +16,7 @@
 #include "foundation/runtime/Version.h"
 #include "foundation/types/NetDonnee.h"
 #include "foundation/types/TypeDesc.h"
+#include "model/sql/GestionStructure.h"
 #include "network/tables/NetXiTrans.h"
 #include "xi/NetBase.h"
 
@@ -77,6 +78,18 @@ public:
              Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion);
 
     TBaseXiOV* BaseOV() const { return FBaseOV; }
+
+    // The table's SQL table for the SQL export: none here (False); a table that has one
+    // fills ATable and answers True.
+    virtual bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+        (void)AStructures, (void)ATable;
+        return false;
+    }
+    // The named fields of one SQL row from one net record (in the table's net record
+    // type); nothing here.
+    virtual void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
+        (void)AChamps, (void)ANet;
+    }
 
 private:
     TBaseXiOV* FBaseOV;  // the base's, not owned
@@ -152,90 +165,66 @@ Ref<ISerialisateurParametre> SerialisateurArticleNet(int32_t AOptions) {
     return SerialisateurParametrePourType(TypeInfo<TNet>(), TailleDeclareeNet<TNet>(), AOptions);
 }
 
+namespace detail {
+// The typed conversions over Base: the serialiser of TNet and the net record moved
+// between the serialiser's native form and the typed record the table converts.
+template <class Base, class TArticle, class TNet>
+class TNetXiConversions : public Base {
+public:
+    using Base::Base;
+
+    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
+        return SerialisateurArticleNet<TNet>(AOptions);
+    }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        TNet net{};
+        FPassage.DepuisNatif(this->SerialisateurArticle(), ANet, net);
+        ConvertirNetEnArticle(net, *static_cast<TArticle*>(AArticle), AErreur, AMode);
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
+                        bool AMode) override {
+        TNet net{};
+        ConvertirArticleEnNet(*static_cast<const TArticle*>(AArticle), net, AErreur, ANumero, AMode);
+        FPassage.VersNatif(this->SerialisateurArticle(), net, ANet);
+    }
+
+    virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
+                                       bool AMode) = 0;
+    // ANet arrives cleared.
+    virtual void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur,
+                                       uint32_t ANumero, bool AMode) = 0;
+
+private:
+    TPassageNet<TNet> FPassage;
+};
+}  // namespace detail
+
 // Generic of the common-product tables: the two conversions, without the planning base.
 template <class TArticle, class TNet>
-class TNetXiCommunProduitsType : public TNetXiCommunProduits {
+class TNetXiCommunProduitsType : public detail::TNetXiConversions<TNetXiCommunProduits, TArticle, TNet> {
 public:
-    using TNetXiCommunProduits::TNetXiCommunProduits;
-
-    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
-        return SerialisateurArticleNet<TNet>(AOptions);
-    }
-    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override {
-        TNet net{};
-        FPassage.DepuisNatif(SerialisateurArticle(), ANet, net);
-        ConvertirNetEnArticle(net, *static_cast<TArticle*>(AArticle), AErreur, AMode);
-    }
-    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
-                        bool AMode) override {
-        TNet net{};
-        ConvertirArticleEnNet(*static_cast<const TArticle*>(AArticle), net, AErreur, ANumero, AMode);
-        FPassage.VersNatif(SerialisateurArticle(), net, ANet);
-    }
-
-    virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
-                                       bool AMode) = 0;
-    virtual void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur,
-                                       uint32_t ANumero, bool AMode) = 0;
-
-private:
-    detail::TPassageNet<TNet> FPassage;
+    using detail::TNetXiConversions<TNetXiCommunProduits, TArticle, TNet>::TNetXiConversions;
 };
 
-// Current form of a planning table. ConvertirArticleEnNet receives a cleared net record.
+// Current form of a planning table.
 template <class TArticle, class TNet>
-class TNetXiOVType : public TNetXiOV {
+class TNetXiOVType : public detail::TNetXiConversions<TNetXiOV, TArticle, TNet> {
 public:
-    using TNetXiOV::TNetXiOV;
-
-    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
-        return SerialisateurArticleNet<TNet>(AOptions);
-    }
-    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override {
-        TNet net{};
-        FPassage.DepuisNatif(SerialisateurArticle(), ANet, net);
-        ConvertirNetEnArticle(net, *static_cast<TArticle*>(AArticle), AErreur, AMode);
-    }
-    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
-                        bool AMode) override {
-        TNet net{};
-        ConvertirArticleEnNet(*static_cast<const TArticle*>(AArticle), net, AErreur, ANumero, AMode);
-        FPassage.VersNatif(SerialisateurArticle(), net, ANet);
-    }
-
-    virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
-                                       bool AMode) = 0;
-    virtual void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur,
-                                       uint32_t ANumero, bool AMode) = 0;
-
-private:
-    detail::TPassageNet<TNet> FPassage;
+    using detail::TNetXiConversions<TNetXiOV, TArticle, TNet>::TNetXiConversions;
 };
 
 // Read-only older form of a planning table: no base is ever written in it, so writing
-// is a programming error (EAbstractError).
+// is a programming error (EInvalidOperation).
 template <class TArticle, class TNet>
-class TNetXiOVTypeAncien : public TNetXiOV {
+class TNetXiOVTypeAncien : public detail::TNetXiConversions<TNetXiOV, TArticle, TNet> {
 public:
-    using TNetXiOV::TNetXiOV;
-
-    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
-        return SerialisateurArticleNet<TNet>(AOptions);
+    using detail::TNetXiConversions<TNetXiOV, TArticle, TNet>::TNetXiConversions;
+    void ArticleVersNet(const void*, void*, Ref<IResultat>&, uint32_t, bool) final {
+        LeverEcritureFormeAncienne(this->Nom());
     }
-    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override {
-        TNet net{};
-        FPassage.DepuisNatif(SerialisateurArticle(), ANet, net);
-        ConvertirNetEnArticle(net, *static_cast<TArticle*>(AArticle), AErreur, AMode);
+    void ConvertirArticleEnNet(const TArticle&, TNet&, Ref<IResultat>&, uint32_t, bool) final {
+        LeverEcritureFormeAncienne(this->Nom());
     }
-    void ArticleVersNet(const void*, void*, Ref<IResultat>&, uint32_t, bool) override {
-        LeverEcritureFormeAncienne(Nom());
-    }
-
-    virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
-                                       bool AMode) = 0;
-
-private:
-    detail::TPassageNet<TNet> FPassage;
 };
 
 // What the net base calls to create net table N (constructor as TNetXiOV's) under
