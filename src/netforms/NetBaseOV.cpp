@@ -404,6 +404,25 @@ void TNetBaseOV::InstancierDonneesParametres() {
     bloc(std::type_identity<TNetParametresSite>(), b.Objet<TParametresSite>());
 }
 
+// The references do not own: each is checked against the base's data, which may have
+// been emptied since.
+TNetDonneeParametresBaseOV* TNetBaseOV::ParametresBase() {
+    return FParametresBase && GetNetDonneeParNom(cNomDonneeParametresBase) == FParametresBase
+               ? FParametresBase
+               : nullptr;
+}
+
+TNetParametresBaseOV* TNetBaseOV::Bloc(int ARang) {
+    ORV_REQUIRE(0 <= ARang && ARang < cNombreBlocs);
+    return ParametresBase() ? FBlocs[size_t(ARang)] : nullptr;
+}
+
+TNetXi* TNetBaseOV::NetTableOV(int AIndice) {
+    ORV_REQUIRE(0 <= AIndice && AIndice < cNombreNetTables);
+    TNetXi* net = FNetTablesOV[size_t(AIndice)];
+    return net && GetNetTableParNom(QString::fromUtf16(Lignes()[size_t(AIndice)].Tag)) == net ? net : nullptr;
+}
+
 void TNetBaseOV::InstancierNetTables() {
     TNetBaseTrans::InstancierNetTables();
     for (size_t i = 0; i < Lignes().size(); ++i) FNetTablesOV[i] = InstancierLigne(Lignes()[i]);

@@ -96,11 +96,12 @@ public:
     void SetProduitBase(TypeProduitKestrany AProduit) { FProduit = AProduit; }
 
     TBaseXiOV* BaseXiOV() const { return FBaseXiOV; }
-    TNetDonneeParametresBaseOV* ParametresBase() const { return FParametresBase; }
-    // In the blocks' order ("CFG" first, "SIT" last); nil when the base lacks the block.
-    const std::array<TNetParametresBaseOV*, cNombreBlocs>& Blocs() const { return FBlocs; }
+    // Nil once the base's data are emptied (a version without tables).
+    TNetDonneeParametresBaseOV* ParametresBase();
+    // Block ARang in the blocks' order (0 "CFG" to 10 "SIT"); nil when the base lacks it.
+    TNetParametresBaseOV* Bloc(int ARang);
     // The net table of row AIndice of the file order; nil when it has none in this base.
-    TNetXi* NetTableOV(int AIndice) const { return FNetTablesOV[size_t(AIndice)]; }
+    TNetXi* NetTableOV(int AIndice);
 
 private:
     TNetXi* InstancierLigne(const TLigneNetBaseOV& ALigne);

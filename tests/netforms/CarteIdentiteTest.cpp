@@ -119,3 +119,17 @@ TEST(CarteIdentite, AnEndWithoutBeginningIsRefused) {
         EXPECT_EQ(MessageDe(e), u"Des balises XML ouvrantes et fermantes ne concordent pas."_qs);
     }
 }
+
+TEST(CarteIdentite, EntitiesAreNeverExpandedWhenTheCardIsRead) {
+    TCarteIdentiteOV carte;
+    carte.NomBaseOriginal = u"NOM"_qs;
+    QString texte = TexteCarteIdentite(carte);
+    texte.replace(u"<CARTEIDENTITE>"_qs,
+                  u"<!DOCTYPE CARTEIDENTITE [<!ENTITY e SYSTEM \"file:///etc/hostname\">"
+                  u"<!ENTITY i \"interne\">]><CARTEIDENTITE>"_qs);
+    texte.replace(u">NOM<"_qs, u">&e;&i;<"_qs);
+    TCarteIdentiteOV relue;
+    relue.NomBaseOriginal = u"avant"_qs;
+    EXPECT_EQ(LireCarteIdentite(texte, relue), QString());
+    EXPECT_TRUE(relue.NomBaseOriginal.isEmpty()) << relue.NomBaseOriginal.toStdString();
+}

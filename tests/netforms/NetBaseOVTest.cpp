@@ -115,7 +115,7 @@ TEST_F(NetBaseOV, CreatesTheBlocksFirstThenOnlyTheTablesOfItsVersion) {
     EXPECT_EQ(net.ParametresBase()->Nom(), u"PARAMBASE"_qs);
     EXPECT_EQ(net.GetNetDonneeParNom(u"PARAMBASE"_qs), net.ParametresBase());
     QStringList blocs;
-    for (TNetParametresBaseOV* b : net.Blocs()) blocs << (b ? b->Nom() : u"-"_qs);
+    for (int i = 0; i < TNetBaseOV::cNombreBlocs; ++i) blocs << (net.Bloc(i) ? net.Bloc(i)->Nom() : u"-"_qs);
     EXPECT_EQ(blocs,
               (QStringList{u"CFG"_qs, u"ETAB"_qs, u"INDISPO"_qs, u"ModifTraduction"_qs, u"PROPRIETES"_qs,
                            u"STPR"_qs, u"PT"_qs, u"TPS"_qs, u"LIBH"_qs, u"DP"_qs, u"SIT"_qs}));
@@ -134,6 +134,12 @@ TEST_F(NetBaseOV, CreatesTheBlocksFirstThenOnlyTheTablesOfItsVersion) {
     EXPECT_TRUE(NetBase->NetTableOV(Rang(u"COUTHORAIRE")));
     EXPECT_EQ(NetBase->NombreNetTables(), 2);
     EXPECT_EQ(NetBase->GetNetTableParNum(0)->Nom(), u"CIVILITE"_qs);  // file order
+
+    // A version without tables empties the data: no reference outlives them.
+    NetBase->SetVersion({}, true);
+    EXPECT_FALSE(NetBase->ParametresBase());
+    EXPECT_FALSE(NetBase->Bloc(0));
+    EXPECT_FALSE(NetBase->NetTableOV(Rang(u"CIVILITE")));
 }
 
 TEST_F(NetBaseOV, ObsoleteTablesAreAskedForOnlyInBasesOlderThanEight) {
@@ -166,7 +172,7 @@ TEST_F(NetBaseOV, TheBaseNameReachesTheExternalFilesUnlessTheBaseIsACopy) {
 TEST_F(NetBaseOV, ThePropertiesBlockCarriesTheCardOfTheBase) {
     TNetBaseOV& net = Ouvrir({10, 0, 0, 0}, cOptionNetBaseSansDateEcriture);
     net.ChangerChemin(u"/bases/Lycée R&D.base"_qs, true);
-    TNetParametresBaseOV* proprietes = net.Blocs()[4];
+    TNetParametresBaseOV* proprietes = net.Bloc(4);
     ASSERT_TRUE(proprietes);
     TBinaryFormatter f(TEncoding::UTF8(), true);
     proprietes->Ecrire(&f);

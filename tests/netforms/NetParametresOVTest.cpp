@@ -580,3 +580,23 @@ TEST(NetParametresOV, LunchBreakGenresOfOlderBasesBecomeExtendedGenres) {
         EXPECT_EQ(s.DemiPension->GetPauseActive(2), c.Pauses) << c.Nom;
     }
 }
+
+TEST(NetParametresOV, PropertiesReadTheWritingDateAndTheCardAroundTheirCanary) {
+    TBlocsEssaiOV s;
+    auto bloc = BlocOV<TNetParametresProprietes>(nullptr, s.Proprietes);
+    const QByteArray octets = TEcrivainFormesAnciennes()
+                                  .Nom(u"PROPRIETES"_qs)
+                                  .Double(45123.5)
+                                  .Canari()
+                                  .Chaine(u"<CARTE/>"_qs)
+                                  .Octets();
+    int64_t reste = -1;
+    EXPECT_EQ(LireBlocOV(*bloc, octets, &reste), QString());
+    EXPECT_EQ(reste, 0);
+    EXPECT_EQ(s.Proprietes->DateEnregistrement(), 45123.5);
+    EXPECT_EQ(s.Proprietes->CarteIdentite(), u"<CARTE/>"_qs);
+    // Without a planning base the card is empty; the date is now.
+    const QByteArray ecrit = EcrireBlocOV(*bloc);
+    EXPECT_EQ(ecrit.mid(22, 4), QByteArray("\xAB\xCD\xEF\xFF", 4));
+    EXPECT_EQ(ecrit.size(), 4 + 10 + 8 + 4 + 4);
+}
