@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include "foundation/runtime/ContexteProcessus.h"
+#include "foundation/settings/DocumentXml.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/InformationApplication.h"
 
@@ -19,17 +20,12 @@ namespace {
 constexpr char kRacine[] = "ROOT";
 constexpr char kVersion[] = "VERSION";
 // Settings files are small; anything larger is not one of ours.
-constexpr qint64 kTailleMaximale = 16 * 1024 * 1024;
+constexpr qint64 kTailleMaximale = cTailleMaximaleDocumentXml;
 
 // The document of the file, or nullptr when it is missing, too large, does not parse
 // or has another root. Outside entities and the network are never reached.
 xmlDocPtr LireDocument(const QString& chemin) {
-    if (chemin.isEmpty()) return nullptr;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kTailleMaximale) return nullptr;
-    const QByteArray octets = f.readAll();
-    xmlDocPtr doc = xmlReadMemory(octets.constData(), int(octets.size()), nullptr, nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr doc = LireDocumentXmlFichier(chemin, kTailleMaximale);
     if (!doc) return nullptr;
     xmlNodePtr racine = xmlDocGetRootElement(doc);
     if (!racine || xmlStrcmp(racine->name, BAD_CAST kRacine) != 0) {

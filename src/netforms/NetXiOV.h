@@ -1,0 +1,251 @@
+// The family every net table of the planning stands on. A planning table travels (in
+// client/server orders and in the base file) as one packed net record; its net table
+// converts between that record and the memory article. The format options (canary
+// before each article, record written field by field or as its raw image) depend on the
+// product and the version that wrote the base, and are fixed once per net table.
+//
+// References travel as idents and live in memory as article numbers; the two resolvers
+// at the bottom turn one into the other and gather what they cannot resolve.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/runtime/Version.h"
+#include "foundation/types/NetDonnee.h"
+#include "foundation/types/TypeDesc.h"
+#include "model/sql/GestionStructure.h"
+#include "network/tables/NetXiTrans.h"
+#include "xi/NetBase.h"
+
+namespace orv {
+
+class TBaseXiOV;
+
+ORV_RESOURCESTRING(NetXiOV_RS_ErreurDeserialisation, u"Erreur conversion déserialisation %s");
+ORV_RESOURCESTRING(NetXiOV_RS_ErreurSerialisation, u"Erreur conversion sérialisation %s");
+ORV_RESOURCESTRING(NetXiOV_RS_DetailIdent, u"%s - IDENT = %d");
+ORV_RESOURCESTRING(NetXiOV_RS_DetailNumero, u"%s - Numero = %d");
+ORV_RESOURCESTRING(NetXiOV_RS_ArticleInexistant, u"Article inexistant %s");
+ORV_RESOURCESTRING(NetXiOV_RS_TableObsolete, u"Table obsolète et supprimée");
+
+// The three format options of a net table under their names in the planning's net
+// forms: LectureSpecifique is AvecConversionNet, AvecCanari AvecCanary, ParChamps
+// SerialisationParRTTI.
+using TypeOptionsFormatNet = TypeOptionsArticleNet;
+
+// The product kind that wrote the base, from the base file's header. A net base that
+// does not offer it is taken for a base without product (default options).
+struct IProduitNetBase : virtual IInterface {
+    ORV_INTERFACE_ID("{6B0E2F4A-93C1-4D7E-A85B-1C3F7D92E064}");
+    virtual TypeProduitKestrany GetProduitBase() = 0;
+};
+
+// Options of a base written by AProduit at AVersion (cut or padded to three numbers).
+TypeOptionsFormatNet DonnerOptionsFormat(TypeProduitKestrany AProduit, const TypeVersion& AVersion);
+
+// True when AVersion, cut or padded to three numbers, is below the three-number AVersionSeuil.
+bool VersionAvantSeuil(const TypeVersion& AVersion, const TypeVersion& AVersionSeuil);
+
+// Writing through an older form: EInvalidOperation naming the table's tag.
+[[noreturn]] void LeverEcritureFormeAncienne(const QString& ATag);
+
+// Base of every net table of the planning, the common-product tables included.
+class TNetXiCommunProduits : public TNetXiTrans {
+    ORV_CLASSE(TNetXiCommunProduits, TNetXiTrans)
+public:
+    using TNetXiTrans::TNetXiTrans;
+
+    TypeOptionsArticleNet OptionsArticle() override { return DonnerOptionsFormat(); }
+    // By the owner's product kind and base version; an older form may force
+    // LectureSpecifique.
+    virtual TypeOptionsFormatNet DonnerOptionsFormat();
+
+    // PKX_NONASSIGNE when the owner does not tell.
+    TypeProduitKestrany ProduitBase() const;
+    // Empty without an owner that tells.
+    TypeVersion VersionBase() const;
+};
+
+// A planning net table: reaches the other record tables through the planning base.
+class TNetXiOV : public TNetXiCommunProduits {
+    ORV_CLASSE(TNetXiOV, TNetXiCommunProduits)
+public:
+    // ABase must be a TBaseXiOV: any other raises EInvalidCast.
+    TNetXiOV(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable, const QString& ATag,
+             Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion);
+
+    TBaseXiOV* BaseOV() const { return FBaseOV; }
+
+    // The table's SQL table for the SQL export: none here (False); a table that has one
+    // fills ATable and answers True.
+    virtual bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+        (void)AStructures, (void)ATable;
+        return false;
+    }
+    // The named fields of one SQL row from one net record (in the table's net record
+    // type); nothing here.
+    virtual void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
+        (void)AChamps, (void)ANet;
+    }
+
+private:
+    TBaseXiOV* FBaseOV;  // the base's, not owned
+};
+
+// Packed net records: fields follow each other without alignment, so the declared size
+// (the raw image) is the sum of the field sizes. Used in place of ORV_RECORD.
+template <class R>
+TypeDesc DecrireRecordNet(const char* ANom, std::initializer_list<TChampDesc> AChamps) {
+    TypeDesc d = DecrireRecord<R>(ANom, AChamps);
+    uint32_t offset = 0;
+    for (TChampDesc& c : d.Champs) {
+        c.Offset32 = offset;
+        offset += c.TypeChamp()->Taille32;
+    }
+    d.Taille32 = offset;
+    d.Alignement32 = 1;
+    return d;
+}
+
+#define ORV_RECORD_NET(R, ...)                                                          \
+    inline const ::orv::TypeDesc& orvTypeDesc(R*) {                                     \
+        using Self = R;                                                                 \
+        static const ::orv::TypeDesc d = ::orv::DecrireRecordNet<R>(#R, {__VA_ARGS__}); \
+        return d;                                                                       \
+    }                                                                                   \
+    static_assert(true)
+
+// The bytes of one net record in the base's form (its raw image, or its fields one by
+// one): what the article serialiser of a table with these options reads and writes.
+template <class TNet>
+int32_t TailleDeclareeNet() {
+    return int32_t(TypeInfo<TNet>()->Taille32);
+}
+
+namespace detail {
+// Moves a typed net record to and from the serialiser's native form, through the plan
+// worked out once per serialiser.
+template <class TNet>
+class TPassageNet {
+public:
+    void VersNatif(ISerialisateurParametre* s, const TNet& ANet, void* ANatif) {
+        Plan(s).VersNatif(&ANet, ANatif);
+    }
+    void DepuisNatif(ISerialisateurParametre* s, const void* ANatif, TNet& ANet) {
+        Plan(s).DepuisNatif(ANatif, &ANet);
+    }
+
+private:
+    const TPlanTransfert& Plan(ISerialisateurParametre* s) {
+        if (!FPlan || s != FSerialisateur) {
+            FPlan = PlanTransfert(s, TypeInfo<TNet>());
+            FSerialisateur = s;
+        }
+        return *FPlan;
+    }
+    std::shared_ptr<const TPlanTransfert> FPlan;
+    ISerialisateurParametre* FSerialisateur = nullptr;
+};
+}  // namespace detail
+
+// True when no field of the type, at any depth, holds managed data (strings, dynamic
+// arrays, references): its fields one by one are then exactly its raw image.
+bool TypeSansDonneesGerees(const TypeDesc* AType);
+
+// Article serialiser of net record TNet with the table's options. A record without
+// managed data moves as one block even field by field: the bytes are the same, and the
+// block is a single copy instead of one formatter call per field.
+template <class TNet>
+Ref<ISerialisateurParametre> SerialisateurArticleNet(int32_t AOptions) {
+    static const bool sansDonneesGerees = TypeSansDonneesGerees(TypeInfo<TNet>());
+    if (sansDonneesGerees) AOptions &= ~(0xFF << 16);
+    return SerialisateurParametrePourType(TypeInfo<TNet>(), TailleDeclareeNet<TNet>(), AOptions);
+}
+
+namespace detail {
+// The typed conversions over Base: the serialiser of TNet and the net record moved
+// between the serialiser's native form and the typed record the table converts.
+template <class Base, class TArticle, class TNet>
+class TNetXiConversions : public Base {
+public:
+    using Base::Base;
+
+    Ref<ISerialisateurParametre> CreerSerialisateurArticle(int32_t AOptions) override {
+        return SerialisateurArticleNet<TNet>(AOptions);
+    }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        TNet net{};
+        FPassage.DepuisNatif(this->SerialisateurArticle(), ANet, net);
+        ConvertirNetEnArticle(net, *static_cast<TArticle*>(AArticle), AErreur, AMode);
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
+                        bool AMode) override {
+        TNet net{};
+        ConvertirArticleEnNet(*static_cast<const TArticle*>(AArticle), net, AErreur, ANumero, AMode);
+        FPassage.VersNatif(this->SerialisateurArticle(), net, ANet);
+    }
+
+    virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
+                                       bool AMode) = 0;
+    // ANet arrives cleared.
+    virtual void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur,
+                                       uint32_t ANumero, bool AMode) = 0;
+
+private:
+    TPassageNet<TNet> FPassage;
+};
+}  // namespace detail
+
+// Generic of the common-product tables: the two conversions, without the planning base.
+template <class TArticle, class TNet>
+class TNetXiCommunProduitsType : public detail::TNetXiConversions<TNetXiCommunProduits, TArticle, TNet> {
+public:
+    using detail::TNetXiConversions<TNetXiCommunProduits, TArticle, TNet>::TNetXiConversions;
+};
+
+// Current form of a planning table.
+template <class TArticle, class TNet>
+class TNetXiOVType : public detail::TNetXiConversions<TNetXiOV, TArticle, TNet> {
+public:
+    using detail::TNetXiConversions<TNetXiOV, TArticle, TNet>::TNetXiConversions;
+};
+
+// Read-only older form of a planning table: no base is ever written in it, so writing
+// is a programming error (EInvalidOperation).
+template <class TArticle, class TNet>
+class TNetXiOVTypeAncien : public detail::TNetXiConversions<TNetXiOV, TArticle, TNet> {
+public:
+    using detail::TNetXiConversions<TNetXiOV, TArticle, TNet>::TNetXiConversions;
+    void ArticleVersNet(const void*, void*, Ref<IResultat>&, uint32_t, bool) final {
+        LeverEcritureFormeAncienne(this->Nom());
+    }
+    void ConvertirArticleEnNet(const TArticle&, TNet&, Ref<IResultat>&, uint32_t, bool) final {
+        LeverEcritureFormeAncienne(this->Nom());
+    }
+};
+
+// What the net base calls to create net table N (constructor as TNetXiOV's) under
+// ATag, its version of introduction AVersion.
+template <class N>
+TInstanciateurNetXi InstanciateurNetXiOV(const QString& ATag, const QByteArray& AVersion = {}) {
+    return [ATag, AVersion](TNetBase* ANetBase, const TypeVersion&, const TypeVersion&,
+                            ISessionDeTravail* ASession, const QString&, TXiClientServeur_* ATable,
+                            TBaseXi* ABaseXi) -> TNetXi* {
+        return Creer<N>(ANetBase, ABaseXi, ATable, ATag, Supports<ISignalModificationNetXi>(ASession),
+                        AVersion);
+    };
+}
+
+// Reference resolvers. ATable: the referenced table; AZeroManquant: a zero value counts
+// as missing; ADefaut returned, without error, when AAvecDefaut; otherwise a missing
+// reference answers 0 and adds its error to AErreur (a heading naming ATableAppelante,
+// nil for an obsolete table, over one detail per failure).
+uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut,
+                           bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
+uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant, uint32_t ADefaut,
+                           bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
+
+}  // namespace orv

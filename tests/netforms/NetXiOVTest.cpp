@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "foundation/types/BinaryFormatter.h"
+#include "netforms/ChainesCourtesNet.h"
+#include "netforms/NetXiOV.h"
+#include "xi/BaseXi.h"
+
+using namespace orv;
+
+namespace {
+
+// What a net table asks of its owner: the version and the product of the base.
+class TProprietaireNetXiOVEssai : public TObjetInterfacable,
+                                  public virtual IInfosNetBase,
+                                  public virtual IProduitNetBase {
+    ORV_CLASSE_RACINE(TProprietaireNetXiOVEssai, TObjetInterfacable)
+    ORV_INTERFACES(TObjetInterfacable, IInfosNetBase, IProduitNetBase)
+public:
+    TProprietaireNetXiOVEssai(TypeProduitKestrany AProduit, TypeVersion AVersion)
+        : TObjetInterfacable(false), Produit(AProduit), Version(std::move(AVersion)) {}
+    TypeVersion GetVersionOrigine() override { return Version; }
+    TypeVersion GetVersionBase() override { return Version; }
+    TypeVersion GetVersionEcriture() override { return Version; }
+    TypeOptionsNetBase GetOptions() override { return 0; }
+    uintptr_t GetNumero() override { return 0; }
+    bool EstEnLectureDeFlux() override { return false; }
+    TypeProduitKestrany GetProduitBase() override { return Produit; }
+    TypeProduitKestrany Produit;
+    TypeVersion Version;
+};
+
+struct TypeEleveNetXiOV {
+    uint32_t Ident = 0;
+    uint8_t Genre = 0;
+    QString Nom;
+    uint32_t NumeroClasse = 0;
+};
+ORV_RECORD(TypeEleveNetXiOV, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(Nom), ORV_CHAMP(NumeroClasse));
+
+class TXiEleveNetXiOV : public TXiClientServeur<TypeEleveNetXiOV> {
+    ORV_CLASSE(TXiEleveNetXiOV, TXiClientServeur<TypeEleveNetXiOV>)
+};
+
+struct TypeClasseNetXiOV {
+    uint32_t Ident = 0;
+    int32_t Code = 0;
+};
+ORV_RECORD(TypeClasseNetXiOV, ORV_CHAMP(Ident), ORV_CHAMP(Code));
+
+class TXiClasseNetXiOV : public TXiClientServeur<TypeClasseNetXiOV> {
+    ORV_CLASSE(TXiClasseNetXiOV, TXiClientServeur<TypeClasseNetXiOV>)
+};
+
+class TBaseNetXiOVEssai : public TBaseXi {
+public:
+    TBaseNetXiOVEssai() : TBaseXi(0) {}
+    void DeclarerTables() override {
+        Eleves = AjouterTable(std::make_unique<TXiEleveNetXiOV>());
+        Classes = AjouterTable(std::make_unique<TXiClasseNetXiOV>());
+    }
+    TXiEleveNetXiOV* Eleves = nullptr;
+    TXiClasseNetXiOV* Classes = nullptr;
+};
+
+// The net record: packed, a short string of capacity 30 for the name, the class by ident.
+struct TypeNetEleveNetXiOV {
+    uint32_t Ident = 0;
+    uint8_t Genre = 0;
+    TypeChaineCourte30Ansi Nom;
+    uint32_t IdentClasse = 0;
+};
+ORV_RECORD_NET(TypeNetEleveNetXiOV, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(Nom),
+               ORV_CHAMP(IdentClasse));
+
+// Genre 99 cannot be written.
+class TNetEleveNetXiOV : public TNetXiCommunProduitsType<TypeEleveNetXiOV, TypeNetEleveNetXiOV> {
+    ORV_CLASSE(TNetEleveNetXiOV, TNetXiCommunProduits)
+public:
+    TNetEleveNetXiOV(TObjetInterfacable* AProprietaire, TBaseNetXiOVEssai* ABase)
+        : TNetXiCommunProduitsType(AProprietaire, ABase, ABase->Eleves, u"ELEVE"_qs, nullptr, {}),
+          FClasses(ABase->Classes) {}
+    void ConvertirNetEnArticle(const TypeNetEleveNetXiOV& ANet, TypeEleveNetXiOV& AArticle,
+                               Ref<IResultat>& AErreur, bool) override {
+        AArticle.Ident = ANet.Ident;
+        AArticle.Genre = ANet.Genre;
+        AArticle.Nom = ANet.Nom.VersChaine();
+        AArticle.NumeroClasse =
+            NumeroDepuisIdent(FClasses, ANet.IdentClasse, false, 0, false, AErreur, Table());
+    }
+    void ConvertirArticleEnNet(const TypeEleveNetXiOV& AArticle, TypeNetEleveNetXiOV& ANet,
+                               Ref<IResultat>& AErreur, uint32_t, bool) override {
+        if (AArticle.Genre == 99) AErreur = NouveauResultat<TErreur>(u"genre interdit"_qs);
+        ANet.Ident = AArticle.Ident;
+        ANet.Genre = AArticle.Genre;
+        ANet.Nom = AArticle.Nom;
+        ANet.IdentClasse =
+            IdentDepuisNumero(FClasses, AArticle.NumeroClasse, false, 0, false, AErreur, Table());
+    }
+
+private:
+    TXiClasseNetXiOV* FClasses;
+};
+
+// The bytes written; AErreurs, when given, receives what the writing reported.
+QByteArray EcrireNetXiOV(TNetXi& ANet, QStringList* AErreurs = nullptr) {
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    try {
+        ANet.Serialiser(&f, TFSComplet::Format());
+    } catch (const EExceptionSerializationNetDonnee& e) {
+        if (!AErreurs) throw;
+        for (const Ref<IResultat>& r : e.GetResultat()->GetTousLesResultats()) *AErreurs << r->GetMessage();
+    }
+    return f.GetStream()->Memoire()->Donnees();
+}
+
+// The messages of what the read reported, depth first; a raised stream error's text alone.
+QStringList LireNetXiOV(TNetXi& ANet, const QByteArray& AOctets) {
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    f.GetStream()->Memoire()->Charger(AOctets);
+    try {
+        ANet.Deserialiser(&f, TFSComplet::Format());
+    } catch (const EExceptionDeserializationNetDonnee& e) {
+        QStringList l;
+        for (const Ref<IResultat>& r : e.GetResultat()->GetTousLesResultats()) l << r->GetMessage();
+        return l;
+    } catch (const std::exception& e) {
+        return {MessageDe(e)};
+    }
+    return {};
+}
+
+QByteArray OctetsNetXiOV(std::initializer_list<int> AOctets) {
+    QByteArray r;
+    for (int o : AOctets) r.append(char(o));
+    return r;
+}
+
+// One student of genre 2 named "abc" in the class of ident 1, as the net record's bytes.
+QByteArray EleveAbcNetXiOV(uint32_t AIdent) {
+    QByteArray r = OctetsNetXiOV({int(AIdent), 0, 0, 0, 2, 3, 'a', 'b', 'c'});
+    r.append(27, '\0');
+    r.append(OctetsNetXiOV({1, 0, 0, 0}));
+    return r;
+}
+
+class NetXiOV : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FBase = TBaseXi::Creer<TBaseNetXiOVEssai>();
+        TypeClasseNetXiOV c{0, 70};  // ident 1
+        const uint32_t classe = FBase->Classes->AjouterArticle(c);
+        TypeEleveNetXiOV e{0, 2, u"abc"_qs, classe};  // ident 1
+        FBase->Eleves->AjouterArticle(e);
+    }
+    Possede<TNetEleveNetXiOV> Table(TypeProduitKestrany AProduit, TypeVersion AVersion) {
+        FProprietaire = CreerPossede<TProprietaireNetXiOVEssai>(AProduit, std::move(AVersion));
+        return CreerPossede<TNetEleveNetXiOV>(FProprietaire.get(), FBase.get());
+    }
+    std::unique_ptr<TBaseNetXiOVEssai> FBase;
+    Possede<TProprietaireNetXiOVEssai> FProprietaire;
+};
+
+}  // namespace
+
+TEST(NetXiOVOptions, FollowTheProductAndTheVersionThatWroteTheBase) {
+    struct Cas {
+        const char* Nom;
+        TypeProduitKestrany Produit;
+        TypeVersion Version;
+        bool Canari, ParChamps;
+    } cas[] = {
+        {"OV 7.9.9: raw images, no canary", PKX_OV, {7, 9, 9}, false, false},
+        {"OV 8.0.1: fields, no canary", PKX_OV, {8, 0, 1}, false, true},
+        {"OV 8.0.2: both", PKX_OV, {8, 0, 2}, true, true},
+        {"OV 8.0.2.7 as 8.0.2", PKX_OV, {8, 0, 2, 7}, true, true},
+        {"OV 8 as 8.0.0", PKX_OV, {8}, false, true},
+        {"OV 8.0 as 8.0.0", PKX_OV, {8, 0}, false, true},
+        {"Semravel 10.9.9", PKX_Semravel, {10, 9, 9}, false, false},
+        {"Semravel 11.0.0", PKX_Semravel, {11, 0, 0}, true, true},
+        {"Tarquo 15.5.0", PKX_Tarquo, {15, 5, 0}, false, true},
+        {"Tarquo 16.0.0", PKX_Tarquo, {16, 0, 0}, true, true},
+        {"Pendrix, any version", PKX_Pendrix, {1}, true, true},
+        {"no product", PKX_NONASSIGNE, {1}, true, true},
+        {"tester", PKX_CSTEST, {1}, true, true},
+    };
+    for (const Cas& c : cas) {
+        const TypeOptionsFormatNet o = DonnerOptionsFormat(c.Produit, c.Version);
+        EXPECT_EQ(o.AvecCanary, c.Canari) << c.Nom;
+        EXPECT_EQ(o.SerialisationParRTTI, c.ParChamps) << c.Nom;
+        EXPECT_FALSE(o.AvecConversionNet) << c.Nom;
+    }
+    // The comparison itself: a shorter version is the smaller.
+    EXPECT_LT(TypeVersion({8, 0}), TypeVersion({8, 0, 0}));
+}
+
+TEST_F(NetXiOV, WritesEachArticleBehindTheWrittenCanaryWithItsShortStringAtFullSize) {
+    auto net = Table(PKX_OV, {10, 0, 0});
+    QByteArray attendu = OctetsNetXiOV({1, 0, 0, 0, 1, 0, 0, 0, 'A', 'r', 'T', 'i'});
+    attendu += EleveAbcNetXiOV(1);
+    EXPECT_EQ(EcrireNetXiOV(*net), attendu);
+    EXPECT_EQ(TailleDeclareeNet<TypeNetEleveNetXiOV>(), 40);
+}
+
+TEST_F(NetXiOV, ARawImageHasTheSameBytesAsTheFieldsOfARecordWithoutManagedFields) {
+    auto parChamps = Table(PKX_OV, {8, 0, 1});
+    const QByteArray champs = EcrireNetXiOV(*parChamps);
+    parChamps.reset();
+    auto brut = Table(PKX_OV, {7, 0, 0});
+    ASSERT_FALSE(brut->GetOptionsArticle().SerialisationParRTTI);
+    EXPECT_EQ(EcrireNetXiOV(*brut), champs);
+}
+
+TEST_F(NetXiOV, ReadsRecordsWithAndWithoutCanaries) {
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        QByteArray Octets;
+    } cas[] = {
+        {"8.0.1, no canary", {8, 0, 1}, OctetsNetXiOV({9, 0, 0, 0, 1, 0, 0, 0}) + EleveAbcNetXiOV(9)},
+        {"8.0.2, canary",
+         {8, 0, 2},
+         OctetsNetXiOV({9, 0, 0, 0, 1, 0, 0, 0, 'A', 'r', 'T', 'i'}) + EleveAbcNetXiOV(9)},
+    };
+    for (const Cas& c : cas) {
+        SetUp();
+        FBase->Eleves->Vider();
+        auto net = Table(PKX_OV, c.Version);
+        EXPECT_TRUE(LireNetXiOV(*net, c.Octets).isEmpty()) << c.Nom;
+        ASSERT_EQ(FBase->Eleves->NombreArticles(), 1) << c.Nom;
+        TypeEleveNetXiOV e;
+        FBase->Eleves->LireArticle(FBase->Eleves->NumeroParIdent(9), e);
+        EXPECT_EQ(e.Nom, u"abc"_qs) << c.Nom;
+        EXPECT_EQ(e.NumeroClasse, FBase->Classes->NumeroParIdent(1)) << c.Nom;
+    }
+}
+
+TEST_F(NetXiOV, AnArticleThatDoesNotConvertIsWrittenAsTheNotWrittenCanaryAloneAndStillCounted) {
+    TypeEleveNetXiOV refuse{0, 99, u"x"_qs, 0};
+    FBase->Eleves->AjouterArticle(refuse);
+    auto net = Table(PKX_OV, {10, 0, 0});
+    QStringList ecriture;
+    const QByteArray octets = EcrireNetXiOV(*net, &ecriture);
+    EXPECT_TRUE(ecriture.contains(u"genre interdit"_qs)) << ecriture.join(u'\n').toStdString();
+    EXPECT_EQ(octets.mid(4, 4), OctetsNetXiOV({2, 0, 0, 0}));
+    EXPECT_EQ(octets.right(4), QByteArray("AnEc"));
+    // Read back: the written one is created, the other one reported.
+    FBase->Eleves->Vider();
+    const QStringList erreurs = LireNetXiOV(*net, octets);
+    EXPECT_TRUE(erreurs.contains(u"ELEVE - Article non écrit"_qs)) << erreurs.join(u'\n').toStdString();
+    EXPECT_EQ(FBase->Eleves->NombreArticles(), 1);
+}
+
+TEST_F(NetXiOV, AMisplacedArticleEndsTheReadingWithTheCanaryError) {
+    auto net = Table(PKX_OV, {10, 0, 0});
+    // One byte short before the canary: the stream is out of step.
+    const QByteArray octets = OctetsNetXiOV({9, 0, 0, 0, 1, 0, 0, 0, 0, 'A', 'r', 'T'}) + EleveAbcNetXiOV(9);
+    EXPECT_EQ(LireNetXiOV(*net, octets), QStringList{u"ELEVE - Canary article non vérifié (décalage ?)"_qs});
+}
+
+TEST_F(NetXiOV, ResolversAnswerTheDefaultOrGatherOneHeadingOverEachFailure) {
+    TXiClasseNetXiOV* classes = FBase->Classes;
+    TXiEleveNetXiOV* eleves = FBase->Eleves;
+    Ref<IResultat> erreur;
+    EXPECT_EQ(NumeroDepuisIdent(classes, 1, false, 0, false, erreur, eleves), classes->NumeroParIdent(1));
+    EXPECT_NE(classes->NumeroParIdent(1), 0u);
+    EXPECT_EQ(NumeroDepuisIdent(classes, 0, false, 3, false, erreur, eleves), 0u);  // no reference
+    EXPECT_EQ(NumeroDepuisIdent(classes, 42, false, 3, true, erreur, eleves), 3u);  // the default
+    EXPECT_EQ(NumeroDepuisIdent(classes, 0, true, 4, true, erreur, eleves), 4u);    // zero is missing
+    EXPECT_FALSE(erreur);
+
+    EXPECT_EQ(NumeroDepuisIdent(classes, 42, false, 3, false, erreur, eleves), 0u);
+    EXPECT_EQ(NumeroDepuisIdent(classes, 43, false, 3, false, erreur, nullptr), 0u);
+    ASSERT_TRUE(erreur);
+    EXPECT_EQ(erreur->GetMessage(), u"Erreur conversion déserialisation TXiEleveNetXiOV"_qs);
+    const QStringList attendu{u"Article inexistant TXiClasseNetXiOV - IDENT = 42"_qs,
+                              u"Article inexistant TXiClasseNetXiOV - IDENT = 43"_qs};
+    QStringList sous;
+    for (int i = 0; i < erreur->NombreResultats(); ++i) sous << erreur->GetResultats()[i]->GetMessage();
+    EXPECT_EQ(sous, attendu);
+
+    Ref<IResultat> ecriture;
+    EXPECT_EQ(IdentDepuisNumero(classes, 1234, false, 0, false, ecriture, nullptr), 0u);
+    ASSERT_TRUE(ecriture);
+    EXPECT_EQ(ecriture->GetMessage(), u"Erreur conversion sérialisation Table obsolète et supprimée"_qs);
+    EXPECT_EQ(ecriture->GetResultats()[0]->GetMessage(),
+              u"Article inexistant TXiClasseNetXiOV - Numero = 1234"_qs);
+}
+
+TEST(NetXiOVChainesCourtes, TakeTheirFullCapacityInANetRecord) {
+    TypeChaineCourte160Ansi abc(u"abc"_qs);
+    QByteArray octets;
+    abc.EcrireOctets(octets);
+    QByteArray attendu = OctetsNetXiOV({3, 'a', 'b', 'c'});
+    attendu.append(157, '\0');
+    EXPECT_EQ(octets, attendu);
+
+    const TypeChaineCourte15Ansi e(u"é"_qs);
+    EXPECT_EQ(e.FLongueur, 1);
+    EXPECT_EQ(uint8_t(e.FCaracteres[0]), 0xE9);
+    const TypeChaineCourte15 long20(u"abcdefghijklmnopqrst"_qs);
+    EXPECT_EQ(long20.FLongueur, 15);
+    EXPECT_EQ(QString(long20), u"abcdefghijklmno"_qs);
+}
+
+TEST_F(NetXiOV, APlanningNetTableRefusesABaseThatIsNotAPlanningBase) {
+    struct TNetEleveOVEssai : TNetXiOVType<TypeEleveNetXiOV, TypeNetEleveNetXiOV> {
+        using TNetXiOVType::TNetXiOVType;
+        void ConvertirNetEnArticle(const TypeNetEleveNetXiOV&, TypeEleveNetXiOV&, Ref<IResultat>&,
+                                   bool) override {}
+        void ConvertirArticleEnNet(const TypeEleveNetXiOV&, TypeNetEleveNetXiOV&, Ref<IResultat>&, uint32_t,
+                                   bool) override {}
+    };
+    auto proprietaire = CreerPossede<TProprietaireNetXiOVEssai>(PKX_OV, TypeVersion{10, 0, 0});
+    EXPECT_THROW(TNetEleveOVEssai(proprietaire.get(), FBase.get(), FBase->Eleves, u"ELEVE"_qs, nullptr, {}),
+                 EInvalidCast);
+}
+
+namespace {
+struct TypeNetMemoNetXiOV {
+    uint32_t Ident = 0;
+    QString Texte;
+    TypeChaineCourte15Ansi Court;
+};
+ORV_RECORD_NET(TypeNetMemoNetXiOV, ORV_CHAMP(Ident), ORV_CHAMP(Texte), ORV_CHAMP(Court));
+
+QByteArray OctetsMemoNetXiOV(const TypeNetMemoNetXiOV& AMemo) {
+    TypeOptionsArticleNet o;
+    Ref<ISerialisateurParametre> s = SerialisateurArticleNet<TypeNetMemoNetXiOV>(o.Packer());
+    TGestionnaireConteneurs gestionnaire;
+    std::unique_ptr<TConteneurParametre> c(s->CreerConteneur(gestionnaire, u"Memo"_qs));
+    VersFormeNative(s.get(), TypeInfo<TypeNetMemoNetXiOV>(), &AMemo, c->AdresseValeur());
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    s->Ecrire(c.get(), &f, false);
+    s->Finaliser(c->AdresseValeur(), false);
+    return f.GetStream()->Memoire()->Donnees();
+}
+}  // namespace
+
+TEST(NetXiOVRecords, AStringFieldIsItsByteCountThenItsTextAndAShortStringItsFullSize) {
+    EXPECT_FALSE(TypeSansDonneesGerees(TypeInfo<TypeNetMemoNetXiOV>()));
+    EXPECT_TRUE(TypeSansDonneesGerees(TypeInfo<TypeNetEleveNetXiOV>()));
+    QByteArray court = OctetsNetXiOV({2, 'o', 'k'});
+    court.append(13, '\0');
+    EXPECT_EQ(OctetsMemoNetXiOV({7, u"abc"_qs, u"ok"_qs}),
+              OctetsNetXiOV({7, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'}) + court);
+    EXPECT_EQ(OctetsMemoNetXiOV({7, QString(), u"ok"_qs}), OctetsNetXiOV({7, 0, 0, 0, 0, 0, 0, 0}) + court);
+}
