@@ -282,6 +282,37 @@ TEST(CommandesModification, TheRequestCarriesTheArticleAsASizedBlockDecodedOnFir
     EXPECT_TRUE(client.NetBase->Commandes.empty());
 }
 
+// The commit writes each command once, for the journal, and the batch for the clients
+// copies those bytes: they must be the ones the batch would have written itself.
+TEST(CommandesModification, ABatchCarriesTheJournalBytesOfItsCommandsUnchanged) {
+    TCoteCmd serveur;
+    const uint32_t a = serveur.Ajouter(1, 10);
+    serveur.Ajouter(2, 20);
+    TypeSalleCmd s = *serveur.Salles->GetPointeurArticleExistant(a);
+    s.Places = 11;
+    serveur.Salles->ModifierArticle(a, s);
+    serveur.Salles->SupprimerArticle(a);
+    ASSERT_EQ(serveur.NetBase->Commandes.size(), 4u);
+
+    TNotificationsReseau lot;
+    for (auto& c : serveur.NetBase->Commandes) lot.Ajouter(c.release());
+    // A formatter that sizes its buffers writes other bytes: it writes the commands itself.
+    auto avecTailles = [&lot] {
+        TBinaryFormatterWithSize f(TEncoding::UTF8(), true);
+        lot.EcrireRequete(&f, TFSModeRequete::Format());
+        return OctetsDe(f);
+    };
+    const QByteArray ecrit = EcrireRequeteOrdre(lot), ecritAvecTailles = avecTailles();
+    for (int32_t i = 0; i < lot.NombreSousOrdres(); ++i) {
+        auto* c = static_cast<TCommandeModification*>(lot.SousOrdre(i));
+        EXPECT_FALSE(c->RequeteEcrite());
+        EXPECT_EQ(c->OctetsRequete(), EcrireRequeteOrdre(*c));
+        EXPECT_EQ(c->RequeteEcrite(), &c->OctetsRequete());
+    }
+    EXPECT_EQ(EcrireRequeteOrdre(lot), ecrit);
+    EXPECT_EQ(avecTailles(), ecritAvecTailles);
+}
+
 TEST(CommandesModification, TheGenreIsKeptOnSevenBits) {
     TCoteCmd serveur;
     const uint32_t n = serveur.Ajouter(1, 1);
