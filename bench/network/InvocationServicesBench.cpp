@@ -70,6 +70,33 @@ private:
     TKxClient& FClient;
 };
 
+// A listener on a free loopback port, and that port.
+int EcouteBouclageBanc(uint16_t& port) {
+    const int ecoute = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t l = sizeof a;
+    getsockname(ecoute, reinterpret_cast<sockaddr*>(&a), &l);
+    listen(ecoute, 1);
+    port = ntohs(a.sin_port);
+    return ecoute;
+}
+
+// A blocking link to a loopback port, without Nagle delay.
+int ConnexionBouclageBanc(uint16_t port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int un = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+    return s;
+}
+
 // A loopback relay between the client end and the server that keeps the bytes each way,
 // so that a real call's frames can be replayed by raw clients. Runs on its own thread
 // from Demarrer until destroyed.
@@ -82,15 +109,7 @@ struct TRelaisEnregistreurBanc {
     int Ecoute = -1;
 
     void Demarrer(uint16_t portServeur) {
-        Ecoute = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(Ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t l = sizeof a;
-        getsockname(Ecoute, reinterpret_cast<sockaddr*>(&a), &l);
-        Port = ntohs(a.sin_port);
-        listen(Ecoute, 1);
+        Ecoute = EcouteBouclageBanc(Port);
         Fil = std::thread([this, portServeur] { Relayer(portServeur); });
     }
     ~TRelaisEnregistreurBanc() {
@@ -109,12 +128,7 @@ private:
         while (!Fin && poll(&attente, 1, 20) <= 0) {}
         if (Fin) return;
         const int client = accept(Ecoute, nullptr, nullptr);
-        const int serveur = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(portServeur);
-        connect(serveur, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        const int serveur = ConnexionBouclageBanc(portServeur);
         char tampon[1 << 16];
         pollfd fds[2] = {{client, POLLIN, 0}, {serveur, POLLIN, 0}};
         while (!Fin) {
@@ -201,20 +215,12 @@ struct TPingPongBanc {
     int Client = -1;
     std::thread Echo;
     TPingPongBanc(int64_t aller, int64_t retour) {
-        int ecoute = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t l = sizeof a;
-        getsockname(ecoute, reinterpret_cast<sockaddr*>(&a), &l);
-        listen(ecoute, 1);
-        Client = socket(AF_INET, SOCK_STREAM, 0);
-        connect(Client, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        uint16_t port = 0;
+        const int ecoute = EcouteBouclageBanc(port);
+        Client = ConnexionBouclageBanc(port);
         int serveur = accept(ecoute, nullptr, nullptr);
         close(ecoute);
         int un = 1;
-        setsockopt(Client, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
         setsockopt(serveur, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
         Echo = std::thread([serveur, aller, retour] {
             std::vector<char> tampon(size_t(std::max(aller, retour)));
@@ -368,14 +374,7 @@ TAppelEnregistreBanc EnregistrerAppelBanc(TBancInvocation& banc, TRelaisEnregist
 struct TClientBrutBanc {
     int Socket = -1;
     explicit TClientBrutBanc(uint16_t port) {
-        Socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        connect(Socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        int un = 1;
-        setsockopt(Socket, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+        Socket = ConnexionBouclageBanc(port);
         timeval delai{5, 0};  // a server that stops answering fails the run rather than hanging it
         setsockopt(Socket, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
     }
