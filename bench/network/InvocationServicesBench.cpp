@@ -125,7 +125,8 @@ struct TRelaisEnregistreurBanc {
 private:
     void Relayer(uint16_t portServeur) {
         pollfd attente{Ecoute, POLLIN, 0};
-        while (!Fin && poll(&attente, 1, 20) <= 0) {}
+        int pret = 0;
+        while (!Fin && pret <= 0) pret = poll(&attente, 1, 20);
         if (Fin) return;
         const int client = accept(Ecoute, nullptr, nullptr);
         const int serveur = ConnexionBouclageBanc(portServeur);
@@ -364,7 +365,8 @@ TAppelEnregistreBanc EnregistrerAppelBanc(TBancInvocation& banc, TRelaisEnregist
             CM_ENVOYER_OrdreReseau)
         return {};
     for (const QByteArray& t : TramesBanc(relais.Copie(relais.VersClient).mid(retour)))
-        if (OrdreMessageBanc(MessageTrameBanc(t.constData(), t.size()), parametres) == CM_REPONDRE_OrdreReseau)
+        if (OrdreMessageBanc(MessageTrameBanc(t.constData(), t.size()), parametres) ==
+            CM_REPONDRE_OrdreReseau)
             appel.ParametresReponse = parametres;
     if (!appel.ParametresReponse.isEmpty()) appel.Requete = requetes[0];
     return appel;

@@ -480,8 +480,8 @@ QByteArray TCommunicationIp::Inflater(const uint8_t* aCorps, int64_t aTaille) {
     // A buffer still held by the last message's reader is left to it.
     QByteArray& sortie = inf.Sortie;
     if (!sortie.isDetached() || sortie.capacity() > TInflateur::cCapaciteConservee) sortie = QByteArray();
-    int64_t capacite = std::clamp<int64_t>(std::max<int64_t>(aTaille * 4, sortie.capacity()), 64,
-                                           cTailleMaximaleMessage);
+    int64_t capacite =
+        std::clamp<int64_t>(std::max<int64_t>(aTaille * 4, sortie.capacity()), 64, cTailleMaximaleMessage);
     sortie.resize(qsizetype(capacite));
     int64_t produit = 0;
     for (;;) {

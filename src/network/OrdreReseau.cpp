@@ -389,14 +389,16 @@ void TCommandeReseauComposee::EcrireRequete(IFormatter* AFormatter, TypeClasseFo
     AFormatter->WriteInteger(int32_t(FSousOrdres.size()));
     // Kept bytes are EcrireRequeteOrdre's: the same as writing the sub-order here only
     // with that formatter, encoding and format.
-    const bool octetsEcrits = AFormat == TFSModeRequete::Format() && AFormatter->GetEncoding() == TEncoding::UTF8() &&
+    const bool octetsEcrits = AFormat == TFSModeRequete::Format() &&
+                              AFormatter->GetEncoding() == TEncoding::UTF8() &&
                               typeid(*AFormatter) == typeid(TBinaryFormatter);
     for (const Possede<TOrdreReseau>& o : FSousOrdres) {
         const QByteArray* octets = octetsEcrits ? o->RequeteEcrite() : nullptr;
         if (!octets) {
             AFormatter->WriteObjectInstance(o.get(), AFormat);
         } else if (!octets->isEmpty() &&
-                   AFormatter->WriteBuffer(octets->constData(), int32_t(octets->size())) != int32_t(octets->size())) {
+                   AFormatter->WriteBuffer(octets->constData(), int32_t(octets->size())) !=
+                       int32_t(octets->size())) {
             ErreurEcriture();
         }
     }

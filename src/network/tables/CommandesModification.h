@@ -135,7 +135,9 @@ public:
     // entry, reused in the batch sent to the clients. Requires: the command no longer
     // changes (it is being committed).
     const QByteArray& OctetsRequete();
-    const QByteArray* RequeteEcrite() const override { return FOctetsRequete.isNull() ? nullptr : &FOctetsRequete; }
+    const QByteArray* RequeteEcrite() const override {
+        return FOctetsRequete.isNull() ? nullptr : &FOctetsRequete;
+    }
 
 protected:
     // The subclass's data; ADiffere False for the older journal forms, whose article is inline.

@@ -110,14 +110,14 @@ protected:
 };
 
 // What each kind declares of its own.
-#define ORV_ORDRE_MODIFICATION_ENREGISTREMENT                                           \
-protected:                                                                              \
-    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override;    \
-    TListeNotificationsBaseUtilisateurs& Listeners() const override;                    \
-    void EcrireEnregistrement(IFormatter* AFormatter) override;                         \
-    void LireEnregistrement(IFormatter* AFormatter) override;                           \
-                                                                                        \
-public:                                                                                 \
+#define ORV_ORDRE_MODIFICATION_ENREGISTREMENT                                        \
+protected:                                                                           \
+    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override; \
+    TListeNotificationsBaseUtilisateurs& Listeners() const override;                 \
+    void EcrireEnregistrement(IFormatter* AFormatter) override;                      \
+    void LireEnregistrement(IFormatter* AFormatter) override;                        \
+                                                                                     \
+public:                                                                              \
     using TOrdreModificationEnregistrement::TOrdreModificationEnregistrement;
 
 class TOrdreModificationUtilisateur : public TOrdreModificationEnregistrement<TypeUtilisateur> {
