@@ -1,7 +1,8 @@
 // The commit of 1,000 modification commands: the outer transaction appends them to the
 // base file's command journal and fans them out to 50 client ends connected over
-// loopback, until the last client has them. Baseline: the same journal bytes written to
-// a file in one write and sent raw to 50 loopback sockets, until the last has read them.
+// loopback, until the last client has them; and the server's part of it alone. Baseline:
+// the same journal bytes written to a file in one write and sent raw to 50 loopback
+// sockets, until the last has read them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -72,7 +73,10 @@ struct TBancCommit {
 
 int64_t OctetsJournalCommitBanc = 0;  // one commit's journal bytes, measured by the first benchmark
 
-void BM_NetBaseTrans_Commit1000(benchmark::State& state) {
+// AServeurSeul: only the server's part is timed, until the commit returns with the last
+// send handed to the kernel or queued; the 50 clients, which share this process and its
+// cores, then read and inflate their copies untimed.
+void NetBaseTrans_CommitBanc(benchmark::State& state, bool AServeurSeul) {
     test::AssurerApplication();
     TBancCommit banc;
     if (!banc.Clients.Ouvert) {
@@ -87,17 +91,27 @@ void BM_NetBaseTrans_Commit1000(benchmark::State& state) {
         state.ResumeTiming();
         t->Valider();
         ++attendus;
+        if (AServeurSeul) state.PauseTiming();
         if (!banc.Clients.AttendreCommandes(attendus)) {
             state.SkipWithError("a client did not receive the commit");
             break;
         }
-        state.PauseTiming();
+        if (!AServeurSeul) state.PauseTiming();
         OctetsJournalCommitBanc = QFile(banc.Chemin).size() - avant;
         state.ResumeTiming();
     }
     state.counters["journal_bytes"] = double(OctetsJournalCommitBanc);
 }
+
+void BM_NetBaseTrans_Commit1000(benchmark::State& state) {
+    NetBaseTrans_CommitBanc(state, false);
+}
 BENCHMARK(BM_NetBaseTrans_Commit1000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_NetBaseTrans_Commit1000Serveur(benchmark::State& state) {
+    NetBaseTrans_CommitBanc(state, true);
+}
+BENCHMARK(BM_NetBaseTrans_Commit1000Serveur)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_NetBaseTrans_Commit1000_Baseline(benchmark::State& state) {
     const int64_t taille = OctetsJournalCommitBanc > 0 ? OctetsJournalCommitBanc : 100000;

@@ -77,10 +77,14 @@ std::unique_ptr<IChiffreurTrames> CreerChiffreurTramesAES() {
     return std::make_unique<TChiffreurTramesAES>();
 }
 
-// One inflate stream reused from packet to packet.
+// One inflate stream reused from packet to packet, and its output buffer: the message
+// handed out shares it until its reader lets it go, after which the next packet inflates
+// into it again without a new allocation (a large one costs page faults every time).
 struct TCommunicationIp::TInflateur {
     z_stream Flux{};
     bool Pret = false;
+    QByteArray Sortie;
+    static constexpr int64_t cCapaciteConservee = 4 << 20;  // bytes; a larger buffer is let go
     ~TInflateur() {
         if (Pret) inflateEnd(&Flux);
     }
@@ -473,8 +477,12 @@ QByteArray TCommunicationIp::Inflater(const uint8_t* aCorps, int64_t aTaille) {
     z.next_in = const_cast<Bytef*>(aCorps);
     z.avail_in = uInt(aTaille);
     // Deflate rarely does better than 1:4 on orders; the buffer then grows as below.
-    int64_t capacite = std::clamp<int64_t>(aTaille * 4, 64, cTailleMaximaleMessage);
-    QByteArray sortie(qsizetype(capacite), Qt::Uninitialized);
+    // A buffer still held by the last message's reader is left to it.
+    QByteArray& sortie = inf.Sortie;
+    if (!sortie.isDetached() || sortie.capacity() > TInflateur::cCapaciteConservee) sortie = QByteArray();
+    int64_t capacite =
+        std::clamp<int64_t>(std::max<int64_t>(aTaille * 4, sortie.capacity()), 64, cTailleMaximaleMessage);
+    sortie.resize(qsizetype(capacite));
     int64_t produit = 0;
     for (;;) {
         z.next_out = reinterpret_cast<Bytef*>(sortie.data() + produit);
@@ -506,7 +514,7 @@ QByteArray TCommunicationIp::Inflater(const uint8_t* aCorps, int64_t aTaille) {
         throw Exception(LoadResString(CommunicationIp_RS_FluxCorrompu));
     }
     sortie.resize(qsizetype(produit));
-    return sortie;
+    return sortie;  // shared with the buffer kept
 }
 
 void LireMessageOrdre(QByteArray aMessage, TypeOrdreDecode& aOrdre) {

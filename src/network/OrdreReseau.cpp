@@ -1,5 +1,7 @@
 #include "network/OrdreReseau.h"
 
+#include <typeinfo>
+
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/BinaryFormatter.h"
 
@@ -385,7 +387,21 @@ Ref<IResultat> TCommandeReseauComposee::Traiter() {
 void TCommandeReseauComposee::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     TCommandeReseau::EcrireRequete(AFormatter, AFormat);
     AFormatter->WriteInteger(int32_t(FSousOrdres.size()));
-    for (const Possede<TOrdreReseau>& o : FSousOrdres) AFormatter->WriteObjectInstance(o.get(), AFormat);
+    // Kept bytes are EcrireRequeteOrdre's: the same as writing the sub-order here only
+    // with that formatter, encoding and format.
+    const bool octetsEcrits = AFormat == TFSModeRequete::Format() &&
+                              AFormatter->GetEncoding() == TEncoding::UTF8() &&
+                              typeid(*AFormatter) == typeid(TBinaryFormatter);
+    for (const Possede<TOrdreReseau>& o : FSousOrdres) {
+        const QByteArray* octets = octetsEcrits ? o->RequeteEcrite() : nullptr;
+        if (!octets) {
+            AFormatter->WriteObjectInstance(o.get(), AFormat);
+        } else if (!octets->isEmpty() &&
+                   AFormatter->WriteBuffer(octets->constData(), int32_t(octets->size())) !=
+                       int32_t(octets->size())) {
+            ErreurEcriture();
+        }
+    }
 }
 
 namespace {

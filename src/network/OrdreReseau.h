@@ -247,6 +247,9 @@ public:
     virtual Ref<IResultat> Executer(TypeClasseComportement AComportement, uint32_t ASelecteur);
     // Run at the sender on the answer of an order sent asynchronously; nil here.
     virtual Ref<IResultat> TraiterReponse() { return {}; }
+    // The order as an object in request form (EcrireRequeteOrdre's bytes) when it keeps
+    // them written, so that a composite carrying it copies them; nullptr otherwise.
+    virtual const QByteArray* RequeteEcrite() const { return nullptr; }
     TypeClasseComportement GetComportement(TypeClasseComportement AComportement) const;
 
     Ref<IResultat> GetResultatTraiter();
@@ -303,7 +306,8 @@ public:
     // Each sub-order's non-nil result is gathered under one error without message; nil
     // when none gave one.
     Ref<IResultat> Traiter() override;
-    // The inherited request, the count (32-bit), then each sub-order as an object. A
+    // The inherited request, the count (32-bit), then each sub-order as an object (the
+    // bytes a sub-order keeps written, when the formatter is the plain UTF-8 one). A
     // count that the rest of the stream cannot hold, an object that is not an order, or
     // composites nested more than 64 deep fail the read, which then keeps no sub-order.
     void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;

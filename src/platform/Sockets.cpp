@@ -257,6 +257,8 @@ void SocketTcp::Fermer() {
     m_fd = -1;
     m_connecte = false;
     m_connexionEnCours = false;
+    m_adresseDistanteConnue = false;
+    m_enAttenteLecture = -1;
 }
 
 void SocketTcp::FermerApresEnvoi(int aDelaiMs) {
@@ -297,6 +299,7 @@ int64_t SocketTcp::Recevoir(void* aOctets, int64_t aTaille, int& aCode) {
         return -1;
     }
     m_lu = true;
+    m_enAttenteLecture = -1;
     if (m_lecture && !m_lecture->isEnabled()) m_lecture->setEnabled(true);
     int erreur = 0;
     const int64_t n = m_port->Recevoir(m_fd, aOctets, aTaille, erreur);
@@ -307,15 +310,23 @@ int64_t SocketTcp::Recevoir(void* aOctets, int64_t aTaille, int& aCode) {
 }
 
 int64_t SocketTcp::OctetsEnAttente() const {
+    if (m_enAttenteLecture >= 0 && m_fd >= 0) return m_enAttenteLecture;
     int n = 0;
     if (m_fd < 0 || ::ioctl(m_fd, FIONREAD, &n) != 0) return 0;
     return n;
 }
 
 sockaddr_in SocketTcp::AdresseDistante() const {
+    if (m_fd < 0) return sockaddr_in{};
+    if (m_adresseDistanteConnue) return m_adresseDistante;
     sockaddr_in a{};
     socklen_t n = sizeof a;
-    if (m_fd < 0 || ::getpeername(m_fd, reinterpret_cast<sockaddr*>(&a), &n) != 0) return sockaddr_in{};
+    if (::getpeername(m_fd, reinterpret_cast<sockaddr*>(&a), &n) != 0) return sockaddr_in{};
+    // A connected socket's peer never changes; one still connecting has none yet.
+    if (m_connecte) {
+        m_adresseDistante = a;
+        m_adresseDistanteConnue = true;
+    }
     return a;
 }
 
@@ -357,7 +368,9 @@ void SocketTcp::SurLisible() {
     if (enAttente > 0) {
         const std::shared_ptr<bool> vivant = m_vivant;
         m_lu = false;
+        m_enAttenteLecture = enAttente;
         Appeler(OnLecture);
+        if (*vivant) m_enAttenteLecture = -1;
         // A reader that takes nothing (a refused peer) would be woken again at once,
         // forever: the socket stays quiet until the next Recevoir.
         if (*vivant && !m_lu && m_lecture) m_lecture->setEnabled(false);

@@ -138,10 +138,12 @@ public:
     int64_t Envoyer(const void* aOctets, int64_t aTaille, int& aCode);
     // As PortSockets::Recevoir, with the error given as a code.
     int64_t Recevoir(void* aOctets, int64_t aTaille, int& aCode);
-    // Bytes waiting to be read; 0 when none or unknown.
+    // Bytes waiting to be read; 0 when none or unknown. Within a read event and until
+    // the first Recevoir, the count the event found, without asking the system again.
     int64_t OctetsEnAttente() const;
 
-    // Both in network order; zero when unknown.
+    // Both in network order; zero when unknown. The peer's is asked once per connection:
+    // readers ask it on every read.
     sockaddr_in AdresseDistante() const;
     sockaddr_in AdresseLocale() const;
     // Dotted text of the peer's address ("" when unknown).
@@ -172,6 +174,9 @@ private:
     bool m_connecte = false;
     bool m_connexionEnCours = false;
     bool m_lu = false;  // Recevoir was called during the current read event
+    int64_t m_enAttenteLecture = -1;  // bytes the current read event found; -1 once read or outside one
+    mutable sockaddr_in m_adresseDistante{};
+    mutable bool m_adresseDistanteConnue = false;  // for this connection; reset when it closes
     std::unique_ptr<QSocketNotifier> m_lecture;
     std::unique_ptr<QSocketNotifier> m_ecriture;
     std::shared_ptr<bool> m_vivant;  // false once destroyed: callbacks check it on return

@@ -9,11 +9,10 @@
 #include "network/tables/CommandesModification.h"
 #include "network/tables/NetParametresBase.h"
 #include "network/tables/NetXiTrans.h"
-#include "support/NetBaseFactice.h"
+#include "support/NetBaseCommandes.h"
 #include "xi/BaseXi.h"
 
 using namespace orv;
-using orv::test::TPersonnalisationFactice;
 
 namespace {
 
@@ -84,44 +83,19 @@ public:
     }
 };
 
-// The transactional base reduced to what its net data ask: the commands it is given,
-// with their modes.
-class TNetBaseCmd : public TNetBase,
-                    public virtual IGestionCommandesNetBase,
-                    public virtual IGestionNetModifParametreBase {
-    ORV_INTERFACES(TNetBase, IGestionCommandesNetBase, IGestionNetModifParametreBase)
+// The rooms' net table, then the blocks' datum.
+class TNetBaseCmd : public test::TNetBaseCommandesGardees {
 public:
-    explicit TNetBaseCmd(TBaseSallesCmd* ABaseXi)
-        : TNetBase(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, ABaseXi) {
-        SetSuiviModifications(true);
-        SetEcritureCommandes(true);
+    explicit TNetBaseCmd(TBaseSallesCmd* ABaseXi) : TNetBaseCommandesGardees(ABaseXi) {
         Net = Creer<TNetSalleCmd>(this, ABaseXi, ABaseXi->Salles);
         AjouterNetDonnee(Net);
-        ParamBase = Creer<TNetDonneeParametresBase>(this);
-        AjouterNetDonnee(ParamBase);
+        AjouterParamBase();
     }
-    ~TNetBaseCmd() override { Commandes.clear(); }
-
-    bool DoitEnregistrerCommandes() override { return Enregistre; }
-    void AjouterCommande(Possede<TCommandeModification> ACommande, int32_t AMode) override {
-        Modes.push_back(AMode);
-        Commandes.push_back(std::move(ACommande));
-    }
-    void EnregistrerModificationParametreBase(const QString& ANom, int32_t ANumero,
-                                              const ICustomParametres& AValeurs, bool AForcer) override {
-        EnregistrerModificationParametreBaseSur(this, ANom, ANumero, AValeurs, AForcer);
-    }
-    std::vector<TInfosTransactionSupplementaire*> InfosTransactionsOuvertes(const QString&) override { return {}; }
-
     TCommandeModificationArticle* Article(size_t i) const {
         return dynamic_cast<TCommandeModificationArticle*>(Commandes.at(i).get());
     }
 
-    bool Enregistre = true;
     TNetSalleCmd* Net;
-    TNetDonneeParametresBase* ParamBase;
-    std::vector<Possede<TCommandeModification>> Commandes;
-    std::vector<int32_t> Modes;
 };
 
 // One side: a base of rooms with its net base.
@@ -280,6 +254,37 @@ TEST(CommandesModification, TheRequestCarriesTheArticleAsASizedBlockDecodedOnFir
     ASSERT_EQ(client.Salles->NombreArticles(), 1);
     EXPECT_EQ(client.Salles->GetPointeurArticleExistant(client.Salles->NumeroParIdent(41))->Places, 20);
     EXPECT_TRUE(client.NetBase->Commandes.empty());
+}
+
+// The commit writes each command once, for the journal, and the batch for the clients
+// copies those bytes: they must be the ones the batch would have written itself.
+TEST(CommandesModification, ABatchCarriesTheJournalBytesOfItsCommandsUnchanged) {
+    TCoteCmd serveur;
+    const uint32_t a = serveur.Ajouter(1, 10);
+    serveur.Ajouter(2, 20);
+    TypeSalleCmd s = *serveur.Salles->GetPointeurArticleExistant(a);
+    s.Places = 11;
+    serveur.Salles->ModifierArticle(a, s);
+    serveur.Salles->SupprimerArticle(a);
+    ASSERT_EQ(serveur.NetBase->Commandes.size(), 4u);
+
+    TNotificationsReseau lot;
+    for (auto& c : serveur.NetBase->Commandes) lot.Ajouter(c.release());
+    // A formatter of UTF-16 strings writes other bytes: it writes the commands itself.
+    auto enUtf16 = [&lot] {
+        TBinaryFormatter f(TEncoding::Unicode(), true);
+        lot.EcrireRequete(&f, TFSModeRequete::Format());
+        return OctetsDe(f);
+    };
+    const QByteArray ecrit = EcrireRequeteOrdre(lot), ecritEnUtf16 = enUtf16();
+    for (int32_t i = 0; i < lot.NombreSousOrdres(); ++i) {
+        auto* c = static_cast<TCommandeModification*>(lot.SousOrdre(i));
+        EXPECT_FALSE(c->RequeteEcrite());
+        EXPECT_EQ(c->OctetsRequete(), EcrireRequeteOrdre(*c));
+        EXPECT_EQ(c->RequeteEcrite(), &c->OctetsRequete());
+    }
+    EXPECT_EQ(EcrireRequeteOrdre(lot), ecrit);
+    EXPECT_EQ(enUtf16(), ecritEnUtf16);
 }
 
 TEST(CommandesModification, TheGenreIsKeptOnSevenBits) {

@@ -209,6 +209,32 @@ TEST(CommunicationIp, CompletePacketsAreDispatchedAndAHalfPacketWaits) {
     EXPECT_TRUE(b.EstVide());
 }
 
+// Packets inflate into one kept buffer: a handler still reading its parameters while a
+// nested read decodes the next packet must keep its own bytes.
+TEST(CommunicationIp, AHandlerKeepsItsParametersWhileANestedReadDecodesAnotherPacket) {
+    TCommunicationEssai c;
+    c.Enregistrer(0x11);
+    TBufferDynamique imbrique;
+    QByteArray vuApres;
+    c.AjouterOrdre(0x10, QStringLiteral("ORDRE_10"), 0, 0xFFFFFFFF,
+                   [&](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t n) {
+                       c.Recevoir(imbrique);
+                       vuApres = QByteArray(reinterpret_cast<const char*>(p), n);
+                       return true;
+                   });
+    c.Activer();
+    const QByteArray grand(5000, 'a');
+    Mettre(imbrique, PaquetOrdre(0x11, QByteArray(5000, 'b')));
+    TBufferDynamique b;
+    Mettre(b, PaquetOrdre(0x11, "petit") + PaquetOrdre(0x10, grand) + PaquetOrdre(0x11, "encore"));
+    c.Recevoir(b);
+    EXPECT_EQ(vuApres, grand);
+    ASSERT_EQ(c.Ids(), (std::vector<uint32_t>{0x11, 0x11, 0x11}));
+    EXPECT_EQ(c.Recus[0].Parametre, "petit");
+    EXPECT_EQ(c.Recus[1].Parametre, QByteArray(5000, 'b'));
+    EXPECT_EQ(c.Recus[2].Parametre, "encore");
+}
+
 TEST(CommunicationIp, EveryCutOfAPacketWaitsWithoutAReport) {
     TCommunicationEssai c;
     c.Enregistrer(0x10);

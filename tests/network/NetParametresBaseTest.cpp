@@ -5,7 +5,7 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "network/tables/NetParametresBase.h"
-#include "support/NetBaseFactice.h"
+#include "support/NetBaseCommandes.h"
 #include "xi/NetXi.h"
 
 using namespace orv;
@@ -48,50 +48,10 @@ public:
     bool EchecEcriture = false;
 };
 
-// The transactional base reduced to a stack of open transactions, each with its block
-// participant, and the commands it is given.
-class TNetBaseParam : public TNetBase,
-                      public virtual IGestionCommandesNetBase,
-                      public virtual IGestionNetModifParametreBase {
-    ORV_INTERFACES(TNetBase, IGestionCommandesNetBase, IGestionNetModifParametreBase)
+// The blocks' datum alone.
+class TNetBaseParam : public test::TNetBaseCommandesGardees {
 public:
-    TNetBaseParam() : TNetBase(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, nullptr) {
-        SetSuiviModifications(true);
-        SetEcritureCommandes(true);
-        Donnee = Creer<TNetDonneeParametresBase>(this);
-        AjouterNetDonnee(Donnee);
-    }
-    ~TNetBaseParam() override { Commandes.clear(); }
-
-    bool DoitEnregistrerCommandes() override { return true; }
-    void AjouterCommande(Possede<TCommandeModification> ACommande, int32_t AMode) override {
-        Modes.push_back(AMode);
-        Commandes.push_back(std::move(ACommande));
-    }
-    void EnregistrerModificationParametreBase(const QString& ANom, int32_t ANumero,
-                                              const ICustomParametres& AValeurs, bool AForcer) override {
-        EnregistrerModificationParametreBaseSur(this, ANom, ANumero, AValeurs, AForcer);
-    }
-    std::vector<TInfosTransactionSupplementaire*> InfosTransactionsOuvertes(const QString& ANom) override {
-        std::vector<TInfosTransactionSupplementaire*> r;
-        for (auto it = Transactions.rbegin(); it != Transactions.rend(); ++it)
-            if ((*it)->FNom == ANom) r.push_back(it->get());
-        return r;
-    }
-
-    void Debuter() {
-        Transactions.push_back(Donnee->CreerInfosTransaction());
-    }
-    void Valider() { Transactions.pop_back(); }
-    void Annuler() {
-        Transactions.back()->Rollback();
-        Transactions.pop_back();
-    }
-
-    TNetDonneeParametresBase* Donnee;
-    std::vector<std::unique_ptr<TInfosTransactionSupplementaire>> Transactions;  // outermost first
-    std::vector<Possede<TCommandeModification>> Commandes;
-    std::vector<int32_t> Modes;
+    TNetBaseParam() { AjouterParamBase(); }
 };
 
 struct NetParametresBaseTest : ::testing::Test {
@@ -100,7 +60,7 @@ struct NetParametresBaseTest : ::testing::Test {
     TNetBlocParam* Forme = nullptr;
     void SetUp() override {
         Forme = Creer<TNetBlocParam>(&NetBase, &Bloc);
-        NetBase.Donnee->AjouterNetParametres(Possede<TNetParametresBase>(Forme));
+        NetBase.ParamBase->AjouterNetParametres(Possede<TNetParametresBase>(Forme));
     }
 };
 
@@ -184,7 +144,7 @@ TEST_F(NetParametresBaseTest, ASetterRecordsACommandOnlyWhileCommandsAreWritten)
     ASSERT_EQ(NetBase.Commandes.size(), 1u);
     auto* c = dynamic_cast<TCommandeModificationParametreBase*>(NetBase.Commandes[0].get());
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->GetDonnee(), NetBase.Donnee);
+    EXPECT_EQ(c->GetDonnee(), NetBase.ParamBase);
     EXPECT_EQ(c->NomParametresBase(), u"BLOC"_qs);
     int32_t valeur = 0;
     EXPECT_TRUE(c->Valeurs().TryGetInteger(u"Valeur"_qs, valeur));

@@ -247,6 +247,43 @@ TEST(Sockets, AReaderThatTakesNothingIsNotWokenAgainUntilItReads) {
     EXPECT_TRUE(orv::test::AttendreQue([&] { return reveils == 2; }));
 }
 
+// The count a read event found is given again until the reader takes bytes; after that,
+// what is left, not the old count.
+TEST(Sockets, TheWaitingCountFollowsWhatTheReaderTookDuringAReadEvent) {
+    LienSockets lien;
+    std::vector<int64_t> vus;
+    lien.Accepte->OnLecture = [&] {
+        vus.push_back(lien.Accepte->OctetsEnAttente());
+        vus.push_back(lien.Accepte->OctetsEnAttente());
+        char tampon[4];
+        int code = 0;
+        lien.Accepte->Recevoir(tampon, sizeof tampon, code);
+        vus.push_back(lien.Accepte->OctetsEnAttente());
+    };
+    int code = 0;
+    lien.Client.Envoyer("abcdefghij", 10, code);
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return vus.size() >= 3; }));
+    EXPECT_EQ(std::vector<int64_t>(vus.begin(), vus.begin() + 3), (std::vector<int64_t>{10, 10, 6}));
+}
+
+// The peer's address is kept for the connection it belongs to: connecting elsewhere asks again.
+TEST(Sockets, ASocketConnectedAgainReportsItsNewPeer) {
+    LienSockets lien;
+    ASSERT_EQ(ntohs(lien.Client.AdresseDistante().sin_port), lien.Serveur.PortEcoute());
+    ServeurTcp autre;
+    int code = -1;
+    ASSERT_TRUE(autre.Ecouter(QStringLiteral("127.0.0.1"), 0, code)) << code;
+    std::unique_ptr<SocketTcp> accepte;
+    autre.OnAcceptation = [&](std::unique_ptr<SocketTcp> s) { accepte = std::move(s); };
+    bool connecte = false;
+    lien.Client.OnConnecte = [&] { connecte = true; };
+    ASSERT_TRUE(lien.Client.Connecter(QStringLiteral("127.0.0.1"), autre.PortEcoute(), code)) << code;
+    ASSERT_TRUE(orv::test::AttendreQue([&] { return connecte && accepte; }));
+    EXPECT_EQ(ntohs(lien.Client.AdresseDistante().sin_port), autre.PortEcoute());
+    lien.Client.Fermer();
+    EXPECT_EQ(lien.Client.AdresseDistante().sin_port, 0);
+}
+
 TEST(Sockets, AListenerOutOfDescriptorsPausesInsteadOfSpinningThenAcceptsWhatWaited) {
     orv::test::AssurerApplication();
     PortSocketsFactice port;

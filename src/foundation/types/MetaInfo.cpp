@@ -88,15 +88,12 @@ Ref<IMetaInfo> TListeMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom
 
 Ref<IMetaInfoClasse> TListeMetaInfo::GetMetaInfoClasse(const TClasse* classe) {
     if (!classe) return {};
+    if (auto it = FAssocClasse.constFind(classe); it != FAssocClasse.constEnd()) return *it;
     QString nom = Majuscules(classe->NomClasse());
-    auto it = FAssocStringInterface.constFind(nom);
-    if (it != FAssocStringInterface.constEnd())
-        for (const Ref<IMetaInfo>& m : *it)
-            if (Ref<IMetaInfoClasse> mc = Supports<IMetaInfoClasse>(m); mc && mc->GetClasse() == classe)
-                return mc;
     Ref<IMetaInfoClasse> parent = GetMetaInfoClasse(classe->Parent());
     Ref<IMetaInfoClasse> mc(Creer<TMetaInfoClasse>(nom, parent, classe));
     FAssocStringInterface[nom].append(Ref<IMetaInfo>(mc));
+    FAssocClasse.insert(classe, mc);
     return mc;
 }
 

@@ -135,6 +135,9 @@ public:
 private:
     QHash<QString, QList<Ref<IMetaInfo>>> FAssocStringInterface;  // in order of registration
     QHash<TGUID, Ref<IMetaInfo>> FAssocGuidInterface;
+    // Class descriptors by class: every object written asks for its own, and the upper-cased
+    // name would cost a string per object.
+    QHash<const TClasse*, Ref<IMetaInfoClasse>> FAssocClasse;
 };
 
 // The process-wide registry and its lock.

@@ -66,6 +66,11 @@ Ref<IResultat> TCommandeModification::Traiter() {
     return erreur;
 }
 
+const QByteArray& TCommandeModification::OctetsRequete() {
+    if (FOctetsRequete.isNull()) FOctetsRequete = EcrireRequeteOrdre(*this);
+    return FOctetsRequete;
+}
+
 void TCommandeModification::EcrireNomDonnee(IFormatter* AFormatter) {
     AFormatter->WriteString(FDonnee ? FDonnee->Nom() : QString());
 }

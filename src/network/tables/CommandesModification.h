@@ -131,6 +131,14 @@ public:
     // The class's meta-information, linked to its alias on first use.
     static Ref<IMetaInfoClasse> DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse, Ref<IMetaInfo> AAlias);
 
+    // The command as an object in request form, written on first demand: the journal's
+    // entry, reused in the batch sent to the clients. Requires: the command no longer
+    // changes (it is being committed).
+    const QByteArray& OctetsRequete();
+    const QByteArray* RequeteEcrite() const override {
+        return FOctetsRequete.isNull() ? nullptr : &FOctetsRequete;
+    }
+
 protected:
     // The subclass's data; ADiffere False for the older journal forms, whose article is inline.
     virtual void EcrireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) = 0;
@@ -139,6 +147,9 @@ protected:
     void LireNomDonnee(IFormatter* AFormatter);
 
     TCustomNetDonnee* FDonnee = nullptr;  // not owned
+
+private:
+    QByteArray FOctetsRequete;  // null until OctetsRequete
 };
 
 // One article of a net table with its ident, as a serialisable object.

@@ -245,7 +245,8 @@ void TNetBaseTrans::EcrireJournal(const TCommandesModification& ACommandes) {
     if (!fichier) return;
     std::vector<QByteArray> entrees;
     entrees.reserve(ACommandes.size());
-    for (const auto& c : ACommandes) entrees.push_back(EcrireRequeteOrdre(*c));
+    // Each command keeps its bytes: the batch for the clients copies them.
+    for (const auto& c : ACommandes) entrees.push_back(c->OctetsRequete());
     fichier->AjouterJournal(entrees);
 }
 

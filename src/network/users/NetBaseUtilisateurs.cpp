@@ -224,6 +224,7 @@ void TNetProfilServeur::LireControle(IFormatter* AFormatter) {
     }
 }
 
+template <>
 void TNetUtilisateur::DepuisNet(const TypeNetUtilisateur& ANet, TypeUtilisateur& ARecord,
                                 Ref<IResultat>& AErreurs) {
     ARecord.Ident = ANet.Ident;
@@ -244,6 +245,7 @@ void TNetUtilisateur::DepuisNet(const TypeNetUtilisateur& ANet, TypeUtilisateur&
     ARecord.Synchronise = true;
 }
 
+template <>
 void TNetUtilisateur::VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateur& ANet,
                               Ref<IResultat>& AErreurs) {
     ANet.Ident = ARecord.Ident;
@@ -316,28 +318,33 @@ void GroupeVersNet(const TypeGroupeUtilisateurs& ARecord, N& ANet) {
 
 }  // namespace net_base_utilisateurs
 
+template <>
 void TNetUtilisateurAvant_3_0_2::DepuisNet(const TypeNetUtilisateurAvant_3_0_2& ANet,
                                            TypeUtilisateur& ARecord, Ref<IResultat>& AErreurs) {
     UtilisateurAncienDepuisNet(ANet, ARecord);
     ARecord.NumeroVilmoth = NumeroVilmoth(*this, ANet.IdentVilmoth, AErreurs);
 }
 
+template <>
 void TNetUtilisateurAvant_3_0_2::VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateurAvant_3_0_2& ANet,
                                          Ref<IResultat>& AErreurs) {
     UtilisateurAncienVersNet(ARecord, ANet);
     ANet.IdentVilmoth = IdentVilmoth(*this, ARecord.NumeroVilmoth, AErreurs);
 }
 
+template <>
 void TNetUtilisateurAvant_3_0_1::DepuisNet(const TypeNetUtilisateurAvant_3_0_1& ANet,
                                            TypeUtilisateur& ARecord, Ref<IResultat>&) {
     UtilisateurAncienDepuisNet(ANet, ARecord);
 }
 
+template <>
 void TNetUtilisateurAvant_3_0_1::VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateurAvant_3_0_1& ANet,
                                          Ref<IResultat>&) {
     UtilisateurAncienVersNet(ARecord, ANet);
 }
 
+template <>
 void TNetGroupeUtilisateurs::DepuisNet(const TypeNetGroupeUtilisateurs& ANet, TypeGroupeUtilisateurs& ARecord,
                                        Ref<IResultat>& AErreurs) {
     GroupeDepuisNet(ANet, ARecord);
@@ -345,6 +352,7 @@ void TNetGroupeUtilisateurs::DepuisNet(const TypeNetGroupeUtilisateurs& ANet, Ty
     ARecord.DroitsTarquo = ANet.DroitsTarquo;
 }
 
+template <>
 void TNetGroupeUtilisateurs::VersNet(const TypeGroupeUtilisateurs& ARecord, TypeNetGroupeUtilisateurs& ANet,
                                      Ref<IResultat>& AErreurs) {
     GroupeVersNet(ARecord, ANet);
@@ -352,6 +360,7 @@ void TNetGroupeUtilisateurs::VersNet(const TypeGroupeUtilisateurs& ARecord, Type
     ANet.DroitsTarquo = ARecord.DroitsTarquo;
 }
 
+template <>
 void TNetGroupeUtilisateursAvant_3_0_2::DepuisNet(const TypeNetGroupeUtilisateursAvant_3_0_2& ANet,
                                                   TypeGroupeUtilisateurs& ARecord, Ref<IResultat>& AErreurs) {
     GroupeDepuisNet(ANet, ARecord);
@@ -359,6 +368,7 @@ void TNetGroupeUtilisateursAvant_3_0_2::DepuisNet(const TypeNetGroupeUtilisateur
     RangerDroitsTarquo(*this, ARecord);
 }
 
+template <>
 void TNetGroupeUtilisateursAvant_3_0_2::VersNet(const TypeGroupeUtilisateurs& ARecord,
                                                 TypeNetGroupeUtilisateursAvant_3_0_2& ANet,
                                                 Ref<IResultat>& AErreurs) {
@@ -366,12 +376,14 @@ void TNetGroupeUtilisateursAvant_3_0_2::VersNet(const TypeGroupeUtilisateurs& AR
     ANet.IdentVilmoth = IdentVilmoth(*this, ARecord.NumeroVilmoth, AErreurs);
 }
 
+template <>
 void TNetGroupeUtilisateursAvant_3_0_1::DepuisNet(const TypeNetGroupeUtilisateursAvant_3_0_1& ANet,
                                                   TypeGroupeUtilisateurs& ARecord, Ref<IResultat>&) {
     GroupeDepuisNet(ANet, ARecord);
     RangerDroitsTarquo(*this, ARecord);
 }
 
+template <>
 void TNetGroupeUtilisateursAvant_3_0_1::VersNet(const TypeGroupeUtilisateurs& ARecord,
                                                 TypeNetGroupeUtilisateursAvant_3_0_1& ANet, Ref<IResultat>&) {
     GroupeVersNet(ARecord, ANet);

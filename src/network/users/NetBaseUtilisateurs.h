@@ -250,65 +250,27 @@ public:
     void LireControle(IFormatter* AFormatter) override;
 };
 
-class TNetUtilisateur : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeNetUtilisateur> {
+// A net table of users (R TypeUtilisateur) or of user groups (R TypeGroupeUtilisateurs)
+// in one of its net forms N. The forms older than the current one are only read, and
+// written back in the same form so that a base of that version can be rewritten. Each
+// form's conversions are specialised in NetBaseUtilisateurs.cpp, the one place that makes
+// these tables.
+template <class R, class N>
+class TNetUtilisateursForme : public TNetXiBaseUtilisateursType<R, N> {
 public:
-    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
-    void DepuisNet(const TypeNetUtilisateur& ANet, TypeUtilisateur& ARecord,
-                   Ref<IResultat>& AErreurs) override;
-    void VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateur& ANet, Ref<IResultat>& AErreurs) override;
+    using TNetXiBaseUtilisateursType<R, N>::TNetXiBaseUtilisateursType;
+    void DepuisNet(const N& ANet, R& ARecord, Ref<IResultat>& AErreurs) override;
+    void VersNet(const R& ARecord, N& ANet, Ref<IResultat>& AErreurs) override;
 };
 
-// Older forms: only read; written back in the same form so that a base of that
-// version can be rewritten.
-class TNetUtilisateurAvant_3_0_2
-    : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeNetUtilisateurAvant_3_0_2> {
-public:
-    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
-    void DepuisNet(const TypeNetUtilisateurAvant_3_0_2& ANet, TypeUtilisateur& ARecord,
-                   Ref<IResultat>& AErreurs) override;
-    void VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateurAvant_3_0_2& ANet,
-                 Ref<IResultat>& AErreurs) override;
-};
-
-class TNetUtilisateurAvant_3_0_1
-    : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeNetUtilisateurAvant_3_0_1> {
-public:
-    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
-    void DepuisNet(const TypeNetUtilisateurAvant_3_0_1& ANet, TypeUtilisateur& ARecord,
-                   Ref<IResultat>& AErreurs) override;
-    void VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateurAvant_3_0_1& ANet,
-                 Ref<IResultat>& AErreurs) override;
-};
-
-class TNetGroupeUtilisateurs
-    : public TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateurs> {
-public:
-    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
-    void DepuisNet(const TypeNetGroupeUtilisateurs& ANet, TypeGroupeUtilisateurs& ARecord,
-                   Ref<IResultat>& AErreurs) override;
-    void VersNet(const TypeGroupeUtilisateurs& ARecord, TypeNetGroupeUtilisateurs& ANet,
-                 Ref<IResultat>& AErreurs) override;
-};
-
-class TNetGroupeUtilisateursAvant_3_0_2
-    : public TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateursAvant_3_0_2> {
-public:
-    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
-    void DepuisNet(const TypeNetGroupeUtilisateursAvant_3_0_2& ANet, TypeGroupeUtilisateurs& ARecord,
-                   Ref<IResultat>& AErreurs) override;
-    void VersNet(const TypeGroupeUtilisateurs& ARecord, TypeNetGroupeUtilisateursAvant_3_0_2& ANet,
-                 Ref<IResultat>& AErreurs) override;
-};
-
-class TNetGroupeUtilisateursAvant_3_0_1
-    : public TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateursAvant_3_0_1> {
-public:
-    using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
-    void DepuisNet(const TypeNetGroupeUtilisateursAvant_3_0_1& ANet, TypeGroupeUtilisateurs& ARecord,
-                   Ref<IResultat>& AErreurs) override;
-    void VersNet(const TypeGroupeUtilisateurs& ARecord, TypeNetGroupeUtilisateursAvant_3_0_1& ANet,
-                 Ref<IResultat>& AErreurs) override;
-};
+using TNetUtilisateur = TNetUtilisateursForme<TypeUtilisateur, TypeNetUtilisateur>;
+using TNetUtilisateurAvant_3_0_2 = TNetUtilisateursForme<TypeUtilisateur, TypeNetUtilisateurAvant_3_0_2>;
+using TNetUtilisateurAvant_3_0_1 = TNetUtilisateursForme<TypeUtilisateur, TypeNetUtilisateurAvant_3_0_1>;
+using TNetGroupeUtilisateurs = TNetUtilisateursForme<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateurs>;
+using TNetGroupeUtilisateursAvant_3_0_2 =
+    TNetUtilisateursForme<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateursAvant_3_0_2>;
+using TNetGroupeUtilisateursAvant_3_0_1 =
+    TNetUtilisateursForme<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateursAvant_3_0_1>;
 
 class TNetAffectationUtilisateur
     : public TNetXiBaseUtilisateursType<TypeAffectationUtilisateur, TypeNetAffectationUtilisateur> {

@@ -92,90 +92,70 @@ private:
     void AppliquerATable(TXiClientServeur_* ATable, uint32_t& ANumero);
 };
 
-class TOrdreModificationUtilisateur : public TOrdreModificationBaseUtilisateurs {
-    ORV_CLASSE(TOrdreModificationUtilisateur, TOrdreModificationBaseUtilisateurs)
+// The order of a change of one kind of record R: the record and the constructors. Each
+// kind gives its net table, its listeners and its record's wire form.
+template <class R>
+class TOrdreModificationEnregistrement : public TOrdreModificationBaseUtilisateurs {
 public:
-    explicit TOrdreModificationUtilisateur(bool ALibererAZero = false)
+    explicit TOrdreModificationEnregistrement(bool ALibererAZero = false)
         : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
-    TOrdreModificationUtilisateur(IInterlocuteur* AInterlocuteur, const TypeUtilisateur& ARecord,
-                                  uint32_t AIdent, uint8_t AGenre)
+    TOrdreModificationEnregistrement(IInterlocuteur* AInterlocuteur, const R& ARecord, uint32_t AIdent,
+                                     uint8_t AGenre)
         : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
-    TypeUtilisateur Record;
-    uint32_t IdentVilmoth = 0;  // as read; 0 for none
+    R Record;
 
 protected:
-    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override;
-    TListeNotificationsBaseUtilisateurs& Listeners() const override;
-    void EcrireEnregistrement(IFormatter* AFormatter) override;
-    void LireEnregistrement(IFormatter* AFormatter) override;
-    void PreparerEnregistrement(TNetBaseUtilisateurs* ANetBase) override;
-    const void* Enregistrement() const override { return &Record; }
-};
-
-class TOrdreModificationGroupeUtilisateurs : public TOrdreModificationBaseUtilisateurs {
-    ORV_CLASSE(TOrdreModificationGroupeUtilisateurs, TOrdreModificationBaseUtilisateurs)
-public:
-    explicit TOrdreModificationGroupeUtilisateurs(bool ALibererAZero = false)
-        : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
-    TOrdreModificationGroupeUtilisateurs(IInterlocuteur* AInterlocuteur,
-                                         const TypeGroupeUtilisateurs& ARecord, uint32_t AIdent,
-                                         uint8_t AGenre)
-        : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
-    TypeGroupeUtilisateurs Record;
-
-protected:
-    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override;
-    TListeNotificationsBaseUtilisateurs& Listeners() const override;
-    void EcrireEnregistrement(IFormatter* AFormatter) override;
-    void LireEnregistrement(IFormatter* AFormatter) override;
     void PreparerEnregistrement(TNetBaseUtilisateurs*) override {}
     const void* Enregistrement() const override { return &Record; }
 };
 
-class TOrdreModificationAffectationUtilisateur : public TOrdreModificationBaseUtilisateurs {
-    ORV_CLASSE(TOrdreModificationAffectationUtilisateur, TOrdreModificationBaseUtilisateurs)
-public:
-    explicit TOrdreModificationAffectationUtilisateur(bool ALibererAZero = false)
-        : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
-    TOrdreModificationAffectationUtilisateur(IInterlocuteur* AInterlocuteur,
-                                             const TypeAffectationUtilisateur& ARecord, uint32_t AIdent,
-                                             uint8_t AGenre)
-        : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
-    TypeAffectationUtilisateur Record;
+// What each kind declares of its own.
+#define ORV_ORDRE_MODIFICATION_ENREGISTREMENT                                        \
+protected:                                                                           \
+    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override; \
+    TListeNotificationsBaseUtilisateurs& Listeners() const override;                 \
+    void EcrireEnregistrement(IFormatter* AFormatter) override;                      \
+    void LireEnregistrement(IFormatter* AFormatter) override;                        \
+                                                                                     \
+public:                                                                              \
+    using TOrdreModificationEnregistrement::TOrdreModificationEnregistrement;
+
+class TOrdreModificationUtilisateur : public TOrdreModificationEnregistrement<TypeUtilisateur> {
+    ORV_CLASSE(TOrdreModificationUtilisateur, TOrdreModificationEnregistrement<TypeUtilisateur>)
+    ORV_ORDRE_MODIFICATION_ENREGISTREMENT
+    uint32_t IdentVilmoth = 0;  // as read; 0 for none
+
+protected:
+    void PreparerEnregistrement(TNetBaseUtilisateurs* ANetBase) override;
+};
+
+class TOrdreModificationGroupeUtilisateurs : public TOrdreModificationEnregistrement<TypeGroupeUtilisateurs> {
+    ORV_CLASSE(TOrdreModificationGroupeUtilisateurs, TOrdreModificationEnregistrement<TypeGroupeUtilisateurs>)
+    ORV_ORDRE_MODIFICATION_ENREGISTREMENT
+};
+
+class TOrdreModificationAffectationUtilisateur
+    : public TOrdreModificationEnregistrement<TypeAffectationUtilisateur> {
+    ORV_CLASSE(TOrdreModificationAffectationUtilisateur,
+               TOrdreModificationEnregistrement<TypeAffectationUtilisateur>)
+    ORV_ORDRE_MODIFICATION_ENREGISTREMENT
     // As read, before PreparerEnregistrement turns them into numbers.
     uint32_t IdentProfilServeur = 0;
     uint32_t IdentGroupeUtilisateurs = 0;
     uint32_t IdentUtilisateur = 0;
 
 protected:
-    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override;
-    TListeNotificationsBaseUtilisateurs& Listeners() const override;
-    void EcrireEnregistrement(IFormatter* AFormatter) override;
-    void LireEnregistrement(IFormatter* AFormatter) override;
     void PreparerEnregistrement(TNetBaseUtilisateurs* ANetBase) override;
-    const void* Enregistrement() const override { return &Record; }
     bool ModificationSansControle() const override { return true; }
 };
 
-class TOrdreModificationProfilServeur : public TOrdreModificationBaseUtilisateurs {
-    ORV_CLASSE(TOrdreModificationProfilServeur, TOrdreModificationBaseUtilisateurs)
-public:
-    explicit TOrdreModificationProfilServeur(bool ALibererAZero = false)
-        : TOrdreModificationBaseUtilisateurs(ALibererAZero) {}
-    TOrdreModificationProfilServeur(IInterlocuteur* AInterlocuteur, const TypeProfilServeur& ARecord,
-                                    uint32_t AIdent, uint8_t AGenre)
-        : TOrdreModificationBaseUtilisateurs(AInterlocuteur, AIdent, AGenre), Record(ARecord) {}
-    TypeProfilServeur Record;
+class TOrdreModificationProfilServeur : public TOrdreModificationEnregistrement<TypeProfilServeur> {
+    ORV_CLASSE(TOrdreModificationProfilServeur, TOrdreModificationEnregistrement<TypeProfilServeur>)
+    ORV_ORDRE_MODIFICATION_ENREGISTREMENT
     TDateTime HeureActivation = 0;  // travels; the profile record keeps none
-
-protected:
-    TNetXiBaseUtilisateurs* NetTable(TNetBaseUtilisateurs* ANetBase) const override;
-    TListeNotificationsBaseUtilisateurs& Listeners() const override;
-    void EcrireEnregistrement(IFormatter* AFormatter) override;
-    void LireEnregistrement(IFormatter* AFormatter) override;
-    void PreparerEnregistrement(TNetBaseUtilisateurs*) override {}
-    const void* Enregistrement() const override { return &Record; }
 };
+
+#undef ORV_ORDRE_MODIFICATION_ENREGISTREMENT
 
 // --- the base a client connection asked for ---
 

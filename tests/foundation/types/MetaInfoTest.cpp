@@ -52,6 +52,13 @@ public:
     using TObjetSerialisable::TObjetSerialisable;
 };
 
+// Declared by the class-index test only, after a save.
+class TEssaiApresSauvegarde : public TObjetSerialisable {
+    ORV_CLASSE(TEssaiApresSauvegarde, TObjetSerialisable)
+public:
+    using TObjetSerialisable::TObjetSerialisable;
+};
+
 // Same name as TEssaiAutre, another class.
 namespace ailleurs {
 class TEssaiAutre : public TObjetSerialisable {
@@ -178,6 +185,22 @@ TEST(MetaInfo, RestoringTheRegistryDropsLaterDeclarationsAndKeepsGuidsGivenMeanw
     EXPECT_EQ(TSingletonMetaInfo::GetGuidMetaInfo(garde.get()), guidGarde);
     EXPECT_EQ(TSingletonMetaInfo::GetMetaInfo(guidGarde, u"AUTRE"_qs).get(),
               static_cast<IMetaInfo*>(garde.get()));
+}
+
+// Descriptors are found by class without their name: the look-up by class must go and
+// come back with the registry, or a restored registry would hand out a dropped descriptor
+// that its name no longer finds.
+TEST(MetaInfo, AClassDeclaredAfterASaveIsDeclaredAfreshOnceTheRegistryIsRestored) {
+    TListeMetaInfo avant = TSingletonMetaInfo::Sauvegarder();
+    Ref<IMetaInfoClasse> premier = TSingletonMetaInfo::GetMetaInfoClasse(&TEssaiApresSauvegarde::ClassType());
+    ASSERT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(u"tessaiapressauvegarde"_qs), Ref<IMetaInfo>(premier));
+
+    TSingletonMetaInfo::Restaurer(std::move(avant));
+    EXPECT_FALSE(TSingletonMetaInfo::GetMetaInfoParNom(u"TESSAIAPRESSAUVEGARDE"_qs));
+    Ref<IMetaInfoClasse> second = TSingletonMetaInfo::GetMetaInfoClasse(&TEssaiApresSauvegarde::ClassType());
+    EXPECT_NE(second, premier);
+    EXPECT_EQ(second->GetClasse(), &TEssaiApresSauvegarde::ClassType());
+    EXPECT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(u"TESSAIAPRESSAUVEGARDE"_qs), Ref<IMetaInfo>(second));
 }
 
 TEST(MetaInfo, RegistryLockIsReentrantAndExcludesOtherThreads) {
