@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/runtime/DynArray.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Interface.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDomaine.h"
@@ -30,6 +31,16 @@ struct IServiceCours : virtual IInterface {
     // placed); ADansFraction and AHorsFraction get the two parts.
     virtual Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
                                        uint32_t& ADansFraction, uint32_t& AHorsFraction) = 0;
+    // Takes the resource out of the course. A service that does not offer it raises.
+    virtual void SupprimerRelationCoursPourRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource) {
+        (void)ANumeroCours, (void)ANumeroRessource;
+        throw ENotSupportedException(QStringLiteral("SupprimerRelationCoursPourRessource"));
+    }
+    // Gives the course-resource relation those weeks. A service that does not offer it raises.
+    virtual void ModifierRelationCours(uint32_t ANumeroRelationCours, TypeDomaine ADomaine) {
+        (void)ANumeroRelationCours, (void)ADomaine;
+        throw ENotSupportedException(QStringLiteral("ModifierRelationCours"));
+    }
 };
 
 // The base's course service, else the registered one; empty when neither exists.
