@@ -1,0 +1,74 @@
+// Local calls of the resource and student services: imports, conversions, web entries and
+// the verification change resources and students through the same services as the
+// clients, so that every change passes their checks. Each call finds its service in the
+// base's list of service proxies, calls it, and turns the outcome into a plain answer:
+// any Exception (a refusal included) raised by the lookup or the call gives 0 or false
+// and nothing else; other exceptions go on. An absent service answers the same way.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/DynArray.h"
+#include "foundation/runtime/EnsembleCardinal.h"
+#include "foundation/types/TypeDomaine.h"
+
+namespace orv {
+
+class TBaseXiOV;
+
+// Creations: the new resource's number, the resources table's cursor on it; 0 on failure,
+// the cursor left where it was.
+uint32_t CreerClasseParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t AEffectif);
+uint32_t CreerGroupeParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t AEffectif);
+uint32_t CreerOptionParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                               uint32_t ANumeroPartition, uint32_t AEffectif);
+uint32_t CreerProfesseurParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                                   const QString& APrenom, int32_t AApportAnnuel);
+uint32_t CreerSalleParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t AEffectif);
+uint32_t CreerTDParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
+                           bool ACreerRelationsTDs, uint32_t AEffectif);
+
+bool ModifierNomRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ANom);
+bool ModifierEffectifSaisiParService(TBaseXiOV& ABase, uint32_t ARessource, int32_t AEffectif);
+bool ModifierIdentifiantRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& AIdentifiant);
+// True when the service's result is nil or not an error; AMessage gets its message.
+bool ModifierReceptionSMSProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
+                                              QString& AMessage);
+bool ModifierReceptionEMAILProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
+                                                QString& AMessage);
+bool ModifierEmailProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, const QString& AEmail);
+bool ModifierSiteSalleParService(TBaseXiOV& ABase, uint32_t ASalle, uint32_t ASite);
+bool AjouterComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe);
+bool SoustraireComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe);
+bool SupprimerTousLesLiensParService(TBaseXiOV& ABase, uint32_t ARessource, bool AMemeObligatoire);
+// An addition is passed on only when the publication requires the tracking of modified
+// weeks (the application's requirement, or the base's "SUIVIMODIFICATIONPAGEHTML"); a
+// removal always is.
+bool MettreAJourDomaineModifieParService(TBaseXiOV& ABase, uint32_t ARessource, bool AAjout, TypeDomaine ADomaine);
+// Whether the application requires the tracking of modified weeks; False by default.
+void DefinirObligationSuiviPublication(bool (*AObligation)());
+// An empty array makes no call and answers True. The resources the service reports as
+// failed are appended to AEchecs.
+bool SupprimerRessourcesParService(TBaseXiOV& ABase, const TCardinalDynArray& ARessources, TCardinalDynArray& AEchecs);
+
+// Students: the creations answer whether the table's cursor could be moved to the new row.
+bool CreerEleveParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenom, TDateTime ADate,
+                          uint8_t ASexe);
+bool InsererDansLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource, TDateTime ADateEntree);
+bool RetirerDeLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
+                                    bool ARetirerLiensAutomatiques);
+bool ModifierNomEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& ANom);
+bool ModifierPrenomEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& APrenom);
+bool ModifierReceptionSMSEleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AReception, QString& AMessage);
+
+// Partitions and protections, for the verification passes.
+bool CreerPartitionParService(TBaseXiOV& ABase, const QString& ANom, uint32_t AClasse);
+bool EnleverProtectionsParService(TBaseXiOV& ABase, const TCardinalDynArray& ARessources,
+                                  const TCardinalDynArray& AGroupes, const TCardinalDynArray& AUtilisateurs);
+
+// Empties the array and appends the members of the set in order.
+void CopierEnsembleDansTableauNumeros(const TypeEnsembleCardinal& AEnsemble, TCardinalDynArray& ATableau);
+
+}  // namespace orv

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <stdexcept>
+
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/Ressource.h"
+#include "placement/model/AccesServices.h"
+#include "placement/model/AppelsLocauxServices.h"
+#include "support/FixturePoser.h"
+
+namespace orv {
+namespace {
+
+class TProxyLocalAppelsTest : public TProxyServiceInvocable {
+    ORV_CLASSE(TProxyLocalAppelsTest, TProxyServiceInvocable)
+public:
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+};
+
+// An error result that names the articles it failed on.
+class TErreurTableauAppelsTest : public TErreur, public virtual IResultatOperationTableau {
+    ORV_CLASSE(TErreurTableauAppelsTest, TErreur)
+    ORV_INTERFACES(TErreur, IResultatOperationTableau)
+public:
+    explicit TErreurTableauAppelsTest(TCardinalDynArray AEchecs) : TErreur(u"échec"), FEchecs(std::move(AEchecs)) {}
+    int32_t NombreSucces() override { return 0; }
+    TCardinalDynArray ArticlesEnErreur() override { return FEchecs; }
+
+private:
+    TCardinalDynArray FEchecs;
+};
+
+// Creates classes in the base, refuses the name "refus", and journals resource calls.
+class TServicesRessourcesAppelsTest : public TObjetInterfacable,
+                                      public virtual IServiceClasse,
+                                      public virtual IServiceRessource {
+    ORV_INTERFACES(TObjetInterfacable, IServiceClasse, IServiceRessource)
+public:
+    explicit TServicesRessourcesAppelsTest(test::TFixturePlacement& AF) : TObjetInterfacable(true), F(AF) {}
+
+    void Creer(const QString&, const QString& ANom, uint32_t, uint32_t& ANumeroCree) override {
+        if (ANom == u"refus") throw EResultat(NouvelleErreur(QStringLiteral("refusé")));
+        if (ANom == u"panne") throw std::runtime_error("panne");
+        ANumeroCree = F.Classe();
+    }
+    void ModifierNom(uint32_t ARessource, const QString& ANom) override {
+        Journal << QStringLiteral("ModifierNom(%1,%2)").arg(ARessource).arg(ANom);
+    }
+    void ModifierEffectifSaisi(uint32_t, int32_t) override { throw Exception(QStringLiteral("non")); }
+    void ModifierIdentifiant(uint32_t, const QString&) override {}
+    void MettreAJourDomaineModifie(uint32_t ARessource, bool AAjout, TypeDomaine) override {
+        Journal << QStringLiteral("MettreAJourDomaineModifie(%1,%2)").arg(ARessource).arg(AAjout);
+    }
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ARessources, TypeOptionOperationTableau) override {
+        Journal << QStringLiteral("SupprimerTableau(%1)").arg(ARessources.size());
+        TCardinalDynArray echecs;
+        for (uint32_t r : ARessources)
+            if (r == Indestructible) echecs.append(r);
+        if (echecs.isEmpty()) return {};
+        return NouveauResultat<TErreurTableauAppelsTest>(echecs);
+    }
+    Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override {
+        return NouveauResultat<TErreur>(u"liens obligatoires");
+    }
+    Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
+                                               const TCardinalDynArray&, TypeOptionOperationTableau) override {
+        return {};
+    }
+
+    test::TFixturePlacement& F;
+    uint32_t Indestructible = 0;
+    QStringList Journal;
+};
+
+struct AppelsLocauxServicesTest : test::FixturePoser {
+    AppelsLocauxServicesTest() {
+        Service = Ref<TServicesRessourcesAppelsTest>(Creer<TServicesRessourcesAppelsTest>(F));
+        Recenser(IServiceClasse::IID, static_cast<IServiceClasse*>(Service.get()));
+        Recenser(IServiceRessource::IID, static_cast<IServiceRessource*>(Service.get()));
+        B->SetProxiesServices(&Liste);
+    }
+    ~AppelsLocauxServicesTest() override { B->SetProxiesServices(nullptr); }
+
+    void Recenser(const TGUID& AIdentifiant, IInterface* AService) {
+        Ref<TProxyLocalAppelsTest> proxy(Creer<TProxyLocalAppelsTest>());
+        proxy->SetService(Ref<IInterface>(AService));
+        Liste.SetProxy(AIdentifiant, Ref<IProxyServiceInvocable>(proxy.get()));
+    }
+    uint32_t CurseurRessources() const { return Ressources->GestionCourant()->NumeroArticleCourant(); }
+
+    TListeProxiesServicesInvocables Liste;
+    Ref<TServicesRessourcesAppelsTest> Service;
+};
+
+TEST_F(AppelsLocauxServicesTest, CreationsEtRefus) {
+    const uint32_t avant = F.Professeur();
+    ASSERT_TRUE(Ressources->GestionCourant()->Acceder(avant));
+    EXPECT_EQ(CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("refus"), 0), 0u);
+    EXPECT_EQ(CurseurRessources(), avant);
+    const uint32_t classe = CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("6e A"), 30);
+    EXPECT_NE(classe, 0u);
+    EXPECT_EQ(CurseurRessources(), classe);
+    // another kind of exception is not a refusal: it goes on
+    EXPECT_THROW(CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("panne"), 0), std::runtime_error);
+    // services that are not registered
+    EXPECT_EQ(CreerSalleParService(*B, QStringLiteral("S"), QStringLiteral("Salle"), 0), 0u);
+    QString message = QStringLiteral("x");
+    EXPECT_FALSE(ModifierReceptionSMSProfesseurParService(*B, avant, true, message));
+    EXPECT_FALSE(CreerEleveParService(*B, QStringLiteral("N"), QStringLiteral("P"), 0, 1));
+
+    EXPECT_TRUE(ModifierNomRessourceParService(*B, classe, QStringLiteral("6e B")));
+    EXPECT_FALSE(ModifierEffectifSaisiParService(*B, classe, 3));
+    EXPECT_FALSE(SupprimerTousLesLiensParService(*B, classe, true));
+    EXPECT_TRUE(EnleverProtectionsParService(*B, {classe}, {}, {}));
+    B->SetProxiesServices(nullptr);
+    EXPECT_FALSE(ModifierNomRessourceParService(*B, classe, QStringLiteral("6e C")));
+    EXPECT_EQ(Service->Journal, QStringList{QStringLiteral("ModifierNom(%1,6e B)").arg(classe)});
+}
+
+TEST_F(AppelsLocauxServicesTest, SemainesModifieesSelonLeSuiviDePublication) {
+    const uint32_t r = F.Classe();
+    auto* config = B->ObjetRequis<TParametresConfiguration>();
+    config->SetSuiviModificationPageHTML(false);
+    EXPECT_FALSE(MettreAJourDomaineModifieParService(*B, r, true, S(1, 2)));
+    EXPECT_TRUE(Service->Journal.isEmpty());
+    EXPECT_TRUE(MettreAJourDomaineModifieParService(*B, r, false, S(1, 2)));
+    config->SetSuiviModificationPageHTML(true);
+    EXPECT_TRUE(MettreAJourDomaineModifieParService(*B, r, true, S(1, 2)));
+    DefinirObligationSuiviPublication([] { return true; });
+    config->SetSuiviModificationPageHTML(false);
+    EXPECT_TRUE(MettreAJourDomaineModifieParService(*B, r, true, S(1, 2)));
+    DefinirObligationSuiviPublication(nullptr);
+    EXPECT_EQ(Service->Journal, (QStringList{QStringLiteral("MettreAJourDomaineModifie(%1,0)").arg(r),
+                                             QStringLiteral("MettreAJourDomaineModifie(%1,1)").arg(r),
+                                             QStringLiteral("MettreAJourDomaineModifie(%1,1)").arg(r)}));
+}
+
+TEST_F(AppelsLocauxServicesTest, SuppressionDeRessourcesRendLesEchecs) {
+    const uint32_t a = F.Classe(), b = F.Classe();
+    Service->Indestructible = b;
+    TCardinalDynArray echecs;
+    EXPECT_TRUE(SupprimerRessourcesParService(*B, {}, echecs));
+    EXPECT_TRUE(Service->Journal.isEmpty());
+    EXPECT_TRUE(SupprimerRessourcesParService(*B, {a}, echecs));
+    EXPECT_TRUE(echecs.isEmpty());
+    EXPECT_FALSE(SupprimerRessourcesParService(*B, {a, b}, echecs));
+    EXPECT_EQ(echecs, TCardinalDynArray{b});
+
+    TCardinalDynArray tableau{7};
+    CopierEnsembleDansTableauNumeros(TypeEnsembleCardinal{3, 1, 2}, tableau);
+    EXPECT_EQ(tableau, (TCardinalDynArray{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace orv
