@@ -1,11 +1,11 @@
 // One entry of the journal of course operations about a course of the university planning,
 // written and handed to the system, beside a write() of the same line on a file descriptor.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "model/parameters/ParametresConfiguration.h"
 #include "placement/model/JournalOperationsCours.h"
@@ -27,8 +27,10 @@ void BM_JournalOperationsCours_Entree(benchmark::State& state) {
     QTemporaryDir dossier;
     Ref<TJournalisationOperationCours> journal(Creer<TJournalisationOperationCours>());
     journal->DefinirBase(p.Base.get(), dossier.filePath(QStringLiteral("Universite.orv")));
-    journal->OuvrirJournalDuJour();
-    for (auto _ : state) journal->JournaliserOperation(TypeOperationUtilisateur::TO_CoursPlacement, 1, p.CoursPose);
+    journal->JournaliserOperation(TypeOperationUtilisateur::TO_CoursPlacement, 1,
+                                  p.CoursPose);  // opens the file
+    for (auto _ : state)
+        journal->JournaliserOperation(TypeOperationUtilisateur::TO_CoursPlacement, 1, p.CoursPose);
     journal->FermerJournal();
 }
 BENCHMARK(BM_JournalOperationsCours_Entree);

@@ -74,7 +74,8 @@ void BM_SupEdite_SemainesLibres_Baseline(benchmark::State& state) {
         TypeDomaine occupees;
         for (uint32_t n : liste) {
             const TypeRelationCours* rel = relations->GetPointeurArticleExistant(n);
-            occupees.AjouterDomaine(rel->DomaineRelation * cours->GetPointeurArticleExistant(rel->NumeroCours)->DomaineCours);
+            occupees.AjouterDomaine(rel->DomaineRelation *
+                                    cours->GetPointeurArticleExistant(rel->NumeroCours)->DomaineCours);
         }
         benchmark::DoNotOptimize(occupees);
     }

@@ -23,7 +23,8 @@ public:
     void Creer(const QString&, const QString&, uint32_t, uint32_t& ANumeroCree) override { ANumeroCree = 7; }
 };
 
-void RecenserAccesTest(TListeProxiesServicesInvocables& AListe, const TGUID& AIdentifiant, Ref<IInterface> AService) {
+void RecenserAccesTest(TListeProxiesServicesInvocables& AListe, const TGUID& AIdentifiant,
+                       Ref<IInterface> AService) {
     Ref<TProxyLocalAccesTest> proxy(Creer<TProxyLocalAccesTest>());
     proxy->SetService(AService);
     AListe.SetProxy(AIdentifiant, Ref<IProxyServiceInvocable>(proxy.get()));
@@ -41,7 +42,8 @@ TEST(AccesServices, ServiceAbsentDonneNilEtServiceRecenseEstTrouve) {
     EXPECT_FALSE(documents);
 
     Ref<TServiceClasseAccesTest> service(Creer<TServiceClasseAccesTest>());
-    RecenserAccesTest(liste, IServiceClasse::IID, Ref<IInterface>(static_cast<IServiceClasse*>(service.get())));
+    RecenserAccesTest(liste, IServiceClasse::IID,
+                      Ref<IInterface>(static_cast<IServiceClasse*>(service.get())));
     GetServiceClasse(&liste, classe);
     ASSERT_TRUE(classe);
     uint32_t n = 0;
@@ -52,7 +54,8 @@ TEST(AccesServices, ServiceAbsentDonneNilEtServiceRecenseEstTrouve) {
     EXPECT_FALSE(groupe);
 
     // registered under another service's identifier: the cast raises
-    RecenserAccesTest(liste, IServiceSalle::IID, Ref<IInterface>(static_cast<IServiceClasse*>(service.get())));
+    RecenserAccesTest(liste, IServiceSalle::IID,
+                      Ref<IInterface>(static_cast<IServiceClasse*>(service.get())));
     Ref<IServiceSalle> salle;
     EXPECT_THROW(GetServiceSalle(&liste, salle), EInvalidCast);
 }

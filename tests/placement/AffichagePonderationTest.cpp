@@ -18,21 +18,25 @@ struct CasTextePonderation {
 TEST(AffichagePonderation, TexteSelonLeType) {
     const QString ellipse = QString(QChar(0x2026));
     const CasTextePonderation cas[] = {
-        {3, 2, 2, u"1h 30min"},    {90, 60, 2, u"1h 30min"},   {2, 1, 2, u"2h"},
-        {60, 60, 2, u"1h"},        {45, 60, 2, u"0h 45min"},   {1, 7, 1, u"0h  8min 34s"},
-        {1, 3, 1, u"0h 20min"},    {2, 1, 1, u"2h"},           {0, 5, 3, u"0"},
-        {4, 1, 3, u"4"},           {3, 2, 3, u"3/2"},          {0, 5, 0, u"0"},
-        {4, 1, 0, u"4"},           {3, 2, 0, u"3/2"},          {3, 2, 4, u"3"},
-        {3, 2, 5, u"2"},           {2, 1, 6, u"2,000"},        {1, 3, 6, u"0,333"},
-        {2, 1, 7, u"2,000"},       {-7, 2, 2, u"-3h -30min"},  {1, 0, 1, u""},
-        {1, 0, 2, u""},            {1, 0, 6, u""},             {1, 0, 7, u""},
+        {3, 2, 2, u"1h 30min"},   {90, 60, 2, u"1h 30min"},
+        {2, 1, 2, u"2h"},         {60, 60, 2, u"1h"},
+        {45, 60, 2, u"0h 45min"}, {1, 7, 1, u"0h  8min 34s"},
+        {1, 3, 1, u"0h 20min"},   {2, 1, 1, u"2h"},
+        {0, 5, 3, u"0"},          {4, 1, 3, u"4"},
+        {3, 2, 3, u"3/2"},        {0, 5, 0, u"0"},
+        {4, 1, 0, u"4"},          {3, 2, 0, u"3/2"},
+        {3, 2, 4, u"3"},          {3, 2, 5, u"2"},
+        {2, 1, 6, u"2,000"},      {1, 3, 6, u"0,333"},
+        {2, 1, 7, u"2,000"},      {-7, 2, 2, u"-3h -30min"},
+        {1, 0, 1, u""},           {1, 0, 2, u""},
+        {1, 0, 6, u""},           {1, 0, 7, u""},
         {1, 0, 3, u"1/0"},
     };
     for (const auto& c : cas) {
         QString texte = QStringLiteral("avant");
         TextePonderation(TypePonderation{0, c.Numerateur, c.Denominateur}, c.Type, texte);
-        EXPECT_EQ(texte, QString::fromUtf16(c.Attendu)) << c.Numerateur << "/" << c.Denominateur << " type "
-                                                        << int(c.Type);
+        EXPECT_EQ(texte, QString::fromUtf16(c.Attendu))
+            << c.Numerateur << "/" << c.Denominateur << " type " << int(c.Type);
     }
     QString texte;
     TextePonderation(TypePonderation{0, 3, 2}, 7, texte);

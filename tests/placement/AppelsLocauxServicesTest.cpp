@@ -23,7 +23,8 @@ class TErreurTableauAppelsTest : public TErreur, public virtual IResultatOperati
     ORV_CLASSE(TErreurTableauAppelsTest, TErreur)
     ORV_INTERFACES(TErreur, IResultatOperationTableau)
 public:
-    explicit TErreurTableauAppelsTest(TCardinalDynArray AEchecs) : TErreur(u"échec"), FEchecs(std::move(AEchecs)) {}
+    explicit TErreurTableauAppelsTest(TCardinalDynArray AEchecs)
+        : TErreur(u"échec"), FEchecs(std::move(AEchecs)) {}
     int32_t NombreSucces() override { return 0; }
     TCardinalDynArray ArticlesEnErreur() override { return FEchecs; }
 
@@ -52,7 +53,8 @@ public:
     void MettreAJourDomaineModifie(uint32_t ARessource, bool AAjout, TypeDomaine) override {
         Journal << QStringLiteral("MettreAJourDomaineModifie(%1,%2)").arg(ARessource).arg(AAjout);
     }
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ARessources, TypeOptionOperationTableau) override {
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ARessources,
+                                    TypeOptionOperationTableau) override {
         Journal << QStringLiteral("SupprimerTableau(%1)").arg(ARessources.size());
         TCardinalDynArray echecs;
         for (uint32_t r : ARessources)
@@ -64,7 +66,8 @@ public:
         return NouveauResultat<TErreur>(u"liens obligatoires");
     }
     Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
-                                               const TCardinalDynArray&, TypeOptionOperationTableau) override {
+                                               const TCardinalDynArray&,
+                                               TypeOptionOperationTableau) override {
         return {};
     }
 
@@ -102,7 +105,8 @@ TEST_F(AppelsLocauxServicesTest, CreationsEtRefus) {
     EXPECT_NE(classe, 0u);
     EXPECT_EQ(CurseurRessources(), classe);
     // another kind of exception is not a refusal: it goes on
-    EXPECT_THROW(CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("panne"), 0), std::runtime_error);
+    EXPECT_THROW(CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("panne"), 0),
+                 std::runtime_error);
     // services that are not registered
     EXPECT_EQ(CreerSalleParService(*B, QStringLiteral("S"), QStringLiteral("Salle"), 0), 0u);
     QString message = QStringLiteral("x");

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Matiere.h"
@@ -21,10 +21,13 @@ struct JournalOperationsCoursTest : test::FixturePoser {
         Config->SetConserverTrace(true);
         Config->SetJoursConservationJournaux(5);
         Maintenant = EncodeDate(2013, 2, 7) + (10 * 3600 + 11 * 60 + 12) / 86400.0;
-        Journal = Ref<TJournalisationOperationCours>(Creer<TJournalisationOperationCours>([this] { return Maintenant; }));
+        Journal = Ref<TJournalisationOperationCours>(
+            Creer<TJournalisationOperationCours>([this] { return Maintenant; }));
         Journal->DefinirBase(B, Dossier.filePath(QStringLiteral("Plan.orv")));
-        Journal->DefinirAfficherMessage([this](const QString& m, const QString& t) { Messages << t + u'|' + m; });
-        Journal->DefinirIntituleOperation([](TypeOperationUtilisateur) { return QStringLiteral("Création"); });
+        Journal->DefinirAfficherMessage(
+            [this](const QString& m, const QString& t) { Messages << t + u'|' + m; });
+        Journal->DefinirIntituleOperation(
+            [](TypeOperationUtilisateur) { return QStringLiteral("Création"); });
     }
 
     QString DossierJournaux() const { return Dossier.filePath(QStringLiteral("Plan/Journaux")); }
@@ -76,15 +79,18 @@ TEST_F(JournalOperationsCoursTest, FichierDuJourEnTeteEtColonnes) {
         EXPECT_TRUE(l.endsWith('\r'));
         EXPECT_EQ(l.count('\t'), 11) << l.toStdString();
     }
-    EXPECT_EQ(lignes[0], "DATE_DE_LA_MODIF\tHEURE_DE_LA_MODIF\tOPERATION\tUTILISATEUR\tMATIERE\tDUREE\tENSEIGNANT\t"
-                         "PROMOTION\tSALLE\tDATES_DU_COURS\tNOMBRE_DE_SEANCE\tPONDERATION\r");
+    EXPECT_EQ(lignes[0],
+              "DATE_DE_LA_MODIF\tHEURE_DE_LA_MODIF\tOPERATION\tUTILISATEUR\tMATIERE\tDUREE\tENSEIGNANT\t"
+              "PROMOTION\tSALLE\tDATES_DU_COURS\tNOMBRE_DE_SEANCE\tPONDERATION\r");
     const QStringList cours1 = QString::fromUtf8(lignes[1]).split(u'\t');
     EXPECT_EQ(cours1[0], u"07/02/13");
     EXPECT_EQ(cours1[1], u"10:11:12");
     EXPECT_EQ(cours1[2], u"Création");
     EXPECT_EQ(cours1[4], u"MA T - Maths  appliquées");
     EXPECT_EQ(cours1[10], u"3");
-    EXPECT_EQ(lignes[2], QStringLiteral("07/02/13\t10:11:12\tSuccès de la suppression\t\t99999\t\t\t\t\t\t\t\r").toUtf8());
+    EXPECT_EQ(
+        lignes[2],
+        QStringLiteral("07/02/13\t10:11:12\tSuccès de la suppression\t\t99999\t\t\t\t\t\t\t\r").toUtf8());
     EXPECT_EQ(lignes[3], QStringLiteral("07/02/13\t10:11:12\tRien\t\t\t\t\t\t\t\t\t\r").toUtf8());
     EXPECT_TRUE(Messages.isEmpty());
 }
@@ -127,7 +133,8 @@ TEST_F(JournalOperationsCoursTest, PurgeGardeLeNombreDeFichiersSansToucherAuJour
     for (const char* nom : {"13-02-02.txt", "13-02-03.txt", "13-02-04.txt", "13-02-05.txt", "13-02-06.txt"})
         CreerFichier(QString::fromLatin1(nom));
     Journal->OuvrirJournalDuJour();
-    EXPECT_EQ(Noms(), (QStringList{"13-02-03.txt", "13-02-04.txt", "13-02-05.txt", "13-02-06.txt", "13-02-07.txt"}));
+    EXPECT_EQ(Noms(),
+              (QStringList{"13-02-03.txt", "13-02-04.txt", "13-02-05.txt", "13-02-06.txt", "13-02-07.txt"}));
 
     // a foreign name with "-" counts but is never deleted; a file dated later stays too
     CreerFichier(QStringLiteral("notes-old.doc"));
@@ -175,8 +182,9 @@ TEST_F(JournalOperationsCoursTest, FichierTenuParUnAutreProgramme) {
     Journal->JournaliserIntitule(QStringLiteral("y"), 0, 0);
     EXPECT_FALSE(Journal->EstOuvert());
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_EQ(Messages[0], u"Ouverture du journal|Le fichier est ouvert par une autre application. Orvelane ne "
-                           u"pourra pas mettre à jour le journal.");
+    EXPECT_EQ(Messages[0],
+              u"Ouverture du journal|Le fichier est ouvert par une autre application. Orvelane ne "
+              u"pourra pas mettre à jour le journal.");
     ::close(fd);
     Journal->JournaliserIntitule(QStringLiteral("z"), 0, 0);
     EXPECT_TRUE(Journal->EstOuvert());

@@ -39,27 +39,28 @@ TEST_F(SupCoursTest, RangEtDatesDesSeancesDUnService) {
 
     TDateTime debut = 0, fin = 0;
     int32_t rang = -1;
-    EXPECT_EQ(TCours::GetDatesEtNbrSeances(Parcours, libre, 2, TypeNumeroOrdreSeance::TNOS_FonctionDuService, S(1, 52),
-                                           debut, fin, rang),
+    EXPECT_EQ(TCours::GetDatesEtNbrSeances(Parcours, libre, 2, TypeNumeroOrdreSeance::TNOS_FonctionDuService,
+                                           S(1, 52), debut, fin, rang),
               0);
     EXPECT_EQ(debut, 4294967294.0);
     EXPECT_EQ(fin, 0.0);
     EXPECT_EQ(rang, 0);
 
-    for (auto ordre : {TypeNumeroOrdreSeance::TNOS_FonctionDuService, TypeNumeroOrdreSeance::TNOS_FonctionDePublicMatiere,
-                       TypeNumeroOrdreSeance::TNOS_FonctionDePublicEnseignant}) {
+    for (auto ordre :
+         {TypeNumeroOrdreSeance::TNOS_FonctionDuService, TypeNumeroOrdreSeance::TNOS_FonctionDePublicMatiere,
+          TypeNumeroOrdreSeance::TNOS_FonctionDePublicEnseignant}) {
         EXPECT_EQ(TCours::GetDatesEtNbrSeances(Parcours, a, 3, ordre, S(1, 52), debut, fin, rang), 3)
             << int(ordre);
         EXPECT_EQ(rang, 2);  // (a, 2), then (a, 3)
         EXPECT_EQ(fin - debut, 7.0);
         EXPECT_EQ(TCours::GetDatesEtNbrSeances(Parcours, b, 3, ordre), 3);
     }
-    EXPECT_EQ(TCours::GetDatesEtNbrSeances(Parcours, a, 3, TypeNumeroOrdreSeance::TNOS_Sans, S(1, 52), debut, fin,
-                                           rang),
+    EXPECT_EQ(TCours::GetDatesEtNbrSeances(Parcours, a, 3, TypeNumeroOrdreSeance::TNOS_Sans, S(1, 52), debut,
+                                           fin, rang),
               0);
     // the publication weeks bound the count
-    EXPECT_EQ(TCours::GetDatesEtNbrSeances(Parcours, b, 3, TypeNumeroOrdreSeance::TNOS_FonctionDuService, S(3, 3),
-                                           debut, fin, rang),
+    EXPECT_EQ(TCours::GetDatesEtNbrSeances(Parcours, b, 3, TypeNumeroOrdreSeance::TNOS_FonctionDuService,
+                                           S(3, 3), debut, fin, rang),
               2);
     EXPECT_EQ(rang, 2);
     EXPECT_EQ(debut, fin);
@@ -74,7 +75,8 @@ TEST_F(SupCoursTest, CouleursDUnCours) {
     const uint32_t cours = F.CoursPlace(1, 0, S(1, 2));
     EXPECT_EQ(TCours::GetCouleur(Parcours, cours, TypeGenreAffichageCouleurCours::ACP_Classe, S(1, 52)),
               TColor(0x808080));
-    EXPECT_EQ(TCours::GetCouleur(Parcours, cours, TypeGenreAffichageCouleurCours(9), S(1, 52)), TColor(0xFFFFFF));
+    EXPECT_EQ(TCours::GetCouleur(Parcours, cours, TypeGenreAffichageCouleurCours(9), S(1, 52)),
+              TColor(0xFFFFFF));
     const uint32_t classe = F.Classe();
     Changer(cours, [](TypeCours&) {});
     TypeRessource r;

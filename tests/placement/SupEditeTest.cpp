@@ -16,7 +16,8 @@ class TServiceCoursReparationsTest : public TObjetInterfacable, public virtual I
     ORV_INTERFACES(TObjetInterfacable, IServiceCours)
 public:
     TServiceCoursReparationsTest() : TObjetInterfacable(false) {
-        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID, static_cast<IServiceCours*>(this));
+        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID,
+                                                           static_cast<IServiceCours*>(this));
     }
     ~TServiceCoursReparationsTest() override {
         TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID);
@@ -71,8 +72,8 @@ TEST_F(SupEditeTest, SemainesLibresDUnEnseignant) {
     TypeEnsembleCardinal partiels, complets, traites;
     const uint32_t sansConflit = F.CoursPlace(1, F.Place(1, 8), S(1, 6));
     F.Relier(sansConflit, prof);
-    const TypeDomaine libres = Edite.CalculerDisponibiliteRessource({cours, sansConflit, 99999}, prof, false, false,
-                                                                    false, S(1, 52), partiels, complets, traites);
+    const TypeDomaine libres = Edite.CalculerDisponibiliteRessource(
+        {cours, sansConflit, 99999}, prof, false, false, false, S(1, 52), partiels, complets, traites);
     EXPECT_EQ(partiels, (TypeEnsembleCardinal{cours}));
     EXPECT_EQ(complets, (TypeEnsembleCardinal{sansConflit}));
     EXPECT_EQ(traites, (TypeEnsembleCardinal{cours, sansConflit}));
@@ -148,8 +149,10 @@ TEST_F(SupEditeTest, ControleDuGroupeDUnCours) {
     EXPECT_TRUE(VerifierRelationsCours(Parcours, semaines, false));
     EXPECT_TRUE(service.Journal.isEmpty());
     EXPECT_TRUE(VerifierRelationsCours(Parcours, semaines, true));
-    EXPECT_EQ(service.Journal,
-              QStringList{QStringLiteral("Modifier(%1,%2)").arg(relationGroupe).arg((S(1, 3) + S(10, 10)).ToString())});
+    EXPECT_EQ(
+        service.Journal,
+        QStringList{
+            QStringLiteral("Modifier(%1,%2)").arg(relationGroupe).arg((S(1, 3) + S(10, 10)).ToString())});
 
     // consistent: the group of its classes over their weeks
     service.Journal.clear();

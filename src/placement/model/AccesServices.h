@@ -21,9 +21,9 @@ void GetServiceParIdentifiant(const TListeProxiesServicesInvocables* AProxies, R
     if (!AService) throw EInvalidCast(SysConst_SInvalidCast);
 }
 
-#define ORV_ACCESSEUR_SERVICE(Nom, I)                                                          \
-    inline void Nom(const TListeProxiesServicesInvocables* AProxies, Ref<I>& AService) {    \
-        GetServiceParIdentifiant<I>(AProxies, AService);                                      \
+#define ORV_ACCESSEUR_SERVICE(Nom, I)                                                    \
+    inline void Nom(const TListeProxiesServicesInvocables* AProxies, Ref<I>& AService) { \
+        GetServiceParIdentifiant<I>(AProxies, AService);                                 \
     }
 
 ORV_ACCESSEUR_SERVICE(GetServiceClasse, IServiceClasse)

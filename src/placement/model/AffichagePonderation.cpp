@@ -13,7 +13,9 @@ namespace orv {
 namespace {
 
 // The ellipsis of the ANSI code page (character 133) marks a value that is not whole.
-QString MarqueNonEntierPonderation() { return DepuisAnsi(QByteArray(1, char(0x85))); }
+QString MarqueNonEntierPonderation() {
+    return DepuisAnsi(QByteArray(1, char(0x85)));
+}
 
 QString TexteHeuresPonderation(int64_t n, int64_t d, bool ASecondes) {
     const int64_t h = n / d;
@@ -70,7 +72,8 @@ void TextePonderation(const TypePonderation& AValeur, uint8_t AType, QString& AT
     if (AType == 7 && std::fabs(std::modf(valeur, &entier)) > 0.0001) ATexte += MarqueNonEntierPonderation();
 }
 
-void TextePonderationCourante(TXiPonderation& APonderations, uint8_t AType, bool AOmettreDefaut, QString& ATexte) {
+void TextePonderationCourante(TXiPonderation& APonderations, uint8_t AType, bool AOmettreDefaut,
+                              QString& ATexte) {
     const TGestionCourant_* courant = APonderations.GestionCourant();
     const uint32_t numero = courant ? courant->NumeroArticleCourant() : 0;
     TypePonderation ponderation;
@@ -82,8 +85,8 @@ void TextePonderationCourante(TXiPonderation& APonderations, uint8_t AType, bool
     TextePonderation(ponderation, AType, ATexte);
 }
 
-void TextePonderationNumero(TXiPonderation& APonderations, uint32_t ANumero, uint8_t AType, bool AOmettreDefaut,
-                            QString& ATexte) {
+void TextePonderationNumero(TXiPonderation& APonderations, uint32_t ANumero, uint8_t AType,
+                            bool AOmettreDefaut, QString& ATexte) {
     ATexte.clear();
     TGestionCourant_* courant = APonderations.GestionCourant();
     if (!courant) return;

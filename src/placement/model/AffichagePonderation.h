@@ -24,10 +24,11 @@ ORV_RESOURCESTRING(SupAffPonderation_RS_FormatHMS, u"%0:dh %1:2dmin %2:2ds");
 void TextePonderation(const TypePonderation& AValeur, uint8_t AType, QString& ATexte);
 // The text of the weighting table's current row; empty with AOmettreDefaut when that row
 // is the table's default weighting, or when the cursor stands on no row.
-void TextePonderationCourante(TXiPonderation& APonderations, uint8_t AType, bool AOmettreDefaut, QString& ATexte);
+void TextePonderationCourante(TXiPonderation& APonderations, uint8_t AType, bool AOmettreDefaut,
+                              QString& ATexte);
 // The text of row ANumero (empty when it is not a row); the table's cursor is put back.
-void TextePonderationNumero(TXiPonderation& APonderations, uint32_t ANumero, uint8_t AType, bool AOmettreDefaut,
-                            QString& ATexte);
+void TextePonderationNumero(TXiPonderation& APonderations, uint32_t ANumero, uint8_t AType,
+                            bool AOmettreDefaut, QString& ATexte);
 // Type 0 text of the weighting of the walker's current course (empty when there is none).
 void TextePonderationCoursCourant(TParcoursPlanning& AParcours, bool AOmettreDefaut, QString& ATexte);
 

@@ -12,7 +12,9 @@ namespace orv {
 
 namespace {
 
-bool SansObligationSuiviPublication() { return false; }
+bool SansObligationSuiviPublication() {
+    return false;
+}
 bool (*gObligationSuiviPublication)() = SansObligationSuiviPublication;
 
 // Calls AAppel on the service; false when it is absent or when an Exception is raised.
@@ -29,7 +31,9 @@ bool AppelLocal(TBaseXiOV& ABase, F&& AAppel) {
     }
 }
 
-bool ResultatSansErreur(const Ref<IResultat>& AResultat) { return !AResultat || !AResultat->EstErreur(); }
+bool ResultatSansErreur(const Ref<IResultat>& AResultat) {
+    return !AResultat || !AResultat->EstErreur();
+}
 
 // The same for an operation answering a result: true when it is nil or not an error.
 template <class I, class F>
@@ -60,14 +64,16 @@ uint32_t CreerRessourceLocal(TBaseXiOV& ABase, F&& AAppel) {
 
 }  // namespace
 
-uint32_t CreerClasseParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t AEffectif) {
-    return CreerRessourceLocal<IServiceClasse>(ABase,
-                                               [&](IServiceClasse& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+uint32_t CreerClasseParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                               uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceClasse>(
+        ABase, [&](IServiceClasse& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
 }
 
-uint32_t CreerGroupeParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t AEffectif) {
-    return CreerRessourceLocal<IServiceGroupe>(ABase,
-                                               [&](IServiceGroupe& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+uint32_t CreerGroupeParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                               uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceGroupe>(
+        ABase, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
 }
 
 uint32_t CreerOptionParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
@@ -82,46 +88,52 @@ uint32_t CreerProfesseurParService(TBaseXiOV& ABase, const QString& ACode, const
         ABase, [&](IServiceProfesseur& s, uint32_t& n) { s.Creer(ACode, ANom, APrenom, AApportAnnuel, n); });
 }
 
-uint32_t CreerSalleParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t AEffectif) {
-    return CreerRessourceLocal<IServiceSalle>(ABase,
-                                              [&](IServiceSalle& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+uint32_t CreerSalleParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                              uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceSalle>(
+        ABase, [&](IServiceSalle& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
 }
 
-uint32_t CreerTDParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
-                           bool ACreerRelationsTDs, uint32_t AEffectif) {
+uint32_t CreerTDParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                           uint32_t ANumeroPartition, bool ACreerRelationsTDs, uint32_t AEffectif) {
     return CreerRessourceLocal<IServiceTD>(ABase, [&](IServiceTD& s, uint32_t& n) {
         s.Creer(ACode, ANom, ANumeroPartition, ACreerRelationsTDs, AEffectif, n);
     });
 }
 
 bool ModifierNomRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ANom) {
-    return AppelLocal<IServiceRessource>(ABase, [&](IServiceRessource& s) { s.ModifierNom(ARessource, ANom); });
+    return AppelLocal<IServiceRessource>(ABase,
+                                         [&](IServiceRessource& s) { s.ModifierNom(ARessource, ANom); });
 }
 
 bool ModifierEffectifSaisiParService(TBaseXiOV& ABase, uint32_t ARessource, int32_t AEffectif) {
-    return AppelLocal<IServiceRessource>(ABase,
-                                         [&](IServiceRessource& s) { s.ModifierEffectifSaisi(ARessource, AEffectif); });
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.ModifierEffectifSaisi(ARessource, AEffectif); });
 }
 
-bool ModifierIdentifiantRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& AIdentifiant) {
-    return AppelLocal<IServiceRessource>(ABase,
-                                         [&](IServiceRessource& s) { s.ModifierIdentifiant(ARessource, AIdentifiant); });
+bool ModifierIdentifiantRessourceParService(TBaseXiOV& ABase, uint32_t ARessource,
+                                            const QString& AIdentifiant) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.ModifierIdentifiant(ARessource, AIdentifiant); });
 }
 
 bool ModifierReceptionSMSProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
                                               QString& AMessage) {
     return AppelLocalResultat<IServiceProfesseur>(
-        ABase, [&](IServiceProfesseur& s) { return s.ModifierReceptionSMS(AProfesseur, AReception); }, &AMessage);
+        ABase, [&](IServiceProfesseur& s) { return s.ModifierReceptionSMS(AProfesseur, AReception); },
+        &AMessage);
 }
 
 bool ModifierReceptionEMAILProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
                                                 QString& AMessage) {
     return AppelLocalResultat<IServiceProfesseur>(
-        ABase, [&](IServiceProfesseur& s) { return s.ModifierReceptionEMAIL(AProfesseur, AReception); }, &AMessage);
+        ABase, [&](IServiceProfesseur& s) { return s.ModifierReceptionEMAIL(AProfesseur, AReception); },
+        &AMessage);
 }
 
 bool ModifierEmailProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, const QString& AEmail) {
-    return AppelLocal<IServiceProfesseur>(ABase, [&](IServiceProfesseur& s) { s.ModifierEmail(AProfesseur, AEmail); });
+    return AppelLocal<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { s.ModifierEmail(AProfesseur, AEmail); });
 }
 
 bool ModifierSiteSalleParService(TBaseXiOV& ABase, uint32_t ASalle, uint32_t ASite) {
@@ -129,16 +141,19 @@ bool ModifierSiteSalleParService(TBaseXiOV& ABase, uint32_t ASalle, uint32_t ASi
 }
 
 bool AjouterComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe) {
-    return AppelLocal<IServiceGroupe>(ABase, [&](IServiceGroupe& s) { s.AjouterComposante(ARessource, AGroupe); });
+    return AppelLocal<IServiceGroupe>(ABase,
+                                      [&](IServiceGroupe& s) { s.AjouterComposante(ARessource, AGroupe); });
 }
 
 bool SoustraireComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe) {
-    return AppelLocal<IServiceGroupe>(ABase, [&](IServiceGroupe& s) { s.SoustraireComposante(ARessource, AGroupe); });
+    return AppelLocal<IServiceGroupe>(
+        ABase, [&](IServiceGroupe& s) { s.SoustraireComposante(ARessource, AGroupe); });
 }
 
 bool SupprimerTousLesLiensParService(TBaseXiOV& ABase, uint32_t ARessource, bool AMemeObligatoire) {
     return AppelLocalResultat<IServiceRessource>(ABase, [&](IServiceRessource& s) {
-        return s.SupprimerTousLesLiens(ARessource, AMemeObligatoire, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        return s.SupprimerTousLesLiens(ARessource, AMemeObligatoire,
+                                       TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     });
 }
 
@@ -146,7 +161,8 @@ void DefinirObligationSuiviPublication(bool (*AObligation)()) {
     gObligationSuiviPublication = AObligation ? AObligation : SansObligationSuiviPublication;
 }
 
-bool MettreAJourDomaineModifieParService(TBaseXiOV& ABase, uint32_t ARessource, bool AAjout, TypeDomaine ADomaine) {
+bool MettreAJourDomaineModifieParService(TBaseXiOV& ABase, uint32_t ARessource, bool AAjout,
+                                         TypeDomaine ADomaine) {
     if (AAjout) {
         TParametresConfiguration* config = ABase.Objet<TParametresConfiguration>();
         if (!gObligationSuiviPublication() && !(config && config->SuiviModificationPageHTML())) return false;
@@ -172,15 +188,18 @@ bool SupprimerRessourcesParService(TBaseXiOV& ABase, const TCardinalDynArray& AR
 bool CreerEleveParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenom, TDateTime ADate,
                           uint8_t ASexe) {
     uint32_t numero = 0;
-    return AppelLocal<IServiceEleve>(ABase,
-                                     [&](IServiceEleve& s) { s.Creer(ANom, APrenom, ADate, ASexe, numero); }) &&
+    return AppelLocal<IServiceEleve>(
+               ABase, [&](IServiceEleve& s) { s.Creer(ANom, APrenom, ADate, ASexe, numero); }) &&
            AccederNouvelArticle<TXiEleve>(ABase, numero);
 }
 
-bool InsererDansLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource, TDateTime ADateEntree) {
+bool InsererDansLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
+                                      TDateTime ADateEntree) {
     uint32_t numero = 0;
-    return AppelLocal<IServiceEleve>(
-               ABase, [&](IServiceEleve& s) { s.InsererDansLaRessource(AEleve, ARessource, ADateEntree, numero); }) &&
+    return AppelLocal<IServiceEleve>(ABase,
+                                     [&](IServiceEleve& s) {
+                                         s.InsererDansLaRessource(AEleve, ARessource, ADateEntree, numero);
+                                     }) &&
            AccederNouvelArticle<TXiRelationRessourceEleve>(ABase, numero);
 }
 
@@ -200,14 +219,16 @@ bool ModifierPrenomEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QStr
     return AppelLocal<IServiceEleve>(ABase, [&](IServiceEleve& s) { s.ModifierPrenom(AEleve, APrenom); });
 }
 
-bool ModifierReceptionSMSEleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AReception, QString& AMessage) {
+bool ModifierReceptionSMSEleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AReception,
+                                         QString& AMessage) {
     return AppelLocalResultat<IServiceEleve>(
         ABase, [&](IServiceEleve& s) { return s.ModifierReceptionSMS(AEleve, AReception); }, &AMessage);
 }
 
 bool CreerPartitionParService(TBaseXiOV& ABase, const QString& ANom, uint32_t AClasse) {
     uint32_t numero = 0;
-    return AppelLocal<IServicePartition>(ABase, [&](IServicePartition& s) { s.Creer(ANom, AClasse, numero); }) &&
+    return AppelLocal<IServicePartition>(ABase,
+                                         [&](IServicePartition& s) { s.Creer(ANom, AClasse, numero); }) &&
            AccederNouvelArticle<TXiPartition>(ABase, numero);
 }
 

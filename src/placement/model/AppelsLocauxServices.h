@@ -20,19 +20,23 @@ class TBaseXiOV;
 
 // Creations: the new resource's number, the resources table's cursor on it; 0 on failure,
 // the cursor left where it was.
-uint32_t CreerClasseParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t AEffectif);
-uint32_t CreerGroupeParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t AEffectif);
+uint32_t CreerClasseParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                               uint32_t AEffectif);
+uint32_t CreerGroupeParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                               uint32_t AEffectif);
 uint32_t CreerOptionParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
                                uint32_t ANumeroPartition, uint32_t AEffectif);
 uint32_t CreerProfesseurParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
                                    const QString& APrenom, int32_t AApportAnnuel);
-uint32_t CreerSalleParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t AEffectif);
-uint32_t CreerTDParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
-                           bool ACreerRelationsTDs, uint32_t AEffectif);
+uint32_t CreerSalleParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                              uint32_t AEffectif);
+uint32_t CreerTDParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                           uint32_t ANumeroPartition, bool ACreerRelationsTDs, uint32_t AEffectif);
 
 bool ModifierNomRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ANom);
 bool ModifierEffectifSaisiParService(TBaseXiOV& ABase, uint32_t ARessource, int32_t AEffectif);
-bool ModifierIdentifiantRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& AIdentifiant);
+bool ModifierIdentifiantRessourceParService(TBaseXiOV& ABase, uint32_t ARessource,
+                                            const QString& AIdentifiant);
 // True when the service's result is nil or not an error; AMessage gets its message.
 bool ModifierReceptionSMSProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
                                               QString& AMessage);
@@ -46,22 +50,26 @@ bool SupprimerTousLesLiensParService(TBaseXiOV& ABase, uint32_t ARessource, bool
 // An addition is passed on only when the publication requires the tracking of modified
 // weeks (the application's requirement, or the base's "SUIVIMODIFICATIONPAGEHTML"); a
 // removal always is.
-bool MettreAJourDomaineModifieParService(TBaseXiOV& ABase, uint32_t ARessource, bool AAjout, TypeDomaine ADomaine);
+bool MettreAJourDomaineModifieParService(TBaseXiOV& ABase, uint32_t ARessource, bool AAjout,
+                                         TypeDomaine ADomaine);
 // Whether the application requires the tracking of modified weeks; False by default.
 void DefinirObligationSuiviPublication(bool (*AObligation)());
 // An empty array makes no call and answers True. The resources the service reports as
 // failed are appended to AEchecs.
-bool SupprimerRessourcesParService(TBaseXiOV& ABase, const TCardinalDynArray& ARessources, TCardinalDynArray& AEchecs);
+bool SupprimerRessourcesParService(TBaseXiOV& ABase, const TCardinalDynArray& ARessources,
+                                   TCardinalDynArray& AEchecs);
 
 // Students: the creations answer whether the table's cursor could be moved to the new row.
 bool CreerEleveParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenom, TDateTime ADate,
                           uint8_t ASexe);
-bool InsererDansLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource, TDateTime ADateEntree);
+bool InsererDansLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
+                                      TDateTime ADateEntree);
 bool RetirerDeLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
                                     bool ARetirerLiensAutomatiques);
 bool ModifierNomEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& ANom);
 bool ModifierPrenomEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& APrenom);
-bool ModifierReceptionSMSEleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AReception, QString& AMessage);
+bool ModifierReceptionSMSEleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AReception,
+                                         QString& AMessage);
 
 // Partitions and protections, for the verification passes.
 bool CreerPartitionParService(TBaseXiOV& ABase, const QString& ANom, uint32_t AClasse);

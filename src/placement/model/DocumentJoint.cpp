@@ -28,14 +28,16 @@ QString RognerNomCopie(const QString& ATexte) {
 
 }  // namespace
 
-std::vector<uint32_t> TDocumentJoint::ListeDocumentsJointsDeRessource(TBaseXiOV& ABase, uint32_t ANumeroRessource) {
+std::vector<uint32_t> TDocumentJoint::ListeDocumentsJointsDeRessource(TBaseXiOV& ABase,
+                                                                      uint32_t ANumeroRessource) {
     TXiDocumentJoint* documents = ABase.Objet<TXiDocumentJoint>();
     return documents ? documents->GetDocumentsDeRessource(ANumeroRessource) : std::vector<uint32_t>{};
 }
 
 QString TDocumentJoint::StrDocumentsJointsRessourceNumero(TBaseXiOV& ABase, uint32_t ANumeroRessource) {
     QStringList noms;
-    for (uint32_t d : ListeDocumentsJointsDeRessource(ABase, ANumeroRessource)) noms << StrNomDocument(ABase, d);
+    for (uint32_t d : ListeDocumentsJointsDeRessource(ABase, ANumeroRessource))
+        noms << StrNomDocument(ABase, d);
     return noms.join(u", ");
 }
 
@@ -68,20 +70,24 @@ bool TDocumentJoint::IlYAUnDocumentJointDeProfesseurEtNom(TBaseXiOV& ABase, uint
     TXiFichierExterne* fichiers = ABase.Objet<TXiFichierExterne>();
     TXiRessource* ressources = ABase.Objet<TXiRessource>();
     TypeRessource professeur;
-    if (!fichiers || !ressources || !ressources->EssayerLireArticle(ANumeroProfesseur, professeur)) return false;
+    if (!fichiers || !ressources || !ressources->EssayerLireArticle(ANumeroProfesseur, professeur))
+        return false;
     return fichiers->ExisteFichier(cGenreFichierDocumentJoint,
                                    QString::number(professeur.Ident) + u'\\' + ANomDocumentJoint);
 }
 
-void TNomCopie::Init(const QString& ANomOrigine, const QString& ANomLecteurEtRepertoire, const QString& ANomExtension,
-                     int32_t ATailleMaxi, int32_t ANombreMaxEssai, bool AUniquementNumero) {
+void TNomCopie::Init(const QString& ANomOrigine, const QString& ANomLecteurEtRepertoire,
+                     const QString& ANomExtension, int32_t ATailleMaxi, int32_t ANombreMaxEssai,
+                     bool AUniquementNumero) {
     FNomOrigine = ANomOrigine;
     FNomRepertoire = ANomLecteurEtRepertoire;
     FNomExtension = ANomExtension;
     FTailleMaxi = ATailleMaxi;
     FNombreMaxEssai = ANombreMaxEssai;
     FEssai = 0;
-    FChaineCopie = AUniquementNumero ? QString() : QStringLiteral(" - ") + LoadResString(SupDocumentJoint_RS_Copie) + u' ';
+    FChaineCopie = AUniquementNumero
+                       ? QString()
+                       : QStringLiteral(" - ") + LoadResString(SupDocumentJoint_RS_Copie) + u' ';
 }
 
 QString TNomCopie::ProchainNomDestination() {

@@ -52,8 +52,9 @@ struct TNomCopie {
     int32_t FTailleMaxi = 0;  // in characters
     int32_t FNombreMaxEssai = 0;
 
-    void Init(const QString& ANomOrigine, const QString& ANomLecteurEtRepertoire, const QString& ANomExtension,
-              int32_t ATailleMaxi, int32_t ANombreMaxEssai, bool AUniquementNumero);
+    void Init(const QString& ANomOrigine, const QString& ANomLecteurEtRepertoire,
+              const QString& ANomExtension, int32_t ATailleMaxi, int32_t ANombreMaxEssai,
+              bool AUniquementNumero);
     // The next name; empty when the source name is empty or the maximum length cannot
     // hold the inserted text and a number.
     QString ProchainNomDestination();

@@ -47,26 +47,28 @@ struct IServiceRessource : virtual IInterface {
 
 struct IServiceClasse : virtual IInterface {
     ORV_INTERFACE_ID("{00FD83B8-2466-4365-9788-9B0026804D9A}");
-    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+                       uint32_t& ANumeroCree) = 0;
 };
 
 struct IServiceGroupe : virtual IInterface {
     ORV_INTERFACE_ID("{49E4D733-8DBF-4F74-802A-9A08FB2734DD}");
-    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+                       uint32_t& ANumeroCree) = 0;
     virtual void AjouterComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) = 0;
     virtual void SoustraireComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) = 0;
 };
 
 struct IServiceOption : virtual IInterface {
     ORV_INTERFACE_ID("{8C02A304-9C44-4C44-95C2-4A55D3D824A9}");
-    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition, uint32_t AEffectif,
-                       uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
+                       uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
 };
 
 struct IServiceProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{C6CFAD7C-32E8-4F63-8633-0A638E9BA26C}");
-    virtual void Creer(const QString& ACode, const QString& ANom, const QString& APrenom, int32_t AApportAnnuel,
-                       uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ACode, const QString& ANom, const QString& APrenom,
+                       int32_t AApportAnnuel, uint32_t& ANumeroCree) = 0;
     virtual Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroProfesseur, bool AReception) = 0;
     virtual Ref<IResultat> ModifierReceptionEMAIL(uint32_t ANumeroProfesseur, bool AReception) = 0;
     virtual void ModifierEmail(uint32_t ANumeroProfesseur, const QString& AEmail) = 0;
@@ -74,22 +76,23 @@ struct IServiceProfesseur : virtual IInterface {
 
 struct IServiceSalle : virtual IInterface {
     ORV_INTERFACE_ID("{035F3226-642E-4B20-B07A-2A31A895EEFF}");
-    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+                       uint32_t& ANumeroCree) = 0;
     virtual void ModifierSite(uint32_t ANumeroSalle, uint32_t ANumeroSite) = 0;
 };
 
 struct IServiceTD : virtual IInterface {
     ORV_INTERFACE_ID("{E059EF90-27A0-4B33-91CB-8AAC9449CBF5}");
-    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition, bool ACreerRelationsTDs,
-                       uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
+                       bool ACreerRelationsTDs, uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
 };
 
 struct IServiceEleve : virtual IInterface {
     ORV_INTERFACE_ID("{C5C4A63A-79CB-4F2A-A4AC-56FDD62504F7}");
     virtual void Creer(const QString& ANom, const QString& APrenom, TDateTime ADateNaissance, uint8_t ASexe,
                        uint32_t& ANumeroCree) = 0;
-    virtual void InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource, TDateTime ADateEntree,
-                                        uint32_t& ANumeroCree) = 0;
+    virtual void InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
+                                        TDateTime ADateEntree, uint32_t& ANumeroCree) = 0;
     virtual Ref<IResultat> RetirerDeLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
                                                 bool ARetirerLiensAutomatiques,
                                                 TypeOptionOperationTableau AOption) = 0;

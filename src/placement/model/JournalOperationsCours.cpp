@@ -22,11 +22,13 @@ namespace orv {
 
 namespace {
 
-inline constexpr int32_t cDelaiMessageJournal = 5000;      // ms
+inline constexpr int32_t cDelaiMessageJournal = 5000;  // ms
 inline constexpr int64_t cMillisecondesParJour = 86400000;
 inline constexpr int32_t cNombreColonnesJournal = 12;
 
-platform::SystemeFichiers& SystemeJournal() { return platform::SystemeFichiers::Courant(); }
+platform::SystemeFichiers& SystemeJournal() {
+    return platform::SystemeFichiers::Courant();
+}
 
 // A value never carries a separator of the file: a TAB, CR or LF inside it becomes a space.
 QString ValeurJournal(QString AValeur) {
@@ -59,16 +61,19 @@ bool DateDuNomJournal(const QString& ANom, QDate& ADate) {
     return ADate.isValid();
 }
 
-QDate QDateDe(TDateTime ADate) { return QDate(1899, 12, 30).addDays(int64_t(std::floor(ADate))); }
+QDate QDateDe(TDateTime ADate) {
+    return QDate(1899, 12, 30).addDays(int64_t(std::floor(ADate)));
+}
 
 QStringList EnTeteJournal() {
     QStringList t;
     for (const TResourceString* rs :
-         {&JournalOperationsCours_RS_Date, &JournalOperationsCours_RS_Heure, &JournalOperationsCours_RS_Operation,
-          &JournalOperationsCours_RS_Utilisateur, &JournalOperationsCours_RS_Matiere, &JournalOperationsCours_RS_Duree,
-          &JournalOperationsCours_RS_Enseignant, &JournalOperationsCours_RS_Promotion, &JournalOperationsCours_RS_Salle,
-          &JournalOperationsCours_RS_Dates, &JournalOperationsCours_RS_NombreSeances,
-          &JournalOperationsCours_RS_Ponderation})
+         {&JournalOperationsCours_RS_Date, &JournalOperationsCours_RS_Heure,
+          &JournalOperationsCours_RS_Operation, &JournalOperationsCours_RS_Utilisateur,
+          &JournalOperationsCours_RS_Matiere, &JournalOperationsCours_RS_Duree,
+          &JournalOperationsCours_RS_Enseignant, &JournalOperationsCours_RS_Promotion,
+          &JournalOperationsCours_RS_Salle, &JournalOperationsCours_RS_Dates,
+          &JournalOperationsCours_RS_NombreSeances, &JournalOperationsCours_RS_Ponderation})
         t << LoadResString(*rs);
     return t;
 }
@@ -140,7 +145,8 @@ QString TJournalisationOperationCours::NomFichierJournal(TDateTime ADate) {
 int32_t TJournalisationOperationCours::CompterFichiers() const {
     QStringList noms;
     platform::ListerDossier(TPath::VersDisque(DossierJournaux()), noms);
-    return int32_t(std::count_if(noms.begin(), noms.end(), [](const QString& n) { return n.contains(u'-'); }));
+    return int32_t(
+        std::count_if(noms.begin(), noms.end(), [](const QString& n) { return n.contains(u'-'); }));
 }
 
 bool TJournalisationOperationCours::SupprimerPlusAncienJournal() {
@@ -268,8 +274,8 @@ void TJournalisationOperationCours::ColonnesCours(uint32_t ACours, QStringList& 
     TextePonderationCoursCourant(parcours, false, ponderation);
     AColonnes << TexteMatiereCours(parcours) << duree
               << TexteProfesseursCours(parcours, annee, OptionsAffichageJournal(0x30))
-              << TextePublicCours(parcours, annee, OptionsAffichageJournal(0x208400), OptionsAffichageJournal(0x14),
-                                  genres)
+              << TextePublicCours(parcours, annee, OptionsAffichageJournal(0x208400),
+                                  OptionsAffichageJournal(0x14), genres)
               << TexteSallesCours(parcours, annee, OptionsAffichageJournal(0x10), 0, false, protege) << dates
               << QString::number(c.NombreSemaines) << ponderation;
 }
@@ -314,7 +320,8 @@ void TJournalisationOperationCours::OuvrirJournalDuJour() {
     OuvrirJournal();
     // 60 s after the next midnight
     const TDateTime maintenant = FHorloge();
-    const int64_t reste = std::llround((std::floor(maintenant) + 1 - maintenant) * double(cMillisecondesParJour));
+    const int64_t reste =
+        std::llround((std::floor(maintenant) + 1 - maintenant) * double(cMillisecondesParJour));
     FMinuterie->setInterval(int(std::max<int64_t>(0, reste) + 60000));
     FMinuterie->start();
 }
@@ -324,9 +331,13 @@ void TJournalisationOperationCours::ChangerDeJour() {
     OuvrirJournalDuJour();
 }
 
-bool TJournalisationOperationCours::MinuterieActive() const { return FMinuterie->isActive(); }
+bool TJournalisationOperationCours::MinuterieActive() const {
+    return FMinuterie->isActive();
+}
 
-int64_t TJournalisationOperationCours::IntervalleMinuterie() const { return FMinuterie->interval(); }
+int64_t TJournalisationOperationCours::IntervalleMinuterie() const {
+    return FMinuterie->interval();
+}
 
 std::unique_ptr<TListeFichiers> TJournalisationOperationCours::ListerFichiersJournaux() {
     auto liste = std::make_unique<TListeFichiers>();
@@ -367,7 +378,8 @@ void JournaliserOperationCours(TypeOperationUtilisateur ATypeOperation, uint8_t 
         j->JournaliserOperation(ATypeOperation, AGenreArticle, ANumeroArticle);
 }
 
-void JournaliserIntituleOperationCours(const QString& AIntitule, uint8_t AGenreArticle, uint32_t ANumeroArticle) {
+void JournaliserIntituleOperationCours(const QString& AIntitule, uint8_t AGenreArticle,
+                                       uint32_t ANumeroArticle) {
     if (Ref<IJournalisationOperationCours> j = GetJournalisationOperationCours())
         j->JournaliserIntitule(AIntitule, AGenreArticle, ANumeroArticle);
 }

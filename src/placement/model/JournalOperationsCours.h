@@ -39,9 +39,10 @@ ORV_RESOURCESTRING(JournalOperationsCours_RS_Dates, u"DATES_DU_COURS");
 ORV_RESOURCESTRING(JournalOperationsCours_RS_NombreSeances, u"NOMBRE_DE_SEANCE");
 ORV_RESOURCESTRING(JournalOperationsCours_RS_Ponderation, u"PONDERATION");
 ORV_RESOURCESTRING(JournalOperationsCours_RS_TitreOuverture, u"Ouverture du journal");
-ORV_RESOURCESTRING(JournalOperationsCours_RS_FichierOuvert,
-                   u"Le fichier est ouvert par une autre application. Orvelane ne pourra pas mettre à jour le "
-                   u"journal.");
+ORV_RESOURCESTRING(
+    JournalOperationsCours_RS_FichierOuvert,
+    u"Le fichier est ouvert par une autre application. Orvelane ne pourra pas mettre à jour le "
+    u"journal.");
 ORV_RESOURCESTRING(JournalOperationsCours_RS_DestructionImpossible,
                    u"Un problème est survenu lors de la destruction d'un ancien journal !");
 ORV_RESOURCESTRING(JournalOperationsCours_RS_EntreeModeExclusif, u"passe en mode Usage Exclusif");
@@ -56,7 +57,8 @@ struct IJournalisationOperationCours : virtual IInterface {
     virtual std::unique_ptr<TListeFichiers> ListerFichiersJournaux() = 0;
     virtual void JournaliserOperation(TypeOperationUtilisateur ATypeOperation, uint8_t AGenreArticle,
                                       uint32_t ANumeroArticle) = 0;
-    virtual void JournaliserIntitule(const QString& AIntitule, uint8_t AGenreArticle, uint32_t ANumeroArticle) = 0;
+    virtual void JournaliserIntitule(const QString& AIntitule, uint8_t AGenreArticle,
+                                     uint32_t ANumeroArticle) = 0;
     virtual void SupprimerJournauxInutiles() = 0;
     virtual void JournaliserModeExclusif(bool AEntree, bool AEnregistrement) = 0;
     // Closes, opens today's file and arms the switch to the next day's file.
@@ -65,7 +67,8 @@ struct IJournalisationOperationCours : virtual IInterface {
     virtual void FermerJournal() = 0;
 };
 
-class TJournalisationOperationCours : public TObjetInterfacable, public virtual IJournalisationOperationCours {
+class TJournalisationOperationCours : public TObjetInterfacable,
+                                      public virtual IJournalisationOperationCours {
     ORV_INTERFACES(TObjetInterfacable, IJournalisationOperationCours)
 public:
     using THorloge = std::function<TDateTime()>;
@@ -89,7 +92,8 @@ public:
     std::unique_ptr<TListeFichiers> ListerFichiersJournaux() override;
     void JournaliserOperation(TypeOperationUtilisateur ATypeOperation, uint8_t AGenreArticle,
                               uint32_t ANumeroArticle) override;
-    void JournaliserIntitule(const QString& AIntitule, uint8_t AGenreArticle, uint32_t ANumeroArticle) override;
+    void JournaliserIntitule(const QString& AIntitule, uint8_t AGenreArticle,
+                             uint32_t ANumeroArticle) override;
     void SupprimerJournauxInutiles() override;
     void JournaliserModeExclusif(bool AEntree, bool AEnregistrement) override;
     void OuvrirJournalDuJour() override;
@@ -120,11 +124,11 @@ private:
     void ColonnesCours(uint32_t ACours, QStringList& AColonnes);
     void Avertir(const QString& AMessage, const QString& ATitre);
 
-    Possede<TFormateurTexte> FFormateur;    // the writer on the open file; nil while closed
-    std::unique_ptr<QTimer> FMinuterie;     // the day switch
-    QString FChemin;                        // the file opened last (kept after closing)
-    int32_t FNombreFichiers = 0;            // entries of the folder whose name holds "-"
-    bool FAverti = false;                   // the held-file message was shown
+    Possede<TFormateurTexte> FFormateur;  // the writer on the open file; nil while closed
+    std::unique_ptr<QTimer> FMinuterie;   // the day switch
+    QString FChemin;                      // the file opened last (kept after closing)
+    int32_t FNombreFichiers = 0;          // entries of the folder whose name holds "-"
+    bool FAverti = false;                 // the held-file message was shown
     THorloge FHorloge;
     TBaseXiOV* FBase = nullptr;
     QString FCheminBase;
@@ -136,7 +140,9 @@ private:
 // The registered journal or nil.
 Ref<IJournalisationOperationCours> GetJournalisationOperationCours();
 // Each does nothing when no journal is registered.
-void JournaliserOperationCours(TypeOperationUtilisateur ATypeOperation, uint8_t AGenreArticle, uint32_t ANumeroArticle);
-void JournaliserIntituleOperationCours(const QString& AIntitule, uint8_t AGenreArticle, uint32_t ANumeroArticle);
+void JournaliserOperationCours(TypeOperationUtilisateur ATypeOperation, uint8_t AGenreArticle,
+                               uint32_t ANumeroArticle);
+void JournaliserIntituleOperationCours(const QString& AIntitule, uint8_t AGenreArticle,
+                                       uint32_t ANumeroArticle);
 
 }  // namespace orv

@@ -30,7 +30,9 @@ uint32_t EffectifSaisiPourCours(TBaseXiOV& ABase, uint32_t ARessource, TypeDomai
                ? uint32_t(r.EffectifSaisi)
                : 0;
 }
-bool SalleJamaisProtegeePourCours(TBaseXiOV&, uint32_t) { return false; }
+bool SalleJamaisProtegeePourCours(TBaseXiOV&, uint32_t) {
+    return false;
+}
 
 TEffectifRessourcePourCours gEffectifRessourcePourCours = EffectifSaisiPourCours;
 TSalleProtegeePourCours gSalleProtegeePourCours = SalleJamaisProtegeePourCours;
@@ -54,8 +56,8 @@ bool EstPromotion(TypeGenreRessource AGenre) {
 
 // The resources of the course's relations of AGenres whose weeks meet ADomaine, by genre
 // then number, once per relation.
-TCardinalDynArray RessourcesDuCoursSupCours(TParcoursPlanning& AParcours, uint32_t ACours, TypeDomaine ADomaine,
-                                            TypeListeGenreRessource AGenres) {
+TCardinalDynArray RessourcesDuCoursSupCours(TParcoursPlanning& AParcours, uint32_t ACours,
+                                            TypeDomaine ADomaine, TypeListeGenreRessource AGenres) {
     TCardinalDynArray resultat;
     if (TRequetesCours* requetes = AParcours.Base().Objet<TRequetesCours>())
         requetes->GetRessourcesSurDomaine(ACours, ADomaine, AGenres, resultat);
@@ -66,7 +68,8 @@ TCardinalDynArray ProfesseursSemaine(TParcoursPlanning& AParcours, uint32_t ACou
     TCardinalDynArray resultat;
     if (TRequetesCours* requetes = AParcours.Base().Objet<TRequetesCours>())
         requetes->GetRessourcesTrieesSurDomaine(ACours, SemaineSeule(ASemaine),
-                                                TypeListeGenreRessource{TypeGenreRessource::Professeur}, resultat);
+                                                TypeListeGenreRessource{TypeGenreRessource::Professeur},
+                                                resultat);
     return resultat;
 }
 
@@ -79,11 +82,13 @@ enum class TypeComparaisonSeances { PublicEtProfesseurs, PublicSeul };
 
 void AjouterSeancesConformes(TParcoursPlanning& AParcours, const TypeEnsembleCardinal& ACandidats,
                              const TReferenceSeance& AReference, TypeComparaisonSeances AComparaison,
-                             bool AFiltrerPlaces, TypeListeCardinal& AListeCours, TypeListeCardinal& AListeSemaines) {
+                             bool AFiltrerPlaces, TypeListeCardinal& AListeCours,
+                             TypeListeCardinal& AListeSemaines) {
     for (uint32_t c : ACandidats) {
         const TypeCours* cours = LireCoursSupCours(AParcours, c);
         if (!cours) continue;
-        if (AFiltrerPlaces && (cours->ParenteCours == TypeParenteCours::CoursPere || !EtatCoursPlace(cours->Etat)))
+        if (AFiltrerPlaces &&
+            (cours->ParenteCours == TypeParenteCours::CoursPere || !EtatCoursPlace(cours->Etat)))
             continue;
         const TypeDomaine semaines = cours->DomaineCours;
         for (uint32_t w = 1; w <= 52; ++w) {
@@ -103,7 +108,22 @@ TReferenceSeance ReferenceSeance(TParcoursPlanning& AParcours, uint32_t ACours, 
             ProfesseursSemaine(AParcours, ACours, uint32_t(ASemaine))};
 }
 
-QString JoindreTextesCours(const QStringList& ATextes) { return ATextes.join(u", "); }
+QString JoindreTextesCours(const QStringList& ATextes) {
+    return ATextes.join(u", ");
+}
+
+// The occurrences of the placed courses of the course's subject that match its own.
+void SeancesDeLaMatiere(TParcoursPlanning& AParcours, uint32_t ANumeroCours, int32_t ANumeroSemaine,
+                        TypeComparaisonSeances AComparaison, TypeListeCardinal& AListeCours,
+                        TypeListeCardinal& AListeSemaines) {
+    AListeCours.Clear();
+    AListeSemaines.Clear();
+    const TypeCours* c0 = LireCoursSupCours(AParcours, ANumeroCours);
+    if (!c0) return;
+    AjouterSeancesConformes(AParcours, TCours::GetTableauCoursDeMatiere(AParcours, c0->NumeroMatiere),
+                            ReferenceSeance(AParcours, ANumeroCours, ANumeroSemaine), AComparaison, false,
+                            AListeCours, AListeSemaines);
+}
 
 }  // namespace
 
@@ -121,7 +141,8 @@ uint32_t TCours::GetNumeroTypologie(TParcoursPlanning& AParcours, uint32_t ANume
     return c.NumeroTypologie;
 }
 
-TypeEnsembleCardinal TCours::ListePublic(TParcoursPlanning& AParcours, uint32_t ANumeroCours, TypeDomaine ADomaine) {
+TypeEnsembleCardinal TCours::ListePublic(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
+                                         TypeDomaine ADomaine) {
     TypeEnsembleCardinal resultat;
     std::vector<uint32_t> relations;
     AParcours.TableRelationsCours().ListerRelationsDuCours(ANumeroCours, relations);
@@ -134,7 +155,9 @@ TypeEnsembleCardinal TCours::ListePublic(TParcoursPlanning& AParcours, uint32_t 
         else if (r->Genre == TypeGenreRessource::Groupe)
             AParcours.ParcourirMembresDeGroupe(
                 r->NumeroRessource,
-                [&resultat](TParcoursPlanning& p, void*) { return resultat.Add(p.RessourceCourante()), false; },
+                [&resultat](TParcoursPlanning& p, void*) {
+                    return resultat.Add(p.RessourceCourante()), false;
+                },
                 nullptr);
     }
     return resultat;
@@ -152,7 +175,8 @@ TypeEnsembleCardinal TCours::GetTableauCoursDeMatiere(TParcoursPlanning& AParcou
 }
 
 TColor TCours::GetCouleur(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
-                          TypeGenreAffichageCouleurCours AAffichageCouleurDansPlanning, TypeDomaine ADomaine) {
+                          TypeGenreAffichageCouleurCours AAffichageCouleurDansPlanning,
+                          TypeDomaine ADomaine) {
     TypeCours c;
     AParcours.TableCours().LireArticle(ANumeroCours, c);
     TBaseXiOV& base = AParcours.Base();
@@ -166,14 +190,16 @@ TColor TCours::GetCouleur(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
         case TypeGenreAffichageCouleurCours::ACP_Typologie: {
             TypeTypologieCours t;
             TXiTypologieCours* typologies = base.Objet<TXiTypologieCours>();
-            return typologies && typologies->EssayerLireArticle(c.NumeroTypologie, t) ? t.Couleur
-                                                                                     : cCouleurCoursParDefaut;
+            return typologies && typologies->EssayerLireArticle(c.NumeroTypologie, t)
+                       ? t.Couleur
+                       : cCouleurCoursParDefaut;
         }
         case TypeGenreAffichageCouleurCours::ACP_Classe: {
             const TCardinalDynArray classes = RessourcesDuCoursSupCours(
                 AParcours, ANumeroCours, ADomaine, TypeListeGenreRessource{TypeGenreRessource::Classe});
             TCardinalDynArray triees;
-            if (TRequetesVisuClasse* visu = base.Objet<TRequetesVisuClasse>()) visu->Trier(classes, triees, {});
+            if (TRequetesVisuClasse* visu = base.Objet<TRequetesVisuClasse>())
+                visu->Trier(classes, triees, {});
             TRequetesRessources* requetes = base.Objet<TRequetesRessources>();
             TXiRessource* ressources = base.Objet<TXiRessource>();
             TypeRessource r;
@@ -191,16 +217,18 @@ TColor TCours::GetCouleur(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
     return cCouleurCoursParDefaut;
 }
 
-int32_t TCours::GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours, int32_t ANumeroSemaine,
-                                     TypeNumeroOrdreSeance ANumeroOrdreSeance, TypeDomaine ADomainePublication,
-                                     TDateTime& ADateDeb, TDateTime& ADateFin, int32_t& ANumSeance) {
+int32_t TCours::GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
+                                     int32_t ANumeroSemaine, TypeNumeroOrdreSeance ANumeroOrdreSeance,
+                                     TypeDomaine ADomainePublication, TDateTime& ADateDeb,
+                                     TDateTime& ADateFin, int32_t& ANumSeance) {
     ADateDeb = cDateDebutSeriesVide;
     ADateFin = 0;
     ANumSeance = 0;
     TBaseXiOV& base = AParcours.Base();
     TParametresTemps* temps = base.Objet<TParametresTemps>();
     const TypeCours* c0 = LireCoursSupCours(AParcours, ANumeroCours);
-    if (!c0 || !temps || c0->Place == temps->PlaceIndefinie() || ANumeroOrdreSeance == TypeNumeroOrdreSeance::TNOS_Sans)
+    if (!c0 || !temps || c0->Place == temps->PlaceIndefinie() ||
+        ANumeroOrdreSeance == TypeNumeroOrdreSeance::TNOS_Sans)
         return 0;
     const int32_t place0 = c0->Place;
     const uint32_t ident0 = c0->Ident;
@@ -229,19 +257,21 @@ int32_t TCours::GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANum
         ADateFin = std::max(ADateFin, date);
         ++nombre;
         if (int32_t(w) < ANumeroSemaine ||
-            (int32_t(w) == ANumeroSemaine && (c->Place < place0 || (c->Place == place0 && c->Ident <= ident0))))
+            (int32_t(w) == ANumeroSemaine &&
+             (c->Place < place0 || (c->Place == place0 && c->Ident <= ident0))))
             ++ANumSeance;
     }
     return nombre;
 }
 
-int32_t TCours::GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours, int32_t ANumeroSemaine,
-                                     TypeNumeroOrdreSeance ANumeroOrdreSeance) {
+int32_t TCours::GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
+                                     int32_t ANumeroSemaine, TypeNumeroOrdreSeance ANumeroOrdreSeance) {
     TDateTime debut = 0, fin = 0;
     int32_t rang = 0;
     TypeDomaine annee;
     annee.AjouterIntervalle(1, 52);
-    GetDatesEtNbrSeances(AParcours, ANumeroCours, ANumeroSemaine, ANumeroOrdreSeance, annee, debut, fin, rang);
+    GetDatesEtNbrSeances(AParcours, ANumeroCours, ANumeroSemaine, ANumeroOrdreSeance, annee, debut, fin,
+                         rang);
     return rang;
 }
 
@@ -257,27 +287,18 @@ void TCours::GetListeSeancesDuCours(TParcoursPlanning& AParcours, uint32_t ANume
     }
 }
 
-void TCours::GetListeSeancesDuMemeService(TParcoursPlanning& AParcours, uint32_t ANumeroCours, int32_t ANumeroSemaine,
-                                          TypeListeCardinal& AListeCours, TypeListeCardinal& AListeSemaines) {
-    AListeCours.Clear();
-    AListeSemaines.Clear();
-    const TypeCours* c0 = LireCoursSupCours(AParcours, ANumeroCours);
-    if (!c0) return;
-    AjouterSeancesConformes(AParcours, GetTableauCoursDeMatiere(AParcours, c0->NumeroMatiere),
-                            ReferenceSeance(AParcours, ANumeroCours, ANumeroSemaine),
-                            TypeComparaisonSeances::PublicEtProfesseurs, false, AListeCours, AListeSemaines);
+void TCours::GetListeSeancesDuMemeService(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
+                                          int32_t ANumeroSemaine, TypeListeCardinal& AListeCours,
+                                          TypeListeCardinal& AListeSemaines) {
+    SeancesDeLaMatiere(AParcours, ANumeroCours, ANumeroSemaine, TypeComparaisonSeances::PublicEtProfesseurs,
+                       AListeCours, AListeSemaines);
 }
 
 void TCours::GetListeSeancesAvecMemeClassesEtMatiere(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
                                                      int32_t ANumeroSemaine, TypeListeCardinal& AListeCours,
                                                      TypeListeCardinal& AListeSemaines) {
-    AListeCours.Clear();
-    AListeSemaines.Clear();
-    const TypeCours* c0 = LireCoursSupCours(AParcours, ANumeroCours);
-    if (!c0) return;
-    AjouterSeancesConformes(AParcours, GetTableauCoursDeMatiere(AParcours, c0->NumeroMatiere),
-                            ReferenceSeance(AParcours, ANumeroCours, ANumeroSemaine),
-                            TypeComparaisonSeances::PublicSeul, false, AListeCours, AListeSemaines);
+    SeancesDeLaMatiere(AParcours, ANumeroCours, ANumeroSemaine, TypeComparaisonSeances::PublicSeul,
+                       AListeCours, AListeSemaines);
 }
 
 void TCours::GetListeSeancesAvecMemeClassesEtProfs(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
@@ -296,9 +317,10 @@ void TCours::GetListeSeancesAvecMemeClassesEtProfs(TParcoursPlanning& AParcours,
         requetes->GetCoursDeRessource(reference.Professeurs.first(), coursRessource);
     else
         for (uint32_t n : AParcours.TableCours().ListeNumeros()) coursRessource.append(n);
-    candidats.AddNotSorted(std::span<const uint32_t>(coursRessource.constData(), size_t(coursRessource.size())));
-    AjouterSeancesConformes(AParcours, candidats, reference, TypeComparaisonSeances::PublicEtProfesseurs, true,
-                            AListeCours, AListeSemaines);
+    candidats.AddNotSorted(
+        std::span<const uint32_t>(coursRessource.constData(), size_t(coursRessource.size())));
+    AjouterSeancesConformes(AParcours, candidats, reference, TypeComparaisonSeances::PublicEtProfesseurs,
+                            true, AListeCours, AListeSemaines);
 }
 
 bool EstCoursImposeNonPere(TParcoursPlanning& AParcours) {
@@ -338,9 +360,10 @@ QString TexteMatiereCours(TParcoursPlanning& AParcours) {
     TRequetesVisuMatiere* visu = AParcours.Base().Objet<TRequetesVisuMatiere>();
     QString texte;
     if (!c || c->NumeroMatiere <= 1 || !visu) return texte;
-    visu->GetLibelle(c->NumeroMatiere,
-                     TypeParametresAffichage{TypeParametreAffichage::PAI_Code, TypeParametreAffichage::PAI_Nom},
-                     QStringLiteral(" - "), texte);
+    visu->GetLibelle(
+        c->NumeroMatiere,
+        TypeParametresAffichage{TypeParametreAffichage::PAI_Code, TypeParametreAffichage::PAI_Nom},
+        QStringLiteral(" - "), texte);
     return texte;
 }
 
@@ -365,8 +388,9 @@ QString TexteProfesseursCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine
 }
 
 QString TextePublicCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine,
-                         const TypeParametresAffichage& AOptionsClasses, const TypeParametresAffichage& AOptionsGroupes,
-                         TypeListeGenreRessource& AGenres, uint32_t AOptionsTriGroupes) {
+                         const TypeParametresAffichage& AOptionsClasses,
+                         const TypeParametresAffichage& AOptionsGroupes, TypeListeGenreRessource& AGenres,
+                         uint32_t AOptionsTriGroupes) {
     AGenres = {};
     const uint32_t cours = AParcours.CoursCourant();
     const TypeCours* c = LireCoursSupCours(AParcours, cours);
@@ -377,15 +401,16 @@ QString TextePublicCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine,
     if (!c || !visuGroupes || !visuClasses || !ressources) return {};
     const TypeDomaine domaine = ADomaine * c->DomainePotentiel;
     TCardinalDynArray triees;
-    TCardinalDynArray liste =
-        RessourcesDuCoursSupCours(AParcours, cours, domaine, TypeListeGenreRessource{TypeGenreRessource::Groupe});
+    TCardinalDynArray liste = RessourcesDuCoursSupCours(AParcours, cours, domaine,
+                                                        TypeListeGenreRessource{TypeGenreRessource::Groupe});
     const bool groupes = !liste.isEmpty();
     if (groupes) {
         visuGroupes->Trier(liste, triees, AOptionsTriGroupes);
     } else {
         liste = RessourcesDuCoursSupCours(
             AParcours, cours, domaine,
-            TypeListeGenreRessource{TypeGenreRessource::Classe, TypeGenreRessource::TD, TypeGenreRessource::Option});
+            TypeListeGenreRessource{TypeGenreRessource::Classe, TypeGenreRessource::TD,
+                                    TypeGenreRessource::Option});
         visuClasses->Trier(liste, triees, {});
     }
     QStringList textes;
@@ -401,8 +426,9 @@ QString TextePublicCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine,
     return JoindreTextesCours(textes);
 }
 
-QString TexteSallesCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine, const TypeParametresAffichage& AOptions,
-                         uint32_t AOptionsTri, bool AAvecTextesVides, bool& AProtege) {
+QString TexteSallesCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine,
+                         const TypeParametresAffichage& AOptions, uint32_t AOptionsTri, bool AAvecTextesVides,
+                         bool& AProtege) {
     AProtege = false;
     const uint32_t cours = AParcours.CoursCourant();
     TBaseXiOV& base = AParcours.Base();
@@ -452,7 +478,8 @@ uint32_t EffectifCalculeCoursCourant(TParcoursPlanning& AParcours, TypeDomaine A
                     groupes.Add(r);
                 } else if (EstPromotion(genre)) {
                     bool dansUnGroupe = false;
-                    for (uint32_t g : groupes) dansUnGroupe = dansUnGroupe || p.RelationEntreRessources(g, genre, r);
+                    for (uint32_t g : groupes)
+                        dansUnGroupe = dansUnGroupe || p.RelationEntreRessources(g, genre, r);
                     if (!dansUnGroupe) somme += gEffectifRessourcePourCours(base, r, semaine);
                 }
                 return false;
@@ -472,8 +499,8 @@ uint32_t EffectifCalculeCours(TParcoursPlanning& AParcours, uint32_t ANumeroCour
 QString TexteEffectifCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine) {
     const TypeCours* c = LireCoursSupCours(AParcours, AParcours.CoursCourant());
     if (!c) return QStringLiteral("-");
-    const uint32_t effectif = c->EffectifCours != 0 ? uint32_t(c->EffectifCours)
-                                                    : EffectifCalculeCoursCourant(AParcours, ADomaine);
+    const uint32_t effectif =
+        c->EffectifCours != 0 ? uint32_t(c->EffectifCours) : EffectifCalculeCoursCourant(AParcours, ADomaine);
     return effectif == 0 ? QStringLiteral("-") : QString::number(effectif);
 }
 
@@ -484,6 +511,8 @@ void BloquerHorodatageCours(bool AReprendre) {
         --gBlocageHorodatageCours;
 }
 
-bool HorodatageCoursBloque() { return gBlocageHorodatageCours > 0; }
+bool HorodatageCoursBloque() {
+    return gBlocageHorodatageCours > 0;
+}
 
 }  // namespace orv

@@ -55,21 +55,24 @@ public:
     static TypeEnsembleCardinal ListePublic(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
                                             TypeDomaine ADomaine);
     // The placed courses of the subject that are not parents.
-    static TypeEnsembleCardinal GetTableauCoursDeMatiere(TParcoursPlanning& AParcours, uint32_t ANumeroMatiere);
+    static TypeEnsembleCardinal GetTableauCoursDeMatiere(TParcoursPlanning& AParcours,
+                                                         uint32_t ANumeroMatiere);
     // Raises EExceptionArticleInexistant for a course that is not a row; 0xFFFFFF for a
     // value outside the enumeration.
     static TColor GetCouleur(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
-                             TypeGenreAffichageCouleurCours AAffichageCouleurDansPlanning, TypeDomaine ADomaine);
+                             TypeGenreAffichageCouleurCours AAffichageCouleurDansPlanning,
+                             TypeDomaine ADomaine);
 
     // The number of occurrences of the course's series that fall in ADomainePublication;
     // ANumSeance the 1-based rank of (course, week) among them by week, place, ident;
     // ADateDeb and ADateFin the first and last dates (cDateDebutSeriesVide and 0 when none).
-    static int32_t GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours, int32_t ANumeroSemaine,
-                                        TypeNumeroOrdreSeance ANumeroOrdreSeance, TypeDomaine ADomainePublication,
-                                        TDateTime& ADateDeb, TDateTime& ADateFin, int32_t& ANumSeance);
+    static int32_t GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
+                                        int32_t ANumeroSemaine, TypeNumeroOrdreSeance ANumeroOrdreSeance,
+                                        TypeDomaine ADomainePublication, TDateTime& ADateDeb,
+                                        TDateTime& ADateFin, int32_t& ANumSeance);
     // ANumSeance of the long form over weeks 1 to 52.
-    static int32_t GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours, int32_t ANumeroSemaine,
-                                        TypeNumeroOrdreSeance ANumeroOrdreSeance);
+    static int32_t GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
+                                        int32_t ANumeroSemaine, TypeNumeroOrdreSeance ANumeroOrdreSeance);
 
     // Occurrence lists: two parallel lists (courses, weeks), cleared first; candidates by
     // ascending course number, each one's weeks ascending.
@@ -79,7 +82,8 @@ public:
                                              int32_t ANumeroSemaine, TypeListeCardinal& AListeCours,
                                              TypeListeCardinal& AListeSemaines);
     static void GetListeSeancesAvecMemeClassesEtMatiere(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
-                                                        int32_t ANumeroSemaine, TypeListeCardinal& AListeCours,
+                                                        int32_t ANumeroSemaine,
+                                                        TypeListeCardinal& AListeCours,
                                                         TypeListeCardinal& AListeSemaines);
     static void GetListeSeancesAvecMemeClassesEtProfs(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
                                                       int32_t ANumeroSemaine, TypeListeCardinal& AListeCours,
@@ -102,12 +106,14 @@ QString TexteProfesseursCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine
                               const TypeParametresAffichage& AOptions, uint32_t AOptionsTri = 0);
 // The groups of the course, else its classes, TD and options; AGenres gets the genres met.
 QString TextePublicCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine,
-                         const TypeParametresAffichage& AOptionsClasses, const TypeParametresAffichage& AOptionsGroupes,
-                         TypeListeGenreRessource& AGenres, uint32_t AOptionsTriGroupes = 0);
+                         const TypeParametresAffichage& AOptionsClasses,
+                         const TypeParametresAffichage& AOptionsGroupes, TypeListeGenreRessource& AGenres,
+                         uint32_t AOptionsTriGroupes = 0);
 // A room held several times is written once followed by "(count)"; AProtege is True when
 // one of the rooms is protected against the current user.
-QString TexteSallesCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine, const TypeParametresAffichage& AOptions,
-                         uint32_t AOptionsTri, bool AAvecTextesVides, bool& AProtege);
+QString TexteSallesCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine,
+                         const TypeParametresAffichage& AOptions, uint32_t AOptionsTri, bool AAvecTextesVides,
+                         bool& AProtege);
 // The entered head count, else the computed one, "-" when both are 0.
 QString TexteEffectifCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine);
 // The largest weekly sum over the course's weeks in ADomaine of its groups' head counts and

@@ -34,9 +34,12 @@ bool EstGroupeDeSalles(const TypeRessource* r) {
     return r && r->Genre == TypeGenreRessource::Salle && r->NombreSalles > 1;
 }
 
-bool PlacesSeChevauchent(int32_t P, int32_t d, int32_t Q, int32_t e) { return P < Q + e && Q < P + d; }
+bool PlacesSeChevauchent(int32_t P, int32_t d, int32_t Q, int32_t e) {
+    return P < Q + e && Q < P + d;
+}
 
-std::vector<uint32_t> RelationsRessourceCours(TParcoursPlanning& AParcours, uint32_t ARessource, uint32_t ACours) {
+std::vector<uint32_t> RelationsRessourceCours(TParcoursPlanning& AParcours, uint32_t ARessource,
+                                              uint32_t ACours) {
     std::vector<uint32_t> l;
     AParcours.TableRelationsCours().ListerRelationsRessourceCours(ARessource, ACours, l);
     return l;
@@ -50,7 +53,8 @@ const TypeRelationCours& RelationEdite(TParcoursPlanning& AParcours, uint32_t AR
 std::vector<uint32_t> MembresDeGroupeEdite(TParcoursPlanning& AParcours, uint32_t AGroupe) {
     std::vector<uint32_t> membres;
     AParcours.ParcourirMembresDeGroupe(
-        AGroupe, [&membres](TParcoursPlanning& p, void*) { return membres.push_back(p.RessourceCourante()), false; },
+        AGroupe,
+        [&membres](TParcoursPlanning& p, void*) { return membres.push_back(p.RessourceCourante()), false; },
         nullptr);
     return membres;
 }
@@ -80,32 +84,31 @@ bool TSupEdite::PeutModifierCoursPourRessource() {
     return !(coursProtege && (salleProtegee || !Protections.DroitModifierCoursProteges));
 }
 
-bool TSupEdite::ModificationRessourceDuCoursRefusee(uint32_t ARessource) {
+bool TSupEdite::PredicatRefuse(uint32_t ARessource, uint32_t ACours, bool (TSupEdite::*APredicat)()) {
     TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
+    if (ACours) {
+        if (!LireCoursEdite(FParcours, ACours)) return false;
+        FParcours.PositionnerCours(ACours);
+    }
     if (!LireRessourceEdite(FParcours, ARessource)) return false;
     FParcours.PositionnerRessource(ARessource);
-    return !PeutModifierRessourceDuCours();
+    return !(this->*APredicat)();
+}
+
+bool TSupEdite::ModificationRessourceDuCoursRefusee(uint32_t ARessource) {
+    return PredicatRefuse(ARessource, 0, &TSupEdite::PeutModifierRessourceDuCours);
 }
 
 bool TSupEdite::ModificationRessourceDuCoursRefusee(uint32_t ARessource, uint32_t ACours) {
-    TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
-    if (!LireCoursEdite(FParcours, ACours)) return false;
-    FParcours.PositionnerCours(ACours);
-    return ModificationRessourceDuCoursRefusee(ARessource);
+    return ACours && PredicatRefuse(ARessource, ACours, &TSupEdite::PeutModifierRessourceDuCours);
 }
 
 bool TSupEdite::ModificationCoursPourRessourceRefusee(uint32_t ARessource) {
-    TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
-    if (!LireRessourceEdite(FParcours, ARessource)) return false;
-    FParcours.PositionnerRessource(ARessource);
-    return !PeutModifierCoursPourRessource();
+    return PredicatRefuse(ARessource, 0, &TSupEdite::PeutModifierCoursPourRessource);
 }
 
 bool TSupEdite::ModificationCoursPourRessourceRefusee(uint32_t ARessource, uint32_t ACours) {
-    TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
-    if (!LireCoursEdite(FParcours, ACours)) return false;
-    FParcours.PositionnerCours(ACours);
-    return ModificationCoursPourRessourceRefusee(ARessource);
+    return ACours && PredicatRefuse(ARessource, ACours, &TSupEdite::PeutModifierCoursPourRessource);
 }
 
 // --- weeks of a resource on a course ---
@@ -133,15 +136,16 @@ TypeDomaine TSupEdite::SemainesRessourceSurCours(uint32_t ARessource, uint32_t A
     for (uint32_t v : RessourcesVisitees(ARessource, false)) {
         if (EstGroupeDeSalles(LireRessourceEdite(FParcours, v))) continue;
         for (uint32_t rel : RelationsRessourceCours(FParcours, v, ACours))
-            if (!RelationsExclues.Contains(rel)) semaines.AjouterDomaine(RelationEdite(FParcours, rel).DomaineRelation);
+            if (!RelationsExclues.Contains(rel))
+                semaines.AjouterDomaine(RelationEdite(FParcours, rel).DomaineRelation);
     }
     return semaines;
 }
 
 // --- free weeks ---
 
-TypeDomaine TSupEdite::SemainesBloqueesGroupeDeSalles(uint32_t AGroupe, int32_t ANombreSalles, uint32_t ACours,
-                                                      const TypeCours& ACoursLu) {
+TypeDomaine TSupEdite::SemainesBloqueesGroupeDeSalles(uint32_t AGroupe, int32_t ANombreSalles,
+                                                      uint32_t ACours, const TypeCours& ACoursLu) {
     struct TOccupant {
         TypeDomaine Semaines;
         int32_t Place;
@@ -190,7 +194,8 @@ TypeDomaine TSupEdite::SemainesBloqueesGroupeDeSalles(uint32_t AGroupe, int32_t 
         for (int32_t place = P; place < P + d; ++place) {
             int32_t occupees = 0;
             for (const TOccupant& o : occupants)
-                if (o.Semaines.Contient(unsigned(w)) && PlacesSeChevauchent(place, 1, o.Place, std::max(o.Duree, 1)))
+                if (o.Semaines.Contient(unsigned(w)) &&
+                    PlacesSeChevauchent(place, 1, o.Place, std::max(o.Duree, 1)))
                     ++occupees;
             bool marquee = false;
             for (uint32_t m : marques) {
@@ -217,18 +222,20 @@ TypeDomaine TSupEdite::SemainesBloquees(uint32_t AVisitee, uint32_t ACours, cons
     TRequetesRessources* requetes = FParcours.Base().Objet<TRequetesRessources>();
     if (r->Genre == TypeGenreRessource::Salle && r->NombreSalles <= 1 && requetes) {
         const uint32_t groupe = requetes->RessourceDeReference(AVisitee);
-        if (groupe && groupe != AVisitee) bloquees.AjouterDomaine(SemainesBloquees(groupe, ACours, ACoursLu, ALibres));
+        if (groupe && groupe != AVisitee)
+            bloquees.AjouterDomaine(SemainesBloquees(groupe, ACours, ACoursLu, ALibres));
     }
     if (EstGroupeDeSalles(r))
         return bloquees + SemainesBloqueesGroupeDeSalles(AVisitee, r->NombreSalles, ACours, ACoursLu);
 
     const TypeRessource* etudiee = LireRessourceEdite(FParcours, FRessourceSousCurseur);
-    const bool membreDuGroupeEtudie = etudiee && etudiee->Genre == TypeGenreRessource::Groupe &&
-                                      EstPartieOuClasse(r->Genre) &&
-                                      FParcours.RelationEntreRessources(FRessourceSousCurseur, r->Genre, AVisitee);
+    const bool membreDuGroupeEtudie =
+        etudiee && etudiee->Genre == TypeGenreRessource::Groupe && EstPartieOuClasse(r->Genre) &&
+        FParcours.RelationEntreRessources(FRessourceSousCurseur, r->Genre, AVisitee);
     if (AVisitee != FRessourceSousCurseur && !membreDuGroupeEtudie)
         for (uint32_t rel : RelationsRessourceCours(FParcours, AVisitee, ACours))
-            if (!RelationsExclues.Contains(rel)) bloquees.AjouterDomaine(RelationEdite(FParcours, rel).DomaineRelation);
+            if (!RelationsExclues.Contains(rel))
+                bloquees.AjouterDomaine(RelationEdite(FParcours, rel).DomaineRelation);
 
     if (!EtatCoursPlace(ACoursLu.Etat)) return bloquees;
     const int32_t P = ACoursLu.Place;
@@ -257,16 +264,17 @@ TypeDomaine TSupEdite::SemainesBloquees(uint32_t AVisitee, uint32_t ACours, cons
         const TypeRelationCours& rel = RelationEdite(FParcours, n);
         if (rel.NumeroCours == ACours || RelationsExclues.Contains(n)) continue;
         const TypeCours* o = LireCoursEdite(FParcours, rel.NumeroCours);
-        if (!o || o->Persistance == TypePersistance::epLocale || o->ParenteCours == TypeParenteCours::CoursPere ||
-            !EtatCoursPlace(o->Etat) || !PlacesSeChevauchent(P, d, o->Place, std::max(o->Duree, 1)))
+        if (!o || o->Persistance == TypePersistance::epLocale ||
+            o->ParenteCours == TypeParenteCours::CoursPere || !EtatCoursPlace(o->Etat) ||
+            !PlacesSeChevauchent(P, d, o->Place, std::max(o->Duree, 1)))
             continue;
         bloquees.AjouterDomaine(rel.DomaineRelation * o->DomaineCours * domaineCours);
     }
     return bloquees;
 }
 
-TypeDomaine TSupEdite::CalculerSemainesLibres(bool AMarquesBloquent, TypeDomaine ASemaines, int32_t ANombreSalles,
-                                              uint32_t ARelationIgnoree) {
+TypeDomaine TSupEdite::CalculerSemainesLibres(bool AMarquesBloquent, TypeDomaine ASemaines,
+                                              int32_t ANombreSalles, uint32_t ARelationIgnoree) {
     const TypeEnsembleCardinal exclues = RelationsExclues;
     if (ARelationIgnoree) RelationsExclues.Add(ARelationIgnoree);
     const uint32_t ressource = FParcours.RessourceCourante();
@@ -312,7 +320,8 @@ TypeDomaine TSupEdite::CalculerSemainesLibres(bool AMarquesBloquent, TypeDomaine
 
 bool TSupEdite::ExaminerCoursDisponibilite(uint32_t ACours, uint32_t ARessource, bool AMarquesBloquent,
                                            bool AIntersection, TypeDomaine ASemaines, TypeDomaine& AReponse,
-                                           TypeEnsembleCardinal& ACoursPartiels, TypeEnsembleCardinal& ACoursComplets,
+                                           TypeEnsembleCardinal& ACoursPartiels,
+                                           TypeEnsembleCardinal& ACoursComplets,
                                            TypeEnsembleCardinal& ACoursTraites) {
     const TypeCours* lu = LireCoursEdite(FParcours, ACours);
     if (!lu) {
@@ -346,9 +355,10 @@ bool TSupEdite::ExaminerCoursDisponibilite(uint32_t ACours, uint32_t ARessource,
             W = W * semaines;
         }
     }
-    const TypeDomaine N = EtatCoursPlace(c.Etat) && !(c.CoursMobile && c.ParenteCours == TypeParenteCours::CoursFils)
-                              ? c.DomaineCours
-                              : potentiel;
+    const TypeDomaine N =
+        EtatCoursPlace(c.Etat) && !(c.CoursMobile && c.ParenteCours == TypeParenteCours::CoursFils)
+            ? c.DomaineCours
+            : potentiel;
     const TypeDomaine L = SemainesRessourceSurCours(ressource, ACours) * W;
     const bool LRencontreN = !L.EstDisjoint(N);
     if (LRencontreN && L == W && !EstGroupeDeSalles(LireRessourceEdite(FParcours, ressource))) return true;
@@ -404,8 +414,8 @@ TypeDomaine TSupEdite::CalculerDisponibiliteRessource(const TCardinalDynArray& A
         }
         for (uint32_t e : examines) {
             ACoursTraites.Add(e);
-            if (!ExaminerCoursDisponibilite(e, ARessource, AMarquesBloquent, AIntersection, ASemaines, reponse,
-                                            ACoursPartiels, ACoursComplets, ACoursTraites))
+            if (!ExaminerCoursDisponibilite(e, ARessource, AMarquesBloquent, AIntersection, ASemaines,
+                                            reponse, ACoursPartiels, ACoursComplets, ACoursTraites))
                 break;  // the remaining children are not examined either
         }
     }
@@ -438,8 +448,8 @@ bool TSupEdite::PeutRetirerRessourceDuCours(uint32_t ARessource, uint32_t ACours
     for (uint32_t rel : relationsCours) {
         const TypeRelationCours& l = RelationEdite(FParcours, rel);
         if (l.NumeroRessource == ARessource) continue;
-        const bool membre = EstPartieOuClasse(l.Genre) && FParcours.RelationEntreRessources(ARessource, l.Genre,
-                                                                                             l.NumeroRessource);
+        const bool membre = EstPartieOuClasse(l.Genre) &&
+                            FParcours.RelationEntreRessources(ARessource, l.Genre, l.NumeroRessource);
         if (!membre || !(l.DomaineRelation - W).EstVide()) return true;
     }
     return false;
@@ -489,12 +499,13 @@ bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer) 
         retirerTous();
         return true;
     }
-    const uint32_t g = groupes.empty() ? RelationEdite(AParcours, relationsGroupe.front()).NumeroRessource
-                                       : groupes.front();
+    const uint32_t g =
+        groupes.empty() ? RelationEdite(AParcours, relationsGroupe.front()).NumeroRessource : groupes.front();
     auto composantes = [&](uint32_t AGroupe) {
         TypeEnsembleCardinal e;
         for (uint32_t m : MembresDeGroupeEdite(AParcours, AGroupe))
-            if (const TypeRessource* r = LireRessourceEdite(AParcours, m); r && EstPartieOuClasse(r->Genre)) e.Add(m);
+            if (const TypeRessource* r = LireRessourceEdite(AParcours, m); r && EstPartieOuClasse(r->Genre))
+                e.Add(m);
         return e;
     };
     std::vector<uint32_t> groupesBase;

@@ -62,13 +62,16 @@ public:
     // some needed weeks, ACoursComplets on all of them, ACoursTraites those examined.
     // Leaves RelationsExclues as the last course set it.
     TypeDomaine CalculerDisponibiliteRessource(const TCardinalDynArray& ACours, uint32_t ARessource,
-                                               bool AVerifierProtections, bool AMarquesBloquent, bool AIntersection,
-                                               TypeDomaine ASemaines, TypeEnsembleCardinal& ACoursPartiels,
+                                               bool AVerifierProtections, bool AMarquesBloquent,
+                                               bool AIntersection, TypeDomaine ASemaines,
+                                               TypeEnsembleCardinal& ACoursPartiels,
                                                TypeEnsembleCardinal& ACoursComplets,
                                                TypeEnsembleCardinal& ACoursTraites);
     bool PeutRetirerRessourceDuCours(uint32_t ARessource, uint32_t ACours, TypeDomaine ASemaines);
 
 private:
+    // Places the cursors (the course when ACours is not 0) and asks the predicate.
+    bool PredicatRefuse(uint32_t ARessource, uint32_t ACours, bool (TSupEdite::*APredicat)());
     // The resource, then its components for a group, class, TD or option (AAvecGroupes
     // false: for a class, TD or option only).
     std::vector<uint32_t> RessourcesVisitees(uint32_t ARessource, bool AAvecGroupes);
@@ -78,7 +81,8 @@ private:
                                                const TypeCours& ACoursLu);
     bool ExaminerCoursDisponibilite(uint32_t ACours, uint32_t ARessource, bool AMarquesBloquent,
                                     bool AIntersection, TypeDomaine ASemaines, TypeDomaine& AReponse,
-                                    TypeEnsembleCardinal& ACoursPartiels, TypeEnsembleCardinal& ACoursComplets,
+                                    TypeEnsembleCardinal& ACoursPartiels,
+                                    TypeEnsembleCardinal& ACoursComplets,
                                     TypeEnsembleCardinal& ACoursTraites);
 
     TParcoursPlanning& FParcours;
