@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/planning/ReferencesCours.h"
+#include "placement/model/AccesServices.h"
 #include "placement/model/AffichagePonderation.h"
 #include "placement/model/Parcours.h"
 #include "support/FixturePoser.h"
@@ -46,6 +47,26 @@ TEST(AffichagePonderation, TexteSelonLeType) {
     EXPECT_EQ(texte, u"inchangé");
 }
 
+class TProxyPonderationTest : public TProxyServiceInvocable {
+    ORV_CLASSE(TProxyPonderationTest, TProxyServiceInvocable)
+public:
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+};
+
+// Answers the row made beforehand; refuses a fraction above 10, as the weightings service does.
+class TServicePonderationTest : public TObjetInterfacable, public virtual IServicePonderation {
+    ORV_INTERFACES(TObjetInterfacable, IServicePonderation)
+public:
+    explicit TServicePonderationTest(uint32_t ACree) : TObjetInterfacable(true), FCree(ACree) {}
+    void CreerPonderation(int32_t n, int32_t d, uint32_t& ANumeroCree) override {
+        if (d == 0 || n / d > 10) throw EResultat(NouvelleErreur(QStringLiteral("refusée")));
+        ANumeroCree = FCree;
+    }
+
+private:
+    uint32_t FCree;
+};
+
 struct AffichagePonderationBaseTest : test::FixturePoser {
     AffichagePonderationBaseTest() : Parcours(*B), Ponderations(*B->ObjetRequis<TXiPonderation>()) {}
 
@@ -89,6 +110,24 @@ TEST_F(AffichagePonderationBaseTest, CoursCourantOmetLaPonderationParDefautEtRen
     texte = QStringLiteral("x");
     TextePonderationCoursCourant(Parcours, false, texte);
     EXPECT_EQ(texte, u"");
+}
+
+TEST_F(AffichagePonderationBaseTest, CreationParLeService) {
+    EXPECT_FALSE(CreerPonderationCourante(*B, 3, 2));  // no service
+    TListeProxiesServicesInvocables liste;
+    Ref<TServicePonderationTest> service(Creer<TServicePonderationTest>(Ponderation(7, 3)));
+    Ref<TProxyPonderationTest> proxy(Creer<TProxyPonderationTest>());
+    proxy->SetService(Ref<IInterface>(static_cast<IServicePonderation*>(service.get())));
+    liste.SetProxy(IServicePonderation::IID, Ref<IProxyServiceInvocable>(proxy.get()));
+    B->SetProxiesServices(&liste);
+    EXPECT_TRUE(CreerPonderationCourante(*B, 7, 3));
+    QString texte;
+    TextePonderationCourante(Ponderations, 3, false, texte);
+    EXPECT_EQ(texte, u"7/3");
+    EXPECT_FALSE(CreerPonderationCourante(*B, 99, 2));
+    TextePonderationCourante(Ponderations, 3, false, texte);
+    EXPECT_EQ(texte, u"7/3");  // the cursor stays
+    B->SetProxiesServices(nullptr);
 }
 
 }  // namespace

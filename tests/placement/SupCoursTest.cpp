@@ -65,6 +65,14 @@ TEST_F(SupCoursTest, RangEtDatesDesSeancesDUnService) {
     EXPECT_EQ(rang, 2);
     EXPECT_EQ(debut, fin);
 
+    EXPECT_TRUE(TCours::ToutesLesSeancesSontDuMemeService(Parcours, {a, b}, S(1, 52)));
+    EXPECT_FALSE(TCours::ToutesLesSeancesSontDuMemeService(Parcours, {a, b, autre}, S(1, 52)));
+    EXPECT_FALSE(TCours::ToutesLesSeancesSontDuMemeService(Parcours, {a, libre}, S(1, 52)));
+    EXPECT_FALSE(TCours::ToutesLesSeancesSontDuMemeService(Parcours, {}, S(1, 52)));
+    EXPECT_TRUE(CoursDeMatiereAvecRessource(Parcours, a, Lire(a).NumeroMatiere, prof));
+    EXPECT_FALSE(CoursDeMatiereAvecRessource(Parcours, libre, Lire(a).NumeroMatiere, prof));
+    EXPECT_EQ(NombreCoursDeMatiereDeRessource(Parcours, Lire(a).NumeroMatiere, prof), 3);
+
     TypeListeCardinal cours, semaines;
     TCours::GetListeSeancesDuMemeService(Parcours, b, 3, cours, semaines);
     EXPECT_EQ(cours, (TypeListeCardinal{a, a, b}));

@@ -45,6 +45,7 @@ ORV_ACCESSEUR_SERVICE(GetServiceProgramme, IServiceProgramme)
 ORV_ACCESSEUR_SERVICE(GetServiceProgrammeContenu, IServiceProgrammeContenu)
 ORV_ACCESSEUR_SERVICE(GetServiceRessource, IServiceRessource)
 ORV_ACCESSEUR_SERVICE(GetServiceTests, IServiceTests)
+ORV_ACCESSEUR_SERVICE(GetServicePonderation, IServicePonderation)
 ORV_ACCESSEUR_SERVICE(GetServicePartition, IServicePartition)
 
 #undef ORV_ACCESSEUR_SERVICE

@@ -5,6 +5,7 @@
 #include "foundation/runtime/Format.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
+#include "placement/model/AccesServices.h"
 #include "placement/model/Parcours.h"
 #include "platform/CodePage.h"
 
@@ -104,6 +105,20 @@ void TextePonderationCoursCourant(TParcoursPlanning& AParcours, bool AOmettreDef
     TypeCours c;
     if (!ponderations || !AParcours.TableCours().EssayerLireArticle(AParcours.CoursCourant(), c)) return;
     TextePonderationNumero(*ponderations, c.NumeroPonderation, 0, AOmettreDefaut, ATexte);
+}
+
+bool CreerPonderationCourante(TBaseXiOV& ABase, int32_t ANumerateur, int32_t ADenominateur) {
+    try {
+        Ref<IServicePonderation> service;
+        GetServicePonderation(ABase.ProxiesServices(), service);
+        TXiPonderation* ponderations = ABase.Objet<TXiPonderation>();
+        if (!service || !ponderations || !ponderations->GestionCourant()) return false;
+        uint32_t numero = 0;
+        service->CreerPonderation(ANumerateur, ADenominateur, numero);
+        return numero != 0 && ponderations->GestionCourant()->Acceder(numero);
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 
 namespace orv {
 
+class TBaseXiOV;
 class TParcoursPlanning;
 
 ORV_RESOURCESTRING(SupAffPonderation_RS_FormatH, u"%dh");
@@ -31,5 +32,9 @@ void TextePonderationNumero(TXiPonderation& APonderations, uint32_t ANumero, uin
                             bool AOmettreDefaut, QString& ATexte);
 // Type 0 text of the weighting of the walker's current course (empty when there is none).
 void TextePonderationCoursCourant(TParcoursPlanning& AParcours, bool AOmettreDefaut, QString& ATexte);
+
+// Creates a weighting of that value through the weightings service of the base and puts
+// the weightings table's cursor on it; False on any failure.
+bool CreerPonderationCourante(TBaseXiOV& ABase, int32_t ANumerateur, int32_t ADenominateur);
 
 }  // namespace orv

@@ -101,6 +101,11 @@ struct IServiceEleve : virtual IInterface {
     virtual Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroEleve, bool AReception) = 0;
 };
 
+struct IServicePonderation : virtual IInterface {
+    ORV_INTERFACE_ID("{0BB5485B-A836-4E73-84C1-B1557F5E9B0A}");
+    virtual void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur, uint32_t& ANumeroCree) = 0;
+};
+
 // Services reached by identifier only here; their operations come with their own callers.
 struct IServiceDemiPension : virtual IInterface {
     ORV_INTERFACE_ID("{C2F123DC-D14F-4CBB-8F8C-38690E1C7882}");

@@ -323,6 +323,52 @@ void TCours::GetListeSeancesAvecMemeClassesEtProfs(TParcoursPlanning& AParcours,
                             true, AListeCours, AListeSemaines);
 }
 
+bool TCours::ToutesLesSeancesSontDuMemeService(TParcoursPlanning& AParcours,
+                                               const TCardinalDynArray& ATableauCours, TypeDomaine ADomaine) {
+    const TypeDomaine domaine = ADomaine * cDomainePlein;
+    if (ATableauCours.isEmpty() || domaine.EstVide()) return false;
+    auto seancePlacee = [&](uint32_t ACours) {
+        const TypeCours* c = LireCoursSupCours(AParcours, ACours);
+        return c && c->ParenteCours != TypeParenteCours::CoursPere && EtatCoursPlace(c->Etat) ? c : nullptr;
+    };
+    const TypeCours* c0 = seancePlacee(ATableauCours.first());
+    if (!c0) return false;
+    const uint32_t matiere = c0->NumeroMatiere;
+    const uint32_t w0 = (domaine * c0->DomaineCours).PremiereSemaine();
+    if (w0 == 0) return false;
+    const TReferenceSeance reference = ReferenceSeance(AParcours, ATableauCours.first(), int32_t(w0));
+    for (uint32_t n : ATableauCours) {
+        const TypeCours* c = seancePlacee(n);
+        if (!c || c->NumeroMatiere != matiere) return false;
+        const TypeDomaine semaines = c->DomaineCours;
+        for (uint32_t w = semaines.PremiereSemaine(); w != 0 && w <= semaines.DerniereSemaine(); ++w) {
+            if (!domaine.Contient(w)) continue;
+            if (!(ListePublic(AParcours, n, SemaineSeule(w)) == reference.Public) ||
+                ProfesseursSemaine(AParcours, n, w) != reference.Professeurs)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CoursDeMatiereAvecRessource(TParcoursPlanning& AParcours, uint32_t ACours, uint32_t AMatiere,
+                                 uint32_t ARessource) {
+    const TypeCours* c = LireCoursSupCours(AParcours, ACours);
+    if (!c || c->NumeroMatiere != AMatiere) return false;
+    if (!AParcours.RessourcePresenteDansCours(ARessource, ACours, cDomainePlein, false)) return false;
+    if (c->ParenteCours != TypeParenteCours::CoursPere) return true;
+    TRequetesCours* requetes = AParcours.Base().Objet<TRequetesCours>();
+    return requetes && requetes->FamilleDeMemeMatiere(ACours);
+}
+
+int32_t NombreCoursDeMatiereDeRessource(TParcoursPlanning& AParcours, uint32_t AMatiere,
+                                        uint32_t ARessource) {
+    int32_t nombre = 0;
+    for (uint32_t n : AParcours.TableCours().ListeNumeros())
+        if (CoursDeMatiereAvecRessource(AParcours, n, AMatiere, ARessource)) ++nombre;
+    return nombre;
+}
+
 bool EstCoursImposeNonPere(TParcoursPlanning& AParcours) {
     const TypeCours* c = LireCoursSupCours(AParcours, AParcours.CoursCourant());
     return c && c->ParenteCours != TypeParenteCours::CoursPere && c->Etat == Impose;

@@ -74,6 +74,13 @@ public:
     static int32_t GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
                                         int32_t ANumeroSemaine, TypeNumeroOrdreSeance ANumeroOrdreSeance);
 
+    // The courses of A exist, are placed, are not parents, share the first one's subject,
+    // and in every week of D their audience and teachers are those of the first course's
+    // first week in D. False for an empty A or D.
+    static bool ToutesLesSeancesSontDuMemeService(TParcoursPlanning& AParcours,
+                                                  const TCardinalDynArray& ATableauCours,
+                                                  TypeDomaine ADomaine);
+
     // Occurrence lists: two parallel lists (courses, weeks), cleared first; candidates by
     // ascending course number, each one's weeks ascending.
     static void GetListeSeancesDuCours(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
@@ -92,6 +99,11 @@ public:
 
 // The walker's current course is not a parent and is imposed.
 bool EstCoursImposeNonPere(TParcoursPlanning& AParcours);
+// The course has the subject and the resource over weeks 1 to 52; a parent only when all
+// its children have the same subject.
+bool CoursDeMatiereAvecRessource(TParcoursPlanning& AParcours, uint32_t ACours, uint32_t AMatiere,
+                                 uint32_t ARessource);
+int32_t NombreCoursDeMatiereDeRessource(TParcoursPlanning& AParcours, uint32_t AMatiere, uint32_t ARessource);
 // DomaineCours of a placed course, else its DomainePotentiel; empty for no course.
 TypeDomaine DomaineDuCours(TParcoursPlanning& AParcours, uint32_t ANumeroCours);
 TypeDomaine DomaineDuCoursCourant(TParcoursPlanning& AParcours);
