@@ -65,6 +65,25 @@ public:
     Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override {
         return NouveauResultat<TErreur>(u"liens obligatoires");
     }
+    void AjouterLien(uint32_t, uint32_t, uint32_t& ANumeroCree) override { ANumeroCree = 0; }
+    void AjouterLibelleClasse(uint32_t, const QString&, bool, uint32_t& ANumeroCree) override {
+        ANumeroCree = 0;
+    }
+    void Modifier(uint32_t, TypeRessource&) override {}
+    Ref<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
+                                           int32_t, int32_t,
+                                           TypeResultatModificationDisponibilite& AResultat) override {
+        AResultat = TypeResultatModificationDisponibilite::RMI_Partielle;
+        return {};
+    }
+    void SupprimerDisponibilites(uint32_t) override {}
+    void SupprimerLien(uint32_t, uint32_t, bool) override {}
+    Ref<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
+                                           int32_t, int32_t,
+                                           TypeResultatModificationDisponibilite&) override {
+        throw EResultat(NouvelleErreur(QStringLiteral("protégé")));
+    }
+    void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
     Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
                                                const TCardinalDynArray&,
                                                TypeOptionOperationTableau) override {
@@ -117,6 +136,13 @@ TEST_F(AppelsLocauxServicesTest, CreationsEtRefus) {
     EXPECT_FALSE(ModifierEffectifSaisiParService(*B, classe, 3));
     EXPECT_FALSE(SupprimerTousLesLiensParService(*B, classe, true));
     EXPECT_TRUE(EnleverProtectionsParService(*B, {classe}, {}, {}));
+    EXPECT_EQ(AjouterUneDisponibiliteParService(*B, classe, TypeGenreDisponibilite::GRDisponibilite, S(1, 2),
+                                                1, 1, 0, 3),
+              TypeResultatModificationDisponibilite::RMI_Partielle);
+    EXPECT_EQ(EnleverUneDisponibiliteParService(*B, classe, TypeGenreDisponibilite::GRDisponibilite, S(1, 2),
+                                                1, 1, 0, 3),
+              TypeResultatModificationDisponibilite::RMI_Erreur);
+    EXPECT_FALSE(AjouterLienParService(*B, classe, classe));  // no new link to move to
     B->SetProxiesServices(nullptr);
     EXPECT_FALSE(ModifierNomRessourceParService(*B, classe, QStringLiteral("6e C")));
     EXPECT_EQ(Service->Journal, QStringList{QStringLiteral("ModifierNom(%1,6e B)").arg(classe)});

@@ -101,6 +101,11 @@ uint32_t CreerTDParService(TBaseXiOV& ABase, const QString& ACode, const QString
     });
 }
 
+bool ModifierRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, TypeRessource& ARessourceModifiee) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.Modifier(ARessource, ARessourceModifiee); });
+}
+
 bool ModifierNomRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ANom) {
     return AppelLocal<IServiceRessource>(ABase,
                                          [&](IServiceRessource& s) { s.ModifierNom(ARessource, ANom); });
@@ -134,6 +139,85 @@ bool ModifierReceptionEMAILProfesseurParService(TBaseXiOV& ABase, uint32_t AProf
 bool ModifierEmailProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, const QString& AEmail) {
     return AppelLocal<IServiceProfesseur>(
         ABase, [&](IServiceProfesseur& s) { s.ModifierEmail(AProfesseur, AEmail); });
+}
+
+bool ModifierMotDePasseProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
+                                            const QString& AMotDePasse) {
+    return AppelLocal<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { s.ModifierMotDePasse(AProfesseur, AMotDePasse); });
+}
+
+bool ModifierTelephonePortableProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
+                                                   const QString& ATelephone) {
+    return AppelLocal<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { s.ModifierTelephonePortable(AProfesseur, ATelephone); });
+}
+
+bool ModifierTelephonePortableIndicatifProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
+                                                            const QString& AIndicatif) {
+    return AppelLocal<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { s.ModifierTelephonePortableIndicatif(AProfesseur, AIndicatif); });
+}
+
+bool ModifierIdentifiantCASParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& AIdentifiantCAS) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.ModifierIdentifiantCAS(ARessource, AIdentifiantCAS); });
+}
+
+bool AjouterLibelleClasseParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ALibelle) {
+    uint32_t numero = 0;
+    return AppelLocal<IServiceRessource>(
+               ABase,
+               [&](IServiceRessource& s) { s.AjouterLibelleClasse(ARessource, ALibelle, false, numero); }) &&
+           AccederNouvelArticle<TXiLibelleClasse>(ABase, numero);
+}
+
+bool AjouterLibelleSalleParService(TBaseXiOV& ABase, uint32_t ASalle, const QString& ALibelle) {
+    uint32_t numero = 0;
+    return AppelLocal<IServiceSalle>(
+               ABase, [&](IServiceSalle& s) { s.AjouterLibelleSalle(ASalle, ALibelle, false, numero); }) &&
+           AccederNouvelArticle<TXiLibelleSalle>(ABase, numero);
+}
+
+bool AjouterLienParService(TBaseXiOV& ABase, uint32_t APartie1, uint32_t APartie2) {
+    uint32_t numero = 0;
+    return AppelLocal<IServiceRessource>(
+               ABase, [&](IServiceRessource& s) { s.AjouterLien(APartie1, APartie2, numero); }) &&
+           AccederNouvelArticle<TXiLiensPartie>(ABase, numero);
+}
+
+bool SupprimerLienParService(TBaseXiOV& ABase, uint32_t APartie1, uint32_t APartie2, bool AMemeObligatoire) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.SupprimerLien(APartie1, APartie2, AMemeObligatoire); });
+}
+
+TypeResultatModificationDisponibilite AjouterUneDisponibiliteParService(
+    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
+    auto resultat = TypeResultatModificationDisponibilite::RMI_Erreur;
+    if (!AppelLocal<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+            s.AjouterUneDisponibilite(ARessource, AGenre, ADomaine, APremierJour, ADernierJour,
+                                      APlaceJourDebut, APlaceJourFin, resultat);
+        }))
+        return TypeResultatModificationDisponibilite::RMI_Erreur;
+    return resultat;
+}
+
+TypeResultatModificationDisponibilite EnleverUneDisponibiliteParService(
+    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
+    auto resultat = TypeResultatModificationDisponibilite::RMI_Erreur;
+    if (!AppelLocal<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+            s.EnleverUneDisponibilite(ARessource, AGenre, ADomaine, APremierJour, ADernierJour,
+                                      APlaceJourDebut, APlaceJourFin, resultat);
+        }))
+        return TypeResultatModificationDisponibilite::RMI_Erreur;
+    return resultat;
+}
+
+bool SupprimerDisponibilitesParService(TBaseXiOV& ABase, uint32_t ARessource) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.SupprimerDisponibilites(ARessource); });
 }
 
 bool ModifierSiteSalleParService(TBaseXiOV& ABase, uint32_t ASalle, uint32_t ASite) {

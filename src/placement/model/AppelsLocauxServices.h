@@ -13,6 +13,7 @@
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDomaine.h"
+#include "placement/model/InterfacesServices.h"
 
 namespace orv {
 
@@ -33,6 +34,7 @@ uint32_t CreerSalleParService(TBaseXiOV& ABase, const QString& ACode, const QStr
 uint32_t CreerTDParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
                            uint32_t ANumeroPartition, bool ACreerRelationsTDs, uint32_t AEffectif);
 
+bool ModifierRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, TypeRessource& ARessourceModifiee);
 bool ModifierNomRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ANom);
 bool ModifierEffectifSaisiParService(TBaseXiOV& ABase, uint32_t ARessource, int32_t AEffectif);
 bool ModifierIdentifiantRessourceParService(TBaseXiOV& ABase, uint32_t ARessource,
@@ -43,10 +45,30 @@ bool ModifierReceptionSMSProfesseurParService(TBaseXiOV& ABase, uint32_t AProfes
 bool ModifierReceptionEMAILProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
                                                 QString& AMessage);
 bool ModifierEmailProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, const QString& AEmail);
+bool ModifierMotDePasseProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
+                                            const QString& AMotDePasse);
+bool ModifierTelephonePortableProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
+                                                   const QString& ATelephone);
+bool ModifierTelephonePortableIndicatifProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
+                                                            const QString& AIndicatif);
+bool ModifierIdentifiantCASParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& AIdentifiantCAS);
 bool ModifierSiteSalleParService(TBaseXiOV& ABase, uint32_t ASalle, uint32_t ASite);
 bool AjouterComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe);
 bool SoustraireComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe);
 bool SupprimerTousLesLiensParService(TBaseXiOV& ABase, uint32_t ARessource, bool AMemeObligatoire);
+// Labels and links: whether the table's cursor could be moved to the new row.
+bool AjouterLibelleClasseParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ALibelle);
+bool AjouterLibelleSalleParService(TBaseXiOV& ABase, uint32_t ASalle, const QString& ALibelle);
+bool AjouterLienParService(TBaseXiOV& ABase, uint32_t APartie1, uint32_t APartie2);
+bool SupprimerLienParService(TBaseXiOV& ABase, uint32_t APartie1, uint32_t APartie2, bool AMemeObligatoire);
+// Availabilities: the service's outcome, RMI_Erreur when it raises or is absent.
+TypeResultatModificationDisponibilite AjouterUneDisponibiliteParService(
+    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin);
+TypeResultatModificationDisponibilite EnleverUneDisponibiliteParService(
+    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin);
+bool SupprimerDisponibilitesParService(TBaseXiOV& ABase, uint32_t ARessource);
 // An addition is passed on only when the publication requires the tracking of modified
 // weeks (the application's requirement, or the base's "SUIVIMODIFICATIONPAGEHTML"); a
 // removal always is.

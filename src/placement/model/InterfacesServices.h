@@ -12,6 +12,8 @@
 #include "foundation/runtime/Interface.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/planning/GenreDisponibilite.h"
+#include "model/planning/Ressource.h"
 
 namespace orv {
 
@@ -29,8 +31,29 @@ struct IResultatOperationTableau : virtual IInterface {
     virtual TCardinalDynArray ArticlesEnErreur() = 0;
 };
 
+enum class TypeResultatModificationDisponibilite : uint8_t { RMI_OK, RMI_Partielle, RMI_Protege, RMI_Erreur };
+
 struct IServiceRessource : virtual IInterface {
     ORV_INTERFACE_ID("{32B01E50-A3AD-4153-90CA-120E403F01B4}");
+    virtual void AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
+                             uint32_t& ANumeroCree) = 0;
+    virtual void AjouterLibelleClasse(uint32_t ANumeroRessource, const QString& ALibelle, bool APourCreation,
+                                      uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroRessource, TypeRessource& ARessource) = 0;
+    virtual Ref<IResultat> AjouterUneDisponibilite(uint32_t ANumeroRessource,
+                                                   TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+                                                   int32_t APremierJour, int32_t ADernierJour,
+                                                   int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                                   TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual void SupprimerDisponibilites(uint32_t ANumeroRessource) = 0;
+    virtual void SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
+                               bool AMemeObligatoire) = 0;
+    virtual Ref<IResultat> EnleverUneDisponibilite(uint32_t ANumeroRessource,
+                                                   TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+                                                   int32_t APremierJour, int32_t ADernierJour,
+                                                   int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                                   TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual void ModifierIdentifiantCAS(uint32_t ANumeroRessource, const QString& AIdentifiantCAS) = 0;
     virtual void ModifierNom(uint32_t ANumeroRessource, const QString& ANom) = 0;
     virtual void ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t AEffectif) = 0;
     virtual void ModifierIdentifiant(uint32_t ANumeroRessource, const QString& AIdentifiant) = 0;
@@ -72,6 +95,10 @@ struct IServiceProfesseur : virtual IInterface {
     virtual Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroProfesseur, bool AReception) = 0;
     virtual Ref<IResultat> ModifierReceptionEMAIL(uint32_t ANumeroProfesseur, bool AReception) = 0;
     virtual void ModifierEmail(uint32_t ANumeroProfesseur, const QString& AEmail) = 0;
+    virtual void ModifierMotDePasse(uint32_t ANumeroProfesseur, const QString& AMotDePasse) = 0;
+    virtual void ModifierTelephonePortable(uint32_t ANumeroProfesseur, const QString& ATelephone) = 0;
+    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroProfesseur,
+                                                    const QString& AIndicatif) = 0;
 };
 
 struct IServiceSalle : virtual IInterface {
@@ -79,6 +106,8 @@ struct IServiceSalle : virtual IInterface {
     virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
                        uint32_t& ANumeroCree) = 0;
     virtual void ModifierSite(uint32_t ANumeroSalle, uint32_t ANumeroSite) = 0;
+    virtual void AjouterLibelleSalle(uint32_t ANumeroSalle, const QString& ALibelle, bool APourCreation,
+                                     uint32_t& ANumeroCree) = 0;
 };
 
 struct IServiceTD : virtual IInterface {
