@@ -178,6 +178,31 @@ TEST_F(SupCoursTest, PublicEtEffectifCalcule) {
     EXPECT_EQ(classes, NomRessource(c3));
 }
 
+TEST_F(SupCoursTest, RangsDesRessourcesDansLOrdreDesNoms) {
+    auto renommer = [this](uint32_t r, const char16_t* nom) {
+        TypeRessource res;
+        Ressources->LireArticle(r, res);
+        res.Nom = QString::fromUtf16(nom);
+        Ressources->ModifierArticle(r, res);
+    };
+    const uint32_t zoe = F.Professeur(), alain = F.Professeur(), salle = F.Salle();
+    renommer(zoe, u"Zoé");
+    renommer(alain, u"Alain");
+    const uint32_t cours = F.CoursPlace(1, 0, S(1, 4));
+    F.Relier(cours, zoe);
+    F.Relier(cours, alain, S(3, 4));
+    F.Relier(cours, salle);
+    const TypeListeGenreRessource profs{TypeGenreRessource::Professeur};
+    const TCardinalDynArray rangs =
+        TCours::ListeRangRessourcesDeCoursNumero(Parcours, cours, profs, S(1, 52));
+    ASSERT_EQ(rangs.size(), 2);
+    EXPECT_EQ(TCours::ListeRangRessourcesDeCoursNumero(Parcours, cours, profs, S(3, 3)), rangs);
+    // Zoé alone in weeks 1-2: her rank is the higher one, Alain comes first
+    EXPECT_EQ(TCours::ListeRangRessourcesDeCoursNumero(Parcours, cours, profs, S(1, 2)),
+              TCardinalDynArray{rangs[1]});
+    EXPECT_THROW(TCours::ListeRangRessourcesDeCoursNumero(Parcours, 99999, profs, S(1, 52)), Exception);
+}
+
 TEST_F(SupCoursTest, PeresOuEuxMemes) {
     const uint32_t pere = F.Cours(1, S(1, 4));
     const uint32_t f1 = F.Cours(1, S(1, 2));

@@ -351,6 +351,27 @@ bool TCours::ToutesLesSeancesSontDuMemeService(TParcoursPlanning& AParcours,
     return true;
 }
 
+TCardinalDynArray TCours::ListeRangRessourcesDeCoursNumero(TParcoursPlanning& AParcours, uint32_t ANoCours,
+                                                           TypeListeGenreRessource AListeGenre,
+                                                           TypeDomaine ADomaineTraitement) {
+    TCardinalDynArray ressources;
+    if (TRequetesCours* requetes = AParcours.Base().Objet<TRequetesCours>())
+        requetes->GetRessourcesDansDomaineCours(ANoCours, AListeGenre, ADomaineTraitement, ressources);
+    // the table's index on (genre, name, first name, code)
+    using TIndexNomsRessources = TIndexComparaison<TypeRessource, TXiRessource_Base::TCleGenreNomPrenomCode>;
+    TIndexNomsRessources* index = nullptr;
+    TXiRessource& table = AParcours.TableRessources();
+    for (int32_t i = 0; i < table.NombreHooks() && !index; ++i)
+        index = dynamic_cast<TIndexNomsRessources*>(table.Hook(i));
+    TCardinalDynArray rangs;
+    if (!index) return rangs;
+    for (uint32_t r : ressources)
+        if (const int32_t rang = index->RangDeNumero(r); rang > 0) rangs.append(uint32_t(rang));
+    std::sort(rangs.begin(), rangs.end());
+    rangs.erase(std::unique(rangs.begin(), rangs.end()), rangs.end());
+    return rangs;
+}
+
 bool CoursDeMatiereAvecRessource(TParcoursPlanning& AParcours, uint32_t ACours, uint32_t AMatiere,
                                  uint32_t ARessource) {
     const TypeCours* c = LireCoursSupCours(AParcours, ACours);

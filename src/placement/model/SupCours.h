@@ -81,6 +81,13 @@ public:
                                                   const TCardinalDynArray& ATableauCours,
                                                   TypeDomaine ADomaine);
 
+    // The 1-based ranks, in the resources' order of genre, name, first name and code, of the
+    // course's resources of AListeGenre on ADomaineTraitement (cut to the course's weeks),
+    // sorted without duplicates. Raises EExceptionArticleInexistant for a missing course.
+    static TCardinalDynArray ListeRangRessourcesDeCoursNumero(TParcoursPlanning& AParcours, uint32_t ANoCours,
+                                                              TypeListeGenreRessource AListeGenre,
+                                                              TypeDomaine ADomaineTraitement);
+
     // Occurrence lists: two parallel lists (courses, weeks), cleared first; candidates by
     // ascending course number, each one's weeks ascending.
     static void GetListeSeancesDuCours(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
