@@ -98,6 +98,33 @@ TEST_F(SupCoursTest, CouleursDUnCours) {
               TColor(0x808080));
     EXPECT_THROW(TCours::GetCouleur(Parcours, 99999, TypeGenreAffichageCouleurCours::ACP_Matiere, S(1, 52)),
                  Exception);
+
+    // seen from a resource: its own subject's colour when it has one
+    auto* matieres = B->ObjetRequis<TXiMatiere>();
+    TypeMatiere m;
+    matieres->InitialiserArticle(&m);
+    m.CodeMatiere = QStringLiteral("PERSO");
+    m.CouleurMatiere = 0x00AA00;
+    static uint32_t sMatierePerso = 0;
+    sMatierePerso = matieres->AjouterArticle(m);
+    TypeRessourceEx vue;
+    vue.Init(TypeGenreRessourceEx::ClasseEx, classe);
+    const TColor couleurCours =
+        TCours::GetCouleur(Parcours, cours, TypeGenreAffichageCouleurCours::ACP_Matiere, S(1, 52));
+    EXPECT_EQ(TCours::GetCouleurPersonnalisee(Parcours, cours, vue,
+                                              TypeGenreAffichageCouleurCours::ACP_Matiere, S(1, 52)),
+              couleurCours);
+    DefinirMatierePourRessource(
+        [](TBaseXiOV&, bool, uint32_t, uint32_t, TypeDomaine) { return sMatierePerso; });
+    EXPECT_EQ(TCours::GetCouleurPersonnalisee(Parcours, cours, vue,
+                                              TypeGenreAffichageCouleurCours::ACP_Matiere, S(1, 52)),
+              TColor(0x00AA00));
+    TypeRessourceEx invalide;
+    invalide.InitInvalide();
+    EXPECT_EQ(TCours::GetCouleurPersonnalisee(Parcours, cours, invalide,
+                                              TypeGenreAffichageCouleurCours::ACP_Matiere, S(1, 52)),
+              couleurCours);
+    DefinirMatierePourRessource(nullptr);
 }
 
 TEST_F(SupCoursTest, TextesDUnCours) {

@@ -12,6 +12,7 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
+#include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/queries/RequetesSites.h"
 #include "model/schema/BaseXiOV.h"
@@ -34,6 +35,13 @@ bool SalleJamaisProtegeePourCours(TBaseXiOV&, uint32_t) {
     return false;
 }
 
+uint32_t MatiereDuCoursPourRessource(TBaseXiOV& ABase, bool, uint32_t, uint32_t ACours, TypeDomaine) {
+    TypeCours c;
+    TXiCours* cours = ABase.Objet<TXiCours>();
+    return cours && cours->EssayerLireArticle(ACours, c) ? c.NumeroMatiere : 0;
+}
+
+TMatierePourRessource gMatierePourRessource = MatiereDuCoursPourRessource;
 TEffectifRessourcePourCours gEffectifRessourcePourCours = EffectifSaisiPourCours;
 TSalleProtegeePourCours gSalleProtegeePourCours = SalleJamaisProtegeePourCours;
 int32_t gBlocageHorodatageCours = 0;
@@ -127,6 +135,10 @@ void SeancesDeLaMatiere(TParcoursPlanning& AParcours, uint32_t ANumeroCours, int
 
 }  // namespace
 
+void DefinirMatierePourRessource(TMatierePourRessource AFonction) {
+    gMatierePourRessource = AFonction ? AFonction : MatiereDuCoursPourRessource;
+}
+
 void DefinirEffectifRessourcePourCours(TEffectifRessourcePourCours AFonction) {
     gEffectifRessourcePourCours = AFonction ? AFonction : EffectifSaisiPourCours;
 }
@@ -215,6 +227,37 @@ TColor TCours::GetCouleur(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
         }
     }
     return cCouleurCoursParDefaut;
+}
+
+TColor TCours::GetCouleurPersonnalisee(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
+                                       TypeRessourceEx ARessourceEx,
+                                       TypeGenreAffichageCouleurCours AAffichageCouleurDansPlanning,
+                                       TypeDomaine ADomaine) {
+    TypeCours c;
+    AParcours.TableCours().LireArticle(ANumeroCours, c);
+    TBaseXiOV& base = AParcours.Base();
+    if (AAffichageCouleurDansPlanning == TypeGenreAffichageCouleurCours::ACP_Matiere &&
+        !ARessourceEx.EstInvalide()) {
+        const uint32_t matiere =
+            gMatierePourRessource(base, ARessourceEx.Genre == TypeGenreRessourceEx::SalleEx,
+                                  ARessourceEx.Numero, ANumeroCours, ADomaine);
+        TypeMatiere m;
+        TXiMatiere* matieres = base.Objet<TXiMatiere>();
+        return matieres && matieres->EssayerLireArticle(matiere, m) ? m.CouleurMatiere
+                                                                    : cCouleurCoursParDefaut;
+    }
+    if (AAffichageCouleurDansPlanning == TypeGenreAffichageCouleurCours::ACP_Classe) {
+        const TCardinalDynArray publics = RessourcesDuCoursSupCours(
+            AParcours, ANumeroCours, ADomaine,
+            TypeListeGenreRessource{TypeGenreRessource::Classe, TypeGenreRessource::TD,
+                                    TypeGenreRessource::Option});
+        TRequetesRessourcesEleves* requetes = base.Objet<TRequetesRessourcesEleves>();
+        return requetes
+                   ? requetes->GetCouleurCommune(
+                         std::span<const uint32_t>(publics.constData(), size_t(publics.size())), ARessourceEx)
+                   : cCouleurCoursSansClasse;
+    }
+    return GetCouleur(AParcours, ANumeroCours, AAffichageCouleurDansPlanning, ADomaine);
 }
 
 int32_t TCours::GetDatesEtNbrSeances(TParcoursPlanning& AParcours, uint32_t ANumeroCours,

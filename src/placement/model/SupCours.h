@@ -15,6 +15,7 @@
 #include "foundation/runtime/ListeCardinal.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/parameters/GenreRessource.h"
+#include "model/values/RessourceEx.h"
 #include "model/visu/ParametresAffichage.h"
 
 namespace orv {
@@ -42,6 +43,11 @@ using TEffectifRessourcePourCours = uint32_t (*)(TBaseXiOV& ABase, uint32_t ARes
 // Whether the current user may not override the room's access protection. The default
 // answers False; the protections of rooms plug in here.
 using TSalleProtegeePourCours = bool (*)(TBaseXiOV& ABase, uint32_t ASalle);
+// The subject a course shows for a resource (the resource's personal subject when it has
+// one). The default answers the course's own subject; the personal subjects plug in here.
+using TMatierePourRessource = uint32_t (*)(TBaseXiOV& ABase, bool AEstSalle, uint32_t ARessource,
+                                           uint32_t ACours, TypeDomaine ADomaine);
+void DefinirMatierePourRessource(TMatierePourRessource AFonction);
 void DefinirEffectifRessourcePourCours(TEffectifRessourcePourCours AFonction);
 void DefinirSalleProtegeePourCours(TSalleProtegeePourCours AFonction);
 
@@ -62,6 +68,13 @@ public:
     static TColor GetCouleur(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
                              TypeGenreAffichageCouleurCours AAffichageCouleurDansPlanning,
                              TypeDomaine ADomaine);
+
+    // As GetCouleur, seen from ARessourceEx: its personal subject's colour, or for classes
+    // the colour its classes, TD and options share for it.
+    static TColor GetCouleurPersonnalisee(TParcoursPlanning& AParcours, uint32_t ANumeroCours,
+                                          TypeRessourceEx ARessourceEx,
+                                          TypeGenreAffichageCouleurCours AAffichageCouleurDansPlanning,
+                                          TypeDomaine ADomaine);
 
     // The number of occurrences of the course's series that fall in ADomainePublication;
     // ANumSeance the 1-based rank of (course, week) among them by week, place, ident;
