@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "foundation/runtime/Extensions.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Matiere.h"
 #include "placement/model/JournalOperationsCours.h"
@@ -190,6 +191,20 @@ TEST_F(JournalOperationsCoursTest, FichierTenuParUnAutreProgramme) {
     EXPECT_TRUE(Journal->EstOuvert());
     EXPECT_EQ(Lignes(QStringLiteral("13-02-07.txt")).size(), 1);  // an existing file gets no header
     EXPECT_EQ(Messages.size(), 1);
+}
+
+TEST_F(JournalOperationsCoursTest, FonctionsDuModuleParLeRegistre) {
+    JournaliserIntituleOperationCours(QStringLiteral("sans journal"), 0, 0);  // nothing registered: nothing
+    EXPECT_FALSE(GetJournalisationOperationCours());
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IJournalisationOperationCours::IID, static_cast<IJournalisationOperationCours*>(Journal.get()));
+    JournaliserIntituleOperationCours(QStringLiteral("Echec de la suppression"), 1, 12345);
+    JournaliserOperationCours(TypeOperationUtilisateur::TO_CoursSuppression, 0, 0);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournalisationOperationCours::IID);
+    const QList<QByteArray> lignes = Lignes(QStringLiteral("13-02-07.txt"));
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_TRUE(lignes[1].contains("\tEchec de la suppression\t\t12345\t"));
+    EXPECT_TRUE(lignes[2].contains("\tCréation\t"));
 }
 
 }  // namespace
