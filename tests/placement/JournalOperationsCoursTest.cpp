@@ -108,12 +108,13 @@ TEST_F(JournalOperationsCoursTest, ChangementDeJourEtFermeture) {
     Journal->OuvrirJournalDuJour();
     EXPECT_TRUE(Journal->MinuterieActive());
     EXPECT_EQ(Journal->IntervalleMinuterie(), 3600000 + 60000);
+    Journal->DefinirLoginConnecte([] { return QStringLiteral("dupont"); });
     Journal->JournaliserModeExclusif(true, false);
     Journal->OuvrirJournalDuJour();  // same day: appended, no second header
     Journal->JournaliserModeExclusif(false, true);
     QList<QByteArray> lignes = Lignes(QStringLiteral("13-02-07.txt"));
     ASSERT_EQ(lignes.size(), 3);
-    EXPECT_TRUE(lignes[1].contains("\t\t\tpasse en mode Usage Exclusif\t\t"));
+    EXPECT_TRUE(lignes[1].contains("\t\tdupont\tpasse en mode Usage Exclusif\t\t"));
     EXPECT_TRUE(lignes[2].contains("\tquitte le mode Usage Exclusif\ten enregistrant ses modifications\t"));
 
     Maintenant = EncodeDate(2013, 2, 8) + 61.0 / 86400;
