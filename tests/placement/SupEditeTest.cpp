@@ -2,37 +2,25 @@
 
 #include <QStringList>
 
-#include "foundation/runtime/Extensions.h"
-#include "model/interfaces/ServiceCours.h"
 #include "placement/model/Parcours.h"
 #include "placement/model/SupEdite.h"
 #include "support/FixturePoser.h"
+#include "support/ServiceCoursFactice.h"
 
 namespace orv {
 namespace {
 
 // Records the repairs the group check asks of the course service.
-class TServiceCoursReparationsTest : public TObjetInterfacable, public virtual IServiceCours {
-    ORV_INTERFACES(TObjetInterfacable, IServiceCours)
+class TServiceCoursReparationsTest : public test::TServiceCoursFactice {
 public:
-    TServiceCoursReparationsTest() : TObjetInterfacable(false) {
-        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID,
-                                                           static_cast<IServiceCours*>(this));
-    }
-    ~TServiceCoursReparationsTest() override {
-        TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID);
-    }
-    void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat, int32_t) override {
-        AResultat = ACours;
-    }
-    Ref<IResultat> Fractionner(uint32_t, TypeDomaine, int32_t, uint32_t&, uint32_t&) override { return {}; }
+    using test::TServiceCoursFactice::TServiceCoursFactice;
     void SupprimerRelationCoursPourRessource(uint32_t ACours, uint32_t ARessource) override {
-        Journal << QStringLiteral("Supprimer(%1,%2)").arg(ACours).arg(ARessource);
+        Reparations << QStringLiteral("Supprimer(%1,%2)").arg(ACours).arg(ARessource);
     }
     void ModifierRelationCours(uint32_t ARelation, TypeDomaine ADomaine) override {
-        Journal << QStringLiteral("Modifier(%1,%2)").arg(ARelation).arg(ADomaine.ToString());
+        Reparations << QStringLiteral("Modifier(%1,%2)").arg(ARelation).arg(ADomaine.ToString());
     }
-    QStringList Journal;
+    QStringList Reparations;
 };
 
 struct SupEditeTest : test::FixturePoser {
@@ -115,7 +103,7 @@ TEST_F(SupEditeTest, RetraitDUneRessource) {
 }
 
 TEST_F(SupEditeTest, ControleDuGroupeDUnCours) {
-    TServiceCoursReparationsTest service;
+    TServiceCoursReparationsTest service(*B);
     const uint32_t c1 = F.Classe(), c2 = F.Classe();
     const uint32_t g1 = F.Ressource(TypeGenreRessource::Groupe);
     const uint32_t g2 = F.Ressource(TypeGenreRessource::Groupe);
@@ -129,33 +117,33 @@ TEST_F(SupEditeTest, ControleDuGroupeDUnCours) {
     F.Relier(deux, g1);
     F.Relier(deux, g2);
     EXPECT_TRUE(VerifierRelationsCours(Parcours, deux, true));
-    EXPECT_EQ(service.Journal, (QStringList{QStringLiteral("Supprimer(%1,%2)").arg(deux).arg(g1),
-                                            QStringLiteral("Supprimer(%1,%2)").arg(deux).arg(g2)}));
+    EXPECT_EQ(service.Reparations, (QStringList{QStringLiteral("Supprimer(%1,%2)").arg(deux).arg(g1),
+                                                QStringLiteral("Supprimer(%1,%2)").arg(deux).arg(g2)}));
 
     // a group and no class: it leaves
-    service.Journal.clear();
+    service.Reparations.clear();
     const uint32_t seul = F.Cours(1, S(1, 4));
     F.Relier(seul, g1);
     F.Relier(seul, F.Professeur());
     EXPECT_TRUE(VerifierRelationsCours(Parcours, seul, true));
-    EXPECT_EQ(service.Journal, QStringList{QStringLiteral("Supprimer(%1,%2)").arg(seul).arg(g1)});
+    EXPECT_EQ(service.Reparations, QStringList{QStringLiteral("Supprimer(%1,%2)").arg(seul).arg(g1)});
 
     // the group of exactly the classes, but a week one class lacks leaves the group's weeks
-    service.Journal.clear();
+    service.Reparations.clear();
     const uint32_t semaines = F.Cours(1, S(1, 4));
     F.Relier(semaines, c1, S(1, 4));
     F.Relier(semaines, c2, S(1, 3));
     const uint32_t relationGroupe = F.Relier(semaines, g1, S(1, 4) + S(10, 10));
     EXPECT_TRUE(VerifierRelationsCours(Parcours, semaines, false));
-    EXPECT_TRUE(service.Journal.isEmpty());
+    EXPECT_TRUE(service.Reparations.isEmpty());
     EXPECT_TRUE(VerifierRelationsCours(Parcours, semaines, true));
     EXPECT_EQ(
-        service.Journal,
+        service.Reparations,
         QStringList{
             QStringLiteral("Modifier(%1,%2)").arg(relationGroupe).arg((S(1, 3) + S(10, 10)).ToString())});
 
     // consistent: the group of its classes over their weeks
-    service.Journal.clear();
+    service.Reparations.clear();
     const uint32_t bon = F.Cours(1, S(1, 4));
     F.Relier(bon, c1);
     F.Relier(bon, g2);
@@ -165,7 +153,7 @@ TEST_F(SupEditeTest, ControleDuGroupeDUnCours) {
     F.Relier(autre, c2);
     F.Relier(autre, g2);
     EXPECT_TRUE(VerifierRelationsCours(Parcours, autre, true));
-    EXPECT_EQ(service.Journal, QStringList{QStringLiteral("Supprimer(%1,%2)").arg(autre).arg(g2)});
+    EXPECT_EQ(service.Reparations, QStringList{QStringLiteral("Supprimer(%1,%2)").arg(autre).arg(g2)});
 }
 
 TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCours) {

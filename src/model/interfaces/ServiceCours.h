@@ -23,14 +23,6 @@ inline constexpr int32_t OOT_ContinuerSiErreurRetourSucces = 0x1;
 
 struct IServiceCours : virtual IInterface {
     ORV_INTERFACE_ID("{F367072F-1866-4F2B-BD04-A09C91A30BA3}");
-    // Compacts each course of ACours with its like courses; AResultat gets the resulting
-    // numbers in the same order.
-    virtual void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat,
-                                  int32_t AOptions) = 0;
-    // Splits ACours so that one part holds the weeks of ADomaine (ANombreSemaines of them
-    // placed); ADansFraction and AHorsFraction get the two parts.
-    virtual Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
-                                       uint32_t& ADansFraction, uint32_t& AHorsFraction) = 0;
     // Takes the resource out of the course. A service that does not offer it raises.
     virtual void SupprimerRelationCoursPourRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource) {
         (void)ANumeroCours, (void)ANumeroRessource;
@@ -41,6 +33,14 @@ struct IServiceCours : virtual IInterface {
         (void)ANumeroRelationCours, (void)ADomaine;
         throw ENotSupportedException(QStringLiteral("ModifierRelationCours"));
     }
+    // Compacts each course of ACours with its like courses; AResultat gets the resulting
+    // numbers in the same order.
+    virtual void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat,
+                                  int32_t AOptions) = 0;
+    // Splits ACours so that one part holds the weeks of ADomaine (ANombreSemaines of them
+    // placed); ADansFraction and AHorsFraction get the two parts.
+    virtual Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
+                                       uint32_t& ADansFraction, uint32_t& AHorsFraction) = 0;
 };
 
 // The base's course service, else the registered one; empty when neither exists.
