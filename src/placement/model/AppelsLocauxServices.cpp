@@ -191,28 +191,40 @@ bool SupprimerLienParService(TBaseXiOV& ABase, uint32_t APartie1, uint32_t APart
         ABase, [&](IServiceRessource& s) { s.SupprimerLien(APartie1, APartie2, AMemeObligatoire); });
 }
 
-TypeResultatModificationDisponibilite AjouterUneDisponibiliteParService(
-    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
-    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
+namespace {
+
+using TOperationDisponibilite = Ref<IResultat> (IServiceRessource::*)(uint32_t, TypeGenreDisponibilite,
+                                                                      TypeDomaine, int32_t, int32_t, int32_t,
+                                                                      int32_t,
+                                                                      TypeResultatModificationDisponibilite&);
+
+TypeResultatModificationDisponibilite DisponibiliteParService(
+    TBaseXiOV& ABase, TOperationDisponibilite AOperation, uint32_t ARessource, TypeGenreDisponibilite AGenre,
+    TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut,
+    int32_t APlaceJourFin) {
     auto resultat = TypeResultatModificationDisponibilite::RMI_Erreur;
     if (!AppelLocal<IServiceRessource>(ABase, [&](IServiceRessource& s) {
-            s.AjouterUneDisponibilite(ARessource, AGenre, ADomaine, APremierJour, ADernierJour,
-                                      APlaceJourDebut, APlaceJourFin, resultat);
+            (s.*AOperation)(ARessource, AGenre, ADomaine, APremierJour, ADernierJour, APlaceJourDebut,
+                            APlaceJourFin, resultat);
         }))
         return TypeResultatModificationDisponibilite::RMI_Erreur;
     return resultat;
 }
 
+}  // namespace
+
+TypeResultatModificationDisponibilite AjouterUneDisponibiliteParService(
+    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
+    return DisponibiliteParService(ABase, &IServiceRessource::AjouterUneDisponibilite, ARessource, AGenre,
+                                   ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin);
+}
+
 TypeResultatModificationDisponibilite EnleverUneDisponibiliteParService(
     TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
     int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
-    auto resultat = TypeResultatModificationDisponibilite::RMI_Erreur;
-    if (!AppelLocal<IServiceRessource>(ABase, [&](IServiceRessource& s) {
-            s.EnleverUneDisponibilite(ARessource, AGenre, ADomaine, APremierJour, ADernierJour,
-                                      APlaceJourDebut, APlaceJourFin, resultat);
-        }))
-        return TypeResultatModificationDisponibilite::RMI_Erreur;
-    return resultat;
+    return DisponibiliteParService(ABase, &IServiceRessource::EnleverUneDisponibilite, ARessource, AGenre,
+                                   ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin);
 }
 
 bool SupprimerDisponibilitesParService(TBaseXiOV& ABase, uint32_t ARessource) {
