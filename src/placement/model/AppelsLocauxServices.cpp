@@ -282,7 +282,7 @@ bool SupprimerRessourcesParService(TBaseXiOV& ABase, const TCardinalDynArray& AR
 }
 
 bool CreerEleveParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenom, TDateTime ADate,
-                          uint8_t ASexe) {
+                          bool ASexe) {
     uint32_t numero = 0;
     return AppelLocal<IServiceEleve>(
                ABase, [&](IServiceEleve& s) { s.Creer(ANom, APrenom, ADate, ASexe, numero); }) &&
@@ -307,12 +307,27 @@ bool RetirerDeLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t 
     });
 }
 
-bool ModifierNomEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& ANom) {
-    return AppelLocal<IServiceEleve>(ABase, [&](IServiceEleve& s) { s.ModifierNom(AEleve, ANom); });
-}
+#define ORV_APPEL_ELEVE(Champ, TypeValeur)                                                               \
+    bool Modifier##Champ##EleveParService(TBaseXiOV& ABase, uint32_t AEleve, TypeValeur AValeur) {       \
+        return AppelLocal<IServiceEleve>(ABase,                                                          \
+                                         [&](IServiceEleve& s) { s.Modifier##Champ(AEleve, AValeur); }); \
+    }
+#define ORV_APPEL_ELEVE_TEXTE(Champ) ORV_APPEL_ELEVE(Champ, const QString&)
+#define ORV_APPEL_ELEVE_NUMERO(Champ) ORV_APPEL_ELEVE(Champ, uint32_t)
+#define ORV_APPEL_ELEVE_BOOLEEN(Champ) ORV_APPEL_ELEVE(Champ, bool)
+ORV_CHAMPS_ELEVE_TEXTE(ORV_APPEL_ELEVE_TEXTE)
+ORV_CHAMPS_ELEVE_NUMERO(ORV_APPEL_ELEVE_NUMERO)
+ORV_CHAMPS_ELEVE_BOOLEEN(ORV_APPEL_ELEVE_BOOLEEN)
+ORV_APPEL_ELEVE(Date, TDateTime)
+#undef ORV_APPEL_ELEVE_TEXTE
+#undef ORV_APPEL_ELEVE_NUMERO
+#undef ORV_APPEL_ELEVE_BOOLEEN
+#undef ORV_APPEL_ELEVE
 
-bool ModifierPrenomEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& APrenom) {
-    return AppelLocal<IServiceEleve>(ABase, [&](IServiceEleve& s) { s.ModifierPrenom(AEleve, APrenom); });
+bool ModifierNumeroNationalEleveParService(TBaseXiOV& ABase, uint32_t AEleve,
+                                           const QString& ANumeroNational) {
+    return AppelLocalResultat<IServiceEleve>(
+        ABase, [&](IServiceEleve& s) { return s.ModifierNumeroNational(AEleve, ANumeroNational); });
 }
 
 bool ModifierReceptionSMSEleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AReception,

@@ -83,13 +83,27 @@ bool SupprimerRessourcesParService(TBaseXiOV& ABase, const TCardinalDynArray& AR
 
 // Students: the creations answer whether the table's cursor could be moved to the new row.
 bool CreerEleveParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenom, TDateTime ADate,
-                          uint8_t ASexe);
+                          bool ASexe);
 bool InsererDansLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
                                       TDateTime ADateEntree);
 bool RetirerDeLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
                                     bool ARetirerLiensAutomatiques);
-bool ModifierNomEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& ANom);
-bool ModifierPrenomEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& APrenom);
+// Modifier<Champ>EleveParService for each setter of the student service.
+#define ORV_APPEL_ELEVE_TEXTE(Champ) \
+    bool Modifier##Champ##EleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& AValeur);
+#define ORV_APPEL_ELEVE_NUMERO(Champ) \
+    bool Modifier##Champ##EleveParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t AValeur);
+#define ORV_APPEL_ELEVE_BOOLEEN(Champ) \
+    bool Modifier##Champ##EleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AValeur);
+ORV_CHAMPS_ELEVE_TEXTE(ORV_APPEL_ELEVE_TEXTE)
+ORV_CHAMPS_ELEVE_NUMERO(ORV_APPEL_ELEVE_NUMERO)
+ORV_CHAMPS_ELEVE_BOOLEEN(ORV_APPEL_ELEVE_BOOLEEN)
+#undef ORV_APPEL_ELEVE_TEXTE
+#undef ORV_APPEL_ELEVE_NUMERO
+#undef ORV_APPEL_ELEVE_BOOLEEN
+bool ModifierDateEleveParService(TBaseXiOV& ABase, uint32_t AEleve, TDateTime ADate);
+// True when the national number was accepted.
+bool ModifierNumeroNationalEleveParService(TBaseXiOV& ABase, uint32_t AEleve, const QString& ANumeroNational);
 bool ModifierReceptionSMSEleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AReception,
                                          QString& AMessage);
 

@@ -116,18 +116,41 @@ struct IServiceTD : virtual IInterface {
                        bool ACreerRelationsTDs, uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
 };
 
+// The student setters called locally, by the kind of their value: each is
+// Modifier<Champ>(student, value).
+#define ORV_CHAMPS_ELEVE_TEXTE(X)                                                                       \
+    X(Nom)                                                                                              \
+    X(NomJF) X(Prenom) X(Cursus) X(Email) X(MotDePasse) X(IdentifiantConnexion) X(Adresse1) X(Adresse2) \
+        X(Adresse3) X(Adresse4) X(CodePostal) X(TelephoneFixe) X(TelephonePortable)                     \
+            X(TelephonePortableIndicatif) X(Identifiant) X(IdentifiantCAS)
+#define ORV_CHAMPS_ELEVE_NUMERO(X) \
+    X(Civilite) X(Lieu) X(Pays) X(ModaliteAdmission) X(Ville) X(ProvinceAdresse) X(PaysAdresse)
+#define ORV_CHAMPS_ELEVE_BOOLEEN(X) X(Sexe) X(Redoublant)
+
 struct IServiceEleve : virtual IInterface {
     ORV_INTERFACE_ID("{C5C4A63A-79CB-4F2A-A4AC-56FDD62504F7}");
-    virtual void Creer(const QString& ANom, const QString& APrenom, TDateTime ADateNaissance, uint8_t ASexe,
+    virtual void Creer(const QString& ANom, const QString& APrenom, TDateTime ADateNaissance, bool ASexe,
                        uint32_t& ANumeroCree) = 0;
     virtual void InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
                                         TDateTime ADateEntree, uint32_t& ANumeroCree) = 0;
     virtual Ref<IResultat> RetirerDeLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
                                                 bool ARetirerLiensAutomatiques,
                                                 TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierNom(uint32_t ANumeroEleve, const QString& ANom) = 0;
-    virtual void ModifierPrenom(uint32_t ANumeroEleve, const QString& APrenom) = 0;
     virtual Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroEleve, bool AReception) = 0;
+    // Unique among the students: a refusal comes back as an error result.
+    virtual Ref<IResultat> ModifierNumeroNational(uint32_t ANumeroEleve, const QString& ANumeroNational) = 0;
+    virtual void ModifierDate(uint32_t ANumeroEleve, TDateTime ADate) = 0;
+#define ORV_SETTER_ELEVE_TEXTE(Champ) \
+    virtual void Modifier##Champ(uint32_t ANumeroEleve, const QString& AValeur) = 0;
+#define ORV_SETTER_ELEVE_NUMERO(Champ) \
+    virtual void Modifier##Champ(uint32_t ANumeroEleve, uint32_t AValeur) = 0;
+#define ORV_SETTER_ELEVE_BOOLEEN(Champ) virtual void Modifier##Champ(uint32_t ANumeroEleve, bool AValeur) = 0;
+    ORV_CHAMPS_ELEVE_TEXTE(ORV_SETTER_ELEVE_TEXTE)
+    ORV_CHAMPS_ELEVE_NUMERO(ORV_SETTER_ELEVE_NUMERO)
+    ORV_CHAMPS_ELEVE_BOOLEEN(ORV_SETTER_ELEVE_BOOLEEN)
+#undef ORV_SETTER_ELEVE_TEXTE
+#undef ORV_SETTER_ELEVE_NUMERO
+#undef ORV_SETTER_ELEVE_BOOLEEN
 };
 
 struct IServicePonderation : virtual IInterface {
