@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/runtime/DynArray.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Interface.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDomaine.h"
@@ -22,6 +23,16 @@ inline constexpr int32_t OOT_ContinuerSiErreurRetourSucces = 0x1;
 
 struct IServiceCours : virtual IInterface {
     ORV_INTERFACE_ID("{F367072F-1866-4F2B-BD04-A09C91A30BA3}");
+    // Takes the resource out of the course. A service that does not offer it raises.
+    virtual void SupprimerRelationCoursPourRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource) {
+        (void)ANumeroCours, (void)ANumeroRessource;
+        throw ENotSupportedException(QStringLiteral("SupprimerRelationCoursPourRessource"));
+    }
+    // Gives the course-resource relation those weeks. A service that does not offer it raises.
+    virtual void ModifierRelationCours(uint32_t ANumeroRelationCours, TypeDomaine ADomaine) {
+        (void)ANumeroRelationCours, (void)ADomaine;
+        throw ENotSupportedException(QStringLiteral("ModifierRelationCours"));
+    }
     // Compacts each course of ACours with its like courses; AResultat gets the resulting
     // numbers in the same order.
     virtual void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat,

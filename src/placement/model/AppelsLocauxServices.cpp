@@ -1,0 +1,359 @@
+#include "placement/model/AppelsLocauxServices.h"
+
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/Partition.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
+#include "placement/model/AccesServices.h"
+
+namespace orv {
+
+namespace {
+
+bool SansObligationSuiviPublication() {
+    return false;
+}
+bool (*gObligationSuiviPublication)() = SansObligationSuiviPublication;
+
+// Calls AAppel on the service; false when it is absent or when an Exception is raised.
+template <class I, class F>
+bool AppelLocal(TBaseXiOV& ABase, F&& AAppel) {
+    try {
+        Ref<I> service;
+        GetServiceParIdentifiant<I>(ABase.ProxiesServices(), service);
+        if (!service) return false;
+        AAppel(*service);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool ResultatSansErreur(const Ref<IResultat>& AResultat) {
+    return !AResultat || !AResultat->EstErreur();
+}
+
+// The same for an operation answering a result: true when it is nil or not an error.
+template <class I, class F>
+bool AppelLocalResultat(TBaseXiOV& ABase, F&& AAppel, QString* AMessage = nullptr) {
+    Ref<IResultat> resultat;
+    if (AMessage) AMessage->clear();
+    const bool appele = AppelLocal<I>(ABase, [&](I& s) {
+        resultat = AAppel(s);
+        if (AMessage && resultat) *AMessage = resultat->GetMessage();
+    });
+    return appele && ResultatSansErreur(resultat);
+}
+
+template <class X>
+bool AccederNouvelArticle(TBaseXiOV& ABase, uint32_t ANumero) {
+    X* table = ABase.Objet<X>();
+    TGestionCourant_* courant = table ? table->GestionCourant() : nullptr;
+    return ANumero != 0 && courant && courant->Acceder(ANumero);
+}
+
+template <class I, class F>
+uint32_t CreerRessourceLocal(TBaseXiOV& ABase, F&& AAppel) {
+    uint32_t numero = 0;
+    if (!AppelLocal<I>(ABase, [&](I& s) { AAppel(s, numero); })) return 0;
+    AccederNouvelArticle<TXiRessource>(ABase, numero);
+    return numero;
+}
+
+}  // namespace
+
+uint32_t CreerClasseParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                               uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceClasse>(
+        ABase, [&](IServiceClasse& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+}
+
+uint32_t CreerGroupeParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                               uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceGroupe>(
+        ABase, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+}
+
+uint32_t CreerOptionParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                               uint32_t ANumeroPartition, uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceOption>(
+        ABase, [&](IServiceOption& s, uint32_t& n) { s.Creer(ACode, ANom, ANumeroPartition, AEffectif, n); });
+}
+
+uint32_t CreerProfesseurParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                                   const QString& APrenom, int32_t AApportAnnuel) {
+    return CreerRessourceLocal<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s, uint32_t& n) { s.Creer(ACode, ANom, APrenom, AApportAnnuel, n); });
+}
+
+uint32_t CreerSalleParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                              uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceSalle>(
+        ABase, [&](IServiceSalle& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+}
+
+uint32_t CreerTDParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
+                           uint32_t ANumeroPartition, bool ACreerRelationsTDs, uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceTD>(ABase, [&](IServiceTD& s, uint32_t& n) {
+        s.Creer(ACode, ANom, ANumeroPartition, ACreerRelationsTDs, AEffectif, n);
+    });
+}
+
+bool ModifierRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, TypeRessource& ARessourceModifiee) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.Modifier(ARessource, ARessourceModifiee); });
+}
+
+bool ModifierNomRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ANom) {
+    return AppelLocal<IServiceRessource>(ABase,
+                                         [&](IServiceRessource& s) { s.ModifierNom(ARessource, ANom); });
+}
+
+bool ModifierEffectifSaisiParService(TBaseXiOV& ABase, uint32_t ARessource, int32_t AEffectif) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.ModifierEffectifSaisi(ARessource, AEffectif); });
+}
+
+bool ModifierIdentifiantRessourceParService(TBaseXiOV& ABase, uint32_t ARessource,
+                                            const QString& AIdentifiant) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.ModifierIdentifiant(ARessource, AIdentifiant); });
+}
+
+bool ModifierReceptionSMSProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
+                                              QString& AMessage) {
+    return AppelLocalResultat<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { return s.ModifierReceptionSMS(AProfesseur, AReception); },
+        &AMessage);
+}
+
+bool ModifierReceptionEMAILProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
+                                                QString& AMessage) {
+    return AppelLocalResultat<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { return s.ModifierReceptionEMAIL(AProfesseur, AReception); },
+        &AMessage);
+}
+
+bool ModifierEmailProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, const QString& AEmail) {
+    return AppelLocal<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { s.ModifierEmail(AProfesseur, AEmail); });
+}
+
+bool ModifierMotDePasseProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
+                                            const QString& AMotDePasse) {
+    return AppelLocal<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { s.ModifierMotDePasse(AProfesseur, AMotDePasse); });
+}
+
+bool ModifierTelephonePortableProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
+                                                   const QString& ATelephone) {
+    return AppelLocal<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { s.ModifierTelephonePortable(AProfesseur, ATelephone); });
+}
+
+bool ModifierTelephonePortableIndicatifProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
+                                                            const QString& AIndicatif) {
+    return AppelLocal<IServiceProfesseur>(
+        ABase, [&](IServiceProfesseur& s) { s.ModifierTelephonePortableIndicatif(AProfesseur, AIndicatif); });
+}
+
+bool ModifierIdentifiantCASParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& AIdentifiantCAS) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.ModifierIdentifiantCAS(ARessource, AIdentifiantCAS); });
+}
+
+bool AjouterLibelleClasseParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ALibelle) {
+    uint32_t numero = 0;
+    return AppelLocal<IServiceRessource>(
+               ABase,
+               [&](IServiceRessource& s) { s.AjouterLibelleClasse(ARessource, ALibelle, false, numero); }) &&
+           AccederNouvelArticle<TXiLibelleClasse>(ABase, numero);
+}
+
+bool AjouterLibelleSalleParService(TBaseXiOV& ABase, uint32_t ASalle, const QString& ALibelle) {
+    uint32_t numero = 0;
+    return AppelLocal<IServiceSalle>(
+               ABase, [&](IServiceSalle& s) { s.AjouterLibelleSalle(ASalle, ALibelle, false, numero); }) &&
+           AccederNouvelArticle<TXiLibelleSalle>(ABase, numero);
+}
+
+bool AjouterLienParService(TBaseXiOV& ABase, uint32_t APartie1, uint32_t APartie2) {
+    uint32_t numero = 0;
+    return AppelLocal<IServiceRessource>(
+               ABase, [&](IServiceRessource& s) { s.AjouterLien(APartie1, APartie2, numero); }) &&
+           AccederNouvelArticle<TXiLiensPartie>(ABase, numero);
+}
+
+bool SupprimerLienParService(TBaseXiOV& ABase, uint32_t APartie1, uint32_t APartie2, bool AMemeObligatoire) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.SupprimerLien(APartie1, APartie2, AMemeObligatoire); });
+}
+
+namespace {
+
+using TOperationDisponibilite = Ref<IResultat> (IServiceRessource::*)(uint32_t, TypeGenreDisponibilite,
+                                                                      TypeDomaine, int32_t, int32_t, int32_t,
+                                                                      int32_t,
+                                                                      TypeResultatModificationDisponibilite&);
+
+TypeResultatModificationDisponibilite DisponibiliteParService(
+    TBaseXiOV& ABase, TOperationDisponibilite AOperation, uint32_t ARessource, TypeGenreDisponibilite AGenre,
+    TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut,
+    int32_t APlaceJourFin) {
+    auto resultat = TypeResultatModificationDisponibilite::RMI_Erreur;
+    if (!AppelLocal<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+            (s.*AOperation)(ARessource, AGenre, ADomaine, APremierJour, ADernierJour, APlaceJourDebut,
+                            APlaceJourFin, resultat);
+        }))
+        return TypeResultatModificationDisponibilite::RMI_Erreur;
+    return resultat;
+}
+
+}  // namespace
+
+TypeResultatModificationDisponibilite AjouterUneDisponibiliteParService(
+    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
+    return DisponibiliteParService(ABase, &IServiceRessource::AjouterUneDisponibilite, ARessource, AGenre,
+                                   ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin);
+}
+
+TypeResultatModificationDisponibilite EnleverUneDisponibiliteParService(
+    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
+    return DisponibiliteParService(ABase, &IServiceRessource::EnleverUneDisponibilite, ARessource, AGenre,
+                                   ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin);
+}
+
+bool SupprimerDisponibilitesParService(TBaseXiOV& ABase, uint32_t ARessource) {
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.SupprimerDisponibilites(ARessource); });
+}
+
+bool ModifierSiteSalleParService(TBaseXiOV& ABase, uint32_t ASalle, uint32_t ASite) {
+    return AppelLocal<IServiceSalle>(ABase, [&](IServiceSalle& s) { s.ModifierSite(ASalle, ASite); });
+}
+
+bool AjouterComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe) {
+    return AppelLocal<IServiceGroupe>(ABase,
+                                      [&](IServiceGroupe& s) { s.AjouterComposante(ARessource, AGroupe); });
+}
+
+bool SoustraireComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe) {
+    return AppelLocal<IServiceGroupe>(
+        ABase, [&](IServiceGroupe& s) { s.SoustraireComposante(ARessource, AGroupe); });
+}
+
+bool SupprimerTousLesLiensParService(TBaseXiOV& ABase, uint32_t ARessource, bool AMemeObligatoire) {
+    return AppelLocalResultat<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+        return s.SupprimerTousLesLiens(ARessource, AMemeObligatoire,
+                                       TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    });
+}
+
+void DefinirObligationSuiviPublication(bool (*AObligation)()) {
+    gObligationSuiviPublication = AObligation ? AObligation : SansObligationSuiviPublication;
+}
+
+bool MettreAJourDomaineModifieParService(TBaseXiOV& ABase, uint32_t ARessource, bool AAjout,
+                                         TypeDomaine ADomaine) {
+    if (AAjout) {
+        TParametresConfiguration* config = ABase.Objet<TParametresConfiguration>();
+        if (!gObligationSuiviPublication() && !(config && config->SuiviModificationPageHTML())) return false;
+    }
+    return AppelLocal<IServiceRessource>(
+        ABase, [&](IServiceRessource& s) { s.MettreAJourDomaineModifie(ARessource, AAjout, ADomaine); });
+}
+
+bool SupprimerRessourcesParService(TBaseXiOV& ABase, const TCardinalDynArray& ARessources,
+                                   TCardinalDynArray& AEchecs) {
+    if (ARessources.isEmpty()) return true;
+    Ref<IResultat> resultat;
+    if (!AppelLocal<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+            resultat = s.SupprimerTableau(ARessources, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        }))
+        return false;
+    if (ResultatSansErreur(resultat)) return true;
+    if (Ref<IResultatOperationTableau> tableau = Supports<IResultatOperationTableau>(resultat))
+        AEchecs.append(tableau->ArticlesEnErreur());
+    return false;
+}
+
+bool CreerEleveParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenom, TDateTime ADate,
+                          bool ASexe) {
+    uint32_t numero = 0;
+    return AppelLocal<IServiceEleve>(
+               ABase, [&](IServiceEleve& s) { s.Creer(ANom, APrenom, ADate, ASexe, numero); }) &&
+           AccederNouvelArticle<TXiEleve>(ABase, numero);
+}
+
+bool InsererDansLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
+                                      TDateTime ADateEntree) {
+    uint32_t numero = 0;
+    return AppelLocal<IServiceEleve>(ABase,
+                                     [&](IServiceEleve& s) {
+                                         s.InsererDansLaRessource(AEleve, ARessource, ADateEntree, numero);
+                                     }) &&
+           AccederNouvelArticle<TXiRelationRessourceEleve>(ABase, numero);
+}
+
+bool RetirerDeLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
+                                    bool ARetirerLiensAutomatiques) {
+    return AppelLocalResultat<IServiceEleve>(ABase, [&](IServiceEleve& s) {
+        return s.RetirerDeLaRessource(AEleve, ARessource, ARetirerLiensAutomatiques,
+                                      TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    });
+}
+
+#define ORV_APPEL_ELEVE(Champ, TypeValeur)                                                               \
+    bool Modifier##Champ##EleveParService(TBaseXiOV& ABase, uint32_t AEleve, TypeValeur AValeur) {       \
+        return AppelLocal<IServiceEleve>(ABase,                                                          \
+                                         [&](IServiceEleve& s) { s.Modifier##Champ(AEleve, AValeur); }); \
+    }
+#define ORV_APPEL_ELEVE_TEXTE(Champ) ORV_APPEL_ELEVE(Champ, const QString&)
+#define ORV_APPEL_ELEVE_NUMERO(Champ) ORV_APPEL_ELEVE(Champ, uint32_t)
+#define ORV_APPEL_ELEVE_BOOLEEN(Champ) ORV_APPEL_ELEVE(Champ, bool)
+ORV_CHAMPS_ELEVE_TEXTE(ORV_APPEL_ELEVE_TEXTE)
+ORV_CHAMPS_ELEVE_NUMERO(ORV_APPEL_ELEVE_NUMERO)
+ORV_CHAMPS_ELEVE_BOOLEEN(ORV_APPEL_ELEVE_BOOLEEN)
+ORV_APPEL_ELEVE(Date, TDateTime)
+#undef ORV_APPEL_ELEVE_TEXTE
+#undef ORV_APPEL_ELEVE_NUMERO
+#undef ORV_APPEL_ELEVE_BOOLEEN
+#undef ORV_APPEL_ELEVE
+
+bool ModifierNumeroNationalEleveParService(TBaseXiOV& ABase, uint32_t AEleve,
+                                           const QString& ANumeroNational) {
+    return AppelLocalResultat<IServiceEleve>(
+        ABase, [&](IServiceEleve& s) { return s.ModifierNumeroNational(AEleve, ANumeroNational); });
+}
+
+bool ModifierReceptionSMSEleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AReception,
+                                         QString& AMessage) {
+    return AppelLocalResultat<IServiceEleve>(
+        ABase, [&](IServiceEleve& s) { return s.ModifierReceptionSMS(AEleve, AReception); }, &AMessage);
+}
+
+bool CreerPartitionParService(TBaseXiOV& ABase, const QString& ANom, uint32_t AClasse) {
+    uint32_t numero = 0;
+    return AppelLocal<IServicePartition>(ABase,
+                                         [&](IServicePartition& s) { s.Creer(ANom, AClasse, numero); }) &&
+           AccederNouvelArticle<TXiPartition>(ABase, numero);
+}
+
+bool EnleverProtectionsParService(TBaseXiOV& ABase, const TCardinalDynArray& ARessources,
+                                  const TCardinalDynArray& AGroupes, const TCardinalDynArray& AUtilisateurs) {
+    return AppelLocalResultat<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+        return s.EnleverProtectionsAuTableau(ARessources, AGroupes, AUtilisateurs,
+                                             TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    });
+}
+
+void CopierEnsembleDansTableauNumeros(const TypeEnsembleCardinal& AEnsemble, TCardinalDynArray& ATableau) {
+    ATableau.clear();
+    for (uint32_t n : AEnsemble) ATableau.append(n);
+}
+
+}  // namespace orv

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <stdexcept>
+
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/Ressource.h"
+#include "placement/model/AccesServices.h"
+#include "placement/model/AppelsLocauxServices.h"
+#include "support/FixturePoser.h"
+
+namespace orv {
+namespace {
+
+class TProxyLocalAppelsTest : public TProxyServiceInvocable {
+    ORV_CLASSE(TProxyLocalAppelsTest, TProxyServiceInvocable)
+public:
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+};
+
+// An error result that names the articles it failed on.
+class TErreurTableauAppelsTest : public TErreur, public virtual IResultatOperationTableau {
+    ORV_CLASSE(TErreurTableauAppelsTest, TErreur)
+    ORV_INTERFACES(TErreur, IResultatOperationTableau)
+public:
+    explicit TErreurTableauAppelsTest(TCardinalDynArray AEchecs)
+        : TErreur(u"échec"), FEchecs(std::move(AEchecs)) {}
+    int32_t NombreSucces() override { return 0; }
+    TCardinalDynArray ArticlesEnErreur() override { return FEchecs; }
+
+private:
+    TCardinalDynArray FEchecs;
+};
+
+// Creates classes in the base, refuses the name "refus", and journals resource calls.
+class TServicesRessourcesAppelsTest : public TObjetInterfacable,
+                                      public virtual IServiceClasse,
+                                      public virtual IServiceRessource {
+    ORV_INTERFACES(TObjetInterfacable, IServiceClasse, IServiceRessource)
+public:
+    explicit TServicesRessourcesAppelsTest(test::TFixturePlacement& AF) : TObjetInterfacable(true), F(AF) {}
+
+    void Creer(const QString&, const QString& ANom, uint32_t, uint32_t& ANumeroCree) override {
+        if (ANom == u"refus") throw EResultat(NouvelleErreur(QStringLiteral("refusé")));
+        if (ANom == u"panne") throw std::runtime_error("panne");
+        ANumeroCree = F.Classe();
+    }
+    void ModifierNom(uint32_t ARessource, const QString& ANom) override {
+        Journal << QStringLiteral("ModifierNom(%1,%2)").arg(ARessource).arg(ANom);
+    }
+    void ModifierEffectifSaisi(uint32_t, int32_t) override { throw Exception(QStringLiteral("non")); }
+    void ModifierIdentifiant(uint32_t, const QString&) override {}
+    void MettreAJourDomaineModifie(uint32_t ARessource, bool AAjout, TypeDomaine) override {
+        Journal << QStringLiteral("MettreAJourDomaineModifie(%1,%2)").arg(ARessource).arg(AAjout);
+    }
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ARessources,
+                                    TypeOptionOperationTableau) override {
+        Journal << QStringLiteral("SupprimerTableau(%1)").arg(ARessources.size());
+        TCardinalDynArray echecs;
+        for (uint32_t r : ARessources)
+            if (r == Indestructible) echecs.append(r);
+        if (echecs.isEmpty()) return {};
+        return NouveauResultat<TErreurTableauAppelsTest>(echecs);
+    }
+    Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override {
+        return NouveauResultat<TErreur>(u"liens obligatoires");
+    }
+    void AjouterLien(uint32_t, uint32_t, uint32_t& ANumeroCree) override { ANumeroCree = 0; }
+    void AjouterLibelleClasse(uint32_t, const QString&, bool, uint32_t& ANumeroCree) override {
+        ANumeroCree = 0;
+    }
+    void Modifier(uint32_t, TypeRessource&) override {}
+    Ref<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
+                                           int32_t, int32_t,
+                                           TypeResultatModificationDisponibilite& AResultat) override {
+        AResultat = TypeResultatModificationDisponibilite::RMI_Partielle;
+        return {};
+    }
+    void SupprimerDisponibilites(uint32_t) override {}
+    void SupprimerLien(uint32_t, uint32_t, bool) override {}
+    Ref<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
+                                           int32_t, int32_t,
+                                           TypeResultatModificationDisponibilite&) override {
+        throw EResultat(NouvelleErreur(QStringLiteral("protégé")));
+    }
+    void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
+    Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
+                                               const TCardinalDynArray&,
+                                               TypeOptionOperationTableau) override {
+        return {};
+    }
+
+    test::TFixturePlacement& F;
+    uint32_t Indestructible = 0;
+    QStringList Journal;
+};
+
+// Creates students in the base and journals every setter.
+class TServiceEleveAppelsTest : public TObjetInterfacable, public virtual IServiceEleve {
+    ORV_INTERFACES(TObjetInterfacable, IServiceEleve)
+public:
+    explicit TServiceEleveAppelsTest(TBaseXiOV& ABase) : TObjetInterfacable(true), FBase(ABase) {}
+
+    void Creer(const QString& ANom, const QString&, TDateTime, bool, uint32_t& ANumeroCree) override {
+        auto* eleves = FBase.ObjetRequis<TXiEleve>();
+        TypeEleve e;
+        eleves->InitialiserArticle(&e);
+        e.Nom = ANom;
+        ANumeroCree = eleves->AjouterArticle(e);
+    }
+    void InsererDansLaRessource(uint32_t, uint32_t, TDateTime, uint32_t& ANumeroCree) override {
+        ANumeroCree = 0;
+    }
+    Ref<IResultat> RetirerDeLaRessource(uint32_t, uint32_t, bool, TypeOptionOperationTableau) override {
+        return {};
+    }
+    Ref<IResultat> ModifierReceptionSMS(uint32_t, bool) override {
+        return NouveauResultat<TErreur>(u"pas de portable");
+    }
+    Ref<IResultat> ModifierNumeroNational(uint32_t, const QString& ANumero) override {
+        Journal << QStringLiteral("NumeroNational=") + ANumero;
+        return ANumero == u"pris" ? Ref<IResultat>(NouvelleErreur(QStringLiteral("déjà pris")))
+                                  : Ref<IResultat>();
+    }
+    void ModifierDate(uint32_t, TDateTime) override { Journal << QStringLiteral("Date"); }
+#define ORV_SETTER_TEST_TEXTE(Champ)                            \
+    void Modifier##Champ(uint32_t, const QString& v) override { \
+        Journal << QStringLiteral(#Champ "=") + v;              \
+    }
+#define ORV_SETTER_TEST_NUMERO(Champ)                     \
+    void Modifier##Champ(uint32_t, uint32_t v) override { \
+        Journal << QStringLiteral(#Champ "=%1").arg(v);   \
+    }
+#define ORV_SETTER_TEST_BOOLEEN(Champ)                  \
+    void Modifier##Champ(uint32_t, bool v) override {   \
+        Journal << QStringLiteral(#Champ "=%1").arg(v); \
+    }
+    ORV_CHAMPS_ELEVE_TEXTE(ORV_SETTER_TEST_TEXTE)
+    ORV_CHAMPS_ELEVE_NUMERO(ORV_SETTER_TEST_NUMERO)
+    ORV_CHAMPS_ELEVE_BOOLEEN(ORV_SETTER_TEST_BOOLEEN)
+#undef ORV_SETTER_TEST_TEXTE
+#undef ORV_SETTER_TEST_NUMERO
+#undef ORV_SETTER_TEST_BOOLEEN
+
+    QStringList Journal;
+
+private:
+    TBaseXiOV& FBase;
+};
+
+struct AppelsLocauxServicesTest : test::FixturePoser {
+    AppelsLocauxServicesTest() {
+        Service = Ref<TServicesRessourcesAppelsTest>(Creer<TServicesRessourcesAppelsTest>(F));
+        Recenser(IServiceClasse::IID, static_cast<IServiceClasse*>(Service.get()));
+        Recenser(IServiceRessource::IID, static_cast<IServiceRessource*>(Service.get()));
+        B->SetProxiesServices(&Liste);
+    }
+    ~AppelsLocauxServicesTest() override { B->SetProxiesServices(nullptr); }
+
+    void Recenser(const TGUID& AIdentifiant, IInterface* AService) {
+        Ref<TProxyLocalAppelsTest> proxy(Creer<TProxyLocalAppelsTest>());
+        proxy->SetService(Ref<IInterface>(AService));
+        Liste.SetProxy(AIdentifiant, Ref<IProxyServiceInvocable>(proxy.get()));
+    }
+    uint32_t CurseurRessources() const { return Ressources->GestionCourant()->NumeroArticleCourant(); }
+
+    TListeProxiesServicesInvocables Liste;
+    Ref<TServicesRessourcesAppelsTest> Service;
+};
+
+TEST_F(AppelsLocauxServicesTest, CreationsEtRefus) {
+    const uint32_t avant = F.Professeur();
+    ASSERT_TRUE(Ressources->GestionCourant()->Acceder(avant));
+    EXPECT_EQ(CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("refus"), 0), 0u);
+    EXPECT_EQ(CurseurRessources(), avant);
+    const uint32_t classe = CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("6e A"), 30);
+    EXPECT_NE(classe, 0u);
+    EXPECT_EQ(CurseurRessources(), classe);
+    // another kind of exception is not a refusal: it goes on
+    EXPECT_THROW(CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("panne"), 0),
+                 std::runtime_error);
+    // services that are not registered
+    EXPECT_EQ(CreerSalleParService(*B, QStringLiteral("S"), QStringLiteral("Salle"), 0), 0u);
+    QString message = QStringLiteral("x");
+    EXPECT_FALSE(ModifierReceptionSMSProfesseurParService(*B, avant, true, message));
+    EXPECT_FALSE(CreerEleveParService(*B, QStringLiteral("N"), QStringLiteral("P"), 0, 1));
+
+    EXPECT_TRUE(ModifierNomRessourceParService(*B, classe, QStringLiteral("6e B")));
+    EXPECT_FALSE(ModifierEffectifSaisiParService(*B, classe, 3));
+    EXPECT_FALSE(SupprimerTousLesLiensParService(*B, classe, true));
+    EXPECT_TRUE(EnleverProtectionsParService(*B, {classe}, {}, {}));
+    EXPECT_EQ(AjouterUneDisponibiliteParService(*B, classe, TypeGenreDisponibilite::GRDisponibilite, S(1, 2),
+                                                1, 1, 0, 3),
+              TypeResultatModificationDisponibilite::RMI_Partielle);
+    EXPECT_EQ(EnleverUneDisponibiliteParService(*B, classe, TypeGenreDisponibilite::GRDisponibilite, S(1, 2),
+                                                1, 1, 0, 3),
+              TypeResultatModificationDisponibilite::RMI_Erreur);
+    EXPECT_FALSE(AjouterLienParService(*B, classe, classe));  // no new link to move to
+    B->SetProxiesServices(nullptr);
+    EXPECT_FALSE(ModifierNomRessourceParService(*B, classe, QStringLiteral("6e C")));
+    EXPECT_EQ(Service->Journal, QStringList{QStringLiteral("ModifierNom(%1,6e B)").arg(classe)});
+}
+
+TEST_F(AppelsLocauxServicesTest, SemainesModifieesSelonLeSuiviDePublication) {
+    const uint32_t r = F.Classe();
+    auto* config = B->ObjetRequis<TParametresConfiguration>();
+    config->SetSuiviModificationPageHTML(false);
+    EXPECT_FALSE(MettreAJourDomaineModifieParService(*B, r, true, S(1, 2)));
+    EXPECT_TRUE(Service->Journal.isEmpty());
+    EXPECT_TRUE(MettreAJourDomaineModifieParService(*B, r, false, S(1, 2)));
+    config->SetSuiviModificationPageHTML(true);
+    EXPECT_TRUE(MettreAJourDomaineModifieParService(*B, r, true, S(1, 2)));
+    DefinirObligationSuiviPublication([] { return true; });
+    config->SetSuiviModificationPageHTML(false);
+    EXPECT_TRUE(MettreAJourDomaineModifieParService(*B, r, true, S(1, 2)));
+    DefinirObligationSuiviPublication(nullptr);
+    EXPECT_EQ(Service->Journal, (QStringList{QStringLiteral("MettreAJourDomaineModifie(%1,0)").arg(r),
+                                             QStringLiteral("MettreAJourDomaineModifie(%1,1)").arg(r),
+                                             QStringLiteral("MettreAJourDomaineModifie(%1,1)").arg(r)}));
+}
+
+TEST_F(AppelsLocauxServicesTest, SuppressionDeRessourcesRendLesEchecs) {
+    const uint32_t a = F.Classe(), b = F.Classe();
+    Service->Indestructible = b;
+    TCardinalDynArray echecs;
+    EXPECT_TRUE(SupprimerRessourcesParService(*B, {}, echecs));
+    EXPECT_TRUE(Service->Journal.isEmpty());
+    EXPECT_TRUE(SupprimerRessourcesParService(*B, {a}, echecs));
+    EXPECT_TRUE(echecs.isEmpty());
+    EXPECT_FALSE(SupprimerRessourcesParService(*B, {a, b}, echecs));
+    EXPECT_EQ(echecs, TCardinalDynArray{b});
+
+    TCardinalDynArray tableau{7};
+    CopierEnsembleDansTableauNumeros(TypeEnsembleCardinal{3, 1, 2}, tableau);
+    EXPECT_EQ(tableau, (TCardinalDynArray{1, 2, 3}));
+}
+
+TEST_F(AppelsLocauxServicesTest, ElevesParLeService) {
+    Ref<TServiceEleveAppelsTest> eleves(Creer<TServiceEleveAppelsTest>(*B));
+    Recenser(IServiceEleve::IID, static_cast<IServiceEleve*>(eleves.get()));
+    EXPECT_TRUE(CreerEleveParService(*B, QStringLiteral("Durand"), QStringLiteral("Léa"), 0, true));
+    auto* table = B->ObjetRequis<TXiEleve>();
+    TypeEleve e;
+    table->LireArticle(table->GestionCourant()->NumeroArticleCourant(), e);
+    EXPECT_EQ(e.Nom, u"Durand");
+    EXPECT_FALSE(InsererDansLaRessourceParService(*B, 1, F.Classe(), 0));  // no relation made
+    EXPECT_TRUE(RetirerDeLaRessourceParService(*B, 1, 2, true));
+    QString message;
+    EXPECT_FALSE(ModifierReceptionSMSEleveParService(*B, 1, true, message));
+    EXPECT_EQ(message, u"pas de portable");
+    EXPECT_TRUE(ModifierNomJFEleveParService(*B, 1, QStringLiteral("Martin")));
+    EXPECT_TRUE(ModifierVilleEleveParService(*B, 1, 12));
+    EXPECT_TRUE(ModifierRedoublantEleveParService(*B, 1, true));
+    EXPECT_TRUE(ModifierDateEleveParService(*B, 1, 0));
+    EXPECT_TRUE(ModifierNumeroNationalEleveParService(*B, 1, QStringLiteral("123")));
+    EXPECT_FALSE(ModifierNumeroNationalEleveParService(*B, 1, QStringLiteral("pris")));
+    EXPECT_EQ(eleves->Journal, (QStringList{"NomJF=Martin", "Ville=12", "Redoublant=1", "Date",
+                                            "NumeroNational=123", "NumeroNational=pris"}));
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "placement/model/Parcours.h"
+#include "placement/model/SupEdite.h"
+#include "support/FixturePoser.h"
+#include "support/ServiceCoursFactice.h"
+
+namespace orv {
+namespace {
+
+// Records the repairs the group check asks of the course service.
+class TServiceCoursReparationsTest : public test::TServiceCoursFactice {
+public:
+    using test::TServiceCoursFactice::TServiceCoursFactice;
+    void SupprimerRelationCoursPourRessource(uint32_t ACours, uint32_t ARessource) override {
+        Reparations << QStringLiteral("Supprimer(%1,%2)").arg(ACours).arg(ARessource);
+    }
+    void ModifierRelationCours(uint32_t ARelation, TypeDomaine ADomaine) override {
+        Reparations << QStringLiteral("Modifier(%1,%2)").arg(ARelation).arg(ADomaine.ToString());
+    }
+    QStringList Reparations;
+};
+
+struct SupEditeTest : test::FixturePoser {
+    SupEditeTest() : Parcours(*B), Edite(Parcours) {}
+
+    TypeDomaine Libres(uint32_t ARessource, uint32_t ACours, TypeDomaine ASemaines, int32_t ASalles = 0,
+                       uint32_t AIgnoree = 0) {
+        TParcoursPlanning::TSauvegarde sauvegarde(Parcours);
+        Parcours.PositionnerRessource(ARessource);
+        Parcours.PositionnerCours(ACours);
+        return Edite.CalculerSemainesLibres(false, ASemaines, ASalles, AIgnoree);
+    }
+
+    TParcoursPlanning Parcours;
+    TSupEdite Edite;
+};
+
+TEST_F(SupEditeTest, SemainesLibresDUnEnseignant) {
+    const uint32_t prof = F.Professeur();
+    const uint32_t cours = F.CoursPlace(2, F.Place(0, 2), S(1, 6));
+    const uint32_t relation = F.Relier(cours, prof);
+    F.Relier(F.CoursPlace(1, F.Place(0, 3), S(2, 3)), prof);  // overlaps: blocks weeks 2 and 3
+    F.Relier(F.CoursPlace(1, F.Place(0, 5), S(4, 4)), prof);  // another place
+    F.Relier(F.Cours(1, S(1, 6)), prof);                      // not placed
+    const uint32_t local = F.CoursPlace(1, F.Place(0, 2), S(5, 5));
+    Changer(local, [](TypeCours& c) { c.Persistance = TypePersistance::epLocale; });
+    F.Relier(local, prof);
+    const uint32_t ignore = F.CoursPlace(1, F.Place(0, 2), S(6, 6));
+    const uint32_t relationIgnoree = F.Relier(ignore, prof);
+
+    Edite.RelationsExclues = {999};
+    EXPECT_EQ(Libres(prof, cours, S(1, 6), 0, relationIgnoree), S(1, 1) + S(4, 6));
+    EXPECT_EQ(Libres(prof, cours, S(1, 6), 0, relation), S(1, 1) + S(4, 5));
+    EXPECT_EQ(Edite.RelationsExclues, (TypeEnsembleCardinal{999}));  // put back
+    EXPECT_EQ(Edite.NombreSallesDemandees, 0);
+
+    TypeEnsembleCardinal partiels, complets, traites;
+    const uint32_t sansConflit = F.CoursPlace(1, F.Place(1, 8), S(1, 6));
+    F.Relier(sansConflit, prof);
+    const TypeDomaine libres = Edite.CalculerDisponibiliteRessource(
+        {cours, sansConflit, 99999}, prof, false, false, false, S(1, 52), partiels, complets, traites);
+    EXPECT_EQ(partiels, (TypeEnsembleCardinal{cours}));
+    EXPECT_EQ(complets, (TypeEnsembleCardinal{sansConflit}));
+    EXPECT_EQ(traites, (TypeEnsembleCardinal{cours, sansConflit}));
+    EXPECT_EQ(libres, S(1, 1) + S(4, 5) + S(1, 6));
+}
+
+TEST_F(SupEditeTest, GroupeDeSallesSelonLeNombreDeSallesDemandees) {
+    const uint32_t groupe = F.Salle(3);
+    const uint32_t s1 = F.Salle(), s2 = F.Salle(), s3 = F.Salle();
+    for (uint32_t s : {s1, s2, s3}) Lier(groupe, s);
+    const int32_t place = F.Place(2, 4);
+    const uint32_t cours = F.CoursPlace(1, place, S(1, 4));
+    const uint32_t relation = F.Relier(cours, groupe);
+    F.Relier(F.CoursPlace(1, place, S(2, 2)), s1);
+    F.Relier(F.CoursPlace(2, place - 1, S(2, 3)), s2);  // covers the place too
+
+    EXPECT_EQ(Libres(groupe, cours, S(1, 4), 1, relation), S(1, 4));
+    EXPECT_EQ(Libres(groupe, cours, S(1, 4), 2, relation), S(1, 1) + S(3, 4));
+    EXPECT_EQ(Libres(groupe, cours, S(1, 4), 3, relation), S(1, 1) + S(4, 4));
+    // the course's own relation counts when it is not ignored
+    EXPECT_EQ(Libres(groupe, cours, S(1, 4), 3), TypeDomaine());
+}
+
+TEST_F(SupEditeTest, RetraitDUneRessource) {
+    const uint32_t prof = F.Professeur();
+    const uint32_t cours = F.CoursPlace(1, 0, S(1, 4));
+    F.Relier(cours, prof);
+    EXPECT_FALSE(Edite.PeutRetirerRessourceDuCours(prof, cours, S(1, 52)));
+    const uint32_t classe = F.Classe();
+    F.Relier(cours, classe);
+    EXPECT_TRUE(Edite.PeutRetirerRessourceDuCours(prof, cours, S(1, 52)));
+
+    const uint32_t groupe = F.Ressource(TypeGenreRessource::Groupe);
+    Lier(groupe, classe);
+    EXPECT_FALSE(Edite.PeutRetirerRessourceDuCours(groupe, cours, S(1, 52)));  // no relation
+    F.Relier(cours, groupe);
+    EXPECT_TRUE(Edite.PeutRetirerRessourceDuCours(groupe, cours, S(1, 52)));  // the teacher is not a member
+    EXPECT_EQ(Edite.SemainesRessourceSurCours(classe, cours), S(1, 4));
+}
+
+TEST_F(SupEditeTest, ControleDuGroupeDUnCours) {
+    TServiceCoursReparationsTest service(*B);
+    const uint32_t c1 = F.Classe(), c2 = F.Classe();
+    const uint32_t g1 = F.Ressource(TypeGenreRessource::Groupe);
+    const uint32_t g2 = F.Ressource(TypeGenreRessource::Groupe);
+    Lier(g1, c1);
+    Lier(g1, c2);
+    Lier(g2, c1);
+
+    // two groups: both leave
+    const uint32_t deux = F.Cours(1, S(1, 4));
+    F.Relier(deux, c1);
+    F.Relier(deux, g1);
+    F.Relier(deux, g2);
+    EXPECT_TRUE(VerifierRelationsCours(Parcours, deux, true));
+    EXPECT_EQ(service.Reparations, (QStringList{QStringLiteral("Supprimer(%1,%2)").arg(deux).arg(g1),
+                                                QStringLiteral("Supprimer(%1,%2)").arg(deux).arg(g2)}));
+
+    // a group and no class: it leaves
+    service.Reparations.clear();
+    const uint32_t seul = F.Cours(1, S(1, 4));
+    F.Relier(seul, g1);
+    F.Relier(seul, F.Professeur());
+    EXPECT_TRUE(VerifierRelationsCours(Parcours, seul, true));
+    EXPECT_EQ(service.Reparations, QStringList{QStringLiteral("Supprimer(%1,%2)").arg(seul).arg(g1)});
+
+    // the group of exactly the classes, but a week one class lacks leaves the group's weeks
+    service.Reparations.clear();
+    const uint32_t semaines = F.Cours(1, S(1, 4));
+    F.Relier(semaines, c1, S(1, 4));
+    F.Relier(semaines, c2, S(1, 3));
+    const uint32_t relationGroupe = F.Relier(semaines, g1, S(1, 4) + S(10, 10));
+    EXPECT_TRUE(VerifierRelationsCours(Parcours, semaines, false));
+    EXPECT_TRUE(service.Reparations.isEmpty());
+    EXPECT_TRUE(VerifierRelationsCours(Parcours, semaines, true));
+    EXPECT_EQ(
+        service.Reparations,
+        QStringList{
+            QStringLiteral("Modifier(%1,%2)").arg(relationGroupe).arg((S(1, 3) + S(10, 10)).ToString())});
+
+    // consistent: the group of its classes over their weeks
+    service.Reparations.clear();
+    const uint32_t bon = F.Cours(1, S(1, 4));
+    F.Relier(bon, c1);
+    F.Relier(bon, g2);
+    EXPECT_FALSE(VerifierRelationsCours(Parcours, bon, true));
+    // the group of other classes leaves
+    const uint32_t autre = F.Cours(1, S(1, 4));
+    F.Relier(autre, c2);
+    F.Relier(autre, g2);
+    EXPECT_TRUE(VerifierRelationsCours(Parcours, autre, true));
+    EXPECT_EQ(service.Reparations, QStringList{QStringLiteral("Supprimer(%1,%2)").arg(autre).arg(g2)});
+}
+
+TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCours) {
+    const uint32_t salle = F.Salle();
+    const uint32_t prof = F.Professeur();
+    const uint32_t cours = F.Cours(1, S(1, 2));
+    bool coursProtege = false, salleProtegee = false;
+    Edite.Protections.CoursProtege = [&](uint32_t) { return coursProtege; };
+    Edite.Protections.RessourceProtegee = [&](uint32_t) { return salleProtegee; };
+    struct Cas {
+        bool Cours, Salle, Droit;
+        bool ProfRefuse, SalleRefusee, CoursPourSalleRefuse;
+    };
+    const Cas cas[] = {
+        {false, false, false, false, false, false}, {true, false, false, true, true, true},
+        {true, false, true, true, false, false},    {false, true, true, false, true, false},
+        {true, true, true, true, true, true},
+    };
+    for (const Cas& c : cas) {
+        coursProtege = c.Cours;
+        salleProtegee = c.Salle;
+        Edite.Protections.DroitModifierCoursProteges = c.Droit;
+        EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(prof, cours), c.ProfRefuse);
+        EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(salle, cours), c.SalleRefusee);
+        EXPECT_EQ(Edite.ModificationCoursPourRessourceRefusee(salle, cours), c.CoursPourSalleRefuse);
+    }
+    EXPECT_FALSE(Edite.ModificationRessourceDuCoursRefusee(99999, cours));
+}
+
+}  // namespace
+}  // namespace orv
