@@ -40,8 +40,8 @@ private:
 
 class TOperationUtilisateur : public TClasseNonInstanciable {
 public:
-    // The kind's label; "Traitement inconnu (%x)" for the unnamed kinds and any value
-    // outside the enumeration, with the value put in as hexadecimal.
+    // The kind's label; the text "Traitement inconnu (%x)", as it stands, for the unnamed
+    // kinds and any value outside the enumeration.
     static QString IntituleOperation(TypeOperationUtilisateur ATypeOperation);
     // A new marker for the course table; the caller keeps it for the operation's duration.
     static Ref<INotifieurDebutFinOperationCours> SetOperation(TypeOperationUtilisateur ATypeOperation,
