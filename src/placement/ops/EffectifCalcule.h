@@ -13,12 +13,13 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/types/Publisher.h"
 #include "foundation/types/TypeDomaine.h"
+#include "xi/BaseXi.h"
 #include "xi/XiType.h"
 
 namespace orv {
 
 class TBaseXiOV;
-class TBaseXi;
+class TMulticastEventsManager;
 struct IProgression;
 
 // One period of one resource.
@@ -50,15 +51,33 @@ public:
     // Forgets the base and every period.
     void Delier();
 
-    uint32_t FRessourceEnAttente = 0;  // of an article announced for deletion; 0 for none
+    // Subscriptions to the bound base's changes of memberships, resources and of the two
+    // parameters a full computation depends on; made and removed together.
+    void Abonner();
+    void Desabonner();
+    // The application's base events: bound again after a planning base opens, unbound
+    // before it closes; other bases are ignored.
+    void SurOuvertureFermeture(TBaseXi* ABase, TypeOperationOuverture AEvenement);
 
 private:
+    // The number of the article an event names (its first word), 0 when none.
+    static uint32_t NumeroEvenement(TypeEvenement AEvenement);
+    void RecalculerEnAttente();
+    void SurRelationCreeeOuModifiee(TPublisher*, TypeEvenement AEvenement, void*);
+    void SurRessourceCreeeOuModifiee(TPublisher*, TypeEvenement AEvenement, void*);
+    void SurAvantSuppression(TPublisher*, TypeEvenement AEvenement, void*);
+    void SurAvantSuppressionRessource(TPublisher*, TypeEvenement AEvenement, void*);
+    void SurApresSuppression(TPublisher*, TypeEvenement, void*);
+    void SurParametre(TPublisher*, TypeEvenement, void*);
+
     // Groups the relations by resource in the order of the relation table's key by
     // resource and computes each group; numbers no longer in the table are skipped.
     void CalculerRelations(std::vector<uint32_t> ARelations);
     void CalculerRessource(uint32_t ANumeroRessource, const std::vector<uint32_t>& ARelations);
 
     TBaseXiOV* FBase = nullptr;
+    TBaseXiOV* FBaseAbonnee = nullptr;  // the base whose events it listens to
+    uint32_t FRessourceEnAttente = 0;   // of an article announced for deletion; 0 for none
     TIndexComparaison<R, TCleRessource>* FCleRessource;
 };
 
@@ -69,14 +88,11 @@ class TCacheEffectifCalcule {
 public:
     TCacheEffectifCalcule() = delete;
 
-    // Binds the cache to the base, computes it and follows its changes; only the first
-    // call of the process does anything. Later openings and closings of planning bases
-    // rebind it through OnNotificationBase.
-    static void Initialiser(TBaseXiOV* ABaseXiOV);
-    // The base-opening and closing events of the application (cNotifApresOuverture,
-    // cNotifAvantFermeture); other bases than planning bases are ignored.
-    static void OnNotificationBase(TBaseXi* ABase, int32_t ANotification);
-    // Unbinds and forgets that Initialiser ran (program end, tests).
+    // Binds the cache to the base, computes it and follows its changes, and, given the
+    // application's events manager, follows the openings and closings of bases. Only the
+    // first call of the process does anything.
+    static void Initialiser(TBaseXiOV* ABaseXiOV, TMulticastEventsManager* AEvenementsApplication = nullptr);
+    // Unbinds, leaves the application's events and forgets that Initialiser ran.
     static void Finaliser();
     static TBaseXiOV* BaseCourante();
     static TXiEffectifCalcule& Table();

@@ -1,0 +1,424 @@
+#include "placement/ops/EffectifCalcule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/runtime/ResourceString.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/Ressource.h"
+#include "model/queries/RequetesEleves.h"
+#include "model/queries/RequetesRessources.h"
+#include "model/schema/BaseXiOV.h"
+#include "xi/FichiersCompagnons.h"
+#include "xi/NetBase.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(SupEffectifCalcule_RS_CalculEnCours, u"Calcul de l'effectif en cours");
+
+namespace {
+
+bool EffectifEstPromotion(TypeGenreRessource AGenre) {
+    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
+           AGenre == TypeGenreRessource::Option;
+}
+
+bool EffectifGestionParEleves(TBaseXiOV* ABase) {
+    const auto* p = ABase ? ABase->Objet<TParametresConfiguration>() : nullptr;
+    return p && p->GestionParEleves();
+}
+
+bool EffectifGestionEffectifSaisi(TBaseXiOV* ABase) {
+    const auto* p = ABase ? ABase->Objet<TParametresConfiguration>() : nullptr;
+    return p && p->GestionEffectifSaisi();
+}
+
+const TypeRessource* EffectifLireRessource(TBaseXiOV* ABase, uint32_t ANumero) {
+    if (!ABase) return nullptr;
+    return ABase->ObjetRequis<TXiRessource>()->GetPointeurArticle(ANumero, TModeArticleAbsent::Nul);
+}
+
+// The process's table and binding.
+struct TypeEtatEffectifCalcule {
+    std::unique_ptr<TXiEffectifCalcule> Table;
+    TBaseXiOV* BaseCourante = nullptr;
+    TMulticastEventsManager* EvenementsApplication = nullptr;
+    bool Initialise = false;
+};
+
+TypeEtatEffectifCalcule& EtatEffectifCalcule() {
+    static TypeEtatEffectifCalcule etat;
+    if (!etat.Table) etat.Table = std::make_unique<TXiEffectifCalcule>();
+    return etat;
+}
+
+}  // namespace
+
+// --- TXiEffectifCalcule ---
+
+TXiEffectifCalcule::TXiEffectifCalcule() { FCleRessource = CreerIndex<TCleRessource>(false); }
+
+void TXiEffectifCalcule::Delier() {
+    Vider();
+    FBase = nullptr;
+    FRessourceEnAttente = 0;
+}
+
+void TXiEffectifCalcule::Calculer(TBaseXiOV* ABase, IProgression* AProgression) {
+    FBase = ABase;
+    Vider();
+    if (!EffectifGestionParEleves(FBase)) return;
+    if (AProgression) {
+        AProgression->SetTexte(LoadResString(SupEffectifCalcule_RS_CalculEnCours));
+        AProgression->Afficher();
+    }
+    auto* relations = FBase->ObjetRequis<TXiRelationRessourceEleve>();
+    std::vector<uint32_t> numeros;
+    numeros.reserve(size_t(relations->NombreArticles()));
+    for (uint32_t n = 1; n <= relations->NumeroMax(); ++n)
+        if (relations->ArticleExiste(n)) numeros.push_back(n);
+    try {
+        CalculerRelations(std::move(numeros));
+    } catch (...) {
+        if (AProgression) AProgression->Masquer();
+        throw;
+    }
+    if (AProgression) AProgression->Masquer();
+}
+
+void TXiEffectifCalcule::CalculerRelations(std::vector<uint32_t> ARelations) {
+    auto* relations = FBase->ObjetRequis<TXiRelationRessourceEleve>();
+    std::erase_if(ARelations, [&](uint32_t n) { return !relations->ArticleExiste(n); });
+    // The order of the relation table's key by resource: resource, then number.
+    std::sort(ARelations.begin(), ARelations.end(), [&](uint32_t a, uint32_t b) {
+        const uint32_t ra = relations->GetPointeurArticleExistant(a)->NumeroRessource;
+        const uint32_t rb = relations->GetPointeurArticleExistant(b)->NumeroRessource;
+        return ra != rb ? ra < rb : a < b;
+    });
+    std::vector<uint32_t> groupe;
+    for (size_t i = 0; i < ARelations.size();) {
+        const uint32_t ressource = relations->GetPointeurArticleExistant(ARelations[i])->NumeroRessource;
+        groupe.clear();
+        for (; i < ARelations.size() &&
+               relations->GetPointeurArticleExistant(ARelations[i])->NumeroRessource == ressource;
+             ++i)
+            groupe.push_back(ARelations[i]);
+        CalculerRessource(ressource, groupe);
+    }
+}
+
+void TXiEffectifCalcule::CalculerRessource(uint32_t ANumeroRessource, const std::vector<uint32_t>& ARelations) {
+    auto* relations = FBase->ObjetRequis<TXiRelationRessourceEleve>();
+    const auto* temps = FBase->ObjetRequis<TParametresTemps>();
+    const TDateTime premiere = temps->PremiereDate();
+
+    // Entries and day-after-exits, each sorted; a relation that ends before it begins
+    // never counts and changes nothing.
+    std::vector<TDateTime> entrees, sorties, changements;
+    entrees.reserve(ARelations.size());
+    sorties.reserve(ARelations.size());
+    for (uint32_t n : ARelations) {
+        const TypeRelationRessourceEleve& r = *relations->GetPointeurArticleExistant(n);
+        if (r.DateEntree != 0 && r.DateSortie != 0 && r.DateSortie < r.DateEntree) continue;
+        entrees.push_back(r.DateEntree);  // 0 sorts first: counted from the start
+        if (r.DateSortie != 0) sorties.push_back(r.DateSortie + 1);
+    }
+    std::sort(entrees.begin(), entrees.end());
+    std::sort(sorties.begin(), sorties.end());
+    for (TDateTime d : entrees)
+        if (d != 0) changements.push_back(d);
+    changements.insert(changements.end(), sorties.begin(), sorties.end());
+    changements.push_back(temps->DerniereDate() + 1);
+    std::sort(changements.begin(), changements.end());
+    changements.erase(std::unique(changements.begin(), changements.end()), changements.end());
+
+    // Within a period nobody enters or leaves, so the students present on its first day
+    // are those of the whole period: entered on or before it, not gone before it.
+    TDateTime debut = premiere;
+    size_t entres = 0, partis = 0;
+    TypeEffectifCalculeDuJour p;
+    p.NumeroRessource = ANumeroRessource;
+    for (TDateTime d : changements) {
+        if (d <= debut) continue;  // a change before the year's start opens no period
+        while (entres < entrees.size() && entrees[entres] <= debut) ++entres;
+        while (partis < sorties.size() && sorties[partis] <= debut) ++partis;
+        p.DateEntree = debut;
+        p.DateSortie = d - 1;
+        p.EffectifCalcule = uint32_t(entres - partis);
+        Inserer(p);
+        debut = d;
+    }
+}
+
+void TXiEffectifCalcule::RecalculerRessource(uint32_t ANumeroRessource) {
+    if (!EffectifGestionParEleves(FBase) || ANumeroRessource == 0) return;
+    for (uint32_t n : PeriodesDeRessource(ANumeroRessource)) Supprimer(n);
+    const TypeRessource* r = EffectifLireRessource(FBase, ANumeroRessource);
+    if (!r || !EffectifEstPromotion(r->Genre)) return;
+    CalculerRelations(FBase->ObjetRequis<TXiRelationRessourceEleve>()->RelationsDeRessource(ANumeroRessource));
+}
+
+std::vector<uint32_t> TXiEffectifCalcule::PeriodesDeRessource(uint32_t ANumeroRessource) {
+    R cle;
+    cle.NumeroRessource = ANumeroRessource;
+    std::vector<uint32_t> periodes = FCleRessource->ListeNumerosCle(cle, 1);
+    std::sort(periodes.begin(), periodes.end(), [this](uint32_t a, uint32_t b) {
+        return GetPointeurArticleExistant(a)->DateEntree < GetPointeurArticleExistant(b)->DateEntree;
+    });
+    return periodes;
+}
+
+// --- following the base ---
+
+uint32_t TXiEffectifCalcule::NumeroEvenement(TypeEvenement AEvenement) {
+    if (AEvenement.empty()) return 0;
+    bool ok = false;
+    const uint32_t n = AEvenement[0].toUInt(&ok);
+    return ok ? n : 0;
+}
+
+void TXiEffectifCalcule::RecalculerEnAttente() {
+    const uint32_t n = FRessourceEnAttente;
+    FRessourceEnAttente = 0;
+    RecalculerRessource(n);
+}
+
+void TXiEffectifCalcule::SurRelationCreeeOuModifiee(TPublisher*, TypeEvenement AEvenement, void*) {
+    if (!FBase) return;
+    const TypeRelationRessourceEleve* r =
+        FBase->ObjetRequis<TXiRelationRessourceEleve>()->GetPointeurArticle(NumeroEvenement(AEvenement),
+                                                                            TModeArticleAbsent::Nul);
+    if (r)
+        RecalculerRessource(r->NumeroRessource);
+    else
+        RecalculerEnAttente();
+}
+
+void TXiEffectifCalcule::SurRessourceCreeeOuModifiee(TPublisher*, TypeEvenement AEvenement, void*) {
+    if (!FBase) return;
+    const uint32_t n = NumeroEvenement(AEvenement);
+    const TypeRessource* r = EffectifLireRessource(FBase, n);
+    if (!r)
+        RecalculerEnAttente();
+    else if (EffectifEstPromotion(r->Genre))
+        RecalculerRessource(n);
+}
+
+void TXiEffectifCalcule::SurAvantSuppression(TPublisher*, TypeEvenement AEvenement, void*) {
+    if (!FBase) return;
+    const uint32_t n = NumeroEvenement(AEvenement);
+    // The relation table's event names a relation; the resource table's, the resource.
+    const TypeRelationRessourceEleve* r =
+        FBase->ObjetRequis<TXiRelationRessourceEleve>()->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    FRessourceEnAttente = r ? r->NumeroRessource : 0;
+}
+
+void TXiEffectifCalcule::SurApresSuppression(TPublisher*, TypeEvenement, void*) { RecalculerEnAttente(); }
+
+void TXiEffectifCalcule::SurParametre(TPublisher*, TypeEvenement, void*) {
+    if (FBase) Calculer(FBase);
+}
+
+void TXiEffectifCalcule::Abonner() {
+    if (!FBase || FBaseAbonnee) return;
+    FBaseAbonnee = FBase;
+    TPublisherBaseXi& p = FBase->Publisher();
+    auto* relations = FBase->ObjetRequis<TXiRelationRessourceEleve>();
+    auto* ressources = FBase->ObjetRequis<TXiRessource>();
+    p.AbonnerTable(relations, cNotifApresCreation, 0, {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
+    p.AbonnerTable(relations, cNotifApresModification, 0, {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
+    p.AbonnerTable(relations, cNotifAvantSuppression, 0, {this, &TXiEffectifCalcule::SurAvantSuppression});
+    p.AbonnerTable(relations, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
+    p.AbonnerTable(ressources, cNotifApresCreation, 0, {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
+    p.AbonnerTable(ressources, cNotifApresModification, 0,
+                   {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
+    p.AbonnerTable(ressources, cNotifAvantSuppression, 0, {this, &TXiEffectifCalcule::SurAvantSuppressionRessource});
+    p.AbonnerTable(ressources, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
+    p.GestionAbonnementParametreBase(true, {this, &TXiEffectifCalcule::SurParametre},
+                                     FBase->ObjetRequis<TParametresConfiguration>(), cTagGestionParEleves,
+                                     cNotifApresModification);
+    p.GestionAbonnementParametreBase(true, {this, &TXiEffectifCalcule::SurParametre},
+                                     FBase->ObjetRequis<TParametresTemps>(), TParametresTemps::cTagPremiereDate,
+                                     cNotifApresModification);
+}
+
+void TXiEffectifCalcule::Desabonner() {
+    if (!FBaseAbonnee) return;
+    TBaseXiOV* base = FBaseAbonnee;
+    FBaseAbonnee = nullptr;
+    TPublisherBaseXi& p = base->Publisher();
+    auto* relations = base->ObjetRequis<TXiRelationRessourceEleve>();
+    auto* ressources = base->ObjetRequis<TXiRessource>();
+    p.DesabonnerTable(relations, cNotifApresCreation, 0, {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
+    p.DesabonnerTable(relations, cNotifApresModification, 0,
+                      {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
+    p.DesabonnerTable(relations, cNotifAvantSuppression, 0, {this, &TXiEffectifCalcule::SurAvantSuppression});
+    p.DesabonnerTable(relations, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
+    p.DesabonnerTable(ressources, cNotifApresCreation, 0,
+                      {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
+    p.DesabonnerTable(ressources, cNotifApresModification, 0,
+                      {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
+    p.DesabonnerTable(ressources, cNotifAvantSuppression, 0,
+                      {this, &TXiEffectifCalcule::SurAvantSuppressionRessource});
+    p.DesabonnerTable(ressources, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
+    p.GestionAbonnementParametreBase(false, {this, &TXiEffectifCalcule::SurParametre},
+                                     base->ObjetRequis<TParametresConfiguration>(), cTagGestionParEleves,
+                                     cNotifApresModification);
+    p.GestionAbonnementParametreBase(false, {this, &TXiEffectifCalcule::SurParametre},
+                                     base->ObjetRequis<TParametresTemps>(), TParametresTemps::cTagPremiereDate,
+                                     cNotifApresModification);
+}
+
+void TXiEffectifCalcule::SurAvantSuppressionRessource(TPublisher*, TypeEvenement AEvenement, void*) {
+    FRessourceEnAttente = NumeroEvenement(AEvenement);
+}
+
+void TXiEffectifCalcule::SurOuvertureFermeture(TBaseXi* ABase, TypeOperationOuverture AEvenement) {
+    auto* base = dynamic_cast<TBaseXiOV*>(ABase);
+    if (!base) return;
+    if (AEvenement == cNotifApresOuverture) {
+        Vider();
+        Desabonner();
+        EtatEffectifCalcule().BaseCourante = base;
+        Calculer(base);
+        Abonner();
+    } else if (AEvenement == cNotifAvantFermeture) {
+        Vider();
+        Desabonner();
+        FBase = nullptr;
+        EtatEffectifCalcule().BaseCourante = nullptr;
+    }
+}
+
+// --- TCacheEffectifCalcule ---
+
+void TCacheEffectifCalcule::Initialiser(TBaseXiOV* ABaseXiOV, TMulticastEventsManager* AEvenementsApplication) {
+    TypeEtatEffectifCalcule& etat = EtatEffectifCalcule();
+    if (etat.Initialise) return;
+    etat.Initialise = true;
+    etat.BaseCourante = ABaseXiOV;
+    if (ABaseXiOV) {
+        etat.Table->Calculer(ABaseXiOV);
+        etat.Table->Abonner();
+    }
+    if (AEvenementsApplication) {
+        etat.EvenementsApplication = AEvenementsApplication;
+        GetEvenementNotifOpenCloseBaseXi(*AEvenementsApplication)
+            .Add({etat.Table.get(), &TXiEffectifCalcule::SurOuvertureFermeture});
+    }
+}
+
+void TCacheEffectifCalcule::Finaliser() {
+    TypeEtatEffectifCalcule& etat = EtatEffectifCalcule();
+    etat.Table->Desabonner();
+    etat.Table->Delier();
+    if (etat.EvenementsApplication)
+        GetEvenementNotifOpenCloseBaseXi(*etat.EvenementsApplication)
+            .Remove({etat.Table.get(), &TXiEffectifCalcule::SurOuvertureFermeture});
+    etat.EvenementsApplication = nullptr;
+    etat.BaseCourante = nullptr;
+    etat.Initialise = false;
+}
+
+TBaseXiOV* TCacheEffectifCalcule::BaseCourante() { return EtatEffectifCalcule().BaseCourante; }
+
+TXiEffectifCalcule& TCacheEffectifCalcule::Table() { return *EtatEffectifCalcule().Table; }
+
+namespace {
+
+// The sum over a group's components, by date or by weeks.
+template <class Q>
+uint32_t EffectifGroupe(TBaseXiOV* ABase, uint32_t AGroupe, const Q& AQuand) {
+    const bool saisi = EffectifGestionEffectifSaisi(ABase);
+    uint32_t total = 0;
+    for (uint32_t c : ABase->ObjetRequis<TRequetesRessources>()->RessourcesLiees(AGroupe)) {
+        const TypeRessource* r = EffectifLireRessource(ABase, c);
+        if (!saisi && !r) continue;
+        if (!saisi && r->EffectifSaisi != 0)
+            total += uint32_t(std::max(0, r->EffectifSaisi));
+        else
+            total += TCacheEffectifCalcule::Get(c, AQuand);
+    }
+    return total;
+}
+
+template <class Q>
+uint32_t EffectifSelonGestion(uint32_t ANumeroRessource, const Q& AQuand) {
+    TBaseXiOV* base = TCacheEffectifCalcule::BaseCourante();
+    const TypeRessource* r = EffectifLireRessource(base, ANumeroRessource);
+    if (!r) return 0;
+    const uint32_t saisi = uint32_t(std::max(0, r->EffectifSaisi));
+    const bool calcule = r->Genre == TypeGenreRessource::Groupe ||
+                         (EffectifEstPromotion(r->Genre) && EffectifGestionParEleves(base));
+    if (!calcule) return saisi;
+    return EffectifGestionEffectifSaisi(base) || saisi == 0 ? TCacheEffectifCalcule::Get(ANumeroRessource, AQuand)
+                                                           : saisi;
+}
+
+QString EffectifEnTexte(uint32_t AEffectif) { return AEffectif == 0 ? QString() : QString::number(AEffectif); }
+
+}  // namespace
+
+uint32_t TCacheEffectifCalcule::Get(uint32_t ANumeroRessource, TDateTime ADate) {
+    TBaseXiOV* base = BaseCourante();
+    if (!EffectifGestionParEleves(base)) return 0;
+    const TypeRessource* r = EffectifLireRessource(base, ANumeroRessource);
+    if (r && r->Genre == TypeGenreRessource::Groupe) return EffectifGroupe(base, ANumeroRessource, ADate);
+    TXiEffectifCalcule& table = Table();
+    for (int essai = 0; essai < 2; ++essai) {
+        for (uint32_t n : table.PeriodesDeRessource(ANumeroRessource)) {
+            const TypeEffectifCalculeDuJour& p = *table.GetPointeurArticleExistant(n);
+            if ((p.DateEntree == 0 || p.DateEntree <= ADate) && (p.DateSortie == 0 || p.DateSortie >= ADate))
+                return p.EffectifCalcule;
+        }
+        if (essai == 0) table.RecalculerRessource(ANumeroRessource);
+    }
+    return 0;
+}
+
+uint32_t TCacheEffectifCalcule::Get(uint32_t ANumeroRessource, const TypeDomaine& ADomaine) {
+    TBaseXiOV* base = BaseCourante();
+    if (!EffectifGestionParEleves(base)) return 0;
+    const TypeRessource* r = EffectifLireRessource(base, ANumeroRessource);
+    if (r && r->Genre == TypeGenreRessource::Groupe) return EffectifGroupe(base, ANumeroRessource, ADomaine);
+    const TypeDomaine semaines = ADomaine * cDomainePlein;
+    const auto* eleves = base->ObjetRequis<TRequetesEleves>();
+    TXiEffectifCalcule& table = Table();
+    uint32_t maximum = 0;
+    for (uint32_t n : table.PeriodesDeRessource(ANumeroRessource)) {
+        const TypeEffectifCalculeDuJour& p = *table.GetPointeurArticleExistant(n);
+        if (p.EffectifCalcule > maximum && !eleves->DomaineDates(p.DateEntree, p.DateSortie).EstDisjoint(semaines))
+            maximum = p.EffectifCalcule;
+    }
+    return maximum;
+}
+
+uint32_t TCacheEffectifCalcule::EffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource, TDateTime ADate) {
+    return EffectifSelonGestion(ANumeroRessource, ADate);
+}
+
+uint32_t TCacheEffectifCalcule::EffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource,
+                                                                      const TypeDomaine& ADomaine) {
+    return EffectifSelonGestion(ANumeroRessource, ADomaine);
+}
+
+QString TCacheEffectifCalcule::StrEffectifCalcule(uint32_t ANumeroRessource, TDateTime ADate) {
+    return EffectifEnTexte(Get(ANumeroRessource, ADate));
+}
+
+QString TCacheEffectifCalcule::StrEffectifCalcule(uint32_t ANumeroRessource, const TypeDomaine& ADomaine) {
+    return EffectifEnTexte(Get(ANumeroRessource, ADomaine));
+}
+
+QString TCacheEffectifCalcule::StrEffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource, TDateTime ADate) {
+    return EffectifEnTexte(EffectifRessourceSelonGestionEffectif(ANumeroRessource, ADate));
+}
+
+QString TCacheEffectifCalcule::StrEffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource,
+                                                                        const TypeDomaine& ADomaine) {
+    return EffectifEnTexte(EffectifRessourceSelonGestionEffectif(ANumeroRessource, ADomaine));
+}
+
+}  // namespace orv
