@@ -89,6 +89,7 @@ TEST_F(EffectifCalculeTest, ChangementsDeMemeJourEtPeriodeDUnJour) {
     Inscrire(classe, D(9, 10), 0);
     Inscrire(classe, D(10, 1), D(10, 1));  // one day only
     Inscrire(classe, 0, D(9, 30));         // from the start
+    Inscrire(classe, D(11, 5), D(11, 1));  // ends before it begins: never counted
     TCacheEffectifCalcule::Initialiser(B);
     const TDateTime derniere = F.Temps().DerniereDate();
     EXPECT_EQ(Periodes(classe), (std::vector<Periode>{{D(9, 2), D(9, 9), 1},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -74,13 +75,8 @@ void TXiEffectifCalcule::Calculer(TBaseXiOV* ABase, IProgression* AProgression) 
         AProgression->SetTexte(LoadResString(SupEffectifCalcule_RS_CalculEnCours));
         AProgression->Afficher();
     }
-    auto* relations = FBase->ObjetRequis<TXiRelationRessourceEleve>();
-    std::vector<uint32_t> numeros;
-    numeros.reserve(size_t(relations->NombreArticles()));
-    for (uint32_t n = 1; n <= relations->NumeroMax(); ++n)
-        if (relations->ArticleExiste(n)) numeros.push_back(n);
     try {
-        CalculerRelations(std::move(numeros));
+        CalculerRelations(nullptr);
     } catch (...) {
         if (AProgression) AProgression->Masquer();
         throw;
@@ -88,50 +84,68 @@ void TXiEffectifCalcule::Calculer(TBaseXiOV* ABase, IProgression* AProgression) 
     if (AProgression) AProgression->Masquer();
 }
 
-void TXiEffectifCalcule::CalculerRelations(std::vector<uint32_t> ARelations) {
+void TXiEffectifCalcule::CalculerRelations(const std::vector<uint32_t>* ARelations) {
     auto* relations = FBase->ObjetRequis<TXiRelationRessourceEleve>();
-    std::erase_if(ARelations, [&](uint32_t n) { return !relations->ArticleExiste(n); });
-    // The order of the relation table's key by resource: resource, then number.
-    std::sort(ARelations.begin(), ARelations.end(), [&](uint32_t a, uint32_t b) {
-        const uint32_t ra = relations->GetPointeurArticleExistant(a)->NumeroRessource;
-        const uint32_t rb = relations->GetPointeurArticleExistant(b)->NumeroRessource;
-        return ra != rb ? ra < rb : a < b;
-    });
-    std::vector<uint32_t> groupe;
-    for (size_t i = 0; i < ARelations.size();) {
-        const uint32_t ressource = relations->GetPointeurArticleExistant(ARelations[i])->NumeroRessource;
-        groupe.clear();
-        for (; i < ARelations.size() &&
-               relations->GetPointeurArticleExistant(ARelations[i])->NumeroRessource == ressource;
-             ++i)
-            groupe.push_back(ARelations[i]);
-        CalculerRessource(ressource, groupe);
+    std::vector<uint32_t> numeros;
+    if (ARelations) {
+        numeros = *ARelations;
+        std::sort(numeros.begin(), numeros.end());
     }
+    // Every relation (or those given) in ascending number, records read in place.
+    const auto parcourir = [&](auto AFaire) {
+        if (ARelations) {
+            for (uint32_t n : numeros)
+                if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul)) AFaire(*r);
+        } else {
+            for (uint32_t n = 1, fin = relations->NumeroMax(); n <= fin; ++n)
+                if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul)) AFaire(*r);
+        }
+    };
+    // Grouped by a counting sort on the resource, which keeps the numbers ascending within
+    // each resource: the order of the relation table's key by resource.
+    std::vector<uint32_t> debuts(1, 0);
+    parcourir([&](const TypeRelationRessourceEleve& r) {
+        if (r.NumeroRessource + 2 > debuts.size()) debuts.resize(size_t(r.NumeroRessource) + 2, 0);
+        ++debuts[size_t(r.NumeroRessource) + 1];
+    });
+    if (debuts.size() < 2) return;
+    const uint32_t ressourceMax = uint32_t(debuts.size() - 2);
+    for (size_t i = 1; i < debuts.size(); ++i) debuts[i] += debuts[i - 1];
+    std::vector<TypeAdhesionEffectif> adhesions(debuts.back());
+    std::vector<uint32_t> places(debuts.begin(), debuts.end() - 1);
+    parcourir([&](const TypeRelationRessourceEleve& r) {
+        adhesions[places[r.NumeroRessource]++] = {r.DateEntree, r.DateSortie};
+    });
+    for (uint32_t ressource = 0; ressource <= ressourceMax; ++ressource)
+        if (debuts[ressource + 1] > debuts[ressource])
+            CalculerRessource(ressource, std::span(adhesions).subspan(debuts[ressource],
+                                                                      debuts[ressource + 1] - debuts[ressource]));
 }
 
-void TXiEffectifCalcule::CalculerRessource(uint32_t ANumeroRessource, const std::vector<uint32_t>& ARelations) {
-    auto* relations = FBase->ObjetRequis<TXiRelationRessourceEleve>();
+void TXiEffectifCalcule::CalculerRessource(uint32_t ANumeroRessource,
+                                           std::span<const TypeAdhesionEffectif> AAdhesions) {
     const auto* temps = FBase->ObjetRequis<TParametresTemps>();
     const TDateTime premiere = temps->PremiereDate();
 
     // Entries and day-after-exits, each sorted; a relation that ends before it begins
     // never counts and changes nothing.
-    std::vector<TDateTime> entrees, sorties, changements;
-    entrees.reserve(ARelations.size());
-    sorties.reserve(ARelations.size());
-    for (uint32_t n : ARelations) {
-        const TypeRelationRessourceEleve& r = *relations->GetPointeurArticleExistant(n);
-        if (r.DateEntree != 0 && r.DateSortie != 0 && r.DateSortie < r.DateEntree) continue;
-        entrees.push_back(r.DateEntree);  // 0 sorts first: counted from the start
-        if (r.DateSortie != 0) sorties.push_back(r.DateSortie + 1);
+    std::vector<TDateTime>& entrees = FEntrees;
+    std::vector<TDateTime>& sorties = FSorties;
+    std::vector<TDateTime>& changements = FChangements;
+    entrees.clear();
+    sorties.clear();
+    changements.clear();
+    for (const TypeAdhesionEffectif& r : AAdhesions) {
+        if (r.Entree != 0 && r.Sortie != 0 && r.Sortie < r.Entree) continue;
+        entrees.push_back(r.Entree);  // 0 sorts first: counted from the start
+        if (r.Sortie != 0) sorties.push_back(r.Sortie + 1);
     }
     std::sort(entrees.begin(), entrees.end());
     std::sort(sorties.begin(), sorties.end());
-    for (TDateTime d : entrees)
-        if (d != 0) changements.push_back(d);
-    changements.insert(changements.end(), sorties.begin(), sorties.end());
-    changements.push_back(temps->DerniereDate() + 1);
-    std::sort(changements.begin(), changements.end());
+    const auto entreesDatees = std::upper_bound(entrees.begin(), entrees.end(), TDateTime(0));
+    std::merge(entreesDatees, entrees.end(), sorties.begin(), sorties.end(), std::back_inserter(changements));
+    const TDateTime finAnnee = temps->DerniereDate() + 1;
+    changements.insert(std::lower_bound(changements.begin(), changements.end(), finAnnee), finAnnee);
     changements.erase(std::unique(changements.begin(), changements.end()), changements.end());
 
     // Within a period nobody enters or leaves, so the students present on its first day
@@ -157,7 +171,9 @@ void TXiEffectifCalcule::RecalculerRessource(uint32_t ANumeroRessource) {
     for (uint32_t n : PeriodesDeRessource(ANumeroRessource)) Supprimer(n);
     const TypeRessource* r = EffectifLireRessource(FBase, ANumeroRessource);
     if (!r || !EffectifEstPromotion(r->Genre)) return;
-    CalculerRelations(FBase->ObjetRequis<TXiRelationRessourceEleve>()->RelationsDeRessource(ANumeroRessource));
+    const std::vector<uint32_t> liste =
+        FBase->ObjetRequis<TXiRelationRessourceEleve>()->RelationsDeRessource(ANumeroRessource);
+    CalculerRelations(&liste);
 }
 
 std::vector<uint32_t> TXiEffectifCalcule::PeriodesDeRessource(uint32_t ANumeroRessource) {

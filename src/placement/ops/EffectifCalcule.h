@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "foundation/runtime/DateHeure.h"
@@ -28,6 +29,12 @@ struct TypeEffectifCalculeDuJour {
     TDateTime DateEntree = 0;      // first day of the period
     TDateTime DateSortie = 0;      // last day of the period
     uint32_t EffectifCalcule = 0;  // students belonging to the resource throughout
+};
+
+// One membership as the computation reads it.
+struct TypeAdhesionEffectif {
+    TDateTime Entree;
+    TDateTime Sortie;
 };
 
 // The computed periods; never persisted. One per process, bound to the open planning base.
@@ -70,15 +77,16 @@ private:
     void SurApresSuppression(TPublisher*, TypeEvenement, void*);
     void SurParametre(TPublisher*, TypeEvenement, void*);
 
-    // Groups the relations by resource in the order of the relation table's key by
-    // resource and computes each group; numbers no longer in the table are skipped.
-    void CalculerRelations(std::vector<uint32_t> ARelations);
-    void CalculerRessource(uint32_t ANumeroRessource, const std::vector<uint32_t>& ARelations);
+    // Groups the relations (every one for nullptr) by resource in the order of the relation
+    // table's key by resource and computes each group; numbers not in the table are skipped.
+    void CalculerRelations(const std::vector<uint32_t>* ARelations);
+    void CalculerRessource(uint32_t ANumeroRessource, std::span<const TypeAdhesionEffectif> AAdhesions);
 
     TBaseXiOV* FBase = nullptr;
     TBaseXiOV* FBaseAbonnee = nullptr;  // the base whose events it listens to
     uint32_t FRessourceEnAttente = 0;   // of an article announced for deletion; 0 for none
     TIndexComparaison<R, TCleRessource>* FCleRessource;
+    std::vector<TDateTime> FEntrees, FSorties, FChangements;  // working storage of CalculerRessource
 };
 
 // Class operations over the process's computed table. Every answer is 0 (or empty) while
