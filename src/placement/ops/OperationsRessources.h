@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "foundation/runtime/EnsembleCardinal.h"
-#include "foundation/runtime/ResourceString.h"
 #include "model/values/RessourceEx.h"
 #include "placement/model/Parcours.h"
 
