@@ -49,6 +49,15 @@ TEST(Occupation, PlagesDePlaces) {
               (std::vector<TypePlageOccupation>{{0, 2}, {31, 33}, {99, 99}}));
     // Places past the last one considered are left out.
     EXPECT_EQ(PlagesDeOccupation(o, 32), (std::vector<TypePlageOccupation>{{0, 2}, {31, 32}}));
+    // Across time grids: an old grid of 10 places a day onto 20 a day; runs of the old
+    // grid's last day have no counterpart.
+    const TConvertisseurPlage doubler = [](int32_t& APremiere, int32_t& ADerniere) {
+        if (ADerniere >= 90) return false;
+        APremiere *= 2;
+        ADerniere = ADerniere * 2 + 1;
+        return true;
+    };
+    EXPECT_EQ(PlagesDeOccupation(o, 99, doubler), (std::vector<TypePlageOccupation>{{0, 5}, {62, 67}}));
 }
 
 struct OccupationTest : test::FixturePoser {

@@ -49,13 +49,16 @@ void InitialiserTypeOccupation(TypeOccupation& AOccupation, int32_t ANombrePlace
     AOccupation.assign(size_t(std::max(0, ANombrePlaces) / 32 + 1), 0);
 }
 
-std::vector<TypePlageOccupation> PlagesDeOccupation(const TypeOccupation& AOccupation, int32_t ADernierePlace) {
+std::vector<TypePlageOccupation> PlagesDeOccupation(const TypeOccupation& AOccupation, int32_t ADernierePlace,
+                                                    const TConvertisseurPlage& AConvertir) {
     std::vector<TypePlageOccupation> plages;
     for (int32_t p = 0; p <= ADernierePlace; ++p) {
         if (!PlaceOccupee(AOccupation, p)) continue;
-        const int32_t debut = p;
+        TypePlageOccupation plage{p, p};
         while (p + 1 <= ADernierePlace && PlaceOccupee(AOccupation, p + 1)) ++p;
-        plages.push_back({debut, p});
+        plage.Fin = p;
+        if (AConvertir && !AConvertir(plage.Debut, plage.Fin)) continue;
+        plages.push_back(plage);
     }
     return plages;
 }

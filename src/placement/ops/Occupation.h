@@ -76,7 +76,15 @@ struct TypePlageOccupation {
     int32_t Fin;
     bool operator==(const TypePlageOccupation&) const = default;
 };
-std::vector<TypePlageOccupation> PlagesDeOccupation(const TypeOccupation& AOccupation, int32_t ADernierePlace);
+// The conversion of a range of places to another time grid: converts the first and last
+// places in place; False when the range has no counterpart there.
+using TConvertisseurPlage = std::function<bool(int32_t& APremiere, int32_t& ADerniere)>;
+// The runs [Debut, Fin] of set bits of places 0 to ADernierePlace, in place order: the
+// availabilities a course's place bit set is written as. During a conversion to another
+// time grid (AConvertir given, ADernierePlace the old grid's last place) each run is
+// converted, and dropped when it has no counterpart.
+std::vector<TypePlageOccupation> PlagesDeOccupation(const TypeOccupation& AOccupation, int32_t ADernierePlace,
+                                                    const TConvertisseurPlage& AConvertir = {});
 
 class TOccupationRessource {
 public:
