@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/reference/Personnel.h"
 #include "placement/ops/Occupation.h"
@@ -138,6 +139,102 @@ TEST(OperationsRessources, CorrespondanceDesCodesAuxResultats) {
         EXPECT_EQ(VerificationNombreSallesModifie(c.Code), c.Modifie) << c.Code;
         EXPECT_STREQ(ResultatVerificationNombreSalles(c.Code), c.Resultat) << c.Code;
     }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(OperationsRessourcesTest, RecherchesExactes) {
+    TypeRessource r;
+    Ressources->InitialiserArticleDeGenre(r, G::Professeur);
+    r.Nom = QStringLiteral("Dupont");
+    r.Prenom = QStringLiteral("Léa");
+    r.Identifiant = QStringLiteral("P01");
+    r.IdentifiantCAS = QStringLiteral("ldupont");
+    r.IdentifiantConnexion = QStringLiteral("lea.d");
+    const uint32_t prof = Ressources->AjouterArticle(r);
+    EXPECT_EQ(Operations.NumeroRessourceParIdentifiant(G::Professeur, QStringLiteral("P01")), prof);
+    EXPECT_EQ(Operations.NumeroRessourceParIdentifiant(G::Professeur, QStringLiteral("p01")), 0u);
+    EXPECT_EQ(Operations.NumeroRessourceParIdentifiant(G::Salle, QStringLiteral("P01")), 0u);
+    EXPECT_EQ(Operations.NumeroProfesseurParIdentifiantCAS(QStringLiteral("ldupont")), prof);
+    EXPECT_EQ(Operations.NumeroRessourceParIdentifiantConnexion(QStringLiteral("lea.d")), prof);
+    EXPECT_EQ(Operations.NumeroRessourceParIdentifiantConnexion(QString()), 0u);
+    Parcours.PositionnerRessource(7);
+    EXPECT_FALSE(Operations.RessourceExisteParNom(G::Professeur, QStringLiteral("Dupont"), QStringLiteral("Lea")));
+    EXPECT_EQ(Parcours.RessourceCourante(), 7u);
+    EXPECT_TRUE(Operations.RessourceExisteParNom(G::Professeur, QStringLiteral("Dupont"), QStringLiteral("Léa")));
+    EXPECT_EQ(Parcours.RessourceCourante(), prof);
+
+    const uint32_t classe = F.Classe();
+    const uint32_t td = Partie(classe, G::TD, QStringLiteral("Groupes"));
+    EXPECT_NE(Operations.PartitionExiste(classe, QStringLiteral("Groupes")), 0u);
+    EXPECT_EQ(Operations.PartitionDeRessource(td), Operations.PartitionExiste(classe, QStringLiteral("Groupes")));
+    EXPECT_EQ(Operations.PartitionDeRessource(9999), 0u);
+}
+
+TEST_F(OperationsRessourcesTest, ParcoursDesRessourcesDUnGenreQuiSupprimeChacune) {
+    std::vector<uint32_t> classes;
+    for (int i = 0; i < 4; ++i) classes.push_back(F.Classe());
+    std::vector<uint32_t> vues;
+    Parcours.PositionnerRessource(classes[1]);
+    EXPECT_FALSE(Operations.ParcourirRessourcesDeGenre(
+        G::Classe,
+        [&](TParcoursPlanning& p, void*) {
+            vues.push_back(p.RessourceCourante());
+            Ressources->SupprimerArticle(p.RessourceCourante());
+            return false;
+        },
+        nullptr));
+    std::sort(vues.begin(), vues.end());
+    EXPECT_EQ(vues, classes);
+    EXPECT_EQ(Operations.NombreRessourcesDeGenre(G::Classe), 0);
+    EXPECT_EQ(Parcours.RessourceCourante(), classes[1]);
+}
+
+TEST_F(OperationsRessourcesTest, MatieresEtPromotionsDUnProfesseur) {
+    const uint32_t prof = F.Professeur();
+    const uint32_t classe = F.Classe();
+    const uint32_t td = F.TD();
+    const uint32_t a = F.Cours(1, S(1, 4));
+    const uint32_t b = F.Cours(1, S(5, 8));
+    F.Relier(a, prof);
+    F.Relier(b, prof);
+    F.Relier(a, classe);
+    F.Relier(b, td);
+    F.Relier(b, F.Salle());
+    EXPECT_EQ(Operations.MatieresEnseigneesParProfesseur(prof), (std::vector<uint32_t>{Lire(a).NumeroMatiere}));
+    EXPECT_EQ(Operations.PromotionsEnseigneesParProfesseur(prof), (std::vector<uint32_t>{classe, td}));
+}
+
+TEST_F(OperationsRessourcesTest, QuotitesDesProfesseursAjustees) {
+    const auto professeur = [&](int32_t AService, int32_t AT1, int32_t AT2, int32_t AT3) {
+        TypeRessource r;
+        Ressources->InitialiserArticleDeGenre(r, G::Professeur);
+        r.Nom = QStringLiteral("P%1").arg(AService);
+        r.NumeroStatut = 0;
+        r.QuotiteService = AService;
+        r.QuotiteT1 = AT1;
+        r.QuotiteT2 = AT2;
+        r.QuotiteT3 = AT3;
+        return Ressources->AjouterArticle(r);
+    };
+    const uint32_t court = professeur(100, 80, 30, 10);  // service below the sum: raised
+    const uint32_t long_ = professeur(500, 80, 30, 10);  // above: the surplus goes to T3
+    Operations.AjusterQuotitesProfesseurs();  // without the setting nothing changes
+    TypeRessource r;
+    Ressources->LireArticle(court, r);
+    EXPECT_EQ(r.QuotiteService, 100);
+    B->ObjetRequis<TParametresConfiguration>()->SetActivationCFA(true);
+    Operations.AjusterQuotitesProfesseurs();
+    Ressources->LireArticle(court, r);
+    EXPECT_EQ(r.QuotiteService, 120);
+    EXPECT_EQ(r.QuotiteT3, 10);
+    Ressources->LireArticle(long_, r);
+    EXPECT_EQ(r.QuotiteService, 500);
+    EXPECT_EQ(r.QuotiteT3, 10 + 380);
 }
 
 }  // namespace

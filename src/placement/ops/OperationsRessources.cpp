@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Partition.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
 #include "placement/ops/Occupation.h"
 
 namespace orv {
@@ -55,6 +59,144 @@ TypeEnsembleCardinal TGroupe::ListeComposantesDeGroupeNumero(TParcoursPlanning& 
 
 TOperationsRessources::TOperationsRessources(TOccupationRessource& AOccupation)
     : FOccupation(AOccupation), FParcours(AOccupation.Parcours()) {}
+
+// --- lookups ---
+
+namespace {
+
+template <class Predicat>
+uint32_t OperationsChercherRessource(TParcoursPlanning& AParcours, const Predicat& AAccepte) {
+    TXiRessource& t = AParcours.TableRessources();
+    for (uint32_t n = 1, fin = t.NumeroMax(); n <= fin; ++n)
+        if (const TypeRessource* r = t.GetPointeurArticle(n, TModeArticleAbsent::Nul))
+            if (AAccepte(*r)) return n;
+    return 0;
+}
+
+bool OperationsEstPromotion(TypeGenreRessource AGenre) {
+    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
+           AGenre == TypeGenreRessource::Option;
+}
+
+}  // namespace
+
+uint32_t TOperationsRessources::NumeroRessourceParIdentifiant(TypeGenreRessource AGenre, const QString& AIdentifiant) {
+    return OperationsChercherRessource(
+        FParcours, [&](const TypeRessource& r) { return r.Genre == AGenre && r.Identifiant == AIdentifiant; });
+}
+
+uint32_t TOperationsRessources::NumeroProfesseurParIdentifiantCAS(const QString& AIdentifiantCAS) {
+    return OperationsChercherRessource(FParcours, [&](const TypeRessource& r) {
+        return r.Genre == TypeGenreRessource::Professeur && r.IdentifiantCAS == AIdentifiantCAS;
+    });
+}
+
+uint32_t TOperationsRessources::NumeroRessourceParIdentifiantConnexion(const QString& AIdentifiantConnexion) {
+    if (AIdentifiantConnexion.isEmpty()) return 0;  // only resources with a login are in that key
+    return OperationsChercherRessource(
+        FParcours, [&](const TypeRessource& r) { return r.IdentifiantConnexion == AIdentifiantConnexion; });
+}
+
+bool TOperationsRessources::RessourceExisteParNom(TypeGenreRessource AGenre, const QString& ANom,
+                                                  const QString& APrenom) {
+    const uint32_t n = OperationsChercherRessource(FParcours, [&](const TypeRessource& r) {
+        return r.Genre == AGenre && r.Nom == ANom && r.Prenom == APrenom;
+    });
+    if (n) FParcours.PositionnerRessource(n);
+    return n != 0;
+}
+
+uint32_t TOperationsRessources::PartitionExiste(uint32_t AClasse, const QString& ANom) {
+    auto* partitions = FParcours.Base().ObjetRequis<TXiPartition>();
+    const uint32_t n = partitions->ChercherPartition(AClasse, ANom);
+    return n && partitions->GetPointeurArticleExistant(n)->Nom == ANom ? n : 0;
+}
+
+uint32_t TOperationsRessources::PartitionDeRessource(uint32_t ANumeroRessource) {
+    if (!FParcours.TableRessources().ArticleExiste(ANumeroRessource)) return 0;
+    return FParcours.Base().ObjetRequis<TXiRelationRessourcePartition>()->GetPartitionDeRessource(ANumeroRessource);
+}
+
+// --- lists ---
+
+std::vector<uint32_t> TOperationsRessources::ListeRessourcesDeGenre(TypeGenreRessource AGenre) {
+    std::vector<uint32_t> numeros, tries;
+    FParcours.TableRessources().ListerRessourcesDeGenre(AGenre, numeros);
+    FParcours.TableRessources().TrierParGenreNomCode(numeros, tries);
+    return tries;
+}
+
+int32_t TOperationsRessources::NombreRessourcesDeGenre(TypeGenreRessource AGenre) {
+    return FParcours.TableRessources().NombreRessourcesDeGenre(AGenre);
+}
+
+std::vector<uint32_t> TOperationsRessources::MatieresEnseigneesParProfesseur(uint32_t AProfesseur) {
+    std::vector<uint32_t> matieres;
+    for (uint32_t c : FParcours.ListerCoursDeRessource(AProfesseur, cDomainePlein, true))
+        if (const TypeCours* cours = FParcours.TableCours().GetPointeurArticle(c, TModeArticleAbsent::Nul))
+            matieres.push_back(cours->NumeroMatiere);
+    std::sort(matieres.begin(), matieres.end());
+    matieres.erase(std::unique(matieres.begin(), matieres.end()), matieres.end());
+    return matieres;
+}
+
+std::vector<uint32_t> TOperationsRessources::PromotionsEnseigneesParProfesseur(uint32_t AProfesseur) {
+    std::vector<uint32_t> promotions, relations;
+    for (uint32_t c : FParcours.ListerCoursDeRessource(AProfesseur, cDomainePlein, true)) {
+        FParcours.TableRelationsCours().ListerRelationsDuCours(c, relations);
+        for (uint32_t n : relations) {
+            const TypeRelationCours& r = *FParcours.TableRelationsCours().GetPointeurArticleExistant(n);
+            if (OperationsEstPromotion(r.Genre)) promotions.push_back(r.NumeroRessource);
+        }
+    }
+    std::sort(promotions.begin(), promotions.end());
+    promotions.erase(std::unique(promotions.begin(), promotions.end()), promotions.end());
+    return promotions;
+}
+
+bool TOperationsRessources::ParcourirRessourcesDeGenre(TypeGenreRessource AGenre, const TRappelParcours& AFonction,
+                                                       void* ADonnees) {
+    // The order is taken before the first call: a callback may change or delete the
+    // resource it is given without the walk skipping or repeating one.
+    const std::vector<uint32_t> ordre = ListeRessourcesDeGenre(AGenre);
+    TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
+    for (uint32_t r : ordre) {
+        const TypeRessource* res = OperationsLireRessource(FParcours, r);
+        if (!res || res->Genre != AGenre) continue;
+        FParcours.PositionnerRessource(r);
+        if (AFonction(FParcours, ADonnees)) return true;
+    }
+    return false;
+}
+
+QString TOperationsRessources::NomProprietaireRessource(uint32_t ANumeroRessource) {
+    const TypeRessource* r = OperationsLireRessource(FParcours, ANumeroRessource);
+    if (!r || r->Proprietaire == 0) return {};
+    return FParcours.Base().ObjetRequis<TXiCopieUtilisateur>()->NomComplet(r->Proprietaire);
+}
+
+void TOperationsRessources::AjusterQuotitesProfesseurs() {
+    TBaseXiOV& base = FParcours.Base();
+    if (!base.ObjetRequis<TParametresConfiguration>()->ActivationCFA()) return;
+    auto* statuts = base.ObjetRequis<TXiStatutProfesseur>();
+    TXiRessource& t = FParcours.TableRessources();
+    std::vector<uint32_t> professeurs;
+    t.ListerRessourcesDeGenre(TypeGenreRessource::Professeur, professeurs);
+    for (uint32_t n : professeurs) {
+        TypeRessource p;
+        t.LireArticle(n, p);
+        const TypeStatutProfesseur* statut = statuts->GetPointeurArticle(p.NumeroStatut, TModeArticleAbsent::Nul);
+        const int32_t somme = p.QuotiteT1 + p.QuotiteT2 + p.QuotiteT3 + (statut ? statut->T2Forfait : 0);
+        if (somme == p.QuotiteService) continue;
+        if (p.QuotiteService < somme)
+            p.QuotiteService = somme;
+        else
+            p.QuotiteT3 += p.QuotiteService - somme;
+        t.ModifierArticleSansControle(n, p);
+    }
+}
+
+// --- rooms ---
 
 bool TOperationsRessources::EstSalleSimple() {
     const TypeRessource* r = OperationsLireRessource(FParcours, FParcours.RessourceCourante());

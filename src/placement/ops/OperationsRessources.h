@@ -1,8 +1,12 @@
 // Questions about resources for the services, imports and checks: the components of a
-// group and the check that decides whether the number of rooms of a room may change.
+// group, lookups by identifier, the subjects and classes of a teacher, walks over the
+// resources of a genre, and the check that decides whether the number of rooms of a room
+// may change. Every cursor moved is put back unless said otherwise.
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "model/values/RessourceEx.h"
@@ -41,6 +45,39 @@ enum TypeVerificationNombreSalles : int32_t {
 class TOperationsRessources {
 public:
     explicit TOperationsRessources(TOccupationRessource& AOccupation);
+
+    // --- lookups: an article number, 0 when none; texts compared exactly ---
+
+    uint32_t NumeroRessourceParIdentifiant(TypeGenreRessource AGenre, const QString& AIdentifiant);
+    uint32_t NumeroProfesseurParIdentifiantCAS(const QString& AIdentifiantCAS);
+    uint32_t NumeroRessourceParIdentifiantConnexion(const QString& AIdentifiantConnexion);
+    // The resource cursor stays on the resource found, and is unmoved when none.
+    bool RessourceExisteParNom(TypeGenreRessource AGenre, const QString& ANom, const QString& APrenom);
+    // The class's partition of that name; 0 when none.
+    uint32_t PartitionExiste(uint32_t AClasse, const QString& ANom);
+    // The partition of a part; 0 when none or when the number is not an article.
+    uint32_t PartitionDeRessource(uint32_t ANumeroRessource);
+
+    // --- lists ---
+
+    // In the order of (genre, name, code).
+    std::vector<uint32_t> ListeRessourcesDeGenre(TypeGenreRessource AGenre);
+    int32_t NombreRessourcesDeGenre(TypeGenreRessource AGenre);
+    // The subjects of the teacher's courses, ascending without duplicates.
+    std::vector<uint32_t> MatieresEnseigneesParProfesseur(uint32_t AProfesseur);
+    // The classes, TD groups and options among the resources of the teacher's courses.
+    std::vector<uint32_t> PromotionsEnseigneesParProfesseur(uint32_t AProfesseur);
+    // Every resource of the genre in the order of (genre, name, code), current in turn;
+    // the next is noted before each call, so a callback may change or delete the
+    // resource it is given. True stops the walk and is the answer.
+    bool ParcourirRessourcesDeGenre(TypeGenreRessource AGenre, const TRappelParcours& AFonction, void* ADonnees);
+    // The full name of the user copy owning the resource; empty when none.
+    QString NomProprietaireRessource(uint32_t ANumeroRessource);
+    // With "ACTIVATIONCFA" set: each teacher's service quota covers T1 + T2 + T3 and the
+    // flat T2 of its status, raised to it, or the surplus goes to T3.
+    void AjusterQuotitesProfesseurs();
+
+    // --- rooms ---
 
     // The current resource is a room with NombreSalles 1.
     bool EstSalleSimple();
