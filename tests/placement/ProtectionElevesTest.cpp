@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "foundation/runtime/DateHeure.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
+#include "model/reference/ListesPersonnes.h"
 #include "model/users/CopieUtilisateur.h"
 #include "placement/ops/ProtectionEleves.h"
 #include "placement/ops/RelationRessourceMatiere.h"
@@ -156,6 +158,46 @@ TEST_F(ProtectionElevesTest, RechercheParIdentifiantExacte) {
     EXPECT_EQ(Eleves.EleveParIdentifiant(QString()), 0u);
     EXPECT_EQ(Eleves.IdentifiantEleve(e), QStringLiteral("AbC12"));
     EXPECT_EQ(Eleves.IdentifiantEleve(9999), QString());
+}
+
+TEST_F(ProtectionElevesTest, TextesDUnEleve) {
+    TypePays pays;
+    pays.Nom = QStringLiteral("Belgique");
+    pays.Nationalite = QStringLiteral("belge");
+    pays.Code = QStringLiteral("BE");
+    const uint32_t be = B->ObjetRequis<TXiPays>()->AjouterArticle(pays);
+    TypeLieu lieu;
+    lieu.Libelle = QStringLiteral("Liège");
+    lieu.NumeroPays = be;
+    const uint32_t liege = B->ObjetRequis<TXiLieu>()->AjouterArticle(lieu);
+    TypeModaliteAdmission m;
+    m.Libelle = QStringLiteral("Sur dossier");
+    const uint32_t dossier = B->ObjetRequis<TXiModaliteAdmission>()->AjouterArticle(m);
+
+    auto* table = B->ObjetRequis<TXiEleve>();
+    const uint32_t e = Eleve();
+    TypeEleve x;
+    table->LireArticle(e, x);
+    x.InfoNaissance.Date = EncodeDate(2005, 3, 7);
+    x.InfoNaissance.NumeroLieu = liege;
+    x.InfoNaissance.Nationalite = be;
+    x.InfoAnnee.NumeroModaliteAdmission = dossier;
+    x.Adresse.Ville = liege;
+    x.Adresse.NumeroPays = be;
+    table->ModifierArticle(e, x);
+    const uint32_t vide = Eleve();
+
+    EXPECT_EQ(Eleves.DateNaissanceEleve(e), QStringLiteral("07/03/2005"));
+    EXPECT_EQ(Eleves.DateNaissanceEleve(e, true), QStringLiteral("07-03-2005"));
+    EXPECT_EQ(Eleves.LieuNaissanceEleve(e), QStringLiteral("Liège"));
+    EXPECT_EQ(Eleves.VilleEleve(e), QStringLiteral("Liège"));
+    EXPECT_EQ(Eleves.NationaliteEleve(e), QStringLiteral("belge"));
+    EXPECT_EQ(Eleves.PaysEleve(e), QStringLiteral("Belgique"));
+    EXPECT_EQ(Eleves.ModaliteAdmissionEleve(e), QStringLiteral("Sur dossier"));
+    for (const QString& t : {Eleves.DateNaissanceEleve(vide), Eleves.CiviliteEleve(vide), Eleves.PaysEleve(vide),
+                             Eleves.ModaliteAdmissionEleve(vide), Eleves.NationaliteEleve(9999)})
+        EXPECT_TRUE(t.isEmpty()) << t.toStdString();
+    EXPECT_EQ(Eleves.ListerEleves(), (std::vector<uint32_t>{e, vide}));
 }
 
 TEST_F(ProtectionElevesTest, MatieresPersonnelles) {

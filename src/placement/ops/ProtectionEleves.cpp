@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/runtime/DateHeure.h"
+
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/planning/Eleve.h"
@@ -9,6 +11,7 @@
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
+#include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
@@ -250,6 +253,74 @@ uint32_t TProtectionEleves::EleveParIdentifiantConnexion(const QString& AIdentif
 QString TProtectionEleves::IdentifiantEleve(uint32_t ANumeroEleve) {
     const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
     return e ? e->Identifiant : QString();
+}
+
+namespace {
+
+template <class X>
+const auto* EleveLireReference(TBaseXiOV& ABase, uint32_t ANumero) {
+    return ABase.ObjetRequis<X>()->GetPointeurArticle(ANumero, TModeArticleAbsent::Nul);
+}
+
+}  // namespace
+
+QString TProtectionEleves::CiviliteEleve(uint32_t ANumeroEleve) {
+    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
+    const TypeCivilite* c = e ? EleveLireReference<TXiCivilite>(FParcours.Base(), e->NumeroCivilite) : nullptr;
+    return c ? c->Nom : QString();
+}
+
+QString TProtectionEleves::DateNaissanceEleve(uint32_t ANumeroEleve, bool AAvecTirets) {
+    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
+    if (!e || e->InfoNaissance.Date == 0) return {};
+    QString texte = DateToStr(e->InfoNaissance.Date);
+    if (AAvecTirets) texte.replace(u'/', u'-');
+    return texte;
+}
+
+QString TProtectionEleves::LibelleModaliteAdmission(uint32_t ANumeroModalite) {
+    const TypeModaliteAdmission* m = EleveLireReference<TXiModaliteAdmission>(FParcours.Base(), ANumeroModalite);
+    return m ? m->Libelle.Vue().toString() : QString();
+}
+
+QString TProtectionEleves::ModaliteAdmissionEleve(uint32_t ANumeroEleve) {
+    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
+    return e ? LibelleModaliteAdmission(e->InfoAnnee.NumeroModaliteAdmission) : QString();
+}
+
+QString TProtectionEleves::LieuNaissanceEleve(uint32_t ANumeroEleve) {
+    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
+    const TypeLieu* l = e ? EleveLireReference<TXiLieu>(FParcours.Base(), e->InfoNaissance.NumeroLieu) : nullptr;
+    return l ? l->Libelle : QString();
+}
+
+QString TProtectionEleves::NationalitePays(uint32_t ANumeroPays) {
+    const TypePays* p = EleveLireReference<TXiPays>(FParcours.Base(), ANumeroPays);
+    return p ? p->Nationalite : QString();
+}
+
+QString TProtectionEleves::NationaliteEleve(uint32_t ANumeroEleve) {
+    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
+    return e ? NationalitePays(e->InfoNaissance.Nationalite) : QString();
+}
+
+QString TProtectionEleves::VilleEleve(uint32_t ANumeroEleve) {
+    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
+    const TypeLieu* l = e ? EleveLireReference<TXiLieu>(FParcours.Base(), e->Adresse.Ville) : nullptr;
+    return l ? l->Libelle : QString();
+}
+
+QString TProtectionEleves::PaysEleve(uint32_t ANumeroEleve) {
+    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
+    const TypePays* p = e ? EleveLireReference<TXiPays>(FParcours.Base(), e->Adresse.NumeroPays) : nullptr;
+    return p ? p->Nom : QString();
+}
+
+std::vector<uint32_t> TProtectionEleves::ListerEleves() {
+    std::vector<uint32_t> eleves;
+    for (uint32_t n = 1, fin = FEleves->NumeroMax(); n <= fin; ++n)
+        if (FEleves->ArticleExiste(n)) eleves.push_back(n);
+    return eleves;
 }
 
 }  // namespace orv

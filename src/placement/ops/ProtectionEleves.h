@@ -71,8 +71,22 @@ public:
     uint32_t EleveParIdentifiant(const QString& AIdentifiant);
     uint32_t EleveParIdentifiantCAS(const QString& AIdentifiant);
     uint32_t EleveParIdentifiantConnexion(const QString& AIdentifiant);
-    // The student's Identifiant; empty when he does not exist.
+    // Texts of a student's fields; empty when the student or the article referenced does
+    // not exist.
     QString IdentifiantEleve(uint32_t ANumeroEleve);
+    QString CiviliteEleve(uint32_t ANumeroEleve);
+    // In the regional date format; with AAvecTirets every "/" becomes "-". Empty without
+    // a date of birth.
+    QString DateNaissanceEleve(uint32_t ANumeroEleve, bool AAvecTirets = false);
+    QString ModaliteAdmissionEleve(uint32_t ANumeroEleve);
+    QString LibelleModaliteAdmission(uint32_t ANumeroModalite);
+    QString LieuNaissanceEleve(uint32_t ANumeroEleve);
+    QString NationaliteEleve(uint32_t ANumeroEleve);
+    QString NationalitePays(uint32_t ANumeroPays);
+    QString VilleEleve(uint32_t ANumeroEleve);
+    QString PaysEleve(uint32_t ANumeroEleve);
+    // Every student in the table's order.
+    std::vector<uint32_t> ListerEleves();
 
 private:
     bool AccesAutorise(const TypeAdministre& AAdministre);
