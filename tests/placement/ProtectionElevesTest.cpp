@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/runtime/DateHeure.h"
+#include "model/planning/AnnulationCours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/ProtectionRessource.h"
@@ -237,6 +238,26 @@ TEST_F(ProtectionElevesTest, MatieresPersonnelles) {
     Inscrire(seul, td2);
     EXPECT_EQ(Matieres.NumeroMatiereOuMatierePerso(true, seul, S(1, 52), c), mathsB);
     EXPECT_EQ(Matieres.NumeroMatiereOuMatierePerso(true, Eleve(), S(1, 52), c), maths);
+
+    // A cancelled course: its own subject and resources.
+    auto* annulations = B->ObjetRequis<TXiAnnulationCours>();
+    TypeAnnulationCours a;
+    annulations->InitialiserArticle(&a);
+    const TypeCours cours = Lire(c);
+    a.NumeroCours = c;
+    a.NumeroMatiere = maths;
+    a.NumeroPonderation = cours.NumeroPonderation;
+    a.NumeroTypologie = cours.NumeroTypologie;
+    a.DomaineAnnulation = S(3, 3);
+    const uint32_t annulation = annulations->AjouterArticle(a);
+    TypeRelationAnnulationCoursRessource r;
+    r.NumeroAnnulationCours = annulation;
+    r.NumeroRessource = td2;
+    r.DomaineRelation = S(3, 3);
+    B->ObjetRequis<TXiRelationAnnulationCoursRessource>()->AjouterArticle(r);
+    EXPECT_EQ(Matieres.NumeroMatiereOuMatierePersoDeCoursAnnule(true, seul, S(1, 52), annulation), mathsB);
+    EXPECT_EQ(Matieres.NumeroMatiereOuMatierePersoDeCoursAnnule(true, seul, S(4, 52), annulation), maths);
+    EXPECT_EQ(Matieres.NumeroMatiereOuMatierePersoDeCoursAnnule(false, td2, S(1, 52), 9999), 0u);
 }
 
 }  // namespace

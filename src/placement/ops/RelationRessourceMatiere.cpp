@@ -1,5 +1,6 @@
 #include "placement/ops/RelationRessourceMatiere.h"
 
+#include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
@@ -68,6 +69,27 @@ uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePerso(bool AEstEleve, 
             ressources.push_back(r.NumeroRessource);
     }
     return NumeroMatiereOuMatierePerso(AEstEleve, ANumeroRessource, ressources, c->NumeroMatiere);
+}
+
+uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePersoDeCoursAnnule(bool AEstEleve,
+                                                                            uint32_t ANumeroRessource,
+                                                                            const TypeDomaine& ADomaine,
+                                                                            uint32_t ANumeroAnnulationCours) {
+    TBaseXiOV& base = FEleves.Parcours().Base();
+    const TypeAnnulationCours* a =
+        base.ObjetRequis<TXiAnnulationCours>()->GetPointeurArticle(ANumeroAnnulationCours, TModeArticleAbsent::Nul);
+    if (!a) return 0;
+    auto* relations = base.ObjetRequis<TXiRelationAnnulationCoursRessource>();
+    std::vector<uint32_t> liste, ressources;
+    relations->ListerRessourcesDeAnnulation(ANumeroAnnulationCours, liste);
+    for (uint32_t n : liste) {
+        const TypeRelationAnnulationCoursRessource& r = *relations->GetPointeurArticleExistant(n);
+        const TypeRessource* res =
+            FEleves.Parcours().TableRessources().GetPointeurArticle(r.NumeroRessource, TModeArticleAbsent::Nul);
+        if (res && MatierePersoEstPromotion(res->Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
+            ressources.push_back(r.NumeroRessource);
+    }
+    return NumeroMatiereOuMatierePerso(AEstEleve, ANumeroRessource, ressources, a->NumeroMatiere);
 }
 
 uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePerso(bool AEstEleve, uint32_t ANumeroRessource,
