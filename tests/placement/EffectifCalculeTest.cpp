@@ -69,8 +69,9 @@ TEST_F(EffectifCalculeTest, PeriodesDUneClasse) {
     Inscrire(classe, D(9, 10), D(12, 20));
     TCacheEffectifCalcule::Initialiser(B);
     const TDateTime derniere = F.Temps().DerniereDate();
-    EXPECT_EQ(Periodes(classe), (std::vector<Periode>{
-                                    {D(9, 2), D(9, 9), 0}, {D(9, 10), D(12, 20), 1}, {D(12, 21), derniere, 0}}));
+    EXPECT_EQ(
+        Periodes(classe),
+        (std::vector<Periode>{{D(9, 2), D(9, 9), 0}, {D(9, 10), D(12, 20), 1}, {D(12, 21), derniere, 0}}));
     EXPECT_EQ(TCacheEffectifCalcule::Get(classe, D(9, 9)), 0u);
     EXPECT_EQ(TCacheEffectifCalcule::Get(classe, D(9, 10)), 1u);
     EXPECT_EQ(TCacheEffectifCalcule::Get(classe, D(12, 20)), 1u);

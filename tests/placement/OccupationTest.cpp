@@ -45,8 +45,7 @@ TEST(Occupation, PlagesDePlaces) {
     InitialiserTypeOccupation(o, 100);
     EXPECT_EQ(o.size(), 4u);
     for (int p : {0, 1, 2, 31, 32, 33, 99}) OccuperPlace(o, p);
-    EXPECT_EQ(PlagesDeOccupation(o, 99),
-              (std::vector<TypePlageOccupation>{{0, 2}, {31, 33}, {99, 99}}));
+    EXPECT_EQ(PlagesDeOccupation(o, 99), (std::vector<TypePlageOccupation>{{0, 2}, {31, 33}, {99, 99}}));
     // Places past the last one considered are left out.
     EXPECT_EQ(PlagesDeOccupation(o, 32), (std::vector<TypePlageOccupation>{{0, 2}, {31, 32}}));
     // Across time grids: an old grid of 10 places a day onto 20 a day; runs of the old
@@ -235,7 +234,8 @@ TEST_F(OccupationTest, ComptesDesGroupesDeSalles) {
 TEST_F(OccupationTest, PlacesDesDisponibilitesDUnCours) {
     const uint32_t c = F.Cours(1, S(1, 52));
     auto* t = B->ObjetRequis<TXiDisponibiliteCours>();
-    for (auto [genre, debut, fin] : {std::tuple{GD::GRVoeu, 2, 4}, {GD::GRVoeu, 7, 7}, {GD::GRDisponibilite, 9, 9}}) {
+    for (auto [genre, debut, fin] :
+         {std::tuple{GD::GRVoeu, 2, 4}, {GD::GRVoeu, 7, 7}, {GD::GRDisponibilite, 9, 9}}) {
         TypeDisponibiliteCours d;
         t->InitialiserArticle(&d);
         d.Genre = genre;

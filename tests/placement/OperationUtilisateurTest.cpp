@@ -9,7 +9,7 @@
 namespace orv {
 namespace {
 
-using O = TypeOperationUtilisateur;
+using OpU = TypeOperationUtilisateur;
 
 TEST(OperationUtilisateur, IntitulesDesOperations) {
     const QString inconnu = QStringLiteral("Traitement inconnu (%x)");
@@ -36,13 +36,13 @@ TEST(OperationUtilisateur, IntitulesDesOperations) {
         {200, u"Traitement inconnu (%x)"},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(TOperationUtilisateur::IntituleOperation(O(c.Valeur)), QString::fromUtf16(c.Intitule))
+        EXPECT_EQ(TOperationUtilisateur::IntituleOperation(OpU(c.Valeur)), QString::fromUtf16(c.Intitule))
             << c.Valeur;
     // Every named kind has a label of its own.
     QStringList vus;
     for (int v = 2; v <= 50; ++v) {
-        const QString intitule = TOperationUtilisateur::IntituleOperation(O(v));
-        if (v == int(O::TO_CoursPermutation)) continue;
+        const QString intitule = TOperationUtilisateur::IntituleOperation(OpU(v));
+        if (v == int(OpU::TO_CoursPermutation)) continue;
         EXPECT_NE(intitule, inconnu) << v;
         EXPECT_FALSE(vus.contains(intitule)) << v;
         vus << intitule;
@@ -54,36 +54,36 @@ TEST(OperationUtilisateur, SeuleLOperationExterieureEstEnregistree) {
     auto* cours = f.Base().ObjetRequis<TXiCours>();
     {
         Ref<INotifieurDebutFinOperationCours> externe = TOperationUtilisateur::SetOperation(
-            O::TO_CoursPlacement, cours, 7, TypeGenreModifiant::dmRessource);
-        EXPECT_EQ(cours->OperationEnCours(), O::TO_CoursPlacement);
+            OpU::TO_CoursPlacement, cours, 7, TypeGenreModifiant::dmRessource);
+        EXPECT_EQ(cours->OperationEnCours(), OpU::TO_CoursPlacement);
         EXPECT_EQ(cours->NumeroAuteurOperation(), 7u);
         EXPECT_EQ(cours->GenreAuteurOperation(), TypeGenreModifiant::dmRessource);
         {
             Ref<INotifieurDebutFinOperationCours> interne = TOperationUtilisateur::SetOperation(
-                O::TO_CoursCompactage, cours, 9, TypeGenreModifiant::dmUtilisateur);
-            EXPECT_EQ(cours->OperationEnCours(), O::TO_CoursPlacement);
+                OpU::TO_CoursCompactage, cours, 9, TypeGenreModifiant::dmUtilisateur);
+            EXPECT_EQ(cours->OperationEnCours(), OpU::TO_CoursPlacement);
         }
         // The inner marker is gone; the outer operation stays.
-        EXPECT_EQ(cours->OperationEnCours(), O::TO_CoursPlacement);
+        EXPECT_EQ(cours->OperationEnCours(), OpU::TO_CoursPlacement);
         EXPECT_EQ(cours->NumeroAuteurOperation(), 7u);
     }
     EXPECT_FALSE(cours->AvecOperation());
     EXPECT_EQ(cours->NumeroAuteurOperation(), 0u);
 }
 
-QStringList NomsChamps(const TypeDesc& ADesc) {
+QStringList NomsChampsOperation(const TypeDesc& ADesc) {
     QStringList noms;
     for (const TChampDesc& c : ADesc.Champs) noms << c.Nom;
     return noms;
 }
 
 TEST(OperationUtilisateur, ParametresDeModificationDansLOrdreDuFil) {
-    EXPECT_EQ(NomsChamps(*TypeInfo<TypeParamModifExistenceCours>()),
+    EXPECT_EQ(NomsChampsOperation(*TypeInfo<TypeParamModifExistenceCours>()),
               QStringList({"DPAAjouter", "DPAEnlever", "DCAAjouter", "DCAEnlever", "RemplacementPeriode",
                            "NouvNbSeances", "LeVerrouillageEstActif", "PlacementSurJourFerie", "PlaceFutur",
                            "OnForcePlacementCours", "DeplacementDomaineAEnleverVersDomaineAJouter",
                            "PeriodeAffichage"}));
-    EXPECT_EQ(NomsChamps(*TypeInfo<TypeParamModifDomaineRessource>()),
+    EXPECT_EQ(NomsChampsOperation(*TypeInfo<TypeParamModifDomaineRessource>()),
               QStringList({"DRCAAjouter", "DRCAEnlever", "CreerSiInexistante", "AffecterPartiellement",
                            "RemplacementRessource"}));
 

@@ -68,12 +68,17 @@ TEST_F(OperationsRessourcesTest, VerifierNombreSallesDUneSalleSimple) {
         uint32_t Salle;
         int32_t Nombre, Code;
     } cas[] = {
-        {9999, 2, vnsRessourceErronee},   {F.Professeur(), 1, vnsRessourceErronee},
-        {salle, 1, vnsAccepte},           {salle, 0, vnsAccepte},
-        {salle, 3, vnsSalleDevientGroupe}, {gardee, 2, vnsPersonnelAttache},
-        {membre, 2, vnsSalleDansGroupe},  {membre, 1, vnsAccepte},
+        {9999, 2, vnsRessourceErronee},
+        {F.Professeur(), 1, vnsRessourceErronee},
+        {salle, 1, vnsAccepte},
+        {salle, 0, vnsAccepte},
+        {salle, 3, vnsSalleDevientGroupe},
+        {gardee, 2, vnsPersonnelAttache},
+        {membre, 2, vnsSalleDansGroupe},
+        {membre, 1, vnsAccepte},
     };
-    for (const auto& c : cas) EXPECT_EQ(Operations.VerifierNombreSalles(c.Salle, c.Nombre), c.Code) << c.Salle;
+    for (const auto& c : cas)
+        EXPECT_EQ(Operations.VerifierNombreSalles(c.Salle, c.Nombre), c.Code) << c.Salle;
     EXPECT_TRUE(Operations.SalleSimpleDansGroupe(membre));
     EXPECT_FALSE(Operations.SalleSimpleDansGroupe(salle));
 }
@@ -163,15 +168,18 @@ TEST_F(OperationsRessourcesTest, RecherchesExactes) {
     EXPECT_EQ(Operations.NumeroRessourceParIdentifiantConnexion(QStringLiteral("lea.d")), prof);
     EXPECT_EQ(Operations.NumeroRessourceParIdentifiantConnexion(QString()), 0u);
     Parcours.PositionnerRessource(7);
-    EXPECT_FALSE(Operations.RessourceExisteParNom(G::Professeur, QStringLiteral("Dupont"), QStringLiteral("Lea")));
+    EXPECT_FALSE(
+        Operations.RessourceExisteParNom(G::Professeur, QStringLiteral("Dupont"), QStringLiteral("Lea")));
     EXPECT_EQ(Parcours.RessourceCourante(), 7u);
-    EXPECT_TRUE(Operations.RessourceExisteParNom(G::Professeur, QStringLiteral("Dupont"), QStringLiteral("Léa")));
+    EXPECT_TRUE(
+        Operations.RessourceExisteParNom(G::Professeur, QStringLiteral("Dupont"), QStringLiteral("Léa")));
     EXPECT_EQ(Parcours.RessourceCourante(), prof);
 
     const uint32_t classe = F.Classe();
     const uint32_t td = Partie(classe, G::TD, QStringLiteral("Groupes"));
     EXPECT_NE(Operations.PartitionExiste(classe, QStringLiteral("Groupes")), 0u);
-    EXPECT_EQ(Operations.PartitionDeRessource(td), Operations.PartitionExiste(classe, QStringLiteral("Groupes")));
+    EXPECT_EQ(Operations.PartitionDeRessource(td),
+              Operations.PartitionExiste(classe, QStringLiteral("Groupes")));
     EXPECT_EQ(Operations.PartitionDeRessource(9999), 0u);
 }
 
@@ -205,7 +213,8 @@ TEST_F(OperationsRessourcesTest, MatieresEtPromotionsDUnProfesseur) {
     F.Relier(a, classe);
     F.Relier(b, td);
     F.Relier(b, F.Salle());
-    EXPECT_EQ(Operations.MatieresEnseigneesParProfesseur(prof), (std::vector<uint32_t>{Lire(a).NumeroMatiere}));
+    EXPECT_EQ(Operations.MatieresEnseigneesParProfesseur(prof),
+              (std::vector<uint32_t>{Lire(a).NumeroMatiere}));
     EXPECT_EQ(Operations.PromotionsEnseigneesParProfesseur(prof), (std::vector<uint32_t>{classe, td}));
 }
 
@@ -223,7 +232,7 @@ TEST_F(OperationsRessourcesTest, QuotitesDesProfesseursAjustees) {
     };
     const uint32_t court = professeur(100, 80, 30, 10);  // service below the sum: raised
     const uint32_t long_ = professeur(500, 80, 30, 10);  // above: the surplus goes to T3
-    Operations.AjusterQuotitesProfesseurs();  // without the setting nothing changes
+    Operations.AjusterQuotitesProfesseurs();             // without the setting nothing changes
     TypeRessource r;
     Ressources->LireArticle(court, r);
     EXPECT_EQ(r.QuotiteService, 100);

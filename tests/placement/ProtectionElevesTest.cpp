@@ -95,7 +95,8 @@ TEST_F(ProtectionElevesTest, SeulesLesSallesSontProtegees) {
     EXPECT_FALSE(Eleves.RessourceCouranteEstProtegeePour(homonyme));
     EXPECT_FALSE(Eleves.RessourceCouranteEstProtegeePour(proprietaire));
     EXPECT_TRUE(Eleves.RessourceCouranteEstProtegeePour(durand));
-    EXPECT_EQ(Eleves.ProtectionDeRessourcePourAdministre(salle, {TypeGenreAdministre::User, martin}), protection);
+    EXPECT_EQ(Eleves.ProtectionDeRessourcePourAdministre(salle, {TypeGenreAdministre::User, martin}),
+              protection);
     EXPECT_EQ(Eleves.ProtectionDeRessourcePourAdministre(salle, {TypeGenreAdministre::User, durand}), 0u);
     EXPECT_EQ(Eleves.ProtectionDeRessourcePourAdministre(salle, {TypeGenreAdministre::Grp, martin}), 0u);
     EXPECT_EQ(Eleves.AdministresDeRessource(salle, TypeGenreAdministre::User).Count(), 1);
@@ -139,7 +140,9 @@ TEST_F(ProtectionElevesTest, AppartenancesDesEleves) {
     // Classes, then TD groups, then options; a True stops the walk; cursors come back.
     Parcours.PositionnerRessource(9);
     std::vector<uint32_t> vues;
-    const auto noter = [&vues](TParcoursPlanning& p, void*) { return vues.push_back(p.RessourceCourante()), false; };
+    const auto noter = [&vues](TParcoursPlanning& p, void*) {
+        return vues.push_back(p.RessourceCourante()), false;
+    };
     EXPECT_FALSE(Eleves.ParcourirPromotionsEleve(e, noter, nullptr));
     EXPECT_EQ(vues, (std::vector<uint32_t>{classe, td, option}));
     EXPECT_TRUE(Eleves.ParcourirPromotionsEleve(
@@ -195,8 +198,9 @@ TEST_F(ProtectionElevesTest, TextesDUnEleve) {
     EXPECT_EQ(Eleves.NationaliteEleve(e), QStringLiteral("belge"));
     EXPECT_EQ(Eleves.PaysEleve(e), QStringLiteral("Belgique"));
     EXPECT_EQ(Eleves.ModaliteAdmissionEleve(e), QStringLiteral("Sur dossier"));
-    for (const QString& t : {Eleves.DateNaissanceEleve(vide), Eleves.CiviliteEleve(vide), Eleves.PaysEleve(vide),
-                             Eleves.ModaliteAdmissionEleve(vide), Eleves.NationaliteEleve(9999)})
+    for (const QString& t :
+         {Eleves.DateNaissanceEleve(vide), Eleves.CiviliteEleve(vide), Eleves.PaysEleve(vide),
+          Eleves.ModaliteAdmissionEleve(vide), Eleves.NationaliteEleve(9999)})
         EXPECT_TRUE(t.isEmpty()) << t.toStdString();
     EXPECT_EQ(Eleves.ListerEleves(), (std::vector<uint32_t>{e, vide}));
 }

@@ -59,7 +59,9 @@ TypeEtatEffectifCalcule& EtatEffectifCalcule() {
 
 // --- TXiEffectifCalcule ---
 
-TXiEffectifCalcule::TXiEffectifCalcule() { FCleRessource = CreerIndex<TCleRessource>(false); }
+TXiEffectifCalcule::TXiEffectifCalcule() {
+    FCleRessource = CreerIndex<TCleRessource>(false);
+}
 
 void TXiEffectifCalcule::Delier() {
     Vider();
@@ -118,8 +120,8 @@ void TXiEffectifCalcule::CalculerRelations(const std::vector<uint32_t>* ARelatio
     });
     for (uint32_t ressource = 0; ressource <= ressourceMax; ++ressource)
         if (debuts[ressource + 1] > debuts[ressource])
-            CalculerRessource(ressource, std::span(adhesions).subspan(debuts[ressource],
-                                                                      debuts[ressource + 1] - debuts[ressource]));
+            CalculerRessource(ressource, std::span(adhesions).subspan(
+                                             debuts[ressource], debuts[ressource + 1] - debuts[ressource]));
 }
 
 void TXiEffectifCalcule::CalculerRessource(uint32_t ANumeroRessource,
@@ -203,9 +205,8 @@ void TXiEffectifCalcule::RecalculerEnAttente() {
 
 void TXiEffectifCalcule::SurRelationCreeeOuModifiee(TPublisher*, TypeEvenement AEvenement, void*) {
     if (!FBase) return;
-    const TypeRelationRessourceEleve* r =
-        FBase->ObjetRequis<TXiRelationRessourceEleve>()->GetPointeurArticle(NumeroEvenement(AEvenement),
-                                                                            TModeArticleAbsent::Nul);
+    const TypeRelationRessourceEleve* r = FBase->ObjetRequis<TXiRelationRessourceEleve>()->GetPointeurArticle(
+        NumeroEvenement(AEvenement), TModeArticleAbsent::Nul);
     if (r)
         RecalculerRessource(r->NumeroRessource);
     else
@@ -231,7 +232,9 @@ void TXiEffectifCalcule::SurAvantSuppression(TPublisher*, TypeEvenement AEveneme
     FRessourceEnAttente = r ? r->NumeroRessource : 0;
 }
 
-void TXiEffectifCalcule::SurApresSuppression(TPublisher*, TypeEvenement, void*) { RecalculerEnAttente(); }
+void TXiEffectifCalcule::SurApresSuppression(TPublisher*, TypeEvenement, void*) {
+    RecalculerEnAttente();
+}
 
 void TXiEffectifCalcule::SurParametre(TPublisher*, TypeEvenement, void*) {
     if (FBase) Calculer(FBase);
@@ -243,21 +246,25 @@ void TXiEffectifCalcule::Abonner() {
     TPublisherBaseXi& p = FBase->Publisher();
     auto* relations = FBase->ObjetRequis<TXiRelationRessourceEleve>();
     auto* ressources = FBase->ObjetRequis<TXiRessource>();
-    p.AbonnerTable(relations, cNotifApresCreation, 0, {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
-    p.AbonnerTable(relations, cNotifApresModification, 0, {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
+    p.AbonnerTable(relations, cNotifApresCreation, 0,
+                   {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
+    p.AbonnerTable(relations, cNotifApresModification, 0,
+                   {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
     p.AbonnerTable(relations, cNotifAvantSuppression, 0, {this, &TXiEffectifCalcule::SurAvantSuppression});
     p.AbonnerTable(relations, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
-    p.AbonnerTable(ressources, cNotifApresCreation, 0, {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
+    p.AbonnerTable(ressources, cNotifApresCreation, 0,
+                   {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
     p.AbonnerTable(ressources, cNotifApresModification, 0,
                    {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
-    p.AbonnerTable(ressources, cNotifAvantSuppression, 0, {this, &TXiEffectifCalcule::SurAvantSuppressionRessource});
+    p.AbonnerTable(ressources, cNotifAvantSuppression, 0,
+                   {this, &TXiEffectifCalcule::SurAvantSuppressionRessource});
     p.AbonnerTable(ressources, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
     p.GestionAbonnementParametreBase(true, {this, &TXiEffectifCalcule::SurParametre},
                                      FBase->ObjetRequis<TParametresConfiguration>(), cTagGestionParEleves,
                                      cNotifApresModification);
     p.GestionAbonnementParametreBase(true, {this, &TXiEffectifCalcule::SurParametre},
-                                     FBase->ObjetRequis<TParametresTemps>(), TParametresTemps::cTagPremiereDate,
-                                     cNotifApresModification);
+                                     FBase->ObjetRequis<TParametresTemps>(),
+                                     TParametresTemps::cTagPremiereDate, cNotifApresModification);
 }
 
 void TXiEffectifCalcule::Desabonner() {
@@ -267,7 +274,8 @@ void TXiEffectifCalcule::Desabonner() {
     TPublisherBaseXi& p = base->Publisher();
     auto* relations = base->ObjetRequis<TXiRelationRessourceEleve>();
     auto* ressources = base->ObjetRequis<TXiRessource>();
-    p.DesabonnerTable(relations, cNotifApresCreation, 0, {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
+    p.DesabonnerTable(relations, cNotifApresCreation, 0,
+                      {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
     p.DesabonnerTable(relations, cNotifApresModification, 0,
                       {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
     p.DesabonnerTable(relations, cNotifAvantSuppression, 0, {this, &TXiEffectifCalcule::SurAvantSuppression});
@@ -278,13 +286,14 @@ void TXiEffectifCalcule::Desabonner() {
                       {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
     p.DesabonnerTable(ressources, cNotifAvantSuppression, 0,
                       {this, &TXiEffectifCalcule::SurAvantSuppressionRessource});
-    p.DesabonnerTable(ressources, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
+    p.DesabonnerTable(ressources, cNotifApresSuppression, 0,
+                      {this, &TXiEffectifCalcule::SurApresSuppression});
     p.GestionAbonnementParametreBase(false, {this, &TXiEffectifCalcule::SurParametre},
                                      base->ObjetRequis<TParametresConfiguration>(), cTagGestionParEleves,
                                      cNotifApresModification);
     p.GestionAbonnementParametreBase(false, {this, &TXiEffectifCalcule::SurParametre},
-                                     base->ObjetRequis<TParametresTemps>(), TParametresTemps::cTagPremiereDate,
-                                     cNotifApresModification);
+                                     base->ObjetRequis<TParametresTemps>(),
+                                     TParametresTemps::cTagPremiereDate, cNotifApresModification);
 }
 
 void TXiEffectifCalcule::SurAvantSuppressionRessource(TPublisher*, TypeEvenement AEvenement, void*) {
@@ -310,7 +319,8 @@ void TXiEffectifCalcule::SurOuvertureFermeture(TBaseXi* ABase, TypeOperationOuve
 
 // --- TCacheEffectifCalcule ---
 
-void TCacheEffectifCalcule::Initialiser(TBaseXiOV* ABaseXiOV, TMulticastEventsManager* AEvenementsApplication) {
+void TCacheEffectifCalcule::Initialiser(TBaseXiOV* ABaseXiOV,
+                                        TMulticastEventsManager* AEvenementsApplication) {
     TypeEtatEffectifCalcule& etat = EtatEffectifCalcule();
     if (etat.Initialise) return;
     etat.Initialise = true;
@@ -338,9 +348,13 @@ void TCacheEffectifCalcule::Finaliser() {
     etat.Initialise = false;
 }
 
-TBaseXiOV* TCacheEffectifCalcule::BaseCourante() { return EtatEffectifCalcule().BaseCourante; }
+TBaseXiOV* TCacheEffectifCalcule::BaseCourante() {
+    return EtatEffectifCalcule().BaseCourante;
+}
 
-TXiEffectifCalcule& TCacheEffectifCalcule::Table() { return *EtatEffectifCalcule().Table; }
+TXiEffectifCalcule& TCacheEffectifCalcule::Table() {
+    return *EtatEffectifCalcule().Table;
+}
 
 namespace {
 
@@ -369,11 +383,14 @@ uint32_t EffectifSelonGestion(uint32_t ANumeroRessource, const Q& AQuand) {
     const bool calcule = r->Genre == TypeGenreRessource::Groupe ||
                          (EffectifEstPromotion(r->Genre) && EffectifGestionParEleves(base));
     if (!calcule) return saisi;
-    return EffectifGestionEffectifSaisi(base) || saisi == 0 ? TCacheEffectifCalcule::Get(ANumeroRessource, AQuand)
-                                                           : saisi;
+    return EffectifGestionEffectifSaisi(base) || saisi == 0
+               ? TCacheEffectifCalcule::Get(ANumeroRessource, AQuand)
+               : saisi;
 }
 
-QString EffectifEnTexte(uint32_t AEffectif) { return AEffectif == 0 ? QString() : QString::number(AEffectif); }
+QString EffectifEnTexte(uint32_t AEffectif) {
+    return AEffectif == 0 ? QString() : QString::number(AEffectif);
+}
 
 }  // namespace
 
@@ -405,13 +422,15 @@ uint32_t TCacheEffectifCalcule::Get(uint32_t ANumeroRessource, const TypeDomaine
     uint32_t maximum = 0;
     for (uint32_t n : table.PeriodesDeRessource(ANumeroRessource)) {
         const TypeEffectifCalculeDuJour& p = *table.GetPointeurArticleExistant(n);
-        if (p.EffectifCalcule > maximum && !eleves->DomaineDates(p.DateEntree, p.DateSortie).EstDisjoint(semaines))
+        if (p.EffectifCalcule > maximum &&
+            !eleves->DomaineDates(p.DateEntree, p.DateSortie).EstDisjoint(semaines))
             maximum = p.EffectifCalcule;
     }
     return maximum;
 }
 
-uint32_t TCacheEffectifCalcule::EffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource, TDateTime ADate) {
+uint32_t TCacheEffectifCalcule::EffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource,
+                                                                      TDateTime ADate) {
     return EffectifSelonGestion(ANumeroRessource, ADate);
 }
 
@@ -428,7 +447,8 @@ QString TCacheEffectifCalcule::StrEffectifCalcule(uint32_t ANumeroRessource, con
     return EffectifEnTexte(Get(ANumeroRessource, ADomaine));
 }
 
-QString TCacheEffectifCalcule::StrEffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource, TDateTime ADate) {
+QString TCacheEffectifCalcule::StrEffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource,
+                                                                        TDateTime ADate) {
     return EffectifEnTexte(EffectifRessourceSelonGestionEffectif(ANumeroRessource, ADate));
 }
 

@@ -111,12 +111,14 @@ public:
     // base managing students one by one: the computed count when "GESTIONEFFECTIFSAISI"
     // or when EffectifSaisi is 0, else EffectifSaisi.
     static uint32_t EffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource, TDateTime ADate);
-    static uint32_t EffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource, const TypeDomaine& ADomaine);
+    static uint32_t EffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource,
+                                                          const TypeDomaine& ADomaine);
     // In decimal; empty for 0.
     static QString StrEffectifCalcule(uint32_t ANumeroRessource, TDateTime ADate);
     static QString StrEffectifCalcule(uint32_t ANumeroRessource, const TypeDomaine& ADomaine);
     static QString StrEffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource, TDateTime ADate);
-    static QString StrEffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource, const TypeDomaine& ADomaine);
+    static QString StrEffectifRessourceSelonGestionEffectif(uint32_t ANumeroRessource,
+                                                            const TypeDomaine& ADomaine);
 };
 
 }  // namespace orv

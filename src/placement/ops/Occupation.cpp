@@ -37,7 +37,8 @@ TypeDecodageOccupation DecoderOccupation(uint32_t ACellule) {
     return d;
 }
 
-TypeTableOccupation::TypeTableOccupation(const TypeDomaine& ADomaine, int32_t ANombrePlaces) : Domaine(ADomaine) {
+TypeTableOccupation::TypeTableOccupation(const TypeDomaine& ADomaine, int32_t ANombrePlaces)
+    : Domaine(ADomaine) {
     for (TypeLigneOccupation& l : Lignes) l.assign(size_t(std::max(0, ANombrePlaces)), 0);
 }
 
@@ -66,7 +67,8 @@ std::vector<TypePlageOccupation> PlagesDeOccupation(const TypeOccupation& AOccup
 namespace {
 
 bool OccupationEstGroupeDeSalles(TParcoursPlanning& AParcours, uint32_t ARessource) {
-    const TypeRessource* r = AParcours.TableRessources().GetPointeurArticle(ARessource, TModeArticleAbsent::Nul);
+    const TypeRessource* r =
+        AParcours.TableRessources().GetPointeurArticle(ARessource, TModeArticleAbsent::Nul);
     return r && TRequetesSalles::EstGroupeDeSalles(*r);
 }
 
@@ -80,7 +82,9 @@ TOccupationRessource::TOccupationRessource(TParcoursPlanning& AParcours)
 
 TOccupationRessource::~TOccupationRessource() = default;
 
-int32_t TOccupationRessource::NombrePlaces() const { return FTemps->NombrePlacesSemaine(); }
+int32_t TOccupationRessource::NombrePlaces() const {
+    return FTemps->NombrePlacesSemaine();
+}
 
 bool TOccupationRessource::ParcourirDisponibilitesRessource(const TRappelParcours& AFonction, void* ADonnees,
                                                             TypeGenreDisponibilite AGenre,
@@ -88,8 +92,8 @@ bool TOccupationRessource::ParcourirDisponibilitesRessource(const TRappelParcour
     const uint32_t ressource = FParcours.RessourceCourante();
     const uint32_t sauvee = FDisponibilite;
     std::vector<uint32_t> liste;
-    FDisponibilites->ListerDisponibilitesSurDomaine(
-        ressource, ATout ? TypeDomaine::DepuisImage(-1) : ADomaine, liste);
+    FDisponibilites->ListerDisponibilitesSurDomaine(ressource,
+                                                    ATout ? TypeDomaine::DepuisImage(-1) : ADomaine, liste);
     bool resultat = false;
     for (uint32_t n : liste) {
         const TypeDisponibiliteRessource* d = FDisponibilites->GetPointeurArticle(n, TModeArticleAbsent::Nul);
@@ -118,10 +122,12 @@ void TOccupationRessource::CalculerOccupationRessource(bool AAvecDisponibilites,
     const bool groupe = OccupationEstGroupeDeSalles(FParcours, ressource);
 
     if (AAvecDisponibilites) {
-        for (TypeGenreDisponibilite genre : {TypeGenreDisponibilite::GRDisponibilite, TypeGenreDisponibilite::GRVoeu}) {
+        for (TypeGenreDisponibilite genre :
+             {TypeGenreDisponibilite::GRDisponibilite, TypeGenreDisponibilite::GRVoeu}) {
             ParcourirDisponibilitesRessource(
                 [&](TParcoursPlanning&, void*) {
-                    const TypeDisponibiliteRessource& d = *FDisponibilites->GetPointeurArticleExistant(FDisponibilite);
+                    const TypeDisponibiliteRessource& d =
+                        *FDisponibilites->GetPointeurArticleExistant(FDisponibilite);
                     const TypeDomaine semaines = d.DomaineDisponibilite * domaine;
                     const bool surTout = semaines == domaine;
                     const int32_t debut = std::max(0, d.PlaceDebut);
@@ -129,7 +135,8 @@ void TOccupationRessource::CalculerOccupationRessource(bool AAvecDisponibilites,
                     for (int32_t p = debut; p <= fin; ++p) {
                         for (int w = 1; w <= 52; ++w)
                             if (semaines.Contient(unsigned(w)))
-                                EncoderOccupation(true, surTout, false, false, 0, table.Lignes[size_t(w)][size_t(p)]);
+                                EncoderOccupation(true, surTout, false, false, 0,
+                                                  table.Lignes[size_t(w)][size_t(p)]);
                         if (!groupe) continue;
                         uint32_t& cellule = table.Lignes[0][size_t(p)];
                         TypeDecodageOccupation c = DecoderOccupation(cellule);
@@ -152,12 +159,13 @@ void TOccupationRessource::CalculerOccupationRessource(bool AAvecDisponibilites,
         AProcedure();
     } else {
         const auto ecrire = [&](TParcoursPlanning& AParcours, void*) {
-            const TypeCours* c = AParcours.TableCours().GetPointeurArticle(AParcours.CoursCourant(),
-                                                                           TModeArticleAbsent::Nul);
+            const TypeCours* c =
+                AParcours.TableCours().GetPointeurArticle(AParcours.CoursCourant(), TModeArticleAbsent::Nul);
             const TypeRelationCours* r = AParcours.TableRelationsCours().GetPointeurArticle(
                 AParcours.RelationCoursCourante(), TModeArticleAbsent::Nul);
             if (!c || !r || c->ParenteCours == TypeParenteCours::CoursPere || c->Duree <= 0 ||
-                c->Place == FTemps->PlaceIndefinie() || c->Place < 0 || c->Persistance != TypePersistance::epBase)
+                c->Place == FTemps->PlaceIndefinie() || c->Place < 0 ||
+                c->Persistance != TypePersistance::epBase)
                 return false;
             const TypeDomaine semaines = domaine * r->DomaineRelation * c->DomaineCours;
             if (semaines.EstVide()) return false;
@@ -168,7 +176,8 @@ void TOccupationRessource::CalculerOccupationRessource(bool AAvecDisponibilites,
                 for (int32_t p = c->Place; p <= fin; ++p) {
                     const uint32_t cellule = ligne[size_t(p)];
                     const uint32_t valeur = groupe ? (cellule & cMasqueValeurOccupation) + 1 : r->NumeroCours;
-                    ligne[size_t(p)] = (cellule & ~cMasqueValeurOccupation) | (valeur & cMasqueValeurOccupation);
+                    ligne[size_t(p)] =
+                        (cellule & ~cMasqueValeurOccupation) | (valeur & cMasqueValeurOccupation);
                 }
             }
             return false;
@@ -231,33 +240,41 @@ void TOccupationRessource::LigneParPlaceRessource(const TypeDomaine& ADomaine, T
         EncoderOccupation(bloque, bloqueTout, voeuPose, voeuTout, c.Valeur, ALigne[size_t(p)]);
     }
 
+    ParcourirCoursPlaces(ADomaine, [&](const TypeCours& c, const TypeRelationCours& r) {
+        if ((r.DomaineRelation * c.DomaineCours * ADomaine).EstVide()) return false;
+        const int32_t fin = std::min(c.Place + c.Duree - 1, nombrePlaces - 1);
+        for (int32_t p = c.Place; p <= fin; ++p) {
+            uint32_t& cellule = ALigne[size_t(p)];
+            const uint32_t valeur = cellule & cMasqueValeurOccupation;
+            const uint32_t nouvelle = valeur == 0 ? r.NumeroCours
+                                                  : (valeur == (r.NumeroCours & cMasqueValeurOccupation)
+                                                         ? valeur
+                                                         : cOccupationPlusieursCours);
+            cellule = (cellule & ~cMasqueValeurOccupation) | (nouvelle & cMasqueValeurOccupation);
+        }
+        return false;
+    });
+}
+
+bool TOccupationRessource::ParcourirCoursPlaces(const TypeDomaine& ADomaine,
+                                                const TRappelCoursPlace& AFonction) {
     TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
-    FParcours.ParcourirCoursDeRessource(
+    return FParcours.ParcourirCoursDeRessource(
         [&](TParcoursPlanning& AParcours, void*) {
-            const TypeCours* c = AParcours.TableCours().GetPointeurArticle(AParcours.CoursCourant(),
-                                                                           TModeArticleAbsent::Nul);
+            const TypeCours* c =
+                AParcours.TableCours().GetPointeurArticle(AParcours.CoursCourant(), TModeArticleAbsent::Nul);
             const TypeRelationCours* r = AParcours.TableRelationsCours().GetPointeurArticle(
                 AParcours.RelationCoursCourante(), TModeArticleAbsent::Nul);
             if (!c || !r || c->ParenteCours == TypeParenteCours::CoursPere || !EtatCoursPlace(c->Etat) ||
                 c->Place < 0)
                 return false;
-            if ((r->DomaineRelation * c->DomaineCours * ADomaine).EstVide()) return false;
-            const int32_t fin = std::min(c->Place + c->Duree - 1, nombrePlaces - 1);
-            for (int32_t p = c->Place; p <= fin; ++p) {
-                uint32_t& cellule = ALigne[size_t(p)];
-                const uint32_t valeur = cellule & cMasqueValeurOccupation;
-                const uint32_t nouvelle =
-                    valeur == 0 ? r->NumeroCours
-                                : (valeur == (r->NumeroCours & cMasqueValeurOccupation) ? valeur
-                                                                                        : cOccupationPlusieursCours);
-                cellule = (cellule & ~cMasqueValeurOccupation) | (nouvelle & cMasqueValeurOccupation);
-            }
-            return false;
+            return AFonction(*c, *r);
         },
         nullptr, ADomaine);
 }
 
-void TOccupationRessource::CalculerDisponibilitesParPlace(const TypeDomaine& ADomaine, TypeLigneOccupation& ALigne,
+void TOccupationRessource::CalculerDisponibilitesParPlace(const TypeDomaine& ADomaine,
+                                                          TypeLigneOccupation& ALigne,
                                                           bool AParRessourcesLiees) {
     ALigne.assign(size_t(std::max(0, NombrePlaces())), 0);
     const TypeDomaine domaine = ADomaine * cDomainePlein;
@@ -290,13 +307,15 @@ void TOccupationRessource::LirePlacesDisponibilitesCours(uint32_t ANumeroCours, 
 
 int32_t TOccupationRessource::NombreMaxAffectationsSalle(uint32_t ASalle, const TypeDomaine& ADomaine) {
     std::vector<uint32_t> relations;
-    FParcours.TableRelationsCours().ListerRelationsRessourceCours(ASalle, FParcours.CoursCourant(), relations);
+    FParcours.TableRelationsCours().ListerRelationsRessourceCours(ASalle, FParcours.CoursCourant(),
+                                                                  relations);
     int32_t maximum = 0;
     for (int w = 1; w <= 52; ++w) {
         if (!ADomaine.Contient(unsigned(w))) continue;
         int32_t n = 0;
         for (uint32_t rel : relations)
-            if (FParcours.TableRelationsCours().GetPointeurArticleExistant(rel)->DomaineRelation.Contient(unsigned(w)))
+            if (FParcours.TableRelationsCours().GetPointeurArticleExistant(rel)->DomaineRelation.Contient(
+                    unsigned(w)))
                 ++n;
         maximum = std::max(maximum, n);
     }
@@ -304,19 +323,21 @@ int32_t TOccupationRessource::NombreMaxAffectationsSalle(uint32_t ASalle, const 
 }
 
 void TOccupationRessource::CompterSallesDuGroupeParSemaine(uint32_t AGroupe, const TypeDomaine& ADomaine,
-                                                           int32_t& AMaximum, std::array<int32_t, 52>& ANombres) {
+                                                           int32_t& AMaximum,
+                                                           std::array<int32_t, 52>& ANombres) {
     ANombres.fill(0);
     AMaximum = 0;
     TypeEnsembleCardinal salles;
     FParcours.Base().ObjetRequis<TRequetesSalles>()->SallesDuGroupe(AGroupe, salles);
     std::vector<uint32_t> relations;
-    FParcours.TableRelationsCours().ListerRelationsDuCoursParGenre(FParcours.CoursCourant(), TypeGenreRessource::Salle,
-                                                                   relations);
+    FParcours.TableRelationsCours().ListerRelationsDuCoursParGenre(FParcours.CoursCourant(),
+                                                                   TypeGenreRessource::Salle, relations);
     for (uint32_t n : relations) {
         const TypeRelationCours& r = *FParcours.TableRelationsCours().GetPointeurArticleExistant(n);
         if (r.NumeroRessource != AGroupe && !salles.Contains(r.NumeroRessource)) continue;
         for (int w = 1; w <= 52; ++w)
-            if (ADomaine.Contient(unsigned(w)) && r.DomaineRelation.Contient(unsigned(w))) ++ANombres[size_t(w - 1)];
+            if (ADomaine.Contient(unsigned(w)) && r.DomaineRelation.Contient(unsigned(w)))
+                ++ANombres[size_t(w - 1)];
     }
     for (int32_t n : ANombres) AMaximum = std::max(AMaximum, n);
 }
@@ -325,11 +346,12 @@ int32_t TOccupationRessource::NombreAffectationsAuGroupe(uint32_t AGroupe) {
     TypeEnsembleCardinal salles;
     FParcours.Base().ObjetRequis<TRequetesSalles>()->SallesDuGroupe(AGroupe, salles);
     std::vector<uint32_t> relations;
-    FParcours.TableRelationsCours().ListerRelationsDuCoursParGenre(FParcours.CoursCourant(), TypeGenreRessource::Salle,
-                                                                   relations);
+    FParcours.TableRelationsCours().ListerRelationsDuCoursParGenre(FParcours.CoursCourant(),
+                                                                   TypeGenreRessource::Salle, relations);
     int32_t n = 0;
     for (uint32_t rel : relations) {
-        const uint32_t salle = FParcours.TableRelationsCours().GetPointeurArticleExistant(rel)->NumeroRessource;
+        const uint32_t salle =
+            FParcours.TableRelationsCours().GetPointeurArticleExistant(rel)->NumeroRessource;
         if (salle == AGroupe || salles.Contains(salle)) ++n;
     }
     return n;

@@ -18,6 +18,8 @@
 namespace orv {
 
 class TParametresTemps;
+struct TypeCours;
+struct TypeRelationCours;
 class TXiDisponibiliteCours;
 class TXiDisponibiliteRessource;
 
@@ -98,7 +100,8 @@ public:
     // (resource, genre), whose weeks meet ADomaine (every one with ATout), with the
     // availability cursor on each; True stops the walk and is the answer.
     bool ParcourirDisponibilitesRessource(const TRappelParcours& AFonction, void* ADonnees,
-                                          TypeGenreDisponibilite AGenre, const TypeDomaine& ADomaine, bool ATout);
+                                          TypeGenreDisponibilite AGenre, const TypeDomaine& ADomaine,
+                                          bool ATout);
     uint32_t DisponibiliteCourante() const { return FDisponibilite; }
 
     // Fills the shared table for the current resource over ADomaine: availability records
@@ -117,6 +120,11 @@ public:
     // course at the place, cOccupationPlusieursCours for several.
     void CalculerDisponibilitesParPlace(const TypeDomaine& ADomaine, TypeLigneOccupation& ALigne,
                                         bool AParRessourcesLiees = false);
+    // The placed courses of the current resource over ADomaine, parents left out, each with
+    // the relation visited; True stops the walk. Cursors are put back.
+    using TRappelCoursPlace =
+        std::function<bool(const TypeCours& ACours, const TypeRelationCours& ARelation)>;
+    bool ParcourirCoursPlaces(const TypeDomaine& ADomaine, const TRappelCoursPlace& AFonction);
     // The bits PlaceDebut to PlaceFin of every availability of the course of that genre.
     void LirePlacesDisponibilitesCours(uint32_t ANumeroCours, TypeOccupation& AOccupation,
                                        TypeGenreDisponibilite AGenre);

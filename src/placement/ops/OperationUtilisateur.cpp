@@ -37,15 +37,18 @@ ORV_RESOURCESTRING(SupOperationUtilisateur_RS_Compactage, u"Compactage");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_AjoutRessource, u"Ajout de ressources");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_RemplacementRessources, u"Remplacement de ressources");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_RetraitRessources, u"Retrait de ressources");
-ORV_RESOURCESTRING(SupOperationUtilisateur_RS_PresenceRessource, u"Modification de la présence des ressources");
+ORV_RESOURCESTRING(SupOperationUtilisateur_RS_PresenceRessource,
+                   u"Modification de la présence des ressources");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_PlacementAutomatique, u"Placement automatique");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_ResolutionEchecs, u"Résolution d'échecs");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_Periode, u"Modification de la période");
-ORV_RESOURCESTRING(SupOperationUtilisateur_RS_VerificationBase, u"Modification liées à la vérification de la base");
+ORV_RESOURCESTRING(SupOperationUtilisateur_RS_VerificationBase,
+                   u"Modification liées à la vérification de la base");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_IndispoSaisie, u"Modification des indisponibilités et voeux");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_PeriodeRessource, u"Modification de la période des ressources");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_PermutationsPossibles, u"Recherche de cours permutables");
-ORV_RESOURCESTRING(SupOperationUtilisateur_RS_StatusExportSemravel, u"Modification de l'export vers Semravel");
+ORV_RESOURCESTRING(SupOperationUtilisateur_RS_StatusExportSemravel,
+                   u"Modification de l'export vers Semravel");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_PlacerAmenager, u"Placer et aménager");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_RespecterPauses, u"Modification du respect des pauses");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_AppelOblig, u"Modification Prés. Oblig.");
@@ -54,7 +57,8 @@ ORV_RESOURCESTRING(SupOperationUtilisateur_RS_GenererSalles, u"Affectation autom
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_Fusion, u"Fusion du cours sous un cours père");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_Famille, u"Modification de la famille");
 ORV_RESOURCESTRING(SupOperationUtilisateur_RS_DecalageSemaine, u"Modification du premier jour de la base");
-ORV_RESOURCESTRING(SupOperationUtilisateur_RS_RemplRessourcesPlacement, u"Remplacement de ressources et Placement");
+ORV_RESOURCESTRING(SupOperationUtilisateur_RS_RemplRessourcesPlacement,
+                   u"Remplacement de ressources et Placement");
 
 namespace {
 
@@ -118,10 +122,12 @@ static_assert(std::size(cIntitulesOperations) ==
 }  // namespace
 
 TNotifieurDebutFinOperationCours::TNotifieurDebutFinOperationCours(TypeOperationUtilisateur ATypeOperation,
-                                                                   TXiCours* AXiCours, uint32_t ANumeroModifiant,
+                                                                   TXiCours* AXiCours,
+                                                                   uint32_t ANumeroModifiant,
                                                                    TypeGenreModifiant AGenreDernierModifiant)
     : TObjetInterfacable(true), FXiCours(AXiCours), FTypeOperation(ATypeOperation) {
-    if (FXiCours) FEnregistre = FXiCours->DebuterOperation(ATypeOperation, AGenreDernierModifiant, ANumeroModifiant);
+    if (FXiCours)
+        FEnregistre = FXiCours->DebuterOperation(ATypeOperation, AGenreDernierModifiant, ANumeroModifiant);
 }
 
 TNotifieurDebutFinOperationCours::~TNotifieurDebutFinOperationCours() {
@@ -131,15 +137,14 @@ TNotifieurDebutFinOperationCours::~TNotifieurDebutFinOperationCours() {
 QString TOperationUtilisateur::IntituleOperation(TypeOperationUtilisateur ATypeOperation) {
     const size_t i = size_t(ATypeOperation);
     return LoadResString(i < std::size(cIntitulesOperations) ? *cIntitulesOperations[i]
-                                                               : SupOperationUtilisateur_RS_Inconnu);
+                                                             : SupOperationUtilisateur_RS_Inconnu);
 }
 
-Ref<INotifieurDebutFinOperationCours> TOperationUtilisateur::SetOperation(TypeOperationUtilisateur ATypeOperation,
-                                                                          TXiCours* AXiCours,
-                                                                          uint32_t ANumeroModifiant,
-                                                                          TypeGenreModifiant AGenreDernierModifiant) {
-    return Ref<INotifieurDebutFinOperationCours>(
-        Creer<TNotifieurDebutFinOperationCours>(ATypeOperation, AXiCours, ANumeroModifiant, AGenreDernierModifiant));
+Ref<INotifieurDebutFinOperationCours> TOperationUtilisateur::SetOperation(
+    TypeOperationUtilisateur ATypeOperation, TXiCours* AXiCours, uint32_t ANumeroModifiant,
+    TypeGenreModifiant AGenreDernierModifiant) {
+    return Ref<INotifieurDebutFinOperationCours>(Creer<TNotifieurDebutFinOperationCours>(
+        ATypeOperation, AXiCours, ANumeroModifiant, AGenreDernierModifiant));
 }
 
 }  // namespace orv

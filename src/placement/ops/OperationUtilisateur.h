@@ -22,7 +22,8 @@ struct INotifieurDebutFinOperationCours : virtual IInterface {
 
 // Asks the course table to record the operation when made and clears it when freed, but
 // only if its own request was the one accepted: a nested operation leaves the outer one.
-class TNotifieurDebutFinOperationCours : public TObjetInterfacable, public virtual INotifieurDebutFinOperationCours {
+class TNotifieurDebutFinOperationCours : public TObjetInterfacable,
+                                         public virtual INotifieurDebutFinOperationCours {
     ORV_INTERFACES(TObjetInterfacable, INotifieurDebutFinOperationCours)
 public:
     TNotifieurDebutFinOperationCours(TypeOperationUtilisateur ATypeOperation, TXiCours* AXiCours,

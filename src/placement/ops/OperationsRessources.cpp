@@ -5,10 +5,10 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Partition.h"
-#include "model/planning/StatutProfesseur.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
@@ -29,7 +29,8 @@ std::vector<std::pair<TypeGenreRessource, uint32_t>> OperationsComposantesGroupe
     std::vector<std::pair<TypeGenreRessource, uint32_t>> composantes;
     const TypeRessource* g = OperationsLireRessource(AParcours, AGroupe);
     if (!g || g->Genre != TypeGenreRessource::Groupe) return composantes;
-    for (TypeGenreRessource genre : {TypeGenreRessource::Classe, TypeGenreRessource::TD, TypeGenreRessource::Option}) {
+    for (TypeGenreRessource genre :
+         {TypeGenreRessource::Classe, TypeGenreRessource::TD, TypeGenreRessource::Option}) {
         std::vector<uint32_t> liees = AParcours.ListerRessourcesLieesDeGenre(AGroupe, genre);
         std::sort(liees.begin(), liees.end());
         for (uint32_t r : liees) composantes.emplace_back(genre, r);
@@ -51,7 +52,8 @@ TypeEnsembleRessourceEx TGroupe::ListeComposantesExDeGroupeEx(TParcoursPlanning&
     return composantes;
 }
 
-TypeEnsembleCardinal TGroupe::ListeComposantesDeGroupeNumero(TParcoursPlanning& AParcours, uint32_t ANumeroGroupe) {
+TypeEnsembleCardinal TGroupe::ListeComposantesDeGroupeNumero(TParcoursPlanning& AParcours,
+                                                             uint32_t ANumeroGroupe) {
     TypeEnsembleCardinal composantes;
     for (const auto& c : OperationsComposantesGroupe(AParcours, ANumeroGroupe)) composantes.Add(c.second);
     return composantes;
@@ -80,9 +82,11 @@ bool OperationsEstPromotion(TypeGenreRessource AGenre) {
 
 }  // namespace
 
-uint32_t TOperationsRessources::NumeroRessourceParIdentifiant(TypeGenreRessource AGenre, const QString& AIdentifiant) {
-    return OperationsChercherRessource(
-        FParcours, [&](const TypeRessource& r) { return r.Genre == AGenre && r.Identifiant == AIdentifiant; });
+uint32_t TOperationsRessources::NumeroRessourceParIdentifiant(TypeGenreRessource AGenre,
+                                                              const QString& AIdentifiant) {
+    return OperationsChercherRessource(FParcours, [&](const TypeRessource& r) {
+        return r.Genre == AGenre && r.Identifiant == AIdentifiant;
+    });
 }
 
 uint32_t TOperationsRessources::NumeroProfesseurParIdentifiantCAS(const QString& AIdentifiantCAS) {
@@ -114,7 +118,8 @@ uint32_t TOperationsRessources::PartitionExiste(uint32_t AClasse, const QString&
 
 uint32_t TOperationsRessources::PartitionDeRessource(uint32_t ANumeroRessource) {
     if (!FParcours.TableRessources().ArticleExiste(ANumeroRessource)) return 0;
-    return FParcours.Base().ObjetRequis<TXiRelationRessourcePartition>()->GetPartitionDeRessource(ANumeroRessource);
+    return FParcours.Base().ObjetRequis<TXiRelationRessourcePartition>()->GetPartitionDeRessource(
+        ANumeroRessource);
 }
 
 // --- lists ---
@@ -154,8 +159,8 @@ std::vector<uint32_t> TOperationsRessources::PromotionsEnseigneesParProfesseur(u
     return promotions;
 }
 
-bool TOperationsRessources::ParcourirRessourcesDeGenre(TypeGenreRessource AGenre, const TRappelParcours& AFonction,
-                                                       void* ADonnees) {
+bool TOperationsRessources::ParcourirRessourcesDeGenre(TypeGenreRessource AGenre,
+                                                       const TRappelParcours& AFonction, void* ADonnees) {
     // The order is taken before the first call: a callback may change or delete the
     // resource it is given without the walk skipping or repeating one.
     const std::vector<uint32_t> ordre = ListeRessourcesDeGenre(AGenre);
@@ -185,7 +190,8 @@ void TOperationsRessources::AjusterQuotitesProfesseurs() {
     for (uint32_t n : professeurs) {
         TypeRessource p;
         t.LireArticle(n, p);
-        const TypeStatutProfesseur* statut = statuts->GetPointeurArticle(p.NumeroStatut, TModeArticleAbsent::Nul);
+        const TypeStatutProfesseur* statut =
+            statuts->GetPointeurArticle(p.NumeroStatut, TModeArticleAbsent::Nul);
         const int32_t somme = p.QuotiteT1 + p.QuotiteT2 + p.QuotiteT3 + (statut ? statut->T2Forfait : 0);
         if (somme == p.QuotiteService) continue;
         if (p.QuotiteService < somme)
@@ -226,26 +232,15 @@ bool TOperationsRessources::SalleUtiliseeSimultanement() {
     // Per place, the weeks already taken by the courses seen so far.
     const int32_t nombrePlaces = FOccupation.NombrePlaces();
     std::vector<TypeDomaine> prises(static_cast<size_t>(std::max(0, nombrePlaces)));
-    bool simultane = false;
-    TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
-    FParcours.ParcourirCoursDeRessource(
-        [&](TParcoursPlanning& AParcours, void*) {
-            const TypeCours* c = AParcours.TableCours().GetPointeurArticle(AParcours.CoursCourant(),
-                                                                           TModeArticleAbsent::Nul);
-            const TypeRelationCours* r = AParcours.TableRelationsCours().GetPointeurArticle(
-                AParcours.RelationCoursCourante(), TModeArticleAbsent::Nul);
-            if (!c || !r || c->ParenteCours == TypeParenteCours::CoursPere || !EtatCoursPlace(c->Etat) ||
-                c->Place < 0)
-                return false;
-            const TypeDomaine semaines = c->DomaineCours * r->DomaineRelation;
-            for (int32_t p = c->Place; p < c->Place + c->Duree && p < nombrePlaces; ++p) {
-                if (!prises[size_t(p)].EstDisjoint(semaines)) return simultane = true;
+    return FOccupation.ParcourirCoursPlaces(
+        cDomainePlein, [&](const TypeCours& c, const TypeRelationCours& r) {
+            const TypeDomaine semaines = c.DomaineCours * r.DomaineRelation;
+            for (int32_t p = c.Place; p < c.Place + c.Duree && p < nombrePlaces; ++p) {
+                if (!prises[size_t(p)].EstDisjoint(semaines)) return true;
                 prises[size_t(p)].AjouterDomaine(semaines);
             }
             return false;
-        },
-        nullptr, cDomainePlein);
-    return simultane;
+        });
 }
 
 int32_t TOperationsRessources::VerifierNombreSalles(uint32_t ASalle, int32_t ANombre) {
@@ -254,8 +249,12 @@ int32_t TOperationsRessources::VerifierNombreSalles(uint32_t ASalle, int32_t ANo
     const bool groupe = r->NombreSalles > 1;
     const int32_t actuel = r->NombreSalles;
     if (!groupe && ANombre >= 2) {
-        if (FParcours.Base().ObjetRequis<TRequetesSalles>()->GroupeDeSalle(ASalle) != 0) return vnsSalleDansGroupe;
-        return FParcours.Base().ObjetRequis<TXiRelationLogisticienSalle>()->GetLogisticiensDeSalle(ASalle).empty()
+        if (FParcours.Base().ObjetRequis<TRequetesSalles>()->GroupeDeSalle(ASalle) != 0)
+            return vnsSalleDansGroupe;
+        return FParcours.Base()
+                       .ObjetRequis<TXiRelationLogisticienSalle>()
+                       ->GetLogisticiensDeSalle(ASalle)
+                       .empty()
                    ? vnsSalleDevientGroupe
                    : vnsPersonnelAttache;
     }
@@ -268,13 +267,16 @@ int32_t TOperationsRessources::VerifierNombreSalles(uint32_t ASalle, int32_t ANo
         if (FOccupation.NombreSallesDuGroupe(ASalle) >= 2) return vnsGroupeNonVide;
         const int32_t affectations = NombreMaxAffectationsSalleDansCours();
         if (affectations == 0) return vnsGroupeDevientSalle;
-        if (affectations == 1) return SalleUtiliseeSimultanement() ? vnsPlusDUneSalleSimultanee : vnsGroupeDevientSalle;
+        if (affectations == 1)
+            return SalleUtiliseeSimultanement() ? vnsPlusDUneSalleSimultanee : vnsGroupeDevientSalle;
         return vnsPlusDUneSalleUtilisee;
     }
     return ANombre < FOccupation.NombreSallesNecessaires() ? vnsNombreTropFaible : vnsGroupeReduit;
 }
 
-bool VerificationNombreSallesModifie(int32_t ACode) { return ACode >= vnsAccepte && ACode <= vnsGroupeDevientSalle; }
+bool VerificationNombreSallesModifie(int32_t ACode) {
+    return ACode >= vnsAccepte && ACode <= vnsGroupeDevientSalle;
+}
 
 const char* ResultatVerificationNombreSalles(int32_t ACode) {
     switch (ACode) {

@@ -23,7 +23,8 @@ public:
     // the resource is a group.
     static TypeEnsembleRessourceEx ListeComposantesExDeGroupeEx(TParcoursPlanning& AParcours,
                                                                 const TypeRessourceEx& AGroupe);
-    static TypeEnsembleCardinal ListeComposantesDeGroupeNumero(TParcoursPlanning& AParcours, uint32_t ANumeroGroupe);
+    static TypeEnsembleCardinal ListeComposantesDeGroupeNumero(TParcoursPlanning& AParcours,
+                                                               uint32_t ANumeroGroupe);
 };
 
 // What VerifierNombreSalles answers.
@@ -70,7 +71,8 @@ public:
     // Every resource of the genre in the order of (genre, name, code), current in turn;
     // the next is noted before each call, so a callback may change or delete the
     // resource it is given. True stops the walk and is the answer.
-    bool ParcourirRessourcesDeGenre(TypeGenreRessource AGenre, const TRappelParcours& AFonction, void* ADonnees);
+    bool ParcourirRessourcesDeGenre(TypeGenreRessource AGenre, const TRappelParcours& AFonction,
+                                    void* ADonnees);
     // The full name of the user copy owning the resource; empty when none.
     QString NomProprietaireRessource(uint32_t ANumeroRessource);
     // With "ACTIVATIONCFA" set: each teacher's service quota covers T1 + T2 + T3 and the

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/runtime/DateHeure.h"
-
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/planning/Eleve.h"
@@ -19,7 +18,6 @@
 
 namespace orv {
 
-
 TProtectionEleves::TProtectionEleves(TParcoursPlanning& AParcours)
     : FParcours(AParcours),
       FEleves(AParcours.Base().ObjetRequis<TXiEleve>()),
@@ -32,7 +30,8 @@ bool TProtectionEleves::AccesAutorise(const TypeAdministre& AAdministre) {
     TBaseXiOV& base = FParcours.Base();
     const uint32_t salle = FParcours.RessourceCourante();
     const TypeRessource* r = FParcours.TableRessources().GetPointeurArticle(salle, TModeArticleAbsent::Nul);
-    if (!r || r->Genre != TypeGenreRessource::Salle || r->Protection == TypeProtectionAcces::AccesLibre) return true;
+    if (!r || r->Genre != TypeGenreRessource::Salle || r->Protection == TypeProtectionAcces::AccesLibre)
+        return true;
     const bool utilisateur = AAdministre.Genre == TypeGenreAdministre::User;
     uint32_t original = 0;
     if (utilisateur)
@@ -46,17 +45,19 @@ bool TProtectionEleves::AccesAutorise(const TypeAdministre& AAdministre) {
         return true;
     if (utilisateur && AAdministre.NumeroAdministre == r->Proprietaire) return true;
     if (ProtectionDeRessourcePourAdministre(salle, AAdministre) != 0) return true;
-    if (!utilisateur || original == 0 || !utilisateurs || !utilisateurs->Utilisateurs()->ArticleExiste(original))
+    if (!utilisateur || original == 0 || !utilisateurs ||
+        !utilisateurs->Utilisateurs()->ArticleExiste(original))
         return false;
     const uint32_t groupe = utilisateurs->Affectations()->GroupeUtilisateur(original, profil);
     if (groupe == 0) return false;
     const uint32_t copieGroupe = base.ObjetRequis<TXiCopieGroupeUtilisateur>()->GetCopieDuGroupe(groupe);
-    return copieGroupe != 0 &&
-           ProtectionDeRessourcePourAdministre(salle, TypeAdministre{TypeGenreAdministre::Grp, copieGroupe}) != 0;
+    return copieGroupe != 0 && ProtectionDeRessourcePourAdministre(
+                                   salle, TypeAdministre{TypeGenreAdministre::Grp, copieGroupe}) != 0;
 }
 
 bool TProtectionEleves::RessourceCouranteEstProtegee() {
-    const uint32_t copie = FParcours.Base().ObjetRequis<TXiCopieUtilisateur>()->NumeroCopieUtilisateurConnecte();
+    const uint32_t copie =
+        FParcours.Base().ObjetRequis<TXiCopieUtilisateur>()->NumeroCopieUtilisateurConnecte();
     return !AccesAutorise(TypeAdministre{TypeGenreAdministre::User, copie});
 }
 
@@ -90,7 +91,9 @@ uint32_t TProtectionEleves::ProtectionDeRessourcePourAdministre(uint32_t ANumero
     for (uint32_t n = 1, fin = FProtections->NumeroMax(); n <= fin; ++n)
         if (const TypeProtectionRessource* p = FProtections->GetPointeurArticle(n, TModeArticleAbsent::Nul))
             if (p->NumeroRessource == ANumeroRessource) protections.push_back(n);
-    const auto administre = [this](uint32_t n) { return FProtections->GetPointeurArticleExistant(n)->Administre; };
+    const auto administre = [this](uint32_t n) {
+        return FProtections->GetPointeurArticleExistant(n)->Administre;
+    };
     std::stable_sort(protections.begin(), protections.end(), [&](uint32_t a, uint32_t b) {
         return ComparerAdministre(administre(a), administre(b)) < 0;
     });
@@ -131,10 +134,12 @@ bool TProtectionEleves::PositionnerSurRelationEleve(uint32_t ANumeroEleve, TypeG
 }
 
 uint32_t TProtectionEleves::RelationEleveRessource(uint32_t ANumeroRessource, uint32_t ANumeroEleve) {
-    const TypeRessource* r = FParcours.TableRessources().GetPointeurArticle(ANumeroRessource, TModeArticleAbsent::Nul);
+    const TypeRessource* r =
+        FParcours.TableRessources().GetPointeurArticle(ANumeroRessource, TModeArticleAbsent::Nul);
     if (!r) return 0;
     const uint32_t sauvee = FRelationEleve;
-    const uint32_t trouvee = PositionnerSurRelationEleve(ANumeroEleve, r->Genre, ANumeroRessource) ? FRelationEleve : 0;
+    const uint32_t trouvee =
+        PositionnerSurRelationEleve(ANumeroEleve, r->Genre, ANumeroRessource) ? FRelationEleve : 0;
     FRelationEleve = sauvee;
     return trouvee;
 }
@@ -175,7 +180,8 @@ bool TProtectionEleves::ParcourirClassesEleve(uint32_t ANumeroEleve, const TRapp
     return ParcourirDeGenre(ANumeroEleve, TypeGenreRessource::Classe, AFonction, ADonnees);
 }
 
-bool TProtectionEleves::ParcourirTDEleve(uint32_t ANumeroEleve, const TRappelParcours& AFonction, void* ADonnees) {
+bool TProtectionEleves::ParcourirTDEleve(uint32_t ANumeroEleve, const TRappelParcours& AFonction,
+                                         void* ADonnees) {
     return ParcourirDeGenre(ANumeroEleve, TypeGenreRessource::TD, AFonction, ADonnees);
 }
 
@@ -247,7 +253,8 @@ uint32_t TProtectionEleves::EleveParIdentifiantCAS(const QString& AIdentifiant) 
 }
 
 uint32_t TProtectionEleves::EleveParIdentifiantConnexion(const QString& AIdentifiant) {
-    return ElevePar(FEleves, FEleves->CleIdentifiantConnexion(), &TypeEleve::IdentifiantConnexion, AIdentifiant);
+    return ElevePar(FEleves, FEleves->CleIdentifiantConnexion(), &TypeEleve::IdentifiantConnexion,
+                    AIdentifiant);
 }
 
 QString TProtectionEleves::IdentifiantEleve(uint32_t ANumeroEleve) {
@@ -257,17 +264,23 @@ QString TProtectionEleves::IdentifiantEleve(uint32_t ANumeroEleve) {
 
 namespace {
 
-template <class X>
-const auto* EleveLireReference(TBaseXiOV& ABase, uint32_t ANumero) {
-    return ABase.ObjetRequis<X>()->GetPointeurArticle(ANumero, TModeArticleAbsent::Nul);
+// The text of the article of table X that a field of the student names; empty when the
+// student or the article does not exist.
+template <class X, class FNumero, class FTexte>
+QString EleveTexteReference(TXiEleve* AEleves, TBaseXiOV& ABase, uint32_t ANumeroEleve, FNumero ANumero,
+                            FTexte ATexte) {
+    const TypeEleve* e = AEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
+    const auto* a =
+        e ? ABase.ObjetRequis<X>()->GetPointeurArticle(ANumero(*e), TModeArticleAbsent::Nul) : nullptr;
+    return a ? ATexte(*a) : QString();
 }
 
 }  // namespace
 
 QString TProtectionEleves::CiviliteEleve(uint32_t ANumeroEleve) {
-    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
-    const TypeCivilite* c = e ? EleveLireReference<TXiCivilite>(FParcours.Base(), e->NumeroCivilite) : nullptr;
-    return c ? c->Nom : QString();
+    return EleveTexteReference<TXiCivilite>(
+        FEleves, FParcours.Base(), ANumeroEleve, [](const TypeEleve& e) { return e.NumeroCivilite; },
+        [](const TypeCivilite& c) { return c.Nom; });
 }
 
 QString TProtectionEleves::DateNaissanceEleve(uint32_t ANumeroEleve, bool AAvecTirets) {
@@ -279,7 +292,8 @@ QString TProtectionEleves::DateNaissanceEleve(uint32_t ANumeroEleve, bool AAvecT
 }
 
 QString TProtectionEleves::LibelleModaliteAdmission(uint32_t ANumeroModalite) {
-    const TypeModaliteAdmission* m = EleveLireReference<TXiModaliteAdmission>(FParcours.Base(), ANumeroModalite);
+    const TypeModaliteAdmission* m = FParcours.Base().ObjetRequis<TXiModaliteAdmission>()->GetPointeurArticle(
+        ANumeroModalite, TModeArticleAbsent::Nul);
     return m ? m->Libelle.Vue().toString() : QString();
 }
 
@@ -289,13 +303,15 @@ QString TProtectionEleves::ModaliteAdmissionEleve(uint32_t ANumeroEleve) {
 }
 
 QString TProtectionEleves::LieuNaissanceEleve(uint32_t ANumeroEleve) {
-    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
-    const TypeLieu* l = e ? EleveLireReference<TXiLieu>(FParcours.Base(), e->InfoNaissance.NumeroLieu) : nullptr;
-    return l ? l->Libelle : QString();
+    return EleveTexteReference<TXiLieu>(
+        FEleves, FParcours.Base(), ANumeroEleve,
+        [](const TypeEleve& e) { return e.InfoNaissance.NumeroLieu; },
+        [](const TypeLieu& l) { return l.Libelle; });
 }
 
 QString TProtectionEleves::NationalitePays(uint32_t ANumeroPays) {
-    const TypePays* p = EleveLireReference<TXiPays>(FParcours.Base(), ANumeroPays);
+    const TypePays* p =
+        FParcours.Base().ObjetRequis<TXiPays>()->GetPointeurArticle(ANumeroPays, TModeArticleAbsent::Nul);
     return p ? p->Nationalite : QString();
 }
 
@@ -305,15 +321,15 @@ QString TProtectionEleves::NationaliteEleve(uint32_t ANumeroEleve) {
 }
 
 QString TProtectionEleves::VilleEleve(uint32_t ANumeroEleve) {
-    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
-    const TypeLieu* l = e ? EleveLireReference<TXiLieu>(FParcours.Base(), e->Adresse.Ville) : nullptr;
-    return l ? l->Libelle : QString();
+    return EleveTexteReference<TXiLieu>(
+        FEleves, FParcours.Base(), ANumeroEleve, [](const TypeEleve& e) { return e.Adresse.Ville; },
+        [](const TypeLieu& l) { return l.Libelle; });
 }
 
 QString TProtectionEleves::PaysEleve(uint32_t ANumeroEleve) {
-    const TypeEleve* e = FEleves->GetPointeurArticle(ANumeroEleve, TModeArticleAbsent::Nul);
-    const TypePays* p = e ? EleveLireReference<TXiPays>(FParcours.Base(), e->Adresse.NumeroPays) : nullptr;
-    return p ? p->Nom : QString();
+    return EleveTexteReference<TXiPays>(
+        FEleves, FParcours.Base(), ANumeroEleve, [](const TypeEleve& e) { return e.Adresse.NumeroPays; },
+        [](const TypePays& p) { return p.Nom; });
 }
 
 std::vector<uint32_t> TProtectionEleves::ListerEleves() {

@@ -35,14 +35,17 @@ public:
     // Whether user copy ACopieUtilisateur may not change the current resource.
     bool RessourceCouranteEstProtegeePour(uint32_t ACopieUtilisateur);
     // The copies of that genre named by the resource's protections.
-    TypeEnsembleCardinal AdministresDeRessource(uint32_t ANumeroRessource, TypeGenreAdministre AGenreAdministre);
+    TypeEnsembleCardinal AdministresDeRessource(uint32_t ANumeroRessource,
+                                                TypeGenreAdministre AGenreAdministre);
     // The resource's protection record for the administré; 0 when none.
-    uint32_t ProtectionDeRessourcePourAdministre(uint32_t ANumeroRessource, const TypeAdministre& AAdministre);
+    uint32_t ProtectionDeRessourcePourAdministre(uint32_t ANumeroRessource,
+                                                 const TypeAdministre& AAdministre);
 
     // --- student memberships ---
 
     // The relation cursor on the membership; False, the cursor unmoved, when there is none.
-    bool PositionnerSurRelationEleve(uint32_t ANumeroEleve, TypeGenreRessource AGenre, uint32_t ANumeroRessource);
+    bool PositionnerSurRelationEleve(uint32_t ANumeroEleve, TypeGenreRessource AGenre,
+                                     uint32_t ANumeroRessource);
     uint32_t RelationEleveCourante() const { return FRelationEleve; }
     uint32_t EleveCourant() const { return FEleve; }
     void PositionnerEleve(uint32_t ANumeroEleve) { FEleve = ANumeroEleve; }

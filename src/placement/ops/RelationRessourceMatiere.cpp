@@ -21,7 +21,8 @@ bool MatierePersoEstPromotion(TypeGenreRessource AGenre) {
 
 TRelationRessourceMatiere::TRelationRessourceMatiere(TProtectionEleves& AEleves) : FEleves(AEleves) {}
 
-uint32_t TRelationRessourceMatiere::RelationRessourceMatiere(TypeGenreRessource AGenre, uint32_t ANumeroRessource,
+uint32_t TRelationRessourceMatiere::RelationRessourceMatiere(TypeGenreRessource AGenre,
+                                                             uint32_t ANumeroRessource,
                                                              uint32_t ANumeroMatiere) {
     auto* relations = FEleves.Parcours().Base().ObjetRequis<TXiRelationRessourceMatiere>();
     for (uint32_t n : relations->ListerRelationsDeRessource(ANumeroRessource)) {
@@ -31,7 +32,8 @@ uint32_t TRelationRessourceMatiere::RelationRessourceMatiere(TypeGenreRessource 
     return 0;
 }
 
-bool TRelationRessourceMatiere::EstMatierePersoDeRessource(uint32_t ANumeroMatierePerso, uint32_t ANumeroRessource) {
+bool TRelationRessourceMatiere::EstMatierePersoDeRessource(uint32_t ANumeroMatierePerso,
+                                                           uint32_t ANumeroRessource) {
     if (ANumeroMatierePerso == 0) return false;
     auto* relations = FEleves.Parcours().Base().ObjetRequis<TXiRelationRessourceMatiere>();
     for (uint32_t n : relations->ListerRelationsDeRessource(ANumeroRessource))
@@ -40,8 +42,8 @@ bool TRelationRessourceMatiere::EstMatierePersoDeRessource(uint32_t ANumeroMatie
 }
 
 uint32_t TRelationRessourceMatiere::NumeroMatierePersoDeRessourceEtMatiere(uint32_t ANumeroRessource,
-                                                                          uint32_t ANumeroMatiere,
-                                                                          bool AAvecMatiereSiVide) {
+                                                                           uint32_t ANumeroMatiere,
+                                                                           bool AAvecMatiereSiVide) {
     const TypeRessource* r =
         FEleves.Parcours().TableRessources().GetPointeurArticle(ANumeroRessource, TModeArticleAbsent::Nul);
     if (!r || !MatierePersoEstPromotion(r->Genre)) return ANumeroMatiere;
@@ -57,7 +59,8 @@ uint32_t TRelationRessourceMatiere::NumeroMatierePersoDeRessourceEtMatiere(uint3
 }
 
 uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePerso(bool AEstEleve, uint32_t ANumeroRessource,
-                                                                const TypeDomaine& ADomaine, uint32_t ANumeroCours) {
+                                                                const TypeDomaine& ADomaine,
+                                                                uint32_t ANumeroCours) {
     TParcoursPlanning& parcours = FEleves.Parcours();
     const TypeCours* c = parcours.TableCours().GetPointeurArticle(ANumeroCours, TModeArticleAbsent::Nul);
     if (!c) return 0;
@@ -71,21 +74,19 @@ uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePerso(bool AEstEleve, 
     return NumeroMatiereOuMatierePerso(AEstEleve, ANumeroRessource, ressources, c->NumeroMatiere);
 }
 
-uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePersoDeCoursAnnule(bool AEstEleve,
-                                                                            uint32_t ANumeroRessource,
-                                                                            const TypeDomaine& ADomaine,
-                                                                            uint32_t ANumeroAnnulationCours) {
+uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePersoDeCoursAnnule(
+    bool AEstEleve, uint32_t ANumeroRessource, const TypeDomaine& ADomaine, uint32_t ANumeroAnnulationCours) {
     TBaseXiOV& base = FEleves.Parcours().Base();
-    const TypeAnnulationCours* a =
-        base.ObjetRequis<TXiAnnulationCours>()->GetPointeurArticle(ANumeroAnnulationCours, TModeArticleAbsent::Nul);
+    const TypeAnnulationCours* a = base.ObjetRequis<TXiAnnulationCours>()->GetPointeurArticle(
+        ANumeroAnnulationCours, TModeArticleAbsent::Nul);
     if (!a) return 0;
     auto* relations = base.ObjetRequis<TXiRelationAnnulationCoursRessource>();
     std::vector<uint32_t> liste, ressources;
     relations->ListerRessourcesDeAnnulation(ANumeroAnnulationCours, liste);
     for (uint32_t n : liste) {
         const TypeRelationAnnulationCoursRessource& r = *relations->GetPointeurArticleExistant(n);
-        const TypeRessource* res =
-            FEleves.Parcours().TableRessources().GetPointeurArticle(r.NumeroRessource, TModeArticleAbsent::Nul);
+        const TypeRessource* res = FEleves.Parcours().TableRessources().GetPointeurArticle(
+            r.NumeroRessource, TModeArticleAbsent::Nul);
         if (res && MatierePersoEstPromotion(res->Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
             ressources.push_back(r.NumeroRessource);
     }
@@ -102,8 +103,9 @@ uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePerso(bool AEstEleve, 
     for (uint32_t r : ARessources) {
         const TypeRessource* res = table.GetPointeurArticle(r, TModeArticleAbsent::Nul);
         if (!res || !MatierePersoEstPromotion(res->Genre)) continue;
-        const bool membre = res->Genre == TypeGenreRessource::Classe ? FEleves.EleveDansClasse(ANumeroRessource, r)
-                                                                     : FEleves.EleveDansPartie(ANumeroRessource, r);
+        const bool membre = res->Genre == TypeGenreRessource::Classe
+                                ? FEleves.EleveDansClasse(ANumeroRessource, r)
+                                : FEleves.EleveDansPartie(ANumeroRessource, r);
         if (!membre) continue;
         const uint32_t perso = NumeroMatierePersoDeRessourceEtMatiere(r, ANumeroMatiere, true);
         if (!trouve) {
