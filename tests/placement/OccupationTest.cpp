@@ -205,6 +205,26 @@ TEST_F(OccupationTest, LigneParPlace) {
     EXPECT_EQ(Occupation.TableOccupation(), partagee);
 }
 
+TEST_F(OccupationTest, LigneParPlaceParLesRessourcesLiees) {
+    const uint32_t classe = F.Classe();
+    const uint32_t td = Partie(classe);
+    const uint32_t coursClasse = F.CoursPlace(1, 3, S(1, 52));
+    const uint32_t coursTD = F.CoursPlace(1, 5, S(1, 52));
+    F.Relier(coursClasse, classe);
+    F.Relier(coursTD, td);
+    Dispo(td, GD::GRDisponibilite, 7, 7, S(1, 52));
+    Parcours.PositionnerRessource(classe);
+    TypeLigneOccupation ligne;
+    Occupation.CalculerDisponibilitesParPlace(S(1, 52), ligne);
+    EXPECT_EQ(ligne[3], coursClasse);
+    EXPECT_EQ(ligne[5], 0u);
+    Occupation.CalculerDisponibilitesParPlace(S(1, 52), ligne, true);
+    EXPECT_EQ(ligne[3], coursClasse);
+    EXPECT_EQ(ligne[5], coursTD);
+    EXPECT_TRUE(DecoderOccupation(ligne[7]).BloqueSurToutLeDomaine);
+    EXPECT_EQ(Parcours.RessourceCourante(), classe);
+}
+
 TEST_F(OccupationTest, ComptesDesGroupesDeSalles) {
     uint32_t s1 = 0, s2 = 0;
     const uint32_t g = GroupeDeSalles(s1, s2);
