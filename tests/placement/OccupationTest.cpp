@@ -4,6 +4,7 @@
 #include "model/planning/SatellitesCours.h"
 #include "placement/ops/Occupation.h"
 #include "support/FixturePoser.h"
+#include "support/ServiceCoursFactice.h"
 
 namespace orv {
 namespace {
@@ -268,6 +269,50 @@ TEST_F(OccupationTest, PlacesDesDisponibilitesDUnCours) {
     TypeOccupation o;
     Occupation.LirePlacesDisponibilitesCours(c, o, GD::GRVoeu);
     EXPECT_EQ(PlagesDeOccupation(o, 99), (std::vector<TypePlageOccupation>{{2, 4}, {7, 7}}));
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(OccupationTest, EcritureDesDisponibilitesDUnCoursParLeService) {
+    test::TServiceCoursFactice service(*B);
+    TypeOccupation o;
+    InitialiserTypeOccupation(o, 100);
+    for (int p : {2, 3, 4, 9}) OccuperPlace(o, p);
+    Occupation.EcrireDisponibilitesCours(5, o, GD::GRVoeu, S(1, 52));
+    const QString semaines = S(3, 4).ToString();
+    Occupation.EcrireDisponibilitesCours(6, o, GD::GRDisponibilite, S(3, 4));
+    EXPECT_EQ(service.Journal, (QStringList{
+                                   "SupprimerDisponibilitesDuGenre(5,0)",
+                                   "AjouterDisponibilite(5,0,2-4," + S(1, 52).ToString() + ")",
+                                   "AjouterDisponibilite(5,0,9-9," + S(1, 52).ToString() + ")",
+                                   "EnleverDisponibilite(6,1,0-99," + semaines + ")",
+                                   "AjouterDisponibilite(6,1,2-4," + semaines + ")",
+                                   "AjouterDisponibilite(6,1,9-9," + semaines + ")",
+                               }));
+
+    // Every call is tried even when the service refuses.
+    service.Journal.clear();
+    service.RefuserDisponibilites = true;
+    EXPECT_NO_THROW(Occupation.EcrireDisponibilitesCours(5, o, GD::GRVoeu, S(1, 52)));
+    EXPECT_EQ(service.Journal.size(), 3);
+
+    // Converted from an old grid of 5 places a day (25 a week) to the fixture's 20.
+    service.Journal.clear();
+    service.RefuserDisponibilites = false;
+    const TConvertisseurPlage convertir = [](int32_t& APremiere, int32_t& ADerniere) {
+        if (APremiere / 5 != ADerniere / 5) return false;
+        APremiere = APremiere / 5 * 20 + APremiere % 5 * 4;
+        ADerniere = ADerniere / 5 * 20 + ADerniere % 5 * 4 + 3;
+        return true;
+    };
+    Occupation.EcrireDisponibilitesCours(5, o, GD::GRVoeu, S(1, 52), 24, convertir);
+    EXPECT_EQ(service.Journal, (QStringList{"SupprimerDisponibilitesDuGenre(5,0)",
+                                            "AjouterDisponibilite(5,0,8-19," + S(1, 52).ToString() + ")",
+                                            "AjouterDisponibilite(5,0,36-39," + S(1, 52).ToString() + ")"}));
 }
 
 }  // namespace

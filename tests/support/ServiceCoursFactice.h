@@ -20,9 +20,12 @@ class TServiceCoursFactice : public TObjetInterfacable, public virtual IServiceC
     ORV_INTERFACES(TObjetInterfacable, IServiceCours)
 public:
     explicit TServiceCoursFactice(TBaseXiOV& ABase) : TObjetInterfacable(false), FBase(ABase) {
-        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID, static_cast<IServiceCours*>(this));
+        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID,
+                                                           static_cast<IServiceCours*>(this));
     }
-    ~TServiceCoursFactice() override { TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID); }
+    ~TServiceCoursFactice() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID);
+    }
 
     void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat, int32_t) override {
         QStringList numeros;
@@ -34,9 +37,12 @@ public:
 
     // The course keeps the fraction's weeks; a copy takes the others. No split when no
     // week lies outside.
-    Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines, uint32_t& ADansFraction,
-                               uint32_t& AHorsFraction) override {
-        Journal << QStringLiteral("Fractionner(%1,%2,%3)").arg(ACours).arg(ADomaine.ToString()).arg(ANombreSemaines);
+    Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
+                               uint32_t& ADansFraction, uint32_t& AHorsFraction) override {
+        Journal << QStringLiteral("Fractionner(%1,%2,%3)")
+                       .arg(ACours)
+                       .arg(ADomaine.ToString())
+                       .arg(ANombreSemaines);
         auto* table = FBase.ObjetRequis<TXiCours>();
         TypeCours c;
         table->LireArticle(ACours, c);
@@ -66,10 +72,39 @@ public:
         return {};
     }
 
+    // Journaled only; a refusal raises, as the service may.
+    void AjouterDisponibilite(uint32_t ACours, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
+                              int32_t APlaceFin, TypeDomaine ADomaine) override {
+        JournaliserDisponibilite(QStringLiteral("AjouterDisponibilite"), ACours, AGenre, APlaceDebut,
+                                 APlaceFin, ADomaine);
+    }
+    void EnleverDisponibilite(uint32_t ACours, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
+                              int32_t APlaceFin, TypeDomaine ADomaine) override {
+        JournaliserDisponibilite(QStringLiteral("EnleverDisponibilite"), ACours, AGenre, APlaceDebut,
+                                 APlaceFin, ADomaine);
+    }
+    void SupprimerDisponibilitesDuGenre(uint32_t ACours, TypeGenreDisponibilite AGenre) override {
+        Journal << QStringLiteral("SupprimerDisponibilitesDuGenre(%1,%2)").arg(ACours).arg(int(AGenre));
+        if (RefuserDisponibilites) throw Exception(QStringLiteral("disponibilités refusées"));
+    }
+
     QStringList Journal;
     bool RefuserCompactage = false;
+    bool RefuserDisponibilites = false;
 
 private:
+    void JournaliserDisponibilite(const QString& AOperation, uint32_t ACours, TypeGenreDisponibilite AGenre,
+                                  int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine) {
+        Journal << QStringLiteral("%1(%2,%3,%4-%5,%6)")
+                       .arg(AOperation)
+                       .arg(ACours)
+                       .arg(int(AGenre))
+                       .arg(APlaceDebut)
+                       .arg(APlaceFin)
+                       .arg(ADomaine.ToString());
+        if (RefuserDisponibilites) throw Exception(QStringLiteral("disponibilités refusées"));
+    }
+
     TBaseXiOV& FBase;
 };
 

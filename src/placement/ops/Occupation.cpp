@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/interfaces/ServiceCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/ProtectionRessource.h"
@@ -301,6 +302,32 @@ void TOccupationRessource::LirePlacesDisponibilitesCours(uint32_t ANumeroCours, 
         for (int32_t p = std::max(0, d.PlaceDebut); p <= d.PlaceFin && p < NombrePlaces(); ++p)
             OccuperPlace(AOccupation, p);
     }
+}
+
+void TOccupationRessource::EcrireDisponibilitesCours(uint32_t ANumeroCours, const TypeOccupation& AOccupation,
+                                                     TypeGenreDisponibilite AGenre,
+                                                     const TypeDomaine& ADomaine, int32_t ADernierePlace,
+                                                     const TConvertisseurPlage& AConvertir) {
+    Ref<IServiceCours> service = GetServiceCours(&FParcours.Base());
+    if (!service) return;
+    const auto appeler = [](auto AAppel) {
+        try {
+            AAppel();
+        } catch (const std::exception&) {
+            // A refused change leaves that part as it was; the others still go through.
+        }
+    };
+    const TypeDomaine domaine = ADomaine * cDomainePlein;
+    if (domaine == cDomainePlein)
+        appeler([&] { service->SupprimerDisponibilitesDuGenre(ANumeroCours, AGenre); });
+    else
+        appeler([&] {
+            service->EnleverDisponibilite(ANumeroCours, AGenre, 0, FTemps->DernierePlaceSemaine(), domaine);
+        });
+    const int32_t derniere = ADernierePlace >= 0 ? ADernierePlace : FTemps->DernierePlaceSemaine();
+    for (const TypePlageOccupation& plage : PlagesDeOccupation(AOccupation, derniere, AConvertir))
+        appeler(
+            [&] { service->AjouterDisponibilite(ANumeroCours, AGenre, plage.Debut, plage.Fin, domaine); });
 }
 
 // --- room groups ---

@@ -125,6 +125,13 @@ public:
     using TRappelCoursPlace =
         std::function<bool(const TypeCours& ACours, const TypeRelationCours& ARelation)>;
     bool ParcourirCoursPlaces(const TypeDomaine& ADomaine, const TRappelCoursPlace& AFonction);
+    // Replaces the course's availabilities of that genre over ADomaine by the runs of set
+    // bits, through the course service; each refused call is swallowed. During a
+    // conversion to another time grid (AConvertir given) ADernierePlace is the old grid's
+    // last place (-1: the current grid's) and each run is converted first.
+    void EcrireDisponibilitesCours(uint32_t ANumeroCours, const TypeOccupation& AOccupation,
+                                   TypeGenreDisponibilite AGenre, const TypeDomaine& ADomaine,
+                                   int32_t ADernierePlace = -1, const TConvertisseurPlage& AConvertir = {});
     // The bits PlaceDebut to PlaceFin of every availability of the course of that genre.
     void LirePlacesDisponibilitesCours(uint32_t ANumeroCours, TypeOccupation& AOccupation,
                                        TypeGenreDisponibilite AGenre);
