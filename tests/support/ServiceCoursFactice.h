@@ -20,12 +20,9 @@ class TServiceCoursFactice : public TObjetInterfacable, public virtual IServiceC
     ORV_INTERFACES(TObjetInterfacable, IServiceCours)
 public:
     explicit TServiceCoursFactice(TBaseXiOV& ABase) : TObjetInterfacable(false), FBase(ABase) {
-        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID,
-                                                           static_cast<IServiceCours*>(this));
+        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID, static_cast<IServiceCours*>(this));
     }
-    ~TServiceCoursFactice() override {
-        TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID);
-    }
+    ~TServiceCoursFactice() override { TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID); }
 
     void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat, int32_t) override {
         QStringList numeros;
@@ -37,12 +34,9 @@ public:
 
     // The course keeps the fraction's weeks; a copy takes the others. No split when no
     // week lies outside.
-    Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
-                               uint32_t& ADansFraction, uint32_t& AHorsFraction) override {
-        Journal << QStringLiteral("Fractionner(%1,%2,%3)")
-                       .arg(ACours)
-                       .arg(ADomaine.ToString())
-                       .arg(ANombreSemaines);
+    Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines, uint32_t& ADansFraction,
+                               uint32_t& AHorsFraction) override {
+        Journal << QStringLiteral("Fractionner(%1,%2,%3)").arg(ACours).arg(ADomaine.ToString()).arg(ANombreSemaines);
         auto* table = FBase.ObjetRequis<TXiCours>();
         TypeCours c;
         table->LireArticle(ACours, c);

@@ -48,11 +48,10 @@ Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase);
 uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours);
 // The same for an array: the input unchanged while suspended, without a service or when
 // it raises; empty for an empty input.
-void CompacterTableauCours(const TBaseXi* ABase, const TCardinalDynArray& ACours,
-                           TCardinalDynArray& AResultat);
+void CompacterTableauCours(const TBaseXi* ABase, const TCardinalDynArray& ACours, TCardinalDynArray& AResultat);
 // True when the split reported no error; False without a service or when it raises.
-bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
-                                int32_t ANombreSemaines, uint32_t& ADansFraction, uint32_t& AHorsFraction);
+bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
+                                uint32_t& ADansFraction, uint32_t& AHorsFraction);
 
 void SuspendreCompactageCours();
 // Never below zero.
