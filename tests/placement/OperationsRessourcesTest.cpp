@@ -202,6 +202,38 @@ TEST_F(OperationsRessourcesTest, ParcoursDesRessourcesDUnGenreQuiSupprimeChacune
     EXPECT_EQ(Parcours.RessourceCourante(), classes[1]);
 }
 
+TEST_F(OperationsRessourcesTest, RessourcesDansLOrdreDAffichage) {
+    const auto lien = [&](uint32_t A, uint32_t B_, int32_t ATri, bool AVisible = true,
+                          bool AExtrait = false) {
+        const uint32_t n = Lier(A, B_);
+        TypeRelationRessources l;
+        Liens->LireArticle(n, l);
+        l.ValeurTriRessource = ATri;
+        l.EstVisualisable = AVisible;
+        l.EstExtrait = AExtrait;
+        Liens->ModifierArticle(n, l);
+    };
+    const uint32_t c1 = F.Classe(), c2 = F.Classe(), c3 = F.Classe(), c4 = F.Classe();
+    const uint32_t td = F.TD();
+    lien(c2, c2, 2);
+    lien(c1, c1, 1);
+    lien(c3, c3, 0, false);       // not visible
+    lien(c4, c4, 0, true, true);  // extracted
+    lien(c1, td, 0);              // made visible: comes after the links with themselves
+    EXPECT_EQ(Operations.ListeRessourcesDeGenreOrdreAffichage(G::Classe, false),
+              (std::vector<uint32_t>{c1, c2, td}));
+    EXPECT_EQ(Operations.ListeRessourcesDeGenreOrdreAffichage(G::Classe, true), (std::vector<uint32_t>{c4}));
+
+    // A room of a room group is listed only under its group.
+    const uint32_t g = F.Salle(2);
+    const uint32_t s = F.Salle();
+    lien(g, g, 0);
+    lien(s, s, 0);
+    lien(g, s, 1);
+    EXPECT_EQ(Operations.ListeRessourcesDeGenreOrdreAffichage(G::Salle, false),
+              (std::vector<uint32_t>{g, s}));
+}
+
 TEST_F(OperationsRessourcesTest, MatieresEtPromotionsDUnProfesseur) {
     const uint32_t prof = F.Professeur();
     const uint32_t classe = F.Classe();

@@ -135,6 +135,32 @@ int32_t TOperationsRessources::NombreRessourcesDeGenre(TypeGenreRessource AGenre
     return FParcours.TableRessources().NombreRessourcesDeGenre(AGenre);
 }
 
+std::vector<uint32_t> TOperationsRessources::ListeRessourcesDeGenreOrdreAffichage(TypeGenreRessource AGenre,
+                                                                                  bool AExtrait) {
+    using R = TypeRelationRessources;
+    using TCleAffichage = TXiRelationRessources_Base::TCleVisuExtraitTri;
+    TXiRelationRessources& liens = FParcours.TableRelationsRessources();
+    auto* salles = FParcours.Base().ObjetRequis<TRequetesSalles>();
+    std::vector<const R*> retenus;
+    for (uint32_t n = 1, fin = liens.NumeroMax(); n <= fin; ++n)
+        if (const R* l = liens.GetPointeurArticle(n, TModeArticleAbsent::Nul))
+            if (l->EstVisualisable && l->EstExtrait == AExtrait && l->GenreRessource1 == AGenre &&
+                FParcours.TableRessources().ArticleExiste(l->NumeroRessource2))
+                retenus.push_back(l);
+    std::stable_sort(retenus.begin(), retenus.end(), [](const R* a, const R* b) {
+        return TCleAffichage::Comparer(*a, *b, TCleAffichage::NbChamps) < 0;
+    });
+    std::vector<uint32_t> memes, autres;
+    for (const R* l : retenus) {
+        if (l->NumeroRessource1 != l->NumeroRessource2)
+            autres.push_back(l->NumeroRessource2);
+        else if (AGenre != TypeGenreRessource::Salle || salles->GroupeDeSalle(l->NumeroRessource1) == 0)
+            memes.push_back(l->NumeroRessource2);
+    }
+    memes.insert(memes.end(), autres.begin(), autres.end());
+    return memes;
+}
+
 std::vector<uint32_t> TOperationsRessources::MatieresEnseigneesParProfesseur(uint32_t AProfesseur) {
     std::vector<uint32_t> matieres;
     for (uint32_t c : FParcours.ListerCoursDeRessource(AProfesseur, cDomainePlein, true))

@@ -64,6 +64,11 @@ public:
     // In the order of (genre, name, code).
     std::vector<uint32_t> ListeRessourcesDeGenre(TypeGenreRessource AGenre);
     int32_t NombreRessourcesDeGenre(TypeGenreRessource AGenre);
+    // The resources of the visible links (EstVisualisable) whose EstExtrait is AExtrait and
+    // whose first resource has the genre, in display order: the resources linked with
+    // themselves first (rooms of a room group left out), then those linked to another;
+    // links to a number that is not an article are skipped. The exports' list order.
+    std::vector<uint32_t> ListeRessourcesDeGenreOrdreAffichage(TypeGenreRessource AGenre, bool AExtrait);
     // The subjects of the teacher's courses, ascending without duplicates.
     std::vector<uint32_t> MatieresEnseigneesParProfesseur(uint32_t AProfesseur);
     // The classes, TD groups and options among the resources of the teacher's courses.
