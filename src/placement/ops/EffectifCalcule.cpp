@@ -103,25 +103,16 @@ void TXiEffectifCalcule::CalculerRelations(const std::vector<uint32_t>* ARelatio
                 if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul)) AFaire(*r);
         }
     };
-    // Grouped by a counting sort on the resource, which keeps the numbers ascending within
-    // each resource: the order of the relation table's key by resource.
-    std::vector<uint32_t> debuts(1, 0);
+    // Grouped by resource in one pass, numbers ascending within each: the order of the
+    // relation table's key by resource.
+    std::vector<std::vector<TypeAdhesionEffectif>>& parRessource = FParRessource;
+    for (auto& v : parRessource) v.clear();
     parcourir([&](const TypeRelationRessourceEleve& r) {
-        if (r.NumeroRessource + 2 > debuts.size()) debuts.resize(size_t(r.NumeroRessource) + 2, 0);
-        ++debuts[size_t(r.NumeroRessource) + 1];
+        if (r.NumeroRessource >= parRessource.size()) parRessource.resize(size_t(r.NumeroRessource) + 1);
+        parRessource[r.NumeroRessource].push_back({r.DateEntree, r.DateSortie});
     });
-    if (debuts.size() < 2) return;
-    const uint32_t ressourceMax = uint32_t(debuts.size() - 2);
-    for (size_t i = 1; i < debuts.size(); ++i) debuts[i] += debuts[i - 1];
-    std::vector<TypeAdhesionEffectif> adhesions(debuts.back());
-    std::vector<uint32_t> places(debuts.begin(), debuts.end() - 1);
-    parcourir([&](const TypeRelationRessourceEleve& r) {
-        adhesions[places[r.NumeroRessource]++] = {r.DateEntree, r.DateSortie};
-    });
-    for (uint32_t ressource = 0; ressource <= ressourceMax; ++ressource)
-        if (debuts[ressource + 1] > debuts[ressource])
-            CalculerRessource(ressource, std::span(adhesions).subspan(
-                                             debuts[ressource], debuts[ressource + 1] - debuts[ressource]));
+    for (size_t ressource = 0; ressource < parRessource.size(); ++ressource)
+        if (!parRessource[ressource].empty()) CalculerRessource(uint32_t(ressource), parRessource[ressource]);
 }
 
 void TXiEffectifCalcule::CalculerRessource(uint32_t ANumeroRessource,

@@ -86,7 +86,9 @@ private:
     TBaseXiOV* FBaseAbonnee = nullptr;  // the base whose events it listens to
     uint32_t FRessourceEnAttente = 0;   // of an article announced for deletion; 0 for none
     TIndexComparaison<R, TCleRessource>* FCleRessource;
-    std::vector<TDateTime> FEntrees, FSorties, FChangements;  // working storage of CalculerRessource
+    // Working storage of the computation, kept between calls.
+    std::vector<TDateTime> FEntrees, FSorties, FChangements;
+    std::vector<std::vector<TypeAdhesionEffectif>> FParRessource;
 };
 
 // Class operations over the process's computed table. Every answer is 0 (or empty) while
