@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "foundation/runtime/DateHeure.h"
-#include "model/interfaces/GestionBaseUtilisateurs.h"
-#include "model/interfaces/PlanningEnService.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationRessourceEleve.h"
@@ -12,9 +10,8 @@
 #include "model/queries/RequetesRessources.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
-#include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
-#include "model/users/TablesUtilisateurs.h"
+#include "placement/model/AccesAdministre.h"
 
 namespace orv {
 
@@ -27,32 +24,13 @@ TProtectionEleves::TProtectionEleves(TParcoursPlanning& AParcours)
 // --- protection of rooms ---
 
 bool TProtectionEleves::AccesAutorise(const TypeAdministre& AAdministre) {
-    TBaseXiOV& base = FParcours.Base();
     const uint32_t salle = FParcours.RessourceCourante();
     const TypeRessource* r = FParcours.TableRessources().GetPointeurArticle(salle, TModeArticleAbsent::Nul);
     if (!r || r->Genre != TypeGenreRessource::Salle || r->Protection == TypeProtectionAcces::AccesLibre)
         return true;
-    const bool utilisateur = AAdministre.Genre == TypeGenreAdministre::User;
-    uint32_t original = 0;
-    if (utilisateur)
-        if (const TypeCopieUtilisateur* copie = base.ObjetRequis<TXiCopieUtilisateur>()->GetPointeurArticle(
-                AAdministre.NumeroAdministre, TModeArticleAbsent::Nul))
-            original = copie->NoOriginal;
-    TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
-    const uint32_t profil = GetNumeroProfilServeurEnService();
-    if (utilisateur && original != 0 && utilisateurs &&
-        utilisateurs->Affectations()->EstAdministrateur(original, profil))
-        return true;
-    if (utilisateur && AAdministre.NumeroAdministre == r->Proprietaire) return true;
-    if (ProtectionDeRessourcePourAdministre(salle, AAdministre) != 0) return true;
-    if (!utilisateur || original == 0 || !utilisateurs ||
-        !utilisateurs->Utilisateurs()->ArticleExiste(original))
-        return false;
-    const uint32_t groupe = utilisateurs->Affectations()->GroupeUtilisateur(original, profil);
-    if (groupe == 0) return false;
-    const uint32_t copieGroupe = base.ObjetRequis<TXiCopieGroupeUtilisateur>()->GetCopieDuGroupe(groupe);
-    return copieGroupe != 0 && ProtectionDeRessourcePourAdministre(
-                                   salle, TypeAdministre{TypeGenreAdministre::Grp, copieGroupe}) != 0;
+    return AccesAdministreAutorise(
+        FParcours.Base(), AAdministre, r->Proprietaire,
+        [&](const TypeAdministre& A) { return ProtectionDeRessourcePourAdministre(salle, A) != 0; });
 }
 
 bool TProtectionEleves::RessourceCouranteEstProtegee() {
