@@ -190,6 +190,13 @@ TEST_F(EffectifCalculeTest, LeCacheSuitLesChangementsDeLaBase) {
     TCacheEffectifCalcule::Table().SurOuvertureFermeture(B, cNotifApresOuverture);
     EXPECT_EQ(TCacheEffectifCalcule::BaseCourante(), B);
     EXPECT_GT(p.NombreAbonnements(Relations), 0);
+
+    // A change of the setting recomputes everything.
+    Inscrire(autre, 0, 0);
+    EXPECT_EQ(TCacheEffectifCalcule::Table().NombreArticles(), 0);  // not announced
+    Config->SetGestionParEleves(false);
+    Config->SetGestionParEleves(true);
+    EXPECT_EQ(Periodes(autre).size(), 1u);
 }
 
 }  // namespace

@@ -231,60 +231,44 @@ void TXiEffectifCalcule::SurParametre(TPublisher*, TypeEvenement, void*) {
     if (FBase) Calculer(FBase);
 }
 
+void TXiEffectifCalcule::GererAbonnements(TBaseXiOV& ABase, bool AAbonner) {
+    TPublisherBaseXi& p = ABase.Publisher();
+    using M = void (TXiEffectifCalcule::*)(TPublisher*, TypeEvenement, void*);
+    const auto table = [&](const TXiClientServeur_* ATable, TypeOperation AOperation, M AMethode) {
+        const TypeCallbackNotification rappel(this, AMethode);
+        if (AAbonner)
+            p.AbonnerTable(ATable, AOperation, 0, rappel);
+        else
+            p.DesabonnerTable(ATable, AOperation, 0, rappel);
+    };
+    auto* relations = ABase.ObjetRequis<TXiRelationRessourceEleve>();
+    auto* ressources = ABase.ObjetRequis<TXiRessource>();
+    table(relations, cNotifApresCreation, &TXiEffectifCalcule::SurRelationCreeeOuModifiee);
+    table(relations, cNotifApresModification, &TXiEffectifCalcule::SurRelationCreeeOuModifiee);
+    table(relations, cNotifAvantSuppression, &TXiEffectifCalcule::SurAvantSuppression);
+    table(relations, cNotifApresSuppression, &TXiEffectifCalcule::SurApresSuppression);
+    table(ressources, cNotifApresCreation, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee);
+    table(ressources, cNotifApresModification, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee);
+    table(ressources, cNotifAvantSuppression, &TXiEffectifCalcule::SurAvantSuppressionRessource);
+    table(ressources, cNotifApresSuppression, &TXiEffectifCalcule::SurApresSuppression);
+    const TypeCallbackNotification parametre(this, &TXiEffectifCalcule::SurParametre);
+    p.GestionAbonnementParametreBase(AAbonner, parametre, ABase.ObjetRequis<TParametresConfiguration>(),
+                                     cTagGestionParEleves, cNotifApresModification);
+    p.GestionAbonnementParametreBase(AAbonner, parametre, ABase.ObjetRequis<TParametresTemps>(),
+                                     TParametresTemps::cTagPremiereDate, cNotifApresModification);
+}
+
 void TXiEffectifCalcule::Abonner() {
     if (!FBase || FBaseAbonnee) return;
     FBaseAbonnee = FBase;
-    TPublisherBaseXi& p = FBase->Publisher();
-    auto* relations = FBase->ObjetRequis<TXiRelationRessourceEleve>();
-    auto* ressources = FBase->ObjetRequis<TXiRessource>();
-    p.AbonnerTable(relations, cNotifApresCreation, 0,
-                   {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
-    p.AbonnerTable(relations, cNotifApresModification, 0,
-                   {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
-    p.AbonnerTable(relations, cNotifAvantSuppression, 0, {this, &TXiEffectifCalcule::SurAvantSuppression});
-    p.AbonnerTable(relations, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
-    p.AbonnerTable(ressources, cNotifApresCreation, 0,
-                   {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
-    p.AbonnerTable(ressources, cNotifApresModification, 0,
-                   {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
-    p.AbonnerTable(ressources, cNotifAvantSuppression, 0,
-                   {this, &TXiEffectifCalcule::SurAvantSuppressionRessource});
-    p.AbonnerTable(ressources, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
-    p.GestionAbonnementParametreBase(true, {this, &TXiEffectifCalcule::SurParametre},
-                                     FBase->ObjetRequis<TParametresConfiguration>(), cTagGestionParEleves,
-                                     cNotifApresModification);
-    p.GestionAbonnementParametreBase(true, {this, &TXiEffectifCalcule::SurParametre},
-                                     FBase->ObjetRequis<TParametresTemps>(),
-                                     TParametresTemps::cTagPremiereDate, cNotifApresModification);
+    GererAbonnements(*FBase, true);
 }
 
 void TXiEffectifCalcule::Desabonner() {
     if (!FBaseAbonnee) return;
     TBaseXiOV* base = FBaseAbonnee;
     FBaseAbonnee = nullptr;
-    TPublisherBaseXi& p = base->Publisher();
-    auto* relations = base->ObjetRequis<TXiRelationRessourceEleve>();
-    auto* ressources = base->ObjetRequis<TXiRessource>();
-    p.DesabonnerTable(relations, cNotifApresCreation, 0,
-                      {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
-    p.DesabonnerTable(relations, cNotifApresModification, 0,
-                      {this, &TXiEffectifCalcule::SurRelationCreeeOuModifiee});
-    p.DesabonnerTable(relations, cNotifAvantSuppression, 0, {this, &TXiEffectifCalcule::SurAvantSuppression});
-    p.DesabonnerTable(relations, cNotifApresSuppression, 0, {this, &TXiEffectifCalcule::SurApresSuppression});
-    p.DesabonnerTable(ressources, cNotifApresCreation, 0,
-                      {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
-    p.DesabonnerTable(ressources, cNotifApresModification, 0,
-                      {this, &TXiEffectifCalcule::SurRessourceCreeeOuModifiee});
-    p.DesabonnerTable(ressources, cNotifAvantSuppression, 0,
-                      {this, &TXiEffectifCalcule::SurAvantSuppressionRessource});
-    p.DesabonnerTable(ressources, cNotifApresSuppression, 0,
-                      {this, &TXiEffectifCalcule::SurApresSuppression});
-    p.GestionAbonnementParametreBase(false, {this, &TXiEffectifCalcule::SurParametre},
-                                     base->ObjetRequis<TParametresConfiguration>(), cTagGestionParEleves,
-                                     cNotifApresModification);
-    p.GestionAbonnementParametreBase(false, {this, &TXiEffectifCalcule::SurParametre},
-                                     base->ObjetRequis<TParametresTemps>(),
-                                     TParametresTemps::cTagPremiereDate, cNotifApresModification);
+    GererAbonnements(*base, false);
 }
 
 void TXiEffectifCalcule::SurAvantSuppressionRessource(TPublisher*, TypeEvenement AEvenement, void*) {

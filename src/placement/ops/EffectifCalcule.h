@@ -69,6 +69,7 @@ public:
 private:
     // The number of the article an event names (its first word), 0 when none.
     static uint32_t NumeroEvenement(TypeEvenement AEvenement);
+    void GererAbonnements(TBaseXiOV& ABase, bool AAbonner);
     void RecalculerEnAttente();
     void SurRelationCreeeOuModifiee(TPublisher*, TypeEvenement AEvenement, void*);
     void SurRessourceCreeeOuModifiee(TPublisher*, TypeEvenement AEvenement, void*);
