@@ -66,10 +66,39 @@ public:
         return {};
     }
 
+    // Journaled only; a refusal raises, as the service may.
+    void AjouterDisponibilite(uint32_t ACours, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
+                              int32_t APlaceFin, TypeDomaine ADomaine) override {
+        JournaliserDisponibilite(QStringLiteral("AjouterDisponibilite"), ACours, AGenre, APlaceDebut,
+                                 APlaceFin, ADomaine);
+    }
+    void EnleverDisponibilite(uint32_t ACours, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
+                              int32_t APlaceFin, TypeDomaine ADomaine) override {
+        JournaliserDisponibilite(QStringLiteral("EnleverDisponibilite"), ACours, AGenre, APlaceDebut,
+                                 APlaceFin, ADomaine);
+    }
+    void SupprimerDisponibilitesDuGenre(uint32_t ACours, TypeGenreDisponibilite AGenre) override {
+        Journal << QStringLiteral("SupprimerDisponibilitesDuGenre(%1,%2)").arg(ACours).arg(int(AGenre));
+        if (RefuserDisponibilites) throw Exception(QStringLiteral("disponibilités refusées"));
+    }
+
     QStringList Journal;
     bool RefuserCompactage = false;
+    bool RefuserDisponibilites = false;
 
 private:
+    void JournaliserDisponibilite(const QString& AOperation, uint32_t ACours, TypeGenreDisponibilite AGenre,
+                                  int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine) {
+        Journal << QStringLiteral("%1(%2,%3,%4-%5,%6)")
+                       .arg(AOperation)
+                       .arg(ACours)
+                       .arg(int(AGenre))
+                       .arg(APlaceDebut)
+                       .arg(APlaceFin)
+                       .arg(ADomaine.ToString());
+        if (RefuserDisponibilites) throw Exception(QStringLiteral("disponibilités refusées"));
+    }
+
     TBaseXiOV& FBase;
 };
 

@@ -13,6 +13,7 @@
 #include "foundation/runtime/Interface.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/planning/GenreDisponibilite.h"
 
 namespace orv {
 
@@ -41,6 +42,13 @@ struct IServiceCours : virtual IInterface {
     // placed); ADansFraction and AHorsFraction get the two parts.
     virtual Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
                                        uint32_t& ADansFraction, uint32_t& AHorsFraction) = 0;
+    // The course's availabilities of a genre: places APlaceDebut to APlaceFin over ADomaine
+    // added, or taken away; every one of the genre deleted.
+    virtual void AjouterDisponibilite(uint32_t ACours, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
+                                      int32_t APlaceFin, TypeDomaine ADomaine) = 0;
+    virtual void EnleverDisponibilite(uint32_t ACours, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
+                                      int32_t APlaceFin, TypeDomaine ADomaine) = 0;
+    virtual void SupprimerDisponibilitesDuGenre(uint32_t ACours, TypeGenreDisponibilite AGenre) = 0;
 };
 
 // The base's course service, else the registered one; empty when neither exists.

@@ -3,15 +3,12 @@
 #include <QString>
 #include <algorithm>
 
-#include "model/interfaces/GestionBaseUtilisateurs.h"
-#include "model/interfaces/PlanningEnService.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/schema/BaseXiOV.h"
-#include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
-#include "model/users/TablesUtilisateurs.h"
+#include "placement/model/AccesAdministre.h"
 
 namespace orv {
 
@@ -213,42 +210,19 @@ void TParenteCours::MettreAJourDomainesPotentielsDesFils(uint32_t ANumeroCours) 
 // --- protection ---
 
 bool TParenteCours::AccesAutorise(const TypeAdministre& AAdministre) {
-    TBaseXiOV& base = FParcours.Base();
     const TypeCours* c = ParenteLireCours(FParcours, FParcours.CoursCourant());
-    if (!c) return true;
-    const bool utilisateur = AAdministre.Genre == TypeGenreAdministre::User;
-    uint32_t original = 0;
-    if (utilisateur)
-        if (const TypeCopieUtilisateur* copie =
-                base.ObjetRequis<TXiCopieUtilisateur>()->GetPointeurArticle(AAdministre.NumeroAdministre,
-                                                                           TModeArticleAbsent::Nul))
-            original = copie->NoOriginal;
-    if (c->Protection == TypeProtectionAcces::AccesLibre) return true;
-    TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
-    const uint32_t profil = GetNumeroProfilServeurEnService();
-    if (utilisateur && original != 0 && utilisateurs &&
-        utilisateurs->Affectations()->EstAdministrateur(original, profil))
-        return true;
-    if (utilisateur && AAdministre.NumeroAdministre == c->Proprietaire) return true;
-
+    if (!c || c->Protection == TypeProtectionAcces::AccesLibre) return true;
     uint32_t cours = FParcours.CoursCourant();
     if (c->ParenteCours == TypeParenteCours::CoursFils)
         if (const uint32_t pere = FParcours.TableRelationsParente().GetCoursPere(cours)) cours = pere;
-    TXiProtectionCours* protections = base.ObjetRequis<TXiProtectionCours>();
-    const auto protegePar = [&](const TypeAdministre& A) {
+    TXiProtectionCours* protections = FParcours.Base().ObjetRequis<TXiProtectionCours>();
+    return AccesAdministreAutorise(FParcours.Base(), AAdministre, c->Proprietaire, [&](const TypeAdministre& A) {
         std::vector<uint32_t> liste;
         protections->ListerProtectionsDeAdministre(A, liste);
         for (uint32_t n : liste)
             if (protections->GetPointeurArticleExistant(n)->NumeroCours == cours) return true;
         return false;
-    };
-    if (protegePar(AAdministre)) return true;
-    if (!utilisateur || original == 0 || !utilisateurs || !utilisateurs->Utilisateurs()->ArticleExiste(original))
-        return false;
-    const uint32_t groupe = utilisateurs->Affectations()->GroupeUtilisateur(original, profil);
-    if (groupe == 0) return false;
-    const uint32_t copieGroupe = base.ObjetRequis<TXiCopieGroupeUtilisateur>()->GetCopieDuGroupe(groupe);
-    return copieGroupe != 0 && protegePar(TypeAdministre{TypeGenreAdministre::Grp, copieGroupe});
+    });
 }
 
 bool TParenteCours::CoursCourantEstProtege() {
