@@ -110,7 +110,7 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
         if (EstEnLectureDeFlux() && FPersonnalisation) FPersonnalisation->PublierBase(this);
         DeclencherEvenement(evt_FinLectureDonnees);
 
-        uint32_t optionsProgression = 0;
+        TypeOptionsProgression optionsProgression = 0;
         if (AProgression) {
             AProgression->SetValeur(0);
             optionsProgression = AProgression->GetOptions();
@@ -199,10 +199,10 @@ QString TNetBase::TexteConversion() {
 void TNetBase::PreparerProgressionLecture(IProgression* AProgression) {
     if (!AProgression) return;
     const bool conversion = FVersionOrigine < TypeVersion(GetVersionEcriture(), 3) || Option(onb_Conversion);
-    AProgression->SetTexte(conversion ? TexteConversion()
+    AProgression->ChangerTexte(conversion ? TexteConversion()
                                       : Format(LoadResString(NetBase_RS_LectureBase), {FChemin}));
     AProgression->SetValeur(0);
-    AProgression->SetMax(NombreNetTables() + 1);
+    AProgression->SetValeurMax(NombreNetTables() + 1);
     AProgression->Afficher();
 }
 
@@ -359,7 +359,7 @@ void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynA
         if (!FichierOuvert())
             throw EExceptionEcritureFichier(Ref<IResultat>(ErreurCreation(FChemin, nullptr)));
         if (AProgression) {
-            AProgression->SetTexte(Format(LoadResString(NetBase_RS_CreationBase), {FChemin}));
+            AProgression->ChangerTexte(Format(LoadResString(NetBase_RS_CreationBase), {FChemin}));
             AProgression->Afficher();
         }
         enregistrer();
@@ -393,7 +393,7 @@ void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynA
 void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur,
                            IGestionResultatVerrouillageFichier*, TParametresEnregistres AParametres,
                            IProgression* AProgression) {
-    if (AProgression) AProgression->SetTexte(LoadResString(NetBase_RS_EnregistrementEnCours));
+    if (AProgression) AProgression->ChangerTexte(LoadResString(NetBase_RS_EnregistrementEnCours));
     EcrireBase(nullptr, AProgression);
     if (AParametres == TParametresEnregistres::Toujours ||
         (AParametres == TParametresEnregistres::SiLaBaseLesGarde && AvecParametresUtilisateur(false))) {
@@ -416,7 +416,7 @@ void TNetBase::EcrireBase(TStream* AFlux, IProgression* AProgression) {
         try {
             if (AProgression) {
                 AProgression->SetValeur(0);
-                AProgression->SetMax(NombreNetTables() + 1);
+                AProgression->SetValeurMax(NombreNetTables() + 1);
             }
             Ref<IErreur> e = FFichier ? FFichier->EcrireBase(this, AFlux)
                                       : NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
