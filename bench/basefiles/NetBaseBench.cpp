@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "basefiles/FichierNetBase.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/ChaineCourte.h"
@@ -71,7 +72,7 @@ class TPersonnalisationBench : public TObjetInterfacable, public virtual IPerson
 public:
     TPersonnalisationBench() : TObjetInterfacable(true) {}
     Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBaseConteneur>());
+        return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBase>());
     }
     Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
                                                  IControleBase*) override {
@@ -84,7 +85,8 @@ public:
     void DepublierBase(TNetBase*) override {}
     void AvantDechargement(TNetBase*) override {}
     Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(Creer<TListeFormatsConteneur>(TypeVersion{7, 2, 0}));
+        return Ref<IListeNetFormatterClass>(static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
+            ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0})));
     }
     bool RenouvelerIdentifiantCopie() override { return false; }
 };
