@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/runtime/Format.h"
+#include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/Formatter.h"
 #include "platform/CodePage.h"
 #include "xi/NetBase.h"
@@ -109,7 +110,9 @@ void TNetDatabaseFormatter::EcrireEnteteFichier(int32_t ANombreDonnees) {
     entete.Signature = SignatureFormat();
     if (FBase) {
         TypeVersion version = FBase->GetVersionBase();
-        if (version.NomApplication.isEmpty()) version.NomApplication = FBase->GetVersionEcriture().NomApplication;
+        if (version.NomApplication.isEmpty())
+            if (Ref<IInformationApplication> info = InformationApplication())
+                version.NomApplication = info->GetLibelleApplication();
         entete.VersionBase = TypeNetVersion(version);
     }
     const QByteArray octets = entete.Octets();
