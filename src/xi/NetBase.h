@@ -651,6 +651,7 @@ private:
     bool FEcritureCommandes = false;
     Ref<IGestionResultatVerrouillageFichier> FGestionResultatOuverture;
     Ref<ICompactageNetBase> FCompactage;
+    bool FEnCompactage = false;  // reading the file a compaction just rewrote
     Ref<IGestionSqueletteNetBase> FGestionSquelette;
     TypeOptionsNetBase FOptions;
     QString FIdentifiant;  // "{...}", 38 characters; empty until a file or a creation gives it

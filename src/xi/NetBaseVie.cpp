@@ -275,8 +275,13 @@ void TNetBase::LireFichierBase(const QString& AChemin, const TModeOuvertureFichi
     Ref<IErreur> erreurLecture;
     std::swap(erreurLecture, AResultat);
     if (echec) std::rethrow_exception(echec);
-    if (!FCompactage || !FCompactage->Compacter(AChemin, FIdentifiantFormat, AProgression, versionFichier))
+    // A file still unreadable after its compaction is given up: compacting it again would
+    // never end.
+    if (!FCompactage || FEnCompactage ||
+        !FCompactage->Compacter(AChemin, FIdentifiantFormat, AProgression, versionFichier))
         throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, erreurLecture);
+    FEnCompactage = true;
+    const auto finCompactage = qScopeGuard([this] { FEnCompactage = false; });
     LireFichierBase(AChemin, AModes, AResultat, AGestionResultat, ANumeroUtilisateur, AGenreUtilisateur,
                     AProgression);
 }
