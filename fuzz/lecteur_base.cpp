@@ -30,7 +30,8 @@ class TNetBaseFuzz : public TNetBase {
 public:
     using TNetBase::TNetBase;
     void InstancierDonneesParametres() override {
-        for (const char16_t* nom : {u"ALPHA", u"BETA"}) DeclarerNetDonnee(Creer<TDonneeFuzz>(this, QString::fromUtf16(nom)));
+        for (const char16_t* nom : {u"ALPHA", u"BETA"})
+            DeclarerNetDonnee(Creer<TDonneeFuzz>(this, QString::fromUtf16(nom)));
     }
     // Touches every byte of each command replayed.
     void RejouerEntreeJournal(const QByteArray& AEntree) override {
@@ -46,7 +47,8 @@ public:
     Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
         return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBase>());
     }
-    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*, IControleBase*) override {
+    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
+                                                 IControleBase*) override {
         return nullptr;
     }
     TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }
@@ -56,8 +58,9 @@ public:
     void DepublierBase(TNetBase*) override {}
     void AvantDechargement(TNetBase*) override {}
     Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
-            ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0})));
+        return Ref<IListeNetFormatterClass>(
+            static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
+                ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0})));
     }
     bool RenouvelerIdentifiantCopie() override { return false; }
 };

@@ -87,8 +87,9 @@ public:
     void DepublierBase(TNetBase*) override {}
     void AvantDechargement(TNetBase*) override {}
     Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
-            ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0})));
+        return Ref<IListeNetFormatterClass>(
+            static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
+                ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0})));
     }
     bool RenouvelerIdentifiantCopie() override { return false; }
 };
@@ -448,7 +449,8 @@ void BM_Commit_Baseline(benchmark::State& state) {
     // The same bytes as a command section: marker, size, command.
     const QByteArray section = QByteArray("\x03\0\0\0CMD\x40\0\0\0", 11) + CommandeBench();
     for (auto _ : state)
-        if (::write(fd, section.constData(), size_t(section.size())) != section.size() || ::fdatasync(fd) != 0) {
+        if (::write(fd, section.constData(), size_t(section.size())) != section.size() ||
+            ::fdatasync(fd) != 0) {
             state.SkipWithError("append failed");
             break;
         }

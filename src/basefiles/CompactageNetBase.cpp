@@ -82,7 +82,8 @@ bool TCompactageNetBase::Compacter(const QString& AChemin, uint8_t ADrapeau, IPr
                                    const TypeVersion& AVersion) {
     // "DllConvBase" names no further library: plug-ins come from their folder only.
     std::array<uint32_t, 4> version{};
-    for (int i = 0; i < 4 && i < AVersion.Numeros.size(); ++i) version[size_t(i)] = uint8_t(AVersion.Numeros[i]);
+    for (int i = 0; i < 4 && i < AVersion.Numeros.size(); ++i)
+        version[size_t(i)] = uint8_t(AVersion.Numeros[i]);
     for (const QString& fichier : platform::ListerPluginsConversion(platform::DossierPluginsConversion())) {
         std::unique_ptr<platform::PluginConversion> plugin = platform::PluginConversion::Charger(fichier);
         if (!plugin || !plugin->VersionEstGeree(ADrapeau, version) || !plugin->PeutConvertir()) continue;
@@ -105,22 +106,25 @@ QString TGestionnaireResultatVerrouillageFichierServeur::MessageVerrouillage(con
     return Format(LoadResString(ResultatVerrouillage_RS_EnCoursUtilisation), {AChemin});
 }
 
-void TGestionnaireResultatVerrouillageFichierServeur::SignalerErreur(IFichierNetBase* AFichier, bool AAfficher) {
+void TGestionnaireResultatVerrouillageFichierServeur::SignalerErreur(IFichierNetBase* AFichier,
+                                                                     bool AAfficher) {
     const QString message = MessageVerrouillage(AFichier ? AFichier->GetNomFichierComplet() : QString());
     if (AAfficher && !MasquerErreur) MessageSimple(true, message, QString(), 0, 0);
     throw EExceptionVerrouillageFichier(Ref<IResultat>(NouvelleErreur(message)));
 }
 
-void TGestionnaireResultatVerrouillageFichierServeur::TraiterResultatVerrouillage(TNetBase* ABase, int32_t AStatut,
-                                                                                 IFichierNetBase* AFichier,
-                                                                                 bool ADrapeau) {
+void TGestionnaireResultatVerrouillageFichierServeur::TraiterResultatVerrouillage(TNetBase* ABase,
+                                                                                  int32_t AStatut,
+                                                                                  IFichierNetBase* AFichier,
+                                                                                  bool ADrapeau) {
     if (ABase && (ABase->Option(onb_Creation) || ABase->Option(onb_CreationEnregistrerSous)))
         SignalerErreur(AFichier, ABase->Option(onb_CreationEnregistrerSous));
     if (AStatut == 3 && !ADrapeau) SignalerErreur(AFichier, false);
     throw EExceptionVerrouillageFichier();
 }
 
-void TGestionnaireResultatVerrouillageFichierServeur::EchecOuverture(TNetBase* ABase, TypeModeOuvertureFichier,
+void TGestionnaireResultatVerrouillageFichierServeur::EchecOuverture(TNetBase* ABase,
+                                                                     TypeModeOuvertureFichier,
                                                                      IFichierNetBase* AFichier,
                                                                      TypeModeOuvertureFichier ASuivant) {
     // The next mode may still succeed.

@@ -42,7 +42,7 @@ public:
 // Turns a failure to open the base file into the user's message once the last opening
 // mode failed.
 class TGestionnaireResultatVerrouillageFichierServeur : public TObjetInterfacable,
-                                                         public virtual IGestionResultatVerrouillageFichier {
+                                                        public virtual IGestionResultatVerrouillageFichier {
     ORV_INTERFACES(TObjetInterfacable, IGestionResultatVerrouillageFichier)
 public:
     TGestionnaireResultatVerrouillageFichierServeur() : TObjetInterfacable(true) {}
@@ -55,7 +55,8 @@ public:
     // Raises EExceptionVerrouillageFichier: with the message when the base is being
     // created (option 2 or 10; shown with option 10) or for status 3 without the caller's
     // flag, without an error result otherwise.
-    void TraiterResultatVerrouillage(TNetBase* ABase, int32_t AStatut, IFichierNetBase* AFichier, bool ADrapeau);
+    void TraiterResultatVerrouillage(TNetBase* ABase, int32_t AStatut, IFichierNetBase* AFichier,
+                                     bool ADrapeau);
     // "la base %s est en lecture seule.", "la base %s est en cours d'utilisation." or, for a
     // missing file, "Vous ne possédez pas les droits permettant d'écrire le fichier %s".
     static QString MessageVerrouillage(const QString& AChemin);

@@ -23,7 +23,8 @@ public:
         if (AGenreProduit != PKX_OV && AGenreProduit != PKX_BASEUTILISATEUR) return nullptr;
         return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBase>());
     }
-    Ref<IListeNetFormatterClass> CreerListeFormats(uint8_t AGenreProduit, const TypeVersion& AVersionMax) override {
+    Ref<IListeNetFormatterClass> CreerListeFormats(uint8_t AGenreProduit,
+                                                   const TypeVersion& AVersionMax) override {
         TNetFormatterClass classe = nullptr;
         if (AGenreProduit == PKX_OV)
             classe = ClasseNetFormatter<TSupFormatterOrvMonoFichier>();
@@ -41,7 +42,8 @@ using namespace fichier_net_base;
 
 void EnregistrerFabriqueFichiersNetBase() {
     TSingletonDictionnaireExtensions::AjouterExtension(
-        IFabriqueFichiersNetBase::IID, static_cast<IFabriqueFichiersNetBase*>(Creer<TFabriqueFichiersNetBase>()));
+        IFabriqueFichiersNetBase::IID,
+        static_cast<IFabriqueFichiersNetBase*>(Creer<TFabriqueFichiersNetBase>()));
 }
 
 namespace fichier_net_base {
@@ -172,7 +174,8 @@ void TFichierNetBase::Flush() {
 
 // --- writing ---
 
-Possede<TNetDatabaseFormatter> TFichierNetBase::FormatterEcriture(TNetBase* ABase, TBinaryFormatter* AFormatter) {
+Possede<TNetDatabaseFormatter> TFichierNetBase::FormatterEcriture(TNetBase* ABase,
+                                                                  TBinaryFormatter* AFormatter) {
     auto* liste = ABase ? dynamic_cast<TListeNetFormatterClass*>(ABase->ListeFormats()) : nullptr;
     TNetFormatterClass classe = liste ? liste->ClasseEcriture() : nullptr;
     if (!classe) return nullptr;
@@ -199,8 +202,8 @@ Ref<IErreur> TFichierNetBase::EcrireBase(TNetBase* ABase, TStream* AFlux) {
         TBinaryFormatter brut(TEncoding::UTF8(), true, &memoire, false);
         Possede<TNetDatabaseFormatter> ecriture = FormatterEcriture(ABase, &brut);
         if (!ecriture) {
-            AjouterResultatAErreur(NouvelleErreur(LoadResString(FichierNetBase_RS_AucuneClasseEcriture)).get(),
-                                   erreur, titre);
+            AjouterResultatAErreur(
+                NouvelleErreur(LoadResString(FichierNetBase_RS_AucuneClasseEcriture)).get(), erreur, titre);
             return erreur;
         }
         try {
@@ -210,12 +213,13 @@ Ref<IErreur> TFichierNetBase::EcrireBase(TNetBase* ABase, TStream* AFlux) {
                 Ref<IResultat> r;
                 ecriture->EcrireNetDonnee(d, r);
                 if (r)
-                    AjouterResultatAErreur(r.get(), erreur,
-                                           Format(LoadResString(FichierNetBase_RS_ErreurEcritureDe), {d->Nom()}));
+                    AjouterResultatAErreur(
+                        r.get(), erreur,
+                        Format(LoadResString(FichierNetBase_RS_ErreurEcritureDe), {d->Nom()}));
             }
         } catch (const EExceptionNet& e) {
-            AjouterResultatAErreur(e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(),
-                                   erreur, titre);
+            AjouterResultatAErreur(
+                e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(), erreur, titre);
         } catch (const std::exception& e) {
             AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur, titre);
         }
@@ -228,8 +232,8 @@ Ref<IErreur> TFichierNetBase::EcrireBase(TNetBase* ABase, TStream* AFlux) {
     }
     FTailleEcrite = memoire.Size();
     const TypeModeOuvertureFichier mode = FMode;
-    if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(FChemin,
-                                                             QByteArrayView(memoire.Memory(), memoire.Size())))
+    if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(
+            FChemin, QByteArrayView(memoire.Memory(), memoire.Size())))
         return ErreurFormatee(LoadResString(FichierNetBase_RS_CreationImpossible), FChemin);
     FOctetsIgnores = 0;
     FFlushNecessaire = false;
@@ -244,7 +248,8 @@ void TFichierNetBase::AjouterJournal(const std::vector<QByteArray>& AEntrees) {
     if (!fichier || FMode == GOF_Aucun)
         throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(message)));
     if (FOctetsIgnores > 0 && FNetBase) {
-        if (Ref<IErreur> e = EcrireBase(FNetBase, nullptr)) throw EExceptionEcritureFichier(Ref<IResultat>(e));
+        if (Ref<IErreur> e = EcrireBase(FNetBase, nullptr))
+            throw EExceptionEcritureFichier(Ref<IResultat>(e));
         return;
     }
     TMemoryStream memoire;
@@ -288,7 +293,8 @@ void TFichierNetBase::SignalerJournalIncomplet(int64_t AOctets) {
     if (JournauxEvenementsDisponibles(journaux))
         journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
                                    LoadResString(FichierNetBase_RS_JournalIncomplet),
-                                   Format(LoadResString(FichierNetBase_RS_OctetsIgnores), {AOctets, FChemin}), 1);
+                                   Format(LoadResString(FichierNetBase_RS_OctetsIgnores), {AOctets, FChemin}),
+                                   1);
 }
 
 Ref<IErreur> TFichierNetBase::LireBase(TNetBase* ABase, TypeListeString& AClassesTables) {
@@ -323,7 +329,8 @@ Ref<IErreur> TFichierNetBase::LireBase(TNetBase* ABase, TypeListeString& AClasse
             if (r) AjouterResultatAErreur(r.get(), erreur, titreDonnees);
             if (auto* table = dynamic_cast<TNetXi*>(donnee)) AClassesTables.Append(table->NomClasseTable());
         }
-        const QString titreCommandes = Format(LoadResString(FichierNetBase_RS_ErreurLectureDe), {FNomFichier});
+        const QString titreCommandes =
+            Format(LoadResString(FichierNetBase_RS_ErreurLectureDe), {FNomFichier});
         bool premiere = true;
         for (;;) {
             const int64_t debut = flux->Position();
@@ -332,7 +339,8 @@ Ref<IErreur> TFichierNetBase::LireBase(TNetBase* ABase, TypeListeString& AClasse
                 if (flux->Reste() > 0) SignalerJournalIncomplet(flux->Size() - debut);
                 break;
             }
-            if (premiere && TypeVersion(ABase->GetVersionBase(), 3) < TypeVersion(ABase->GetVersionEcriture(), 3))
+            if (premiere &&
+                TypeVersion(ABase->GetVersionBase(), 3) < TypeVersion(ABase->GetVersionEcriture(), 3))
                 throw EExceptionLectureCommandesSurConversion(
                     Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_CommandeSurConversion))));
             premiere = false;
@@ -346,8 +354,9 @@ Ref<IErreur> TFichierNetBase::LireBase(TNetBase* ABase, TypeListeString& AClasse
             } catch (const EExceptionLectureCommandesSurConversion&) {
                 throw;
             } catch (const EExceptionNet& e) {
-                AjouterResultatAErreur(e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(),
-                                       erreur, titreCommandes);
+                AjouterResultatAErreur(
+                    e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(), erreur,
+                    titreCommandes);
             }
         }
     } catch (const EExceptionLectureCommandesSurConversion&) {
@@ -358,8 +367,8 @@ Ref<IErreur> TFichierNetBase::LireBase(TNetBase* ABase, TypeListeString& AClasse
         throw;
     } catch (const EExceptionNet& e) {
         Ref<IErreur> gathered;
-        AjouterResultatAErreur(e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(), gathered,
-                               titre);
+        AjouterResultatAErreur(e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(),
+                               gathered, titre);
         if (erreur) AjouterResultatAErreur(erreur.get(), gathered, titre);
         throw EExceptionLectureFichier(Ref<IResultat>(gathered));
     } catch (const std::exception& e) {

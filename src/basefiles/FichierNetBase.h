@@ -24,7 +24,8 @@ ORV_RESOURCESTRING(FichierNetBase_RS_FormatInconnu, u"TNetFichier.Lire : Format 
 ORV_RESOURCESTRING(FichierNetBase_RS_ErreurLectureDonnees, u"Erreur de lecture donnees");
 ORV_RESOURCESTRING(FichierNetBase_RS_ErreurLectureDe, u"%s : Erreur de lecture");
 ORV_RESOURCESTRING(FichierNetBase_RS_ErreurEcriture, u"TNetFichier.Ecrire : Erreur sur écriture %s");
-ORV_RESOURCESTRING(FichierNetBase_RS_AucuneClasseEcriture, u"TNetFichier.Ecrire : Aucune classe d'écriture trouvée");
+ORV_RESOURCESTRING(FichierNetBase_RS_AucuneClasseEcriture,
+                   u"TNetFichier.Ecrire : Aucune classe d'écriture trouvée");
 ORV_RESOURCESTRING(FichierNetBase_RS_ErreurEcritureDe, u"%s : Erreur d'écriture");
 ORV_RESOURCESTRING(FichierNetBase_RS_ErreurCommandes,
                    u"TNetFichier.EcrireCommandes : Erreur sur écriture commandes %s");

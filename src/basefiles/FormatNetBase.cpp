@@ -188,8 +188,8 @@ void TNetDatabaseFormatter::LireEnteteFichier(Ref<IResultat>& AResultat) {
         }
         QString marqueur;
         int32_t taille = 0;
-        if (ReadString(marqueur) < 0 || marqueur != cMarqueurParametres || ReadInteger(taille) < 0 || taille < 0 ||
-            taille > flux->Reste())
+        if (ReadString(marqueur) < 0 || marqueur != cMarqueurParametres || ReadInteger(taille) < 0 ||
+            taille < 0 || taille > flux->Reste())
             ErreurLecture(erreur);
         const int64_t fin = flux->Position() + taille;
         if (LireParametres) LireParametres(this);
@@ -245,7 +245,8 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
     TCustomNetDonnee* donnee = FBase ? FBase->GetNetDonneeParNom(nom) : nullptr;
     if (!donnee) {
         flux->SetPosition(fin);
-        AResultat = Ref<IResultat>(NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {nom})));
+        AResultat =
+            Ref<IResultat>(NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {nom})));
     } else {
         try {
             donnee->Deserialiser(this, TFSComplet::Format());

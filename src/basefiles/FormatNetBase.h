@@ -28,7 +28,8 @@
 namespace orv {
 
 ORV_RESOURCESTRING(FormatNetBase_RS_ErreurEnteteFichier, u"LireEnteteFichier %s : Erreur chargement");
-ORV_RESOURCESTRING(FormatNetBase_RS_NombreTables, u"Nombre de tables lues inférieur au nombre de tables écrites");
+ORV_RESOURCESTRING(FormatNetBase_RS_NombreTables,
+                   u"Nombre de tables lues inférieur au nombre de tables écrites");
 ORV_RESOURCESTRING(FormatNetBase_RS_DonneeInconnue,
                    u"La netdonnee %s est écrite dans le fichier mais n'est plus connue (peut-être normal)");
 ORV_RESOURCESTRING(FormatNetBase_RS_TailleDonnee, u"Différence de taille écrite et lue de la netdonnee %s");
@@ -133,7 +134,9 @@ public:
     using TNetDatabaseFormatter::TNetDatabaseFormatter;
     static uint16_t Signature() { return 0x0848; }
     static uint8_t GenreProduit() { return PKX_OV; }
-    static bool AccepteFormat(uint16_t AFormat, const QString&, TBinaryFormatter*) { return AFormat == Signature(); }
+    static bool AccepteFormat(uint16_t AFormat, const QString&, TBinaryFormatter*) {
+        return AFormat == Signature();
+    }
     static int32_t GenreBaseFormat() { return GenreProduit(); }
     uint16_t SignatureFormat() const override { return Signature(); }
     uint8_t GenreProduitFormat() const override { return GenreProduit(); }
@@ -146,7 +149,9 @@ public:
     using TNetDatabaseFormatter::TNetDatabaseFormatter;
     static uint16_t Signature() { return 0x0155; }
     static uint8_t GenreProduit() { return PKX_BASEUTILISATEUR; }
-    static bool AccepteFormat(uint16_t AFormat, const QString&, TBinaryFormatter*) { return AFormat == Signature(); }
+    static bool AccepteFormat(uint16_t AFormat, const QString&, TBinaryFormatter*) {
+        return AFormat == Signature();
+    }
     static int32_t GenreBaseFormat() { return GenreProduit(); }
     uint16_t SignatureFormat() const override { return Signature(); }
     uint8_t GenreProduitFormat() const override { return GenreProduit(); }

@@ -52,7 +52,8 @@ QStringList ListerPluginsConversion(const QString& dossier) {
     if (dossier.isEmpty() || !DossierDigneDeConfiance(dossier)) return {};
     QStringList fichiers;
     const QDir d(dossier);
-    for (const QString& nom : d.entryList({QStringLiteral("ConvBase*.so")}, QDir::Files | QDir::System, QDir::Name))
+    for (const QString& nom :
+         d.entryList({QStringLiteral("ConvBase*.so")}, QDir::Files | QDir::System, QDir::Name))
         fichiers << d.filePath(nom);
     return fichiers;
 }

@@ -44,9 +44,7 @@ class CompactageNetBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FDossier.isValid());
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            IInformationApplication::IID, static_cast<IInformationApplication*>(
-                                              Creer<TInformationApplication>(TypeVersion{7, 2, 0}, u"Essai"_qs)));
+        test::DefinirInformationApplication(TypeVersion{7, 2, 0});
         Plugins = FDossier.filePath(u"plugins"_qs);
         ASSERT_TRUE(QDir().mkpath(Plugins));
         chmod(QFile::encodeName(Plugins).constData(), 0755);
@@ -61,8 +59,8 @@ protected:
     // Puts the built test plug-in in the folder, with the permission bits given.
     void Installer(const char* ANom, mode_t AMode = 0755) {
         const QString cible = Plugins + u'/' + QString::fromLatin1(ANom) + u".so"_qs;
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PLUGINS_CONVERSION) + u'/' + QString::fromLatin1(ANom) + u".so"_qs,
-                                cible));
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(ORV_PLUGINS_CONVERSION) + u'/' + QString::fromLatin1(ANom) + u".so"_qs, cible));
         chmod(QFile::encodeName(cible).constData(), AMode);
     }
     static void Ecrire(const QString& AChemin, const QByteArray& AOctets) {
@@ -99,8 +97,9 @@ TEST_F(CompactageNetBaseTest, WithoutAPluginForTheVersionTheUserIsAskedToSaveThe
         const EExceptionAbandonLecture e = Abandon(4, TypeVersion{7, 0, 3});
         EXPECT_EQ(e.Cause(), TypeCauseAbandonLecture::CommandeSurConversion);
         EXPECT_EQ(e.Titre(), u"Ouverture impossible"_qs);
-        EXPECT_EQ(e.Message(), u"La base n'est pas correctement compactée.\r\nVeuillez l'enregistrer à nouveau avec la "
-                               u"dernière version de Essai 7 pour pouvoir l'ouvrir dans Essai 7.2.0.0."_qs);
+        EXPECT_EQ(e.Message(),
+                  u"La base n'est pas correctement compactée.\r\nVeuillez l'enregistrer à nouveau avec la "
+                  u"dernière version de Essai 7 pour pouvoir l'ouvrir dans Essai 7.2.0.0."_qs);
         EXPECT_EQ(Octets(Base), QByteArray("contenu de la base"));
     }
     // The flag the caller gives reaches the plug-in.
@@ -156,21 +155,16 @@ TEST_F(CompactageNetBaseTest, ABaseStillUnreadableAfterItsCompactionIsGivenUp) {
     Installer("ConvBaseIdentite");
     const QString chemin = FDossier.filePath(u"commandes.orv"_qs);
     {
-        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            IInformationApplication::IID, static_cast<IInformationApplication*>(
-                                              Creer<TInformationApplication>(TypeVersion{7, 1, 0}, u"Essai"_qs)));
-        TNetBase ancienne(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
-                          nullptr);
+        test::DefinirInformationApplication(TypeVersion{7, 1, 0});
+        TNetBase ancienne(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()),
+                          0, nullptr);
         Ref<IErreur> resultat;
         ancienne.CreerBaseVide(chemin, {}, resultat);
         ancienne.Fichier()->AjouterJournal({QByteArray("commande")});
-        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            IInformationApplication::IID, static_cast<IInformationApplication*>(
-                                              Creer<TInformationApplication>(TypeVersion{7, 2, 0}, u"Essai"_qs)));
+        test::DefinirInformationApplication(TypeVersion{7, 2, 0});
     }
-    TNetBase base(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, nullptr);
+    TNetBase base(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
+                  nullptr);
     base.SetCompactage(Ref<ICompactageNetBase>(Creer<TCompactageNetBase>()));
     Ref<IErreur> resultat;
     EXPECT_THROW(base.LireFichierBase(chemin, {}, resultat), EExceptionAbandonLecture);

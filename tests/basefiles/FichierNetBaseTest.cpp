@@ -48,11 +48,11 @@ class FichierNetBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FDossier.isValid());
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            IInformationApplication::IID, static_cast<IInformationApplication*>(
-                                              Creer<TInformationApplication>(TypeVersion{7, 2, 0}, u"Essai"_qs)));
+        test::DefinirInformationApplication(TypeVersion{7, 2, 0});
     }
-    void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID); }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    }
 
     std::unique_ptr<TNetBaseFichierEssai> NouvelleBase() {
         auto base = std::make_unique<TNetBaseFichierEssai>(
@@ -60,10 +60,13 @@ protected:
         base->SetVersion(TypeVersion{7, 2, 0}, true);
         return base;
     }
-    static TFichierNetBase* Fichier(TNetBase& ABase) { return dynamic_cast<TFichierNetBase*>(ABase.Fichier()); }
+    static TFichierNetBase* Fichier(TNetBase& ABase) {
+        return dynamic_cast<TFichierNetBase*>(ABase.Fichier());
+    }
 
     // A base of three texts written whole at AChemin, left open.
-    std::unique_ptr<TNetBaseFichierEssai> Ecrire(const QString& AChemin, const TypeVersion& AVersion = {7, 2, 0}) {
+    std::unique_ptr<TNetBaseFichierEssai> Ecrire(const QString& AChemin,
+                                                 const TypeVersion& AVersion = {7, 2, 0}) {
         auto base = NouvelleBase();
         base->SetVersion(AVersion, true);
         base->SetIdentifiantBase(u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"_qs);
@@ -130,7 +133,8 @@ TEST_F(FichierNetBaseTest, ABaseIsWrittenInTheLayoutByteForByteAndReadBack) {
 
     EXPECT_EQ(o.left(4), QByteArray("\x48\x08\x01\x01", 4));
     // The version: short ANSI name, then four numbers at 260 to 275.
-    EXPECT_EQ(o.mid(4, 6), QByteArray("\x05" "Essai"));
+    EXPECT_EQ(o.mid(4, 6), QByteArray("\x05"
+                                      "Essai"));
     EXPECT_EQ(o.mid(10, 250), QByteArray(250, '\0'));
     EXPECT_EQ(o.mid(260, 16), Le32(7) + Le32(2) + Le32(0) + Le32(0));
     // The base block: count, identifier as a short string of 38, padding.
@@ -209,13 +213,17 @@ TEST_F(FichierNetBaseTest, DamagedFilesAreRefusedWithTheirMessage) {
     const Cas cas[] = {
         {"empty", QByteArray(), u"TNetFichier.Lire : Format de fichier inconnu"},
         {"one byte", QByteArray("\x48", 1), u"TNetFichier.Lire : Format de fichier inconnu"},
-        {"other signature", QByteArray("\x49\x08") + o.mid(2), u"TNetFichier.Lire : Format de fichier inconnu"},
+        {"other signature", QByteArray("\x49\x08") + o.mid(2),
+         u"TNetFichier.Lire : Format de fichier inconnu"},
         {"header cut", o.left(200), u"LireEnteteFichier %1 : Erreur chargement"},
         {"parameter section cut", o.left(326), u"LireEnteteFichier %1 : Erreur chargement"},
-        {"data section cut", o.left(o.size() - 2), u"Différence de taille écrite et lue de la netdonnee GAMMA"},
+        {"data section cut", o.left(o.size() - 2),
+         u"Différence de taille écrite et lue de la netdonnee GAMMA"},
         {"size beyond the end", tailleFausse, u"Différence de taille écrite et lue de la netdonnee GAMMA"},
-        {"fewer sections than counted", compteFaux, u"Nombre de tables lues inférieur au nombre de tables écrites"},
-        {"a section cut off", o.left(debutBeta), u"Nombre de tables lues inférieur au nombre de tables écrites"},
+        {"fewer sections than counted", compteFaux,
+         u"Nombre de tables lues inférieur au nombre de tables écrites"},
+        {"a section cut off", o.left(debutBeta),
+         u"Nombre de tables lues inférieur au nombre de tables écrites"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -260,9 +268,8 @@ TEST_F(FichierNetBaseTest, CommandsAppendedAtEachCommitAreReplayedInFileOrder) {
         Fichier(*base)->AjouterJournal({QByteArray("premiere"), QByteArray("deuxieme")});
         Fichier(*base)->Flush();
         Fichier(*base)->AjouterJournal({QByteArray("troisieme")});
-        EXPECT_EQ(Octets(chemin).mid(taille),
-                  Chaine("CMD") + Le32(8) + "premiere" + Chaine("CMD") + Le32(8) + "deuxieme" + Chaine("CMD") +
-                      Le32(9) + "troisieme");
+        EXPECT_EQ(Octets(chemin).mid(taille), Chaine("CMD") + Le32(8) + "premiere" + Chaine("CMD") + Le32(8) +
+                                                  "deuxieme" + Chaine("CMD") + Le32(9) + "troisieme");
     }
     auto lue = Lire(chemin);
     EXPECT_EQ(lue->Rejouees, (QList<QByteArray>{"premiere", "deuxieme", "troisieme"}));
@@ -314,7 +321,8 @@ TEST_F(FichierNetBaseTest, APartialLastCommandIsLoggedAndTheNextCommitWritesTheB
     EXPECT_EQ(base->Rejouees, QList<QByteArray>{"entiere"});
     EXPECT_EQ(Fichier(*base)->OctetsJournalIgnores(), 4 + 3 + 4 + 14 - 5);
     ASSERT_EQ(journaux->Evenements.size(), 1) << journaux->Evenements.join(u'\n').toStdString();
-    EXPECT_TRUE(journaux->Evenements[0].startsWith(u"Base|Anomalie|Journal des commandes incomplet|20 octets"_qs))
+    EXPECT_TRUE(
+        journaux->Evenements[0].startsWith(u"Base|Anomalie|Journal des commandes incomplet|20 octets"_qs))
         << journaux->Evenements[0].toStdString();
 
     base->Donnee(u"BETA"_qs)->Texte = u"changé"_qs;  // what the commit did in memory
@@ -367,7 +375,8 @@ TEST_F(FichierNetBaseTest, AppendingWithoutAnOpenFileRaisesItsMessage) {
         Fichier(*base)->AjouterJournal({QByteArray("x")});
         ADD_FAILURE() << "no exception";
     } catch (const EExceptionEcritureFichier& e) {
-        EXPECT_EQ(e.Message(), u"TNetFichier.EcrireCommandes : Erreur sur écriture commandes "_qs + Chemin(u"ferme.orv"_qs));
+        EXPECT_EQ(e.Message(), u"TNetFichier.EcrireCommandes : Erreur sur écriture commandes "_qs +
+                                   Chemin(u"ferme.orv"_qs));
     }
 }
 

@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "basefiles/FichierNetBase.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/FabriqueGuid.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "platform/Fichiers.h"
 #include "support/JournauxTemoin.h"
-#include "basefiles/FichierNetBase.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
 #include "xi/NetBase.h"
@@ -492,8 +492,8 @@ TEST_F(NetBaseTest, WritingToAStreamLeavesTheFileAlone) {
     FNetBase->SetVersion(TypeVersion{7, 2, 0}, true);
     FNetBase->EcrireBase(&flux);
     EXPECT_GT(flux.Size(), 0);
-    Ref<TListeNetFormatterClassMono> formats(
-        Creer<TListeNetFormatterClassMono>(ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0}));
+    Ref<TListeNetFormatterClassMono> formats(Creer<TListeNetFormatterClassMono>(
+        ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0}));
     TFichierReseau f(&flux, ClasseFormatter<TBinaryFormatter>(), false);
     int32_t code = -9;
     uint32_t info = 0;

@@ -8,10 +8,22 @@
 #include <memory>
 
 #include "basefiles/FichierNetBase.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
 
 namespace orv::test {
+
+// Registers the application's information (the version bases are written in, the product
+// name) in place of any earlier one.
+inline void DefinirInformationApplication(const TypeVersion& AVersion,
+                                          const QString& ALibelle = u"Essai"_qs) {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IInformationApplication::IID,
+        static_cast<IInformationApplication*>(Creer<TInformationApplication>(AVersion, ALibelle)));
+}
 
 class TSessionFactice : public TObjetInterfacable,
                         public virtual ISessionDeTravail,
@@ -103,8 +115,9 @@ public:
     void DepublierBase(TNetBase*) override { ++Depublications; }
     void AvantDechargement(TNetBase*) override {}
     Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(static_cast<IListeNetFormatterClass*>(
-            Creer<TListeNetFormatterClassMono>(ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), FVersionFormats)));
+        return Ref<IListeNetFormatterClass>(
+            static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
+                ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), FVersionFormats)));
     }
     bool RenouvelerIdentifiantCopie() override { return false; }
 
