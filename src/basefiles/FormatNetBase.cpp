@@ -1,6 +1,7 @@
 #include "basefiles/FormatNetBase.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
@@ -83,6 +84,12 @@ TypeEnteteNetBase TypeEnteteNetBase::Depuis(const char* AOctets, int32_t ATaille
 
 TNetDatabaseFormatter::TNetDatabaseFormatter(TBinaryFormatter* AFormatter) : TNetFormatter(AFormatter) {
     SetRaiseOnError(true);
+}
+
+bool TNetDatabaseFormatter::TransfertDirect() {
+    const std::type_info& type = typeid(*this);
+    return type == typeid(TNetDatabaseFormatter) || type == typeid(TSupFormatterOrvMonoFichier) ||
+           type == typeid(TNetFormatterBaseUtilisateurs);
 }
 
 void TNetDatabaseFormatter::Lier(TNetBase* ABase, const QString& ANomFichier) {

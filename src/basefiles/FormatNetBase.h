@@ -114,6 +114,11 @@ public:
     const TypeEnteteNetBase& EnteteBase() const { return FEnteteBase; }
     int32_t NombreDonneesLues() const { return FNombreDonneesLues; }
 
+protected:
+    // The format classes of this file change none of the byte transfers: values go
+    // straight to a memory stream, as with the plain formatter.
+    bool TransfertDirect() override;
+
 private:
     int64_t DebuterTaille();
     void PatcherTaille(int64_t APositionTaille);
@@ -128,7 +133,7 @@ private:
 };
 
 // The current planning-base format.
-class TSupFormatterOrvMonoFichier : public TNetDatabaseFormatter {
+class TSupFormatterOrvMonoFichier final : public TNetDatabaseFormatter {
     ORV_CLASSE(TSupFormatterOrvMonoFichier, TNetDatabaseFormatter)
 public:
     using TNetDatabaseFormatter::TNetDatabaseFormatter;
@@ -143,7 +148,7 @@ public:
 };
 
 // The users file's format.
-class TNetFormatterBaseUtilisateurs : public TNetDatabaseFormatter {
+class TNetFormatterBaseUtilisateurs final : public TNetDatabaseFormatter {
     ORV_CLASSE(TNetFormatterBaseUtilisateurs, TNetDatabaseFormatter)
 public:
     using TNetDatabaseFormatter::TNetDatabaseFormatter;
