@@ -116,14 +116,22 @@ Ref<IErreur> TFichierNetBase::SetNomFichierComplet(const QString& AChemin) {
 }
 
 Ref<IErreur> TFichierNetBase::Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer) {
-    if (FChemin.isEmpty()) return ErreurFormatee(LoadResString(FichierNetBase_RS_FichierInexistant), FChemin);
+    const bool existe = FichierExiste();
+    if (FChemin.isEmpty() || (!ACreer && !existe))
+        return ErreurFormatee(LoadResString(FichierNetBase_RS_FichierInexistant), FChemin);
     try {
         FSimple->Ouvrir(AMode, ACreer);
         FMode = AMode;
         return nullptr;
     } catch (const std::exception& e) {
         FMode = GOF_Aucun;
-        return NouvelleErreur(MessageDe(e));
+        // The system's reason goes under the file's own message.
+        Ref<IErreur> erreur;
+        AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur,
+                               Format(LoadResString(existe ? FichierNetBase_RS_OuvertureImpossible
+                                                           : FichierNetBase_RS_CreationImpossible),
+                                      {FChemin}));
+        return erreur;
     }
 }
 
@@ -140,7 +148,12 @@ bool TFichierNetBase::FichierOuvertValide() {
 
 void TFichierNetBase::VerifierEtRouvrir(TypeModeOuvertureFichier AMode) {
     if (FichierOuvertValide()) return;
-    if (Ref<IErreur> e = Ouvrir(AMode, false)) throw EExceptionNet(Ref<IResultat>(e));
+    Fermer();
+    if (Ref<IErreur> cause = Ouvrir(AMode, false)) {
+        Ref<IErreur> erreur;
+        AjouterResultatAErreur(cause.get(), erreur, LoadResString(FichierNetBase_RS_ReouvertureImpossible));
+        throw EExceptionEcritureFichier(Ref<IResultat>(erreur));
+    }
 }
 
 void TFichierNetBase::Reconnecter() {
@@ -216,6 +229,7 @@ Ref<IErreur> TFichierNetBase::EcrireBase(TNetBase* ABase, TStream* AFlux) {
                     AjouterResultatAErreur(
                         r.get(), erreur,
                         Format(LoadResString(FichierNetBase_RS_ErreurEcritureDe), {d->Nom()}));
+                if (FProgression) FProgression->Avancer();
             }
         } catch (const EExceptionNet& e) {
             AjouterResultatAErreur(
@@ -328,6 +342,7 @@ Ref<IErreur> TFichierNetBase::LireBase(TNetBase* ABase, TypeListeString& AClasse
             lecteur->LireNetDonnee(donnee, r);
             if (r) AjouterResultatAErreur(r.get(), erreur, titreDonnees);
             if (auto* table = dynamic_cast<TNetXi*>(donnee)) AClassesTables.Append(table->NomClasseTable());
+            if (FProgression) FProgression->Avancer();
         }
         const QString titreCommandes =
             Format(LoadResString(FichierNetBase_RS_ErreurLectureDe), {FNomFichier});

@@ -32,7 +32,7 @@ ORV_RESOURCESTRING(FichierNetBase_RS_ErreurCommandes,
 ORV_RESOURCESTRING(FichierNetBase_RS_FichierInexistant, u"Le fichier %s n'existe pas");
 ORV_RESOURCESTRING(FichierNetBase_RS_OuvertureImpossible, u"Impossible d'ouvrir le fichier %s");
 ORV_RESOURCESTRING(FichierNetBase_RS_CreationImpossible, u"Impossible de créer le fichier %s");
-ORV_RESOURCESTRING(FichierNetBase_RS_FichierOuvertInvalide, u"Fichier ouvert invalide");
+ORV_RESOURCESTRING(FichierNetBase_RS_ReouvertureImpossible, u"RéOuverture fichier impossible");
 ORV_RESOURCESTRING(FichierNetBase_RS_FlushImpossible, u"Flush du fichier %s impossible");
 ORV_RESOURCESTRING(FichierNetBase_RS_JournalIncomplet, u"Journal des commandes incomplet");
 ORV_RESOURCESTRING(FichierNetBase_RS_OctetsIgnores,
@@ -82,6 +82,7 @@ public:
     // in a file older than the program (three numbers) raise
     // EExceptionLectureCommandesSurConversion before any is replayed.
     Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) override;
+    void SetProgression(IProgression* AProgression) override { FProgression = AProgression; }
     void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) override;
     TypeModeOuvertureFichier ModeOuvert() override { return FMode; }
     // One command section per entry, in one write at the end of the open file. After a
@@ -120,9 +121,10 @@ private:
     TypeModeOuvertureFichier FMode = GOF_Aucun;        // of the open file
     bool FEnvoiPartiel = false;
     bool FFlushNecessaire = false;
-    int64_t FTailleEcrite = 0;     // bytes of the last whole write
-    int64_t FOctetsIgnores = 0;    // see OctetsJournalIgnores
-    TNetBase* FNetBase = nullptr;  // the base last read or written; not owned (it owns this object)
+    int64_t FTailleEcrite = 0;             // bytes of the last whole write
+    int64_t FOctetsIgnores = 0;            // see OctetsJournalIgnores
+    TNetBase* FNetBase = nullptr;          // the base last read or written; not owned (it owns this object)
+    IProgression* FProgression = nullptr;  // not owned; see SetProgression
 };
 
 // Registers the base-file library's file objects and format lists as the

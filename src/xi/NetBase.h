@@ -131,6 +131,9 @@ struct IFichierNetBaseComplet : virtual IFichierNetBase {
     // tables read. Nil or the gathered errors; raises EExceptionFormatFichierInconnu
     // for a file that is no base and EExceptionLectureFichier when the bytes run out.
     virtual Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) = 0;
+    // The indicator the whole reads and writes advance by one per data section until it is
+    // set again; nil: none. Not owned.
+    virtual void SetProgression(IProgression* AProgression) = 0;
     // Takes the path and the open file of ASource, which keeps no open file.
     virtual void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) = 0;
     virtual TypeModeOuvertureFichier ModeOuvert() = 0;

@@ -84,12 +84,15 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
             if (!FFichier)
                 throw EExceptionLectureFichier(NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant)));
             AFournisseur->PreparerLecture(FFichier.get());
+            FFichier->SetProgression(AProgression);
             try {
                 recueillir(FFichier->LireBase(this, classesLues));
             } catch (...) {
+                FFichier->SetProgression(nullptr);
                 AFournisseur->TerminerLecture(FFichier.get());
                 throw;
             }
+            FFichier->SetProgression(nullptr);
             if (AProgression) AProgression->Avancer();
             AFournisseur->TerminerLecture(FFichier.get());
         } catch (const EExceptionFormatFichierInconnu& e) {
@@ -423,8 +426,14 @@ void TNetBase::EcrireBase(TStream* AFlux, IProgression* AProgression) {
                 AProgression->SetValeur(0);
                 AProgression->SetValeurMax(NombreNetTables() + 1);
             }
-            Ref<IErreur> e = FFichier ? FFichier->EcrireBase(this, AFlux)
-                                      : NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+            Ref<IErreur> e;
+            if (FFichier) {
+                FFichier->SetProgression(AProgression);
+                const auto sansProgression = qScopeGuard([this] { FFichier->SetProgression(nullptr); });
+                e = FFichier->EcrireBase(this, AFlux);
+            } else {
+                e = NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+            }
             AjouterResultatAErreur(e.get(), erreur, titre);
             if (AProgression) AProgression->Avancer();
         } catch (const EExceptionNet& e) {

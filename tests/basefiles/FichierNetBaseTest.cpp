@@ -380,4 +380,75 @@ TEST_F(FichierNetBaseTest, AppendingWithoutAnOpenFileRaisesItsMessage) {
     }
 }
 
+// Counts the steps of a long read or write.
+class TProgressionPas : public TObjetInterfacable, public virtual IProgression {
+    ORV_INTERFACES(TObjetInterfacable, IProgression)
+public:
+    TProgressionPas() : TObjetInterfacable(true) {}
+    bool EstInterrompu() override { return false; }
+    void ChangerTexte(const QString&) override {}
+    void SetTexteInfoProgression(const QString&) override {}
+    void SetValeur(uint32_t) override {}
+    void SetValeurMin(uint32_t) override {}
+    void SetValeurMax(uint32_t) override {}
+    void Avancer(uint32_t APas) override { Pas += int(APas); }
+    void SetOptions(TypeOptionsProgression) override {}
+    TypeOptionsProgression GetOptions() override { return 0; }
+    void Afficher() override {}
+    void Masquer() override {}
+    int Pas = 0;
+};
+
+TEST_F(FichierNetBaseTest, WholeReadsAndWritesAdvanceTheirProgressOncePerDataSection) {
+    const QString chemin = Chemin(u"progression.orv"_qs);
+    auto progression = Ref<TProgressionPas>(Creer<TProgressionPas>());
+    {
+        auto base = Ecrire(chemin);
+        Fichier(*base)->SetProgression(progression.get());
+        ASSERT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr));
+        EXPECT_EQ(progression->Pas, 3);
+        // Without an indicator nothing is told, and the write is the same.
+        Fichier(*base)->SetProgression(nullptr);
+        ASSERT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr));
+        EXPECT_EQ(progression->Pas, 3);
+    }
+    auto base = NouvelleBase();
+    ASSERT_TRUE(base->ChangerChemin(chemin, false));
+    ASSERT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureEcriture, false));
+    Fichier(*base)->SetProgression(progression.get());
+    TypeListeString classes;
+    EXPECT_FALSE(Fichier(*base)->LireBase(base.get(), classes));
+    EXPECT_EQ(progression->Pas, 6);
+}
+
+TEST_F(FichierNetBaseTest, OpeningFailuresNameTheFile) {
+    auto base = NouvelleBase();
+    const QString absent = Chemin(u"absente.orv"_qs);
+    const QString sansDossier = Chemin(u"absent/nouvelle.orv"_qs);
+    const struct {
+        const char* nom;
+        QString chemin;
+        bool creer;
+        QString message;
+    } cas[] = {
+        {"missing", absent, false, u"Le fichier "_qs + absent + u" n'existe pas"_qs},
+        {"cannot be created", sansDossier, true, u"Impossible de créer le fichier "_qs + sansDossier},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(base->ChangerChemin(c.chemin, false));
+        Ref<IErreur> erreur = Fichier(*base)->Ouvrir(GOF_LectureEcriture, c.creer);
+        ASSERT_TRUE(erreur);
+        EXPECT_EQ(erreur->GetMessage(), c.message);
+        EXPECT_EQ(Fichier(*base)->ModeOuvert(), GOF_Aucun);
+    }
+    // A file that no longer answers is opened again, or the reason is raised.
+    try {
+        Fichier(*base)->VerifierEtRouvrir(GOF_LectureEcriture);
+        ADD_FAILURE() << "no exception";
+    } catch (const EExceptionEcritureFichier& e) {
+        EXPECT_EQ(e.Message(), u"RéOuverture fichier impossible"_qs);
+    }
+}
+
 }  // namespace
