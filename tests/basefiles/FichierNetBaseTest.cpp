@@ -116,14 +116,14 @@ protected:
     QTemporaryDir FDossier;
 };
 
-QByteArray Le32(int32_t AValeur) {
+QByteArray Le32Fichier(int32_t AValeur) {
     QByteArray o(4, '\0');
     for (int i = 0; i < 4; ++i) o[i] = char((uint32_t(AValeur) >> (8 * i)) & 0xFF);
     return o;
 }
 
-QByteArray Chaine(const char* ATexte) {
-    return Le32(int32_t(qstrlen(ATexte))) + QByteArray(ATexte);
+QByteArray ChaineFichier(const char* ATexte) {
+    return Le32Fichier(int32_t(qstrlen(ATexte))) + QByteArray(ATexte);
 }
 
 TEST_F(FichierNetBaseTest, ABaseIsWrittenInTheLayoutByteForByteAndReadBack) {
@@ -136,16 +136,16 @@ TEST_F(FichierNetBaseTest, ABaseIsWrittenInTheLayoutByteForByteAndReadBack) {
     EXPECT_EQ(o.mid(4, 6), QByteArray("\x05"
                                       "Essai"));
     EXPECT_EQ(o.mid(10, 250), QByteArray(250, '\0'));
-    EXPECT_EQ(o.mid(260, 16), Le32(7) + Le32(2) + Le32(0) + Le32(0));
+    EXPECT_EQ(o.mid(260, 16), Le32Fichier(7) + Le32Fichier(2) + Le32Fichier(0) + Le32Fichier(0));
     // The base block: count, identifier as a short string of 38, padding.
-    EXPECT_EQ(o.mid(276, 4), Le32(3));
+    EXPECT_EQ(o.mid(276, 4), Le32Fichier(3));
     EXPECT_EQ(o.mid(280, 39), QByteArray("\x26{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"));
     EXPECT_EQ(o.at(319), '\0');
     // An empty parameter section, then one data section per datum with its patched size.
-    QByteArray attendu = Chaine("PARAM") + Le32(0);
+    QByteArray attendu = ChaineFichier("PARAM") + Le32Fichier(0);
     for (const auto& [nom, texte] : {std::pair{"ALPHA", "un"}, {"BETA", "deux"}, {"GAMMA", "trois"}})
-        attendu += Chaine("DATA") + Chaine(nom) + Chaine("TDonneeTexteFichier") +
-                   Le32(int32_t(4 + qstrlen(texte))) + Chaine(texte);
+        attendu += ChaineFichier("DATA") + ChaineFichier(nom) + ChaineFichier("TDonneeTexteFichier") +
+                   Le32Fichier(int32_t(4 + qstrlen(texte))) + ChaineFichier(texte);
     EXPECT_EQ(o.mid(320), attendu);
 
     auto lue = Lire(chemin);
@@ -207,9 +207,9 @@ TEST_F(FichierNetBaseTest, DamagedFilesAreRefusedWithTheirMessage) {
         const char16_t* message;
     };
     QByteArray compteFaux = o;
-    compteFaux.replace(276, 4, Le32(4));
+    compteFaux.replace(276, 4, Le32Fichier(4));
     QByteArray tailleFausse = o;
-    tailleFausse.replace(o.indexOf("GAMMA") + 5 + 23, 4, Le32(1000));
+    tailleFausse.replace(o.indexOf("GAMMA") + 5 + 23, 4, Le32Fichier(1000));
     const Cas cas[] = {
         {"empty", QByteArray(), u"TNetFichier.Lire : Format de fichier inconnu"},
         {"one byte", QByteArray("\x48", 1), u"TNetFichier.Lire : Format de fichier inconnu"},
@@ -268,8 +268,9 @@ TEST_F(FichierNetBaseTest, CommandsAppendedAtEachCommitAreReplayedInFileOrder) {
         Fichier(*base)->AjouterJournal({QByteArray("premiere"), QByteArray("deuxieme")});
         Fichier(*base)->Flush();
         Fichier(*base)->AjouterJournal({QByteArray("troisieme")});
-        EXPECT_EQ(Octets(chemin).mid(taille), Chaine("CMD") + Le32(8) + "premiere" + Chaine("CMD") + Le32(8) +
-                                                  "deuxieme" + Chaine("CMD") + Le32(9) + "troisieme");
+        EXPECT_EQ(Octets(chemin).mid(taille), ChaineFichier("CMD") + Le32Fichier(8) + "premiere" +
+                                                  ChaineFichier("CMD") + Le32Fichier(8) + "deuxieme" +
+                                                  ChaineFichier("CMD") + Le32Fichier(9) + "troisieme");
     }
     auto lue = Lire(chemin);
     EXPECT_EQ(lue->Rejouees, (QList<QByteArray>{"premiere", "deuxieme", "troisieme"}));
