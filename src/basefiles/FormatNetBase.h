@@ -89,6 +89,7 @@ public:
 
     // --- writing (raise EExceptionEcritureFichier on a failed write) ---
     // Header, base block declaring ANombreDonnees data sections, parameter section.
+    using TNetFormatter::EcrireEnteteFichier;
     void EcrireEnteteFichier(int32_t ANombreDonnees);
     // A failing serialisation of the datum is answered in AResultat; the section is
     // still whole.
