@@ -1,5 +1,8 @@
 #include "basefiles/FichierNetBase.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
@@ -80,7 +83,7 @@ void TFichierNetBase::Oublier(TCustomNetDonnee* ADonnee) {
 
 // --- the file on disk ---
 
-bool TFichierNetBase::FichierExiste() {
+bool TFichierNetBase::Existe() {
     return !FChemin.isEmpty() && TFile::Exists(FChemin);
 }
 
@@ -116,7 +119,7 @@ Ref<IErreur> TFichierNetBase::SetNomFichierComplet(const QString& AChemin) {
 }
 
 Ref<IErreur> TFichierNetBase::Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer) {
-    const bool existe = FichierExiste();
+    const bool existe = Existe();
     if (FChemin.isEmpty() || (!ACreer && !existe))
         return ErreurFormatee(LoadResString(FichierNetBase_RS_FichierInexistant), FChemin);
     try {
@@ -141,19 +144,37 @@ void TFichierNetBase::Fermer() {
     FFlushNecessaire = false;
 }
 
-bool TFichierNetBase::FichierOuvertValide() {
+bool TFichierNetBase::EstOuvertValide() {
     TFichierReseau* f = GetFichierReseau();
     return f && f->EstFichierAccessible();
 }
 
-void TFichierNetBase::VerifierEtRouvrir(TypeModeOuvertureFichier AMode) {
-    if (FichierOuvertValide()) return;
+void TFichierNetBase::VerifierOuvert(bool ARouvrir, TypeModeOuvertureFichier AMode) {
+    if (EstOuvertValide()) return;
+    if (!ARouvrir)
+        throw EExceptionEcritureFichier(
+            Ref<IResultat>(NouvelleErreur(LoadResString(FichierNetBase_RS_FichierOuvertInvalide))));
     Fermer();
     if (Ref<IErreur> cause = Ouvrir(AMode, false)) {
         Ref<IErreur> erreur;
         AjouterResultatAErreur(cause.get(), erreur, LoadResString(FichierNetBase_RS_ReouvertureImpossible));
         throw EExceptionEcritureFichier(Ref<IResultat>(erreur));
     }
+}
+
+int64_t TFichierNetBase::GetTaille() {
+    if (TFichierReseau* f = GetFichierReseau()) return f->Stream()->Size();
+    return Existe() ? QFileInfo(FChemin).size() : 0;
+}
+
+void TFichierNetBase::EcrireDansFormatter(IBinaryFormatter* AFormatter) {
+    const bool ouvrir = !GetFichierReseau();
+    if (ouvrir)
+        if (Ref<IErreur> e = Ouvrir(GOF_LectureSeule, false)) throw EExceptionNet(Ref<IResultat>(e));
+    const auto fermer = qScopeGuard([&] {
+        if (ouvrir) Fermer();
+    });
+    AFormatter->WriteStream(*GetFichierReseau()->Stream());
 }
 
 void TFichierNetBase::Reconnecter() {
@@ -202,7 +223,7 @@ Possede<TNetDatabaseFormatter> TFichierNetBase::FormatterEcriture(TNetBase* ABas
     return resultat;
 }
 
-Ref<IErreur> TFichierNetBase::EcrireBase(TNetBase* ABase, TStream* AFlux) {
+Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux) {
     FNetBase = ABase;
     const QString titre = Format(LoadResString(FichierNetBase_RS_ErreurEcriture), {FChemin});
     if (!AFlux && FChemin.isEmpty())
@@ -255,15 +276,14 @@ Ref<IErreur> TFichierNetBase::EcrireBase(TNetBase* ABase, TStream* AFlux) {
     return nullptr;
 }
 
-void TFichierNetBase::AjouterJournal(const std::vector<QByteArray>& AEntrees) {
+void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
     if (AEntrees.empty()) return;
     TFichierReseau* fichier = GetFichierReseau();
     const QString message = Format(LoadResString(FichierNetBase_RS_ErreurCommandes), {FChemin});
     if (!fichier || FMode == GOF_Aucun)
         throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(message)));
     if (FOctetsIgnores > 0 && FNetBase) {
-        if (Ref<IErreur> e = EcrireBase(FNetBase, nullptr))
-            throw EExceptionEcritureFichier(Ref<IResultat>(e));
+        if (Ref<IErreur> e = Ecrire(FNetBase, nullptr)) throw EExceptionEcritureFichier(Ref<IResultat>(e));
         return;
     }
     TMemoryStream memoire;
@@ -311,7 +331,7 @@ void TFichierNetBase::SignalerJournalIncomplet(int64_t AOctets) {
                                    1);
 }
 
-Ref<IErreur> TFichierNetBase::LireBase(TNetBase* ABase, TypeListeString& AClassesTables) {
+Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTables) {
     FNetBase = ABase;
     FOctetsIgnores = 0;
     const QString titre = Format(LoadResString(FichierNetBase_RS_ErreurLecture), {FChemin});

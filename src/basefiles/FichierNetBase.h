@@ -32,6 +32,7 @@ ORV_RESOURCESTRING(FichierNetBase_RS_ErreurCommandes,
 ORV_RESOURCESTRING(FichierNetBase_RS_FichierInexistant, u"Le fichier %s n'existe pas");
 ORV_RESOURCESTRING(FichierNetBase_RS_OuvertureImpossible, u"Impossible d'ouvrir le fichier %s");
 ORV_RESOURCESTRING(FichierNetBase_RS_CreationImpossible, u"Impossible de créer le fichier %s");
+ORV_RESOURCESTRING(FichierNetBase_RS_FichierOuvertInvalide, u"Fichier ouvert invalide");
 ORV_RESOURCESTRING(FichierNetBase_RS_ReouvertureImpossible, u"RéOuverture fichier impossible");
 ORV_RESOURCESTRING(FichierNetBase_RS_FlushImpossible, u"Flush du fichier %s impossible");
 ORV_RESOURCESTRING(FichierNetBase_RS_JournalIncomplet, u"Journal des commandes incomplet");
@@ -50,9 +51,44 @@ public:
     QString GetExtension() const { return FExtension; }
     void SetExtension(const QString& AExtension) { FExtension = AExtension; }
 
+    // --- The file object's operations; the interfaces below name some of them otherwise ---
+    // Whether the file exists (links followed).
+    bool Existe();
+    // A file is open and the system still answers for it.
+    bool EstOuvertValide();
+    // Commands were appended since the last Flush.
+    bool FlushNecessaire() const { return FFlushNecessaire; }
+    // The open stream's size, else the file's on disk (0 without one).
+    int64_t GetTaille();
+    // No format here has options.
+    uint8_t GetOptionFormat() const { return 0; }
+    // Nothing when EstOuvertValide. Otherwise raises EExceptionEcritureFichier: "Fichier
+    // ouvert invalide" without ARouvrir; with it, closes and opens the file again in AMode,
+    // raising "RéOuverture fichier impossible" over the cause when that fails.
+    void VerifierOuvert(bool ARouvrir, TypeModeOuvertureFichier AMode);
+    // The file image: header, parameter section, one data section per declared datum;
+    // into AFlux, or in place of the own file (temporary file, flush, rename, reopen).
+    Ref<IErreur> Ecrire(TNetBase* ABase, TStream* AFlux);
+    // Header, data sections, then the command sections replayed in file order; commands
+    // in a file older than the program (three numbers) raise
+    // EExceptionLectureCommandesSurConversion before any is replayed. The errors of the
+    // sections that still read are answered; a file that is no base raises
+    // EExceptionFormatFichierInconnu, a damaged one EExceptionLectureFichier.
+    Ref<IErreur> Lire(TNetBase* ABase, TypeListeString& AClassesTables);
+    // One command section per entry, in one write at the end of the open file. After a
+    // read that met a partial last section, the base is written whole instead (the
+    // entries are already in memory), so that nothing lands behind the unreadable tail.
+    void EcrireCommandes(const std::vector<QByteArray>& AEntrees);
+    // Mode 1: the file on disk; mode 0: the open file.
+    Ref<IErreur> CopierVers(const QString& ACible, int32_t AMode) {
+        return CopierFichierVers(ACible, AMode == 1);
+    }
+    // The whole file into the formatter as a sized stream, opened for it when not open.
+    void EcrireDansFormatter(IBinaryFormatter* AFormatter);
+
     // --- IFichierNetBase ---
     QString GetNomFichierComplet() override { return FChemin; }
-    bool FichierExiste() override;
+    bool FichierExiste() override { return Existe(); }
     bool Supprimer() override;
     TFichierReseau* GetFichierReseau() override { return FSimple->GetFichierReseau(); }
     void SetFichierReseau(TFichierReseau* AFichierReseau) override;
@@ -69,26 +105,20 @@ public:
     Ref<IErreur> SetNomFichierComplet(const QString& AChemin) override;
     Ref<IErreur> Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer) override;
     void Fermer() override;
-    bool FichierOuvertValide() override;
-    void VerifierEtRouvrir(TypeModeOuvertureFichier AMode) override;
-    bool EcrituresEnAttente() override { return FFlushNecessaire; }
+    bool FichierOuvertValide() override { return EstOuvertValide(); }
+    void VerifierEtRouvrir(TypeModeOuvertureFichier AMode) override { VerifierOuvert(true, AMode); }
+    bool EcrituresEnAttente() override { return FlushNecessaire(); }
     // Asks the system to put the appended commands on the disk.
     void Flush() override;
-    // The file image: header, parameter section, one data section per declared datum;
-    // into AFlux, or in place of the own file (temporary file, flush, rename, reopen).
-    Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override;
+    Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override { return Ecrire(ABase, AFlux); }
     void DeclarerNetDonnee(TCustomNetDonnee* ADonnee) override;
-    // Header, data sections, then the command sections replayed in file order; commands
-    // in a file older than the program (three numbers) raise
-    // EExceptionLectureCommandesSurConversion before any is replayed.
-    Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) override;
+    Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) override {
+        return Lire(ABase, AClassesTables);
+    }
     void SetProgression(IProgression* AProgression) override { FProgression = AProgression; }
     void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) override;
     TypeModeOuvertureFichier ModeOuvert() override { return FMode; }
-    // One command section per entry, in one write at the end of the open file. After a
-    // read that met a partial last section, the base is written whole instead (the
-    // entries are already in memory), so that nothing lands behind the unreadable tail.
-    void AjouterJournal(const std::vector<QByteArray>& AEntrees) override;
+    void AjouterJournal(const std::vector<QByteArray>& AEntrees) override { EcrireCommandes(AEntrees); }
     void Reconnecter() override;
 
     // --- INetEnvoiPartiel ---

@@ -443,12 +443,37 @@ TEST_F(FichierNetBaseTest, OpeningFailuresNameTheFile) {
         EXPECT_EQ(erreur->GetMessage(), c.message);
         EXPECT_EQ(Fichier(*base)->ModeOuvert(), GOF_Aucun);
     }
-    // A file that no longer answers is opened again, or the reason is raised.
+    // A file that no longer answers is refused, or opened again and the reason raised.
+    try {
+        Fichier(*base)->VerifierOuvert(false, GOF_LectureEcriture);
+        ADD_FAILURE() << "no exception";
+    } catch (const EExceptionEcritureFichier& e) {
+        EXPECT_EQ(e.Message(), u"Fichier ouvert invalide"_qs);
+    }
     try {
         Fichier(*base)->VerifierEtRouvrir(GOF_LectureEcriture);
         ADD_FAILURE() << "no exception";
     } catch (const EExceptionEcritureFichier& e) {
         EXPECT_EQ(e.Message(), u"RéOuverture fichier impossible"_qs);
+    }
+}
+
+TEST_F(FichierNetBaseTest, TheWholeFileGoesIntoAFormatterAsASizedStreamOpenOrNot) {
+    const QString chemin = Chemin(u"envoi.orv"_qs);
+    Ecrire(chemin);
+    const QByteArray octets = Octets(chemin);
+    auto base = NouvelleBase();
+    ASSERT_TRUE(base->ChangerChemin(chemin, false));
+    EXPECT_EQ(Fichier(*base)->GetTaille(), octets.size());
+    for (bool ouvert : {false, true}) {
+        SCOPED_TRACE(ouvert);
+        if (ouvert) ASSERT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureSeule, false));
+        TMemoryStream flux;
+        TBinaryFormatter f(TEncoding::UTF8(), true, &flux, false);
+        Fichier(*base)->EcrireDansFormatter(&f);
+        EXPECT_EQ(flux.Donnees(), Le32Fichier(int32_t(octets.size())) + octets);
+        EXPECT_EQ(Fichier(*base)->EstOuvertValide(), ouvert);
+        EXPECT_EQ(Fichier(*base)->GetTaille(), octets.size());
     }
 }
 
