@@ -283,7 +283,8 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
     if (!fichier || FMode == GOF_Aucun)
         throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(message)));
     if (FOctetsIgnores > 0 && FNetBase) {
-        if (Ref<IErreur> e = Ecrire(FNetBase, nullptr)) throw EExceptionEcritureFichier(Ref<IResultat>(e));
+        // Through the base, so that its session and its skeleton follow the new file.
+        FNetBase->EcrireBase(nullptr);
         return;
     }
     TMemoryStream memoire;

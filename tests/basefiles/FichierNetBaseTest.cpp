@@ -44,6 +44,14 @@ public:
     QList<QByteArray> Rejouees;
 };
 
+class TSqueletteFichier : public TObjetInterfacable, public virtual IGestionSqueletteNetBase {
+    ORV_INTERFACES(TObjetInterfacable, IGestionSqueletteNetBase)
+public:
+    TSqueletteFichier() : TObjetInterfacable(true) {}
+    void RafraichirSquelette(TNetBase*) override { ++Rafraichissements; }
+    int Rafraichissements = 0;
+};
+
 class FichierNetBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -326,9 +334,13 @@ TEST_F(FichierNetBaseTest, APartialLastCommandIsLoggedAndTheNextCommitWritesTheB
         journaux->Evenements[0].startsWith(u"Base|Anomalie|Journal des commandes incomplet|20 octets"_qs))
         << journaux->Evenements[0].toStdString();
 
+    auto squelette = Ref<TSqueletteFichier>(Creer<TSqueletteFichier>());
+    base->SetGestionSquelette(Ref<IGestionSqueletteNetBase>(squelette.get()));
+    base->SetEcritureCommandes(true);
     base->Donnee(u"BETA"_qs)->Texte = u"changé"_qs;  // what the commit did in memory
     Fichier(*base)->AjouterJournal({QByteArray("suivante")});
     EXPECT_EQ(Fichier(*base)->OctetsJournalIgnores(), 0);
+    EXPECT_EQ(squelette->Rafraichissements, 2);  // when journaling started, after the whole write
     base.reset();
     {
         auto relue = Lire(chemin);
