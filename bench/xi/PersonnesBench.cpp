@@ -17,7 +17,7 @@ using namespace orv::test;
 
 namespace {
 
-constexpr size_t kNombre = 100000;
+constexpr size_t kNombrePersonnes = 100000;
 
 struct TypePersonneBench {
     uint32_t Ident;
@@ -54,7 +54,7 @@ std::vector<TypePersonneBench> GenererPersonnes(size_t nombre) {
 }
 
 const std::vector<TypePersonneBench>& Personnes() {
-    static const auto p = GenererPersonnes(kNombre);
+    static const auto p = GenererPersonnes(kNombrePersonnes);
     return p;
 }
 
@@ -77,7 +77,7 @@ using CleTri = std::pair<QCollatorSortKey, QCollatorSortKey>;
 CleTri Cle(const TypePersonneBench& p) {
     return {Collateur().sortKey(p.Nom), Collateur().sortKey(p.Prenom)};
 }
-struct TableStd {
+struct TableStdPersonnes {
     std::vector<TypePersonneBench> articles;
     std::map<CleTri, uint32_t> parNom;
     void Inserer(const TypePersonneBench& p) {
@@ -91,18 +91,18 @@ void BM_Personnes_Insertion(benchmark::State& state) {
         for (const auto& p : Personnes()) xi.Inserer(p);
         benchmark::DoNotOptimize(xi.NombreArticles());
     }
-    state.SetItemsProcessed(int64_t(state.iterations() * kNombre));
+    state.SetItemsProcessed(int64_t(state.iterations() * kNombrePersonnes));
 }
 BENCHMARK(BM_Personnes_Insertion)->Unit(benchmark::kMillisecond);
 
 void BM_Personnes_Insertion_Baseline(benchmark::State& state) {
     for (auto _ : state) {
-        TableStd t;
-        t.articles.reserve(kNombre);
+        TableStdPersonnes t;
+        t.articles.reserve(kNombrePersonnes);
         for (const auto& p : Personnes()) t.Inserer(p);
         benchmark::DoNotOptimize(t.parNom.size());
     }
-    state.SetItemsProcessed(int64_t(state.iterations() * kNombre));
+    state.SetItemsProcessed(int64_t(state.iterations() * kNombrePersonnes));
 }
 BENCHMARK(BM_Personnes_Insertion_Baseline)->Unit(benchmark::kMillisecond);
 
@@ -111,7 +111,7 @@ std::vector<TypePersonneBench> ClesCherchees() {
     std::vector<TypePersonneBench> cles(1024);
     Lcg g{5};
     for (auto& c : cles) {
-        c = Personnes()[g() % kNombre];
+        c = Personnes()[g() % kNombrePersonnes];
         c.Nom = c.Nom.toUpper();
     }
     return cles;
@@ -119,7 +119,7 @@ std::vector<TypePersonneBench> ClesCherchees() {
 
 // A person found from its surname and first name, written in capitals.
 void BM_Personnes_RechercheCle(benchmark::State& state) {
-    auto xi = TableRemplie(kNombre);
+    auto xi = TableRemplie(kNombrePersonnes);
     const std::vector<TypePersonneBench> cles = ClesCherchees();
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(xi->ParNom->ChercherPremier(cles[i++ & 1023]));
@@ -128,7 +128,7 @@ void BM_Personnes_RechercheCle(benchmark::State& state) {
 BENCHMARK(BM_Personnes_RechercheCle);
 
 void BM_Personnes_RechercheCle_Baseline(benchmark::State& state) {
-    TableStd t;
+    TableStdPersonnes t;
     for (const auto& p : Personnes()) t.Inserer(p);
     const std::vector<TypePersonneBench> cles = ClesCherchees();
     size_t i = 0;
@@ -160,11 +160,11 @@ BENCHMARK(BM_Personnes_Changer5Annuler)->Arg(1000)->Arg(100000);
 // The same with a whole-copy snapshot of the standard containers.
 void BM_Personnes_Changer5Annuler_Baseline(benchmark::State& state) {
     const size_t taille = size_t(state.range(0));
-    TableStd t;
+    TableStdPersonnes t;
     for (size_t i = 0; i < taille; ++i) t.Inserer(Personnes()[i]);
     Lcg g{3};
     for (auto _ : state) {
-        TableStd copie = t;
+        TableStdPersonnes copie = t;
         for (int k = 0; k < 5; ++k) {
             const uint32_t n = g() % uint32_t(t.articles.size());
             TypePersonneBench& p = t.articles[n];

@@ -378,7 +378,7 @@ void TFichiersAnnexesNetBase::LireParametresUtilisateurDuFichier(INetBaseFichier
                                                                  uint8_t AGenreUtilisateur,
                                                                  uint32_t ANumeroUtilisateur,
                                                                  IProgression* AProgression) {
-    if (AProgression) AProgression->SetTexte(LoadResString(FichiersCompagnons_RS_ChargementParametres));
+    if (AProgression) AProgression->ChangerTexte(LoadResString(FichiersCompagnons_RS_ChargementParametres));
     const QString chemin = ABase.CheminFichierUtilisateur(AGenreUtilisateur, ANumeroUtilisateur);
     Ref<IErreur> resultat;
     if (TFile::Exists(chemin)) {
@@ -407,7 +407,7 @@ void TFichiersAnnexesNetBase::SauverParametresUtilisateur(INetBaseFichiersAnnexe
 void TFichiersAnnexesNetBase::EcrireParametresUtilisateurDans(INetBaseFichiersAnnexes& ABase,
                                                               const QString& AChemin,
                                                               IProgression* AProgression) {
-    if (AProgression) AProgression->SetTexte(LoadResString(FichiersCompagnons_RS_EnregistrementParametres));
+    if (AProgression) AProgression->ChangerTexte(LoadResString(FichiersCompagnons_RS_EnregistrementParametres));
     QString raison;
     if (!TDisqueInfos::LeDisqueEstPret(AChemin, false, &raison))
         throw EExceptionEcritureFichier(Ref<IResultat>(

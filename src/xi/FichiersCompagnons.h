@@ -16,6 +16,7 @@
 #include "foundation/types/FichierReseau.h"
 #include "foundation/runtime/ListeString.h"
 #include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/runtime/Progression.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/Resultat.h"
 
@@ -30,25 +31,6 @@ ORV_RESOURCESTRING(FichiersCompagnons_RS_ChargementParametres, u"Chargement des 
 ORV_RESOURCESTRING(FichiersCompagnons_RS_EnregistrementParametres,
                    u"Enregistrement des paramètres utilisateurs");
 ORV_RESOURCESTRING(FichiersCompagnons_RS_DisqueNonPret, u"Impossible d'enregistrer le fichier %s : %s");
-
-// Option bit of a progress indicator: the endless gauge, animated, in place of the
-// progress gauge (for steps whose length is unknown).
-inline constexpr uint32_t optJaugeInfinie = 2;
-
-// The progress indicator of a long operation. Every call is skipped when none is given.
-struct IProgression : virtual IInterface {
-    ORV_INTERFACE_ID("{3B0D6E5C-2F1A-4C7E-9B55-6A0E1D27C4F3}");
-    virtual void SetTexte(const QString& ATexte) = 0;
-    virtual void SetTexteInfo(const QString& ATexte) = 0;
-    virtual void SetValeur(int32_t AValeur) = 0;
-    virtual void SetMin(int32_t AMin) = 0;
-    virtual void SetMax(int32_t AMax) = 0;
-    virtual void Avancer() = 0;
-    virtual uint32_t GetOptions() = 0;
-    virtual void SetOptions(uint32_t AOptions) = 0;
-    virtual void Afficher() = 0;
-    virtual void Masquer() = 0;
-};
 
 // What happens to a persisted base, told on its own events manager.
 enum TypeEvenementNetBase : uint8_t {

@@ -131,6 +131,9 @@ struct IFichierNetBaseComplet : virtual IFichierNetBase {
     // tables read. Nil or the gathered errors; raises EExceptionFormatFichierInconnu
     // for a file that is no base and EExceptionLectureFichier when the bytes run out.
     virtual Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) = 0;
+    // The indicator the whole reads and writes advance by one per data section until it is
+    // set again; nil: none. Not owned.
+    virtual void SetProgression(IProgression* AProgression) = 0;
     // Takes the path and the open file of ASource, which keeps no open file.
     virtual void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) = 0;
     virtual TypeModeOuvertureFichier ModeOuvert() = 0;
@@ -190,6 +193,17 @@ struct ICompactageNetBase : virtual IInterface {
     ORV_INTERFACE_ID("{D6A2F8C4-3E71-4B09-8C5D-A1E94F2B7D30}");
     virtual bool Compacter(const QString& AChemin, uint8_t AIdentifiantFormat, IProgression* AProgression,
                            const TypeVersion& AVersion) = 0;
+};
+
+// Makes the file objects and the lists of readable formats of the base-file library,
+// which sits above this one and registers itself as this extension. AGenreProduit is the
+// kind of base (TypeProduitKestrany); nil for a kind it does not know.
+struct IFabriqueFichiersNetBase : virtual IInterface {
+    ORV_INTERFACE_ID("{3F8A6C12-D94B-4E27-A5C1-7B0E2D9F4A63}");
+    virtual Ref<IFichierNetBaseComplet> CreerFichier(uint8_t AGenreProduit) = 0;
+    // AVersionMax: the newest version read; a file above it is too new.
+    virtual Ref<IListeNetFormatterClass> CreerListeFormats(uint8_t AGenreProduit,
+                                                           const TypeVersion& AVersionMax) = 0;
 };
 
 // Run after each read; nil or what is wrong.
@@ -640,6 +654,7 @@ private:
     bool FEcritureCommandes = false;
     Ref<IGestionResultatVerrouillageFichier> FGestionResultatOuverture;
     Ref<ICompactageNetBase> FCompactage;
+    bool FEnCompactage = false;  // reading the file a compaction just rewrote
     Ref<IGestionSqueletteNetBase> FGestionSquelette;
     TypeOptionsNetBase FOptions;
     QString FIdentifiant;  // "{...}", 38 characters; empty until a file or a creation gives it
@@ -684,96 +699,6 @@ private:
     // Gives EExceptionAbandonLecture its gathered error and, unless silent, its texts.
     [[noreturn]] void RelancerAbandon(const EExceptionAbandonLecture& e, const Ref<IErreur>& AErreur);
     void OublierNetDonnee(TCustomNetDonnee* ADonnee);
-};
-
-// --- A file object and a list of formats of our own ---
-//
-// Stand-ins until the real base-file format is there: the file is a binary container
-// holding a marker, the base version, the base identity, then each declared network
-// datum under its name as a sized block, then the command journal: "CMD" and a sized
-// entry per committed command. Writing the whole base leaves the journal out.
-
-class TFichierNetBaseConteneur : public TObjetInterfacable,
-                                 public virtual IFichierNetBaseComplet,
-                                 public virtual INetEnvoiPartiel,
-                                 public IFichierNetBaseTaches {
-    ORV_INTERFACES(TObjetInterfacable, IFichierNetBase, IFichierNetBaseComplet, INetEnvoiPartiel)
-public:
-    TFichierNetBaseConteneur();
-    ~TFichierNetBaseConteneur() override;
-
-    static const QString& Marqueur();
-    // Heads every entry of the command journal, which follows the data sections.
-    static const QString& SectionJournal();
-
-    QString GetNomFichierComplet() override { return FChemin; }
-    bool FichierExiste() override;
-    bool Supprimer() override;
-    TFichierReseau* GetFichierReseau() override { return FSimple->GetFichierReseau(); }
-    void SetFichierReseau(TFichierReseau* AFichierReseau) override;
-    Ref<IErreur> VerifierFichierCible(const QString& ACible) override;
-    Ref<IErreur> CopierFichierVers(const QString& ACible, bool AFichierLibre) override;
-    bool AjouterAuZip(TCompresseurZip& AZipper) override;
-
-    void SetGestionnaireEvenements(TMulticastEventsManager* AGestionnaire) override {
-        FGestionnaire = AGestionnaire;
-    }
-    QString GetNomFichier() override { return FNomFichier; }
-    void SetNomFichier(const QString& ANom) override { FNomFichier = ANom; }
-    Ref<IErreur> SetNomFichierComplet(const QString& AChemin) override;
-    Ref<IErreur> Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer) override;
-    void Fermer() override;
-    bool FichierOuvertValide() override;
-    void VerifierEtRouvrir(TypeModeOuvertureFichier AMode) override;
-    bool EcrituresEnAttente() override { return false; }
-    void Flush() override {}
-    Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override;
-    void DeclarerNetDonnee(TCustomNetDonnee* ADonnee) override;
-    Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) override;
-    void PrendreFichierOuvert(IFichierNetBaseComplet* ASource) override;
-    TypeModeOuvertureFichier ModeOuvert() override { return FMode; }
-    void AjouterJournal(const std::vector<QByteArray>& AEntrees) override;
-    void Reconnecter() override;
-
-    // Partial sending is switched for every declared datum at once.
-    void DebuterEnvoiPartiel() override { SetEnvoiPartiel(true); }
-    void TerminerEnvoiPartiel() override { SetEnvoiPartiel(false); }
-    bool GetEnvoiPartiel() override { return FEnvoiPartiel; }
-    void SetEnvoiPartiel(bool AValeur) override;
-
-private:
-    void Oublier(TCustomNetDonnee* ADonnee);
-    void Ecrire(IFormatter* AFormatter, TNetBase* ABase);
-
-    std::vector<TCustomNetDonnee*> FDonnees;  // declared, not owned; in declaration order
-    bool FEnvoiPartiel = false;
-    int64_t FTailleEcrite = 0;  // bytes of the last whole write
-    QString FChemin;
-    QString FNomFichier;
-    TMulticastEventsManager* FGestionnaire = nullptr;  // not owned
-    Possede<TFichierNetBaseSimple> FSimple;            // over FChemin, which may be empty
-    TypeModeOuvertureFichier FMode = GOF_Aucun;        // of the open file
-};
-
-// Reads the container's marker and version.
-class TListeFormatsConteneur : public TObjetInterfacable, public virtual IListeNetFormatterClass {
-    ORV_INTERFACES(TObjetInterfacable, IListeNetFormatterClass)
-public:
-    // AVersionMax: the newest version read (the application's).
-    explicit TListeFormatsConteneur(TypeVersion AVersionMax)
-        : TObjetInterfacable(true), FVersionMax(std::move(AVersionMax)) {}
-    void TesterFichier(const QString& AChemin, int32_t& ACode, uint32_t& AInfo, uint8_t& AIdentifiantFormat,
-                       TypeVersion& AVersion) override;
-    void TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
-                             uint8_t& AIdentifiantFormat, TypeVersion& AVersion) override;
-    uint8_t GetIdentifiantFormatCourant() override { return IdentifiantFormat; }
-
-    // The container's format identifier.
-    static constexpr uint8_t IdentifiantFormat = 1;
-
-private:
-    void TesterFlux(TStream& AFlux, int32_t& ACode, uint8_t& AIdentifiantFormat, TypeVersion& AVersion);
-    TypeVersion FVersionMax;
 };
 
 }  // namespace orv

@@ -84,12 +84,15 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
             if (!FFichier)
                 throw EExceptionLectureFichier(NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant)));
             AFournisseur->PreparerLecture(FFichier.get());
+            FFichier->SetProgression(AProgression);
             try {
                 recueillir(FFichier->LireBase(this, classesLues));
             } catch (...) {
+                FFichier->SetProgression(nullptr);
                 AFournisseur->TerminerLecture(FFichier.get());
                 throw;
             }
+            FFichier->SetProgression(nullptr);
             if (AProgression) AProgression->Avancer();
             AFournisseur->TerminerLecture(FFichier.get());
         } catch (const EExceptionFormatFichierInconnu& e) {
@@ -110,7 +113,7 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
         if (EstEnLectureDeFlux() && FPersonnalisation) FPersonnalisation->PublierBase(this);
         DeclencherEvenement(evt_FinLectureDonnees);
 
-        uint32_t optionsProgression = 0;
+        TypeOptionsProgression optionsProgression = 0;
         if (AProgression) {
             AProgression->SetValeur(0);
             optionsProgression = AProgression->GetOptions();
@@ -199,10 +202,10 @@ QString TNetBase::TexteConversion() {
 void TNetBase::PreparerProgressionLecture(IProgression* AProgression) {
     if (!AProgression) return;
     const bool conversion = FVersionOrigine < TypeVersion(GetVersionEcriture(), 3) || Option(onb_Conversion);
-    AProgression->SetTexte(conversion ? TexteConversion()
+    AProgression->ChangerTexte(conversion ? TexteConversion()
                                       : Format(LoadResString(NetBase_RS_LectureBase), {FChemin}));
     AProgression->SetValeur(0);
-    AProgression->SetMax(NombreNetTables() + 1);
+    AProgression->SetValeurMax(NombreNetTables() + 1);
     AProgression->Afficher();
 }
 
@@ -275,8 +278,13 @@ void TNetBase::LireFichierBase(const QString& AChemin, const TModeOuvertureFichi
     Ref<IErreur> erreurLecture;
     std::swap(erreurLecture, AResultat);
     if (echec) std::rethrow_exception(echec);
-    if (!FCompactage || !FCompactage->Compacter(AChemin, FIdentifiantFormat, AProgression, versionFichier))
+    // A file still unreadable after its compaction is given up: compacting it again would
+    // never end.
+    if (!FCompactage || FEnCompactage ||
+        !FCompactage->Compacter(AChemin, FIdentifiantFormat, AProgression, versionFichier))
         throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, erreurLecture);
+    FEnCompactage = true;
+    const auto finCompactage = qScopeGuard([this] { FEnCompactage = false; });
     LireFichierBase(AChemin, AModes, AResultat, AGestionResultat, ANumeroUtilisateur, AGenreUtilisateur,
                     AProgression);
 }
@@ -359,7 +367,7 @@ void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynA
         if (!FichierOuvert())
             throw EExceptionEcritureFichier(Ref<IResultat>(ErreurCreation(FChemin, nullptr)));
         if (AProgression) {
-            AProgression->SetTexte(Format(LoadResString(NetBase_RS_CreationBase), {FChemin}));
+            AProgression->ChangerTexte(Format(LoadResString(NetBase_RS_CreationBase), {FChemin}));
             AProgression->Afficher();
         }
         enregistrer();
@@ -393,7 +401,7 @@ void TNetBase::CreerBase(const QString& AChemin, const TModeOuvertureFichierDynA
 void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateur,
                            IGestionResultatVerrouillageFichier*, TParametresEnregistres AParametres,
                            IProgression* AProgression) {
-    if (AProgression) AProgression->SetTexte(LoadResString(NetBase_RS_EnregistrementEnCours));
+    if (AProgression) AProgression->ChangerTexte(LoadResString(NetBase_RS_EnregistrementEnCours));
     EcrireBase(nullptr, AProgression);
     if (AParametres == TParametresEnregistres::Toujours ||
         (AParametres == TParametresEnregistres::SiLaBaseLesGarde && AvecParametresUtilisateur(false))) {
@@ -416,10 +424,16 @@ void TNetBase::EcrireBase(TStream* AFlux, IProgression* AProgression) {
         try {
             if (AProgression) {
                 AProgression->SetValeur(0);
-                AProgression->SetMax(NombreNetTables() + 1);
+                AProgression->SetValeurMax(NombreNetTables() + 1);
             }
-            Ref<IErreur> e = FFichier ? FFichier->EcrireBase(this, AFlux)
-                                      : NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+            Ref<IErreur> e;
+            if (FFichier) {
+                FFichier->SetProgression(AProgression);
+                const auto sansProgression = qScopeGuard([this] { FFichier->SetProgression(nullptr); });
+                e = FFichier->EcrireBase(this, AFlux);
+            } else {
+                e = NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant));
+            }
             AjouterResultatAErreur(e.get(), erreur, titre);
             if (AProgression) AProgression->Avancer();
         } catch (const EExceptionNet& e) {

@@ -1,16 +1,29 @@
 // What a persisted base asks of the product, reduced to what tests watch: a work session
-// that counts the writes, a container file object that fails when told to, and a
+// that counts the writes, a base file object that fails when told to, and a
 // customisation that makes them and journals the patches and the publishing. Needs
-// orv_xi, which whoever includes this links.
+// orv_basefiles, which whoever includes this links.
 #pragma once
 
 #include <QStringList>
 #include <memory>
 
+#include "basefiles/FichierNetBase.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
 
 namespace orv::test {
+
+// Registers the application's information (the version bases are written in, the product
+// name) in place of any earlier one.
+inline void DefinirInformationApplication(const TypeVersion& AVersion,
+                                          const QString& ALibelle = u"Essai"_qs) {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IInformationApplication::IID,
+        static_cast<IInformationApplication*>(Creer<TInformationApplication>(AVersion, ALibelle)));
+}
 
 class TSessionFactice : public TObjetInterfacable,
                         public virtual ISessionDeTravail,
@@ -39,15 +52,15 @@ struct TPannesNetBase {
     bool EchecFlush = false;     // writes are pending and a flush raises "disque retiré"
 };
 
-// The container file object, refusing any full path that ends with "refuse.base".
-class TFichierNetBaseFactice : public TFichierNetBaseConteneur {
+// The base file object, refusing any full path that ends with "refuse.base".
+class TFichierNetBaseFactice : public TFichierNetBase {
 public:
     explicit TFichierNetBaseFactice(std::shared_ptr<const TPannesNetBase> APannes)
         : FPannes(std::move(APannes)) {}
     Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override {
         if (FPannes->EchecEcriture)
             return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(QStringLiteral("disque plein"))));
-        return TFichierNetBaseConteneur::EcrireBase(ABase, AFlux);
+        return TFichierNetBase::EcrireBase(ABase, AFlux);
     }
     bool EcrituresEnAttente() override { return FPannes->EchecFlush; }
     void Flush() override {
@@ -56,7 +69,7 @@ public:
     Ref<IErreur> SetNomFichierComplet(const QString& AChemin) override {
         if (AChemin.endsWith(QStringLiteral("refuse.base")))
             return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(QStringLiteral("refusé"))));
-        return TFichierNetBaseConteneur::SetNomFichierComplet(AChemin);
+        return TFichierNetBase::SetNomFichierComplet(AChemin);
     }
 
 private:
@@ -80,7 +93,7 @@ private:
     QStringList* FJournal;  // the customisation's
 };
 
-// Reads the container format up to AVersionFormats. Counted.
+// Reads the planning-base format up to AVersionFormats. Counted.
 class TPersonnalisationFactice : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
     ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
 public:
@@ -102,7 +115,9 @@ public:
     void DepublierBase(TNetBase*) override { ++Depublications; }
     void AvantDechargement(TNetBase*) override {}
     Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(Creer<TListeFormatsConteneur>(FVersionFormats));
+        return Ref<IListeNetFormatterClass>(
+            static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
+                ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), FVersionFormats)));
     }
     bool RenouvelerIdentifiantCopie() override { return false; }
 

@@ -96,14 +96,15 @@ class TProgressionFactice : public TObjetInterfacable, public virtual IProgressi
     ORV_INTERFACES(TObjetInterfacable, IProgression)
 public:
     TProgressionFactice() : TObjetInterfacable(false) {}
-    void SetTexte(const QString& t) override { Textes.push_back(t); }
-    void SetTexteInfo(const QString&) override {}
-    void SetValeur(int32_t) override {}
-    void SetMin(int32_t) override {}
-    void SetMax(int32_t) override {}
-    void Avancer() override {}
-    uint32_t GetOptions() override { return 0; }
-    void SetOptions(uint32_t) override {}
+    bool EstInterrompu() override { return false; }
+    void ChangerTexte(const QString& t) override { Textes.push_back(t); }
+    void SetTexteInfoProgression(const QString&) override {}
+    void SetValeur(uint32_t) override {}
+    void SetValeurMin(uint32_t) override {}
+    void SetValeurMax(uint32_t) override {}
+    void Avancer(uint32_t) override {}
+    TypeOptionsProgression GetOptions() override { return 0; }
+    void SetOptions(TypeOptionsProgression) override {}
     void Afficher() override {}
     void Masquer() override {}
     QStringList Textes;

@@ -77,4 +77,39 @@ int32_t TListeNetFormatterClass::LireVersionFlux(TBinaryFormatter* AFormatter, c
     return lecteur->LireVersion(AVersion, AGenreBase);
 }
 
+void TListeNetFormatterClass::ConvertirCode(int32_t AGenreBase, int32_t& ACode, uint8_t& AIdentifiantFormat,
+                                            const TypeVersion& AVersion) {
+    if (ACode != 1) return;
+    AIdentifiantFormat = uint8_t(AGenreBase);
+    ACode = !FVersionMax.Numeros.isEmpty() && TypeVersion(AVersion, 3) > TypeVersion(FVersionMax, 3) ? 1 : 0;
+}
+
+void TListeNetFormatterClass::TesterFichier(const QString& AChemin, int32_t& ACode, uint32_t& AInfo,
+                                            uint8_t& AIdentifiantFormat, TypeVersion& AVersion) {
+    AInfo = 0;
+    TNetFormatterClass classe = nullptr;
+    int32_t genre = 0;
+    ACode = LireVersionFichier(AChemin, classe, AVersion, genre);
+    ConvertirCode(genre, ACode, AIdentifiantFormat, AVersion);
+}
+
+void TListeNetFormatterClass::TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
+                                                  uint8_t& AIdentifiantFormat, TypeVersion& AVersion) {
+    AInfo = 0;
+    AVersion = TypeVersion();
+    auto* fmt = AFichier ? dynamic_cast<TBinaryFormatter*>(AFichier->Formatter()) : nullptr;
+    if (!fmt) {
+        ACode = -1;
+        return;
+    }
+    TNetFormatterClass classe = nullptr;
+    int32_t genre = 0;
+    try {
+        ACode = LireVersionFlux(fmt, QString(), classe, AVersion, genre);
+    } catch (const std::exception&) {
+        ACode = -2;
+    }
+    ConvertirCode(genre, ACode, AIdentifiantFormat, AVersion);
+}
+
 }  // namespace orv

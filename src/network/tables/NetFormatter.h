@@ -122,10 +122,25 @@ TNetFormatterClass ClasseNetFormatter() {
     return &c;
 }
 
-// The formatter classes of a program, in order of preference.
-class TListeNetFormatterClass : public TObjetInterfacable {
+// The formatter classes of a program, in order of preference, and the class new files
+// are written in.
+class TListeNetFormatterClass : public TObjetInterfacable, public virtual IListeNetFormatterClass {
+    ORV_INTERFACES(TObjetInterfacable, IListeNetFormatterClass)
 public:
     explicit TListeNetFormatterClass(bool ALibererAZero = true) : TObjetInterfacable(ALibererAZero) {}
+
+    // IListeNetFormatterClass: a file read (code 1 of LireVersionFichier) answers 0, or 1
+    // when its version is above the newest this program reads (three numbers); the
+    // format identifier is the class's kind of base.
+    void TesterFichier(const QString& AChemin, int32_t& ACode, uint32_t& AInfo, uint8_t& AIdentifiantFormat,
+                       TypeVersion& AVersion) override;
+    void TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
+                             uint8_t& AIdentifiantFormat, TypeVersion& AVersion) override;
+    uint8_t GetIdentifiantFormatCourant() override {
+        return FClasseEcriture ? uint8_t(FClasseEcriture->GenreBaseFormat()) : 0;
+    }
+    // Nullptr when the program writes no file of this kind.
+    TNetFormatterClass ClasseEcriture() const { return FClasseEcriture; }
 
     // The base file's name and formatter given to ChercherClasse.
     TNetFormatterClass ChercherClassePourFichier(IFichierNetBaseComplet* AFichier);
@@ -147,9 +162,16 @@ protected:
     // Fills the classes; each program's list calls it from its constructor.
     virtual void DeclarerClasses() {}
     void DeclarerClasse(TNetFormatterClass AClasse) { FClasses.push_back(AClasse); }
+    void DeclarerClasseEcriture(TNetFormatterClass AClasse) { FClasseEcriture = AClasse; }
+    // Empty: no file is too new.
+    void DeclarerVersionMax(TypeVersion AVersion) { FVersionMax = std::move(AVersion); }
 
 private:
+    void ConvertirCode(int32_t AGenreBase, int32_t& ACode, uint8_t& AIdentifiantFormat, const TypeVersion& AVersion);
+
     std::vector<TNetFormatterClass> FClasses;
+    TNetFormatterClass FClasseEcriture = nullptr;
+    TypeVersion FVersionMax;
 };
 
 }  // namespace orv

@@ -77,8 +77,10 @@ class TPersonnalisationBaseUtilisateurs : public TObjetInterfacable, public virt
     ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
 public:
     TPersonnalisationBaseUtilisateurs() : TObjetInterfacable(true) {}
+    // The file objects and formats come from the base-file library when the program has it.
     Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBaseConteneur>());
+        Ref<IFabriqueFichiersNetBase> fabrique = ExtensionEnregistree<IFabriqueFichiersNetBase>();
+        return fabrique ? fabrique->CreerFichier(PKX_BASEUTILISATEUR) : nullptr;
     }
     Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire, TNetBase*,
                                                  IControleBase*) override {
@@ -91,7 +93,8 @@ public:
     void DepublierBase(TNetBase*) override {}
     void AvantDechargement(TNetBase*) override {}
     Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(Creer<TListeFormatsConteneur>(TypeVersion{3, 0, 2, 255}));
+        Ref<IFabriqueFichiersNetBase> fabrique = ExtensionEnregistree<IFabriqueFichiersNetBase>();
+        return fabrique ? fabrique->CreerListeFormats(PKX_BASEUTILISATEUR, TypeVersion{3, 0, 2, 255}) : nullptr;
     }
     bool RenouvelerIdentifiantCopie() override { return false; }
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "basefiles/FichierNetBase.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/FabriqueGuid.h"
@@ -264,7 +265,7 @@ TEST_F(NetBaseTest, TestingAFileMapsItsCodeToTheUsersMessage) {
         TypeVersion version;
         if (!c.message) {
             EXPECT_NO_THROW(FNetBase->TesterFichier(chemin, code, format, version));
-            EXPECT_EQ(format, TListeFormatsConteneur::IdentifiantFormat);
+            EXPECT_EQ(format, TSupFormatterOrvMonoFichier::GenreProduit());
         } else {
             try {
                 FNetBase->TesterFichier(chemin, code, format, version);
@@ -287,7 +288,8 @@ TEST_F(NetBaseTest, TestingTheOpenFileNeedsAnOpenFile) {
     ASSERT_TRUE(FNetBase->ChangerChemin(chemin, false));
     FNetBase->OuvrirFichierBase(FNetBase->ModesOuvertureFichier());
     EXPECT_EQ(FNetBase->TesterFichierOuvert(code, version, info), 0);
-    EXPECT_EQ(version, (TypeVersion{7, 1}));
+    // The header holds four numbers: a version reads back with at least three.
+    EXPECT_EQ(version, (TypeVersion{7, 1, 0}));
 }
 
 TEST_F(NetBaseTest, AVersionMovesTheIdentityOnlyWhenItsFirstTwoNumbersRise) {
@@ -490,13 +492,14 @@ TEST_F(NetBaseTest, WritingToAStreamLeavesTheFileAlone) {
     FNetBase->SetVersion(TypeVersion{7, 2, 0}, true);
     FNetBase->EcrireBase(&flux);
     EXPECT_GT(flux.Size(), 0);
-    TListeFormatsConteneur formats(TypeVersion{7, 2, 0});
+    Ref<TListeNetFormatterClassMono> formats(Creer<TListeNetFormatterClassMono>(
+        ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0}));
     TFichierReseau f(&flux, ClasseFormatter<TBinaryFormatter>(), false);
     int32_t code = -9;
     uint32_t info = 0;
     uint8_t format = 0;
     TypeVersion version;
-    formats.TesterFichierOuvert(&f, code, info, format, version);
+    formats->TesterFichierOuvert(&f, code, info, format, version);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(version, (TypeVersion{7, 2, 0}));
 }

@@ -1,6 +1,8 @@
 // The persisted base of 100 000 planning articles written to its file and read back
-// whole, and one compaction of it by the scheduled task, beside the same bytes copied
-// with the same durability work (temporary file, flush to disk, rename).
+// whole (warm, and cold with the file out of the page cache), one commit appended to its
+// journal, a load replaying 10 000 appended commands, and one compaction of it by the
+// scheduled task, beside the same bytes copied with the same durability work (temporary
+// file, flush to disk, rename), read plainly, or appended with write and fdatasync.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "basefiles/FichierNetBase.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/ChaineCourte.h"
@@ -71,7 +74,7 @@ class TPersonnalisationBench : public TObjetInterfacable, public virtual IPerson
 public:
     TPersonnalisationBench() : TObjetInterfacable(true) {}
     Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBaseConteneur>());
+        return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBase>());
     }
     Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
                                                  IControleBase*) override {
@@ -84,7 +87,9 @@ public:
     void DepublierBase(TNetBase*) override {}
     void AvantDechargement(TNetBase*) override {}
     Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(Creer<TListeFormatsConteneur>(TypeVersion{7, 2, 0}));
+        return Ref<IListeNetFormatterClass>(
+            static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
+                ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0})));
     }
     bool RenouvelerIdentifiantCopie() override { return false; }
 };
@@ -335,8 +340,8 @@ ino_t Inode(const QString& AChemin) {
 
 // One run of the compaction task on the open base: it measures the file, finds it past
 // its threshold and has the base rewrite its own file (beside it, flushed, renamed
-// over). This container format never grows by appended commands, so the threshold is
-// set at 99 % of the reference size: every run then compacts a file of the same size.
+// over). No command is appended here, so the threshold is set at 99 % of the reference
+// size: every run then compacts a file of the same size.
 void BM_CompactageBase(benchmark::State& state) {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(u"seances.base"_qs);
@@ -366,5 +371,110 @@ void BM_CompactageBase(benchmark::State& state) {
     Compter(state, TailleFichier(chemin), 1);
 }
 BENCHMARK(BM_CompactageBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- Opening cold: the file's pages leave the page cache before each run ---
+
+void OublierCache(const QString& AChemin) {
+    const int fd = ::open(QFile::encodeName(AChemin).constData(), O_RDONLY);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void BM_OuvrirBaseFroide(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"seances.base"_qs);
+    {
+        TPosteBench createur;
+        if (!CreerBaseRemplie(createur, chemin, state)) return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        OublierCache(chemin);
+        state.ResumeTiming();
+        if (!LireAvecNouvelleBase(state, chemin)) break;
+    }
+    Compter(state, TailleFichier(chemin), 1);
+}
+BENCHMARK(BM_OuvrirBaseFroide)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OuvrirBaseFroide_Baseline(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"copie.base"_qs);
+    const QByteArray& octets = OctetsBase(state);
+    if (!EcrireParTemporaire(chemin, octets)) state.SkipWithError("write failed");
+    for (auto _ : state) {
+        state.PauseTiming();
+        OublierCache(chemin);
+        state.ResumeTiming();
+        if (LireTout(chemin).size() != octets.size()) {
+            state.SkipWithError("read failed");
+            break;
+        }
+    }
+    Compter(state, octets.size(), 1);
+}
+BENCHMARK(BM_OuvrirBaseFroide_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- One commit: a command appended to the journal and put on the disk ---
+
+const QByteArray& CommandeBench() {
+    static const QByteArray c(64, 'c');  // about a modified article's order
+    return c;
+}
+
+void BM_Commit(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"seances.base"_qs);
+    TPosteBench poste;
+    if (!CreerBaseRemplie(poste, chemin, state)) return;
+    IFichierNetBaseComplet* fichier = poste.NetBase->Fichier();
+    for (auto _ : state) {
+        try {
+            fichier->AjouterJournal({CommandeBench()});
+            fichier->Flush();
+        } catch (const std::exception& e) {
+            Echouer(state, e);
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Commit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_Commit_Baseline(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"copie.base"_qs);
+    if (!EcrireParTemporaire(chemin, OctetsBase(state))) state.SkipWithError("write failed");
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_APPEND);
+    // The same bytes as a command section: marker, size, command.
+    const QByteArray section = QByteArray("\x03\0\0\0CMD\x40\0\0\0", 11) + CommandeBench();
+    for (auto _ : state)
+        if (::write(fd, section.constData(), size_t(section.size())) != section.size() ||
+            ::fdatasync(fd) != 0) {
+            state.SkipWithError("append failed");
+            break;
+        }
+    ::close(fd);
+}
+BENCHMARK(BM_Commit_Baseline)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// --- Loading a base with its journal: none, or 10 000 commands appended ---
+
+void BM_LireBaseJournal(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"seances.base"_qs);
+    {
+        TPosteBench createur;
+        if (!CreerBaseRemplie(createur, chemin, state)) return;
+        if (state.range(0) > 0) {
+            std::vector<QByteArray> commandes(size_t(state.range(0)), CommandeBench());
+            createur.NetBase->Fichier()->AjouterJournal(commandes);
+        }
+    }
+    for (auto _ : state)
+        if (!LireAvecNouvelleBase(state, chemin)) break;
+    Compter(state, TailleFichier(chemin), 1);
+}
+BENCHMARK(BM_LireBaseJournal)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

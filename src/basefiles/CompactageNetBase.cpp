@@ -1,0 +1,135 @@
+#include "basefiles/CompactageNetBase.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "foundation/runtime/MessageSimple.h"
+#include "xi/FichiersCompagnons.h"
+
+namespace orv {
+
+namespace compactage_net_base {
+
+[[noreturn]] void Abandonner(TypeCauseAbandonLecture ACause, const QString& ATexte) {
+    EExceptionAbandonLecture e(ACause, Ref<IResultat>(NouvelleErreur(ATexte)));
+    e.SetTitre(LoadResString(CompactageNetBase_RS_OuvertureImpossible));
+    throw e;
+}
+
+QString TexteSansPlugin(const TypeVersion& AVersion) {
+    QString produit;
+    TypeVersion programme;
+    if (Ref<IInformationApplication> info = InformationApplication()) {
+        produit = info->GetLibelleApplication();
+        programme = info->GetVersion();
+    }
+    const QString avant = produit + u' ' + QString::number(AVersion.VersionMajeure());
+    const QString maintenant = produit + u' ' + TypeVersion(programme, 4).EnChaine();
+    return Format(LoadResString(NetBase_RS_CommandeSurConversion), {avant, maintenant});
+}
+
+}  // namespace compactage_net_base
+
+using namespace compactage_net_base;
+
+QString TCompactageNetBase::NomSauvegarde(const QString& AChemin) {
+    const QFileInfo info(AChemin);
+    const QString racine = info.absolutePath() + u'/' + info.completeBaseName() + u"_CMD"_qs;
+    for (int n = 0;; ++n) {
+        const QString nom = racine + (n == 0 ? QString() : QString::number(n)) + u".bak"_qs;
+        if (!TFile::Exists(nom)) return nom;
+    }
+}
+
+bool TCompactageNetBase::ConvertirFichier(const platform::PluginConversion& APlugin, const QString& AChemin,
+                                          IProgression* AProgression) {
+    QFile fichier(AChemin);
+    if (!fichier.open(QIODevice::ReadOnly)) return false;
+    const QByteArray image = fichier.readAll();
+    const bool lu = fichier.error() == QFileDevice::NoError;
+    fichier.close();
+    if (!lu) return false;
+
+    TypeOptionsProgression options = 0;
+    if (AProgression) {
+        options = AProgression->GetOptions();
+        AProgression->SetOptions(optJaugeInfinie);
+        AProgression->ChangerTexte(LoadResString(CompactageNetBase_RS_CompactageEnCours));
+        AProgression->Afficher();
+    }
+    bool converti = false;
+    try {
+        QByteArray resultat;
+        // The former file is kept whole before anything replaces it; both go by temporary
+        // file and rename, so a failure leaves each either as it was or whole.
+        converti = APlugin.Convertir(image, resultat) &&
+                   TFichiersAnnexesNetBase::EcrireFichierParTemporaire(NomSauvegarde(AChemin), image) &&
+                   TFichiersAnnexesNetBase::EcrireFichierParTemporaire(AChemin, resultat);
+    } catch (const std::exception&) {
+        converti = false;
+    }
+    if (AProgression) {
+        AProgression->Masquer();
+        AProgression->SetOptions(options);
+    }
+    return converti;
+}
+
+bool TCompactageNetBase::Compacter(const QString& AChemin, uint8_t ADrapeau, IProgression* AProgression,
+                                   const TypeVersion& AVersion) {
+    // "DllConvBase" names no further library: plug-ins come from their folder only.
+    std::array<uint32_t, 4> version{};
+    for (int i = 0; i < 4 && i < AVersion.Numeros.size(); ++i)
+        version[size_t(i)] = uint8_t(AVersion.Numeros[i]);
+    for (const QString& fichier : platform::ListerPluginsConversion(platform::DossierPluginsConversion())) {
+        std::unique_ptr<platform::PluginConversion> plugin = platform::PluginConversion::Charger(fichier);
+        if (!plugin || !plugin->VersionEstGeree(ADrapeau, version) || !plugin->PeutConvertir()) continue;
+        if (!ConvertirFichier(*plugin, AChemin, AProgression))
+            Abandonner(TypeCauseAbandonLecture::ErreurInconnue,
+                       LoadResString(CompactageNetBase_RS_InstallationInsuffisante));
+        return true;
+    }
+    Abandonner(TypeCauseAbandonLecture::CommandeSurConversion, TexteSansPlugin(AVersion));
+}
+
+// ---------------------------------------------------------------------------
+// Lock results
+
+QString TGestionnaireResultatVerrouillageFichierServeur::MessageVerrouillage(const QString& AChemin) {
+    if (!TFile::Exists(AChemin)) return Format(LoadResString(ResultatVerrouillage_RS_SansDroits), {AChemin});
+    // By its permission bits: the superuser may write anything, the file is still meant read-only.
+    if (!(QFileInfo(AChemin).permissions() & QFileDevice::WriteOwner))
+        return Format(LoadResString(ResultatVerrouillage_RS_LectureSeule), {AChemin});
+    return Format(LoadResString(ResultatVerrouillage_RS_EnCoursUtilisation), {AChemin});
+}
+
+void TGestionnaireResultatVerrouillageFichierServeur::SignalerErreur(IFichierNetBase* AFichier,
+                                                                     bool AAfficher) {
+    const QString message = MessageVerrouillage(AFichier ? AFichier->GetNomFichierComplet() : QString());
+    if (AAfficher && !MasquerErreur) MessageSimple(true, message, QString(), 0, 0);
+    throw EExceptionVerrouillageFichier(Ref<IResultat>(NouvelleErreur(message)));
+}
+
+void TGestionnaireResultatVerrouillageFichierServeur::TraiterResultatVerrouillage(TNetBase* ABase,
+                                                                                  int32_t AStatut,
+                                                                                  IFichierNetBase* AFichier,
+                                                                                  bool ADrapeau) {
+    if (ABase && (ABase->Option(onb_Creation) || ABase->Option(onb_CreationEnregistrerSous)))
+        SignalerErreur(AFichier, ABase->Option(onb_CreationEnregistrerSous));
+    if (AStatut == 3 && !ADrapeau) SignalerErreur(AFichier, false);
+    throw EExceptionVerrouillageFichier();
+}
+
+void TGestionnaireResultatVerrouillageFichierServeur::EchecOuverture(TNetBase* ABase,
+                                                                     TypeModeOuvertureFichier,
+                                                                     IFichierNetBase* AFichier,
+                                                                     TypeModeOuvertureFichier ASuivant) {
+    // The next mode may still succeed.
+    if (ASuivant != GOF_Aucun) return;
+    TraiterResultatVerrouillage(ABase, 3, AFichier, false);
+}
+
+}  // namespace orv

@@ -1,0 +1,421 @@
+#include "basefiles/FichierNetBase.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Format.h"
+#include "platform/Fichiers.h"
+#include "xi/NetXi.h"
+
+namespace orv {
+
+namespace fichier_net_base {
+
+Ref<IErreur> ErreurFormatee(const QString& AModele, const QString& AArgument) {
+    return NouvelleErreur(Format(AModele, {AArgument}));
+}
+
+class TFabriqueFichiersNetBase : public TObjetInterfacable, public virtual IFabriqueFichiersNetBase {
+    ORV_INTERFACES(TObjetInterfacable, IFabriqueFichiersNetBase)
+public:
+    TFabriqueFichiersNetBase() : TObjetInterfacable(true) {}
+    Ref<IFichierNetBaseComplet> CreerFichier(uint8_t AGenreProduit) override {
+        if (AGenreProduit != PKX_OV && AGenreProduit != PKX_BASEUTILISATEUR) return nullptr;
+        return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBase>());
+    }
+    Ref<IListeNetFormatterClass> CreerListeFormats(uint8_t AGenreProduit,
+                                                   const TypeVersion& AVersionMax) override {
+        TNetFormatterClass classe = nullptr;
+        if (AGenreProduit == PKX_OV)
+            classe = ClasseNetFormatter<TSupFormatterOrvMonoFichier>();
+        else if (AGenreProduit == PKX_BASEUTILISATEUR)
+            classe = ClasseNetFormatter<TNetFormatterBaseUtilisateurs>();
+        if (!classe) return nullptr;
+        return Ref<IListeNetFormatterClass>(
+            static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(classe, AVersionMax)));
+    }
+};
+
+}  // namespace fichier_net_base
+
+using namespace fichier_net_base;
+
+void EnregistrerFabriqueFichiersNetBase() {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IFabriqueFichiersNetBase::IID,
+        static_cast<IFabriqueFichiersNetBase*>(Creer<TFabriqueFichiersNetBase>()));
+}
+
+namespace fichier_net_base {
+// A program that links the file objects offers them to the layers below from its start.
+const bool cFabriqueEnregistree = (EnregistrerFabriqueFichiersNetBase(), true);
+}  // namespace fichier_net_base
+
+TFichierNetBase::TFichierNetBase(QString AExtension)
+    : TObjetInterfacable(true),
+      FExtension(std::move(AExtension)),
+      FSimple(CreerPossede<TFichierNetBaseSimple>(QString())) {}
+
+TFichierNetBase::~TFichierNetBase() {
+    for (TCustomNetDonnee* d : FDonnees) d->OnDelete().Remove({this, &TFichierNetBase::Oublier});
+}
+
+// --- data ---
+
+void TFichierNetBase::DeclarerNetDonnee(TCustomNetDonnee* ADonnee) {
+    if (!ADonnee || std::find(FDonnees.begin(), FDonnees.end(), ADonnee) != FDonnees.end()) return;
+    FDonnees.push_back(ADonnee);
+    ADonnee->OnDelete().Add({this, &TFichierNetBase::Oublier});
+    if (FEnvoiPartiel) ADonnee->SetEnvoiPartiel(true);
+}
+
+void TFichierNetBase::SetEnvoiPartiel(bool AValeur) {
+    FEnvoiPartiel = AValeur;
+    for (TCustomNetDonnee* d : FDonnees) d->SetEnvoiPartiel(AValeur);
+}
+
+void TFichierNetBase::Oublier(TCustomNetDonnee* ADonnee) {
+    std::erase(FDonnees, ADonnee);
+}
+
+// --- the file on disk ---
+
+bool TFichierNetBase::Existe() {
+    return !FChemin.isEmpty() && TFile::Exists(FChemin);
+}
+
+bool TFichierNetBase::Supprimer() {
+    Fermer();
+    return FChemin.isEmpty() || FSimple->Supprimer();
+}
+
+void TFichierNetBase::SetFichierReseau(TFichierReseau* AFichierReseau) {
+    FSimple->SetFichierReseau(AFichierReseau);
+}
+
+Ref<IErreur> TFichierNetBase::VerifierFichierCible(const QString& ACible) {
+    return FSimple->VerifierFichierCible(ACible);
+}
+
+Ref<IErreur> TFichierNetBase::CopierFichierVers(const QString& ACible, bool AFichierLibre) {
+    return FSimple->CopierFichierVers(ACible, AFichierLibre);
+}
+
+bool TFichierNetBase::AjouterAuZip(TCompresseurZip& AZipper) {
+    return FSimple->AjouterAuZip(AZipper);
+}
+
+Ref<IErreur> TFichierNetBase::SetNomFichierComplet(const QString& AChemin) {
+    if (AChemin == FChemin) return nullptr;
+    Fermer();
+    FChemin = AChemin;
+    FNomFichier = TPath::NomFichier(AChemin);
+    FSimple = CreerPossede<TFichierNetBaseSimple>(AChemin);
+    FOctetsIgnores = 0;
+    return nullptr;
+}
+
+Ref<IErreur> TFichierNetBase::Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer) {
+    const bool existe = Existe();
+    if (FChemin.isEmpty() || (!ACreer && !existe))
+        return ErreurFormatee(LoadResString(FichierNetBase_RS_FichierInexistant), FChemin);
+    try {
+        FSimple->Ouvrir(AMode, ACreer);
+        FMode = AMode;
+        return nullptr;
+    } catch (const std::exception& e) {
+        FMode = GOF_Aucun;
+        // The system's reason goes under the file's own message.
+        Ref<IErreur> erreur;
+        AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur,
+                               Format(LoadResString(existe ? FichierNetBase_RS_OuvertureImpossible
+                                                           : FichierNetBase_RS_CreationImpossible),
+                                      {FChemin}));
+        return erreur;
+    }
+}
+
+void TFichierNetBase::Fermer() {
+    FSimple->Fermer();
+    FMode = GOF_Aucun;
+    FFlushNecessaire = false;
+}
+
+bool TFichierNetBase::EstOuvertValide() {
+    TFichierReseau* f = GetFichierReseau();
+    return f && f->EstFichierAccessible();
+}
+
+void TFichierNetBase::VerifierOuvert(bool ARouvrir, TypeModeOuvertureFichier AMode) {
+    if (EstOuvertValide()) return;
+    if (!ARouvrir)
+        throw EExceptionEcritureFichier(
+            Ref<IResultat>(NouvelleErreur(LoadResString(FichierNetBase_RS_FichierOuvertInvalide))));
+    Fermer();
+    if (Ref<IErreur> cause = Ouvrir(AMode, false)) {
+        Ref<IErreur> erreur;
+        AjouterResultatAErreur(cause.get(), erreur, LoadResString(FichierNetBase_RS_ReouvertureImpossible));
+        throw EExceptionEcritureFichier(Ref<IResultat>(erreur));
+    }
+}
+
+int64_t TFichierNetBase::GetTaille() {
+    if (TFichierReseau* f = GetFichierReseau()) return f->Stream()->Size();
+    return Existe() ? QFileInfo(FChemin).size() : 0;
+}
+
+void TFichierNetBase::EcrireDansFormatter(IBinaryFormatter* AFormatter) {
+    const bool ouvrir = !GetFichierReseau();
+    if (ouvrir)
+        if (Ref<IErreur> e = Ouvrir(GOF_LectureSeule, false)) throw EExceptionNet(Ref<IResultat>(e));
+    const auto fermer = qScopeGuard([&] {
+        if (ouvrir) Fermer();
+    });
+    AFormatter->WriteStream(*GetFichierReseau()->Stream());
+}
+
+void TFichierNetBase::Reconnecter() {
+    const TypeModeOuvertureFichier mode = FMode == GOF_Aucun ? GOF_LectureEcriture : FMode;
+    Fermer();
+    if (Ref<IErreur> e = Ouvrir(mode, false)) throw EExceptionEcritureFichier(Ref<IResultat>(e));
+}
+
+void TFichierNetBase::PrendreFichierOuvert(IFichierNetBaseComplet* ASource) {
+    auto* source = dynamic_cast<TFichierNetBase*>(ASource);
+    if (!source || source == this) return;
+    Fermer();
+    FChemin = source->FChemin;
+    FNomFichier = source->FNomFichier;
+    FSimple = std::move(source->FSimple);
+    FMode = source->FMode;
+    FOctetsIgnores = source->FOctetsIgnores;
+    source->FMode = GOF_Aucun;
+    source->FSimple = CreerPossede<TFichierNetBaseSimple>(source->FChemin);
+}
+
+void TFichierNetBase::Flush() {
+    FFlushNecessaire = false;
+    TFichierReseau* f = GetFichierReseau();
+    auto* fichier = f ? dynamic_cast<TFileStream*>(f->Stream()) : nullptr;
+    if (!fichier) return;
+    if (!platform::SystemeFichiers::Courant().Synchroniser(fichier->Handle()))
+        throw EExceptionEcritureFichierPhysique(
+            Ref<IResultat>(ErreurFormatee(LoadResString(FichierNetBase_RS_FlushImpossible), FChemin)));
+}
+
+// --- writing ---
+
+Possede<TNetDatabaseFormatter> TFichierNetBase::FormatterEcriture(TNetBase* ABase,
+                                                                  TBinaryFormatter* AFormatter) {
+    auto* liste = ABase ? dynamic_cast<TListeNetFormatterClass*>(ABase->ListeFormats()) : nullptr;
+    TNetFormatterClass classe = liste ? liste->ClasseEcriture() : nullptr;
+    if (!classe) return nullptr;
+    Possede<TNetFormatter> f = classe->Creer(AFormatter);
+    auto* ecriture = dynamic_cast<TNetDatabaseFormatter*>(f.get());
+    if (!ecriture) return nullptr;
+    (void)f.release();
+    Possede<TNetDatabaseFormatter> resultat(ecriture);
+    resultat->Lier(ABase, FNomFichier);
+    resultat->EcrireParametres = [this](IFormatter* AFormatter) { EcrireParametres(AFormatter); };
+    return resultat;
+}
+
+Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux) {
+    FNetBase = ABase;
+    const QString titre = Format(LoadResString(FichierNetBase_RS_ErreurEcriture), {FChemin});
+    if (!AFlux && FChemin.isEmpty())
+        return ErreurFormatee(LoadResString(FichierNetBase_RS_FichierInexistant), FChemin);
+    Ref<IErreur> erreur;
+    // The whole image first: a failing serialisation leaves the file as it was.
+    TMemoryStream memoire;
+    memoire.ReserverCapacite(FTailleEcrite + FTailleEcrite / 8);  // a base rarely shrinks or leaps
+    {
+        TBinaryFormatter brut(TEncoding::UTF8(), true, &memoire, false);
+        Possede<TNetDatabaseFormatter> ecriture = FormatterEcriture(ABase, &brut);
+        if (!ecriture) {
+            AjouterResultatAErreur(
+                NouvelleErreur(LoadResString(FichierNetBase_RS_AucuneClasseEcriture)).get(), erreur, titre);
+            return erreur;
+        }
+        try {
+            ecriture->EcrireEnteteFichier(int32_t(FDonnees.size()));
+            const std::vector<TCustomNetDonnee*> donnees = FDonnees;
+            for (TCustomNetDonnee* d : donnees) {
+                Ref<IResultat> r;
+                ecriture->EcrireNetDonnee(d, r);
+                if (r)
+                    AjouterResultatAErreur(
+                        r.get(), erreur,
+                        Format(LoadResString(FichierNetBase_RS_ErreurEcritureDe), {d->Nom()}));
+                if (FProgression) FProgression->Avancer();
+            }
+        } catch (const EExceptionNet& e) {
+            AjouterResultatAErreur(
+                e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(), erreur, titre);
+        } catch (const std::exception& e) {
+            AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur, titre);
+        }
+    }
+    if (erreur) return erreur;
+    if (AFlux) {
+        if (AFlux->Write(memoire.Memory(), memoire.Size()) != memoire.Size())
+            return ErreurFormatee(LoadResString(FichierNetBase_RS_CreationImpossible), FChemin);
+        return nullptr;
+    }
+    FTailleEcrite = memoire.Size();
+    const TypeModeOuvertureFichier mode = FMode;
+    if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(
+            FChemin, QByteArrayView(memoire.Memory(), memoire.Size())))
+        return ErreurFormatee(LoadResString(FichierNetBase_RS_CreationImpossible), FChemin);
+    FOctetsIgnores = 0;
+    FFlushNecessaire = false;
+    if (mode != GOF_Aucun) return Ouvrir(mode, false);
+    return nullptr;
+}
+
+void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
+    if (AEntrees.empty()) return;
+    TFichierReseau* fichier = GetFichierReseau();
+    const QString message = Format(LoadResString(FichierNetBase_RS_ErreurCommandes), {FChemin});
+    if (!fichier || FMode == GOF_Aucun)
+        throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(message)));
+    if (FOctetsIgnores > 0 && FNetBase) {
+        // Through the base, so that its session and its skeleton follow the new file.
+        FNetBase->EcrireBase(nullptr);
+        return;
+    }
+    TMemoryStream memoire;
+    try {
+        TBinaryFormatter brut(TEncoding::UTF8(), true, &memoire, false);
+        Possede<TNetDatabaseFormatter> ecriture = FormatterEcriture(FNetBase, &brut);
+        if (!ecriture) {
+            // Without a base to ask, the base's own format is the one the file is in.
+            Possede<TNetFormatter> f(Creer<TSupFormatterOrvMonoFichier>(&brut));
+            ecriture.reset(static_cast<TNetDatabaseFormatter*>(f.release()));
+        }
+        for (const QByteArray& e : AEntrees) ecriture->EcrireCommande(e);
+    } catch (const std::exception& e) {
+        throw EExceptionEcritureCommande(Ref<IResultat>(NouvelleErreur(MessageDe(e))));
+    }
+    TStream* flux = fichier->Stream();
+    const int64_t fin = flux->Seek(0, TSeekOrigin::soEnd);
+    int64_t ecrit = -1;
+    QString raison;
+    try {
+        ecrit = fin < 0 ? -1 : flux->Write(memoire.Memory(), memoire.Size());
+    } catch (const std::exception& e) {
+        raison = MessageDe(e);
+    }
+    FFlushNecessaire = true;
+    if (ecrit == memoire.Size()) return;
+    if (raison.isEmpty()) raison = message;
+    // A half-written section would stop the next read of the journal: cut it off.
+    try {
+        if (fin >= 0) flux->SetSize(fin);
+    } catch (const std::exception&) {
+    }
+    throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(raison)));
+}
+
+// --- reading ---
+
+void TFichierNetBase::SignalerJournalIncomplet(int64_t AOctets) {
+    FOctetsIgnores = AOctets;
+    Ref<IJournauxEvenements> journaux;
+    if (JournauxEvenementsDisponibles(journaux))
+        journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
+                                   LoadResString(FichierNetBase_RS_JournalIncomplet),
+                                   Format(LoadResString(FichierNetBase_RS_OctetsIgnores), {AOctets, FChemin}),
+                                   1);
+}
+
+Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTables) {
+    FNetBase = ABase;
+    FOctetsIgnores = 0;
+    const QString titre = Format(LoadResString(FichierNetBase_RS_ErreurLecture), {FChemin});
+    TFichierReseau* fichier = GetFichierReseau();
+    if (!fichier)
+        throw EExceptionLectureFichier(
+            Ref<IResultat>(ErreurFormatee(LoadResString(FichierNetBase_RS_FichierInexistant), FChemin)));
+    auto* brut = dynamic_cast<TBinaryFormatter*>(fichier->Formatter());
+    auto* liste = dynamic_cast<TListeNetFormatterClass*>(ABase->ListeFormats());
+    TNetFormatterClass classe = brut && liste ? liste->ChercherClasse(brut, FNomFichier) : nullptr;
+    Possede<TNetFormatter> f = classe ? classe->Creer(brut) : nullptr;
+    auto* lecteur = dynamic_cast<TNetDatabaseFormatter*>(f.get());
+    if (!lecteur)
+        throw EExceptionFormatFichierInconnu(
+            Ref<IResultat>(NouvelleErreur(LoadResString(FichierNetBase_RS_FormatInconnu))));
+    lecteur->Lier(ABase, FNomFichier);
+    lecteur->LireParametres = [this](IFormatter* AFormatter) { LireParametres(AFormatter); };
+    TStream* flux = lecteur->GetStream();
+
+    Ref<IErreur> erreur;
+    try {
+        flux->SetPosition(0);
+        Ref<IResultat> r;
+        lecteur->LireEnteteFichier(r);
+        const QString titreDonnees = LoadResString(FichierNetBase_RS_ErreurLectureDonnees);
+        while (lecteur->NetDonneeSuivante()) {
+            TCustomNetDonnee* donnee = nullptr;
+            lecteur->LireNetDonnee(donnee, r);
+            if (r) AjouterResultatAErreur(r.get(), erreur, titreDonnees);
+            if (auto* table = dynamic_cast<TNetXi*>(donnee)) AClassesTables.Append(table->NomClasseTable());
+            if (FProgression) FProgression->Avancer();
+        }
+        const QString titreCommandes =
+            Format(LoadResString(FichierNetBase_RS_ErreurLectureDe), {FNomFichier});
+        bool premiere = true;
+        for (;;) {
+            const int64_t debut = flux->Position();
+            if (!lecteur->CommandeSuivante()) {
+                // What follows the last whole section: a crash in the middle of an append.
+                if (flux->Reste() > 0) SignalerJournalIncomplet(flux->Size() - debut);
+                break;
+            }
+            if (premiere &&
+                TypeVersion(ABase->GetVersionBase(), 3) < TypeVersion(ABase->GetVersionEcriture(), 3))
+                throw EExceptionLectureCommandesSurConversion(
+                    Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_CommandeSurConversion))));
+            premiere = false;
+            QByteArray commande;
+            if (!lecteur->LireCommande(commande)) {
+                SignalerJournalIncomplet(flux->Size() - debut);
+                break;
+            }
+            try {
+                ABase->RejouerEntreeJournal(commande);
+            } catch (const EExceptionLectureCommandesSurConversion&) {
+                throw;
+            } catch (const EExceptionNet& e) {
+                AjouterResultatAErreur(
+                    e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(), erreur,
+                    titreCommandes);
+            }
+        }
+    } catch (const EExceptionLectureCommandesSurConversion&) {
+        throw;
+    } catch (const EExceptionAbandonLecture&) {
+        throw;
+    } catch (const EExceptionFichierManquant&) {
+        throw;
+    } catch (const EExceptionNet& e) {
+        Ref<IErreur> gathered;
+        AjouterResultatAErreur(e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(),
+                               gathered, titre);
+        if (erreur) AjouterResultatAErreur(erreur.get(), gathered, titre);
+        throw EExceptionLectureFichier(Ref<IResultat>(gathered));
+    } catch (const std::exception& e) {
+        Ref<IErreur> gathered;
+        AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), gathered, titre);
+        throw EExceptionLectureFichier(Ref<IResultat>(gathered));
+    }
+    if (!erreur) return nullptr;
+    Ref<IErreur> resultat;
+    AjouterResultatAErreur(erreur.get(), resultat, titre);
+    return resultat;
+}
+
+}  // namespace orv

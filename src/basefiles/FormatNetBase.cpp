@@ -1,0 +1,313 @@
+#include "basefiles/FormatNetBase.h"
+
+#include <cstring>
+#include <typeinfo>
+
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "foundation/types/Formatter.h"
+#include "platform/CodePage.h"
+#include "xi/NetBase.h"
+
+namespace orv {
+
+namespace format_net_base {
+
+const QString cMarqueurParametres = QStringLiteral("PARAM");
+const QString cMarqueurDonnee = QStringLiteral("DATA");
+const QString cMarqueurCommande = QStringLiteral("CMD");
+
+void EcrireU32(char* ADestination, uint32_t AValeur) {
+    for (int i = 0; i < 4; ++i) ADestination[i] = char((AValeur >> (8 * i)) & 0xFF);
+}
+
+uint32_t LireU32(const char* ASource) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(ASource[i])) << (8 * i);
+    return v;
+}
+
+}  // namespace format_net_base
+
+using namespace format_net_base;
+
+// ---------------------------------------------------------------------------
+// Headers
+
+TypeVersion VersionDepuisNetVersion(const TypeNetVersion& AVersion) {
+    TypeVersion v = AVersion.VersTypeVersion();
+    if (v.Numeros.size() == 4 && v.Numeros[3] == 0) v.Numeros.chop(1);
+    return v;
+}
+
+QByteArray TypeEnteteNetFichier::Octets() const {
+    QByteArray o(cTailleEnteteNetFichier, '\0');
+    char* p = o.data();
+    p[0] = char(Signature & 0xFF);
+    p[1] = char(Signature >> 8);
+    p[2] = char(VersionFichier);
+    p[3] = char(SousVersionFichier);
+    QByteArray version;
+    VersionBase.EcrireOctets(version);
+    std::memcpy(p + 4, version.constData(), size_t(TypeNetVersion::TailleOctets));
+    return o;
+}
+
+TypeEnteteNetFichier TypeEnteteNetFichier::Depuis(const char* AOctets) {
+    TypeEnteteNetFichier e;
+    e.Signature = uint16_t(uint8_t(AOctets[0]) | (uint8_t(AOctets[1]) << 8));
+    e.VersionFichier = uint8_t(AOctets[2]);
+    e.SousVersionFichier = uint8_t(AOctets[3]);
+    e.VersionBase.LireOctets(QByteArrayView(AOctets + 4, TypeNetVersion::TailleOctets));
+    return e;
+}
+
+QByteArray TypeEnteteNetBase::Octets() const {
+    QByteArray o(cTailleEnteteNetBase, '\0');
+    EcrireU32(o.data(), uint32_t(NombreNetDonnees));
+    QByteArray identifiant;
+    IdentifiantBase.EcrireOctets(identifiant);
+    std::memcpy(o.data() + 4, identifiant.constData(), size_t(identifiant.size()));
+    return o;
+}
+
+TypeEnteteNetBase TypeEnteteNetBase::Depuis(const char* AOctets, int32_t ATaille) {
+    TypeEnteteNetBase e;
+    e.NombreNetDonnees = int32_t(LireU32(AOctets));
+    if (ATaille >= cTailleEnteteNetBase)
+        e.IdentifiantBase.LireOctets(QByteArrayView(AOctets + 4, decltype(e.IdentifiantBase)::TailleOctets));
+    return e;
+}
+
+// ---------------------------------------------------------------------------
+// TNetDatabaseFormatter
+
+TNetDatabaseFormatter::TNetDatabaseFormatter(TBinaryFormatter* AFormatter) : TNetFormatter(AFormatter) {
+    SetRaiseOnError(true);
+}
+
+bool TNetDatabaseFormatter::TransfertDirect() {
+    const std::type_info& type = typeid(*this);
+    return type == typeid(TNetDatabaseFormatter) || type == typeid(TSupFormatterOrvMonoFichier) ||
+           type == typeid(TNetFormatterBaseUtilisateurs);
+}
+
+void TNetDatabaseFormatter::Lier(TNetBase* ABase, const QString& ANomFichier) {
+    FBase = ABase;
+    FNomFichier = ANomFichier;
+}
+
+int64_t TNetDatabaseFormatter::DebuterTaille() {
+    const int64_t position = GetStream()->Position();
+    if (WriteInteger(0) < 0) throw EExceptionEcritureFichier(QStringLiteral("size"));
+    return position;
+}
+
+void TNetDatabaseFormatter::PatcherTaille(int64_t APositionTaille) {
+    TStream* flux = GetStream();
+    const int64_t fin = flux->Position();
+    if (flux->Seek(APositionTaille, TSeekOrigin::soBeginning) != APositionTaille)
+        throw EExceptionEcritureFichier(QStringLiteral("seek"));
+    WriteInteger(int32_t(fin - APositionTaille - 4));
+    flux->Seek(fin, TSeekOrigin::soBeginning);
+}
+
+void TNetDatabaseFormatter::EcrireEnteteFichier(int32_t ANombreDonnees) {
+    TypeEnteteNetFichier entete;
+    entete.Signature = SignatureFormat();
+    if (FBase) {
+        TypeVersion version = FBase->GetVersionBase();
+        if (version.NomApplication.isEmpty())
+            if (Ref<IInformationApplication> info = InformationApplication())
+                version.NomApplication = info->GetLibelleApplication();
+        entete.VersionBase = TypeNetVersion(version);
+    }
+    const QByteArray octets = entete.Octets();
+    WriteRaw(octets.constData(), int32_t(octets.size()));
+    FEntete = entete;
+    if (GereEnteteNetBase()) {
+        FEnteteBase.NombreNetDonnees = ANombreDonnees;
+        FEnteteBase.IdentifiantBase = FBase ? FBase->GetIdentifiantBase() : QString();
+        const QByteArray bloc = FEnteteBase.Octets();
+        WriteRaw(bloc.constData(), int32_t(bloc.size()));
+    }
+    WriteString(cMarqueurParametres);
+    const int64_t taille = DebuterTaille();
+    try {
+        if (EcrireParametres) EcrireParametres(this);
+    } catch (...) {
+        PatcherTaille(taille);
+        throw;
+    }
+    PatcherTaille(taille);
+}
+
+void TNetDatabaseFormatter::EcrireNetDonnee(TCustomNetDonnee* ADonnee, Ref<IResultat>& AResultat) {
+    AResultat = nullptr;
+    WriteString(cMarqueurDonnee);
+    WriteString(ADonnee->Nom());
+    WriteString(ADonnee->ClassName());
+    const int64_t taille = DebuterTaille();
+    try {
+        ADonnee->Serialiser(this, TFSComplet::Format());
+    } catch (const EExceptionSerializationNetDonnee& e) {
+        AResultat = e.GetResultat();
+        if (!AResultat) AResultat = Ref<IResultat>(NouvelleErreur(e.Message()));
+    }
+    PatcherTaille(taille);
+}
+
+void TNetDatabaseFormatter::EcrireCommande(const QByteArray& ACommande) {
+    GetStream()->Seek(0, TSeekOrigin::soEnd);
+    WriteString(cMarqueurCommande);
+    const int64_t taille = DebuterTaille();
+    WriteRaw(ACommande.constData(), int32_t(ACommande.size()));
+    PatcherTaille(taille);
+}
+
+void TNetDatabaseFormatter::ErreurLecture(const QString& AMessage) {
+    throw EExceptionLectureStream(Ref<IResultat>(NouvelleErreur(AMessage)));
+}
+
+void TNetDatabaseFormatter::LireEnteteFichier(Ref<IResultat>& AResultat) {
+    AResultat = nullptr;
+    FNombreDonneesLues = 0;
+    const QString erreur = Format(LoadResString(FormatNetBase_RS_ErreurEnteteFichier), {FNomFichier});
+    TStream* flux = GetStream();
+    try {
+        char octets[cTailleEnteteNetFichier];
+        if (flux->Reste() < cTailleEnteteNetFichier) ErreurLecture(erreur);
+        ReadRaw(octets, cTailleEnteteNetFichier);
+        FEntete = TypeEnteteNetFichier::Depuis(octets);
+        FEnteteBase = TypeEnteteNetBase();
+        if (GereEnteteNetBase()) {
+            // Layout 1.0 had the count alone.
+            const int32_t taille =
+                FEntete.VersionFichier == 1 && FEntete.SousVersionFichier == 0 ? 4 : cTailleEnteteNetBase;
+            if (flux->Reste() < taille) ErreurLecture(erreur);
+            char bloc[cTailleEnteteNetBase] = {};
+            ReadRaw(bloc, taille);
+            FEnteteBase = TypeEnteteNetBase::Depuis(bloc, taille);
+        }
+        if (FBase) {
+            FBase->SetIdentifiantBase(FEnteteBase.IdentifiantBase.TexteBorne());
+            FBase->SetVersion(VersionDepuisNetVersion(FEntete.VersionBase), true);
+        }
+        QString marqueur;
+        int32_t taille = 0;
+        if (ReadString(marqueur) < 0 || marqueur != cMarqueurParametres || ReadInteger(taille) < 0 ||
+            taille < 0 || taille > flux->Reste())
+            ErreurLecture(erreur);
+        const int64_t fin = flux->Position() + taille;
+        if (LireParametres) LireParametres(this);
+        if (flux->Position() != fin) ErreurLecture(erreur);
+    } catch (const EExceptionLectureStream&) {
+        throw;
+    } catch (const EExceptionNet&) {
+        throw;
+    } catch (const std::exception&) {
+        ErreurLecture(erreur);
+    }
+}
+
+bool TNetDatabaseFormatter::SectionSuivante(const QString& AMarqueur) {
+    TStream* flux = GetStream();
+    const int64_t debut = flux->Position();
+    QString marqueur;
+    bool lu = false;
+    SetRaiseOnError(false);
+    try {
+        lu = ReadString(marqueur) >= 0 && marqueur == AMarqueur;
+    } catch (const std::exception&) {
+        lu = false;
+    }
+    SetRaiseOnError(true);
+    if (!lu) flux->SetPosition(debut);
+    return lu;
+}
+
+bool TNetDatabaseFormatter::NetDonneeSuivante() {
+    if (SectionSuivante(cMarqueurDonnee)) return true;
+    if (GereEnteteNetBase() && FNombreDonneesLues != FEnteteBase.NombreNetDonnees)
+        ErreurLecture(LoadResString(FormatNetBase_RS_NombreTables));
+    return false;
+}
+
+void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResultat>& AResultat) {
+    ADonnee = nullptr;
+    AResultat = nullptr;
+    TStream* flux = GetStream();
+    QString nom, classe;
+    int32_t taille = 0;
+    try {
+        ReadString(nom);
+        ReadString(classe);
+        ReadInteger(taille);
+    } catch (const std::exception&) {
+        ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {nom}));
+    }
+    const QString erreurTaille = Format(LoadResString(FormatNetBase_RS_TailleDonnee), {nom});
+    if (taille < 0 || taille > flux->Reste()) ErreurLecture(erreurTaille);
+    const int64_t fin = flux->Position() + taille;
+    TCustomNetDonnee* donnee = FBase ? FBase->GetNetDonneeParNom(nom) : nullptr;
+    if (!donnee) {
+        flux->SetPosition(fin);
+        AResultat =
+            Ref<IResultat>(NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {nom})));
+    } else {
+        try {
+            donnee->Deserialiser(this, TFSComplet::Format());
+        } catch (const EExceptionDeserializationNetDonnee& e) {
+            AResultat = e.GetResultat();
+            if (!AResultat) AResultat = Ref<IResultat>(NouvelleErreur(e.Message()));
+        } catch (const EExceptionNet&) {
+            throw;
+        } catch (const std::exception&) {
+            // The bytes of the section ran out or do not form the datum.
+            ErreurLecture(erreurTaille);
+        }
+        ADonnee = donnee;
+    }
+    ++FNombreDonneesLues;
+    if (flux->Position() != fin) ErreurLecture(erreurTaille);
+}
+
+bool TNetDatabaseFormatter::CommandeSuivante() {
+    return SectionSuivante(cMarqueurCommande);
+}
+
+bool TNetDatabaseFormatter::LireCommande(QByteArray& ACommande) {
+    TStream* flux = GetStream();
+    const int64_t debut = flux->Position();
+    int32_t taille = -1;
+    if (flux->Reste() < 4 || ReadInteger(taille) < 0 || taille < 0 || taille > flux->Reste()) {
+        flux->SetPosition(debut);
+        return false;
+    }
+    ACommande.resize(taille);
+    if (ReadRaw(ACommande.data(), taille) != taille)
+        ErreurLecture(Format(LoadResString(FormatNetBase_RS_ErreurCommande), {FNomFichier}));
+    return true;
+}
+
+int32_t TNetDatabaseFormatter::LireVersion(TypeVersion& AVersion, int32_t& AGenreBase) {
+    AGenreBase = GenreProduitFormat();
+    TStream* flux = GetStream();
+    const int64_t position = flux->Position();
+    int32_t code = -1;
+    try {
+        char octets[cTailleEnteteNetFichier];
+        flux->SetPosition(0);
+        if (flux->Reste() >= cTailleEnteteNetFichier &&
+            flux->Read(octets, cTailleEnteteNetFichier) == cTailleEnteteNetFichier) {
+            AVersion = VersionDepuisNetVersion(TypeEnteteNetFichier::Depuis(octets).VersionBase);
+            code = 1;
+        }
+    } catch (const std::exception&) {
+        code = -1;
+    }
+    flux->SetPosition(position);
+    return code;
+}
+
+}  // namespace orv

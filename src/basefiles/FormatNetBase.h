@@ -1,0 +1,176 @@
+// The base file format: a 276-byte file header, the 44-byte base block, the parameter
+// section, one data section per network datum, then the command sections appended as a
+// journal of the changes made since the file was last written whole.
+//
+//   header   u16 signature, u8 layout version 1, u8 sub-version 1, TypeNetVersion (272)
+//   block    i32 number of data sections, short ANSI string[38] base identifier, 1 zero
+//   "PARAM"  i32 size, parameter content
+//   "DATA"   datum name, class name, i32 size, the datum in its complete serialisation
+//   "CMD"    i32 size, one command
+//
+// Strings are a 32-bit byte count then UTF-8; numbers are little-endian. Every size is
+// written as 0 and patched once its content is written; every size read is checked
+// against what remains of the stream before anything is read or allocated.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/runtime/Version.h"
+#include "foundation/types/ChaineCourte.h"
+#include "network/ChainesReseau.h"
+#include "network/tables/NetFormatter.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(FormatNetBase_RS_ErreurEnteteFichier, u"LireEnteteFichier %s : Erreur chargement");
+ORV_RESOURCESTRING(FormatNetBase_RS_NombreTables,
+                   u"Nombre de tables lues inférieur au nombre de tables écrites");
+ORV_RESOURCESTRING(FormatNetBase_RS_DonneeInconnue,
+                   u"La netdonnee %s est écrite dans le fichier mais n'est plus connue (peut-être normal)");
+ORV_RESOURCESTRING(FormatNetBase_RS_TailleDonnee, u"Différence de taille écrite et lue de la netdonnee %s");
+ORV_RESOURCESTRING(FormatNetBase_RS_ErreurCommande, u"LireCommande %s : Erreur chargement");
+
+class TNetBase;
+
+inline constexpr int32_t cTailleEnteteNetFichier = 276;
+inline constexpr int32_t cTailleEnteteNetBase = 44;
+inline constexpr int32_t cLongueurIdentifiantBase = 38;
+
+// A version as the header holds it, as versions are compared here: three numbers, and
+// the fourth when it is not 0.
+TypeVersion VersionDepuisNetVersion(const TypeNetVersion& AVersion);
+
+struct TypeEnteteNetFichier {
+    uint16_t Signature = 0;
+    uint8_t VersionFichier = 1;
+    uint8_t SousVersionFichier = 1;
+    TypeNetVersion VersionBase;
+
+    QByteArray Octets() const;  // the 276 bytes
+    // Requires: AOctets holds cTailleEnteteNetFichier bytes.
+    static TypeEnteteNetFichier Depuis(const char* AOctets);
+};
+
+struct TypeEnteteNetBase {
+    int32_t NombreNetDonnees = 0;
+    TypeChaineCourteAnsi<cLongueurIdentifiantBase> IdentifiantBase;
+
+    QByteArray Octets() const;  // the 44 bytes
+    static TypeEnteteNetBase Depuis(const char* AOctets, int32_t ATaille);
+};
+
+// The sections of a base file over a stream. Bound to the base whose data it writes or
+// reads (Lier) before any section; the position is the caller's.
+class TNetDatabaseFormatter : public TNetFormatter {
+    ORV_CLASSE(TNetDatabaseFormatter, TNetFormatter)
+public:
+    explicit TNetDatabaseFormatter(TBinaryFormatter* AFormatter);
+
+    // Class values; this class itself is never a readable format.
+    static uint16_t Signature() { return 0; }
+    static uint8_t GenreProduit() { return 0; }
+    static bool GereEnteteNetBase() { return true; }
+    static bool AccepteFormat(uint16_t, const QString&, TBinaryFormatter*) { return false; }
+    static int32_t GenreBaseFormat() { return GenreProduit(); }
+    // The same values for an object of any format class.
+    virtual uint16_t SignatureFormat() const { return Signature(); }
+    virtual uint8_t GenreProduitFormat() const { return GenreProduit(); }
+
+    // ANomFichier names the file in the messages. Parameter content is read and written
+    // by the two functions when given (an empty section otherwise).
+    void Lier(TNetBase* ABase, const QString& ANomFichier);
+    std::function<void(IFormatter*)> EcrireParametres;
+    std::function<void(IFormatter*)> LireParametres;
+
+    // --- writing (raise EExceptionEcritureFichier on a failed write) ---
+    // Header, base block declaring ANombreDonnees data sections, parameter section.
+    using TNetFormatter::EcrireEnteteFichier;
+    void EcrireEnteteFichier(int32_t ANombreDonnees);
+    // A failing serialisation of the datum is answered in AResultat; the section is
+    // still whole.
+    void EcrireNetDonnee(TCustomNetDonnee* ADonnee, Ref<IResultat>& AResultat) override;
+    // At the end of the stream.
+    void EcrireCommande(const QByteArray& ACommande);
+
+    // --- reading (raise EExceptionLectureStream) ---
+    // Header, base block and parameter section; the base takes the identifier and the
+    // version. Requires: the position at 0.
+    void LireEnteteFichier(Ref<IResultat>& AResultat) override;
+    bool NetDonneeSuivante() override;
+    // ADonnee: the datum read, nil for a name the base no longer knows (then skipped and
+    // reported in AResultat).
+    void LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResultat>& AResultat) override;
+    bool CommandeSuivante() override;
+    // After CommandeSuivante. False when the section runs past the end of the stream:
+    // the position is then at its start.
+    bool LireCommande(QByteArray& ACommande);
+    int32_t LireVersion(TypeVersion& AVersion, int32_t& AGenreBase) override;
+
+    const TypeEnteteNetFichier& Entete() const { return FEntete; }
+    const TypeEnteteNetBase& EnteteBase() const { return FEnteteBase; }
+    int32_t NombreDonneesLues() const { return FNombreDonneesLues; }
+
+protected:
+    // The format classes of this file change none of the byte transfers: values go
+    // straight to a memory stream, as with the plain formatter.
+    bool TransfertDirect() override;
+
+private:
+    int64_t DebuterTaille();
+    void PatcherTaille(int64_t APositionTaille);
+    bool SectionSuivante(const QString& AMarqueur);
+    [[noreturn]] void ErreurLecture(const QString& AMessage);
+
+    TNetBase* FBase = nullptr;  // not owned
+    QString FNomFichier;
+    TypeEnteteNetFichier FEntete;
+    TypeEnteteNetBase FEnteteBase;
+    int32_t FNombreDonneesLues = 0;
+};
+
+// The current planning-base format.
+class TSupFormatterOrvMonoFichier final : public TNetDatabaseFormatter {
+    ORV_CLASSE(TSupFormatterOrvMonoFichier, TNetDatabaseFormatter)
+public:
+    using TNetDatabaseFormatter::TNetDatabaseFormatter;
+    static uint16_t Signature() { return 0x0848; }
+    static uint8_t GenreProduit() { return PKX_OV; }
+    static bool AccepteFormat(uint16_t AFormat, const QString&, TBinaryFormatter*) {
+        return AFormat == Signature();
+    }
+    static int32_t GenreBaseFormat() { return GenreProduit(); }
+    uint16_t SignatureFormat() const override { return Signature(); }
+    uint8_t GenreProduitFormat() const override { return GenreProduit(); }
+};
+
+// The users file's format.
+class TNetFormatterBaseUtilisateurs final : public TNetDatabaseFormatter {
+    ORV_CLASSE(TNetFormatterBaseUtilisateurs, TNetDatabaseFormatter)
+public:
+    using TNetDatabaseFormatter::TNetDatabaseFormatter;
+    static uint16_t Signature() { return 0x0155; }
+    static uint8_t GenreProduit() { return PKX_BASEUTILISATEUR; }
+    static bool AccepteFormat(uint16_t AFormat, const QString&, TBinaryFormatter*) {
+        return AFormat == Signature();
+    }
+    static int32_t GenreBaseFormat() { return GenreProduit(); }
+    uint16_t SignatureFormat() const override { return Signature(); }
+    uint8_t GenreProduitFormat() const override { return GenreProduit(); }
+};
+
+// A list of one format, which is also the writing one.
+class TListeNetFormatterClassMono : public TListeNetFormatterClass {
+public:
+    TListeNetFormatterClassMono(TNetFormatterClass AClasse, TypeVersion AVersionMax) {
+        DeclarerClasse(AClasse);
+        DeclarerClasseEcriture(AClasse);
+        DeclarerVersionMax(std::move(AVersionMax));
+    }
+};
+
+}  // namespace orv

@@ -1,0 +1,492 @@
+// The base file on disk: its byte layout, the read errors, the command journal and what
+// a crash in the middle of an append leaves behind.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "basefiles/FichierNetBase.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "platform/Fichiers.h"
+#include "support/JournauxTemoin.h"
+#include "support/NetBaseFactice.h"
+#include "support/SystemeFichiersDefaillant.h"
+
+using namespace orv;
+
+namespace {
+
+// A datum holding one text.
+class TDonneeTexteFichier : public TCustomNetDonnee {
+    ORV_CLASSE(TDonneeTexteFichier, TCustomNetDonnee)
+public:
+    using TCustomNetDonnee::TCustomNetDonnee;
+    void LireEntete(IFormatter*, Ref<IResultat>&) override {}
+    void LireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->ReadString(Texte); }
+    void EcrireEntete(IFormatter*, Ref<IResultat>&) override {}
+    void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->WriteString(Texte); }
+    QString Texte;
+};
+
+// Three data, made anew whenever the version changes; replayed commands are kept.
+class TNetBaseFichierEssai : public TNetBase {
+public:
+    using TNetBase::TNetBase;
+    void InstancierDonneesParametres() override {
+        for (const QString& nom : Noms) DeclarerNetDonnee(Creer<TDonneeTexteFichier>(this, nom));
+    }
+    void RejouerEntreeJournal(const QByteArray& AEntree) override { Rejouees << AEntree; }
+    TDonneeTexteFichier* Donnee(const QString& ANom) {
+        return static_cast<TDonneeTexteFichier*>(GetNetDonneeParNom(ANom));
+    }
+    QStringList Noms{u"ALPHA"_qs, u"BETA"_qs, u"GAMMA"_qs};
+    QList<QByteArray> Rejouees;
+};
+
+class TSqueletteFichier : public TObjetInterfacable, public virtual IGestionSqueletteNetBase {
+    ORV_INTERFACES(TObjetInterfacable, IGestionSqueletteNetBase)
+public:
+    TSqueletteFichier() : TObjetInterfacable(true) {}
+    void RafraichirSquelette(TNetBase*) override { ++Rafraichissements; }
+    int Rafraichissements = 0;
+};
+
+class FichierNetBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDossier.isValid());
+        test::DefinirInformationApplication(TypeVersion{7, 2, 0});
+    }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    }
+
+    std::unique_ptr<TNetBaseFichierEssai> NouvelleBase() {
+        auto base = std::make_unique<TNetBaseFichierEssai>(
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, nullptr);
+        base->SetVersion(TypeVersion{7, 2, 0}, true);
+        return base;
+    }
+    static TFichierNetBase* Fichier(TNetBase& ABase) {
+        return dynamic_cast<TFichierNetBase*>(ABase.Fichier());
+    }
+
+    // A base of three texts written whole at AChemin, left open.
+    std::unique_ptr<TNetBaseFichierEssai> Ecrire(const QString& AChemin,
+                                                 const TypeVersion& AVersion = {7, 2, 0}) {
+        auto base = NouvelleBase();
+        base->SetVersion(AVersion, true);
+        base->SetIdentifiantBase(u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"_qs);
+        base->Donnee(u"ALPHA"_qs)->Texte = u"un"_qs;
+        base->Donnee(u"BETA"_qs)->Texte = u"deux"_qs;
+        base->Donnee(u"GAMMA"_qs)->Texte = u"trois"_qs;
+        EXPECT_TRUE(base->ChangerChemin(AChemin, false));
+        EXPECT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureEcriture, true));
+        EXPECT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr));
+        return base;
+    }
+    // A fresh base reading AChemin; the read's error result in AErreur.
+    std::unique_ptr<TNetBaseFichierEssai> Lire(const QString& AChemin, Ref<IErreur>* AErreur = nullptr) {
+        auto base = NouvelleBase();
+        EXPECT_TRUE(base->ChangerChemin(AChemin, false));
+        EXPECT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureEcriture, false));
+        TypeListeString classes;
+        Ref<IErreur> e = Fichier(*base)->LireBase(base.get(), classes);
+        if (AErreur) *AErreur = e;
+        return base;
+    }
+    QString Chemin(const QString& ANom) const { return FDossier.filePath(ANom); }
+    static QByteArray Octets(const QString& AChemin) {
+        QFile f(AChemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void Remplacer(const QString& AChemin, const QByteArray& AOctets) {
+        QFile f(AChemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(AOctets);
+    }
+    // The message of the read error raised by reading AChemin, or "" when it read.
+    QString ErreurLecture(const QString& AChemin) {
+        try {
+            Lire(AChemin);
+        } catch (const EExceptionNet& e) {
+            Ref<IResultat> r = e.GetResultat();
+            QString message = e.Message();
+            // The cause sits under the title naming the file.
+            if (Ref<IErreur> erreur = Supports<IErreur>(r); erreur && erreur->NombreResultats() > 0)
+                message = erreur->GetResultats()[0]->GetMessage();
+            return message;
+        }
+        return QString();
+    }
+
+    QTemporaryDir FDossier;
+};
+
+QByteArray Le32Fichier(int32_t AValeur) {
+    QByteArray o(4, '\0');
+    for (int i = 0; i < 4; ++i) o[i] = char((uint32_t(AValeur) >> (8 * i)) & 0xFF);
+    return o;
+}
+
+QByteArray ChaineFichier(const char* ATexte) {
+    return Le32Fichier(int32_t(qstrlen(ATexte))) + QByteArray(ATexte);
+}
+
+TEST_F(FichierNetBaseTest, ABaseIsWrittenInTheLayoutByteForByteAndReadBack) {
+    const QString chemin = Chemin(u"essai.orv"_qs);
+    Ecrire(chemin);
+    const QByteArray o = Octets(chemin);
+
+    EXPECT_EQ(o.left(4), QByteArray("\x48\x08\x01\x01", 4));
+    // The version: short ANSI name, then four numbers at 260 to 275.
+    EXPECT_EQ(o.mid(4, 6), QByteArray("\x05"
+                                      "Essai"));
+    EXPECT_EQ(o.mid(10, 250), QByteArray(250, '\0'));
+    EXPECT_EQ(o.mid(260, 16), Le32Fichier(7) + Le32Fichier(2) + Le32Fichier(0) + Le32Fichier(0));
+    // The base block: count, identifier as a short string of 38, padding.
+    EXPECT_EQ(o.mid(276, 4), Le32Fichier(3));
+    EXPECT_EQ(o.mid(280, 39), QByteArray("\x26{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"));
+    EXPECT_EQ(o.at(319), '\0');
+    // An empty parameter section, then one data section per datum with its patched size.
+    QByteArray attendu = ChaineFichier("PARAM") + Le32Fichier(0);
+    for (const auto& [nom, texte] : {std::pair{"ALPHA", "un"}, {"BETA", "deux"}, {"GAMMA", "trois"}})
+        attendu += ChaineFichier("DATA") + ChaineFichier(nom) + ChaineFichier("TDonneeTexteFichier") +
+                   Le32Fichier(int32_t(4 + qstrlen(texte))) + ChaineFichier(texte);
+    EXPECT_EQ(o.mid(320), attendu);
+
+    auto lue = Lire(chemin);
+    EXPECT_EQ(lue->GetIdentifiantBase(), u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"_qs);
+    EXPECT_EQ(lue->GetVersionBase(), (TypeVersion{7, 2, 0}));
+    EXPECT_EQ(lue->Donnee(u"GAMMA"_qs)->Texte, u"trois"_qs);
+    EXPECT_EQ(lue->Donnee(u"ALPHA"_qs)->Texte, u"un"_qs);
+}
+
+TEST_F(FichierNetBaseTest, HeaderFieldsAreCutToTheirWidthAndLayoutOneZeroHasNoIdentifier) {
+    const QString chemin = Chemin(u"long.orv"_qs);
+    {
+        auto base = Ecrire(chemin);
+        base->SetIdentifiantBase(u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}XYZ"_qs);
+        ASSERT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr));
+    }
+    QByteArray o = Octets(chemin);
+    EXPECT_EQ(o.mid(280, 39), QByteArray("\x26{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"));
+
+    // Layout 1.0: the count alone after the header.
+    o[3] = '\0';
+    o.remove(280, 40);
+    Remplacer(chemin, o);
+    auto lue = Lire(chemin);
+    EXPECT_TRUE(lue->GetIdentifiantBase().isEmpty());
+    EXPECT_EQ(lue->Donnee(u"BETA"_qs)->Texte, u"deux"_qs);
+}
+
+TEST_F(FichierNetBaseTest, ADatumNoLongerKnownIsSkippedReportedAndStillCounted) {
+    const QString chemin = Chemin(u"inconnue.orv"_qs);
+    Ecrire(chemin);
+    auto base = NouvelleBase();
+    base->Noms = {u"ALPHA"_qs, u"GAMMA"_qs};
+    base->SetVersion(TypeVersion(), false);
+    base->SetVersion(TypeVersion{7, 2, 0}, true);
+    ASSERT_TRUE(base->ChangerChemin(chemin, false));
+    ASSERT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureEcriture, false));
+    TypeListeString classes;
+    Ref<IErreur> erreur = Fichier(*base)->LireBase(base.get(), classes);
+    ASSERT_TRUE(erreur);
+    EXPECT_TRUE(erreur->GetMessage().startsWith(u"TNetFichier.Lire : Erreur de lecture "_qs));
+    ASSERT_EQ(erreur->NombreResultats(), 1);
+    Ref<IErreur> donnees = Supports<IErreur>(erreur->GetResultats()[0]);
+    ASSERT_TRUE(donnees);
+    EXPECT_EQ(donnees->GetMessage(), u"Erreur de lecture donnees"_qs);
+    EXPECT_EQ(donnees->GetResultats()[0]->GetMessage(),
+              u"La netdonnee BETA est écrite dans le fichier mais n'est plus connue (peut-être normal)"_qs);
+    EXPECT_EQ(base->Donnee(u"GAMMA"_qs)->Texte, u"trois"_qs);
+}
+
+TEST_F(FichierNetBaseTest, DamagedFilesAreRefusedWithTheirMessage) {
+    const QString modele = Chemin(u"modele.orv"_qs);
+    Ecrire(modele);
+    const QByteArray o = Octets(modele);
+    const qsizetype debutBeta = o.indexOf("BETA") - 8;  // at the "DATA" before it
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        const char16_t* message;
+    };
+    QByteArray compteFaux = o;
+    compteFaux.replace(276, 4, Le32Fichier(4));
+    QByteArray tailleFausse = o;
+    tailleFausse.replace(o.indexOf("GAMMA") + 5 + 23, 4, Le32Fichier(1000));
+    const Cas cas[] = {
+        {"empty", QByteArray(), u"TNetFichier.Lire : Format de fichier inconnu"},
+        {"one byte", QByteArray("\x48", 1), u"TNetFichier.Lire : Format de fichier inconnu"},
+        {"other signature", QByteArray("\x49\x08") + o.mid(2),
+         u"TNetFichier.Lire : Format de fichier inconnu"},
+        {"header cut", o.left(200), u"LireEnteteFichier %1 : Erreur chargement"},
+        {"parameter section cut", o.left(326), u"LireEnteteFichier %1 : Erreur chargement"},
+        {"data section cut", o.left(o.size() - 2),
+         u"Différence de taille écrite et lue de la netdonnee GAMMA"},
+        {"size beyond the end", tailleFausse, u"Différence de taille écrite et lue de la netdonnee GAMMA"},
+        {"fewer sections than counted", compteFaux,
+         u"Nombre de tables lues inférieur au nombre de tables écrites"},
+        {"a section cut off", o.left(debutBeta),
+         u"Nombre de tables lues inférieur au nombre de tables écrites"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = Chemin(u"abime.orv"_qs);
+        Remplacer(chemin, c.octets);
+        QString attendu = QString::fromUtf16(c.message);
+        if (attendu.contains(u"%1"_qs)) attendu = attendu.arg(u"abime.orv"_qs);
+        EXPECT_EQ(ErreurLecture(chemin), attendu);
+    }
+}
+
+// Whatever length a file is cut to, reading it refuses it with a read error or reads
+// the whole sections before the cut; it never reads beyond the end.
+TEST_F(FichierNetBaseTest, AFileCutAnywhereIsRefusedOrReadAsFarAsItIsWhole) {
+    const QString modele = Chemin(u"modele.orv"_qs);
+    {
+        auto base = Ecrire(modele);
+        Fichier(*base)->AjouterJournal({QByteArray("commande 1"), QByteArray("commande 2")});
+    }
+    const QByteArray o = Octets(modele);
+    const QString chemin = Chemin(u"coupe.orv"_qs);
+    for (qsizetype n = 0; n < o.size(); ++n) {
+        SCOPED_TRACE(n);
+        Remplacer(chemin, o.left(n));
+        try {
+            auto base = Lire(chemin);
+            // Read: everything but a part of the journal was there.
+            EXPECT_GE(n, o.indexOf("CMD") - 4);
+            EXPECT_LE(base->Rejouees.size(), 1);
+        } catch (const EExceptionLectureFichier&) {
+        } catch (const EExceptionFormatFichierInconnu&) {
+            EXPECT_LT(n, 2);
+        }
+    }
+}
+
+TEST_F(FichierNetBaseTest, CommandsAppendedAtEachCommitAreReplayedInFileOrder) {
+    const QString chemin = Chemin(u"journal.orv"_qs);
+    {
+        auto base = Ecrire(chemin);
+        const qint64 taille = Octets(chemin).size();
+        Fichier(*base)->AjouterJournal({QByteArray("premiere"), QByteArray("deuxieme")});
+        Fichier(*base)->Flush();
+        Fichier(*base)->AjouterJournal({QByteArray("troisieme")});
+        EXPECT_EQ(Octets(chemin).mid(taille), ChaineFichier("CMD") + Le32Fichier(8) + "premiere" +
+                                                  ChaineFichier("CMD") + Le32Fichier(8) + "deuxieme" +
+                                                  ChaineFichier("CMD") + Le32Fichier(9) + "troisieme");
+    }
+    auto lue = Lire(chemin);
+    EXPECT_EQ(lue->Rejouees, (QList<QByteArray>{"premiere", "deuxieme", "troisieme"}));
+    EXPECT_EQ(Fichier(*lue)->OctetsJournalIgnores(), 0);
+
+    // A whole write takes them in and leaves no command section.
+    ASSERT_FALSE(Fichier(*lue)->EcrireBase(lue.get(), nullptr));
+    lue.reset();
+    EXPECT_TRUE(Lire(chemin)->Rejouees.isEmpty());
+}
+
+TEST_F(FichierNetBaseTest, CommandsOfAnOlderFileAreRefusedBeforeAnyIsReplayed) {
+    const QString chemin = Chemin(u"ancienne.orv"_qs);
+    {
+        auto base = Ecrire(chemin, TypeVersion{7, 1, 0});
+        Fichier(*base)->AjouterJournal({QByteArray("ancienne")});
+    }
+    {
+        auto base = NouvelleBase();
+        ASSERT_TRUE(base->ChangerChemin(chemin, false));
+        ASSERT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureEcriture, false));
+        TypeListeString classes;
+        EXPECT_THROW(Fichier(*base)->LireBase(base.get(), classes), EExceptionLectureCommandesSurConversion);
+        EXPECT_TRUE(base->Rejouees.isEmpty());
+    }
+
+    // Without commands the older file reads.
+    Ecrire(chemin, TypeVersion{7, 1, 0});
+    EXPECT_EQ(Lire(chemin)->GetVersionBase(), (TypeVersion{7, 1, 0}));
+}
+
+// A crash in the middle of an append leaves a partial last section. The read stops
+// there and says so; the next commit writes the base whole rather than appending
+// behind bytes no read would get past.
+TEST_F(FichierNetBaseTest, APartialLastCommandIsLoggedAndTheNextCommitWritesTheBaseWhole) {
+    auto journaux = Ref<test::TJournauxTemoin>(Creer<test::TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    const QString chemin = Chemin(u"crash.orv"_qs);
+    {
+        auto base = Ecrire(chemin);
+        Fichier(*base)->AjouterJournal({QByteArray("entiere"), QByteArray("coupee en deux")});
+    }
+    QByteArray o = Octets(chemin);
+    o.chop(5);
+    Remplacer(chemin, o);
+
+    std::unique_ptr<TNetBaseFichierEssai> base = Lire(chemin);
+    EXPECT_EQ(base->Rejouees, QList<QByteArray>{"entiere"});
+    EXPECT_EQ(Fichier(*base)->OctetsJournalIgnores(), 4 + 3 + 4 + 14 - 5);
+    ASSERT_EQ(journaux->Evenements.size(), 1) << journaux->Evenements.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        journaux->Evenements[0].startsWith(u"Base|Anomalie|Journal des commandes incomplet|20 octets"_qs))
+        << journaux->Evenements[0].toStdString();
+
+    auto squelette = Ref<TSqueletteFichier>(Creer<TSqueletteFichier>());
+    base->SetGestionSquelette(Ref<IGestionSqueletteNetBase>(squelette.get()));
+    base->SetEcritureCommandes(true);
+    base->Donnee(u"BETA"_qs)->Texte = u"changé"_qs;  // what the commit did in memory
+    Fichier(*base)->AjouterJournal({QByteArray("suivante")});
+    EXPECT_EQ(Fichier(*base)->OctetsJournalIgnores(), 0);
+    EXPECT_EQ(squelette->Rafraichissements, 2);  // when journaling started, after the whole write
+    base.reset();
+    {
+        auto relue = Lire(chemin);
+        EXPECT_TRUE(relue->Rejouees.isEmpty());
+        EXPECT_EQ(relue->Donnee(u"BETA"_qs)->Texte, u"changé"_qs);
+        Fichier(*relue)->AjouterJournal({QByteArray("apres")});
+    }
+    EXPECT_EQ(Lire(chemin)->Rejouees, QList<QByteArray>{"apres"});
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+}
+
+// An append whose write fails at any step leaves the file as it ended before.
+TEST_F(FichierNetBaseTest, AFailedAppendLeavesTheFileAsItWas) {
+    const QString chemin = Chemin(u"plein.orv"_qs);
+    auto base = Ecrire(chemin);
+    Fichier(*base)->AjouterJournal({QByteArray("avant")});
+    const QByteArray avant = Octets(chemin);
+    for (int rang = 1; rang <= 2; ++rang) {
+        SCOPED_TRACE(rang);
+        test::SystemeFichiersDefaillant systeme(test::SystemeFichiersDefaillant::Operation::Ecriture, rang);
+        bool echec = false;
+        {
+            platform::SystemeFichiersRemplace remplace(systeme);
+            try {
+                Fichier(*base)->AjouterJournal({QByteArray("une"), QByteArray("deux")});
+            } catch (const EExceptionEcritureFichier&) {
+                echec = true;
+            }
+        }
+        if (!systeme.AEchoue()) {
+            EXPECT_FALSE(echec);
+            break;  // the sections went in one write, which got through
+        }
+        EXPECT_TRUE(echec);
+        EXPECT_EQ(Octets(chemin), avant);
+    }
+    base.reset();
+    EXPECT_EQ(Lire(chemin)->Rejouees, (QList<QByteArray>{"avant", "une", "deux"}));
+}
+
+TEST_F(FichierNetBaseTest, AppendingWithoutAnOpenFileRaisesItsMessage) {
+    auto base = NouvelleBase();
+    ASSERT_TRUE(base->ChangerChemin(Chemin(u"ferme.orv"_qs), false));
+    try {
+        Fichier(*base)->AjouterJournal({QByteArray("x")});
+        ADD_FAILURE() << "no exception";
+    } catch (const EExceptionEcritureFichier& e) {
+        EXPECT_EQ(e.Message(), u"TNetFichier.EcrireCommandes : Erreur sur écriture commandes "_qs +
+                                   Chemin(u"ferme.orv"_qs));
+    }
+}
+
+// Counts the steps of a long read or write.
+class TProgressionPas : public TObjetInterfacable, public virtual IProgression {
+    ORV_INTERFACES(TObjetInterfacable, IProgression)
+public:
+    TProgressionPas() : TObjetInterfacable(true) {}
+    bool EstInterrompu() override { return false; }
+    void ChangerTexte(const QString&) override {}
+    void SetTexteInfoProgression(const QString&) override {}
+    void SetValeur(uint32_t) override {}
+    void SetValeurMin(uint32_t) override {}
+    void SetValeurMax(uint32_t) override {}
+    void Avancer(uint32_t APas) override { Pas += int(APas); }
+    void SetOptions(TypeOptionsProgression) override {}
+    TypeOptionsProgression GetOptions() override { return 0; }
+    void Afficher() override {}
+    void Masquer() override {}
+    int Pas = 0;
+};
+
+TEST_F(FichierNetBaseTest, WholeReadsAndWritesAdvanceTheirProgressOncePerDataSection) {
+    const QString chemin = Chemin(u"progression.orv"_qs);
+    auto progression = Ref<TProgressionPas>(Creer<TProgressionPas>());
+    {
+        auto base = Ecrire(chemin);
+        Fichier(*base)->SetProgression(progression.get());
+        ASSERT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr));
+        EXPECT_EQ(progression->Pas, 3);
+        // Without an indicator nothing is told, and the write is the same.
+        Fichier(*base)->SetProgression(nullptr);
+        ASSERT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr));
+        EXPECT_EQ(progression->Pas, 3);
+    }
+    auto base = NouvelleBase();
+    ASSERT_TRUE(base->ChangerChemin(chemin, false));
+    ASSERT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureEcriture, false));
+    Fichier(*base)->SetProgression(progression.get());
+    TypeListeString classes;
+    EXPECT_FALSE(Fichier(*base)->LireBase(base.get(), classes));
+    EXPECT_EQ(progression->Pas, 6);
+}
+
+TEST_F(FichierNetBaseTest, OpeningFailuresNameTheFile) {
+    auto base = NouvelleBase();
+    const QString absent = Chemin(u"absente.orv"_qs);
+    const QString sansDossier = Chemin(u"absent/nouvelle.orv"_qs);
+    const struct {
+        const char* nom;
+        QString chemin;
+        bool creer;
+        QString message;
+    } cas[] = {
+        {"missing", absent, false, u"Le fichier "_qs + absent + u" n'existe pas"_qs},
+        {"cannot be created", sansDossier, true, u"Impossible de créer le fichier "_qs + sansDossier},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(base->ChangerChemin(c.chemin, false));
+        Ref<IErreur> erreur = Fichier(*base)->Ouvrir(GOF_LectureEcriture, c.creer);
+        ASSERT_TRUE(erreur);
+        EXPECT_EQ(erreur->GetMessage(), c.message);
+        EXPECT_EQ(Fichier(*base)->ModeOuvert(), GOF_Aucun);
+    }
+    // A file that no longer answers is refused, or opened again and the reason raised.
+    try {
+        Fichier(*base)->VerifierOuvert(false, GOF_LectureEcriture);
+        ADD_FAILURE() << "no exception";
+    } catch (const EExceptionEcritureFichier& e) {
+        EXPECT_EQ(e.Message(), u"Fichier ouvert invalide"_qs);
+    }
+    try {
+        Fichier(*base)->VerifierEtRouvrir(GOF_LectureEcriture);
+        ADD_FAILURE() << "no exception";
+    } catch (const EExceptionEcritureFichier& e) {
+        EXPECT_EQ(e.Message(), u"RéOuverture fichier impossible"_qs);
+    }
+}
+
+TEST_F(FichierNetBaseTest, TheWholeFileGoesIntoAFormatterAsASizedStreamOpenOrNot) {
+    const QString chemin = Chemin(u"envoi.orv"_qs);
+    Ecrire(chemin);
+    const QByteArray octets = Octets(chemin);
+    auto base = NouvelleBase();
+    ASSERT_TRUE(base->ChangerChemin(chemin, false));
+    EXPECT_EQ(Fichier(*base)->GetTaille(), octets.size());
+    for (bool ouvert : {false, true}) {
+        SCOPED_TRACE(ouvert);
+        if (ouvert) ASSERT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureSeule, false));
+        TMemoryStream flux;
+        TBinaryFormatter f(TEncoding::UTF8(), true, &flux, false);
+        Fichier(*base)->EcrireDansFormatter(&f);
+        EXPECT_EQ(flux.Donnees(), Le32Fichier(int32_t(octets.size())) + octets);
+        EXPECT_EQ(Fichier(*base)->EstOuvertValide(), ouvert);
+        EXPECT_EQ(Fichier(*base)->GetTaille(), octets.size());
+    }
+}
+
+}  // namespace
