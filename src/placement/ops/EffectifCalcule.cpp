@@ -12,7 +12,7 @@
 #include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
-#include "xi/FichiersCompagnons.h"
+#include "foundation/runtime/Progression.h"
 #include "xi/NetBase.h"
 
 namespace orv {
@@ -74,7 +74,7 @@ void TXiEffectifCalcule::Calculer(TBaseXiOV* ABase, IProgression* AProgression) 
     Vider();
     if (!EffectifGestionParEleves(FBase)) return;
     if (AProgression) {
-        AProgression->SetTexte(LoadResString(SupEffectifCalcule_RS_CalculEnCours));
+        AProgression->ChangerTexte(LoadResString(SupEffectifCalcule_RS_CalculEnCours));
         AProgression->Afficher();
     }
     try {
