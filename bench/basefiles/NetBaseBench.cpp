@@ -22,6 +22,8 @@
 #include "xi/NetXi.h"
 #include "xi/TachesPlanifiees.h"
 
+#include "support/NetBaseFactice.h"
+
 using namespace orv;
 
 namespace {
@@ -58,42 +60,6 @@ public:
 
 using TNetSeanceBench = TNetXiNatif<TypeSeanceBench>;
 
-class TSessionBench : public TObjetInterfacable, public virtual ISessionDeTravail {
-    ORV_INTERFACES(TObjetInterfacable, ISessionDeTravail)
-public:
-    TSessionBench() : TObjetInterfacable(true) {}
-    bool EstModifiee() override { return true; }
-    void ApresEcriture() override {}
-    void Fermer() override {}
-    void Ouvrir() override {}
-    bool EstOuverte() override { return false; }
-};
-
-class TPersonnalisationBench : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
-public:
-    TPersonnalisationBench() : TObjetInterfacable(true) {}
-    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBase>());
-    }
-    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
-                                                 IControleBase*) override {
-        return Ref<ISessionDeTravail>(Creer<TSessionBench>());
-    }
-    TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }
-    Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase*) override { return nullptr; }
-    void InitialiserBase(TNetBase*) override {}
-    void PublierBase(TNetBase*) override {}
-    void DepublierBase(TNetBase*) override {}
-    void AvantDechargement(TNetBase*) override {}
-    Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(
-            static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
-                ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0})));
-    }
-    bool RenouvelerIdentifiantCopie() override { return false; }
-};
-
 class TNetBaseBench : public TNetBase {
 public:
     using TNetBase::TNetBase;
@@ -114,7 +80,7 @@ struct TPosteBench {
     TMulticastEventsManager Application;
     std::unique_ptr<TBaseSeancesBench> BaseXi{TBaseXi::Creer<TBaseSeancesBench>()};
     std::unique_ptr<TNetBaseBench> NetBase{std::make_unique<TNetBaseBench>(
-        0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationBench>()), 0, BaseXi.get())};
+        0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, BaseXi.get())};
 };
 
 void DefinirVersionApplication() {
