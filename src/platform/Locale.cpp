@@ -187,6 +187,29 @@ uint64_t PrefixeTri(QStringView texte) {
     return p;
 }
 
+void AjouterCleTriTexte(QStringView texte, QByteArray& ACle) {
+    icu::Collator& c = Collateur(Secondaire);
+    const qsizetype debut = ACle.size();
+    // Room for most keys at once: a few bytes a character for the two levels.
+    qsizetype place = 3 * texte.size() + 16;
+    for (;;) {
+        ACle.resize(debut + place);
+        const int32_t n = c.getSortKey(texte.utf16(), int32_t(texte.size()),
+                                       reinterpret_cast<uint8_t*>(ACle.data() + debut), int32_t(place));
+        if (n <= 0) {
+            // Only an allocation failure gets here: an empty key, still ended.
+            ACle.resize(debut + 1);
+            ACle[debut] = '\0';
+            return;
+        }
+        if (n <= place) {
+            ACle.resize(debut + n);
+            return;
+        }
+        place = n;
+    }
+}
+
 int ComparerSansCasseNiAccentsLocale(QStringView a, QStringView b) {
     return Comparer(Primaire, a, b);
 }

@@ -5,6 +5,7 @@
 // Every function here may be called from any thread.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -45,6 +46,13 @@ inline int ComparerPrefixesTri(uint64_t a, uint64_t b) {
     if ((a & groupe) == 0 || (b & groupe) == 0) return 0;
     return a < b ? -1 : 1;
 }
+
+// Appends to ACle the collation key of a text for AnsiCompareText, ended by a zero byte
+// that no key holds elsewhere: two keys compared byte by byte (unsigned, the shorter
+// first when one begins the other) order their texts as AnsiCompareText does, and so do
+// keys of several texts appended one after the other, text by text. Worth it when a
+// text is compared many times, as in a sort.
+void AjouterCleTriTexte(QStringView texte, QByteArray& ACle);
 
 // Full case mapping by French rules ("ß" upper-cases to "SS").
 QString AnsiUpperCase(QStringView texte);

@@ -152,10 +152,5 @@ TEST(BaseComplete, TheTinyPresetFillsEveryTable) {
     QStringList vides;
     for (int32_t i = 0; i < p.Base->NombreTables(); ++i)
         if (p.Base->GetTableFromIndex(i)->NombreArticles() == 0) vides << p.Base->GetTableFromIndex(i)->ClassName();
-    // The model's own tables are all filled; those the generator does not reach yet are named.
-    for (const QString& nom : {"TXiMotifAbsence", "TXiAbsenceEleve", "TXiAppel", "TXiProgramme",
-                               "TXiProgrammeContenu", "TXiRelationProgrammeRessource", "TXiDocumentJoint",
-                               "TXiRelationDocumentJoint", "TXiRapportDImport", "TXiSourceImportAuto"})
-        EXPECT_FALSE(vides.contains(nom)) << nom.toStdString();
-    if (!vides.isEmpty()) GTEST_SKIP() << "not yet generated: " << vides.join(", ").toStdString();
+    EXPECT_TRUE(vides.isEmpty()) << "empty: " << vides.join(", ").toStdString();
 }

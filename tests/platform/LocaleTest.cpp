@@ -2,6 +2,7 @@
 #include <unicode/coll.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <thread>
@@ -82,6 +83,41 @@ TEST(Locale, SortPrefixesDecideOnlyAsTheCollatorDoes) {
         ASSERT_EQ(p, attendu < 0 ? -1 : 1) << a.toStdString() << " / " << b.toStdString();
     }
     EXPECT_GT(decides, 20000);  // and they do decide, though a third of the characters are left to the collator
+}
+
+// Collation keys stand for AnsiCompareText in sorts: byte order of the keys must be its
+// order, for one text and for texts whose keys are appended (the first text decides,
+// then the next), whatever the mix of cases, accents, expansions and ignorable marks.
+TEST(Locale, CollationKeysOrderAsTheCaseInsensitiveComparison) {
+    const char16_t alphabet[] = {u'a', u'A', u'b', u'z', u'0', u' ', u'é', u'É', u'e',   u'-',
+                                 u'\'', 0x0301, 0x00AD, u'œ', u'ß', 0x0001, 0x03B1, u'~', u'Ø', u'ÿ'};
+    std::mt19937 gen(11);
+    auto texte = [&] {
+        QString t;
+        for (int n = int(gen() % 7); n > 0; --n) t += QChar(alphabet[gen() % std::size(alphabet)]);
+        return t;
+    };
+    auto cle = [](std::initializer_list<QString> textes) {
+        QByteArray c("\xff", 1);  // keys may follow other bytes
+        for (const QString& t : textes) AjouterCleTriTexte(t, c);
+        return c;
+    };
+    auto signe = [](const QByteArray& a, const QByteArray& b) {
+        const int r = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
+        return r ? (r < 0 ? -1 : 1) : (a.size() < b.size() ? -1 : a.size() > b.size());
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QString a1 = texte(), a2 = texte();
+        const QString b1 = i % 2 ? a1.left(int(gen() % 3)) + texte() : a1, b2 = texte();
+        const int premier = AnsiCompareText(a1, b1);
+        ASSERT_EQ(signe(cle({a1}), cle({b1})), premier) << a1.toStdString() << " / " << b1.toStdString();
+        ASSERT_EQ(signe(cle({a1, a2}), cle({b1, b2})), premier ? premier : AnsiCompareText(a2, b2))
+            << a1.toStdString() << ", " << a2.toStdString() << " / " << b1.toStdString() << ", " << b2.toStdString();
+    }
+    // A long text outgrows the first guess of the key's size.
+    const QString long1 = QString(300, u'œ') + u'a', long2 = QString(300, u'Œ') + u'b';
+    EXPECT_EQ(signe(cle({long1}), cle({long2})), -1);
+    EXPECT_EQ(signe(cle({long1}), cle({long1.toUpper()})), 0);
 }
 
 TEST(Locale, SortPrefixesOfPlainNames) {

@@ -1,6 +1,7 @@
 #include "model/visu/RequetesVisu.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "foundation/runtime/ResourceString.h"
@@ -53,45 +54,36 @@ bool EstPartieVisu(TypeGenreRessource AGenre) {
     return AGenre == TypeGenreRessource::TD || AGenre == TypeGenreRessource::Option;
 }
 
-// One text of a sort entry with its sort prefix, so that most comparisons never reach
-// the collator.
-struct TTexteTriVisu {
-    QString Texte;
-    uint64_t Prefixe = 0;
-};
-
+// A sort entry: its number and one key that orders it as TComparerRessource does,
+// colours first, then text after text without case: the colour's four bytes, signed
+// order made unsigned, then each text's collation key. Entries of one sort carry as many
+// texts, so comparing keys byte by byte is comparing text by text, and the collator runs
+// once per text instead of once per comparison.
 struct TEntreeTriVisu {
     uint32_t Numero = 0;
-    int32_t Couleur = 0;
-    std::vector<TTexteTriVisu> Textes;
+    QByteArray Cle;
 };
 
-// The order of TComparerRessource: colours, then text after text without case. Equal
-// texts are told apart without the collator, as most texts of one sort share their start.
-int ComparerTexteVisu(const TTexteTriVisu& A, const TTexteTriVisu& B) {
-    if (const int r = ComparerPrefixesTri(A.Prefixe, B.Prefixe)) return r;
-    if (A.Prefixe == B.Prefixe && A.Texte == B.Texte) return 0;
-    return AnsiCompareText(A.Texte, B.Texte);
+void AjouterCouleurTriVisu(int32_t ACouleur, QByteArray& ACle) {
+    const uint32_t c = uint32_t(ACouleur) ^ 0x80000000u;
+    for (int decalage = 24; decalage >= 0; decalage -= 8) ACle.append(char(uint8_t(c >> decalage)));
 }
 
-bool AvantVisu(const TEntreeTriVisu& A, const TEntreeTriVisu& B) {
-    if (A.Couleur != B.Couleur) return A.Couleur < B.Couleur;
-    const size_t n = std::min(A.Textes.size(), B.Textes.size());
-    for (size_t i = 0; i < n; ++i)
-        if (const int r = ComparerTexteVisu(A.Textes[i], B.Textes[i])) return r < 0;
-    for (size_t i = n; i < A.Textes.size(); ++i)
-        if (const int r = AnsiCompareText(A.Textes[i].Texte, QString())) return r < 0;
-    return false;
+void AjouterTextesTriVisu(const TypeListeString& ATextes, QByteArray& ACle) {
+    for (int32_t i = 0; i < ATextes.Count(); ++i) AjouterCleTriTexte(ATextes.GetVal(i), ACle);
 }
 
 TEntreeTriVisu EntreeTriVisu(const TypeTriRessource& ATri) {
-    TEntreeTriVisu e{ATri.Numero, ATri.Couleur, {}};
-    e.Textes.reserve(size_t(ATri.ValeurTri.Count()));
-    for (int32_t i = 0; i < ATri.ValeurTri.Count(); ++i) {
-        const QString t = ATri.ValeurTri.GetVal(i);
-        e.Textes.push_back({t, PrefixeTri(t)});
-    }
+    TEntreeTriVisu e{ATri.Numero, {}};
+    AjouterCouleurTriVisu(ATri.Couleur, e.Cle);
+    AjouterTextesTriVisu(ATri.ValeurTri, e.Cle);
     return e;
+}
+
+bool AvantVisu(const QByteArray& A, const QByteArray& B) {
+    const size_t n = size_t(std::min(A.size(), B.size()));
+    if (const int r = std::memcmp(A.constData(), B.constData(), n)) return r < 0;
+    return A.size() < B.size();
 }
 
 // The numbers of the entries in sort order; equal entries keep their order. The entries
@@ -101,7 +93,7 @@ TCardinalDynArray TrierEntreesVisu(const std::vector<TEntreeTriVisu>& AEntrees) 
     ordre.reserve(AEntrees.size());
     for (const TEntreeTriVisu& e : AEntrees) ordre.push_back(&e);
     std::stable_sort(ordre.begin(), ordre.end(),
-                     [](const TEntreeTriVisu* A, const TEntreeTriVisu* B) { return AvantVisu(*A, *B); });
+                     [](const TEntreeTriVisu* A, const TEntreeTriVisu* B) { return AvantVisu(A->Cle, B->Cle); });
     TCardinalDynArray r;
     r.reserve(qsizetype(ordre.size()));
     for (const TEntreeTriVisu* e : ordre) r.append(e->Numero);
@@ -343,7 +335,8 @@ void TRequetesVisuClasse::Trier(const TCardinalDynArray& ARessources, TCardinalD
     int32_t critereClasse = 3, criterePartie = 6;
     for (int32_t v = 0; v <= 8; ++v)
         if (ACriteres.Contient(v)) (v <= 3 ? critereClasse : criterePartie) = v;
-    // A class's texts lead the entries of all its parts: gathered once per class.
+    // A class's key leads the keys of all its parts: made once per class, as is the key of
+    // each partition's name.
     std::unordered_map<uint32_t, TEntreeTriVisu> classes;
     const auto entreeClasse = [&](uint32_t AClasse) -> const TEntreeTriVisu& {
         auto it = classes.find(AClasse);
@@ -354,6 +347,18 @@ void TRequetesVisuClasse::Trier(const TCardinalDynArray& ARessources, TCardinalD
         }
         return it->second;
     };
+    std::unordered_map<uint32_t, QByteArray> partitions;
+    const auto clePartition = [&](uint32_t APartition) -> const QByteArray& {
+        auto it = partitions.find(APartition);
+        if (it == partitions.end()) {
+            QByteArray cle;
+            AjouterCleTriTexte(GetNomPartitionPourTri(APartition), cle);
+            it = partitions.emplace(APartition, std::move(cle)).first;
+        }
+        return it->second;
+    };
+    QByteArray cleVide;
+    AjouterCleTriTexte(QString(), cleVide);
     std::vector<TEntreeTriVisu> entrees;
     entrees.reserve(size_t(ARessources.size()));
     TypeTriRessource tri;
@@ -362,21 +367,17 @@ void TRequetesVisuClasse::Trier(const TCardinalDynArray& ARessources, TCardinalD
         if (!r || (r->Genre != TypeGenreRessource::Classe && !EstPartieVisu(r->Genre))) break;
         if (r->Genre == TypeGenreRessource::Classe) {
             GetValeursTri(n, critereClasse, tri);
-            for (int i = 0; i < 4; ++i) tri.ValeurTri.Append(QString());
             tri.Numero = n;
-            entrees.push_back(EntreeTriVisu(tri));
+            TEntreeTriVisu e = EntreeTriVisu(tri);
+            // The texts of a part that a class has not: empty.
+            for (int i = 0; i < 4; ++i) e.Cle += cleVide;
+            entrees.push_back(std::move(e));
         } else {
             const TEntreeTriVisu& classe = entreeClasse(FRequetesRessources->RessourceDeReference(n));
             GetValeursTri(n, criterePartie, tri);
-            TEntreeTriVisu e{n, classe.Couleur, {}};
-            e.Textes.reserve(classe.Textes.size() + 1 + size_t(tri.ValeurTri.Count()));
-            e.Textes = classe.Textes;
-            const QString partition = GetNomPartitionPourTri(FRelationsPartition->GetPartitionDeRessource(n));
-            e.Textes.push_back({partition, PrefixeTri(partition)});
-            for (int32_t i = 0; i < tri.ValeurTri.Count(); ++i) {
-                const QString t = tri.ValeurTri.GetVal(i);
-                e.Textes.push_back({t, PrefixeTri(t)});
-            }
+            TEntreeTriVisu e{n, classe.Cle};
+            e.Cle += clePartition(FRelationsPartition->GetPartitionDeRessource(n));
+            AjouterTextesTriVisu(tri.ValeurTri, e.Cle);
             entrees.push_back(std::move(e));
         }
     }
