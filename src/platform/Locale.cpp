@@ -124,8 +124,18 @@ int AnsiCompareStr(QStringView a, QStringView b) {
 namespace {
 // Digits, Latin letters and the blank: one primary weight each in the French collation,
 // ordered blank < digits < letters, with no contraction and no expansion.
+// The lower case of each simple character; 0 for the others.
+struct TableSimples {
+    char Minuscule[128] = {};
+    constexpr TableSimples() {
+        Minuscule[int(' ')] = ' ';
+        for (int c = 0; c < 10; ++c) Minuscule['0' + c] = char('0' + c);
+        for (int c = 0; c < 26; ++c) Minuscule['a' + c] = Minuscule['A' + c] = char('a' + c);
+    }
+};
+constexpr TableSimples kSimples;
 bool Simple(char16_t c) {
-    return c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return c < 128 && kSimples.Minuscule[c];
 }
 char16_t Minuscule(char16_t c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
@@ -208,6 +218,18 @@ void AjouterCleTriTexte(QStringView texte, QByteArray& ACle) {
         }
         place = n;
     }
+}
+
+bool EcrireCleTriSimple(QStringView texte, char* ADestination) {
+    const char16_t* c = texte.utf16();
+    bool simple = true;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char m = c[i] < 128 ? kSimples.Minuscule[c[i]] : '\0';
+        simple &= m != '\0';
+        ADestination[i] = m;
+    }
+    ADestination[texte.size()] = '\0';
+    return simple;
 }
 
 int ComparerSansCasseNiAccentsLocale(QStringView a, QStringView b) {

@@ -54,6 +54,14 @@ inline int ComparerPrefixesTri(uint64_t a, uint64_t b) {
 // text is compared many times, as in a sort.
 void AjouterCleTriTexte(QStringView texte, QByteArray& ACle);
 
+// Texts of blanks, digits and ASCII letters alone compare under AnsiCompareText as their
+// lower-cased code units do. A column of a sort whose texts are all such may take these
+// cheaper keys (the lower-cased text, ended by a zero byte) in place of collation keys;
+// the two kinds never compare with each other. EcrireCleTriSimple writes the key at
+// ADestination (texte.size() + 1 bytes) and answers whether the text is such a text:
+// when it is not, the bytes written mean nothing.
+bool EcrireCleTriSimple(QStringView texte, char* ADestination);
+
 // Full case mapping by French rules ("ß" upper-cases to "SS").
 QString AnsiUpperCase(QStringView texte);
 QString AnsiLowerCase(QStringView texte);

@@ -87,7 +87,8 @@ TEST(Locale, SortPrefixesDecideOnlyAsTheCollatorDoes) {
 
 // Collation keys stand for AnsiCompareText in sorts: byte order of the keys must be its
 // order, for one text and for texts whose keys are appended (the first text decides,
-// then the next), whatever the mix of cases, accents, expansions and ignorable marks.
+// then the next), whatever the mix of cases, accents, expansions and ignorable marks;
+// so must the cheaper keys of plain texts between themselves.
 TEST(Locale, CollationKeysOrderAsTheCaseInsensitiveComparison) {
     const char16_t alphabet[] = {u'a', u'A', u'b', u'z', u'0', u' ', u'é', u'É', u'e',   u'-',
                                  u'\'', 0x0301, 0x00AD, u'œ', u'ß', 0x0001, 0x03B1, u'~', u'Ø', u'ÿ'};
@@ -106,14 +107,25 @@ TEST(Locale, CollationKeysOrderAsTheCaseInsensitiveComparison) {
         const int r = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
         return r ? (r < 0 ? -1 : 1) : (a.size() < b.size() ? -1 : a.size() > b.size());
     };
+    int simples = 0;
     for (int i = 0; i < 20000; ++i) {
         const QString a1 = texte(), a2 = texte();
         const QString b1 = i % 2 ? a1.left(int(gen() % 3)) + texte() : a1, b2 = texte();
         const int premier = AnsiCompareText(a1, b1);
         ASSERT_EQ(signe(cle({a1}), cle({b1})), premier) << a1.toStdString() << " / " << b1.toStdString();
+        QByteArray x(a1.size() + 1, 'x'), y(b1.size() + 1, 'y');
+        if (EcrireCleTriSimple(a1, x.data()) && EcrireCleTriSimple(b1, y.data())) {
+            ASSERT_EQ(signe(x, y), premier) << a1.toStdString() << " / " << b1.toStdString();
+            ++simples;
+        }
         ASSERT_EQ(signe(cle({a1, a2}), cle({b1, b2})), premier ? premier : AnsiCompareText(a2, b2))
             << a1.toStdString() << ", " << a2.toStdString() << " / " << b1.toStdString() << ", " << b2.toStdString();
     }
+    EXPECT_GT(simples, 1000);
+    char octets[3];
+    EXPECT_TRUE(EcrireCleTriSimple(u"Z9", octets));
+    EXPECT_EQ(QByteArray(octets, 3), QByteArray("z9\0", 3));
+    EXPECT_FALSE(EcrireCleTriSimple(u"é", octets));
     // A long text outgrows the first guess of the key's size.
     const QString long1 = QString(300, u'œ') + u'a', long2 = QString(300, u'Œ') + u'b';
     EXPECT_EQ(signe(cle({long1}), cle({long2})), -1);

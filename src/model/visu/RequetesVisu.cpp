@@ -54,49 +54,89 @@ bool EstPartieVisu(TypeGenreRessource AGenre) {
     return AGenre == TypeGenreRessource::TD || AGenre == TypeGenreRessource::Option;
 }
 
-// A sort entry: its number and one key that orders it as TComparerRessource does,
-// colours first, then text after text without case: the colour's four bytes, signed
-// order made unsigned, then each text's collation key. Entries of one sort carry as many
-// texts, so comparing keys byte by byte is comparing text by text, and the collator runs
-// once per text instead of once per comparison.
-struct TEntreeTriVisu {
-    uint32_t Numero = 0;
-    QByteArray Cle;
+// The entries of one sort for display, each with its number, its colour and as many
+// texts as the others (one row of Cellules each, naming texts that rows may share),
+// ordered as TComparerRessource does: colours first, then text after text without case.
+struct TTableTriVisu {
+    size_t Colonnes = 0;
+    std::vector<uint32_t> Numeros;
+    std::vector<int32_t> Couleurs;
+    std::vector<QString> Textes;
+    std::vector<uint32_t> Cellules;
+
+    uint32_t Texte(const QString& ATexte) {
+        Textes.push_back(ATexte);
+        return uint32_t(Textes.size() - 1);
+    }
+    void Ajouter(uint32_t ANumero, int32_t ACouleur) {
+        Numeros.push_back(ANumero);
+        Couleurs.push_back(ACouleur);
+    }
+    // Exactly ANombre texts, the missing ones empty, so that the rows stay aligned.
+    void AjouterTextes(const TypeListeString& ATextes, int32_t ANombre) {
+        for (int32_t i = 0; i < ANombre; ++i) Cellules.push_back(Texte(i < ATextes.Count() ? ATextes.GetVal(i) : QString()));
+    }
 };
 
-void AjouterCouleurTriVisu(int32_t ACouleur, QByteArray& ACle) {
-    const uint32_t c = uint32_t(ACouleur) ^ 0x80000000u;
-    for (int decalage = 24; decalage >= 0; decalage -= 8) ACle.append(char(uint8_t(c >> decalage)));
-}
-
-void AjouterTextesTriVisu(const TypeListeString& ATextes, QByteArray& ACle) {
-    for (int32_t i = 0; i < ATextes.Count(); ++i) AjouterCleTriTexte(ATextes.GetVal(i), ACle);
-}
-
-TEntreeTriVisu EntreeTriVisu(const TypeTriRessource& ATri) {
-    TEntreeTriVisu e{ATri.Numero, {}};
-    AjouterCouleurTriVisu(ATri.Couleur, e.Cle);
-    AjouterTextesTriVisu(ATri.ValeurTri, e.Cle);
-    return e;
-}
-
-bool AvantVisu(const QByteArray& A, const QByteArray& B) {
-    const size_t n = size_t(std::min(A.size(), B.size()));
-    if (const int r = std::memcmp(A.constData(), B.constData(), n)) return r < 0;
-    return A.size() < B.size();
-}
-
-// The numbers of the entries in sort order; equal entries keep their order. The entries
-// stay where they are: only pointers move.
-TCardinalDynArray TrierEntreesVisu(const std::vector<TEntreeTriVisu>& AEntrees) {
-    std::vector<const TEntreeTriVisu*> ordre;
-    ordre.reserve(AEntrees.size());
-    for (const TEntreeTriVisu& e : AEntrees) ordre.push_back(&e);
-    std::stable_sort(ordre.begin(), ordre.end(),
-                     [](const TEntreeTriVisu* A, const TEntreeTriVisu* B) { return AvantVisu(A->Cle, B->Cle); });
+// The numbers in sort order; equal entries keep their order. Each entry gets one key,
+// compared byte by byte: the colour's four bytes (signed order made unsigned), then a
+// key per text. The collator runs once per text instead of once per comparison, and
+// not at all for a column of plain texts. The keys lie end to end in one buffer.
+TCardinalDynArray TrierTableVisu(const TTableTriVisu& ATable) {
+    const size_t n = ATable.Numeros.size(), k = ATable.Colonnes, textes = ATable.Textes.size();
+    // The plain key of every text, end to end, and whether it is a plain text.
+    std::vector<qsizetype> debutsSimples(textes + 1);
+    for (size_t t = 0; t < textes; ++t) debutsSimples[t + 1] = debutsSimples[t] + ATable.Textes[t].size() + 1;
+    QByteArray simples(debutsSimples[textes], Qt::Uninitialized);
+    std::vector<char> texteSimple(textes);
+    for (size_t t = 0; t < textes; ++t)
+        texteSimple[t] = EcrireCleTriSimple(ATable.Textes[t], simples.data() + debutsSimples[t]);
+    std::vector<char> colonneSimple(k, 1);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t c = 0; c < k; ++c) colonneSimple[c] &= texteSimple[ATable.Cellules[i * k + c]];
+    // The collation keys of the other columns' texts, so that the buffer is sized once.
+    std::vector<QByteArray> clesCollation(textes);
+    qsizetype taille = 4 * qsizetype(n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t c = 0; c < k; ++c) {
+            const uint32_t t = ATable.Cellules[i * k + c];
+            if (colonneSimple[c]) {
+                taille += debutsSimples[t + 1] - debutsSimples[t];
+                continue;
+            }
+            // Every collation key ends with a zero byte: an empty array is one not made yet.
+            if (clesCollation[t].isEmpty()) AjouterCleTriTexte(ATable.Textes[t], clesCollation[t]);
+            taille += clesCollation[t].size();
+        }
+    QByteArray cles(taille, Qt::Uninitialized);
+    char* d = cles.data();
+    std::vector<qsizetype> debuts(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+        debuts[i] = d - cles.data();
+        const uint32_t couleur = uint32_t(ATable.Couleurs[i]) ^ 0x80000000u;
+        for (int decalage = 24; decalage >= 0; decalage -= 8) *d++ = char(uint8_t(couleur >> decalage));
+        for (size_t c = 0; c < k; ++c) {
+            const uint32_t t = ATable.Cellules[i * k + c];
+            if (colonneSimple[c])
+                d = std::copy(simples.cbegin() + debutsSimples[t], simples.cbegin() + debutsSimples[t + 1], d);
+            else
+                d = std::copy(clesCollation[t].cbegin(), clesCollation[t].cend(), d);
+        }
+    }
+    debuts[n] = d - cles.data();
+    const auto avant = [&](uint32_t A, uint32_t B) {
+        const char* a = cles.constData() + debuts[A];
+        const char* b = cles.constData() + debuts[B];
+        const size_t la = size_t(debuts[A + 1] - debuts[A]), lb = size_t(debuts[B + 1] - debuts[B]);
+        if (const int r = std::memcmp(a, b, std::min(la, lb))) return r < 0;
+        return la < lb;
+    };
+    std::vector<uint32_t> ordre(n);
+    for (size_t i = 0; i < n; ++i) ordre[i] = uint32_t(i);
+    std::stable_sort(ordre.begin(), ordre.end(), avant);
     TCardinalDynArray r;
-    r.reserve(qsizetype(ordre.size()));
-    for (const TEntreeTriVisu* e : ordre) r.append(e->Numero);
+    r.reserve(qsizetype(n));
+    for (const uint32_t i : ordre) r.append(ATable.Numeros[i]);
     return r;
 }
 
@@ -335,53 +375,64 @@ void TRequetesVisuClasse::Trier(const TCardinalDynArray& ARessources, TCardinalD
     int32_t critereClasse = 3, criterePartie = 6;
     for (int32_t v = 0; v <= 8; ++v)
         if (ACriteres.Contient(v)) (v <= 3 ? critereClasse : criterePartie) = v;
-    // A class's key leads the keys of all its parts: made once per class, as is the key of
-    // each partition's name.
-    std::unordered_map<uint32_t, TEntreeTriVisu> classes;
-    const auto entreeClasse = [&](uint32_t AClasse) -> const TEntreeTriVisu& {
+    // A class's texts lead those of all its parts: gathered once per class, as is each
+    // partition's name. A class has a partition and part texts of its own: empty ones.
+    TTableTriVisu table;
+    table.Colonnes = 7;
+    struct TClasseTri {
+        int32_t Couleur = 0;
+        uint32_t Textes[3] = {};
+    };
+    std::unordered_map<uint32_t, TClasseTri> classes;
+    const auto classeTri = [&](uint32_t AClasse) -> const TClasseTri& {
         auto it = classes.find(AClasse);
         if (it == classes.end()) {
-            TypeTriRessource triClasse;
-            GetValeursTri(AClasse, critereClasse, triClasse);
-            it = classes.emplace(AClasse, EntreeTriVisu(triClasse)).first;
+            TypeTriRessource tri;
+            GetValeursTri(AClasse, critereClasse, tri);
+            TClasseTri c{tri.Couleur, {}};
+            for (int32_t i = 0; i < 3; ++i)
+                c.Textes[i] = table.Texte(i < tri.ValeurTri.Count() ? tri.ValeurTri.GetVal(i) : QString());
+            it = classes.emplace(AClasse, c).first;
         }
         return it->second;
     };
-    std::unordered_map<uint32_t, QByteArray> partitions;
-    const auto clePartition = [&](uint32_t APartition) -> const QByteArray& {
+    // A part's class is its partition's, as RessourceDeReference finds it: each partition
+    // is read once.
+    struct TPartitionTri {
+        uint32_t Classe = 0;
+        uint32_t Nom = 0;
+    };
+    std::unordered_map<uint32_t, TPartitionTri> partitions;
+    const auto partitionTri = [&](uint32_t APartition) -> const TPartitionTri& {
         auto it = partitions.find(APartition);
         if (it == partitions.end()) {
-            QByteArray cle;
-            AjouterCleTriTexte(GetNomPartitionPourTri(APartition), cle);
-            it = partitions.emplace(APartition, std::move(cle)).first;
+            const TypePartition* p = FPartitions->GetPointeurArticle(APartition, TModeArticleAbsent::Nul);
+            it = partitions.emplace(APartition, TPartitionTri{p ? p->NumeroClasse : 0, table.Texte(GetNomPartitionPourTri(APartition))}).first;
         }
         return it->second;
     };
-    QByteArray cleVide;
-    AjouterCleTriTexte(QString(), cleVide);
-    std::vector<TEntreeTriVisu> entrees;
-    entrees.reserve(size_t(ARessources.size()));
+    const uint32_t vide = table.Texte(QString());
+    table.Cellules.reserve(size_t(ARessources.size()) * table.Colonnes);
     TypeTriRessource tri;
     for (const uint32_t n : ARessources) {
         const TypeRessource* r = FRessources->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!r || (r->Genre != TypeGenreRessource::Classe && !EstPartieVisu(r->Genre))) break;
         if (r->Genre == TypeGenreRessource::Classe) {
-            GetValeursTri(n, critereClasse, tri);
-            tri.Numero = n;
-            TEntreeTriVisu e = EntreeTriVisu(tri);
-            // The texts of a part that a class has not: empty.
-            for (int i = 0; i < 4; ++i) e.Cle += cleVide;
-            entrees.push_back(std::move(e));
+            const TClasseTri& classe = classeTri(n);
+            table.Ajouter(n, classe.Couleur);
+            table.Cellules.insert(table.Cellules.end(), std::begin(classe.Textes), std::end(classe.Textes));
+            table.Cellules.insert(table.Cellules.end(), 4, vide);
         } else {
-            const TEntreeTriVisu& classe = entreeClasse(FRequetesRessources->RessourceDeReference(n));
+            const TPartitionTri& partition = partitionTri(FRelationsPartition->GetPartitionDeRessource(n));
+            const TClasseTri& classe = classeTri(partition.Classe);
+            table.Ajouter(n, classe.Couleur);
+            table.Cellules.insert(table.Cellules.end(), std::begin(classe.Textes), std::end(classe.Textes));
+            table.Cellules.push_back(partition.Nom);
             GetValeursTri(n, criterePartie, tri);
-            TEntreeTriVisu e{n, classe.Cle};
-            e.Cle += clePartition(FRelationsPartition->GetPartitionDeRessource(n));
-            AjouterTextesTriVisu(tri.ValeurTri, e.Cle);
-            entrees.push_back(std::move(e));
+            table.AjouterTextes(tri.ValeurTri, 3);
         }
     }
-    ATriees = TrierEntreesVisu(entrees);
+    ATriees = TrierTableVisu(table);
 }
 
 // --- groups, rooms, resources ---
@@ -461,16 +512,15 @@ void TRequetesVisuRessources::TrierSallesParLibelle(const TCardinalDynArray& ASa
 }
 
 void TRequetesVisuRessources::TrierParSite(const TCardinalDynArray& ARessources, TCardinalDynArray& ATriees) {
-    std::vector<TEntreeTriVisu> entrees;
+    TTableTriVisu table;
+    table.Colonnes = 3;
     for (const uint32_t n : ARessources) {
         const TypeRessource* r = FRessources->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!r) continue;
-        TypeTriRessource tri;
-        tri.Numero = n;
-        tri.ValeurTri = TypeListeString({FSites->GetNomSite(r->NumeroSite), r->Nom, r->Code});
-        entrees.push_back(EntreeTriVisu(tri));
+        table.Ajouter(n, 0);
+        for (const QString& t : {FSites->GetNomSite(r->NumeroSite), r->Nom, r->Code}) table.Cellules.push_back(table.Texte(t));
     }
-    ATriees = TrierEntreesVisu(entrees);
+    ATriees = TrierTableVisu(table);
 }
 
 void TRequetesVisuRessources::TrierGroupesEtClasses(const TCardinalDynArray& ARessources, TCardinalDynArray& ATriees,
