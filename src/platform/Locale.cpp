@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace orv {
 
@@ -230,6 +231,54 @@ bool EcrireCleTriSimple(QStringView texte, char* ADestination) {
     }
     ADestination[texte.size()] = '\0';
     return simple;
+}
+
+namespace {
+// The rank of each accented letter's accent among the accents of the coded letters, in
+// the collator's order of secondary weights, from 2 (1 is no accent); 0 for the others.
+// Read once from the collator: the secondary part of a letter's key, after the level
+// separator, is the base letter's common weight then the accent's.
+struct TableAccents {
+    uint8_t Rang[256] = {};
+    TableAccents() {
+        std::vector<std::pair<QByteArray, int>> accents;
+        for (int c = 0xC0; c < 0x100; ++c) {
+            if (kCodesTri.Codes[c] == 0) continue;
+            QByteArray cle;
+            const char16_t lettre = char16_t(c);
+            AjouterCleTriTexte(QStringView(&lettre, 1), cle);
+            const qsizetype separateur = cle.indexOf('\x01');
+            accents.emplace_back(separateur < 0 ? QByteArray() : cle.mid(separateur + 1), c);
+        }
+        std::sort(accents.begin(), accents.end());
+        int rang = 1;
+        for (size_t i = 0; i < accents.size(); ++i) {
+            if (i == 0 || accents[i].first != accents[i - 1].first) ++rang;
+            Rang[accents[i].second] = uint8_t(rang);
+        }
+    }
+};
+}  // namespace
+
+bool AjouterCleTriLatine(QStringView texte, QByteArray& ACle) {
+    static const TableAccents accents;
+    const char16_t* c = texte.utf16();
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i] >= 256 || kCodesTri.Codes[c[i]] == 0) return false;
+    const qsizetype debut = ACle.size();
+    ACle.resize(debut + 3 * n + 2);
+    char* d = ACle.data() + debut;
+    // Primary weights over the whole text, then the accents: the collator's two levels.
+    for (qsizetype i = 0; i < n; ++i) *d++ = char(kCodesTri.Codes[c[i]]);
+    *d++ = '\x01';
+    for (qsizetype i = 0; i < n; ++i) {
+        *d++ = '\x01';
+        if (accents.Rang[c[i]]) *d++ = char(accents.Rang[c[i]]);
+    }
+    *d++ = '\0';
+    ACle.resize(d - ACle.constData());
+    return true;
 }
 
 int ComparerSansCasseNiAccentsLocale(QStringView a, QStringView b) {

@@ -62,6 +62,13 @@ void AjouterCleTriTexte(QStringView texte, QByteArray& ACle);
 // when it is not, the bytes written mean nothing.
 bool EcrireCleTriSimple(QStringView texte, char* ADestination);
 
+// Texts of ASCII and Latin-1 letters, accented or not ("æ", "ß", "ø" and the like
+// aside), digits, blanks, hyphens and apostrophes have keys of their own, made without
+// the collator: AjouterCleTriLatine appends one and answers true, or leaves ACle and
+// answers false for any other text. They order as AnsiCompareText does between
+// themselves, never with the other kinds.
+bool AjouterCleTriLatine(QStringView texte, QByteArray& ACle);
+
 // Full case mapping by French rules ("ß" upper-cases to "SS").
 QString AnsiUpperCase(QStringView texte);
 QString AnsiLowerCase(QStringView texte);

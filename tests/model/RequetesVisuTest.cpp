@@ -550,13 +550,15 @@ TEST_F(RequetesVisu, ColoursLeadInSignedOrderAndSitesLeadTheirResources) {
     const uint32_t zenith = sites->AjouterArticle(s);
     s.Nom = TypeChaineCourte30(QStringLiteral("avenue"));
     const uint32_t avenue = sites->AjouterArticle(s);
+    s.Nom = TypeChaineCourte30(QStringLiteral("Œuvre"));  // an expansion: only the collator knows
+    const uint32_t oeuvre = sites->AjouterArticle(s);
     const auto salle = [&](const QString& ANom, uint32_t ASite) {
         return Modifier(Nouvelle(GRv::Salle, ANom), [&](TypeRessource& r) { r.NumeroSite = ASite; });
     };
     const uint32_t b12 = salle(QStringLiteral("B12"), zenith), a1 = salle(QStringLiteral("a1"), zenith),
-                   zz = salle(QStringLiteral("Zz"), avenue);
-    B->ObjetRequis<TRequetesVisuRessources>()->TrierParSite({b12, zz, a1}, triees);
-    EXPECT_EQ(triees, TCardinalDynArray({zz, a1, b12}));
+                   zz = salle(QStringLiteral("Zz"), avenue), q = salle(QStringLiteral("Q"), oeuvre);
+    B->ObjetRequis<TRequetesVisuRessources>()->TrierParSite({b12, q, zz, a1}, triees);
+    EXPECT_EQ(triees, TCardinalDynArray({zz, q, a1, b12}));
 }
 
 TEST_F(RequetesVisu, SitesAndTeachersSortedByTheirKeys) {

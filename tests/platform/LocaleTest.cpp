@@ -132,6 +132,44 @@ TEST(Locale, CollationKeysOrderAsTheCaseInsensitiveComparison) {
     EXPECT_EQ(signe(cle({long1}), cle({long1.toUpper()})), 0);
 }
 
+// Latin keys are made without the collator: between themselves they must order as the
+// collator does, over accents of every kind, case, blanks, hyphens and apostrophes, on
+// texts alike in their letters and apart in their accents; any other text has none.
+TEST(Locale, LatinKeysOrderAsTheCaseInsensitiveComparison) {
+    const char16_t alphabet[] = {u'a', u'A', u'à', u'â', u'Ä', u'å', u'e', u'é', u'È', u'ê', u'ë', u'c',
+                                 u'Ç', u'i', u'ï', u'Î', u'o', u'ô', u'Õ', u'ö', u'u', u'ù', u'Ü', u'y',
+                                 u'ÿ', u'Ý', u'n', u'ñ', u'z', u'0', u'7', u' ', u'-', u'\''};
+    std::mt19937 gen(5);
+    auto texte = [&] {
+        QString t;
+        for (int n = int(gen() % 7); n > 0; --n) t += QChar(alphabet[gen() % std::size(alphabet)]);
+        return t;
+    };
+    auto signe = [](const QByteArray& a, const QByteArray& b) {
+        const int r = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
+        return r ? (r < 0 ? -1 : 1) : (a.size() < b.size() ? -1 : a.size() > b.size());
+    };
+    for (int i = 0; i < 30000; ++i) {
+        const QString a1 = texte(), a2 = texte();
+        // Often the same letters with other accents or case.
+        QString b1 = i % 2 ? a1.left(int(gen() % 4)) + texte() : a1;
+        for (QChar& c : b1)
+            if (gen() % 3 == 0) c = QChar(alphabet[gen() % std::size(alphabet)]);
+        const QString b2 = texte();
+        QByteArray x("\xff", 1), y("\xff", 1);
+        ASSERT_TRUE(AjouterCleTriLatine(a1, x) && AjouterCleTriLatine(a2, x));
+        ASSERT_TRUE(AjouterCleTriLatine(b1, y) && AjouterCleTriLatine(b2, y));
+        const int premier = AnsiCompareText(a1, b1);
+        ASSERT_EQ(signe(x, y), premier ? premier : AnsiCompareText(a2, b2))
+            << a1.toStdString() << ", " << a2.toStdString() << " / " << b1.toStdString() << ", " << b2.toStdString();
+    }
+    for (const char16_t* autre : {u"cœur", u"Straße", u"Ørsted", u"a_b", u"α"}) {
+        QByteArray x("k");
+        EXPECT_FALSE(AjouterCleTriLatine(autre, x)) << QString::fromUtf16(autre).toStdString();
+        EXPECT_EQ(x, QByteArray("k"));
+    }
+}
+
 TEST(Locale, SortPrefixesOfPlainNames) {
     struct Cas {
         const char16_t *a, *b;

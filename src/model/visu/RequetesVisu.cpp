@@ -80,33 +80,54 @@ struct TTableTriVisu {
 
 // The numbers in sort order; equal entries keep their order. Each entry gets one key,
 // compared byte by byte: the colour's four bytes (signed order made unsigned), then a
-// key per text. The collator runs once per text instead of once per comparison, and
-// not at all for a column of plain texts. The keys lie end to end in one buffer.
+// key per text. A column takes the cheapest kind of key all its texts have: plain,
+// Latin, else the collator's, made once per text. The keys lie end to end in one buffer.
 TCardinalDynArray TrierTableVisu(const TTableTriVisu& ATable) {
     const size_t n = ATable.Numeros.size(), k = ATable.Colonnes, textes = ATable.Textes.size();
+    enum : char { Simple, Latine, Collation };
     // The plain key of every text, end to end, and whether it is a plain text.
     std::vector<qsizetype> debutsSimples(textes + 1);
     for (size_t t = 0; t < textes; ++t) debutsSimples[t + 1] = debutsSimples[t] + ATable.Textes[t].size() + 1;
     QByteArray simples(debutsSimples[textes], Qt::Uninitialized);
-    std::vector<char> texteSimple(textes);
+    std::vector<char> genreTexte(textes, Simple);
     for (size_t t = 0; t < textes; ++t)
-        texteSimple[t] = EcrireCleTriSimple(ATable.Textes[t], simples.data() + debutsSimples[t]);
-    std::vector<char> colonneSimple(k, 1);
+        if (!EcrireCleTriSimple(ATable.Textes[t], simples.data() + debutsSimples[t])) genreTexte[t] = Latine;
+    // The Latin and collation keys when a column needs them, end to end too.
+    QByteArray autres;
+    std::vector<std::pair<qsizetype, qsizetype>> cleAutre(textes, {-1, 0});
+    std::vector<std::pair<qsizetype, qsizetype>> cleCollation(textes, {-1, 0});
+    const auto latine = [&](uint32_t t) {
+        if (cleAutre[t].first < 0 && genreTexte[t] != Collation) {
+            const qsizetype debut = autres.size();
+            if (AjouterCleTriLatine(ATable.Textes[t], autres))
+                cleAutre[t] = {debut, autres.size() - debut};
+            else
+                genreTexte[t] = Collation;
+        }
+        return genreTexte[t] != Collation;
+    };
+    std::vector<char> genreColonne(k, Simple);
     for (size_t i = 0; i < n; ++i)
-        for (size_t c = 0; c < k; ++c) colonneSimple[c] &= texteSimple[ATable.Cellules[i * k + c]];
-    // The collation keys of the other columns' texts, so that the buffer is sized once.
-    std::vector<QByteArray> clesCollation(textes);
+        for (size_t c = 0; c < k; ++c) genreColonne[c] = std::max(genreColonne[c], genreTexte[ATable.Cellules[i * k + c]]);
+    for (size_t c = 0; c < k; ++c)
+        if (genreColonne[c] == Latine)
+            for (size_t i = 0; i < n && genreColonne[c] == Latine; ++i)
+                if (!latine(ATable.Cellules[i * k + c])) genreColonne[c] = Collation;
     qsizetype taille = 4 * qsizetype(n);
     for (size_t i = 0; i < n; ++i)
         for (size_t c = 0; c < k; ++c) {
             const uint32_t t = ATable.Cellules[i * k + c];
-            if (colonneSimple[c]) {
-                taille += debutsSimples[t + 1] - debutsSimples[t];
-                continue;
+            switch (genreColonne[c]) {
+                case Simple: taille += debutsSimples[t + 1] - debutsSimples[t]; break;
+                case Latine: taille += cleAutre[t].second; break;
+                default:
+                    if (cleCollation[t].first < 0) {
+                        const qsizetype debut = autres.size();
+                        AjouterCleTriTexte(ATable.Textes[t], autres);
+                        cleCollation[t] = {debut, autres.size() - debut};
+                    }
+                    taille += cleCollation[t].second;
             }
-            // Every collation key ends with a zero byte: an empty array is one not made yet.
-            if (clesCollation[t].isEmpty()) AjouterCleTriTexte(ATable.Textes[t], clesCollation[t]);
-            taille += clesCollation[t].size();
         }
     QByteArray cles(taille, Qt::Uninitialized);
     char* d = cles.data();
@@ -117,10 +138,11 @@ TCardinalDynArray TrierTableVisu(const TTableTriVisu& ATable) {
         for (int decalage = 24; decalage >= 0; decalage -= 8) *d++ = char(uint8_t(couleur >> decalage));
         for (size_t c = 0; c < k; ++c) {
             const uint32_t t = ATable.Cellules[i * k + c];
-            if (colonneSimple[c])
-                d = std::copy(simples.cbegin() + debutsSimples[t], simples.cbegin() + debutsSimples[t + 1], d);
-            else
-                d = std::copy(clesCollation[t].cbegin(), clesCollation[t].cend(), d);
+            const auto [debut, longueur] = genreColonne[c] == Simple
+                                               ? std::pair{debutsSimples[t], debutsSimples[t + 1] - debutsSimples[t]}
+                                               : genreColonne[c] == Latine ? cleAutre[t] : cleCollation[t];
+            const char* source = genreColonne[c] == Simple ? simples.constData() : autres.constData();
+            d = std::copy(source + debut, source + debut + longueur, d);
         }
     }
     debuts[n] = d - cles.data();
