@@ -52,6 +52,13 @@ struct RequetesVisu : test::FixtureRequetesRessources {
         Adresse.NumeroPays = Belgique;
     }
 
+    uint32_t Site(const QString& ANom) {
+        auto* sites = B->ObjetRequis<TXiSite>();
+        TypeSite s;
+        sites->InitialiserArticle(&s);
+        s.Nom = TypeChaineCourte30(ANom);
+        return sites->AjouterArticle(s);
+    }
     uint32_t Professeur(const QString& ANom, const QString& APrenom, const QString& ACode = {}) {
         const uint32_t n = Nouvelle(GRv::Professeur, ANom);
         return Modifier(n, [&](TypeRessource& r) {
@@ -543,15 +550,8 @@ TEST_F(RequetesVisu, ColoursLeadInSignedOrderAndSitesLeadTheirResources) {
     B->ObjetRequis<TRequetesVisuClasse>()->Trier({rouge, partie, noir, systeme}, triees, {0});
     EXPECT_EQ(triees, TCardinalDynArray({systeme, partie, noir, rouge}));
 
-    auto* sites = B->ObjetRequis<TXiSite>();
-    TypeSite s;
-    sites->InitialiserArticle(&s);
-    s.Nom = TypeChaineCourte30(QStringLiteral("Zénith"));
-    const uint32_t zenith = sites->AjouterArticle(s);
-    s.Nom = TypeChaineCourte30(QStringLiteral("avenue"));
-    const uint32_t avenue = sites->AjouterArticle(s);
-    s.Nom = TypeChaineCourte30(QStringLiteral("Œuvre"));  // an expansion: only the collator knows
-    const uint32_t oeuvre = sites->AjouterArticle(s);
+    const uint32_t zenith = Site(QStringLiteral("Zénith")), avenue = Site(QStringLiteral("avenue"));
+    const uint32_t oeuvre = Site(QStringLiteral("Œuvre"));  // an expansion: only the collator knows
     const auto salle = [&](const QString& ANom, uint32_t ASite) {
         return Modifier(Nouvelle(GRv::Salle, ANom), [&](TypeRessource& r) { r.NumeroSite = ASite; });
     };
@@ -562,13 +562,7 @@ TEST_F(RequetesVisu, ColoursLeadInSignedOrderAndSitesLeadTheirResources) {
 }
 
 TEST_F(RequetesVisu, SitesAndTeachersSortedByTheirKeys) {
-    auto* sites = B->ObjetRequis<TXiSite>();
-    TypeSite s;
-    sites->InitialiserArticle(&s);
-    s.Nom = TypeChaineCourte30(QStringLiteral("Zénith"));
-    const uint32_t zenith = sites->AjouterArticle(s);
-    s.Nom = TypeChaineCourte30(QStringLiteral("avenue"));
-    const uint32_t avenue = sites->AjouterArticle(s);
+    const uint32_t zenith = Site(QStringLiteral("Zénith")), avenue = Site(QStringLiteral("avenue"));
     QString texte;
     B->ObjetRequis<TRequetesVisuSites>()->GetNomsSites({zenith, 9999, avenue}, texte);
     EXPECT_EQ(texte, QStringLiteral("avenue, Zénith"));
