@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace orv {
 
@@ -124,8 +125,18 @@ int AnsiCompareStr(QStringView a, QStringView b) {
 namespace {
 // Digits, Latin letters and the blank: one primary weight each in the French collation,
 // ordered blank < digits < letters, with no contraction and no expansion.
+// The lower case of each simple character; 0 for the others.
+struct TableSimples {
+    char Minuscule[128] = {};
+    constexpr TableSimples() {
+        Minuscule[int(' ')] = ' ';
+        for (int c = 0; c < 10; ++c) Minuscule['0' + c] = char('0' + c);
+        for (int c = 0; c < 26; ++c) Minuscule['a' + c] = Minuscule['A' + c] = char('a' + c);
+    }
+};
+constexpr TableSimples kSimples;
 bool Simple(char16_t c) {
-    return c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return c < 128 && kSimples.Minuscule[c];
 }
 char16_t Minuscule(char16_t c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
@@ -185,6 +196,89 @@ uint64_t PrefixeTri(QStringView texte) {
     }
     if (n == texte.size() && decalage >= 4) p |= uint64_t(1) << decalage;
     return p;
+}
+
+void AjouterCleTriTexte(QStringView texte, QByteArray& ACle) {
+    icu::Collator& c = Collateur(Secondaire);
+    const qsizetype debut = ACle.size();
+    // Room for most keys at once: a few bytes a character for the two levels.
+    qsizetype place = 3 * texte.size() + 16;
+    for (;;) {
+        ACle.resize(debut + place);
+        const int32_t n = c.getSortKey(texte.utf16(), int32_t(texte.size()),
+                                       reinterpret_cast<uint8_t*>(ACle.data() + debut), int32_t(place));
+        if (n <= 0) {
+            // Only an allocation failure gets here: an empty key, still ended.
+            ACle.resize(debut + 1);
+            ACle[debut] = '\0';
+            return;
+        }
+        if (n <= place) {
+            ACle.resize(debut + n);
+            return;
+        }
+        place = n;
+    }
+}
+
+bool EcrireCleTriSimple(QStringView texte, char* ADestination) {
+    const char16_t* c = texte.utf16();
+    bool simple = true;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char m = c[i] < 128 ? kSimples.Minuscule[c[i]] : '\0';
+        simple &= m != '\0';
+        ADestination[i] = m;
+    }
+    ADestination[texte.size()] = '\0';
+    return simple;
+}
+
+namespace {
+// The rank of each accented letter's accent among the accents of the coded letters, in
+// the collator's order of secondary weights, from 2 (1 is no accent); 0 for the others.
+// Read once from the collator: the secondary part of a letter's key, after the level
+// separator, is the base letter's common weight then the accent's.
+struct TableAccents {
+    uint8_t Rang[256] = {};
+    TableAccents() {
+        std::vector<std::pair<QByteArray, int>> accents;
+        for (int c = 0xC0; c < 0x100; ++c) {
+            if (kCodesTri.Codes[c] == 0) continue;
+            QByteArray cle;
+            const char16_t lettre = char16_t(c);
+            AjouterCleTriTexte(QStringView(&lettre, 1), cle);
+            const qsizetype separateur = cle.indexOf('\x01');
+            accents.emplace_back(separateur < 0 ? QByteArray() : cle.mid(separateur + 1), c);
+        }
+        std::sort(accents.begin(), accents.end());
+        int rang = 1;
+        for (size_t i = 0; i < accents.size(); ++i) {
+            if (i == 0 || accents[i].first != accents[i - 1].first) ++rang;
+            Rang[accents[i].second] = uint8_t(rang);
+        }
+    }
+};
+}  // namespace
+
+bool AjouterCleTriLatine(QStringView texte, QByteArray& ACle) {
+    static const TableAccents accents;
+    const char16_t* c = texte.utf16();
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i] >= 256 || kCodesTri.Codes[c[i]] == 0) return false;
+    const qsizetype debut = ACle.size();
+    ACle.resize(debut + 3 * n + 2);
+    char* d = ACle.data() + debut;
+    // Primary weights over the whole text, then the accents: the collator's two levels.
+    for (qsizetype i = 0; i < n; ++i) *d++ = char(kCodesTri.Codes[c[i]]);
+    *d++ = '\x01';
+    for (qsizetype i = 0; i < n; ++i) {
+        *d++ = '\x01';
+        if (accents.Rang[c[i]]) *d++ = char(accents.Rang[c[i]]);
+    }
+    *d++ = '\0';
+    ACle.resize(d - ACle.constData());
+    return true;
 }
 
 int ComparerSansCasseNiAccentsLocale(QStringView a, QStringView b) {

@@ -5,6 +5,7 @@
 // Every function here may be called from any thread.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -45,6 +46,28 @@ inline int ComparerPrefixesTri(uint64_t a, uint64_t b) {
     if ((a & groupe) == 0 || (b & groupe) == 0) return 0;
     return a < b ? -1 : 1;
 }
+
+// Appends to ACle the collation key of a text for AnsiCompareText, ended by a zero byte
+// that no key holds elsewhere: two keys compared byte by byte (unsigned, the shorter
+// first when one begins the other) order their texts as AnsiCompareText does, and so do
+// keys of several texts appended one after the other, text by text. Worth it when a
+// text is compared many times, as in a sort.
+void AjouterCleTriTexte(QStringView texte, QByteArray& ACle);
+
+// Texts of blanks, digits and ASCII letters alone compare under AnsiCompareText as their
+// lower-cased code units do. A column of a sort whose texts are all such may take these
+// cheaper keys (the lower-cased text, ended by a zero byte) in place of collation keys;
+// the two kinds never compare with each other. EcrireCleTriSimple writes the key at
+// ADestination (texte.size() + 1 bytes) and answers whether the text is such a text:
+// when it is not, the bytes written mean nothing.
+bool EcrireCleTriSimple(QStringView texte, char* ADestination);
+
+// Texts of ASCII and Latin-1 letters, accented or not ("æ", "ß", "ø" and the like
+// aside), digits, blanks, hyphens and apostrophes have keys of their own, made without
+// the collator: AjouterCleTriLatine appends one and answers true, or leaves ACle and
+// answers false for any other text. They order as AnsiCompareText does between
+// themselves, never with the other kinds.
+bool AjouterCleTriLatine(QStringView texte, QByteArray& ACle);
 
 // Full case mapping by French rules ("ß" upper-cases to "SS").
 QString AnsiUpperCase(QStringView texte);

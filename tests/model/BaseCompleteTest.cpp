@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <set>
 
 #include "model/planning/Cours.h"
+#include "model/planning/DemandeReservation.h"
+#include "model/planning/Famille.h"
+#include "model/planning/MatiereCursus.h"
+#include "model/planning/ModeleCours.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/users/CopieUtilisateur.h"
 #include "model/values/SemaineEtPlace.h"
 #include "support/GenerateurPlanning.h"
@@ -152,10 +160,67 @@ TEST(BaseComplete, TheTinyPresetFillsEveryTable) {
     QStringList vides;
     for (int32_t i = 0; i < p.Base->NombreTables(); ++i)
         if (p.Base->GetTableFromIndex(i)->NombreArticles() == 0) vides << p.Base->GetTableFromIndex(i)->ClassName();
-    // The model's own tables are all filled; those the generator does not reach yet are named.
-    for (const QString& nom : {"TXiMotifAbsence", "TXiAbsenceEleve", "TXiAppel", "TXiProgramme",
-                               "TXiProgrammeContenu", "TXiRelationProgrammeRessource", "TXiDocumentJoint",
-                               "TXiRelationDocumentJoint", "TXiRapportDImport", "TXiSourceImportAuto"})
-        EXPECT_FALSE(vides.contains(nom)) << nom.toStdString();
-    if (!vides.isEmpty()) GTEST_SKIP() << "not yet generated: " << vides.join(", ").toStdString();
+    EXPECT_TRUE(vides.isEmpty()) << "empty: " << vides.join(", ").toStdString();
+}
+
+// What the tables cannot check for themselves, the generator must still respect: a
+// classification's sub-family is of its family, which lists the element's genre; a
+// ticked contribution is one of the curriculum followed; only reserved templates name
+// users; an answered request has left its course for a history, a validated one names
+// the room relation made for it; and the small planning has a parent with children.
+TEST(BaseComplete, TheTinyPresetKeepsTheRulesTheTablesDoNotCheck) {
+    const auto p = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
+    auto& b = *p.Base;
+
+    auto* classements = b.ObjetRequis<TXiRelationFamille>();
+    for (uint32_t n : classements->Numeros()) {
+        const TypeRelationFamille& c = *classements->GetPointeurArticleExistant(n);
+        EXPECT_EQ(b.ObjetRequis<TXiSousFamille>()->GetPointeurArticleExistant(c.NumeroSousFamille)->NumeroFamille,
+                  c.NumeroFamille);
+        EXPECT_TRUE(b.ObjetRequis<TXiFamille>()->GetPointeurArticleExistant(c.NumeroFamille)->Genres.Contient(
+            c.GenreFamille));
+    }
+
+    auto* personnalisations = b.ObjetRequis<TXiPersonnalisationCursus>();
+    for (uint32_t n : personnalisations->Numeros()) {
+        const TypePersonnalisationCursus& x = *personnalisations->GetPointeurArticleExistant(n);
+        const uint32_t entree =
+            b.ObjetRequis<TXiApportCursus>()->GetPointeurArticleExistant(x.NoApportCursus)->NumeroMatiereCursus;
+        const TypeMatiereCursus& m = *b.ObjetRequis<TXiMatiereCursus>()->GetPointeurArticleExistant(entree);
+        EXPECT_EQ(m.GenreApport, TypeGenreApport::ApportCursus);
+        EXPECT_EQ(m.NumeroElement,
+                  b.ObjetRequis<TXiRessourceCursus>()->GetPointeurArticleExistant(x.NoRessourceCursus)->NumeroCursus);
+    }
+
+    auto* modeles = b.ObjetRequis<TXiModeleCours>();
+    for (uint32_t n : modeles->Numeros())
+        EXPECT_EQ(b.ObjetRequis<TXiProtectionModeleCours>()->GetProtectionsDuModele(n).empty(),
+                  !modeles->GetPointeurArticleExistant(n)->AccesLimiteUtilProfil)
+            << n;
+
+    using E = TypeEtatDemandeReservation;
+    auto* demandes = b.ObjetRequis<TXiDemandeReservation>();
+    auto* liensRelations = b.ObjetRequis<TXiRelationDemandeReservationRelationCours>();
+    std::set<E> etats;
+    for (uint32_t n : demandes->Numeros()) {
+        const TypeDemandeReservation& d = *demandes->GetPointeurArticleExistant(n);
+        etats.insert(d.EtatDemande);
+        const bool attente = d.EtatDemande == E::tdrDemandeAttente;
+        EXPECT_EQ(d.NumeroCours != 0, attente) << n;
+        EXPECT_EQ(d.HistoriqueCours != 0, !attente) << n;
+        if (!attente) {
+            EXPECT_GE(d.DateReponse, d.DateDemande) << n;
+        }
+        const auto liens = liensRelations->GetRelationsCoursDeDemande(n);
+        EXPECT_EQ(liens.empty(), d.EtatDemande != E::tdrDemandeValidee) << n;
+        for (uint32_t r : liens)
+            EXPECT_EQ(b.ObjetRequis<TXiRelationCours>()->GetPointeurArticleExistant(r)->Genre, TypeGenreRessource::Salle);
+    }
+    EXPECT_EQ(etats.size(), 4u);  // every state is represented
+
+    ASSERT_NE(p.CoursParent, 0u);
+    std::vector<uint32_t> fils;
+    b.ObjetRequis<TXiRelationParenteCours>()->ListerCoursFils(p.CoursParent, fils);
+    EXPECT_EQ(fils, p.CoursEnfants);
+    EXPECT_FALSE(fils.empty());
 }

@@ -52,6 +52,13 @@ struct RequetesVisu : test::FixtureRequetesRessources {
         Adresse.NumeroPays = Belgique;
     }
 
+    uint32_t Site(const QString& ANom) {
+        auto* sites = B->ObjetRequis<TXiSite>();
+        TypeSite s;
+        sites->InitialiserArticle(&s);
+        s.Nom = TypeChaineCourte30(ANom);
+        return sites->AjouterArticle(s);
+    }
     uint32_t Professeur(const QString& ANom, const QString& APrenom, const QString& ACode = {}) {
         const uint32_t n = Nouvelle(GRv::Professeur, ANom);
         return Modifier(n, [&](TypeRessource& r) {
@@ -530,14 +537,32 @@ TEST_F(RequetesVisu, ClassesComeBeforeTheirPartsAndUnnamedPartitionsLast) {
     EXPECT_EQ(triees, TCardinalDynArray({groupe, b, m1}));
 }
 
+// Colours lead when the criterion asks for them, in signed order (system colours are
+// negative), and a part takes its class's colour, not its own. By site, the site's name
+// leads, without case, before the resource's name.
+TEST_F(RequetesVisu, ColoursLeadInSignedOrderAndSitesLeadTheirResources) {
+    const uint32_t rouge = Nouvelle(GRv::Classe, QStringLiteral("Rouge"), TColor(255));
+    const uint32_t systeme = Nouvelle(GRv::Classe, QStringLiteral("Système"), TColor(-16777201));
+    const uint32_t noir = Nouvelle(GRv::Classe, QStringLiteral("Noir"), TColor(0));
+    const uint32_t partie = NouvellePartie(systeme, GRv::TD, QStringLiteral("G1"), QStringLiteral("Groupes"));
+    Modifier(partie, [](TypeRessource& r) { r.Couleur = TColor(1000); });
+    TCardinalDynArray triees;
+    B->ObjetRequis<TRequetesVisuClasse>()->Trier({rouge, partie, noir, systeme}, triees, {0});
+    EXPECT_EQ(triees, TCardinalDynArray({systeme, partie, noir, rouge}));
+
+    const uint32_t zenith = Site(QStringLiteral("Zénith")), avenue = Site(QStringLiteral("avenue"));
+    const uint32_t oeuvre = Site(QStringLiteral("Œuvre"));  // an expansion: only the collator knows
+    const auto salle = [&](const QString& ANom, uint32_t ASite) {
+        return Modifier(Nouvelle(GRv::Salle, ANom), [&](TypeRessource& r) { r.NumeroSite = ASite; });
+    };
+    const uint32_t b12 = salle(QStringLiteral("B12"), zenith), a1 = salle(QStringLiteral("a1"), zenith),
+                   zz = salle(QStringLiteral("Zz"), avenue), q = salle(QStringLiteral("Q"), oeuvre);
+    B->ObjetRequis<TRequetesVisuRessources>()->TrierParSite({b12, q, zz, a1}, triees);
+    EXPECT_EQ(triees, TCardinalDynArray({zz, q, a1, b12}));
+}
+
 TEST_F(RequetesVisu, SitesAndTeachersSortedByTheirKeys) {
-    auto* sites = B->ObjetRequis<TXiSite>();
-    TypeSite s;
-    sites->InitialiserArticle(&s);
-    s.Nom = TypeChaineCourte30(QStringLiteral("Zénith"));
-    const uint32_t zenith = sites->AjouterArticle(s);
-    s.Nom = TypeChaineCourte30(QStringLiteral("avenue"));
-    const uint32_t avenue = sites->AjouterArticle(s);
+    const uint32_t zenith = Site(QStringLiteral("Zénith")), avenue = Site(QStringLiteral("avenue"));
     QString texte;
     B->ObjetRequis<TRequetesVisuSites>()->GetNomsSites({zenith, 9999, avenue}, texte);
     EXPECT_EQ(texte, QStringLiteral("avenue, Zénith"));

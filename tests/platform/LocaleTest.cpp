@@ -2,6 +2,7 @@
 #include <unicode/coll.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <thread>
@@ -82,6 +83,91 @@ TEST(Locale, SortPrefixesDecideOnlyAsTheCollatorDoes) {
         ASSERT_EQ(p, attendu < 0 ? -1 : 1) << a.toStdString() << " / " << b.toStdString();
     }
     EXPECT_GT(decides, 20000);  // and they do decide, though a third of the characters are left to the collator
+}
+
+// Collation keys stand for AnsiCompareText in sorts: byte order of the keys must be its
+// order, for one text and for texts whose keys are appended (the first text decides,
+// then the next), whatever the mix of cases, accents, expansions and ignorable marks;
+// so must the cheaper keys of plain texts between themselves.
+TEST(Locale, CollationKeysOrderAsTheCaseInsensitiveComparison) {
+    const char16_t alphabet[] = {u'a', u'A', u'b', u'z', u'0', u' ', u'é', u'É', u'e',   u'-',
+                                 u'\'', 0x0301, 0x00AD, u'œ', u'ß', 0x0001, 0x03B1, u'~', u'Ø', u'ÿ'};
+    std::mt19937 gen(11);
+    auto texte = [&] {
+        QString t;
+        for (int n = int(gen() % 7); n > 0; --n) t += QChar(alphabet[gen() % std::size(alphabet)]);
+        return t;
+    };
+    auto cle = [](std::initializer_list<QString> textes) {
+        QByteArray c("\xff", 1);  // keys may follow other bytes
+        for (const QString& t : textes) AjouterCleTriTexte(t, c);
+        return c;
+    };
+    auto signe = [](const QByteArray& a, const QByteArray& b) {
+        const int r = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
+        return r ? (r < 0 ? -1 : 1) : (a.size() < b.size() ? -1 : a.size() > b.size());
+    };
+    int simples = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QString a1 = texte(), a2 = texte();
+        const QString b1 = i % 2 ? a1.left(int(gen() % 3)) + texte() : a1, b2 = texte();
+        const int premier = AnsiCompareText(a1, b1);
+        ASSERT_EQ(signe(cle({a1}), cle({b1})), premier) << a1.toStdString() << " / " << b1.toStdString();
+        QByteArray x(a1.size() + 1, 'x'), y(b1.size() + 1, 'y');
+        if (EcrireCleTriSimple(a1, x.data()) && EcrireCleTriSimple(b1, y.data())) {
+            ASSERT_EQ(signe(x, y), premier) << a1.toStdString() << " / " << b1.toStdString();
+            ++simples;
+        }
+        ASSERT_EQ(signe(cle({a1, a2}), cle({b1, b2})), premier ? premier : AnsiCompareText(a2, b2))
+            << a1.toStdString() << ", " << a2.toStdString() << " / " << b1.toStdString() << ", " << b2.toStdString();
+    }
+    EXPECT_GT(simples, 1000);
+    char octets[3];
+    EXPECT_TRUE(EcrireCleTriSimple(u"Z9", octets));
+    EXPECT_EQ(QByteArray(octets, 3), QByteArray("z9\0", 3));
+    EXPECT_FALSE(EcrireCleTriSimple(u"é", octets));
+    // A long text outgrows the first guess of the key's size.
+    const QString long1 = QString(300, u'œ') + u'a', long2 = QString(300, u'Œ') + u'b';
+    EXPECT_EQ(signe(cle({long1}), cle({long2})), -1);
+    EXPECT_EQ(signe(cle({long1}), cle({long1.toUpper()})), 0);
+}
+
+// Latin keys are made without the collator: between themselves they must order as the
+// collator does, over accents of every kind, case, blanks, hyphens and apostrophes, on
+// texts alike in their letters and apart in their accents; any other text has none.
+TEST(Locale, LatinKeysOrderAsTheCaseInsensitiveComparison) {
+    const char16_t alphabet[] = {u'a', u'A', u'à', u'â', u'Ä', u'å', u'e', u'é', u'È', u'ê', u'ë', u'c',
+                                 u'Ç', u'i', u'ï', u'Î', u'o', u'ô', u'Õ', u'ö', u'u', u'ù', u'Ü', u'y',
+                                 u'ÿ', u'Ý', u'n', u'ñ', u'z', u'0', u'7', u' ', u'-', u'\''};
+    std::mt19937 gen(5);
+    auto texte = [&] {
+        QString t;
+        for (int n = int(gen() % 7); n > 0; --n) t += QChar(alphabet[gen() % std::size(alphabet)]);
+        return t;
+    };
+    auto signe = [](const QByteArray& a, const QByteArray& b) {
+        const int r = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
+        return r ? (r < 0 ? -1 : 1) : (a.size() < b.size() ? -1 : a.size() > b.size());
+    };
+    for (int i = 0; i < 30000; ++i) {
+        const QString a1 = texte(), a2 = texte();
+        // Often the same letters with other accents or case.
+        QString b1 = i % 2 ? a1.left(int(gen() % 4)) + texte() : a1;
+        for (QChar& c : b1)
+            if (gen() % 3 == 0) c = QChar(alphabet[gen() % std::size(alphabet)]);
+        const QString b2 = texte();
+        QByteArray x("\xff", 1), y("\xff", 1);
+        ASSERT_TRUE(AjouterCleTriLatine(a1, x) && AjouterCleTriLatine(a2, x));
+        ASSERT_TRUE(AjouterCleTriLatine(b1, y) && AjouterCleTriLatine(b2, y));
+        const int premier = AnsiCompareText(a1, b1);
+        ASSERT_EQ(signe(x, y), premier ? premier : AnsiCompareText(a2, b2))
+            << a1.toStdString() << ", " << a2.toStdString() << " / " << b1.toStdString() << ", " << b2.toStdString();
+    }
+    for (const char16_t* autre : {u"cœur", u"Straße", u"Ørsted", u"a_b", u"α"}) {
+        QByteArray x("k");
+        EXPECT_FALSE(AjouterCleTriLatine(autre, x)) << QString::fromUtf16(autre).toStdString();
+        EXPECT_EQ(x, QByteArray("k"));
+    }
 }
 
 TEST(Locale, SortPrefixesOfPlainNames) {

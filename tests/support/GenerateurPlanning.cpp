@@ -148,6 +148,9 @@ TDescriptionPlanning TDescriptionPlanning::Universite() {
     t.Personnels = 200;
     t.Photos = 20000;
     t.Annulations = 1000;
+    t.ComptesEnLigne = 40;
+    t.ModelesCours = 300;
+    t.DemandesReservation = 5000;
     d.Occupation = {2, 1 * d.Grille.PlacesParJour + 2, 3, 4};
     return d;
 }
@@ -229,6 +232,9 @@ const TChampTailleGen cChampsTaillesGen[] = {
     {"Personnels", &TTaillesPlanning::Personnels, cMaxCompteGen},
     {"Photos", &TTaillesPlanning::Photos, cMaxCompteGen},
     {"Annulations", &TTaillesPlanning::Annulations, cMaxCompteGen},
+    {"ComptesEnLigne", &TTaillesPlanning::ComptesEnLigne, 100000},
+    {"ModelesCours", &TTaillesPlanning::ModelesCours, 100000},
+    {"DemandesReservation", &TTaillesPlanning::DemandesReservation, cMaxCompteGen},
 };
 
 struct TChampEntierGen {
@@ -479,6 +485,8 @@ public:
         GenererEtablissementsEtMessages(*B, T, R, D.Graine);
         GenererAbsencesEtProgrammes(D, R, Hasard);
         GenererComplementPlanning(D, R, Hasard);
+        ParentManquant();
+        GenererModelesEtDemandes(D, R, Hasard);
     }
 
 private:
@@ -924,7 +932,7 @@ private:
     void Cours() {
         CoursTable = B->Objet<TXiCours>();
         Relations = B->Objet<TXiRelationCours>();
-        auto* parentes = B->Objet<TXiRelationParenteCours>();
+        Parentes = B->Objet<TXiRelationParenteCours>();
         auto* memos = B->Objet<TXiMemoCours>();
         if (!CoursTable || !Relations || T.Cours == 0) return;
         ChargeProfesseur.assign(R.Professeurs.size(), 0);
@@ -986,45 +994,11 @@ private:
             --reste;
         }
 
-        // Parents hold the class; each mobile child a teacher, a TD group or the class, and
-        // a room, over a share of the parent's weeks.
         const int32_t famille = 1 + T.EnfantsParParent;
         int32_t parents = int32_t(int64_t(T.Cours) * T.ParentsPourMille / 1000);
         if (T.ParentsPourMille > 0 && T.EnfantsParParent > 0) parents = std::max(parents, 1);
-        for (int32_t p = 0; p < parents && parentes && reste >= famille && T.EnfantsParParent > 0; ++p) {
-            TypeCours pere = NouveauCours();
-            pere.ParenteCours = TypeParenteCours::CoursPere;
-            Placer(pere, PlaceTiree(pere.Duree), Pose);
-            const uint32_t numeroPere = AjouterCours(pere);
-            const size_t classe = R.Classes.empty() ? 0 : Tirer(uint32_t(R.Classes.size()));
-            if (!R.Classes.empty())
-                Relier(numeroPere, R.Classes[classe], TypeGenreRessource::Classe, pere.DomaineCours);
-            if (p == 0) R.CoursParent = numeroPere;
-            const auto semaines = pere.DomaineCours.ToDynArray();
-            for (int32_t k = 0; k < T.EnfantsParParent; ++k) {
-                TypeCours fils = pere;
-                fils.Ident = 0;
-                fils.ParenteCours = TypeParenteCours::CoursFils;
-                fils.CoursMobile = true;
-                fils.DomainePotentiel.Vider();
-                for (size_t w = size_t(k); w < semaines.size(); w += size_t(T.EnfantsParParent))
-                    fils.DomainePotentiel.AjouterSemaine(unsigned(semaines[w]));
-                Placer(fils, pere.Place, Pose);
-                const uint32_t numeroFils = AjouterCours(fils);
-                TypeRelationParenteCours lien;
-                parentes->InitialiserArticle(&lien);
-                lien.NumeroCoursPere = numeroPere;
-                lien.NumeroCoursFils = numeroFils;
-                parentes->AjouterArticle(lien);
-                if (p == 0) R.CoursEnfants.push_back(numeroFils);
-                Relier(numeroFils, ProfesseurTire(), TypeGenreRessource::Professeur, fils.DomaineCours);
-                const auto& td = R.Classes.empty() ? std::vector<uint32_t>{} : TDDeClasse[classe];
-                if (!td.empty())
-                    Relier(numeroFils, td[size_t(k) % td.size()], TypeGenreRessource::TD, fils.DomaineCours);
-                if (!R.Salles.empty())
-                    Relier(numeroFils, R.Salles[Tirer(uint32_t(R.Salles.size()))], TypeGenreRessource::Salle,
-                           fils.DomaineCours);
-            }
+        for (int32_t p = 0; p < parents && Parentes && reste >= famille && T.EnfantsParParent > 0; ++p) {
+            ParentEtEnfants();
             reste -= famille;
         }
 
@@ -1042,6 +1016,54 @@ private:
                 CoursTable->ModifierArticle(n, c);
             }
         }
+    }
+
+    // Parents hold the class; each mobile child a teacher, a TD group or the class, and
+    // a room, over a share of the parent's weeks. The first parent is the one tests look for.
+    void ParentEtEnfants() {
+        TypeCours pere = NouveauCours();
+        pere.ParenteCours = TypeParenteCours::CoursPere;
+        Placer(pere, PlaceTiree(pere.Duree), Pose);
+        const uint32_t numeroPere = AjouterCours(pere);
+        const bool premier = R.CoursParent == 0;
+        const size_t classe = R.Classes.empty() ? 0 : Tirer(uint32_t(R.Classes.size()));
+        if (!R.Classes.empty())
+            Relier(numeroPere, R.Classes[classe], TypeGenreRessource::Classe, pere.DomaineCours);
+        if (premier) R.CoursParent = numeroPere;
+        const auto semaines = pere.DomaineCours.ToDynArray();
+        for (int32_t k = 0; k < T.EnfantsParParent; ++k) {
+            TypeCours fils = pere;
+            fils.Ident = 0;
+            fils.ParenteCours = TypeParenteCours::CoursFils;
+            fils.CoursMobile = true;
+            fils.DomainePotentiel.Vider();
+            for (size_t w = size_t(k); w < semaines.size(); w += size_t(T.EnfantsParParent))
+                fils.DomainePotentiel.AjouterSemaine(unsigned(semaines[w]));
+            Placer(fils, pere.Place, Pose);
+            const uint32_t numeroFils = AjouterCours(fils);
+            TypeRelationParenteCours lien;
+            Parentes->InitialiserArticle(&lien);
+            lien.NumeroCoursPere = numeroPere;
+            lien.NumeroCoursFils = numeroFils;
+            Parentes->AjouterArticle(lien);
+            if (premier) R.CoursEnfants.push_back(numeroFils);
+            Relier(numeroFils, ProfesseurTire(), TypeGenreRessource::Professeur, fils.DomaineCours);
+            const auto& td = R.Classes.empty() ? std::vector<uint32_t>{} : TDDeClasse[classe];
+            if (!td.empty())
+                Relier(numeroFils, td[size_t(k) % td.size()], TypeGenreRessource::TD, fils.DomaineCours);
+            if (!R.Salles.empty())
+                Relier(numeroFils, R.Salles[Tirer(uint32_t(R.Salles.size()))], TypeGenreRessource::Salle,
+                       fils.DomaineCours);
+        }
+    }
+
+    // A planning too small for the share of parents still gets one, beyond its count of
+    // courses: drawn last, so the rows before keep their values.
+    void ParentManquant() {
+        if (R.CoursParent || !Parentes || !CoursTable || T.Cours == 0 || T.ParentsPourMille == 0 ||
+            T.EnfantsParParent == 0)
+            return;
+        ParentEtEnfants();
     }
 
     // --- what hangs on subjects, resources and courses ---
@@ -1272,6 +1294,7 @@ private:
     TXiRessource* Ressources = nullptr;
     TXiCours* CoursTable = nullptr;
     TXiRelationCours* Relations = nullptr;
+    TXiRelationParenteCours* Parentes = nullptr;
     std::vector<int32_t> ChargeProfesseur;  // courses drawn for each teacher, by rank
     std::vector<uint32_t> Civilites, Lieux, Typologies, Ponderations, Regroupements;
     std::vector<uint32_t> CopiesGroupes, NumerosCursus;

@@ -92,6 +92,11 @@ struct TTaillesPlanning {
     int32_t Personnels = 2;    // in charge of the rooms in turn
     int32_t Photos = 2;        // of the first students
     int32_t Annulations = 2;   // of the first courses, each naming one teacher
+    // online-service accounts, course templates (one in three reserved to some users) and
+    // room-booking requests (the first waiting, the others answered in turn)
+    int32_t ComptesEnLigne = 2;
+    int32_t ModelesCours = 3;
+    int32_t DemandesReservation = 4;
 };
 
 // A teacher held at a known place on a range of weeks by a placed course of their own.
@@ -184,6 +189,10 @@ uint32_t AjouterFichierGenere(TBaseXiOV& ABase, uint32_t AGenre, const QString& 
 // The generator's last step: the tables no earlier step fills
 // (GenerateurPlanningComplement.cpp).
 void GenererComplementPlanning(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard);
+// The step after it: online-service accounts, classifications in sub-families, ticked
+// curriculum contributions, course templates and room-booking requests
+// (GenerateurPlanningModeles.cpp).
+void GenererModelesEtDemandes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard);
 
 QString PremiereDifferencePlanning(const TBaseXiOV& A, const TBaseXiOV& B);
 

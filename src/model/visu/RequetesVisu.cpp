@@ -1,6 +1,7 @@
 #include "model/visu/RequetesVisu.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "foundation/runtime/ResourceString.h"
@@ -53,58 +54,111 @@ bool EstPartieVisu(TypeGenreRessource AGenre) {
     return AGenre == TypeGenreRessource::TD || AGenre == TypeGenreRessource::Option;
 }
 
-// One text of a sort entry with its sort prefix, so that most comparisons never reach
-// the collator.
-struct TTexteTriVisu {
-    QString Texte;
-    uint64_t Prefixe = 0;
-};
+// The entries of one sort for display, each with its number, its colour and as many
+// texts as the others (one row of Cellules each, naming texts that rows may share),
+// ordered as TComparerRessource does: colours first, then text after text without case.
+struct TTableTriVisu {
+    size_t Colonnes = 0;
+    std::vector<uint32_t> Numeros;
+    std::vector<int32_t> Couleurs;
+    std::vector<QString> Textes;
+    std::vector<uint32_t> Cellules;
 
-struct TEntreeTriVisu {
-    uint32_t Numero = 0;
-    int32_t Couleur = 0;
-    std::vector<TTexteTriVisu> Textes;
-};
-
-// The order of TComparerRessource: colours, then text after text without case. Equal
-// texts are told apart without the collator, as most texts of one sort share their start.
-int ComparerTexteVisu(const TTexteTriVisu& A, const TTexteTriVisu& B) {
-    if (const int r = ComparerPrefixesTri(A.Prefixe, B.Prefixe)) return r;
-    if (A.Prefixe == B.Prefixe && A.Texte == B.Texte) return 0;
-    return AnsiCompareText(A.Texte, B.Texte);
-}
-
-bool AvantVisu(const TEntreeTriVisu& A, const TEntreeTriVisu& B) {
-    if (A.Couleur != B.Couleur) return A.Couleur < B.Couleur;
-    const size_t n = std::min(A.Textes.size(), B.Textes.size());
-    for (size_t i = 0; i < n; ++i)
-        if (const int r = ComparerTexteVisu(A.Textes[i], B.Textes[i])) return r < 0;
-    for (size_t i = n; i < A.Textes.size(); ++i)
-        if (const int r = AnsiCompareText(A.Textes[i].Texte, QString())) return r < 0;
-    return false;
-}
-
-TEntreeTriVisu EntreeTriVisu(const TypeTriRessource& ATri) {
-    TEntreeTriVisu e{ATri.Numero, ATri.Couleur, {}};
-    e.Textes.reserve(size_t(ATri.ValeurTri.Count()));
-    for (int32_t i = 0; i < ATri.ValeurTri.Count(); ++i) {
-        const QString t = ATri.ValeurTri.GetVal(i);
-        e.Textes.push_back({t, PrefixeTri(t)});
+    uint32_t Texte(const QString& ATexte) {
+        Textes.push_back(ATexte);
+        return uint32_t(Textes.size() - 1);
     }
-    return e;
-}
+    void Ajouter(uint32_t ANumero, int32_t ACouleur) {
+        Numeros.push_back(ANumero);
+        Couleurs.push_back(ACouleur);
+    }
+    // Exactly ANombre texts, the missing ones empty, so that the rows stay aligned.
+    void AjouterTextes(const TypeListeString& ATextes, int32_t ANombre) {
+        for (int32_t i = 0; i < ANombre; ++i) Cellules.push_back(Texte(i < ATextes.Count() ? ATextes.GetVal(i) : QString()));
+    }
+};
 
-// The numbers of the entries in sort order; equal entries keep their order. The entries
-// stay where they are: only pointers move.
-TCardinalDynArray TrierEntreesVisu(const std::vector<TEntreeTriVisu>& AEntrees) {
-    std::vector<const TEntreeTriVisu*> ordre;
-    ordre.reserve(AEntrees.size());
-    for (const TEntreeTriVisu& e : AEntrees) ordre.push_back(&e);
-    std::stable_sort(ordre.begin(), ordre.end(),
-                     [](const TEntreeTriVisu* A, const TEntreeTriVisu* B) { return AvantVisu(*A, *B); });
+// The numbers in sort order; equal entries keep their order. Each entry gets one key,
+// compared byte by byte: the colour's four bytes (signed order made unsigned), then a
+// key per text. A column takes the cheapest kind of key all its texts have: plain,
+// Latin, else the collator's, made once per text. The keys lie end to end in one buffer.
+TCardinalDynArray TrierTableVisu(const TTableTriVisu& ATable) {
+    const size_t n = ATable.Numeros.size(), k = ATable.Colonnes, textes = ATable.Textes.size();
+    enum : char { Simple, Latine, Collation };
+    // The plain key of every text, end to end, and whether it is a plain text.
+    std::vector<qsizetype> debutsSimples(textes + 1);
+    for (size_t t = 0; t < textes; ++t) debutsSimples[t + 1] = debutsSimples[t] + ATable.Textes[t].size() + 1;
+    QByteArray simples(debutsSimples[textes], Qt::Uninitialized);
+    std::vector<char> genreTexte(textes, Simple);
+    for (size_t t = 0; t < textes; ++t)
+        if (!EcrireCleTriSimple(ATable.Textes[t], simples.data() + debutsSimples[t])) genreTexte[t] = Latine;
+    // The Latin and collation keys when a column needs them, end to end too.
+    QByteArray autres;
+    std::vector<std::pair<qsizetype, qsizetype>> cleAutre(textes, {-1, 0});
+    std::vector<std::pair<qsizetype, qsizetype>> cleCollation(textes, {-1, 0});
+    const auto latine = [&](uint32_t t) {
+        if (cleAutre[t].first < 0 && genreTexte[t] != Collation) {
+            const qsizetype debut = autres.size();
+            if (AjouterCleTriLatine(ATable.Textes[t], autres))
+                cleAutre[t] = {debut, autres.size() - debut};
+            else
+                genreTexte[t] = Collation;
+        }
+        return genreTexte[t] != Collation;
+    };
+    std::vector<char> genreColonne(k, Simple);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t c = 0; c < k; ++c) genreColonne[c] = std::max(genreColonne[c], genreTexte[ATable.Cellules[i * k + c]]);
+    for (size_t c = 0; c < k; ++c)
+        if (genreColonne[c] == Latine)
+            for (size_t i = 0; i < n && genreColonne[c] == Latine; ++i)
+                if (!latine(ATable.Cellules[i * k + c])) genreColonne[c] = Collation;
+    qsizetype taille = 4 * qsizetype(n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t c = 0; c < k; ++c) {
+            const uint32_t t = ATable.Cellules[i * k + c];
+            switch (genreColonne[c]) {
+                case Simple: taille += debutsSimples[t + 1] - debutsSimples[t]; break;
+                case Latine: taille += cleAutre[t].second; break;
+                default:
+                    if (cleCollation[t].first < 0) {
+                        const qsizetype debut = autres.size();
+                        AjouterCleTriTexte(ATable.Textes[t], autres);
+                        cleCollation[t] = {debut, autres.size() - debut};
+                    }
+                    taille += cleCollation[t].second;
+            }
+        }
+    QByteArray cles(taille, Qt::Uninitialized);
+    char* d = cles.data();
+    std::vector<qsizetype> debuts(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+        debuts[i] = d - cles.data();
+        const uint32_t couleur = uint32_t(ATable.Couleurs[i]) ^ 0x80000000u;
+        for (int decalage = 24; decalage >= 0; decalage -= 8) *d++ = char(uint8_t(couleur >> decalage));
+        for (size_t c = 0; c < k; ++c) {
+            const uint32_t t = ATable.Cellules[i * k + c];
+            const auto [debut, longueur] = genreColonne[c] == Simple
+                                               ? std::pair{debutsSimples[t], debutsSimples[t + 1] - debutsSimples[t]}
+                                               : genreColonne[c] == Latine ? cleAutre[t] : cleCollation[t];
+            const char* source = genreColonne[c] == Simple ? simples.constData() : autres.constData();
+            d = std::copy(source + debut, source + debut + longueur, d);
+        }
+    }
+    debuts[n] = d - cles.data();
+    const auto avant = [&](uint32_t A, uint32_t B) {
+        const char* a = cles.constData() + debuts[A];
+        const char* b = cles.constData() + debuts[B];
+        const size_t la = size_t(debuts[A + 1] - debuts[A]), lb = size_t(debuts[B + 1] - debuts[B]);
+        if (const int r = std::memcmp(a, b, std::min(la, lb))) return r < 0;
+        return la < lb;
+    };
+    std::vector<uint32_t> ordre(n);
+    for (size_t i = 0; i < n; ++i) ordre[i] = uint32_t(i);
+    std::stable_sort(ordre.begin(), ordre.end(), avant);
     TCardinalDynArray r;
-    r.reserve(qsizetype(ordre.size()));
-    for (const TEntreeTriVisu* e : ordre) r.append(e->Numero);
+    r.reserve(qsizetype(n));
+    for (const uint32_t i : ordre) r.append(ATable.Numeros[i]);
     return r;
 }
 
@@ -343,44 +397,64 @@ void TRequetesVisuClasse::Trier(const TCardinalDynArray& ARessources, TCardinalD
     int32_t critereClasse = 3, criterePartie = 6;
     for (int32_t v = 0; v <= 8; ++v)
         if (ACriteres.Contient(v)) (v <= 3 ? critereClasse : criterePartie) = v;
-    // A class's texts lead the entries of all its parts: gathered once per class.
-    std::unordered_map<uint32_t, TEntreeTriVisu> classes;
-    const auto entreeClasse = [&](uint32_t AClasse) -> const TEntreeTriVisu& {
+    // A class's texts lead those of all its parts: gathered once per class, as is each
+    // partition's name. A class has a partition and part texts of its own: empty ones.
+    TTableTriVisu table;
+    table.Colonnes = 7;
+    struct TClasseTri {
+        int32_t Couleur = 0;
+        uint32_t Textes[3] = {};
+    };
+    std::unordered_map<uint32_t, TClasseTri> classes;
+    const auto classeTri = [&](uint32_t AClasse) -> const TClasseTri& {
         auto it = classes.find(AClasse);
         if (it == classes.end()) {
-            TypeTriRessource triClasse;
-            GetValeursTri(AClasse, critereClasse, triClasse);
-            it = classes.emplace(AClasse, EntreeTriVisu(triClasse)).first;
+            TypeTriRessource tri;
+            GetValeursTri(AClasse, critereClasse, tri);
+            TClasseTri c{tri.Couleur, {}};
+            for (int32_t i = 0; i < 3; ++i)
+                c.Textes[i] = table.Texte(i < tri.ValeurTri.Count() ? tri.ValeurTri.GetVal(i) : QString());
+            it = classes.emplace(AClasse, c).first;
         }
         return it->second;
     };
-    std::vector<TEntreeTriVisu> entrees;
-    entrees.reserve(size_t(ARessources.size()));
+    // A part's class is its partition's, as RessourceDeReference finds it: each partition
+    // is read once.
+    struct TPartitionTri {
+        uint32_t Classe = 0;
+        uint32_t Nom = 0;
+    };
+    std::unordered_map<uint32_t, TPartitionTri> partitions;
+    const auto partitionTri = [&](uint32_t APartition) -> const TPartitionTri& {
+        auto it = partitions.find(APartition);
+        if (it == partitions.end()) {
+            const TypePartition* p = FPartitions->GetPointeurArticle(APartition, TModeArticleAbsent::Nul);
+            it = partitions.emplace(APartition, TPartitionTri{p ? p->NumeroClasse : 0, table.Texte(GetNomPartitionPourTri(APartition))}).first;
+        }
+        return it->second;
+    };
+    const uint32_t vide = table.Texte(QString());
+    table.Cellules.reserve(size_t(ARessources.size()) * table.Colonnes);
     TypeTriRessource tri;
     for (const uint32_t n : ARessources) {
         const TypeRessource* r = FRessources->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!r || (r->Genre != TypeGenreRessource::Classe && !EstPartieVisu(r->Genre))) break;
         if (r->Genre == TypeGenreRessource::Classe) {
-            GetValeursTri(n, critereClasse, tri);
-            for (int i = 0; i < 4; ++i) tri.ValeurTri.Append(QString());
-            tri.Numero = n;
-            entrees.push_back(EntreeTriVisu(tri));
+            const TClasseTri& classe = classeTri(n);
+            table.Ajouter(n, classe.Couleur);
+            table.Cellules.insert(table.Cellules.end(), std::begin(classe.Textes), std::end(classe.Textes));
+            table.Cellules.insert(table.Cellules.end(), 4, vide);
         } else {
-            const TEntreeTriVisu& classe = entreeClasse(FRequetesRessources->RessourceDeReference(n));
+            const TPartitionTri& partition = partitionTri(FRelationsPartition->GetPartitionDeRessource(n));
+            const TClasseTri& classe = classeTri(partition.Classe);
+            table.Ajouter(n, classe.Couleur);
+            table.Cellules.insert(table.Cellules.end(), std::begin(classe.Textes), std::end(classe.Textes));
+            table.Cellules.push_back(partition.Nom);
             GetValeursTri(n, criterePartie, tri);
-            TEntreeTriVisu e{n, classe.Couleur, {}};
-            e.Textes.reserve(classe.Textes.size() + 1 + size_t(tri.ValeurTri.Count()));
-            e.Textes = classe.Textes;
-            const QString partition = GetNomPartitionPourTri(FRelationsPartition->GetPartitionDeRessource(n));
-            e.Textes.push_back({partition, PrefixeTri(partition)});
-            for (int32_t i = 0; i < tri.ValeurTri.Count(); ++i) {
-                const QString t = tri.ValeurTri.GetVal(i);
-                e.Textes.push_back({t, PrefixeTri(t)});
-            }
-            entrees.push_back(std::move(e));
+            table.AjouterTextes(tri.ValeurTri, 3);
         }
     }
-    ATriees = TrierEntreesVisu(entrees);
+    ATriees = TrierTableVisu(table);
 }
 
 // --- groups, rooms, resources ---
@@ -460,16 +534,15 @@ void TRequetesVisuRessources::TrierSallesParLibelle(const TCardinalDynArray& ASa
 }
 
 void TRequetesVisuRessources::TrierParSite(const TCardinalDynArray& ARessources, TCardinalDynArray& ATriees) {
-    std::vector<TEntreeTriVisu> entrees;
+    TTableTriVisu table;
+    table.Colonnes = 3;
     for (const uint32_t n : ARessources) {
         const TypeRessource* r = FRessources->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!r) continue;
-        TypeTriRessource tri;
-        tri.Numero = n;
-        tri.ValeurTri = TypeListeString({FSites->GetNomSite(r->NumeroSite), r->Nom, r->Code});
-        entrees.push_back(EntreeTriVisu(tri));
+        table.Ajouter(n, 0);
+        for (const QString& t : {FSites->GetNomSite(r->NumeroSite), r->Nom, r->Code}) table.Cellules.push_back(table.Texte(t));
     }
-    ATriees = TrierEntreesVisu(entrees);
+    ATriees = TrierTableVisu(table);
 }
 
 void TRequetesVisuRessources::TrierGroupesEtClasses(const TCardinalDynArray& ARessources, TCardinalDynArray& ATriees,
