@@ -479,7 +479,9 @@ TEST_F(FichierNetBaseTest, TheWholeFileGoesIntoAFormatterAsASizedStreamOpenOrNot
     EXPECT_EQ(Fichier(*base)->GetTaille(), octets.size());
     for (bool ouvert : {false, true}) {
         SCOPED_TRACE(ouvert);
-        if (ouvert) ASSERT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureSeule, false));
+        if (ouvert) {
+            ASSERT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureSeule, false));
+        }
         TMemoryStream flux;
         TBinaryFormatter f(TEncoding::UTF8(), true, &flux, false);
         Fichier(*base)->EcrireDansFormatter(&f);

@@ -99,9 +99,13 @@ TEST_F(NetFormatterTest, LireVersionFichierAnswersByWhatItFound) {
             EXPECT_EQ(version, (TypeVersion{7, 2, 1}));
             EXPECT_EQ(genre, 5);
         }
-        if (c.code == -3 || c.code == -1) EXPECT_TRUE(version.Numeros.isEmpty());
+        if (c.code == -3 || c.code == -1) {
+            EXPECT_TRUE(version.Numeros.isEmpty());
+        }
         // Without an accepting class the answer names none.
-        if (!c.classe) EXPECT_EQ(classe, nullptr);
+        if (!c.classe) {
+            EXPECT_EQ(classe, nullptr);
+        }
     }
 }
 
