@@ -173,3 +173,51 @@ TEST(SerialisateursArticle, ATableTravelsAsItsNetImageNameAndIsFoundInTheReaders
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SerialisateursArticle, AWholeRowTravelsInItsNetFormAndItsSerialiserIsFoundAgainByName) {
+    TMulticastEventsManager application;
+    std::unique_ptr<TBaseSallesTrans> base(TBaseXi::Creer<TBaseSallesTrans>());
+    TNetBaseSallesTrans netBase(
+        0, &application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, base.get());
+    netBase.SetVersion(TypeVersion{7, 2, 0}, true);
+    auto* s = Creer<TSerialisateurArticle>(base->Salles);
+    Ref<ISerialisateurParametre> garde(static_cast<ISerialisateurParametre*>(s));
+    EXPECT_EQ(s->Taille(), int32_t(sizeof(TypeSalleTrans)));
+
+    TGestionnaireConteneurs gestionnaire;
+    std::unique_ptr<TConteneurParametre> c(s->CreerConteneur(gestionnaire, u"ASalle"_qs));
+    *static_cast<TypeSalleTrans*>(c->AdresseValeur()) = TypeSalleTrans{5, 7, 9};
+    const QByteArray octets = OctetsSerialisateur([&](IFormatter& f) { s->Ecrire(c.get(), &f, false); });
+    EXPECT_EQ(octets, OctetsSerialisateur([](IFormatter& f) {
+                  f.WriteCardinal(5);
+                  f.WriteLongInt(7);
+                  f.WriteLongInt(9);
+              }));
+    s->Finaliser(c->AdresseValeur(), true);
+    EXPECT_EQ(static_cast<TypeSalleTrans*>(c->AdresseValeur())->Code, 0);
+    LireOctetsSerialisateur(octets, [&](IFormatter& f) { s->Lire(c.get(), &f, false); });
+    const auto& relue = *static_cast<TypeSalleTrans*>(c->AdresseValeur());
+    EXPECT_EQ(relue.Ident, 5u);
+    EXPECT_EQ(relue.Code, 7);
+    EXPECT_EQ(relue.Places, 9);
+
+    const QByteArray description = OctetsSerialisateur([&](IFormatter& f) { s->Serialiser(&f, {}); });
+    EXPECT_EQ(description, OctetsSerialisateur([](IFormatter& f) {
+                  f.WriteLongInt(int32_t(sizeof(TypeSalleTrans)));
+                  f.WriteString(u"SALLES"_qs);
+              }));
+    auto* relu = Creer<TSerialisateurArticle>();
+    Ref<ISerialisateurParametre> gardeRelu(static_cast<ISerialisateurParametre*>(relu));
+    LireOctetsSerialisateur(
+        description, [&](IFormatter& f) { relu->Deserialiser(&f, {}); },
+        Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(&netBase))));
+    EXPECT_EQ(relu->NetXi()->Table(), base->Salles);
+    // Without a net image of that name (and that row size) here, the description is unreadable.
+    EXPECT_THROW(LireOctetsSerialisateur(description, [&](IFormatter& f) { relu->Deserialiser(&f, {}); }),
+                 EReadError);
+    EXPECT_THROW(Creer<TSerialisateurArticle>(TPosteServicesEssai().BaseXi->Salles), Exception);
+}
+
+}  // namespace
