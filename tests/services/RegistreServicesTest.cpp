@@ -19,47 +19,33 @@ QStringList& JournalRegistre() {
     return journal;
 }
 
-class TServiceRegistreCalendrier : public TServiceOV, public virtual IServiceCalendrier {
-    ORV_INTERFACES(TServiceOV, IServiceCalendrier)
-public:
-    TServiceRegistreCalendrier(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
-                               TBaseXiOV* ABaseOV)
-        : TServiceOV(AListe, ANetBase, ABaseOV) {
-        JournalRegistre() << u"TServiceCalendrier"_qs;
-    }
-    void DeclarerProxies() override {
-        EnregistrerProxy(IServiceCalendrier::IID, NouveauProxyAuto<IServiceCalendrier>(),
-                         cMasqueServicesPlanning);
-    }
-};
+// How a test service registers its interface.
+enum class TEnregistrementEssai { Auto, SiAbsent, Local };
 
-class TServiceRegistreRapport : public TServiceOV, public virtual IServiceRapportDImport {
-    ORV_INTERFACES(TServiceOV, IServiceRapportDImport)
+template <class I, uint32_t Masque, TEnregistrementEssai Enregistrement>
+class TServiceRegistreEssai : public TServiceOV, public virtual I {
+    ORV_INTERFACES(TServiceOV, I)
 public:
-    TServiceRegistreRapport(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+    TServiceRegistreEssai(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
         : TServiceOV(AListe, ANetBase, ABaseOV) {
-        JournalRegistre() << u"TServiceRapportDImport"_qs;
-    }
-    // A common service registers its interface only when nothing holds it yet.
-    void DeclarerProxies() override {
-        EnregistrerProxySiAbsent(IServiceRapportDImport::IID, NouveauProxyAuto<IServiceRapportDImport>(),
-                                 cMasqueTousClients);
-    }
-};
-
-class TServiceRegistreFichierExterne : public TServiceOV, public virtual IServiceFichierExterne {
-    ORV_INTERFACES(TServiceOV, IServiceFichierExterne)
-public:
-    TServiceRegistreFichierExterne(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
-                                   TBaseXiOV* ABaseOV)
-        : TServiceOV(AListe, ANetBase, ABaseOV) {
-        JournalRegistre() << u"TServiceFichierExterne"_qs;
+        JournalRegistre() << DescInterface<I>().Nom;
     }
     void DeclarerProxies() override {
-        EnregistrerProxy(IServiceFichierExterne::IID, NouveauProxyLocal<IServiceFichierExterne>(),
-                         cMasqueServeurSeul);
+        if constexpr (Enregistrement == TEnregistrementEssai::Local)
+            EnregistrerProxy(I::IID, NouveauProxyLocal<I>(), Masque);
+        else if constexpr (Enregistrement == TEnregistrementEssai::SiAbsent)
+            EnregistrerProxySiAbsent(I::IID, NouveauProxyAuto<I>(), Masque);
+        else
+            EnregistrerProxy(I::IID, NouveauProxyAuto<I>(), Masque);
     }
 };
+using TServiceRegistreCalendrier =
+    TServiceRegistreEssai<IServiceCalendrier, cMasqueServicesPlanning, TEnregistrementEssai::Auto>;
+// A common service registers its interface only when nothing holds it yet.
+using TServiceRegistreRapport =
+    TServiceRegistreEssai<IServiceRapportDImport, cMasqueTousClients, TEnregistrementEssai::SiAbsent>;
+using TServiceRegistreFichierExterne =
+    TServiceRegistreEssai<IServiceFichierExterne, cMasqueServeurSeul, TEnregistrementEssai::Local>;
 
 template <class S>
 void CreerServiceRegistre(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -92,8 +78,8 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
     auto base = BaseRegistreEssai();
     JournalRegistre().clear();
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
-    EXPECT_EQ(JournalRegistre(), (QStringList{u"TServiceRapportDImport"_qs, u"TServiceCalendrier"_qs,
-                                              u"TServiceFichierExterne"_qs}));
+    EXPECT_EQ(JournalRegistre(), (QStringList{u"IServiceRapportDImport"_qs, u"IServiceCalendrier"_qs,
+                                              u"IServiceFichierExterne"_qs}));
     Ref<IServiceCalendrier> calendrier;
     GetServiceCalendrier(liste, calendrier);
     EXPECT_TRUE(calendrier);
