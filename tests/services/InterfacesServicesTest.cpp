@@ -17,6 +17,12 @@ TEST(InterfacesServices, ThePlanningInterfacesAreKnownByDistinctGuidsWithTheirMe
     int32_t methodes = 0;
     for (const TypeIdentiteInterfaceService& i : interfaces) {
         guids.insert(i.IID);
+        // Once a service declares the methods, the descriptor lists exactly that many.
+        const TInterfaceDesc& desc = i.Descripteur();
+        EXPECT_EQ(desc.IID, i.IID) << i.Nom;
+        if (!desc.Methodes.empty()) {
+            EXPECT_EQ(int32_t(desc.Methodes.size()), i.NombreMethodes) << i.Nom;
+        }
         methodes += i.NombreMethodes;
         if (!i.AvecGetter) sansGetter.insert(QString::fromLatin1(i.Nom));
     }
