@@ -1,5 +1,7 @@
 #include "netforms/NetTablesPersonnes.h"
 
+#include <algorithm>
+
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/LoginCrypte.h"
@@ -11,107 +13,6 @@
 #include "netforms/DescriptionSQLNet.h"
 
 namespace orv {
-
-// --- net records ---
-
-struct TypeNetPersonnel {
-    uint32_t Ident = 0;
-    TypeGenrePersonnel Genre = TypeGenrePersonnel::GP_Appariteur;
-    uint32_t IdentTableExterne = 0;
-    TypeEspacePointNet EspacePNet = TypeEspacePointNet::EPN_Aucun;
-    uint32_t IdentCivilite = 0;
-    QString Nom, Prenoms, Email, TelephoneFixe;
-    TypeTelephonePortable TelephonePortable;
-    QString IdentifiantCAS, IdentifiantConnexion, MotDePasse;
-};
-ORV_RECORD_NET(TypeNetPersonnel, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(IdentTableExterne),
-               ORV_CHAMP(EspacePNet), ORV_CHAMP(IdentCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms), ORV_CHAMP(Email),
-               ORV_CHAMP(TelephoneFixe), ORV_CHAMP(TelephonePortable), ORV_CHAMP(IdentifiantCAS),
-               ORV_CHAMP(IdentifiantConnexion), ORV_CHAMP(MotDePasse));
-
-struct TypeNetCopieUtilisateur {
-    uint32_t Ident = 0;
-    uint32_t IdentOriginal = 0;
-    QString Nom, Prenom;
-    uint32_t IdentCopieGroupe = 0;
-};
-ORV_RECORD_NET(TypeNetCopieUtilisateur, ORV_CHAMP(Ident), ORV_CHAMP(IdentOriginal), ORV_CHAMP(Nom),
-               ORV_CHAMP(Prenom), ORV_CHAMP(IdentCopieGroupe));
-
-struct TypeNetCopieUtilisateurAvant10_0_0 {
-    uint32_t Ident = 0;
-    uint32_t IdentOriginal = 0;
-    QString Nom;
-    uint32_t IdentCopieGroupe = 0;
-};
-ORV_RECORD_NET(TypeNetCopieUtilisateurAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentOriginal), ORV_CHAMP(Nom),
-               ORV_CHAMP(IdentCopieGroupe));
-
-struct TypeNetCopieGroupeUtilisateur {
-    uint32_t Ident = 0;
-    uint32_t IdentOriginal = 0;
-    QString Nom;
-};
-ORV_RECORD_NET(TypeNetCopieGroupeUtilisateur, ORV_CHAMP(Ident), ORV_CHAMP(IdentOriginal), ORV_CHAMP(Nom));
-
-// Ident then one string: civilities, professions, situations, provinces.
-struct TypeNetLibelleSimple {
-    uint32_t Ident = 0;
-    QString Texte;
-};
-ORV_RECORD_NET(TypeNetLibelleSimple, ORV_CHAMP(Ident), ORV_CHAMP(Texte));
-
-struct TypeNetCiviliteAvant8_0_0 {
-    uint32_t Ident = 0;
-    TypeChaineCourte5Ansi Nom;
-};
-ORV_RECORD_NET(TypeNetCiviliteAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom));
-
-struct TypeNetCiviliteAvant10_0_2 {
-    uint32_t Ident = 0;
-    TypeChaineCourte5 Nom;
-};
-ORV_RECORD_NET(TypeNetCiviliteAvant10_0_2, ORV_CHAMP(Ident), ORV_CHAMP(Nom));
-
-struct TypeNetPays {
-    uint32_t Ident = 0;
-    QString Code, Nom, Nationalite;
-};
-ORV_RECORD_NET(TypeNetPays, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom), ORV_CHAMP(Nationalite));
-
-struct TypeNetPaysAvant8_0_0 {
-    uint32_t Ident = 0;
-    TypeChaineCourte3Ansi Code;
-    TypeChaineCourte30Ansi Nom;
-    TypeChaineCourte30Ansi Nationalite;
-};
-ORV_RECORD_NET(TypeNetPaysAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom), ORV_CHAMP(Nationalite));
-
-struct TypeNetLieu {
-    uint32_t Ident = 0;
-    uint32_t IdentPays = 0;
-    QString Libelle;
-};
-ORV_RECORD_NET(TypeNetLieu, ORV_CHAMP(Ident), ORV_CHAMP(IdentPays), ORV_CHAMP(Libelle));
-
-struct TypeNetLieuAvant8_0_0 {
-    uint32_t Ident = 0;
-    uint32_t IdentPays = 0;
-    TypeChaineCourte30Ansi Libelle;
-};
-ORV_RECORD_NET(TypeNetLieuAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentPays), ORV_CHAMP(Libelle));
-
-struct TypeNetModaliteAdmission {
-    uint32_t Ident = 0;
-    TypeChaineCourte60 Libelle;
-};
-ORV_RECORD_NET(TypeNetModaliteAdmission, ORV_CHAMP(Ident), ORV_CHAMP(Libelle));
-
-struct TypeNetModaliteAdmissionAvant8_0_0 {
-    uint32_t Ident = 0;
-    TypeChaineCourte60Ansi Libelle;
-};
-ORV_RECORD_NET(TypeNetModaliteAdmissionAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Libelle));
 
 // --- older layouts, shared with the tests' fixture writer ---
 
@@ -155,6 +56,8 @@ const TDispositionForme& DispositionModaliteAdmissionAvant8() {
 // --- conversion of old user references ---
 
 uint32_t NumeroCopieUtilisateurDepuisLogin(TBaseXiOV& ABase, QByteArrayView AOctets) {
+    // A login never set is all zeros, which would unscramble into noise.
+    if (std::all_of(AOctets.begin(), AOctets.end(), [](char o) { return o == 0; })) return 0;
     TypeLoginCrypte login;
     login.DepuisTableauOctets(AOctets);
     const QString texte = DecrypterTamponEnChaine(login.FValeurCryptee.data(), TypeLoginCrypte::Taille);
