@@ -61,6 +61,9 @@ protected:
         NetBase.reset();
         TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
         DeclarerCreationCiviliteOV({});
+        for (const char16_t* tag : {u"PERSONNEL", u"COPIEUTILISATEUR", u"CopieGroupeUtilisateur", u"CIVILITE", u"PON",
+                                    u"SIT", u"PAYS", u"LIEU", u"PROVINCE", u"MODALITEADMISSION"})
+            RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
     TNetBaseOV& Ouvrir(TypeVersion AVersion) {
         NetBase = std::make_unique<TNetBaseOV>(
