@@ -3,6 +3,7 @@
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/Formatter.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/planning/Ressource.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
 
@@ -216,6 +217,101 @@ public:
         }
     }
 };
+
+// --- long labels of classes and rooms ---
+
+struct TypeNetLibelleRessourceSites {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource = 0;
+    QString NomComplet;
+};
+ORV_RECORD_NET(TypeNetLibelleRessourceSites, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource), ORV_CHAMP(NomComplet));
+
+struct TypeNetLibelleRessourceAvant8Sites {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource = 0;
+    TypeChaineCourte73Ansi NomComplet;
+};
+ORV_RECORD_NET(TypeNetLibelleRessourceAvant8Sites, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(NomComplet));
+
+// The class and the room labels share their form: M is the resource's number field, D
+// the SQL table (IDENT, the resource column, NOMCOMPLET); below 8.0.0 a short string.
+template <class TArticle, uint32_t TArticle::*M, class TNet, const TDescriptionSQLNet& (*D)()>
+class TNetLibelleRessource
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetLibelleRessourceSites>, TNetXiOVType<TArticle, TNet>,
+                                TNetXiOVTypeAncien<TArticle, TNet>> {
+    using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetLibelleRessourceSites>,
+                                      TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien<TArticle, TNet>>;
+
+public:
+    using Parent::Parent;
+    void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.*M = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e,
+                                 this->Table());
+        if constexpr (std::is_same_v<TNet, TypeNetLibelleRessourceSites>)
+            a.NomComplet = n.NomComplet;
+        else
+            a.NomComplet = n.NomComplet.VersChaine();
+    }
+};
+
+template <class TArticle, uint32_t TArticle::*M, const TDescriptionSQLNet& (*D)()>
+class TNetLibelleRessourceCourant : public TNetLibelleRessource<TArticle, M, TypeNetLibelleRessourceSites, D> {
+public:
+    using TNetLibelleRessource<TArticle, M, TypeNetLibelleRessourceSites, D>::TNetLibelleRessource;
+    void ConvertirArticleEnNet(const TArticle& a, TypeNetLibelleRessourceSites& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.IdentRessource =
+            IdentDepuisNumero(this->BaseOV()->template Objet<TXiRessource>(), a.*M, true, 0, false, e, this->Table());
+        n.NomComplet = a.NomComplet;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        return DeclarerTableSQLNet(D(), s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetLibelleRessourceSites*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, D().Colonnes[1].Nom, n.IdentRessource);
+        RemplirColonneSQLNet(c, u"NOMCOMPLET"_qs, n.NomComplet);
+    }
+};
+
+TDescriptionSQLNet DescriptionLibelleRessource(const QString& ATable, const QString& AColonne, const QString& AFK) {
+    using G = TypeColonneSQLNet;
+    return {ATable,
+            {{u"IDENT"_qs, G::Cardinal, 0, true}, {AColonne, G::Reference, 0, true}, {u"NOMCOMPLET"_qs, G::Chaine, 73}},
+            {{AFK, AColonne, u"ORV_RESSOURCE"_qs}},
+            {{u"IX_"_qs + ATable, true, {AColonne}}}};
+}
+const TDescriptionSQLNet& SQLLibelleClasse() {
+    static const TDescriptionSQLNet d =
+        DescriptionLibelleRessource(u"ORV_LIBELLECLASSE"_qs, u"IDENTCLASSE"_qs, u"FK_LibelleClasseRESSOURCE"_qs);
+    return d;
+}
+const TDescriptionSQLNet& SQLLibelleSalle() {
+    static const TDescriptionSQLNet d =
+        DescriptionLibelleRessource(u"ORV_LIBELLESALLE"_qs, u"IDENTSALLE"_qs, u"FK_LIBELLESALLERESSOURCE"_qs);
+    return d;
+}
+
+#define ORV_NET_LIBELLE_RESSOURCE(Classe, Parent) \
+    class Classe : public Parent {                \
+        ORV_CLASSE(Classe, TNetXiOV)              \
+    public:                                       \
+        using Parent::Parent;                     \
+    }
+using TNetLibelleClasse_Base = TNetLibelleRessourceCourant<TypeLibelleClasse, &TypeLibelleClasse::NumeroClasse, &SQLLibelleClasse>;
+using TNetLibelleClasseAvant8_Base = TNetLibelleRessource<TypeLibelleClasse, &TypeLibelleClasse::NumeroClasse, TypeNetLibelleRessourceAvant8Sites, &SQLLibelleClasse>;
+using TNetLibelleSalle_Base = TNetLibelleRessourceCourant<TypeLibelleSalle, &TypeLibelleSalle::NumeroSalle, &SQLLibelleSalle>;
+using TNetLibelleSalleAvant8_Base = TNetLibelleRessource<TypeLibelleSalle, &TypeLibelleSalle::NumeroSalle, TypeNetLibelleRessourceAvant8Sites, &SQLLibelleSalle>;
+ORV_NET_LIBELLE_RESSOURCE(TNetLibelleClasse, TNetLibelleClasse_Base);
+ORV_NET_LIBELLE_RESSOURCE(TNetLibelleClasseAvant8_0_0, TNetLibelleClasseAvant8_Base);
+ORV_NET_LIBELLE_RESSOURCE(TNetLibelleSalle, TNetLibelleSalle_Base);
+ORV_NET_LIBELLE_RESSOURCE(TNetLibelleSalleAvant8_0_0, TNetLibelleSalleAvant8_Base);
+#undef ORV_NET_LIBELLE_RESSOURCE
 
 // --- calendars ---
 
@@ -468,6 +564,16 @@ void DeclarerFormesNetSites() {
                                  {{{8, 0, 0}, InstanciateurNetXiOV<TNetCalendrierAvant8_0_0>(tag)},
                                   {{8, 0, 5}, InstanciateurNetXiOV<TNetCalendrierAvant8_0_5>(tag)},
                                   {{9, 0, 0}, InstanciateurNetXiOV<TNetCalendrierAvant9_0_0>(tag)}});
+    });
+    DeclarerFormeNetTableOV(u"LIBELLECLASSE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"LIBELLECLASSE"_qs;
+        return FormeSelonVersion(v, InstanciateurNetXiOV<TNetLibelleClasse>(tag),
+                                 {{{8, 0, 0}, InstanciateurNetXiOV<TNetLibelleClasseAvant8_0_0>(tag)}});
+    });
+    DeclarerFormeNetTableOV(u"LIBELLESALLE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"LIBELLESALLE"_qs;
+        return FormeSelonVersion(v, InstanciateurNetXiOV<TNetLibelleSalle>(tag),
+                                 {{{8, 0, 0}, InstanciateurNetXiOV<TNetLibelleSalleAvant8_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"JOURFERIE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetJourFerie>(u"JOURFERIE"_qs);

@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         NetBase.reset();
         DeclarerCreationCalendrierOV({});
-        for (const char16_t* tag : {u"SITE", u"TRAJETSITE", u"CALENDRIER", u"JOURFERIE"})
+        for (const char16_t* tag : {u"SITE", u"TRAJETSITE", u"CALENDRIER", u"JOURFERIE", u"LIBELLECLASSE", u"LIBELLESALLE"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
     void Ouvrir(TypeVersion AVersion) {
@@ -259,4 +259,25 @@ TEST_F(NetTablesSites, TheCalendarTableHasTenPeriodColumnsBetweenLabelAndDefault
     Table(u"CALENDRIER"_qs).RemplirLigneSQL(champs, &n);
     EXPECT_EQ(t.GetChampDepuisNom(u"LIBPERIODES0")->GetValeur(), u"'T1'"_qs);
     EXPECT_EQ(t.GetChampDepuisNom(u"IDENTPROPRIO")->GetValeur(), u"NULL"_qs);
+}
+
+TEST_F(NetTablesSites, ALabelNamesItsResourceAndAMissingOneIsReported) {
+    Ouvrir({7, 0, 0});
+    const TDispositionForme forme{u"TypeNetLibelleClasseAvant8_0_0",
+                                  82,
+                                  {{u"Ident", TypeChampDisposition::cdCardinal, 0},
+                                   {u"IdentClasse", TypeChampDisposition::cdCardinal, 4},
+                                   {u"NomComplet", TypeChampDisposition::cdChaineCourteAnsi, 8, 73}}};
+    const QByteArray octets = TableNetSites(
+        1, {EncoderDisposition(forme, {{u"Ident"_qs, 1}, {u"IdentClasse"_qs, 40}, {u"NomComplet"_qs, u"Terminale"_qs}})},
+        false);
+    const QStringList erreurs = LireNetSites(Table(u"LIBELLECLASSE"_qs), octets);
+    EXPECT_EQ(erreurs.filter(u"IDENT = 40"_qs).size(), 1) << erreurs.join(u'\n').toStdString();
+
+    Ouvrir({10, 0, 0});
+    TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(Table(u"LIBELLESALLE"_qs).DeclarerStructureSQL({}, t));
+    EXPECT_EQ(t.GetChampDepuisIndex(1)->Nom(), u"IDENTSALLE"_qs);
+    EXPECT_EQ(t.GetContrainteAlterFK(0)->Nom(), u"FK_LIBELLESALLERESSOURCE"_qs);
+    EXPECT_EQ(t.GetIndex(0)->Nom(), u"IX_ORV_LIBELLESALLE"_qs);
 }
