@@ -6,6 +6,8 @@
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresTemps.h"
+#include "netforms/ConversionGrilleHoraire.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
@@ -83,9 +85,9 @@ protected:
         for (const char16_t* tag : {u"MATIERE", u"FAMILLE", u"SOUSFAMILLE", u"TYPOLOGIECOURS", u"PONDERATION"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
-    void Ouvrir(TypeVersion AVersion) {
+    void Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
         NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions, Base.get());
         NetBase->SetVersion(AVersion, true);
     }
     TNetXiOV& Table(const QString& ATag) { return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag)); }
@@ -282,4 +284,28 @@ TEST_F(NetTablesMatieres, TheFamilySQLRowNamesItsGenres) {
     n.Genres = {};
     Table(u"FAMILLE"_qs).RemplirLigneSQL(champs, &n);
     EXPECT_EQ(t.GetChampDepuisNom(u"GENRES")->GetValeur(), u"''"_qs);
+}
+
+TEST_F(NetTablesMatieres, SubjectMaximaMoveToTheNewTimeGridWithinADayAndAWeek) {
+    TypeMatiere m;
+    Xi<TXiMatiere>().InitialiserArticle(&m);
+    m.Libelle = u"EPS"_qs;
+    m.MaxHeuresJour = 3;
+    m.MaxHeuresHebdo = 1000;
+    Xi<TXiMatiere>().AjouterArticle(m);
+    Ouvrir({10, 0, 0});
+    const QByteArray octets = EcrireNetMatieres(Table(u"MATIERE"_qs));
+
+    // Written with one place an hour; the grid now has more.
+    const auto& temps = *Base->Objet<TParametresTemps>();
+    ASSERT_GT(temps.PlacesParHeure(), 1);
+    AncienneGrilleHoraire() = TGrilleHoraire{10, 1, 60, 0x3E};
+    Xi<TXiMatiere>().Vider();
+    Ouvrir({10, 0, 0}, 0x40);
+    EXPECT_TRUE(LireNetMatieres(Table(u"MATIERE"_qs), octets).isEmpty());
+    AncienneGrilleHoraire() = TGrilleHoraire();
+    TypeMatiere lu;
+    Xi<TXiMatiere>().LireArticle(Xi<TXiMatiere>().NumeroParIdent(1), lu);
+    EXPECT_EQ(lu.MaxHeuresJour, std::min(3 * temps.PlacesParHeure(), temps.PlacesParJour()));
+    EXPECT_EQ(lu.MaxHeuresHebdo, temps.NombrePlacesSemaine());
 }

@@ -331,3 +331,25 @@ TEST_F(NetTablesPersonnes, StaffSQLKeepsItsNamesAndLeavesTheLoginAndPasswordOut)
     EXPECT_EQ(valeurs[10], u"'600'"_qs);
     EXPECT_FALSE(valeurs.join(u' ').contains(u"s3cret"_qs));
 }
+
+TEST_F(NetTablesPersonnes, ANineBaseCopySurvivesOnlyWhenItsUserHasNoFirstName) {
+    const uint32_t anne = Utilisateurs.Utilisateur(u"Durand"_qs);
+    TypeUtilisateur u;
+    Utilisateurs.Utilisateurs().LireArticle(anne, u);
+    u.Prenom = u"Anne"_qs;
+    Utilisateurs.Utilisateurs().ModifierArticle(anne, u);
+    const uint32_t paul = Utilisateurs.Utilisateur(u"Martin"_qs);
+    Ouvrir({9, 0, 0});
+    test::TEcrivainFormesAnciennes e;
+    e.Cardinal(2).Cardinal(2);
+    e.Cardinal(0x69547241u).Cardinal(1).Cardinal(Utilisateurs.Utilisateurs().IdentParNumero(anne)).Chaine(u"Durand"_qs).Cardinal(0);
+    e.Cardinal(0x69547241u).Cardinal(2).Cardinal(Utilisateurs.Utilisateurs().IdentParNumero(paul)).Chaine(u"Martin"_qs).Cardinal(0);
+    EXPECT_TRUE(LireNetPersonnes(Table(u"COPIEUTILISATEUR"_qs), e.Octets()).isEmpty());
+    auto& copies = Xi<TXiCopieUtilisateur>();
+    TypeCopieUtilisateur c;
+    copies.LireArticle(copies.NumeroParIdent(1), c);
+    EXPECT_EQ(c.NoOriginal, 0u);
+    EXPECT_TRUE(c.Prenom.isEmpty());
+    copies.LireArticle(copies.NumeroParIdent(2), c);
+    EXPECT_EQ(c.NoOriginal, paul);
+}
