@@ -52,8 +52,8 @@ bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStruc
     for (const TCleEtrangereSQLNet& fk : ADescription.ClesEtrangeres) {
         TStructureTable* cible = AStructures.value(fk.Table, nullptr);
         TStructureChamp* ident = cible ? cible->GetChampDepuisNom(u"IDENT") : nullptr;
-        auto contrainte =
-            std::make_unique<TStructureContrainteFK>(fk.Nom, ident, cible, ATable.GetChampDepuisNom(fk.Colonne));
+        auto contrainte = std::make_unique<TStructureContrainteFK>(fk.Nom, ident, cible,
+                                                                   ATable.GetChampDepuisNom(fk.Colonne));
         if (cible)
             ATable.AjouterContrainteFK(std::move(contrainte));
         else

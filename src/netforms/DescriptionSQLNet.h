@@ -12,7 +12,16 @@
 
 namespace orv {
 
-enum class TypeColonneSQLNet : uint8_t { Cardinal, Reference, Integer, Chaine, Booleen, Couleur, Date, Domaine };
+enum class TypeColonneSQLNet : uint8_t {
+    Cardinal,
+    Reference,
+    Integer,
+    Chaine,
+    Booleen,
+    Couleur,
+    Date,
+    Domaine
+};
 
 struct TColonneSQLNet {
     QString Nom;

@@ -10,6 +10,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "placement/model/AccesServices.h"
 
@@ -23,7 +24,6 @@ constexpr TypeOptionsNetBase cOptionConversionGrilleMatieres = 0x40;
 void JournaliserSansService(const QString& ALigne) {
     TraceurParDefaut()->TracerChaine(ALigne);
 }
-
 
 // --- subjects ---
 
@@ -69,11 +69,12 @@ public:
         a.MaxHeuresHebdo = n.MaxHeuresHebdo;
         a.EstPublie = n.EstPublie;
         a.NonImprimable = n.NonImprimable;
-        a.Proprietaire =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentProprietaire, true, 0, true, e, Table());
+        a.Proprietaire = NumeroDepuisIdent(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentProprietaire, true,
+                                           0, true, e, Table());
         ConvertirMaxima(a);
     }
-    void ConvertirArticleEnNet(const TypeMatiere& a, TypeNetMatiere& n, Ref<IResultat>& e, uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeMatiere& a, TypeNetMatiere& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
         n.Ident = a.Ident;
         n.CodeMatiere = a.CodeMatiere;
         n.Identifiant = a.Identifiant;
@@ -85,8 +86,8 @@ public:
         n.MaxHeuresHebdo = a.MaxHeuresHebdo;
         n.EstPublie = a.EstPublie;
         n.NonImprimable = a.NonImprimable;
-        n.IdentProprietaire =
-            IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0, false, e, Table());
+        n.IdentProprietaire = IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false,
+                                                0, false, e, Table());
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
@@ -129,7 +130,8 @@ class TNetMatiereAvant8_0_0 : public TNetMatiere_Base<TypeNetMatiereAvant8_0_0> 
     ORV_CLASSE(TNetMatiereAvant8_0_0, TNetXiOV)
 public:
     using TNetMatiere_Base::TNetMatiere_Base;
-    void ConvertirNetEnArticle(const TypeNetMatiereAvant8_0_0& n, TypeMatiere& a, Ref<IResultat>&, bool) override {
+    void ConvertirNetEnArticle(const TypeNetMatiereAvant8_0_0& n, TypeMatiere& a, Ref<IResultat>&,
+                               bool) override {
         a.Ident = n.Ident;
         a.CodeMatiere = n.CodeMatiere.VersChaine();
         a.Identifiant = n.Identifiant.VersChaine();
@@ -164,8 +166,8 @@ public:
             a.Nom = n.Nom;
         if constexpr (std::is_same_v<TNet, TypeNetFamille>) {
             a.EstPublie = n.EstPublie;
-            a.Proprietaire = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiCopieUtilisateur>(), n.IdentProprio,
-                                               false, 0, false, e, this->Table());
+            a.Proprietaire = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiCopieUtilisateur>(),
+                                               n.IdentProprio, false, 0, false, e, this->Table());
         } else {
             a.EstPublie = true;
             a.Proprietaire = 0;
@@ -174,15 +176,15 @@ public:
     // Every form describes the same table, from a current record.
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_FAMILLE"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"GENRES"_qs, G::Chaine, 255},
-                                           {u"NOM"_qs, G::Chaine, 30, true},
-                                           {u"ESTPUBLIE"_qs, G::Booleen},
-                                           {u"IDENTPROPRIO"_qs, G::Reference}},
-                                          {{u"FK_FAMILLECOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs,
-                                            u"ORV_COPIEUTILISATEUR"_qs}},
-                                          {{u"IX_ORV_FAMILLE"_qs, true, {u"NOM"_qs}}}};
+        static const TDescriptionSQLNet d{
+            u"ORV_FAMILLE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"GENRES"_qs, G::Chaine, 255},
+             {u"NOM"_qs, G::Chaine, 30, true},
+             {u"ESTPUBLIE"_qs, G::Booleen},
+             {u"IDENTPROPRIO"_qs, G::Reference}},
+            {{u"FK_FAMILLECOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
+            {{u"IX_ORV_FAMILLE"_qs, true, {u"NOM"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -203,13 +205,14 @@ class TNetFamille : public TNetFamille_Base<TypeNetFamille> {
     ORV_CLASSE(TNetFamille, TNetXiOV)
 public:
     using TNetFamille_Base::TNetFamille_Base;
-    void ConvertirArticleEnNet(const TypeFamille& a, TypeNetFamille& n, Ref<IResultat>& e, uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeFamille& a, TypeNetFamille& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
         n.Ident = a.Ident;
         n.Genres = a.Genres;
         n.Nom = a.Nom;
         n.EstPublie = a.EstPublie;
-        n.IdentProprio =
-            IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0, false, e, Table());
+        n.IdentProprio = IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0,
+                                           false, e, Table());
     }
 };
 class TNetFamilleAvant9_0_0 : public TNetFamille_Base<TypeNetFamilleAvant9_0_0> {
@@ -234,8 +237,8 @@ public:
                              TNetXiOVTypeAncien<TypeSousFamille, TNet>>::conditional_t;
     void ConvertirNetEnArticle(const TNet& n, TypeSousFamille& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
-        a.NumeroFamille = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiFamille>(), n.IdentFamille, true, 0,
-                                           false, e, this->Table());
+        a.NumeroFamille = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiFamille>(), n.IdentFamille,
+                                            true, 0, false, e, this->Table());
         if constexpr (std::is_same_v<TNet, TypeNetSousFamille>)
             a.Nom = n.Nom;
         else
@@ -250,7 +253,8 @@ public:
     void ConvertirArticleEnNet(const TypeSousFamille& a, TypeNetSousFamille& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         n.Ident = a.Ident;
-        n.IdentFamille = IdentDepuisNumero(BaseOV()->Objet<TXiFamille>(), a.NumeroFamille, true, 0, false, e, Table());
+        n.IdentFamille =
+            IdentDepuisNumero(BaseOV()->Objet<TXiFamille>(), a.NumeroFamille, true, 0, false, e, Table());
         n.Nom = a.Nom;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -291,8 +295,8 @@ public:
         a.Duree = n.Duree;
         a.AppelObligatoire = n.AppelObligatoire;
     }
-    void ConvertirArticleEnNet(const TypeTypologieCours& a, TypeNetTypologieCours& n, Ref<IResultat>&, uint32_t,
-                               bool) override {
+    void ConvertirArticleEnNet(const TypeTypologieCours& a, TypeNetTypologieCours& n, Ref<IResultat>&,
+                               uint32_t, bool) override {
         n.Ident = a.Ident;
         n.Couleur = a.Couleur;
         n.Nom = a.Nom;
@@ -317,17 +321,19 @@ public:
         RemplirColonneSQLNet(c, u"COULEUR"_qs, int32_t(n.Couleur));
         RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
         RemplirColonneSQLNet(c, u"DUREE"_qs, n.Duree);
-        RemplirColonneSQLNet(c, u"APPELOBLIGATOIRE"_qs, n.AppelObligatoire == TypeAppelObligTypologieCours::aotcOui);
+        RemplirColonneSQLNet(c, u"APPELOBLIGATOIRE"_qs,
+                             n.AppelObligatoire == TypeAppelObligTypologieCours::aotcOui);
     }
 };
 
 // Kinds of class structure are remembered; the other structures are dropped.
-class TNetTypologieCoursAvant8_0_0 : public TNetXiOVTypeAncien<TypeTypologieCours, TypeNetTypologieCoursAvant8_0_0> {
+class TNetTypologieCoursAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeTypologieCours, TypeNetTypologieCoursAvant8_0_0> {
     ORV_CLASSE(TNetTypologieCoursAvant8_0_0, TNetXiOV)
 public:
     using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
-    void ConvertirNetEnArticle(const TypeNetTypologieCoursAvant8_0_0& n, TypeTypologieCours& a, Ref<IResultat>&,
-                               bool) override {
+    void ConvertirNetEnArticle(const TypeNetTypologieCoursAvant8_0_0& n, TypeTypologieCours& a,
+                               Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.Couleur = n.Couleur;
         a.Nom = n.Nom.VersChaine();
@@ -337,7 +343,8 @@ public:
     void ApresLecture(Ref<IResultat>& AErreur) override {
         auto* typologies = BaseOV()->Objet<TXiTypologieCours>();
         for (uint32_t ident : FIdentsClasse)
-            if (const uint32_t n = typologies->NumeroParIdent(ident)) typologies->AjouterTypologieFormatAnterieur(n);
+            if (const uint32_t n = typologies->NumeroParIdent(ident))
+                typologies->AjouterTypologieFormatAnterieur(n);
         FIdentsClasse.clear();
         TNetXiOVTypeAncien::ApresLecture(AErreur);
     }
@@ -352,7 +359,8 @@ class TNetPonderation : public TNetXiOVType<TypePonderation, TypeNetPonderation>
     ORV_CLASSE(TNetPonderation, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetPonderation& n, TypePonderation& a, Ref<IResultat>&, bool) override {
+    void ConvertirNetEnArticle(const TypeNetPonderation& n, TypePonderation& a, Ref<IResultat>&,
+                               bool) override {
         a = {n.Ident, n.Numerateur, n.Denominateur};
     }
     void ConvertirArticleEnNet(const TypePonderation& a, TypeNetPonderation& n, Ref<IResultat>&, uint32_t,
@@ -361,12 +369,13 @@ public:
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_PONDERATION"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"NUMERATEUR"_qs, G::Integer, 0, true},
-                                           {u"DENOMINATEUR"_qs, G::Integer, 0, true}},
-                                          {},
-                                          {{u"IX_ORV_PONDERATION"_qs, true, {u"DENOMINATEUR"_qs, u"NUMERATEUR"_qs}}}};
+        static const TDescriptionSQLNet d{
+            u"ORV_PONDERATION"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NUMERATEUR"_qs, G::Integer, 0, true},
+             {u"DENOMINATEUR"_qs, G::Integer, 0, true}},
+            {},
+            {{u"IX_ORV_PONDERATION"_qs, true, {u"DENOMINATEUR"_qs, u"NUMERATEUR"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -409,7 +418,8 @@ public:
     }
     void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override {
         if (ANbArticlesAvant != 0) return;
-        for (int32_t numerateur : {0, 15, 20, 30, 40, 45, 75, 80, 90, 100, 105, 120}) Trouver(numerateur, false);
+        for (int32_t numerateur : {0, 15, 20, 30, 40, 45, 75, 80, 90, 100, 105, 120})
+            Trouver(numerateur, false);
     }
 
 private:
@@ -423,7 +433,8 @@ private:
         } catch (const std::exception&) {
         }
         if (!service) {
-            JournaliserSansService(u"Pondération %1/60 non créée : service des pondérations absent"_qs.arg(ANumerateur));
+            JournaliserSansService(
+                u"Pondération %1/60 non créée : service des pondérations absent"_qs.arg(ANumerateur));
             return 0;
         }
         try {
@@ -442,8 +453,10 @@ public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
     void CreerArticlesInitiaux(bool ASansCreation) override {
         auto* typologies = BaseOV()->Objet<TXiTypologieCours>();
-        const uint32_t aucun = typologies->ChercherParNom(QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune));
-        if (aucun != 0) typologies->AjouterTypologieInitiale(aucun);
+        const uint32_t aucun =
+            typologies->ChercherParNom(QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune));
+        if (aucun != 0)
+            typologies->AjouterTypologieInitiale(aucun);
         else if (!ASansCreation)
             JournaliserSansService(u"Typologie « Aucun » non créée : service des typologies absent"_qs);
         typologies->SetTypologieParDefaut(aucun);
@@ -471,7 +484,8 @@ public:
         if (const uint32_t n = Chercher(u"CFA"_qs, f)) {
             familles->SetNumeroFamilleCFA(n);
             if (!ASansCreation && !f.Genres.Contient(TypeGenreFamilles::GF_Matieres))
-                JournaliserSansService(u"Famille « CFA » sans genre matières : service des familles absent"_qs);
+                JournaliserSansService(
+                    u"Famille « CFA » sans genre matières : service des familles absent"_qs);
         } else if (!ASansCreation) {
             JournaliserSansService(u"Famille « CFA » non créée : service des familles absent"_qs);
         }
@@ -507,62 +521,48 @@ public:
             if (trouvee != 0)
                 sousFamilles->AjouterSousFamilleProtegee(trouvee);
             else if (!ASansCreation)
-                JournaliserSansService(u"Sous-famille « %1 » non créée : service des sous-familles absent"_qs.arg(
-                    QString::fromUtf16(nom)));
+                JournaliserSansService(
+                    u"Sous-famille « %1 » non créée : service des sous-familles absent"_qs.arg(
+                        QString::fromUtf16(nom)));
         }
     }
 };
-
-template <class G, class X>
-void DeclarerGestionnaireMatieres(TNetBaseOV& ANetBase) {
-    if (TBaseXiOV* base = ANetBase.BaseXiOV())
-        if (auto* table = base->Objet<X>())
-            base->DeclarerGestionnaireArticlesInitiaux(table->ClasseTable(),
-                                                       Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<G>(base)));
-}
-
-TInstanciateurNetXi FormeMatieres(const TypeVersion& AVersion, TInstanciateurNetXi ACourante,
-                                  std::initializer_list<std::pair<TypeVersion, TInstanciateurNetXi>> AAnciennes) {
-    if (!AVersion.Numeros.isEmpty())
-        for (const auto& [seuil, instanciateur] : AAnciennes)
-            if (VersionAvantSeuil(AVersion, seuil)) return instanciateur;
-    return ACourante;
-}
 
 }  // namespace net_matieres
 
 void DeclarerFormesNetMatieres() {
     using namespace net_matieres;
     DeclarerFormeNetTableOV(u"MATIERE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireMatieres<TGestionnaireArticlesInitiauxMatiere, TXiMatiere>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxMatiere, TXiMatiere>(ANetBase);
         const QString tag = u"MATIERE"_qs;
-        return FormeMatieres(v, InstanciateurNetXiOV<TNetMatiere>(tag),
-                             {{{8, 0, 0}, InstanciateurNetXiOV<TNetMatiereAvant8_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetMatiere>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetMatiereAvant8_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"FAMILLE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireMatieres<TGestionnaireArticlesInitiauxFamille, TXiFamille>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxFamille, TXiFamille>(ANetBase);
         const QString tag = u"FAMILLE"_qs;
-        return FormeMatieres(v, InstanciateurNetXiOV<TNetFamille>(tag),
-                             {{{8, 0, 0}, InstanciateurNetXiOV<TNetFamilleAvant8_0_0>(tag)},
-                              {{9, 0, 0}, InstanciateurNetXiOV<TNetFamilleAvant9_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetFamille>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetFamilleAvant8_0_0>(tag)},
+                                       {{9, 0, 0}, InstanciateurNetXiOV<TNetFamilleAvant9_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"SOUSFAMILLE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireMatieres<TGestionnaireArticlesInitiauxSousFamille, TXiSousFamille>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxSousFamille, TXiSousFamille>(ANetBase);
         const QString tag = u"SOUSFAMILLE"_qs;
-        return FormeMatieres(v, InstanciateurNetXiOV<TNetSousFamille>(tag),
-                             {{{8, 0, 0}, InstanciateurNetXiOV<TNetSousFamilleAvant8_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetSousFamille>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetSousFamilleAvant8_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"TYPOLOGIECOURS"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireMatieres<TGestionnaireArticlesInitiauxTypologieCours, TXiTypologieCours>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxTypologieCours, TXiTypologieCours>(
+            ANetBase);
         const QString tag = u"TYPOLOGIECOURS"_qs;
-        return FormeMatieres(v, InstanciateurNetXiOV<TNetTypologieCours>(tag),
-                             {{{8, 0, 0}, InstanciateurNetXiOV<TNetTypologieCoursAvant8_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetTypologieCours>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetTypologieCoursAvant8_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"PONDERATION"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireMatieres<TGestionnaireArticlesInitiauxPonderation, TXiPonderation>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxPonderation, TXiPonderation>(ANetBase);
         const QString tag = u"PONDERATION"_qs;
-        return FormeMatieres(v, InstanciateurNetXiOV<TNetPonderation>(tag),
-                             {{{10, 0, 0}, InstanciateurNetXiOV<TNetPonderationAvant10_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetPonderation>(tag),
+                                      {{{10, 0, 0}, InstanciateurNetXiOV<TNetPonderationAvant10_0_0>(tag)}});
     });
 }
 

@@ -30,10 +30,10 @@ struct TypeNetMatiere {
     bool NonImprimable = false;
     uint32_t IdentProprietaire = 0;
 };
-ORV_RECORD_NET(TypeNetMatiere, ORV_CHAMP(Ident), ORV_CHAMP(CodeMatiere), ORV_CHAMP(Identifiant), ORV_CHAMP(Libelle),
-               ORV_CHAMP(NomComplet), ORV_CHAMP(CouleurMatiere), ORV_CHAMP(CoeffCCCA), ORV_CHAMP(MaxHeuresJour),
-               ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EstPublie), ORV_CHAMP(NonImprimable),
-               ORV_CHAMP(IdentProprietaire));
+ORV_RECORD_NET(TypeNetMatiere, ORV_CHAMP(Ident), ORV_CHAMP(CodeMatiere), ORV_CHAMP(Identifiant),
+               ORV_CHAMP(Libelle), ORV_CHAMP(NomComplet), ORV_CHAMP(CouleurMatiere), ORV_CHAMP(CoeffCCCA),
+               ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EstPublie),
+               ORV_CHAMP(NonImprimable), ORV_CHAMP(IdentProprietaire));
 
 struct TypeNetMatiereAvant8_0_0 {
     uint32_t Ident = 0;
@@ -51,8 +51,8 @@ struct TypeNetMatiereAvant8_0_0 {
 };
 ORV_RECORD_NET(TypeNetMatiereAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(CodeMatiere), ORV_CHAMP(Identifiant),
                ORV_CHAMP(Libelle), ORV_CHAMP(NomComplet), ORV_CHAMP(CouleurMatiere), ORV_CHAMP(CoeffCCCA),
-               ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EstPublie), ORV_CHAMP(NonImprimable),
-               ORV_CHAMP(LoginProprietaire));
+               ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EstPublie),
+               ORV_CHAMP(NonImprimable), ORV_CHAMP(LoginProprietaire));
 
 struct TypeNetFamille {
     uint32_t Ident = 0;

@@ -11,6 +11,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
 
 namespace orv {
 
@@ -18,14 +19,14 @@ namespace orv {
 
 const TDispositionForme& DispositionCiviliteAvant8() {
     using enum TypeChampDisposition;
-    static const TDispositionForme f{u"TypeNetCiviliteAvant8_0_0", 10,
-                                     {{u"Ident", cdCardinal, 0}, {u"Nom", cdChaineCourteAnsi, 4, 5}}};
+    static const TDispositionForme f{
+        u"TypeNetCiviliteAvant8_0_0", 10, {{u"Ident", cdCardinal, 0}, {u"Nom", cdChaineCourteAnsi, 4, 5}}};
     return f;
 }
 const TDispositionForme& DispositionCiviliteAvant10_0_2() {
     using enum TypeChampDisposition;
-    static const TDispositionForme f{u"TypeNetCiviliteAvant10_0_2", 16,
-                                     {{u"Ident", cdCardinal, 0}, {u"Nom", cdChaineCourte, 4, 5}}};
+    static const TDispositionForme f{
+        u"TypeNetCiviliteAvant10_0_2", 16, {{u"Ident", cdCardinal, 0}, {u"Nom", cdChaineCourte, 4, 5}}};
     return f;
 }
 const TDispositionForme& DispositionPaysAvant8() {
@@ -48,7 +49,8 @@ const TDispositionForme& DispositionLieuAvant8() {
 }
 const TDispositionForme& DispositionModaliteAdmissionAvant8() {
     using enum TypeChampDisposition;
-    static const TDispositionForme f{u"TypeNetModaliteAdmissionAvant8_0_0", 65,
+    static const TDispositionForme f{u"TypeNetModaliteAdmissionAvant8_0_0",
+                                     65,
                                      {{u"Ident", cdCardinal, 0}, {u"Libelle", cdChaineCourteAnsi, 4, 60}}};
     return f;
 }
@@ -94,7 +96,8 @@ TCreationCiviliteOV& CreationCivilite() {
 
 // --- reading helpers ---
 
-uint32_t Optionnel(TXiClientServeur_* ACible, uint32_t AValeur, Ref<IResultat>& AErreur, TXiClientServeur_* ATable) {
+uint32_t Optionnel(TXiClientServeur_* ACible, uint32_t AValeur, Ref<IResultat>& AErreur,
+                   TXiClientServeur_* ATable) {
     return NumeroDepuisIdent(ACible, AValeur, false, 0, false, AErreur, ATable);
 }
 uint32_t IdentOptionnel(TXiClientServeur_* ACible, uint32_t ANumero, Ref<IResultat>& AErreur,
@@ -108,7 +111,8 @@ class TNetPersonnel : public TNetXiOVType<TypePersonnel, TypeNetPersonnel> {
     ORV_CLASSE(TNetPersonnel, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetPersonnel& n, TypePersonnel& a, Ref<IResultat>& e, bool) override {
+    void ConvertirNetEnArticle(const TypeNetPersonnel& n, TypePersonnel& a, Ref<IResultat>& e,
+                               bool) override {
         a.Ident = n.Ident;
         a.Genre = n.Genre;
         a.NoTableExterne = Optionnel(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentTableExterne, e, Table());
@@ -127,7 +131,8 @@ public:
                                bool) override {
         n.Ident = a.Ident;
         n.Genre = a.Genre;
-        n.IdentTableExterne = IdentOptionnel(BaseOV()->Objet<TXiCopieUtilisateur>(), a.NoTableExterne, e, Table());
+        n.IdentTableExterne =
+            IdentOptionnel(BaseOV()->Objet<TXiCopieUtilisateur>(), a.NoTableExterne, e, Table());
         n.EspacePNet = a.EspacePNet;
         n.IdentCivilite = IdentOptionnel(BaseOV()->Objet<TXiCivilite>(), a.NumeroCivilite, e, Table());
         n.Nom = a.Nom;
@@ -198,17 +203,17 @@ uint32_t IdentOriginal(X* AOriginaux, uint32_t ANumero) {
 }
 
 template <class TNet>
-class TNetCopieUtilisateur_Base
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetCopieUtilisateur>,
-                                TNetXiOVType<TypeCopieUtilisateur, TNet>,
-                                TNetXiOVTypeAncien<TypeCopieUtilisateur, TNet>> {
+class TNetCopieUtilisateur_Base : public std::conditional_t<std::is_same_v<TNet, TypeNetCopieUtilisateur>,
+                                                            TNetXiOVType<TypeCopieUtilisateur, TNet>,
+                                                            TNetXiOVTypeAncien<TypeCopieUtilisateur, TNet>> {
     using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetCopieUtilisateur>,
                                       TNetXiOVType<TypeCopieUtilisateur, TNet>,
                                       TNetXiOVTypeAncien<TypeCopieUtilisateur, TNet>>;
 
 public:
     using Parent::Parent;
-    void ConvertirNetEnArticle(const TNet& n, TypeCopieUtilisateur& a, Ref<IResultat>& e, bool AMode) override {
+    void ConvertirNetEnArticle(const TNet& n, TypeCopieUtilisateur& a, Ref<IResultat>& e,
+                               bool AMode) override {
         a.Ident = n.Ident;
         a.Nom = n.Nom;
         if constexpr (requires { n.Prenom; }) a.Prenom = n.Prenom;
@@ -234,7 +239,8 @@ public:
         n.IdentOriginal = IdentOriginal(GetXiUtilisateur(), a.NoOriginal);
         n.Nom = a.Nom;
         n.Prenom = a.Prenom;
-        n.IdentCopieGroupe = IdentOptionnel(BaseOV()->Objet<TXiCopieGroupeUtilisateur>(), a.NoCopieGroupe, e, Table());
+        n.IdentCopieGroupe =
+            IdentOptionnel(BaseOV()->Objet<TXiCopieGroupeUtilisateur>(), a.NoCopieGroupe, e, Table());
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
@@ -260,7 +266,8 @@ public:
     using TNetCopieUtilisateur_Base::TNetCopieUtilisateur_Base;
 };
 
-class TNetCopieGroupeUtilisateur : public TNetXiOVType<TypeCopieGroupeUtilisateur, TypeNetCopieGroupeUtilisateur> {
+class TNetCopieGroupeUtilisateur
+    : public TNetXiOVType<TypeCopieGroupeUtilisateur, TypeNetCopieGroupeUtilisateur> {
     ORV_CLASSE(TNetCopieGroupeUtilisateur, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
@@ -300,7 +307,8 @@ public:
 TDescriptionSQLNet DescriptionLibelleSimple(const QString& ATable, const QString& AColonne, int32_t ATaille,
                                             bool AIdentNonNul = true) {
     return {ATable,
-            {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, AIdentNonNul}, {AColonne, TypeColonneSQLNet::Chaine, ATaille}},
+            {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, AIdentNonNul},
+             {AColonne, TypeColonneSQLNet::Chaine, ATaille}},
             {},
             {{u"IX_"_qs + ATable, true, {AColonne}}}};
 }
@@ -314,7 +322,8 @@ public:
         a.Ident = n.Ident;
         a.*M = n.Texte;
     }
-    void ConvertirArticleEnNet(const TArticle& a, TypeNetLibelleSimple& n, Ref<IResultat>&, uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TArticle& a, TypeNetLibelleSimple& n, Ref<IResultat>&, uint32_t,
+                               bool) override {
         n.Ident = a.Ident;
         n.Texte = a.*M;
     }
@@ -328,19 +337,20 @@ public:
     }
 };
 
-#define ORV_NET_LIBELLE_SIMPLE(Classe, Article, Champ, Table, Colonne, Taille, IdentNonNul)                  \
-    const TDescriptionSQLNet& SQL##Classe() {                                                               \
+#define ORV_NET_LIBELLE_SIMPLE(Classe, Article, Champ, Table, Colonne, Taille, IdentNonNul)                \
+    const TDescriptionSQLNet& SQL##Classe() {                                                              \
         static const TDescriptionSQLNet d = DescriptionLibelleSimple(Table, Colonne, Taille, IdentNonNul); \
-        return d;                                                                                           \
-    }                                                                                                       \
+        return d;                                                                                          \
+    }                                                                                                      \
     class Classe : public TNetLibelleSimple<Article, &Article::Champ, &SQL##Classe> {                      \
-        ORV_CLASSE(Classe, TNetXiOV)                                                                        \
-    public:                                                                                                 \
-        using TNetLibelleSimple::TNetLibelleSimple;                                                         \
+        ORV_CLASSE(Classe, TNetXiOV)                                                                       \
+    public:                                                                                                \
+        using TNetLibelleSimple::TNetLibelleSimple;                                                        \
     }
 
 ORV_NET_LIBELLE_SIMPLE(TNetCivilite, TypeCivilite, Nom, u"ORV_CIVILITE"_qs, u"NOM"_qs, 25, true);
-ORV_NET_LIBELLE_SIMPLE(TNetProfession, TypeProfession, Libelle, u"ORV_PROFESSION"_qs, u"LIBELLE"_qs, 50, true);
+ORV_NET_LIBELLE_SIMPLE(TNetProfession, TypeProfession, Libelle, u"ORV_PROFESSION"_qs, u"LIBELLE"_qs, 50,
+                       true);
 ORV_NET_LIBELLE_SIMPLE(TNetSituation, TypeSituation, Libelle, u"ORV_SITUATION"_qs, u"LIBELLE"_qs, 50, true);
 // The one table of these whose IDENT column admits NULL.
 ORV_NET_LIBELLE_SIMPLE(TNetProvince, TypeProvince, Nom, u"ORV_PROVINCE"_qs, u"NOM"_qs, 80, false);
@@ -376,11 +386,13 @@ public:
     void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override {
         if (ANbArticlesAvant != 0) return;
         auto* civilites = BaseOV()->Objet<TXiCivilite>();
-        for (const auto& rs : {NetTableOV_Civilite_RS_M, NetTableOV_Civilite_RS_Mlle, NetTableOV_Civilite_RS_Mme}) {
+        for (const auto& rs :
+             {NetTableOV_Civilite_RS_M, NetTableOV_Civilite_RS_Mlle, NetTableOV_Civilite_RS_Mme}) {
             const QString nom = LoadResString(rs);
             if (ChercherCivilite(*civilites, nom)) continue;
             if (!CreationCivilite()) {
-                TraceurParDefaut()->TracerChaine(u"Civilités initiales non créées : service des civilités absent");
+                TraceurParDefaut()->TracerChaine(
+                    u"Civilités initiales non créées : service des civilités absent");
                 return;
             }
             try {
@@ -444,8 +456,9 @@ public:
 };
 
 template <class TNet>
-class TNetLieu_Base : public std::conditional_t<std::is_same_v<TNet, TypeNetLieu>, TNetXiOVType<TypeLieu, TNet>,
-                                                TNetXiOVTypeAncien<TypeLieu, TNet>> {
+class TNetLieu_Base
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetLieu>, TNetXiOVType<TypeLieu, TNet>,
+                                TNetXiOVTypeAncien<TypeLieu, TNet>> {
     using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetLieu>, TNetXiOVType<TypeLieu, TNet>,
                                       TNetXiOVTypeAncien<TypeLieu, TNet>>;
 
@@ -465,7 +478,8 @@ class TNetLieu : public TNetLieu_Base<TypeNetLieu> {
     ORV_CLASSE(TNetLieu, TNetXiOV)
 public:
     using TNetLieu_Base::TNetLieu_Base;
-    void ConvertirArticleEnNet(const TypeLieu& a, TypeNetLieu& n, Ref<IResultat>& e, uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeLieu& a, TypeNetLieu& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
         n.Ident = a.Ident;
         n.IdentPays = IdentOptionnel(BaseOV()->Objet<TXiPays>(), a.NumeroPays, e, Table());
         n.Libelle = a.Libelle;
@@ -503,8 +517,8 @@ public:
         a.Ident = n.Ident;
         a.Libelle = n.Libelle;
     }
-    void ConvertirArticleEnNet(const TypeModaliteAdmission& a, TypeNetModaliteAdmission& n, Ref<IResultat>&, uint32_t,
-                               bool) override {
+    void ConvertirArticleEnNet(const TypeModaliteAdmission& a, TypeNetModaliteAdmission& n, Ref<IResultat>&,
+                               uint32_t, bool) override {
         n.Ident = a.Ident;
         n.Libelle = a.Libelle;
     }
@@ -536,19 +550,6 @@ public:
     }
 };
 
-// The form of a table: the first older form whose threshold the version is below.
-struct TFormeAncienneOV {
-    TypeVersion Seuil;
-    TInstanciateurNetXi Instanciateur;
-};
-TInstanciateurNetXi ChoisirForme(const TypeVersion& AVersion, TInstanciateurNetXi ACourante,
-                                 std::initializer_list<TFormeAncienneOV> AAnciennes) {
-    if (!AVersion.Numeros.isEmpty())
-        for (const TFormeAncienneOV& f : AAnciennes)
-            if (VersionAvantSeuil(AVersion, f.Seuil)) return f.Instanciateur;
-    return ACourante;
-}
-
 }  // namespace net_personnes
 
 void DeclarerCreationCiviliteOV(TCreationCiviliteOV ACreation) {
@@ -562,24 +563,19 @@ void DeclarerFormesNetPersonnes() {
     });
     DeclarerFormeNetTableOV(u"COPIEUTILISATEUR"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"COPIEUTILISATEUR"_qs;
-        return ChoisirForme(v, InstanciateurNetXiOV<TNetCopieUtilisateur>(tag, "8.0.0.0"),
-                            {{{10, 0, 0}, InstanciateurNetXiOV<TNetCopieUtilisateurAvant10_0_0>(tag, "8.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetCopieUtilisateur>(tag, "8.0.0.0"),
+            {{{10, 0, 0}, InstanciateurNetXiOV<TNetCopieUtilisateurAvant10_0_0>(tag, "8.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"CopieGroupeUtilisateur"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetCopieGroupeUtilisateur>(u"CopieGroupeUtilisateur"_qs, "8.0.0.0");
     });
     DeclarerFormeNetTableOV(u"CIVILITE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         const QString tag = u"CIVILITE"_qs;
-        if (TBaseXiOV* base = ANetBase.BaseXiOV())
-            if (auto* civilites = base->Objet<TXiCivilite>())
-                base->DeclarerGestionnaireArticlesInitiaux(
-                    civilites->ClasseTable(),
-                    Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<TGestionnaireArticlesInitiauxCivilite>(base)));
-        return ChoisirForme(
-            v,
-            InstanciateurNetXiOV<TNetCivilite>(tag),
-            {{{8, 0, 0}, InstanciateurNetXiOV<TNetCiviliteAvant8_0_0>(tag)},
-             {{10, 0, 2}, InstanciateurNetXiOV<TNetCiviliteAvant10_0_2>(tag)}});
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxCivilite, TXiCivilite>(ANetBase);
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetCivilite>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetCiviliteAvant8_0_0>(tag)},
+                                       {{10, 0, 2}, InstanciateurNetXiOV<TNetCiviliteAvant10_0_2>(tag)}});
     });
     DeclarerFormeNetTableOV(u"PON"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetProfession>(u"PON"_qs, "8.0.0.0");
@@ -591,17 +587,18 @@ void DeclarerFormesNetPersonnes() {
         return InstanciateurNetXiOV<TNetProvince>(u"PROVINCE"_qs, "8.0.5.0");
     });
     DeclarerFormeNetTableOV(u"PAYS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
-        return ChoisirForme(v, InstanciateurNetXiOV<TNetPays>(u"PAYS"_qs),
-                            {{{8, 0, 0}, InstanciateurNetXiOV<TNetPaysAvant8_0_0>(u"PAYS"_qs)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetPays>(u"PAYS"_qs),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetPaysAvant8_0_0>(u"PAYS"_qs)}});
     });
     DeclarerFormeNetTableOV(u"LIEU"_qs, [](TNetBaseOV&, const TypeVersion& v) {
-        return ChoisirForme(v, InstanciateurNetXiOV<TNetLieu>(u"LIEU"_qs),
-                            {{{8, 0, 0}, InstanciateurNetXiOV<TNetLieuAvant8_0_0>(u"LIEU"_qs)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetLieu>(u"LIEU"_qs),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetLieuAvant8_0_0>(u"LIEU"_qs)}});
     });
     DeclarerFormeNetTableOV(u"MODALITEADMISSION"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"MODALITEADMISSION"_qs;
-        return ChoisirForme(v, InstanciateurNetXiOV<TNetModaliteAdmission>(tag, "4.0.6.0"),
-                            {{{8, 0, 0}, InstanciateurNetXiOV<TNetModaliteAdmissionAvant8_0_0>(tag, "4.0.6.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetModaliteAdmission>(tag, "4.0.6.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetModaliteAdmissionAvant8_0_0>(tag, "4.0.6.0")}});
     });
 }
 

@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "foundation/runtime/ResourceString.h"
-#include "netforms/DispositionsAnciennes.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/ChainesCourtesNet.h"
+#include "netforms/DispositionsAnciennes.h"
 #include "netforms/NetBaseOV.h"
 
 namespace orv {
@@ -38,9 +38,9 @@ struct TypeNetPersonnel {
     QString IdentifiantCAS, IdentifiantConnexion, MotDePasse;
 };
 ORV_RECORD_NET(TypeNetPersonnel, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(IdentTableExterne),
-               ORV_CHAMP(EspacePNet), ORV_CHAMP(IdentCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms), ORV_CHAMP(Email),
-               ORV_CHAMP(TelephoneFixe), ORV_CHAMP(TelephonePortable), ORV_CHAMP(IdentifiantCAS),
-               ORV_CHAMP(IdentifiantConnexion), ORV_CHAMP(MotDePasse));
+               ORV_CHAMP(EspacePNet), ORV_CHAMP(IdentCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms),
+               ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe), ORV_CHAMP(TelephonePortable),
+               ORV_CHAMP(IdentifiantCAS), ORV_CHAMP(IdentifiantConnexion), ORV_CHAMP(MotDePasse));
 
 struct TypeNetCopieUtilisateur {
     uint32_t Ident = 0;
@@ -98,7 +98,8 @@ struct TypeNetPaysAvant8_0_0 {
     TypeChaineCourte30Ansi Nom;
     TypeChaineCourte30Ansi Nationalite;
 };
-ORV_RECORD_NET(TypeNetPaysAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom), ORV_CHAMP(Nationalite));
+ORV_RECORD_NET(TypeNetPaysAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom),
+               ORV_CHAMP(Nationalite));
 
 struct TypeNetLieu {
     uint32_t Ident = 0;

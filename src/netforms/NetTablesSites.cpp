@@ -2,10 +2,11 @@
 
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/Formatter.h"
-#include "model/schema/BaseXiOV.h"
 #include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
 
 namespace orv {
 
@@ -61,10 +62,13 @@ TCreationCalendrierOV& CreationCalendrier() {
 }
 
 template <class TArticle, class TNet>
-using ParentNetSites = std::conditional_t<requires(TNet n) { n.IdentProprio; } || std::is_same_v<TNet, TypeNetSite> ||
-                                              std::is_same_v<TNet, TypeNetTrajetSite> ||
-                                              std::is_same_v<TNet, TypeNetJourFerie>,
-                                          TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien<TArticle, TNet>>;
+using ParentNetSites = std::conditional_t < requires(TNet n) {
+    n.IdentProprio;
+}
+|| std::is_same_v<TNet, TypeNetSite> || std::is_same_v<TNet, TypeNetTrajetSite> ||
+    std::is_same_v<TNet, TypeNetJourFerie>,
+    TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien < TArticle, TNet >>
+    ;
 
 // --- sites ---
 
@@ -135,7 +139,8 @@ class TNetTrajetSite : public TNetXiOVType<TypeTrajetSite, TypeNetTrajetSite> {
     ORV_CLASSE(TNetTrajetSite, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetTrajetSite& n, TypeTrajetSite& a, Ref<IResultat>& e, bool) override {
+    void ConvertirNetEnArticle(const TypeNetTrajetSite& n, TypeTrajetSite& a, Ref<IResultat>& e,
+                               bool) override {
         auto* sites = BaseOV()->Objet<TXiSite>();
         a.Ident = n.Ident;
         a.NumeroSiteA = NumeroDepuisIdent(sites, n.IdentSiteA, true, 0, false, e, Table());
@@ -152,14 +157,15 @@ public:
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_TRAJETSITE"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"IDENTSITEA"_qs, G::Reference, 0, true},
-                                           {u"IDENTSITEB"_qs, G::Reference, 0, true},
-                                           {u"DUREETRAJET"_qs, G::Integer}},
-                                          {{u"FK_TRAJETSITESITEA"_qs, u"IDENTSITEA"_qs, u"ORV_SITE"_qs},
-                                           {u"FK_TRAJETSITESITEB"_qs, u"IDENTSITEB"_qs, u"ORV_SITE"_qs}},
-                                          {{u"IX_ORV_TRAJETSITE"_qs, true, {u"IDENTSITEA"_qs, u"IDENTSITEB"_qs}}}};
+        static const TDescriptionSQLNet d{
+            u"ORV_TRAJETSITE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTSITEA"_qs, G::Reference, 0, true},
+             {u"IDENTSITEB"_qs, G::Reference, 0, true},
+             {u"DUREETRAJET"_qs, G::Integer}},
+            {{u"FK_TRAJETSITESITEA"_qs, u"IDENTSITEA"_qs, u"ORV_SITE"_qs},
+             {u"FK_TRAJETSITESITEB"_qs, u"IDENTSITEB"_qs, u"ORV_SITE"_qs}},
+            {{u"IX_ORV_TRAJETSITE"_qs, true, {u"IDENTSITEA"_qs, u"IDENTSITEB"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -225,7 +231,8 @@ struct TypeNetLibelleRessourceSites {
     uint32_t IdentRessource = 0;
     QString NomComplet;
 };
-ORV_RECORD_NET(TypeNetLibelleRessourceSites, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource), ORV_CHAMP(NomComplet));
+ORV_RECORD_NET(TypeNetLibelleRessourceSites, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(NomComplet));
 
 struct TypeNetLibelleRessourceAvant8Sites {
     uint32_t Ident = 0;
@@ -239,8 +246,8 @@ ORV_RECORD_NET(TypeNetLibelleRessourceAvant8Sites, ORV_CHAMP(Ident), ORV_CHAMP(I
 // the SQL table (IDENT, the resource column, NOMCOMPLET); below 8.0.0 a short string.
 template <class TArticle, uint32_t TArticle::*M, class TNet, const TDescriptionSQLNet& (*D)()>
 class TNetLibelleRessource
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetLibelleRessourceSites>, TNetXiOVType<TArticle, TNet>,
-                                TNetXiOVTypeAncien<TArticle, TNet>> {
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetLibelleRessourceSites>,
+                                TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien<TArticle, TNet>> {
     using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetLibelleRessourceSites>,
                                       TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien<TArticle, TNet>>;
 
@@ -248,8 +255,8 @@ public:
     using Parent::Parent;
     void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
-        a.*M = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e,
-                                 this->Table());
+        a.*M = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentRessource, true, 0,
+                                 false, e, this->Table());
         if constexpr (std::is_same_v<TNet, TypeNetLibelleRessourceSites>)
             a.NomComplet = n.NomComplet;
         else
@@ -258,14 +265,15 @@ public:
 };
 
 template <class TArticle, uint32_t TArticle::*M, const TDescriptionSQLNet& (*D)()>
-class TNetLibelleRessourceCourant : public TNetLibelleRessource<TArticle, M, TypeNetLibelleRessourceSites, D> {
+class TNetLibelleRessourceCourant
+    : public TNetLibelleRessource<TArticle, M, TypeNetLibelleRessourceSites, D> {
 public:
     using TNetLibelleRessource<TArticle, M, TypeNetLibelleRessourceSites, D>::TNetLibelleRessource;
-    void ConvertirArticleEnNet(const TArticle& a, TypeNetLibelleRessourceSites& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
+    void ConvertirArticleEnNet(const TArticle& a, TypeNetLibelleRessourceSites& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
         n.Ident = a.Ident;
-        n.IdentRessource =
-            IdentDepuisNumero(this->BaseOV()->template Objet<TXiRessource>(), a.*M, true, 0, false, e, this->Table());
+        n.IdentRessource = IdentDepuisNumero(this->BaseOV()->template Objet<TXiRessource>(), a.*M, true, 0,
+                                             false, e, this->Table());
         n.NomComplet = a.NomComplet;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -279,16 +287,19 @@ public:
     }
 };
 
-TDescriptionSQLNet DescriptionLibelleRessource(const QString& ATable, const QString& AColonne, const QString& AFK) {
+TDescriptionSQLNet DescriptionLibelleRessource(const QString& ATable, const QString& AColonne,
+                                               const QString& AFK) {
     using G = TypeColonneSQLNet;
     return {ATable,
-            {{u"IDENT"_qs, G::Cardinal, 0, true}, {AColonne, G::Reference, 0, true}, {u"NOMCOMPLET"_qs, G::Chaine, 73}},
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {AColonne, G::Reference, 0, true},
+             {u"NOMCOMPLET"_qs, G::Chaine, 73}},
             {{AFK, AColonne, u"ORV_RESSOURCE"_qs}},
             {{u"IX_"_qs + ATable, true, {AColonne}}}};
 }
 const TDescriptionSQLNet& SQLLibelleClasse() {
-    static const TDescriptionSQLNet d =
-        DescriptionLibelleRessource(u"ORV_LIBELLECLASSE"_qs, u"IDENTCLASSE"_qs, u"FK_LibelleClasseRESSOURCE"_qs);
+    static const TDescriptionSQLNet d = DescriptionLibelleRessource(
+        u"ORV_LIBELLECLASSE"_qs, u"IDENTCLASSE"_qs, u"FK_LibelleClasseRESSOURCE"_qs);
     return d;
 }
 const TDescriptionSQLNet& SQLLibelleSalle() {
@@ -303,10 +314,16 @@ const TDescriptionSQLNet& SQLLibelleSalle() {
     public:                                       \
         using Parent::Parent;                     \
     }
-using TNetLibelleClasse_Base = TNetLibelleRessourceCourant<TypeLibelleClasse, &TypeLibelleClasse::NumeroClasse, &SQLLibelleClasse>;
-using TNetLibelleClasseAvant8_Base = TNetLibelleRessource<TypeLibelleClasse, &TypeLibelleClasse::NumeroClasse, TypeNetLibelleRessourceAvant8Sites, &SQLLibelleClasse>;
-using TNetLibelleSalle_Base = TNetLibelleRessourceCourant<TypeLibelleSalle, &TypeLibelleSalle::NumeroSalle, &SQLLibelleSalle>;
-using TNetLibelleSalleAvant8_Base = TNetLibelleRessource<TypeLibelleSalle, &TypeLibelleSalle::NumeroSalle, TypeNetLibelleRessourceAvant8Sites, &SQLLibelleSalle>;
+using TNetLibelleClasse_Base =
+    TNetLibelleRessourceCourant<TypeLibelleClasse, &TypeLibelleClasse::NumeroClasse, &SQLLibelleClasse>;
+using TNetLibelleClasseAvant8_Base =
+    TNetLibelleRessource<TypeLibelleClasse, &TypeLibelleClasse::NumeroClasse,
+                         TypeNetLibelleRessourceAvant8Sites, &SQLLibelleClasse>;
+using TNetLibelleSalle_Base =
+    TNetLibelleRessourceCourant<TypeLibelleSalle, &TypeLibelleSalle::NumeroSalle, &SQLLibelleSalle>;
+using TNetLibelleSalleAvant8_Base =
+    TNetLibelleRessource<TypeLibelleSalle, &TypeLibelleSalle::NumeroSalle, TypeNetLibelleRessourceAvant8Sites,
+                         &SQLLibelleSalle>;
 ORV_NET_LIBELLE_RESSOURCE(TNetLibelleClasse, TNetLibelleClasse_Base);
 ORV_NET_LIBELLE_RESSOURCE(TNetLibelleClasseAvant8_0_0, TNetLibelleClasseAvant8_Base);
 ORV_NET_LIBELLE_RESSOURCE(TNetLibelleSalle, TNetLibelleSalle_Base);
@@ -345,7 +362,8 @@ private:
         ACalendriers.ListeNumerosParIdent(numeros);
         TypeCalendrier c;
         for (uint32_t n : numeros)
-            if (ACalendriers.EssayerLireArticle(n, c) && c.Libelle.compare(ALibelle, Qt::CaseInsensitive) == 0)
+            if (ACalendriers.EssayerLireArticle(n, c) &&
+                c.Libelle.compare(ALibelle, Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     }
@@ -355,14 +373,15 @@ class TNetCalendrier : public TNetCalendrier_Base<TypeNetCalendrier> {
     ORV_CLASSE(TNetCalendrier, TNetXiOV)
 public:
     using TNetCalendrier_Base::TNetCalendrier_Base;
-    void ConvertirNetEnArticle(const TypeNetCalendrier& n, TypeCalendrier& a, Ref<IResultat>& e, bool) override {
+    void ConvertirNetEnArticle(const TypeNetCalendrier& n, TypeCalendrier& a, Ref<IResultat>& e,
+                               bool) override {
         a.Ident = n.Ident;
         a.Libelle = n.Libelle;
         a.Calendrier = n.Calendrier;
         a.LibPeriodes = n.LibPeriodes;
         a.EstParDefaut = n.EstParDefaut;
-        a.Proprietaire =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentProprio, false, 0, false, e, Table());
+        a.Proprietaire = NumeroDepuisIdent(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentProprio, false, 0,
+                                           false, e, Table());
     }
     void ConvertirArticleEnNet(const TypeCalendrier& a, TypeNetCalendrier& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
@@ -371,16 +390,17 @@ public:
         n.Calendrier = a.Calendrier;
         n.LibPeriodes = a.LibPeriodes;
         n.EstParDefaut = a.EstParDefaut;
-        n.IdentProprio =
-            IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0, false, e, Table());
+        n.IdentProprio = IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0,
+                                           false, e, Table());
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
         static const TDescriptionSQLNet d = [] {
-            TDescriptionSQLNet r{u"ORV_CALENDRIER"_qs,
-                                 {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 30}},
-                                 {{u"FK_CALENDRIERCOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
-                                 {{u"IX_ORV_CALENDRIER"_qs, true, {u"LIBELLE"_qs}}}};
+            TDescriptionSQLNet r{
+                u"ORV_CALENDRIER"_qs,
+                {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 30}},
+                {{u"FK_CALENDRIERCOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
+                {{u"IX_ORV_CALENDRIER"_qs, true, {u"LIBELLE"_qs}}}};
             for (int i = 0; i < 5; ++i) {
                 r.Colonnes.push_back({u"LIBPERIODES%1"_qs.arg(i), G::Chaine, 14});
                 r.Colonnes.push_back({u"CALENDRIER%1"_qs.arg(i), G::Domaine});
@@ -467,7 +487,8 @@ public:
         a.Ident = n.Ident;
         a.Libelle = n.Libelle.VersChaine();
         a.Calendrier = n.Calendrier;
-        for (int i = 0; i < 5; ++i) a.LibPeriodes[TypeGenreCalendrier(i)] = n.LibPeriodes[size_t(i)].VersChaine();
+        for (int i = 0; i < 5; ++i)
+            a.LibPeriodes[TypeGenreCalendrier(i)] = n.LibPeriodes[size_t(i)].VersChaine();
         CalendrierSansLibelle(a);
     }
 };
@@ -479,7 +500,8 @@ public:
     void CreerArticlesInitiaux(bool) override {
         if (BaseOV()->Objet<TXiCalendrier>()->GetCalendrierParDefaut() != 0) return;
         if (!CreationCalendrier()) {
-            TraceurParDefaut()->TracerChaine(u"Calendrier par défaut non créé : service des calendriers absent");
+            TraceurParDefaut()->TracerChaine(
+                u"Calendrier par défaut non créé : service des calendriers absent");
             return;
         }
         try {
@@ -499,7 +521,8 @@ public:
         a.DateDebut = n.DateDebut;
         a.DateFin = n.DateFin;
     }
-    void ConvertirArticleEnNet(const TypeJourFerie& a, TypeNetJourFerie& n, Ref<IResultat>&, uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeJourFerie& a, TypeNetJourFerie& n, Ref<IResultat>&, uint32_t,
+                               bool) override {
         n.Ident = a.Ident;
         n.DateDebut = a.DateDebut;
         n.DateFin = a.DateFin;
@@ -522,22 +545,6 @@ public:
     }
 };
 
-template <class G, class X>
-void DeclarerGestionnaireSites(TNetBaseOV& ANetBase) {
-    if (TBaseXiOV* base = ANetBase.BaseXiOV())
-        if (auto* table = base->Objet<X>())
-            base->DeclarerGestionnaireArticlesInitiaux(table->ClasseTable(),
-                                                       Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<G>(base)));
-}
-
-TInstanciateurNetXi FormeSelonVersion(const TypeVersion& AVersion, TInstanciateurNetXi ACourante,
-                                      std::initializer_list<std::pair<TypeVersion, TInstanciateurNetXi>> AAnciennes) {
-    if (!AVersion.Numeros.isEmpty())
-        for (const auto& [seuil, instanciateur] : AAnciennes)
-            if (VersionAvantSeuil(AVersion, seuil)) return instanciateur;
-    return ACourante;
-}
-
 }  // namespace net_sites
 
 void DeclarerCreationCalendrierOV(TCreationCalendrierOV ACreation) {
@@ -547,33 +554,34 @@ void DeclarerCreationCalendrierOV(TCreationCalendrierOV ACreation) {
 void DeclarerFormesNetSites() {
     using namespace net_sites;
     DeclarerFormeNetTableOV(u"SITE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireSites<TGestionnaireArticlesInitiauxSite, TXiSite>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxSite, TXiSite>(ANetBase);
         const QString tag = u"SITE"_qs;
-        return FormeSelonVersion(v, InstanciateurNetXiOV<TNetSite>(tag, "5.0.0.0"),
-                                 {{{8, 0, 0}, InstanciateurNetXiOV<TNetSiteAvant8_0_0>(tag, "5.0.0.0")},
-                                  {{8, 0, 6}, InstanciateurNetXiOV<TNetSiteAvant8_0_6>(tag, "5.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetSite>(tag, "5.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetSiteAvant8_0_0>(tag, "5.0.0.0")},
+             {{8, 0, 6}, InstanciateurNetXiOV<TNetSiteAvant8_0_6>(tag, "5.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"TRAJETSITE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion&) {
-        DeclarerGestionnaireSites<TGestionnaireArticlesInitiauxTrajetSite, TXiTrajetSite>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxTrajetSite, TXiTrajetSite>(ANetBase);
         return InstanciateurNetXiOV<TNetTrajetSite>(u"TRAJETSITE"_qs, "5.0.0.0");
     });
     DeclarerFormeNetTableOV(u"CALENDRIER"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireSites<TGestionnaireArticlesInitiauxCalendrier, TXiCalendrier>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxCalendrier, TXiCalendrier>(ANetBase);
         const QString tag = u"CALENDRIER"_qs;
-        return FormeSelonVersion(v, InstanciateurNetXiOV<TNetCalendrier>(tag),
-                                 {{{8, 0, 0}, InstanciateurNetXiOV<TNetCalendrierAvant8_0_0>(tag)},
-                                  {{8, 0, 5}, InstanciateurNetXiOV<TNetCalendrierAvant8_0_5>(tag)},
-                                  {{9, 0, 0}, InstanciateurNetXiOV<TNetCalendrierAvant9_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetCalendrier>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetCalendrierAvant8_0_0>(tag)},
+                                       {{8, 0, 5}, InstanciateurNetXiOV<TNetCalendrierAvant8_0_5>(tag)},
+                                       {{9, 0, 0}, InstanciateurNetXiOV<TNetCalendrierAvant9_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"LIBELLECLASSE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"LIBELLECLASSE"_qs;
-        return FormeSelonVersion(v, InstanciateurNetXiOV<TNetLibelleClasse>(tag),
-                                 {{{8, 0, 0}, InstanciateurNetXiOV<TNetLibelleClasseAvant8_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetLibelleClasse>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetLibelleClasseAvant8_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"LIBELLESALLE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"LIBELLESALLE"_qs;
-        return FormeSelonVersion(v, InstanciateurNetXiOV<TNetLibelleSalle>(tag),
-                                 {{{8, 0, 0}, InstanciateurNetXiOV<TNetLibelleSalleAvant8_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetLibelleSalle>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetLibelleSalleAvant8_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"JOURFERIE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetJourFerie>(u"JOURFERIE"_qs);

@@ -60,8 +60,8 @@ struct TypeNetCalendrier {
     bool EstParDefaut = false;
     uint32_t IdentProprio = 0;
 };
-ORV_RECORD_NET(TypeNetCalendrier, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier), ORV_CHAMP(LibPeriodes),
-               ORV_CHAMP(EstParDefaut), ORV_CHAMP(IdentProprio));
+ORV_RECORD_NET(TypeNetCalendrier, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
+               ORV_CHAMP(LibPeriodes), ORV_CHAMP(EstParDefaut), ORV_CHAMP(IdentProprio));
 
 struct TypeNetCalendrierAvant9_0_0 {
     uint32_t Ident = 0;

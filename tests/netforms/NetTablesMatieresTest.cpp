@@ -7,47 +7,18 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresTemps.h"
-#include "netforms/ConversionGrilleHoraire.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
+#include "support/NetTablesEssai.h"
 
 using namespace orv;
 using orv::test::TPersonnalisationFactice;
 
 namespace {
-
-QStringList LireNetMatieres(TNetXi& ANet, const QByteArray& AOctets) {
-    TBinaryFormatter f(TEncoding::UTF8(), true);
-    f.GetStream()->Memoire()->Charger(AOctets);
-    try {
-        ANet.Deserialiser(&f, TFSComplet::Format());
-    } catch (const EExceptionDeserializationNetDonnee& e) {
-        QStringList l;
-        for (const Ref<IResultat>& r : e.GetResultat()->GetTousLesResultats()) l << r->GetMessage();
-        return l;
-    } catch (const std::exception& e) {
-        return {MessageDe(e)};
-    }
-    return {};
-}
-
-QByteArray EcrireNetMatieres(TNetXi& ANet) {
-    TBinaryFormatter f(TEncoding::UTF8(), true);
-    ANet.Serialiser(&f, TFSComplet::Format());
-    return f.GetStream()->Memoire()->Donnees();
-}
-
-// Records of bases older than 8.0.0: raw images without canaries.
-QByteArray TableBruteNetMatieres(uint32_t ADernier, const std::vector<QByteArray>& ARecords) {
-    test::TEcrivainFormesAnciennes e;
-    e.Cardinal(ADernier).Cardinal(uint32_t(ARecords.size()));
-    QByteArray r = e.Octets();
-    for (const QByteArray& o : ARecords) r += o;
-    return r;
-}
 
 // The subject below 8.0.0 up to its owner login, which follows as 36 scrambled bytes.
 const TDispositionForme DispositionMatiereAvant8NetMatieres{
@@ -82,15 +53,19 @@ protected:
     }
     void TearDown() override {
         NetBase.reset();
-        for (const char16_t* tag : {u"MATIERE", u"FAMILLE", u"SOUSFAMILLE", u"TYPOLOGIECOURS", u"PONDERATION"})
+        for (const char16_t* tag :
+             {u"MATIERE", u"FAMILLE", u"SOUSFAMILLE", u"TYPOLOGIECOURS", u"PONDERATION"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
     void Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
         NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions, Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions,
+            Base.get());
         NetBase->SetVersion(AVersion, true);
     }
-    TNetXiOV& Table(const QString& ATag) { return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag)); }
+    TNetXiOV& Table(const QString& ATag) {
+        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
+    }
     template <class X>
     X& Xi() {
         return *Base->Objet<X>();
@@ -99,7 +74,8 @@ protected:
     template <class F>
     static QStringList Journal(F AAction) {
         QStringList journal;
-        TraceurParDefaut()->SetOnTraceChangeEvent([&journal](TCustomTraceur*, const QString& s) { journal << s; });
+        TraceurParDefaut()->SetOnTraceChangeEvent(
+            [&journal](TCustomTraceur*, const QString& s) { journal << s; });
         AAction();
         TraceurParDefaut()->SetOnTraceChangeEvent({});
         return journal;
@@ -139,12 +115,14 @@ TEST_F(NetTablesMatieres, CurrentFormsRoundTrip) {
     Xi<TXiPonderation>().AjouterArticle(p);
 
     Ouvrir({10, 0, 0});
-    const QStringList tags{u"FAMILLE"_qs, u"SOUSFAMILLE"_qs, u"MATIERE"_qs, u"TYPOLOGIECOURS"_qs, u"PONDERATION"_qs};
+    const QStringList tags{u"FAMILLE"_qs, u"SOUSFAMILLE"_qs, u"MATIERE"_qs, u"TYPOLOGIECOURS"_qs,
+                           u"PONDERATION"_qs};
     std::vector<QByteArray> octets;
-    for (const QString& tag : tags) octets.push_back(EcrireNetMatieres(Table(tag)));
+    for (const QString& tag : tags) octets.push_back(test::EcrireNetTableEssai(Table(tag)));
     for (qsizetype i = tags.size(); i-- > 0;) Table(tags[i]).Table()->Vider();
     for (qsizetype i = 0; i < tags.size(); ++i)
-        EXPECT_TRUE(LireNetMatieres(Table(tags[i]), octets[size_t(i)]).isEmpty()) << tags[i].toStdString();
+        EXPECT_TRUE(test::LireNetTableEssai(Table(tags[i]), octets[size_t(i)]).isEmpty())
+            << tags[i].toStdString();
 
     TypeMatiere ml;
     Xi<TXiMatiere>().LireArticle(Xi<TXiMatiere>().NumeroParIdent(1), ml);
@@ -176,7 +154,7 @@ TEST_F(NetTablesMatieres, AnOldWeightingIsAFractionOfThirtySixThousandReduced) {
     test::TEcrivainFormesAnciennes entete;
     QByteArray octets = entete.Cardinal(ident).Cardinal(ident).Octets();
     for (const QByteArray& r : records) octets += QByteArray("ArTi") + r;
-    EXPECT_TRUE(LireNetMatieres(Table(u"PONDERATION"_qs), octets).isEmpty());
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"PONDERATION"_qs), octets).isEmpty());
     auto& ponderations = Xi<TXiPonderation>();
     ident = 0;
     for (const Cas& c : cas) {
@@ -192,14 +170,16 @@ TEST_F(NetTablesMatieres, OldSubjectsNamingOneOwnerLoginShareOneCopy) {
     QByteArray login(36, '\0');
     CrypterDonneesDansTampon("martin", 6, login.data(), 1, 36);
     const auto matiere = [&login](uint32_t AIdent, const QString& ALibelle) {
-        return EncoderDisposition(DispositionMatiereAvant8NetMatieres,
-                                  {{u"Ident"_qs, AIdent}, {u"Libelle"_qs, ALibelle}, {u"MaxHeuresJour"_qs, 4}}) +
+        return EncoderDisposition(
+                   DispositionMatiereAvant8NetMatieres,
+                   {{u"Ident"_qs, AIdent}, {u"Libelle"_qs, ALibelle}, {u"MaxHeuresJour"_qs, 4}}) +
                login;
     };
     ASSERT_EQ(matiere(1, {}).size(), 253);
-    EXPECT_TRUE(
-        LireNetMatieres(Table(u"MATIERE"_qs), TableBruteNetMatieres(2, {matiere(1, u"Latin"_qs), matiere(2, u"Grec"_qs)}))
-            .isEmpty());
+    EXPECT_TRUE(test::LireNetTableEssai(
+                    Table(u"MATIERE"_qs),
+                    test::TableAncienneEssai(2, {matiere(1, u"Latin"_qs), matiere(2, u"Grec"_qs)}))
+                    .isEmpty());
     auto& copies = Xi<TXiCopieUtilisateur>();
     ASSERT_EQ(copies.NombreArticles(), 1);
     auto& matieres = Xi<TXiMatiere>();
@@ -216,11 +196,13 @@ TEST_F(NetTablesMatieres, OldSubjectsNamingOneOwnerLoginShareOneCopy) {
 TEST_F(NetTablesMatieres, AnOldCourseKindKeepsOnlyAClassStructure) {
     Ouvrir({7, 0, 0});
     const auto typologie = [](uint32_t AIdent, const QString& ANom, int AStructure) {
-        return EncoderDisposition(DispositionTypologieAvant8NetMatieres,
-                                  {{u"Ident"_qs, AIdent}, {u"Nom"_qs, ANom}, {u"Duree"_qs, 2}, {u"Structure"_qs, AStructure}});
+        return EncoderDisposition(
+            DispositionTypologieAvant8NetMatieres,
+            {{u"Ident"_qs, AIdent}, {u"Nom"_qs, ANom}, {u"Duree"_qs, 2}, {u"Structure"_qs, AStructure}});
     };
-    EXPECT_TRUE(LireNetMatieres(Table(u"TYPOLOGIECOURS"_qs),
-                                TableBruteNetMatieres(2, {typologie(1, u"Classe"_qs, 1), typologie(2, u"Groupe"_qs, 2)}))
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"TYPOLOGIECOURS"_qs),
+                                        test::TableAncienneEssai(2, {typologie(1, u"Classe"_qs, 1),
+                                                                     typologie(2, u"Groupe"_qs, 2)}))
                     .isEmpty());
     auto& typologies = Xi<TXiTypologieCours>();
     const uint32_t classe = typologies.NumeroParIdent(1);
@@ -294,7 +276,7 @@ TEST_F(NetTablesMatieres, SubjectMaximaMoveToTheNewTimeGridWithinADayAndAWeek) {
     m.MaxHeuresHebdo = 1000;
     Xi<TXiMatiere>().AjouterArticle(m);
     Ouvrir({10, 0, 0});
-    const QByteArray octets = EcrireNetMatieres(Table(u"MATIERE"_qs));
+    const QByteArray octets = test::EcrireNetTableEssai(Table(u"MATIERE"_qs));
 
     // Written with one place an hour; the grid now has more.
     const auto& temps = *Base->Objet<TParametresTemps>();
@@ -302,7 +284,7 @@ TEST_F(NetTablesMatieres, SubjectMaximaMoveToTheNewTimeGridWithinADayAndAWeek) {
     AncienneGrilleHoraire() = TGrilleHoraire{10, 1, 60, 0x3E};
     Xi<TXiMatiere>().Vider();
     Ouvrir({10, 0, 0}, 0x40);
-    EXPECT_TRUE(LireNetMatieres(Table(u"MATIERE"_qs), octets).isEmpty());
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"MATIERE"_qs), octets).isEmpty());
     AncienneGrilleHoraire() = TGrilleHoraire();
     TypeMatiere lu;
     Xi<TXiMatiere>().LireArticle(Xi<TXiMatiere>().NumeroParIdent(1), lu);

@@ -13,34 +13,13 @@
 #include "support/BaseUtilisateursFactice.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
+#include "support/NetTablesEssai.h"
 
 using namespace orv;
 using orv::test::TGestionBaseUtilisateursFactice;
 using orv::test::TPersonnalisationFactice;
 
 namespace {
-
-QByteArray EcrireNetPersonnes(TNetXi& ANet) {
-    TBinaryFormatter f(TEncoding::UTF8(), true);
-    ANet.Serialiser(&f, TFSComplet::Format());
-    return f.GetStream()->Memoire()->Donnees();
-}
-
-// The messages of what the read reported; a raised stream error's text alone.
-QStringList LireNetPersonnes(TNetXi& ANet, const QByteArray& AOctets) {
-    TBinaryFormatter f(TEncoding::UTF8(), true);
-    f.GetStream()->Memoire()->Charger(AOctets);
-    try {
-        ANet.Deserialiser(&f, TFSComplet::Format());
-    } catch (const EExceptionDeserializationNetDonnee& e) {
-        QStringList l;
-        for (const Ref<IResultat>& r : e.GetResultat()->GetTousLesResultats()) l << r->GetMessage();
-        return l;
-    } catch (const std::exception& e) {
-        return {MessageDe(e)};
-    }
-    return {};
-}
 
 // An old owner login as bases before 8.0.0 stored it: 36 scrambled ANSI bytes.
 QByteArray LoginAncienNetPersonnes(const QByteArray& ALogin) {
@@ -61,8 +40,8 @@ protected:
         NetBase.reset();
         TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
         DeclarerCreationCiviliteOV({});
-        for (const char16_t* tag : {u"PERSONNEL", u"COPIEUTILISATEUR", u"CopieGroupeUtilisateur", u"CIVILITE", u"PON",
-                                    u"SIT", u"PAYS", u"LIEU", u"PROVINCE", u"MODALITEADMISSION"})
+        for (const char16_t* tag : {u"PERSONNEL", u"COPIEUTILISATEUR", u"CopieGroupeUtilisateur", u"CIVILITE",
+                                    u"PON", u"SIT", u"PAYS", u"LIEU", u"PROVINCE", u"MODALITEADMISSION"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
     TNetBaseOV& Ouvrir(TypeVersion AVersion) {
@@ -77,15 +56,6 @@ protected:
         return *net;
     }
     // The bytes of one table whose records come as old raw images.
-    // From 8.0.2 each record follows a canary.
-    static QByteArray TableBrute(uint32_t ADernierIdent, const std::vector<QByteArray>& ARecords,
-                                 bool ACanari = false) {
-        test::TEcrivainFormesAnciennes e;
-        e.Cardinal(ADernierIdent).Cardinal(uint32_t(ARecords.size()));
-        QByteArray r = e.Octets();
-        for (const QByteArray& o : ARecords) r += (ACanari ? QByteArray("ArTi") : QByteArray()) + o;
-        return r;
-    }
     template <class X>
     X& Xi() {
         return *Base->Objet<X>();
@@ -130,14 +100,21 @@ TEST_F(NetTablesPersonnes, EveryTableRoundTripsWithItsReferences) {
 
     Ouvrir({10, 0, 2, 0});
     // Referenced tables first, so that the references resolve on reading.
-    const QStringList tags{u"CIVILITE"_qs, u"PAYS"_qs,     u"LIEU"_qs,     u"CopieGroupeUtilisateur"_qs,
-                           u"COPIEUTILISATEUR"_qs, u"PERSONNEL"_qs, u"MODALITEADMISSION"_qs, u"PON"_qs,
+    const QStringList tags{u"CIVILITE"_qs,
+                           u"PAYS"_qs,
+                           u"LIEU"_qs,
+                           u"CopieGroupeUtilisateur"_qs,
+                           u"COPIEUTILISATEUR"_qs,
+                           u"PERSONNEL"_qs,
+                           u"MODALITEADMISSION"_qs,
+                           u"PON"_qs,
                            u"PROVINCE"_qs};
     std::vector<QByteArray> octets;
-    for (const QString& t : tags) octets.push_back(EcrireNetPersonnes(Table(t)));
+    for (const QString& t : tags) octets.push_back(test::EcrireNetTableEssai(Table(t)));
     for (size_t i = tags.size(); i-- > 0;) Table(tags[i]).Table()->Vider();
     for (size_t i = 0; i < size_t(tags.size()); ++i)
-        EXPECT_TRUE(LireNetPersonnes(Table(tags[qsizetype(i)]), octets[i]).isEmpty()) << tags[qsizetype(i)].toStdString();
+        EXPECT_TRUE(test::LireNetTableEssai(Table(tags[qsizetype(i)]), octets[i]).isEmpty())
+            << tags[qsizetype(i)].toStdString();
 
     auto& personnels = Xi<TXiPersonnel>();
     ASSERT_EQ(personnels.NombreArticles(), 1);
@@ -167,13 +144,28 @@ TEST_F(NetTablesPersonnes, OldFormsAreReadFromTheirLayouts) {
         const TDispositionForme& Forme;
         QVariantMap Valeurs;
     } cas[] = {
-        {"civility 7.x, ANSI short string", {7, 5, 0}, u"CIVILITE"_qs, DispositionCiviliteAvant8(),
+        {"civility 7.x, ANSI short string",
+         {7, 5, 0},
+         u"CIVILITE"_qs,
+         DispositionCiviliteAvant8(),
          {{u"Ident"_qs, 4}, {u"Nom"_qs, u"Mlle"_qs}}},
-        {"civility 10.0.1, wide short string", {10, 0, 1}, u"CIVILITE"_qs, DispositionCiviliteAvant10_0_2(),
+        {"civility 10.0.1, wide short string",
+         {10, 0, 1},
+         u"CIVILITE"_qs,
+         DispositionCiviliteAvant10_0_2(),
          {{u"Ident"_qs, 4}, {u"Nom"_qs, u"Mlle"_qs}}},
-        {"country 7.x", {7, 0, 0}, u"PAYS"_qs, DispositionPaysAvant8(),
-         {{u"Ident"_qs, 4}, {u"Code"_qs, u"BE"_qs}, {u"Nom"_qs, u"Mlle"_qs}, {u"Nationalite"_qs, u"Belge"_qs}}},
-        {"admission mode 7.x", {7, 0, 0}, u"MODALITEADMISSION"_qs, DispositionModaliteAdmissionAvant8(),
+        {"country 7.x",
+         {7, 0, 0},
+         u"PAYS"_qs,
+         DispositionPaysAvant8(),
+         {{u"Ident"_qs, 4},
+          {u"Code"_qs, u"BE"_qs},
+          {u"Nom"_qs, u"Mlle"_qs},
+          {u"Nationalite"_qs, u"Belge"_qs}}},
+        {"admission mode 7.x",
+         {7, 0, 0},
+         u"MODALITEADMISSION"_qs,
+         DispositionModaliteAdmissionAvant8(),
          {{u"Ident"_qs, 4}, {u"Libelle"_qs, u"Mlle"_qs}}},
     };
     for (const Cas& c : cas) {
@@ -184,7 +176,8 @@ TEST_F(NetTablesPersonnes, OldFormsAreReadFromTheirLayouts) {
         const QByteArray record = EncoderDisposition(c.Forme, c.Valeurs);
         ASSERT_EQ(record.size(), c.Forme.Taille) << c.Nom;
         const bool canari = !VersionAvantSeuil(c.Version, {8, 0, 2});
-        EXPECT_TRUE(LireNetPersonnes(t, TableBrute(4, {record}, canari)).isEmpty()) << c.Nom;
+        EXPECT_TRUE(test::LireNetTableEssai(t, test::TableAncienneEssai(4, {record}, canari)).isEmpty())
+            << c.Nom;
         ASSERT_EQ(t.Table()->NombreArticles(), 1) << c.Nom;
         const uint32_t n = t.Table()->NumeroParIdent(4);
         QString texte;
@@ -202,11 +195,13 @@ TEST_F(NetTablesPersonnes, OldFormsAreReadFromTheirLayouts) {
 TEST_F(NetTablesPersonnes, AnOldPlaceWithAnUnknownCountryReadsWithoutCountryAndOneError) {
     Ouvrir({7, 0, 0});
     const auto lieu = [](uint32_t AIdent, uint32_t APays, const QString& ALibelle) {
-        return EncoderDisposition(DispositionLieuAvant8(),
-                                  {{u"Ident"_qs, AIdent}, {u"IdentPays"_qs, APays}, {u"Libelle"_qs, ALibelle}});
+        return EncoderDisposition(
+            DispositionLieuAvant8(),
+            {{u"Ident"_qs, AIdent}, {u"IdentPays"_qs, APays}, {u"Libelle"_qs, ALibelle}});
     };
-    const QStringList erreurs =
-        LireNetPersonnes(Table(u"LIEU"_qs), TableBrute(2, {lieu(1, 0, u"Nulle part"_qs), lieu(2, 77, u"Ailleurs"_qs)}));
+    const QStringList erreurs = test::LireNetTableEssai(
+        Table(u"LIEU"_qs),
+        test::TableAncienneEssai(2, {lieu(1, 0, u"Nulle part"_qs), lieu(2, 77, u"Ailleurs"_qs)}));
     EXPECT_EQ(erreurs.filter(u"IDENT = 77"_qs).size(), 1) << erreurs.join(u'\n').toStdString();
     auto& lieux = Xi<TXiLieu>();
     ASSERT_EQ(lieux.NombreArticles(), 2);
@@ -227,7 +222,7 @@ TEST_F(NetTablesPersonnes, ACopyNoLongerStandsForAUserWhoseNamesChanged) {
     Xi<TXiCopieUtilisateur>().AjouterArticle(a);
     Xi<TXiCopieUtilisateur>().AjouterArticle(b);
     Ouvrir({10, 0, 0});
-    const QByteArray octets = EcrireNetPersonnes(Table(u"COPIEUTILISATEUR"_qs));
+    const QByteArray octets = test::EcrireNetTableEssai(Table(u"COPIEUTILISATEUR"_qs));
     EXPECT_NE(octets.indexOf(QByteArray(reinterpret_cast<const char*>(&identPaul), 4)), -1);
     // Paul is renamed in the users base meanwhile; a user that vanished reads as none.
     TypeUtilisateur u;
@@ -235,7 +230,7 @@ TEST_F(NetTablesPersonnes, ACopyNoLongerStandsForAUserWhoseNamesChanged) {
     u.Nom = u"Martin-Roy"_qs;
     Utilisateurs.Utilisateurs().ModifierArticle(paul, u);
     Xi<TXiCopieUtilisateur>().Vider();
-    EXPECT_TRUE(LireNetPersonnes(Table(u"COPIEUTILISATEUR"_qs), octets).isEmpty());
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"COPIEUTILISATEUR"_qs), octets).isEmpty());
     auto& copies = Xi<TXiCopieUtilisateur>();
     TypeCopieUtilisateur lu;
     copies.LireArticle(copies.NumeroParIdent(1), lu);
@@ -267,7 +262,8 @@ TEST_F(NetTablesPersonnes, AnEmptyCivilityTableGetsTheThreeCivilitiesThroughTheS
     Ouvrir({10, 0, 2});
     // Without the service: nothing made, and the pass says why.
     QStringList journal;
-    TraceurParDefaut()->SetOnTraceChangeEvent([&journal](TCustomTraceur*, const QString& s) { journal << s; });
+    TraceurParDefaut()->SetOnTraceChangeEvent(
+        [&journal](TCustomTraceur*, const QString& s) { journal << s; });
     Base->CreerArticlesInitiaux(Xi<TXiCivilite>().ClasseTable(), false);
     TraceurParDefaut()->SetOnTraceChangeEvent({});
     EXPECT_EQ(Xi<TXiCivilite>().NombreArticles(), 0);
@@ -301,10 +297,10 @@ TEST_F(NetTablesPersonnes, StaffSQLKeepsItsNamesAndLeavesTheLoginAndPasswordOut)
     EXPECT_EQ(t.NomTable(), u"ORV_PERSONNEL"_qs);
     QStringList colonnes;
     for (int32_t i = 0; i < t.NombreChamps(); ++i) colonnes << t.GetChampDepuisIndex(i)->Nom();
-    EXPECT_EQ(colonnes, (QStringList{u"IDENT"_qs, u"NOM"_qs, u"PRENOMS"_qs, u"IDENTCIVILITE"_qs,
-                                     u"IDENTCUTILISATEUR"_qs, u"GENRE"_qs, u"ESPACEPNET"_qs, u"MAIL"_qs,
-                                     u"TELFIXE"_qs, u"TELPORTINDICATIF"_qs, u"TELPORTNUMERO"_qs,
-                                     u"IDENTIFIANTCAS"_qs}));
+    EXPECT_EQ(colonnes,
+              (QStringList{u"IDENT"_qs, u"NOM"_qs, u"PRENOMS"_qs, u"IDENTCIVILITE"_qs,
+                           u"IDENTCUTILISATEUR"_qs, u"GENRE"_qs, u"ESPACEPNET"_qs, u"MAIL"_qs, u"TELFIXE"_qs,
+                           u"TELPORTINDICATIF"_qs, u"TELPORTNUMERO"_qs, u"IDENTIFIANTCAS"_qs}));
     EXPECT_EQ(t.ContraintePK()->Nom(), u"PK_ORV_PERSONNEL"_qs);
     ASSERT_EQ(t.NombreContraintesFK(), 1);  // the civilities are described, the copies not yet
     EXPECT_EQ(t.GetContrainteFK(0)->Nom(), u"FK_PERSONNELCIV"_qs);
@@ -342,9 +338,17 @@ TEST_F(NetTablesPersonnes, ANineBaseCopySurvivesOnlyWhenItsUserHasNoFirstName) {
     Ouvrir({9, 0, 0});
     test::TEcrivainFormesAnciennes e;
     e.Cardinal(2).Cardinal(2);
-    e.Cardinal(0x69547241u).Cardinal(1).Cardinal(Utilisateurs.Utilisateurs().IdentParNumero(anne)).Chaine(u"Durand"_qs).Cardinal(0);
-    e.Cardinal(0x69547241u).Cardinal(2).Cardinal(Utilisateurs.Utilisateurs().IdentParNumero(paul)).Chaine(u"Martin"_qs).Cardinal(0);
-    EXPECT_TRUE(LireNetPersonnes(Table(u"COPIEUTILISATEUR"_qs), e.Octets()).isEmpty());
+    e.Cardinal(0x69547241u)
+        .Cardinal(1)
+        .Cardinal(Utilisateurs.Utilisateurs().IdentParNumero(anne))
+        .Chaine(u"Durand"_qs)
+        .Cardinal(0);
+    e.Cardinal(0x69547241u)
+        .Cardinal(2)
+        .Cardinal(Utilisateurs.Utilisateurs().IdentParNumero(paul))
+        .Chaine(u"Martin"_qs)
+        .Cardinal(0);
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"COPIEUTILISATEUR"_qs), e.Octets()).isEmpty());
     auto& copies = Xi<TXiCopieUtilisateur>();
     TypeCopieUtilisateur c;
     copies.LireArticle(copies.NumeroParIdent(1), c);

@@ -8,32 +8,12 @@
 #include "netforms/NetTablesSites.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
+#include "support/NetTablesEssai.h"
 
 using namespace orv;
 using orv::test::TPersonnalisationFactice;
 
 namespace {
-
-QStringList LireNetSites(TNetXi& ANet, const QByteArray& AOctets) {
-    TBinaryFormatter f(TEncoding::UTF8(), true);
-    f.GetStream()->Memoire()->Charger(AOctets);
-    try {
-        ANet.Deserialiser(&f, TFSComplet::Format());
-    } catch (const EExceptionDeserializationNetDonnee& e) {
-        QStringList l;
-        for (const Ref<IResultat>& r : e.GetResultat()->GetTousLesResultats()) l << r->GetMessage();
-        return l;
-    } catch (const std::exception& e) {
-        return {MessageDe(e)};
-    }
-    return {};
-}
-
-QByteArray EcrireNetSites(TNetXi& ANet) {
-    TBinaryFormatter f(TEncoding::UTF8(), true);
-    ANet.Serialiser(&f, TFSComplet::Format());
-    return f.GetStream()->Memoire()->Donnees();
-}
 
 // The site from 8.0.0 to 8.0.5: a wide name, no default flag.
 const TDispositionForme DispositionSiteAvant8_0_6NetSites{
@@ -52,7 +32,8 @@ protected:
     void TearDown() override {
         NetBase.reset();
         DeclarerCreationCalendrierOV({});
-        for (const char16_t* tag : {u"SITE", u"TRAJETSITE", u"CALENDRIER", u"JOURFERIE", u"LIBELLECLASSE", u"LIBELLESALLE"})
+        for (const char16_t* tag :
+             {u"SITE", u"TRAJETSITE", u"CALENDRIER", u"JOURFERIE", u"LIBELLECLASSE", u"LIBELLESALLE"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
     void Ouvrir(TypeVersion AVersion) {
@@ -60,14 +41,8 @@ protected:
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
         NetBase->SetVersion(AVersion, true);
     }
-    TNetXiOV& Table(const QString& ATag) { return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag)); }
-    // Header, then each record (behind a canary from 8.0.2).
-    static QByteArray TableNetSites(uint32_t ADernier, const std::vector<QByteArray>& ARecords, bool ACanari) {
-        test::TEcrivainFormesAnciennes e;
-        e.Cardinal(ADernier).Cardinal(uint32_t(ARecords.size()));
-        QByteArray r = e.Octets();
-        for (const QByteArray& o : ARecords) r += (ACanari ? QByteArray("ArTi") : QByteArray()) + o;
-        return r;
+    TNetXiOV& Table(const QString& ATag) {
+        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
     }
     TypeCalendrier Calendrier(uint32_t AIdent) {
         auto* c = Base->Objet<TXiCalendrier>();
@@ -105,10 +80,11 @@ TEST_F(NetTablesSites, CurrentFormsRoundTrip) {
     Ouvrir({10, 0, 0});
     const QStringList tags{u"SITE"_qs, u"TRAJETSITE"_qs, u"CALENDRIER"_qs, u"JOURFERIE"_qs};
     std::vector<QByteArray> octets;
-    for (const QString& tag : tags) octets.push_back(EcrireNetSites(Table(tag)));
+    for (const QString& tag : tags) octets.push_back(test::EcrireNetTableEssai(Table(tag)));
     for (qsizetype i = tags.size(); i-- > 0;) Table(tags[i]).Table()->Vider();
     for (qsizetype i = 0; i < tags.size(); ++i)
-        EXPECT_TRUE(LireNetSites(Table(tags[i]), octets[size_t(i)]).isEmpty()) << tags[i].toStdString();
+        EXPECT_TRUE(test::LireNetTableEssai(Table(tags[i]), octets[size_t(i)]).isEmpty())
+            << tags[i].toStdString();
 
     auto* trajets = Base->Objet<TXiTrajetSite>();
     TypeTrajetSite tl;
@@ -128,9 +104,10 @@ TEST_F(NetTablesSites, BeforeEightZeroSixOnlyASiteNamedPrincipalIsTheDefault) {
         return EncoderDisposition(DispositionSiteAvant8_0_6NetSites,
                                   {{u"Ident"_qs, AIdent}, {u"Nom"_qs, ANom}, {u"Couleur"_qs, 0xFF}});
     };
-    EXPECT_TRUE(
-        LireNetSites(Table(u"SITE"_qs), TableNetSites(2, {site(1, u"Annexe"_qs), site(2, u"Principal"_qs)}, true))
-            .isEmpty());
+    EXPECT_TRUE(test::LireNetTableEssai(
+                    Table(u"SITE"_qs),
+                    test::TableAncienneEssai(2, {site(1, u"Annexe"_qs), site(2, u"Principal"_qs)}, true))
+                    .isEmpty());
     auto* sites = Base->Objet<TXiSite>();
     EXPECT_FALSE(sites->EstSiteParDefaut(sites->NumeroParIdent(1)));
     EXPECT_TRUE(sites->EstSiteParDefaut(sites->NumeroParIdent(2)));
@@ -138,8 +115,10 @@ TEST_F(NetTablesSites, BeforeEightZeroSixOnlyASiteNamedPrincipalIsTheDefault) {
     // Below 8.0.0, an ANSI name; the only site is not the default for being alone.
     Base->Objet<TXiSite>()->Vider();
     Ouvrir({7, 0, 0});
-    const QByteArray ancien = EncoderDisposition(DispositionSiteAvant8(), {{u"Ident"_qs, 3}, {u"Nom"_qs, u"Lycée"_qs}});
-    EXPECT_TRUE(LireNetSites(Table(u"SITE"_qs), TableNetSites(3, {ancien}, false)).isEmpty());
+    const QByteArray ancien =
+        EncoderDisposition(DispositionSiteAvant8(), {{u"Ident"_qs, 3}, {u"Nom"_qs, u"Lycée"_qs}});
+    EXPECT_TRUE(
+        test::LireNetTableEssai(Table(u"SITE"_qs), test::TableAncienneEssai(3, {ancien}, false)).isEmpty());
     const uint32_t lycee = sites->NumeroParIdent(3);
     EXPECT_EQ(sites->GetNomSite(lycee), u"Lycée"_qs);
     EXPECT_FALSE(sites->EstSiteParDefaut(lycee));
@@ -155,9 +134,9 @@ TEST_F(NetTablesSites, OldCalendarsWithoutLabelGiveOneDefaultAndDistinctLabels) 
                                                                   {u"Calendrier1"_qs, 0x06},
                                                                   {u"LibPeriode1"_qs, u"T2"_qs}});
     };
-    const QByteArray octets =
-        TableNetSites(3, {calendrier(1, {}), calendrier(2, u"Stages"_qs), calendrier(3, {})}, false);
-    EXPECT_TRUE(LireNetSites(Table(u"CALENDRIER"_qs), octets).isEmpty());
+    const QByteArray octets = test::TableAncienneEssai(
+        3, {calendrier(1, {}), calendrier(2, u"Stages"_qs), calendrier(3, {})}, false);
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"CALENDRIER"_qs), octets).isEmpty());
     struct Attendu {
         uint32_t Ident;
         QString Libelle;
@@ -177,7 +156,9 @@ TEST_F(NetTablesSites, ACalendarBelowEightZeroFiveIsReadWithItsOwnStreamLayout) 
     test::TEcrivainFormesAnciennes e;
     e.Cardinal(5).Chaine({});
     for (int i = 0; i < 5; ++i) e.Cardinal(uint32_t(1) << (i + 1)).Cardinal(0).Chaine(u"P%1"_qs.arg(i));
-    EXPECT_TRUE(LireNetSites(Table(u"CALENDRIER"_qs), TableNetSites(5, {e.Octets()}, true)).isEmpty());
+    EXPECT_TRUE(
+        test::LireNetTableEssai(Table(u"CALENDRIER"_qs), test::TableAncienneEssai(5, {e.Octets()}, true))
+            .isEmpty());
     const TypeCalendrier c = Calendrier(5);
     EXPECT_EQ(c.Libelle, u"Défaut"_qs);
     EXPECT_TRUE(c.EstParDefaut);
@@ -217,20 +198,22 @@ TEST_F(NetTablesSites, TheDefaultCalendarComesFromTheServiceInEitherModeAndIsSki
     Ouvrir({10, 0, 0});
     auto* calendriers = Base->Objet<TXiCalendrier>();
     QStringList journal;
-    TraceurParDefaut()->SetOnTraceChangeEvent([&journal](TCustomTraceur*, const QString& s) { journal << s; });
+    TraceurParDefaut()->SetOnTraceChangeEvent(
+        [&journal](TCustomTraceur*, const QString& s) { journal << s; });
     Base->CreerArticlesInitiaux(calendriers->ClasseTable(), false);
     TraceurParDefaut()->SetOnTraceChangeEvent({});
     EXPECT_EQ(calendriers->NombreArticles(), 0);
     EXPECT_EQ(journal.filter(u"service des calendriers"_qs).size(), 1);
 
     QStringList appels;
-    DeclarerCreationCalendrierOV([&appels](TBaseXiOV& ABase, const QString& ALibelle, uint32_t AModele, bool ADefaut) {
-        appels << u"%1 %2 %3"_qs.arg(ALibelle).arg(AModele).arg(ADefaut);
-        TypeCalendrier c;
-        c.Libelle = ALibelle;
-        c.EstParDefaut = ADefaut;
-        return ABase.Objet<TXiCalendrier>()->AjouterArticle(c);
-    });
+    DeclarerCreationCalendrierOV(
+        [&appels](TBaseXiOV& ABase, const QString& ALibelle, uint32_t AModele, bool ADefaut) {
+            appels << u"%1 %2 %3"_qs.arg(ALibelle).arg(AModele).arg(ADefaut);
+            TypeCalendrier c;
+            c.Libelle = ALibelle;
+            c.EstParDefaut = ADefaut;
+            return ABase.Objet<TXiCalendrier>()->AjouterArticle(c);
+        });
     Base->CreerArticlesInitiaux(calendriers->ClasseTable(), true);
     Base->CreerArticlesInitiaux(calendriers->ClasseTable(), false);
     EXPECT_EQ(appels, QStringList{u"Défaut 0 1"_qs});
@@ -268,10 +251,12 @@ TEST_F(NetTablesSites, ALabelNamesItsResourceAndAMissingOneIsReported) {
                                   {{u"Ident", TypeChampDisposition::cdCardinal, 0},
                                    {u"IdentClasse", TypeChampDisposition::cdCardinal, 4},
                                    {u"NomComplet", TypeChampDisposition::cdChaineCourteAnsi, 8, 73}}};
-    const QByteArray octets = TableNetSites(
-        1, {EncoderDisposition(forme, {{u"Ident"_qs, 1}, {u"IdentClasse"_qs, 40}, {u"NomComplet"_qs, u"Terminale"_qs}})},
+    const QByteArray octets = test::TableAncienneEssai(
+        1,
+        {EncoderDisposition(
+            forme, {{u"Ident"_qs, 1}, {u"IdentClasse"_qs, 40}, {u"NomComplet"_qs, u"Terminale"_qs}})},
         false);
-    const QStringList erreurs = LireNetSites(Table(u"LIBELLECLASSE"_qs), octets);
+    const QStringList erreurs = test::LireNetTableEssai(Table(u"LIBELLECLASSE"_qs), octets);
     EXPECT_EQ(erreurs.filter(u"IDENT = 40"_qs).size(), 1) << erreurs.join(u'\n').toStdString();
 
     Ouvrir({10, 0, 0});
