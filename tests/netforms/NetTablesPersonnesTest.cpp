@@ -237,6 +237,18 @@ TEST_F(NetTablesPersonnes, ACopyNoLongerStandsForAUserWhoseNamesChanged) {
     EXPECT_EQ(lu.NoOriginal, Utilisateurs.Utilisateurs().NumeroParIdent(identAnne));
     copies.LireArticle(copies.NumeroParIdent(2), lu);
     EXPECT_EQ(lu.NoOriginal, 0u);
+
+    // A conversion whose mode byte is set keeps the user unchecked.
+    TNetXiOV& net = Table(u"COPIEUTILISATEUR"_qs);
+    const TypeNetCopieUtilisateur ancien{9, identPaul, u"Martin"_qs, {}, 0};
+    void* natif = net.ConteneurArticle()->AdresseValeur();
+    VersFormeNative(net.SerialisateurArticle(), TypeInfo<TypeNetCopieUtilisateur>(), &ancien, natif);
+    Ref<IResultat> erreur;
+    for (bool mode : {false, true}) {
+        TypeCopieUtilisateur c;
+        net.NetVersArticle(natif, &c, erreur, mode);
+        EXPECT_EQ(c.NoOriginal, mode ? paul : 0u) << mode;
+    }
 }
 
 TEST_F(NetTablesPersonnes, OldOwnerLoginsBecomeOneCopyPerLogin) {
