@@ -291,3 +291,38 @@ TEST_F(NetTablesMatieres, SubjectMaximaMoveToTheNewTimeGridWithinADayAndAWeek) {
     EXPECT_EQ(lu.MaxHeuresJour, std::min(3 * temps.PlacesParHeure(), temps.PlacesParJour()));
     EXPECT_EQ(lu.MaxHeuresHebdo, temps.NombrePlacesSemaine());
 }
+
+TEST_F(NetTablesMatieres, OldFamiliesArePublishedAndWithoutOwner) {
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        QByteArray Record;
+    } cas[] = {
+        {"7.x, ANSI short string",
+         {7, 0, 0},
+         EncoderDisposition({u"TypeNetFamilleAvant8_0_0",
+                             36,
+                             {{u"Ident", TypeChampDisposition::cdCardinal, 0},
+                              {u"Genres", TypeChampDisposition::cdOctet, 4},
+                              {u"Nom", TypeChampDisposition::cdChaineCourteAnsi, 5, 30}}},
+                            {{u"Ident"_qs, 3}, {u"Genres"_qs, 0x11}, {u"Nom"_qs, u"Langues"_qs}})},
+        {"8.x, string",
+         {8, 5, 0},
+         test::TEcrivainFormesAnciennes().Cardinal(3).Octet(0x11).Chaine(u"Langues"_qs).Octets()},
+    };
+    for (const Cas& c : cas) {
+        Xi<TXiFamille>().Vider();
+        Ouvrir(c.Version);
+        const bool canari = !VersionAvantSeuil(c.Version, {8, 0, 2});
+        EXPECT_TRUE(
+            test::LireNetTableEssai(Table(u"FAMILLE"_qs), test::TableAncienneEssai(3, {c.Record}, canari))
+                .isEmpty())
+            << c.Nom;
+        TypeFamille f;
+        Xi<TXiFamille>().LireArticle(Xi<TXiFamille>().NumeroParIdent(3), f);
+        EXPECT_EQ(f.Nom, u"Langues"_qs) << c.Nom;
+        EXPECT_TRUE(f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) << c.Nom;
+        EXPECT_TRUE(f.EstPublie) << c.Nom;
+        EXPECT_EQ(f.Proprietaire, 0u) << c.Nom;
+    }
+}
