@@ -49,16 +49,10 @@ bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStruc
     };
     ATable.SetContraintePK(
         std::make_unique<TStructureContraintePK>(u"PK_"_qs + ADescription.Table, colonnes({u"IDENT"_qs})));
-    for (const TCleEtrangereSQLNet& fk : ADescription.ClesEtrangeres) {
-        TStructureTable* cible = AStructures.value(fk.Table, nullptr);
-        TStructureChamp* ident = cible ? cible->GetChampDepuisNom(u"IDENT") : nullptr;
-        auto contrainte = std::make_unique<TStructureContrainteFK>(fk.Nom, ident, cible,
-                                                                   ATable.GetChampDepuisNom(fk.Colonne));
-        if (cible)
-            ATable.AjouterContrainteFK(std::move(contrainte));
-        else
-            ATable.AjouterContrainteAlterFK(std::move(contrainte));
-    }
+    for (const TCleEtrangereSQLNet& fk : ADescription.ClesEtrangeres)
+        if (TStructureTable* cible = AStructures.value(fk.Table, nullptr))
+            ATable.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>(
+                fk.Nom, cible->GetChampDepuisNom(u"IDENT"), cible, ATable.GetChampDepuisNom(fk.Colonne)));
     for (const TIndexSQLNet& i : ADescription.Index)
         ATable.AjouterIndex(std::make_unique<TStructureIndex>(i.Nom, i.Unique, colonnes(i.Colonnes)));
     return true;

@@ -33,7 +33,7 @@ struct TColonneSQLNet {
 struct TCleEtrangereSQLNet {
     QString Nom;
     QString Colonne;
-    QString Table;  // the referenced SQL table
+    QString Table;  // the referenced record table's class name, its key among the described tables
 };
 
 struct TIndexSQLNet {
@@ -49,8 +49,8 @@ struct TDescriptionSQLNet {
     std::vector<TIndexSQLNet> Index;
 };
 
-// Fills ATable from ADescription. A foreign key whose table is not yet among
-// AStructures is kept for the export to add once every table exists.
+// Fills ATable from ADescription; a foreign key whose table AStructures does not hold
+// is left out.
 bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStructuresTables& AStructures,
                          TStructureTable& ATable);
 

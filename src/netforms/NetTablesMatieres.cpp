@@ -105,7 +105,7 @@ public:
              {u"ESTPUBLIE"_qs, G::Booleen},
              {u"NONIMPRIMABLE"_qs, G::Booleen},
              {u"IDENTPROPRIETAIRE"_qs, G::Cardinal}},
-            {{u"FK_MATIEREPROPRIO"_qs, u"IDENTPROPRIETAIRE"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
+            {{u"FK_MATIEREPROPRIO"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs}},
             {{u"IX_ORV_MATIERE"_qs, true, {u"LIBELLE"_qs, u"CODEMATIERE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
@@ -183,7 +183,7 @@ public:
              {u"NOM"_qs, G::Chaine, 30, true},
              {u"ESTPUBLIE"_qs, G::Booleen},
              {u"IDENTPROPRIO"_qs, G::Reference}},
-            {{u"FK_FAMILLECOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
+            {{u"FK_FAMILLECOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"TXiCopieUtilisateur"_qs}},
             {{u"IX_ORV_FAMILLE"_qs, true, {u"NOM"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
@@ -264,7 +264,7 @@ public:
             {{u"IDENT"_qs, G::Cardinal, 0, true},
              {u"NOM"_qs, G::Chaine, 30, true},
              {u"IDENTFAMILLE"_qs, G::Reference, 0, true}},
-            {{u"FK_SOUSFAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"ORV_FAMILLE"_qs}},
+            {{u"FK_SOUSFAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"TXiFamille"_qs}},
             {{u"IX_ORV_SOUSFAMILLE"_qs, true, {u"NOM"_qs, u"IDENTFAMILLE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }

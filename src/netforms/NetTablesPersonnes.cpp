@@ -160,8 +160,8 @@ public:
              {u"TELPORTINDICATIF"_qs, G::Chaine, 20},
              {u"TELPORTNUMERO"_qs, G::Chaine, 20},
              {u"IDENTIFIANTCAS"_qs, G::Chaine, 80}},
-            {{u"FK_PERSONNELCIV"_qs, u"IDENTCIVILITE"_qs, u"ORV_CIVILITE"_qs},
-             {u"FK_PERSONNELCUTIL"_qs, u"IDENTCUTILISATEUR"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
+            {{u"FK_PERSONNELCIV"_qs, u"IDENTCIVILITE"_qs, u"TXiCivilite"_qs},
+             {u"FK_PERSONNELCUTIL"_qs, u"IDENTCUTILISATEUR"_qs, u"TXiCopieUtilisateur"_qs}},
             {{u"IX_ORV_PERSONNEL"_qs, false, {u"NOM"_qs, u"PRENOMS"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
@@ -490,7 +490,7 @@ public:
                                           {{u"IDENT"_qs, G::Cardinal, 0, true},
                                            {u"LIBELLE"_qs, G::Chaine, 30, true},
                                            {u"IDENTPAYS"_qs, G::Reference}},
-                                          {{u"FK_LIEUPAYS"_qs, u"IDENTPAYS"_qs, u"ORV_PAYS"_qs}},
+                                          {{u"FK_LIEUPAYS"_qs, u"IDENTPAYS"_qs, u"TXiPays"_qs}},
                                           {{u"IX_ORV_LIEU"_qs, true, {u"LIBELLE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }

@@ -163,8 +163,8 @@ public:
              {u"IDENTSITEA"_qs, G::Reference, 0, true},
              {u"IDENTSITEB"_qs, G::Reference, 0, true},
              {u"DUREETRAJET"_qs, G::Integer}},
-            {{u"FK_TRAJETSITESITEA"_qs, u"IDENTSITEA"_qs, u"ORV_SITE"_qs},
-             {u"FK_TRAJETSITESITEB"_qs, u"IDENTSITEB"_qs, u"ORV_SITE"_qs}},
+            {{u"FK_TRAJETSITESITEA"_qs, u"IDENTSITEA"_qs, u"TXiSite"_qs},
+             {u"FK_TRAJETSITESITEB"_qs, u"IDENTSITEB"_qs, u"TXiSite"_qs}},
             {{u"IX_ORV_TRAJETSITE"_qs, true, {u"IDENTSITEA"_qs, u"IDENTSITEB"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
@@ -294,7 +294,7 @@ TDescriptionSQLNet DescriptionLibelleRessource(const QString& ATable, const QStr
             {{u"IDENT"_qs, G::Cardinal, 0, true},
              {AColonne, G::Reference, 0, true},
              {u"NOMCOMPLET"_qs, G::Chaine, 73}},
-            {{AFK, AColonne, u"ORV_RESSOURCE"_qs}},
+            {{AFK, AColonne, u"TXiRessource"_qs}},
             {{u"IX_"_qs + ATable, true, {AColonne}}}};
 }
 const TDescriptionSQLNet& SQLLibelleClasse() {
@@ -399,7 +399,7 @@ public:
             TDescriptionSQLNet r{
                 u"ORV_CALENDRIER"_qs,
                 {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 30}},
-                {{u"FK_CALENDRIERCOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
+                {{u"FK_CALENDRIERCOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"TXiCopieUtilisateur"_qs}},
                 {{u"IX_ORV_CALENDRIER"_qs, true, {u"LIBELLE"_qs}}}};
             for (int i = 0; i < 5; ++i) {
                 r.Colonnes.push_back({u"LIBPERIODES%1"_qs.arg(i), G::Chaine, 14});

@@ -303,7 +303,7 @@ TEST_F(NetTablesPersonnes, StaffSQLKeepsItsNamesAndLeavesTheLoginAndPasswordOut)
     Ouvrir({10, 0, 2});
     TStructureTable civ(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(Table(u"CIVILITE"_qs).DeclarerStructureSQL({}, civ));
-    TypeStructuresTables structures{{u"ORV_CIVILITE"_qs, &civ}};
+    TypeStructuresTables structures{{u"TXiCivilite"_qs, &civ}};
     TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(Table(u"PERSONNEL"_qs).DeclarerStructureSQL(structures, t));
     EXPECT_EQ(t.NomTable(), u"ORV_PERSONNEL"_qs);
@@ -314,9 +314,12 @@ TEST_F(NetTablesPersonnes, StaffSQLKeepsItsNamesAndLeavesTheLoginAndPasswordOut)
                            u"IDENTCUTILISATEUR"_qs, u"GENRE"_qs, u"ESPACEPNET"_qs, u"MAIL"_qs, u"TELFIXE"_qs,
                            u"TELPORTINDICATIF"_qs, u"TELPORTNUMERO"_qs, u"IDENTIFIANTCAS"_qs}));
     EXPECT_EQ(t.ContraintePK()->Nom(), u"PK_ORV_PERSONNEL"_qs);
-    ASSERT_EQ(t.NombreContraintesFK(), 1);  // the civilities are described, the copies not yet
+    // The civilities are described, the copies not: only the first key can be made.
+    ASSERT_EQ(t.NombreContraintesFK(), 1);
     EXPECT_EQ(t.GetContrainteFK(0)->Nom(), u"FK_PERSONNELCIV"_qs);
-    EXPECT_EQ(t.GetContrainteAlterFK(0)->Nom(), u"FK_PERSONNELCUTIL"_qs);
+    EXPECT_EQ(t.GetContrainteFK(0)->TableFK(), &civ);
+    EXPECT_EQ(t.GetContrainteFK(0)->ChampFK(), civ.GetChampDepuisNom(u"IDENT"));
+    EXPECT_EQ(t.GetContrainteFK(0)->Champ(), t.GetChampDepuisNom(u"IDENTCIVILITE"));
     EXPECT_EQ(t.GetIndex(0)->Nom(), u"IX_ORV_PERSONNEL"_qs);
     EXPECT_FALSE(t.GetIndex(0)->Unique());
 

@@ -231,7 +231,6 @@ TEST_F(NetTablesSites, TheCalendarTableHasTenPeriodColumnsBetweenLabelAndDefault
               "LIBPERIODES3 CALENDRIER3 LIBPERIODES4 CALENDRIER4 PARDEFAUT IDENTPROPRIO"_qs);
     EXPECT_EQ(t.GetChampDepuisNom(u"LIBPERIODES3")->GetDeclaration(),
               TStructureChampChaine(u"X"_qs, 14).GetDeclaration());
-    EXPECT_EQ(t.GetContrainteAlterFK(0)->Nom(), u"FK_CALENDRIERCOPIEUTILISATEUR"_qs);
 
     TDictionnaireStructureChamp champs;
     champs.AjouterColonnes(t);
@@ -260,9 +259,11 @@ TEST_F(NetTablesSites, ALabelNamesItsResourceAndAMissingOneIsReported) {
     EXPECT_EQ(erreurs.filter(u"IDENT = 40"_qs).size(), 1) << erreurs.join(u'\n').toStdString();
 
     Ouvrir({10, 0, 0});
+    TStructureTable ressources(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ressources.AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
     TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
-    ASSERT_TRUE(Table(u"LIBELLESALLE"_qs).DeclarerStructureSQL({}, t));
+    ASSERT_TRUE(Table(u"LIBELLESALLE"_qs).DeclarerStructureSQL({{u"TXiRessource"_qs, &ressources}}, t));
     EXPECT_EQ(t.GetChampDepuisIndex(1)->Nom(), u"IDENTSALLE"_qs);
-    EXPECT_EQ(t.GetContrainteAlterFK(0)->Nom(), u"FK_LIBELLESALLERESSOURCE"_qs);
+    EXPECT_EQ(t.GetContrainteFK(0)->Nom(), u"FK_LIBELLESALLERESSOURCE"_qs);
     EXPECT_EQ(t.GetIndex(0)->Nom(), u"IX_ORV_LIBELLESALLE"_qs);
 }
