@@ -450,15 +450,19 @@ public:
         o.AvecConversionNet = true;
         return o;
     }
+    // A short stream raises, whether or not the formatter raises on its own.
     void LireArticleNet(IFormatter* AFormatter, TConteneurParametre*) override {
+        const auto lu = [](int32_t r) {
+            if (r < 0) ErreurLecture();
+        };
         FLu = {};
-        AFormatter->ReadLongWord(FLu.Ident);
-        AFormatter->ReadString(FLu.Libelle);
+        lu(AFormatter->ReadLongWord(FLu.Ident));
+        lu(AFormatter->ReadString(FLu.Libelle));
         for (int i = 0; i < 5; ++i) {
             int64_t semaines = 0;
-            AFormatter->ReadInt64(semaines);
+            lu(AFormatter->ReadInt64(semaines));
             FLu.Calendrier[TypeGenreCalendrier(i)] = TypeDomaine::DepuisImage(semaines);
-            AFormatter->ReadString(FLu.LibPeriodes[TypeGenreCalendrier(i)]);
+            lu(AFormatter->ReadString(FLu.LibPeriodes[TypeGenreCalendrier(i)]));
         }
     }
     // The record just read, not the serialiser's buffer, which this form leaves unused.

@@ -164,6 +164,12 @@ TEST_F(NetTablesSites, ACalendarBelowEightZeroFiveIsReadWithItsOwnStreamLayout) 
     EXPECT_TRUE(c.EstParDefaut);
     EXPECT_EQ(c.Calendrier[TypeGenreCalendrier::P5].Image(), 0x20);
     EXPECT_EQ(c.LibPeriodes[TypeGenreCalendrier::P5], u"P4"_qs);
+
+    // Cut in the middle of a period: an error, and no calendar made of what was read.
+    Base->Objet<TXiCalendrier>()->Vider();
+    const QByteArray tronque = test::TableAncienneEssai(5, {e.Octets().left(30)}, true);
+    EXPECT_FALSE(test::LireNetTableEssai(Table(u"CALENDRIER"_qs), tronque).isEmpty());
+    EXPECT_EQ(Base->Objet<TXiCalendrier>()->NombreArticles(), 0);
 }
 
 TEST_F(NetTablesSites, ANewBaseGetsItsDefaultSiteAndTravelTimesInModeZeroOnly) {
