@@ -270,6 +270,7 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux) {
     if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(
             FChemin, QByteArrayView(memoire.Memory(), memoire.Size())))
         return ErreurFormatee(LoadResString(FichierNetBase_RS_CreationImpossible), FChemin);
+    ++FGenerationEcriture;
     FOctetsIgnores = 0;
     FFlushNecessaire = false;
     if (mode != GOF_Aucun) return Ouvrir(mode, false);

@@ -130,6 +130,9 @@ public:
     // The bytes left unread after the last whole command section by the last read; 0
     // when the file ended cleanly or was written whole since.
     int64_t OctetsJournalIgnores() const { return FOctetsIgnores; }
+    // Grows at each whole write of the own file: what was built over the former file
+    // (offsets, a skeleton) no longer describes it.
+    uint64_t GenerationEcriture() const { return FGenerationEcriture; }
 
 protected:
     // The parameter content; the base class has none.
@@ -153,6 +156,7 @@ private:
     bool FFlushNecessaire = false;
     int64_t FTailleEcrite = 0;             // bytes of the last whole write
     int64_t FOctetsIgnores = 0;            // see OctetsJournalIgnores
+    uint64_t FGenerationEcriture = 0;      // see GenerationEcriture
     TNetBase* FNetBase = nullptr;          // the base last read or written; not owned (it owns this object)
     IProgression* FProgression = nullptr;  // not owned; see SetProgression
 };
