@@ -41,6 +41,7 @@ public:
     void EcrireFluxCompletBase(TStream* AFlux, const QStringList& AExclus);
 
     const TSqueletteNetFichier* Squelette() const { return FSquelette.get(); }
+    TNetBase* Base() const { return FBase; }
 
 private:
     // The format reading the open base file, over its formatter; nil without one.
