@@ -1,11 +1,13 @@
 // Skeletons of base files, the digest list a client sends, the minimal stream the server
 // answers and the file image the client rebuilds from it.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "basefiles/FichierNetBase.h"
+#include "basefiles/FluxNetBase.h"
 #include "basefiles/GestionSqueletteNetBase.h"
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/runtime/Extensions.h"
@@ -435,6 +437,36 @@ TEST_F(SqueletteNetFichierTest, AWholeWriteNeverLeavesAStaleSkeletonBehind) {
     FBase->Texte("GAMMA") = TexteLong(70000, u'G');
     FBase->EcrireBase(nullptr);
     EXPECT_EQ(FGestion->Squelette()->GetElement(3)->NombreEmpreintes(), 3);
+}
+
+TEST_F(SqueletteNetFichierTest, TheBaseProducerAnswersThroughTheTransferManagerCompressed) {
+    TCopieClient client(OctetsServeur());
+    FBase->Texte("GAMMA") = u"changé"_qs;
+    EcrireEntiere();
+    auto gestionnaire = Ref<TGestionnaireTransfertFluxServeur>(Creer<TGestionnaireTransfertFluxServeur>());
+    gestionnaire->AjouterGestionFlux(
+        Ref<IGestionFlux>(Creer<TGestionProductionFluxNetBase>([this] { return FGestion.get(); })));
+    for (const bool avecCopie : {true, false}) {
+        auto demande = Ref<TInfosProductionFluxNetBase>(Creer<TInfosProductionFluxNetBase>(true, false));
+        if (avecCopie) demande->Empreintes = client.Empreintes;
+        Ref<TInfosFlux> produit;
+        int64_t taille = 0;
+        const uint32_t ident = gestionnaire->CommencerEnvoi(3, demande.get(), produit, taille);
+        auto* infos = dynamic_cast<TInfosFluxNetBaseProduit*>(produit.get());
+        ASSERT_TRUE(infos);
+        EXPECT_EQ(infos->FluxMinimal, avecCopie);
+        EXPECT_EQ(infos->CheminBase, FBase->GetCheminFichier());
+        QByteArray comprime(qsizetype(taille), '\0');
+        ASSERT_EQ(gestionnaire->LireMorceau(3, ident, 0, comprime.data(), int32_t(taille)), int32_t(taille));
+        QByteArray flux(1 << 20, '\0');
+        uLongf n = uLongf(flux.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(flux.data()), &n,
+                             reinterpret_cast<const Bytef*>(comprime.constData()), uLong(comprime.size())),
+                  Z_OK);
+        flux.resize(qsizetype(n));
+        if (avecCopie) EXPECT_EQ(client.Reconstituer(flux), OctetsServeur());
+        gestionnaire->TerminerTransfert(3, ident, true);
+    }
 }
 
 }  // namespace
