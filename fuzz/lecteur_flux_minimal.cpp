@@ -57,12 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         switch (data[0] % 3) {
             case 0: {
-                TMemoryStream m;
-                m.Charger(octets);
-                TBinaryFormatter f(TEncoding::UTF8(), true, &m, false);
                 uint32_t taille = 0;
                 std::vector<TypeEmpreinteElementSquelette> empreintes;
-                TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(&f, taille, empreintes);
+                TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(octets, taille, empreintes);
                 break;
             }
             case 1: {

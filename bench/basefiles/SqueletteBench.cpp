@@ -81,12 +81,9 @@ void BM_FluxUnEnregistrement(benchmark::State& state) {
     TUtilitairesSqueletteNetFichier::SerialiserEmpreintes(*client.Squelette(), liste);
     int64_t octets = 0;
     for (auto _ : state) {
-        TMemoryStream m;
-        m.Charger(liste);
-        TBinaryFormatter lecture(TEncoding::UTF8(), true, &m, false);
         uint32_t taille = 0;
         std::vector<TypeEmpreinteElementSquelette> empreintes;
-        TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(&lecture, taille, empreintes);
+        TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(liste, taille, empreintes);
         TMemoryStream entete;
         TBinaryFormatter fEntete(TEncoding::UTF8(), true, &entete, false);
         serveur.Lecteur->EcrireElements(*squelette, &fEntete, 3, {});

@@ -95,10 +95,9 @@ void TGestionProductionFluxNetBase::Produire(TInfosFlux* AInfos, TStream* AFlux,
 }
 
 void DeclarerInfosFluxNetBase() {
-    for (const TClasse* c :
-         {&TInfosProductionFluxNetBase::ClassType(), &TInfosFluxNetBaseProduit::ClassType(),
-          &TInfosExploitationFluxNetBase::ClassType()})
-        static_cast<const TClasseSerialisable*>(c)->DeclarerMetaInfoClasse();
+    DeclarerClassesSerialisables({&TInfosProductionFluxNetBase::ClassType(),
+                                  &TInfosFluxNetBaseProduit::ClassType(),
+                                  &TInfosExploitationFluxNetBase::ClassType()});
 }
 
 }  // namespace orv

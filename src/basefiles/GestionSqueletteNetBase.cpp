@@ -53,12 +53,9 @@ void TGestionSqueletteNetBase::FabriquerFlux(const QByteArray& AEmpreintes, cons
     AComplet = true;
     if (!AEmpreintes.isEmpty() && SqueletteAJour()) {
         try {
-            TMemoryStream entree;
-            entree.Charger(AEmpreintes);
-            TBinaryFormatter lecture(TEncoding::UTF8(), true, &entree, false);
             uint32_t tailleEmpreinte = 0;
             std::vector<TypeEmpreinteElementSquelette> empreintes;
-            TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(&lecture, tailleEmpreinte, empreintes);
+            TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(AEmpreintes, tailleEmpreinte, empreintes);
             auto lecteur = Lecteur();
             if (!empreintes.empty() && tailleEmpreinte == FSquelette->TailleEmpreinte() && lecteur) {
                 TMemoryStream entete;

@@ -364,6 +364,15 @@ void TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(
     }
 }
 
+void TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(
+    const QByteArray& AOctets, uint32_t& ATailleEmpreinte,
+    std::vector<TypeEmpreinteElementSquelette>& AEmpreintes) {
+    TMemoryStream memoire;
+    memoire.Charger(AOctets);
+    TBinaryFormatter f(TEncoding::UTF8(), true, &memoire, false);
+    DeserialiserEmpreintes(&f, ATailleEmpreinte, AEmpreintes);
+}
+
 bool TUtilitairesSqueletteNetFichier::FabriquerFluxMinimal(
     TBinaryFormatter* AFlux, TBinaryFormatter* ASource, const QByteArray& AEntete, const QStringList& AExclus,
     const std::vector<TypeEmpreinteElementSquelette>& AEmpreintes, const TSqueletteNetFichier& ASquelette,

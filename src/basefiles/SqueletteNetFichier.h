@@ -170,6 +170,8 @@ public:
     // Empty on any other version or on any failure to read.
     static void DeserialiserEmpreintes(TBinaryFormatter* AFormatter, uint32_t& ATailleEmpreinte,
                                        std::vector<TypeEmpreinteElementSquelette>& AEmpreintes);
+    static void DeserialiserEmpreintes(const QByteArray& AOctets, uint32_t& ATailleEmpreinte,
+                                       std::vector<TypeEmpreinteElementSquelette>& AEmpreintes);
     // Writes into AFlux the minimal stream from the base file under ASource (its skeleton
     // ASquelette). False, with AFlux holding nothing usable, when the requester's digests
     // do not match the skeleton's elements; raises when the file cannot be read.

@@ -441,11 +441,15 @@ void TCommandeSignalerTransfertFluxTermine::LireRequete(IFormatter* AFormatter,
     AFormatter->ReadBoolean(Complet);
 }
 
+void DeclarerClassesSerialisables(std::initializer_list<const TClasse*> AClasses) {
+    for (const TClasse* c : AClasses) static_cast<const TClasseSerialisable*>(c)->DeclarerMetaInfoClasse();
+}
+
 void DeclarerCommandesTransfertFlux() {
-    for (const TClasse* c : {&TCommandeDemanderInfosFlux::ClassType(), &TCommandeDemanderFlux::ClassType(),
-                             &TCommandeEnvoyerInfosFlux::ClassType(), &TCommandeEnvoyerFlux::ClassType(),
-                             &TCommandeSignalerTransfertFluxTermine::ClassType(), &TInfosFlux::ClassType()})
-        static_cast<const TClasseSerialisable*>(c)->DeclarerMetaInfoClasse();
+    DeclarerClassesSerialisables(
+        {&TCommandeDemanderInfosFlux::ClassType(), &TCommandeDemanderFlux::ClassType(),
+         &TCommandeEnvoyerInfosFlux::ClassType(), &TCommandeEnvoyerFlux::ClassType(),
+         &TCommandeSignalerTransfertFluxTermine::ClassType(), &TInfosFlux::ClassType()});
 }
 
 }  // namespace orv

@@ -244,6 +244,8 @@ public:
 
 // Declares the five commands and TInfosFlux; again is harmless.
 void DeclarerCommandesTransfertFlux();
+// Declares serialisable classes so that peers' objects of them can be read.
+void DeclarerClassesSerialisables(std::initializer_list<const TClasse*> AClasses);
 
 // The largest chunk one command moves, in bytes.
 inline constexpr uint32_t cTailleMaximaleMorceauFlux = 4u << 20;

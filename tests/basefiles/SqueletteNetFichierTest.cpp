@@ -254,12 +254,9 @@ TEST(SqueletteNetFichier, TheDigestListIsVersionOneWithEveryElementButTheJournal
         "61626364");
     EXPECT_EQ(octets.toHex(), attendu.toHex());
 
-    TMemoryStream m;
-    m.Charger(octets);
-    TBinaryFormatter f(TEncoding::UTF8(), true, &m, false);
     uint32_t taille = 0;
     std::vector<TypeEmpreinteElementSquelette> lues;
-    TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(&f, taille, lues);
+    TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(octets, taille, lues);
     EXPECT_EQ(taille, 2u);
     ASSERT_EQ(lues.size(), 2u);
     EXPECT_EQ(lues[1].Nom, u"T"_qs);
@@ -270,8 +267,7 @@ TEST(SqueletteNetFichier, TheDigestListIsVersionOneWithEveryElementButTheJournal
     QByteArray v2 = octets;
     v2[0] = 2;
     for (const QByteArray& mauvais : {v2, octets.left(octets.size() - 1), octets.left(10)}) {
-        m.Charger(mauvais);
-        TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(&f, taille, lues);
+        TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(mauvais, taille, lues);
         EXPECT_TRUE(lues.empty());
     }
 }
