@@ -314,6 +314,21 @@ TEST_F(SqueletteNetFichierTest, OneChangedBlockTravelsAloneAndTheCommandsAppende
     EXPECT_LT(flux.size(), 33000 + 400);
 }
 
+TEST_F(SqueletteNetFichierTest, ASectionThatGrewSendsItsHeaderBlockAndItsNewBlocksOnly) {
+    FBase->Texte("BETA") = TexteLong(100000, u'A');  // four blocks, the last one short
+    EcrireEntiere();
+    TCopieClient client(OctetsServeur());
+    FBase->Texte("BETA") += TexteLong(50000, u'B');  // the sizes sit in block 0
+    EcrireEntiere();
+    bool complet = true;
+    const QByteArray flux = Flux(client.Empreintes, complet);
+    const TypeLectureFluxMinimal lu = LireFluxMinimalEssai(flux);
+    ASSERT_EQ(lu.Entrees.size(), 4u);
+    EXPECT_EQ(lu.Entrees[2], std::make_pair(u"BETA"_qs, uint32_t(SFES_PartielClient)));
+    EXPECT_EQ(lu.BlocsEnvoyes[2], (std::vector<uint32_t>{0, 3, 4}));
+    EXPECT_EQ(client.Reconstituer(flux), OctetsServeur());
+}
+
 TEST_F(SqueletteNetFichierTest, AnExcludedTableIsLeftOutOfTheImageAndOfTheCountWithoutDigest) {
     TCopieClient client(OctetsServeur());
     OptionsLibrairies.GestionTransfertFlux.CalculEmpreinteFluxComplet = true;
