@@ -14,7 +14,7 @@ secondes="${1:-60}"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 SANITIZERS_BUILD_DIR="$build" "$root/scripts/configure-sanitizers.sh"
 
-cibles=(decodeur_trames lecteur_ordres lecteur_objets_ordres lecteur_base)
+cibles=(decodeur_trames lecteur_ordres lecteur_objets_ordres lecteur_base lecteur_flux_minimal)
 cmake --build "$build" --target "${cibles[@]/#/fuzz_}"
 
 mkdir -p "$build/artefacts" "$build/journaux-fuzz"

@@ -177,6 +177,13 @@ void TFichierNetBase::EcrireDansFormatter(IBinaryFormatter* AFormatter) {
     AFormatter->WriteStream(*GetFichierReseau()->Stream());
 }
 
+bool TFichierNetBase::TransmettreFlux(const TypeConsommateurFlux& AConsommateur) {
+    TFichierReseau* f = GetFichierReseau();
+    if (!f || !Existe() || !AConsommateur) return false;
+    AConsommateur(FChemin, f->Stream(), 1);
+    return true;
+}
+
 void TFichierNetBase::Reconnecter() {
     const TypeModeOuvertureFichier mode = FMode == GOF_Aucun ? GOF_LectureEcriture : FMode;
     Fermer();
@@ -270,6 +277,7 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux) {
     if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(
             FChemin, QByteArrayView(memoire.Memory(), memoire.Size())))
         return ErreurFormatee(LoadResString(FichierNetBase_RS_CreationImpossible), FChemin);
+    ++FGenerationEcriture;
     FOctetsIgnores = 0;
     FFlushNecessaire = false;
     if (mode != GOF_Aucun) return Ouvrir(mode, false);

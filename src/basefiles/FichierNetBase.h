@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "basefiles/FormatNetBase.h"
@@ -85,6 +86,13 @@ public:
     }
     // The whole file into the formatter as a sized stream, opened for it when not open.
     void EcrireDansFormatter(IBinaryFormatter* AFormatter);
+    // Hands the consumer the file name and the open stream (third argument 1) when the
+    // file exists and is open; false otherwise, the consumer not called.
+    using TypeConsommateurFlux = std::function<void(const QString&, TStream*, int32_t)>;
+    bool TransmettreFlux(const TypeConsommateurFlux& AConsommateur);
+    // A value kept for the file object's owner; nothing here reads it.
+    void DefinirEtatPartage(int32_t AValeur) { FEtatPartage = AValeur; }
+    int32_t EtatPartage() const { return FEtatPartage; }
 
     // --- IFichierNetBase ---
     QString GetNomFichierComplet() override { return FChemin; }
@@ -130,6 +138,9 @@ public:
     // The bytes left unread after the last whole command section by the last read; 0
     // when the file ended cleanly or was written whole since.
     int64_t OctetsJournalIgnores() const { return FOctetsIgnores; }
+    // Grows at each whole write of the own file: what was built over the former file
+    // (offsets, a skeleton) no longer describes it.
+    uint64_t GenerationEcriture() const { return FGenerationEcriture; }
 
 protected:
     // The parameter content; the base class has none.
@@ -153,6 +164,8 @@ private:
     bool FFlushNecessaire = false;
     int64_t FTailleEcrite = 0;             // bytes of the last whole write
     int64_t FOctetsIgnores = 0;            // see OctetsJournalIgnores
+    uint64_t FGenerationEcriture = 0;      // see GenerationEcriture
+    int32_t FEtatPartage = 0;              // see DefinirEtatPartage
     TNetBase* FNetBase = nullptr;          // the base last read or written; not owned (it owns this object)
     IProgression* FProgression = nullptr;  // not owned; see SetProgression
 };

@@ -15,9 +15,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/runtime/Version.h"
@@ -36,6 +38,8 @@ ORV_RESOURCESTRING(FormatNetBase_RS_TailleDonnee, u"Différence de taille écrit
 ORV_RESOURCESTRING(FormatNetBase_RS_ErreurCommande, u"LireCommande %s : Erreur chargement");
 
 class TNetBase;
+class TSqueletteNetFichier;
+struct IDecoupeurDonneesBrutes;
 
 inline constexpr int32_t cTailleEnteteNetFichier = 276;
 inline constexpr int32_t cTailleEnteteNetBase = 44;
@@ -110,6 +114,18 @@ public:
     // the position is then at its start.
     bool LireCommande(QByteArray& ACommande);
     int32_t LireVersion(TypeVersion& AVersion, int32_t& AGenreBase) override;
+
+    // --- skeleton (SqueletteNetFichier.h) ---
+    // The skeleton of the whole file, cut with ADecoupeur when given; the stream position
+    // is kept. Raises EExceptionLectureStream on a damaged header or data section; a
+    // partial last command section ends the skeleton before it.
+    std::unique_ptr<TSqueletteNetFichier> ConstruireSquelette(IDecoupeurDonneesBrutes* ADecoupeur);
+    // Copies the elements of those kinds (0: all; the two header kinds name the file header
+    // and the base block) from this formatter's stream into ACible, leaving out the data
+    // sections named in AExclus; the base block's count loses the sections left out. The
+    // stream position is kept; a short copy raises EExceptionEcritureFichier.
+    void EcrireElements(const TSqueletteNetFichier& ASquelette, TBinaryFormatter* ACible, uint8_t AGenres,
+                        const QStringList& AExclus);
 
     const TypeEnteteNetFichier& Entete() const { return FEntete; }
     const TypeEnteteNetBase& EnteteBase() const { return FEnteteBase; }

@@ -491,4 +491,26 @@ TEST_F(FichierNetBaseTest, TheWholeFileGoesIntoAFormatterAsASizedStreamOpenOrNot
     }
 }
 
+TEST_F(FichierNetBaseTest, TheOpenStreamIsHandedToAConsumerOnlyWhenTheFileIsOpen) {
+    const QString chemin = Chemin(u"transmis.orv"_qs);
+    Ecrire(chemin);
+    auto base = NouvelleBase();
+    ASSERT_TRUE(base->ChangerChemin(chemin, false));
+    QString nom;
+    int64_t taille = -1;
+    int32_t argument = 0;
+    const auto consommateur = [&](const QString& ANom, TStream* AFlux, int32_t AArgument) {
+        nom = ANom;
+        taille = AFlux->Size();
+        argument = AArgument;
+    };
+    EXPECT_FALSE(Fichier(*base)->TransmettreFlux(consommateur));
+    EXPECT_EQ(taille, -1);
+    ASSERT_FALSE(Fichier(*base)->Ouvrir(GOF_LectureSeule, false));
+    EXPECT_TRUE(Fichier(*base)->TransmettreFlux(consommateur));
+    EXPECT_EQ(nom, chemin);
+    EXPECT_EQ(taille, Octets(chemin).size());
+    EXPECT_EQ(argument, 1);
+}
+
 }  // namespace
