@@ -475,7 +475,9 @@ TEST_F(SqueletteNetFichierTest, TheBaseProducerAnswersThroughTheTransferManagerC
                              reinterpret_cast<const Bytef*>(comprime.constData()), uLong(comprime.size())),
                   Z_OK);
         flux.resize(qsizetype(n));
-        if (avecCopie) EXPECT_EQ(client.Reconstituer(flux), OctetsServeur());
+        if (avecCopie) {
+            EXPECT_EQ(client.Reconstituer(flux), OctetsServeur());
+        }
         gestionnaire->TerminerTransfert(3, ident, true);
     }
 }
