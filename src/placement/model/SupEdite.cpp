@@ -9,7 +9,10 @@
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/DroitsUtilisateurs.h"
 #include "placement/model/Parcours.h"
+#include "placement/model/ParenteCours.h"
+#include "placement/ops/ProtectionEleves.h"
 
 namespace orv {
 
@@ -67,21 +70,18 @@ TSupEdite::TSupEdite(TParcoursPlanning& AParcours) : FParcours(AParcours) {}
 
 bool TSupEdite::PeutModifierRessourceDuCours() {
     const TypeRessource* r = LireRessourceEdite(FParcours, FParcours.RessourceCourante());
-    const bool coursProtege = Protections.CoursProtege && Protections.CoursProtege(FParcours.CoursCourant());
+    const bool coursProtege = TParenteCours(FParcours).CoursCourantEstProtege();
     if (!r || r->Genre != TypeGenreRessource::Salle) return !coursProtege;
-    const bool salleProtegee =
-        Protections.RessourceProtegee && Protections.RessourceProtegee(FParcours.RessourceCourante());
-    if (salleProtegee) return false;
-    return !(coursProtege && !Protections.DroitModifierCoursProteges);
+    if (TProtectionEleves(FParcours).RessourceCouranteEstProtegee()) return false;
+    return !(coursProtege && !DroitGererLesSallesPourLesCoursProteges());
 }
 
 bool TSupEdite::PeutModifierCoursPourRessource() {
     const TypeRessource* r = LireRessourceEdite(FParcours, FParcours.RessourceCourante());
-    const bool coursProtege = Protections.CoursProtege && Protections.CoursProtege(FParcours.CoursCourant());
+    const bool coursProtege = TParenteCours(FParcours).CoursCourantEstProtege();
     if (!r || r->Genre != TypeGenreRessource::Salle) return !coursProtege;
-    const bool salleProtegee =
-        Protections.RessourceProtegee && Protections.RessourceProtegee(FParcours.RessourceCourante());
-    return !(coursProtege && (salleProtegee || !Protections.DroitModifierCoursProteges));
+    return !(coursProtege && (TProtectionEleves(FParcours).RessourceCouranteEstProtegee() ||
+                              !DroitGererLesSallesPourLesCoursProteges()));
 }
 
 bool TSupEdite::PredicatRefuse(uint32_t ARessource, uint32_t ACours, bool (TSupEdite::*APredicat)()) {
