@@ -323,4 +323,8 @@ const char* ResultatVerificationNombreSalles(int32_t ACode) {
     }
 }
 
+bool RessourceCouranteDansEnsemble(TParcoursPlanning& AParcours, void* AEnsemble) {
+    return AEnsemble && static_cast<const TypeEnsembleCardinal*>(AEnsemble)->Contains(AParcours.RessourceCourante());
+}
+
 }  // namespace orv

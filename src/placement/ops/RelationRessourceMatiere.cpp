@@ -21,15 +21,39 @@ bool MatierePersoEstPromotion(TypeGenreRessource AGenre) {
 
 TRelationRessourceMatiere::TRelationRessourceMatiere(TProtectionEleves& AEleves) : FEleves(AEleves) {}
 
-uint32_t TRelationRessourceMatiere::RelationRessourceMatiere(TypeGenreRessource AGenre,
-                                                             uint32_t ANumeroRessource,
-                                                             uint32_t ANumeroMatiere) {
+uint32_t TRelationRessourceMatiere::ChercherRelation(TypeGenreRessource AGenre, uint32_t ANumeroRessource,
+                                                     uint32_t AMatiere, bool APerso) {
     auto* relations = FEleves.Parcours().Base().ObjetRequis<TXiRelationRessourceMatiere>();
     for (uint32_t n : relations->ListerRelationsDeRessource(ANumeroRessource)) {
         const TypeRelationRessourceMatiere& r = *relations->GetPointeurArticleExistant(n);
-        if (r.GenreRessource == AGenre && r.NumeroMatiere == ANumeroMatiere) return n;
+        if (r.GenreRessource == AGenre && (APerso ? r.NumeroMatierePerso : r.NumeroMatiere) == AMatiere)
+            return n;
     }
     return 0;
+}
+
+uint32_t TRelationRessourceMatiere::RelationRessourceMatiere(TypeGenreRessource AGenre,
+                                                             uint32_t ANumeroRessource,
+                                                             uint32_t ANumeroMatiere) {
+    return ChercherRelation(AGenre, ANumeroRessource, ANumeroMatiere, false);
+}
+
+bool TRelationRessourceMatiere::PositionnerSurRelationRessourceMatiere(uint32_t ANumeroMatiere,
+                                                                      TypeGenreRessource AGenre,
+                                                                      uint32_t ANumeroRessource) {
+    const uint32_t n = ChercherRelation(AGenre, ANumeroRessource, ANumeroMatiere, false);
+    if (n) FRelation = n;
+    return n != 0;
+}
+
+bool TRelationRessourceMatiere::PositionnerSurRelationMatierePerso(uint32_t ANumeroMatierePerso,
+                                                                  TypeGenreRessource AGenre,
+                                                                  uint32_t ANumeroRessource) {
+    // 0 names no personal subject, not the relations that lack one.
+    const uint32_t n =
+        ANumeroMatierePerso ? ChercherRelation(AGenre, ANumeroRessource, ANumeroMatierePerso, true) : 0;
+    if (n) FRelation = n;
+    return n != 0;
 }
 
 bool TRelationRessourceMatiere::EstMatierePersoDeRessource(uint32_t ANumeroMatierePerso,
