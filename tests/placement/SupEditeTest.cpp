@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "model/planning/Cours.h"
+#include "model/planning/ProtectionRessource.h"
 #include "model/users/CopieUtilisateur.h"
 #include "placement/model/Parcours.h"
 #include "placement/model/SupEdite.h"
@@ -86,6 +87,24 @@ TEST_F(SupEditeTest, GroupeDeSallesSelonLeNombreDeSallesDemandees) {
     EXPECT_EQ(Libres(groupe, cours, S(1, 4), 3, relation), S(1, 1) + S(4, 4));
     // the course's own relation counts when it is not ignored
     EXPECT_EQ(Libres(groupe, cours, S(1, 4), 3), TypeDomaine());
+
+    // The group's availability records (an unavailability in week 4, a wish in week 1) mark
+    // its occupation cells: they block only when its own marks do.
+    auto* dispos = B->ObjetRequis<TXiDisponibiliteRessource>();
+    for (auto genre : {TypeGenreDisponibilite::GRDisponibilite, TypeGenreDisponibilite::GRVoeu}) {
+        TypeDisponibiliteRessource d;
+        dispos->InitialiserArticle(&d);
+        d.Genre = genre;
+        d.NumeroRessource = groupe;
+        d.PlaceDebut = d.PlaceFin = place;
+        d.DomaineDisponibilite = genre == TypeGenreDisponibilite::GRDisponibilite ? S(4, 4) : S(1, 1);
+        dispos->AjouterArticle(d);
+    }
+    EXPECT_EQ(Libres(groupe, cours, S(1, 4), 1, relation), S(1, 4));
+    TParcoursPlanning::TSauvegarde sauvegarde(Parcours);
+    Parcours.PositionnerRessource(groupe);
+    Parcours.PositionnerCours(cours);
+    EXPECT_EQ(Edite.CalculerSemainesLibres(true, S(1, 4), 1, relation), S(2, 3));
 }
 
 TEST_F(SupEditeTest, RetraitDUneRessource) {

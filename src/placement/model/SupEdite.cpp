@@ -12,6 +12,7 @@
 #include "model/users/DroitsUtilisateurs.h"
 #include "placement/model/Parcours.h"
 #include "placement/model/ParenteCours.h"
+#include "placement/ops/Occupation.h"
 #include "placement/ops/ProtectionEleves.h"
 
 namespace orv {
@@ -146,36 +147,26 @@ TypeDomaine TSupEdite::SemainesRessourceSurCours(uint32_t ARessource, uint32_t A
 
 TypeDomaine TSupEdite::SemainesBloqueesGroupeDeSalles(uint32_t AGroupe, int32_t ANombreSalles,
                                                       uint32_t ACours, const TypeCours& ACoursLu) {
-    struct TOccupant {
-        TypeDomaine Semaines;
-        int32_t Place;
-        int32_t Duree;
-    };
-    // the group's rooms and itself, each relation one room taken
-    std::vector<uint32_t> salles = FParcours.ListerSallesLiees(AGroupe);
-    salles.push_back(AGroupe);
-    std::vector<TOccupant> occupants;
-    std::vector<uint32_t> relations;
-    std::vector<TypeDomaine> semainesDuCours;  // the course's own relations with the group
-    for (uint32_t s : salles) {
-        relations.clear();
-        FParcours.TableRelationsCours().ListerRelationsDeRessource(s, relations);
-        for (uint32_t n : relations) {
-            if (RelationsExclues.Contains(n)) continue;
-            const TypeRelationCours& rel = RelationEdite(FParcours, n);
-            if (rel.NumeroCours == ACours) semainesDuCours.push_back(rel.DomaineRelation);
-            const TypeCours* o = LireCoursEdite(FParcours, rel.NumeroCours);
-            if (!o || o->ParenteCours == TypeParenteCours::CoursPere || !EtatCoursPlace(o->Etat)) continue;
-            occupants.push_back({rel.DomaineRelation * o->DomaineCours, o->Place, o->Duree});
-        }
-    }
-    std::vector<uint32_t> marques;
-    if (RessourceEtudiee) {
-        if (auto* dispos = FParcours.Base().Objet<TXiDisponibiliteRessource>())
-            dispos->ListerDisponibilitesSurDomaine(AGroupe, SemainesEtudiees, marques);
+    // the course's own relations with the group and its rooms, each one room it holds
+    std::vector<TypeDomaine> semainesDuCours;
+    if (NombreSallesDemandees > 0) {
+        std::vector<uint32_t> salles = FParcours.ListerSallesLiees(AGroupe);
+        salles.push_back(AGroupe);
+        for (uint32_t s : salles)
+            for (uint32_t n : RelationsRessourceCours(FParcours, s, ACours))
+                if (!RelationsExclues.Contains(n)) semainesDuCours.push_back(RelationEdite(FParcours, n).DomaineRelation);
     }
     const int32_t P = ACoursLu.Place;
     const int32_t d = std::max(ACoursLu.Duree, 1);
+    const bool aSaPlace = EtatCoursPlace(ACoursLu.Etat) && P >= 0;
+    // The group's occupation, as every other reader of it counts it, without the relations
+    // being changed; its availability marks come with it.
+    TOccupationRessource occupation(FParcours);
+    if (aSaPlace) {
+        TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
+        FParcours.PositionnerRessource(AGroupe);
+        occupation.CalculerOccupationRessource(true, SemainesEtudiees, {}, &RelationsExclues);
+    }
     TypeDomaine bloquees;
     for (int w : SemainesEtudiees.ToDynArray()) {
         if (w > 52) break;
@@ -190,22 +181,11 @@ TypeDomaine TSupEdite::SemainesBloqueesGroupeDeSalles(uint32_t AGroupe, int32_t 
             }
             n -= NombreSallesDemandees;
         }
-        if (!EtatCoursPlace(ACoursLu.Etat) || P < 0) continue;
-        for (int32_t place = P; place < P + d; ++place) {
-            int32_t occupees = 0;
-            for (const TOccupant& o : occupants)
-                if (o.Semaines.Contient(unsigned(w)) &&
-                    PlacesSeChevauchent(place, 1, o.Place, std::max(o.Duree, 1)))
-                    ++occupees;
-            bool marquee = false;
-            for (uint32_t m : marques) {
-                const auto* dispo =
-                    FParcours.Base().Objet<TXiDisponibiliteRessource>()->GetPointeurArticleExistant(m);
-                marquee = marquee || (dispo->Genre == TypeGenreDisponibilite::GRDisponibilite &&
-                                      dispo->DomaineDisponibilite.Contient(unsigned(w)) &&
-                                      place >= dispo->PlaceDebut && place <= dispo->PlaceFin);
-            }
-            if (occupees > n || marquee) {
+        if (!aSaPlace) continue;
+        const TypeLigneOccupation& ligne = occupation.TableOccupation()->Lignes[size_t(w)];
+        for (int32_t place = P; place < P + d && place < int32_t(ligne.size()); ++place) {
+            const TypeDecodageOccupation cellule = DecoderOccupation(ligne[size_t(place)]);
+            if (int64_t(cellule.Valeur) > n || (RessourceEtudiee && cellule.Bloque)) {
                 bloquees.AjouterSemaine(unsigned(w));
                 break;
             }
