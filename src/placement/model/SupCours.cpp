@@ -40,11 +40,6 @@ TypeDomaine SemaineSeule(uint32_t ASemaine) {
     return d;
 }
 
-bool EstPromotion(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
-}
-
 // The resources of the course's relations of AGenres whose weeks meet ADomaine, by genre
 // then number, once per relation.
 TCardinalDynArray RessourcesDuCoursSupCours(TParcoursPlanning& AParcours, uint32_t ACours,
@@ -133,7 +128,7 @@ TypeEnsembleCardinal TCours::ListePublic(TParcoursPlanning& AParcours, uint32_t 
         const TypeRelationCours* r = nullptr;
         if (!AParcours.TableRelationsCours().TrouverPointeurArticle(n, r)) continue;
         if ((r->DomaineRelation * ADomaine).EstVide()) continue;
-        if (EstPromotion(r->Genre))
+        if (EstGenrePromotion(r->Genre))
             resultat.Add(r->NumeroRessource);
         else if (r->Genre == TypeGenreRessource::Groupe)
             AParcours.ParcourirMembresDeGroupe(
@@ -557,7 +552,7 @@ uint32_t EffectifCalculeCoursCourant(TParcoursPlanning& AParcours, TypeDomaine A
                 if (genre == TypeGenreRessource::Groupe) {
                     somme += TCacheEffectifCalcule::EffectifRessourceSelonGestionEffectif(r, semaine);
                     groupes.Add(r);
-                } else if (EstPromotion(genre)) {
+                } else if (EstGenrePromotion(genre)) {
                     bool dansUnGroupe = false;
                     for (uint32_t g : groupes)
                         dansUnGroupe = dansUnGroupe || p.RelationEntreRessources(g, genre, r);

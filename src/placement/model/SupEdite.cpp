@@ -19,11 +19,6 @@ namespace orv {
 
 namespace {
 
-bool EstPartieOuClasse(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
-}
-
 const TypeRessource* LireRessourceEdite(TParcoursPlanning& AParcours, uint32_t ARessource) {
     const TypeRessource* r = nullptr;
     return ARessource && AParcours.TableRessources().TrouverPointeurArticle(ARessource, r) ? r : nullptr;
@@ -118,7 +113,7 @@ std::vector<uint32_t> TSupEdite::RessourcesVisitees(uint32_t ARessource, bool AA
     std::vector<uint32_t> visitees{ARessource};
     const TypeRessource* r = LireRessourceEdite(FParcours, ARessource);
     if (!r) return visitees;
-    if (EstPartieOuClasse(r->Genre) || (AAvecGroupes && r->Genre == TypeGenreRessource::Groupe)) {
+    if (EstGenrePromotion(r->Genre) || (AAvecGroupes && r->Genre == TypeGenreRessource::Groupe)) {
         TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
         FParcours.PositionnerRessource(ARessource);
         FParcours.ParcourirComposantesRessource(
@@ -210,7 +205,7 @@ TypeDomaine TSupEdite::SemainesBloquees(uint32_t AVisitee, uint32_t ACours, cons
 
     const TypeRessource* etudiee = LireRessourceEdite(FParcours, FRessourceSousCurseur);
     const bool membreDuGroupeEtudie =
-        etudiee && etudiee->Genre == TypeGenreRessource::Groupe && EstPartieOuClasse(r->Genre) &&
+        etudiee && etudiee->Genre == TypeGenreRessource::Groupe && EstGenrePromotion(r->Genre) &&
         FParcours.RelationEntreRessources(FRessourceSousCurseur, r->Genre, AVisitee);
     if (AVisitee != FRessourceSousCurseur && !membreDuGroupeEtudie)
         for (uint32_t rel : RelationsRessourceCours(FParcours, AVisitee, ACours))
@@ -428,7 +423,7 @@ bool TSupEdite::PeutRetirerRessourceDuCours(uint32_t ARessource, uint32_t ACours
     for (uint32_t rel : relationsCours) {
         const TypeRelationCours& l = RelationEdite(FParcours, rel);
         if (l.NumeroRessource == ARessource) continue;
-        const bool membre = EstPartieOuClasse(l.Genre) &&
+        const bool membre = EstGenrePromotion(l.Genre) &&
                             FParcours.RelationEntreRessources(ARessource, l.Genre, l.NumeroRessource);
         if (!membre || !(l.DomaineRelation - W).EstVide()) return true;
     }
@@ -454,7 +449,7 @@ bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer) 
             if (!rel.DomaineRelation.EstDisjoint(potentiel) &&
                 std::find(groupes.begin(), groupes.end(), rel.NumeroRessource) == groupes.end())
                 groupes.push_back(rel.NumeroRessource);
-        } else if (EstPartieOuClasse(rel.Genre) && !rel.DomaineRelation.EstDisjoint(potentiel)) {
+        } else if (EstGenrePromotion(rel.Genre) && !rel.DomaineRelation.EstDisjoint(potentiel)) {
             parties.Add(rel.NumeroRessource);
         }
     }
@@ -484,7 +479,7 @@ bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer) 
     auto composantes = [&](uint32_t AGroupe) {
         TypeEnsembleCardinal e;
         for (uint32_t m : MembresDeGroupeEdite(AParcours, AGroupe))
-            if (const TypeRessource* r = LireRessourceEdite(AParcours, m); r && EstPartieOuClasse(r->Genre))
+            if (const TypeRessource* r = LireRessourceEdite(AParcours, m); r && EstGenrePromotion(r->Genre))
                 e.Add(m);
         return e;
     };
@@ -500,7 +495,7 @@ bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer) 
         TypeDomaine D = cDomainePlein;
         for (uint32_t n : relations) {
             const TypeRelationCours& rel = RelationEdite(AParcours, n);
-            if (EstPartieOuClasse(rel.Genre) && !rel.DomaineRelation.EstDisjoint(potentiel))
+            if (EstGenrePromotion(rel.Genre) && !rel.DomaineRelation.EstDisjoint(potentiel))
                 D = D * rel.DomaineRelation;
         }
         bool incoherent = false;

@@ -21,11 +21,6 @@ ORV_RESOURCESTRING(SupEffectifCalcule_RS_CalculEnCours, u"Calcul de l'effectif e
 
 namespace {
 
-bool EffectifEstPromotion(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
-}
-
 bool EffectifGestionParEleves(TBaseXiOV* ABase) {
     const auto* p = ABase ? ABase->Objet<TParametresConfiguration>() : nullptr;
     return p && p->GestionParEleves();
@@ -198,7 +193,7 @@ void TXiEffectifCalcule::RecalculerRessource(uint32_t ANumeroRessource) {
     if (!EffectifGestionParEleves(FBase) || ANumeroRessource == 0) return;
     for (uint32_t n : PeriodesDeRessource(ANumeroRessource)) Supprimer(n);
     const TypeRessource* r = EffectifLireRessource(FBase, ANumeroRessource);
-    if (!r || !EffectifEstPromotion(r->Genre)) return;
+    if (!r || !EstGenrePromotion(r->Genre)) return;
     const std::vector<uint32_t> liste =
         FBase->ObjetRequis<TXiRelationRessourceEleve>()->RelationsDeRessource(ANumeroRessource);
     CalculerRelations(&liste);
@@ -245,7 +240,7 @@ void TXiEffectifCalcule::SurRessourceCreeeOuModifiee(TPublisher*, TypeEvenement 
     const TypeRessource* r = EffectifLireRessource(FBase, n);
     if (!r)
         RecalculerEnAttente();
-    else if (EffectifEstPromotion(r->Genre))
+    else if (EstGenrePromotion(r->Genre))
         RecalculerRessource(n);
 }
 
@@ -391,7 +386,7 @@ uint32_t EffectifSelonGestion(uint32_t ANumeroRessource, const Q& AQuand) {
     if (!r) return 0;
     const uint32_t saisi = uint32_t(std::max(0, r->EffectifSaisi));
     const bool calcule = r->Genre == TypeGenreRessource::Groupe ||
-                         (EffectifEstPromotion(r->Genre) && EffectifGestionParEleves(base));
+                         (EstGenrePromotion(r->Genre) && EffectifGestionParEleves(base));
     if (!calcule) return saisi;
     return EffectifGestionEffectifSaisi(base) || saisi == 0
                ? TCacheEffectifCalcule::Get(ANumeroRessource, AQuand)

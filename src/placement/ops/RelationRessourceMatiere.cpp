@@ -10,15 +10,6 @@
 
 namespace orv {
 
-namespace {
-
-bool MatierePersoEstPromotion(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
-}
-
-}  // namespace
-
 TRelationRessourceMatiere::TRelationRessourceMatiere(TProtectionEleves& AEleves) : FEleves(AEleves) {}
 
 uint32_t TRelationRessourceMatiere::ChercherRelation(TypeGenreRessource AGenre, uint32_t ANumeroRessource,
@@ -70,7 +61,7 @@ uint32_t TRelationRessourceMatiere::NumeroMatierePersoDeRessourceEtMatiere(uint3
                                                                            bool AAvecMatiereSiVide) {
     const TypeRessource* r =
         FEleves.Parcours().TableRessources().GetPointeurArticle(ANumeroRessource, TModeArticleAbsent::Nul);
-    if (!r || !MatierePersoEstPromotion(r->Genre)) return ANumeroMatiere;
+    if (!r || !EstGenrePromotion(r->Genre)) return ANumeroMatiere;
     if (const uint32_t n = RelationRessourceMatiere(r->Genre, ANumeroRessource, ANumeroMatiere)) {
         const uint32_t perso = FEleves.Parcours()
                                    .Base()
@@ -92,7 +83,7 @@ uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePerso(bool AEstEleve, 
     parcours.TableRelationsCours().ListerRelationsDuCours(ANumeroCours, relations);
     for (uint32_t n : relations) {
         const TypeRelationCours& r = *parcours.TableRelationsCours().GetPointeurArticleExistant(n);
-        if (MatierePersoEstPromotion(r.Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
+        if (EstGenrePromotion(r.Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
             ressources.push_back(r.NumeroRessource);
     }
     return NumeroMatiereOuMatierePerso(AEstEleve, ANumeroRessource, ressources, c->NumeroMatiere);
@@ -111,7 +102,7 @@ uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePersoDeCoursAnnule(
         const TypeRelationAnnulationCoursRessource& r = *relations->GetPointeurArticleExistant(n);
         const TypeRessource* res = FEleves.Parcours().TableRessources().GetPointeurArticle(
             r.NumeroRessource, TModeArticleAbsent::Nul);
-        if (res && MatierePersoEstPromotion(res->Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
+        if (res && EstGenrePromotion(res->Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
             ressources.push_back(r.NumeroRessource);
     }
     return NumeroMatiereOuMatierePerso(AEstEleve, ANumeroRessource, ressources, a->NumeroMatiere);
@@ -126,7 +117,7 @@ uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePerso(bool AEstEleve, 
     uint32_t candidat = 0;
     for (uint32_t r : ARessources) {
         const TypeRessource* res = table.GetPointeurArticle(r, TModeArticleAbsent::Nul);
-        if (!res || !MatierePersoEstPromotion(res->Genre)) continue;
+        if (!res || !EstGenrePromotion(res->Genre)) continue;
         const bool membre = res->Genre == TypeGenreRessource::Classe
                                 ? FEleves.EleveDansClasse(ANumeroRessource, r)
                                 : FEleves.EleveDansPartie(ANumeroRessource, r);
