@@ -10,11 +10,11 @@
 #include "model/reference/ListesPersonnes.h"
 #include "model/users/CopieUtilisateur.h"
 #include "placement/ops/ProtectionEleves.h"
-#include "xi/BaseXi.h"
 #include "placement/ops/RelationRessourceMatiere.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/FabriqueRessources.h"
 #include "support/FixturePoser.h"
+#include "xi/BaseXi.h"
 
 namespace orv {
 namespace {
@@ -174,7 +174,7 @@ TEST_F(ProtectionElevesTest, SalleOuverteAuGroupeDeLUtilisateur) {
 
     Parcours.PositionnerRessource(ouverte);
     EXPECT_FALSE(Eleves.RessourceCouranteEstProtegeePour(copieMartin));  // named through his group
-    EXPECT_TRUE(Eleves.RessourceCouranteEstProtegeePour(copieSeul));      // in no group
+    EXPECT_TRUE(Eleves.RessourceCouranteEstProtegeePour(copieSeul));     // in no group
     Parcours.PositionnerRessource(fermee);
     EXPECT_TRUE(Eleves.RessourceCouranteEstProtegeePour(copieMartin));
 }
@@ -302,10 +302,12 @@ TEST_F(ProtectionElevesTest, MatieresPersonnelles) {
         G Genre;
         uint32_t Ressource;
     };
-    for (const CasCurseur& c : {CasCurseur{false, mathsA, G::TD, td1}, CasCurseur{false, maths, G::Option, td1},
-                                CasCurseur{true, mathsB, G::TD, td1}, CasCurseur{true, 0, G::TD, td1}}) {
-        EXPECT_FALSE(c.ParPerso ? Matieres.PositionnerSurRelationMatierePerso(c.Matiere, c.Genre, c.Ressource)
-                                : Matieres.PositionnerSurRelationRessourceMatiere(c.Matiere, c.Genre, c.Ressource))
+    for (const CasCurseur& c :
+         {CasCurseur{false, mathsA, G::TD, td1}, CasCurseur{false, maths, G::Option, td1},
+          CasCurseur{true, mathsB, G::TD, td1}, CasCurseur{true, 0, G::TD, td1}}) {
+        EXPECT_FALSE(c.ParPerso
+                         ? Matieres.PositionnerSurRelationMatierePerso(c.Matiere, c.Genre, c.Ressource)
+                         : Matieres.PositionnerSurRelationRessourceMatiere(c.Matiere, c.Genre, c.Ressource))
             << c.ParPerso << ' ' << c.Matiere;
         EXPECT_EQ(Matieres.RelationCourante(), relationTd1);
     }

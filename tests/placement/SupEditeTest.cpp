@@ -191,7 +191,8 @@ TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCoursPourLUtilisateurConnecte) {
     const uint32_t proprietaire = copie(9);
     // Ident 0 is the server's own work, which holds the right over the rooms of protected
     // courses; an ident the users base does not know only consults.
-    Ref<test::TGestionUtilisateurConnecteFactice> connecte(Creer<test::TGestionUtilisateurConnecteFactice>(0u, 5u));
+    Ref<test::TGestionUtilisateurConnecteFactice> connecte(
+        Creer<test::TGestionUtilisateurConnecteFactice>(0u, 5u));
     connecte->Enregistrer();
 
     const uint32_t salle = F.Salle();

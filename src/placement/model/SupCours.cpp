@@ -556,7 +556,8 @@ uint32_t EffectifCalculeCoursCourant(TParcoursPlanning& AParcours, TypeDomaine A
                     bool dansUnGroupe = false;
                     for (uint32_t g : groupes)
                         dansUnGroupe = dansUnGroupe || p.RelationEntreRessources(g, genre, r);
-                    if (!dansUnGroupe) somme += TCacheEffectifCalcule::EffectifRessourceSelonGestionEffectif(r, semaine);
+                    if (!dansUnGroupe)
+                        somme += TCacheEffectifCalcule::EffectifRessourceSelonGestionEffectif(r, semaine);
                 }
                 return false;
             },

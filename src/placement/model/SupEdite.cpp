@@ -149,7 +149,8 @@ TypeDomaine TSupEdite::SemainesBloqueesGroupeDeSalles(uint32_t AGroupe, int32_t 
         salles.push_back(AGroupe);
         for (uint32_t s : salles)
             for (uint32_t n : RelationsRessourceCours(FParcours, s, ACours))
-                if (!RelationsExclues.Contains(n)) semainesDuCours.push_back(RelationEdite(FParcours, n).DomaineRelation);
+                if (!RelationsExclues.Contains(n))
+                    semainesDuCours.push_back(RelationEdite(FParcours, n).DomaineRelation);
     }
     const int32_t P = ACoursLu.Place;
     const int32_t d = std::max(ACoursLu.Duree, 1);

@@ -93,8 +93,8 @@ void TXiEffectifCalcule::CalculerRelations(const std::vector<uint32_t>* ARelatio
     // are then bucketed by resource, numbers ascending within each: the order of the
     // relation table's key by resource. The hot loop touches one small counter per resource.
     std::vector<uint32_t>& ouvertes = FOuvertes;
-    ouvertes.assign(std::max<size_t>(ouvertes.size(), size_t(FBase->ObjetRequis<TXiRessource>()->NumeroMax()) + 1),
-                    0);
+    ouvertes.assign(
+        std::max<size_t>(ouvertes.size(), size_t(FBase->ObjetRequis<TXiRessource>()->NumeroMax()) + 1), 0);
     FDatees.clear();
     uint32_t* compte = ouvertes.data();
     size_t taille = ouvertes.size();
@@ -136,16 +136,17 @@ void TXiEffectifCalcule::CalculerRelations(const std::vector<uint32_t>* ARelatio
     for (size_t ressource = 0, depart = 0; ressource < ouvertes.size(); ++ressource) {
         const size_t fin = debuts[ressource];
         if (ouvertes[ressource] != 0 || fin != depart)
-            CalculerRessource(uint32_t(ressource), ouvertes[ressource],
-                              std::span<const TypeAdhesionEffectif>(FDateesTriees.data() + depart, fin - depart),
-                              premiere, finAnnee);
+            CalculerRessource(
+                uint32_t(ressource), ouvertes[ressource],
+                std::span<const TypeAdhesionEffectif>(FDateesTriees.data() + depart, fin - depart), premiere,
+                finAnnee);
         depart = fin;
     }
 }
 
 void TXiEffectifCalcule::CalculerRessource(uint32_t ANumeroRessource, uint32_t AOuvertes,
-                                           std::span<const TypeAdhesionEffectif> ADatees,
-                                           TDateTime APremiere, TDateTime AFinAnnee) {
+                                           std::span<const TypeAdhesionEffectif> ADatees, TDateTime APremiere,
+                                           TDateTime AFinAnnee) {
     // Dated entries and day-after-exits, each sorted; an entry of 0 counts from the start
     // and is only counted.
     std::vector<TDateTime>& entrees = FEntrees;

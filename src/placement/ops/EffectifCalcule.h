@@ -81,9 +81,9 @@ private:
     // Groups the relations (every one for nullptr) by resource in the order of the relation
     // table's key by resource and computes each group; numbers not in the table are skipped.
     void CalculerRelations(const std::vector<uint32_t>* ARelations);
-    // AOuvertes memberships without dates, and the others (void ones, ending before they
-    // begin, are skipped); a period per stretch from
-    // APremiere with the changes up to AFinAnnee, the day after the year's last.
+    // From AOuvertes memberships without dates and the dated ones (a void one, ending before
+    // it begins, is skipped): a period per stretch from APremiere between changes, up to
+    // AFinAnnee, the day after the year's last.
     void CalculerRessource(uint32_t ANumeroRessource, uint32_t AOuvertes,
                            std::span<const TypeAdhesionEffectif> ADatees, TDateTime APremiere,
                            TDateTime AFinAnnee);
@@ -99,9 +99,9 @@ private:
     // Working storage of the computation, kept between calls: flat arrays rather than one
     // list per resource, and most memberships, which carry no date, are only counted.
     std::vector<TDateTime> FEntrees, FSorties, FChangements;
-    std::vector<uint32_t> FOuvertes;       // by resource: memberships without any date
-    std::vector<TypeAdhesionDatee> FDatees;  // the others, in relation order
-    std::vector<uint32_t> FDebutsDatees;   // by resource: where its run starts in FDateesTriees
+    std::vector<uint32_t> FOuvertes;                  // by resource: memberships without any date
+    std::vector<TypeAdhesionDatee> FDatees;           // the others, in relation order
+    std::vector<uint32_t> FDebutsDatees;              // by resource: where its run starts in FDateesTriees
     std::vector<TypeAdhesionEffectif> FDateesTriees;  // grouped by resource, same order within
 };
 

@@ -161,7 +161,8 @@ void TOccupationRessource::CalculerOccupationRessource(bool AAvecDisponibilites,
         AProcedure();
     } else {
         const auto ecrire = [&](TParcoursPlanning& AParcours, void*) {
-            if (ARelationsExclues && ARelationsExclues->Contains(AParcours.RelationCoursCourante())) return false;
+            if (ARelationsExclues && ARelationsExclues->Contains(AParcours.RelationCoursCourante()))
+                return false;
             const TypeCours* c =
                 AParcours.TableCours().GetPointeurArticle(AParcours.CoursCourant(), TModeArticleAbsent::Nul);
             const TypeRelationCours* r = AParcours.TableRelationsCours().GetPointeurArticle(

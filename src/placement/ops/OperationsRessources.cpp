@@ -319,7 +319,8 @@ const char* ResultatVerificationNombreSalles(int32_t ACode) {
 }
 
 bool RessourceCouranteDansEnsemble(TParcoursPlanning& AParcours, void* AEnsemble) {
-    return AEnsemble && static_cast<const TypeEnsembleCardinal*>(AEnsemble)->Contains(AParcours.RessourceCourante());
+    return AEnsemble &&
+           static_cast<const TypeEnsembleCardinal*>(AEnsemble)->Contains(AParcours.RessourceCourante());
 }
 
 }  // namespace orv

@@ -30,16 +30,16 @@ uint32_t TRelationRessourceMatiere::RelationRessourceMatiere(TypeGenreRessource 
 }
 
 bool TRelationRessourceMatiere::PositionnerSurRelationRessourceMatiere(uint32_t ANumeroMatiere,
-                                                                      TypeGenreRessource AGenre,
-                                                                      uint32_t ANumeroRessource) {
+                                                                       TypeGenreRessource AGenre,
+                                                                       uint32_t ANumeroRessource) {
     const uint32_t n = ChercherRelation(AGenre, ANumeroRessource, ANumeroMatiere, false);
     if (n) FRelation = n;
     return n != 0;
 }
 
 bool TRelationRessourceMatiere::PositionnerSurRelationMatierePerso(uint32_t ANumeroMatierePerso,
-                                                                  TypeGenreRessource AGenre,
-                                                                  uint32_t ANumeroRessource) {
+                                                                   TypeGenreRessource AGenre,
+                                                                   uint32_t ANumeroRessource) {
     // 0 names no personal subject, not the relations that lack one.
     const uint32_t n =
         ANumeroMatierePerso ? ChercherRelation(AGenre, ANumeroRessource, ANumeroMatierePerso, true) : 0;
