@@ -120,7 +120,8 @@ void TXiEffectifCalcule::CalculerRelations(const std::vector<uint32_t>* ARelatio
             if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul)) compter(*r);
     } else {
         for (uint32_t n = 1, fin = relations->NumeroMax(); n <= fin; ++n)
-            if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul)) compter(*r);
+            if (const TArticleXi_* a = relations->Article(n))
+                compter(TArticle<TypeRelationRessourceEleve>::Contenu(a));
     }
     std::vector<uint32_t>& debuts = FDebutsDatees;
     debuts.assign(ouvertes.size() + 1, 0);
