@@ -103,6 +103,25 @@ TEST_F(EffectifCalculeTest, ChangementsDeMemeJourEtPeriodeDUnJour) {
     EXPECT_EQ(TCacheEffectifCalcule::StrEffectifCalcule(vide, D(9, 10)), QString());
 }
 
+TEST_F(EffectifCalculeTest, MembresSansDateEtDatesMelesDansUnMemePassage) {
+    const uint32_t a = F.Classe(), b = F.Classe(), c = F.Classe();
+    Inscrire(b, 0, 0);
+    Inscrire(a, D(10, 1), 0);
+    Inscrire(b, 0, 0);
+    Inscrire(a, 0, 0);
+    Inscrire(c, D(11, 5), D(11, 1));  // its only membership is void
+    Inscrire(b, 0, D(9, 30));
+    TCacheEffectifCalcule::Initialiser(B);
+    const TDateTime derniere = F.Temps().DerniereDate();
+    EXPECT_EQ(Periodes(a), (std::vector<Periode>{{D(9, 2), D(9, 30), 1}, {D(10, 1), derniere, 2}}));
+    EXPECT_EQ(Periodes(b), (std::vector<Periode>{{D(9, 2), D(9, 30), 3}, {D(10, 1), derniere, 2}}));
+    EXPECT_EQ(Periodes(c), (std::vector<Periode>{{D(9, 2), derniere, 0}}));
+    // recomputing one resource from its own memberships gives what the full pass gives
+    Inscrire(a, 0, D(9, 30));
+    TCacheEffectifCalcule::Table().RecalculerRessource(a);
+    EXPECT_EQ(Periodes(a), (std::vector<Periode>{{D(9, 2), D(9, 30), 2}, {D(10, 1), derniere, 2}}));
+}
+
 TEST_F(EffectifCalculeTest, SelonLaGestionDesEffectifs) {
     const uint32_t classe = F.Classe();
     const uint32_t prof = F.Professeur();

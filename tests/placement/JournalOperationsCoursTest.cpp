@@ -27,8 +27,6 @@ struct JournalOperationsCoursTest : test::FixturePoser {
         Journal->DefinirBase(B, Dossier.filePath(QStringLiteral("Plan.orv")));
         Journal->DefinirAfficherMessage(
             [this](const QString& m, const QString& t) { Messages << t + u'|' + m; });
-        Journal->DefinirIntituleOperation(
-            [](TypeOperationUtilisateur) { return QStringLiteral("Création"); });
     }
 
     QString DossierJournaux() const { return Dossier.filePath(QStringLiteral("Plan/Journaux")); }
@@ -200,12 +198,12 @@ TEST_F(JournalOperationsCoursTest, FonctionsDuModuleParLeRegistre) {
     TSingletonDictionnaireExtensions::AjouterExtension(
         IJournalisationOperationCours::IID, static_cast<IJournalisationOperationCours*>(Journal.get()));
     JournaliserIntituleOperationCours(QStringLiteral("Echec de la suppression"), 1, 12345);
-    JournaliserOperationCours(TypeOperationUtilisateur::TO_CoursSuppression, 0, 0);
+    JournaliserOperationCours(TypeOperationUtilisateur::TO_CoursMatiere, 0, 0);
     TSingletonDictionnaireExtensions::SupprimerExtension(IJournalisationOperationCours::IID);
     const QList<QByteArray> lignes = Lignes(QStringLiteral("13-02-07.txt"));
     ASSERT_EQ(lignes.size(), 3);
     EXPECT_TRUE(lignes[1].contains("\tEchec de la suppression\t\t12345\t"));
-    EXPECT_TRUE(lignes[2].contains("\tCréation\t"));
+    EXPECT_TRUE(lignes[2].contains("\tModification de la matière\t"));
 }
 
 }  // namespace

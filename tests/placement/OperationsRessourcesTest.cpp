@@ -202,6 +202,16 @@ TEST_F(OperationsRessourcesTest, ParcoursDesRessourcesDUnGenreQuiSupprimeChacune
     EXPECT_EQ(Parcours.RessourceCourante(), classes[1]);
 }
 
+TEST_F(OperationsRessourcesTest, RessourceCouranteDansUnEnsembleCommeRappelDeParcours) {
+    const uint32_t a = F.Classe(), b = F.Classe();
+    TypeEnsembleCardinal ensemble{b};
+    EXPECT_TRUE(Operations.ParcourirRessourcesDeGenre(G::Classe, RessourceCouranteDansEnsemble, &ensemble));
+    ensemble = TypeEnsembleCardinal{a + b + 100};
+    EXPECT_FALSE(Operations.ParcourirRessourcesDeGenre(G::Classe, RessourceCouranteDansEnsemble, &ensemble));
+    Parcours.PositionnerRessource(a);
+    EXPECT_FALSE(RessourceCouranteDansEnsemble(Parcours, nullptr));
+}
+
 TEST_F(OperationsRessourcesTest, RessourcesDansLOrdreDAffichage) {
     const auto lien = [&](uint32_t A, uint32_t B_, int32_t ATri, bool AVisible = true,
                           bool AExtrait = false) {

@@ -11,8 +11,10 @@
 #include "model/users/CopieUtilisateur.h"
 #include "placement/ops/ProtectionEleves.h"
 #include "placement/ops/RelationRessourceMatiere.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/FabriqueRessources.h"
 #include "support/FixturePoser.h"
+#include "xi/BaseXi.h"
 
 namespace orv {
 namespace {
@@ -109,6 +111,72 @@ TEST_F(ProtectionElevesTest, SeulesLesSallesSontProtegees) {
     Parcours.PositionnerRessource(salle);
     EXPECT_FALSE(Eleves.RessourceCouranteEstProtegeePour(durand));
     EXPECT_FALSE(Eleves.RessourceEstProtegee(9999));
+}
+
+// The base in simulation for as long as the flag says.
+class TSimulationProtectionEleves : public TObjetInterfacable, public virtual IBaseTransXi {
+    ORV_INTERFACES(TObjetInterfacable, IBaseTransXi, IBaseTrans)
+public:
+    TSimulationProtectionEleves() : TObjetInterfacable(false) {}
+    void DebuterTransaction(bool, Ref<ITransactionBase>&) override {}
+    bool EstOccupee() override { return EnSimulation; }
+    bool EnSimulation = false;
+};
+
+TEST_F(ProtectionElevesTest, SalleJamaisProtegeeDansUneCopieDeSimulation) {
+    const uint32_t salle = F.Salle();
+    Acces(salle, TypeProtectionAcces::AccesProtege, Copie(QStringLiteral("Petit")));
+    EXPECT_TRUE(Eleves.RessourceEstProtegee(salle));
+    TSimulationProtectionEleves simulation;
+    TSetupBaseXi::SetBaseTrans(*B, &simulation);
+    simulation.EnSimulation = true;
+    EXPECT_FALSE(Eleves.RessourceEstProtegee(salle));
+    simulation.EnSimulation = false;
+    EXPECT_TRUE(Eleves.RessourceEstProtegee(salle));
+    TSetupBaseXi::SetBaseTrans(*B, nullptr);
+}
+
+TEST_F(ProtectionElevesTest, SalleOuverteAuGroupeDeLUtilisateur) {
+    test::TBaseUtilisateursEssai utilisateurs;
+    const uint32_t profil = utilisateurs.Profil(QStringLiteral("Planning"), QStringLiteral("1"));
+    const uint32_t equipe = utilisateurs.Groupe(QStringLiteral("Equipe"), GA_Modif);
+    const uint32_t martin = utilisateurs.Utilisateur(QStringLiteral("Martin"));
+    const uint32_t seul = utilisateurs.Utilisateur(QStringLiteral("Seul"));
+    utilisateurs.Affecter(martin, profil, equipe);
+    utilisateurs.Enregistrer(profil);
+
+    auto* copies = B->ObjetRequis<TXiCopieUtilisateur>();
+    const auto copie = [copies](const QString& ANom, uint32_t AOriginal) {
+        TypeCopieUtilisateur c;
+        copies->InitialiserArticle(&c);
+        c.Nom = ANom;
+        c.NoOriginal = AOriginal;
+        return copies->AjouterArticle(c);
+    };
+    const uint32_t copieMartin = copie(QStringLiteral("Martin"), martin);
+    const uint32_t copieSeul = copie(QStringLiteral("Seul"), seul);
+    auto* copiesGroupes = B->ObjetRequis<TXiCopieGroupeUtilisateur>();
+    TypeCopieGroupeUtilisateur copieEquipe;
+    copiesGroupes->InitialiserArticle(&copieEquipe);
+    copieEquipe.Nom = QStringLiteral("Equipe");
+    copieEquipe.NoOriginal = equipe;
+    const uint32_t numeroEquipe = copiesGroupes->AjouterArticle(copieEquipe);
+
+    const uint32_t ouverte = F.Salle(), fermee = F.Salle();
+    const uint32_t proprietaire = Copie(QStringLiteral("Petit"));
+    Acces(ouverte, TypeProtectionAcces::AccesProtege, proprietaire);
+    Acces(fermee, TypeProtectionAcces::AccesProtege, proprietaire);
+    TypeProtectionRessource p;
+    p.GenreRessource = G::Salle;
+    p.NumeroRessource = ouverte;
+    p.Administre = {TypeGenreAdministre::Grp, numeroEquipe};
+    B->ObjetRequis<TXiProtectionRessource>()->AjouterArticle(p);
+
+    Parcours.PositionnerRessource(ouverte);
+    EXPECT_FALSE(Eleves.RessourceCouranteEstProtegeePour(copieMartin));  // named through his group
+    EXPECT_TRUE(Eleves.RessourceCouranteEstProtegeePour(copieSeul));     // in no group
+    Parcours.PositionnerRessource(fermee);
+    EXPECT_TRUE(Eleves.RessourceCouranteEstProtegeePour(copieMartin));
 }
 
 TEST_F(ProtectionElevesTest, AppartenancesDesEleves) {
@@ -223,6 +291,28 @@ TEST_F(ProtectionElevesTest, MatieresPersonnelles) {
     EXPECT_EQ(Matieres.NumeroMatierePersoDeRessourceEtMatiere(classe, maths, false), 0u);
     EXPECT_TRUE(Matieres.EstMatierePersoDeRessource(mathsA, td1));
     EXPECT_FALSE(Matieres.EstMatierePersoDeRessource(mathsA, td2));
+
+    // The relation cursor, by subject or by personal subject; unmoved when none matches.
+    ASSERT_TRUE(Matieres.PositionnerSurRelationRessourceMatiere(maths, G::TD, td1));
+    const uint32_t relationTd1 = Matieres.RelationCourante();
+    EXPECT_EQ(relationTd1, Matieres.RelationRessourceMatiere(G::TD, td1, maths));
+    struct CasCurseur {
+        bool ParPerso;
+        uint32_t Matiere;
+        G Genre;
+        uint32_t Ressource;
+    };
+    for (const CasCurseur& c :
+         {CasCurseur{false, mathsA, G::TD, td1}, CasCurseur{false, maths, G::Option, td1},
+          CasCurseur{true, mathsB, G::TD, td1}, CasCurseur{true, 0, G::TD, td1}}) {
+        EXPECT_FALSE(c.ParPerso
+                         ? Matieres.PositionnerSurRelationMatierePerso(c.Matiere, c.Genre, c.Ressource)
+                         : Matieres.PositionnerSurRelationRessourceMatiere(c.Matiere, c.Genre, c.Ressource))
+            << c.ParPerso << ' ' << c.Matiere;
+        EXPECT_EQ(Matieres.RelationCourante(), relationTd1);
+    }
+    ASSERT_TRUE(Matieres.PositionnerSurRelationMatierePerso(mathsB, G::TD, td2));
+    EXPECT_EQ(Matieres.RelationCourante(), Matieres.RelationRessourceMatiere(G::TD, td2, maths));
 
     const uint32_t c = F.Cours(1, S(1, 52));
     Changer(c, [maths](TypeCours& x) { x.NumeroMatiere = maths; });

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/users/CopieUtilisateur.h"
 #include "placement/model/Parcours.h"
 #include "placement/model/SupCours.h"
+#include "placement/ops/EffectifCalcule.h"
 #include "support/FixturePoser.h"
+#include "support/GenerateurPlanning.h"
 
 namespace orv {
 namespace {
@@ -105,8 +113,7 @@ TEST_F(SupCoursTest, CouleursDUnCours) {
     matieres->InitialiserArticle(&m);
     m.CodeMatiere = QStringLiteral("PERSO");
     m.CouleurMatiere = 0x00AA00;
-    static uint32_t sMatierePerso = 0;
-    sMatierePerso = matieres->AjouterArticle(m);
+    const uint32_t perso = matieres->AjouterArticle(m);
     TypeRessourceEx vue;
     vue.Init(TypeGenreRessourceEx::ClasseEx, classe);
     const TColor couleurCours =
@@ -114,8 +121,17 @@ TEST_F(SupCoursTest, CouleursDUnCours) {
     EXPECT_EQ(TCours::GetCouleurPersonnalisee(Parcours, cours, vue,
                                               TypeGenreAffichageCouleurCours::ACP_Matiere, S(1, 52)),
               couleurCours);
-    DefinirMatierePourRessource(
-        [](TBaseXiOV&, bool, uint32_t, uint32_t, TypeDomaine) { return sMatierePerso; });
+    // the class follows the course's subject under a subject of its own
+    TypeCours lu;
+    B->ObjetRequis<TXiCours>()->LireArticle(cours, lu);
+    auto* personnelles = B->ObjetRequis<TXiRelationRessourceMatiere>();
+    TypeRelationRessourceMatiere relation;
+    personnelles->InitialiserArticle(&relation);
+    relation.GenreRessource = TypeGenreRessource::Classe;
+    relation.NumeroRessource = classe;
+    relation.NumeroMatiere = lu.NumeroMatiere;
+    relation.NumeroMatierePerso = perso;
+    personnelles->AjouterArticle(relation);
     EXPECT_EQ(TCours::GetCouleurPersonnalisee(Parcours, cours, vue,
                                               TypeGenreAffichageCouleurCours::ACP_Matiere, S(1, 52)),
               TColor(0x00AA00));
@@ -124,7 +140,11 @@ TEST_F(SupCoursTest, CouleursDUnCours) {
     EXPECT_EQ(TCours::GetCouleurPersonnalisee(Parcours, cours, invalide,
                                               TypeGenreAffichageCouleurCours::ACP_Matiere, S(1, 52)),
               couleurCours);
-    DefinirMatierePourRessource(nullptr);
+    // a teacher sees the course's own subject
+    vue.Init(TypeGenreRessourceEx::ProfesseurEx, F.Professeur());
+    EXPECT_EQ(TCours::GetCouleurPersonnalisee(Parcours, cours, vue,
+                                              TypeGenreAffichageCouleurCours::ACP_Matiere, S(1, 52)),
+              couleurCours);
 }
 
 TEST_F(SupCoursTest, TextesDUnCours) {
@@ -144,6 +164,18 @@ TEST_F(SupCoursTest, TextesDUnCours) {
     EXPECT_TRUE(salles.contains(NomRessource(groupeSalles) + QStringLiteral("(3)"))) << salles.toStdString();
     EXPECT_TRUE(salles.contains(QStringLiteral(", "))) << salles.toStdString();
     EXPECT_FALSE(protege);
+    // a room reserved to its owner is protected against anyone else
+    TypeRessource r;
+    Ressources->LireArticle(salle, r);
+    r.Protection = TypeProtectionAcces::AccesProtege;
+    auto* copies = B->ObjetRequis<TXiCopieUtilisateur>();
+    TypeCopieUtilisateur proprietaire;
+    copies->InitialiserArticle(&proprietaire);
+    proprietaire.Nom = QStringLiteral("Petit");
+    r.Proprietaire = copies->AjouterArticle(proprietaire);
+    Ressources->ModifierArticle(salle, r);
+    EXPECT_EQ(TexteSallesCours(Parcours, S(1, 52), Nom, 0, false, protege), salles);
+    EXPECT_TRUE(protege);
     const QString profs = TexteProfesseursCours(Parcours, S(1, 52), Nom);
     EXPECT_EQ(profs.count(QStringLiteral(", ")), 1) << profs.toStdString();
     EXPECT_TRUE(profs.contains(NomRessource(p1)) && profs.contains(NomRessource(p2))) << profs.toStdString();
@@ -187,6 +219,11 @@ TEST_F(SupCoursTest, PublicEtEffectifCalcule) {
     F.Relier(cours, c2, S(1, 2));
     F.Relier(cours, c3, S(1, 4));
     Parcours.PositionnerCours(cours);
+    EXPECT_EQ(EffectifCalculeCoursCourant(Parcours, S(1, 52)), 0u);  // no base bound: nothing counted
+    TCacheEffectifCalcule::Initialiser(B);
+    struct TFinCache {
+        ~TFinCache() { TCacheEffectifCalcule::Finaliser(); }
+    } finCache;
 
     // weeks 1-2: the group and the class outside it; its members count once
     EXPECT_EQ(EffectifCalculeCoursCourant(Parcours, S(1, 52)), 27u);
@@ -253,6 +290,48 @@ TEST(SupCours, BlocageDeLHorodatageNeDescendPasSousZero) {
     EXPECT_TRUE(HorodatageCoursBloque());
     BloquerHorodatageCours(true);
     EXPECT_FALSE(HorodatageCoursBloque());
+}
+
+// Head counts of the tiny generated planning come from its student memberships through
+// the process's head-count cache.
+TEST(SupCoursPlanningGenere, LEffectifDUnCoursSuitLesElevesInscrits) {
+    const test::TPlanningGenere p = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
+    TBaseXiOV& base = *p.Base;
+    auto* config = base.ObjetRequis<TParametresConfiguration>();
+    config->SetGestionParEleves(true);
+    config->SetGestionEffectifSaisi(true);
+    TCacheEffectifCalcule::Initialiser(&base);
+    struct TFinCache {
+        ~TFinCache() { TCacheEffectifCalcule::Finaliser(); }
+    } finCache;
+
+    auto* membres = base.ObjetRequis<TXiRelationRessourceEleve>();
+    uint32_t inscrits = 0;
+    for (uint32_t n = 1; n <= membres->NumeroMax(); ++n)
+        if (const auto* m = membres->GetPointeurArticle(n, TModeArticleAbsent::Nul))
+            inscrits += m->NumeroRessource == p.GrandeClasse;
+    ASSERT_GT(inscrits, 0u);
+
+    auto* cours = base.ObjetRequis<TXiCours>();
+    TypeCours c;
+    cours->InitialiserArticle(&c);
+    c.DomainePotentiel = test::FixturePoser::S(1, 10);
+    const uint32_t numero = cours->AjouterArticle(c);
+    auto* relations = base.ObjetRequis<TXiRelationCours>();
+    TypeRelationCours r;
+    relations->InitialiserArticle(&r);
+    r.NumeroCours = numero;
+    r.NumeroRessource = p.GrandeClasse;
+    r.Genre = TypeGenreRessource::Classe;
+    r.DomaineRelation = c.DomainePotentiel;
+    relations->AjouterArticle(r);
+
+    TParcoursPlanning parcours(base);
+    parcours.PositionnerCours(numero);
+    EXPECT_EQ(EffectifCalculeCoursCourant(parcours, test::FixturePoser::S(1, 52)), inscrits);
+    EXPECT_EQ(TexteEffectifCours(parcours, test::FixturePoser::S(1, 52)), QString::number(inscrits));
+    // outside the course's weeks nobody attends
+    EXPECT_EQ(TexteEffectifCours(parcours, test::FixturePoser::S(20, 30)), u"-");
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <QStringList>
 
+#include "model/planning/Cours.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/users/CopieUtilisateur.h"
 #include "placement/model/Parcours.h"
 #include "placement/model/SupEdite.h"
 #include "support/FixturePoser.h"
+#include "support/ModeleFactice.h"
 #include "support/ServiceCoursFactice.h"
 
 namespace orv {
@@ -83,6 +87,24 @@ TEST_F(SupEditeTest, GroupeDeSallesSelonLeNombreDeSallesDemandees) {
     EXPECT_EQ(Libres(groupe, cours, S(1, 4), 3, relation), S(1, 1) + S(4, 4));
     // the course's own relation counts when it is not ignored
     EXPECT_EQ(Libres(groupe, cours, S(1, 4), 3), TypeDomaine());
+
+    // The group's availability records (an unavailability in week 4, a wish in week 1) mark
+    // its occupation cells: they block only when its own marks do.
+    auto* dispos = B->ObjetRequis<TXiDisponibiliteRessource>();
+    for (auto genre : {TypeGenreDisponibilite::GRDisponibilite, TypeGenreDisponibilite::GRVoeu}) {
+        TypeDisponibiliteRessource d;
+        dispos->InitialiserArticle(&d);
+        d.Genre = genre;
+        d.NumeroRessource = groupe;
+        d.PlaceDebut = d.PlaceFin = place;
+        d.DomaineDisponibilite = genre == TypeGenreDisponibilite::GRDisponibilite ? S(4, 4) : S(1, 1);
+        dispos->AjouterArticle(d);
+    }
+    EXPECT_EQ(Libres(groupe, cours, S(1, 4), 1, relation), S(1, 4));
+    TParcoursPlanning::TSauvegarde sauvegarde(Parcours);
+    Parcours.PositionnerRessource(groupe);
+    Parcours.PositionnerCours(cours);
+    EXPECT_EQ(Edite.CalculerSemainesLibres(true, S(1, 4), 1, relation), S(2, 3));
 }
 
 TEST_F(SupEditeTest, RetraitDUneRessource) {
@@ -156,13 +178,26 @@ TEST_F(SupEditeTest, ControleDuGroupeDUnCours) {
     EXPECT_EQ(service.Reparations, QStringList{QStringLiteral("Supprimer(%1,%2)").arg(autre).arg(g2)});
 }
 
-TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCours) {
+TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCoursPourLUtilisateurConnecte) {
+    auto* copies = B->ObjetRequis<TXiCopieUtilisateur>();
+    const auto copie = [copies](uint32_t AOriginal) {
+        TypeCopieUtilisateur c;
+        copies->InitialiserArticle(&c);
+        c.Nom = QStringLiteral("Copie%1").arg(AOriginal);
+        c.NoOriginal = AOriginal;
+        return copies->AjouterArticle(c);
+    };
+    copie(5);  // the connected user's copy
+    const uint32_t proprietaire = copie(9);
+    // Ident 0 is the server's own work, which holds the right over the rooms of protected
+    // courses; an ident the users base does not know only consults.
+    Ref<test::TGestionUtilisateurConnecteFactice> connecte(
+        Creer<test::TGestionUtilisateurConnecteFactice>(0u, 5u));
+    connecte->Enregistrer();
+
     const uint32_t salle = F.Salle();
     const uint32_t prof = F.Professeur();
     const uint32_t cours = F.Cours(1, S(1, 2));
-    bool coursProtege = false, salleProtegee = false;
-    Edite.Protections.CoursProtege = [&](uint32_t) { return coursProtege; };
-    Edite.Protections.RessourceProtegee = [&](uint32_t) { return salleProtegee; };
     struct Cas {
         bool Cours, Salle, Droit;
         bool ProfRefuse, SalleRefusee, CoursPourSalleRefuse;
@@ -173,9 +208,20 @@ TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCours) {
         {true, true, true, true, true, true},
     };
     for (const Cas& c : cas) {
-        coursProtege = c.Cours;
-        salleProtegee = c.Salle;
-        Edite.Protections.DroitModifierCoursProteges = c.Droit;
+        const auto acces = [&](bool AProtege) {
+            return AProtege ? TypeProtectionAcces::AccesProtege : TypeProtectionAcces::AccesLibre;
+        };
+        Changer(cours, [&](TypeCours& x) {
+            x.Protection = acces(c.Cours);
+            x.Proprietaire = proprietaire;
+        });
+        TypeRessource r;
+        Ressources->LireArticle(salle, r);
+        r.Protection = acces(c.Salle);
+        r.Proprietaire = proprietaire;
+        Ressources->ModifierArticle(salle, r);
+        connecte->Ident = c.Droit ? 0 : 77;
+        SCOPED_TRACE(::testing::Message() << c.Cours << c.Salle << c.Droit);
         EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(prof, cours), c.ProfRefuse);
         EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(salle, cours), c.SalleRefusee);
         EXPECT_EQ(Edite.ModificationCoursPourRessourceRefusee(salle, cours), c.CoursPourSalleRefuse);

@@ -15,6 +15,7 @@
 #include "placement/model/AffichagePonderation.h"
 #include "placement/model/Parcours.h"
 #include "placement/model/SupCours.h"
+#include "placement/ops/OperationUtilisateur.h"
 #include "platform/CodePage.h"
 #include "platform/Fichiers.h"
 
@@ -108,9 +109,6 @@ TJournalisationOperationCours::TJournalisationOperationCours(THorloge AHorloge)
     FMinuterie->setInterval(400);
     FMinuterie->setSingleShot(false);
     QObject::connect(FMinuterie.get(), &QTimer::timeout, FMinuterie.get(), [this] { ChangerDeJour(); });
-    FIntituleOperation = [](TypeOperationUtilisateur AType) {
-        return TypeInfo<TypeOperationUtilisateur>()->NomEnum(int64_t(AType));
-    };
     FAfficherMessage = [](const QString& AMessage, const QString& ATitre) {
         MessageSimpleTemporise(AMessage, ATitre, cDelaiMessageJournal, MS_Erreur, MS_BoutonsOK);
     };
@@ -282,7 +280,7 @@ void TJournalisationOperationCours::ColonnesCours(uint32_t ACours, QStringList& 
 
 void TJournalisationOperationCours::JournaliserOperation(TypeOperationUtilisateur ATypeOperation,
                                                          uint8_t AGenreArticle, uint32_t ANumeroArticle) {
-    JournaliserIntitule(FIntituleOperation ? FIntituleOperation(ATypeOperation) : QString(), AGenreArticle,
+    JournaliserIntitule(TOperationUtilisateur::IntituleOperation(ATypeOperation), AGenreArticle,
                         ANumeroArticle);
 }
 

@@ -72,8 +72,6 @@ class TJournalisationOperationCours : public TObjetInterfacable,
     ORV_INTERFACES(TObjetInterfacable, IJournalisationOperationCours)
 public:
     using THorloge = std::function<TDateTime()>;
-    // The label of an operation kind.
-    using TIntituleOperation = std::function<QString(TypeOperationUtilisateur)>;
     // The connected user's login in clear, for the exclusive-mode entries.
     using TLoginConnecte = std::function<QString()>;
     // Shows a message that closes itself (text, title).
@@ -85,7 +83,6 @@ public:
 
     // The base journaled and the path of its file; the folder is derived from the path.
     void DefinirBase(TBaseXiOV* ABase, const QString& ACheminBase);
-    void DefinirIntituleOperation(TIntituleOperation AIntitule) { FIntituleOperation = std::move(AIntitule); }
     void DefinirLoginConnecte(TLoginConnecte ALogin) { FLoginConnecte = std::move(ALogin); }
     void DefinirAfficherMessage(TAfficherMessage AAfficher) { FAfficherMessage = std::move(AAfficher); }
 
@@ -132,7 +129,6 @@ private:
     THorloge FHorloge;
     TBaseXiOV* FBase = nullptr;
     QString FCheminBase;
-    TIntituleOperation FIntituleOperation;
     TLoginConnecte FLoginConnecte;
     TAfficherMessage FAfficherMessage;
 };

@@ -18,11 +18,6 @@ namespace {
 
 bool ParcoursSeRencontrent(TypeDomaine A, TypeDomaine B) { return !A.EstDisjoint(B); }
 
-bool ParcoursEstPromotion(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
-}
-
 }  // namespace
 
 TParcoursPlanning::TParcoursPlanning(TBaseXiOV& ABase)
@@ -225,7 +220,7 @@ int32_t TParcoursPlanning::NombrePromotionsDuCours(uint32_t ANumeroCours) {
     std::vector<uint32_t> relations;
     FRelationsCours->ListerRelationsDuCours(ANumeroCours, relations);
     return int32_t(std::count_if(relations.begin(), relations.end(), [this](uint32_t n) {
-        return ParcoursEstPromotion(FRelationsCours->GetPointeurArticleExistant(n)->Genre);
+        return EstGenrePromotion(FRelationsCours->GetPointeurArticleExistant(n)->Genre);
     }));
 }
 
@@ -412,7 +407,7 @@ int32_t TParcoursPlanning::NombreMembresDeGroupe(uint32_t ANumeroGroupe) {
 
 bool TParcoursPlanning::ParcourirGroupesDeRessource(TypeGenreRessource AGenre, uint32_t ANumeroRessource,
                                                     const TRappelParcours& AFonction, void* ADonnees) {
-    if (!ParcoursEstPromotion(AGenre)) return false;
+    if (!EstGenrePromotion(AGenre)) return false;
     TSauvegarde sauvegarde(*this);
     TypeRelationRessources cle;
     cle.GenreRessource2 = AGenre;
@@ -430,7 +425,7 @@ bool TParcoursPlanning::ParcourirGroupesDeRessource(TypeGenreRessource AGenre, u
 
 bool TParcoursPlanning::EstMembreDuGroupe(uint32_t ANumeroGroupe) {
     const TypeRessource* r = FRessources->GetPointeurArticle(FCurseurs.Ressource, TModeArticleAbsent::Nul);
-    if (!r || !ParcoursEstPromotion(r->Genre)) return false;
+    if (!r || !EstGenrePromotion(r->Genre)) return false;
     return FRelationsRessources->ChercherRelation(TypeGenreRessource::Groupe, ANumeroGroupe, r->Genre,
                                                   FCurseurs.Ressource) != 0;
 }

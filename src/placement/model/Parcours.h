@@ -31,6 +31,12 @@ class TXiRelationRessourcePartition;
 class TXiRelationRessources;
 class TXiRessource;
 
+// A class, TD group or option: what students belong to.
+inline bool EstGenrePromotion(TypeGenreRessource AGenre) {
+    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
+           AGenre == TypeGenreRessource::Option;
+}
+
 // A callback gets the walker (its base and cursors) and the caller's data; True stops the
 // walk. A plain function converts to it, and so does any object's method bound in a lambda.
 using TFonctionParcours = bool (*)(TParcoursPlanning& AParcours, void* ADonnees);

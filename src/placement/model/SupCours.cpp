@@ -19,31 +19,14 @@
 #include "model/visu/RequetesVisu.h"
 #include "model/visu/RequetesVisuPersonnes.h"
 #include "placement/model/Parcours.h"
+#include "placement/ops/EffectifCalcule.h"
+#include "placement/ops/ProtectionEleves.h"
+#include "placement/ops/RelationRessourceMatiere.h"
 
 namespace orv {
 
 namespace {
 
-uint32_t EffectifSaisiPourCours(TBaseXiOV& ABase, uint32_t ARessource, TypeDomaine) {
-    TypeRessource r;
-    TXiRessource* ressources = ABase.Objet<TXiRessource>();
-    return ressources && ressources->EssayerLireArticle(ARessource, r) && r.EffectifSaisi > 0
-               ? uint32_t(r.EffectifSaisi)
-               : 0;
-}
-bool SalleJamaisProtegeePourCours(TBaseXiOV&, uint32_t) {
-    return false;
-}
-
-uint32_t MatiereDuCoursPourRessource(TBaseXiOV& ABase, bool, uint32_t, uint32_t ACours, TypeDomaine) {
-    TypeCours c;
-    TXiCours* cours = ABase.Objet<TXiCours>();
-    return cours && cours->EssayerLireArticle(ACours, c) ? c.NumeroMatiere : 0;
-}
-
-TMatierePourRessource gMatierePourRessource = MatiereDuCoursPourRessource;
-TEffectifRessourcePourCours gEffectifRessourcePourCours = EffectifSaisiPourCours;
-TSalleProtegeePourCours gSalleProtegeePourCours = SalleJamaisProtegeePourCours;
 int32_t gBlocageHorodatageCours = 0;
 
 const TypeCours* LireCoursSupCours(TParcoursPlanning& AParcours, uint32_t ACours) {
@@ -55,11 +38,6 @@ TypeDomaine SemaineSeule(uint32_t ASemaine) {
     TypeDomaine d;
     if (ASemaine >= 1 && ASemaine <= 52) d.AjouterSemaine(ASemaine);
     return d;
-}
-
-bool EstPromotion(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
 }
 
 // The resources of the course's relations of AGenres whose weeks meet ADomaine, by genre
@@ -135,18 +113,6 @@ void SeancesDeLaMatiere(TParcoursPlanning& AParcours, uint32_t ANumeroCours, int
 
 }  // namespace
 
-void DefinirMatierePourRessource(TMatierePourRessource AFonction) {
-    gMatierePourRessource = AFonction ? AFonction : MatiereDuCoursPourRessource;
-}
-
-void DefinirEffectifRessourcePourCours(TEffectifRessourcePourCours AFonction) {
-    gEffectifRessourcePourCours = AFonction ? AFonction : EffectifSaisiPourCours;
-}
-
-void DefinirSalleProtegeePourCours(TSalleProtegeePourCours AFonction) {
-    gSalleProtegeePourCours = AFonction ? AFonction : SalleJamaisProtegeePourCours;
-}
-
 uint32_t TCours::GetNumeroTypologie(TParcoursPlanning& AParcours, uint32_t ANumeroCours) {
     TypeCours c;
     AParcours.TableCours().LireArticle(ANumeroCours, c);
@@ -162,7 +128,7 @@ TypeEnsembleCardinal TCours::ListePublic(TParcoursPlanning& AParcours, uint32_t 
         const TypeRelationCours* r = nullptr;
         if (!AParcours.TableRelationsCours().TrouverPointeurArticle(n, r)) continue;
         if ((r->DomaineRelation * ADomaine).EstVide()) continue;
-        if (EstPromotion(r->Genre))
+        if (EstGenrePromotion(r->Genre))
             resultat.Add(r->NumeroRessource);
         else if (r->Genre == TypeGenreRessource::Groupe)
             AParcours.ParcourirMembresDeGroupe(
@@ -238,9 +204,9 @@ TColor TCours::GetCouleurPersonnalisee(TParcoursPlanning& AParcours, uint32_t AN
     TBaseXiOV& base = AParcours.Base();
     if (AAffichageCouleurDansPlanning == TypeGenreAffichageCouleurCours::ACP_Matiere &&
         !ARessourceEx.EstInvalide()) {
-        const uint32_t matiere =
-            gMatierePourRessource(base, ARessourceEx.Genre == TypeGenreRessourceEx::SalleEx,
-                                  ARessourceEx.Numero, ANumeroCours, ADomaine);
+        TProtectionEleves eleves(AParcours);
+        const uint32_t matiere = TRelationRessourceMatiere(eleves).NumeroMatiereOuMatierePerso(
+            ARessourceEx.Genre == TypeGenreRessourceEx::SalleEx, ARessourceEx.Numero, ADomaine, ANumeroCours);
         TypeMatiere m;
         TXiMatiere* matieres = base.Objet<TXiMatiere>();
         return matieres && matieres->EssayerLireArticle(matiere, m) ? m.CouleurMatiere
@@ -554,11 +520,12 @@ QString TexteSallesCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine,
     visu->Trier(salles, triees, AOptionsTri);
     QString resultat;
     bool premier = true;
+    TProtectionEleves protection(AParcours);
     for (uint32_t s : triees) {
         QString texte;
         visu->GetLibelle(s, AOptions, QStringLiteral(" - "), texte);
         if (nombres[s] > 1) texte += u'(' + QString::number(nombres[s]) + u')';
-        if (gSalleProtegeePourCours(base, s)) AProtege = true;
+        if (protection.RessourceEstProtegee(s)) AProtege = true;
         if (texte.isEmpty() && !AAvecTextesVides) continue;
         if (!premier) resultat += QStringLiteral(", ");
         resultat += texte;
@@ -571,7 +538,6 @@ uint32_t EffectifCalculeCoursCourant(TParcoursPlanning& AParcours, TypeDomaine A
     const uint32_t cours = AParcours.CoursCourant();
     const TypeCours* c = LireCoursSupCours(AParcours, cours);
     if (!c) return 0;
-    TBaseXiOV& base = AParcours.Base();
     const TypeDomaine semaines = DomaineDuCours(AParcours, cours) * ADomaine;
     TypeEnsembleCardinal groupes;  // remembered from one week to the next
     uint32_t plusGrand = 0;
@@ -584,13 +550,14 @@ uint32_t EffectifCalculeCoursCourant(TParcoursPlanning& AParcours, TypeDomaine A
                 const uint32_t r = p.RessourceCourante();
                 const TypeGenreRessource genre = p.TableRessources().GetGenre(r);
                 if (genre == TypeGenreRessource::Groupe) {
-                    somme += gEffectifRessourcePourCours(base, r, semaine);
+                    somme += TCacheEffectifCalcule::EffectifRessourceSelonGestionEffectif(r, semaine);
                     groupes.Add(r);
-                } else if (EstPromotion(genre)) {
+                } else if (EstGenrePromotion(genre)) {
                     bool dansUnGroupe = false;
                     for (uint32_t g : groupes)
                         dansUnGroupe = dansUnGroupe || p.RelationEntreRessources(g, genre, r);
-                    if (!dansUnGroupe) somme += gEffectifRessourcePourCours(base, r, semaine);
+                    if (!dansUnGroupe)
+                        somme += TCacheEffectifCalcule::EffectifRessourceSelonGestionEffectif(r, semaine);
                 }
                 return false;
             },

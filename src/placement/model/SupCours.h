@@ -37,20 +37,6 @@ inline constexpr double cDateDebutSeriesVide = 4294967294.0;
 inline constexpr TColor cCouleurCoursSansClasse = TColor(0x808080);
 inline constexpr TColor cCouleurCoursParDefaut = TColor(0xFFFFFF);
 
-// The head count of a resource over some weeks as the course texts add it up. The
-// default reads the resource's entered count; the computed head counts plug in here.
-using TEffectifRessourcePourCours = uint32_t (*)(TBaseXiOV& ABase, uint32_t ARessource, TypeDomaine ADomaine);
-// Whether the current user may not override the room's access protection. The default
-// answers False; the protections of rooms plug in here.
-using TSalleProtegeePourCours = bool (*)(TBaseXiOV& ABase, uint32_t ASalle);
-// The subject a course shows for a resource (the resource's personal subject when it has
-// one). The default answers the course's own subject; the personal subjects plug in here.
-using TMatierePourRessource = uint32_t (*)(TBaseXiOV& ABase, bool AEstSalle, uint32_t ARessource,
-                                           uint32_t ACours, TypeDomaine ADomaine);
-void DefinirMatierePourRessource(TMatierePourRessource AFonction);
-void DefinirEffectifRessourcePourCours(TEffectifRessourcePourCours AFonction);
-void DefinirSalleProtegeePourCours(TSalleProtegeePourCours AFonction);
-
 class TCours {
 public:
     TCours() = delete;
@@ -142,14 +128,15 @@ QString TextePublicCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine,
                          const TypeParametresAffichage& AOptionsGroupes, TypeListeGenreRessource& AGenres,
                          uint32_t AOptionsTriGroupes = 0);
 // A room held several times is written once followed by "(count)"; AProtege is True when
-// one of the rooms is protected against the current user.
+// one of the rooms is protected against the current user (never in a simulation copy).
 QString TexteSallesCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine,
                          const TypeParametresAffichage& AOptions, uint32_t AOptionsTri, bool AAvecTextesVides,
                          bool& AProtege);
 // The entered head count, else the computed one, "-" when both are 0.
 QString TexteEffectifCours(TParcoursPlanning& AParcours, TypeDomaine ADomaine);
 // The largest weekly sum over the course's weeks in ADomaine of its groups' head counts and
-// of those of its classes, TD and options that belong to none of its groups.
+// of those of its classes, TD and options that belong to none of its groups, as the
+// process's head-count cache gives them for its bound base.
 uint32_t EffectifCalculeCoursCourant(TParcoursPlanning& AParcours, TypeDomaine ADomaine);
 uint32_t EffectifCalculeCours(TParcoursPlanning& AParcours, uint32_t ANumeroCours, TypeDomaine ADomaine);
 

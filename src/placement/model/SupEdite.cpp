@@ -9,16 +9,15 @@
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/DroitsUtilisateurs.h"
 #include "placement/model/Parcours.h"
+#include "placement/model/ParenteCours.h"
+#include "placement/ops/Occupation.h"
+#include "placement/ops/ProtectionEleves.h"
 
 namespace orv {
 
 namespace {
-
-bool EstPartieOuClasse(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
-}
 
 const TypeRessource* LireRessourceEdite(TParcoursPlanning& AParcours, uint32_t ARessource) {
     const TypeRessource* r = nullptr;
@@ -67,21 +66,18 @@ TSupEdite::TSupEdite(TParcoursPlanning& AParcours) : FParcours(AParcours) {}
 
 bool TSupEdite::PeutModifierRessourceDuCours() {
     const TypeRessource* r = LireRessourceEdite(FParcours, FParcours.RessourceCourante());
-    const bool coursProtege = Protections.CoursProtege && Protections.CoursProtege(FParcours.CoursCourant());
+    const bool coursProtege = TParenteCours(FParcours).CoursCourantEstProtege();
     if (!r || r->Genre != TypeGenreRessource::Salle) return !coursProtege;
-    const bool salleProtegee =
-        Protections.RessourceProtegee && Protections.RessourceProtegee(FParcours.RessourceCourante());
-    if (salleProtegee) return false;
-    return !(coursProtege && !Protections.DroitModifierCoursProteges);
+    if (TProtectionEleves(FParcours).RessourceCouranteEstProtegee()) return false;
+    return !(coursProtege && !DroitGererLesSallesPourLesCoursProteges());
 }
 
 bool TSupEdite::PeutModifierCoursPourRessource() {
     const TypeRessource* r = LireRessourceEdite(FParcours, FParcours.RessourceCourante());
-    const bool coursProtege = Protections.CoursProtege && Protections.CoursProtege(FParcours.CoursCourant());
+    const bool coursProtege = TParenteCours(FParcours).CoursCourantEstProtege();
     if (!r || r->Genre != TypeGenreRessource::Salle) return !coursProtege;
-    const bool salleProtegee =
-        Protections.RessourceProtegee && Protections.RessourceProtegee(FParcours.RessourceCourante());
-    return !(coursProtege && (salleProtegee || !Protections.DroitModifierCoursProteges));
+    return !(coursProtege && (TProtectionEleves(FParcours).RessourceCouranteEstProtegee() ||
+                              !DroitGererLesSallesPourLesCoursProteges()));
 }
 
 bool TSupEdite::PredicatRefuse(uint32_t ARessource, uint32_t ACours, bool (TSupEdite::*APredicat)()) {
@@ -117,7 +113,7 @@ std::vector<uint32_t> TSupEdite::RessourcesVisitees(uint32_t ARessource, bool AA
     std::vector<uint32_t> visitees{ARessource};
     const TypeRessource* r = LireRessourceEdite(FParcours, ARessource);
     if (!r) return visitees;
-    if (EstPartieOuClasse(r->Genre) || (AAvecGroupes && r->Genre == TypeGenreRessource::Groupe)) {
+    if (EstGenrePromotion(r->Genre) || (AAvecGroupes && r->Genre == TypeGenreRessource::Groupe)) {
         TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
         FParcours.PositionnerRessource(ARessource);
         FParcours.ParcourirComposantesRessource(
@@ -146,36 +142,27 @@ TypeDomaine TSupEdite::SemainesRessourceSurCours(uint32_t ARessource, uint32_t A
 
 TypeDomaine TSupEdite::SemainesBloqueesGroupeDeSalles(uint32_t AGroupe, int32_t ANombreSalles,
                                                       uint32_t ACours, const TypeCours& ACoursLu) {
-    struct TOccupant {
-        TypeDomaine Semaines;
-        int32_t Place;
-        int32_t Duree;
-    };
-    // the group's rooms and itself, each relation one room taken
-    std::vector<uint32_t> salles = FParcours.ListerSallesLiees(AGroupe);
-    salles.push_back(AGroupe);
-    std::vector<TOccupant> occupants;
-    std::vector<uint32_t> relations;
-    std::vector<TypeDomaine> semainesDuCours;  // the course's own relations with the group
-    for (uint32_t s : salles) {
-        relations.clear();
-        FParcours.TableRelationsCours().ListerRelationsDeRessource(s, relations);
-        for (uint32_t n : relations) {
-            if (RelationsExclues.Contains(n)) continue;
-            const TypeRelationCours& rel = RelationEdite(FParcours, n);
-            if (rel.NumeroCours == ACours) semainesDuCours.push_back(rel.DomaineRelation);
-            const TypeCours* o = LireCoursEdite(FParcours, rel.NumeroCours);
-            if (!o || o->ParenteCours == TypeParenteCours::CoursPere || !EtatCoursPlace(o->Etat)) continue;
-            occupants.push_back({rel.DomaineRelation * o->DomaineCours, o->Place, o->Duree});
-        }
-    }
-    std::vector<uint32_t> marques;
-    if (RessourceEtudiee) {
-        if (auto* dispos = FParcours.Base().Objet<TXiDisponibiliteRessource>())
-            dispos->ListerDisponibilitesSurDomaine(AGroupe, SemainesEtudiees, marques);
+    // the course's own relations with the group and its rooms, each one room it holds
+    std::vector<TypeDomaine> semainesDuCours;
+    if (NombreSallesDemandees > 0) {
+        std::vector<uint32_t> salles = FParcours.ListerSallesLiees(AGroupe);
+        salles.push_back(AGroupe);
+        for (uint32_t s : salles)
+            for (uint32_t n : RelationsRessourceCours(FParcours, s, ACours))
+                if (!RelationsExclues.Contains(n))
+                    semainesDuCours.push_back(RelationEdite(FParcours, n).DomaineRelation);
     }
     const int32_t P = ACoursLu.Place;
     const int32_t d = std::max(ACoursLu.Duree, 1);
+    const bool aSaPlace = EtatCoursPlace(ACoursLu.Etat) && P >= 0;
+    // The group's occupation, as every other reader of it counts it, without the relations
+    // being changed; its availability marks come with it.
+    TOccupationRessource occupation(FParcours);
+    if (aSaPlace) {
+        TParcoursPlanning::TSauvegarde sauvegarde(FParcours);
+        FParcours.PositionnerRessource(AGroupe);
+        occupation.CalculerOccupationRessource(true, SemainesEtudiees, {}, &RelationsExclues);
+    }
     TypeDomaine bloquees;
     for (int w : SemainesEtudiees.ToDynArray()) {
         if (w > 52) break;
@@ -190,22 +177,11 @@ TypeDomaine TSupEdite::SemainesBloqueesGroupeDeSalles(uint32_t AGroupe, int32_t 
             }
             n -= NombreSallesDemandees;
         }
-        if (!EtatCoursPlace(ACoursLu.Etat) || P < 0) continue;
-        for (int32_t place = P; place < P + d; ++place) {
-            int32_t occupees = 0;
-            for (const TOccupant& o : occupants)
-                if (o.Semaines.Contient(unsigned(w)) &&
-                    PlacesSeChevauchent(place, 1, o.Place, std::max(o.Duree, 1)))
-                    ++occupees;
-            bool marquee = false;
-            for (uint32_t m : marques) {
-                const auto* dispo =
-                    FParcours.Base().Objet<TXiDisponibiliteRessource>()->GetPointeurArticleExistant(m);
-                marquee = marquee || (dispo->Genre == TypeGenreDisponibilite::GRDisponibilite &&
-                                      dispo->DomaineDisponibilite.Contient(unsigned(w)) &&
-                                      place >= dispo->PlaceDebut && place <= dispo->PlaceFin);
-            }
-            if (occupees > n || marquee) {
+        if (!aSaPlace) continue;
+        const TypeLigneOccupation& ligne = occupation.TableOccupation()->Lignes[size_t(w)];
+        for (int32_t place = P; place < P + d && place < int32_t(ligne.size()); ++place) {
+            const TypeDecodageOccupation cellule = DecoderOccupation(ligne[size_t(place)]);
+            if (int64_t(cellule.Valeur) > n || (RessourceEtudiee && cellule.Bloque)) {
                 bloquees.AjouterSemaine(unsigned(w));
                 break;
             }
@@ -230,7 +206,7 @@ TypeDomaine TSupEdite::SemainesBloquees(uint32_t AVisitee, uint32_t ACours, cons
 
     const TypeRessource* etudiee = LireRessourceEdite(FParcours, FRessourceSousCurseur);
     const bool membreDuGroupeEtudie =
-        etudiee && etudiee->Genre == TypeGenreRessource::Groupe && EstPartieOuClasse(r->Genre) &&
+        etudiee && etudiee->Genre == TypeGenreRessource::Groupe && EstGenrePromotion(r->Genre) &&
         FParcours.RelationEntreRessources(FRessourceSousCurseur, r->Genre, AVisitee);
     if (AVisitee != FRessourceSousCurseur && !membreDuGroupeEtudie)
         for (uint32_t rel : RelationsRessourceCours(FParcours, AVisitee, ACours))
@@ -448,7 +424,7 @@ bool TSupEdite::PeutRetirerRessourceDuCours(uint32_t ARessource, uint32_t ACours
     for (uint32_t rel : relationsCours) {
         const TypeRelationCours& l = RelationEdite(FParcours, rel);
         if (l.NumeroRessource == ARessource) continue;
-        const bool membre = EstPartieOuClasse(l.Genre) &&
+        const bool membre = EstGenrePromotion(l.Genre) &&
                             FParcours.RelationEntreRessources(ARessource, l.Genre, l.NumeroRessource);
         if (!membre || !(l.DomaineRelation - W).EstVide()) return true;
     }
@@ -474,7 +450,7 @@ bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer) 
             if (!rel.DomaineRelation.EstDisjoint(potentiel) &&
                 std::find(groupes.begin(), groupes.end(), rel.NumeroRessource) == groupes.end())
                 groupes.push_back(rel.NumeroRessource);
-        } else if (EstPartieOuClasse(rel.Genre) && !rel.DomaineRelation.EstDisjoint(potentiel)) {
+        } else if (EstGenrePromotion(rel.Genre) && !rel.DomaineRelation.EstDisjoint(potentiel)) {
             parties.Add(rel.NumeroRessource);
         }
     }
@@ -504,7 +480,7 @@ bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer) 
     auto composantes = [&](uint32_t AGroupe) {
         TypeEnsembleCardinal e;
         for (uint32_t m : MembresDeGroupeEdite(AParcours, AGroupe))
-            if (const TypeRessource* r = LireRessourceEdite(AParcours, m); r && EstPartieOuClasse(r->Genre))
+            if (const TypeRessource* r = LireRessourceEdite(AParcours, m); r && EstGenrePromotion(r->Genre))
                 e.Add(m);
         return e;
     };
@@ -520,7 +496,7 @@ bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer) 
         TypeDomaine D = cDomainePlein;
         for (uint32_t n : relations) {
             const TypeRelationCours& rel = RelationEdite(AParcours, n);
-            if (EstPartieOuClasse(rel.Genre) && !rel.DomaineRelation.EstDisjoint(potentiel))
+            if (EstGenrePromotion(rel.Genre) && !rel.DomaineRelation.EstDisjoint(potentiel))
                 D = D * rel.DomaineRelation;
         }
         bool incoherent = false;

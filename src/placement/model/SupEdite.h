@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "foundation/runtime/DynArray.h"
@@ -21,13 +20,6 @@ namespace orv {
 class TParcoursPlanning;
 struct TypeCours;
 
-// The protections the predicates read. Defaults: nothing protected, the right held.
-struct TProtectionsEdition {
-    std::function<bool(uint32_t ACours)> CoursProtege;
-    std::function<bool(uint32_t ARessource)> RessourceProtegee;
-    bool DroitModifierCoursProteges = true;  // the user's right over protected courses
-};
-
 class TSupEdite {
 public:
     explicit TSupEdite(TParcoursPlanning& AParcours);
@@ -38,9 +30,9 @@ public:
     TypeDomaine SemainesLibres;             // the free weeks found so far
     uint32_t RessourceEtudiee = 0;          // whose own occupation marks block, or 0
     int32_t NombreSallesDemandees = 0;      // rooms asked of a room group, or 0
-    TProtectionsEdition Protections;
 
-    // On the walker's current resource and course.
+    // On the walker's current resource and course, for the connected user: the course's
+    // and the room's protections, and the right to manage the rooms of protected courses.
     bool PeutModifierRessourceDuCours();
     bool PeutModifierCoursPourRessource();
     // True when the resource (and course) exist and the predicate refuses.

@@ -21,11 +21,6 @@ ORV_RESOURCESTRING(SupEffectifCalcule_RS_CalculEnCours, u"Calcul de l'effectif e
 
 namespace {
 
-bool EffectifEstPromotion(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
-}
-
 bool EffectifGestionParEleves(TBaseXiOV* ABase) {
     const auto* p = ABase ? ABase->Objet<TParametresConfiguration>() : nullptr;
     return p && p->GestionParEleves();
@@ -93,57 +88,94 @@ void TXiEffectifCalcule::CalculerRelations(const std::vector<uint32_t>* ARelatio
         numeros = *ARelations;
         std::sort(numeros.begin(), numeros.end());
     }
-    // Every relation (or those given) in ascending number, records read in place.
-    const auto parcourir = [&](auto AFaire) {
-        if (ARelations) {
-            for (uint32_t n : numeros)
-                if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul)) AFaire(*r);
-        } else {
-            for (uint32_t n = 1, fin = relations->NumeroMax(); n <= fin; ++n)
-                if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul)) AFaire(*r);
+    // One pass over every relation (or those given) in ascending number, records read in
+    // place, counts each resource's undated memberships and keeps the others aside; those
+    // are then bucketed by resource, numbers ascending within each: the order of the
+    // relation table's key by resource. The hot loop touches one small counter per resource.
+    std::vector<uint32_t>& ouvertes = FOuvertes;
+    ouvertes.assign(
+        std::max<size_t>(ouvertes.size(), size_t(FBase->ObjetRequis<TXiRessource>()->NumeroMax()) + 1), 0);
+    FDatees.clear();
+    uint32_t* compte = ouvertes.data();
+    size_t taille = ouvertes.size();
+    const auto compter = [&](const TypeRelationRessourceEleve& r) {
+        const uint32_t ressource = r.NumeroRessource;
+        const bool sansDate = r.DateEntree == 0 && r.DateSortie == 0;
+        if (ressource < taille && sansDate) {
+            ++compte[ressource];
+            return;
         }
+        if (ressource >= taille) {  // a number beyond the resource table's
+            ouvertes.resize(size_t(ressource) + 1);
+            compte = ouvertes.data();
+            taille = ouvertes.size();
+        }
+        if (sansDate)
+            ++compte[ressource];
+        else
+            FDatees.push_back({ressource, {r.DateEntree, r.DateSortie}});
     };
-    // Grouped by resource in one pass, numbers ascending within each: the order of the
-    // relation table's key by resource.
-    std::vector<std::vector<TypeAdhesionEffectif>>& parRessource = FParRessource;
-    for (auto& v : parRessource) v.clear();
-    parcourir([&](const TypeRelationRessourceEleve& r) {
-        if (r.NumeroRessource >= parRessource.size()) parRessource.resize(size_t(r.NumeroRessource) + 1);
-        parRessource[r.NumeroRessource].push_back({r.DateEntree, r.DateSortie});
-    });
-    for (size_t ressource = 0; ressource < parRessource.size(); ++ressource)
-        if (!parRessource[ressource].empty()) CalculerRessource(uint32_t(ressource), parRessource[ressource]);
-}
+    if (ARelations) {
+        for (uint32_t n : numeros)
+            if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul)) compter(*r);
+    } else {
+        for (uint32_t n = 1, fin = relations->NumeroMax(); n <= fin; ++n)
+            if (const TArticleXi_* a = relations->Article(n))
+                compter(TArticle<TypeRelationRessourceEleve>::Contenu(a));
+    }
+    std::vector<uint32_t>& debuts = FDebutsDatees;
+    debuts.assign(ouvertes.size() + 1, 0);
+    for (const TypeAdhesionDatee& d : FDatees) ++debuts[d.Ressource + 1];
+    for (size_t i = 1; i < debuts.size(); ++i) debuts[i] += debuts[i - 1];
+    FDateesTriees.resize(FDatees.size());
+    for (const TypeAdhesionDatee& d : FDatees) FDateesTriees[debuts[d.Ressource]++] = d.Dates;
+    // Each start has moved to the end of its run, the next one's start.
 
-void TXiEffectifCalcule::CalculerRessource(uint32_t ANumeroRessource,
-                                           std::span<const TypeAdhesionEffectif> AAdhesions) {
     const auto* temps = FBase->ObjetRequis<TParametresTemps>();
     const TDateTime premiere = temps->PremiereDate();
+    const TDateTime finAnnee = temps->DerniereDate() + 1;
+    for (size_t ressource = 0, depart = 0; ressource < ouvertes.size(); ++ressource) {
+        const size_t fin = debuts[ressource];
+        if (ouvertes[ressource] != 0 || fin != depart)
+            CalculerRessource(
+                uint32_t(ressource), ouvertes[ressource],
+                std::span<const TypeAdhesionEffectif>(FDateesTriees.data() + depart, fin - depart), premiere,
+                finAnnee);
+        depart = fin;
+    }
+}
 
-    // Entries and day-after-exits, each sorted; a relation that ends before it begins
-    // never counts and changes nothing.
+void TXiEffectifCalcule::CalculerRessource(uint32_t ANumeroRessource, uint32_t AOuvertes,
+                                           std::span<const TypeAdhesionEffectif> ADatees, TDateTime APremiere,
+                                           TDateTime AFinAnnee) {
+    // Dated entries and day-after-exits, each sorted; an entry of 0 counts from the start
+    // and is only counted.
     std::vector<TDateTime>& entrees = FEntrees;
     std::vector<TDateTime>& sorties = FSorties;
     std::vector<TDateTime>& changements = FChangements;
     entrees.clear();
     sorties.clear();
     changements.clear();
-    for (const TypeAdhesionEffectif& r : AAdhesions) {
+    size_t entreesZero = AOuvertes;
+    for (const TypeAdhesionEffectif& r : ADatees) {
+        // one that ends before it begins never counts and changes nothing
         if (r.Entree != 0 && r.Sortie != 0 && r.Sortie < r.Entree) continue;
-        entrees.push_back(r.Entree);  // 0 sorts first: counted from the start
+        if (r.Entree == 0)
+            ++entreesZero;
+        else
+            entrees.push_back(r.Entree);
         if (r.Sortie != 0) sorties.push_back(r.Sortie + 1);
     }
     std::sort(entrees.begin(), entrees.end());
     std::sort(sorties.begin(), sorties.end());
     const auto entreesDatees = std::upper_bound(entrees.begin(), entrees.end(), TDateTime(0));
     std::merge(entreesDatees, entrees.end(), sorties.begin(), sorties.end(), std::back_inserter(changements));
-    const TDateTime finAnnee = temps->DerniereDate() + 1;
-    changements.insert(std::lower_bound(changements.begin(), changements.end(), finAnnee), finAnnee);
+    changements.insert(std::lower_bound(changements.begin(), changements.end(), AFinAnnee), AFinAnnee);
     changements.erase(std::unique(changements.begin(), changements.end()), changements.end());
 
     // Within a period nobody enters or leaves, so the students present on its first day
     // are those of the whole period: entered on or before it, not gone before it.
-    TDateTime debut = premiere;
+    TDateTime debut = APremiere;
     size_t entres = 0, partis = 0;
     TypeEffectifCalculeDuJour p;
     p.NumeroRessource = ANumeroRessource;
@@ -153,7 +185,7 @@ void TXiEffectifCalcule::CalculerRessource(uint32_t ANumeroRessource,
         while (partis < sorties.size() && sorties[partis] <= debut) ++partis;
         p.DateEntree = debut;
         p.DateSortie = d - 1;
-        p.EffectifCalcule = uint32_t(entres - partis);
+        p.EffectifCalcule = uint32_t(entres + (debut >= 0 ? entreesZero : 0) - partis);
         Inserer(p);
         debut = d;
     }
@@ -163,7 +195,7 @@ void TXiEffectifCalcule::RecalculerRessource(uint32_t ANumeroRessource) {
     if (!EffectifGestionParEleves(FBase) || ANumeroRessource == 0) return;
     for (uint32_t n : PeriodesDeRessource(ANumeroRessource)) Supprimer(n);
     const TypeRessource* r = EffectifLireRessource(FBase, ANumeroRessource);
-    if (!r || !EffectifEstPromotion(r->Genre)) return;
+    if (!r || !EstGenrePromotion(r->Genre)) return;
     const std::vector<uint32_t> liste =
         FBase->ObjetRequis<TXiRelationRessourceEleve>()->RelationsDeRessource(ANumeroRessource);
     CalculerRelations(&liste);
@@ -210,7 +242,7 @@ void TXiEffectifCalcule::SurRessourceCreeeOuModifiee(TPublisher*, TypeEvenement 
     const TypeRessource* r = EffectifLireRessource(FBase, n);
     if (!r)
         RecalculerEnAttente();
-    else if (EffectifEstPromotion(r->Genre))
+    else if (EstGenrePromotion(r->Genre))
         RecalculerRessource(n);
 }
 
@@ -356,7 +388,7 @@ uint32_t EffectifSelonGestion(uint32_t ANumeroRessource, const Q& AQuand) {
     if (!r) return 0;
     const uint32_t saisi = uint32_t(std::max(0, r->EffectifSaisi));
     const bool calcule = r->Genre == TypeGenreRessource::Groupe ||
-                         (EffectifEstPromotion(r->Genre) && EffectifGestionParEleves(base));
+                         (EstGenrePromotion(r->Genre) && EffectifGestionParEleves(base));
     if (!calcule) return saisi;
     return EffectifGestionEffectifSaisi(base) || saisi == 0
                ? TCacheEffectifCalcule::Get(ANumeroRessource, AQuand)

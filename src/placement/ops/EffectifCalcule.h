@@ -81,15 +81,28 @@ private:
     // Groups the relations (every one for nullptr) by resource in the order of the relation
     // table's key by resource and computes each group; numbers not in the table are skipped.
     void CalculerRelations(const std::vector<uint32_t>* ARelations);
-    void CalculerRessource(uint32_t ANumeroRessource, std::span<const TypeAdhesionEffectif> AAdhesions);
+    // From AOuvertes memberships without dates and the dated ones (a void one, ending before
+    // it begins, is skipped): a period per stretch from APremiere between changes, up to
+    // AFinAnnee, the day after the year's last.
+    void CalculerRessource(uint32_t ANumeroRessource, uint32_t AOuvertes,
+                           std::span<const TypeAdhesionEffectif> ADatees, TDateTime APremiere,
+                           TDateTime AFinAnnee);
 
     TBaseXiOV* FBase = nullptr;
     TBaseXiOV* FBaseAbonnee = nullptr;  // the base whose events it listens to
     uint32_t FRessourceEnAttente = 0;   // of an article announced for deletion; 0 for none
     TIndexComparaison<R, TCleRessource>* FCleRessource;
-    // Working storage of the computation, kept between calls.
+    struct TypeAdhesionDatee {
+        uint32_t Ressource;
+        TypeAdhesionEffectif Dates;
+    };
+    // Working storage of the computation, kept between calls: flat arrays rather than one
+    // list per resource, and most memberships, which carry no date, are only counted.
     std::vector<TDateTime> FEntrees, FSorties, FChangements;
-    std::vector<std::vector<TypeAdhesionEffectif>> FParRessource;
+    std::vector<uint32_t> FOuvertes;                  // by resource: memberships without any date
+    std::vector<TypeAdhesionDatee> FDatees;           // the others, in relation order
+    std::vector<uint32_t> FDebutsDatees;              // by resource: where its run starts in FDateesTriees
+    std::vector<TypeAdhesionEffectif> FDateesTriees;  // grouped by resource, same order within
 };
 
 // Class operations over the process's computed table. Every answer is 0 (or empty) while

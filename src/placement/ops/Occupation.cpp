@@ -109,7 +109,8 @@ bool TOccupationRessource::ParcourirDisponibilitesRessource(const TRappelParcour
 }
 
 void TOccupationRessource::CalculerOccupationRessource(bool AAvecDisponibilites, const TypeDomaine& ADomaine,
-                                                       const std::function<void()>& AProcedure) {
+                                                       const std::function<void()>& AProcedure,
+                                                       const TypeEnsembleCardinal* ARelationsExclues) {
     const int32_t nombrePlaces = NombrePlaces();
     const int32_t dernierePlace = nombrePlaces - 1;
     if (FTable && FTable->Lignes[0].size() == size_t(nombrePlaces))
@@ -160,6 +161,8 @@ void TOccupationRessource::CalculerOccupationRessource(bool AAvecDisponibilites,
         AProcedure();
     } else {
         const auto ecrire = [&](TParcoursPlanning& AParcours, void*) {
+            if (ARelationsExclues && ARelationsExclues->Contains(AParcours.RelationCoursCourante()))
+                return false;
             const TypeCours* c =
                 AParcours.TableCours().GetPointeurArticle(AParcours.CoursCourant(), TModeArticleAbsent::Nul);
             const TypeRelationCours* r = AParcours.TableRelationsCours().GetPointeurArticle(

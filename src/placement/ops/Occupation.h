@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "placement/model/Parcours.h"
@@ -108,9 +109,11 @@ public:
     // block their places with AAvecDisponibilites; then the courses (AProcedure in their
     // place when given). Week cells of a room group count courses and its summary row
     // holds the largest count per place; other resources keep the course's number and a
-    // zero summary row.
+    // zero summary row. The walk over the courses leaves out the course-resource relations
+    // of ARelationsExclues, when given (the relation a course check is changing).
     void CalculerOccupationRessource(bool AAvecDisponibilites, const TypeDomaine& ADomaine,
-                                     const std::function<void()>& AProcedure = {});
+                                     const std::function<void()>& AProcedure = {},
+                                     const TypeEnsembleCardinal* ARelationsExclues = nullptr);
     void LibererOccupationRessource() { FTable.reset(); }
     // The shared table; nullptr before a computation or once freed.
     TypeTableOccupation* TableOccupation() const { return FTable.get(); }

@@ -75,11 +75,6 @@ uint32_t OperationsChercherRessource(TParcoursPlanning& AParcours, const Predica
     return 0;
 }
 
-bool OperationsEstPromotion(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
-}
-
 }  // namespace
 
 uint32_t TOperationsRessources::NumeroRessourceParIdentifiant(TypeGenreRessource AGenre,
@@ -177,7 +172,7 @@ std::vector<uint32_t> TOperationsRessources::PromotionsEnseigneesParProfesseur(u
         FParcours.TableRelationsCours().ListerRelationsDuCours(c, relations);
         for (uint32_t n : relations) {
             const TypeRelationCours& r = *FParcours.TableRelationsCours().GetPointeurArticleExistant(n);
-            if (OperationsEstPromotion(r.Genre)) promotions.push_back(r.NumeroRessource);
+            if (EstGenrePromotion(r.Genre)) promotions.push_back(r.NumeroRessource);
         }
     }
     std::sort(promotions.begin(), promotions.end());
@@ -321,6 +316,11 @@ const char* ResultatVerificationNombreSalles(int32_t ACode) {
         default:
             return "";
     }
+}
+
+bool RessourceCouranteDansEnsemble(TParcoursPlanning& AParcours, void* AEnsemble) {
+    return AEnsemble &&
+           static_cast<const TypeEnsembleCardinal*>(AEnsemble)->Contains(AParcours.RessourceCourante());
 }
 
 }  // namespace orv

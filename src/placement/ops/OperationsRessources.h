@@ -103,6 +103,10 @@ private:
     TParcoursPlanning& FParcours;
 };
 
+// A walker's callback: whether the current resource is in the TypeEnsembleCardinal that
+// AEnsemble points to; False without a set.
+bool RessourceCouranteDansEnsemble(TParcoursPlanning& AParcours, void* AEnsemble);
+
 // The room service's answer to a code of VerifierNombreSalles: 0 to 4 change the number
 // of rooms, 11 leaves the room unchanged without a result, the others raise the result
 // class named by ResultatVerificationNombreSalles.

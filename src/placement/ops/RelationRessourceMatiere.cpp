@@ -10,26 +10,41 @@
 
 namespace orv {
 
-namespace {
-
-bool MatierePersoEstPromotion(TypeGenreRessource AGenre) {
-    return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
-           AGenre == TypeGenreRessource::Option;
-}
-
-}  // namespace
-
 TRelationRessourceMatiere::TRelationRessourceMatiere(TProtectionEleves& AEleves) : FEleves(AEleves) {}
+
+uint32_t TRelationRessourceMatiere::ChercherRelation(TypeGenreRessource AGenre, uint32_t ANumeroRessource,
+                                                     uint32_t AMatiere, bool APerso) {
+    auto* relations = FEleves.Parcours().Base().ObjetRequis<TXiRelationRessourceMatiere>();
+    for (uint32_t n : relations->ListerRelationsDeRessource(ANumeroRessource)) {
+        const TypeRelationRessourceMatiere& r = *relations->GetPointeurArticleExistant(n);
+        if (r.GenreRessource == AGenre && (APerso ? r.NumeroMatierePerso : r.NumeroMatiere) == AMatiere)
+            return n;
+    }
+    return 0;
+}
 
 uint32_t TRelationRessourceMatiere::RelationRessourceMatiere(TypeGenreRessource AGenre,
                                                              uint32_t ANumeroRessource,
                                                              uint32_t ANumeroMatiere) {
-    auto* relations = FEleves.Parcours().Base().ObjetRequis<TXiRelationRessourceMatiere>();
-    for (uint32_t n : relations->ListerRelationsDeRessource(ANumeroRessource)) {
-        const TypeRelationRessourceMatiere& r = *relations->GetPointeurArticleExistant(n);
-        if (r.GenreRessource == AGenre && r.NumeroMatiere == ANumeroMatiere) return n;
-    }
-    return 0;
+    return ChercherRelation(AGenre, ANumeroRessource, ANumeroMatiere, false);
+}
+
+bool TRelationRessourceMatiere::PositionnerSurRelationRessourceMatiere(uint32_t ANumeroMatiere,
+                                                                       TypeGenreRessource AGenre,
+                                                                       uint32_t ANumeroRessource) {
+    const uint32_t n = ChercherRelation(AGenre, ANumeroRessource, ANumeroMatiere, false);
+    if (n) FRelation = n;
+    return n != 0;
+}
+
+bool TRelationRessourceMatiere::PositionnerSurRelationMatierePerso(uint32_t ANumeroMatierePerso,
+                                                                   TypeGenreRessource AGenre,
+                                                                   uint32_t ANumeroRessource) {
+    // 0 names no personal subject, not the relations that lack one.
+    const uint32_t n =
+        ANumeroMatierePerso ? ChercherRelation(AGenre, ANumeroRessource, ANumeroMatierePerso, true) : 0;
+    if (n) FRelation = n;
+    return n != 0;
 }
 
 bool TRelationRessourceMatiere::EstMatierePersoDeRessource(uint32_t ANumeroMatierePerso,
@@ -46,7 +61,7 @@ uint32_t TRelationRessourceMatiere::NumeroMatierePersoDeRessourceEtMatiere(uint3
                                                                            bool AAvecMatiereSiVide) {
     const TypeRessource* r =
         FEleves.Parcours().TableRessources().GetPointeurArticle(ANumeroRessource, TModeArticleAbsent::Nul);
-    if (!r || !MatierePersoEstPromotion(r->Genre)) return ANumeroMatiere;
+    if (!r || !EstGenrePromotion(r->Genre)) return ANumeroMatiere;
     if (const uint32_t n = RelationRessourceMatiere(r->Genre, ANumeroRessource, ANumeroMatiere)) {
         const uint32_t perso = FEleves.Parcours()
                                    .Base()
@@ -68,7 +83,7 @@ uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePerso(bool AEstEleve, 
     parcours.TableRelationsCours().ListerRelationsDuCours(ANumeroCours, relations);
     for (uint32_t n : relations) {
         const TypeRelationCours& r = *parcours.TableRelationsCours().GetPointeurArticleExistant(n);
-        if (MatierePersoEstPromotion(r.Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
+        if (EstGenrePromotion(r.Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
             ressources.push_back(r.NumeroRessource);
     }
     return NumeroMatiereOuMatierePerso(AEstEleve, ANumeroRessource, ressources, c->NumeroMatiere);
@@ -87,7 +102,7 @@ uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePersoDeCoursAnnule(
         const TypeRelationAnnulationCoursRessource& r = *relations->GetPointeurArticleExistant(n);
         const TypeRessource* res = FEleves.Parcours().TableRessources().GetPointeurArticle(
             r.NumeroRessource, TModeArticleAbsent::Nul);
-        if (res && MatierePersoEstPromotion(res->Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
+        if (res && EstGenrePromotion(res->Genre) && !r.DomaineRelation.EstDisjoint(ADomaine))
             ressources.push_back(r.NumeroRessource);
     }
     return NumeroMatiereOuMatierePerso(AEstEleve, ANumeroRessource, ressources, a->NumeroMatiere);
@@ -102,7 +117,7 @@ uint32_t TRelationRessourceMatiere::NumeroMatiereOuMatierePerso(bool AEstEleve, 
     uint32_t candidat = 0;
     for (uint32_t r : ARessources) {
         const TypeRessource* res = table.GetPointeurArticle(r, TModeArticleAbsent::Nul);
-        if (!res || !MatierePersoEstPromotion(res->Genre)) continue;
+        if (!res || !EstGenrePromotion(res->Genre)) continue;
         const bool membre = res->Genre == TypeGenreRessource::Classe
                                 ? FEleves.EleveDansClasse(ANumeroRessource, r)
                                 : FEleves.EleveDansPartie(ANumeroRessource, r);

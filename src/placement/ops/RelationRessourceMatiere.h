@@ -35,6 +35,13 @@ public:
     uint32_t NumeroMatiereOuMatierePersoDeCoursAnnule(bool AEstEleve, uint32_t ANumeroRessource,
                                                       const TypeDomaine& ADomaine,
                                                       uint32_t ANumeroAnnulationCours);
+    // The relation cursor on the relation (genre, resource, subject), or on the one naming
+    // the personal subject; False, the cursor unmoved, when there is none.
+    bool PositionnerSurRelationRessourceMatiere(uint32_t ANumeroMatiere, TypeGenreRessource AGenre,
+                                                uint32_t ANumeroRessource);
+    bool PositionnerSurRelationMatierePerso(uint32_t ANumeroMatierePerso, TypeGenreRessource AGenre,
+                                            uint32_t ANumeroRessource);
+    uint32_t RelationCourante() const { return FRelation; }
     // The relation (genre, resource, subject); 0 when none.
     uint32_t RelationRessourceMatiere(TypeGenreRessource AGenre, uint32_t ANumeroRessource,
                                       uint32_t ANumeroMatiere);
@@ -42,7 +49,13 @@ public:
     bool EstMatierePersoDeRessource(uint32_t ANumeroMatierePerso, uint32_t ANumeroRessource);
 
 private:
+    // The first relation of the resource of that genre whose subject (or personal subject,
+    // with APerso) is AMatiere; 0 when none.
+    uint32_t ChercherRelation(TypeGenreRessource AGenre, uint32_t ANumeroRessource, uint32_t AMatiere,
+                              bool APerso);
+
     TProtectionEleves& FEleves;
+    uint32_t FRelation = 0;  // the resource-subject relation cursor
 };
 
 }  // namespace orv
