@@ -1,0 +1,51 @@
+#include "services/ProxiesServicesLocauxOV.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/schema/BaseXiOV.h"
+#include "network/services/InvocationServices.h"
+#include "services/ServicesBase.h"
+
+namespace orv {
+
+namespace {
+// One row per service built so far; each service adds its own line, with its rank.
+const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {};
+
+std::vector<TypeServiceLocalOV> ParRang(std::span<const TypeServiceLocalOV> ATable) {
+    std::vector<TypeServiceLocalOV> rangs;
+    for (const TypeServiceLocalOV& r : ATable)
+        if (r.Creer) rangs.push_back(r);
+    std::stable_sort(
+        rangs.begin(), rangs.end(),
+        [](const TypeServiceLocalOV& a, const TypeServiceLocalOV& b) { return a.Rang < b.Rang; });
+    return rangs;
+}
+}  // namespace
+
+std::span<const TypeServiceLocalOV> ServicesLocauxOV() {
+    static const std::vector<TypeServiceLocalOV> rangs = ParRang(cServicesLocauxOV);
+    return rangs;
+}
+
+TProxiesServicesLocauxOV::TProxiesServicesLocauxOV(TBaseXiOV* ABaseXiOV, TNetBase* ANetBase)
+    : TProxiesServicesLocauxOV(ABaseXiOV, ANetBase, ServicesLocauxOV()) {}
+
+TProxiesServicesLocauxOV::TProxiesServicesLocauxOV(TBaseXiOV* ABaseXiOV, TNetBase* ANetBase,
+                                                   std::span<const TypeServiceLocalOV> ATable)
+    : FBaseXiOV(ABaseXiOV), FNetBase(ANetBase) {
+    for (const TypeServiceLocalOV& r : ParRang(ATable)) r.Creer(*this, ABaseXiOV, ANetBase);
+}
+
+TProxiesServicesLocauxServeurOV::TProxiesServicesLocauxServeurOV(TBaseXiOV* ABaseXiOV, TNetBase* ANetBase)
+    : TProxiesServicesLocauxServeurOV(ABaseXiOV, ANetBase, ServicesLocauxOV()) {}
+
+TProxiesServicesLocauxServeurOV::TProxiesServicesLocauxServeurOV(TBaseXiOV* ABaseXiOV, TNetBase* ANetBase,
+                                                                 std::span<const TypeServiceLocalOV> ATable)
+    : TProxiesServicesLocauxOV(ABaseXiOV, ANetBase, ATable) {
+    InstallerTransactionsAppels(*this, ABaseXiOV);
+    CreerServiceInvocable<TServiceGestionProxies>(this);
+}
+
+}  // namespace orv

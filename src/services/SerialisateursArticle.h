@@ -1,0 +1,102 @@
+// Parameter serialisers of article numbers. A row number is local to each side's copy of
+// a table, so it never travels as such: it travels as the row's identifier and each side
+// turns it back into its own row number. Each service's registration attaches these
+// serialisers to the named parameters of its proxy's methods.
+#pragma once
+
+#include <vector>
+
+#include "foundation/types/SerialisateursParametres.h"
+#include "xi/XiClientServeur.h"
+
+namespace orv {
+
+// A 32-bit unsigned value; writing and reading are the subclasses'.
+class TSerialisateurParametreCardinal : public TSerialisateurParametre {
+    ORV_CLASSE(TSerialisateurParametreCardinal, TSerialisateurParametre)
+public:
+    explicit TSerialisateurParametreCardinal(bool ALibererAZero = true)
+        : TSerialisateurParametre(ALibererAZero) {}
+
+    TConteneurParametre* CreerConteneur(TGestionnaireConteneurs& AGestionnaire, const QString& ANom) override;
+    void Copier(const void* ASource, void* ADestination, bool AProprietaire) override;
+    void Finaliser(void* AAdresse, bool AProprietaire) override;
+    void Ecrire(TConteneurParametre*, IFormatter*, bool) override {}
+    void Lire(TConteneurParametre*, IFormatter*, bool) override {}
+    int32_t Taille() override { return 4; }
+    int64_t TailleNative() override { return 4; }
+    int64_t AlignementNatif() override { return 4; }
+    int64_t TailleMinimaleFlux() override { return 4; }
+};
+
+// A row number of one table, travelling as the row's identifier (u32). Row 0 travels as
+// identifier 0; an identifier the receiving table does not know arrives as row 0.
+class TSerialisateurNumeroArticle : public TSerialisateurParametreCardinal {
+    ORV_CLASSE(TSerialisateurNumeroArticle, TSerialisateurParametreCardinal)
+public:
+    explicit TSerialisateurNumeroArticle(bool ALibererAZero = true)
+        : TSerialisateurParametreCardinal(ALibererAZero) {}
+    TSerialisateurNumeroArticle(TXiClientServeur_* ATable, bool ALibererAZero = true)
+        : TSerialisateurParametreCardinal(ALibererAZero), FTable(ATable) {}
+
+    void Ecrire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
+    void Lire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
+    // The table's name; reading finds the table of that name in the formatter's context.
+    void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    // "Classe", then "NomTable".
+    void TracerInfoInvocation(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    TXiClientServeur_* Table() const { return FTable; }
+
+private:
+    TXiClientServeur_* FTable = nullptr;  // not owned
+};
+
+// A row number whose table depends on a kind given by another parameter of the same
+// method: the kind (u8) then the identifier (u32). A kind without a table passes the
+// value through unchanged.
+class TSerialisateurNumeroEtGenreArticle : public TSerialisateurParametreCardinal {
+    ORV_CLASSE(TSerialisateurNumeroEtGenreArticle, TSerialisateurParametreCardinal)
+public:
+    explicit TSerialisateurNumeroEtGenreArticle(bool ALibererAZero = true)
+        : TSerialisateurParametreCardinal(ALibererAZero) {}
+    // ATables by kind (entries may be nil); the kind is read from parameter ANomGenre.
+    TSerialisateurNumeroEtGenreArticle(std::vector<TXiClientServeur_*> ATables, QString ANomGenre,
+                                       bool ALibererAZero = true)
+        : TSerialisateurParametreCardinal(ALibererAZero),
+          FTables(std::move(ATables)),
+          FNomGenre(std::move(ANomGenre)) {}
+
+    TConteneurParametre* CreerConteneur(TGestionnaireConteneurs& AGestionnaire, const QString& ANom) override;
+    void ResoudreReferences(TInfosParametresParNomComplet& ADictionnaire) override;
+    void Ecrire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
+    void Lire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
+    // The kind parameter's name, the count of tables (i32), each table's name ("" for nil).
+    void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    // "Classe", "InfoParametreGenre", then "Tables" with one "Table" per entry ("NIL").
+    void TracerInfoInvocation(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    // The table of a kind; nil beyond the list.
+    TXiClientServeur_* TableDuGenre(uint8_t AGenre) const {
+        return AGenre < FTables.size() ? FTables[AGenre] : nullptr;
+    }
+
+private:
+    std::vector<TXiClientServeur_*> FTables;  // not owned
+    QString FNomGenre;
+    TInfoParametreServiceInvocable* FInfoGenre = nullptr;  // the method's kind parameter
+};
+
+// Attach an article-number serialiser to parameter AParametre of method AMethode of
+// AProxy (an automatic proxy); an array parameter is named with ".Elements" after it.
+// Raise Exception when the proxy has no such method or parameter.
+void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
+                                        const QString& AParametre, TXiClientServeur_* ATable);
+void DeclarerSerialisateurNumeroEtGenreArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
+                                               const QString& AParametre, int32_t AGenreMax,
+                                               const std::vector<TXiClientServeur_*>& ATablesParGenre,
+                                               const QString& ANomGenre);
+
+}  // namespace orv

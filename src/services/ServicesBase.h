@@ -1,0 +1,124 @@
+// The base classes of every service implementation and the transaction frame around
+// their calls.
+//
+//   TServicesBase               a service bound to one in-memory base; refusal checks
+//   TServicesBaseTransactionnel transactions of its own and the method option words
+//   TTraitementsBaseXi          opens and ends the transaction of a remote call on a base
+//
+// A remote call runs inside one transaction of the base, opened by the annex-data manager
+// of the base's proxy list (TGestionDonneesAnnexesBaseXi over a TTraitementsBaseXi):
+// committed when the method returns, rolled back when it raises or when the call is a
+// simulation. Local calls run inside their caller's transaction.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "foundation/runtime/InfosTransaction.h"
+#include "foundation/types/InvocationReseau.h"
+#include "foundation/types/Resultat.h"
+#include "network/services/InvocationServices.h"
+#include "xi/BaseXi.h"
+#include "xi/Xi.h"
+
+namespace orv {
+
+// Bits of a method's option word, read by the order filter of the exclusive mode: a word
+// without bit 1 is always allowed; otherwise the calling client needs one of these.
+inline constexpr int32_t cOptionMethodeFiltree = 1;
+inline constexpr int32_t cOptionAutoriseHorsModeExclusif = 4;
+inline constexpr int32_t cOptionAutoriseEnModeExclusif = 8;
+
+// A service bound to one base. Derived services are made with CreerServiceInvocable,
+// which registers their proxies once they are constructed.
+class TServicesBase : public TServiceInvocable {
+public:
+    // Neither the list nor the base is owned; both outlive the service.
+    TServicesBase(TListeProxiesServicesInvocables* AListe, TBaseXi* ABase)
+        : TServiceInvocable(AListe), FBase(ABase) {}
+
+    TBaseXi* Base() const { return FBase; }
+
+    // EExceptionArticleInexistant when n is 0 or no live article of ATable; then a
+    // TResultatBaseArticleParDefaut on ATable when the table says the article may not be
+    // deleted (modified).
+    static void VerifierArticleSupprimable(TXi* ATable, uint32_t n);
+    static void VerifierArticleModifiable(TXi* ATable, uint32_t n);
+
+protected:
+    TBaseXi* FBase;  // not owned
+};
+
+class TServicesBaseTransactionnel : public TServicesBase {
+public:
+    using TServicesBase::TServicesBase;
+
+    // Opens a transaction on the base: nested in the current one when a call is running
+    // (it then inherits its simulation state), else an outermost one. Services pass False.
+    void DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& ATransaction);
+    // Nothing for a nil transaction; rolls back when AResultat is an error, else commits.
+    static void TerminerTransactionSelonResultat(ITransactionBase* ATransaction, IResultat* AResultat);
+
+    // Runs AEtapes in a nested transaction: committed when they return, rolled back and
+    // the exception raised again unchanged when they raise.
+    template <class F>
+    decltype(auto) DansTransaction(F&& AEtapes) {
+        Ref<ITransactionBase> transaction;
+        DebuterTransaction(false, transaction);
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
+                std::forward<F>(AEtapes)();
+                transaction->Valider();
+            } else {
+                auto resultat = std::forward<F>(AEtapes)();
+                transaction->Valider();
+                return resultat;
+            }
+        } catch (...) {
+            AnnulerSansMasquer(transaction.get());
+            throw;
+        }
+    }
+
+    // True when every bit of AMasque is set in AOptions.
+    static bool OptionsContiennent(int32_t AOptions, int32_t AMasque) {
+        return (AOptions & AMasque) == AMasque;
+    }
+    static bool AutoriseHorsModeExclusif(int32_t AOptions) {
+        return OptionsContiennent(AOptions, cOptionAutoriseHorsModeExclusif);
+    }
+    static bool AutoriseEnModeExclusif(int32_t AOptions) {
+        return OptionsContiennent(AOptions, cOptionAutoriseEnModeExclusif);
+    }
+    // Sets the option word of method AMethode of AProxy (an automatic proxy); it travels
+    // with the method's description. Raises Exception when the proxy has no such method.
+    static void DefinirOptionsMethode(IProxyServiceInvocable* AProxy, const QString& AMethode,
+                                      int32_t AOptions);
+
+private:
+    // Rolls back; an error of the rollback itself does not hide the one being raised.
+    static void AnnulerSansMasquer(ITransactionBase* ATransaction) noexcept;
+};
+
+// The transaction of a remote call on one base, as the annex-data manager asks for it.
+class TTraitementsBaseXi : public TObjetInterfacable, public virtual IBaseTraitements {
+    ORV_INTERFACES(TObjetInterfacable, IBaseTraitements)
+public:
+    // The base is not owned and outlives this object.
+    explicit TTraitementsBaseXi(TBaseXi* ABase) : TObjetInterfacable(true), FBase(ABase) {}
+
+    bool EstEnSimulation() override { return FBase->EstEnSimulation(); }
+    // Opens the transaction of the call; it is the context.
+    Ref<IInterface> CommencerTraitement(bool ASimulation) override;
+    // Commits when AValider and the transaction is no simulation, else rolls back.
+    void TerminerTraitement(IInterface* AContexte, bool AValider) override;
+
+private:
+    TBaseXi* FBase;
+};
+
+// Sets into AListe the annex-data manager that runs every remote call on ABase inside a
+// transaction of it.
+void InstallerTransactionsAppels(TListeProxiesServicesInvocables& AListe, TBaseXi* ABase);
+
+}  // namespace orv

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "support/ServicesEssai.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+// The message of what the call raised, with a check of its class.
+template <class E, class F>
+QString MessageLeveFrame(F&& AAppel) {
+    try {
+        AAppel();
+    } catch (const E& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "another class: " << e.what();
+        return {};
+    }
+    ADD_FAILURE() << "nothing raised";
+    return {};
+}
+
+class TransactionAppelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSalle = FPoste.AjouterSalle(1);
+        FProf = FPoste.AjouterProf(1);
+    }
+    void ExpectInchangee() {
+        EXPECT_EQ(FPoste.Salle(FSalle).Code, 1);
+        EXPECT_EQ(FPoste.Salle(FSalle).Places, 0);
+        EXPECT_EQ(FPoste.Prof(FProf).Niveau, 1);
+        EXPECT_FALSE(FPoste.NetBase->TransactionEnCours());
+        EXPECT_FALSE(FPoste.BaseXi->EstEnSimulation());
+    }
+    TPosteServicesEssai FPoste;
+    uint32_t FSalle = 0;
+    uint32_t FProf = 0;
+};
+
+TEST_F(TransactionAppelTest, ACallIsCommittedWhenItReturns) {
+    FPoste.Appeler<&IServiceEssaiFrame::ModifierCode>(FSalle, 7);
+    EXPECT_EQ(FPoste.Salle(FSalle).Code, 7);
+    EXPECT_FALSE(FPoste.NetBase->TransactionEnCours());
+}
+
+TEST_F(TransactionAppelTest, ARefusalRollsBackEveryTableIncludingWhatAnotherServiceChanged) {
+    EXPECT_EQ(MessageLeveFrame<EResultat>(
+                  [&] { FPoste.Appeler<&IServiceEssaiFrame::ModifierToutPuisRefuser>(FSalle, FProf, 5); }),
+              u"Article protégé");
+    ExpectInchangee();
+}
+
+TEST_F(TransactionAppelTest, ASimulationCallThatReturnsLeavesTheBaseUnchanged) {
+    FPoste.Invocateur->DonneesAnnexes = "SIMULATION";
+    FPoste.Appeler<&IServiceEssaiFrame::ModifierCode>(FSalle, 7);
+    ExpectInchangee();
+}
+
+TEST_F(TransactionAppelTest, AnnexDataOtherThanNothingOrSimulationIsRefusedBeforeTheMethodRuns) {
+    for (const QByteArray& annexes : {QByteArray("SIMULATIO"), QByteArray("SIMULATION "),
+                                      QByteArray("simulation"), QByteArray("\0", 1)}) {
+        FPoste.Invocateur->DonneesAnnexes = annexes;
+        EXPECT_EQ(MessageLeveFrame<Exception>(
+                      [&] { FPoste.Appeler<&IServiceEssaiFrame::ModifierCode>(FSalle, 7); }),
+                  LoadResString(InvocationReseau_RS_DonneesAnnexesInvalides))
+            << annexes.toStdString();
+        ExpectInchangee();
+    }
+}
+
+TEST_F(TransactionAppelTest, ANestedTransactionStandsOrFallsWithinTheCall) {
+    // Committed inside: both steps stay once the call commits.
+    FPoste.Appeler<&IServiceEssaiFrame::ModifierEnDeuxTemps>(FSalle, 2, 0);
+    EXPECT_EQ(FPoste.Salle(FSalle).Code, 2);
+    EXPECT_EQ(FPoste.Salle(FSalle).Places, 20);
+    // Refused inside: only the nested steps are undone, the call's own change stays.
+    FPoste.Appeler<&IServiceEssaiFrame::ModifierEnDeuxTemps>(FSalle, 3, 1);
+    EXPECT_EQ(FPoste.Salle(FSalle).Code, 3);
+    EXPECT_EQ(FPoste.Salle(FSalle).Places, 20);
+    // Under a simulation call the nested commit is undone with the call.
+    FPoste.Invocateur->DonneesAnnexes = "SIMULATION";
+    FPoste.Appeler<&IServiceEssaiFrame::ModifierEnDeuxTemps>(FSalle, 4, 0);
+    EXPECT_EQ(FPoste.Salle(FSalle).Code, 3);
+    EXPECT_EQ(FPoste.Salle(FSalle).Places, 20);
+}
+
+TEST_F(TransactionAppelTest, AForgottenNestedTransactionRollsEverythingBackAndSaysSo) {
+    EXPECT_EQ(MessageLeveFrame<Exception>(
+                  [&] { FPoste.Appeler<&IServiceEssaiFrame::OublierFinTransaction>(FSalle); }),
+              u"GestionOubliFinTransaction");
+    ExpectInchangee();
+}
+
+TEST_F(TransactionAppelTest, TheOptionWordTravelsWithItsMethodAndComesBackWithEachCall) {
+    FPoste.Appeler<&IServiceEssaiFrame::ModifierCode>(FSalle, 7);
+    EXPECT_EQ(FPoste.Invocateur->DernierDrapeaux, 12);
+    FPoste.Appeler<&IServiceEssaiFrame::ModifierEnDeuxTemps>(FSalle, 2, 0);
+    EXPECT_EQ(FPoste.Invocateur->DernierDrapeaux, 0);
+    EXPECT_THROW(TServicesBaseTransactionnel::DefinirOptionsMethode(
+                     FPoste.Liste.GetProxy(IServiceEssaiFrame::IID).get(), u"Inconnue"_qs, 4),
+                 Exception);
+}
+
+TEST(ServicesBaseTransactionnel, OptionWordsAllowTheExclusiveModeByTheirBits) {
+    struct Cas {
+        int32_t Options;
+        bool HorsModeExclusif, EnModeExclusif;
+    };
+    for (const Cas& c : {Cas{0, false, false}, Cas{4, true, false}, Cas{8, false, true}, Cas{12, true, true},
+                         Cas{5, true, false}, Cas{9, false, true}}) {
+        EXPECT_EQ(TServicesBaseTransactionnel::AutoriseHorsModeExclusif(c.Options), c.HorsModeExclusif)
+            << c.Options;
+        EXPECT_EQ(TServicesBaseTransactionnel::AutoriseEnModeExclusif(c.Options), c.EnModeExclusif)
+            << c.Options;
+    }
+    EXPECT_TRUE(TServicesBaseTransactionnel::OptionsContiennent(7, 0));
+    EXPECT_FALSE(TServicesBaseTransactionnel::OptionsContiennent(4, 12));
+}
+
+TEST(ServicesBaseTransactionnel, EndingByResultRollsBackOnlyOnAnError) {
+    TPosteServicesEssai poste;
+    const uint32_t salle = poste.AjouterSalle(1);
+    auto terminerApresChangement = [&](const Ref<IResultat>& resultat) {
+        Ref<ITransactionBase> t;
+        poste.BaseXi->DebuterTransaction(false, t);
+        TypeSalleTrans s = poste.Salle(salle);
+        ++s.Code;
+        poste.BaseXi->Salles->ModifierArticle(salle, &s);
+        TServicesBaseTransactionnel::TerminerTransactionSelonResultat(t.get(), resultat.get());
+        EXPECT_FALSE(poste.NetBase->TransactionEnCours());
+        return poste.Salle(salle).Code;
+    };
+    EXPECT_EQ(terminerApresChangement(nullptr), 2);
+    EXPECT_EQ(terminerApresChangement(NouveauResultat<TResultatBaseAnnulationTraitementSansErreur>()), 3);
+    EXPECT_EQ(terminerApresChangement(NouveauResultat<TResultatBaseArticleProtege>()), 3);
+    TServicesBaseTransactionnel::TerminerTransactionSelonResultat(nullptr, nullptr);
+}
+
+TEST(ServicesBase, RefusalChecksAskForALiveArticleThenWhetherTheTableAllowsIt) {
+    TPosteServicesEssai poste;
+    const uint32_t prof = poste.AjouterProf(1);
+    const uint32_t parDefaut = poste.AjouterProf(-1);
+    TXiProfEssai* profs = poste.BaseXi->Profs;
+    for (auto verifier :
+         {&TServicesBase::VerifierArticleSupprimable, &TServicesBase::VerifierArticleModifiable}) {
+        EXPECT_NO_THROW(verifier(profs, prof));
+        EXPECT_THROW(verifier(profs, 0), EExceptionArticleInexistant);
+        EXPECT_THROW(verifier(profs, 99), EExceptionArticleInexistant);
+        try {
+            verifier(profs, parDefaut);
+            ADD_FAILURE();
+        } catch (const EResultat& e) {
+            EXPECT_EQ(e.Message(), u"Le traitement n'est pas autorisé sur un article par défaut");
+        }
+    }
+}
+
+}  // namespace
