@@ -13,23 +13,6 @@ uint32_t& ValeurCardinal(TConteneurParametre* AConteneur) {
     return *static_cast<uint32_t*>(AConteneur->AdresseValeur());
 }
 
-// A table travels as the name of its net image; "" when it has none.
-QString NomTableArticles(TXiClientServeur_* ATable) {
-    if (!ATable) return {};
-    auto* netXi = dynamic_cast<TNetXi*>(ATable->GetPersistance().get());
-    return netXi ? netXi->Nom() : QString();
-}
-
-// The table whose net image has that name in the formatter's context; nil when the
-// context has none.
-TXiClientServeur_* TableArticlesParNom(IFormatter* AFormatter, const QString& ANom) {
-    if (ANom.isEmpty()) return nullptr;
-    const Ref<IContexteNetDonnees> contexte = Supports<IContexteNetDonnees>(AFormatter->GetContext());
-    if (!contexte) return nullptr;
-    auto* netXi = dynamic_cast<TNetXi*>(contexte->NetDonneeParNom(ANom));
-    return netXi ? netXi->Table() : nullptr;
-}
-
 uint32_t IdentDeNumero(TXiClientServeur_* ATable, uint32_t ANumero) {
     return ATable ? ATable->IdentParNumero(ANumero) : ANumero;
 }
@@ -76,6 +59,20 @@ private:
 };
 
 }  // namespace
+
+QString NomTableArticles(TXiClientServeur_* ATable) {
+    if (!ATable) return {};
+    auto* netXi = dynamic_cast<TNetXi*>(ATable->GetPersistance().get());
+    return netXi ? netXi->Nom() : QString();
+}
+
+TXiClientServeur_* TableArticlesParNom(IFormatter* AFormatter, const QString& ANom) {
+    if (ANom.isEmpty()) return nullptr;
+    const Ref<IContexteNetDonnees> contexte = Supports<IContexteNetDonnees>(AFormatter->GetContext());
+    if (!contexte) return nullptr;
+    auto* netXi = dynamic_cast<TNetXi*>(contexte->NetDonneeParNom(ANom));
+    return netXi ? netXi->Table() : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 

@@ -89,6 +89,12 @@ private:
     TInfoParametreServiceInvocable* FInfoGenre = nullptr;  // the method's kind parameter
 };
 
+// A table travels as the name of its net image; "" when it has none.
+QString NomTableArticles(TXiClientServeur_* ATable);
+// The table whose net image has that name in the formatter's context; nil when the
+// context has none.
+TXiClientServeur_* TableArticlesParNom(IFormatter* AFormatter, const QString& ANom);
+
 // Attach an article-number serialiser to parameter AParametre of method AMethode of
 // AProxy (an automatic proxy); an array parameter is named with ".Elements" after it.
 // Raise Exception when the proxy has no such method or parameter.
