@@ -6,6 +6,7 @@
 
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/Interface.h"
+#include "foundation/types/TypeDesc.h"
 
 namespace orv {
 
@@ -15,6 +16,8 @@ enum class TypeOptionOperationTableau : int32_t {
     OOT_ContinuerSiErreur = 1,
     OOT_ContinuerSiErreurRetourSucces = 2,
 };
+ORV_ENUMERATION(TypeOptionOperationTableau, "OOT_AnnulerSiErreur", "OOT_ContinuerSiErreur",
+                "OOT_ContinuerSiErreurRetourSucces");
 
 // The result of an operation over an array of articles.
 struct IResultatOperationTableau : virtual IInterface {
