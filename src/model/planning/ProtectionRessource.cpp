@@ -55,6 +55,19 @@ void TXiDisponibiliteRessource::ListerDisponibilitesSurDomaine(uint32_t r, TypeD
         if (!parcours.Article().DomaineDisponibilite.EstDisjoint(ADomaine)) AListe.push_back(parcours.Numero);
 }
 
+void TXiDisponibiliteRessource::ListerDisponibilitesDuGenre(uint32_t r, TypeGenreDisponibilite AGenre,
+                                                            std::vector<uint32_t>& AListe) {
+    AListe.clear();
+    TypeDisponibiliteRessource cle;
+    cle.NumeroRessource = r;
+    cle.Genre = AGenre;
+    TypeParcoursIndexType<TypeDisponibiliteRessource> parcours;
+    parcours.InitSurCle(FCleRessourceGenre, &cle, 2);
+    while (parcours.Suivant() && parcours.Article().NumeroRessource == r &&
+           parcours.Article().Genre == AGenre)
+        AListe.push_back(parcours.Numero);
+}
+
 void TXiDisponibiliteRessource::DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine,
                                                 TypeDomaine& ADomaineDisponibilite,
                                                 TypeDomaine& ADomaineVoeu) {

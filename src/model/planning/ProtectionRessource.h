@@ -96,6 +96,9 @@ public:
     // The ranges of r sharing a week with ADomaine: the wishes, then the availabilities,
     // each in ascending number.
     void ListerDisponibilitesSurDomaine(uint32_t r, TypeDomaine ADomaine, std::vector<uint32_t>& AListe);
+    // The ranges of r of kind AGenre, in key order.
+    void ListerDisponibilitesDuGenre(uint32_t r, TypeGenreDisponibilite AGenre,
+                                     std::vector<uint32_t>& AListe);
     // Adds to the two sets the whole weeks of each range of r that covers place p and
     // shares a week with ADomaine (the sets are not cut to ADomaine).
     void DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine, TypeDomaine& ADomaineDisponibilite,
