@@ -10,15 +10,30 @@ bool TStockageDisponibilitesRessource::ProprietaireExiste(uint32_t AProprietaire
     return AProprietaire != 0 && FRessources->ArticleExiste(AProprietaire);
 }
 
+namespace {
+void PlagesDeNumerosDispo(TXiDisponibiliteRessource* ATable, const std::vector<uint32_t>& ANumeros,
+                          std::vector<TypePlageDisponibilite>& APlages) {
+    APlages.clear();
+    APlages.reserve(ANumeros.size());
+    for (const uint32_t n : ANumeros) {
+        const TypeDisponibiliteRessource& d = *ATable->GetPointeurArticleExistant(n);
+        APlages.push_back({n, d.PlaceDebut, d.PlaceFin, d.DomaineDisponibilite});
+    }
+}
+}  // namespace
+
 void TStockageDisponibilitesRessource::ListerPlages(uint32_t AProprietaire, TypeGenreDisponibilite AGenre,
                                                     std::vector<TypePlageDisponibilite>& APlages) {
     FDisponibilites->ListerDisponibilitesDuGenre(AProprietaire, AGenre, FNumeros);
-    APlages.clear();
-    APlages.reserve(FNumeros.size());
-    for (const uint32_t n : FNumeros) {
-        const TypeDisponibiliteRessource& d = *FDisponibilites->GetPointeurArticleExistant(n);
-        APlages.push_back({n, d.PlaceDebut, d.PlaceFin, d.DomaineDisponibilite});
-    }
+    PlagesDeNumerosDispo(FDisponibilites, FNumeros, APlages);
+}
+
+void TStockageDisponibilitesRessource::ListerPlagesAutourDe(uint32_t AProprietaire,
+                                                            TypeGenreDisponibilite AGenre, int32_t ADebut,
+                                                            int32_t AFin,
+                                                            std::vector<TypePlageDisponibilite>& APlages) {
+    FDisponibilites->ListerDisponibilitesAutourDe(AProprietaire, AGenre, ADebut, AFin, FNumeros);
+    PlagesDeNumerosDispo(FDisponibilites, FNumeros, APlages);
 }
 
 void TStockageDisponibilitesRessource::InsererPlage(uint32_t AProprietaire, TypeGenreDisponibilite AGenre,

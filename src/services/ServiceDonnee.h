@@ -25,6 +25,8 @@ public:
     bool ProprietaireExiste(uint32_t AProprietaire) override;
     void ListerPlages(uint32_t AProprietaire, TypeGenreDisponibilite AGenre,
                       std::vector<TypePlageDisponibilite>& APlages) override;
+    void ListerPlagesAutourDe(uint32_t AProprietaire, TypeGenreDisponibilite AGenre, int32_t ADebut,
+                              int32_t AFin, std::vector<TypePlageDisponibilite>& APlages) override;
     void InsererPlage(uint32_t AProprietaire, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
                       int32_t APlaceFin, TypeDomaine ADomaine) override;
     void ModifierPlage(uint32_t ANumero, int32_t APlaceDebut, int32_t APlaceFin,

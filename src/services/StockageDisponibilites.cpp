@@ -12,6 +12,15 @@ bool PlacesSeChevauchent(int32_t ADebut, int32_t AFin, const TypePlageDisponibil
 
 }  // namespace
 
+void IStockageDisponibilites::ListerPlagesAutourDe(uint32_t AProprietaire, TypeGenreDisponibilite AGenre,
+                                                   int32_t ADebut, int32_t AFin,
+                                                   std::vector<TypePlageDisponibilite>& APlages) {
+    ListerPlages(AProprietaire, AGenre, APlages);
+    std::erase_if(APlages, [&](const TypePlageDisponibilite& p) {
+        return int64_t(p.PlaceFin) < int64_t(ADebut) - 1 || int64_t(p.PlaceDebut) > int64_t(AFin) + 1;
+    });
+}
+
 TypeDecoupageIntervalle DecouperIntervallePlaces(int32_t a, int32_t f, int32_t e1, int32_t e2) {
     TypeDecoupageIntervalle d;
     d.DebutCommun = std::max(a, e1);
@@ -37,7 +46,7 @@ void AjouterDisponibilite(IStockageDisponibilites& S, uint32_t R, TypeGenreDispo
         EnleverDisponibilite(S, R, TypeGenreDisponibilite::GRVoeu, D, F, W);
     } else {
         // A wish keeps only what no availability covers.
-        S.ListerPlages(R, TypeGenreDisponibilite::GRDisponibilite, plages);
+        S.ListerPlagesAutourDe(R, TypeGenreDisponibilite::GRDisponibilite, D, F, plages);
         for (const TypePlageDisponibilite& e : plages) {
             if (!PlacesSeChevauchent(D, F, e) || (e.Domaine * W).EstVide()) continue;
             if (D < e.PlaceDebut) AjouterDisponibilite(S, R, G, D, e.PlaceDebut - 1, W);
@@ -46,7 +55,7 @@ void AjouterDisponibilite(IStockageDisponibilites& S, uint32_t R, TypeGenreDispo
             return;
         }
     }
-    S.ListerPlages(R, G, plages);
+    S.ListerPlagesAutourDe(R, G, D, F, plages);
     for (const TypePlageDisponibilite& e : plages) {
         const bool memesSemaines = e.Domaine == W;
         if (PlacesSeChevauchent(D, F, e)) {
@@ -80,7 +89,7 @@ void EnleverDisponibilite(IStockageDisponibilites& S, uint32_t R, TypeGenreDispo
                           int32_t F, TypeDomaine W) {
     if (F < D || !S.ProprietaireExiste(R)) return;
     std::vector<TypePlageDisponibilite> plages;
-    S.ListerPlages(R, G, plages);
+    S.ListerPlagesAutourDe(R, G, D, F, plages);
     for (const TypePlageDisponibilite& e : plages) {
         if (!PlacesSeChevauchent(D, F, e)) continue;
         const TypeDecoupageIntervalle c = DecouperIntervallePlaces(D, F, e.PlaceDebut, e.PlaceFin);

@@ -29,6 +29,10 @@ public:
     // The entries of that owner and kind, in key order.
     virtual void ListerPlages(uint32_t AProprietaire, TypeGenreDisponibilite AGenre,
                               std::vector<TypePlageDisponibilite>& APlages) = 0;
+    // Those that share or touch a place of [ADebut..AFin]; a store with an index by place
+    // answers without walking the owner's other entries.
+    virtual void ListerPlagesAutourDe(uint32_t AProprietaire, TypeGenreDisponibilite AGenre, int32_t ADebut,
+                                      int32_t AFin, std::vector<TypePlageDisponibilite>& APlages);
     virtual void InsererPlage(uint32_t AProprietaire, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
                               int32_t APlaceFin, TypeDomaine ADomaine) = 0;
     virtual void ModifierPlage(uint32_t ANumero, int32_t APlaceDebut, int32_t APlaceFin,
