@@ -33,7 +33,8 @@ struct TPosteBenchDispo {
         Ressource = b.Table<TXiRessource>()->AjouterArticle(r);
         Ref<IResultat> resultat;
         for (int i = 0; i < cEntreesBenchDispo; ++i)
-            Service->AjouterDisponibiliteRessource(Ressource, 3 * i, resultat, TypeGenreDisponibilite::GRDisponibilite,
+            Service->AjouterDisponibiliteRessource(Ressource, 3 * i, resultat,
+                                                   TypeGenreDisponibilite::GRDisponibilite,
                                                    SemainesBenchDispo(1, 4), 3 * i + 1);
     }
     ~TPosteBenchDispo() { Liste.Vider(); }
@@ -41,7 +42,8 @@ struct TPosteBenchDispo {
     test::TBaseReferences b{{"TXiDisponibiliteRessource"}};
     TMulticastEventsManager Application;
     std::unique_ptr<TNetBaseTrans> NetBase{std::make_unique<TNetBaseTrans>(
-        0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, b.Base.get())};
+        0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
+        b.Base.get())};
     TListeProxiesServicesInvocables Liste;
     TServiceDonnee* Service = Creer<TServiceDonnee>(&Liste, nullptr, b.Base.get());
     Ref<IInterface> Garde{static_cast<IInterface*>(Service)};
@@ -56,11 +58,11 @@ void BM_Disponibilites_AjouterEnlever(benchmark::State& AEtat) {
         const int place = 3 * (i++ % cEntreesBenchDispo) + 2;
         // Other weeks than its neighbours': stored apart, then taken away again.
         poste.Service->AjouterDisponibiliteRessource(poste.Ressource, place, resultat,
-                                                     TypeGenreDisponibilite::GRDisponibilite, SemainesBenchDispo(5, 6),
-                                                     place);
+                                                     TypeGenreDisponibilite::GRDisponibilite,
+                                                     SemainesBenchDispo(5, 6), place);
         poste.Service->EnleverDisponibiliteRessource(poste.Ressource, place, resultat,
-                                                     TypeGenreDisponibilite::GRDisponibilite, SemainesBenchDispo(5, 6),
-                                                     place);
+                                                     TypeGenreDisponibilite::GRDisponibilite,
+                                                     SemainesBenchDispo(5, 6), place);
     }
     if (poste.b.Table<TXiDisponibiliteRessource>()->NombreArticles() != cEntreesBenchDispo)
         AEtat.SkipWithError("entries lost");

@@ -141,6 +141,28 @@ TEST_F(ServicesReferencesTest, DeletingAnArrayGoesOnPastARefusedCalendarAndNames
     EXPECT_FALSE(TableCalendriers->ArticleExiste(libre));
 }
 
+TEST_F(ServicesReferencesTest, CancellingOnErrorRefusesTheArrayAndTheCallRollsBackWhatWasDone) {
+    Calendrier(u"A"_qs, true);
+    const uint32_t c1 = Calendrier(u"B"_qs), c2 = Calendrier(u"C"_qs), utilise = Calendrier(u"D"_qs),
+                   c4 = Calendrier(u"E"_qs);
+    Classe(utilise);
+    Ref<ITransactionBase> appel;
+    Calendriers->DebuterTransaction(false, appel);
+    try {
+        Calendriers->SupprimerTableau(TCardinalDynArray{c1, c2, utilise, c4},
+                                      TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+        FAIL() << "no refusal";
+    } catch (const EResultat& e) {
+        auto tableau = Supports<IResultatOperationTableau>(e.GetResultat());
+        ASSERT_TRUE(tableau);
+        EXPECT_EQ(tableau->NombreSucces(), 2);
+        EXPECT_EQ(tableau->ArticlesEnErreur(), TCardinalDynArray{utilise});
+    }
+    EXPECT_TRUE(TableCalendriers->ArticleExiste(c4));  // never reached
+    appel->Annuler();
+    EXPECT_EQ(TableCalendriers->NombreArticles(), 5);
+}
+
 TEST_F(ServicesReferencesTest, AConsultationProfileChangesNoCalendarNorCreatesACivility) {
     const uint32_t a = Calendrier(u"A"_qs, true), b2 = Calendrier(u"B"_qs);
     ConnecterConsultation();
