@@ -126,7 +126,9 @@ const std::vector<const TClasse*>& ClassesRefusPlanningDeclarees();
 // Raises a new instance of refusal R.
 template <class R>
 [[noreturn]] void LeverRefus() {
-    NouveauResultat<R>()->Lever();
+    const Ref<IResultat> refus = NouveauResultat<R>();
+    refus->Lever();
+    throw EResultat(refus);  // not reached: Lever raises, but the compiler cannot see it through the interface
 }
 
 }  // namespace orv

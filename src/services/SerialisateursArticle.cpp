@@ -1,17 +1,49 @@
 #include "services/SerialisateursArticle.h"
 
+#include <cstring>
+
 #include "network/tables/CommandesModification.h"
 #include "xi/NetXi.h"
 
 namespace orv {
 
 ORV_RESOURCESTRING(SerialisateursArticle_RS_ParametreInconnu, u"Paramètre %s de la méthode %s inconnu");
+ORV_RESOURCESTRING(SerialisateursArticle_RS_TableSansImageReseau, u"La table n'a pas d'image réseau");
 
 namespace {
 
 uint32_t& ValeurCardinal(TConteneurParametre* AConteneur) {
     return *static_cast<uint32_t*>(AConteneur->AdresseValeur());
 }
+
+TNetXi* NetXiDeTableArticles(TXiClientServeur_* ATable) {
+    return ATable ? dynamic_cast<TNetXi*>(ATable->GetPersistance().get()) : nullptr;
+}
+
+}  // namespace
+
+QString NomTableArticles(TXiClientServeur_* ATable) {
+    TNetXi* netXi = NetXiDeTableArticles(ATable);
+    return netXi ? netXi->Nom() : QString();
+}
+
+namespace {
+
+// The net image of that name in the formatter's context; nil when the context has none.
+TNetXi* NetXiArticlesParNom(IFormatter* AFormatter, const QString& ANom) {
+    if (ANom.isEmpty()) return nullptr;
+    const Ref<IContexteNetDonnees> contexte = Supports<IContexteNetDonnees>(AFormatter->GetContext());
+    return contexte ? dynamic_cast<TNetXi*>(contexte->NetDonneeParNom(ANom)) : nullptr;
+}
+
+}  // namespace
+
+TXiClientServeur_* TableArticlesParNom(IFormatter* AFormatter, const QString& ANom) {
+    TNetXi* netXi = NetXiArticlesParNom(AFormatter, ANom);
+    return netXi ? netXi->Table() : nullptr;
+}
+
+namespace {
 
 uint32_t IdentDeNumero(TXiClientServeur_* ATable, uint32_t ANumero) {
     return ATable ? ATable->IdentParNumero(ANumero) : ANumero;
@@ -60,18 +92,86 @@ private:
 
 }  // namespace
 
-QString NomTableArticles(TXiClientServeur_* ATable) {
-    if (!ATable) return {};
-    auto* netXi = dynamic_cast<TNetXi*>(ATable->GetPersistance().get());
-    return netXi ? netXi->Nom() : QString();
+// ---------------------------------------------------------------------------
+
+namespace {
+TNetXi* NetXiExistant(TXiClientServeur_* ATable) {
+    TNetXi* netXi = NetXiDeTableArticles(ATable);
+    if (!netXi || !netXi->Table()) throw Exception(SerialisateursArticle_RS_TableSansImageReseau);
+    return netXi;
+}
+}  // namespace
+
+TSerialisateurArticle::TSerialisateurArticle(TXiClientServeur_* ATable, bool ALibererAZero)
+    : TSerialisateurParametreRaw(int32_t(ATable->Description().TailleContenu), ALibererAZero),
+      FNetXi(NetXiExistant(ATable)) {}
+
+void TSerialisateurArticle::Copier(const void* ASource, void* ADestination, bool) {
+    if (ASource == ADestination) return;
+    const TypeDescriptionArticle& d = FNetXi->Table()->Description();
+    if (d.AFinaliser)
+        d.Copier(ASource, ADestination);
+    else
+        std::memcpy(ADestination, ASource, d.TailleContenu);
 }
 
-TXiClientServeur_* TableArticlesParNom(IFormatter* AFormatter, const QString& ANom) {
-    if (ANom.isEmpty()) return nullptr;
-    const Ref<IContexteNetDonnees> contexte = Supports<IContexteNetDonnees>(AFormatter->GetContext());
-    if (!contexte) return nullptr;
-    auto* netXi = dynamic_cast<TNetXi*>(contexte->NetDonneeParNom(ANom));
-    return netXi ? netXi->Table() : nullptr;
+void TSerialisateurArticle::Finaliser(void* AAdresse, bool) {
+    TXiClientServeur_* table = FNetXi->Table();
+    const TypeDescriptionArticle& d = table->Description();
+    if (d.AFinaliser)
+        d.Reinitialiser(AAdresse, true);
+    else
+        std::memset(AAdresse, 0, d.TailleContenu);
+    table->InitialiserArticle(AAdresse);
+}
+
+void TSerialisateurArticle::Construire(void* AAdresse) {
+    TXiClientServeur_* table = FNetXi->Table();
+    if (table->Description().AFinaliser) table->Description().Construire(AAdresse, nullptr);
+    table->InitialiserArticle(AAdresse);
+}
+
+void TSerialisateurArticle::Detruire(void* AAdresse, bool) {
+    const TypeDescriptionArticle& d = FNetXi->Table()->Description();
+    if (d.AFinaliser) d.Reinitialiser(AAdresse, false);
+}
+
+void TSerialisateurArticle::Ecrire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool) {
+    TConteneurParametre* net = FNetXi->ConteneurArticle();
+    Ref<IResultat> erreur;
+    FNetXi->ConvertirArticleVersNet(AConteneur->AdresseValeur(), net, erreur, 0, false);
+    if (erreur && erreur->EstErreur()) erreur->Lever();
+    FNetXi->EcrireArticleFlux(AFormatter, net);
+}
+
+void TSerialisateurArticle::Lire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool) {
+    TConteneurParametre* net = FNetXi->ConteneurArticle();
+    FNetXi->LireArticleFlux(AFormatter, net);
+    Ref<IResultat> erreur;
+    FNetXi->ConvertirNetVersArticle(net, AConteneur->AdresseValeur(), erreur, false);
+    if (erreur && erreur->EstErreur()) erreur->Lever();
+}
+
+void TSerialisateurArticle::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TSerialisateurParametreRaw::Serialiser(AFormatter, AFormat);
+    AFormatter->WriteString(FNetXi ? FNetXi->Nom() : QString());
+}
+
+void TSerialisateurArticle::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    TSerialisateurParametreRaw::Deserialiser(AFormatter, AFormat);
+    QString nom;
+    AFormatter->ReadString(nom);
+    TNetXi* netXi = NetXiArticlesParNom(AFormatter, nom);
+    // The row must be the receiving table's, else values could not be copied safely.
+    if (!netXi || !netXi->Table() || int64_t(netXi->Table()->Description().TailleContenu) != Taille())
+        ErreurLecture();
+    FNetXi = netXi;
+}
+
+void TSerialisateurArticle::TracerInfoInvocation(IFormatter* AFormatter,
+                                                 TypeClasseFormatSerialisation AFormat) {
+    TSerialisateurParametreRaw::TracerInfoInvocation(AFormatter, AFormat);
+    BlocTexteSerialisateur(AFormatter, u"NomNetTable"_qs, FNetXi ? FNetXi->Nom() : QString());
 }
 
 // ---------------------------------------------------------------------------
@@ -182,6 +282,13 @@ void TSerialisateurNumeroEtGenreArticle::TracerInfoInvocation(IFormatter* AForma
 
 // ---------------------------------------------------------------------------
 
+void DeclarerSerialisateurArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
+                                  const QString& AParametre, TXiClientServeur_* ATable) {
+    TInfoParametreServiceInvocable* parametre = ParametreDeMethode(AProxy, AMethode, AParametre);
+    parametre->SetSerialisateur(Ref<ISerialisateurParametre>(
+        static_cast<ISerialisateurParametre*>(Creer<TSerialisateurArticle>(ATable))));
+}
+
 void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
                                         const QString& AParametre, TXiClientServeur_* ATable) {
     TInfoParametreServiceInvocable* parametre = ParametreDeMethode(AProxy, AMethode, AParametre);
@@ -208,8 +315,8 @@ void DeclarerSerialisateurNumeroEtGenreArticle(IProxyServiceInvocable* AProxy, c
 namespace {
 [[maybe_unused]] const bool cSerialisateursArticleDeclares = [] {
     for (const TClasse* c :
-         {&TSerialisateurParametreCardinal::ClassType(), &TSerialisateurNumeroArticle::ClassType(),
-          &TSerialisateurNumeroEtGenreArticle::ClassType()})
+         {&TSerialisateurArticle::ClassType(), &TSerialisateurParametreCardinal::ClassType(),
+          &TSerialisateurNumeroArticle::ClassType(), &TSerialisateurNumeroEtGenreArticle::ClassType()})
         static_cast<const TClasseSerialisable*>(c)->DeclarerMetaInfoClasse();
     return true;
 }();

@@ -10,6 +10,40 @@
 #include "xi/XiClientServeur.h"
 
 namespace orv {
+class TNetXi;
+}
+
+namespace orv {
+
+// A whole row of a table, travelling in the net form of the table's net image. Copying,
+// initialising and ending a value follow the table's own record routines, so managed
+// fields are handled.
+class TSerialisateurArticle : public TSerialisateurParametreRaw {
+    ORV_CLASSE(TSerialisateurArticle, TSerialisateurParametreRaw)
+public:
+    explicit TSerialisateurArticle(bool ALibererAZero = true) : TSerialisateurParametreRaw(ALibererAZero) {}
+    // ATable has a net image (its persistence); raises Exception otherwise.
+    explicit TSerialisateurArticle(TXiClientServeur_* ATable, bool ALibererAZero = true);
+
+    void Copier(const void* ASource, void* ADestination, bool AProprietaire) override;
+    void Finaliser(void* AAdresse, bool AProprietaire) override;
+    void Construire(void* AAdresse) override;
+    void Detruire(void* AAdresse, bool AProprietaire) override;
+    int64_t AlignementNatif() override { return alignof(std::max_align_t); }
+    // The row converted to a net record and written by the net image; read back the same way.
+    void Ecrire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
+    void Lire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
+    // The raw size, then the net image's name, looked up in the context when read.
+    void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    // "Classe", "Taille", "NomNetTable".
+    void TracerInfoInvocation(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+
+    TNetXi* NetXi() const { return FNetXi; }
+
+private:
+    TNetXi* FNetXi = nullptr;  // not owned
+};
 
 // A 32-bit unsigned value; writing and reading are the subclasses'.
 class TSerialisateurParametreCardinal : public TSerialisateurParametre {
@@ -94,6 +128,11 @@ QString NomTableArticles(TXiClientServeur_* ATable);
 // The table whose net image has that name in the formatter's context; nil when the
 // context has none.
 TXiClientServeur_* TableArticlesParNom(IFormatter* AFormatter, const QString& ANom);
+
+// Makes a whole-row serialiser over ATable the serialiser of parameter AParametre of
+// method AMethode of AProxy. Raises Exception when there is no such parameter.
+void DeclarerSerialisateurArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
+                                  const QString& AParametre, TXiClientServeur_* ATable);
 
 // Attach an article-number serialiser to parameter AParametre of method AMethode of
 // AProxy (an automatic proxy); an array parameter is named with ".Elements" after it.

@@ -21,6 +21,13 @@ void VerifierArticleSelon(TXi* ATable, uint32_t n, bool (TXi::*APermis)(uint32_t
 }
 }  // namespace
 
+bool TServicesBase::EnregistrerProxySiAbsent(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy,
+                                             uint32_t AMasque) {
+    if (Liste()->ProxyRecense(AService)) return false;
+    EnregistrerProxy(AService, AProxy, AMasque);
+    return true;
+}
+
 void TServicesBase::VerifierArticleSupprimable(TXi* ATable, uint32_t n) {
     VerifierArticleSelon(ATable, n, &TXi::EstSupprimable);
 }

@@ -39,6 +39,11 @@ public:
 
     TBaseXi* Base() const { return FBase; }
 
+    // EnregistrerProxy unless a proxy is already registered under AService (a common
+    // service whose product subclass registered first); True when it registered.
+    bool EnregistrerProxySiAbsent(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy,
+                                  uint32_t AMasque);
+
     // EExceptionArticleInexistant when n is 0 or no live article of ATable; then a
     // TResultatBaseArticleParDefaut on ATable when the table says the article may not be
     // deleted (modified).

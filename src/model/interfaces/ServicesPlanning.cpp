@@ -2,8 +2,11 @@
 
 namespace orv {
 
-#define ORV_IDENTITE_SERVICE(Nom, Getter) \
-    { "IService" #Nom, IService##Nom::IID, NombreMethodesDe<IService##Nom>(), Getter }
+#define ORV_IDENTITE_SERVICE(Nom, Getter)                                               \
+    {                                                                                   \
+        "IService" #Nom, IService##Nom::IID, NombreMethodesDe<IService##Nom>(), Getter, \
+            &DescInterface<IService##Nom>                                               \
+    }
 
 namespace {
 template <class I>

@@ -2,7 +2,8 @@
 // GUID, and most have a getter by which any part of the server reaches the implementation
 // registered in a base's proxy list. The methods of each interface are declared with the
 // service that implements it; NombreMethodes is the count of its own methods (after the
-// three of IInterface) that its descriptor will list, in slot order.
+// three of IInterface) that its descriptor will list, in slot order; each descriptor
+// gains its methods with the service that implements them.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
+#include "foundation/types/TypeDesc.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/reference/Calendrier.h"
 
@@ -26,12 +28,22 @@ void GetServiceParInterface(const TListeProxiesServicesInvocables& AListe, Ref<I
     if (objet && !AService) throw EInvalidCast(SysConst_SInvalidCast);
 }
 
+// The descriptor of an interface whose methods its service has not declared yet; the
+// service replaces it with ORV_INTERFACE and its methods.
+#define ORV_INTERFACE_SANS_METHODES(I)                                 \
+    inline const ::orv::TInterfaceDesc& orvDescInterface(I*) {         \
+        static const ::orv::TInterfaceDesc d{#I, I::IID, nullptr, {}}; \
+        return d;                                                      \
+    }                                                                  \
+    static_assert(true)
+
 // One row of the identity table.
 struct TypeIdentiteInterfaceService {
     const char* Nom;  // "IServiceCalendrier"
     TGUID IID;
     int32_t NombreMethodes;  // own methods; -1 where the implementing service fixes it
     bool AvecGetter;
+    const TInterfaceDesc& (*Descripteur)();  // empty until the implementing service declares its methods
 };
 
 // The interfaces declared with the planning tables.
@@ -39,58 +51,72 @@ struct IServiceFichierExterne : virtual IInterface {
     ORV_INTERFACE_ID("{44463C4F-FEC3-44CD-BB37-4CEAABCFACB1}");
     static constexpr int32_t NombreMethodes = 15;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceFichierExterne);
 struct IServiceFichierExterneServeur : virtual IInterface {
     ORV_INTERFACE_ID("{586DBC57-E330-4A76-963C-0C97EF92B4DD}");
     static constexpr int32_t NombreMethodes = 1;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceFichierExterneServeur);
 struct IServiceFichierParametreUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{AB9BA197-755A-493D-8F91-BEEE1D5A671B}");
     static constexpr int32_t NombreMethodes = 2;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceFichierParametreUtilisateur);
 struct IServiceRapportDImport : virtual IInterface {
     ORV_INTERFACE_ID("{A6305D13-D851-4513-B915-07D0B56EDA45}");
     static constexpr int32_t NombreMethodes = 4;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceRapportDImport);
 struct IServiceSourceImportAuto : virtual IInterface {
     ORV_INTERFACE_ID("{7043D723-6B77-44BB-A771-99DF4D63C167}");
     static constexpr int32_t NombreMethodes = 3;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceSourceImportAuto);
 struct IServiceParametresConfiguration : virtual IInterface {
     ORV_INTERFACE_ID("{46F774AB-13AB-4AC8-BDFB-CC83F005BA1B}");
     static constexpr int32_t NombreMethodes = 12;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceParametresConfiguration);
 struct IServiceParametresSites : virtual IInterface {
     ORV_INTERFACE_ID("{272C78B1-C2E1-415D-BADF-D8C4BB8E4FA3}");
     static constexpr int32_t NombreMethodes = 5;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceParametresSites);
 struct IServiceParametresStatutProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{6DD81806-F2E8-45B9-BFC3-2D39A2B212CE}");
     static constexpr int32_t NombreMethodes = 7;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceParametresStatutProfesseur);
 struct IServiceParametresTaches : virtual IInterface {
     ORV_INTERFACE_ID("{EE6C9E3E-A405-45F4-8A54-FDC794D72136}");
     static constexpr int32_t NombreMethodes = 7;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceParametresTaches);
 struct IServiceAbsenceEleve : virtual IInterface {
     ORV_INTERFACE_ID("{DA117C39-30F5-414F-BDFC-3EE0CA495D6E}");
     static constexpr int32_t NombreMethodes = 18;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceAbsenceEleve);
 struct IServiceAppel : virtual IInterface {
     ORV_INTERFACE_ID("{D6BCE6A2-716C-4943-A2BA-90752AF622E5}");
     static constexpr int32_t NombreMethodes = 4;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceAppel);
 struct IServiceActiviteEntreprise : virtual IInterface {
     ORV_INTERFACE_ID("{95603289-C993-44F7-ABFC-9D696B61BADB}");
     static constexpr int32_t NombreMethodes = 3;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceActiviteEntreprise);
 struct IServiceAdministreUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{D63E0EBC-3B26-4041-AE0C-B083254C80B9}");
     static constexpr int32_t NombreMethodes = 1;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceAdministreUtilisateur);
 struct IServiceAnnulationCours : virtual IInterface {
     ORV_INTERFACE_ID("{AF93A5AB-E19B-4D96-BC15-DC98FAA87924}");
     static constexpr int32_t NombreMethodes = 6;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceAnnulationCours);
 struct IServiceCalendrier : virtual IInterface {
     ORV_INTERFACE_ID("{62BE2A43-1FE8-4318-AA38-0DF373B03E58}");
     static constexpr int32_t NombreMethodes = 8;
@@ -134,99 +160,125 @@ struct IServiceRessource : virtual IInterface {
     ORV_INTERFACE_ID("{32B01E50-A3AD-4153-90CA-120E403F01B4}");
     static constexpr int32_t NombreMethodes = 60;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceRessource);
 struct IServiceEntete : virtual IInterface {
     ORV_INTERFACE_ID("{2B3E4AD7-6716-4BB4-910B-E07320A3D785}");
     static constexpr int32_t NombreMethodes = 2;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceEntete);
 struct IServiceDemandeReservation : virtual IInterface {
     ORV_INTERFACE_ID("{37171724-D6A3-4923-8BB5-2DC4B572ABD8}");
     static constexpr int32_t NombreMethodes = 12;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceDemandeReservation);
 struct IServiceGenreEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{BDABB81C-79A7-4C2A-B9D7-EA5EA7173EA2}");
     static constexpr int32_t NombreMethodes = 4;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceGenreEtablissement);
 struct IServiceJourFerie : virtual IInterface {
     ORV_INTERFACE_ID("{3FBD2345-6E7B-4F1E-8220-54629E40AB6E}");
     static constexpr int32_t NombreMethodes = 4;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceJourFerie);
 struct IServiceLettreType : virtual IInterface {
     ORV_INTERFACE_ID("{66DA0DB8-8604-4C1D-AA50-D805120F577A}");
     static constexpr int32_t NombreMethodes = 2;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceLettreType);
 struct IServiceMotifAbsence : virtual IInterface {
     ORV_INTERFACE_ID("{9FAE80E3-EA11-47D6-B5D5-2A6E2D9C4FEA}");
     static constexpr int32_t NombreMethodes = 15;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceMotifAbsence);
 struct IServiceMotifAnnulation : virtual IInterface {
     ORV_INTERFACE_ID("{097CB637-1EA2-4479-B010-3AF17C0C6BFF}");
     static constexpr int32_t NombreMethodes = 5;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceMotifAnnulation);
 struct IServicePonderation : virtual IInterface {
     ORV_INTERFACE_ID("{0BB5485B-A836-4E73-84C1-B1557F5E9B0A}");
     static constexpr int32_t NombreMethodes = 4;
 };
+ORV_INTERFACE_SANS_METHODES(IServicePonderation);
 struct IServicePublicationSurInternet : virtual IInterface {
     ORV_INTERFACE_ID("{5E91DA43-F4A4-4B48-8489-7E046B56EB0C}");
     static constexpr int32_t NombreMethodes = 5;
 };
+ORV_INTERFACE_SANS_METHODES(IServicePublicationSurInternet);
 struct IServiceSMSType : virtual IInterface {
     ORV_INTERFACE_ID("{8ABABB66-A81E-4DA4-B1ED-1D1B0674318D}");
     static constexpr int32_t NombreMethodes = 4;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceSMSType);
 struct IServiceSousFamille : virtual IInterface {
     ORV_INTERFACE_ID("{356D8E0B-A15E-4B5B-88DF-76707D440E9B}");
     static constexpr int32_t NombreMethodes = 4;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceSousFamille);
 struct IServiceStatutProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{00467D1A-B16F-4254-AB2C-D1D2388CB62A}");
     static constexpr int32_t NombreMethodes = 14;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceStatutProfesseur);
 struct IServiceTypologieCours : virtual IInterface {
     ORV_INTERFACE_ID("{BDC05169-87FA-41E2-A393-8EBDA4D5FF31}");
     static constexpr int32_t NombreMethodes = 8;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceTypologieCours);
 struct IServiceParametresIndispoParDefaut : virtual IInterface {
     ORV_INTERFACE_ID("{7405C609-49C4-4F53-82E1-6B7FEF86CA6E}");
     static constexpr int32_t NombreMethodes = 1;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceParametresIndispoParDefaut);
 struct IServiceParametresTemps : virtual IInterface {
     ORV_INTERFACE_ID("{E0D90961-E1A0-41D0-9355-705986110B28}");
     static constexpr int32_t NombreMethodes = 4;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceParametresTemps);
 
 // The interfaces of the resource units and of the services around them.
 struct IServiceLettreEnvoyee : virtual IInterface {
     ORV_INTERFACE_ID("{38A4B43E-6D70-4341-9A53-C84DB226E520}");
 };
+ORV_INTERFACE_SANS_METHODES(IServiceLettreEnvoyee);
 struct IServicePersonnel : virtual IInterface {
     ORV_INTERFACE_ID("{0EFB5631-7A9D-4D5D-A7D0-9B756F92D623}");
 };
+ORV_INTERFACE_SANS_METHODES(IServicePersonnel);
 struct IServiceSMSEnvoye : virtual IInterface {
     ORV_INTERFACE_ID("{F19FF407-D5F8-4630-9ACC-E574B1A8790F}");
 };
+ORV_INTERFACE_SANS_METHODES(IServiceSMSEnvoye);
 struct IServiceCopieGroupeUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{118478B5-5B4F-4B01-9CC3-575A827A8975}");
 };
+ORV_INTERFACE_SANS_METHODES(IServiceCopieGroupeUtilisateur);
 struct IServiceCopieUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{0C3EA7A0-D00A-45BA-92CC-E4CEFE52C2F0}");
 };
+ORV_INTERFACE_SANS_METHODES(IServiceCopieUtilisateur);
 struct IServiceCursus : virtual IInterface {
     ORV_INTERFACE_ID("{97AA8C7A-A4E2-48E7-9FE9-8C117C86CCDF}");
 };
+ORV_INTERFACE_SANS_METHODES(IServiceCursus);
 struct IServiceModeleCours : virtual IInterface {
     ORV_INTERFACE_ID("{B86A02F0-B0EA-4196-9C67-0BDAC9446542}");
 };
+ORV_INTERFACE_SANS_METHODES(IServiceModeleCours);
 struct IServiceModule : virtual IInterface {
     ORV_INTERFACE_ID("{F816C161-4206-45AA-9F49-C1C62EFB4BD5}");
 };
+ORV_INTERFACE_SANS_METHODES(IServiceModule);
 struct IServiceClasse : virtual IInterface {
     ORV_INTERFACE_ID("{00FD83B8-2466-4365-9788-9B0026804D9A}");
 };
+ORV_INTERFACE_SANS_METHODES(IServiceClasse);
 struct IServiceCoutHoraire : virtual IInterface {
     ORV_INTERFACE_ID("{135B17E9-9BFB-40AD-826B-4BAA1E41E567}");
     static constexpr int32_t NombreMethodes = 4;
 };
+ORV_INTERFACE_SANS_METHODES(IServiceCoutHoraire);
 
 // Getters.
 #define ORV_GETTER_SERVICE(Nom)                                                \

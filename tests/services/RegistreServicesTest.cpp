@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/schema/BaseXiOV.h"
+#include "services/ProxiesServicesLocauxOV.h"
+#include "services/ProxyServiceLocal.h"
+#include "services/ServiceOV.h"
+#include "support/ServicesEssai.h"
+
+using namespace orv;
+
+namespace {
+
+// A planning service, a common service and a server-only one, as the registry builds them.
+QStringList& JournalRegistre() {
+    static QStringList journal;
+    return journal;
+}
+
+// How a test service registers its interface.
+enum class TEnregistrementEssai { Auto, SiAbsent, Local };
+
+template <class I, uint32_t Masque, TEnregistrementEssai Enregistrement>
+class TServiceRegistreEssai : public TServiceOV, public virtual I {
+    ORV_INTERFACES(TServiceOV, I)
+public:
+    TServiceRegistreEssai(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+        : TServiceOV(AListe, ANetBase, ABaseOV) {
+        JournalRegistre() << DescInterface<I>().Nom;
+    }
+    void DeclarerProxies() override {
+        if constexpr (Enregistrement == TEnregistrementEssai::Local)
+            EnregistrerProxy(I::IID, NouveauProxyLocal<I>(), Masque);
+        else if constexpr (Enregistrement == TEnregistrementEssai::SiAbsent)
+            EnregistrerProxySiAbsent(I::IID, NouveauProxyAuto<I>(), Masque);
+        else
+            EnregistrerProxy(I::IID, NouveauProxyAuto<I>(), Masque);
+    }
+};
+using TServiceRegistreAppel =
+    TServiceRegistreEssai<IServiceAppel, cMasqueServicesPlanning, TEnregistrementEssai::Auto>;
+// A common service registers its interface only when nothing holds it yet.
+using TServiceRegistreRapport =
+    TServiceRegistreEssai<IServiceRapportDImport, cMasqueTousClients, TEnregistrementEssai::SiAbsent>;
+using TServiceRegistreFichierExterne =
+    TServiceRegistreEssai<IServiceFichierExterne, cMasqueServeurSeul, TEnregistrementEssai::Local>;
+
+template <class S>
+void CreerServiceRegistre(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+    CreerServiceInvocable<S>(&AListe, ANetBase, ABaseXiOV);
+}
+
+// Out of rank order on purpose: the registry builds by rank.
+const TypeServiceLocalOV cTableRegistreEssai[] = {
+    {21, "TServiceAppel", &CreerServiceRegistre<TServiceRegistreAppel>},
+    {10, "TServiceRapportDImport", &CreerServiceRegistre<TServiceRegistreRapport>},
+    {81, "TServiceFichierExterne", &CreerServiceRegistre<TServiceRegistreFichierExterne>},
+};
+
+std::unique_ptr<TBaseXiOV> BaseRegistreEssai() {
+    return TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV(TOrdreBaseXiOV{}));
+}
+
+QList<TGUID> Identifiants(const TypeTableauProxies& ATableau) {
+    QList<TGUID> l;
+    for (const auto& p : ATableau) l << p->GetIdentifiantService();
+    std::sort(l.begin(), l.end());
+    return l;
+}
+QList<TGUID> Tries(QList<TGUID> l) {
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) {
+    auto base = BaseRegistreEssai();
+    JournalRegistre().clear();
+    TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
+    EXPECT_EQ(JournalRegistre(),
+              (QStringList{u"IServiceRapportDImport"_qs, u"IServiceAppel"_qs, u"IServiceFichierExterne"_qs}));
+    Ref<IServiceAppel> calendrier;
+    GetServiceAppel(liste, calendrier);
+    EXPECT_TRUE(calendrier);
+    EXPECT_EQ(dynamic_cast<TServiceOV*>(calendrier.get())->BaseOV(), base.get());
+    liste.Vider();
+}
+
+TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
+    auto base = BaseRegistreEssai();
+    TProxiesServicesLocauxServeurOV liste(base.get(), nullptr, cTableRegistreEssai);
+    const TGUID calendrier = IServiceAppel::IID, rapport = IServiceRapportDImport::IID,
+                fichiers = IServiceFichierExterne::IID, gestion = IServiceGestionProxies::IID;
+    EXPECT_EQ(Identifiants(liste.TableauProxies(4)), Tries({calendrier, rapport}));
+    EXPECT_EQ(Identifiants(liste.TableauProxies(cTypeClientInterlocuteurServeur)),
+              Tries({calendrier, rapport}));
+    EXPECT_EQ(Identifiants(liste.TableauProxies(cTypeClientBaseUtilisateurs)), Tries({rapport}));
+    EXPECT_EQ(Identifiants(liste.TableauProxies(0xFFFFFFFFu)),
+              Tries({calendrier, rapport, fichiers, gestion}));
+    EXPECT_TRUE(liste.TableauProxies(0).empty());
+    // The mask never restricts a caller that names the GUID.
+    Ref<IServiceFichierExterne> local;
+    GetServiceFichierExterne(liste, local);
+    EXPECT_TRUE(local);
+    EXPECT_TRUE(liste.GestionDonneesAnnexes());
+    liste.Vider();
+}
+
+TEST(RegistreServicesLocaux, ACommonServiceBuiltAgainRegistersNothing) {
+    auto base = BaseRegistreEssai();
+    TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
+    const Ref<IProxyServiceInvocable> premier = liste.GetProxy(IServiceRapportDImport::IID);
+    CreerServiceInvocable<TServiceRegistreRapport>(&liste, nullptr, base.get());
+    EXPECT_EQ(liste.GetProxy(IServiceRapportDImport::IID), premier);
+    EXPECT_EQ(liste.TableauProxies(0xFFFFFFFFu).size(), 3u);
+    liste.Vider();
+}
+
+TEST(RegistreServicesLocaux, AServerOnlyProxyRefusesRemoteInvocation) {
+    auto base = BaseRegistreEssai();
+    TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
+    QByteArray reponse;
+    try {
+        liste.InvoquerViaProxy(IServiceFichierExterne::IID, 3, nullptr, {}, {}, reponse);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"L'invocation à distance n'est pas autorisée pour ce type de service");
+    }
+    liste.Vider();
+}
+
+TEST(RegistreServicesLocaux, TheBuiltInTableIsInRankOrder) {
+    const auto table = ServicesLocauxOV();
+    EXPECT_TRUE(std::is_sorted(
+        table.begin(), table.end(),
+        [](const TypeServiceLocalOV& a, const TypeServiceLocalOV& b) { return a.Rang < b.Rang; }));
+}
+
+}  // namespace
