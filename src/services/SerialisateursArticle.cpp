@@ -20,11 +20,14 @@ TNetXi* NetXiDeTableArticles(TXiClientServeur_* ATable) {
     return ATable ? dynamic_cast<TNetXi*>(ATable->GetPersistance().get()) : nullptr;
 }
 
-// A table travels as the name of its net image; "" when it has none.
+}  // namespace
+
 QString NomTableArticles(TXiClientServeur_* ATable) {
     TNetXi* netXi = NetXiDeTableArticles(ATable);
     return netXi ? netXi->Nom() : QString();
 }
+
+namespace {
 
 // The net image of that name in the formatter's context; nil when the context has none.
 TNetXi* NetXiArticlesParNom(IFormatter* AFormatter, const QString& ANom) {
@@ -33,10 +36,14 @@ TNetXi* NetXiArticlesParNom(IFormatter* AFormatter, const QString& ANom) {
     return contexte ? dynamic_cast<TNetXi*>(contexte->NetDonneeParNom(ANom)) : nullptr;
 }
 
+}  // namespace
+
 TXiClientServeur_* TableArticlesParNom(IFormatter* AFormatter, const QString& ANom) {
     TNetXi* netXi = NetXiArticlesParNom(AFormatter, ANom);
     return netXi ? netXi->Table() : nullptr;
 }
+
+namespace {
 
 uint32_t IdentDeNumero(TXiClientServeur_* ATable, uint32_t ANumero) {
     return ATable ? ATable->IdentParNumero(ANumero) : ANumero;

@@ -123,6 +123,12 @@ private:
     TInfoParametreServiceInvocable* FInfoGenre = nullptr;  // the method's kind parameter
 };
 
+// A table travels as the name of its net image; "" when it has none.
+QString NomTableArticles(TXiClientServeur_* ATable);
+// The table whose net image has that name in the formatter's context; nil when the
+// context has none.
+TXiClientServeur_* TableArticlesParNom(IFormatter* AFormatter, const QString& ANom);
+
 // Makes a whole-row serialiser over ATable the serialiser of parameter AParametre of
 // method AMethode of AProxy. Raises Exception when there is no such parameter.
 void DeclarerSerialisateurArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,

@@ -28,6 +28,8 @@ public:
         : TErreur(u"échec"), FEchecs(std::move(AEchecs)) {}
     int32_t NombreSucces() override { return 0; }
     TCardinalDynArray ArticlesEnErreur() override { return FEchecs; }
+    TCardinalDynArray ArticlesAnnules() override { return {}; }
+    int32_t NombreArticlesEnErreur() override { return int32_t(FEchecs.size()); }
 
 private:
     TCardinalDynArray FEchecs;

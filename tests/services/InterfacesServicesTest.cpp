@@ -59,27 +59,27 @@ TEST(InterfacesServices, AGetterOnABaseWithoutTheServiceRaisesServiceNonRecense)
               u"Service non recensé {E0D90961-E1A0-41D0-9355-705986110B28}");
 }
 
-class TServiceCiviliteGetter : public TServiceInvocable, public virtual IServiceCivilite {
-    ORV_INTERFACES(TServiceInvocable, IServiceCivilite)
+class TServiceAbsenceEleveGetter : public TServiceInvocable, public virtual IServiceAbsenceEleve {
+    ORV_INTERFACES(TServiceInvocable, IServiceAbsenceEleve)
 public:
     using TServiceInvocable::TServiceInvocable;
     void DeclarerProxies() override {
-        EnregistrerProxy(IServiceCivilite::IID, NouveauProxyAuto<IServiceCivilite>(), 4);
+        EnregistrerProxy(IServiceAbsenceEleve::IID, NouveauProxyAuto<IServiceAbsenceEleve>(), 4);
     }
 };
 
 TEST(InterfacesServices, AGetterGivesTheRegisteredImplementationAndRefusesAnObjectWithoutTheInterface) {
     TListeProxiesServicesInvocables liste;
-    auto* service = CreerServiceInvocable<TServiceCiviliteGetter>(&liste);
-    Ref<IServiceCivilite> civilite;
-    GetServiceCivilite(liste, civilite);
-    EXPECT_EQ(static_cast<IInterface*>(civilite.get()),
-              static_cast<IInterface*>(static_cast<IServiceCivilite*>(service)));
+    auto* service = CreerServiceInvocable<TServiceAbsenceEleveGetter>(&liste);
+    Ref<IServiceAbsenceEleve> absence;
+    GetServiceAbsenceEleve(liste, absence);
+    EXPECT_EQ(static_cast<IInterface*>(absence.get()),
+              static_cast<IInterface*>(static_cast<IServiceAbsenceEleve*>(service)));
 
     // The same object registered under another interface's GUID.
-    liste.SetProxy(IServiceCalendrier::IID, liste.GetProxy(IServiceCivilite::IID));
-    Ref<IServiceCalendrier> calendrier;
-    EXPECT_THROW(GetServiceCalendrier(liste, calendrier), EInvalidCast);
+    liste.SetProxy(IServiceAppel::IID, liste.GetProxy(IServiceAbsenceEleve::IID));
+    Ref<IServiceAppel> appel;
+    EXPECT_THROW(GetServiceAppel(liste, appel), EInvalidCast);
     liste.Vider();
 }
 

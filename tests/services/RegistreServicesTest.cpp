@@ -39,8 +39,8 @@ public:
             EnregistrerProxy(I::IID, NouveauProxyAuto<I>(), Masque);
     }
 };
-using TServiceRegistreCalendrier =
-    TServiceRegistreEssai<IServiceCalendrier, cMasqueServicesPlanning, TEnregistrementEssai::Auto>;
+using TServiceRegistreAppel =
+    TServiceRegistreEssai<IServiceAppel, cMasqueServicesPlanning, TEnregistrementEssai::Auto>;
 // A common service registers its interface only when nothing holds it yet.
 using TServiceRegistreRapport =
     TServiceRegistreEssai<IServiceRapportDImport, cMasqueTousClients, TEnregistrementEssai::SiAbsent>;
@@ -54,7 +54,7 @@ void CreerServiceRegistre(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV
 
 // Out of rank order on purpose: the registry builds by rank.
 const TypeServiceLocalOV cTableRegistreEssai[] = {
-    {21, "TServiceCalendrier", &CreerServiceRegistre<TServiceRegistreCalendrier>},
+    {21, "TServiceAppel", &CreerServiceRegistre<TServiceRegistreAppel>},
     {10, "TServiceRapportDImport", &CreerServiceRegistre<TServiceRegistreRapport>},
     {81, "TServiceFichierExterne", &CreerServiceRegistre<TServiceRegistreFichierExterne>},
 };
@@ -78,10 +78,10 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
     auto base = BaseRegistreEssai();
     JournalRegistre().clear();
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
-    EXPECT_EQ(JournalRegistre(), (QStringList{u"IServiceRapportDImport"_qs, u"IServiceCalendrier"_qs,
-                                              u"IServiceFichierExterne"_qs}));
-    Ref<IServiceCalendrier> calendrier;
-    GetServiceCalendrier(liste, calendrier);
+    EXPECT_EQ(JournalRegistre(),
+              (QStringList{u"IServiceRapportDImport"_qs, u"IServiceAppel"_qs, u"IServiceFichierExterne"_qs}));
+    Ref<IServiceAppel> calendrier;
+    GetServiceAppel(liste, calendrier);
     EXPECT_TRUE(calendrier);
     EXPECT_EQ(dynamic_cast<TServiceOV*>(calendrier.get())->BaseOV(), base.get());
     liste.Vider();
@@ -90,7 +90,7 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
 TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
     auto base = BaseRegistreEssai();
     TProxiesServicesLocauxServeurOV liste(base.get(), nullptr, cTableRegistreEssai);
-    const TGUID calendrier = IServiceCalendrier::IID, rapport = IServiceRapportDImport::IID,
+    const TGUID calendrier = IServiceAppel::IID, rapport = IServiceRapportDImport::IID,
                 fichiers = IServiceFichierExterne::IID, gestion = IServiceGestionProxies::IID;
     EXPECT_EQ(Identifiants(liste.TableauProxies(4)), Tries({calendrier, rapport}));
     EXPECT_EQ(Identifiants(liste.TableauProxies(cTypeClientInterlocuteurServeur)),

@@ -11,7 +11,10 @@
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/Proxies.h"
+#include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDesc.h"
+#include "model/interfaces/OperationTableau.h"
+#include "model/reference/Calendrier.h"
 
 namespace orv {
 
@@ -117,13 +120,42 @@ ORV_INTERFACE_SANS_METHODES(IServiceAnnulationCours);
 struct IServiceCalendrier : virtual IInterface {
     ORV_INTERFACE_ID("{62BE2A43-1FE8-4318-AA38-0DF373B03E58}");
     static constexpr int32_t NombreMethodes = 8;
+    virtual void Creer(const QString& ALibelle, uint32_t ANumeroModele, bool AEstParDefaut,
+                       uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroCalendrier, TypeCalendrier& ACalendrier) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroCalendrier, const QString& ALibelle) = 0;
+    virtual Ref<IResultat> ModifierParDefaut(uint32_t ANumeroCalendrier) = 0;
+    virtual Ref<IResultat> ModifierProprietaire(uint32_t ANumeroCalendrier, uint32_t ANumeroProprietaire) = 0;
+    virtual Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauCalendriers,
+                                                       uint32_t ANumeroProprietaire,
+                                                       TypeOptionOperationTableau AOption) = 0;
+    virtual void Supprimer(uint32_t ANumeroCalendrier) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCalendriers,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceCalendrier);
+ORV_INTERFACE(IServiceCalendrier, nullptr,
+              ORV_METHODE(Creer, "ALibelle", "ANumeroModele", "AEstParDefaut", "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroCalendrier", "ACalendrier"),
+              ORV_METHODE(ModifierLibelle, "ANumeroCalendrier", "ALibelle"),
+              ORV_METHODE(ModifierParDefaut, "ANumeroCalendrier"),
+              ORV_METHODE(ModifierProprietaire, "ANumeroCalendrier", "ANumeroProprietaire"),
+              ORV_METHODE(ModifierProprietaireTableau, "ATableauCalendriers", "ANumeroProprietaire", "AOption"),
+              ORV_METHODE(Supprimer, "ANumeroCalendrier"),
+              ORV_METHODE(SupprimerTableau, "ATableauCalendriers", "AOption"));
+
 struct IServiceCivilite : virtual IInterface {
     ORV_INTERFACE_ID("{2ED23631-3E7F-4261-ACFE-FDB56C96266A}");
     static constexpr int32_t NombreMethodes = 4;
+    virtual void Creer(const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroCivilite, const QString& ANom) = 0;
+    virtual void Supprimer(uint32_t ANumeroCivilite) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCivilites,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceCivilite);
+ORV_INTERFACE(IServiceCivilite, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
+              ORV_METHODE(ModifierNom, "ANumeroCivilite", "ANom"), ORV_METHODE(Supprimer, "ANumeroCivilite"),
+              ORV_METHODE(SupprimerTableau, "ATableauCivilites", "AOption"));
+
 struct IServiceRessource : virtual IInterface {
     ORV_INTERFACE_ID("{32B01E50-A3AD-4153-90CA-120E403F01B4}");
     static constexpr int32_t NombreMethodes = 60;

@@ -36,6 +36,7 @@ TXiDisponibiliteRessource_Base::TXiDisponibiliteRessource_Base(TXiRessource* ARe
     : FRessources(ARessources) {
     FCleNumeroRessource = CreerIndex<TCleNumeroRessource>(false);
     FCleRessourceGenre = CreerIndex<TCleRessourceGenre>(false);
+    FCleRessourceGenrePlace = CreerIndex<TCleRessourceGenrePlace>(false);
 }
 
 void TXiDisponibiliteRessource_Base::DeclarerReferences() {
@@ -53,6 +54,45 @@ void TXiDisponibiliteRessource::ListerDisponibilitesSurDomaine(uint32_t r, TypeD
     parcours.InitSurCle(FCleRessourceGenre, &cle, 1);
     while (parcours.Suivant() && parcours.Article().NumeroRessource == r)
         if (!parcours.Article().DomaineDisponibilite.EstDisjoint(ADomaine)) AListe.push_back(parcours.Numero);
+}
+
+void TXiDisponibiliteRessource::ListerDisponibilitesDuGenre(uint32_t r, TypeGenreDisponibilite AGenre,
+                                                            std::vector<uint32_t>& AListe) {
+    AListe.clear();
+    TypeDisponibiliteRessource cle;
+    cle.NumeroRessource = r;
+    cle.Genre = AGenre;
+    TypeParcoursIndexType<TypeDisponibiliteRessource> parcours;
+    parcours.InitSurCle(FCleRessourceGenre, &cle, 2);
+    while (parcours.Suivant() && parcours.Article().NumeroRessource == r &&
+           parcours.Article().Genre == AGenre)
+        AListe.push_back(parcours.Numero);
+}
+
+void TXiDisponibiliteRessource::ListerDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre,
+                                                             int32_t ADebut, int32_t AFin,
+                                                             std::vector<uint32_t>& AListe) {
+    AListe.clear();
+    TypeDisponibiliteRessource cle;
+    cle.NumeroRessource = r;
+    cle.Genre = AGenre;
+    cle.PlaceDebut = ADebut;
+    auto memeGenre = [&](const TypeDisponibiliteRessource& d) {
+        return d.NumeroRessource == r && d.Genre == AGenre;
+    };
+    bool egal = false;
+    int32_t rang = FCleRessourceGenrePlace->Position(&cle, 3, egal);
+    // Ranges do not overlap: only the one just before may reach ADebut - 1.
+    if (rang > 1) {
+        const uint32_t n = FCleRessourceGenrePlace->NumeroDeRang(rang - 1);
+        const TypeDisponibiliteRessource& d = *GetPointeurArticleExistant(n);
+        if (memeGenre(d) && int64_t(d.PlaceFin) >= int64_t(ADebut) - 1) AListe.push_back(n);
+    }
+    for (uint32_t n; (n = FCleRessourceGenrePlace->NumeroDeRang(rang)) != 0; ++rang) {
+        const TypeDisponibiliteRessource& d = *GetPointeurArticleExistant(n);
+        if (!memeGenre(d) || int64_t(d.PlaceDebut) > int64_t(AFin) + 1) break;
+        AListe.push_back(n);
+    }
 }
 
 void TXiDisponibiliteRessource::DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine,

@@ -77,6 +77,7 @@ public:
     using D = TypeDisponibiliteRessource;
     using TCleNumeroRessource = TCle<Champ<&D::NumeroRessource>>;
     using TCleRessourceGenre = TCle<Champ<&D::NumeroRessource>, Champ<&D::Genre>>;
+    using TCleRessourceGenrePlace = TCle<Champ<&D::NumeroRessource>, Champ<&D::Genre>, Champ<&D::PlaceDebut>>;
 
     explicit TXiDisponibiliteRessource_Base(TXiRessource* ARessources);
     void DeclarerReferences() override;
@@ -85,6 +86,8 @@ protected:
     TXiRessource* FRessources;
     TIndexComparaison<D, TCleNumeroRessource>* FCleNumeroRessource;
     TIndexComparaison<D, TCleRessourceGenre>* FCleRessourceGenre;
+    TIndexComparaison<D, TCleRessourceGenrePlace>*
+        FCleRessourceGenrePlace;  // last: the others keep their rank
 };
 
 class TXiDisponibiliteRessource : public TXiDisponibiliteRessource_Base {
@@ -96,6 +99,13 @@ public:
     // The ranges of r sharing a week with ADomaine: the wishes, then the availabilities,
     // each in ascending number.
     void ListerDisponibilitesSurDomaine(uint32_t r, TypeDomaine ADomaine, std::vector<uint32_t>& AListe);
+    // The ranges of r of kind AGenre, in key order.
+    void ListerDisponibilitesDuGenre(uint32_t r, TypeGenreDisponibilite AGenre,
+                                     std::vector<uint32_t>& AListe);
+    // The ranges of r of kind AGenre that share or touch a place of [ADebut..AFin], by
+    // first place. Requires: the ranges of one kind do not overlap (the services keep it).
+    void ListerDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre, int32_t ADebut, int32_t AFin,
+                                      std::vector<uint32_t>& AListe);
     // Adds to the two sets the whole weeks of each range of r that covers place p and
     // shares a week with ADomaine (the sets are not cut to ADomaine).
     void DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine, TypeDomaine& ADomaineDisponibilite,

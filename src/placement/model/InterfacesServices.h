@@ -13,23 +13,10 @@
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/GenreDisponibilite.h"
+#include "model/interfaces/OperationTableau.h"
 #include "model/planning/Ressource.h"
 
 namespace orv {
-
-// What an operation over an array of articles does on a failed element.
-enum class TypeOptionOperationTableau : int32_t {
-    OOT_AnnulerSiErreur = 0,
-    OOT_ContinuerSiErreur = 1,
-    OOT_ContinuerSiErreurRetourSucces = 2,
-};
-
-// The result of an operation over an array of articles.
-struct IResultatOperationTableau : virtual IInterface {
-    ORV_INTERFACE_ID("{936599E3-72BD-4AD9-BECD-C4E00036497F}");
-    virtual int32_t NombreSucces() = 0;
-    virtual TCardinalDynArray ArticlesEnErreur() = 0;
-};
 
 enum class TypeResultatModificationDisponibilite : uint8_t { RMI_OK, RMI_Partielle, RMI_Protege, RMI_Erreur };
 
