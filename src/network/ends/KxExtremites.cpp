@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/runtime/InformationApplication.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "network/ChainesReseau.h"
 #include "network/ChiffreurClientServeur.h"
 #include "network/services/GestionUtilisateurConnecte.h"
@@ -43,6 +44,18 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
         TraiterSuppressionConnexion(n);
     };
     LierCommunicationTcp(std::move(tcp));
+    TCommunicationTcpServeur& c = CommunicationTcpServeur();
+    c.AjouterOrdre(
+        CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t) {
+            TraiterDemandeLogin(i.IdentConnexion, p);
+            return true;
+        });
+    c.AjouterOrdre(CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
+                   [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
+                       TraiterAnnulationLogin(i.IdentConnexion);
+                       return true;
+                   });
     ReinitialiserPorts();
 }
 
@@ -113,6 +126,154 @@ TCommunicationTcpServeur& TKxServeur::CommunicationTcpServeur() const {
 
 uint16_t TKxServeur::PortEcoute() const {
     return CommunicationTcpServeur().PortEcoute();
+}
+
+// --- the local login decision
+
+TBaseXiUtilisateurs* TKxServeur::BaseUtilisateursLogin() const {
+    return GetBaseXiUtilisateurs();
+}
+
+void TKxServeur::TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) {
+    TypeClientIP client;
+    if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+    uint8_t statut = AOctets[4], resultat = LoginOk;
+    DeciderLogin(client, qFromLittleEndian<uint32_t>(AOctets), statut, resultat);
+    ConclureLogin(client, statut, resultat);
+}
+
+void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint8_t& AStatut,
+                              uint8_t& AResultat) {
+    const uint8_t demande = AStatut;
+    uint8_t travail = demande == DemandeAutomatique ? uint8_t(DemandeModif) : demande;
+    AResultat = LoginOk;
+    const auto refuser = [&](uint8_t AResultatRefus) {
+        AStatut = NonAutorise;
+        AResultat = AResultatRefus;
+    };
+    const auto stocker = [&](uint8_t AStatutFinal) {
+        AClient.Statut = travail;
+        AClient.GenreBaseDemandee = GBD_Nul;
+        AClient.StrBaseDemandee.clear();
+        AStatut = AStatutFinal;
+    };
+    if (demande < cStatutPremierNonLogue) return refuser(UtilisateurDejaLogue);
+    if (AClient.EstLogue()) AClient.Statut = travail;
+
+    const bool invite = AClient.Login.VersChaine() == QString::fromUtf16(LoginInvite);
+    if (invite && travail != DemandeModifRestreinte && travail != DemandeInvite) {
+        if (AClient.EstDirect() && CommunicationTcpServeur().BlackListage)
+            CommunicationTcpServeur().BlackListage->EnregistrerResultatEvenement(
+                QStringLiteral("Identification"), AClient.Adresse.sin_addr, QString(), true,
+                QStringLiteral("Login en tant qu'invité"));
+        return refuser(MotDePasseIncorrect);
+    }
+    TBaseXiUtilisateurs* base = BaseUtilisateursLogin();
+    TXiUtilisateur* utilisateurs = base ? base->Utilisateurs() : nullptr;
+    const bool parLoginEtendu = travail == DemandeInvite && AClient.GenreClient != GP_Client;
+    const uint32_t numero =
+        utilisateurs ? utilisateurs->ChercherParLogin(parLoginEtendu ? AClient.LoginEtendu : AClient.Login)
+                     : 0;
+    if (numero == 0) return refuser(LoginInconnu);
+    TypeUtilisateur u;
+    utilisateurs->LireArticle(numero, u);
+
+    if (travail == DemandeInvite) {
+        const uint8_t g = AClient.GenreClient;
+        if ((g == GP_Serveur || g == GP_ServeurHttp || g == GP_Relais || g == GP_ServiceWeb) &&
+            !u.AdminPotentiel)
+            return refuser(GroupeInconnu);
+        if (!invite) return;  // the answer carries DemandeInvite
+        uint8_t resultat = LoginOk;
+        bool accorde = false;
+        switch (g) {
+            case GP_Serveur:
+                accorde = !SurVerifierAccesServeur || SurVerifierAccesServeur(resultat);
+                break;
+            case GP_Client:
+                accorde = !SurVerifierAccesEtendu ||
+                          SurVerifierAccesEtendu(AClient.GenreProduit, AClient.IdentEtendu,
+                                                 AClient.LoginEtendu, resultat);
+                break;
+            case GP_ServeurHttp:
+            case GP_ServiceWeb:
+                accorde = !SurVerifierAccesServeurHttp || SurVerifierAccesServeurHttp(resultat);
+                break;
+            case GP_Relais:
+                accorde = !SurVerifierAccesRelais || SurVerifierAccesRelais(resultat);
+                break;
+            default:
+                break;  // an unknown program or a controller is never let in as a guest
+        }
+        if (!accorde) return refuser(resultat);
+        AResultat = resultat;
+        return stocker(AutoriseModif);
+    }
+
+    if (AIdentProfil == 0) return stocker(AutoriseModif);
+    const uint32_t profil = base->ProfilsServeur() ? base->ProfilsServeur()->NumeroParIdent(AIdentProfil) : 0;
+    TypeGroupeUtilisateurs groupe;
+    if (profil == 0 || !base->Affectations() || !base->Groupes() ||
+        base->Affectations()->LireGroupeUtilisateur(numero, profil, groupe) == 0)
+        return refuser(GroupeInconnu);
+    if (groupe.Autorisations == GA_ModifRestreinte)
+        travail = DemandeModifRestreinte;
+    else if (groupe.Autorisations == GA_Consult && demande == DemandeAutomatique)
+        travail = DemandeConsult;
+    switch (travail) {
+        case DemandeModif:
+            if (groupe.Autorisations == GA_Consult) refuser(MotDePasseIncorrect);
+            // The web front end keeps its own rights, whatever its group.
+            if (AClient.GenreClient == GP_ServiceWeb || groupe.Autorisations != GA_Consult)
+                return stocker(AutoriseModif);
+            AClient.Statut = travail;
+            return;
+        case DemandeModifRestreinte: {
+            uint8_t resultat = LoginOk;
+            const bool consent = u.GenreUtilisateur == GU_Invite && SurVerifierAccesRestreint &&
+                                 SurVerifierAccesRestreint(AClient.GenreProduit, AClient.IdentEtendu,
+                                                           AClient.LoginEtendu, resultat);
+            if (!consent) {
+                refuser(ConnexionRefusee);
+                AClient.Statut = travail;
+                return;
+            }
+            AResultat = resultat;
+            return stocker(AutoriseModifRestreinte);
+        }
+        case DemandeConsult:
+            return stocker(AutoriseConsult);
+        default:
+            AStatut = travail;  // NonAutorise or DemandeAdmin pass as asked
+            return;
+    }
+}
+
+void TKxServeur::ConclureLogin(TypeClientIP& AClient, uint8_t AStatut, uint8_t AResultat) {
+    if (AStatut < cStatutPremierNonLogue && InterventionAutoriseLogin)
+        InterventionAutoriseLogin(AClient.GenreClient, AClient.GenreUtilisateur, AStatut, AResultat);
+    AClient.Statut = AStatut;
+    if (AStatut < cStatutPremierNonLogue && AClient.GenreClient == GP_Relais)
+        AClient.GenreBaseDemandee = GBD_BasePubliee;
+    if (AStatut >= cStatutPremierNonLogue) AClient.Login = TypeLoginCrypte();
+    CommunicationTcpServeur().ModifierClient(AClient.IdentConnexion, AClient);
+    RepondreLogin(AClient.IdentConnexion, AStatut, AResultat);
+}
+
+void TKxServeur::TraiterAnnulationLogin(int32_t AOrigine) {
+    TypeClientIP client;
+    if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+    client.Login = TypeLoginCrypte();
+    client.LoginEtendu = TypeLoginCrypte();
+    client.MotDePasse = TypeMotDePasseCrypte();
+    client.MotDePasseEtendu = TypeMotDePasseCrypte();
+    client.Statut = NonAutorise;
+    client.GenreUtilisateur = 0;
+    client.IdentUtilisateur = 0;
+    client.GenreBaseDemandee = GBD_Nul;
+    client.StrBaseDemandee.clear();
+    CommunicationTcpServeur().ModifierClient(AOrigine, client);
+    CommunicationTcpServeur().SetInfosFluxDonnees(AOrigine, TypeInfosFluxDonnees());
 }
 
 void TKxServeur::TraiterConnexion(int32_t AIdentConnexion) {

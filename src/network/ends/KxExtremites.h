@@ -16,6 +16,8 @@
 
 namespace orv {
 
+class TBaseXiUtilisateurs;
+
 // Interface references do not count the end: its creator owns it (TObjetInterfacable(false)).
 class TKxServeur : public TKxClientServeur, public virtual IServeur {
     ORV_INTERFACES(TKxClientServeur, IServeur)
@@ -87,9 +89,41 @@ public:
     // CM_RECONNEXION.
     void DemanderReconnexion(int32_t AIdentConnexion);
 
+    // --- the local login decision of an end without partner
+    // May change the statut and result of a granted login (statut below 3) before it is
+    // answered: the client kind, the record's user kind, then both by reference.
+    using TInterventionAutoriseLogin = std::function<void(uint8_t AGenreClient, uint8_t AGenreUtilisateur,
+                                                          uint8_t& AStatut, uint8_t& AResultat)>;
+    // Whether a guest login of that client kind is let in; may set the result. Unset:
+    // granted with LoginOk.
+    using TOnVerifierAccesInvite = std::function<bool(uint8_t& AResultat)>;
+    using TOnVerifierAccesEtendu =
+        std::function<bool(uint8_t AGenreProduit, uint32_t AIdentEtendu, const TypeLoginCrypte& ALoginEtendu,
+                           uint8_t& AResultat)>;
+    TInterventionAutoriseLogin InterventionAutoriseLogin;
+    TOnVerifierAccesInvite SurVerifierAccesServeur, SurVerifierAccesServeurHttp, SurVerifierAccesRelais;
+    // SurVerifierAccesRestreint unset never consents.
+    TOnVerifierAccesEtendu SurVerifierAccesEtendu, SurVerifierAccesRestreint;
+
 protected:
     // A new connection learns its number at once.
     void TraiterConnexion(int32_t AIdentConnexion) override;
+
+    // CM_DEMANDER_LOGIN (8 bytes: requested profile, requested statut, 3 zeros): decided
+    // here, then written on the record and answered. A sender without record is ignored.
+    virtual void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets);
+    // CM_ANNULER_LOGIN: the record loses its login, statut and requested base.
+    virtual void TraiterAnnulationLogin(int32_t AOrigine);
+    // The decision on the record AClient for AIdentProfil (0: none) and the requested
+    // AStatut; gives the statut and result to answer. The record takes the working
+    // statut where the decision stores it.
+    virtual void DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint8_t& AStatut,
+                              uint8_t& AResultat);
+    // Runs InterventionAutoriseLogin, writes the outcome on the record (a refused or
+    // pending one without its login) and sends CM_REPONDRE_LOGIN.
+    void ConclureLogin(TypeClientIP& AClient, uint8_t AStatut, uint8_t AResultat);
+    // The users base logins are decided against: the process's.
+    virtual TBaseXiUtilisateurs* BaseUtilisateursLogin() const;
 
 private:
     bool FAvecUdp = true, FAvecTcp = true;

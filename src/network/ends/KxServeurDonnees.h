@@ -46,11 +46,12 @@ protected:
                                 const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override;
     void AvantExecutionOrdre(TOrdreReseau& AOrdre) override;
     void ApresExecutionOrdre(TOrdreReseau& AOrdre) override;
+    // Relayed to the controller, which decides.
+    void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) override;
+    void TraiterAnnulationLogin(int32_t AOrigine) override;
 
 private:
     void RelayerEtapeLogin(uint32_t AOrdreId, int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille);
-    void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets);
-    void TraiterAnnulationLogin(int32_t AOrigine);
     // Sends the carrier on to the controller, or answers the exception when it is down.
     void RelayerOrdre(const TypeClientIP& AClient, const QString& AClasse, uint32_t AValeur,
                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);

@@ -54,24 +54,6 @@ public:
                 Authentifier(i.IdentConnexion, p, n);
                 return true;
             });
-        c.AjouterOrdre(
-            CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
-            [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t) {
-                Loguer(i.IdentConnexion, qFromLittleEndian<uint32_t>(p), p[4]);
-                return true;
-            });
-        c.AjouterOrdre(
-            CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
-            [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
-                Noter(QStringLiteral("AnnulerLogin"), i.IdentConnexion);
-                FEtats.erase(i.IdentConnexion);
-                TypeClientIP client;
-                if (CommunicationTcpServeur().ChercherClient(i.IdentConnexion, client)) {
-                    client.Statut = NonAutorise;
-                    CommunicationTcpServeur().ModifierClient(i.IdentConnexion, client);
-                }
-                return true;
-            });
         // A relayed client: the data server learns the number it is known by here.
         auto attribution = c.OnAttributionIdentConnexion;
         c.OnAttributionIdentConnexion = [this, attribution](TCommunicationTcp& s, int32_t jeton, int32_t n) {
@@ -229,42 +211,34 @@ private:
         }
     }
 
-    void Loguer(int32_t AOrigine, uint32_t AIdentProfil, uint8_t AStatut) {
-        Noter(QStringLiteral("Login %1").arg(AStatut), AOrigine);
-        TypeClientIP client;
-        if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
-        const TEtatLoginControleur etat = FEtats[AOrigine];
-        uint8_t statut = NonAutorise, resultat = MotDePasseIncorrect;
-        TypeUtilisateur u;
-        if (etat.Authentifie && etat.Utilisateur) {
-            Utilisateurs().LireArticle(etat.Utilisateur, u);
-            resultat = LoginOk;
-            if (client.EstDirect()) {
-                // A data server logs in for itself.
-                statut = AutoriseModif;
-            } else if (u.GenreUtilisateur == GU_Invite) {
-                statut = AutoriseConsult;  // the guest only ever consults
-            } else if (TXiUtilisateur::EstSuperUtilisateur(u)) {
-                statut = AutoriseModif;
-            } else {
-                const uint32_t profil = FControleur.Base().ProfilsServeur()->NumeroParIdent(AIdentProfil);
-                const uint32_t groupe =
-                    profil ? FControleur.Base().Affectations()->GroupeUtilisateur(etat.Utilisateur, profil)
-                           : 0;
-                if (groupe == 0) {
-                    resultat = GroupeInconnu;
-                } else {
-                    TypeGroupeUtilisateurs g;
-                    FControleur.Base().Groupes()->LireArticle(groupe, g);
-                    statut = g.Autorisations == GA_Consult || AStatut == DemandeConsult ? AutoriseConsult
-                                                                                        : AutoriseModif;
-                }
-            }
+    TBaseXiUtilisateurs* BaseUtilisateursLogin() const override { return &FControleur.Base(); }
+
+    void TraiterAnnulationLogin(int32_t AOrigine) override {
+        Noter(QStringLiteral("AnnulerLogin"), AOrigine);
+        FEtats.erase(AOrigine);
+        TKxServeur::TraiterAnnulationLogin(AOrigine);
+    }
+
+    // The end's own decision, after the controller's checks: the password was proved,
+    // a data server logs in for itself and the guest of a relayed client only ever
+    // consults.
+    void DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint8_t& AStatut,
+                      uint8_t& AResultat) override {
+        Noter(QStringLiteral("Login %1").arg(AStatut), AClient.IdentConnexion);
+        const TEtatLoginControleur etat = FEtats[AClient.IdentConnexion];
+        if (!etat.Authentifie || !etat.Utilisateur) {
+            AStatut = NonAutorise;
+            AResultat = MotDePasseIncorrect;
+        } else if (AClient.EstDirect()) {
+            AStatut = AutoriseModif;
+            AResultat = LoginOk;
+        } else if (AClient.GenreUtilisateur == GU_Invite && AStatut >= cStatutPremierNonLogue) {
+            AStatut = AutoriseConsult;
+            AResultat = LoginOk;
+        } else {
+            TKxServeur::DeciderLogin(AClient, AIdentProfil, AStatut, AResultat);
         }
-        if (FControleur.ReponseLogin) std::tie(statut, resultat) = *FControleur.ReponseLogin;
-        client.Statut = statut;
-        CommunicationTcpServeur().ModifierClient(AOrigine, client);
-        RepondreLogin(AOrigine, statut, resultat);
+        if (FControleur.ReponseLogin) std::tie(AStatut, AResultat) = *FControleur.ReponseLogin;
     }
 
     TControleurEssai& FControleur;
