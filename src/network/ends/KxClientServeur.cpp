@@ -109,13 +109,15 @@ bool TypeMessageAttente::Lire(const uint8_t* AOctets, uint32_t ATaille) {
 namespace {
 
 // The end's four users-base change operations as entries of the process-wide lists.
-void KxClientServeur_ChangementProfilServeur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
+void KxClientServeur_ChangementProfilServeur(void* AEnd, uint8_t AGenre, uint32_t AIdent,
+                                             TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementProfilServeur(AGenre, AIdent);
 }
 void KxClientServeur_ChangementUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementUtilisateur(AGenre, AIdent);
 }
-void KxClientServeur_ChangementGroupeUtilisateurs(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
+void KxClientServeur_ChangementGroupeUtilisateurs(void* AEnd, uint8_t AGenre, uint32_t AIdent,
+                                                  TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementGroupeUtilisateurs(AGenre, AIdent);
 }
 void KxClientServeur_ChangementAffectationUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent,
@@ -443,6 +445,10 @@ void TKxClientServeur::RepondreOrdreReseau(uint8_t AMode, TOrdreReseau& AOrdre, 
                            octets.constData(), uint32_t(octets.size()));
 }
 
+Ref<IInterlocuteurComplet> TKxClientServeur::InterlocuteurOrdre(int32_t ANumero) {
+    return ChercherInterlocuteur(ANumero);
+}
+
 bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AIntercepter,
                                                       const QString& AClasse, uint32_t AValeur,
                                                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
@@ -450,7 +456,7 @@ bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AInter
     if (AIntercepter &&
         IntercepterOrdreReseau(AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille, AOrigine))
         return true;
-    const Ref<IInterlocuteurComplet> interlocuteur = ChercherInterlocuteur(int32_t(AIdentInterlocuteur));
+    const Ref<IInterlocuteurComplet> interlocuteur = InterlocuteurOrdre(int32_t(AIdentInterlocuteur));
     if (!interlocuteur) return true;
 
     bool reponseDue = !AvecOrdresEnAttente();

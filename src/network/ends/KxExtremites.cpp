@@ -596,18 +596,49 @@ void TKxClient::TraiterIdentConnexion(uint32_t AJeton, int32_t AIdentConnexion) 
 void TKxClient::RecevoirOrdre(const TypeInfosEchange& AOrigine, const QString& AClasse, uint32_t AValeur,
                               uint32_t AInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille) {
     TKxServeur* p = PartenaireServeur();
-    if (AOrigine.Genre == GE_Unique && !EstPropre(AOrigine.IdentConnexion)) {
-        TypeClientIP client;
-        if (p && p->TcpActif() &&
-            p->CommunicationTcpServeur().ChercherClientParIdentServeur(AOrigine.IdentConnexion, client))
-            p->CommunicationTcp()->EnvoyerOrdreReseau({client.IdentConnexion, GE_Unique},
+    const auto relayer = [&](const TypeInfosEchange& ADestination, const uint8_t* AOctets) {
+        if (p && p->TcpActif())
+            p->CommunicationTcp()->EnvoyerOrdreReseau(ADestination,
                                                       TypeChaineCourte128::DepuisChaine(AClasse), AValeur,
-                                                      AInterlocuteur, ADonnees, ATaille);
-        return;
+                                                      AInterlocuteur, AOctets, ATaille);
+    };
+    const auto executer = [&](const uint8_t* AOctets) {
+        DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, true, AClasse, AValeur, AInterlocuteur, AOctets,
+                                       ATaille, AOrigine.IdentConnexion);
+    };
+    switch (AOrigine.Genre) {
+        case GE_Unique:
+            if (!EstPropre(AOrigine.IdentConnexion)) {
+                TypeClientIP client;
+                if (p && p->CommunicationTcpServeur().ChercherClientParIdentServeur(AOrigine.IdentConnexion,
+                                                                                    client))
+                    relayer({client.IdentConnexion, GE_Unique}, ADonnees);
+                return;
+            }
+            executer(ADonnees);
+            return;
+        case GE_TousConnectes:
+        case GE_TousLogues:
+        case GE_TousLoguesAvecBasePublieeDemandee:
+        case GE_TousConnectesSauf:
+        case GE_TousLoguesSauf: {
+            // Kept aside: running the order may wait on the link, which reuses its buffer.
+            const QByteArray octets(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille));
+            const auto* copie = reinterpret_cast<const uint8_t*>(octets.constData());
+            const bool sauf = AOrigine.Genre == GE_TousConnectesSauf || AOrigine.Genre == GE_TousLoguesSauf;
+            if (!sauf || AOrigine.IdentConnexion != IdentConnexion()) executer(copie);
+            // The partner's clients get it too, the excepted one under the number they know it by.
+            TypeInfosEchange destination{0, AOrigine.Genre};
+            TypeClientIP client;
+            if (sauf && p &&
+                p->CommunicationTcpServeur().ChercherClientParIdentServeur(AOrigine.IdentConnexion, client))
+                destination.IdentConnexion = client.IdentConnexion;
+            relayer(destination, copie);
+            return;
+        }
+        default:
+            return;  // UDP's broadcast and unknown kinds
     }
-    if (AOrigine.Genre == GE_Diffusion) return;
-    DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, true, AClasse, AValeur, AInterlocuteur, ADonnees, ATaille,
-                                   AOrigine.IdentConnexion);
 }
 
 void TKxClient::RecevoirReponseRelayee(const TypeInfosEchange& ADestination, const QString& AClasse,

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/runtime/Extensions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ChainesReseau.h"
 #include "network/ChiffreurClientServeur.h"
 #include "network/CryptageInternet.h"
 #include "network/OrdreReseau.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
 
 namespace orv::test {
 
@@ -213,6 +215,13 @@ private:
 
     TBaseXiUtilisateurs* BaseUtilisateursLogin() const override { return &FControleur.Base(); }
 
+    // The users-base traffic is the stand-in's own, not the data server's of this process.
+    Ref<IInterlocuteurComplet> InterlocuteurOrdre(int32_t ANumero) override {
+        if (ANumero == cInterlocuteurBaseUtilisateurs)
+            return Supports<IInterlocuteurComplet>(FControleur.FInterlocuteurBase);
+        return TKxServeur::InterlocuteurOrdre(ANumero);
+    }
+
     void TraiterAnnulationLogin(int32_t AOrigine) override {
         Noter(QStringLiteral("AnnulerLogin"), AOrigine);
         FEtats.erase(AOrigine);
@@ -264,11 +273,98 @@ TControleurEssai::TControleurEssai(const QString& ADossier) : FDossier(ADossier)
     UtilisateurModification = AjouterUtilisateur(QString::fromUtf16(LoginModificationEssai),
                                                  QString::fromUtf16(MotDePasseModificationEssai));
     FServeur = std::make_unique<TKxServeurControleur>(*this);
+    auto liste = std::make_unique<TListeProxiesServicesApplicatifServeur>();
+    FServicesBase = liste.get();
+    DeclarerClassesInvocation();
+    TOrdreModificationBaseUtilisateurs::Declarer();
+    DeclarerServicesBaseUtilisateursEssai(
+        FServicesBase, [this](const std::function<void(TChangementsBaseUtilisateursEssai&)>& AChangement) {
+            AppliquerChangements(AChangement);
+        });
+    FInterlocuteurBase =
+        CreerInterlocuteurDiffusionTCP(cInterlocuteurBaseUtilisateurs, FServeur.get(), std::move(liste));
 }
 
 TControleurEssai::~TControleurEssai() {
+    FInterlocuteurBase = nullptr;
     FServeur.reset();
     FGestion.reset();
+}
+
+TListeProxiesServicesInvocables& TControleurEssai::ServicesBase() const {
+    return *FServicesBase;
+}
+
+namespace {
+
+// While the stand-in writes its orders, its own manager is the process's: the orders
+// write references through the registered base, and the data server of this process
+// has registered its copy.
+class TGardeBaseControleurEssai {
+public:
+    explicit TGardeBaseControleurEssai(TGestionBaseUtilisateurs& AGestion) {
+        FAvant = Supports<IGestionBaseUtilisateurs>(
+            TSingletonDictionnaireExtensions::GetExtension(IGestionBaseUtilisateurs::IID));
+        if (FAvant) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
+        TSingletonDictionnaireExtensions::AjouterExtension(IGestionBaseUtilisateurs::IID,
+                                                           static_cast<IGestionBaseUtilisateurs*>(&AGestion));
+    }
+    ~TGardeBaseControleurEssai() {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
+        if (FAvant)
+            TSingletonDictionnaireExtensions::AjouterExtension(IGestionBaseUtilisateurs::IID, FAvant.get());
+    }
+    TGardeBaseControleurEssai(const TGardeBaseControleurEssai&) = delete;
+    TGardeBaseControleurEssai& operator=(const TGardeBaseControleurEssai&) = delete;
+
+private:
+    Ref<IGestionBaseUtilisateurs> FAvant;
+};
+
+template <class O, class T>
+void ControleurEssai_Envoyer(IInterlocuteur* AInterlocuteur, TXiUtilisateurs_<T>& ATable,
+                             const TChangementsBaseUtilisateursEssai::TChangement& AChangement,
+                             uint32_t ASelecteur) {
+    T r{};
+    if (AChangement.Genre != cGenreModificationSuppression)
+        ATable.EssayerLireArticle(ATable.NumeroParIdent(AChangement.Ident), &r);
+    O ordre(AInterlocuteur, r, AChangement.Ident, AChangement.Genre);
+    Ref<IResultat> resultat;
+    Supports<IComportementAsynchrone>(Ref<IInterface>(AInterlocuteur))
+        ->EnvoyerOrdreAsynchrone(&ordre, ASelecteur, resultat);
+}
+
+}  // namespace
+
+void TControleurEssai::AppliquerChangements(
+    const std::function<void(TChangementsBaseUtilisateursEssai&)>& AChangement) {
+    TBaseXiUtilisateurs& base = Base();
+    TChangementsBaseUtilisateursEssai changements(base);
+    TypeTransactionBaseXi transaction;
+    TSetupBaseXi::DebuterTransaction(base, transaction);
+    try {
+        AChangement(changements);
+        transaction.Valider();
+    } catch (...) {
+        transaction.Annuler();
+        throw;
+    }
+    FGestion->EnregistrerSiNecessaire();
+    TGardeBaseControleurEssai garde(*FGestion);
+    for (const TChangementsBaseUtilisateursEssai::TChangement& c : changements.Changements) {
+        if (c.Table == base.ProfilsServeur())
+            ControleurEssai_Envoyer<TOrdreModificationProfilServeur>(
+                FInterlocuteurBase.get(), *base.ProfilsServeur(), c, cSelecteurTousConnectes);
+        else if (c.Table == base.Utilisateurs())
+            ControleurEssai_Envoyer<TOrdreModificationUtilisateur>(
+                FInterlocuteurBase.get(), *base.Utilisateurs(), c, cSelecteurTousLogues);
+        else if (c.Table == base.Groupes())
+            ControleurEssai_Envoyer<TOrdreModificationGroupeUtilisateurs>(
+                FInterlocuteurBase.get(), *base.Groupes(), c, cSelecteurTousLogues);
+        else if (c.Table == base.Affectations())
+            ControleurEssai_Envoyer<TOrdreModificationAffectationUtilisateur>(
+                FInterlocuteurBase.get(), *base.Affectations(), c, cSelecteurTousLogues);
+    }
 }
 
 uint32_t TControleurEssai::AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse) {
