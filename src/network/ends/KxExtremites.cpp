@@ -1,6 +1,7 @@
 #include "network/ends/KxExtremites.h"
 
 #include <QSysInfo>
+#include <QTimer>
 #include <QtEndian>
 #include <cstring>
 
@@ -286,7 +287,7 @@ void TKxServeur::TraiterConnexion(int32_t AIdentConnexion) {
 // TKxClient
 
 TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* AEvenements)
-    : TKxClientServeur(AMinuteries), FEvenements(AEvenements) {
+    : TKxClientServeur(AMinuteries), FEvenements(AEvenements), FDiffere(std::make_unique<QObject>()) {
     DefinirGenreProcess(GP_Client);
     LierCommunicationTcp(std::make_unique<TCommunicationTcpClient>(AMinuteries));
     TCommunicationTcpClient& c = CommunicationTcpClient();
@@ -324,6 +325,16 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
         if (const Ref<IInformationApplication> info = InformationApplication())
             host.Version = TypeNetVersion(info->GetVersion());
     };
+    c.OnReceptionHostServeur = [this](TCommunicationIp&, int32_t n, QByteArrayView,
+                                      const TypeEnvoiHostServeur& host) {
+        if (!VerifierVersionServeur(host.VersionBase.VersTypeVersion())) {
+            // Closed once the handler has returned: the link is still reading this record.
+            QTimer::singleShot(0, FDiffere.get(),
+                               [this] { FermerCommunications(MDA_VersionsIncompatibles, cCommunicationTcp, true); });
+            return false;
+        }
+        return !SurReceptionHostServeur || SurReceptionHostServeur(*this, n, host);
+    };
     c.OnReceptionIdentConnexion = [this](TCommunicationTcpClient&, uint32_t jeton, int32_t n) {
         if (jeton != 0) TraiterIdentConnexion(jeton, n);
     };
@@ -354,6 +365,20 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
 
 TKxClient::~TKxClient() = default;
 
+bool TKxClient::VerifierVersionServeur(const TypeVersion& AVersion) {
+    VersionServeur = AVersion;
+    if (OnVerifierVersionServeur) return OnVerifierVersionServeur(*this, AVersion);
+    const Ref<IInformationApplication> info = InformationApplication();
+    return !info || TypeVersion(AVersion, 3).Numeros == TypeVersion(info->GetVersion(), 3).Numeros;
+}
+
+bool VersionControleurAcceptee(const TypeVersion& AVersion) {
+    if (const Ref<IInformationApplication> info = InformationApplication();
+        info && AVersion.NomApplication == info->GetVersion().NomApplication)
+        return false;
+    return TypeVersion(AVersion, 3).Numeros == QByteArray("\x0a\x00\x05", 3);
+}
+
 void TKxClient::ConfigurerLienControleur() {
     DefinirGenreProcess(GP_Serveur);
     DefinirGenreProduit(cGenreProduitServeurDonnees);
@@ -362,6 +387,7 @@ void TKxClient::ConfigurerLienControleur() {
     DefinirPortTcpServeur(QString::fromUtf16(cPortControleurParDefaut));
     CommunicationTcp()->AdresseServeur = QString::fromUtf16(cAdresseControleurParDefaut);
     StatutLogin = DemandeInvite;
+    OnVerifierVersionServeur = [](TKxClient&, const TypeVersion& AVersion) { return VersionControleurAcceptee(AVersion); };
 }
 
 TCommunicationTcpClient& TKxClient::CommunicationTcpClient() const {
@@ -386,6 +412,7 @@ void TKxClient::TraiterCommunicationPrete(int32_t AIdentConnexion) {
 
 void TKxClient::TraiterDeconnexion(int32_t AIdentConnexion) {
     StatutConnexion = NonAutorise;
+    VersionServeur = TypeVersion();
     TKxClientServeur::TraiterDeconnexion(AIdentConnexion);
     if (FEvenements)
         GetEvenementCommunicationClient(*FEvenements)

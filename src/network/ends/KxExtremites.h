@@ -208,6 +208,17 @@ public:
     // Whether LoginOk fetches the whole users base (the program's links do).
     bool RecupererBaseApresLogin = true;
 
+    // The version record of the server, from its host record; cleared when TCP stops.
+    TypeVersion VersionServeur;
+    // Decides whether the server's version is accepted. Unset: its first three numbers
+    // must be the application's (any version when the application has none).
+    std::function<bool(TKxClient& ASender, const TypeVersion& AVersion)> OnVerifierVersionServeur;
+    // Stores the version, then decides as above.
+    bool VerifierVersionServeur(const TypeVersion& AVersion);
+    // The server's host record once its version passed; unset: accepted.
+    std::function<bool(TKxClient& ASender, int32_t AIdentConnexion, const TypeEnvoiHostServeur& AHost)>
+        SurReceptionHostServeur;
+
     TSurReponseLogin SurReponseLogin;
     TDeterminerIdentiteUtilisateur DeterminerIdentiteUtilisateur;
     // CM_DEBUT_REQUETE and CM_FIN_REQUETE of the server.
@@ -235,6 +246,11 @@ private:
     void Relayer(int32_t AIdentConnexion, uint32_t AOrdreId, const uint8_t* AOctets, uint32_t ATaille);
 
     TMulticastEventsManager* FEvenements;
+    std::unique_ptr<QObject> FDiffere;  // context of the closing that a refused version defers
 };
+
+// The data server's judgement of the controller's version record: never a program of
+// its own name (that is another data server), and the first three numbers 10.0.5.
+bool VersionControleurAcceptee(const TypeVersion& AVersion);
 
 }  // namespace orv

@@ -447,6 +447,15 @@ void TCommunicationTcpClient::DemanderAuthentificationChallenge(
                  uint32_t(bloc.size()));
 }
 
+bool TCommunicationTcpClient::TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
+                                               const uint8_t* aParametre, uint32_t aTaille) {
+    TypeEnvoiHostServeur host;
+    if (!ConvertirHostServeur(aParametre, aTaille, host)) return true;
+    return SignalerReceptionHostServeur(
+        aInfosEchange.IdentConnexion,
+        QByteArrayView(reinterpret_cast<const char*>(aParametre), qsizetype(aTaille)), host);
+}
+
 void TCommunicationTcpClient::MasquerValeur(const uint8_t (&aValeur)[16], uint8_t (&aBloc)[32]) const {
     OctetsAleatoiresClient(aBloc, sizeof aBloc);
     for (int i = 0; i < 16; ++i) aBloc[FMasque[size_t(i)] & 31] = aValeur[i];

@@ -106,6 +106,10 @@ protected:
     TypeInfosEchange DestinationParDefaut() const override { return {FIdentConnexion, GE_Unique}; }
     void MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, const QString& aIdentMachine,
                                      const QString& aRaison) override;
+    // The server's record, converted, goes to OnReceptionHostServeur, whose answer is the
+    // result; a record of a size no form has is ignored.
+    bool TraiterEnvoiHost(const sockaddr_in& aAdresse, const TypeInfosEchange& aInfosEchange,
+                          const uint8_t* aParametre, uint32_t aTaille) override;
 
     bool ChangerTraitementLongClient(uint8_t aEtat, int32_t aIdentConnexion) override;
     bool ChangerTraitementLongGlobal(uint8_t aEtat) override;

@@ -56,6 +56,11 @@ public:
                 Authentifier(i.IdentConnexion, p, n);
                 return true;
             });
+        auto remplir = c.OnRemplirHostServeur;
+        c.OnRemplirHostServeur = [this, remplir](TCommunicationIp& s, int32_t n, TypeEnvoiHostServeur& host) {
+            if (remplir) remplir(s, n, host);
+            host.VersionBase = TypeNetVersion(FControleur.Version);
+        };
         // A relayed client: the data server learns the number it is known by here.
         auto attribution = c.OnAttributionIdentConnexion;
         c.OnAttributionIdentConnexion = [this, attribution](TCommunicationTcp& s, int32_t jeton, int32_t n) {

@@ -67,6 +67,10 @@ public:
     uint32_t GroupeModification = 0, GroupeConsultation = 0;
     uint32_t UtilisateurModification = 0;
 
+    // The version record its host record announces: another program than the data
+    // server, version 10.0.5.x. Changed to see the data server refuse it.
+    TypeVersion Version{{10, 0, 5, 1}, QStringLiteral("Contrôleur d'essai")};
+
     // Forced answers: identification and authentication results (0, 1, 3, 4), login
     // (statut, result).
     std::optional<uint8_t> ReponseIdentification, ReponseAuthentification;
