@@ -165,3 +165,44 @@ TEST_F(ServicesBaseUtilisateurs, TheDataServerPassesTheControllersBroadcastsOnTo
     EXPECT_TRUE(logue.OrdresRecus.contains(profil));
     EXPECT_FALSE(connecte.OrdresRecus.contains(utilisateur));
 }
+
+TEST_F(ServicesBaseUtilisateurs, ABaseAskedOnARelayedConnectionIsToldToItsPrimaryConnection) {
+    TClientEssai client(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(client.Connecter());
+    // At the controller the data server's link is primary, its client relayed through it.
+    TKxServeur& controleur = Banc.Controleur->Serveur();
+    const int32_t relaye = Banc.Serveur->IdentConnexionPartenaire(client.Kx().IdentConnexion());
+    const int32_t primaire = Banc.Partenaire->IdentConnexion();
+    struct Cas {
+        int32_t Connexion;
+        uint8_t Genre;
+        QString Nom;  // tells the commands apart on the wire
+    };
+    const Cas cas[] = {{relaye, GBD_BasePubliee, u"a-publiee"_qs},
+                       {relaye, GBD_BaseArchive, u"b-archive"_qs},
+                       {primaire, GBD_BasePubliee, u"c-primaire"_qs},
+                       {relaye, GBD_Nul, u"d-aucune"_qs}};
+    QStringList recues;
+    TCommunicationTcp& lien = *Banc.Partenaire->CommunicationTcp();
+    auto suite = lien.OnReceptionOrdreReseau;
+    lien.OnReceptionOrdreReseau = [&](TCommunicationTcp& s, const sockaddr_in& a, const TypeInfosEchange& o,
+                                      const QString& classe, uint32_t v, uint32_t i, const uint8_t* p,
+                                      uint32_t n) {
+        const QByteArray octets(reinterpret_cast<const char*>(p), qsizetype(n));
+        if (classe == TCommandeModificationChargementBase::ClassType().NomClasse())
+            for (const Cas& k : cas)
+                if (octets.contains(k.Nom.toUtf8())) recues.append(k.Nom);
+        if (suite) suite(s, a, o, classe, v, i, p, n);
+    };
+    for (const Cas& k : cas) controleur.DefinirBaseDemandee(k.Connexion, k.Genre, k.Nom);
+    // They arrive in order: once the last is in, every other that was sent is too.
+    ASSERT_TRUE(AttendreQue([&] { return recues.contains(u"d-aucune"_qs); }));
+    EXPECT_EQ(recues, (QStringList{u"a-publiee"_qs, u"d-aucune"_qs}));
+    TypeClientIP c;
+    ASSERT_TRUE(controleur.LireClient(relaye, c));
+    EXPECT_EQ(c.GenreBaseDemandee, GBD_Nul);
+    EXPECT_EQ(c.StrBaseDemandee, u"d-aucune"_qs);
+    ASSERT_TRUE(controleur.LireClient(primaire, c));
+    EXPECT_EQ(c.GenreBaseDemandee, GBD_BasePubliee) << "kept on the record, told to nobody";
+    lien.OnReceptionOrdreReseau = suite;
+}

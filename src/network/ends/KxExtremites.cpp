@@ -13,6 +13,7 @@
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
 
 namespace orv {
 
@@ -96,6 +97,21 @@ void TKxServeur::DefinirIdentConnexionServeur(int32_t AIdentConnexion, int32_t A
     if (!CommunicationTcpServeur().ChercherClient(AIdentConnexion, client)) return;
     client.IdentConnexionServeur = AValeur;
     CommunicationTcpServeur().ModifierClient(AIdentConnexion, client);
+}
+
+void TKxServeur::DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) {
+    CommunicationTcpServeur().ChangerBaseDemandee(AIdentConnexion, AGenre, ANom);
+    TypeClientIP client;
+    if ((AGenre != GBD_Nul && AGenre != GBD_BasePubliee) ||
+        !CommunicationTcpServeur().ChercherClient(AIdentConnexion, client) || client.EstDirect())
+        return;
+    // Users-base traffic: the peer takes it on its interlocutor 8.
+    const Ref<IInterlocuteur> interlocuteur =
+        CreerInterlocuteurDiffusionTCP(cInterlocuteurBaseUtilisateurs, this, {});
+    TCommandeModificationChargementBase ordre(interlocuteur.get(), uint32_t(AIdentConnexion), ANom, AGenre);
+    Ref<IResultat> resultat;
+    EnvoyerOrdreReseauAsynchrone(cModeEnvoiTcp, {client.IdentConnexionParent, GE_Unique}, resultat, 0,
+                                 &ordre);
 }
 
 bool TKxServeur::ExisteClientLogue(uint32_t AIdentProfilServeur) {
@@ -329,8 +345,9 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
                                       const TypeEnvoiHostServeur& host) {
         if (!VerifierVersionServeur(host.VersionBase.VersTypeVersion())) {
             // Closed once the handler has returned: the link is still reading this record.
-            QTimer::singleShot(0, FDiffere.get(),
-                               [this] { FermerCommunications(MDA_VersionsIncompatibles, cCommunicationTcp, true); });
+            QTimer::singleShot(0, FDiffere.get(), [this] {
+                FermerCommunications(MDA_VersionsIncompatibles, cCommunicationTcp, true);
+            });
             return false;
         }
         return !SurReceptionHostServeur || SurReceptionHostServeur(*this, n, host);
@@ -387,7 +404,9 @@ void TKxClient::ConfigurerLienControleur() {
     DefinirPortTcpServeur(QString::fromUtf16(cPortControleurParDefaut));
     CommunicationTcp()->AdresseServeur = QString::fromUtf16(cAdresseControleurParDefaut);
     StatutLogin = DemandeInvite;
-    OnVerifierVersionServeur = [](TKxClient&, const TypeVersion& AVersion) { return VersionControleurAcceptee(AVersion); };
+    OnVerifierVersionServeur = [](TKxClient&, const TypeVersion& AVersion) {
+        return VersionControleurAcceptee(AVersion);
+    };
 }
 
 TCommunicationTcpClient& TKxClient::CommunicationTcpClient() const {

@@ -78,9 +78,9 @@ public:
         return CommunicationTcpServeur().ChercherClient(AIdentConnexion, AClient);
     }
     bool ExisteClientLogue(uint32_t AIdentProfilServeur) override;
-    void DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) override {
-        CommunicationTcpServeur().ChangerBaseDemandee(AIdentConnexion, AGenre, ANom);
-    }
+    // Stored on the record; the published base or none, asked on a relayed connection,
+    // is also told to its primary connection (TCommandeModificationChargementBase).
+    void DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) override;
 
     // The number the partner's peer knows a connection by; 0 when it has no record.
     int32_t IdentConnexionPartenaire(int32_t AIdentConnexion) const;
