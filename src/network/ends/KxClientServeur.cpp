@@ -109,15 +109,13 @@ bool TypeMessageAttente::Lire(const uint8_t* AOctets, uint32_t ATaille) {
 namespace {
 
 // The end's four users-base change operations as entries of the process-wide lists.
-void KxClientServeur_ChangementProfilServeur(void* AEnd, uint8_t AGenre, uint32_t AIdent,
-                                             TXiClientServeur_*) {
+void KxClientServeur_ChangementProfilServeur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementProfilServeur(AGenre, AIdent);
 }
 void KxClientServeur_ChangementUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementUtilisateur(AGenre, AIdent);
 }
-void KxClientServeur_ChangementGroupeUtilisateurs(void* AEnd, uint8_t AGenre, uint32_t AIdent,
-                                                  TXiClientServeur_*) {
+void KxClientServeur_ChangementGroupeUtilisateurs(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementGroupeUtilisateurs(AGenre, AIdent);
 }
 void KxClientServeur_ChangementAffectationUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent,
