@@ -18,6 +18,7 @@
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/BoucleLocaleTcp.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -77,28 +78,15 @@ struct TEchangesBrutsServeurDonnees {
     int Client = -1;
     std::thread Echo;
     explicit TEchangesBrutsServeurDonnees(std::vector<std::pair<int64_t, int64_t>> AEchanges) {
-        const int ecoute = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t l = sizeof a;
-        getsockname(ecoute, reinterpret_cast<sockaddr*>(&a), &l);
-        listen(ecoute, 1);
-        Client = socket(AF_INET, SOCK_STREAM, 0);
-        connect(Client, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        const int serveur = accept(ecoute, nullptr, nullptr);
-        close(ecoute);
-        int un = 1;
-        setsockopt(Client, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
-        setsockopt(serveur, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
-        Echo = std::thread([serveur, echanges = std::move(AEchanges)] {
+        const TConnexionBoucleLocale c = OuvrirConnexionBoucleLocale();
+        Client = c.Client;
+        Echo = std::thread([serveur = c.Serveur, echanges = std::move(AEchanges)] {
             std::vector<char> tampon;
             for (;;)
                 for (const auto& [aller, retour] : echanges) {
                     tampon.resize(size_t(std::max(aller, retour)));
-                    if (!Transferer(serveur, tampon.data(), aller, false) ||
-                        !Transferer(serveur, tampon.data(), retour, true)) {
+                    if (!RecevoirBoucleLocale(serveur, tampon.data(), aller) ||
+                        !EnvoyerBoucleLocale(serveur, tampon.data(), retour)) {
                         close(serveur);
                         return;
                     }
@@ -109,14 +97,6 @@ struct TEchangesBrutsServeurDonnees {
         shutdown(Client, SHUT_RDWR);
         close(Client);
         Echo.join();
-    }
-    static bool Transferer(int s, char* p, int64_t n, bool AEnvoi) {
-        while (n > 0) {
-            const ssize_t r = AEnvoi ? send(s, p, size_t(n), MSG_NOSIGNAL) : recv(s, p, size_t(n), 0);
-            if (r <= 0) return false;
-            p += r, n -= r;
-        }
-        return true;
     }
 };
 
@@ -132,8 +112,8 @@ void BM_ServeurDonnees_LoginComplet_Baseline(benchmark::State& state) {
     for (auto _ : state)
         for (const auto& [aller, retour] : echanges) {
             tampon.resize(size_t(std::max(aller, retour)));
-            TEchangesBrutsServeurDonnees::Transferer(brut.Client, tampon.data(), aller, true);
-            TEchangesBrutsServeurDonnees::Transferer(brut.Client, tampon.data(), retour, false);
+            EnvoyerBoucleLocale(brut.Client, tampon.data(), aller);
+            RecevoirBoucleLocale(brut.Client, tampon.data(), retour);
         }
     state.counters["octets"] = double(echanges.back().second);
 }
