@@ -24,8 +24,13 @@
 #include "network/ends/KxExtremites.h"
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
+#include "support/BoucleLocaleTcp.h"
 
 using namespace orv;
+using orv::test::OuvrirConnexionBoucleLocale;
+using orv::test::EnvoyerBoucleLocale;
+using orv::test::RecevoirBoucleLocale;
+using orv::test::TConnexionBoucleLocale;
 
 namespace orv {
 struct IServiceBancInvocation : virtual IInterface {
@@ -216,13 +221,9 @@ struct TPingPongBanc {
     int Client = -1;
     std::thread Echo;
     TPingPongBanc(int64_t aller, int64_t retour) {
-        uint16_t port = 0;
-        const int ecoute = EcouteBouclageBanc(port);
-        Client = ConnexionBouclageBanc(port);
-        int serveur = accept(ecoute, nullptr, nullptr);
-        close(ecoute);
-        int un = 1;
-        setsockopt(serveur, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+        const TConnexionBoucleLocale c = OuvrirConnexionBoucleLocale();
+        Client = c.Client;
+        const int serveur = c.Serveur;
         Echo = std::thread([serveur, aller, retour] {
             std::vector<char> tampon(size_t(std::max(aller, retour)));
             for (;;) {
@@ -237,22 +238,8 @@ struct TPingPongBanc {
         close(Client);
         Echo.join();
     }
-    static bool Lire(int s, char* p, int64_t n) {
-        while (n > 0) {
-            const ssize_t r = recv(s, p, size_t(n), 0);
-            if (r <= 0) return false;
-            p += r, n -= r;
-        }
-        return true;
-    }
-    static bool Ecrire(int s, const char* p, int64_t n) {
-        while (n > 0) {
-            const ssize_t r = send(s, p, size_t(n), MSG_NOSIGNAL);
-            if (r <= 0) return false;
-            p += r, n -= r;
-        }
-        return true;
-    }
+    static bool Lire(int s, char* p, int64_t n) { return RecevoirBoucleLocale(s, p, n); }
+    static bool Ecrire(int s, const char* p, int64_t n) { return EnvoyerBoucleLocale(s, p, n); }
 };
 
 void BM_InvocationServices_AppelSynchrone(benchmark::State& state) {

@@ -359,7 +359,7 @@ TEST_F(KxClientDecouverte, TheControllerLinkFindsItsServerOnTheLoopbackBroadcast
 TEST_F(KxClientDecouverte, WithoutAutomaticConnectionAServersRecordIsOnlyOffered) {
     Lien.ConnexionTcpAutomatique = false;
     std::vector<uint16_t> offerts;
-    Lien.SurReceptionHostServeur = [&](TKxClient&, const TypeEnvoiHostServeur& h) {
+    Lien.SurReceptionHostServeur = [&](TKxClient&, int32_t, const TypeEnvoiHostServeur& h) {
         offerts.push_back(h.PortTCP);
         return true;
     };

@@ -446,6 +446,10 @@ void TKxClientServeur::RepondreOrdreReseau(uint8_t AMode, TOrdreReseau& AOrdre, 
                            octets.constData(), uint32_t(octets.size()));
 }
 
+Ref<IInterlocuteurComplet> TKxClientServeur::InterlocuteurOrdre(int32_t ANumero) {
+    return ChercherInterlocuteur(ANumero);
+}
+
 bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AIntercepter,
                                                       const QString& AClasse, uint32_t AValeur,
                                                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
@@ -453,7 +457,7 @@ bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AInter
     if (AIntercepter &&
         IntercepterOrdreReseau(AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille, AOrigine))
         return true;
-    const Ref<IInterlocuteurComplet> interlocuteur = ChercherInterlocuteur(int32_t(AIdentInterlocuteur));
+    const Ref<IInterlocuteurComplet> interlocuteur = InterlocuteurOrdre(int32_t(AIdentInterlocuteur));
     if (!interlocuteur) return true;
 
     bool reponseDue = !AvecOrdresEnAttente();

@@ -29,6 +29,8 @@ class QEventLoop;
 
 namespace orv {
 
+struct IInterlocuteurComplet;
+
 ORV_RESOURCESTRING(KxClientServeur_RS_Reentrance, u"EnvoyerOrdreReseauSynchrone : réentrance");
 ORV_RESOURCESTRING(KxClientServeur_RS_SynchroneSansAttente,
                    u"EnvoyerOrdreReseauSynchrone : cette extrémité n'attend pas de réponse");
@@ -238,6 +240,9 @@ protected:
     }
     virtual void AvantEnvoiSynchrone() {}
     virtual void ApresEnvoiSynchrone() {}
+    // The interlocutor an arriving order of that number is handed to: the one registered
+    // in the process; nil when none.
+    virtual Ref<IInterlocuteurComplet> InterlocuteurOrdre(int32_t ANumero);
 
     // Reads, executes and answers an order that arrived in a carrier. Orders of an
     // unregistered interlocutor are dropped; an exception while reading or executing

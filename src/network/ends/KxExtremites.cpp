@@ -3,16 +3,19 @@
 #include <arpa/inet.h>
 
 #include <QSysInfo>
+#include <QTimer>
 #include <QtEndian>
 #include <cstring>
 
 #include "foundation/runtime/InformationApplication.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "network/ChainesReseau.h"
 #include "network/ChiffreurClientServeur.h"
 #include "network/services/GestionUtilisateurConnecte.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
 
 namespace orv {
 
@@ -61,6 +64,18 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
     };
     CommunicationTcp()->OnRemplirHostServeur = remplir;
     CommunicationUdp()->OnRemplirHostServeur = remplir;
+    TCommunicationTcpServeur& c = CommunicationTcpServeur();
+    c.AjouterOrdre(
+        CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
+        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t) {
+            TraiterDemandeLogin(i.IdentConnexion, p);
+            return true;
+        });
+    c.AjouterOrdre(CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
+                   [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
+                       TraiterAnnulationLogin(i.IdentConnexion);
+                       return true;
+                   });
     ReinitialiserPorts();
 }
 
@@ -119,6 +134,21 @@ void TKxServeur::DefinirIdentConnexionServeur(int32_t AIdentConnexion, int32_t A
     CommunicationTcpServeur().ModifierClient(AIdentConnexion, client);
 }
 
+void TKxServeur::DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) {
+    CommunicationTcpServeur().ChangerBaseDemandee(AIdentConnexion, AGenre, ANom);
+    TypeClientIP client;
+    if ((AGenre != GBD_Nul && AGenre != GBD_BasePubliee) ||
+        !CommunicationTcpServeur().ChercherClient(AIdentConnexion, client) || client.EstDirect())
+        return;
+    // Users-base traffic: the peer takes it on its interlocutor 8.
+    const Ref<IInterlocuteur> interlocuteur =
+        CreerInterlocuteurDiffusionTCP(cInterlocuteurBaseUtilisateurs, this, {});
+    TCommandeModificationChargementBase ordre(interlocuteur.get(), uint32_t(AIdentConnexion), ANom, AGenre);
+    Ref<IResultat> resultat;
+    EnvoyerOrdreReseauAsynchrone(cModeEnvoiTcp, {client.IdentConnexionParent, GE_Unique}, resultat, 0,
+                                 &ordre);
+}
+
 bool TKxServeur::ExisteClientLogue(uint32_t AIdentProfilServeur) {
     for (int32_t n : CommunicationTcpServeur().ClientsConnectes().Numeros()) {
         const auto* e = CommunicationTcpServeur().ClientsConnectes().Chercher(n);
@@ -148,6 +178,154 @@ TCommunicationTcpServeur& TKxServeur::CommunicationTcpServeur() const {
 
 uint16_t TKxServeur::PortEcoute() const {
     return CommunicationTcpServeur().PortEcoute();
+}
+
+// --- the local login decision
+
+TBaseXiUtilisateurs* TKxServeur::BaseUtilisateursLogin() const {
+    return GetBaseXiUtilisateurs();
+}
+
+void TKxServeur::TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) {
+    TypeClientIP client;
+    if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+    uint8_t statut = AOctets[4], resultat = LoginOk;
+    DeciderLogin(client, qFromLittleEndian<uint32_t>(AOctets), statut, resultat);
+    ConclureLogin(client, statut, resultat);
+}
+
+void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint8_t& AStatut,
+                              uint8_t& AResultat) {
+    const uint8_t demande = AStatut;
+    uint8_t travail = demande == DemandeAutomatique ? uint8_t(DemandeModif) : demande;
+    AResultat = LoginOk;
+    const auto refuser = [&](uint8_t AResultatRefus) {
+        AStatut = NonAutorise;
+        AResultat = AResultatRefus;
+    };
+    const auto stocker = [&](uint8_t AStatutFinal) {
+        AClient.Statut = travail;
+        AClient.GenreBaseDemandee = GBD_Nul;
+        AClient.StrBaseDemandee.clear();
+        AStatut = AStatutFinal;
+    };
+    if (demande < cStatutPremierNonLogue) return refuser(UtilisateurDejaLogue);
+    if (AClient.EstLogue()) AClient.Statut = travail;
+
+    const bool invite = AClient.Login.VersChaine() == QString::fromUtf16(LoginInvite);
+    if (invite && travail != DemandeModifRestreinte && travail != DemandeInvite) {
+        if (AClient.EstDirect() && CommunicationTcpServeur().BlackListage)
+            CommunicationTcpServeur().BlackListage->EnregistrerResultatEvenement(
+                QStringLiteral("Identification"), AClient.Adresse.sin_addr, QString(), true,
+                QStringLiteral("Login en tant qu'invité"));
+        return refuser(MotDePasseIncorrect);
+    }
+    TBaseXiUtilisateurs* base = BaseUtilisateursLogin();
+    TXiUtilisateur* utilisateurs = base ? base->Utilisateurs() : nullptr;
+    const bool parLoginEtendu = travail == DemandeInvite && AClient.GenreClient != GP_Client;
+    const uint32_t numero =
+        utilisateurs ? utilisateurs->ChercherParLogin(parLoginEtendu ? AClient.LoginEtendu : AClient.Login)
+                     : 0;
+    if (numero == 0) return refuser(LoginInconnu);
+    TypeUtilisateur u;
+    utilisateurs->LireArticle(numero, u);
+
+    if (travail == DemandeInvite) {
+        const uint8_t g = AClient.GenreClient;
+        if ((g == GP_Serveur || g == GP_ServeurHttp || g == GP_Relais || g == GP_ServiceWeb) &&
+            !u.AdminPotentiel)
+            return refuser(GroupeInconnu);
+        if (!invite) return;  // the answer carries DemandeInvite
+        uint8_t resultat = LoginOk;
+        bool accorde = false;
+        switch (g) {
+            case GP_Serveur:
+                accorde = !SurVerifierAccesServeur || SurVerifierAccesServeur(resultat);
+                break;
+            case GP_Client:
+                accorde = !SurVerifierAccesEtendu ||
+                          SurVerifierAccesEtendu(AClient.GenreProduit, AClient.IdentEtendu,
+                                                 AClient.LoginEtendu, resultat);
+                break;
+            case GP_ServeurHttp:
+            case GP_ServiceWeb:
+                accorde = !SurVerifierAccesServeurHttp || SurVerifierAccesServeurHttp(resultat);
+                break;
+            case GP_Relais:
+                accorde = !SurVerifierAccesRelais || SurVerifierAccesRelais(resultat);
+                break;
+            default:
+                break;  // an unknown program or a controller is never let in as a guest
+        }
+        if (!accorde) return refuser(resultat);
+        AResultat = resultat;
+        return stocker(AutoriseModif);
+    }
+
+    if (AIdentProfil == 0) return stocker(AutoriseModif);
+    const uint32_t profil = base->ProfilsServeur() ? base->ProfilsServeur()->NumeroParIdent(AIdentProfil) : 0;
+    TypeGroupeUtilisateurs groupe;
+    if (profil == 0 || !base->Affectations() || !base->Groupes() ||
+        base->Affectations()->LireGroupeUtilisateur(numero, profil, groupe) == 0)
+        return refuser(GroupeInconnu);
+    if (groupe.Autorisations == GA_ModifRestreinte)
+        travail = DemandeModifRestreinte;
+    else if (groupe.Autorisations == GA_Consult && demande == DemandeAutomatique)
+        travail = DemandeConsult;
+    switch (travail) {
+        case DemandeModif:
+            if (groupe.Autorisations == GA_Consult) refuser(MotDePasseIncorrect);
+            // The web front end keeps its own rights, whatever its group.
+            if (AClient.GenreClient == GP_ServiceWeb || groupe.Autorisations != GA_Consult)
+                return stocker(AutoriseModif);
+            AClient.Statut = travail;
+            return;
+        case DemandeModifRestreinte: {
+            uint8_t resultat = LoginOk;
+            const bool consent = u.GenreUtilisateur == GU_Invite && SurVerifierAccesRestreint &&
+                                 SurVerifierAccesRestreint(AClient.GenreProduit, AClient.IdentEtendu,
+                                                           AClient.LoginEtendu, resultat);
+            if (!consent) {
+                refuser(ConnexionRefusee);
+                AClient.Statut = travail;
+                return;
+            }
+            AResultat = resultat;
+            return stocker(AutoriseModifRestreinte);
+        }
+        case DemandeConsult:
+            return stocker(AutoriseConsult);
+        default:
+            AStatut = travail;  // NonAutorise or DemandeAdmin pass as asked
+            return;
+    }
+}
+
+void TKxServeur::ConclureLogin(TypeClientIP& AClient, uint8_t AStatut, uint8_t AResultat) {
+    if (AStatut < cStatutPremierNonLogue && InterventionAutoriseLogin)
+        InterventionAutoriseLogin(AClient.GenreClient, AClient.GenreUtilisateur, AStatut, AResultat);
+    AClient.Statut = AStatut;
+    if (AStatut < cStatutPremierNonLogue && AClient.GenreClient == GP_Relais)
+        AClient.GenreBaseDemandee = GBD_BasePubliee;
+    if (AStatut >= cStatutPremierNonLogue) AClient.Login = TypeLoginCrypte();
+    CommunicationTcpServeur().ModifierClient(AClient.IdentConnexion, AClient);
+    RepondreLogin(AClient.IdentConnexion, AStatut, AResultat);
+}
+
+void TKxServeur::TraiterAnnulationLogin(int32_t AOrigine) {
+    TypeClientIP client;
+    if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
+    client.Login = TypeLoginCrypte();
+    client.LoginEtendu = TypeLoginCrypte();
+    client.MotDePasse = TypeMotDePasseCrypte();
+    client.MotDePasseEtendu = TypeMotDePasseCrypte();
+    client.Statut = NonAutorise;
+    client.GenreUtilisateur = 0;
+    client.IdentUtilisateur = 0;
+    client.GenreBaseDemandee = GBD_Nul;
+    client.StrBaseDemandee.clear();
+    CommunicationTcpServeur().ModifierClient(AOrigine, client);
+    CommunicationTcpServeur().SetInfosFluxDonnees(AOrigine, TypeInfosFluxDonnees());
 }
 
 void TKxServeur::TraiterConnexion(int32_t AIdentConnexion) {
@@ -185,7 +363,7 @@ void TKxServeur::DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int3
 // TKxClient
 
 TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* AEvenements)
-    : TKxClientServeur(AMinuteries), FEvenements(AEvenements) {
+    : TKxClientServeur(AMinuteries), FEvenements(AEvenements), FDiffere(std::make_unique<QObject>()) {
     DefinirGenreProcess(GP_Client);
     LierCommunicationTcp(std::make_unique<TCommunicationTcpClient>(AMinuteries));
     TCommunicationTcpClient& c = CommunicationTcpClient();
@@ -223,6 +401,18 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
         if (const Ref<IInformationApplication> info = InformationApplication())
             host.Version = TypeNetVersion(info->GetVersion());
     };
+    c.OnReceptionHostServeur = [this](TCommunicationIp&, int32_t n, QByteArrayView,
+                                      const TypeEnvoiHostServeur& host) {
+        if (!VerifierVersionServeur(host.VersionBase.VersTypeVersion())) {
+            // Closed once the handler has returned: the link is still reading this record.
+            QTimer::singleShot(0, FDiffere.get(), [this] {
+                FermerCommunications(MDA_VersionsIncompatibles, cCommunicationTcp, true);
+            });
+            return false;
+        }
+        HostServeur = host;
+        return !SurReceptionHostServeur || SurReceptionHostServeur(*this, n, host);
+    };
     c.OnReceptionIdentConnexion = [this](TCommunicationTcpClient&, uint32_t jeton, int32_t n) {
         if (jeton != 0) TraiterIdentConnexion(jeton, n);
     };
@@ -249,11 +439,6 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
         RecevoirReponseRelayee(destination, classe, donnees, taille);
     };
     LierCommunicationUdp(std::make_unique<TCommunicationUdpClient>(AMinuteries));
-    c.OnReceptionHostServeur = [this](TCommunicationIp&, int32_t, QByteArrayView,
-                                      const TypeEnvoiHostServeur& h) {
-        TraiterHostServeur(0, h);
-        return true;
-    };
     CommunicationUdp()->OnRemplirHostClient = c.OnRemplirHostClient;
     CommunicationUdpClient().SurChangementServeursPresents = [this](TCommunicationUdp&) {
         if (FEvenements)
@@ -293,7 +478,21 @@ bool TKxClient::TraiterHostServeur(int32_t AServeurUdp, const TypeEnvoiHostServe
         FermerCommunications(0, cCommunicationUdp, true);
         return true;
     }
-    return SurReceptionHostServeur && SurReceptionHostServeur(*this, AHost);
+    return SurReceptionHostServeur && SurReceptionHostServeur(*this, AServeurUdp, AHost);
+}
+
+bool TKxClient::VerifierVersionServeur(const TypeVersion& AVersion) {
+    VersionServeur = AVersion;
+    if (OnVerifierVersionServeur) return OnVerifierVersionServeur(*this, AVersion);
+    const Ref<IInformationApplication> info = InformationApplication();
+    return !info || TypeVersion(AVersion, 3).Numeros == TypeVersion(info->GetVersion(), 3).Numeros;
+}
+
+bool VersionControleurAcceptee(const TypeVersion& AVersion) {
+    if (const Ref<IInformationApplication> info = InformationApplication();
+        info && AVersion.NomApplication == info->GetVersion().NomApplication)
+        return false;
+    return TypeVersion(AVersion, 3).Numeros == QByteArray("\x0a\x00\x05", 3);
 }
 
 void TKxClient::ConfigurerLienControleur() {
@@ -304,6 +503,9 @@ void TKxClient::ConfigurerLienControleur() {
     DefinirPortTcpServeur(QString::fromUtf16(cPortControleurParDefaut));
     CommunicationTcp()->AdresseServeur = QString::fromUtf16(cAdresseControleurParDefaut);
     StatutLogin = DemandeInvite;
+    OnVerifierVersionServeur = [](TKxClient&, const TypeVersion& AVersion) {
+        return VersionControleurAcceptee(AVersion);
+    };
 }
 
 TCommunicationTcpClient& TKxClient::CommunicationTcpClient() const {
@@ -328,6 +530,7 @@ void TKxClient::TraiterCommunicationPrete(int32_t AIdentConnexion) {
 
 void TKxClient::TraiterDeconnexion(int32_t AIdentConnexion) {
     StatutConnexion = NonAutorise;
+    VersionServeur = TypeVersion();
     TKxClientServeur::TraiterDeconnexion(AIdentConnexion);
     if (FEvenements)
         GetEvenementCommunicationClient(*FEvenements)
@@ -561,18 +764,49 @@ void TKxClient::TraiterIdentConnexion(uint32_t AJeton, int32_t AIdentConnexion) 
 void TKxClient::RecevoirOrdre(const TypeInfosEchange& AOrigine, const QString& AClasse, uint32_t AValeur,
                               uint32_t AInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille) {
     TKxServeur* p = PartenaireServeur();
-    if (AOrigine.Genre == GE_Unique && !EstPropre(AOrigine.IdentConnexion)) {
-        TypeClientIP client;
-        if (p && p->TcpActif() &&
-            p->CommunicationTcpServeur().ChercherClientParIdentServeur(AOrigine.IdentConnexion, client))
-            p->CommunicationTcp()->EnvoyerOrdreReseau({client.IdentConnexion, GE_Unique},
+    const auto relayer = [&](const TypeInfosEchange& ADestination, const uint8_t* AOctets) {
+        if (p && p->TcpActif())
+            p->CommunicationTcp()->EnvoyerOrdreReseau(ADestination,
                                                       TypeChaineCourte128::DepuisChaine(AClasse), AValeur,
-                                                      AInterlocuteur, ADonnees, ATaille);
-        return;
+                                                      AInterlocuteur, AOctets, ATaille);
+    };
+    const auto executer = [&](const uint8_t* AOctets) {
+        DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, true, AClasse, AValeur, AInterlocuteur, AOctets,
+                                       ATaille, AOrigine.IdentConnexion);
+    };
+    switch (AOrigine.Genre) {
+        case GE_Unique:
+            if (!EstPropre(AOrigine.IdentConnexion)) {
+                TypeClientIP client;
+                if (p && p->CommunicationTcpServeur().ChercherClientParIdentServeur(AOrigine.IdentConnexion,
+                                                                                    client))
+                    relayer({client.IdentConnexion, GE_Unique}, ADonnees);
+                return;
+            }
+            executer(ADonnees);
+            return;
+        case GE_TousConnectes:
+        case GE_TousLogues:
+        case GE_TousLoguesAvecBasePublieeDemandee:
+        case GE_TousConnectesSauf:
+        case GE_TousLoguesSauf: {
+            // Kept aside: running the order may wait on the link, which reuses its buffer.
+            const QByteArray octets(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille));
+            const auto* copie = reinterpret_cast<const uint8_t*>(octets.constData());
+            const bool sauf = AOrigine.Genre == GE_TousConnectesSauf || AOrigine.Genre == GE_TousLoguesSauf;
+            if (!sauf || AOrigine.IdentConnexion != IdentConnexion()) executer(copie);
+            // The partner's clients get it too, the excepted one under the number they know it by.
+            TypeInfosEchange destination{0, AOrigine.Genre};
+            TypeClientIP client;
+            if (sauf && p &&
+                p->CommunicationTcpServeur().ChercherClientParIdentServeur(AOrigine.IdentConnexion, client))
+                destination.IdentConnexion = client.IdentConnexion;
+            relayer(destination, copie);
+            return;
+        }
+        default:
+            return;  // UDP's broadcast and unknown kinds
     }
-    if (AOrigine.Genre == GE_Diffusion) return;
-    DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, true, AClasse, AValeur, AInterlocuteur, ADonnees, ATaille,
-                                   AOrigine.IdentConnexion);
 }
 
 void TKxClient::RecevoirReponseRelayee(const TypeInfosEchange& ADestination, const QString& AClasse,

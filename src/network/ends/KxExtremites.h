@@ -17,6 +17,8 @@
 
 namespace orv {
 
+class TBaseXiUtilisateurs;
+
 // Interface references do not count the end: its creator owns it (TObjetInterfacable(false)).
 class TKxServeur : public TKxClientServeur, public virtual IServeur {
     ORV_INTERFACES(TKxClientServeur, IServeur)
@@ -81,9 +83,9 @@ public:
         return CommunicationTcpServeur().ChercherClient(AIdentConnexion, AClient);
     }
     bool ExisteClientLogue(uint32_t AIdentProfilServeur) override;
-    void DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) override {
-        CommunicationTcpServeur().ChangerBaseDemandee(AIdentConnexion, AGenre, ANom);
-    }
+    // Stored on the record; the published base or none, asked on a relayed connection,
+    // is also told to its primary connection (TCommandeModificationChargementBase).
+    void DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) override;
 
     // The number the partner's peer knows a connection by; 0 when it has no record.
     int32_t IdentConnexionPartenaire(int32_t AIdentConnexion) const;
@@ -99,6 +101,21 @@ public:
     // port is noticed through CommunicationUdpServeur().SurDetectionServeurPresent:
     // assigned before Ouvrir, it makes the UDP server ask at start.
     std::function<void(TKxServeur& ASender)> SurChangementClientsPresents;
+    // --- the local login decision of an end without partner
+    // May change the statut and result of a granted login (statut below 3) before it is
+    // answered: the client kind, the record's user kind, then both by reference.
+    using TInterventionAutoriseLogin = std::function<void(uint8_t AGenreClient, uint8_t AGenreUtilisateur,
+                                                          uint8_t& AStatut, uint8_t& AResultat)>;
+    // Whether a guest login of that client kind is let in; may set the result. Unset:
+    // granted with LoginOk.
+    using TOnVerifierAccesInvite = std::function<bool(uint8_t& AResultat)>;
+    using TOnVerifierAccesEtendu =
+        std::function<bool(uint8_t AGenreProduit, uint32_t AIdentEtendu, const TypeLoginCrypte& ALoginEtendu,
+                           uint8_t& AResultat)>;
+    TInterventionAutoriseLogin InterventionAutoriseLogin;
+    TOnVerifierAccesInvite SurVerifierAccesServeur, SurVerifierAccesServeurHttp, SurVerifierAccesRelais;
+    // SurVerifierAccesRestreint unset never consents.
+    TOnVerifierAccesEtendu SurVerifierAccesEtendu, SurVerifierAccesRestreint;
 
 protected:
     // A new connection learns its number at once.
@@ -109,6 +126,22 @@ protected:
     // Sends the message to every client whose login is the message's sender's, except
     // the connections carried by AOrigine.
     void DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int32_t AOrigine);
+
+    // CM_DEMANDER_LOGIN (8 bytes: requested profile, requested statut, 3 zeros): decided
+    // here, then written on the record and answered. A sender without record is ignored.
+    virtual void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets);
+    // CM_ANNULER_LOGIN: the record loses its login, statut and requested base.
+    virtual void TraiterAnnulationLogin(int32_t AOrigine);
+    // The decision on the record AClient for AIdentProfil (0: none) and the requested
+    // AStatut; gives the statut and result to answer. The record takes the working
+    // statut where the decision stores it.
+    virtual void DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint8_t& AStatut,
+                              uint8_t& AResultat);
+    // Runs InterventionAutoriseLogin, writes the outcome on the record (a refused or
+    // pending one without its login) and sends CM_REPONDRE_LOGIN.
+    void ConclureLogin(TypeClientIP& AClient, uint8_t AStatut, uint8_t AResultat);
+    // The users base logins are decided against: the process's.
+    virtual TBaseXiUtilisateurs* BaseUtilisateursLogin() const;
 
 private:
     bool FAvecUdp = true, FAvecTcp = true;
@@ -196,10 +229,21 @@ public:
     // A server heard over UDP is joined over TCP at once, and discovery stops.
     bool ConnexionTcpAutomatique = true;
     TypeEnvoiHostServeur HostServeur;  // the last server record received
-    // A server's record that the end did not act on itself; true: handled.
-    std::function<bool(TKxClient& ASender, const TypeEnvoiHostServeur& AHost)> SurReceptionHostServeur;
     // The servers heard over UDP changed (CommunicationUdpClient().ServeursPresents()).
     std::function<void(TKxClient& ASender)> SurChangementServeursPresents;
+
+    // The version record of the server, from its host record; cleared when TCP stops.
+    TypeVersion VersionServeur;
+    // Decides whether the server's version is accepted. Unset: its first three numbers
+    // must be the application's (any version when the application has none).
+    std::function<bool(TKxClient& ASender, const TypeVersion& AVersion)> OnVerifierVersionServeur;
+    // Stores the version, then decides as above.
+    bool VerifierVersionServeur(const TypeVersion& AVersion);
+    // A server's record: over TCP once its version passed (unset: accepted; false refuses
+    // it); over UDP when the end did not act on it itself (true: handled). The connection
+    // is the TCP connection's number or the UDP server's.
+    std::function<bool(TKxClient& ASender, int32_t AIdentConnexion, const TypeEnvoiHostServeur& AHost)>
+        SurReceptionHostServeur;
 
     TSurReponseLogin SurReponseLogin;
     TDeterminerIdentiteUtilisateur DeterminerIdentiteUtilisateur;
@@ -233,6 +277,11 @@ private:
     bool TraiterHostServeur(int32_t AServeurUdp, const TypeEnvoiHostServeur& AHost);
 
     TMulticastEventsManager* FEvenements;
+    std::unique_ptr<QObject> FDiffere;  // context of the closing that a refused version defers
 };
+
+// The data server's judgement of the controller's version record: never a program of
+// its own name (that is another data server), and the first three numbers 10.0.5.
+bool VersionControleurAcceptee(const TypeVersion& AVersion);
 
 }  // namespace orv

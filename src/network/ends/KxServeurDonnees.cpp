@@ -77,17 +77,6 @@ TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries) : TKxServ
             RelayerEtapeLogin(CM_DEMANDER_AUTHENTIFICATION, i.IdentConnexion, p, n);
             return true;
         });
-    c.AjouterOrdre(
-        CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
-        [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t) {
-            TraiterDemandeLogin(i.IdentConnexion, p);
-            return true;
-        });
-    c.AjouterOrdre(CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
-                   [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
-                       TraiterAnnulationLogin(i.IdentConnexion);
-                       return true;
-                   });
     c.OnReceptionHostClient = [this](TCommunicationIp&, int32_t n, const TypeEnvoiHostClient& host) {
         TraiterHostClient(n, host);
     };
@@ -269,19 +258,9 @@ void TKxServeurDonnees::TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOc
 }
 
 void TKxServeurDonnees::TraiterAnnulationLogin(int32_t AOrigine) {
+    TKxServeur::TraiterAnnulationLogin(AOrigine);
     TypeClientIP client;
     if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
-    client.Login = TypeLoginCrypte();
-    client.LoginEtendu = TypeLoginCrypte();
-    client.MotDePasse = TypeMotDePasseCrypte();
-    client.MotDePasseEtendu = TypeMotDePasseCrypte();
-    client.Statut = NonAutorise;
-    client.GenreUtilisateur = 0;
-    client.IdentUtilisateur = 0;
-    client.GenreBaseDemandee = GBD_Nul;
-    client.StrBaseDemandee.clear();
-    CommunicationTcpServeur().ModifierClient(AOrigine, client);
-    CommunicationTcpServeur().SetInfosFluxDonnees(AOrigine, TypeInfosFluxDonnees());
     if (TKxClient* partenaire = PartenaireClient(); partenaire && partenaire->TcpActif())
         partenaire->AnnulerLogin(client.IdentConnexionServeur);
 }

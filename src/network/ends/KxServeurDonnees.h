@@ -66,11 +66,12 @@ protected:
     // Unless the main window decides: while a client holds the exclusive mode, the
     // requests of the others are refused.
     bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) override;
+    // Relayed to the controller, which decides.
+    void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) override;
+    void TraiterAnnulationLogin(int32_t AOrigine) override;
 
 private:
     void RelayerEtapeLogin(uint32_t AOrdreId, int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille);
-    void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets);
-    void TraiterAnnulationLogin(int32_t AOrigine);
     void TraiterHostClient(int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost);
     // Sends the carrier on to the controller, or answers the exception when it is down.
     void RelayerOrdre(const TypeClientIP& AClient, const QString& AClasse, uint32_t AValeur,

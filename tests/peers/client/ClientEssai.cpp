@@ -25,6 +25,14 @@ TClientEssai::TClientEssai(uint16_t APortServeur) {
     };
     FKx.SurDesactivationTcp = [this](TKxClientServeur&) { Deconnecte = true; };
     TCommunicationTcp& c = *FKx.CommunicationTcp();
+    auto ordre = c.OnReceptionOrdreReseau;
+    c.OnReceptionOrdreReseau = [this, ordre](TCommunicationTcp& s, const sockaddr_in& a,
+                                             const TypeInfosEchange& o, const QString& classe,
+                                             uint32_t valeur, uint32_t interlocuteur, const uint8_t* p,
+                                             uint32_t n) {
+        OrdresRecus.append(classe);
+        if (ordre) ordre(s, a, o, classe, valeur, interlocuteur, p, n);
+    };
     auto reponse = c.OnReceptionReponseOrdreReseau;
     c.OnReceptionReponseOrdreReseau = [this, reponse](TCommunicationTcp& s, const TypeInfosEchange& d,
                                                       const QString& classe, const uint8_t* p, uint32_t n) {

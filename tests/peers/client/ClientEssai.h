@@ -44,6 +44,7 @@ public:
 
     int DebutsRequete = 0, FinsRequete = 0;
     QStringList ReponsesRecues;  // class names of the answer carriers, in order
+    QStringList OrdresRecus;     // class names of the order carriers, in order
     QByteArray DerniereReponse;  // the last answer carrier's data
     // The message of the exception the last answer carries; empty when it carries none.
     QString MessageDerniereException() const;

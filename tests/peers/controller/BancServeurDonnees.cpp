@@ -53,6 +53,12 @@ bool TBancServeurDonnees::ConnecterPartenaire() {
     ReponseLoginPartenaire.reset();
     if (!Partenaire->OuvrirCommunications(cCommunicationTcp)) return false;
     if (!AttendreQue([this] { return Partenaire->IdentConnexion() != 0; })) return false;
+    // The controller's host record follows the number; a version refused there closes the link.
+    if (!AttendreQue([this] { return !Partenaire->VersionServeur.NomApplication.isEmpty(); })) return false;
+    if (!VersionControleurAcceptee(Partenaire->VersionServeur)) {
+        AttendreQue([this] { return !Partenaire->TcpActif(); });
+        return false;
+    }
     TypeLoginCrypte login;
     login.DepuisChaine(QString::fromUtf16(LoginServeurDonneesEssai));
     Partenaire->DemanderIdentification(0, DemandeInvite, login, TypeMotDePasseCrypte(), TypeLoginCrypte(),

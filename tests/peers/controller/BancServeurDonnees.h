@@ -27,7 +27,8 @@ public:
     TBancServeurDonnees& operator=(const TBancServeurDonnees&) = delete;
 
     bool Pret() const { return FPret; }
-    // Connects the partner and logs it in; false when the login did not end with LoginOk.
+    // Connects the partner and logs it in; false when the controller's version was refused
+    // (the link is then closed) or the login did not end with LoginOk.
     bool ConnecterPartenaire();
 
     QTemporaryDir Dossier;

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/runtime/Extensions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ChainesReseau.h"
 #include "network/ChiffreurClientServeur.h"
 #include "network/CryptageInternet.h"
 #include "network/OrdreReseau.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/controller/PresenceEssai.h"
 
 namespace orv::test {
@@ -55,24 +57,11 @@ public:
                 Authentifier(i.IdentConnexion, p, n);
                 return true;
             });
-        c.AjouterOrdre(
-            CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
-            [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t) {
-                Loguer(i.IdentConnexion, qFromLittleEndian<uint32_t>(p), p[4]);
-                return true;
-            });
-        c.AjouterOrdre(
-            CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
-            [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
-                Noter(QStringLiteral("AnnulerLogin"), i.IdentConnexion);
-                FEtats.erase(i.IdentConnexion);
-                TypeClientIP client;
-                if (CommunicationTcpServeur().ChercherClient(i.IdentConnexion, client)) {
-                    client.Statut = NonAutorise;
-                    CommunicationTcpServeur().ModifierClient(i.IdentConnexion, client);
-                }
-                return true;
-            });
+        auto remplir = c.OnRemplirHostServeur;
+        c.OnRemplirHostServeur = [this, remplir](TCommunicationIp& s, int32_t n, TypeEnvoiHostServeur& host) {
+            if (remplir) remplir(s, n, host);
+            host.VersionBase = TypeNetVersion(FControleur.Version);
+        };
         // A relayed client: the data server learns the number it is known by here.
         auto attribution = c.OnAttributionIdentConnexion;
         c.OnAttributionIdentConnexion = [this, attribution](TCommunicationTcp& s, int32_t jeton, int32_t n) {
@@ -230,42 +219,41 @@ private:
         }
     }
 
-    void Loguer(int32_t AOrigine, uint32_t AIdentProfil, uint8_t AStatut) {
-        Noter(QStringLiteral("Login %1").arg(AStatut), AOrigine);
-        TypeClientIP client;
-        if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
-        const TEtatLoginControleur etat = FEtats[AOrigine];
-        uint8_t statut = NonAutorise, resultat = MotDePasseIncorrect;
-        TypeUtilisateur u;
-        if (etat.Authentifie && etat.Utilisateur) {
-            Utilisateurs().LireArticle(etat.Utilisateur, u);
-            resultat = LoginOk;
-            if (client.EstDirect()) {
-                // A data server logs in for itself.
-                statut = AutoriseModif;
-            } else if (u.GenreUtilisateur == GU_Invite) {
-                statut = AutoriseConsult;  // the guest only ever consults
-            } else if (TXiUtilisateur::EstSuperUtilisateur(u)) {
-                statut = AutoriseModif;
-            } else {
-                const uint32_t profil = FControleur.Base().ProfilsServeur()->NumeroParIdent(AIdentProfil);
-                const uint32_t groupe =
-                    profil ? FControleur.Base().Affectations()->GroupeUtilisateur(etat.Utilisateur, profil)
-                           : 0;
-                if (groupe == 0) {
-                    resultat = GroupeInconnu;
-                } else {
-                    TypeGroupeUtilisateurs g;
-                    FControleur.Base().Groupes()->LireArticle(groupe, g);
-                    statut = g.Autorisations == GA_Consult || AStatut == DemandeConsult ? AutoriseConsult
-                                                                                        : AutoriseModif;
-                }
-            }
+    TBaseXiUtilisateurs* BaseUtilisateursLogin() const override { return &FControleur.Base(); }
+
+    // The users-base traffic is the stand-in's own, not the data server's of this process.
+    Ref<IInterlocuteurComplet> InterlocuteurOrdre(int32_t ANumero) override {
+        if (ANumero == cInterlocuteurBaseUtilisateurs)
+            return Supports<IInterlocuteurComplet>(FControleur.FInterlocuteurBase);
+        return TKxServeur::InterlocuteurOrdre(ANumero);
+    }
+
+    void TraiterAnnulationLogin(int32_t AOrigine) override {
+        Noter(QStringLiteral("AnnulerLogin"), AOrigine);
+        FEtats.erase(AOrigine);
+        TKxServeur::TraiterAnnulationLogin(AOrigine);
+    }
+
+    // The end's own decision, after the controller's checks: the password was proved,
+    // a data server logs in for itself and the guest of a relayed client only ever
+    // consults.
+    void DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint8_t& AStatut,
+                      uint8_t& AResultat) override {
+        Noter(QStringLiteral("Login %1").arg(AStatut), AClient.IdentConnexion);
+        const TEtatLoginControleur etat = FEtats[AClient.IdentConnexion];
+        if (!etat.Authentifie || !etat.Utilisateur) {
+            AStatut = NonAutorise;
+            AResultat = MotDePasseIncorrect;
+        } else if (AClient.EstDirect()) {
+            AStatut = AutoriseModif;
+            AResultat = LoginOk;
+        } else if (AClient.GenreUtilisateur == GU_Invite && AStatut >= cStatutPremierNonLogue) {
+            AStatut = AutoriseConsult;
+            AResultat = LoginOk;
+        } else {
+            TKxServeur::DeciderLogin(AClient, AIdentProfil, AStatut, AResultat);
         }
-        if (FControleur.ReponseLogin) std::tie(statut, resultat) = *FControleur.ReponseLogin;
-        client.Statut = statut;
-        CommunicationTcpServeur().ModifierClient(AOrigine, client);
-        RepondreLogin(AOrigine, statut, resultat);
+        if (FControleur.ReponseLogin) std::tie(AStatut, AResultat) = *FControleur.ReponseLogin;
     }
 
     TControleurEssai& FControleur;
@@ -291,11 +279,98 @@ TControleurEssai::TControleurEssai(const QString& ADossier) : FDossier(ADossier)
     UtilisateurModification = AjouterUtilisateur(QString::fromUtf16(LoginModificationEssai),
                                                  QString::fromUtf16(MotDePasseModificationEssai));
     FServeur = std::make_unique<TKxServeurControleur>(*this);
+    auto liste = std::make_unique<TListeProxiesServicesApplicatifServeur>();
+    FServicesBase = liste.get();
+    DeclarerClassesInvocation();
+    TOrdreModificationBaseUtilisateurs::Declarer();
+    DeclarerServicesBaseUtilisateursEssai(
+        FServicesBase, [this](const std::function<void(TChangementsBaseUtilisateursEssai&)>& AChangement) {
+            AppliquerChangements(AChangement);
+        });
+    FInterlocuteurBase =
+        CreerInterlocuteurDiffusionTCP(cInterlocuteurBaseUtilisateurs, FServeur.get(), std::move(liste));
 }
 
 TControleurEssai::~TControleurEssai() {
+    FInterlocuteurBase = nullptr;
     FServeur.reset();
     FGestion.reset();
+}
+
+TListeProxiesServicesInvocables& TControleurEssai::ServicesBase() const {
+    return *FServicesBase;
+}
+
+namespace {
+
+// While the stand-in writes its orders, its own manager is the process's: the orders
+// write references through the registered base, and the data server of this process
+// has registered its copy.
+class TGardeBaseControleurEssai {
+public:
+    explicit TGardeBaseControleurEssai(TGestionBaseUtilisateurs& AGestion) {
+        FAvant = Supports<IGestionBaseUtilisateurs>(
+            TSingletonDictionnaireExtensions::GetExtension(IGestionBaseUtilisateurs::IID));
+        if (FAvant) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
+        TSingletonDictionnaireExtensions::AjouterExtension(IGestionBaseUtilisateurs::IID,
+                                                           static_cast<IGestionBaseUtilisateurs*>(&AGestion));
+    }
+    ~TGardeBaseControleurEssai() {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
+        if (FAvant)
+            TSingletonDictionnaireExtensions::AjouterExtension(IGestionBaseUtilisateurs::IID, FAvant.get());
+    }
+    TGardeBaseControleurEssai(const TGardeBaseControleurEssai&) = delete;
+    TGardeBaseControleurEssai& operator=(const TGardeBaseControleurEssai&) = delete;
+
+private:
+    Ref<IGestionBaseUtilisateurs> FAvant;
+};
+
+template <class O, class T>
+void ControleurEssai_Envoyer(IInterlocuteur* AInterlocuteur, TXiUtilisateurs_<T>& ATable,
+                             const TChangementsBaseUtilisateursEssai::TChangement& AChangement,
+                             uint32_t ASelecteur) {
+    T r{};
+    if (AChangement.Genre != cGenreModificationSuppression)
+        ATable.EssayerLireArticle(ATable.NumeroParIdent(AChangement.Ident), &r);
+    O ordre(AInterlocuteur, r, AChangement.Ident, AChangement.Genre);
+    Ref<IResultat> resultat;
+    Supports<IComportementAsynchrone>(Ref<IInterface>(AInterlocuteur))
+        ->EnvoyerOrdreAsynchrone(&ordre, ASelecteur, resultat);
+}
+
+}  // namespace
+
+void TControleurEssai::AppliquerChangements(
+    const std::function<void(TChangementsBaseUtilisateursEssai&)>& AChangement) {
+    TBaseXiUtilisateurs& base = Base();
+    TChangementsBaseUtilisateursEssai changements(base);
+    TypeTransactionBaseXi transaction;
+    TSetupBaseXi::DebuterTransaction(base, transaction);
+    try {
+        AChangement(changements);
+        transaction.Valider();
+    } catch (...) {
+        transaction.Annuler();
+        throw;
+    }
+    FGestion->EnregistrerSiNecessaire();
+    TGardeBaseControleurEssai garde(*FGestion);
+    for (const TChangementsBaseUtilisateursEssai::TChangement& c : changements.Changements) {
+        if (c.Table == base.ProfilsServeur())
+            ControleurEssai_Envoyer<TOrdreModificationProfilServeur>(
+                FInterlocuteurBase.get(), *base.ProfilsServeur(), c, cSelecteurTousConnectes);
+        else if (c.Table == base.Utilisateurs())
+            ControleurEssai_Envoyer<TOrdreModificationUtilisateur>(
+                FInterlocuteurBase.get(), *base.Utilisateurs(), c, cSelecteurTousLogues);
+        else if (c.Table == base.Groupes())
+            ControleurEssai_Envoyer<TOrdreModificationGroupeUtilisateurs>(
+                FInterlocuteurBase.get(), *base.Groupes(), c, cSelecteurTousLogues);
+        else if (c.Table == base.Affectations())
+            ControleurEssai_Envoyer<TOrdreModificationAffectationUtilisateur>(
+                FInterlocuteurBase.get(), *base.Affectations(), c, cSelecteurTousLogues);
+    }
 }
 
 uint32_t TControleurEssai::AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse) {

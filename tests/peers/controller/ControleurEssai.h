@@ -18,6 +18,7 @@
 
 #include "network/ends/KxExtremites.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
+#include "peers/controller/ServicesBaseUtilisateursEssai.h"
 
 namespace orv::test {
 
@@ -54,10 +55,23 @@ public:
     // Adds a user with a password, in Modification for the test planning; its number.
     uint32_t AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse);
 
+    // What every users-base service call does: AChangement runs in one transaction of the
+    // base (rolled back, and raised again, when it raises), the users file is saved, then
+    // each change goes as its change order to every linked data server, over
+    // interlocutor 8 (server profiles to every connected one, the rest to the logged-in
+    // ones).
+    void AppliquerChangements(const std::function<void(TChangementsBaseUtilisateursEssai&)>& AChangement);
+    // The services' list: the users-base services and the proxy management.
+    TListeProxiesServicesInvocables& ServicesBase() const;
+
     uint32_t ProfilEssai = 0;  // number of the test planning's profile
     uint32_t IdentProfilEssai = 0;
     uint32_t GroupeModification = 0, GroupeConsultation = 0;
     uint32_t UtilisateurModification = 0;
+
+    // The version record its host record announces: another program than the data
+    // server, version 10.0.5.x. Changed to see the data server refuse it.
+    TypeVersion Version{{10, 0, 5, 1}, QStringLiteral("Contrôleur d'essai")};
 
     // Forced answers: identification and authentication results (0, 1, 3, 4), login
     // (statut, result).
@@ -75,6 +89,10 @@ private:
     QString FDossier;
     std::unique_ptr<TGestionBaseUtilisateurs> FGestion;
     std::unique_ptr<TKxServeurControleur> FServeur;
+    // Interlocutor 8 of the stand-in's own process: its services, its change broadcasts.
+    // Not in the process's registry, which the data server's side holds.
+    Ref<IInterlocuteur> FInterlocuteurBase;
+    TListeProxiesServicesInvocables* FServicesBase = nullptr;  // owned by FInterlocuteurBase
 };
 
 }  // namespace orv::test

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/types/Proxies.h"
+#include "model/interfaces/ServicesBaseUtilisateurs.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/services/Interlocuteurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "support/BoucleEvenements.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+// The data server calls the controller's users-base services over interlocutor 8, as
+// the administration screens do; the change comes back as change orders.
+struct ServicesBaseUtilisateurs : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(Banc.Pret());
+        Liste = Supports<IInterlocuteurComplet>(Banc.VersControleur)->GetListeProxiesDefaut();
+        ASSERT_NE(Liste, nullptr);
+        Banc.Serveur->SurChangementProfilServeur = [this](TKxClientServeur&, uint8_t g, uint32_t i) {
+            Changements.append(u"profil %1 %2"_qs.arg(g).arg(i));
+        };
+        Banc.Serveur->SurChangementUtilisateur = [this](TKxClientServeur&, uint8_t g, uint32_t i) {
+            Changements.append(u"utilisateur %1 %2"_qs.arg(g).arg(i));
+        };
+    }
+
+    // A call through the proxy the data server fetched, as it travels on the wire.
+    template <auto M, class... P>
+    void Appeler(P&&... AArguments) {
+        using I = typename detail::TSignatureMethode<decltype(M)>::Interface;
+        const Ref<IProxyServiceInvocable> proxy = Liste->GetProxy(I::IID);
+        AppelerDistant<M>(*dynamic_cast<TProxyServiceInvocable*>(proxy.get()),
+                          std::forward<P>(AArguments)...);
+    }
+
+    TBaseXiUtilisateurs& Copie() const { return *Banc.BaseServeur->GetBaseXi(); }
+    TBaseXiUtilisateurs& Maitre() const { return Banc.Controleur->Base(); }
+    TypeProfilServeur ProfilCopie() const {
+        TypeProfilServeur p;
+        Copie().ProfilsServeur()->EssayerLireArticle(
+            Copie().ProfilsServeur()->NumeroParIdent(Banc.Controleur->IdentProfilEssai), &p);
+        return p;
+    }
+    uint32_t UtilisateurCopie(const QString& ALogin) const {
+        TypeLoginCrypte l;
+        l.DepuisChaine(ALogin);
+        return Copie().Utilisateurs()->ChercherParLogin(l);
+    }
+
+    TBancServeurDonnees Banc;
+    TListeProxiesServicesInvocables* Liste = nullptr;
+    QStringList Changements;
+};
+
+}  // namespace
+
+TEST_F(ServicesBaseUtilisateurs,
+       AProfileChangeIsSavedByTheControllerAndReachesTheServersCopyAndItsListeners) {
+    const uint32_t profil = Banc.Controleur->ProfilEssai;
+    const uint32_t ident = Banc.Controleur->IdentProfilEssai;
+    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(profil, 0, true, u"poste-1"_qs);
+    ASSERT_TRUE(AttendreQue([&] { return ProfilCopie().Charge; }));
+    EXPECT_EQ(ProfilCopie().PosteHote, u"poste-1"_qs);
+    EXPECT_EQ(Changements, QStringList{u"profil 1 %1"_qs.arg(ident)});
+
+    Appeler<&IServiceProfilServeur::ModifierBaseAssociee>(profil, 0, u"planning.ov"_qs, false);
+    Appeler<&IServiceProfilServeur::ModifierPlanningEnService>(profil, 0, true);
+    ASSERT_TRUE(AttendreQue([&] { return ProfilCopie().EnService; }));
+    EXPECT_EQ(ProfilCopie().BaseAssociee, u"planning.ov"_qs);
+
+    // The users file holds the change: a fresh manager reads a copy of it back (the
+    // stand-in keeps the file itself locked).
+    QTemporaryDir autre;
+    ASSERT_TRUE(
+        QFile::copy(Banc.Dossier.filePath(u"controleur.uti"_qs), autre.filePath(u"controleur.uti"_qs)));
+    TGestionBaseUtilisateurs relu(InstanciateurBaseUtilisateursStandard(u"Controleur"_qs, nullptr),
+                                  u"controleur.uti"_qs, autre.path());
+    ASSERT_TRUE(relu.Charger(false));
+    TypeProfilServeur p;
+    relu.GetBaseXi()->ProfilsServeur()->EssayerLireArticle(
+        relu.GetBaseXi()->ProfilsServeur()->NumeroParIdent(ident), &p);
+    EXPECT_EQ(p.BaseAssociee, u"planning.ov"_qs);
+}
+
+TEST_F(ServicesBaseUtilisateurs,
+       UsersGroupsAndAssignmentsCreatedChangedAndDeletedThroughTheServicesFollowOnTheCopy) {
+    TypeLoginCrypte login;
+    login.DepuisChaine(u"NOUVEAU"_qs);
+    uint32_t u = 0, g = 0, a = 0;
+    // A login parameter does not travel yet (fixed arrays have no wire form in the
+    // formatter): this one call goes to the stand-in's service in place.
+    GetServiceUtilisateur(&Banc.Controleur->ServicesBase())
+        ->Creer(u"M."_qs, u"Nouveau"_qs, u"Jean"_qs, login, GU_Standard, u);
+    Appeler<&IServiceUtilisateur::ModifierEmail>(u, u"jean@exemple.fr"_qs);
+    Appeler<&IServiceGroupeUtilisateurs::Creer>(GA_Consult, u"Lecteurs"_qs, QByteArray(32, '\1'),
+                                                QByteArray(), g);
+    Appeler<&IServiceAffectationUtilisateur::Creer>(Banc.Controleur->ProfilEssai, u, g, a);
+    ASSERT_NE(u * g * a, 0u);
+
+    ASSERT_TRUE(AttendreQue([&] {
+        return Copie().Affectations()->NombreArticles() == Maitre().Affectations()->NombreArticles();
+    }));
+    const uint32_t copieU = UtilisateurCopie(u"NOUVEAU"_qs);
+    ASSERT_NE(copieU, 0u);
+    TypeUtilisateur lu;
+    Copie().Utilisateurs()->LireArticle(copieU, lu);
+    EXPECT_EQ(lu.Email, u"jean@exemple.fr"_qs);
+    const uint32_t profilCopie = Copie().ProfilsServeur()->NumeroParIdent(Banc.Controleur->IdentProfilEssai);
+    TypeGroupeUtilisateurs groupe;
+    ASSERT_NE(Copie().Affectations()->LireGroupeUtilisateur(copieU, profilCopie, groupe), 0u);
+    EXPECT_EQ(groupe.Nom, u"Lecteurs"_qs);
+    EXPECT_EQ(groupe.Autorisations, GA_Consult);
+
+    Appeler<&IServiceAffectationUtilisateur::ModifierGroupe>(a, Banc.Controleur->GroupeModification);
+    ASSERT_TRUE(AttendreQue([&] {
+        return Copie().Affectations()->LireGroupeUtilisateur(copieU, profilCopie, groupe) != 0 &&
+               groupe.Autorisations != GA_Consult;
+    }));
+
+    // Deleting the user takes its assignment with it, on both sides.
+    const uint32_t identU = Maitre().Utilisateurs()->IdentParNumero(u);
+    Appeler<&IServiceUtilisateur::Supprimer>(u);
+    ASSERT_TRUE(AttendreQue([&] { return UtilisateurCopie(u"NOUVEAU"_qs) == 0; }));
+    EXPECT_EQ(Copie().Affectations()->NombreArticles(), Maitre().Affectations()->NombreArticles());
+    EXPECT_TRUE(Changements.contains(u"utilisateur 2 %1"_qs.arg(identU)));
+}
+
+TEST_F(ServicesBaseUtilisateurs, ARefusedCallRaisesAtTheCallerAndLeavesTheControllersBaseAsItWas) {
+    const uint32_t modif = Banc.Controleur->UtilisateurModification;
+    Appeler<&IServiceUtilisateur::ModifierIdentifiantCAS>(modif, u"cas-modif"_qs);
+    // The first change of the call is made, then the second number is unknown.
+    try {
+        Appeler<&IServiceUtilisateur::EffacerIdentifiantCASTableau>(QList<uint32_t>{modif, 99999});
+        ADD_FAILURE() << "an unknown user must be refused";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(u"99999"_qs)) << e.Message().toStdString();
+    }
+    TypeUtilisateur u;
+    Maitre().Utilisateurs()->LireArticle(modif, u);
+    EXPECT_EQ(u.IdentifiantCAS, u"cas-modif"_qs);
+}
+
+TEST_F(ServicesBaseUtilisateurs, TheDataServerPassesTheControllersBroadcastsOnToItsOwnClients) {
+    TClientEssai logue(Banc.Serveur->PortEcoute()), connecte(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(logue.Connecter() && connecte.Connecter());
+    ASSERT_EQ(logue.Loguer(QString::fromUtf16(LoginModificationEssai),
+                           QString::fromUtf16(MotDePasseModificationEssai)),
+              std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
+
+    // A profile goes to every connected client, a user to the logged-in ones only.
+    Appeler<&IServiceProfilServeur::ModifierPlanningEnService>(Banc.Controleur->ProfilEssai, 0, true);
+    Appeler<&IServiceUtilisateur::ModifierNom>(Banc.Controleur->UtilisateurModification, u"Modifié"_qs);
+    const QString profil = TOrdreModificationProfilServeur::ClassType().NomClasse();
+    const QString utilisateur = TOrdreModificationUtilisateur::ClassType().NomClasse();
+    ASSERT_TRUE(AttendreQue(
+        [&] { return logue.OrdresRecus.contains(utilisateur) && connecte.OrdresRecus.contains(profil); }));
+    EXPECT_TRUE(logue.OrdresRecus.contains(profil));
+    EXPECT_FALSE(connecte.OrdresRecus.contains(utilisateur));
+}
+
+TEST_F(ServicesBaseUtilisateurs, ABaseAskedOnARelayedConnectionIsToldToItsPrimaryConnection) {
+    TClientEssai client(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(client.Connecter());
+    // At the controller the data server's link is primary, its client relayed through it.
+    TKxServeur& controleur = Banc.Controleur->Serveur();
+    const int32_t relaye = Banc.Serveur->IdentConnexionPartenaire(client.Kx().IdentConnexion());
+    const int32_t primaire = Banc.Partenaire->IdentConnexion();
+    struct Cas {
+        int32_t Connexion;
+        uint8_t Genre;
+        QString Nom;  // tells the commands apart on the wire
+    };
+    const Cas cas[] = {{relaye, GBD_BasePubliee, u"a-publiee"_qs},
+                       {relaye, GBD_BaseArchive, u"b-archive"_qs},
+                       {primaire, GBD_BasePubliee, u"c-primaire"_qs},
+                       {relaye, GBD_Nul, u"d-aucune"_qs}};
+    QStringList recues;
+    TCommunicationTcp& lien = *Banc.Partenaire->CommunicationTcp();
+    auto suite = lien.OnReceptionOrdreReseau;
+    lien.OnReceptionOrdreReseau = [&](TCommunicationTcp& s, const sockaddr_in& a, const TypeInfosEchange& o,
+                                      const QString& classe, uint32_t v, uint32_t i, const uint8_t* p,
+                                      uint32_t n) {
+        const QByteArray octets(reinterpret_cast<const char*>(p), qsizetype(n));
+        if (classe == TCommandeModificationChargementBase::ClassType().NomClasse())
+            for (const Cas& k : cas)
+                if (octets.contains(k.Nom.toUtf8())) recues.append(k.Nom);
+        if (suite) suite(s, a, o, classe, v, i, p, n);
+    };
+    for (const Cas& k : cas) controleur.DefinirBaseDemandee(k.Connexion, k.Genre, k.Nom);
+    // They arrive in order: once the last is in, every other that was sent is too.
+    ASSERT_TRUE(AttendreQue([&] { return recues.contains(u"d-aucune"_qs); }));
+    EXPECT_EQ(recues, (QStringList{u"a-publiee"_qs, u"d-aucune"_qs}));
+    TypeClientIP c;
+    ASSERT_TRUE(controleur.LireClient(relaye, c));
+    EXPECT_EQ(c.GenreBaseDemandee, GBD_Nul);
+    EXPECT_EQ(c.StrBaseDemandee, u"d-aucune"_qs);
+    ASSERT_TRUE(controleur.LireClient(primaire, c));
+    EXPECT_EQ(c.GenreBaseDemandee, GBD_BasePubliee) << "kept on the record, told to nobody";
+    lien.OnReceptionOrdreReseau = suite;
+}
