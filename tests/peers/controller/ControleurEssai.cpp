@@ -345,6 +345,9 @@ void TControleurEssai::AppliquerChangements(
     const std::function<void(TChangementsBaseUtilisateursEssai&)>& AChangement) {
     TBaseXiUtilisateurs& base = Base();
     TChangementsBaseUtilisateursEssai changements(base);
+    // One write of the users file for the whole call, once it is committed.
+    TNetBaseUtilisateurs& net = *FGestion->GetNetBase();
+    net.DiffererEnregistrement();
     TypeTransactionBaseXi transaction;
     TSetupBaseXi::DebuterTransaction(base, transaction);
     try {
@@ -352,9 +355,10 @@ void TControleurEssai::AppliquerChangements(
         transaction.Valider();
     } catch (...) {
         transaction.Annuler();
+        net.TerminerEnregistrementDiffere();
         throw;
     }
-    FGestion->EnregistrerSiNecessaire();
+    net.TerminerEnregistrementDiffere();
     TGardeBaseControleurEssai garde(*FGestion);
     for (const TChangementsBaseUtilisateursEssai::TChangement& c : changements.Changements) {
         if (c.Table == base.ProfilsServeur())
