@@ -230,3 +230,31 @@ TEST_F(ServicesBaseUtilisateurs, ABaseAskedOnARelayedConnectionIsToldToItsPrimar
     EXPECT_EQ(c.GenreBaseDemandee, GBD_BasePubliee) << "kept on the record, told to nobody";
     lien.OnReceptionOrdreReseau = suite;
 }
+
+TEST_F(ServicesBaseUtilisateurs, AClientOfTheDataServerWhoIsNoAdministratorCannotChangeTheUsersBase) {
+    TOrdreInvocationService appel;
+    appel.Service = IServiceUtilisateur::IID;
+    appel.IndiceMethode = 5;  // ModifierNom, after the three slots of IInterface and Creer, ModifierCivilite
+    const QByteArray octets = EcrireRequeteOrdre(appel);
+    const QString refus = u"Droits insuffisants pour modifier la base des utilisateurs"_qs;
+    struct Cas {
+        const char* Nom;
+        QString Login, MotDePasse;
+        uint8_t Statut;
+        bool Refuse;
+    };
+    const Cas cas[] = {
+        {"guest", u"INV"_qs, QString(), DemandeConsult, true},
+        {"modifying user", QString::fromUtf16(LoginModificationEssai),
+         QString::fromUtf16(MotDePasseModificationEssai), DemandeModif, true},
+    };
+    for (const Cas& k : cas) {
+        TClientEssai client(Banc.Serveur->PortEcoute());
+        ASSERT_TRUE(client.Connecter()) << k.Nom;
+        ASSERT_TRUE(client.Loguer(k.Login, k.MotDePasse, k.Statut).has_value()) << k.Nom;
+        client.EnvoyerOrdreBrut(TOrdreInvocationService::ClassType().NomClasse(), octets,
+                                cInterlocuteurBaseUtilisateurs);
+        ASSERT_TRUE(AttendreQue([&] { return !client.ReponsesRecues.isEmpty(); })) << k.Nom;
+        EXPECT_EQ(client.MessageDerniereException() == refus, k.Refuse) << k.Nom;
+    }
+}
