@@ -231,10 +231,12 @@ TEST_F(ServicesBaseUtilisateurs, ABaseAskedOnARelayedConnectionIsToldToItsPrimar
     lien.OnReceptionOrdreReseau = suite;
 }
 
-TEST_F(ServicesBaseUtilisateurs, AClientOfTheDataServerWhoIsNoAdministratorCannotChangeTheUsersBase) {
+TEST_F(ServicesBaseUtilisateurs,
+       AClientOfTheDataServerChangesTheUsersBaseOnlyAsAnAdministratorOfItsPlanning) {
     TOrdreInvocationService appel;
     appel.Service = IServiceUtilisateur::IID;
     appel.IndiceMethode = 5;  // ModifierNom, after the three slots of IInterface and Creer, ModifierCivilite
+    appel.AvecReponse = true;
     const QByteArray octets = EcrireRequeteOrdre(appel);
     const QString refus = u"Droits insuffisants pour modifier la base des utilisateurs"_qs;
     struct Cas {
@@ -255,6 +257,8 @@ TEST_F(ServicesBaseUtilisateurs, AClientOfTheDataServerWhoIsNoAdministratorCanno
         client.EnvoyerOrdreBrut(TOrdreInvocationService::ClassType().NomClasse(), octets,
                                 cInterlocuteurBaseUtilisateurs);
         ASSERT_TRUE(AttendreQue([&] { return !client.ReponsesRecues.isEmpty(); })) << k.Nom;
-        EXPECT_EQ(client.MessageDerniereException() == refus, k.Refuse) << k.Nom;
+        const QString message = client.MessageDerniereException();
+        EXPECT_FALSE(message.isEmpty()) << k.Nom;
+        EXPECT_EQ(message == refus, k.Refuse) << k.Nom;
     }
 }
