@@ -41,6 +41,26 @@ struct ServicesBaseUtilisateurs : ::testing::Test {
                           std::forward<P>(AArguments)...);
     }
 
+    // The stand-in's users file as a fresh manager reads it (from a copy: the stand-in
+    // keeps the file itself locked).
+    std::unique_ptr<TGestionBaseUtilisateurs> RelireFichier() {
+        auto relu = std::make_unique<TGestionBaseUtilisateurs>(
+            InstanciateurBaseUtilisateursStandard(u"Controleur"_qs, nullptr), u"controleur.uti"_qs,
+            Autre.path());
+        QFile::remove(Autre.filePath(u"controleur.uti"_qs));
+        if (!QFile::copy(Banc.Dossier.filePath(u"controleur.uti"_qs), Autre.filePath(u"controleur.uti"_qs)) ||
+            !relu->Charger(false))
+            ADD_FAILURE() << "users file unreadable";
+        return relu;
+    }
+    TypeProfilServeur ProfilFichier() {
+        const auto relu = RelireFichier();
+        TypeProfilServeur p;
+        TXiProfilServeur& profils = *relu->GetBaseXi()->ProfilsServeur();
+        profils.EssayerLireArticle(profils.NumeroParIdent(Banc.Controleur->IdentProfilEssai), &p);
+        return p;
+    }
+
     TBaseXiUtilisateurs& Copie() const { return *Banc.BaseServeur->GetBaseXi(); }
     TBaseXiUtilisateurs& Maitre() const { return Banc.Controleur->Base(); }
     TypeProfilServeur ProfilCopie() const {
@@ -58,6 +78,7 @@ struct ServicesBaseUtilisateurs : ::testing::Test {
     TBancServeurDonnees Banc;
     TListeProxiesServicesInvocables* Liste = nullptr;
     QStringList Changements;
+    QTemporaryDir Autre;
 };
 
 }  // namespace
@@ -76,18 +97,7 @@ TEST_F(ServicesBaseUtilisateurs,
     ASSERT_TRUE(AttendreQue([&] { return ProfilCopie().EnService; }));
     EXPECT_EQ(ProfilCopie().BaseAssociee, u"planning.ov"_qs);
 
-    // The users file holds the change: a fresh manager reads a copy of it back (the
-    // stand-in keeps the file itself locked).
-    QTemporaryDir autre;
-    ASSERT_TRUE(
-        QFile::copy(Banc.Dossier.filePath(u"controleur.uti"_qs), autre.filePath(u"controleur.uti"_qs)));
-    TGestionBaseUtilisateurs relu(InstanciateurBaseUtilisateursStandard(u"Controleur"_qs, nullptr),
-                                  u"controleur.uti"_qs, autre.path());
-    ASSERT_TRUE(relu.Charger(false));
-    TypeProfilServeur p;
-    relu.GetBaseXi()->ProfilsServeur()->EssayerLireArticle(
-        relu.GetBaseXi()->ProfilsServeur()->NumeroParIdent(ident), &p);
-    EXPECT_EQ(p.BaseAssociee, u"planning.ov"_qs);
+    EXPECT_EQ(ProfilFichier().BaseAssociee, u"planning.ov"_qs) << "the users file holds the change";
 }
 
 TEST_F(ServicesBaseUtilisateurs,
@@ -131,6 +141,20 @@ TEST_F(ServicesBaseUtilisateurs,
     ASSERT_TRUE(AttendreQue([&] { return UtilisateurCopie(u"NOUVEAU"_qs) == 0; }));
     EXPECT_EQ(Copie().Affectations()->NombreArticles(), Maitre().Affectations()->NombreArticles());
     EXPECT_TRUE(Changements.contains(u"utilisateur 2 %1"_qs.arg(identU)));
+}
+
+TEST_F(ServicesBaseUtilisateurs, ACallChangingManyRecordsWritesTheUsersFileOnceAtItsEnd) {
+    const uint32_t profil = Banc.Controleur->ProfilEssai;
+    QStringList pendant;
+    Banc.Controleur->AppliquerChangements([&](TChangementsBaseUtilisateursEssai& c) {
+        c.Modifier(*c.Base.ProfilsServeur(), profil, [](TypeProfilServeur& p) { p.BaseAssociee = u"un"_qs; });
+        pendant.append(ProfilFichier().BaseAssociee);
+        c.Modifier(*c.Base.ProfilsServeur(), profil,
+                   [](TypeProfilServeur& p) { p.BaseAssociee = u"deux"_qs; });
+        pendant.append(ProfilFichier().BaseAssociee);
+    });
+    EXPECT_EQ(pendant, (QStringList{QString(), QString()})) << "nothing written before the end";
+    EXPECT_EQ(ProfilFichier().BaseAssociee, u"deux"_qs);
 }
 
 TEST_F(ServicesBaseUtilisateurs, ARefusedCallRaisesAtTheCallerAndLeavesTheControllersBaseAsItWas) {
@@ -205,4 +229,36 @@ TEST_F(ServicesBaseUtilisateurs, ABaseAskedOnARelayedConnectionIsToldToItsPrimar
     ASSERT_TRUE(controleur.LireClient(primaire, c));
     EXPECT_EQ(c.GenreBaseDemandee, GBD_BasePubliee) << "kept on the record, told to nobody";
     lien.OnReceptionOrdreReseau = suite;
+}
+
+TEST_F(ServicesBaseUtilisateurs,
+       AClientOfTheDataServerChangesTheUsersBaseOnlyAsAnAdministratorOfItsPlanning) {
+    TOrdreInvocationService appel;
+    appel.Service = IServiceUtilisateur::IID;
+    appel.IndiceMethode = 5;  // ModifierNom, after the three slots of IInterface and Creer, ModifierCivilite
+    appel.AvecReponse = true;
+    const QByteArray octets = EcrireRequeteOrdre(appel);
+    const QString refus = u"Droits insuffisants pour modifier la base des utilisateurs"_qs;
+    struct Cas {
+        const char* Nom;
+        QString Login, MotDePasse;
+        uint8_t Statut;
+        bool Refuse;
+    };
+    const Cas cas[] = {
+        {"guest", u"INV"_qs, QString(), DemandeConsult, true},
+        {"modifying user", QString::fromUtf16(LoginModificationEssai),
+         QString::fromUtf16(MotDePasseModificationEssai), DemandeModif, true},
+    };
+    for (const Cas& k : cas) {
+        TClientEssai client(Banc.Serveur->PortEcoute());
+        ASSERT_TRUE(client.Connecter()) << k.Nom;
+        ASSERT_TRUE(client.Loguer(k.Login, k.MotDePasse, k.Statut).has_value()) << k.Nom;
+        client.EnvoyerOrdreBrut(TOrdreInvocationService::ClassType().NomClasse(), octets,
+                                cInterlocuteurBaseUtilisateurs);
+        ASSERT_TRUE(AttendreQue([&] { return !client.ReponsesRecues.isEmpty(); })) << k.Nom;
+        const QString message = client.MessageDerniereException();
+        EXPECT_FALSE(message.isEmpty()) << k.Nom;
+        EXPECT_EQ(message == refus, k.Refuse) << k.Nom;
+    }
 }

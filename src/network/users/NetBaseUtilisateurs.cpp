@@ -546,6 +546,10 @@ void TNetBaseUtilisateurs::LireTables(IFormatter* AFormatter) {
 
 void TNetBaseUtilisateurs::EnregistrerApresModification() {
     if (auto* session = dynamic_cast<TNetSessionDeTravail*>(Session())) session->ArticleModifie(nullptr);
+    if (FEnregistrementDiffere > 0) {
+        FEnregistrementDu = true;
+        return;
+    }
     if (GetChemin().isEmpty() || Option(onb_Lecture) || !FichierOuvert()) return;
     try {
         EcrireBase(nullptr, nullptr);
@@ -553,6 +557,12 @@ void TNetBaseUtilisateurs::EnregistrerApresModification() {
     } catch (const std::exception& e) {
         SignalerEchecEnregistrement(MessageDe(e));
     }
+}
+
+void TNetBaseUtilisateurs::TerminerEnregistrementDiffere() {
+    if (FEnregistrementDiffere == 0 || --FEnregistrementDiffere > 0 || !FEnregistrementDu) return;
+    FEnregistrementDu = false;
+    EnregistrerApresModification();
 }
 
 void TNetBaseUtilisateurs::SignalerEchecEnregistrement(const QString& ARaison) {

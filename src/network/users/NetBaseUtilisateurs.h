@@ -344,6 +344,10 @@ public:
     void SignalerEchecEnregistrement(const QString& ARaison);
     // The reason of the last failed save; empty after a successful one.
     const QString& DerniereErreurEnregistrement() const { return FDerniereErreurEnregistrement; }
+    // Between the two, changes are written once, at the end: a batch of changes (a
+    // transaction of many records) then costs one write of the file, not one per record.
+    void DiffererEnregistrement() { ++FEnregistrementDiffere; }
+    void TerminerEnregistrementDiffere();
     void OublierErreurEnregistrement() { FDerniereErreurEnregistrement.clear(); }
 
     bool LectureSeule = false;  // asks for the read-only opening modes
@@ -354,6 +358,8 @@ private:
     }
 
     QString FDerniereErreurEnregistrement;
+    int32_t FEnregistrementDiffere = 0;  // open batches
+    bool FEnregistrementDu = false;      // a change waits for the end of the batches
     TBaseXiUtilisateurs* FBaseXiUtilisateurs;
     TypeVersion FVersion;
     QSet<QString> FApplicationsAcceptees;  // upper-cased

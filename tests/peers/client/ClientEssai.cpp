@@ -67,10 +67,11 @@ std::optional<std::pair<uint8_t, uint8_t>> TClientEssai::Loguer(const QString& A
     return FReponseLogin;
 }
 
-void TClientEssai::EnvoyerOrdreBrut(const QString& AClasse, const QByteArray& AOctets) {
+void TClientEssai::EnvoyerOrdreBrut(const QString& AClasse, const QByteArray& AOctets,
+                                    int32_t AInterlocuteur) {
     FKx.CommunicationTcp()->EnvoyerOrdreReseau(
         {FKx.IdentConnexion(), GE_Unique}, TypeChaineCourte128::DepuisChaine(AClasse), 0,
-        uint32_t(cInterlocuteurServeurDonneesEssai), AOctets.constData(), uint32_t(AOctets.size()));
+        uint32_t(AInterlocuteur), AOctets.constData(), uint32_t(AOctets.size()));
 }
 
 QString TClientEssai::MessageDerniereException() const {

@@ -33,8 +33,9 @@ public:
     // The whole login; the answer's (statut, result), nothing when none came within 5 s.
     std::optional<std::pair<uint8_t, uint8_t>> Loguer(const QString& ALogin, const QString& AMotDePasse,
                                                       uint8_t AStatut = DemandeModif);
-    // Sends raw bytes as an order of that class through the interlocutor's number.
-    void EnvoyerOrdreBrut(const QString& AClasse, const QByteArray& AOctets);
+    // Sends raw bytes as an order of that class, on the interlocutor of that number.
+    void EnvoyerOrdreBrut(const QString& AClasse, const QByteArray& AOctets,
+                          int32_t AInterlocuteur = cInterlocuteurServeurDonneesEssai);
 
     TKxClient& Kx() { return FKx; }
     // Orders sent through it reach the data server's interlocutor 1.

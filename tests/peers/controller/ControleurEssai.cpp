@@ -23,6 +23,7 @@ struct TEtatLoginControleur {
     std::array<uint8_t, 16> Masque{};
     TChiffreurClientServeur::TypeChallenge Challenge{};
     bool Authentifie = false;
+    uint32_t IdentProfil = 0;  // the planning the login asked for
 };
 
 QByteArray ControleurEssai_Dechiffrer(TChiffreurClientServeur& AChiffreur, const uint8_t* ABloc,
@@ -74,8 +75,8 @@ public:
     }
 
 protected:
-    bool IntercepterOrdreReseau(const QString& AClasse, uint32_t, uint32_t, const uint8_t* ADonnees,
-                                uint32_t ATaille, int32_t AOrigine) override {
+    bool IntercepterOrdreReseau(const QString& AClasse, uint32_t, uint32_t AIdentInterlocuteur,
+                                const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override {
         Noter(QStringLiteral("Ordre %1").arg(AClasse), AOrigine);
         TypeClientIP client;
         if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return true;
@@ -93,7 +94,15 @@ protected:
             return true;
         }
         // Known orders run here, for logged-in connections only.
-        return !client.EstLogue();
+        if (!client.EstLogue()) return true;
+        if (AIdentInterlocuteur == uint32_t(cInterlocuteurBaseUtilisateurs) &&
+            AClasse == TOrdreInvocationService::ClassType().NomClasse() && !PeutAdministrerBase(client)) {
+            TOrdreDeclencherException refus(
+                Exception(QStringLiteral("Droits insuffisants pour modifier la base des utilisateurs")));
+            RepondreOrdreReseau(cModeEnvoiTcp, refus, AOrigine);
+            return true;
+        }
+        return false;
     }
 
 private:
@@ -102,6 +111,22 @@ private:
     }
 
     TXiUtilisateur& Utilisateurs() const { return *FControleur.Base().Utilisateurs(); }
+
+    // The users base is changed by the data servers themselves and, through them, by the
+    // administrators of their planning alone.
+    bool PeutAdministrerBase(const TypeClientIP& AClient) const {
+        if (AClient.EstDirect()) return true;
+        if (AClient.Statut != AutoriseModif) return false;
+        TBaseXiUtilisateurs& base = FControleur.Base();
+        const uint32_t utilisateur = Utilisateurs().NumeroParIdent(AClient.IdentUtilisateur);
+        const auto etat = FEtats.find(AClient.IdentConnexion);
+        const uint32_t profil =
+            etat == FEtats.end() ? 0 : base.ProfilsServeur()->NumeroParIdent(etat->second.IdentProfil);
+        TypeGroupeUtilisateurs groupe;
+        return utilisateur != 0 && profil != 0 &&
+               base.Affectations()->LireGroupeUtilisateur(utilisateur, profil, groupe) != 0 &&
+               groupe.Autorisations == GA_Admin;
+    }
 
     // The whole base after a login, its server profiles alone before.
     void FournirBase(const TypeClientIP& AClient, const uint8_t* ADonnees, uint32_t ATaille) {
@@ -240,7 +265,8 @@ private:
     void DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint8_t& AStatut,
                       uint8_t& AResultat) override {
         Noter(QStringLiteral("Login %1").arg(AStatut), AClient.IdentConnexion);
-        const TEtatLoginControleur etat = FEtats[AClient.IdentConnexion];
+        TEtatLoginControleur& etat = FEtats[AClient.IdentConnexion];
+        etat.IdentProfil = AIdentProfil;
         if (!etat.Authentifie || !etat.Utilisateur) {
             AStatut = NonAutorise;
             AResultat = MotDePasseIncorrect;
@@ -346,6 +372,9 @@ void TControleurEssai::AppliquerChangements(
     const std::function<void(TChangementsBaseUtilisateursEssai&)>& AChangement) {
     TBaseXiUtilisateurs& base = Base();
     TChangementsBaseUtilisateursEssai changements(base);
+    // One write of the users file for the whole call, once it is committed.
+    TNetBaseUtilisateurs& net = *FGestion->GetNetBase();
+    net.DiffererEnregistrement();
     TypeTransactionBaseXi transaction;
     TSetupBaseXi::DebuterTransaction(base, transaction);
     try {
@@ -353,9 +382,10 @@ void TControleurEssai::AppliquerChangements(
         transaction.Valider();
     } catch (...) {
         transaction.Annuler();
+        net.TerminerEnregistrementDiffere();
         throw;
     }
-    FGestion->EnregistrerSiNecessaire();
+    net.TerminerEnregistrementDiffere();
     TGardeBaseControleurEssai garde(*FGestion);
     for (const TChangementsBaseUtilisateursEssai::TChangement& c : changements.Changements) {
         if (c.Table == base.ProfilsServeur())
