@@ -7,6 +7,7 @@
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/services/Interlocuteurs.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
