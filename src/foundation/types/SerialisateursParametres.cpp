@@ -955,6 +955,16 @@ void TransfererRaw(const TypeDesc& t, void* valeur, uint8_t* o, int32_t n, bool 
             std::memcpy(valeur, &bits, 8);
             return;
         }
+        case TTypeKind::tkRecord:
+            // A packed record's raw image puts its fields at their 32-bit offsets, which
+            // are not the C++ ones as soon as a field is misaligned.
+            if (!t.Champs.empty()) {
+                for (const TChampDesc& c : t.Champs)
+                    if (const TypeDesc* tc = c.TypeChamp(); tc && int64_t(c.Offset32) + tc->Taille32 <= n)
+                        TransfererRaw(*tc, c.Dans(valeur), o + c.Offset32, int32_t(tc->Taille32), versNatif);
+                return;
+            }
+            [[fallthrough]];
         default:  // a value moved as its bytes (a record without fields, a variant part)
             if (versNatif)
                 std::memcpy(o, valeur, size_t(std::min<int64_t>(n, t.Taille)));
