@@ -1,9 +1,21 @@
 // Net forms of what hangs on courses: the course-resource relations (a local relation is
-// never written) and the parent-child course relations. Changing a relation marks its
-// course modified, so that the course is stamped and sent again.
+// never written), the parent-child relations, subject pairs, family memberships,
+// groupings, memos, availabilities and access protections of courses. Changing a
+// relation, a membership or an availability of a course marks that course modified, so
+// that it is stamped and sent again.
 #pragma once
 
+#include <array>
+
+#include "foundation/types/ChaineCourte.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/SatellitesCours.h"
+#include "model/users/Administre.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
@@ -62,7 +74,210 @@ public:
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 };
 
-// Declares the forms of "RELATIONCOURS" and "RELATIONPARENTECOURS" to the net base.
+struct TypeNetRelationMatieres {
+    uint32_t Ident = 0;
+    uint32_t IdentMatiere1 = 0;
+    uint32_t IdentMatiere2 = 0;
+};
+ORV_RECORD_NET(TypeNetRelationMatieres, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere1), ORV_CHAMP(IdentMatiere2));
+
+class TNetRelationMatieres : public TNetXiOVType<TypeRelationMatieres, TypeNetRelationMatieres> {
+    ORV_CLASSE(TNetRelationMatieres, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRelationMatieres& ANet, TypeRelationMatieres& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeRelationMatieres& AArticle, TypeNetRelationMatieres& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+struct TypeNetRelationFamille {
+    uint32_t Ident = 0;
+    uint32_t IdentElement = 0;
+    TypeGenreFamilles GenreFamille = TypeGenreFamilles::GF_Matieres;
+    uint32_t IdentFamille = 0;
+    uint32_t IdentSousFamille = 0;
+};
+ORV_RECORD_NET(TypeNetRelationFamille, ORV_CHAMP(Ident), ORV_CHAMP(IdentElement), ORV_CHAMP(GenreFamille),
+               ORV_CHAMP(IdentFamille), ORV_CHAMP(IdentSousFamille));
+
+class TNetRelationFamille : public TNetXiOVType<TypeRelationFamille, TypeNetRelationFamille> {
+    ORV_CLASSE(TNetRelationFamille, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    // The element's table by genre: subjects, students, curricula, modules, courses, and
+    // the resources for every other genre.
+    TXiClientServeur_* TableElement(TypeGenreFamilles AGenre) const;
+    void ConvertirNetEnArticle(const TypeNetRelationFamille& ANet, TypeRelationFamille& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeRelationFamille& AArticle, TypeNetRelationFamille& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    // A course's membership marks that course modified before and after.
+    void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
+    void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+
+private:
+    void MarquerCoursDeMembre(uint32_t ANumero);
+};
+
+struct TypeNetRegroupementCours {
+    uint32_t Ident = 0;
+    TypeChaineCourte8 Nom;
+};
+ORV_RECORD_NET(TypeNetRegroupementCours, ORV_CHAMP(Ident), ORV_CHAMP(Nom));
+
+// Before 8.0.0 the name was an ANSI short string.
+struct TypeNetRegroupementCoursAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourte8Ansi Nom;
+};
+ORV_RECORD_NET(TypeNetRegroupementCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom));
+
+class TNetRegroupementCours : public TNetXiOVType<TypeRegroupementCours, TypeNetRegroupementCours> {
+    ORV_CLASSE(TNetRegroupementCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRegroupementCours& ANet, TypeRegroupementCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeRegroupementCours& AArticle, TypeNetRegroupementCours& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+class TNetRegroupementCoursAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeRegroupementCours, TypeNetRegroupementCoursAvant8_0_0> {
+    ORV_CLASSE(TNetRegroupementCoursAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetRegroupementCoursAvant8_0_0& ANet, TypeRegroupementCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+};
+
+struct TypeNetMemoCours {
+    uint32_t Ident = 0;
+    QString Texte;
+};
+ORV_RECORD_NET(TypeNetMemoCours, ORV_CHAMP(Ident), ORV_CHAMP(Texte));
+
+// Before 8.0.0: 260 bytes, the text an ANSI short string of 255.
+struct TypeNetMemoCoursAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourteAnsi<255> Texte;
+};
+ORV_RECORD_NET(TypeNetMemoCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Texte));
+
+class TNetMemoCours : public TNetXiOVType<TypeMemoCours, TypeNetMemoCours> {
+    ORV_CLASSE(TNetMemoCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetMemoCours& ANet, TypeMemoCours& AArticle, Ref<IResultat>& AErreur,
+                               bool AMode) override;
+    void ConvertirArticleEnNet(const TypeMemoCours& AArticle, TypeNetMemoCours& ANet, Ref<IResultat>& AErreur,
+                               uint32_t ANumero, bool AMode) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+class TNetMemoCoursAvant8_0_0 : public TNetXiOVTypeAncien<TypeMemoCours, TypeNetMemoCoursAvant8_0_0> {
+    ORV_CLASSE(TNetMemoCoursAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetMemoCoursAvant8_0_0& ANet, TypeMemoCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+};
+
+// A wish or an availability over a span of places, shared with the resources' own.
+struct TypeNetDisponibilite {
+    uint32_t Ident = 0;
+    int32_t IdentArticle = 0;
+    TypeGenreDisponibilite Genre = TypeGenreDisponibilite::GRVoeu;
+    int32_t PlaceDebut = 0;
+    int32_t PlaceFin = 0;
+    TypeDomaine DomaineDisponibilite;
+};
+ORV_RECORD_NET(TypeNetDisponibilite, ORV_CHAMP(Ident), ORV_CHAMP(IdentArticle), ORV_CHAMP(Genre),
+               ORV_CHAMP(PlaceDebut), ORV_CHAMP(PlaceFin), ORV_CHAMP(DomaineDisponibilite));
+
+class TNetDisponibiliteCours : public TNetXiOVType<TypeDisponibiliteCours, TypeNetDisponibilite> {
+    ORV_CLASSE(TNetDisponibiliteCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    // With the base's time-grid option the span moves to the new grid; a span with no
+    // place left belongs to no course.
+    void ConvertirNetEnArticle(const TypeNetDisponibilite& ANet, TypeDisponibiliteCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeDisponibiliteCours& AArticle, TypeNetDisponibilite& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
+    void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+
+private:
+    void MarquerCoursDeDisponibilite(uint32_t ANumero);
+};
+
+// The administered party of bases before 8.0.0: the genre, then either the group's name
+// (an ANSI short string of 32) or the user's encrypted login, in 36 bytes.
+struct TypeNetAdministreAnsi {
+    TypeGenreAdministre Genre = TypeGenreAdministre::Grp;
+    std::array<uint8_t, 36> Nom{};
+};
+ORV_RECORD_NET(TypeNetAdministreAnsi, ORV_CHAMP(Genre), ORV_CHAMP(Nom));
+
+struct TypeNetProtectionCours {
+    uint32_t Ident = 0;
+    uint32_t IdentCours = 0;
+    TypeNetAdministre NetAdministre;
+};
+ORV_RECORD_NET(TypeNetProtectionCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours), ORV_CHAMP(NetAdministre));
+
+struct TypeNetProtectionCoursAvant8_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentCours = 0;
+    TypeNetAdministreAnsi NetAdministre;
+};
+ORV_RECORD_NET(TypeNetProtectionCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours),
+               ORV_CHAMP(NetAdministre));
+
+// The administered party both ways, through the user-copy queries; failures go to AErreur.
+void NetAdministreEnAdministre(TNetXiOV& ATable, const TypeNetAdministre& ANet, TypeAdministre& AAdministre,
+                               Ref<IResultat>& AErreur);
+void AdministreEnNetAdministre(TNetXiOV& ATable, const TypeAdministre& AAdministre, TypeNetAdministre& ANet,
+                               Ref<IResultat>& AErreur);
+// The protection tables' SQL columns after the protected row's: the genre's text, and the
+// party's ident in the column of its genre, the other column empty.
+void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdministre& ANet);
+
+class TNetProtectionCours : public TNetXiOVType<TypeProtectionCours, TypeNetProtectionCours> {
+    ORV_CLASSE(TNetProtectionCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetProtectionCours& ANet, TypeProtectionCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeProtectionCours& AArticle, TypeNetProtectionCours& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+// Reads the course; the old party is refused when its genre is out of range. Matching it
+// to a copy by name or login is left to the users' conversions: until then it stays 0.
+class TNetProtectionCoursAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeProtectionCours, TypeNetProtectionCoursAvant8_0_0> {
+    ORV_CLASSE(TNetProtectionCoursAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetProtectionCoursAvant8_0_0& ANet, TypeProtectionCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+};
+
+// Declares the forms of the course relations and satellites to the net base.
 void DeclarerFormesNetRelationsCours();
 
 }  // namespace orv
