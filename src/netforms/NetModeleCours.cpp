@@ -11,6 +11,18 @@ namespace orv {
 
 namespace {
 
+TypeEnsembleInteger EnsembleDepuisNetModeleCours(const QList<int32_t>& AListe) {
+    TypeEnsembleInteger e;
+    for (int32_t x : AListe) e.Add(x);
+    return e;
+}
+
+QList<int32_t> EnsembleVersNetModeleCours(const TypeEnsembleInteger& AEnsemble) {
+    QList<int32_t> l;
+    for (int32_t x : AEnsemble) l.append(x);
+    return l;
+}
+
 // The fields both forms hold, with the owner, the course kind, the weighting and the
 // site in that order.
 template <class TNet>
@@ -41,8 +53,8 @@ void TNetModeleCours::ConvertirNetEnArticle(const TypeNetModeleCours& ANet, Type
     AArticle.RespectDesPauses = ANet.RespectDesPauses;
     AArticle.PresenceObligatoire = ANet.PresenceObligatoire;
     AArticle.StatutExportationSemravel = ANet.StatutExportationSemravel;
-    AArticle.IndispoParDefaut = ANet.IndispoParDefaut;
-    AArticle.VoeuParDefaut = ANet.VoeuParDefaut;
+    AArticle.IndispoParDefaut = EnsembleDepuisNetModeleCours(ANet.IndispoParDefaut);
+    AArticle.VoeuParDefaut = EnsembleDepuisNetModeleCours(ANet.VoeuParDefaut);
 }
 
 void TNetModeleCoursAvant10_0_0::ConvertirNetEnArticle(const TypeNetModeleCoursAvant10_0_0& ANet,
@@ -70,8 +82,8 @@ void TNetModeleCours::ConvertirArticleEnNet(const TypeModeleCours& AArticle, Typ
     ANet.RespectDesPauses = A.RespectDesPauses;
     ANet.PresenceObligatoire = A.PresenceObligatoire;
     ANet.StatutExportationSemravel = A.StatutExportationSemravel;
-    ANet.IndispoParDefaut = A.IndispoParDefaut;
-    ANet.VoeuParDefaut = A.VoeuParDefaut;
+    ANet.IndispoParDefaut = EnsembleVersNetModeleCours(A.IndispoParDefaut);
+    ANet.VoeuParDefaut = EnsembleVersNetModeleCours(A.VoeuParDefaut);
     ANet.IdentProprietaireModele =
         IdentDepuisNumero(b->Objet<TXiCopieUtilisateur>(), A.ProprietaireModele, false, 0, false, AErreur, Table());
     ANet.IdentTypologie =
@@ -128,8 +140,8 @@ void TNetModeleCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, cons
     r(u"RESPECTDESPAUSES", n.RespectDesPauses);
     r(u"PRESENCEOBLIGATOIRE", n.PresenceObligatoire);
     r(u"STATUSEXPORTATIONSemravel", NomValeurEnumeration(n.StatutExportationSemravel));
-    r(u"INDISPOSPARDEFAUT", n.IndispoParDefaut);
-    r(u"VOEUPARDEFAUT", n.VoeuParDefaut);
+    r(u"INDISPOSPARDEFAUT", EnsembleDepuisNetModeleCours(n.IndispoParDefaut));
+    r(u"VOEUPARDEFAUT", EnsembleDepuisNetModeleCours(n.VoeuParDefaut));
 }
 
 // ---------------------------------------------------------------------------

@@ -24,8 +24,10 @@ struct TypeNetModeleCours {
     bool RespectDesPauses = false;
     bool PresenceObligatoire = false;
     TypeStatusExportationSemravel StatutExportationSemravel = TypeStatusExportationSemravel::SSM_ExporterNotation;
-    TypeEnsembleInteger IndispoParDefaut;
-    TypeEnsembleInteger VoeuParDefaut;
+    // The sets travel as their members (a count, then the integers), as a dynamic array
+    // of Integer does.
+    QList<int32_t> IndispoParDefaut;
+    QList<int32_t> VoeuParDefaut;
 };
 ORV_RECORD_NET(TypeNetModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentProprietaireModele),
                ORV_CHAMP(CoursMobile), ORV_CHAMP(Fractionnement), ORV_CHAMP(IdentTypologie),
