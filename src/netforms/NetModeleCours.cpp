@@ -207,16 +207,8 @@ void TNetProtectionModeleCours::ConvertirArticleEnNet(const TypeProtectionModele
 
 bool TNetProtectionModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                      TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_PROTECTIONMODELECOURS"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Reference(u"IDENTMODELECRS"_qs, true)
-        .Chaine(u"GENREADMINISTRE"_qs, 25, true)
-        .Reference(u"IDENTUTILISATEUR"_qs)
-        .Reference(u"IDENTGROUPE"_qs)
-        .ClePrimaire(u"PK_ORV_PROTECTIONMODCRS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_PROTECTIONMODCRS_COURS"_qs, u"IDENTMODELECRS"_qs, u"ORV_MODELECOURS"_qs)
-        .CleEtrangere(u"FK_PROTECTIONMODCRS_USER"_qs, u"IDENTUTILISATEUR"_qs, u"ORV_COPIEUTILISATEUR"_qs)
-        .CleEtrangere(u"FK_PROTECTIONMODCRS_GRPUSER"_qs, u"IDENTGROUPE"_qs, u"ORV_CopieGroupeUtilisateur"_qs);
+    DeclarerProtectionSQL(AStructures, ATable, u"ORV_PROTECTIONMODELECOURS"_qs, u"IDENTMODELECRS"_qs,
+                          u"PK_ORV_PROTECTIONMODCRS"_qs, u"PROTECTIONMODCRS"_qs, u"ORV_MODELECOURS"_qs);
     return true;
 }
 

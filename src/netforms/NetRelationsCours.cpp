@@ -449,17 +449,24 @@ void TNetProtectionCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetProtectio
     AArticle.Administre.NumeroAdministre = 0;
 }
 
-bool TNetProtectionCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_PROTECTIONCOURS"_qs)
+void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable, const QString& ANomTable,
+                           const QString& AColonne, const QString& AClePrimaire, const QString& ACourt,
+                           const QString& ATableProtegee) {
+    TDescriptionSQLNet(AStructures, ATable, ANomTable)
         .Cardinal(u"IDENT"_qs, true)
-        .Reference(u"IDENTCOURS"_qs, true)
+        .Reference(AColonne, true)
         .Chaine(u"GENREADMINISTRE"_qs, 25, true)
         .Reference(u"IDENTUTILISATEUR"_qs)
         .Reference(u"IDENTGROUPE"_qs)
-        .ClePrimaire(u"PK_ORV_PROTECTIONCOURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_PROTECTIONCOURS_COURS"_qs, u"IDENTCOURS"_qs, u"ORV_COURS"_qs)
-        .CleEtrangere(u"FK_PROTECTIONCOURS_USER"_qs, u"IDENTUTILISATEUR"_qs, u"ORV_COPIEUTILISATEUR"_qs)
-        .CleEtrangere(u"FK_PROTECTIONCOURS_GRPUSER"_qs, u"IDENTGROUPE"_qs, u"ORV_CopieGroupeUtilisateur"_qs);
+        .ClePrimaire(AClePrimaire, {u"IDENT"})
+        .CleEtrangere(u"FK_"_qs + ACourt + u"_COURS"_qs, AColonne, ATableProtegee)
+        .CleEtrangere(u"FK_"_qs + ACourt + u"_USER"_qs, u"IDENTUTILISATEUR"_qs, u"ORV_COPIEUTILISATEUR"_qs)
+        .CleEtrangere(u"FK_"_qs + ACourt + u"_GRPUSER"_qs, u"IDENTGROUPE"_qs, u"ORV_CopieGroupeUtilisateur"_qs);
+}
+
+bool TNetProtectionCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+    DeclarerProtectionSQL(AStructures, ATable, u"ORV_PROTECTIONCOURS"_qs, u"IDENTCOURS"_qs,
+                          u"PK_ORV_PROTECTIONCOURS"_qs, u"PROTECTIONCOURS"_qs, u"ORV_COURS"_qs);
     return true;
 }
 

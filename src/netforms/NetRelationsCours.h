@@ -250,6 +250,12 @@ void NetAdministreEnAdministre(TNetXiOV& ATable, const TypeNetAdministre& ANet, 
                                Ref<IResultat>& AErreur);
 void AdministreEnNetAdministre(TNetXiOV& ATable, const TypeAdministre& AAdministre, TypeNetAdministre& ANet,
                                Ref<IResultat>& AErreur);
+// The SQL description of a protection table: its ident, the protected row's reference
+// AColonne (to ATableProtegee, by key AFKProtege), then the party; ACourt shortens the
+// names of the primary key (AClePrimaire) and of the two keys to the copies.
+void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable, const QString& ANomTable,
+                           const QString& AColonne, const QString& AClePrimaire, const QString& ACourt,
+                           const QString& ATableProtegee);
 // The protection tables' SQL columns after the protected row's: the genre's text, and the
 // party's ident in the column of its genre, the other column empty.
 void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdministre& ANet);

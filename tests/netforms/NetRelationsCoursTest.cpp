@@ -300,7 +300,14 @@ TEST_F(NetRelationsCours, AProtectionRowSetsOnlyTheColumnOfItsGenre) {
     TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(net->DeclarerStructureSQL({}, t));
     EXPECT_EQ(t.NomTable(), u"ORV_PROTECTIONCOURS"_qs);
-    EXPECT_EQ(t.NombreContraintesAlterFK(), 3);
+    ASSERT_EQ(t.NombreContraintesAlterFK(), 3);
+    EXPECT_EQ(t.GetContrainteAlterFK(0)->Nom(), u"FK_PROTECTIONCOURS_COURS"_qs);
+    EXPECT_EQ(t.GetContrainteAlterFK(2)->Nom(), u"FK_PROTECTIONCOURS_GRPUSER"_qs);
+    TStructureTable tm(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(dynamic_cast<TNetProtectionModeleCours*>(Table(u"PROTECTIONMODELECOURS"_qs))->DeclarerStructureSQL({}, tm));
+    EXPECT_EQ(tm.ContraintePK()->Nom(), u"PK_ORV_PROTECTIONMODCRS"_qs);
+    EXPECT_EQ(tm.GetChampDepuisIndex(1)->Nom(), u"IDENTMODELECRS"_qs);
+    EXPECT_EQ(tm.GetContrainteAlterFK(1)->Nom(), u"FK_PROTECTIONMODCRS_USER"_qs);
     TDictionnaireStructureChamp champs;
     champs.AjouterColonnes(t);
     TypeNetProtectionCours p;
