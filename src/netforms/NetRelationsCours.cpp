@@ -25,9 +25,9 @@ void TNetRelationCours::ConvertirNetEnArticle(const TypeNetRelationCours& ANet, 
     AArticle.DomaineRelation = ANet.DomaineRelation;
     AArticle.NumeroRessource = NumeroDepuisIdent(FRessources, ANet.IdentRessource, true, 0, false, AErreur, Table());
     AArticle.NumeroCours = NumeroDepuisIdent(FCours, ANet.IdentCours, true, 0, false, AErreur, Table());
-    TypeRessource ressource;
-    if (FRessources && AArticle.NumeroRessource && FRessources->EssayerLireArticle(AArticle.NumeroRessource, ressource))
-        AArticle.Genre = ressource.Genre;
+    const TypeRessource* ressource = nullptr;
+    if (FRessources && AArticle.NumeroRessource && FRessources->TrouverPointeurArticle(AArticle.NumeroRessource, ressource))
+        AArticle.Genre = ressource->Genre;
     AArticle.Persistance = TypePersistance::epBase;
 }
 
