@@ -30,7 +30,8 @@ struct TChargementCoursBench {
         P = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
         if (AOptions & cOptionNetBaseConversionGrille) {
             P.Base->EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
-            AncienneGrilleHoraire() = TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
+            AncienneGrilleHoraire() =
+                TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
         }
         NetBase = std::make_unique<TNetBaseOV>(
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), AOptions,
@@ -110,12 +111,18 @@ void LireImagesBrutes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * cNombreCoursChargement);
 }
 
-void BM_ChargerCoursEtRelations(benchmark::State& state) { ChargerCoursEtRelations(state, 0); }
-void BM_ChargerCoursEtRelations_Baseline(benchmark::State& state) { LireImagesBrutes(state); }
+void BM_ChargerCoursEtRelations(benchmark::State& state) {
+    ChargerCoursEtRelations(state, 0);
+}
+void BM_ChargerCoursEtRelations_Baseline(benchmark::State& state) {
+    LireImagesBrutes(state);
+}
 void BM_ChargerCoursEtRelationsGrille(benchmark::State& state) {
     ChargerCoursEtRelations(state, cOptionNetBaseConversionGrille);
 }
-void BM_ChargerCoursEtRelationsGrille_Baseline(benchmark::State& state) { LireImagesBrutes(state); }
+void BM_ChargerCoursEtRelationsGrille_Baseline(benchmark::State& state) {
+    LireImagesBrutes(state);
+}
 
 }  // namespace
 

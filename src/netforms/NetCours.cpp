@@ -2,9 +2,9 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/ReferencesCours.h"
-#include "model/planning/Matiere.h"
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
@@ -31,7 +31,7 @@ TypeEtatCours EtatCoursAvant10_0_0(uint8_t AEtat) {
 }
 
 bool TDonneePourConversionGrilleHoraire::GetInfosDeReplacement(uint32_t AIdent,
-                                                              TypeInfosPositionCours& AInfos) const {
+                                                               TypeInfosPositionCours& AInfos) const {
     const auto i = FInfosReplacementCours.constFind(AIdent);
     if (i == FInfosReplacementCours.constEnd()) return false;
     AInfos = *i;
@@ -41,7 +41,8 @@ bool TDonneePourConversionGrilleHoraire::GetInfosDeReplacement(uint32_t AIdent,
 void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,
                          TDonneePourConversionGrilleHoraire& AEnregistrement) {
     const TypeEtatCours etatLu = ACours.Etat;
-    if (AAncien.PlacesParHeure > 0) ACours.Duree = ANouveau.PlacesParHeure * ACours.Duree / AAncien.PlacesParHeure;
+    if (AAncien.PlacesParHeure > 0)
+        ACours.Duree = ANouveau.PlacesParHeure * ACours.Duree / AAncien.PlacesParHeure;
     if (ACours.Duree == 0) ACours.Duree = 1;
     if (ACours.Duree > ANouveau.PlacesParJour) ACours.Duree = ANouveau.PlacesParJour;
 
@@ -98,8 +99,8 @@ uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, 
                         : IdentDepuisNumero(table, AValeur, true, 0, false, AErreur, Table());
 }
 
-void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& AArticle, Ref<IResultat>& AErreur,
-                                           bool) {
+void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& AArticle,
+                                           Ref<IResultat>& AErreur, bool) {
     TypeCours& c = AArticle;
     c.Ident = ANet.Ident;
     c.ParenteCours = ANet.ParenteCours;
@@ -130,11 +131,14 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
         NumeroDepuisIdent(FPonderations, ANet.IdentPonderation, true, ponderation, true, AErreur, moi);
     c.NumeroPonderationT2 =
         NumeroDepuisIdent(FPonderations, ANet.IdentPonderationT2, true, ponderation, true, AErreur, moi);
-    c.NumeroTypologie = NumeroDepuisIdent(FTypologies, ANet.IdentTypologie, false,
-                                          FTypologies ? FTypologies->TypologieParDefaut() : 0, true, AErreur, moi);
-    c.NumeroRegroupement = NumeroDepuisIdent(FRegroupements, ANet.IdentRegroupement, false, 0, true, AErreur, moi);
+    c.NumeroTypologie =
+        NumeroDepuisIdent(FTypologies, ANet.IdentTypologie, false,
+                          FTypologies ? FTypologies->TypologieParDefaut() : 0, true, AErreur, moi);
+    c.NumeroRegroupement =
+        NumeroDepuisIdent(FRegroupements, ANet.IdentRegroupement, false, 0, true, AErreur, moi);
     c.Proprietaire = NumeroDepuisIdent(FCopies, ANet.IdentProprietaire, true, 0, true, AErreur, moi);
-    c.NumeroMemo = ANet.IdentMemo ? NumeroDepuisIdent(FMemos, ANet.IdentMemo, false, 0, false, AErreur, moi) : 0;
+    c.NumeroMemo =
+        ANet.IdentMemo ? NumeroDepuisIdent(FMemos, ANet.IdentMemo, false, 0, false, AErreur, moi) : 0;
     c.Createur = Modifiant(ANet.GenreCreateur, ANet.IdentCreateur, true, AErreur, c.Createur);
     c.DernierModifiant =
         Modifiant(ANet.GenreDernierModifiant, ANet.IdentDernierModifiant, true, AErreur, c.DernierModifiant);
@@ -150,8 +154,8 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
     c.AppelOblig = ANet.AppelOblig;
 }
 
-void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCours& ANet, Ref<IResultat>& AErreur,
-                                           uint32_t, bool) {
+void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCours& ANet,
+                                           Ref<IResultat>& AErreur, uint32_t, bool) {
     const TypeCours& c = AArticle;
     // A local course stays with the client that made it: the writer leaves the
     // not-written canary in its place.
@@ -182,12 +186,16 @@ void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCou
 
     TXiClientServeur_* moi = Table();
     ANet.IdentMatiere = IdentDepuisNumero(FMatieres, c.NumeroMatiere, true, 0, false, AErreur, moi);
-    ANet.IdentPonderation = IdentDepuisNumero(FPonderations, c.NumeroPonderation, true, 0, false, AErreur, moi);
-    ANet.IdentPonderationT2 = IdentDepuisNumero(FPonderations, c.NumeroPonderationT2, true, 0, false, AErreur, moi);
+    ANet.IdentPonderation =
+        IdentDepuisNumero(FPonderations, c.NumeroPonderation, true, 0, false, AErreur, moi);
+    ANet.IdentPonderationT2 =
+        IdentDepuisNumero(FPonderations, c.NumeroPonderationT2, true, 0, false, AErreur, moi);
     ANet.IdentTypologie = IdentDepuisNumero(FTypologies, c.NumeroTypologie, false, 0, false, AErreur, moi);
-    ANet.IdentRegroupement = IdentDepuisNumero(FRegroupements, c.NumeroRegroupement, false, 0, false, AErreur, moi);
+    ANet.IdentRegroupement =
+        IdentDepuisNumero(FRegroupements, c.NumeroRegroupement, false, 0, false, AErreur, moi);
     ANet.IdentProprietaire = IdentDepuisNumero(FCopies, c.Proprietaire, false, 0, false, AErreur, moi);
-    ANet.IdentMemo = c.NumeroMemo ? IdentDepuisNumero(FMemos, c.NumeroMemo, false, 0, false, AErreur, moi) : 0;
+    ANet.IdentMemo =
+        c.NumeroMemo ? IdentDepuisNumero(FMemos, c.NumeroMemo, false, 0, false, AErreur, moi) : 0;
     ANet.IdentCreateur = Modifiant(c.GenreCreateur, c.Createur, false, AErreur, 0);
     ANet.IdentDernierModifiant = Modifiant(c.GenreDernierModifiant, c.DernierModifiant, false, AErreur, 0);
     ANet.IdentSite = IdentDepuisNumero(FSites, c.NumeroSite, false, 0, false, AErreur, moi);
@@ -300,7 +308,8 @@ void TNetCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void
     r(u"DATEMODIF", double(n.DateModif));
     r(u"DERNIEREMODIF", n.DerniereModif);
     r(u"IDENTSITE", n.IdentSite);
-    r(u"STATUSEXPORTATIONSemravel", TexteSQLNetCours(n.StatusExportationSemravel, StatusExportationSemravelEnChaine));
+    r(u"STATUSEXPORTATIONSemravel",
+      TexteSQLNetCours(n.StatusExportationSemravel, StatusExportationSemravelEnChaine));
     r(u"RESPECTERPAUSES", n.RespecterPauses);
     r(u"APPELOBLIG", n.AppelOblig);
 }
@@ -344,8 +353,9 @@ void CopierChampsCommunsNetCours(const TAncien& A, TypeNetCours& N) {
 
 template <>
 void TNetCoursAncienType<TypeNetCoursAvant10_0_0>::ConvertirNetEnArticle(const TypeNetCoursAvant10_0_0& ANet,
-                                                                     TypeCours& AArticle, Ref<IResultat>& AErreur,
-                                                                     bool AMode) {
+                                                                         TypeCours& AArticle,
+                                                                         Ref<IResultat>& AErreur,
+                                                                         bool AMode) {
     TypeNetCours n;
     CopierChampsCommunsNetCours(ANet, n);
     n.IdentProprietaire = ANet.IdentProprietaire;
@@ -359,8 +369,8 @@ void TNetCoursAncienType<TypeNetCoursAvant10_0_0>::ConvertirNetEnArticle(const T
 
 template <>
 void TNetCoursAncienType<TypeNetCoursAvant9_0_0>::ConvertirNetEnArticle(const TypeNetCoursAvant9_0_0& ANet,
-                                                                    TypeCours& AArticle, Ref<IResultat>& AErreur,
-                                                                    bool AMode) {
+                                                                        TypeCours& AArticle,
+                                                                        Ref<IResultat>& AErreur, bool AMode) {
     TypeNetCours n;
     CopierChampsCommunsNetCours(ANet, n);
     // No creator yet: the owner created the course; both are user copies.
@@ -375,8 +385,8 @@ void TNetCoursAncienType<TypeNetCoursAvant9_0_0>::ConvertirNetEnArticle(const Ty
 
 template <>
 void TNetCoursAncienType<TypeNetCoursAvant8_0_0>::ConvertirNetEnArticle(const TypeNetCoursAvant8_0_0& ANet,
-                                                                    TypeCours& AArticle, Ref<IResultat>& AErreur,
-                                                                    bool AMode) {
+                                                                        TypeCours& AArticle,
+                                                                        Ref<IResultat>& AErreur, bool AMode) {
     TypeNetCours n;
     CopierChampsCommunsNetCours(ANet, n);
     n.GenreCreateur = TypeGenreModifiant::dmUtilisateur;

@@ -50,23 +50,25 @@ struct TypeNetCoursForme {
     TDateTime DateModif = 0;
     uint32_t DerniereModif = 0;
     uint32_t IdentSite = 0;
-    TypeStatusExportationSemravel StatusExportationSemravel = TypeStatusExportationSemravel::SSM_ExporterNotation;
+    TypeStatusExportationSemravel StatusExportationSemravel =
+        TypeStatusExportationSemravel::SSM_ExporterNotation;
     bool RespecterPauses = false;
     bool AppelOblig = false;
 };
 using TypeNetCours = TypeNetCoursForme<TypeEtatCours>;
 using TypeNetCoursAvant10_0_0 = TypeNetCoursForme<uint8_t>;
-#define ORV_CHAMPS_NET_COURS(R)                                                                                \
-    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(ParenteCours), ORV_CHAMP(Etat), ORV_CHAMP(DomaineCours),     \
-                   ORV_CHAMP(DomainePotentiel), ORV_CHAMP(CoursMobile), ORV_CHAMP(Compactabilite),             \
-                   ORV_CHAMP(Fractionnement), ORV_CHAMP(Place), ORV_CHAMP(Duree), ORV_CHAMP(NombreSemaines),   \
-                   ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentPonderationT2),       \
-                   ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentRegroupement), ORV_CHAMP(RaisonEchec),           \
-                   ORV_CHAMP(Couleur), ORV_CHAMP(Protection), ORV_CHAMP(IdentProprietaire),                   \
-                   ORV_CHAMP(IdentMemo), ORV_CHAMP(EffectifCours), ORV_CHAMP(GenreCreateur),                  \
-                   ORV_CHAMP(IdentCreateur), ORV_CHAMP(GenreDernierModifiant), ORV_CHAMP(IdentDernierModifiant), \
-                   ORV_CHAMP(DateModif), ORV_CHAMP(DerniereModif), ORV_CHAMP(IdentSite),                      \
-                   ORV_CHAMP(StatusExportationSemravel), ORV_CHAMP(RespecterPauses), ORV_CHAMP(AppelOblig))
+#define ORV_CHAMPS_NET_COURS(R)                                                                              \
+    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(ParenteCours), ORV_CHAMP(Etat), ORV_CHAMP(DomaineCours),   \
+                   ORV_CHAMP(DomainePotentiel), ORV_CHAMP(CoursMobile), ORV_CHAMP(Compactabilite),           \
+                   ORV_CHAMP(Fractionnement), ORV_CHAMP(Place), ORV_CHAMP(Duree), ORV_CHAMP(NombreSemaines), \
+                   ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentPonderationT2),      \
+                   ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentRegroupement), ORV_CHAMP(RaisonEchec),          \
+                   ORV_CHAMP(Couleur), ORV_CHAMP(Protection), ORV_CHAMP(IdentProprietaire),                  \
+                   ORV_CHAMP(IdentMemo), ORV_CHAMP(EffectifCours), ORV_CHAMP(GenreCreateur),                 \
+                   ORV_CHAMP(IdentCreateur), ORV_CHAMP(GenreDernierModifiant),                               \
+                   ORV_CHAMP(IdentDernierModifiant), ORV_CHAMP(DateModif), ORV_CHAMP(DerniereModif),         \
+                   ORV_CHAMP(IdentSite), ORV_CHAMP(StatusExportationSemravel), ORV_CHAMP(RespecterPauses),   \
+                   ORV_CHAMP(AppelOblig))
 ORV_CHAMPS_NET_COURS(TypeNetCours);
 ORV_CHAMPS_NET_COURS(TypeNetCoursAvant10_0_0);
 #undef ORV_CHAMPS_NET_COURS
@@ -102,7 +104,8 @@ struct TypeNetCoursAvant9_0_0 {
     TDateTime DateModif = 0;
     uint32_t DerniereModif = 0;
     uint32_t IdentSite = 0;
-    TypeStatusExportationSemravel StatusExportationSemravel = TypeStatusExportationSemravel::SSM_ExporterNotation;
+    TypeStatusExportationSemravel StatusExportationSemravel =
+        TypeStatusExportationSemravel::SSM_ExporterNotation;
     bool RespecterPauses = false;
     bool AppelOblig = false;
 };
@@ -111,10 +114,11 @@ ORV_RECORD_NET(TypeNetCoursAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(ParenteCours)
                ORV_CHAMP(Compactabilite), ORV_CHAMP(Fractionnement), ORV_CHAMP(Place), ORV_CHAMP(Duree),
                ORV_CHAMP(NombreSemaines), ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentPonderation),
                ORV_CHAMP(IdentPonderationT2), ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentRegroupement),
-               ORV_CHAMP(RaisonEchec), ORV_CHAMP(Couleur), ORV_CHAMP(Protection), ORV_CHAMP(IdentProprietaire),
-               ORV_CHAMP(IdentMemo), ORV_CHAMP(EffectifCours), ORV_CHAMP(IdentDernierModifiant),
-               ORV_CHAMP(DateModif), ORV_CHAMP(DerniereModif), ORV_CHAMP(IdentSite),
-               ORV_CHAMP(StatusExportationSemravel), ORV_CHAMP(RespecterPauses), ORV_CHAMP(AppelOblig));
+               ORV_CHAMP(RaisonEchec), ORV_CHAMP(Couleur), ORV_CHAMP(Protection),
+               ORV_CHAMP(IdentProprietaire), ORV_CHAMP(IdentMemo), ORV_CHAMP(EffectifCours),
+               ORV_CHAMP(IdentDernierModifiant), ORV_CHAMP(DateModif), ORV_CHAMP(DerniereModif),
+               ORV_CHAMP(IdentSite), ORV_CHAMP(StatusExportationSemravel), ORV_CHAMP(RespecterPauses),
+               ORV_CHAMP(AppelOblig));
 
 // Bases before 8.0.0: 166 bytes; owner and last modifier by their encrypted logins.
 struct TypeNetCoursAvant8_0_0 {
@@ -146,7 +150,8 @@ struct TypeNetCoursAvant8_0_0 {
     TDateTime DateModif = 0;
     uint32_t DerniereModif = 0;
     uint32_t IdentSite = 0;
-    TypeStatusExportationSemravel StatusExportationSemravel = TypeStatusExportationSemravel::SSM_ExporterNotation;
+    TypeStatusExportationSemravel StatusExportationSemravel =
+        TypeStatusExportationSemravel::SSM_ExporterNotation;
     bool RespecterPauses = false;
 };
 ORV_RECORD_NET(TypeNetCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(ParenteCours), ORV_CHAMP(Etat),
@@ -190,8 +195,8 @@ void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const
 class TNetCours_Base : public TNetXiOVType<TypeCours, TypeNetCours> {
     ORV_CLASSE(TNetCours_Base, TNetXiOV)
 public:
-    TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable, const QString& ATag,
-                   Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion);
+    TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
+                   const QString& ATag, Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion);
 
     // The current record into the course: fields, references, then the time-grid
     // conversion when the base asks for it.
@@ -205,8 +210,8 @@ protected:
     TXiCours* Cours() const { return FCours; }
 
 private:
-    uint32_t Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, bool ADepuisIdent, Ref<IResultat>& AErreur,
-                       uint32_t AActuel);
+    uint32_t Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, bool ADepuisIdent,
+                       Ref<IResultat>& AErreur, uint32_t AActuel);
     TXiCours* FCours;
     TXiCopieUtilisateur* FCopies;
     TXiMatiere* FMatieres;
@@ -247,10 +252,10 @@ public:
         LeverEcritureFormeAncienne(this->Nom());
     }
 };
-#define ORV_NET_COURS_ANCIEN(T, R)                        \
-    class T : public TNetCoursAncienType<R> {             \
-        ORV_CLASSE(T, TNetCours_Base)                     \
-    public:                                               \
+#define ORV_NET_COURS_ANCIEN(T, R)                         \
+    class T : public TNetCoursAncienType<R> {              \
+        ORV_CLASSE(T, TNetCours_Base)                      \
+    public:                                                \
         using TNetCoursAncienType<R>::TNetCoursAncienType; \
     }
 ORV_NET_COURS_ANCIEN(TNetCoursAvant10_0_0, TypeNetCoursAvant10_0_0);

@@ -37,9 +37,10 @@ void LireModeleCoursNet(TNetXiOV& ATable, const TNet& ANet, TypeModeleCours& A, 
     A.Memo = ANet.Memo;
     A.ProtectionCours = ANet.ProtectionCours;
     A.AccesLimiteUtilProfil = ANet.AccesLimiteUtilProfil;
-    A.ProprietaireModele =
-        NumeroDepuisIdent(b->Objet<TXiCopieUtilisateur>(), ANet.IdentProprietaireModele, false, 0, false, AErreur, moi);
-    A.NumeroTypologie = NumeroDepuisIdent(b->Objet<TXiTypologieCours>(), ANet.IdentTypologie, true, 0, false, AErreur, moi);
+    A.ProprietaireModele = NumeroDepuisIdent(b->Objet<TXiCopieUtilisateur>(), ANet.IdentProprietaireModele,
+                                             false, 0, false, AErreur, moi);
+    A.NumeroTypologie =
+        NumeroDepuisIdent(b->Objet<TXiTypologieCours>(), ANet.IdentTypologie, true, 0, false, AErreur, moi);
     A.NumeroPonderation =
         NumeroDepuisIdent(b->Objet<TXiPonderation>(), ANet.IdentPonderation, true, 0, false, AErreur, moi);
     A.NumeroSite = NumeroDepuisIdent(b->Objet<TXiSite>(), ANet.IdentSite, false, 0, false, AErreur, moi);
@@ -58,7 +59,8 @@ void TNetModeleCours::ConvertirNetEnArticle(const TypeNetModeleCours& ANet, Type
 }
 
 void TNetModeleCoursAvant10_0_0::ConvertirNetEnArticle(const TypeNetModeleCoursAvant10_0_0& ANet,
-                                                       TypeModeleCours& AArticle, Ref<IResultat>& AErreur, bool) {
+                                                       TypeModeleCours& AArticle, Ref<IResultat>& AErreur,
+                                                       bool) {
     LireModeleCoursNet(*this, ANet, AArticle, AErreur);
     AArticle.RespectDesPauses = false;
     AArticle.PresenceObligatoire = false;
@@ -84,8 +86,8 @@ void TNetModeleCours::ConvertirArticleEnNet(const TypeModeleCours& AArticle, Typ
     ANet.StatutExportationSemravel = A.StatutExportationSemravel;
     ANet.IndispoParDefaut = EnsembleVersNetModeleCours(A.IndispoParDefaut);
     ANet.VoeuParDefaut = EnsembleVersNetModeleCours(A.VoeuParDefaut);
-    ANet.IdentProprietaireModele =
-        IdentDepuisNumero(b->Objet<TXiCopieUtilisateur>(), A.ProprietaireModele, false, 0, false, AErreur, Table());
+    ANet.IdentProprietaireModele = IdentDepuisNumero(b->Objet<TXiCopieUtilisateur>(), A.ProprietaireModele,
+                                                     false, 0, false, AErreur, Table());
     ANet.IdentTypologie =
         IdentDepuisNumero(b->Objet<TXiTypologieCours>(), A.NumeroTypologie, true, 0, false, AErreur, Table());
     ANet.IdentPonderation =
@@ -116,7 +118,8 @@ bool TNetModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructur
         .CleEtrangere(u"FK_MODELECOURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"ORV_PONDERATION"_qs)
         .CleEtrangere(u"FK_MODELECOURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"ORV_TYPOLOGIECOURS"_qs)
         .CleEtrangere(u"FK_MODELECOURSSITE"_qs, u"IDENTSITE"_qs, u"ORV_SITE"_qs)
-        .CleEtrangere(u"FK_MODELECOURSCOPIEUTILISATEUR"_qs, u"IDENTPROPRIETAIREMODELE"_qs, u"ORV_COPIEUTILISATEUR"_qs);
+        .CleEtrangere(u"FK_MODELECOURSCOPIEUTILISATEUR"_qs, u"IDENTPROPRIETAIREMODELE"_qs,
+                      u"ORV_COPIEUTILISATEUR"_qs);
     return true;
 }
 
@@ -150,20 +153,20 @@ void TNetRelationModeleCoursFamille::ConvertirNetEnArticle(const TypeNetRelation
                                                            TypeRelationModeleCoursFamille& AArticle,
                                                            Ref<IResultat>& AErreur, bool) {
     AArticle.Ident = ANet.Ident;
-    AArticle.NumeroModeleCours =
-        NumeroDepuisIdent(BaseOV()->Objet<TXiModeleCours>(), ANet.IdentModeleCours, true, 0, false, AErreur, Table());
-    AArticle.NumeroSousFamille =
-        NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), ANet.IdentSousFamille, true, 0, false, AErreur, Table());
+    AArticle.NumeroModeleCours = NumeroDepuisIdent(BaseOV()->Objet<TXiModeleCours>(), ANet.IdentModeleCours,
+                                                   true, 0, false, AErreur, Table());
+    AArticle.NumeroSousFamille = NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), ANet.IdentSousFamille,
+                                                   true, 0, false, AErreur, Table());
 }
 
 void TNetRelationModeleCoursFamille::ConvertirArticleEnNet(const TypeRelationModeleCoursFamille& AArticle,
                                                            TypeNetRelationModeleCoursFamille& ANet,
                                                            Ref<IResultat>& AErreur, uint32_t, bool) {
     ANet.Ident = AArticle.Ident;
-    ANet.IdentModeleCours = IdentDepuisNumero(BaseOV()->Objet<TXiModeleCours>(), AArticle.NumeroModeleCours, true, 0,
-                                              false, AErreur, Table());
-    ANet.IdentSousFamille = IdentDepuisNumero(BaseOV()->Objet<TXiSousFamille>(), AArticle.NumeroSousFamille, true, 0,
-                                              false, AErreur, Table());
+    ANet.IdentModeleCours = IdentDepuisNumero(BaseOV()->Objet<TXiModeleCours>(), AArticle.NumeroModeleCours,
+                                              true, 0, false, AErreur, Table());
+    ANet.IdentSousFamille = IdentDepuisNumero(BaseOV()->Objet<TXiSousFamille>(), AArticle.NumeroSousFamille,
+                                              true, 0, false, AErreur, Table());
 }
 
 bool TNetRelationModeleCoursFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
@@ -188,20 +191,20 @@ void TNetRelationModeleCoursFamille::RemplirLigneSQL(TDictionnaireStructureChamp
 // ---------------------------------------------------------------------------
 
 void TNetProtectionModeleCours::ConvertirNetEnArticle(const TypeNetProtectionModeleCours& ANet,
-                                                      TypeProtectionModeleCours& AArticle, Ref<IResultat>& AErreur,
-                                                      bool) {
+                                                      TypeProtectionModeleCours& AArticle,
+                                                      Ref<IResultat>& AErreur, bool) {
     AArticle.Ident = ANet.Ident;
-    AArticle.NumeroModeleCours =
-        NumeroDepuisIdent(BaseOV()->Objet<TXiModeleCours>(), ANet.IdentModeleCours, true, 0, false, AErreur, Table());
+    AArticle.NumeroModeleCours = NumeroDepuisIdent(BaseOV()->Objet<TXiModeleCours>(), ANet.IdentModeleCours,
+                                                   true, 0, false, AErreur, Table());
     NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
 }
 
 void TNetProtectionModeleCours::ConvertirArticleEnNet(const TypeProtectionModeleCours& AArticle,
-                                                      TypeNetProtectionModeleCours& ANet, Ref<IResultat>& AErreur,
-                                                      uint32_t, bool) {
+                                                      TypeNetProtectionModeleCours& ANet,
+                                                      Ref<IResultat>& AErreur, uint32_t, bool) {
     ANet.Ident = AArticle.Ident;
-    ANet.IdentModeleCours = IdentDepuisNumero(BaseOV()->Objet<TXiModeleCours>(), AArticle.NumeroModeleCours, true, 0,
-                                              false, AErreur, Table());
+    ANet.IdentModeleCours = IdentDepuisNumero(BaseOV()->Objet<TXiModeleCours>(), AArticle.NumeroModeleCours,
+                                              true, 0, false, AErreur, Table());
     AdministreEnNetAdministre(*this, AArticle.Administre, ANet.NetAdministre, AErreur);
 }
 

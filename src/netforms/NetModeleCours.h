@@ -23,7 +23,8 @@ struct TypeNetModeleCours {
     bool AccesLimiteUtilProfil = false;
     bool RespectDesPauses = false;
     bool PresenceObligatoire = false;
-    TypeStatusExportationSemravel StatutExportationSemravel = TypeStatusExportationSemravel::SSM_ExporterNotation;
+    TypeStatusExportationSemravel StatutExportationSemravel =
+        TypeStatusExportationSemravel::SSM_ExporterNotation;
     // The sets travel as their members (a count, then the integers), as a dynamic array
     // of Integer does.
     QList<int32_t> IndispoParDefaut;
@@ -33,8 +34,8 @@ ORV_RECORD_NET(TypeNetModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(I
                ORV_CHAMP(CoursMobile), ORV_CHAMP(Fractionnement), ORV_CHAMP(IdentTypologie),
                ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentSite), ORV_CHAMP(Effectif), ORV_CHAMP(Memo),
                ORV_CHAMP(ProtectionCours), ORV_CHAMP(AccesLimiteUtilProfil), ORV_CHAMP(RespectDesPauses),
-               ORV_CHAMP(PresenceObligatoire), ORV_CHAMP(StatutExportationSemravel), ORV_CHAMP(IndispoParDefaut),
-               ORV_CHAMP(VoeuParDefaut));
+               ORV_CHAMP(PresenceObligatoire), ORV_CHAMP(StatutExportationSemravel),
+               ORV_CHAMP(IndispoParDefaut), ORV_CHAMP(VoeuParDefaut));
 
 // Bases before 10.0.0: nothing after AccesLimiteUtilProfil.
 struct TypeNetModeleCoursAvant10_0_0 {
@@ -51,19 +52,20 @@ struct TypeNetModeleCoursAvant10_0_0 {
     TypeProtectionAcces ProtectionCours = TypeProtectionAcces::AccesLibre;
     bool AccesLimiteUtilProfil = false;
 };
-ORV_RECORD_NET(TypeNetModeleCoursAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentProprietaireModele),
-               ORV_CHAMP(CoursMobile), ORV_CHAMP(Fractionnement), ORV_CHAMP(IdentTypologie),
-               ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentSite), ORV_CHAMP(Effectif), ORV_CHAMP(Memo),
-               ORV_CHAMP(ProtectionCours), ORV_CHAMP(AccesLimiteUtilProfil));
+ORV_RECORD_NET(TypeNetModeleCoursAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom),
+               ORV_CHAMP(IdentProprietaireModele), ORV_CHAMP(CoursMobile), ORV_CHAMP(Fractionnement),
+               ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentSite),
+               ORV_CHAMP(Effectif), ORV_CHAMP(Memo), ORV_CHAMP(ProtectionCours),
+               ORV_CHAMP(AccesLimiteUtilProfil));
 
 class TNetModeleCours : public TNetXiOVType<TypeModeleCours, TypeNetModeleCours> {
     ORV_CLASSE(TNetModeleCours, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetModeleCours& ANet, TypeModeleCours& AArticle, Ref<IResultat>& AErreur,
-                               bool AMode) override;
-    void ConvertirArticleEnNet(const TypeModeleCours& AArticle, TypeNetModeleCours& ANet, Ref<IResultat>& AErreur,
-                               uint32_t ANumero, bool AMode) override;
+    void ConvertirNetEnArticle(const TypeNetModeleCours& ANet, TypeModeleCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeModeleCours& AArticle, TypeNetModeleCours& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 };
@@ -91,10 +93,12 @@ class TNetRelationModeleCoursFamille
     ORV_CLASSE(TNetRelationModeleCoursFamille, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetRelationModeleCoursFamille& ANet, TypeRelationModeleCoursFamille& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
-    void ConvertirArticleEnNet(const TypeRelationModeleCoursFamille& AArticle, TypeNetRelationModeleCoursFamille& ANet,
-                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    void ConvertirNetEnArticle(const TypeNetRelationModeleCoursFamille& ANet,
+                               TypeRelationModeleCoursFamille& AArticle, Ref<IResultat>& AErreur,
+                               bool AMode) override;
+    void ConvertirArticleEnNet(const TypeRelationModeleCoursFamille& AArticle,
+                               TypeNetRelationModeleCoursFamille& ANet, Ref<IResultat>& AErreur,
+                               uint32_t ANumero, bool AMode) override;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 };
@@ -107,7 +111,8 @@ struct TypeNetProtectionModeleCours {
 ORV_RECORD_NET(TypeNetProtectionModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentModeleCours),
                ORV_CHAMP(NetAdministre));
 
-class TNetProtectionModeleCours : public TNetXiOVType<TypeProtectionModeleCours, TypeNetProtectionModeleCours> {
+class TNetProtectionModeleCours
+    : public TNetXiOVType<TypeProtectionModeleCours, TypeNetProtectionModeleCours> {
     ORV_CLASSE(TNetProtectionModeleCours, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;

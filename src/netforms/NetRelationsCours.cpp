@@ -23,10 +23,12 @@ void TNetRelationCours::ConvertirNetEnArticle(const TypeNetRelationCours& ANet, 
                                               Ref<IResultat>& AErreur, bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.DomaineRelation = ANet.DomaineRelation;
-    AArticle.NumeroRessource = NumeroDepuisIdent(FRessources, ANet.IdentRessource, true, 0, false, AErreur, Table());
+    AArticle.NumeroRessource =
+        NumeroDepuisIdent(FRessources, ANet.IdentRessource, true, 0, false, AErreur, Table());
     AArticle.NumeroCours = NumeroDepuisIdent(FCours, ANet.IdentCours, true, 0, false, AErreur, Table());
     const TypeRessource* ressource = nullptr;
-    if (FRessources && AArticle.NumeroRessource && FRessources->TrouverPointeurArticle(AArticle.NumeroRessource, ressource))
+    if (FRessources && AArticle.NumeroRessource &&
+        FRessources->TrouverPointeurArticle(AArticle.NumeroRessource, ressource))
         AArticle.Genre = ressource->Genre;
     AArticle.Persistance = TypePersistance::epBase;
 }
@@ -38,13 +40,15 @@ void TNetRelationCours::ConvertirArticleEnNet(const TypeRelationCours& AArticle,
         throw EExceptionSerialisationArticle(LoadResString(NetRelationsCours_RS_RelationLocale));
     ANet.Ident = AArticle.Ident;
     ANet.DomaineRelation = AArticle.DomaineRelation;
-    ANet.IdentRessource = IdentDepuisNumero(FRessources, AArticle.NumeroRessource, true, 0, false, AErreur, Table());
+    ANet.IdentRessource =
+        IdentDepuisNumero(FRessources, AArticle.NumeroRessource, true, 0, false, AErreur, Table());
     ANet.IdentCours = IdentDepuisNumero(FCours, AArticle.NumeroCours, true, 0, false, AErreur, Table());
 }
 
 void TNetRelationCours::MarquerCoursDeRelation(uint32_t ANumero) {
     TypeRelationCours r;
-    if (FCours && Table() && ANumero && Table()->EssayerLireArticle(ANumero, &r)) FCours->MarquerCoursModifie(r.NumeroCours);
+    if (FCours && Table() && ANumero && Table()->EssayerLireArticle(ANumero, &r))
+        FCours->MarquerCoursModifie(r.NumeroCours);
 }
 
 void TNetRelationCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) {
@@ -57,7 +61,8 @@ void TNetRelationCours::ApresOperationArticle(int32_t AOperation, uint32_t ANume
     MarquerCoursDeRelation(ANumero);
 }
 
-bool TNetRelationCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+bool TNetRelationCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
+                                             TStructureTable& ATable) {
     TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_COURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTRESSOURCE"_qs, true)
@@ -80,21 +85,25 @@ void TNetRelationCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, co
 // ---------------------------------------------------------------------------
 
 void TNetRelationParenteCours::ConvertirNetEnArticle(const TypeNetRelationParenteCours& ANet,
-                                                     TypeRelationParenteCours& AArticle, Ref<IResultat>& AErreur,
-                                                     bool) {
+                                                     TypeRelationParenteCours& AArticle,
+                                                     Ref<IResultat>& AErreur, bool) {
     auto* cours = BaseOV()->Objet<TXiCours>();
     AArticle.Ident = ANet.Ident;
-    AArticle.NumeroCoursPere = NumeroDepuisIdent(cours, ANet.IdentCoursPere, true, 0, false, AErreur, Table());
-    AArticle.NumeroCoursFils = NumeroDepuisIdent(cours, ANet.IdentCoursFils, true, 0, false, AErreur, Table());
+    AArticle.NumeroCoursPere =
+        NumeroDepuisIdent(cours, ANet.IdentCoursPere, true, 0, false, AErreur, Table());
+    AArticle.NumeroCoursFils =
+        NumeroDepuisIdent(cours, ANet.IdentCoursFils, true, 0, false, AErreur, Table());
 }
 
 void TNetRelationParenteCours::ConvertirArticleEnNet(const TypeRelationParenteCours& AArticle,
-                                                     TypeNetRelationParenteCours& ANet, Ref<IResultat>& AErreur,
-                                                     uint32_t, bool) {
+                                                     TypeNetRelationParenteCours& ANet,
+                                                     Ref<IResultat>& AErreur, uint32_t, bool) {
     auto* cours = BaseOV()->Objet<TXiCours>();
     ANet.Ident = AArticle.Ident;
-    ANet.IdentCoursPere = IdentDepuisNumero(cours, AArticle.NumeroCoursPere, true, 0, false, AErreur, Table());
-    ANet.IdentCoursFils = IdentDepuisNumero(cours, AArticle.NumeroCoursFils, true, 0, false, AErreur, Table());
+    ANet.IdentCoursPere =
+        IdentDepuisNumero(cours, AArticle.NumeroCoursPere, true, 0, false, AErreur, Table());
+    ANet.IdentCoursFils =
+        IdentDepuisNumero(cours, AArticle.NumeroCoursFils, true, 0, false, AErreur, Table());
 }
 
 bool TNetRelationParenteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
@@ -122,27 +131,35 @@ void TNetRelationParenteCours::RemplirLigneSQL(TDictionnaireStructureChamp& ACha
 namespace {
 // Marks course ACours modified when it is a course of the base (never raises).
 void MarquerCoursNetRelations(TBaseXiOV* ABase, uint32_t ACours) {
-    if (auto* cours = ABase ? ABase->Objet<TXiCours>() : nullptr; cours && ACours) cours->MarquerCoursModifie(ACours);
+    if (auto* cours = ABase ? ABase->Objet<TXiCours>() : nullptr; cours && ACours)
+        cours->MarquerCoursModifie(ACours);
 }
 }  // namespace
 
-void TNetRelationMatieres::ConvertirNetEnArticle(const TypeNetRelationMatieres& ANet, TypeRelationMatieres& AArticle,
-                                                 Ref<IResultat>& AErreur, bool) {
+void TNetRelationMatieres::ConvertirNetEnArticle(const TypeNetRelationMatieres& ANet,
+                                                 TypeRelationMatieres& AArticle, Ref<IResultat>& AErreur,
+                                                 bool) {
     auto* matieres = BaseOV()->Objet<TXiMatiere>();
     AArticle.Ident = ANet.Ident;
-    AArticle.NumeroMatiere1 = NumeroDepuisIdent(matieres, ANet.IdentMatiere1, true, 0, false, AErreur, Table());
-    AArticle.NumeroMatiere2 = NumeroDepuisIdent(matieres, ANet.IdentMatiere2, true, 0, false, AErreur, Table());
+    AArticle.NumeroMatiere1 =
+        NumeroDepuisIdent(matieres, ANet.IdentMatiere1, true, 0, false, AErreur, Table());
+    AArticle.NumeroMatiere2 =
+        NumeroDepuisIdent(matieres, ANet.IdentMatiere2, true, 0, false, AErreur, Table());
 }
 
-void TNetRelationMatieres::ConvertirArticleEnNet(const TypeRelationMatieres& AArticle, TypeNetRelationMatieres& ANet,
-                                                 Ref<IResultat>& AErreur, uint32_t, bool) {
+void TNetRelationMatieres::ConvertirArticleEnNet(const TypeRelationMatieres& AArticle,
+                                                 TypeNetRelationMatieres& ANet, Ref<IResultat>& AErreur,
+                                                 uint32_t, bool) {
     auto* matieres = BaseOV()->Objet<TXiMatiere>();
     ANet.Ident = AArticle.Ident;
-    ANet.IdentMatiere1 = IdentDepuisNumero(matieres, AArticle.NumeroMatiere1, true, 0, false, AErreur, Table());
-    ANet.IdentMatiere2 = IdentDepuisNumero(matieres, AArticle.NumeroMatiere2, true, 0, false, AErreur, Table());
+    ANet.IdentMatiere1 =
+        IdentDepuisNumero(matieres, AArticle.NumeroMatiere1, true, 0, false, AErreur, Table());
+    ANet.IdentMatiere2 =
+        IdentDepuisNumero(matieres, AArticle.NumeroMatiere2, true, 0, false, AErreur, Table());
 }
 
-bool TNetRelationMatieres::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+bool TNetRelationMatieres::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
+                                                TStructureTable& ATable) {
     TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_MATIERES"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTMATIERE1"_qs, true)
@@ -180,33 +197,36 @@ TXiClientServeur_* TNetRelationFamille::TableElement(TypeGenreFamilles AGenre) c
     }
 }
 
-void TNetRelationFamille::ConvertirNetEnArticle(const TypeNetRelationFamille& ANet, TypeRelationFamille& AArticle,
-                                                Ref<IResultat>& AErreur, bool) {
+void TNetRelationFamille::ConvertirNetEnArticle(const TypeNetRelationFamille& ANet,
+                                                TypeRelationFamille& AArticle, Ref<IResultat>& AErreur,
+                                                bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.GenreFamille = ANet.GenreFamille;
     AArticle.NumeroFamille =
         NumeroDepuisIdent(BaseOV()->Objet<TXiFamille>(), ANet.IdentFamille, true, 0, false, AErreur, Table());
-    AArticle.NumeroSousFamille =
-        NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), ANet.IdentSousFamille, true, 0, false, AErreur, Table());
-    AArticle.NumeroElement =
-        NumeroDepuisIdent(TableElement(ANet.GenreFamille), ANet.IdentElement, true, 0, false, AErreur, Table());
+    AArticle.NumeroSousFamille = NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), ANet.IdentSousFamille,
+                                                   true, 0, false, AErreur, Table());
+    AArticle.NumeroElement = NumeroDepuisIdent(TableElement(ANet.GenreFamille), ANet.IdentElement, true, 0,
+                                               false, AErreur, Table());
 }
 
-void TNetRelationFamille::ConvertirArticleEnNet(const TypeRelationFamille& AArticle, TypeNetRelationFamille& ANet,
-                                                Ref<IResultat>& AErreur, uint32_t, bool) {
+void TNetRelationFamille::ConvertirArticleEnNet(const TypeRelationFamille& AArticle,
+                                                TypeNetRelationFamille& ANet, Ref<IResultat>& AErreur,
+                                                uint32_t, bool) {
     ANet.Ident = AArticle.Ident;
     ANet.GenreFamille = AArticle.GenreFamille;
-    ANet.IdentSousFamille = IdentDepuisNumero(BaseOV()->Objet<TXiSousFamille>(), AArticle.NumeroSousFamille, true, 0,
-                                              false, AErreur, Table());
-    ANet.IdentFamille =
-        IdentDepuisNumero(BaseOV()->Objet<TXiFamille>(), AArticle.NumeroFamille, true, 0, false, AErreur, Table());
-    ANet.IdentElement = IdentDepuisNumero(TableElement(AArticle.GenreFamille), AArticle.NumeroElement, true, 0, false,
-                                          AErreur, Table());
+    ANet.IdentSousFamille = IdentDepuisNumero(BaseOV()->Objet<TXiSousFamille>(), AArticle.NumeroSousFamille,
+                                              true, 0, false, AErreur, Table());
+    ANet.IdentFamille = IdentDepuisNumero(BaseOV()->Objet<TXiFamille>(), AArticle.NumeroFamille, true, 0,
+                                          false, AErreur, Table());
+    ANet.IdentElement = IdentDepuisNumero(TableElement(AArticle.GenreFamille), AArticle.NumeroElement, true,
+                                          0, false, AErreur, Table());
 }
 
 void TNetRelationFamille::MarquerCoursDeMembre(uint32_t ANumero) {
     TypeRelationFamille r;
-    if (Table() && ANumero && Table()->EssayerLireArticle(ANumero, &r) && r.GenreFamille == TypeGenreFamilles::GF_Cours)
+    if (Table() && ANumero && Table()->EssayerLireArticle(ANumero, &r) &&
+        r.GenreFamille == TypeGenreFamilles::GF_Cours)
         MarquerCoursNetRelations(BaseOV(), r.NumeroElement);
 }
 
@@ -220,7 +240,8 @@ void TNetRelationFamille::ApresOperationArticle(int32_t AOperation, uint32_t ANu
     MarquerCoursDeMembre(ANumero);
 }
 
-bool TNetRelationFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+bool TNetRelationFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
+                                               TStructureTable& ATable) {
     TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_FAMILLE"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTELEMENT"_qs, true)
@@ -230,7 +251,8 @@ bool TNetRelationFamille::DeclarerStructureSQL(const TypeStructuresTables& AStru
         .ClePrimaire(u"PK_ORV_REL_FAMILLE"_qs, {u"IDENT"})
         .CleEtrangere(u"FK_REL_FAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"ORV_FAMILLE"_qs)
         .CleEtrangere(u"FK_REL_FAMILLESOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"ORV_SOUSFAMILLE"_qs)
-        .Index(u"IX_ORV_REL_FAMILLE"_qs, true, {u"IDENTELEMENT", u"IDENTFAMILLE", u"GENREFAMILLE", u"IDENTSOUSFAMILLE"});
+        .Index(u"IX_ORV_REL_FAMILLE"_qs, true,
+               {u"IDENTELEMENT", u"IDENTFAMILLE", u"GENREFAMILLE", u"IDENTSOUSFAMILLE"});
     return true;
 }
 
@@ -252,18 +274,21 @@ void TNetRegroupementCours::ConvertirNetEnArticle(const TypeNetRegroupementCours
 }
 
 void TNetRegroupementCours::ConvertirArticleEnNet(const TypeRegroupementCours& AArticle,
-                                                  TypeNetRegroupementCours& ANet, Ref<IResultat>&, uint32_t, bool) {
+                                                  TypeNetRegroupementCours& ANet, Ref<IResultat>&, uint32_t,
+                                                  bool) {
     ANet.Ident = AArticle.Ident;
     ANet.Nom = AArticle.Nom;
 }
 
 void TNetRegroupementCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetRegroupementCoursAvant8_0_0& ANet,
-                                                            TypeRegroupementCours& AArticle, Ref<IResultat>&, bool) {
+                                                            TypeRegroupementCours& AArticle, Ref<IResultat>&,
+                                                            bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.Nom = ANet.Nom.VersChaine();
 }
 
-bool TNetRegroupementCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+bool TNetRegroupementCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
+                                                 TStructureTable& ATable) {
     TDescriptionSQLNet(AStructures, ATable, u"ORV_REGROUPEMENTCOURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Chaine(u"NOM"_qs, 8, true)
@@ -280,20 +305,20 @@ void TNetRegroupementCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps
 
 // ---------------------------------------------------------------------------
 
-void TNetMemoCours::ConvertirNetEnArticle(const TypeNetMemoCours& ANet, TypeMemoCours& AArticle, Ref<IResultat>&,
-                                          bool) {
+void TNetMemoCours::ConvertirNetEnArticle(const TypeNetMemoCours& ANet, TypeMemoCours& AArticle,
+                                          Ref<IResultat>&, bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.Texte = ANet.Texte;
 }
 
-void TNetMemoCours::ConvertirArticleEnNet(const TypeMemoCours& AArticle, TypeNetMemoCours& ANet, Ref<IResultat>&,
-                                          uint32_t, bool) {
+void TNetMemoCours::ConvertirArticleEnNet(const TypeMemoCours& AArticle, TypeNetMemoCours& ANet,
+                                          Ref<IResultat>&, uint32_t, bool) {
     ANet.Ident = AArticle.Ident;
     ANet.Texte = AArticle.Texte;
 }
 
-void TNetMemoCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetMemoCoursAvant8_0_0& ANet, TypeMemoCours& AArticle,
-                                                    Ref<IResultat>&, bool) {
+void TNetMemoCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetMemoCoursAvant8_0_0& ANet,
+                                                    TypeMemoCours& AArticle, Ref<IResultat>&, bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.Texte = ANet.Texte.VersChaine();
 }
@@ -314,39 +339,44 @@ void TNetMemoCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const 
 
 // ---------------------------------------------------------------------------
 
-void TNetDisponibiliteCours::ConvertirNetEnArticle(const TypeNetDisponibilite& ANet, TypeDisponibiliteCours& AArticle,
-                                                   Ref<IResultat>& AErreur, bool) {
+void TNetDisponibiliteCours::ConvertirNetEnArticle(const TypeNetDisponibilite& ANet,
+                                                   TypeDisponibiliteCours& AArticle, Ref<IResultat>& AErreur,
+                                                   bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.Genre = ANet.Genre;
     AArticle.PlaceDebut = ANet.PlaceDebut;
     AArticle.PlaceFin = ANet.PlaceFin;
     AArticle.DomaineDisponibilite = ANet.DomaineDisponibilite;
-    AArticle.NumeroCours =
-        NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), uint32_t(ANet.IdentArticle), true, 0, false, AErreur, Table());
+    AArticle.NumeroCours = NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), uint32_t(ANet.IdentArticle), true,
+                                             0, false, AErreur, Table());
     if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) {
-        const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*BaseOV()->ObjetRequis<TParametresTemps>());
+        const TGrilleHoraire nouveau =
+            TGrilleHoraire::DepuisParametres(*BaseOV()->ObjetRequis<TParametresTemps>());
         if (!ConvertirPlageGrille(AArticle.PlaceDebut, AArticle.PlaceFin, AncienneGrilleHoraire(), nouveau))
             AArticle.NumeroCours = 0;
     }
 }
 
-void TNetDisponibiliteCours::ConvertirArticleEnNet(const TypeDisponibiliteCours& AArticle, TypeNetDisponibilite& ANet,
-                                                   Ref<IResultat>& AErreur, uint32_t, bool) {
+void TNetDisponibiliteCours::ConvertirArticleEnNet(const TypeDisponibiliteCours& AArticle,
+                                                   TypeNetDisponibilite& ANet, Ref<IResultat>& AErreur,
+                                                   uint32_t, bool) {
     ANet.Ident = AArticle.Ident;
     ANet.Genre = AArticle.Genre;
     ANet.PlaceDebut = AArticle.PlaceDebut;
     ANet.PlaceFin = AArticle.PlaceFin;
     ANet.DomaineDisponibilite = AArticle.DomaineDisponibilite;
-    ANet.IdentArticle = int32_t(
-        IdentDepuisNumero(BaseOV()->Objet<TXiCours>(), AArticle.NumeroCours, true, 0, false, AErreur, Table()));
+    ANet.IdentArticle = int32_t(IdentDepuisNumero(BaseOV()->Objet<TXiCours>(), AArticle.NumeroCours, true, 0,
+                                                  false, AErreur, Table()));
 }
 
 void TNetDisponibiliteCours::MarquerCoursDeDisponibilite(uint32_t ANumero) {
     TypeDisponibiliteCours d;
-    if (Table() && ANumero && Table()->EssayerLireArticle(ANumero, &d)) MarquerCoursNetRelations(BaseOV(), d.NumeroCours);
+    if (Table() && ANumero && Table()->EssayerLireArticle(ANumero, &d))
+        MarquerCoursNetRelations(BaseOV(), d.NumeroCours);
 }
 
-void TNetDisponibiliteCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) {
+void TNetDisponibiliteCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero,
+                                                   const void* ARecord) {
     TNetXiOVType::AvantOperationArticle(AOperation, ANumero, ARecord);
     MarquerCoursDeDisponibilite(ANumero);
 }
@@ -356,7 +386,8 @@ void TNetDisponibiliteCours::ApresOperationArticle(int32_t AOperation, uint32_t 
     MarquerCoursDeDisponibilite(ANumero);
 }
 
-bool TNetDisponibiliteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+bool TNetDisponibiliteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
+                                                  TStructureTable& ATable) {
     TDescriptionSQLNet(AStructures, ATable, u"ORV_DISPONIBILITECOURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTARTICLE"_qs, true)
@@ -419,25 +450,27 @@ void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdm
     RemplirChampSQLNet(AChamps, u"IDENTGROUPE"_qs, groupe ? ANet.IdentAdministre : 0u);
 }
 
-void TNetProtectionCours::ConvertirNetEnArticle(const TypeNetProtectionCours& ANet, TypeProtectionCours& AArticle,
-                                                Ref<IResultat>& AErreur, bool) {
+void TNetProtectionCours::ConvertirNetEnArticle(const TypeNetProtectionCours& ANet,
+                                                TypeProtectionCours& AArticle, Ref<IResultat>& AErreur,
+                                                bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.NumeroCours =
         NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), ANet.IdentCours, true, 0, false, AErreur, Table());
     NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
 }
 
-void TNetProtectionCours::ConvertirArticleEnNet(const TypeProtectionCours& AArticle, TypeNetProtectionCours& ANet,
-                                                Ref<IResultat>& AErreur, uint32_t, bool) {
+void TNetProtectionCours::ConvertirArticleEnNet(const TypeProtectionCours& AArticle,
+                                                TypeNetProtectionCours& ANet, Ref<IResultat>& AErreur,
+                                                uint32_t, bool) {
     ANet.Ident = AArticle.Ident;
-    ANet.IdentCours =
-        IdentDepuisNumero(BaseOV()->Objet<TXiCours>(), AArticle.NumeroCours, true, 0, false, AErreur, Table());
+    ANet.IdentCours = IdentDepuisNumero(BaseOV()->Objet<TXiCours>(), AArticle.NumeroCours, true, 0, false,
+                                        AErreur, Table());
     AdministreEnNetAdministre(*this, AArticle.Administre, ANet.NetAdministre, AErreur);
 }
 
 void TNetProtectionCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetProtectionCoursAvant8_0_0& ANet,
-                                                          TypeProtectionCours& AArticle, Ref<IResultat>& AErreur,
-                                                          bool) {
+                                                          TypeProtectionCours& AArticle,
+                                                          Ref<IResultat>& AErreur, bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.NumeroCours =
         NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), ANet.IdentCours, true, 0, false, AErreur, Table());
@@ -449,9 +482,9 @@ void TNetProtectionCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetProtectio
     AArticle.Administre.NumeroAdministre = 0;
 }
 
-void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable, const QString& ANomTable,
-                           const QString& AColonne, const QString& AClePrimaire, const QString& ACourt,
-                           const QString& ATableProtegee) {
+void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
+                           const QString& ANomTable, const QString& AColonne, const QString& AClePrimaire,
+                           const QString& ACourt, const QString& ATableProtegee) {
     TDescriptionSQLNet(AStructures, ATable, ANomTable)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(AColonne, true)
@@ -461,10 +494,12 @@ void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTa
         .ClePrimaire(AClePrimaire, {u"IDENT"})
         .CleEtrangere(u"FK_"_qs + ACourt + u"_COURS"_qs, AColonne, ATableProtegee)
         .CleEtrangere(u"FK_"_qs + ACourt + u"_USER"_qs, u"IDENTUTILISATEUR"_qs, u"ORV_COPIEUTILISATEUR"_qs)
-        .CleEtrangere(u"FK_"_qs + ACourt + u"_GRPUSER"_qs, u"IDENTGROUPE"_qs, u"ORV_CopieGroupeUtilisateur"_qs);
+        .CleEtrangere(u"FK_"_qs + ACourt + u"_GRPUSER"_qs, u"IDENTGROUPE"_qs,
+                      u"ORV_CopieGroupeUtilisateur"_qs);
 }
 
-bool TNetProtectionCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+bool TNetProtectionCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
+                                               TStructureTable& ATable) {
     DeclarerProtectionSQL(AStructures, ATable, u"ORV_PROTECTIONCOURS"_qs, u"IDENTCOURS"_qs,
                           u"PK_ORV_PROTECTIONCOURS"_qs, u"PROTECTIONCOURS"_qs, u"ORV_COURS"_qs);
     return true;
@@ -492,8 +527,9 @@ void DeclarerFormesNetRelationsCours() {
     });
     DeclarerFormeNetTableOV(u"REGROUPEMENTCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"REGROUPEMENTCOURS"_qs;
-        return VersionAvantSeuil(AVersion, {8, 0, 0}) ? InstanciateurNetXiOV<TNetRegroupementCoursAvant8_0_0>(tag)
-                                                      : InstanciateurNetXiOV<TNetRegroupementCours>(tag);
+        return VersionAvantSeuil(AVersion, {8, 0, 0})
+                   ? InstanciateurNetXiOV<TNetRegroupementCoursAvant8_0_0>(tag)
+                   : InstanciateurNetXiOV<TNetRegroupementCours>(tag);
     });
     DeclarerFormeNetTableOV(u"MEMOCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"MEMOCOURS"_qs;
@@ -505,8 +541,9 @@ void DeclarerFormesNetRelationsCours() {
     });
     DeclarerFormeNetTableOV(u"PROTECTIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"PROTECTIONCOURS"_qs;
-        return VersionAvantSeuil(AVersion, {8, 0, 0}) ? InstanciateurNetXiOV<TNetProtectionCoursAvant8_0_0>(tag)
-                                                      : InstanciateurNetXiOV<TNetProtectionCours>(tag);
+        return VersionAvantSeuil(AVersion, {8, 0, 0})
+                   ? InstanciateurNetXiOV<TNetProtectionCoursAvant8_0_0>(tag)
+                   : InstanciateurNetXiOV<TNetProtectionCours>(tag);
     });
 }
 

@@ -154,8 +154,8 @@ class TNetRegroupementCoursAvant8_0_0
     ORV_CLASSE(TNetRegroupementCoursAvant8_0_0, TNetXiOV)
 public:
     using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
-    void ConvertirNetEnArticle(const TypeNetRegroupementCoursAvant8_0_0& ANet, TypeRegroupementCours& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirNetEnArticle(const TypeNetRegroupementCoursAvant8_0_0& ANet,
+                               TypeRegroupementCours& AArticle, Ref<IResultat>& AErreur, bool AMode) override;
 };
 
 struct TypeNetMemoCours {
@@ -253,9 +253,9 @@ void AdministreEnNetAdministre(TNetXiOV& ATable, const TypeAdministre& AAdminist
 // The SQL description of a protection table: its ident, the protected row's reference
 // AColonne (to ATableProtegee, by key AFKProtege), then the party; ACourt shortens the
 // names of the primary key (AClePrimaire) and of the two keys to the copies.
-void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable, const QString& ANomTable,
-                           const QString& AColonne, const QString& AClePrimaire, const QString& ACourt,
-                           const QString& ATableProtegee);
+void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
+                           const QString& ANomTable, const QString& AColonne, const QString& AClePrimaire,
+                           const QString& ACourt, const QString& ATableProtegee);
 // The protection tables' SQL columns after the protected row's: the genre's text, and the
 // party's ident in the column of its genre, the other column empty.
 void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdministre& ANet);

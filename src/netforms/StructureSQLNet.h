@@ -33,7 +33,8 @@ public:
     // a table not yet described gets the key once every table exists (alter form).
     TDescriptionSQLNet& CleEtrangere(const QString& ANom, const QString& AColonne,
                                      const QString& ATableReferencee);
-    TDescriptionSQLNet& Index(const QString& ANom, bool AUnique, std::initializer_list<const char16_t*> AColonnes);
+    TDescriptionSQLNet& Index(const QString& ANom, bool AUnique,
+                              std::initializer_list<const char16_t*> AColonnes);
 
 private:
     TStructureChamp* Colonne(const char16_t* ANom) const;

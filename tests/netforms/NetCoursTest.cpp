@@ -83,18 +83,38 @@ TEST(NetCoursForme, TheRecordsHaveTheirSizesAndOffsets) {
     EXPECT_EQ(TailleDeclareeNet<TypeNetCoursAvant9_0_0>(), 98);
     EXPECT_EQ(TailleDeclareeNet<TypeNetCoursAvant8_0_0>(), 166);
     EXPECT_EQ(TailleDeclareeNet<TypeNetCoutHoraire>(), 12);
-    const std::pair<const char*, uint32_t> attendus[] = {
-        {"Ident", 0},           {"ParenteCours", 4},       {"Etat", 5},
-        {"DomaineCours", 6},    {"DomainePotentiel", 14},  {"CoursMobile", 22},
-        {"Compactabilite", 23}, {"Fractionnement", 24},    {"Place", 25},
-        {"Duree", 29},          {"NombreSemaines", 33},    {"IdentMatiere", 37},
-        {"IdentPonderation", 41}, {"IdentPonderationT2", 45}, {"IdentTypologie", 49},
-        {"IdentRegroupement", 53}, {"RaisonEchec", 57},    {"Couleur", 58},
-        {"Protection", 62},     {"IdentProprietaire", 63}, {"IdentMemo", 67},
-        {"EffectifCours", 71},  {"GenreCreateur", 75},     {"IdentCreateur", 76},
-        {"GenreDernierModifiant", 80}, {"IdentDernierModifiant", 81}, {"DateModif", 85},
-        {"DerniereModif", 93},  {"IdentSite", 97},         {"StatusExportationSemravel", 101},
-        {"RespecterPauses", 102}, {"AppelOblig", 103}};
+    const std::pair<const char*, uint32_t> attendus[] = {{"Ident", 0},
+                                                         {"ParenteCours", 4},
+                                                         {"Etat", 5},
+                                                         {"DomaineCours", 6},
+                                                         {"DomainePotentiel", 14},
+                                                         {"CoursMobile", 22},
+                                                         {"Compactabilite", 23},
+                                                         {"Fractionnement", 24},
+                                                         {"Place", 25},
+                                                         {"Duree", 29},
+                                                         {"NombreSemaines", 33},
+                                                         {"IdentMatiere", 37},
+                                                         {"IdentPonderation", 41},
+                                                         {"IdentPonderationT2", 45},
+                                                         {"IdentTypologie", 49},
+                                                         {"IdentRegroupement", 53},
+                                                         {"RaisonEchec", 57},
+                                                         {"Couleur", 58},
+                                                         {"Protection", 62},
+                                                         {"IdentProprietaire", 63},
+                                                         {"IdentMemo", 67},
+                                                         {"EffectifCours", 71},
+                                                         {"GenreCreateur", 75},
+                                                         {"IdentCreateur", 76},
+                                                         {"GenreDernierModifiant", 80},
+                                                         {"IdentDernierModifiant", 81},
+                                                         {"DateModif", 85},
+                                                         {"DerniereModif", 93},
+                                                         {"IdentSite", 97},
+                                                         {"StatusExportationSemravel", 101},
+                                                         {"RespecterPauses", 102},
+                                                         {"AppelOblig", 103}};
     const auto& champs = TypeInfo<TypeNetCours>()->Champs;
     ASSERT_EQ(champs.size(), std::size(attendus));
     for (size_t i = 0; i < champs.size(); ++i) {
@@ -116,14 +136,16 @@ TEST(NetCoursForme, TheOldLayoutTablesMatchTheOldRecords) {
             const auto champ = std::find_if(desc->Champs.begin(), desc->Champs.end(),
                                             [&](const TChampDesc& d) { return d.Nom == base; });
             ASSERT_NE(champ, desc->Champs.end()) << nom.toStdString();
-            EXPECT_EQ(uint32_t(c.Decalage), champ->Offset32 + (nom.endsWith(u".1") ? 4 : 0)) << nom.toStdString();
+            EXPECT_EQ(uint32_t(c.Decalage), champ->Offset32 + (nom.endsWith(u".1") ? 4 : 0))
+                << nom.toStdString();
         }
     }
 }
 
 TEST(NetCoursForme, OldStatesMapOntoTheCurrentOnes) {
     const TypeEtatCours attendus[] = {EnEchec, Impose, Pose, APoser, NonPlacable, NonPlacable};
-    for (uint8_t v = 0; v < std::size(attendus); ++v) EXPECT_EQ(EtatCoursAvant10_0_0(v), attendus[v]) << int(v);
+    for (uint8_t v = 0; v < std::size(attendus); ++v)
+        EXPECT_EQ(EtatCoursAvant10_0_0(v), attendus[v]) << int(v);
     EXPECT_EQ(EtatCoursAvant10_0_0(200), NonPlacable);
 }
 

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "foundation/types/BinaryFormatter.h"
+#include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
+#include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetCours.h"
-#include "model/users/CopieUtilisateur.h"
 #include "netforms/NetModeleCours.h"
+#include "netforms/NetParametresOV.h"
 #include "netforms/NetRelationsCours.h"
-#include "support/FormesAnciennesNet.h"
 #include "placement/model/SupCours.h"
+#include "support/FormesAnciennesNet.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 
@@ -34,15 +37,24 @@ protected:
         RetirerFormeNetTableOV(u"COUTHORAIRE"_qs);
     }
     static QStringList Tags() {
-        return {u"COURS"_qs,           u"RELATIONCOURS"_qs,   u"RELATIONPARENTECOURS"_qs,
-                u"RELATIONMATIERE"_qs, u"RELATIONFAMILLE"_qs, u"RELATIONMODELECOURSFAMILLE"_qs,
-                u"REGROUPEMENTCOURS"_qs, u"MEMOCOURS"_qs,     u"DISPONIBILITECOURS"_qs,
-                u"PROTECTIONCOURS"_qs, u"PROTECTIONMODELECOURS"_qs, u"MODELECOURS"_qs};
+        return {u"COURS"_qs,
+                u"RELATIONCOURS"_qs,
+                u"RELATIONPARENTECOURS"_qs,
+                u"RELATIONMATIERE"_qs,
+                u"RELATIONFAMILLE"_qs,
+                u"RELATIONMODELECOURSFAMILLE"_qs,
+                u"REGROUPEMENTCOURS"_qs,
+                u"MEMOCOURS"_qs,
+                u"DISPONIBILITECOURS"_qs,
+                u"PROTECTIONCOURS"_qs,
+                u"PROTECTIONMODELECOURS"_qs,
+                u"MODELECOURS"_qs};
     }
     void Ouvrir(TypeVersion AVersion) {
         NetBase.reset();
         NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, P.Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
+            P.Base.get());
         NetBase->SetVersion(AVersion, true);
     }
     TNetXi* Table(const QString& ATag) { return NetBase->GetNetTableParNom(ATag); }
@@ -61,7 +73,11 @@ protected:
             ANet.LireArticleDepuisFlux(&r, &f);
         } catch (const EExceptionDeserialisationArticle& e) {
             if (!AErreurs) throw;
-            for (const Ref<IResultat>& x : e.GetResultat()->GetTousLesResultats()) *AErreurs << x->GetMessage();
+            if (!e.GetResultat())
+                *AErreurs << e.Message();
+            else
+                for (const Ref<IResultat>& x : e.GetResultat()->GetTousLesResultats())
+                    *AErreurs << x->GetMessage();
         }
         return r;
     }
@@ -215,7 +231,8 @@ TEST_F(NetRelationsCours, ModelTablesComeWithTheirVersions) {
     } cas[] = {{{7, 2, 0, 0}, false, false}, {{8, 0, 4, 0}, true, false}, {{8, 0, 5, 0}, true, true}};
     for (const Cas& c : cas) {
         Ouvrir(c.Version);
-        EXPECT_EQ(Table(u"RELATIONMODELECOURSFAMILLE"_qs) != nullptr, c.Relation) << c.Version.EnChaine().toStdString();
+        EXPECT_EQ(Table(u"RELATIONMODELECOURSFAMILLE"_qs) != nullptr, c.Relation)
+            << c.Version.EnChaine().toStdString();
         EXPECT_EQ(Table(u"MODELECOURS"_qs) != nullptr, c.Modele) << c.Version.EnChaine().toStdString();
     }
 }
@@ -228,9 +245,18 @@ TEST_F(NetRelationsCours, AnOldCourseModelGetsTheNewFieldsDefaults) {
     const uint32_t ponderation = ponderations->IdentParNumero(*ponderations->Numeros().begin());
     const auto ancien = [&](uint32_t ATypologie) {
         return test::TEcrivainFormesAnciennes()
-            .Cardinal(501).Chaine(u"TD 2h"_qs).Cardinal(0).Booleen(true).Octet(2)
-            .Cardinal(ATypologie).Cardinal(ponderation).Cardinal(0).Cardinal(24)
-            .Chaine(u"note"_qs).Octet(1).Booleen(true)
+            .Cardinal(501)
+            .Chaine(u"TD 2h"_qs)
+            .Cardinal(0)
+            .Booleen(true)
+            .Octet(2)
+            .Cardinal(ATypologie)
+            .Cardinal(ponderation)
+            .Cardinal(0)
+            .Cardinal(24)
+            .Chaine(u"note"_qs)
+            .Octet(1)
+            .Booleen(true)
             .Octets();
     };
     auto* typologies = P.Base->ObjetRequis<TXiTypologieCours>();
@@ -256,8 +282,8 @@ TEST_F(NetRelationsCours, AnOldCourseModelGetsTheNewFieldsDefaults) {
 
 TEST_F(NetRelationsCours, OldAnsiGroupingsAndMemosBecomeWideText) {
     Ouvrir({7, 2, 0, 0});
-    const QByteArray regroupement =
-        test::TEcrivainFormesAnciennes().Cardinal(3).Octet(5).Octets() + QByteArray("Bl\xe9s1", 5) + QByteArray(3, '\0');
+    const QByteArray regroupement = test::TEcrivainFormesAnciennes().Cardinal(3).Octet(5).Octets() +
+                                    QByteArray("Bl\xe9s1", 5) + QByteArray(3, '\0');
     ASSERT_EQ(regroupement.size(), 13);
     const auto r = LireUn<TypeRegroupementCours>(*Table(u"REGROUPEMENTCOURS"_qs), regroupement);
     EXPECT_EQ(r.Nom.VersChaine(), u"Blés1"_qs);
@@ -304,7 +330,8 @@ TEST_F(NetRelationsCours, AProtectionRowSetsOnlyTheColumnOfItsGenre) {
     EXPECT_EQ(t.GetContrainteAlterFK(0)->Nom(), u"FK_PROTECTIONCOURS_COURS"_qs);
     EXPECT_EQ(t.GetContrainteAlterFK(2)->Nom(), u"FK_PROTECTIONCOURS_GRPUSER"_qs);
     TStructureTable tm(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
-    ASSERT_TRUE(dynamic_cast<TNetProtectionModeleCours*>(Table(u"PROTECTIONMODELECOURS"_qs))->DeclarerStructureSQL({}, tm));
+    ASSERT_TRUE(dynamic_cast<TNetProtectionModeleCours*>(Table(u"PROTECTIONMODELECOURS"_qs))
+                    ->DeclarerStructureSQL({}, tm));
     EXPECT_EQ(tm.ContraintePK()->Nom(), u"PK_ORV_PROTECTIONMODCRS"_qs);
     EXPECT_EQ(tm.GetChampDepuisIndex(1)->Nom(), u"IDENTMODELECRS"_qs);
     EXPECT_EQ(tm.GetContrainteAlterFK(1)->Nom(), u"FK_PROTECTIONMODCRS_USER"_qs);
@@ -318,4 +345,55 @@ TEST_F(NetRelationsCours, AProtectionRowSetsOnlyTheColumnOfItsGenre) {
     EXPECT_EQ(champs.GetItem(u"GENREADMINISTRE"_qs)->GetValeur(), u"'Groupe utilisateur'"_qs);
     EXPECT_EQ(champs.GetItem(u"IDENTGROUPE"_qs)->GetValeur(), u"5"_qs);
     EXPECT_EQ(champs.GetItem(u"IDENTUTILISATEUR"_qs)->GetValeur(), u"NULL"_qs);
+}
+
+TEST_F(NetRelationsCours, AnOldProtectionOfAnUnknownGenreIsRefused) {
+    Ouvrir({7, 2, 0, 0});
+    TNetXi* net = Table(u"PROTECTIONCOURS"_qs);
+    ASSERT_TRUE(dynamic_cast<TNetProtectionCoursAvant8_0_0*>(net));
+    const uint32_t cours = P.Base->ObjetRequis<TXiCours>()->IdentParNumero(P.CoursPose);
+    const auto ancien = [&](uint8_t AGenre) {
+        QByteArray o = test::TEcrivainFormesAnciennes().Cardinal(8).Cardinal(cours).Octet(AGenre).Octets();
+        o.append(45 - o.size(), '\0');
+        return o;
+    };
+    const auto p = LireUn<TypeProtectionCours>(*net, ancien(1));
+    EXPECT_EQ(p.NumeroCours, P.CoursPose);
+    EXPECT_EQ(p.Administre.Genre, TypeGenreAdministre::User);
+    QStringList erreurs;
+    LireUn<TypeProtectionCours>(*net, ancien(2), &erreurs);
+    EXPECT_TRUE(erreurs.contains(u"Valeur hors bornes TypeGenreAdministre (2)"_qs))
+        << erreurs.join(u'\n').toStdString();
+}
+
+TEST_F(NetRelationsCours, AnAvailabilityWhosePlacesAreGoneBelongsToNoCourse) {
+    NetBase.reset();
+    NetBase = std::make_unique<TNetBaseOV>(
+        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()),
+        cOptionNetBaseConversionGrille, P.Base.get());
+    NetBase->SetVersion({10, 0, 0, 0}, true);
+    // The old grid worked on Sunday too; the new one does not.
+    const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
+    ASSERT_FALSE(TJourOV::Contient(nouveau.JoursOuvres, cDimanche));
+    AncienneGrilleHoraire() = {20, 2, 140, TypeEnsembleJoursOV(cLundiASamedi | (1 << cDimanche))};
+    TNetXi* net = Table(u"DISPONIBILITECOURS"_qs);
+    const uint32_t cours = P.Base->ObjetRequis<TXiCours>()->IdentParNumero(P.CoursPose);
+    const auto lire = [&](int32_t ADebut, int32_t AFin) {
+        QByteArray o = test::TEcrivainFormesAnciennes()
+                           .Cardinal(6)
+                           .Cardinal(cours)
+                           .Octet(1)
+                           .Entier(ADebut)
+                           .Entier(AFin)
+                           .Cardinal(0)
+                           .Cardinal(0)
+                           .Octets();
+        return LireUn<TypeDisponibiliteCours>(*net, o);
+    };
+    const auto lundi = lire(0, 1);
+    EXPECT_EQ(lundi.NumeroCours, P.CoursPose);
+    EXPECT_EQ(lundi.Genre, TypeGenreDisponibilite::GRDisponibilite);
+    EXPECT_EQ(lundi.PlaceDebut, 0);
+    EXPECT_EQ(lire(120, 121).NumeroCours, 0u);  // Sunday
+    AncienneGrilleHoraire() = TGrilleHoraire();
 }
