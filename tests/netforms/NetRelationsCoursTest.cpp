@@ -34,7 +34,6 @@ protected:
     void TearDown() override {
         NetBase.reset();
         for (const QString& tag : Tags()) RetirerFormeNetTableOV(tag);
-        RetirerFormeNetTableOV(u"COUTHORAIRE"_qs);
     }
     static QStringList Tags() {
         return {u"COURS"_qs,
@@ -48,7 +47,8 @@ protected:
                 u"DISPONIBILITECOURS"_qs,
                 u"PROTECTIONCOURS"_qs,
                 u"PROTECTIONMODELECOURS"_qs,
-                u"MODELECOURS"_qs};
+                u"MODELECOURS"_qs,
+                u"COUTHORAIRE"_qs};
     }
     void Ouvrir(TypeVersion AVersion) {
         NetBase.reset();
