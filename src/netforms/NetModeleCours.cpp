@@ -149,26 +149,6 @@ void TNetModeleCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, cons
 
 // ---------------------------------------------------------------------------
 
-void TNetRelationModeleCoursFamille::ConvertirNetEnArticle(const TypeNetRelationModeleCoursFamille& ANet,
-                                                           TypeRelationModeleCoursFamille& AArticle,
-                                                           Ref<IResultat>& AErreur, bool) {
-    AArticle.Ident = ANet.Ident;
-    AArticle.NumeroModeleCours = NumeroDepuisIdent(BaseOV()->Objet<TXiModeleCours>(), ANet.IdentModeleCours,
-                                                   true, 0, false, AErreur, Table());
-    AArticle.NumeroSousFamille = NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), ANet.IdentSousFamille,
-                                                   true, 0, false, AErreur, Table());
-}
-
-void TNetRelationModeleCoursFamille::ConvertirArticleEnNet(const TypeRelationModeleCoursFamille& AArticle,
-                                                           TypeNetRelationModeleCoursFamille& ANet,
-                                                           Ref<IResultat>& AErreur, uint32_t, bool) {
-    ANet.Ident = AArticle.Ident;
-    ANet.IdentModeleCours = IdentDepuisNumero(BaseOV()->Objet<TXiModeleCours>(), AArticle.NumeroModeleCours,
-                                              true, 0, false, AErreur, Table());
-    ANet.IdentSousFamille = IdentDepuisNumero(BaseOV()->Objet<TXiSousFamille>(), AArticle.NumeroSousFamille,
-                                              true, 0, false, AErreur, Table());
-}
-
 bool TNetRelationModeleCoursFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                           TStructureTable& ATable) {
     TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_MODELECOURSFAMILLE"_qs)

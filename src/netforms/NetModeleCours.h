@@ -88,17 +88,17 @@ struct TypeNetRelationModeleCoursFamille {
 ORV_RECORD_NET(TypeNetRelationModeleCoursFamille, ORV_CHAMP(Ident), ORV_CHAMP(IdentModeleCours),
                ORV_CHAMP(IdentSousFamille));
 
-class TNetRelationModeleCoursFamille
-    : public TNetXiOVType<TypeRelationModeleCoursFamille, TypeNetRelationModeleCoursFamille> {
+using TNetRelationModeleCoursFamille_Base =
+    TNetRelationDeuxReferences<TypeRelationModeleCoursFamille, TypeNetRelationModeleCoursFamille,
+                               TXiModeleCours, &TypeRelationModeleCoursFamille::NumeroModeleCours,
+                               &TypeNetRelationModeleCoursFamille::IdentModeleCours, TXiSousFamille,
+                               &TypeRelationModeleCoursFamille::NumeroSousFamille,
+                               &TypeNetRelationModeleCoursFamille::IdentSousFamille>;
+
+class TNetRelationModeleCoursFamille : public TNetRelationModeleCoursFamille_Base {
     ORV_CLASSE(TNetRelationModeleCoursFamille, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetRelationModeleCoursFamille& ANet,
-                               TypeRelationModeleCoursFamille& AArticle, Ref<IResultat>& AErreur,
-                               bool AMode) override;
-    void ConvertirArticleEnNet(const TypeRelationModeleCoursFamille& AArticle,
-                               TypeNetRelationModeleCoursFamille& ANet, Ref<IResultat>& AErreur,
-                               uint32_t ANumero, bool AMode) override;
+    using TNetRelationModeleCoursFamille_Base::TNetRelationModeleCoursFamille_Base;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 };

@@ -84,28 +84,6 @@ void TNetRelationCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, co
 
 // ---------------------------------------------------------------------------
 
-void TNetRelationParenteCours::ConvertirNetEnArticle(const TypeNetRelationParenteCours& ANet,
-                                                     TypeRelationParenteCours& AArticle,
-                                                     Ref<IResultat>& AErreur, bool) {
-    auto* cours = BaseOV()->Objet<TXiCours>();
-    AArticle.Ident = ANet.Ident;
-    AArticle.NumeroCoursPere =
-        NumeroDepuisIdent(cours, ANet.IdentCoursPere, true, 0, false, AErreur, Table());
-    AArticle.NumeroCoursFils =
-        NumeroDepuisIdent(cours, ANet.IdentCoursFils, true, 0, false, AErreur, Table());
-}
-
-void TNetRelationParenteCours::ConvertirArticleEnNet(const TypeRelationParenteCours& AArticle,
-                                                     TypeNetRelationParenteCours& ANet,
-                                                     Ref<IResultat>& AErreur, uint32_t, bool) {
-    auto* cours = BaseOV()->Objet<TXiCours>();
-    ANet.Ident = AArticle.Ident;
-    ANet.IdentCoursPere =
-        IdentDepuisNumero(cours, AArticle.NumeroCoursPere, true, 0, false, AErreur, Table());
-    ANet.IdentCoursFils =
-        IdentDepuisNumero(cours, AArticle.NumeroCoursFils, true, 0, false, AErreur, Table());
-}
-
 bool TNetRelationParenteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                     TStructureTable& ATable) {
     TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_PARENTECOURS"_qs)
@@ -135,28 +113,6 @@ void MarquerCoursNetRelations(TBaseXiOV* ABase, uint32_t ACours) {
         cours->MarquerCoursModifie(ACours);
 }
 }  // namespace
-
-void TNetRelationMatieres::ConvertirNetEnArticle(const TypeNetRelationMatieres& ANet,
-                                                 TypeRelationMatieres& AArticle, Ref<IResultat>& AErreur,
-                                                 bool) {
-    auto* matieres = BaseOV()->Objet<TXiMatiere>();
-    AArticle.Ident = ANet.Ident;
-    AArticle.NumeroMatiere1 =
-        NumeroDepuisIdent(matieres, ANet.IdentMatiere1, true, 0, false, AErreur, Table());
-    AArticle.NumeroMatiere2 =
-        NumeroDepuisIdent(matieres, ANet.IdentMatiere2, true, 0, false, AErreur, Table());
-}
-
-void TNetRelationMatieres::ConvertirArticleEnNet(const TypeRelationMatieres& AArticle,
-                                                 TypeNetRelationMatieres& ANet, Ref<IResultat>& AErreur,
-                                                 uint32_t, bool) {
-    auto* matieres = BaseOV()->Objet<TXiMatiere>();
-    ANet.Ident = AArticle.Ident;
-    ANet.IdentMatiere1 =
-        IdentDepuisNumero(matieres, AArticle.NumeroMatiere1, true, 0, false, AErreur, Table());
-    ANet.IdentMatiere2 =
-        IdentDepuisNumero(matieres, AArticle.NumeroMatiere2, true, 0, false, AErreur, Table());
-}
 
 bool TNetRelationMatieres::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                 TStructureTable& ATable) {

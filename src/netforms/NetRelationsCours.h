@@ -15,6 +15,7 @@
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/SatellitesCours.h"
+#include "model/schema/BaseXiOV.h"
 #include "model/users/Administre.h"
 #include "netforms/NetXiOV.h"
 
@@ -62,14 +63,40 @@ struct TypeNetRelationParenteCours {
 ORV_RECORD_NET(TypeNetRelationParenteCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCoursPere),
                ORV_CHAMP(IdentCoursFils));
 
-class TNetRelationParenteCours : public TNetXiOVType<TypeRelationParenteCours, TypeNetRelationParenteCours> {
+// A relation between two rows, both required: each reference resolved both ways.
+template <class TArticle, class TNet, class X1, uint32_t TArticle::*N1, uint32_t TNet::*I1, class X2,
+          uint32_t TArticle::*N2, uint32_t TNet::*I2>
+class TNetRelationDeuxReferences : public TNetXiOVType<TArticle, TNet> {
+public:
+    using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
+    void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
+        TBaseXiOV* b = this->BaseOV();
+        AArticle.Ident = ANet.Ident;
+        AArticle.*N1 =
+            NumeroDepuisIdent(b->template Objet<X1>(), ANet.*I1, true, 0, false, AErreur, this->Table());
+        AArticle.*N2 =
+            NumeroDepuisIdent(b->template Objet<X2>(), ANet.*I2, true, 0, false, AErreur, this->Table());
+    }
+    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur, uint32_t,
+                               bool) override {
+        TBaseXiOV* b = this->BaseOV();
+        ANet.Ident = AArticle.Ident;
+        ANet.*I1 =
+            IdentDepuisNumero(b->template Objet<X1>(), AArticle.*N1, true, 0, false, AErreur, this->Table());
+        ANet.*I2 =
+            IdentDepuisNumero(b->template Objet<X2>(), AArticle.*N2, true, 0, false, AErreur, this->Table());
+    }
+};
+
+using TNetRelationParenteCours_Base = TNetRelationDeuxReferences<
+    TypeRelationParenteCours, TypeNetRelationParenteCours, TXiCours,
+    &TypeRelationParenteCours::NumeroCoursPere, &TypeNetRelationParenteCours::IdentCoursPere, TXiCours,
+    &TypeRelationParenteCours::NumeroCoursFils, &TypeNetRelationParenteCours::IdentCoursFils>;
+
+class TNetRelationParenteCours : public TNetRelationParenteCours_Base {
     ORV_CLASSE(TNetRelationParenteCours, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetRelationParenteCours& ANet, TypeRelationParenteCours& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
-    void ConvertirArticleEnNet(const TypeRelationParenteCours& AArticle, TypeNetRelationParenteCours& ANet,
-                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    using TNetRelationParenteCours_Base::TNetRelationParenteCours_Base;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 };
@@ -81,14 +108,16 @@ struct TypeNetRelationMatieres {
 };
 ORV_RECORD_NET(TypeNetRelationMatieres, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere1), ORV_CHAMP(IdentMatiere2));
 
-class TNetRelationMatieres : public TNetXiOVType<TypeRelationMatieres, TypeNetRelationMatieres> {
+using TNetRelationMatieres_Base =
+    TNetRelationDeuxReferences<TypeRelationMatieres, TypeNetRelationMatieres, TXiMatiere,
+                               &TypeRelationMatieres::NumeroMatiere1, &TypeNetRelationMatieres::IdentMatiere1,
+                               TXiMatiere, &TypeRelationMatieres::NumeroMatiere2,
+                               &TypeNetRelationMatieres::IdentMatiere2>;
+
+class TNetRelationMatieres : public TNetRelationMatieres_Base {
     ORV_CLASSE(TNetRelationMatieres, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetRelationMatieres& ANet, TypeRelationMatieres& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
-    void ConvertirArticleEnNet(const TypeRelationMatieres& AArticle, TypeNetRelationMatieres& ANet,
-                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    using TNetRelationMatieres_Base::TNetRelationMatieres_Base;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 };
