@@ -170,24 +170,6 @@ void TNetRelationModeleCoursFamille::RemplirLigneSQL(TDictionnaireStructureChamp
 
 // ---------------------------------------------------------------------------
 
-void TNetProtectionModeleCours::ConvertirNetEnArticle(const TypeNetProtectionModeleCours& ANet,
-                                                      TypeProtectionModeleCours& AArticle,
-                                                      Ref<IResultat>& AErreur, bool) {
-    AArticle.Ident = ANet.Ident;
-    AArticle.NumeroModeleCours = NumeroDepuisIdent(BaseOV()->Objet<TXiModeleCours>(), ANet.IdentModeleCours,
-                                                   true, 0, false, AErreur, Table());
-    NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
-}
-
-void TNetProtectionModeleCours::ConvertirArticleEnNet(const TypeProtectionModeleCours& AArticle,
-                                                      TypeNetProtectionModeleCours& ANet,
-                                                      Ref<IResultat>& AErreur, uint32_t, bool) {
-    ANet.Ident = AArticle.Ident;
-    ANet.IdentModeleCours = IdentDepuisNumero(BaseOV()->Objet<TXiModeleCours>(), AArticle.NumeroModeleCours,
-                                              true, 0, false, AErreur, Table());
-    AdministreEnNetAdministre(*this, AArticle.Administre, ANet.NetAdministre, AErreur);
-}
-
 bool TNetProtectionModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                      TStructureTable& ATable) {
     DeclarerProtectionSQL(AStructures, ATable, u"ORV_PROTECTIONMODELECOURS"_qs, u"IDENTMODELECRS"_qs,

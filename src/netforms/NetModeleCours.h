@@ -111,15 +111,15 @@ struct TypeNetProtectionModeleCours {
 ORV_RECORD_NET(TypeNetProtectionModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentModeleCours),
                ORV_CHAMP(NetAdministre));
 
-class TNetProtectionModeleCours
-    : public TNetXiOVType<TypeProtectionModeleCours, TypeNetProtectionModeleCours> {
+using TNetProtectionModeleCours_Base =
+    TNetProtection<TypeProtectionModeleCours, TypeNetProtectionModeleCours, TXiModeleCours,
+                   &TypeProtectionModeleCours::NumeroModeleCours,
+                   &TypeNetProtectionModeleCours::IdentModeleCours>;
+
+class TNetProtectionModeleCours : public TNetProtectionModeleCours_Base {
     ORV_CLASSE(TNetProtectionModeleCours, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetProtectionModeleCours& ANet, TypeProtectionModeleCours& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
-    void ConvertirArticleEnNet(const TypeProtectionModeleCours& AArticle, TypeNetProtectionModeleCours& ANet,
-                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    using TNetProtectionModeleCours_Base::TNetProtectionModeleCours_Base;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 };

@@ -406,24 +406,6 @@ void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdm
     RemplirChampSQLNet(AChamps, u"IDENTGROUPE"_qs, groupe ? ANet.IdentAdministre : 0u);
 }
 
-void TNetProtectionCours::ConvertirNetEnArticle(const TypeNetProtectionCours& ANet,
-                                                TypeProtectionCours& AArticle, Ref<IResultat>& AErreur,
-                                                bool) {
-    AArticle.Ident = ANet.Ident;
-    AArticle.NumeroCours =
-        NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), ANet.IdentCours, true, 0, false, AErreur, Table());
-    NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
-}
-
-void TNetProtectionCours::ConvertirArticleEnNet(const TypeProtectionCours& AArticle,
-                                                TypeNetProtectionCours& ANet, Ref<IResultat>& AErreur,
-                                                uint32_t, bool) {
-    ANet.Ident = AArticle.Ident;
-    ANet.IdentCours = IdentDepuisNumero(BaseOV()->Objet<TXiCours>(), AArticle.NumeroCours, true, 0, false,
-                                        AErreur, Table());
-    AdministreEnNetAdministre(*this, AArticle.Administre, ANet.NetAdministre, AErreur);
-}
-
 void TNetProtectionCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetProtectionCoursAvant8_0_0& ANet,
                                                           TypeProtectionCours& AArticle,
                                                           Ref<IResultat>& AErreur, bool) {

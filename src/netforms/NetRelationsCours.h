@@ -289,14 +289,34 @@ void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTa
 // party's ident in the column of its genre, the other column empty.
 void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdministre& ANet);
 
-class TNetProtectionCours : public TNetXiOVType<TypeProtectionCours, TypeNetProtectionCours> {
+// A protection: the protected row, required, and the party allowed on it.
+template <class TArticle, class TNet, class X, uint32_t TArticle::*N, uint32_t TNet::*I>
+class TNetProtection : public TNetXiOVType<TArticle, TNet> {
+public:
+    using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
+    void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
+        AArticle.Ident = ANet.Ident;
+        AArticle.*N = NumeroDepuisIdent(this->BaseOV()->template Objet<X>(), ANet.*I, true, 0, false, AErreur,
+                                        this->Table());
+        NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
+    }
+    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur, uint32_t,
+                               bool) override {
+        ANet.Ident = AArticle.Ident;
+        ANet.*I = IdentDepuisNumero(this->BaseOV()->template Objet<X>(), AArticle.*N, true, 0, false, AErreur,
+                                    this->Table());
+        AdministreEnNetAdministre(*this, AArticle.Administre, ANet.NetAdministre, AErreur);
+    }
+};
+
+using TNetProtectionCours_Base =
+    TNetProtection<TypeProtectionCours, TypeNetProtectionCours, TXiCours, &TypeProtectionCours::NumeroCours,
+                   &TypeNetProtectionCours::IdentCours>;
+
+class TNetProtectionCours : public TNetProtectionCours_Base {
     ORV_CLASSE(TNetProtectionCours, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetProtectionCours& ANet, TypeProtectionCours& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
-    void ConvertirArticleEnNet(const TypeProtectionCours& AArticle, TypeNetProtectionCours& ANet,
-                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    using TNetProtectionCours_Base::TNetProtectionCours_Base;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 };
