@@ -219,7 +219,7 @@ void TNetCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, cons
 }
 
 bool TNetCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_COURS"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_COURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Chaine(u"PARENTECOURS"_qs, 50)
         .Chaine(u"ETAT"_qs, 50)
@@ -253,14 +253,14 @@ bool TNetCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TS
         .Booleen(u"RESPECTERPAUSES"_qs)
         .Booleen(u"APPELOBLIG"_qs)
         .ClePrimaire(u"PK_ORV_COURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_COURSMATIERE"_qs, u"IDENTMATIERE"_qs, u"ORV_MATIERE"_qs)
-        .CleEtrangere(u"FK_COURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"ORV_PONDERATION"_qs)
-        .CleEtrangere(u"FK_COURSPONDERATIONT2"_qs, u"IDENTPONDERATIONT2"_qs, u"ORV_PONDERATION"_qs)
-        .CleEtrangere(u"FK_COURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"ORV_TYPOLOGIECOURS"_qs)
-        .CleEtrangere(u"FK_COURSREGROUPEMENT"_qs, u"IDENTREGROUPEMENT"_qs, u"ORV_REGROUPEMENTCOURS"_qs)
-        .CleEtrangere(u"FK_COURSMEMO"_qs, u"IDENTMEMO"_qs, u"ORV_MEMOCOURS"_qs)
-        .CleEtrangere(u"FK_COURSSITE"_qs, u"IDENTSITE"_qs, u"ORV_SITE"_qs)
-        .CleEtrangere(u"FK_COURSPROPRIETAIRE"_qs, u"IDENTPROPRIETAIRE"_qs, u"ORV_COPIEUTILISATEUR"_qs);
+        .CleEtrangere(u"FK_COURSMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs)
+        .CleEtrangere(u"FK_COURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"TXiPonderation"_qs)
+        .CleEtrangere(u"FK_COURSPONDERATIONT2"_qs, u"IDENTPONDERATIONT2"_qs, u"TXiPonderation"_qs)
+        .CleEtrangere(u"FK_COURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs)
+        .CleEtrangere(u"FK_COURSREGROUPEMENT"_qs, u"IDENTREGROUPEMENT"_qs, u"TXiRegroupementCours"_qs)
+        .CleEtrangere(u"FK_COURSMEMO"_qs, u"IDENTMEMO"_qs, u"TXiMemoCours"_qs)
+        .CleEtrangere(u"FK_COURSSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs)
+        .CleEtrangere(u"FK_COURSPROPRIETAIRE"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs);
     return true;
 }
 
@@ -419,7 +419,7 @@ void TNetCoutHoraire::ConvertirArticleEnNet(const TypeCoutHoraire& AArticle, Typ
 }
 
 bool TNetCoutHoraire::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_CoutHoraire"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_CoutHoraire"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Double(u"VALEUR"_qs)
         .ClePrimaire(u"PK_ORV_COUTHORAIRE"_qs, {u"IDENT"})
@@ -436,9 +436,9 @@ void TNetCoutHoraire::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, cons
 void DeclarerFormesNetCours() {
     DeclarerFormeNetTableOV(u"COURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"COURS"_qs;
-        if (VersionAvantSeuil(AVersion, {8, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant8_0_0>(tag);
-        if (VersionAvantSeuil(AVersion, {9, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant9_0_0>(tag);
-        if (VersionAvantSeuil(AVersion, {10, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant10_0_0>(tag);
+        if (FormeAncienneNetOV(AVersion, {8, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant8_0_0>(tag);
+        if (FormeAncienneNetOV(AVersion, {9, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant9_0_0>(tag);
+        if (FormeAncienneNetOV(AVersion, {10, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant10_0_0>(tag);
         return InstanciateurNetXiOV<TNetCours>(tag);
     });
     DeclarerFormeNetTableOV(u"COUTHORAIRE"_qs, [](TNetBaseOV&, const TypeVersion&) {

@@ -5,6 +5,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/NetBaseOV.h"
+#include "netforms/NetCours.h"
 #include "netforms/StructureSQLNet.h"
 
 namespace orv {
@@ -96,7 +97,7 @@ void TNetModeleCours::ConvertirArticleEnNet(const TypeModeleCours& AArticle, Typ
 }
 
 bool TNetModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_MODELECOURS"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_MODELECOURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Chaine(u"NOM"_qs, 255)
         .Reference(u"IDENTPROPRIETAIREMODELE"_qs)
@@ -115,11 +116,11 @@ bool TNetModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructur
         .EnsembleInteger(u"INDISPOSPARDEFAUT"_qs)
         .EnsembleInteger(u"VOEUPARDEFAUT"_qs)
         .ClePrimaire(u"PK_ORV_MODELECOURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_MODELECOURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"ORV_PONDERATION"_qs)
-        .CleEtrangere(u"FK_MODELECOURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"ORV_TYPOLOGIECOURS"_qs)
-        .CleEtrangere(u"FK_MODELECOURSSITE"_qs, u"IDENTSITE"_qs, u"ORV_SITE"_qs)
+        .CleEtrangere(u"FK_MODELECOURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"TXiPonderation"_qs)
+        .CleEtrangere(u"FK_MODELECOURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs)
+        .CleEtrangere(u"FK_MODELECOURSSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs)
         .CleEtrangere(u"FK_MODELECOURSCOPIEUTILISATEUR"_qs, u"IDENTPROPRIETAIREMODELE"_qs,
-                      u"ORV_COPIEUTILISATEUR"_qs);
+                      u"TXiCopieUtilisateur"_qs);
     return true;
 }
 
@@ -151,13 +152,13 @@ void TNetModeleCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, cons
 
 bool TNetRelationModeleCoursFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                           TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_MODELECOURSFAMILLE"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_MODELECOURSFAMILLE"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTMODELECOURS"_qs, true)
         .Reference(u"IDENTSOUSFAMILLE"_qs, true)
         .ClePrimaire(u"PK_ORV_RELMODELECOURSFAMILLE"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_RELMODCOURSFAMMODELECOURS"_qs, u"IDENTMODELECOURS"_qs, u"ORV_MODELECOURS"_qs)
-        .CleEtrangere(u"FK_RELMODCOURSFAMSOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"ORV_SOUSFAMILLE"_qs);
+        .CleEtrangere(u"FK_RELMODCOURSFAMMODELECOURS"_qs, u"IDENTMODELECOURS"_qs, u"TXiModeleCours"_qs)
+        .CleEtrangere(u"FK_RELMODCOURSFAMSOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs);
     return true;
 }
 
@@ -173,7 +174,7 @@ void TNetRelationModeleCoursFamille::RemplirLigneSQL(TDictionnaireStructureChamp
 bool TNetProtectionModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                      TStructureTable& ATable) {
     DeclarerProtectionSQL(AStructures, ATable, u"ORV_PROTECTIONMODELECOURS"_qs, u"IDENTMODELECRS"_qs,
-                          u"PK_ORV_PROTECTIONMODCRS"_qs, u"PROTECTIONMODCRS"_qs, u"ORV_MODELECOURS"_qs);
+                          u"PK_ORV_PROTECTIONMODCRS"_qs, u"PROTECTIONMODCRS"_qs, u"TXiModeleCours"_qs);
     return true;
 }
 
@@ -188,7 +189,7 @@ void DeclarerFormesNetModeleCours() {
     DeclarerFormeNetTableOV(u"MODELECOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"MODELECOURS"_qs;
         const QByteArray depuis = QByteArrayLiteral("8.0.5.0");
-        return VersionAvantSeuil(AVersion, {10, 0, 0})
+        return FormeAncienneNetOV(AVersion, {10, 0, 0})
                    ? InstanciateurNetXiOV<TNetModeleCoursAvant10_0_0>(tag, depuis)
                    : InstanciateurNetXiOV<TNetModeleCours>(tag, depuis);
     });

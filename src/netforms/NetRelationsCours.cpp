@@ -7,6 +7,7 @@
 #include "model/users/RequetesAdministreUtilisateur.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetBaseOV.h"
+#include "netforms/NetCours.h"
 #include "netforms/NetParametresOV.h"
 #include "netforms/StructureSQLNet.h"
 
@@ -63,14 +64,14 @@ void TNetRelationCours::ApresOperationArticle(int32_t AOperation, uint32_t ANume
 
 bool TNetRelationCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                              TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_COURS"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_COURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTRESSOURCE"_qs, true)
         .Reference(u"IDENTCOURS"_qs, true)
         .Domaine(u"DOMAINERELATION"_qs)
         .ClePrimaire(u"PK_ORV_REL_COURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_REL_COURSRESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"ORV_RESSOURCE"_qs)
-        .CleEtrangere(u"FK_REL_COURSCOURS"_qs, u"IDENTCOURS"_qs, u"ORV_COURS"_qs);
+        .CleEtrangere(u"FK_REL_COURSRESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs)
+        .CleEtrangere(u"FK_REL_COURSCOURS"_qs, u"IDENTCOURS"_qs, u"TXiCours"_qs);
     return true;
 }
 
@@ -86,13 +87,13 @@ void TNetRelationCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, co
 
 bool TNetRelationParenteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                     TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_PARENTECOURS"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_PARENTECOURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTCOURSPERE"_qs, true)
         .Reference(u"IDENTCOURSFILS"_qs, true)
         .ClePrimaire(u"PK_ORV_REL_PARENTECOURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_RELPARENTECOURSCOURSPERE"_qs, u"IDENTCOURSPERE"_qs, u"ORV_COURS"_qs)
-        .CleEtrangere(u"FK_RELPARENTECOURSCOURSFILS"_qs, u"IDENTCOURSFILS"_qs, u"ORV_COURS"_qs)
+        .CleEtrangere(u"FK_RELPARENTECOURSCOURSPERE"_qs, u"IDENTCOURSPERE"_qs, u"TXiCours"_qs)
+        .CleEtrangere(u"FK_RELPARENTECOURSCOURSFILS"_qs, u"IDENTCOURSFILS"_qs, u"TXiCours"_qs)
         .Index(u"IX_ORV_REL_PARENTECOURS"_qs, true, {u"IDENTCOURSFILS"});
     return true;
 }
@@ -116,13 +117,13 @@ void MarquerCoursNetRelations(TBaseXiOV* ABase, uint32_t ACours) {
 
 bool TNetRelationMatieres::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                 TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_MATIERES"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_MATIERES"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTMATIERE1"_qs, true)
         .Reference(u"IDENTMATIERE2"_qs, true)
         .ClePrimaire(u"PK_ORV_REL_MATIERES"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_REL_MATIERESMATIERE1"_qs, u"IDENTMATIERE1"_qs, u"ORV_MATIERE"_qs)
-        .CleEtrangere(u"FK_REL_MATIERESMATIERE2"_qs, u"IDENTMATIERE2"_qs, u"ORV_MATIERE"_qs)
+        .CleEtrangere(u"FK_REL_MATIERESMATIERE1"_qs, u"IDENTMATIERE1"_qs, u"TXiMatiere"_qs)
+        .CleEtrangere(u"FK_REL_MATIERESMATIERE2"_qs, u"IDENTMATIERE2"_qs, u"TXiMatiere"_qs)
         .Index(u"IX_ORV_REL_MATIERES"_qs, true, {u"IDENTMATIERE1", u"IDENTMATIERE2"});
     return true;
 }
@@ -198,15 +199,15 @@ void TNetRelationFamille::ApresOperationArticle(int32_t AOperation, uint32_t ANu
 
 bool TNetRelationFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_REL_FAMILLE"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_FAMILLE"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTELEMENT"_qs, true)
         .Chaine(u"GENREFAMILLE"_qs, 50)
         .Reference(u"IDENTFAMILLE"_qs, true)
         .Reference(u"IDENTSOUSFAMILLE"_qs, true)
         .ClePrimaire(u"PK_ORV_REL_FAMILLE"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_REL_FAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"ORV_FAMILLE"_qs)
-        .CleEtrangere(u"FK_REL_FAMILLESOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"ORV_SOUSFAMILLE"_qs)
+        .CleEtrangere(u"FK_REL_FAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"TXiFamille"_qs)
+        .CleEtrangere(u"FK_REL_FAMILLESOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs)
         .Index(u"IX_ORV_REL_FAMILLE"_qs, true,
                {u"IDENTELEMENT", u"IDENTFAMILLE", u"GENREFAMILLE", u"IDENTSOUSFAMILLE"});
     return true;
@@ -245,7 +246,7 @@ void TNetRegroupementCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetRegroup
 
 bool TNetRegroupementCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                  TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_REGROUPEMENTCOURS"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_REGROUPEMENTCOURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Chaine(u"NOM"_qs, 8, true)
         .ClePrimaire(u"PK_ORV_REGROUPEMENTCOURS"_qs, {u"IDENT"})
@@ -280,7 +281,7 @@ void TNetMemoCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetMemoCoursAvant8
 }
 
 bool TNetMemoCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_MEMOCOURS"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_MEMOCOURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Chaine(u"TEXTE"_qs, 255, true)
         .ClePrimaire(u"PK_ORV_MEMOCOURS"_qs, {u"IDENT"});
@@ -344,7 +345,7 @@ void TNetDisponibiliteCours::ApresOperationArticle(int32_t AOperation, uint32_t 
 
 bool TNetDisponibiliteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                   TStructureTable& ATable) {
-    TDescriptionSQLNet(AStructures, ATable, u"ORV_DISPONIBILITECOURS"_qs)
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_DISPONIBILITECOURS"_qs)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(u"IDENTARTICLE"_qs, true)
         .Chaine(u"GENRE"_qs, 50)
@@ -352,7 +353,7 @@ bool TNetDisponibiliteCours::DeclarerStructureSQL(const TypeStructuresTables& AS
         .Integer(u"PLACEFIN"_qs)
         .Domaine(u"DOMAINEDISPONIBILITE"_qs)
         .ClePrimaire(u"PK_ORV_DISPONIBILITECOURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_DISPONIBILITECOURSCOURS"_qs, u"IDENTARTICLE"_qs, u"ORV_COURS"_qs);
+        .CleEtrangere(u"FK_DISPONIBILITECOURSCOURS"_qs, u"IDENTARTICLE"_qs, u"TXiCours"_qs);
     return true;
 }
 
@@ -423,7 +424,7 @@ void TNetProtectionCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetProtectio
 void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
                            const QString& ANomTable, const QString& AColonne, const QString& AClePrimaire,
                            const QString& ACourt, const QString& ATableProtegee) {
-    TDescriptionSQLNet(AStructures, ATable, ANomTable)
+    TConstructeurSQLNet(AStructures, ATable, ANomTable)
         .Cardinal(u"IDENT"_qs, true)
         .Reference(AColonne, true)
         .Chaine(u"GENREADMINISTRE"_qs, 25, true)
@@ -431,15 +432,15 @@ void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTa
         .Reference(u"IDENTGROUPE"_qs)
         .ClePrimaire(AClePrimaire, {u"IDENT"})
         .CleEtrangere(u"FK_"_qs + ACourt + u"_COURS"_qs, AColonne, ATableProtegee)
-        .CleEtrangere(u"FK_"_qs + ACourt + u"_USER"_qs, u"IDENTUTILISATEUR"_qs, u"ORV_COPIEUTILISATEUR"_qs)
+        .CleEtrangere(u"FK_"_qs + ACourt + u"_USER"_qs, u"IDENTUTILISATEUR"_qs, u"TXiCopieUtilisateur"_qs)
         .CleEtrangere(u"FK_"_qs + ACourt + u"_GRPUSER"_qs, u"IDENTGROUPE"_qs,
-                      u"ORV_CopieGroupeUtilisateur"_qs);
+                      u"TXiCopieGroupeUtilisateur"_qs);
 }
 
 bool TNetProtectionCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                TStructureTable& ATable) {
     DeclarerProtectionSQL(AStructures, ATable, u"ORV_PROTECTIONCOURS"_qs, u"IDENTCOURS"_qs,
-                          u"PK_ORV_PROTECTIONCOURS"_qs, u"PROTECTIONCOURS"_qs, u"ORV_COURS"_qs);
+                          u"PK_ORV_PROTECTIONCOURS"_qs, u"PROTECTIONCOURS"_qs, u"TXiCours"_qs);
     return true;
 }
 
@@ -465,21 +466,21 @@ void DeclarerFormesNetRelationsCours() {
     });
     DeclarerFormeNetTableOV(u"REGROUPEMENTCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"REGROUPEMENTCOURS"_qs;
-        return VersionAvantSeuil(AVersion, {8, 0, 0})
+        return FormeAncienneNetOV(AVersion, {8, 0, 0})
                    ? InstanciateurNetXiOV<TNetRegroupementCoursAvant8_0_0>(tag)
                    : InstanciateurNetXiOV<TNetRegroupementCours>(tag);
     });
     DeclarerFormeNetTableOV(u"MEMOCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"MEMOCOURS"_qs;
-        return VersionAvantSeuil(AVersion, {8, 0, 0}) ? InstanciateurNetXiOV<TNetMemoCoursAvant8_0_0>(tag)
-                                                      : InstanciateurNetXiOV<TNetMemoCours>(tag);
+        return FormeAncienneNetOV(AVersion, {8, 0, 0}) ? InstanciateurNetXiOV<TNetMemoCoursAvant8_0_0>(tag)
+                                                       : InstanciateurNetXiOV<TNetMemoCours>(tag);
     });
     DeclarerFormeNetTableOV(u"DISPONIBILITECOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetDisponibiliteCours>(u"DISPONIBILITECOURS"_qs);
     });
     DeclarerFormeNetTableOV(u"PROTECTIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"PROTECTIONCOURS"_qs;
-        return VersionAvantSeuil(AVersion, {8, 0, 0})
+        return FormeAncienneNetOV(AVersion, {8, 0, 0})
                    ? InstanciateurNetXiOV<TNetProtectionCoursAvant8_0_0>(tag)
                    : InstanciateurNetXiOV<TNetProtectionCours>(tag);
     });

@@ -11,30 +11,30 @@
 
 namespace orv {
 
-class TDescriptionSQLNet {
+class TConstructeurSQLNet {
 public:
-    // Names ATable "ORV_" ... as given in ANomTable.
-    TDescriptionSQLNet(const TypeStructuresTables& AStructures, TStructureTable& ATable,
-                       const QString& ANomTable);
+    // Names ATable ANomTable.
+    TConstructeurSQLNet(const TypeStructuresTables& AStructures, TStructureTable& ATable,
+                        const QString& ANomTable);
 
-    TDescriptionSQLNet& Cardinal(const QString& ANom, bool ANonNul = false);
-    TDescriptionSQLNet& Integer(const QString& ANom);
-    TDescriptionSQLNet& Double(const QString& ANom);
-    TDescriptionSQLNet& Chaine(const QString& ANom, int32_t ATaille, bool ANonNul = false);
-    TDescriptionSQLNet& Booleen(const QString& ANom);
-    TDescriptionSQLNet& Domaine(const QString& ANom);
-    TDescriptionSQLNet& EnsembleInteger(const QString& ANom);
-    TDescriptionSQLNet& Couleur(const QString& ANom);
-    TDescriptionSQLNet& Date(const QString& ANom);
-    TDescriptionSQLNet& Reference(const QString& ANom, bool ANonNul = false);
+    TConstructeurSQLNet& Cardinal(const QString& ANom, bool ANonNul = false);
+    TConstructeurSQLNet& Integer(const QString& ANom);
+    TConstructeurSQLNet& Double(const QString& ANom);
+    TConstructeurSQLNet& Chaine(const QString& ANom, int32_t ATaille, bool ANonNul = false);
+    TConstructeurSQLNet& Booleen(const QString& ANom);
+    TConstructeurSQLNet& Domaine(const QString& ANom);
+    TConstructeurSQLNet& EnsembleInteger(const QString& ANom);
+    TConstructeurSQLNet& Couleur(const QString& ANom);
+    TConstructeurSQLNet& Date(const QString& ANom);
+    TConstructeurSQLNet& Reference(const QString& ANom, bool ANonNul = false);
 
-    TDescriptionSQLNet& ClePrimaire(const QString& ANom, std::initializer_list<const char16_t*> AColonnes);
-    // To the "IDENT" column of ATableReferencee (its SQL name, the key of the structures);
-    // a table not yet described gets the key once every table exists (alter form).
-    TDescriptionSQLNet& CleEtrangere(const QString& ANom, const QString& AColonne,
-                                     const QString& ATableReferencee);
-    TDescriptionSQLNet& Index(const QString& ANom, bool AUnique,
-                              std::initializer_list<const char16_t*> AColonnes);
+    TConstructeurSQLNet& ClePrimaire(const QString& ANom, std::initializer_list<const char16_t*> AColonnes);
+    // To the "IDENT" column of the table of record table ATableReferencee (its class name,
+    // as the export keys the described tables); left out when that table is not described.
+    TConstructeurSQLNet& CleEtrangere(const QString& ANom, const QString& AColonne,
+                                      const QString& ATableReferencee);
+    TConstructeurSQLNet& Index(const QString& ANom, bool AUnique,
+                               std::initializer_list<const char16_t*> AColonnes);
 
 private:
     TStructureChamp* Colonne(const char16_t* ANom) const;

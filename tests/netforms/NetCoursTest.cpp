@@ -149,6 +149,12 @@ TEST(NetCoursForme, OldStatesMapOntoTheCurrentOnes) {
     EXPECT_EQ(EtatCoursAvant10_0_0(200), NonPlacable);
 }
 
+TEST(NetCoursForme, ANewBaseReadsTheCurrentForm) {
+    EXPECT_FALSE(FormeAncienneNetOV({}, {8, 0, 0}));
+    EXPECT_TRUE(FormeAncienneNetOV({7, 9, 9, 0}, {8, 0, 0}));
+    EXPECT_FALSE(FormeAncienneNetOV({8, 0, 0, 0}, {8, 0, 0}));
+}
+
 TEST(NetCoursForme, PlacesMoveToTheNewTimeGrid) {
     // 20 places a day, 2 an hour, Monday to Saturday: not placed is 120.
     const TGrilleHoraire ancien{20, 2, 120, cLundiASamedi};
@@ -366,7 +372,7 @@ TEST_F(NetCours, TheSqlDescriptionKeepsItsNamesAndFillsRows) {
     TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     TStructureTable matieres(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     matieres.AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
-    const TypeStructuresTables structures{{u"ORV_MATIERE"_qs, &matieres}};
+    const TypeStructuresTables structures{{u"TXiMatiere"_qs, &matieres}};
     ASSERT_TRUE(net->DeclarerStructureSQL(structures, t));
     EXPECT_EQ(t.NomTable(), u"ORV_COURS"_qs);
     QStringList noms;
@@ -377,11 +383,10 @@ TEST_F(NetCours, TheSqlDescriptionKeepsItsNamesAndFillsRows) {
                                             u"GENREDERNIERMODIFIANT"_qs, u"IDENTCREATEUR"_qs}));
     EXPECT_EQ(noms.at(29), u"STATUSEXPORTATIONSemravel"_qs);
     EXPECT_EQ(t.ContraintePK()->Nom(), u"PK_ORV_COURS"_qs);
-    // The subjects are described: their key now; the others once every table exists.
+    // Only the subjects are described: the keys to the other tables are left out.
     ASSERT_EQ(t.NombreContraintesFK(), 1);
     EXPECT_EQ(t.GetContrainteFK(0)->Nom(), u"FK_COURSMATIERE"_qs);
     EXPECT_EQ(t.GetContrainteFK(0)->TableFK(), &matieres);
-    EXPECT_EQ(t.NombreContraintesAlterFK(), 7);
     EXPECT_EQ(t.NombreIndex(), 0);
     EXPECT_TRUE(t.GetChampDepuisNom(u"IDENTMATIERE")->NullInterdit());
 

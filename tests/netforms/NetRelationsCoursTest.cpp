@@ -323,18 +323,31 @@ TEST_F(NetRelationsCours, ARelationToAMissingResourceIsAnErrorAndKeepsItsGenre) 
 TEST_F(NetRelationsCours, AProtectionRowSetsOnlyTheColumnOfItsGenre) {
     auto* net = dynamic_cast<TNetProtectionCours*>(Table(u"PROTECTIONCOURS"_qs));
     ASSERT_TRUE(net);
+    // The tables the keys point at, by their record tables' class names.
+    TStructureTable cours(TypeFormatSpecifiqueSQL::FSSQL_Aucun), copies(TypeFormatSpecifiqueSQL::FSSQL_Aucun),
+        groupes(TypeFormatSpecifiqueSQL::FSSQL_Aucun), modeles(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    for (TStructureTable* r : {&cours, &copies, &groupes, &modeles})
+        r->AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
+    const TypeStructuresTables structures{{u"TXiCours"_qs, &cours},
+                                          {u"TXiCopieUtilisateur"_qs, &copies},
+                                          {u"TXiCopieGroupeUtilisateur"_qs, &groupes},
+                                          {u"TXiModeleCours"_qs, &modeles}};
     TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
-    ASSERT_TRUE(net->DeclarerStructureSQL({}, t));
+    ASSERT_TRUE(net->DeclarerStructureSQL(structures, t));
     EXPECT_EQ(t.NomTable(), u"ORV_PROTECTIONCOURS"_qs);
-    ASSERT_EQ(t.NombreContraintesAlterFK(), 3);
-    EXPECT_EQ(t.GetContrainteAlterFK(0)->Nom(), u"FK_PROTECTIONCOURS_COURS"_qs);
-    EXPECT_EQ(t.GetContrainteAlterFK(2)->Nom(), u"FK_PROTECTIONCOURS_GRPUSER"_qs);
+    ASSERT_EQ(t.NombreContraintesFK(), 3);
+    EXPECT_EQ(t.GetContrainteFK(0)->Nom(), u"FK_PROTECTIONCOURS_COURS"_qs);
+    EXPECT_EQ(t.GetContrainteFK(0)->TableFK(), &cours);
+    EXPECT_EQ(t.GetContrainteFK(2)->Nom(), u"FK_PROTECTIONCOURS_GRPUSER"_qs);
+    EXPECT_EQ(t.GetContrainteFK(2)->TableFK(), &groupes);
     TStructureTable tm(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(dynamic_cast<TNetProtectionModeleCours*>(Table(u"PROTECTIONMODELECOURS"_qs))
-                    ->DeclarerStructureSQL({}, tm));
+                    ->DeclarerStructureSQL(structures, tm));
     EXPECT_EQ(tm.ContraintePK()->Nom(), u"PK_ORV_PROTECTIONMODCRS"_qs);
     EXPECT_EQ(tm.GetChampDepuisIndex(1)->Nom(), u"IDENTMODELECRS"_qs);
-    EXPECT_EQ(tm.GetContrainteAlterFK(1)->Nom(), u"FK_PROTECTIONMODCRS_USER"_qs);
+    ASSERT_EQ(tm.NombreContraintesFK(), 3);
+    EXPECT_EQ(tm.GetContrainteFK(0)->TableFK(), &modeles);
+    EXPECT_EQ(tm.GetContrainteFK(1)->Nom(), u"FK_PROTECTIONMODCRS_USER"_qs);
     TDictionnaireStructureChamp champs;
     champs.AjouterColonnes(t);
     TypeNetProtectionCours p;
