@@ -22,6 +22,7 @@
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DispositionsAnciennes.h"
 #include "xi/NetBase.h"
+#include "xi/NetXi.h"
 
 namespace orv {
 

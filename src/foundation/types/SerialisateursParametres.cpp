@@ -1084,10 +1084,7 @@ void TPlanTransfert::Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char
         return;
     }
     if (auto* raw = dynamic_cast<TSerialisateurParametreRaw*>(s)) {
-        if (CopieDirecte(*t, raw->Taille()))
-            AjouterEtape({TEtape::Octets, nullptr, nullptr, dv, dn, raw->Taille()});
-        else
-            AjouterEtape({TEtape::Raw, t, nullptr, dv, dn, raw->Taille()});
+        AjouterRaw(t, base, valeur, dn, raw->Taille());
         return;
     }
     if (dynamic_cast<TSerialisateurParametreInterface*>(s) && t->IID != IInterface::IID) {
@@ -1114,6 +1111,22 @@ void TPlanTransfert::Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char
     if (auto* dynamique = dynamic_cast<TSerialisateurParametreTableauDynamique*>(s))
         AjouterEtape(
             {TEtape::TableauDynamique, t, dynamique, dv, dn, pas, element->PlanTransfert(e)});
+}
+
+void TPlanTransfert::AjouterRaw(const TypeDesc* t, char* base, char* valeur, int64_t dn, int64_t n) {
+    const int64_t dv = valeur - base;
+    if (CopieDirecte(*t, int32_t(n))) {
+        AjouterEtape({TEtape::Octets, nullptr, nullptr, dv, dn, n});
+    } else if (t->Kind == TTypeKind::tkRecord && !t->Champs.empty()) {
+        // A packed record's raw image puts its fields at their 32-bit offsets, which are
+        // not the C++ ones as soon as a field is misaligned: one step per field, worked
+        // out once here (contiguous ones merge into one copy).
+        for (const TChampDesc& c : t->Champs)
+            if (const TypeDesc* tc = c.TypeChamp(); tc && int64_t(c.Offset32) + tc->Taille32 <= n)
+                AjouterRaw(tc, base, static_cast<char*>(c.Dans(valeur)), dn + c.Offset32, tc->Taille32);
+    } else {
+        AjouterEtape({TEtape::Raw, t, nullptr, dv, dn, n});
+    }
 }
 
 void TPlanTransfert::Appliquer(char* v, char* o, bool versNatif) const {

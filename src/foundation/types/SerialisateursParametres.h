@@ -534,6 +534,8 @@ public:
 private:
     friend class TSerialisateurParametre;
     void Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char* base, char* valeur, int64_t decalageNatif);
+    // A value moved by a raw serialiser of n native bytes; a record field by field.
+    void AjouterRaw(const TypeDesc* t, char* base, char* valeur, int64_t decalageNatif, int64_t n);
     void AjouterEtape(TEtape AEtape);
     void Appliquer(char* AValeur, char* ANatif, bool AVersNatif) const;
 

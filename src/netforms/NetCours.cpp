@@ -1,0 +1,449 @@
+#include "netforms/NetCours.h"
+
+#include "foundation/runtime/DateHeure.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/reference/Site.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
+#include "netforms/NetBaseOV.h"
+#include "netforms/NetParametresOV.h"
+#include "netforms/StructureSQLNet.h"
+#include "placement/model/SupCours.h"
+
+namespace orv {
+
+TypeEtatCours EtatCoursAvant10_0_0(uint8_t AEtat) {
+    switch (AEtat) {
+        case 0:
+            return EnEchec;
+        case 1:
+            return Impose;
+        case 2:
+            return Pose;
+        case 3:
+            return APoser;
+        default:
+            return NonPlacable;
+    }
+}
+
+bool TDonneePourConversionGrilleHoraire::GetInfosDeReplacement(uint32_t AIdent,
+                                                               TypeInfosPositionCours& AInfos) const {
+    const auto i = FInfosReplacementCours.constFind(AIdent);
+    if (i == FInfosReplacementCours.constEnd()) return false;
+    AInfos = *i;
+    return true;
+}
+
+void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,
+                         TDonneePourConversionGrilleHoraire& AEnregistrement) {
+    const TypeEtatCours etatLu = ACours.Etat;
+    if (AAncien.PlacesParHeure > 0)
+        ACours.Duree = ANouveau.PlacesParHeure * ACours.Duree / AAncien.PlacesParHeure;
+    if (ACours.Duree == 0) ACours.Duree = 1;
+    if (ACours.Duree > ANouveau.PlacesParJour) ACours.Duree = ANouveau.PlacesParJour;
+
+    const bool pere = ACours.ParenteCours == TypeParenteCours::CoursPere;
+    if (EtatCoursPlace(etatLu)) {
+        if (ACours.Place != AAncien.PlaceIndefinie) {
+            int32_t nouvelle = 0;
+            if (ConvertirPlaceGrille(ACours.Place, ACours.Duree, AAncien, ANouveau, nouvelle)) {
+                ACours.Place = nouvelle;
+            } else {
+                // Its place no longer exists: a mobile course gives up its weeks too.
+                if (ACours.CoursMobile && !pere) ACours.DomaineCours = TypeDomaine();
+                ACours.Place = ANouveau.PlaceIndefinie;
+                ACours.Etat = EnEchec;
+            }
+        } else if (pere) {
+            ACours.Place = ANouveau.PlaceIndefinie;
+        }
+    } else if (ACours.Place == AAncien.PlaceIndefinie) {
+        ACours.Place = ANouveau.PlaceIndefinie;
+    }
+    AEnregistrement.SetInfosDeReplacement(ACours.Ident, {ACours.Place, etatLu, ACours.DomaineCours});
+    ACours.Place = ANouveau.PlaceIndefinie;
+}
+
+// ---------------------------------------------------------------------------
+
+TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
+                               const QString& ATag, Ref<ISignalModificationNetXi> ASignal,
+                               const QByteArray& AVersion)
+    : TNetXiOVType(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
+      FCours(dynamic_cast<TXiCours*>(ATable)),
+      FCopies(BaseOV()->Objet<TXiCopieUtilisateur>()),
+      FMatieres(BaseOV()->Objet<TXiMatiere>()),
+      FPonderations(BaseOV()->Objet<TXiPonderation>()),
+      FTypologies(BaseOV()->Objet<TXiTypologieCours>()),
+      FRegroupements(BaseOV()->Objet<TXiRegroupementCours>()),
+      FMemos(BaseOV()->Objet<TXiMemoCours>()),
+      FRessources(BaseOV()->Objet<TXiRessource>()),
+      FSites(BaseOV()->Objet<TXiSite>()) {}
+
+// Creator and last modifier: a user copy or a resource by their genre; any other genre
+// leaves the memory value as it was.
+uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, bool ADepuisIdent,
+                                   Ref<IResultat>& AErreur, uint32_t AActuel) {
+    TXiClientServeur_* table = nullptr;
+    if (AGenre == TypeGenreModifiant::dmUtilisateur)
+        table = FCopies;
+    else if (AGenre == TypeGenreModifiant::dmRessource)
+        table = FRessources;
+    else
+        return AActuel;
+    return ADepuisIdent ? NumeroDepuisIdent(table, AValeur, true, 0, true, AErreur, Table())
+                        : IdentDepuisNumero(table, AValeur, true, 0, false, AErreur, Table());
+}
+
+void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& AArticle,
+                                           Ref<IResultat>& AErreur, bool) {
+    TypeCours& c = AArticle;
+    c.Ident = ANet.Ident;
+    c.ParenteCours = ANet.ParenteCours;
+    c.Etat = ANet.Etat;
+    c.DomaineCours = ANet.DomaineCours;
+    c.DomainePotentiel = ANet.DomainePotentiel;
+    c.CoursMobile = ANet.CoursMobile;
+    c.Compactabilite = ANet.Compactabilite;
+    c.Fractionnement = ANet.Fractionnement;
+    c.Place = ANet.Place;
+    c.Duree = ANet.Duree;
+    c.NombreSemaines = ANet.NombreSemaines;
+    c.Couleur = ANet.Couleur;
+    c.Protection = ANet.Protection;
+    c.EffectifCours = ANet.EffectifCours;
+    c.GenreCreateur = ANet.GenreCreateur;
+    c.GenreDernierModifiant = ANet.GenreDernierModifiant;
+    c.DateModif = ANet.DateModif;
+    c.DerniereModif = ANet.DerniereModif;
+    c.StatusExportationSemravel = ANet.StatusExportationSemravel;
+    c.Persistance = TypePersistance::epBase;
+    c.NumeroCoursCopie = 0;
+
+    TXiClientServeur_* moi = Table();
+    c.NumeroMatiere = NumeroDepuisIdent(FMatieres, ANet.IdentMatiere, true, 0, true, AErreur, moi);
+    const uint32_t ponderation = FPonderations ? FPonderations->PonderationParDefaut() : 0;
+    c.NumeroPonderation =
+        NumeroDepuisIdent(FPonderations, ANet.IdentPonderation, true, ponderation, true, AErreur, moi);
+    c.NumeroPonderationT2 =
+        NumeroDepuisIdent(FPonderations, ANet.IdentPonderationT2, true, ponderation, true, AErreur, moi);
+    c.NumeroTypologie =
+        NumeroDepuisIdent(FTypologies, ANet.IdentTypologie, false,
+                          FTypologies ? FTypologies->TypologieParDefaut() : 0, true, AErreur, moi);
+    c.NumeroRegroupement =
+        NumeroDepuisIdent(FRegroupements, ANet.IdentRegroupement, false, 0, true, AErreur, moi);
+    c.Proprietaire = NumeroDepuisIdent(FCopies, ANet.IdentProprietaire, true, 0, true, AErreur, moi);
+    c.NumeroMemo =
+        ANet.IdentMemo ? NumeroDepuisIdent(FMemos, ANet.IdentMemo, false, 0, false, AErreur, moi) : 0;
+    c.Createur = Modifiant(ANet.GenreCreateur, ANet.IdentCreateur, true, AErreur, c.Createur);
+    c.DernierModifiant =
+        Modifiant(ANet.GenreDernierModifiant, ANet.IdentDernierModifiant, true, AErreur, c.DernierModifiant);
+    c.NumeroSite = NumeroDepuisIdent(FSites, ANet.IdentSite, false, 0, false, AErreur, moi);
+
+    if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) {
+        auto* enregistrement = BaseOV()->ObjetRequis<TDonneePourConversionGrilleHoraire>();
+        ConvertirPlaceCours(c, AncienneGrilleHoraire(),
+                            TGrilleHoraire::DepuisParametres(*BaseOV()->ObjetRequis<TParametresTemps>()),
+                            *enregistrement);
+    }
+    c.RespecterPauses = ANet.RespecterPauses;
+    c.AppelOblig = ANet.AppelOblig;
+}
+
+void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCours& ANet,
+                                           Ref<IResultat>& AErreur, uint32_t, bool) {
+    const TypeCours& c = AArticle;
+    // A local course stays with the client that made it: the writer leaves the
+    // not-written canary in its place.
+    if (c.Persistance == TypePersistance::epLocale)
+        throw EExceptionSerialisationArticle(LoadResString(NetCours_RS_CoursLocal));
+    ANet.Ident = c.Ident;
+    ANet.ParenteCours = c.ParenteCours;
+    ANet.Etat = c.Etat;
+    ANet.DomaineCours = c.DomaineCours;
+    ANet.DomainePotentiel = c.DomainePotentiel;
+    ANet.CoursMobile = c.CoursMobile;
+    ANet.Compactabilite = c.Compactabilite;
+    ANet.Fractionnement = c.Fractionnement;
+    ANet.Place = c.Place;
+    ANet.Duree = c.Duree;
+    ANet.NombreSemaines = c.NombreSemaines;
+    ANet.RaisonEchec = TypeRaisonEchec::Indetermine;
+    ANet.Couleur = c.Couleur;
+    ANet.Protection = c.Protection;
+    ANet.EffectifCours = c.EffectifCours;
+    ANet.GenreCreateur = c.GenreCreateur;
+    ANet.GenreDernierModifiant = c.GenreDernierModifiant;
+    ANet.DateModif = c.DateModif;
+    ANet.DerniereModif = c.DerniereModif;
+    ANet.StatusExportationSemravel = c.StatusExportationSemravel;
+    ANet.RespecterPauses = c.RespecterPauses;
+    ANet.AppelOblig = c.AppelOblig;
+
+    TXiClientServeur_* moi = Table();
+    ANet.IdentMatiere = IdentDepuisNumero(FMatieres, c.NumeroMatiere, true, 0, false, AErreur, moi);
+    ANet.IdentPonderation =
+        IdentDepuisNumero(FPonderations, c.NumeroPonderation, true, 0, false, AErreur, moi);
+    ANet.IdentPonderationT2 =
+        IdentDepuisNumero(FPonderations, c.NumeroPonderationT2, true, 0, false, AErreur, moi);
+    ANet.IdentTypologie = IdentDepuisNumero(FTypologies, c.NumeroTypologie, false, 0, false, AErreur, moi);
+    ANet.IdentRegroupement =
+        IdentDepuisNumero(FRegroupements, c.NumeroRegroupement, false, 0, false, AErreur, moi);
+    ANet.IdentProprietaire = IdentDepuisNumero(FCopies, c.Proprietaire, false, 0, false, AErreur, moi);
+    ANet.IdentMemo =
+        c.NumeroMemo ? IdentDepuisNumero(FMemos, c.NumeroMemo, false, 0, false, AErreur, moi) : 0;
+    ANet.IdentCreateur = Modifiant(c.GenreCreateur, c.Createur, false, AErreur, 0);
+    ANet.IdentDernierModifiant = Modifiant(c.GenreDernierModifiant, c.DernierModifiant, false, AErreur, 0);
+    ANet.IdentSite = IdentDepuisNumero(FSites, c.NumeroSite, false, 0, false, AErreur, moi);
+}
+
+// ---------------------------------------------------------------------------
+
+void TNetCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) {
+    if (AOperation != cOperationNetXiSuppression && ARecord && !HorodatageCoursBloque()) {
+        auto* net = dynamic_cast<TNetBaseTrans*>(Proprietaire());
+        if (!(net && net->EstOccupee()) && Cours()) {
+            // The record about to be stored: stamping it here is what gets written.
+            auto* c = static_cast<TypeCours*>(const_cast<void*>(ARecord));
+            c->DateModif = Now();
+            c->GenreDernierModifiant = Cours()->GenreAuteurOperation();
+            c->DernierModifiant = Cours()->NumeroAuteurOperation();
+            c->DerniereModif = uint32_t(Cours()->OperationEnCours());
+        }
+    }
+    TNetCours_Base::AvantOperationArticle(AOperation, ANumero, ARecord);
+}
+
+bool TNetCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_COURS"_qs)
+        .Cardinal(u"IDENT"_qs, true)
+        .Chaine(u"PARENTECOURS"_qs, 50)
+        .Chaine(u"ETAT"_qs, 50)
+        .Domaine(u"DOMAINECOURS"_qs)
+        .Domaine(u"DOMAINEPOTENTIEL"_qs)
+        .Booleen(u"COURSMOBILE"_qs)
+        .Chaine(u"COMPACTABILITE"_qs, 255)
+        .Chaine(u"FRACTIONNEMENT"_qs, 50)
+        .Integer(u"PLACE"_qs)
+        .Integer(u"DUREE"_qs)
+        .Integer(u"NOMBRESEMAINES"_qs)
+        .Reference(u"IDENTMATIERE"_qs, true)
+        .Reference(u"IDENTPONDERATION"_qs, true)
+        .Reference(u"IDENTPONDERATIONT2"_qs, true)
+        .Reference(u"IDENTTYPOLOGIE"_qs, true)
+        .Reference(u"IDENTREGROUPEMENT"_qs)
+        .Chaine(u"RAISONECHEC"_qs, 50)
+        .Couleur(u"COULEUR"_qs)
+        .Chaine(u"PROTECTION"_qs, 50)
+        .Reference(u"IDENTPROPRIETAIRE"_qs)
+        .Reference(u"IDENTMEMO"_qs)
+        .Cardinal(u"EFFECTIFCOURS"_qs)
+        .Chaine(u"GENRECREATEUR"_qs, 50)
+        .Reference(u"IDENTDERNIERMODIFIANT"_qs)
+        .Chaine(u"GENREDERNIERMODIFIANT"_qs, 50)
+        .Reference(u"IDENTCREATEUR"_qs)
+        .Date(u"DATEMODIF"_qs)
+        .Cardinal(u"DERNIEREMODIF"_qs)
+        .Reference(u"IDENTSITE"_qs)
+        .Chaine(u"STATUSEXPORTATIONSemravel"_qs, 50)
+        .Booleen(u"RESPECTERPAUSES"_qs)
+        .Booleen(u"APPELOBLIG"_qs)
+        .ClePrimaire(u"PK_ORV_COURS"_qs, {u"IDENT"})
+        .CleEtrangere(u"FK_COURSMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs)
+        .CleEtrangere(u"FK_COURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"TXiPonderation"_qs)
+        .CleEtrangere(u"FK_COURSPONDERATIONT2"_qs, u"IDENTPONDERATIONT2"_qs, u"TXiPonderation"_qs)
+        .CleEtrangere(u"FK_COURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs)
+        .CleEtrangere(u"FK_COURSREGROUPEMENT"_qs, u"IDENTREGROUPEMENT"_qs, u"TXiRegroupementCours"_qs)
+        .CleEtrangere(u"FK_COURSMEMO"_qs, u"IDENTMEMO"_qs, u"TXiMemoCours"_qs)
+        .CleEtrangere(u"FK_COURSSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs)
+        .CleEtrangere(u"FK_COURSPROPRIETAIRE"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs);
+    return true;
+}
+
+namespace {
+// The value's text, empty when out of range.
+template <class E, class F>
+QString TexteSQLNetCours(E AValeur, F AEnChaine) {
+    QString t;
+    AEnChaine(AValeur, t);
+    return t;
+}
+}  // namespace
+
+void TNetCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
+    const TypeNetCours& n = *static_cast<const TypeNetCours*>(ANet);
+    const auto r = [&AChamps](const char16_t* ANom, const auto& AValeur) {
+        RemplirChampSQLNet(AChamps, QString::fromUtf16(ANom), AValeur);
+    };
+    r(u"IDENT", n.Ident);
+    r(u"PARENTECOURS", TexteSQLNetCours(n.ParenteCours, ParenteCoursEnChaine));
+    r(u"ETAT", TexteSQLNetCours(n.Etat, EtatCoursEnChaine));
+    r(u"DOMAINECOURS", n.DomaineCours);
+    r(u"DOMAINEPOTENTIEL", n.DomainePotentiel);
+    r(u"COURSMOBILE", n.CoursMobile);
+    r(u"COMPACTABILITE", TexteSQLNetCours(n.Compactabilite, EnsembleCompactabiliteEnChaine));
+    r(u"FRACTIONNEMENT", TexteSQLNetCours(n.Fractionnement, GenreFractionnementEnChaine));
+    r(u"PLACE", n.Place);
+    r(u"DUREE", n.Duree);
+    r(u"NOMBRESEMAINES", n.NombreSemaines);
+    r(u"IDENTMATIERE", n.IdentMatiere);
+    r(u"IDENTPONDERATION", n.IdentPonderation);
+    r(u"IDENTPONDERATIONT2", n.IdentPonderationT2);
+    r(u"IDENTTYPOLOGIE", n.IdentTypologie);
+    r(u"IDENTREGROUPEMENT", n.IdentRegroupement);
+    r(u"RAISONECHEC", TexteSQLNetCours(n.RaisonEchec, RaisonEchecEnChaine));
+    r(u"COULEUR", int32_t(n.Couleur));
+    r(u"PROTECTION", TexteSQLNetCours(n.Protection, ProtectionAccesEnChaine));
+    r(u"IDENTPROPRIETAIRE", n.IdentProprietaire);
+    r(u"IDENTMEMO", n.IdentMemo);
+    r(u"EFFECTIFCOURS", n.EffectifCours);
+    r(u"GENRECREATEUR", TexteSQLNetCours(n.GenreCreateur, GenreModifiantEnChaine));
+    r(u"IDENTDERNIERMODIFIANT", n.IdentDernierModifiant);
+    r(u"GENREDERNIERMODIFIANT", TexteSQLNetCours(n.GenreDernierModifiant, GenreModifiantEnChaine));
+    r(u"IDENTCREATEUR", n.IdentCreateur);
+    r(u"DATEMODIF", double(n.DateModif));
+    r(u"DERNIEREMODIF", n.DerniereModif);
+    r(u"IDENTSITE", n.IdentSite);
+    r(u"STATUSEXPORTATIONSemravel",
+      TexteSQLNetCours(n.StatusExportationSemravel, StatusExportationSemravelEnChaine));
+    r(u"RESPECTERPAUSES", n.RespecterPauses);
+    r(u"APPELOBLIG", n.AppelOblig);
+}
+
+// ---------------------------------------------------------------------------
+// Older forms
+
+namespace {
+
+// The fields the older forms share with the current one, at their own places.
+template <class TAncien>
+void CopierChampsCommunsNetCours(const TAncien& A, TypeNetCours& N) {
+    N.Ident = A.Ident;
+    N.ParenteCours = A.ParenteCours;
+    N.Etat = EtatCoursAvant10_0_0(uint8_t(A.Etat));
+    N.DomaineCours = A.DomaineCours;
+    N.DomainePotentiel = A.DomainePotentiel;
+    N.CoursMobile = A.CoursMobile;
+    N.Compactabilite = A.Compactabilite;
+    N.Fractionnement = A.Fractionnement;
+    N.Place = A.Place;
+    N.Duree = A.Duree;
+    N.NombreSemaines = int32_t(A.NombreSemaines);
+    N.IdentMatiere = A.IdentMatiere;
+    N.IdentPonderation = A.IdentPonderation;
+    N.IdentPonderationT2 = A.IdentPonderationT2;
+    N.IdentTypologie = A.IdentTypologie;
+    N.IdentRegroupement = A.IdentRegroupement;
+    N.Couleur = A.Couleur;
+    N.Protection = A.Protection;
+    N.IdentMemo = A.IdentMemo;
+    N.EffectifCours = A.EffectifCours;
+    N.DateModif = A.DateModif;
+    N.DerniereModif = A.DerniereModif;
+    N.IdentSite = A.IdentSite;
+    N.StatusExportationSemravel = A.StatusExportationSemravel;
+    N.RespecterPauses = A.RespecterPauses;
+}
+
+}  // namespace
+
+template <>
+void TNetCoursAncienType<TypeNetCoursAvant10_0_0>::ConvertirNetEnArticle(const TypeNetCoursAvant10_0_0& ANet,
+                                                                         TypeCours& AArticle,
+                                                                         Ref<IResultat>& AErreur,
+                                                                         bool AMode) {
+    TypeNetCours n;
+    CopierChampsCommunsNetCours(ANet, n);
+    n.IdentProprietaire = ANet.IdentProprietaire;
+    n.GenreCreateur = ANet.GenreCreateur;
+    n.IdentCreateur = ANet.IdentCreateur;
+    n.GenreDernierModifiant = ANet.GenreDernierModifiant;
+    n.IdentDernierModifiant = ANet.IdentDernierModifiant;
+    n.AppelOblig = ANet.AppelOblig;
+    TNetCours_Base::ConvertirNetEnArticle(n, AArticle, AErreur, AMode);
+}
+
+template <>
+void TNetCoursAncienType<TypeNetCoursAvant9_0_0>::ConvertirNetEnArticle(const TypeNetCoursAvant9_0_0& ANet,
+                                                                        TypeCours& AArticle,
+                                                                        Ref<IResultat>& AErreur, bool AMode) {
+    TypeNetCours n;
+    CopierChampsCommunsNetCours(ANet, n);
+    // No creator yet: the owner created the course; both are user copies.
+    n.IdentProprietaire = ANet.IdentProprietaire;
+    n.GenreCreateur = TypeGenreModifiant::dmUtilisateur;
+    n.IdentCreateur = ANet.IdentProprietaire;
+    n.GenreDernierModifiant = TypeGenreModifiant::dmUtilisateur;
+    n.IdentDernierModifiant = ANet.IdentDernierModifiant;
+    n.AppelOblig = ANet.AppelOblig;
+    TNetCours_Base::ConvertirNetEnArticle(n, AArticle, AErreur, AMode);
+}
+
+template <>
+void TNetCoursAncienType<TypeNetCoursAvant8_0_0>::ConvertirNetEnArticle(const TypeNetCoursAvant8_0_0& ANet,
+                                                                        TypeCours& AArticle,
+                                                                        Ref<IResultat>& AErreur, bool AMode) {
+    TypeNetCours n;
+    CopierChampsCommunsNetCours(ANet, n);
+    n.GenreCreateur = TypeGenreModifiant::dmUtilisateur;
+    n.GenreDernierModifiant = TypeGenreModifiant::dmUtilisateur;
+    n.AppelOblig = false;
+    TNetCours_Base::ConvertirNetEnArticle(n, AArticle, AErreur, AMode);
+    // Owner and last modifier were logins; they become user copies once the copies of
+    // the users base are matched by login. Until then they stay unset, never guessed.
+    AArticle.Proprietaire = 0;
+    AArticle.Createur = 0;
+    AArticle.DernierModifiant = 0;
+}
+
+template class TNetCoursAncienType<TypeNetCoursAvant10_0_0>;
+template class TNetCoursAncienType<TypeNetCoursAvant9_0_0>;
+template class TNetCoursAncienType<TypeNetCoursAvant8_0_0>;
+
+// ---------------------------------------------------------------------------
+
+void TNetCoutHoraire::ConvertirNetEnArticle(const TypeNetCoutHoraire& ANet, TypeCoutHoraire& AArticle,
+                                            Ref<IResultat>&, bool) {
+    AArticle.Ident = ANet.Ident;
+    AArticle.Valeur = ANet.Valeur;
+}
+
+void TNetCoutHoraire::ConvertirArticleEnNet(const TypeCoutHoraire& AArticle, TypeNetCoutHoraire& ANet,
+                                            Ref<IResultat>&, uint32_t, bool) {
+    ANet.Ident = AArticle.Ident;
+    ANet.Valeur = AArticle.Valeur;
+}
+
+bool TNetCoutHoraire::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
+    TConstructeurSQLNet(AStructures, ATable, u"ORV_CoutHoraire"_qs)
+        .Cardinal(u"IDENT"_qs, true)
+        .Double(u"VALEUR"_qs)
+        .ClePrimaire(u"PK_ORV_COUTHORAIRE"_qs, {u"IDENT"})
+        .Index(u"IX_ORV_COUTHORAIRE"_qs, true, {u"VALEUR"});
+    return true;
+}
+
+void TNetCoutHoraire::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
+    const auto& n = *static_cast<const TypeNetCoutHoraire*>(ANet);
+    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirChampSQLNet(AChamps, u"VALEUR"_qs, n.Valeur);
+}
+
+void DeclarerFormesNetCours() {
+    DeclarerFormeNetTableOV(u"COURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
+        const QString tag = u"COURS"_qs;
+        if (FormeAncienneNetOV(AVersion, {8, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant8_0_0>(tag);
+        if (FormeAncienneNetOV(AVersion, {9, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant9_0_0>(tag);
+        if (FormeAncienneNetOV(AVersion, {10, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant10_0_0>(tag);
+        return InstanciateurNetXiOV<TNetCours>(tag);
+    });
+    DeclarerFormeNetTableOV(u"COUTHORAIRE"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetCoutHoraire>(u"COUTHORAIRE"_qs, QByteArrayLiteral("10.0.0.0"));
+    });
+}
+
+}  // namespace orv

@@ -1,0 +1,131 @@
+// Net forms of the course models (the defaults courses are created from), their
+// sub-families and their access protections.
+#pragma once
+
+#include "model/planning/ModeleCours.h"
+#include "netforms/NetRelationsCours.h"
+
+namespace orv {
+
+// Written field by field (it holds strings); the offsets are those of its raw image.
+struct TypeNetModeleCours {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t IdentProprietaireModele = 0;
+    bool CoursMobile = false;
+    TypeGenreFractionnement Fractionnement = TypeGenreFractionnement::NonFractionnable;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentPonderation = 0;
+    uint32_t IdentSite = 0;
+    uint32_t Effectif = 0;
+    QString Memo;
+    TypeProtectionAcces ProtectionCours = TypeProtectionAcces::AccesLibre;
+    bool AccesLimiteUtilProfil = false;
+    bool RespectDesPauses = false;
+    bool PresenceObligatoire = false;
+    TypeStatusExportationSemravel StatutExportationSemravel =
+        TypeStatusExportationSemravel::SSM_ExporterNotation;
+    // The sets travel as their members (a count, then the integers), as a dynamic array
+    // of Integer does.
+    QList<int32_t> IndispoParDefaut;
+    QList<int32_t> VoeuParDefaut;
+};
+ORV_RECORD_NET(TypeNetModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentProprietaireModele),
+               ORV_CHAMP(CoursMobile), ORV_CHAMP(Fractionnement), ORV_CHAMP(IdentTypologie),
+               ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentSite), ORV_CHAMP(Effectif), ORV_CHAMP(Memo),
+               ORV_CHAMP(ProtectionCours), ORV_CHAMP(AccesLimiteUtilProfil), ORV_CHAMP(RespectDesPauses),
+               ORV_CHAMP(PresenceObligatoire), ORV_CHAMP(StatutExportationSemravel),
+               ORV_CHAMP(IndispoParDefaut), ORV_CHAMP(VoeuParDefaut));
+
+// Bases before 10.0.0: nothing after AccesLimiteUtilProfil.
+struct TypeNetModeleCoursAvant10_0_0 {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t IdentProprietaireModele = 0;
+    bool CoursMobile = false;
+    TypeGenreFractionnement Fractionnement = TypeGenreFractionnement::NonFractionnable;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentPonderation = 0;
+    uint32_t IdentSite = 0;
+    uint32_t Effectif = 0;
+    QString Memo;
+    TypeProtectionAcces ProtectionCours = TypeProtectionAcces::AccesLibre;
+    bool AccesLimiteUtilProfil = false;
+};
+ORV_RECORD_NET(TypeNetModeleCoursAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom),
+               ORV_CHAMP(IdentProprietaireModele), ORV_CHAMP(CoursMobile), ORV_CHAMP(Fractionnement),
+               ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentSite),
+               ORV_CHAMP(Effectif), ORV_CHAMP(Memo), ORV_CHAMP(ProtectionCours),
+               ORV_CHAMP(AccesLimiteUtilProfil));
+
+class TNetModeleCours : public TNetXiOVType<TypeModeleCours, TypeNetModeleCours> {
+    ORV_CLASSE(TNetModeleCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetModeleCours& ANet, TypeModeleCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeModeleCours& AArticle, TypeNetModeleCours& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+// The fields it lacks take their values of a new model: no pauses kept, no roll call,
+// exported for marks, no default sets.
+class TNetModeleCoursAvant10_0_0 : public TNetXiOVTypeAncien<TypeModeleCours, TypeNetModeleCoursAvant10_0_0> {
+    ORV_CLASSE(TNetModeleCoursAvant10_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetModeleCoursAvant10_0_0& ANet, TypeModeleCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+};
+
+struct TypeNetRelationModeleCoursFamille {
+    uint32_t Ident = 0;
+    uint32_t IdentModeleCours = 0;
+    uint32_t IdentSousFamille = 0;
+};
+ORV_RECORD_NET(TypeNetRelationModeleCoursFamille, ORV_CHAMP(Ident), ORV_CHAMP(IdentModeleCours),
+               ORV_CHAMP(IdentSousFamille));
+
+using TNetRelationModeleCoursFamille_Base =
+    TNetRelationDeuxReferences<TypeRelationModeleCoursFamille, TypeNetRelationModeleCoursFamille,
+                               TXiModeleCours, &TypeRelationModeleCoursFamille::NumeroModeleCours,
+                               &TypeNetRelationModeleCoursFamille::IdentModeleCours, TXiSousFamille,
+                               &TypeRelationModeleCoursFamille::NumeroSousFamille,
+                               &TypeNetRelationModeleCoursFamille::IdentSousFamille>;
+
+class TNetRelationModeleCoursFamille : public TNetRelationModeleCoursFamille_Base {
+    ORV_CLASSE(TNetRelationModeleCoursFamille, TNetXiOV)
+public:
+    using TNetRelationModeleCoursFamille_Base::TNetRelationModeleCoursFamille_Base;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+struct TypeNetProtectionModeleCours {
+    uint32_t Ident = 0;
+    uint32_t IdentModeleCours = 0;
+    TypeNetAdministre NetAdministre;
+};
+ORV_RECORD_NET(TypeNetProtectionModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentModeleCours),
+               ORV_CHAMP(NetAdministre));
+
+using TNetProtectionModeleCours_Base =
+    TNetProtection<TypeProtectionModeleCours, TypeNetProtectionModeleCours, TXiModeleCours,
+                   &TypeProtectionModeleCours::NumeroModeleCours,
+                   &TypeNetProtectionModeleCours::IdentModeleCours>;
+
+class TNetProtectionModeleCours : public TNetProtectionModeleCours_Base {
+    ORV_CLASSE(TNetProtectionModeleCours, TNetXiOV)
+public:
+    using TNetProtectionModeleCours_Base::TNetProtectionModeleCours_Base;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+// Declares "MODELECOURS" (from 8.0.5.0), "RELATIONMODELECOURSFAMILLE" (from 8.0.0.0) and
+// "PROTECTIONMODELECOURS" to the net base.
+void DeclarerFormesNetModeleCours();
+
+}  // namespace orv

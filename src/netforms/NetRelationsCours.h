@@ -1,0 +1,338 @@
+// Net forms of what hangs on courses: the course-resource relations (a local relation is
+// never written), the parent-child relations, subject pairs, family memberships,
+// groupings, memos, availabilities and access protections of courses. Changing a
+// relation, a membership or an availability of a course marks that course modified, so
+// that it is stamped and sent again.
+#pragma once
+
+#include <array>
+
+#include "foundation/types/ChaineCourte.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/SatellitesCours.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/Administre.h"
+#include "netforms/NetXiOV.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(NetRelationsCours_RS_RelationLocale, u"Relation cours locale");
+
+struct TypeNetRelationCours {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentCours = 0;
+    TypeDomaine DomaineRelation;
+};
+ORV_RECORD_NET(TypeNetRelationCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentCours),
+               ORV_CHAMP(DomaineRelation));
+
+class TNetRelationCours : public TNetXiOVType<TypeRelationCours, TypeNetRelationCours> {
+    ORV_CLASSE(TNetRelationCours, TNetXiOV)
+public:
+    TNetRelationCours(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
+                      const QString& ATag, Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion);
+    // The genre comes from the resource found; the relation is kept in the base.
+    void ConvertirNetEnArticle(const TypeNetRelationCours& ANet, TypeRelationCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    // A local relation raises EExceptionSerialisationArticle ("Relation cours locale").
+    void ConvertirArticleEnNet(const TypeRelationCours& AArticle, TypeNetRelationCours& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    // The course of relation ANumero, when it exists, is marked modified before and after.
+    void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
+    void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+
+private:
+    void MarquerCoursDeRelation(uint32_t ANumero);
+    TXiCours* FCours;
+    TXiRessource* FRessources;
+};
+
+struct TypeNetRelationParenteCours {
+    uint32_t Ident = 0;
+    uint32_t IdentCoursPere = 0;
+    uint32_t IdentCoursFils = 0;
+};
+ORV_RECORD_NET(TypeNetRelationParenteCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCoursPere),
+               ORV_CHAMP(IdentCoursFils));
+
+// A relation between two rows, both required: each reference resolved both ways.
+template <class TArticle, class TNet, class X1, uint32_t TArticle::*N1, uint32_t TNet::*I1, class X2,
+          uint32_t TArticle::*N2, uint32_t TNet::*I2>
+class TNetRelationDeuxReferences : public TNetXiOVType<TArticle, TNet> {
+public:
+    using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
+    void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
+        TBaseXiOV* b = this->BaseOV();
+        AArticle.Ident = ANet.Ident;
+        AArticle.*N1 =
+            NumeroDepuisIdent(b->template Objet<X1>(), ANet.*I1, true, 0, false, AErreur, this->Table());
+        AArticle.*N2 =
+            NumeroDepuisIdent(b->template Objet<X2>(), ANet.*I2, true, 0, false, AErreur, this->Table());
+    }
+    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur, uint32_t,
+                               bool) override {
+        TBaseXiOV* b = this->BaseOV();
+        ANet.Ident = AArticle.Ident;
+        ANet.*I1 =
+            IdentDepuisNumero(b->template Objet<X1>(), AArticle.*N1, true, 0, false, AErreur, this->Table());
+        ANet.*I2 =
+            IdentDepuisNumero(b->template Objet<X2>(), AArticle.*N2, true, 0, false, AErreur, this->Table());
+    }
+};
+
+using TNetRelationParenteCours_Base = TNetRelationDeuxReferences<
+    TypeRelationParenteCours, TypeNetRelationParenteCours, TXiCours,
+    &TypeRelationParenteCours::NumeroCoursPere, &TypeNetRelationParenteCours::IdentCoursPere, TXiCours,
+    &TypeRelationParenteCours::NumeroCoursFils, &TypeNetRelationParenteCours::IdentCoursFils>;
+
+class TNetRelationParenteCours : public TNetRelationParenteCours_Base {
+    ORV_CLASSE(TNetRelationParenteCours, TNetXiOV)
+public:
+    using TNetRelationParenteCours_Base::TNetRelationParenteCours_Base;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+struct TypeNetRelationMatieres {
+    uint32_t Ident = 0;
+    uint32_t IdentMatiere1 = 0;
+    uint32_t IdentMatiere2 = 0;
+};
+ORV_RECORD_NET(TypeNetRelationMatieres, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere1), ORV_CHAMP(IdentMatiere2));
+
+using TNetRelationMatieres_Base =
+    TNetRelationDeuxReferences<TypeRelationMatieres, TypeNetRelationMatieres, TXiMatiere,
+                               &TypeRelationMatieres::NumeroMatiere1, &TypeNetRelationMatieres::IdentMatiere1,
+                               TXiMatiere, &TypeRelationMatieres::NumeroMatiere2,
+                               &TypeNetRelationMatieres::IdentMatiere2>;
+
+class TNetRelationMatieres : public TNetRelationMatieres_Base {
+    ORV_CLASSE(TNetRelationMatieres, TNetXiOV)
+public:
+    using TNetRelationMatieres_Base::TNetRelationMatieres_Base;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+struct TypeNetRelationFamille {
+    uint32_t Ident = 0;
+    uint32_t IdentElement = 0;
+    TypeGenreFamilles GenreFamille = TypeGenreFamilles::GF_Matieres;
+    uint32_t IdentFamille = 0;
+    uint32_t IdentSousFamille = 0;
+};
+ORV_RECORD_NET(TypeNetRelationFamille, ORV_CHAMP(Ident), ORV_CHAMP(IdentElement), ORV_CHAMP(GenreFamille),
+               ORV_CHAMP(IdentFamille), ORV_CHAMP(IdentSousFamille));
+
+class TNetRelationFamille : public TNetXiOVType<TypeRelationFamille, TypeNetRelationFamille> {
+    ORV_CLASSE(TNetRelationFamille, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    // The element's table by genre: subjects, students, curricula, modules, courses, and
+    // the resources for every other genre.
+    TXiClientServeur_* TableElement(TypeGenreFamilles AGenre) const;
+    void ConvertirNetEnArticle(const TypeNetRelationFamille& ANet, TypeRelationFamille& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeRelationFamille& AArticle, TypeNetRelationFamille& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    // A course's membership marks that course modified before and after.
+    void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
+    void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+
+private:
+    void MarquerCoursDeMembre(uint32_t ANumero);
+};
+
+struct TypeNetRegroupementCours {
+    uint32_t Ident = 0;
+    TypeChaineCourte8 Nom;
+};
+ORV_RECORD_NET(TypeNetRegroupementCours, ORV_CHAMP(Ident), ORV_CHAMP(Nom));
+
+// Before 8.0.0 the name was an ANSI short string.
+struct TypeNetRegroupementCoursAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourte8Ansi Nom;
+};
+ORV_RECORD_NET(TypeNetRegroupementCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom));
+
+class TNetRegroupementCours : public TNetXiOVType<TypeRegroupementCours, TypeNetRegroupementCours> {
+    ORV_CLASSE(TNetRegroupementCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRegroupementCours& ANet, TypeRegroupementCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeRegroupementCours& AArticle, TypeNetRegroupementCours& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+class TNetRegroupementCoursAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeRegroupementCours, TypeNetRegroupementCoursAvant8_0_0> {
+    ORV_CLASSE(TNetRegroupementCoursAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetRegroupementCoursAvant8_0_0& ANet,
+                               TypeRegroupementCours& AArticle, Ref<IResultat>& AErreur, bool AMode) override;
+};
+
+struct TypeNetMemoCours {
+    uint32_t Ident = 0;
+    QString Texte;
+};
+ORV_RECORD_NET(TypeNetMemoCours, ORV_CHAMP(Ident), ORV_CHAMP(Texte));
+
+// Before 8.0.0: 260 bytes, the text an ANSI short string of 255.
+struct TypeNetMemoCoursAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourteAnsi<255> Texte;
+};
+ORV_RECORD_NET(TypeNetMemoCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Texte));
+
+class TNetMemoCours : public TNetXiOVType<TypeMemoCours, TypeNetMemoCours> {
+    ORV_CLASSE(TNetMemoCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetMemoCours& ANet, TypeMemoCours& AArticle, Ref<IResultat>& AErreur,
+                               bool AMode) override;
+    void ConvertirArticleEnNet(const TypeMemoCours& AArticle, TypeNetMemoCours& ANet, Ref<IResultat>& AErreur,
+                               uint32_t ANumero, bool AMode) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+class TNetMemoCoursAvant8_0_0 : public TNetXiOVTypeAncien<TypeMemoCours, TypeNetMemoCoursAvant8_0_0> {
+    ORV_CLASSE(TNetMemoCoursAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetMemoCoursAvant8_0_0& ANet, TypeMemoCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+};
+
+// A wish or an availability over a span of places, shared with the resources' own.
+struct TypeNetDisponibilite {
+    uint32_t Ident = 0;
+    int32_t IdentArticle = 0;
+    TypeGenreDisponibilite Genre = TypeGenreDisponibilite::GRVoeu;
+    int32_t PlaceDebut = 0;
+    int32_t PlaceFin = 0;
+    TypeDomaine DomaineDisponibilite;
+};
+ORV_RECORD_NET(TypeNetDisponibilite, ORV_CHAMP(Ident), ORV_CHAMP(IdentArticle), ORV_CHAMP(Genre),
+               ORV_CHAMP(PlaceDebut), ORV_CHAMP(PlaceFin), ORV_CHAMP(DomaineDisponibilite));
+
+class TNetDisponibiliteCours : public TNetXiOVType<TypeDisponibiliteCours, TypeNetDisponibilite> {
+    ORV_CLASSE(TNetDisponibiliteCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    // With the base's time-grid option the span moves to the new grid; a span with no
+    // place left belongs to no course.
+    void ConvertirNetEnArticle(const TypeNetDisponibilite& ANet, TypeDisponibiliteCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+    void ConvertirArticleEnNet(const TypeDisponibiliteCours& AArticle, TypeNetDisponibilite& ANet,
+                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
+    void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+
+private:
+    void MarquerCoursDeDisponibilite(uint32_t ANumero);
+};
+
+// The administered party of bases before 8.0.0: the genre, then either the group's name
+// (an ANSI short string of 32) or the user's encrypted login, in 36 bytes.
+struct TypeNetAdministreAnsi {
+    TypeGenreAdministre Genre = TypeGenreAdministre::Grp;
+    std::array<uint8_t, 36> Nom{};
+};
+ORV_RECORD_NET(TypeNetAdministreAnsi, ORV_CHAMP(Genre), ORV_CHAMP(Nom));
+
+struct TypeNetProtectionCours {
+    uint32_t Ident = 0;
+    uint32_t IdentCours = 0;
+    TypeNetAdministre NetAdministre;
+};
+ORV_RECORD_NET(TypeNetProtectionCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours), ORV_CHAMP(NetAdministre));
+
+struct TypeNetProtectionCoursAvant8_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentCours = 0;
+    TypeNetAdministreAnsi NetAdministre;
+};
+ORV_RECORD_NET(TypeNetProtectionCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours),
+               ORV_CHAMP(NetAdministre));
+
+// The administered party both ways, through the user-copy queries; failures go to AErreur.
+void NetAdministreEnAdministre(TNetXiOV& ATable, const TypeNetAdministre& ANet, TypeAdministre& AAdministre,
+                               Ref<IResultat>& AErreur);
+void AdministreEnNetAdministre(TNetXiOV& ATable, const TypeAdministre& AAdministre, TypeNetAdministre& ANet,
+                               Ref<IResultat>& AErreur);
+// The SQL description of a protection table: its ident, the protected row's reference
+// AColonne (to ATableProtegee, by key AFKProtege), then the party; ACourt shortens the
+// names of the primary key (AClePrimaire) and of the two keys to the copies.
+void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
+                           const QString& ANomTable, const QString& AColonne, const QString& AClePrimaire,
+                           const QString& ACourt, const QString& ATableProtegee);
+// The protection tables' SQL columns after the protected row's: the genre's text, and the
+// party's ident in the column of its genre, the other column empty.
+void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdministre& ANet);
+
+// A protection: the protected row, required, and the party allowed on it.
+template <class TArticle, class TNet, class X, uint32_t TArticle::*N, uint32_t TNet::*I>
+class TNetProtection : public TNetXiOVType<TArticle, TNet> {
+public:
+    using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
+    void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
+        AArticle.Ident = ANet.Ident;
+        AArticle.*N = NumeroDepuisIdent(this->BaseOV()->template Objet<X>(), ANet.*I, true, 0, false, AErreur,
+                                        this->Table());
+        NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
+    }
+    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur, uint32_t,
+                               bool) override {
+        ANet.Ident = AArticle.Ident;
+        ANet.*I = IdentDepuisNumero(this->BaseOV()->template Objet<X>(), AArticle.*N, true, 0, false, AErreur,
+                                    this->Table());
+        AdministreEnNetAdministre(*this, AArticle.Administre, ANet.NetAdministre, AErreur);
+    }
+};
+
+using TNetProtectionCours_Base =
+    TNetProtection<TypeProtectionCours, TypeNetProtectionCours, TXiCours, &TypeProtectionCours::NumeroCours,
+                   &TypeNetProtectionCours::IdentCours>;
+
+class TNetProtectionCours : public TNetProtectionCours_Base {
+    ORV_CLASSE(TNetProtectionCours, TNetXiOV)
+public:
+    using TNetProtectionCours_Base::TNetProtectionCours_Base;
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+};
+
+// Reads the course; the old party is refused when its genre is out of range. Matching it
+// to a copy by name or login is left to the users' conversions: until then it stays 0.
+class TNetProtectionCoursAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeProtectionCours, TypeNetProtectionCoursAvant8_0_0> {
+    ORV_CLASSE(TNetProtectionCoursAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetProtectionCoursAvant8_0_0& ANet, TypeProtectionCours& AArticle,
+                               Ref<IResultat>& AErreur, bool AMode) override;
+};
+
+// Declares the forms of the course relations and satellites to the net base.
+void DeclarerFormesNetRelationsCours();
+
+}  // namespace orv
