@@ -214,7 +214,9 @@ TEST_F(NetRelationsCours, EveryTableRoundTrips) {
         EXPECT_GT(nombre, 0) << tag.toStdString();
         const QByteArray avant = Ecrire(*net);
         // The last field of a course model, its wished places, as a count then the members.
-        if (tag == u"MODELECOURS"_qs) EXPECT_TRUE(avant.endsWith(QByteArray::fromHex("0100000003000000")));
+        if (tag == u"MODELECOURS"_qs) {
+            EXPECT_TRUE(avant.endsWith(QByteArray::fromHex("0100000003000000")));
+        }
         net->Table()->Vider();
         TBinaryFormatter f(TEncoding::UTF8(), true);
         f.GetStream()->Memoire()->Charger(avant);
