@@ -476,6 +476,20 @@ public:
     QStringList Journal;
 };
 
+// A reader's context that holds a base under "BaseXi".
+class TContexteBaseEssai : public TObjetInterfacable, public virtual IContexteObjets {
+    ORV_INTERFACES(TObjetInterfacable, IContexteObjets)
+public:
+    explicit TContexteBaseEssai(Ref<IBaseTraitements> base)
+        : TObjetInterfacable(true), FBase(std::move(base)) {}
+    Ref<IInterface> GetObjet(const QString& cle) override {
+        return cle == cCleContexteBaseXi ? Ref<IInterface>(FBase) : nullptr;
+    }
+
+private:
+    Ref<IBaseTraitements> FBase;
+};
+
 Ref<IGestionDonneesAnnexes> GestionSur(TBaseTraitementsEssai* base) {
     return Ref<IGestionDonneesAnnexes>(
         Creer<TGestionDonneesAnnexesBaseXi>(Ref<IBaseTraitements>(static_cast<IBaseTraitements*>(base))));
@@ -527,14 +541,32 @@ TEST(InvocationServices, SimulationOfTheCallerTravelsWithEachCallAndBracketsItsE
     EXPECT_EQ(baseServeur->Journal.size(), 6);
 }
 
-TEST(InvocationServices, AnAnnexHandlerThatCannotTravelFailsTheLoadingClearly) {
+TEST(InvocationServices, TheAnnexHandlerTravelsWithTheProxiesAndBindsToTheReadersBase) {
     BancInvocation banc;
-    Ref<IBaseTraitements> base(static_cast<IBaseTraitements*>(Creer<TBaseTraitementsEssai>()));
-    banc.ListeServeur->SetGestionDonneesAnnexes(
-        Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(base)));
-    // Written as nothing, it would shift every byte after it in the answer.
-    EXPECT_EQ(MessageLeve<Exception>([&] { banc.Charger(4); }), u"Erreur d'écriture dans le flux");
-    // The link still serves calls afterwards.
-    banc.ListeServeur->SetGestionDonneesAnnexes(nullptr);
-    EXPECT_TRUE(banc.Charger(4)->ProxyRecense(IServiceEssaiInvocation::IID));
+    auto* baseServeur = Creer<TBaseTraitementsEssai>();
+    Ref<IBaseTraitements> gardeServeur(static_cast<IBaseTraitements*>(baseServeur));
+    banc.ListeServeur->SetGestionDonneesAnnexes(GestionSur(baseServeur));
+    auto* baseClient = Creer<TBaseTraitementsEssai>();
+    Ref<IBaseTraitements> gardeClient(static_cast<IBaseTraitements*>(baseClient));
+    banc.Interlocuteur->SetContexte(
+        Ref<IInterface>(static_cast<IContexteObjets*>(Creer<TContexteBaseEssai>(gardeClient))));
+
+    Ref<IInvocateurService> invocateur = banc.Invocateur(4);
+    TListeProxiesServicesInvocables liste;
+    ChargerProxiesDistants(liste, invocateur);
+    EXPECT_TRUE(liste.ProxyRecense(IServiceEssaiInvocation::IID));
+    auto* gestion = dynamic_cast<TGestionDonneesAnnexesBaseXi*>(invocateur->GetGestionDonneesAnnexes().get());
+    ASSERT_TRUE(gestion);
+    EXPECT_EQ(gestion->Base(), gardeClient);
+
+    // The fetch ran in a transaction of the server's base like any call; then the
+    // received handler sends its own base's state, and the server's brackets the call.
+    baseClient->Simulation = true;
+    EXPECT_EQ(AppelerDistant<&IServiceEssaiInvocation::Deplacer>(ProxyDe(liste, IServiceEssaiInvocation::IID),
+                                                                 TPointInvocation{1, 2}, 3)
+                  .X,
+              4);
+    EXPECT_EQ(baseServeur->Journal, QStringList({"commencer", "valider", "commencer:simulation", "valider"}));
+    EXPECT_TRUE(baseClient->Journal.isEmpty());
+    liste.Vider();
 }

@@ -269,8 +269,7 @@ public:
 // The name of AValeur as declared; a null text for a value out of range, which each
 // caller shows its own way.
 template <class E>
-requires EnumerationDeclaree<E>
-QString NomValeurEnumeration(E AValeur) {
+requires EnumerationDeclaree<E> QString NomValeurEnumeration(E AValeur) {
     constexpr auto info = InfoEnumeration<E>;
     const auto rang = int64_t(AValeur);
     return rang >= 0 && rang < info.Nombre ? QString::fromLatin1(info.Noms[size_t(rang)]) : QString();
@@ -461,7 +460,8 @@ TypeDesc DecrireOrdinal(TTypeKind kind, const char* nom, int64_t min, int64_t ma
     d.Nom = QString::fromLatin1(nom);
     d.Taille = sizeof(T);
     d.Taille32 = d.Alignement32 = sizeof(T);
-    using S = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using S =
+        typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     if constexpr (sizeof(T) == 1) d.OrdType = std::is_signed_v<S> ? TOrdType::otSByte : TOrdType::otUByte;
     if constexpr (sizeof(T) == 2) d.OrdType = std::is_signed_v<S> ? TOrdType::otSWord : TOrdType::otUWord;
     if constexpr (sizeof(T) >= 4) d.OrdType = std::is_signed_v<S> ? TOrdType::otSLong : TOrdType::otULong;
@@ -694,7 +694,9 @@ struct TypeDescAuto<C*> {
             r.Classe = &ClasseDe<C>;
             r.Taille = sizeof(C*);
             r.Taille32 = r.Alignement32 = 4;
-            r.Ops.Copier = [](void* dst, const void* src) { *static_cast<C**>(dst) = *static_cast<C* const*>(src); };
+            r.Ops.Copier = [](void* dst, const void* src) {
+                *static_cast<C**>(dst) = *static_cast<C* const*>(src);
+            };
             r.Ops.Reinitialiser = [](void* p) { *static_cast<C**>(p) = nullptr; };
             return r;
         }();
@@ -748,14 +750,34 @@ struct TParametreDesc {
 
 struct TMethodeDesc;
 struct IFormatter;
+
+// The parameters of one call whose wire form a service declared in place of their
+// type's (a row number that travels as its row's identifier). Both ends hand those
+// values to it instead of writing or reading them by their type. Indices count the
+// parameters in declaration order; cIndiceResultat is the function result.
+class TFormesDeclarees {
+public:
+    static constexpr int32_t cIndiceResultat = -1;
+    virtual ~TFormesDeclarees() = default;
+    virtual bool Declaree(int32_t indice) const = 0;
+    // Where the call keeps the value of a parameter; every parameter of plain type is
+    // bound before the first value is written or read (a declared form may read another
+    // parameter's value).
+    virtual void Lier(int32_t indice, const TypeDesc* type, void* valeur) = 0;
+    // Requires: Declaree(indice) and the parameter bound.
+    virtual void Lire(int32_t indice, IFormatter& f) = 0;
+    virtual void Ecrire(int32_t indice, IFormatter& f) = 0;
+};
+
 // Runs one method on `service` (queried for the method's interface): reads the value,
 // const and var parameters from `requete` in declaration order, calls, then writes the
 // answer in the order of the method's table: the var and out parameters from last to
 // first; a stdcall result after them, a safecall result before them and its HResult
-// (4 bytes, 0) last; a register result does not travel. False when the service does
-// not offer the interface.
+// (4 bytes, 0) last; a register result does not travel. Parameters that `formes`
+// (nullable) declares travel in its form. False when the service does not offer the
+// interface.
 using TExecuteurMethode = bool (*)(const TMethodeDesc& methode, IInterface* service, IFormatter& requete,
-                                   IFormatter& reponse);
+                                   IFormatter& reponse, TFormesDeclarees* formes);
 
 struct TMethodeDesc {
     QString Nom;
@@ -879,13 +901,22 @@ template <class T>
 struct TStockageArgument {
     T Valeur{};
     T& Argument() { return Valeur; }
-    template <class F>
-    void Lire(F& f) {
-        LireParametre(f, Valeur);
+    void Lier(TFormesDeclarees* formes, int32_t indice) {
+        if (formes) formes->Lier(indice, TypeInfo<T>(), &Valeur);
     }
     template <class F>
-    void Ecrire(F& f) {
-        EcrireParametre(f, Valeur);
+    void Lire(F& f, TFormesDeclarees* formes = nullptr, int32_t indice = 0) {
+        if (formes && formes->Declaree(indice))
+            formes->Lire(indice, f);
+        else
+            LireParametre(f, Valeur);
+    }
+    template <class F>
+    void Ecrire(F& f, TFormesDeclarees* formes = nullptr, int32_t indice = 0) {
+        if (formes && formes->Declaree(indice))
+            formes->Ecrire(indice, f);
+        else
+            EcrireParametre(f, Valeur);
     }
 };
 template <class E>
@@ -893,19 +924,19 @@ struct TStockageArgument<std::span<const E>> {
     std::vector<E> Valeurs;
     std::span<const E> Vue;
     std::span<const E>& Argument() { return Vue = std::span<const E>(Valeurs); }
+    void Lier(TFormesDeclarees*, int32_t) {}  // open arrays and objects keep their own form
     template <class F>
-    void Lire(F& f) {
+    void Lire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
         Valeurs.resize(size_t(LireNombreTableauOuvert(f)));
         for (E& e : Valeurs) DeserialiserValeur(f, *TypeInfo<E>(), &e);
     }
     template <class F>
-    void Ecrire(F& f) {
+    void Ecrire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
         EcrireParametre(f, Argument());
     }
 };
 template <class C>
-requires TObjetParametre<C*>::value
-struct TStockageArgument<C*> {
+requires TObjetParametre<C*>::value struct TStockageArgument<C*> {
     C* Valeur = nullptr;
     C* Lu = nullptr;  // owned
     TStockageArgument() = default;
@@ -916,14 +947,15 @@ struct TStockageArgument<C*> {
         LibererObjetParametre(Lu);
     }
     C*& Argument() { return Valeur; }
+    void Lier(TFormesDeclarees*, int32_t) {}
     template <class F>
-    void Lire(F& f) {
+    void Lire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
         LireParametre(f, Lu);
         Valeur = Lu;
     }
     // An output object goes to the caller: written, then freed here.
     template <class F>
-    void Ecrire(F& f) {
+    void Ecrire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
         EcrireParametre(f, Valeur);
         if (Valeur != Lu) LibererObjetParametre(Valeur);
         Valeur = nullptr;
@@ -932,19 +964,25 @@ struct TStockageArgument<C*> {
 
 template <class C, class R, class... Args>
 bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service, IFormatter& requete,
-                 IFormatter& reponse) {
+                 IFormatter& reponse, TFormesDeclarees* formes) {
     Ref<C> cible = Supports<C>(service);
     if (!cible) return false;
     std::tuple<TStockageArgument<std::remove_cvref_t<Args>>...> valeurs;
     constexpr size_t N = sizeof...(Args);
+    if (formes) [&]<size_t... I>(std::index_sequence<I...>) {
+            (std::get<I>(valeurs).Lier(formes, int32_t(I)), ...);
+        }
+    (std::make_index_sequence<N>{});
     [&]<size_t... I>(std::index_sequence<I...>) {
-        ((m.Parametres[I].Mode != TModeParametre::Out ? std::get<I>(valeurs).Lire(requete) : void()), ...);
+        ((m.Parametres[I].Mode != TModeParametre::Out ? std::get<I>(valeurs).Lire(requete, formes, int32_t(I))
+                                                      : void()),
+         ...);
     }
     (std::make_index_sequence<N>{});
     auto ecrireSorties = [&]<size_t... I>(std::index_sequence<I...>) {
         ((m.Parametres[N - 1 - I].Mode == TModeParametre::Var ||
                   m.Parametres[N - 1 - I].Mode == TModeParametre::Out
-              ? std::get<N - 1 - I>(valeurs).Ecrire(reponse)
+              ? std::get<N - 1 - I>(valeurs).Ecrire(reponse, formes, int32_t(N - 1 - I))
               : void()),
          ...);
     };
@@ -957,18 +995,22 @@ bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service
         ecrireSorties(std::make_index_sequence<N>{});
     } else {
         TStockageArgument<std::remove_cvref_t<R>> resultat;
+        resultat.Lier(formes, TFormesDeclarees::cIndiceResultat);
         resultat.Argument() = appeler();
-        if (m.Convention == TConventionAppel::Safecall) resultat.Ecrire(reponse);
+        if (m.Convention == TConventionAppel::Safecall)
+            resultat.Ecrire(reponse, formes, TFormesDeclarees::cIndiceResultat);
         ecrireSorties(std::make_index_sequence<N>{});
-        if (m.Convention == TConventionAppel::Stdcall) resultat.Ecrire(reponse);
+        if (m.Convention == TConventionAppel::Stdcall)
+            resultat.Ecrire(reponse, formes, TFormesDeclarees::cIndiceResultat);
     }
     if (m.Convention == TConventionAppel::Safecall) EcrireHResultNul(reponse);
     return true;
 }
 
 template <auto M>
-bool ExecuterMethode(const TMethodeDesc& m, IInterface* service, IFormatter& requete, IFormatter& reponse) {
-    return ExecuterSig(M, m, service, requete, reponse);
+bool ExecuterMethode(const TMethodeDesc& m, IInterface* service, IFormatter& requete, IFormatter& reponse,
+                     TFormesDeclarees* formes) {
+    return ExecuterSig(M, m, service, requete, reponse, formes);
 }
 }  // namespace detail
 

@@ -19,6 +19,7 @@
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/types/FormatsCommandes.h"
+#include "foundation/types/InvocationReseau.h"
 #include "foundation/types/MetaInfo.h"
 #include "foundation/types/NetDonnee.h"
 #include "foundation/types/ValeursTypees.h"
@@ -65,12 +66,16 @@ struct IContexteNetDonnees : virtual IInterface {
     virtual TCustomNetDonnee* NetDonneeParNom(const QString& ANom) = 0;
 };
 
-// The usual context: a persisted base's data. Self-freeing.
-class TContexteNetBase : public TObjetInterfacable, public virtual IContexteNetDonnees {
-    ORV_INTERFACES(TObjetInterfacable, IContexteNetDonnees)
+// The usual context: a persisted base's data, and under "BaseXi" the processing
+// contexts of its in-memory base. Self-freeing.
+class TContexteNetBase : public TObjetInterfacable,
+                         public virtual IContexteNetDonnees,
+                         public virtual IContexteObjets {
+    ORV_INTERFACES(TObjetInterfacable, IContexteNetDonnees, IContexteObjets)
 public:
     explicit TContexteNetBase(TNetBase* ANetBase) : TObjetInterfacable(true), FNetBase(ANetBase) {}
     TCustomNetDonnee* NetDonneeParNom(const QString& ANom) override;
+    Ref<IInterface> GetObjet(const QString& ACle) override;
 
 private:
     TNetBase* FNetBase;  // not owned
@@ -122,14 +127,16 @@ public:
 
     virtual void EcrireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
     virtual void LireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
-    virtual void LireFichierCommandesPlusFormat(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
+    virtual void LireFichierCommandesPlusFormat(IFormatter* AFormatter,
+                                                TypeClasseFormatSerialisation AFormat);
     virtual void LireFichierCommandesAvantArticleNetXiSerialise(IFormatter* AFormatter,
                                                                 TypeClasseFormatSerialisation AFormat);
     // The journal alias's meta-information ("MA", "MP").
     virtual Ref<IMetaInfo> GetMetaInfoAlias() = 0;
 
     // The class's meta-information, linked to its alias on first use.
-    static Ref<IMetaInfoClasse> DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse, Ref<IMetaInfo> AAlias);
+    static Ref<IMetaInfoClasse> DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse,
+                                                       Ref<IMetaInfo> AAlias);
 
     // The command as an object in request form, written on first demand: the journal's
     // entry, reused in the batch sent to the clients. Requires: the command no longer
@@ -142,7 +149,8 @@ public:
 protected:
     // The subclass's data; ADiffere False for the older journal forms, whose article is inline.
     virtual void EcrireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) = 0;
-    virtual void LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat, bool ADiffere) = 0;
+    virtual void LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat,
+                             bool ADiffere) = 0;
     void EcrireNomDonnee(IFormatter* AFormatter);
     void LireNomDonnee(IFormatter* AFormatter);
 
@@ -178,7 +186,8 @@ private:
 class TCommandeModificationArticle : public TCommandeModification {
     ORV_CLASSE(TCommandeModificationArticle, TCommandeModification)
 public:
-    explicit TCommandeModificationArticle(bool ALibererAZero = false) : TCommandeModification(ALibererAZero) {}
+    explicit TCommandeModificationArticle(bool ALibererAZero = false)
+        : TCommandeModification(ALibererAZero) {}
     // AGenre is kept masked with 0x7F. The article is converted now, so that a deletion
     // carries the article's last content.
     TCommandeModificationArticle(TNetXi* ANetXi, int32_t AGenre, uint32_t ANumero);
