@@ -269,7 +269,8 @@ public:
 // The name of AValeur as declared; a null text for a value out of range, which each
 // caller shows its own way.
 template <class E>
-requires EnumerationDeclaree<E> QString NomValeurEnumeration(E AValeur) {
+requires EnumerationDeclaree<E>
+QString NomValeurEnumeration(E AValeur) {
     constexpr auto info = InfoEnumeration<E>;
     const auto rang = int64_t(AValeur);
     return rang >= 0 && rang < info.Nombre ? QString::fromLatin1(info.Noms[size_t(rang)]) : QString();
@@ -460,8 +461,7 @@ TypeDesc DecrireOrdinal(TTypeKind kind, const char* nom, int64_t min, int64_t ma
     d.Nom = QString::fromLatin1(nom);
     d.Taille = sizeof(T);
     d.Taille32 = d.Alignement32 = sizeof(T);
-    using S =
-        typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using S = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     if constexpr (sizeof(T) == 1) d.OrdType = std::is_signed_v<S> ? TOrdType::otSByte : TOrdType::otUByte;
     if constexpr (sizeof(T) == 2) d.OrdType = std::is_signed_v<S> ? TOrdType::otSWord : TOrdType::otUWord;
     if constexpr (sizeof(T) >= 4) d.OrdType = std::is_signed_v<S> ? TOrdType::otSLong : TOrdType::otULong;
@@ -694,9 +694,7 @@ struct TypeDescAuto<C*> {
             r.Classe = &ClasseDe<C>;
             r.Taille = sizeof(C*);
             r.Taille32 = r.Alignement32 = 4;
-            r.Ops.Copier = [](void* dst, const void* src) {
-                *static_cast<C**>(dst) = *static_cast<C* const*>(src);
-            };
+            r.Ops.Copier = [](void* dst, const void* src) { *static_cast<C**>(dst) = *static_cast<C* const*>(src); };
             r.Ops.Reinitialiser = [](void* p) { *static_cast<C**>(p) = nullptr; };
             return r;
         }();
@@ -936,7 +934,8 @@ struct TStockageArgument<std::span<const E>> {
     }
 };
 template <class C>
-requires TObjetParametre<C*>::value struct TStockageArgument<C*> {
+requires TObjetParametre<C*>::value
+struct TStockageArgument<C*> {
     C* Valeur = nullptr;
     C* Lu = nullptr;  // owned
     TStockageArgument() = default;
@@ -969,10 +968,10 @@ bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service
     if (!cible) return false;
     std::tuple<TStockageArgument<std::remove_cvref_t<Args>>...> valeurs;
     constexpr size_t N = sizeof...(Args);
-    if (formes) [&]<size_t... I>(std::index_sequence<I...>) {
-            (std::get<I>(valeurs).Lier(formes, int32_t(I)), ...);
-        }
-    (std::make_index_sequence<N>{});
+    auto lier = [&]<size_t... I>(std::index_sequence<I...>) {
+        (std::get<I>(valeurs).Lier(formes, int32_t(I)), ...);
+    };
+    if (formes) lier(std::make_index_sequence<N>{});
     [&]<size_t... I>(std::index_sequence<I...>) {
         ((m.Parametres[I].Mode != TModeParametre::Out ? std::get<I>(valeurs).Lire(requete, formes, int32_t(I))
                                                       : void()),

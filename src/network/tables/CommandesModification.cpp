@@ -10,8 +10,7 @@ namespace orv {
 namespace {
 
 // The identifiers of the two journal aliases.
-constexpr TGUID g_guidAliasArticle{
-    0x3E8C1A52, 0x7D40, 0x4B19, {0x9F, 0x26, 0x51, 0xA8, 0x0C, 0xE7, 0x3D, 0x94}};
+constexpr TGUID g_guidAliasArticle{0x3E8C1A52, 0x7D40, 0x4B19, {0x9F, 0x26, 0x51, 0xA8, 0x0C, 0xE7, 0x3D, 0x94}};
 constexpr TGUID g_guidAliasParametreBase{
     0x6B2F9E07, 0xC3A1, 0x4E58, {0x8D, 0x7B, 0x20, 0xF4, 0x96, 0x1C, 0xA5, 0x3E}};
 
@@ -30,8 +29,8 @@ bool CommandesModification_FormeJournal(TypeClasseFormatSerialisation AFormat) {
 // before anything is allocated.
 void CommandesModification_EcrireBloc(IFormatter* AFormatter, const QByteArray& AOctets) {
     AFormatter->WriteInteger(int32_t(AOctets.size()));
-    if (!AOctets.isEmpty() &&
-        AFormatter->WriteBuffer(AOctets.constData(), int32_t(AOctets.size())) != int32_t(AOctets.size()))
+    if (!AOctets.isEmpty() && AFormatter->WriteBuffer(AOctets.constData(), int32_t(AOctets.size())) !=
+                                  int32_t(AOctets.size()))
         ErreurEcriture();
 }
 
@@ -115,8 +114,7 @@ void TCommandeModification::Deserialiser(IFormatter* AFormatter, TypeClasseForma
         TNotificationReseau::Deserialiser(AFormatter, AFormat);
 }
 
-void TCommandeModification::DeserialiserPlusFormat(IFormatter* AFormatter,
-                                                   TypeClasseFormatSerialisation AFormat) {
+void TCommandeModification::DeserialiserPlusFormat(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     LireFichierCommandesPlusFormat(AFormatter, AFormat);
 }
 
@@ -125,14 +123,12 @@ void TCommandeModification::DeserialiserAvantArticleNetXiSerialise(IFormatter* A
     LireFichierCommandesAvantArticleNetXiSerialise(AFormatter, AFormat);
 }
 
-void TCommandeModification::EcrireFichierCommandes(IFormatter* AFormatter,
-                                                   TypeClasseFormatSerialisation AFormat) {
+void TCommandeModification::EcrireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     EcrireNomDonnee(AFormatter);
     EcrireDonnees(AFormatter, AFormat);
 }
 
-void TCommandeModification::LireFichierCommandes(IFormatter* AFormatter,
-                                                 TypeClasseFormatSerialisation AFormat) {
+void TCommandeModification::LireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     LireNomDonnee(AFormatter);
     LireDonnees(AFormatter, AFormat, true);
 }
@@ -147,8 +143,8 @@ void TCommandeModification::LireFichierCommandesPlusFormat(IFormatter* AFormatte
     LireDonnees(AFormatter, AFormat, false);
 }
 
-void TCommandeModification::LireFichierCommandesAvantArticleNetXiSerialise(
-    IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TCommandeModification::LireFichierCommandesAvantArticleNetXiSerialise(IFormatter* AFormatter,
+                                                                           TypeClasseFormatSerialisation AFormat) {
     bool drapeau = false;
     AFormatter->ReadBoolean(drapeau);
     LireNomDonnee(AFormatter);
@@ -239,8 +235,7 @@ uint32_t TCommandeModificationArticle::GetIdent() {
     return article ? article->Ident() : 0;
 }
 
-void TCommandeModificationArticle::EcrireDonnees(IFormatter* AFormatter,
-                                                 TypeClasseFormatSerialisation AFormat) {
+void TCommandeModificationArticle::EcrireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     AFormatter->WriteInteger(FGenre);
     if (FDiffere) {
         // Passed on as received.
@@ -299,8 +294,7 @@ TCommandeModificationParametreBase::TCommandeModificationParametreBase(TCustomNe
         if (valeur) FValeurs.AddOrSetValue(valeur->GetNom(), valeur);
 }
 
-void TCommandeModificationParametreBase::EcrireDonnees(IFormatter* AFormatter,
-                                                       TypeClasseFormatSerialisation) {
+void TCommandeModificationParametreBase::EcrireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation) {
     AFormatter->WriteString(FNomParametresBase);
     AFormatter->WriteInteger(FNumeroElement);
     AFormatter->WriteInteger(FValeurs.Count());
@@ -323,8 +317,7 @@ void TCommandeModificationParametreBase::LireDonnees(IFormatter* AFormatter, Typ
     for (int32_t i = 0; i < nombre; ++i) {
         QString nom;
         AFormatter->ReadString(nom);
-        Ref<ICustomParametre> valeur =
-            Supports<ICustomParametre>(AFormatter->ReadObject(TFSElements::Format()));
+        Ref<ICustomParametre> valeur = Supports<ICustomParametre>(AFormatter->ReadObject(TFSElements::Format()));
         if (!valeur) ErreurLecture();
         valeur->GetParametre()->SetNom(nom);
         FValeurs.AddOrSetValue(nom, valeur);
@@ -362,12 +355,10 @@ Ref<IMetaInfo> TDelegueAliasCommande::GetMetaInfoCommande() {
 
 const TClasseSerialisable* ClasseCommandeParAlias(const QString& AAlias) {
     TVerrouMetaInfo verrou;
-    TCommandeModification::DeclarerMetaInfoClasse(
-        static_cast<const TClasseSerialisable&>(TCommandeModificationArticle::ClassType()),
-        TCommandeModificationArticle::MetaInfoAlias());
-    TCommandeModification::DeclarerMetaInfoClasse(
-        static_cast<const TClasseSerialisable&>(TCommandeModificationParametreBase::ClassType()),
-        TCommandeModificationParametreBase::MetaInfoAlias());
+    TCommandeModification::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TCommandeModificationArticle::ClassType()),
+                                                  TCommandeModificationArticle::MetaInfoAlias());
+    TCommandeModification::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TCommandeModificationParametreBase::ClassType()),
+                                                  TCommandeModificationParametreBase::MetaInfoAlias());
     Ref<IAliasCommande> alias = Supports<IAliasCommande>(TSingletonMetaInfo::GetMetaInfoParNom(AAlias));
     if (!alias) return nullptr;
     Ref<IMetaInfoClasse> mc = Supports<IMetaInfoClasse>(alias->GetMetaInfoCommande());
