@@ -4,6 +4,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
+#include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
 using namespace orv::literals;
@@ -88,25 +89,7 @@ public:
 // Both sides of one link in this process share the interlocutor manager: the number the
 // client's orders carry finds this same interlocutor at the server end, which serves
 // the server's list; the client keeps the proxies it loads in a list of its own.
-class TInterlocuteurBoucleInvocation : public TInterlocuteurReseau {
-public:
-    TInterlocuteurBoucleInvocation(int32_t numero, TKxClient& client,
-                                   std::unique_ptr<TListeProxiesServicesInvocables> liste)
-        : TInterlocuteurReseau(numero, std::move(liste)), FClient(client) {
-        SetComportementDefaut(TComportementSynchrone::Classe());
-    }
-    TypeInfosEchange GetDestination(uint32_t selecteur) override {
-        DernierSelecteur = selecteur;
-        return {FClient.IdentConnexion(), GE_Unique};
-    }
-    Ref<ICommuniquantReseau> GetCommuniquant() override {
-        return Ref<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(&FClient));
-    }
-    uint32_t DernierSelecteur = 0;
-
-private:
-    TKxClient& FClient;
-};
+using TInterlocuteurBoucleInvocation = test::TInterlocuteurLiaisonEssai;
 
 constexpr int32_t cNumeroInterlocuteur = 77;
 

@@ -22,10 +22,14 @@ public:
         : TInterlocuteurReseau(ANumero, std::move(AListe)), FClient(AClient) {
         SetComportementDefaut(TComportementSynchrone::Classe());
     }
-    TypeInfosEchange GetDestination(uint32_t) override { return {FClient.IdentConnexion(), GE_Unique}; }
+    TypeInfosEchange GetDestination(uint32_t ASelecteur) override {
+        DernierSelecteur = ASelecteur;
+        return {FClient.IdentConnexion(), GE_Unique};
+    }
     Ref<ICommuniquantReseau> GetCommuniquant() override {
         return Ref<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(&FClient));
     }
+    uint32_t DernierSelecteur = 0;  // of the last send
 
 private:
     TKxClient& FClient;

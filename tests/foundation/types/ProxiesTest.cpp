@@ -220,6 +220,57 @@ TEST(InvocationReseau, AnnexBytesOtherThanSimulationAreRefused) {
         EXPECT_THROW(g->DebuterInvocation(QByteArray(d), contexte), Exception) << d;
 }
 
+namespace {
+// A reader's context that may hold a base under "BaseXi".
+class TContexteObjetsEssai : public TObjetInterfacable, public virtual IContexteObjets {
+    ORV_INTERFACES(TObjetInterfacable, IContexteObjets)
+public:
+    explicit TContexteObjetsEssai(Ref<IBaseTraitements> base) : TObjetInterfacable(true), Base(std::move(base)) {}
+    Ref<IInterface> GetObjet(const QString& cle) override {
+        return cle == cCleContexteBaseXi ? Ref<IInterface>(Base) : nullptr;
+    }
+    Ref<IBaseTraitements> Base;
+};
+}  // namespace
+
+TEST(InvocationReseau, TheManagerTravelsAsItsClassAloneAndTakesTheReadersBase) {
+    Ref<IBaseTraitements> ecrite(Creer<TBaseTraitementsEssai>());
+    Ref<IGestionDonneesAnnexes> g(Creer<TGestionDonneesAnnexesBaseXi>(ecrite));
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteObject(g.get(), TFSComplet::Format());
+    const QByteArray octets = static_cast<TMemoryStream*>(w.GetStream())->Donnees();
+    // The class name (as every object's: length, then its upper-case letters), nothing after.
+    EXPECT_EQ(octets, QByteArray("\x1c\0\0\0", 4) + "TGESTIONDONNEESANNEXESBASEXI");
+
+    auto lire = [&](const Ref<IInterface>& contexte) {
+        TMemoryStream flux;
+        flux.Charger(octets);
+        TBinaryFormatter r(TEncoding::UTF8(), true, &flux);
+        r.SetContext(contexte);
+        Ref<IInterface> lu = r.ReadObject(TFSComplet::Format());
+        EXPECT_EQ(flux.Reste(), 0);
+        auto* gestion = dynamic_cast<TGestionDonneesAnnexesBaseXi*>(lu.get());
+        EXPECT_TRUE(gestion);
+        return Ref<IGestionDonneesAnnexes>(gestion);
+    };
+    auto* lecteur = Creer<TBaseTraitementsEssai>();
+    Ref<IBaseTraitements> gardeLecteur(static_cast<IBaseTraitements*>(lecteur));
+    lecteur->Simulation = true;
+    Ref<IGestionDonneesAnnexes> chezLecteur =
+        lire(Ref<IInterface>(static_cast<IContexteObjets*>(Creer<TContexteObjetsEssai>(gardeLecteur))));
+    ASSERT_TRUE(chezLecteur);
+    EXPECT_EQ(dynamic_cast<TGestionDonneesAnnexesBaseXi*>(chezLecteur.get())->Base(), gardeLecteur);
+    EXPECT_EQ(chezLecteur->DonneesAnnexes(), cDonneesAnnexesSimulation);
+
+    // Without a base in the context it sends nothing and refuses to bracket a call.
+    Ref<IGestionDonneesAnnexes> sansBase = lire(nullptr);
+    ASSERT_TRUE(sansBase);
+    EXPECT_TRUE(sansBase->DonneesAnnexes().isEmpty());
+    Ref<IInterface> contexte;
+    EXPECT_THROW(sansBase->DebuterInvocation({}, contexte), Exception);
+    sansBase->TerminerInvocation(nullptr, true);
+}
+
 // ---------------------------------------------------------------------------
 // Descriptions
 
