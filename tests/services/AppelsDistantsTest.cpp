@@ -15,9 +15,11 @@ struct IServiceSallesDistantes : virtual IInterface {
     virtual uint32_t Dupliquer(uint32_t ASalle, int32_t ACode) = 0;
     // Gives back the article as it arrived.
     virtual uint32_t Designer(uint8_t AGenre, uint32_t AArticle) = 0;
+    // The whole row of ASalle.
+    virtual TypeSalleTrans Salle(uint32_t ASalle) = 0;
 };
 ORV_INTERFACE(IServiceSallesDistantes, nullptr, ORV_METHODE(Dupliquer, "ASalle", "ACode"),
-              ORV_METHODE(Designer, "AGenre", "AArticle"));
+              ORV_METHODE(Designer, "AGenre", "AArticle"), ORV_METHODE(Salle, "ASalle"));
 }  // namespace orv::test
 
 namespace {
@@ -35,6 +37,8 @@ public:
         for (const QString& parametre : {u"AArticle"_qs, u"Result"_qs})
             DeclarerSerialisateurNumeroEtGenreArticle(proxy.get(), u"Designer"_qs, parametre, 1,
                                                       {nullptr, FSalles}, u"AGenre"_qs);
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Salle"_qs, u"ASalle"_qs, FSalles);
+        DeclarerSerialisateurArticle(proxy.get(), u"Salle"_qs, u"Result"_qs, FSalles);
         EnregistrerProxy(IServiceSallesDistantes::IID, proxy, 4);
     }
     uint32_t Dupliquer(uint32_t ASalle, int32_t ACode) override {
@@ -48,6 +52,7 @@ public:
         ArticleRecu = AArticle;
         return AArticle;
     }
+    TypeSalleTrans Salle(uint32_t ASalle) override { return *FSalles->GetPointeurArticleExistant(ASalle); }
     uint32_t ArticleRecu = 0;
 
 private:
@@ -146,6 +151,11 @@ TEST_F(AppelsDistantsTest, RowNumbersCrossTheWireAsIdentifiersInsideTheServersTr
     const uint32_t copie = FServeur.Base->Salles->NumeroParIdent(FClient.Ident(FClientSuivante));
     EXPECT_EQ(FServeur.Salle(copie).Code, 5);
     EXPECT_EQ(FServeur.Salle(copie).Places, 30);
+
+    // A whole row travels in its net form.
+    const TypeSalleTrans salle = AppelerDistant<&IServiceSallesDistantes::Salle>(Proxy(), FClientA);
+    EXPECT_EQ(salle.Ident, FServeur.Ident(FSalleA));
+    EXPECT_EQ(salle.Places, 30);
 
     // Refused after adding: rolled back on the server.
     EXPECT_THROW(AppelerDistant<&IServiceSallesDistantes::Dupliquer>(Proxy(), FClientA, -1), EResultat);

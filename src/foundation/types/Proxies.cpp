@@ -429,6 +429,11 @@ bool FormeDeclaree(ISerialisateurParametre* serialisateur) {
 }  // namespace
 
 bool TFormesDeclareesAppel::Preparer(const TMethodeDesc& desc, TInfoMethodeServiceInvocable& methode) {
+    // Most methods declare nothing: they pay for this look alone.
+    bool unDeclare = false;
+    for (int32_t i = 0; i < methode.Parametres.NombreParametres() && !unDeclare; ++i)
+        unDeclare = FormeDeclaree(methode.Parametres.GetIemeParametre(i)->Serialisateur.get());
+    if (!unDeclare) return false;
     FLiens.assign(desc.Parametres.size() + 1, TLien{});
     bool declaree = false;
     auto decrire = [&](TLien& lien, const QString& nom) {
