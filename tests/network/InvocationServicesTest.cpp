@@ -4,6 +4,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
+#include "support/ContexteObjetsEssai.h"
 #include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
@@ -459,20 +460,6 @@ public:
     QStringList Journal;
 };
 
-// A reader's context that holds a base under "BaseXi".
-class TContexteBaseEssai : public TObjetInterfacable, public virtual IContexteObjets {
-    ORV_INTERFACES(TObjetInterfacable, IContexteObjets)
-public:
-    explicit TContexteBaseEssai(Ref<IBaseTraitements> base)
-        : TObjetInterfacable(true), FBase(std::move(base)) {}
-    Ref<IInterface> GetObjet(const QString& cle) override {
-        return cle == cCleContexteBaseXi ? Ref<IInterface>(FBase) : nullptr;
-    }
-
-private:
-    Ref<IBaseTraitements> FBase;
-};
-
 Ref<IGestionDonneesAnnexes> GestionSur(TBaseTraitementsEssai* base) {
     return Ref<IGestionDonneesAnnexes>(
         Creer<TGestionDonneesAnnexesBaseXi>(Ref<IBaseTraitements>(static_cast<IBaseTraitements*>(base))));
@@ -531,8 +518,7 @@ TEST(InvocationServices, TheAnnexHandlerTravelsWithTheProxiesAndBindsToTheReader
     banc.ListeServeur->SetGestionDonneesAnnexes(GestionSur(baseServeur));
     auto* baseClient = Creer<TBaseTraitementsEssai>();
     Ref<IBaseTraitements> gardeClient(static_cast<IBaseTraitements*>(baseClient));
-    banc.Interlocuteur->SetContexte(
-        Ref<IInterface>(static_cast<IContexteObjets*>(Creer<TContexteBaseEssai>(gardeClient))));
+    banc.Interlocuteur->SetContexte(test::ContexteAvecBase(gardeClient));
 
     Ref<IInvocateurService> invocateur = banc.Invocateur(4);
     TListeProxiesServicesInvocables liste;

@@ -3,6 +3,7 @@
 #include "foundation/types/InvocationReseau.h"
 #include "foundation/types/MetaInfo.h"
 #include "foundation/types/SerialisateursParametres.h"
+#include "support/ContexteObjetsEssai.h"
 
 using namespace orv;
 using namespace orv::literals;
@@ -220,19 +221,6 @@ TEST(InvocationReseau, AnnexBytesOtherThanSimulationAreRefused) {
         EXPECT_THROW(g->DebuterInvocation(QByteArray(d), contexte), Exception) << d;
 }
 
-namespace {
-// A reader's context that may hold a base under "BaseXi".
-class TContexteObjetsEssai : public TObjetInterfacable, public virtual IContexteObjets {
-    ORV_INTERFACES(TObjetInterfacable, IContexteObjets)
-public:
-    explicit TContexteObjetsEssai(Ref<IBaseTraitements> base) : TObjetInterfacable(true), Base(std::move(base)) {}
-    Ref<IInterface> GetObjet(const QString& cle) override {
-        return cle == cCleContexteBaseXi ? Ref<IInterface>(Base) : nullptr;
-    }
-    Ref<IBaseTraitements> Base;
-};
-}  // namespace
-
 TEST(InvocationReseau, TheManagerTravelsAsItsClassAloneAndTakesTheReadersBase) {
     Ref<IBaseTraitements> ecrite(Creer<TBaseTraitementsEssai>());
     Ref<IGestionDonneesAnnexes> g(Creer<TGestionDonneesAnnexesBaseXi>(ecrite));
@@ -256,8 +244,7 @@ TEST(InvocationReseau, TheManagerTravelsAsItsClassAloneAndTakesTheReadersBase) {
     auto* lecteur = Creer<TBaseTraitementsEssai>();
     Ref<IBaseTraitements> gardeLecteur(static_cast<IBaseTraitements*>(lecteur));
     lecteur->Simulation = true;
-    Ref<IGestionDonneesAnnexes> chezLecteur =
-        lire(Ref<IInterface>(static_cast<IContexteObjets*>(Creer<TContexteObjetsEssai>(gardeLecteur))));
+    Ref<IGestionDonneesAnnexes> chezLecteur = lire(test::ContexteAvecBase(gardeLecteur));
     ASSERT_TRUE(chezLecteur);
     EXPECT_EQ(dynamic_cast<TGestionDonneesAnnexesBaseXi*>(chezLecteur.get())->Base(), gardeLecteur);
     EXPECT_EQ(chezLecteur->DonneesAnnexes(), cDonneesAnnexesSimulation);
