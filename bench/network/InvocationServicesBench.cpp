@@ -25,6 +25,7 @@
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
 #include "support/BoucleLocaleTcp.h"
+#include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
 using orv::test::OuvrirConnexionBoucleLocale;
@@ -56,23 +57,6 @@ public:
     }
     int32_t Incrementer(int32_t a) override { return a + 1; }
     int32_t Longueur(const QByteArray& octets) override { return int32_t(octets.size()); }
-};
-
-// One interlocutor number for both ends of the process: the server end serves its list
-// under it, the client end sends through it.
-class TInterlocuteurBancInvocation : public TInterlocuteurReseau {
-public:
-    TInterlocuteurBancInvocation(TKxClient& client, std::unique_ptr<TListeProxiesServicesInvocables> liste)
-        : TInterlocuteurReseau(78, std::move(liste)), FClient(client) {
-        SetComportementDefaut(TComportementSynchrone::Classe());
-    }
-    TypeInfosEchange GetDestination(uint32_t) override { return {FClient.IdentConnexion(), GE_Unique}; }
-    Ref<ICommuniquantReseau> GetCommuniquant() override {
-        return Ref<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(&FClient));
-    }
-
-private:
-    TKxClient& FClient;
 };
 
 // A listener on a free loopback port, and that port.
@@ -178,8 +162,10 @@ struct TBancInvocation {
     explicit TBancInvocation(TRelaisEnregistreurBanc* relais = nullptr) {
         test::AssurerApplication();
         CreerServiceInvocable<TServiceBancInvocation>(ListeServeur);
-        auto* i = Creer<TInterlocuteurBancInvocation>(
-            Client, std::unique_ptr<TListeProxiesServicesInvocables>(ListeServeur));
+        // One interlocutor number for both ends of the process: the server end serves its
+        // list under it, the client end sends through it.
+        auto* i = Creer<test::TInterlocuteurLiaisonEssai>(
+            78, Client, std::unique_ptr<TListeProxiesServicesInvocables>(ListeServeur));
         Interlocuteur = Ref<IInterlocuteur>(static_cast<IInterlocuteur*>(i));
         TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
         Gestionnaire->Ajouter({78}, Interlocuteur.get());

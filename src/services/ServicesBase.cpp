@@ -67,21 +67,6 @@ void TServicesBaseTransactionnel::DefinirOptionsMethode(IProxyServiceInvocable* 
     proxy->Methode(indice)->Drapeaux = AOptions;
 }
 
-Ref<IInterface> TTraitementsBaseXi::CommencerTraitement(bool ASimulation) {
-    Ref<ITransactionBase> transaction;
-    FBase->DebuterTransaction(ASimulation, transaction);
-    return Ref<IInterface>(transaction);
-}
-
-void TTraitementsBaseXi::TerminerTraitement(IInterface* AContexte, bool AValider) {
-    Ref<ITransactionBase> transaction = Supports<ITransactionBase>(AContexte);
-    if (!transaction) return;
-    if (AValider && !transaction->EstSimulation())
-        transaction->Valider();
-    else
-        transaction->Annuler();
-}
-
 void InstallerTransactionsAppels(TListeProxiesServicesInvocables& AListe, TBaseXi* ABase) {
     Ref<IBaseTraitements> traitements(static_cast<IBaseTraitements*>(Creer<TTraitementsBaseXi>(ABase)));
     AListe.SetGestionDonneesAnnexes(Ref<IGestionDonneesAnnexes>(

@@ -19,6 +19,7 @@
 #include "foundation/types/Resultat.h"
 #include "network/services/InvocationServices.h"
 #include "xi/BaseXi.h"
+#include "xi/TraitementsBaseXi.h"
 #include "xi/Xi.h"
 
 namespace orv {
@@ -103,23 +104,6 @@ public:
 private:
     // Rolls back; an error of the rollback itself does not hide the one being raised.
     static void AnnulerSansMasquer(ITransactionBase* ATransaction) noexcept;
-};
-
-// The transaction of a remote call on one base, as the annex-data manager asks for it.
-class TTraitementsBaseXi : public TObjetInterfacable, public virtual IBaseTraitements {
-    ORV_INTERFACES(TObjetInterfacable, IBaseTraitements)
-public:
-    // The base is not owned and outlives this object.
-    explicit TTraitementsBaseXi(TBaseXi* ABase) : TObjetInterfacable(true), FBase(ABase) {}
-
-    bool EstEnSimulation() override { return FBase->EstEnSimulation(); }
-    // Opens the transaction of the call; it is the context.
-    Ref<IInterface> CommencerTraitement(bool ASimulation) override;
-    // Commits when AValider and the transaction is no simulation, else rolls back.
-    void TerminerTraitement(IInterface* AContexte, bool AValider) override;
-
-private:
-    TBaseXi* FBase;
 };
 
 // Sets into AListe the annex-data manager that runs every remote call on ABase inside a

@@ -4,6 +4,8 @@
 #include "network/ends/KxExtremites.h"
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
+#include "support/ContexteObjetsEssai.h"
+#include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
 using namespace orv::literals;
@@ -88,25 +90,7 @@ public:
 // Both sides of one link in this process share the interlocutor manager: the number the
 // client's orders carry finds this same interlocutor at the server end, which serves
 // the server's list; the client keeps the proxies it loads in a list of its own.
-class TInterlocuteurBoucleInvocation : public TInterlocuteurReseau {
-public:
-    TInterlocuteurBoucleInvocation(int32_t numero, TKxClient& client,
-                                   std::unique_ptr<TListeProxiesServicesInvocables> liste)
-        : TInterlocuteurReseau(numero, std::move(liste)), FClient(client) {
-        SetComportementDefaut(TComportementSynchrone::Classe());
-    }
-    TypeInfosEchange GetDestination(uint32_t selecteur) override {
-        DernierSelecteur = selecteur;
-        return {FClient.IdentConnexion(), GE_Unique};
-    }
-    Ref<ICommuniquantReseau> GetCommuniquant() override {
-        return Ref<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(&FClient));
-    }
-    uint32_t DernierSelecteur = 0;
-
-private:
-    TKxClient& FClient;
-};
+using TInterlocuteurBoucleInvocation = test::TInterlocuteurLiaisonEssai;
 
 constexpr int32_t cNumeroInterlocuteur = 77;
 
@@ -527,14 +511,31 @@ TEST(InvocationServices, SimulationOfTheCallerTravelsWithEachCallAndBracketsItsE
     EXPECT_EQ(baseServeur->Journal.size(), 6);
 }
 
-TEST(InvocationServices, AnAnnexHandlerThatCannotTravelFailsTheLoadingClearly) {
+TEST(InvocationServices, TheAnnexHandlerTravelsWithTheProxiesAndBindsToTheReadersBase) {
     BancInvocation banc;
-    Ref<IBaseTraitements> base(static_cast<IBaseTraitements*>(Creer<TBaseTraitementsEssai>()));
-    banc.ListeServeur->SetGestionDonneesAnnexes(
-        Ref<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(base)));
-    // Written as nothing, it would shift every byte after it in the answer.
-    EXPECT_EQ(MessageLeve<Exception>([&] { banc.Charger(4); }), u"Erreur d'écriture dans le flux");
-    // The link still serves calls afterwards.
-    banc.ListeServeur->SetGestionDonneesAnnexes(nullptr);
-    EXPECT_TRUE(banc.Charger(4)->ProxyRecense(IServiceEssaiInvocation::IID));
+    auto* baseServeur = Creer<TBaseTraitementsEssai>();
+    Ref<IBaseTraitements> gardeServeur(static_cast<IBaseTraitements*>(baseServeur));
+    banc.ListeServeur->SetGestionDonneesAnnexes(GestionSur(baseServeur));
+    auto* baseClient = Creer<TBaseTraitementsEssai>();
+    Ref<IBaseTraitements> gardeClient(static_cast<IBaseTraitements*>(baseClient));
+    banc.Interlocuteur->SetContexte(test::ContexteAvecBase(gardeClient));
+
+    Ref<IInvocateurService> invocateur = banc.Invocateur(4);
+    TListeProxiesServicesInvocables liste;
+    ChargerProxiesDistants(liste, invocateur);
+    EXPECT_TRUE(liste.ProxyRecense(IServiceEssaiInvocation::IID));
+    auto* gestion = dynamic_cast<TGestionDonneesAnnexesBaseXi*>(invocateur->GetGestionDonneesAnnexes().get());
+    ASSERT_TRUE(gestion);
+    EXPECT_EQ(gestion->Base(), gardeClient);
+
+    // The fetch ran in a transaction of the server's base like any call; then the
+    // received handler sends its own base's state, and the server's brackets the call.
+    baseClient->Simulation = true;
+    EXPECT_EQ(AppelerDistant<&IServiceEssaiInvocation::Deplacer>(ProxyDe(liste, IServiceEssaiInvocation::IID),
+                                                                 TPointInvocation{1, 2}, 3)
+                  .X,
+              4);
+    EXPECT_EQ(baseServeur->Journal, QStringList({"commencer", "valider", "commencer:simulation", "valider"}));
+    EXPECT_TRUE(baseClient->Journal.isEmpty());
+    liste.Vider();
 }

@@ -9,11 +9,10 @@ using namespace orv::test;
 
 namespace {
 
-// The server end: the small planning's services and the proxy-management service. The
-// annex-data manager of the server's list does not travel yet, so this list has none.
+// The server end: the small planning's services, its call frame and the
+// proxy-management service.
 struct TServeurProxiesClient : TPosteServicesEssai {
     TServeurProxiesClient() {
-        Liste.SetGestionDonneesAnnexes(nullptr);
         CreerServiceInvocable<TServiceGestionProxies>(&Liste);
         Liste.GetProxy(IServiceEssaiProf::IID)->SetTypeDeClient(cTypeClientBaseUtilisateurs);
     }

@@ -3,18 +3,33 @@
 namespace orv {
 
 QByteArray TGestionDonneesAnnexesBaseXi::DonneesAnnexes() {
-    return FBase->EstEnSimulation() ? cDonneesAnnexesSimulation : QByteArray();
+    return FBase && FBase->EstEnSimulation() ? cDonneesAnnexesSimulation : QByteArray();
 }
 
 void TGestionDonneesAnnexesBaseXi::DebuterInvocation(const QByteArray& donneesAnnexes,
                                                      Ref<IInterface>& contexte) {
     if (!donneesAnnexes.isEmpty() && donneesAnnexes != cDonneesAnnexesSimulation)
         throw Exception(InvocationReseau_RS_DonneesAnnexesInvalides);
+    // Running the call outside any transaction would commit what it changed piecemeal.
+    if (!FBase) throw Exception(InvocationReseau_RS_SansBase);
     contexte = FBase->CommencerTraitement(!donneesAnnexes.isEmpty());
 }
 
 void TGestionDonneesAnnexesBaseXi::TerminerInvocation(IInterface* contexte, bool succes) {
-    FBase->TerminerTraitement(contexte, succes);
+    if (FBase) FBase->TerminerTraitement(contexte, succes);
 }
+
+void TGestionDonneesAnnexesBaseXi::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation) {
+    const Ref<IContexteObjets> contexte = Supports<IContexteObjets>(formatter->GetContext());
+    FBase = contexte ? Supports<IBaseTraitements>(contexte->GetObjet(cCleContexteBaseXi)) : nullptr;
+}
+
+namespace {
+// Read back by class name among a server's proxies.
+[[maybe_unused]] const bool cGestionDonneesAnnexesDeclaree =
+    (static_cast<const TClasseSerialisable&>(TGestionDonneesAnnexesBaseXi::ClassType())
+         .DeclarerMetaInfoClasse(),
+     true);
+}  // namespace
 
 }  // namespace orv

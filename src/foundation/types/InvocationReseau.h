@@ -9,6 +9,7 @@
 namespace orv {
 
 ORV_RESOURCESTRING(InvocationReseau_RS_DonneesAnnexesInvalides, u"Données annexes d'invocation invalides");
+ORV_RESOURCESTRING(InvocationReseau_RS_SansBase, u"Aucune base pour exécuter l'invocation");
 
 // The annex bytes of an invocation made on a simulation.
 inline const QByteArray cDonneesAnnexesSimulation = QByteArrayLiteral("SIMULATION");
@@ -23,18 +24,39 @@ struct IBaseTraitements : virtual IInterface {
     virtual void TerminerTraitement(IInterface* contexte, bool valider) = 0;
 };
 
-// The annex-data manager set into the server's proxy list of a base.
-class TGestionDonneesAnnexesBaseXi : public TObjetInterfacable, public virtual IGestionDonneesAnnexes {
-    ORV_INTERFACES(TObjetInterfacable, IGestionDonneesAnnexes)
-public:
-    explicit TGestionDonneesAnnexesBaseXi(Ref<IBaseTraitements> base)
-        : TObjetInterfacable(true), FBase(std::move(base)) {}
+// What a formatter's context offers by key to objects being read (the base they are
+// read into, say), so that an object received from a peer binds to this side's own.
+struct IContexteObjets : virtual IInterface {
+    ORV_INTERFACE_ID("{5D0C7A3E-9B14-4F62-A8E1-3C6B2F90D471}");
+    // nullptr when the context holds nothing under that key.
+    virtual Ref<IInterface> GetObjet(const QString& cle) = 0;
+};
 
-    // "SIMULATION" when the base is a simulation, else nothing.
+// The key of the base's processing contexts (an IBaseTraitements).
+inline const QString cCleContexteBaseXi = QStringLiteral("BaseXi");
+
+// The annex-data manager set into the server's proxy list of a base. It travels with
+// the proxies to the clients as its class name alone; the copy read there takes the
+// reader's own base from the context (key "BaseXi").
+class TGestionDonneesAnnexesBaseXi : public TObjetSerialisable, public virtual IGestionDonneesAnnexes {
+    ORV_CLASSE(TGestionDonneesAnnexesBaseXi, TObjetSerialisable)
+    ORV_INTERFACES(TObjetSerialisable, IGestionDonneesAnnexes)
+public:
+    // Read from the wire: no base until the context gives one.
+    explicit TGestionDonneesAnnexesBaseXi(bool libererAZero = true) : TObjetSerialisable(libererAZero) {}
+    explicit TGestionDonneesAnnexesBaseXi(Ref<IBaseTraitements> base)
+        : TObjetSerialisable(true), FBase(std::move(base)) {}
+
+    // "SIMULATION" when the base is a simulation, else nothing (nothing without a base).
     QByteArray DonneesAnnexes() override;
-    // Accepts no bytes or exactly "SIMULATION"; anything else raises.
+    // Accepts no bytes or exactly "SIMULATION"; anything else raises, and so does a
+    // manager without a base, which cannot bracket anything.
     void DebuterInvocation(const QByteArray& donneesAnnexes, Ref<IInterface>& contexte) override;
     void TerminerInvocation(IInterface* contexte, bool succes) override;
+
+    void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+
+    const Ref<IBaseTraitements>& Base() const { return FBase; }
 
 private:
     Ref<IBaseTraitements> FBase;

@@ -372,7 +372,9 @@ void TProxyGeneriqueServiceInvocable::Invoquer(int32_t indiceMethode, IInterface
     TBinaryFormatter lecteur(TEncoding::UTF8(), true, &flux);
     lecteur.SetContext(Ref<IInterface>(contexte));
     TBinaryFormatter ecrivain(TEncoding::UTF8(), true);
-    if (!m->Executer(*m, service.get(), lecteur, ecrivain))
+    TFormesDeclareesAppel formes;
+    const bool avecFormes = formes.Preparer(*m, *FMethodes[size_t(indiceMethode)]);
+    if (!m->Executer(*m, service.get(), lecteur, ecrivain, avecFormes ? &formes : nullptr))
         Refuser(Proxies_RS_ServiceSansImplementation, {FNomService});
     reponse = static_cast<TMemoryStream*>(ecrivain.GetStream())->Donnees();
 }
@@ -405,6 +407,78 @@ void TProxyGeneriqueServiceInvocable::TracerInfoInvocation(IFormatter* f,
         for (size_t i = cNombreMethodesIInterface; i < FMethodes.size(); ++i)
             BlocTrace(f, u"Methode"_qs, [&] { FMethodes[i]->TracerInfoInvocation(f, format); });
     });
+}
+
+namespace {
+// The kinds of serialiser that type information makes: any other was declared by a
+// service for its parameter.
+bool FormeDeclaree(ISerialisateurParametre* serialisateur) {
+    TSerialisateurParametre* s = SerialisateurNatif(serialisateur);
+    if (!s) return false;
+    const TClasse* classe = &s->GetClass();
+    for (const TClasse* c :
+         {&TSerialisateurParametreRaw::ClassType(), &TSerialisateurParametreString::ClassType(),
+          &TSerialisateurParametreWideString::ClassType(), &TSerialisateurParametreInterface::ClassType(),
+          &TSerialisateurParametreObject::ClassType(), &TSerialisateurParametreRecord::ClassType(),
+          &TSerialisateurParametreTableauDynamique::ClassType(),
+          &TSerialisateurParametreTableauOuvert::ClassType(),
+          &TSerialisateurParametreTableauTailleFixe::ClassType()})
+        if (classe == c) return false;
+    return true;
+}
+}  // namespace
+
+bool TFormesDeclareesAppel::Preparer(const TMethodeDesc& desc, TInfoMethodeServiceInvocable& methode) {
+    // Most methods declare nothing: they pay for this look alone.
+    bool unDeclare = false;
+    for (int32_t i = 0; i < methode.Parametres.NombreParametres() && !unDeclare; ++i)
+        unDeclare = FormeDeclaree(methode.Parametres.GetIemeParametre(i)->Serialisateur.get());
+    if (!unDeclare) return false;
+    FLiens.assign(desc.Parametres.size() + 1, TLien{});
+    bool declaree = false;
+    auto decrire = [&](TLien& lien, const QString& nom) {
+        lien.Info = methode.Parametres.GetParametre(nom);
+        lien.Declaree = lien.Info && FormeDeclaree(lien.Info->Serialisateur.get());
+        declaree |= lien.Declaree;
+    };
+    if (desc.Resultat) decrire(Lien(cIndiceResultat), u"Result"_qs);
+    for (size_t i = 0; i < desc.Parametres.size(); ++i) decrire(Lien(int32_t(i)), desc.Parametres[i].Nom);
+    return declaree;
+}
+
+bool TFormesDeclareesAppel::Declaree(int32_t indice) const {
+    return indice + 1 >= 0 && size_t(indice + 1) < FLiens.size() && Lien(indice).Declaree;
+}
+
+void TFormesDeclareesAppel::Lier(int32_t indice, const TypeDesc* type, void* valeur) {
+    TLien& lien = Lien(indice);
+    // A declared form moves the value as its own native bytes: it must be the type's.
+    if (lien.Declaree && SerialisateurNatif(lien.Info->Serialisateur.get())->TailleNative() != type->Taille)
+        throw EInvalidOperation(QStringLiteral("%1 : la forme déclarée ne convient pas au type %2")
+                                    .arg(lien.Info->Nom, type->Nom));
+    lien.Type = type;
+    lien.Valeur = valeur;
+}
+
+void TFormesDeclareesAppel::Lire(int32_t indice, IFormatter& f) {
+    TLien& lien = Lien(indice);
+    TConteneurParametre* conteneur = FConteneurs.GetOrCreate(lien.Info);
+    lien.Info->Serialisateur->Lire(conteneur, &f, false);
+    lien.Info->Serialisateur->Copier(conteneur->AdresseValeur(), lien.Valeur, true);
+}
+
+void TFormesDeclareesAppel::Ecrire(int32_t indice, IFormatter& f) {
+    TLien& lien = Lien(indice);
+    TConteneurParametre* conteneur = FConteneurs.GetOrCreate(lien.Info);
+    // A form may read another parameter (an article's kind): the containers made for
+    // others take their values now.
+    for (const TLien& autre : FLiens)
+        if (!autre.Declaree && autre.Info && autre.Valeur && autre.Info->Serialisateur)
+            if (TConteneurParametre* c = FConteneurs.Trouver(autre.Info))
+                VersFormeNative(autre.Info->Serialisateur.get(), autre.Type, autre.Valeur,
+                                c->AdresseValeur());
+    lien.Info->Serialisateur->Copier(lien.Valeur, conteneur->AdresseValeur(), true);
+    lien.Info->Serialisateur->Ecrire(conteneur, &f, false);
 }
 
 namespace detail {

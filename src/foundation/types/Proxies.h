@@ -18,6 +18,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
@@ -229,6 +230,10 @@ private:
 class TGestionnaireConteneurs {
 public:
     TConteneurParametre* GetOrCreate(TInfoParametreServiceInvocable* info);
+    // nullptr when none was made for that description.
+    TConteneurParametre* Trouver(TInfoParametreServiceInvocable* info) const {
+        return FConteneurs.value(info).get();
+    }
 
 private:
     QHash<TInfoParametreServiceInvocable*, std::shared_ptr<TConteneurParametre>> FConteneurs;
@@ -309,6 +314,35 @@ public:
     void Decrire(const TMethodeDesc& m);
     // The three methods of IInterface: "QueryInterface" (12), "_AddRef" and "_Release" (4).
     void DecrireMethodeIInterface(int32_t indice);
+};
+
+// The declared forms of one call of a method, found in its descriptions: a parameter
+// whose serialiser is not of a kind that type information makes (a service declared it,
+// such as an article number) travels in that serialiser's form, on the calling side as
+// on the executing one. Descriptions are matched by name, so that descriptions read from
+// a peer serve too.
+class TFormesDeclareesAppel final : public TFormesDeclarees {
+public:
+    // Binds the descriptions of `methode` to the parameters of `desc`; false when no
+    // parameter has a declared form (the call then goes by types alone).
+    bool Preparer(const TMethodeDesc& desc, TInfoMethodeServiceInvocable& methode);
+    bool Declaree(int32_t indice) const override;
+    // Raises EInvalidOperation when a declared form does not hold a value of the type.
+    void Lier(int32_t indice, const TypeDesc* type, void* valeur) override;
+    void Lire(int32_t indice, IFormatter& f) override;
+    void Ecrire(int32_t indice, IFormatter& f) override;
+
+private:
+    struct TLien {
+        TInfoParametreServiceInvocable* Info = nullptr;  // nullptr: not described
+        bool Declaree = false;
+        const TypeDesc* Type = nullptr;
+        void* Valeur = nullptr;  // the call's value, once bound
+    };
+    TLien& Lien(int32_t indice) { return FLiens[size_t(indice + 1)]; }
+    const TLien& Lien(int32_t indice) const { return FLiens[size_t(indice + 1)]; }
+    std::vector<TLien> FLiens;  // the result, then the parameters in declaration order
+    TGestionnaireConteneurs FConteneurs;
 };
 
 // Makes a parameter's serialiser from its type, in place of the serialiser from type
@@ -434,6 +468,40 @@ struct TSignatureMethode<R (C::*)(Args...)> {
 // list it (checked).
 const TMethodeDesc* MethodeParExecuteur(const TInterfaceDesc& desc, TExecuteurMethode executer,
                                         int32_t& indice);
+
+template <class Params>
+struct TCopiesArguments;
+template <class... A>
+struct TCopiesArguments<std::tuple<A...>> {
+    using Type = std::tuple<std::optional<std::remove_cvref_t<A>>...>;
+};
+
+template <class T>
+inline constexpr bool cFormeDeclarable = !TObjetParametre<T>::value && !TTableauOuvert<T>::value;
+
+// Binds an argument of parameter type T; one given as another type is converted into
+// `copie` first, so that the bound value lives through the call.
+template <class T, class A>
+void LierArgument(TFormesDeclarees& formes, int32_t indice, A& argument, std::optional<T>& copie) {
+    if constexpr (cFormeDeclarable<T>) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<A>, T>)
+            formes.Lier(indice, TypeInfo<T>(), const_cast<T*>(&argument));
+        else
+            formes.Lier(indice, TypeInfo<T>(), &copie.emplace(argument));
+    }
+}
+template <class T, class A>
+void EcrireArgument(IFormatter& f, const A& argument, TFormesDeclarees* formes, int32_t indice) {
+    if constexpr (cFormeDeclarable<T>)
+        if (formes && formes->Declaree(indice)) return formes->Ecrire(indice, f);
+    EcrireParametre<T>(f, argument);
+}
+template <class T>
+void LireArgument(IFormatter& f, T& valeur, TFormesDeclarees* formes, int32_t indice) {
+    if constexpr (cFormeDeclarable<T>)
+        if (formes && formes->Declaree(indice)) return formes->Lire(indice, f);
+    LireParametre(f, valeur);
+}
 }  // namespace detail
 
 template <auto M, class... P>
@@ -449,20 +517,37 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
     auto arguments = std::forward_as_tuple(std::forward<P>(args)...);
     const Ref<IInvocateurService> invocateur = proxy.GetInvocateur();
     const Ref<IInterface> contexte = invocateur ? invocateur->GetContexte() : nullptr;
+    using Resultat = std::conditional_t<std::is_void_v<R>, int, std::remove_cvref_t<R>>;
+    [[maybe_unused]] Resultat resultat{};
+    int32_t drapeaux = 0;  // the method's own selector bits
+    TFormesDeclareesAppel formesAppel;
+    TFormesDeclarees* formes = nullptr;
+    if (auto* g = dynamic_cast<TProxyGeneriqueServiceInvocable*>(&proxy); g && indice < g->NombreMethodes()) {
+        drapeaux = g->Methode(indice)->Drapeaux;
+        if (formesAppel.Preparer(*md, *g->Methode(indice))) formes = &formesAppel;
+    }
+    typename detail::TCopiesArguments<Params>::Type copies;
+    if (formes) {
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            (detail::LierArgument<std::remove_cvref_t<std::tuple_element_t<I, Params>>>(
+                 *formes, int32_t(I), std::get<I>(arguments), std::get<I>(copies)),
+             ...);
+        }
+        (std::make_index_sequence<N>{});
+        if constexpr (!std::is_void_v<R> && detail::cFormeDeclarable<Resultat>)
+            formes->Lier(TFormesDeclarees::cIndiceResultat, TypeInfo<Resultat>(), &resultat);
+    }
     TBinaryFormatter requete(TEncoding::UTF8(), true);
     requete.SetContext(contexte);
     [&]<size_t... I>(std::index_sequence<I...>) {
         ((md->Parametres[I].Mode != TModeParametre::Out
-              ? detail::EcrireParametre<std::remove_cvref_t<std::tuple_element_t<I, Params>>>(
-                    requete, std::get<I>(arguments))
+              ? detail::EcrireArgument<std::remove_cvref_t<std::tuple_element_t<I, Params>>>(
+                    requete, std::get<I>(arguments), formes, int32_t(I))
               : void()),
          ...);
     }
     (std::make_index_sequence<N>{});
     QByteArray reponse;
-    int32_t drapeaux = 0;  // the method's own selector bits
-    if (auto* g = dynamic_cast<TProxyGeneriqueServiceInvocable*>(&proxy); g && indice < g->NombreMethodes())
-        drapeaux = g->Methode(indice)->Drapeaux;
     proxy.InvoquerDistant(indice, static_cast<TMemoryStream*>(requete.GetStream())->Donnees(), drapeaux,
                           reponse);
     TMemoryStream flux;
@@ -470,22 +555,24 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
     TBinaryFormatter lecteur(TEncoding::UTF8(), true, &flux);
     lecteur.SetContext(contexte);
     // The answer in table order (see TExecuteurMethode).
-    [[maybe_unused]] std::conditional_t<std::is_void_v<R>, int, std::remove_cvref_t<R>> resultat{};
+    constexpr int32_t cResultat = TFormesDeclarees::cIndiceResultat;
     if constexpr (!std::is_void_v<R>)
-        if (md->Convention == TConventionAppel::Safecall) detail::LireParametre(lecteur, resultat);
+        if (md->Convention == TConventionAppel::Safecall)
+            detail::LireArgument(lecteur, resultat, formes, cResultat);
     [&]<size_t... I>(std::index_sequence<I...>) {
         (
             [&] {
                 constexpr size_t J = N - 1 - I;
                 using A = std::tuple_element_t<J, Params>;
                 if constexpr (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>)
-                    detail::LireParametre(lecteur, std::get<J>(arguments));
+                    detail::LireArgument(lecteur, std::get<J>(arguments), formes, int32_t(J));
             }(),
             ...);
     }
     (std::make_index_sequence<N>{});
     if constexpr (!std::is_void_v<R>)
-        if (md->Convention == TConventionAppel::Stdcall) detail::LireParametre(lecteur, resultat);
+        if (md->Convention == TConventionAppel::Stdcall)
+            detail::LireArgument(lecteur, resultat, formes, cResultat);
     if (md->Convention == TConventionAppel::Safecall) {
         int32_t hresult = 0;
         lecteur.ReadLongInt(hresult);

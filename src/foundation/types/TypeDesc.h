@@ -748,14 +748,34 @@ struct TParametreDesc {
 
 struct TMethodeDesc;
 struct IFormatter;
+
+// The parameters of one call whose wire form a service declared in place of their
+// type's (a row number that travels as its row's identifier). Both ends hand those
+// values to it instead of writing or reading them by their type. Indices count the
+// parameters in declaration order; cIndiceResultat is the function result.
+class TFormesDeclarees {
+public:
+    static constexpr int32_t cIndiceResultat = -1;
+    virtual ~TFormesDeclarees() = default;
+    virtual bool Declaree(int32_t indice) const = 0;
+    // Where the call keeps the value of a parameter; every parameter of plain type is
+    // bound before the first value is written or read (a declared form may read another
+    // parameter's value).
+    virtual void Lier(int32_t indice, const TypeDesc* type, void* valeur) = 0;
+    // Requires: Declaree(indice) and the parameter bound.
+    virtual void Lire(int32_t indice, IFormatter& f) = 0;
+    virtual void Ecrire(int32_t indice, IFormatter& f) = 0;
+};
+
 // Runs one method on `service` (queried for the method's interface): reads the value,
 // const and var parameters from `requete` in declaration order, calls, then writes the
 // answer in the order of the method's table: the var and out parameters from last to
 // first; a stdcall result after them, a safecall result before them and its HResult
-// (4 bytes, 0) last; a register result does not travel. False when the service does
-// not offer the interface.
+// (4 bytes, 0) last; a register result does not travel. Parameters that `formes`
+// (nullable) declares travel in its form. False when the service does not offer the
+// interface.
 using TExecuteurMethode = bool (*)(const TMethodeDesc& methode, IInterface* service, IFormatter& requete,
-                                   IFormatter& reponse);
+                                   IFormatter& reponse, TFormesDeclarees* formes);
 
 struct TMethodeDesc {
     QString Nom;
@@ -879,13 +899,22 @@ template <class T>
 struct TStockageArgument {
     T Valeur{};
     T& Argument() { return Valeur; }
-    template <class F>
-    void Lire(F& f) {
-        LireParametre(f, Valeur);
+    void Lier(TFormesDeclarees* formes, int32_t indice) {
+        if (formes) formes->Lier(indice, TypeInfo<T>(), &Valeur);
     }
     template <class F>
-    void Ecrire(F& f) {
-        EcrireParametre(f, Valeur);
+    void Lire(F& f, TFormesDeclarees* formes = nullptr, int32_t indice = 0) {
+        if (formes && formes->Declaree(indice))
+            formes->Lire(indice, f);
+        else
+            LireParametre(f, Valeur);
+    }
+    template <class F>
+    void Ecrire(F& f, TFormesDeclarees* formes = nullptr, int32_t indice = 0) {
+        if (formes && formes->Declaree(indice))
+            formes->Ecrire(indice, f);
+        else
+            EcrireParametre(f, Valeur);
     }
 };
 template <class E>
@@ -893,13 +922,14 @@ struct TStockageArgument<std::span<const E>> {
     std::vector<E> Valeurs;
     std::span<const E> Vue;
     std::span<const E>& Argument() { return Vue = std::span<const E>(Valeurs); }
+    void Lier(TFormesDeclarees*, int32_t) {}  // open arrays and objects keep their own form
     template <class F>
-    void Lire(F& f) {
+    void Lire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
         Valeurs.resize(size_t(LireNombreTableauOuvert(f)));
         for (E& e : Valeurs) DeserialiserValeur(f, *TypeInfo<E>(), &e);
     }
     template <class F>
-    void Ecrire(F& f) {
+    void Ecrire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
         EcrireParametre(f, Argument());
     }
 };
@@ -916,14 +946,15 @@ struct TStockageArgument<C*> {
         LibererObjetParametre(Lu);
     }
     C*& Argument() { return Valeur; }
+    void Lier(TFormesDeclarees*, int32_t) {}
     template <class F>
-    void Lire(F& f) {
+    void Lire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
         LireParametre(f, Lu);
         Valeur = Lu;
     }
     // An output object goes to the caller: written, then freed here.
     template <class F>
-    void Ecrire(F& f) {
+    void Ecrire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
         EcrireParametre(f, Valeur);
         if (Valeur != Lu) LibererObjetParametre(Valeur);
         Valeur = nullptr;
@@ -932,19 +963,25 @@ struct TStockageArgument<C*> {
 
 template <class C, class R, class... Args>
 bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service, IFormatter& requete,
-                 IFormatter& reponse) {
+                 IFormatter& reponse, TFormesDeclarees* formes) {
     Ref<C> cible = Supports<C>(service);
     if (!cible) return false;
     std::tuple<TStockageArgument<std::remove_cvref_t<Args>>...> valeurs;
     constexpr size_t N = sizeof...(Args);
+    auto lier = [&]<size_t... I>(std::index_sequence<I...>) {
+        (std::get<I>(valeurs).Lier(formes, int32_t(I)), ...);
+    };
+    if (formes) lier(std::make_index_sequence<N>{});
     [&]<size_t... I>(std::index_sequence<I...>) {
-        ((m.Parametres[I].Mode != TModeParametre::Out ? std::get<I>(valeurs).Lire(requete) : void()), ...);
+        ((m.Parametres[I].Mode != TModeParametre::Out ? std::get<I>(valeurs).Lire(requete, formes, int32_t(I))
+                                                      : void()),
+         ...);
     }
     (std::make_index_sequence<N>{});
     auto ecrireSorties = [&]<size_t... I>(std::index_sequence<I...>) {
         ((m.Parametres[N - 1 - I].Mode == TModeParametre::Var ||
                   m.Parametres[N - 1 - I].Mode == TModeParametre::Out
-              ? std::get<N - 1 - I>(valeurs).Ecrire(reponse)
+              ? std::get<N - 1 - I>(valeurs).Ecrire(reponse, formes, int32_t(N - 1 - I))
               : void()),
          ...);
     };
@@ -957,18 +994,22 @@ bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service
         ecrireSorties(std::make_index_sequence<N>{});
     } else {
         TStockageArgument<std::remove_cvref_t<R>> resultat;
+        resultat.Lier(formes, TFormesDeclarees::cIndiceResultat);
         resultat.Argument() = appeler();
-        if (m.Convention == TConventionAppel::Safecall) resultat.Ecrire(reponse);
+        if (m.Convention == TConventionAppel::Safecall)
+            resultat.Ecrire(reponse, formes, TFormesDeclarees::cIndiceResultat);
         ecrireSorties(std::make_index_sequence<N>{});
-        if (m.Convention == TConventionAppel::Stdcall) resultat.Ecrire(reponse);
+        if (m.Convention == TConventionAppel::Stdcall)
+            resultat.Ecrire(reponse, formes, TFormesDeclarees::cIndiceResultat);
     }
     if (m.Convention == TConventionAppel::Safecall) EcrireHResultNul(reponse);
     return true;
 }
 
 template <auto M>
-bool ExecuterMethode(const TMethodeDesc& m, IInterface* service, IFormatter& requete, IFormatter& reponse) {
-    return ExecuterSig(M, m, service, requete, reponse);
+bool ExecuterMethode(const TMethodeDesc& m, IInterface* service, IFormatter& requete, IFormatter& reponse,
+                     TFormesDeclarees* formes) {
+    return ExecuterSig(M, m, service, requete, reponse, formes);
 }
 }  // namespace detail
 

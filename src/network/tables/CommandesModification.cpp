@@ -3,6 +3,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
+#include "xi/TraitementsBaseXi.h"
 
 namespace orv {
 
@@ -49,6 +50,11 @@ QByteArray CommandesModification_LireBloc(IFormatter* AFormatter) {
 
 TCustomNetDonnee* TContexteNetBase::NetDonneeParNom(const QString& ANom) {
     return FNetBase ? FNetBase->GetNetDonneeParNom(ANom) : nullptr;
+}
+
+Ref<IInterface> TContexteNetBase::GetObjet(const QString& ACle) {
+    if (ACle != cCleContexteBaseXi || !FNetBase || !FNetBase->BaseXi()) return nullptr;
+    return Ref<IInterface>(static_cast<IBaseTraitements*>(Creer<TTraitementsBaseXi>(FNetBase->BaseXi())));
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/types/FormatsCommandes.h"
+#include "foundation/types/InvocationReseau.h"
 #include "foundation/types/MetaInfo.h"
 #include "foundation/types/NetDonnee.h"
 #include "foundation/types/ValeursTypees.h"
@@ -65,12 +66,16 @@ struct IContexteNetDonnees : virtual IInterface {
     virtual TCustomNetDonnee* NetDonneeParNom(const QString& ANom) = 0;
 };
 
-// The usual context: a persisted base's data. Self-freeing.
-class TContexteNetBase : public TObjetInterfacable, public virtual IContexteNetDonnees {
-    ORV_INTERFACES(TObjetInterfacable, IContexteNetDonnees)
+// The usual context: a persisted base's data, and under "BaseXi" the processing
+// contexts of its in-memory base. Self-freeing.
+class TContexteNetBase : public TObjetInterfacable,
+                         public virtual IContexteNetDonnees,
+                         public virtual IContexteObjets {
+    ORV_INTERFACES(TObjetInterfacable, IContexteNetDonnees, IContexteObjets)
 public:
     explicit TContexteNetBase(TNetBase* ANetBase) : TObjetInterfacable(true), FNetBase(ANetBase) {}
     TCustomNetDonnee* NetDonneeParNom(const QString& ANom) override;
+    Ref<IInterface> GetObjet(const QString& ACle) override;
 
 private:
     TNetBase* FNetBase;  // not owned

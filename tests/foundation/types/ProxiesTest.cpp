@@ -3,6 +3,7 @@
 #include "foundation/types/InvocationReseau.h"
 #include "foundation/types/MetaInfo.h"
 #include "foundation/types/SerialisateursParametres.h"
+#include "support/ContexteObjetsEssai.h"
 
 using namespace orv;
 using namespace orv::literals;
@@ -218,6 +219,43 @@ TEST(InvocationReseau, AnnexBytesOtherThanSimulationAreRefused) {
     Ref<IInterface> contexte;
     for (const char* d : {"SIMULATIO", "simulation", "SIMULATION!"})
         EXPECT_THROW(g->DebuterInvocation(QByteArray(d), contexte), Exception) << d;
+}
+
+TEST(InvocationReseau, TheManagerTravelsAsItsClassAloneAndTakesTheReadersBase) {
+    Ref<IBaseTraitements> ecrite(Creer<TBaseTraitementsEssai>());
+    Ref<IGestionDonneesAnnexes> g(Creer<TGestionDonneesAnnexesBaseXi>(ecrite));
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    w.WriteObject(g.get(), TFSComplet::Format());
+    const QByteArray octets = static_cast<TMemoryStream*>(w.GetStream())->Donnees();
+    // The class name (as every object's: length, then its upper-case letters), nothing after.
+    EXPECT_EQ(octets, QByteArray("\x1c\0\0\0", 4) + "TGESTIONDONNEESANNEXESBASEXI");
+
+    auto lire = [&](const Ref<IInterface>& contexte) {
+        TMemoryStream flux;
+        flux.Charger(octets);
+        TBinaryFormatter r(TEncoding::UTF8(), true, &flux);
+        r.SetContext(contexte);
+        Ref<IInterface> lu = r.ReadObject(TFSComplet::Format());
+        EXPECT_EQ(flux.Reste(), 0);
+        auto* gestion = dynamic_cast<TGestionDonneesAnnexesBaseXi*>(lu.get());
+        EXPECT_TRUE(gestion);
+        return Ref<IGestionDonneesAnnexes>(gestion);
+    };
+    auto* lecteur = Creer<TBaseTraitementsEssai>();
+    Ref<IBaseTraitements> gardeLecteur(static_cast<IBaseTraitements*>(lecteur));
+    lecteur->Simulation = true;
+    Ref<IGestionDonneesAnnexes> chezLecteur = lire(test::ContexteAvecBase(gardeLecteur));
+    ASSERT_TRUE(chezLecteur);
+    EXPECT_EQ(dynamic_cast<TGestionDonneesAnnexesBaseXi*>(chezLecteur.get())->Base(), gardeLecteur);
+    EXPECT_EQ(chezLecteur->DonneesAnnexes(), cDonneesAnnexesSimulation);
+
+    // Without a base in the context it sends nothing and refuses to bracket a call.
+    Ref<IGestionDonneesAnnexes> sansBase = lire(nullptr);
+    ASSERT_TRUE(sansBase);
+    EXPECT_TRUE(sansBase->DonneesAnnexes().isEmpty());
+    Ref<IInterface> contexte;
+    EXPECT_THROW(sansBase->DebuterInvocation({}, contexte), Exception);
+    sansBase->TerminerInvocation(nullptr, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "network/tables/CommandesModification.h"
+#include "services/SerialisateursArticle.h"
+#include "support/LiaisonInvocationEssai.h"
+#include "support/ServicesEssai.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace orv::test {
+struct IServiceSallesDistantes : virtual IInterface {
+    ORV_INTERFACE_ID("{7A51C2E0-4B3D-4E8F-9C21-6D0E8F3A1B60}");
+    // Adds a room with the places of ASalle and code ACode; a negative code refuses after.
+    virtual uint32_t Dupliquer(uint32_t ASalle, int32_t ACode) = 0;
+    // Gives back the article as it arrived.
+    virtual uint32_t Designer(uint8_t AGenre, uint32_t AArticle) = 0;
+    // The whole row of ASalle.
+    virtual TypeSalleTrans Salle(uint32_t ASalle) = 0;
+};
+ORV_INTERFACE(IServiceSallesDistantes, nullptr, ORV_METHODE(Dupliquer, "ASalle", "ACode"),
+              ORV_METHODE(Designer, "AGenre", "AArticle"), ORV_METHODE(Salle, "ASalle"));
+}  // namespace orv::test
+
+namespace {
+
+class TServiceSallesDistantes : public TServicesBaseTransactionnel, public virtual IServiceSallesDistantes {
+    ORV_INTERFACES(TServicesBaseTransactionnel, IServiceSallesDistantes)
+public:
+    TServiceSallesDistantes(TListeProxiesServicesInvocables* AListe, TBaseSallesTrans* ABase)
+        : TServicesBaseTransactionnel(AListe, ABase), FSalles(ABase->Salles) {}
+    void DeclarerProxies() override {
+        Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceSallesDistantes>();
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Dupliquer"_qs, u"ASalle"_qs, FSalles);
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Dupliquer"_qs, u"Result"_qs, FSalles);
+        // Kind 0 has no table, kind 1 is the rooms.
+        for (const QString& parametre : {u"AArticle"_qs, u"Result"_qs})
+            DeclarerSerialisateurNumeroEtGenreArticle(proxy.get(), u"Designer"_qs, parametre, 1,
+                                                      {nullptr, FSalles}, u"AGenre"_qs);
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Salle"_qs, u"ASalle"_qs, FSalles);
+        DeclarerSerialisateurArticle(proxy.get(), u"Salle"_qs, u"Result"_qs, FSalles);
+        EnregistrerProxy(IServiceSallesDistantes::IID, proxy, 4);
+    }
+    uint32_t Dupliquer(uint32_t ASalle, int32_t ACode) override {
+        TypeSalleTrans s = *FSalles->GetPointeurArticleExistant(ASalle);
+        s.Code = ACode;
+        const uint32_t n = FSalles->AjouterArticle(&s);
+        if (ACode < 0) LeverRefus<TResultatBaseArticleProtege>();
+        return n;
+    }
+    uint32_t Designer(uint8_t, uint32_t AArticle) override {
+        ArticleRecu = AArticle;
+        return AArticle;
+    }
+    TypeSalleTrans Salle(uint32_t ASalle) override { return *FSalles->GetPointeurArticleExistant(ASalle); }
+    uint32_t ArticleRecu = 0;
+
+private:
+    TXiSalleTrans* FSalles;
+};
+
+// A base of rooms with its net image "SALLES", as each end holds one.
+struct TPosteSalles {
+    TPosteSalles() { NetBase.SetVersion(TypeVersion{7, 2, 0}, true); }
+    uint32_t Ajouter(int32_t ACode, int32_t APlaces = 0) {
+        TypeSalleTrans s{0, ACode, APlaces};
+        return Base->Salles->AjouterArticle(&s);
+    }
+    uint32_t Ident(uint32_t n) const { return Base->Salles->IdentParNumero(n); }
+    const TypeSalleTrans& Salle(uint32_t n) const { return *Base->Salles->GetPointeurArticleExistant(n); }
+    Ref<IInterface> Contexte() {
+        return Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(&NetBase)));
+    }
+
+    TMulticastEventsManager Application;
+    std::unique_ptr<TBaseSallesTrans> Base{TBaseXi::Creer<TBaseSallesTrans>()};
+    TNetBaseSallesTrans NetBase{
+        0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get()};
+};
+
+// The server's registry (the call frame, the rooms' service, the proxy management) and a
+// client that loaded its proxies over the wire. Both ends hold the rooms under the same
+// identifiers at other row numbers.
+class AppelsDistantsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FLiaison.Connecte);
+        InstallerTransactionsAppels(FListe, FServeur.Base.get());
+        FService = CreerServiceInvocable<TServiceSallesDistantes>(&FListe, FServeur.Base.get());
+        CreerServiceInvocable<TServiceGestionProxies>(&FListe);
+        FLiaison.InterlocuteurServeur().RecenserListeProxies(&FListe);
+        FLiaison.InterlocuteurServeur().SetContexte(FServeur.Contexte());
+        FLiaison.InterlocuteurClient().SetContexte(FClient.Contexte());
+
+        FServeur.Base->Salles->SetDernierIdent(10);
+        FSalleA = FServeur.Ajouter(1, 30);
+        FSalleB = FServeur.Ajouter(2);
+        FClient.Ajouter(0);
+        FClient.Ajouter(0);
+        FClient.Base->Salles->SetDernierIdent(10);
+        FClientA = FClient.Ajouter(1, 30);
+        FClientB = FClient.Ajouter(2);
+        FClientSuivante = FClient.Ajouter(3);  // the identifier the server gives its next room
+        ASSERT_EQ(FClient.Ident(FClientA), FServeur.Ident(FSalleA));
+        ASSERT_NE(FClientA, FSalleA);
+
+        FInvocateur = FLiaison.Invocateur(FListe, 4);
+        ChargerProxiesDistants(FProxies, FInvocateur);
+    }
+    void TearDown() override {
+        FProxies.Vider();
+        FLiaison.InterlocuteurServeur().RetirerListeProxies(&FListe);
+        FListe.Vider();
+    }
+    TProxyServiceInvocable& Proxy() {
+        return *dynamic_cast<TProxyServiceInvocable*>(FProxies.GetProxy(IServiceSallesDistantes::IID).get());
+    }
+    int32_t NombreSallesServeur() const { return int32_t(FServeur.Base->Salles->NombreArticles()); }
+
+    TLiaisonInvocationEssai FLiaison;
+    TPosteSalles FServeur, FClient;
+    TListeProxiesServicesInvocables FListe;
+    TServiceSallesDistantes* FService = nullptr;
+    TListeProxiesServicesInvocables FProxies;
+    Ref<IInvocateurService> FInvocateur;
+    uint32_t FSalleA = 0, FSalleB = 0, FClientA = 0, FClientB = 0, FClientSuivante = 0;
+};
+
+TEST_F(AppelsDistantsTest, TheClientLoadsEveryProxyAndTheAnnexManagerBoundToItsOwnBase) {
+    TypeTableauProxies offerts = FListe.TableauProxies(4);
+    ASSERT_FALSE(offerts.empty());
+    for (const Ref<IProxyServiceInvocable>& p : offerts)
+        EXPECT_TRUE(FProxies.ProxyRecense(p->GetIdentifiantService()))
+            << p->GetIdentifiantService().ToString().toStdString();
+    EXPECT_EQ(FProxies.TableauProxies(0xFFFFFFFFu).size(), offerts.size());
+
+    auto* gestion =
+        dynamic_cast<TGestionDonneesAnnexesBaseXi*>(FInvocateur->GetGestionDonneesAnnexes().get());
+    ASSERT_TRUE(gestion);
+    EXPECT_NE(gestion, FListe.GestionDonneesAnnexes().get());
+    auto* traitements = dynamic_cast<TTraitementsBaseXi*>(gestion->Base().get());
+    ASSERT_TRUE(traitements);
+    EXPECT_EQ(traitements->Base(), FClient.Base.get());
+}
+
+TEST_F(AppelsDistantsTest, RowNumbersCrossTheWireAsIdentifiersInsideTheServersTransaction) {
+    // Committed: the server copied its own room A and the client gets its own number for
+    // the new room's identifier.
+    EXPECT_EQ(AppelerDistant<&IServiceSallesDistantes::Dupliquer>(Proxy(), FClientA, 5), FClientSuivante);
+    ASSERT_EQ(NombreSallesServeur(), 3);
+    const uint32_t copie = FServeur.Base->Salles->NumeroParIdent(FClient.Ident(FClientSuivante));
+    EXPECT_EQ(FServeur.Salle(copie).Code, 5);
+    EXPECT_EQ(FServeur.Salle(copie).Places, 30);
+
+    // A whole row travels in its net form.
+    const TypeSalleTrans salle = AppelerDistant<&IServiceSallesDistantes::Salle>(Proxy(), FClientA);
+    EXPECT_EQ(salle.Ident, FServeur.Ident(FSalleA));
+    EXPECT_EQ(salle.Places, 30);
+
+    // Refused after adding: rolled back on the server.
+    EXPECT_THROW(AppelerDistant<&IServiceSallesDistantes::Dupliquer>(Proxy(), FClientA, -1), EResultat);
+    EXPECT_EQ(NombreSallesServeur(), 3);
+
+    // From a client working in a simulation: the server's change is discarded, and its
+    // new room's identifier, unknown here, arrives as row 0.
+    Ref<ITransactionBase> simulation;
+    FClient.Base->DebuterTransaction(true, simulation);
+    EXPECT_EQ(FInvocateur->GetGestionDonneesAnnexes()->DonneesAnnexes(), cDonneesAnnexesSimulation);
+    EXPECT_EQ(AppelerDistant<&IServiceSallesDistantes::Dupliquer>(Proxy(), FClientB, 7), 0u);
+    simulation->Annuler();
+    EXPECT_EQ(NombreSallesServeur(), 3);
+    EXPECT_TRUE(FInvocateur->GetGestionDonneesAnnexes()->DonneesAnnexes().isEmpty());
+}
+
+TEST_F(AppelsDistantsTest, AKindAndNumberTranslatesOnlyForAKindWithATable) {
+    struct Cas {
+        const char* nom;
+        uint8_t genre;
+        uint32_t envoye, recuServeur;
+    };
+    for (const Cas& c : {Cas{"rooms", 1, FClientB, FSalleB}, Cas{"no table", 0, 42, 42},
+                         Cas{"beyond the list", 5, 42, 42}}) {
+        EXPECT_EQ(AppelerDistant<&IServiceSallesDistantes::Designer>(Proxy(), c.genre, c.envoye), c.envoye)
+            << c.nom;
+        EXPECT_EQ(FService->ArticleRecu, c.recuServeur) << c.nom;
+    }
+}
+
+}  // namespace
