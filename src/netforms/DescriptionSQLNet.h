@@ -47,6 +47,7 @@ struct TDescriptionSQLNet {
     std::vector<TColonneSQLNet> Colonnes;
     std::vector<TCleEtrangereSQLNet> ClesEtrangeres;
     std::vector<TIndexSQLNet> Index;
+    QString ClePrimaire = {};  // empty: "PK_" + the table
 };
 
 // Fills ATable from ADescription; a foreign key whose table AStructures does not hold
