@@ -31,12 +31,20 @@ std::unique_ptr<TStructureChamp> ColonneSQLNet(const TColonneSQLNet& AColonne) {
         case TypeColonneSQLNet::Domaine:
             c = std::make_unique<TStructureChampDomaine>(AColonne.Nom);
             break;
+        case TypeColonneSQLNet::Int64:
+            c = std::make_unique<TStructureChampInt64>(AColonne.Nom);
+            break;
     }
     c->SetNullInterdit(AColonne.NonNul);
     return c;
 }
 
 }  // namespace
+
+QString TStructureChampInt64::DeclarationType() const {
+    return FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle ? QStringLiteral("NUMBER(19)")
+                                                                 : QStringLiteral("BIGINT");
+}
 
 bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStructuresTables& AStructures,
                          TStructureTable& ATable) {

@@ -5,6 +5,7 @@
 #include "model/planning/Responsable.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
 #include "netforms/NetTablesEleves.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
