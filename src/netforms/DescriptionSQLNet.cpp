@@ -55,10 +55,9 @@ bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStruc
         for (const QString& n : ANoms) r.push_back(ATable.GetChampDepuisNom(n));
         return r;
     };
-    ATable.SetContraintePK(
-        std::make_unique<TStructureContraintePK>(
-            ADescription.ClePrimaire.isEmpty() ? u"PK_"_qs + ADescription.Table : ADescription.ClePrimaire,
-            colonnes({u"IDENT"_qs})));
+    ATable.SetContraintePK(std::make_unique<TStructureContraintePK>(
+        ADescription.ClePrimaire.isEmpty() ? u"PK_"_qs + ADescription.Table : ADescription.ClePrimaire,
+        colonnes({u"IDENT"_qs})));
     for (const TCleEtrangereSQLNet& fk : ADescription.ClesEtrangeres)
         if (TStructureTable* cible = AStructures.value(fk.Table, nullptr))
             ATable.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>(

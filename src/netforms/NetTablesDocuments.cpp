@@ -19,7 +19,8 @@ Ref<IRetourArriereFichiersExternes> RetourArriereFichiers(TBaseXi* ABase) {
         return {};
     }
     Ref<IRetourArriereFichiersExternes> r = Supports<IRetourArriereFichiersExternes>(service);
-    if (!r) TraceurParDefaut()->TracerChaine(u"Fichiers externes : service sans retour arrière, étape ignorée");
+    if (!r)
+        TraceurParDefaut()->TracerChaine(u"Fichiers externes : service sans retour arrière, étape ignorée");
     return r;
 }
 
@@ -61,19 +62,21 @@ public:
         TNetXiCommunProduitsType::ApresEcriture(AErreur);
         IInfosNetBase* infos = InfosNetBase();
         if (infos && (infos->GetOptions() & cOptionNetBaseSansCheminFichiers)) return;
-        if (Ref<IRetourArriereFichiersExternes> r = RetourArriereFichiers(Base())) r->SupprimerRollBackInformations();
+        if (Ref<IRetourArriereFichiersExternes> r = RetourArriereFichiers(Base()))
+            r->SupprimerRollBackInformations();
     }
 
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_FICHIEREXTERNE"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"GENRE"_qs, G::Cardinal, 0, true},
-                                           {u"CHEMINRELATIF"_qs, G::Chaine, 255, true},
-                                           {u"TAILLE"_qs, G::Int64},
-                                           {u"CHECKSUM"_qs, G::Chaine, 65}},
-                                          {},
-                                          {{u"IX_ORV_FICHIEREXTERNE"_qs, true, {u"GENRE"_qs, u"CHEMINRELATIF"_qs}}}};
+        static const TDescriptionSQLNet d{
+            u"ORV_FICHIEREXTERNE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"GENRE"_qs, G::Cardinal, 0, true},
+             {u"CHEMINRELATIF"_qs, G::Chaine, 255, true},
+             {u"TAILLE"_qs, G::Int64},
+             {u"CHECKSUM"_qs, G::Chaine, 65}},
+            {},
+            {{u"IX_ORV_FICHIEREXTERNE"_qs, true, {u"GENRE"_qs, u"CHEMINRELATIF"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     // The true size, files over 2 GiB included.
@@ -107,7 +110,9 @@ public:
         a.Taille = n.Taille;
         a.Checksum = n.Checksum.VersChaine();
     }
-    void ArticleVersNet(const void*, void*, Ref<IResultat>&, uint32_t, bool) final { LeverEcritureFormeAncienne(Nom()); }
+    void ArticleVersNet(const void*, void*, Ref<IResultat>&, uint32_t, bool) final {
+        LeverEcritureFormeAncienne(Nom());
+    }
     void ConvertirArticleEnNet(const TypeFichierExterne&, TypeNetFichierExterneOVAvant8_0_0&, Ref<IResultat>&,
                                uint32_t, bool) final {
         LeverEcritureFormeAncienne(Nom());
@@ -128,7 +133,8 @@ public:
         a.Libelle = n.Libelle;
         a.Date = n.Date;
         a.Createur = n.Createur;
-        a.NumeroFichierExterne = NumeroDepuisIdent(FFichiers, n.IdentFichierExterne, true, 0, false, e, Table());
+        a.NumeroFichierExterne =
+            NumeroDepuisIdent(FFichiers, n.IdentFichierExterne, true, 0, false, e, Table());
         a.ProduitsUtilisateurs = n.ProduitsUtilisateurs;
     }
     void ConvertirArticleEnNet(const TypeRapportDImport& a, TypeNetRapportDImport& n, Ref<IResultat>& e,
@@ -137,7 +143,8 @@ public:
         n.Libelle = a.Libelle;
         n.Date = a.Date;
         n.Createur = a.Createur;
-        n.IdentFichierExterne = IdentDepuisNumero(FFichiers, a.NumeroFichierExterne, true, 0, false, e, Table());
+        n.IdentFichierExterne =
+            IdentDepuisNumero(FFichiers, a.NumeroFichierExterne, true, 0, false, e, Table());
         n.ProduitsUtilisateurs = a.ProduitsUtilisateurs;
     }
 
@@ -244,10 +251,12 @@ void DeclarerFormesNetDocuments() {
         const QString tag = u"FICHIEREXTERNE"_qs;
         // The table finds the files beside the base file.
         if (!(ANetBase.GetOptions() & cOptionNetBaseSansCheminFichiers))
-            if (auto* fichiers = ANetBase.BaseXiOV() ? ANetBase.BaseXiOV()->Objet<TXiFichierExterne>() : nullptr)
+            if (auto* fichiers =
+                    ANetBase.BaseXiOV() ? ANetBase.BaseXiOV()->Objet<TXiFichierExterne>() : nullptr)
                 fichiers->InitialiserConfiguration(ANetBase.GetChemin());
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetFichierExterne>(tag, "7.0.0.0"),
-                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetFichierExterneOVAvant8_0_0>(tag, "7.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetFichierExterne>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetFichierExterneOVAvant8_0_0>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"RAPPORTDIMPORT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion&) {
         const QString tag = u"RAPPORTDIMPORT"_qs;
@@ -255,7 +264,8 @@ void DeclarerFormesNetDocuments() {
     });
     DeclarerFormeNetTableOV(u"SOURCEIMPORTAUTO"_qs, [](TNetBaseOV& ANetBase, const TypeVersion&) {
         const QString tag = u"SOURCEIMPORTAUTO"_qs;
-        return InstanciateurNetXiOV<TNetSourceImportAuto>(tag, VersionIntroductionNetDocuments(ANetBase, tag));
+        return InstanciateurNetXiOV<TNetSourceImportAuto>(tag,
+                                                          VersionIntroductionNetDocuments(ANetBase, tag));
     });
     DeclarerFormeNetTableOV(u"VILMOTH"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetVilmoth>(u"VILMOTH"_qs, "10.0.0.0");

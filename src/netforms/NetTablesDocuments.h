@@ -29,8 +29,8 @@ struct TypeNetFichierExterneOVAvant8_0_0 {
     int64_t Taille = 0;
     TypeChaineCourte65Ansi Checksum;
 };
-ORV_RECORD_NET(TypeNetFichierExterneOVAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(CheminRelatif),
-               ORV_CHAMP(Taille), ORV_CHAMP(Checksum));
+ORV_RECORD_NET(TypeNetFichierExterneOVAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Genre),
+               ORV_CHAMP(CheminRelatif), ORV_CHAMP(Taille), ORV_CHAMP(Checksum));
 
 struct TypeNetRapportDImport {
     uint32_t Ident = 0;
@@ -40,8 +40,8 @@ struct TypeNetRapportDImport {
     uint32_t IdentFichierExterne = 0;
     TypeProduitsMessage ProduitsUtilisateurs;
 };
-ORV_RECORD_NET(TypeNetRapportDImport, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Date), ORV_CHAMP(Createur),
-               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(ProduitsUtilisateurs));
+ORV_RECORD_NET(TypeNetRapportDImport, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Date),
+               ORV_CHAMP(Createur), ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(ProduitsUtilisateurs));
 
 struct TypeNetSourceImportAuto {
     uint32_t Ident = 0;

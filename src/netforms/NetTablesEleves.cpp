@@ -13,32 +13,36 @@
 
 namespace orv {
 
-void TAdresseNetHelper::NetAdresseToAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable, Ref<IResultat>& AErreur,
-                                            TypeAdresse& AAdresse, const TypeNetAdresse& ANet) {
+void TAdresseNetHelper::NetAdresseToAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable,
+                                            Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
+                                            const TypeNetAdresse& ANet) {
     AAdresse.Adresse1 = ANet.Adresse1;
     AAdresse.Adresse2 = ANet.Adresse2;
     AAdresse.Adresse3 = ANet.Adresse3;
     AAdresse.Adresse4 = ANet.Adresse4;
     AAdresse.CodePostal = ANet.CodePostal;
-    AAdresse.Ville = NumeroDepuisIdent(ABase.Objet<TXiLieu>(), ANet.IdentLieu, false, 0, true, AErreur, ATable);
+    AAdresse.Ville =
+        NumeroDepuisIdent(ABase.Objet<TXiLieu>(), ANet.IdentLieu, false, 0, true, AErreur, ATable);
     AAdresse.NumeroPays =
         NumeroDepuisIdent(ABase.Objet<TXiPays>(), ANet.IdentPays, false, 0, true, AErreur, ATable);
     AAdresse.NumeroProvince =
         NumeroDepuisIdent(ABase.Objet<TXiProvince>(), ANet.IdentProvince, false, 0, true, AErreur, ATable);
 }
 
-void TAdresseNetHelper::AdresseToNetAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable, Ref<IResultat>& AErreur,
-                                            TypeNetAdresse& ANet, const TypeAdresse& AAdresse) {
+void TAdresseNetHelper::AdresseToNetAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable,
+                                            Ref<IResultat>& AErreur, TypeNetAdresse& ANet,
+                                            const TypeAdresse& AAdresse) {
     ANet.Adresse1 = AAdresse.Adresse1;
     ANet.Adresse2 = AAdresse.Adresse2;
     ANet.Adresse3 = AAdresse.Adresse3;
     ANet.Adresse4 = AAdresse.Adresse4;
     ANet.CodePostal = AAdresse.CodePostal;
-    ANet.IdentLieu = IdentDepuisNumero(ABase.Objet<TXiLieu>(), AAdresse.Ville, false, 0, false, AErreur, ATable);
+    ANet.IdentLieu =
+        IdentDepuisNumero(ABase.Objet<TXiLieu>(), AAdresse.Ville, false, 0, false, AErreur, ATable);
     ANet.IdentPays =
         IdentDepuisNumero(ABase.Objet<TXiPays>(), AAdresse.NumeroPays, false, 0, false, AErreur, ATable);
-    ANet.IdentProvince =
-        IdentDepuisNumero(ABase.Objet<TXiProvince>(), AAdresse.NumeroProvince, false, 0, false, AErreur, ATable);
+    ANet.IdentProvince = IdentDepuisNumero(ABase.Objet<TXiProvince>(), AAdresse.NumeroProvince, false, 0,
+                                           false, AErreur, ATable);
 }
 
 void TAdresseNetHelperAvant_8_0_5::NetAdresseToAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable,
@@ -68,7 +72,9 @@ QString IndicatifSansPlus(const QString& AIndicatif) {
 
 namespace net_eleves {
 
-QString TexteNetEleves(const QString& s) { return s; }
+QString TexteNetEleves(const QString& s) {
+    return s;
+}
 template <uint8_t N>
 QString TexteNetEleves(const TypeChaineCourteAnsi<N>& s) {
     return s.VersChaine();
@@ -154,7 +160,8 @@ public:
         a.Email = TexteNetEleves(n.Email);
         a.EstPublie = n.EstPublie;
         if constexpr (requires { n.AvecReceptionSMS; }) a.AvecReceptionSMS = n.AvecReceptionSMS;
-        if constexpr (requires { n.DestinataireEnvoiInfo; }) a.DestinataireEnvoiInfo = n.DestinataireEnvoiInfo;
+        if constexpr (requires { n.DestinataireEnvoiInfo; })
+            a.DestinataireEnvoiInfo = n.DestinataireEnvoiInfo;
         if constexpr (requires { n.LoginProprietaire; })
             a.Proprietaire = NumeroCopieUtilisateurDepuisLogin(
                 b, QByteArrayView(reinterpret_cast<const char*>(n.LoginProprietaire.data()),
@@ -274,8 +281,7 @@ public:
         RemplirColonneSQLNet(c, u"NAISSANCEDATE"_qs, double(n.InfoNaissance.Date));
         RemplirColonneSQLNet(c, u"NAISSANCEIDENTLIEU"_qs, n.InfoNaissance.IdentLieu);
         RemplirColonneSQLNet(c, u"NAISSANCEIDENTPAYS"_qs, n.InfoNaissance.IdentPays);
-        RemplirColonneSQLNet(c, u"NAISSANCESEXE"_qs,
-                             n.InfoNaissance.Sexe ? u"Feminin"_qs : u"Masculin"_qs);
+        RemplirColonneSQLNet(c, u"NAISSANCESEXE"_qs, n.InfoNaissance.Sexe ? u"Feminin"_qs : u"Masculin"_qs);
         RemplirColonneSQLNet(c, u"REDOUBLANT"_qs, n.InfoAnnee.Redoublant);
         RemplirColonneSQLNet(c, u"CURSUS"_qs, n.InfoAnnee.Cursus);
         RemplirColonneSQLNet(c, u"IDENTMODALITEADMISSION"_qs, n.InfoAnnee.IdentModaliteAdmission);
@@ -298,7 +304,7 @@ public:
     }
 };
 
-#define ORV_NET_ELEVE_ANCIEN(Classe, TNet)      \
+#define ORV_NET_ELEVE_ANCIEN(Classe, TNet)       \
     class Classe : public TNetEleve_Base<TNet> { \
         ORV_CLASSE(Classe, TNetXiOV)             \
     public:                                      \
@@ -331,7 +337,8 @@ public:
         a.Prenoms = n.Prenoms;
         AdresseNetEleves(b, t, e, a.Adresse, n.Adresse);
         a.EMail = n.EMail;
-        a.NumeroSituation = NumeroDepuisIdent(b.Objet<TXiSituation>(), n.IdentSituation, false, 0, true, e, t);
+        a.NumeroSituation =
+            NumeroDepuisIdent(b.Objet<TXiSituation>(), n.IdentSituation, false, 0, true, e, t);
         a.NumeroCivilite = NumeroDepuisIdent(b.Objet<TXiCivilite>(), n.IdentCivilite, false, 0, true, e, t);
         a.TelephoneFixe = n.TelephoneFixe;
         a.PortableModifie = n.PortableModifie;
@@ -358,7 +365,8 @@ public:
         n.Prenoms = a.Prenoms;
         TAdresseNetHelper::AdresseToNetAdresse(b, t, e, n.Adresse, a.Adresse);
         n.EMail = a.EMail;
-        n.IdentSituation = IdentDepuisNumero(b.Objet<TXiSituation>(), a.NumeroSituation, false, 0, false, e, t);
+        n.IdentSituation =
+            IdentDepuisNumero(b.Objet<TXiSituation>(), a.NumeroSituation, false, 0, false, e, t);
         n.IdentCivilite = IdentDepuisNumero(b.Objet<TXiCivilite>(), a.NumeroCivilite, false, 0, false, e, t);
         n.TelephoneFixe = a.TelephoneFixe;
         n.PortableModifie = a.PortableModifie;
@@ -538,8 +546,8 @@ public:
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
         a.NumeroEleve = NumeroDepuisIdent(b.Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e, Table());
-        a.NumeroFichierExterne =
-            NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true, 0, false, e, Table());
+        a.NumeroFichierExterne = NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true,
+                                                   0, false, e, Table());
         a.PathOriginalSurClient = n.PathOriginalSurClient;
     }
     void ConvertirArticleEnNet(const TypePhoto& a, TypeNetPhoto& n, Ref<IResultat>& e, uint32_t,
@@ -547,8 +555,8 @@ public:
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
         n.IdentEleve = IdentDepuisNumero(b.Objet<TXiEleve>(), a.NumeroEleve, true, 0, false, e, Table());
-        n.IdentFichierExterne =
-            IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true, 0, false, e, Table());
+        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
+                                                  0, false, e, Table());
         n.PathOriginalSurClient = a.PathOriginalSurClient;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {

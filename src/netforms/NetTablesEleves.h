@@ -147,12 +147,12 @@ struct TypeNetEleveChaines {
     bool AvecReceptionSMS = false;
     bool DestinataireEnvoiInfo = false;
 };
-#define ORV_NET_ELEVE_CHAINES(R)                                                                         \
-    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Identifiant), ORV_CHAMP(IdentifiantCAS),               \
-                   ORV_CHAMP(IdentCivilite), ORV_CHAMP(Nom), ORV_CHAMP(NomJF), ORV_CHAMP(Prenom),        \
-                   ORV_CHAMP(Adresse), ORV_CHAMP(Telephone), ORV_CHAMP(NumeroNational),                  \
+#define ORV_NET_ELEVE_CHAINES(R)                                                                           \
+    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Identifiant), ORV_CHAMP(IdentifiantCAS),                 \
+                   ORV_CHAMP(IdentCivilite), ORV_CHAMP(Nom), ORV_CHAMP(NomJF), ORV_CHAMP(Prenom),          \
+                   ORV_CHAMP(Adresse), ORV_CHAMP(Telephone), ORV_CHAMP(NumeroNational),                    \
                    ORV_CHAMP(InfoNaissance), ORV_CHAMP(InfoAnnee), ORV_CHAMP(Email), ORV_CHAMP(EstPublie), \
-                   ORV_CHAMP(Password), ORV_CHAMP(IdentProprietaire), ORV_CHAMP(AvecReceptionSMS),       \
+                   ORV_CHAMP(Password), ORV_CHAMP(IdentProprietaire), ORV_CHAMP(AvecReceptionSMS),         \
                    ORV_CHAMP(DestinataireEnvoiInfo))
 struct TypeNetEleveAvant_8_0_5 : TypeNetEleveChaines<TypeNetAdresseAvant_8_0_5> {};
 ORV_NET_ELEVE_CHAINES(TypeNetEleveAvant_8_0_5);
@@ -284,10 +284,10 @@ struct TypeNetResponsableForme {
     bool DestinataireEnvoiInfo = false;
     uint32_t IdentProfession = 0;
 };
-#define ORV_NET_RESPONSABLE(R, ...)                                                                    \
-    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms), ORV_CHAMP(Adresse),        \
-                   ORV_CHAMP(EMail), __VA_ARGS__ ORV_CHAMP(IdentSituation), ORV_CHAMP(IdentCivilite), \
-                   ORV_CHAMP(TelephoneFixe), ORV_CHAMP(PortableModifie), ORV_CHAMP(TelephonePortable), \
+#define ORV_NET_RESPONSABLE(R, ...)                                                                      \
+    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms), ORV_CHAMP(Adresse),          \
+                   ORV_CHAMP(EMail), __VA_ARGS__ ORV_CHAMP(IdentSituation), ORV_CHAMP(IdentCivilite),    \
+                   ORV_CHAMP(TelephoneFixe), ORV_CHAMP(PortableModifie), ORV_CHAMP(TelephonePortable),   \
                    ORV_CHAMP(TelephoneBureau), ORV_CHAMP(SMSAutorise), ORV_CHAMP(DestinataireEnvoiInfo), \
                    ORV_CHAMP(IdentProfession))
 struct TypeNetResponsable : TypeNetResponsableForme<TypeNetAdresse, false> {};

@@ -16,7 +16,8 @@ using orv::test::TPersonnalisationFactice;
 namespace {
 
 // Counts the calls the external-file table makes to its service.
-class TServiceFichiersNetDocuments : public TObjetInterfacable, public virtual IRetourArriereFichiersExternes {
+class TServiceFichiersNetDocuments : public TObjetInterfacable,
+                                     public virtual IRetourArriereFichiersExternes {
     ORV_INTERFACES(TObjetInterfacable, IRetourArriereFichiersExternes)
 public:
     TServiceFichiersNetDocuments() : TObjetInterfacable(true) {}
@@ -40,10 +41,12 @@ protected:
         for (const char16_t* tag : {u"FICHIEREXTERNE", u"RAPPORTDIMPORT", u"SOURCEIMPORTAUTO", u"VILMOTH"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
-    void Ouvrir(TypeVersion AVersion, TypeProduitKestrany AProduit = PKX_OV, TypeOptionsNetBase AOptions = 0) {
+    void Ouvrir(TypeVersion AVersion, TypeProduitKestrany AProduit = PKX_OV,
+                TypeOptionsNetBase AOptions = 0) {
         NetBase.reset();
         NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions, Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions,
+            Base.get());
         NetBase->SetProduitBase(AProduit);
         NetBase->SetVersion(AVersion, true);
         // The net base hands the base its own list; the test's stands in for it.
@@ -133,9 +136,10 @@ TEST_F(NetTablesDocuments, AnExternalFileBelowEightIsReadFromItsShortStrings) {
                                           {u"Checksum"_qs, u"FF%1"_qs.arg(AIdent)}});
     };
     Ouvrir({7, 5, 0});
-    EXPECT_TRUE(test::LireNetTableEssai(Table(u"FICHIEREXTERNE"_qs),
-                                        test::TableAncienneEssai(2, {fichier(1, u"été.doc"_qs), fichier(2, u"b"_qs)}))
-                    .isEmpty());
+    EXPECT_TRUE(
+        test::LireNetTableEssai(Table(u"FICHIEREXTERNE"_qs),
+                                test::TableAncienneEssai(2, {fichier(1, u"été.doc"_qs), fichier(2, u"b"_qs)}))
+            .isEmpty());
     auto* fichiers = Base->Objet<TXiFichierExterne>();
     TypeFichierExterne lu;
     fichiers->LireArticle(fichiers->NumeroParIdent(2), lu);

@@ -198,9 +198,9 @@ TEST_F(NetTablesEleves, OldStudentFormsMakeLoginsAndDropThePassword) {
                                    {u"Password"_qs, u"ANCIEN"_qs},
                                    {u"AvecReceptionSMS"_qs, true}});
     };
-    EXPECT_TRUE(test::LireNetTableEssai(Table(u"ELEVE"_qs),
-                                        test::TableAncienneEssai(
-                                            3, {eleve(1, u"+32"_qs), eleve(2, u"33"_qs), eleve(3, {})}))
+    EXPECT_TRUE(test::LireNetTableEssai(
+                    Table(u"ELEVE"_qs),
+                    test::TableAncienneEssai(3, {eleve(1, u"+32"_qs), eleve(2, u"33"_qs), eleve(3, {})}))
                     .isEmpty());
     const char16_t* logins[] = {u"LeDu", u"LeDu2", u"LeDu3"};
     for (uint32_t i = 1; i <= 3; ++i) {
@@ -240,8 +240,13 @@ TEST_F(NetTablesEleves, EachOlderStudentFormReadsItsOwnOffsets) {
     // The forms with texts, written field by field.
     const auto chaines = [](bool AAdresseCourante, const QString& AIndicatif) {
         test::TEcrivainFormesAnciennes w;
-        w.Cardinal(4).Chaine(u"ID"_qs).Chaine(u"CAS"_qs).Cardinal(1).Chaine(u"Kerr"_qs).Chaine({}).Chaine(
-            u"Yann"_qs);
+        w.Cardinal(4)
+            .Chaine(u"ID"_qs)
+            .Chaine(u"CAS"_qs)
+            .Cardinal(1)
+            .Chaine(u"Kerr"_qs)
+            .Chaine({})
+            .Chaine(u"Yann"_qs);
         w.Chaine(u"Rue"_qs).Chaine({}).Chaine({}).Chaine({}).Chaine(u"29000"_qs).Cardinal(0).Cardinal(0);
         if (AAdresseCourante) w.Cardinal(1);  // the province
         w.Chaine(u"0298"_qs).Chaine(AIndicatif).Chaine(u"0611"_qs).Chaine(u"NAT"_qs);
@@ -259,7 +264,11 @@ TEST_F(NetTablesEleves, EachOlderStudentFormReadsItsOwnOffsets) {
                                                                   {u"Portable"_qs, u"0611"_qs},
                                                                   {u"Email"_qs, u"k@y.fr"_qs},
                                                                   {u"EstPublie"_qs, true}}),
-         false, u"+33"_qs, u"k@y.fr"_qs, 0, false},
+         false,
+         u"+33"_qs,
+         u"k@y.fr"_qs,
+         0,
+         false},
         {{7, 5, 0},
          EncoderDisposition(DispositionEleveAvant8_0_0NetEleves, {{u"Ident"_qs, 4},
                                                                   {u"IdentCivilite"_qs, 1},
@@ -268,7 +277,11 @@ TEST_F(NetTablesEleves, EachOlderStudentFormReadsItsOwnOffsets) {
                                                                   {u"Numero"_qs, u"0611"_qs},
                                                                   {u"Email"_qs, u"k@y.fr"_qs},
                                                                   {u"AvecReceptionSMS"_qs, true}}),
-         false, u"44"_qs, u"k@y.fr"_qs, c, true},
+         false,
+         u"44"_qs,
+         u"k@y.fr"_qs,
+         c,
+         true},
         {{8, 0, 3}, chaines(false, u"+33"_qs), true, u"33"_qs, u"k@y.fr"_qs, c, true},
         {{8, 5, 0}, chaines(true, u"32"_qs), true, u"32"_qs, u"k@y.fr"_qs, c, true},
     };
@@ -313,9 +326,9 @@ TEST_F(NetTablesEleves, OldGuardianFormsIgnoreTheEmailFlag) {
         w.Booleen(true).Booleen(false).Cardinal(0);
         return w.Octets();
     };
-    for (auto [version, courante, flag] :
-         {std::tuple{TypeVersion{8, 0, 3}, false, true}, {TypeVersion{9, 0, 0}, true, true},
-          {TypeVersion{9, 0, 0}, true, false}}) {
+    for (auto [version, courante, flag] : {std::tuple{TypeVersion{8, 0, 3}, false, true},
+                                           {TypeVersion{9, 0, 0}, true, true},
+                                           {TypeVersion{9, 0, 0}, true, false}}) {
         Xi<TXiResponsable>().Vider();
         Ouvrir(version);
         EXPECT_TRUE(test::LireNetTableEssai(Table(u"RSP"_qs),
@@ -357,8 +370,8 @@ TEST_F(NetTablesEleves, WritingReportsUnresolvedReferencesAndKeepsEarlierErrors)
     EXPECT_FALSE(Ecrire(u"REB"_qs, rel).isEmpty());
     test::TEcrivainFormesAnciennes w;
     w.Cardinal(7).Cardinal(55).Cardinal(66).Cardinal(1).Cardinal(0).Booleen(true).Booleen(false);
-    EXPECT_TRUE(test::LireNetTableEssai(Table(u"REB"_qs), test::TableAncienneEssai(7, {w.Octets()}, true))
-                    .isEmpty());
+    EXPECT_TRUE(
+        test::LireNetTableEssai(Table(u"REB"_qs), test::TableAncienneEssai(7, {w.Octets()}, true)).isEmpty());
     TypeRelationEleveResponsable lu;
     Xi<TXiRelationEleveResponsable>().LireArticle(Xi<TXiRelationEleveResponsable>().NumeroParIdent(7), lu);
     EXPECT_EQ(lu.NumeroEleve, 0u);
