@@ -384,6 +384,9 @@ TEST_F(NetTablesEleves, SQLRowsNameTheSexAndLeaveThePasswordOut) {
     TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(Table(u"ELEVE"_qs).DeclarerStructureSQL({}, t));
     EXPECT_EQ(t.GetChampDepuisNom(u"MOTDEPASSE"_qs), nullptr);
+    ASSERT_EQ(t.NombreChamps(), 32);
+    EXPECT_EQ(t.GetChamp(8)->Nom(), u"ADRESSE1"_qs);
+    EXPECT_EQ(t.GetChamp(16)->Nom(), u"TELEPHONEFIXE"_qs);
     TDictionnaireStructureChamp champs;
     champs.AjouterColonnes(t);
     TypeNetEleve n;
@@ -399,6 +402,11 @@ TEST_F(NetTablesEleves, SQLRowsNameTheSexAndLeaveThePasswordOut) {
     TStructureTable r(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(Table(u"REB"_qs).DeclarerStructureSQL({}, r));
     EXPECT_EQ(r.ContraintePK()->Nom(), u"PK_ORV_RELETUDIANTRESPONSABLE"_qs);
+    TStructureTable g(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(Table(u"RSP"_qs).DeclarerStructureSQL({}, g));
+    ASSERT_EQ(g.NombreChamps(), 21);
+    EXPECT_EQ(g.GetChamp(6)->Nom(), u"ADRESSE1"_qs);
+    EXPECT_EQ(g.GetChamp(14)->Nom(), u"EMAIL"_qs);
 }
 
 TEST_F(NetTablesEleves, GuardianTablesComeWithEightAndPhotosWithTen) {
