@@ -385,8 +385,8 @@ TEST_F(NetTablesEleves, SQLRowsNameTheSexAndLeaveThePasswordOut) {
     ASSERT_TRUE(Table(u"ELEVE"_qs).DeclarerStructureSQL({}, t));
     EXPECT_EQ(t.GetChampDepuisNom(u"MOTDEPASSE"_qs), nullptr);
     ASSERT_EQ(t.NombreChamps(), 32);
-    EXPECT_EQ(t.GetChamp(8)->Nom(), u"ADRESSE1"_qs);
-    EXPECT_EQ(t.GetChamp(16)->Nom(), u"TELEPHONEFIXE"_qs);
+    EXPECT_EQ(t.GetChampDepuisIndex(8)->Nom(), u"ADRESSE1"_qs);
+    EXPECT_EQ(t.GetChampDepuisIndex(16)->Nom(), u"TELEPHONEFIXE"_qs);
     TDictionnaireStructureChamp champs;
     champs.AjouterColonnes(t);
     TypeNetEleve n;
@@ -405,8 +405,8 @@ TEST_F(NetTablesEleves, SQLRowsNameTheSexAndLeaveThePasswordOut) {
     TStructureTable g(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(Table(u"RSP"_qs).DeclarerStructureSQL({}, g));
     ASSERT_EQ(g.NombreChamps(), 21);
-    EXPECT_EQ(g.GetChamp(6)->Nom(), u"ADRESSE1"_qs);
-    EXPECT_EQ(g.GetChamp(14)->Nom(), u"EMAIL"_qs);
+    EXPECT_EQ(g.GetChampDepuisIndex(6)->Nom(), u"ADRESSE1"_qs);
+    EXPECT_EQ(g.GetChampDepuisIndex(14)->Nom(), u"EMAIL"_qs);
 }
 
 TEST_F(NetTablesEleves, GuardianTablesComeWithEightAndPhotosWithTen) {
