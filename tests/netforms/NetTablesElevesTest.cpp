@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "foundation/runtime/Empreintes.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Photo.h"
 #include "model/planning/Responsable.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetTablesEleves.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
@@ -221,6 +224,28 @@ TEST_F(NetTablesEleves, OldStudentFormsMakeLoginsAndDropThePassword) {
     EXPECT_EQ(e.Email, u"a@b.fr"_qs);
     EXPECT_TRUE(e.AvecReceptionSMS);
     EXPECT_EQ(e.Proprietaire, 0u);  // an owner login never set names nobody
+}
+
+TEST_F(NetTablesEleves, AnOldOwnerLoginBecomesACopyOfItsUser) {
+    test::TBaseUtilisateursEssai utilisateurs{false};
+    Ref<test::TGestionBaseUtilisateursFactice> gestion =
+        Creer<test::TGestionBaseUtilisateursFactice>(utilisateurs.Base.get());
+    gestion->Enregistrer();
+    Ouvrir({7, 0, 4});
+    QByteArray login(36, '\0');
+    CrypterDonneesDansTampon("martin", 6, login.data(), 1, 36);
+    QByteArray octets =
+        EncoderDisposition(DispositionEleveAvant7_0_5NetEleves, {{u"Ident"_qs, 1}, {u"Nom"_qs, u"Roux"_qs}});
+    octets.replace(536, 36, login);
+    const QStringList erreurs =
+        test::LireNetTableEssai(Table(u"ELEVE"_qs), test::TableAncienneEssai(1, {octets}));
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
+    EXPECT_TRUE(erreurs.isEmpty());
+    const TypeEleve e = Eleve(1);
+    ASSERT_NE(e.Proprietaire, 0u);
+    TypeCopieUtilisateur c;
+    Xi<TXiCopieUtilisateur>().LireArticle(e.Proprietaire, c);
+    EXPECT_EQ(c.Nom, u"MARTIN"_qs);
 }
 
 TEST_F(NetTablesEleves, EachOlderStudentFormReadsItsOwnOffsets) {
