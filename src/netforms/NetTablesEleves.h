@@ -47,7 +47,7 @@ struct TypeNetTelephonePortable {
 };
 ORV_RECORD_NET(TypeNetTelephonePortable, ORV_CHAMP(Indicatif), ORV_CHAMP(Numero));
 
-class IFormatter;
+struct IFormatter;
 
 // Address conversions. Errors are appended to AErreur: what the caller gathered before
 // stays.

@@ -443,3 +443,27 @@ TEST_F(NetTablesEleves, GuardianTablesComeWithEightAndPhotosWithTen) {
     EXPECT_NE(NetBase->GetNetTableParNom(u"RSP"_qs), nullptr);
     EXPECT_EQ(NetBase->GetNetTableParNom(u"PHO"_qs), nullptr);
 }
+
+TEST_F(NetTablesEleves, AnOldAddressReadFromAFormatterStopsAtTheFirstFailedRead) {
+    test::TEcrivainFormesAnciennes w;
+    w.Chaine(u"1"_qs)
+        .Chaine(u"2"_qs)
+        .Chaine(u"3"_qs)
+        .Chaine(u"4"_qs)
+        .Chaine(u"75001"_qs)
+        .Cardinal(9)
+        .Cardinal(8);
+    for (const auto& [octets, attendu] : {std::pair{w.Octets(), true}, {w.Octets().chopped(2), false}}) {
+        TBinaryFormatter f(TEncoding::UTF8(), false);  // answers -1 instead of raising
+        f.GetStream()->Memoire()->Charger(octets);
+        TypeNetAdresseAvant_8_0_5 a;
+        a.Adresse1 = u"ancien"_qs;
+        EXPECT_EQ(TAdresseNetHelperAvant_8_0_5::Lire(&f, a), attendu);
+        EXPECT_EQ(a.Adresse1, u"1"_qs);
+        EXPECT_EQ(a.CodePostal, u"75001"_qs);
+        if (attendu) {
+            EXPECT_EQ(a.IdentLieu, 9u);
+            EXPECT_EQ(a.IdentPays, 8u);
+        }
+    }
+}
