@@ -31,12 +31,20 @@ std::unique_ptr<TStructureChamp> ColonneSQLNet(const TColonneSQLNet& AColonne) {
         case TypeColonneSQLNet::Domaine:
             c = std::make_unique<TStructureChampDomaine>(AColonne.Nom);
             break;
+        case TypeColonneSQLNet::Int64:
+            c = std::make_unique<TStructureChampInt64>(AColonne.Nom);
+            break;
     }
     c->SetNullInterdit(AColonne.NonNul);
     return c;
 }
 
 }  // namespace
+
+QString TStructureChampInt64::DeclarationType() const {
+    return FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle ? QStringLiteral("NUMBER(19)")
+                                                                 : QStringLiteral("BIGINT");
+}
 
 bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStructuresTables& AStructures,
                          TStructureTable& ATable) {
@@ -47,8 +55,9 @@ bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStruc
         for (const QString& n : ANoms) r.push_back(ATable.GetChampDepuisNom(n));
         return r;
     };
-    ATable.SetContraintePK(
-        std::make_unique<TStructureContraintePK>(u"PK_"_qs + ADescription.Table, colonnes({u"IDENT"_qs})));
+    ATable.SetContraintePK(std::make_unique<TStructureContraintePK>(
+        ADescription.ClePrimaire.isEmpty() ? u"PK_"_qs + ADescription.Table : ADescription.ClePrimaire,
+        colonnes({u"IDENT"_qs})));
     for (const TCleEtrangereSQLNet& fk : ADescription.ClesEtrangeres)
         if (TStructureTable* cible = AStructures.value(fk.Table, nullptr))
             ATable.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>(

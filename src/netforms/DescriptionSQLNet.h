@@ -20,7 +20,8 @@ enum class TypeColonneSQLNet : uint8_t {
     Booleen,
     Couleur,
     Date,
-    Domaine
+    Domaine,
+    Int64
 };
 
 struct TColonneSQLNet {
@@ -47,6 +48,21 @@ struct TDescriptionSQLNet {
     std::vector<TColonneSQLNet> Colonnes;
     std::vector<TCleEtrangereSQLNet> ClesEtrangeres;
     std::vector<TIndexSQLNet> Index;
+    QString ClePrimaire = {};  // empty: "PK_" + the table
+};
+
+// BIGINT (NUMBER(19) for Oracle): sizes that outgrow 32 bits.
+class TStructureChampInt64 : public TStructureChamp {
+public:
+    using TStructureChamp::TStructureChamp;
+    QString GetValeur() const override { return QString::number(FValeur); }
+    void SetValeurInt64(int64_t AValeur) { FValeur = AValeur; }
+
+protected:
+    QString DeclarationType() const override;
+
+private:
+    int64_t FValeur = 0;
 };
 
 // Fills ATable from ADescription; a foreign key whose table AStructures does not hold

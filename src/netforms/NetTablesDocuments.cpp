@@ -1,0 +1,275 @@
+#include "netforms/NetTablesDocuments.h"
+
+#include "foundation/runtime/Traces.h"
+#include "model/users/TablesUtilisateurs.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+#include "network/users/NetBaseUtilisateurs.h"
+
+namespace orv {
+
+namespace net_documents {
+
+// The external-file service's roll-back side, when the base's services hold it; nil,
+// journalled, otherwise.
+Ref<IRetourArriereFichiersExternes> RetourArriereFichiers(TBaseXi* ABase) {
+    Ref<IInterface> service = ServiceFichierExterneRecense(ABase);
+    if (!service) {
+        TraceurParDefaut()->TracerChaine(u"Fichiers externes : service non recensé, étape ignorée");
+        return {};
+    }
+    Ref<IRetourArriereFichiersExternes> r = Supports<IRetourArriereFichiersExternes>(service);
+    if (!r)
+        TraceurParDefaut()->TracerChaine(u"Fichiers externes : service sans retour arrière, étape ignorée");
+    return r;
+}
+
+class TNetFichierExterneCP : public TNetXiCommunProduitsType<TypeFichierExterne, TypeNetFichierExterneCP>,
+                             public virtual IGestionStructure {
+    ORV_CLASSE(TNetFichierExterneCP, TNetXiCommunProduits)
+    ORV_INTERFACES(TNetXiCommunProduits, IGestionStructure)
+public:
+    using TNetXiCommunProduitsType::TNetXiCommunProduitsType;
+
+    void ConvertirNetEnArticle(const TypeNetFichierExterneCP& n, TypeFichierExterne& a, Ref<IResultat>&,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.Genre = n.Genre;
+        a.CheminRelatif = n.CheminRelatif;
+        a.Taille = n.Taille;
+        a.Checksum = n.Checksum;
+    }
+    void ConvertirArticleEnNet(const TypeFichierExterne& a, TypeNetFichierExterneCP& n, Ref<IResultat>&,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.Genre = a.Genre;
+        n.CheminRelatif = a.CheminRelatif;
+        n.Taille = a.Taille;
+        n.Checksum = a.Checksum;
+    }
+
+    // A base read as this program writes it gets its files back as they were when it
+    // was last written; a converted base is left alone.
+    void ApresLecture(Ref<IResultat>& AErreur) override {
+        TNetXiCommunProduitsType::ApresLecture(AErreur);
+        IInfosNetBase* infos = InfosNetBase();
+        if (!infos || (infos->GetOptions() & cOptionNetBaseSansRetourArriereFichiers)) return;
+        if (TypeVersion(infos->GetVersionOrigine(), 3) != TypeVersion(infos->GetVersionEcriture(), 3)) return;
+        if (Ref<IRetourArriereFichiersExternes> r = RetourArriereFichiers(Base())) r->RollBack();
+    }
+    // Once the base is written, the file changes are final.
+    void ApresEcriture(Ref<IResultat>& AErreur) override {
+        TNetXiCommunProduitsType::ApresEcriture(AErreur);
+        IInfosNetBase* infos = InfosNetBase();
+        if (infos && (infos->GetOptions() & cOptionNetBaseSansCheminFichiers)) return;
+        if (Ref<IRetourArriereFichiersExternes> r = RetourArriereFichiers(Base()))
+            r->SupprimerRollBackInformations();
+    }
+
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_FICHIEREXTERNE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"GENRE"_qs, G::Cardinal, 0, true},
+             {u"CHEMINRELATIF"_qs, G::Chaine, 255, true},
+             {u"TAILLE"_qs, G::Int64},
+             {u"CHECKSUM"_qs, G::Chaine, 65}},
+            {},
+            {{u"IX_ORV_FICHIEREXTERNE"_qs, true, {u"GENRE"_qs, u"CHEMINRELATIF"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    // The true size, files over 2 GiB included.
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetFichierExterneCP*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"GENRE"_qs, n.Genre);
+        RemplirColonneSQLNet(c, u"CHEMINRELATIF"_qs, n.CheminRelatif);
+        if (auto* taille = dynamic_cast<TStructureChampInt64*>(c.GetItem(u"TAILLE"_qs)))
+            taille->SetValeurInt64(n.Taille);
+        RemplirColonneSQLNet(c, u"CHECKSUM"_qs, n.Checksum);
+    }
+};
+
+class TNetFichierExterne : public TNetFichierExterneCP {
+    ORV_CLASSE(TNetFichierExterne, TNetFichierExterneCP)
+public:
+    using TNetFichierExterneCP::TNetFichierExterneCP;
+};
+
+class TNetFichierExterneOVAvant8_0_0
+    : public TNetXiCommunProduitsType<TypeFichierExterne, TypeNetFichierExterneOVAvant8_0_0> {
+    ORV_CLASSE(TNetFichierExterneOVAvant8_0_0, TNetXiCommunProduits)
+public:
+    using TNetXiCommunProduitsType::TNetXiCommunProduitsType;
+    void ConvertirNetEnArticle(const TypeNetFichierExterneOVAvant8_0_0& n, TypeFichierExterne& a,
+                               Ref<IResultat>&, bool) override {
+        a.Ident = n.Ident;
+        a.Genre = n.Genre;
+        a.CheminRelatif = n.CheminRelatif.VersChaine();
+        a.Taille = n.Taille;
+        a.Checksum = n.Checksum.VersChaine();
+    }
+    void ArticleVersNet(const void*, void*, Ref<IResultat>&, uint32_t, bool) final {
+        LeverEcritureFormeAncienne(Nom());
+    }
+    void ConvertirArticleEnNet(const TypeFichierExterne&, TypeNetFichierExterneOVAvant8_0_0&, Ref<IResultat>&,
+                               uint32_t, bool) final {
+        LeverEcritureFormeAncienne(Nom());
+    }
+};
+
+class TNetRapportDImport : public TNetXiCommunProduitsType<TypeRapportDImport, TypeNetRapportDImport> {
+    ORV_CLASSE(TNetRapportDImport, TNetXiCommunProduits)
+public:
+    TNetRapportDImport(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
+                       const QString& ATag, Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion)
+        : TNetXiCommunProduitsType(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
+          FFichiers(ABase ? ABase->GetTableFromType<TXiFichierExterne>() : nullptr) {}
+
+    void ConvertirNetEnArticle(const TypeNetRapportDImport& n, TypeRapportDImport& a, Ref<IResultat>& e,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.Libelle = n.Libelle;
+        a.Date = n.Date;
+        a.Createur = n.Createur;
+        a.NumeroFichierExterne =
+            NumeroDepuisIdent(FFichiers, n.IdentFichierExterne, true, 0, false, e, Table());
+        a.ProduitsUtilisateurs = n.ProduitsUtilisateurs;
+    }
+    void ConvertirArticleEnNet(const TypeRapportDImport& a, TypeNetRapportDImport& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.Libelle = a.Libelle;
+        n.Date = a.Date;
+        n.Createur = a.Createur;
+        n.IdentFichierExterne =
+            IdentDepuisNumero(FFichiers, a.NumeroFichierExterne, true, 0, false, e, Table());
+        n.ProduitsUtilisateurs = a.ProduitsUtilisateurs;
+    }
+
+private:
+    TXiFichierExterne* FFichiers;  // the base's, not owned
+};
+
+class TNetSourceImportAuto : public TNetXiCommunProduitsType<TypeSourceImportAuto, TypeNetSourceImportAuto> {
+    ORV_CLASSE(TNetSourceImportAuto, TNetXiCommunProduits)
+public:
+    using TNetXiCommunProduitsType::TNetXiCommunProduitsType;
+    void ConvertirNetEnArticle(const TypeNetSourceImportAuto& n, TypeSourceImportAuto& a, Ref<IResultat>&,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.TypeDonnees = n.TypeDonnees;
+        a.SansErreur = n.SansErreur;
+        a.DateDImport = n.DateDImport;
+        a.CheminFichier = n.CheminFichier;
+        a.NomFichier = n.NomFichier;
+        a.DateModifFichier = n.DateModifFichier;
+        a.ProduitsUtilisateurs = n.ProduitsUtilisateurs;
+    }
+    void ConvertirArticleEnNet(const TypeSourceImportAuto& a, TypeNetSourceImportAuto& n, Ref<IResultat>&,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.TypeDonnees = a.TypeDonnees;
+        n.SansErreur = a.SansErreur;
+        n.DateDImport = a.DateDImport;
+        n.CheminFichier = a.CheminFichier;
+        n.NomFichier = a.NomFichier;
+        n.DateModifFichier = a.DateModifFichier;
+        n.ProduitsUtilisateurs = a.ProduitsUtilisateurs;
+    }
+};
+
+class TNetVilmothCP : public TNetXiCommunProduitsType<TypeVilmoth, TypeNetVilmoth> {
+    ORV_CLASSE(TNetVilmothCP, TNetXiCommunProduits)
+public:
+    using TNetXiCommunProduitsType::TNetXiCommunProduitsType;
+    void ConvertirNetEnArticle(const TypeNetVilmoth& n, TypeVilmoth& a, Ref<IResultat>&, bool) override {
+        a.Ident = n.Ident;
+        a.Email = n.Email;
+        a.MotDePasse = n.MotDePasse;
+        a.Guid = n.Guid;
+        a.Etat = n.Etat;
+        a.Details = n.Details;
+    }
+    void ConvertirArticleEnNet(const TypeVilmoth& a, TypeNetVilmoth& n, Ref<IResultat>&, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.Email = a.Email;
+        n.MotDePasse = a.MotDePasse;
+        n.Guid = a.Guid;
+        n.Etat = a.Etat;
+        n.Details = a.Details;
+    }
+};
+
+class TNetVilmoth : public TNetVilmothCP, public virtual IGestionStructure {
+    ORV_CLASSE(TNetVilmoth, TNetVilmothCP)
+    ORV_INTERFACES(TNetVilmothCP, IGestionStructure)
+public:
+    using TNetVilmothCP::TNetVilmothCP;
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{u"ORV_VILMOTH"_qs,
+                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
+                                           {u"EMAIL"_qs, G::Chaine, 255},
+                                           {u"MOTDEPASSE"_qs, G::Chaine, 255},
+                                           {u"GUID"_qs, G::Chaine, 255},
+                                           {u"ETAT"_qs, G::Cardinal},
+                                           {u"DETAILS"_qs, G::Chaine, 255}},
+                                          {},
+                                          {}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    // The password is never decrypted into an export: the column only tells whether one
+    // is set.
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetVilmoth*>(ANet);
+        const bool avecMotDePasse = n.MotDePasse.FValeurCryptee != decltype(n.MotDePasse.FValeurCryptee){};
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"EMAIL"_qs, n.Email);
+        RemplirColonneSQLNet(c, u"MOTDEPASSE"_qs, avecMotDePasse ? u"********"_qs : QString());
+        RemplirColonneSQLNet(c, u"GUID"_qs, n.Guid);
+        RemplirColonneSQLNet(c, u"ETAT"_qs, uint32_t(n.Etat));
+        RemplirColonneSQLNet(c, u"DETAILS"_qs, n.Details);
+    }
+};
+
+// The version of introduction the net base gives the table of that tag for its product.
+QByteArray VersionIntroductionNetDocuments(TNetBaseOV& ANetBase, const QString& ATag) {
+    for (const TLigneNetBaseOV& l : TNetBaseOV::Lignes())
+        if (QString::fromUtf16(l.Tag) == ATag)
+            return TNetBaseOV::VersionIntroduction(l, ANetBase.GetProduitBase()).Numeros;
+    return {};
+}
+
+}  // namespace net_documents
+
+void DeclarerFormesNetDocuments() {
+    using namespace net_documents;
+    DeclarerFormeNetTableOV(u"FICHIEREXTERNE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        const QString tag = u"FICHIEREXTERNE"_qs;
+        // The table finds the files beside the base file.
+        if (!(ANetBase.GetOptions() & cOptionNetBaseSansCheminFichiers))
+            if (auto* fichiers =
+                    ANetBase.BaseXiOV() ? ANetBase.BaseXiOV()->Objet<TXiFichierExterne>() : nullptr)
+                fichiers->InitialiserConfiguration(ANetBase.GetChemin());
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetFichierExterne>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetFichierExterneOVAvant8_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"RAPPORTDIMPORT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion&) {
+        const QString tag = u"RAPPORTDIMPORT"_qs;
+        return InstanciateurNetXiOV<TNetRapportDImport>(tag, VersionIntroductionNetDocuments(ANetBase, tag));
+    });
+    DeclarerFormeNetTableOV(u"SOURCEIMPORTAUTO"_qs, [](TNetBaseOV& ANetBase, const TypeVersion&) {
+        const QString tag = u"SOURCEIMPORTAUTO"_qs;
+        return InstanciateurNetXiOV<TNetSourceImportAuto>(tag,
+                                                          VersionIntroductionNetDocuments(ANetBase, tag));
+    });
+    DeclarerFormeNetTableOV(u"VILMOTH"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetVilmoth>(u"VILMOTH"_qs, "10.0.0.0");
+    });
+}
+
+}  // namespace orv

@@ -1,0 +1,616 @@
+#include "netforms/NetTablesEleves.h"
+
+#include "foundation/types/Formatter.h"
+#include "model/planning/FichierExterne.h"
+#include "model/planning/Photo.h"
+#include "model/planning/Responsable.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+#include "netforms/NetTablesPersonnes.h"
+
+namespace orv {
+
+void TAdresseNetHelper::NetAdresseToAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable,
+                                            Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
+                                            const TypeNetAdresse& ANet) {
+    AAdresse.Adresse1 = ANet.Adresse1;
+    AAdresse.Adresse2 = ANet.Adresse2;
+    AAdresse.Adresse3 = ANet.Adresse3;
+    AAdresse.Adresse4 = ANet.Adresse4;
+    AAdresse.CodePostal = ANet.CodePostal;
+    AAdresse.Ville =
+        NumeroDepuisIdent(ABase.Objet<TXiLieu>(), ANet.IdentLieu, false, 0, true, AErreur, ATable);
+    AAdresse.NumeroPays =
+        NumeroDepuisIdent(ABase.Objet<TXiPays>(), ANet.IdentPays, false, 0, true, AErreur, ATable);
+    AAdresse.NumeroProvince =
+        NumeroDepuisIdent(ABase.Objet<TXiProvince>(), ANet.IdentProvince, false, 0, true, AErreur, ATable);
+}
+
+void TAdresseNetHelper::AdresseToNetAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable,
+                                            Ref<IResultat>& AErreur, TypeNetAdresse& ANet,
+                                            const TypeAdresse& AAdresse) {
+    ANet.Adresse1 = AAdresse.Adresse1;
+    ANet.Adresse2 = AAdresse.Adresse2;
+    ANet.Adresse3 = AAdresse.Adresse3;
+    ANet.Adresse4 = AAdresse.Adresse4;
+    ANet.CodePostal = AAdresse.CodePostal;
+    ANet.IdentLieu =
+        IdentDepuisNumero(ABase.Objet<TXiLieu>(), AAdresse.Ville, false, 0, false, AErreur, ATable);
+    ANet.IdentPays =
+        IdentDepuisNumero(ABase.Objet<TXiPays>(), AAdresse.NumeroPays, false, 0, false, AErreur, ATable);
+    ANet.IdentProvince = IdentDepuisNumero(ABase.Objet<TXiProvince>(), AAdresse.NumeroProvince, false, 0,
+                                           false, AErreur, ATable);
+}
+
+void TAdresseNetHelperAvant_8_0_5::NetAdresseToAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable,
+                                                       Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
+                                                       const TypeNetAdresseAvant_8_0_5& ANet) {
+    TypeNetAdresse n;
+    n.Adresse1 = ANet.Adresse1;
+    n.Adresse2 = ANet.Adresse2;
+    n.Adresse3 = ANet.Adresse3;
+    n.Adresse4 = ANet.Adresse4;
+    n.CodePostal = ANet.CodePostal;
+    n.IdentLieu = ANet.IdentLieu;
+    n.IdentPays = ANet.IdentPays;
+    TAdresseNetHelper::NetAdresseToAdresse(ABase, ATable, AErreur, AAdresse, n);
+}
+
+bool TAdresseNetHelperAvant_8_0_5::Lire(IFormatter* AFormatter, TypeNetAdresseAvant_8_0_5& ANet) {
+    ANet = {};
+    for (QString* s : {&ANet.Adresse1, &ANet.Adresse2, &ANet.Adresse3, &ANet.Adresse4, &ANet.CodePostal})
+        if (AFormatter->ReadString(*s) < 0) return false;
+    return AFormatter->ReadLongWord(ANet.IdentLieu) >= 0 && AFormatter->ReadLongWord(ANet.IdentPays) >= 0;
+}
+
+QString IndicatifSansPlus(const QString& AIndicatif) {
+    return AIndicatif.startsWith(u'+') ? AIndicatif.mid(1) : AIndicatif;
+}
+
+namespace net_eleves {
+
+QString TexteNetEleves(const QString& s) {
+    return s;
+}
+template <uint8_t N>
+QString TexteNetEleves(const TypeChaineCourteAnsi<N>& s) {
+    return s.VersChaine();
+}
+
+// The address of the forms below 8.0.0: two lines, the postcode and the place.
+void AdresseNetEleves(TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e, TypeAdresse& a,
+                      const TypeNetAdresseEleveAvant7_0_2& n) {
+    a.Adresse1 = n.Adresse1.VersChaine();
+    a.Adresse2 = n.Adresse2.VersChaine();
+    a.CodePostal = n.CodePostal.VersChaine();
+    a.Ville = NumeroDepuisIdent(b.Objet<TXiLieu>(), n.IdentLieu, false, 0, true, e, t);
+}
+void AdresseNetEleves(TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e, TypeAdresse& a,
+                      const TypeNetAdresseAvant_8_0_5& n) {
+    TAdresseNetHelperAvant_8_0_5::NetAdresseToAdresse(b, t, e, a, n);
+}
+void AdresseNetEleves(TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e, TypeAdresse& a,
+                      const TypeNetAdresse& n) {
+    TAdresseNetHelper::NetAdresseToAdresse(b, t, e, a, n);
+}
+
+void TelephoneNetEleves(TypeTelephoneEleve& a, const TypeNetTelephoneEleveAvant7_0_2& n) {
+    a.Fixe = n.Fixe.VersChaine();
+    a.Portable.Numero = n.Portable.VersChaine();
+    a.Portable.Indicatif = u"+33"_qs;
+}
+void TelephoneNetEleves(TypeTelephoneEleve& a, const TypeNetTelephoneEleveAvant7_0_5& n) {
+    a.Fixe = n.Fixe.VersChaine();
+    a.Portable.Indicatif = IndicatifSansPlus(n.Portable.Indicatif.VersChaine());
+    a.Portable.Numero = n.Portable.Numero.VersChaine();
+}
+void TelephoneNetEleves(TypeTelephoneEleve& a, const TypeNetTelephoneEleve& n) {
+    a.Fixe = n.Fixe;
+    a.Portable.Indicatif = IndicatifSansPlus(n.Portable.Indicatif);
+    a.Portable.Numero = n.Portable.Numero;
+}
+
+// The address columns of students and guardians between the columns before and after.
+std::vector<TColonneSQLNet> ColonnesAvecAdresseSQL(std::initializer_list<TColonneSQLNet> AAvant,
+                                                   std::initializer_list<TColonneSQLNet> AApres) {
+    using G = TypeColonneSQLNet;
+    std::vector<TColonneSQLNet> r(AAvant);
+    r.insert(r.end(), {{u"ADRESSE1"_qs, G::Chaine, 60},
+                       {u"ADRESSE2"_qs, G::Chaine, 60},
+                       {u"ADRESSE3"_qs, G::Chaine, 60},
+                       {u"ADRESSE4"_qs, G::Chaine, 60},
+                       {u"CODEPOSTAL"_qs, G::Chaine, 5},
+                       {u"IDENTLIEU"_qs, G::Reference},
+                       {u"IDENTPAYS"_qs, G::Reference},
+                       {u"IDENTPROVINCE"_qs, G::Reference}});
+    r.insert(r.end(), AApres);
+    return r;
+}
+
+template <class TNet>
+constexpr bool EstEleveCourant = std::is_same_v<TNet, TypeNetEleve>;
+
+// Reading of every student form, in the order of the current one: civility, texts,
+// address, telephone, birth and year, owner, then admission mode, country and place of
+// birth; every reference with default 0.
+template <class TNet>
+class TNetEleve_Base : public std::conditional_t<EstEleveCourant<TNet>, TNetXiOVType<TypeEleve, TNet>,
+                                                 TNetXiOVTypeAncien<TypeEleve, TNet>> {
+    using Parent = std::conditional_t<EstEleveCourant<TNet>, TNetXiOVType<TypeEleve, TNet>,
+                                      TNetXiOVTypeAncien<TypeEleve, TNet>>;
+
+public:
+    using Parent::Parent;
+    void ConvertirNetEnArticle(const TNet& n, TypeEleve& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        TXiClientServeur_* t = this->Table();
+        const auto avecDefaut = [&](TXiClientServeur_* ARef, uint32_t AIdent) {
+            return NumeroDepuisIdent(ARef, AIdent, false, 0, true, e, t);
+        };
+        a.Ident = n.Ident;
+        if constexpr (requires { n.IdentCivilite; })
+            a.NumeroCivilite = avecDefaut(b.Objet<TXiCivilite>(), n.IdentCivilite);
+        a.Identifiant = TexteNetEleves(n.Identifiant);
+        if constexpr (requires { n.IdentifiantCAS; }) a.IdentifiantCAS = n.IdentifiantCAS;
+        a.Nom = TexteNetEleves(n.Nom);
+        a.NomJF = TexteNetEleves(n.NomJF);
+        a.Prenom = TexteNetEleves(n.Prenom);
+        if constexpr (EstEleveCourant<TNet>) {
+            a.IdentifiantConnexion = n.IdentifiantConnexion;
+            a.MotDePasse = n.MotDePasse;
+        } else {
+            // Older forms had no login: one is made from the name; their stored password
+            // is never read.
+            a.IdentifiantConnexion = b.Objet<TXiEleve>()->IdentifiantConnexionLibre(a.Nom);
+            a.MotDePasse.clear();
+        }
+        AdresseNetEleves(b, t, e, a.Adresse, n.Adresse);
+        TelephoneNetEleves(a.Telephone, n.Telephone);
+        a.NumeroNational = TexteNetEleves(n.NumeroNational);
+        a.InfoNaissance.Date = n.InfoNaissance.Date;
+        a.InfoNaissance.Sexe = n.InfoNaissance.Sexe;
+        a.InfoAnnee.Redoublant = n.InfoAnnee.Redoublant;
+        a.InfoAnnee.Cursus = TexteNetEleves(n.InfoAnnee.Cursus);
+        a.Email = TexteNetEleves(n.Email);
+        a.EstPublie = n.EstPublie;
+        if constexpr (requires { n.AvecReceptionSMS; }) a.AvecReceptionSMS = n.AvecReceptionSMS;
+        if constexpr (requires { n.DestinataireEnvoiInfo; })
+            a.DestinataireEnvoiInfo = n.DestinataireEnvoiInfo;
+        if constexpr (requires { n.LoginProprietaire; })
+            a.Proprietaire = NumeroCopieUtilisateurDepuisLogin(
+                b, QByteArrayView(reinterpret_cast<const char*>(n.LoginProprietaire.data()),
+                                  qsizetype(n.LoginProprietaire.size())));
+        else
+            a.Proprietaire = avecDefaut(b.Objet<TXiCopieUtilisateur>(), n.IdentProprietaire);
+        a.InfoAnnee.NumeroModaliteAdmission =
+            avecDefaut(b.Objet<TXiModaliteAdmission>(), n.InfoAnnee.IdentModaliteAdmission);
+        a.InfoNaissance.Nationalite = avecDefaut(b.Objet<TXiPays>(), n.InfoNaissance.IdentPays);
+        a.InfoNaissance.NumeroLieu = avecDefaut(b.Objet<TXiLieu>(), n.InfoNaissance.IdentLieu);
+    }
+};
+
+class TNetEleve : public TNetEleve_Base<TypeNetEleve> {
+    ORV_CLASSE(TNetEleve, TNetXiOV)
+public:
+    using TNetEleve_Base::TNetEleve_Base;
+    void ConvertirArticleEnNet(const TypeEleve& a, TypeNetEleve& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        TBaseXiOV& b = *BaseOV();
+        TXiClientServeur_* t = Table();
+        const auto optionnel = [&](TXiClientServeur_* ARef, uint32_t ANumero) {
+            return IdentDepuisNumero(ARef, ANumero, false, 0, false, e, t);
+        };
+        n.Ident = a.Ident;
+        n.IdentCivilite = IdentDepuisNumero(b.Objet<TXiCivilite>(), a.NumeroCivilite, true, 0, false, e, t);
+        n.IdentifiantConnexion = a.IdentifiantConnexion;
+        n.Identifiant = a.Identifiant;
+        n.IdentifiantCAS = a.IdentifiantCAS;
+        n.Nom = a.Nom;
+        n.NomJF = a.NomJF;
+        n.Prenom = a.Prenom;
+        n.Telephone.Fixe = a.Telephone.Fixe;
+        n.Telephone.Portable.Indicatif = a.Telephone.Portable.Indicatif;
+        n.Telephone.Portable.Numero = a.Telephone.Portable.Numero;
+        n.NumeroNational = a.NumeroNational;
+        n.InfoNaissance.Date = a.InfoNaissance.Date;
+        n.InfoNaissance.Sexe = a.InfoNaissance.Sexe;
+        n.InfoAnnee.Redoublant = a.InfoAnnee.Redoublant;
+        n.InfoAnnee.Cursus = a.InfoAnnee.Cursus;
+        n.Email = a.Email;
+        n.EstPublie = a.EstPublie;
+        n.MotDePasse = a.MotDePasse;
+        n.AvecReceptionSMS = a.AvecReceptionSMS;
+        n.DestinataireEnvoiInfo = a.DestinataireEnvoiInfo;
+        n.IdentProprietaire = optionnel(b.Objet<TXiCopieUtilisateur>(), a.Proprietaire);
+        TAdresseNetHelper::AdresseToNetAdresse(b, t, e, n.Adresse, a.Adresse);
+        n.InfoNaissance.IdentLieu = optionnel(b.Objet<TXiLieu>(), a.InfoNaissance.NumeroLieu);
+        n.InfoNaissance.IdentPays = optionnel(b.Objet<TXiPays>(), a.InfoNaissance.Nationalite);
+        n.InfoAnnee.IdentModaliteAdmission =
+            optionnel(b.Objet<TXiModaliteAdmission>(), a.InfoAnnee.NumeroModaliteAdmission);
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_ETUDIANT"_qs,
+            ColonnesAvecAdresseSQL({{u"IDENT"_qs, G::Cardinal, 0, true},
+                                    {u"IDENTIFIANTCONNEXION"_qs, G::Chaine, 80},
+                                    {u"IDENTIFIANT"_qs, G::Chaine, 80},
+                                    {u"IDENTIFIANTCAS"_qs, G::Chaine, 80},
+                                    {u"IDENTCIVILITE"_qs, G::Reference},
+                                    {u"NOM"_qs, G::Chaine, 30, true},
+                                    {u"NOMJF"_qs, G::Chaine, 30},
+                                    {u"PRENOM"_qs, G::Chaine, 25}},
+                                   {{u"TELEPHONEFIXE"_qs, G::Chaine, 20},
+                                    {u"TELEPHONEPORTABLEINDICATIF"_qs, G::Chaine, 20},
+                                    {u"TELEPHONEPORTABLENUMERO"_qs, G::Chaine, 20},
+                                    {u"NUMERONATIONAL"_qs, G::Chaine, 16},
+                                    {u"NAISSANCEDATE"_qs, G::Date},
+                                    {u"NAISSANCEIDENTLIEU"_qs, G::Reference},
+                                    {u"NAISSANCEIDENTPAYS"_qs, G::Reference},
+                                    // a Boolean column with its own texts
+                                    {u"NAISSANCESEXE"_qs, G::Chaine, 10},
+                                    {u"REDOUBLANT"_qs, G::Booleen},
+                                    {u"CURSUS"_qs, G::Chaine, 60},
+                                    {u"IDENTMODALITEADMISSION"_qs, G::Reference},
+                                    {u"EMAIL"_qs, G::Chaine, 60},
+                                    {u"ESTPUBLIE"_qs, G::Booleen},
+                                    {u"AVECRECEPTIONSMS"_qs, G::Booleen},
+                                    {u"DESTENVOIINFO"_qs, G::Booleen},
+                                    {u"IDENTPROPRIETAIRE"_qs, G::Reference}}),
+            {{u"FK_ETUDIANTCIVILITE"_qs, u"IDENTCIVILITE"_qs, u"TXiCivilite"_qs},
+             {u"FK_ETUDIANTLIEU"_qs, u"IDENTLIEU"_qs, u"TXiLieu"_qs},
+             {u"FK_ETUDIANTPAYS"_qs, u"IDENTPAYS"_qs, u"TXiPays"_qs},
+             {u"FK_ETUDIANTPROVINCE"_qs, u"IDENTPROVINCE"_qs, u"TXiProvince"_qs},
+             {u"FK_ETUDIANTNAISSANCELIEU"_qs, u"NAISSANCEIDENTLIEU"_qs, u"TXiLieu"_qs},
+             {u"FK_ETUDIANTNAISSANCEPAYS"_qs, u"NAISSANCEIDENTPAYS"_qs, u"TXiPays"_qs},
+             {u"FK_ETUDIANTMODALITEADMISSION"_qs, u"IDENTMODALITEADMISSION"_qs, u"TXiModaliteAdmission"_qs},
+             {u"FK_ETUDIANTPROPRIETAIRE"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs}},
+            {{u"IX_ORV_ETUDIANT"_qs, true, {u"NOM"_qs, u"PRENOM"_qs, u"NAISSANCEDATE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    // The password has no column.
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetEleve*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTIFIANTCONNEXION"_qs, n.IdentifiantConnexion);
+        RemplirColonneSQLNet(c, u"IDENTIFIANT"_qs, n.Identifiant);
+        RemplirColonneSQLNet(c, u"IDENTIFIANTCAS"_qs, n.IdentifiantCAS);
+        RemplirColonneSQLNet(c, u"IDENTCIVILITE"_qs, n.IdentCivilite);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"NOMJF"_qs, n.NomJF);
+        RemplirColonneSQLNet(c, u"PRENOM"_qs, n.Prenom);
+        RemplirAdresseSQL(c, n.Adresse);
+        RemplirColonneSQLNet(c, u"TELEPHONEFIXE"_qs, n.Telephone.Fixe);
+        RemplirColonneSQLNet(c, u"TELEPHONEPORTABLEINDICATIF"_qs, n.Telephone.Portable.Indicatif);
+        RemplirColonneSQLNet(c, u"TELEPHONEPORTABLENUMERO"_qs, n.Telephone.Portable.Numero);
+        RemplirColonneSQLNet(c, u"NUMERONATIONAL"_qs, n.NumeroNational);
+        RemplirColonneSQLNet(c, u"NAISSANCEDATE"_qs, double(n.InfoNaissance.Date));
+        RemplirColonneSQLNet(c, u"NAISSANCEIDENTLIEU"_qs, n.InfoNaissance.IdentLieu);
+        RemplirColonneSQLNet(c, u"NAISSANCEIDENTPAYS"_qs, n.InfoNaissance.IdentPays);
+        RemplirColonneSQLNet(c, u"NAISSANCESEXE"_qs, n.InfoNaissance.Sexe ? u"Feminin"_qs : u"Masculin"_qs);
+        RemplirColonneSQLNet(c, u"REDOUBLANT"_qs, n.InfoAnnee.Redoublant);
+        RemplirColonneSQLNet(c, u"CURSUS"_qs, n.InfoAnnee.Cursus);
+        RemplirColonneSQLNet(c, u"IDENTMODALITEADMISSION"_qs, n.InfoAnnee.IdentModaliteAdmission);
+        RemplirColonneSQLNet(c, u"EMAIL"_qs, n.Email);
+        RemplirColonneSQLNet(c, u"ESTPUBLIE"_qs, n.EstPublie);
+        RemplirColonneSQLNet(c, u"AVECRECEPTIONSMS"_qs, n.AvecReceptionSMS);
+        RemplirColonneSQLNet(c, u"DESTENVOIINFO"_qs, n.DestinataireEnvoiInfo);
+        RemplirColonneSQLNet(c, u"IDENTPROPRIETAIRE"_qs, n.IdentProprietaire);
+    }
+
+    static void RemplirAdresseSQL(TDictionnaireStructureChamp& c, const TypeNetAdresse& n) {
+        RemplirColonneSQLNet(c, u"ADRESSE1"_qs, n.Adresse1);
+        RemplirColonneSQLNet(c, u"ADRESSE2"_qs, n.Adresse2);
+        RemplirColonneSQLNet(c, u"ADRESSE3"_qs, n.Adresse3);
+        RemplirColonneSQLNet(c, u"ADRESSE4"_qs, n.Adresse4);
+        RemplirColonneSQLNet(c, u"CODEPOSTAL"_qs, n.CodePostal);
+        RemplirColonneSQLNet(c, u"IDENTLIEU"_qs, n.IdentLieu);
+        RemplirColonneSQLNet(c, u"IDENTPAYS"_qs, n.IdentPays);
+        RemplirColonneSQLNet(c, u"IDENTPROVINCE"_qs, n.IdentProvince);
+    }
+};
+
+#define ORV_NET_ELEVE_ANCIEN(Classe, TNet)       \
+    class Classe : public TNetEleve_Base<TNet> { \
+        ORV_CLASSE(Classe, TNetXiOV)             \
+    public:                                      \
+        using TNetEleve_Base::TNetEleve_Base;    \
+    }
+ORV_NET_ELEVE_ANCIEN(TNetEleveAvant7_0_2, TypeNetEleveAvant7_0_2);
+ORV_NET_ELEVE_ANCIEN(TNetEleveAvant7_0_5, TypeNetEleveAvant7_0_5);
+ORV_NET_ELEVE_ANCIEN(TNetEleveAvant8_0_0, TypeNetEleveAvant8_0_0);
+ORV_NET_ELEVE_ANCIEN(TNetEleveAvant_8_0_5, TypeNetEleveAvant_8_0_5);
+ORV_NET_ELEVE_ANCIEN(TNetEleveAvant_9_0_0, TypeNetEleveAvant_9_0_0);
+
+// --- guardians ---
+
+template <class TNet>
+class TNetResponsable_Base
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetResponsable>, TNetXiOVType<TypeResponsable, TNet>,
+                                TNetXiOVTypeAncien<TypeResponsable, TNet>> {
+    using Parent =
+        std::conditional_t<std::is_same_v<TNet, TypeNetResponsable>, TNetXiOVType<TypeResponsable, TNet>,
+                           TNetXiOVTypeAncien<TypeResponsable, TNet>>;
+
+public:
+    using Parent::Parent;
+    // EMailModifier of the older forms is ignored.
+    void ConvertirNetEnArticle(const TNet& n, TypeResponsable& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        TXiClientServeur_* t = this->Table();
+        a.Ident = n.Ident;
+        a.Nom = n.Nom;
+        a.Prenoms = n.Prenoms;
+        AdresseNetEleves(b, t, e, a.Adresse, n.Adresse);
+        a.EMail = n.EMail;
+        a.NumeroSituation =
+            NumeroDepuisIdent(b.Objet<TXiSituation>(), n.IdentSituation, false, 0, true, e, t);
+        a.NumeroCivilite = NumeroDepuisIdent(b.Objet<TXiCivilite>(), n.IdentCivilite, false, 0, true, e, t);
+        a.TelephoneFixe = n.TelephoneFixe;
+        a.PortableModifie = n.PortableModifie;
+        a.TelephonePortable.Indicatif = n.TelephonePortable.Indicatif;
+        a.TelephonePortable.Numero = n.TelephonePortable.Numero;
+        a.TelephoneBureau = n.TelephoneBureau;
+        a.SMSAutorise = n.SMSAutorise;
+        a.DestinataireEnvoiInfo = n.DestinataireEnvoiInfo;
+        a.NumeroProfession =
+            NumeroDepuisIdent(b.Objet<TXiProfession>(), n.IdentProfession, false, 0, true, e, t);
+    }
+};
+
+class TNetResponsable : public TNetResponsable_Base<TypeNetResponsable> {
+    ORV_CLASSE(TNetResponsable, TNetXiOV)
+public:
+    using TNetResponsable_Base::TNetResponsable_Base;
+    void ConvertirArticleEnNet(const TypeResponsable& a, TypeNetResponsable& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        TBaseXiOV& b = *BaseOV();
+        TXiClientServeur_* t = Table();
+        n.Ident = a.Ident;
+        n.Nom = a.Nom;
+        n.Prenoms = a.Prenoms;
+        TAdresseNetHelper::AdresseToNetAdresse(b, t, e, n.Adresse, a.Adresse);
+        n.EMail = a.EMail;
+        n.IdentSituation =
+            IdentDepuisNumero(b.Objet<TXiSituation>(), a.NumeroSituation, false, 0, false, e, t);
+        n.IdentCivilite = IdentDepuisNumero(b.Objet<TXiCivilite>(), a.NumeroCivilite, false, 0, false, e, t);
+        n.TelephoneFixe = a.TelephoneFixe;
+        n.PortableModifie = a.PortableModifie;
+        n.TelephonePortable.Indicatif = a.TelephonePortable.Indicatif;
+        n.TelephonePortable.Numero = a.TelephonePortable.Numero;
+        n.TelephoneBureau = a.TelephoneBureau;
+        n.SMSAutorise = a.SMSAutorise;
+        n.DestinataireEnvoiInfo = a.DestinataireEnvoiInfo;
+        n.IdentProfession =
+            IdentDepuisNumero(b.Objet<TXiProfession>(), a.NumeroProfession, false, 0, false, e, t);
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_RESPONSABLE"_qs,
+            ColonnesAvecAdresseSQL({{u"IDENT"_qs, G::Cardinal, 0, true},
+                                    {u"NOM"_qs, G::Chaine, 30, true},
+                                    {u"PRENOMS"_qs, G::Chaine, 30, true},
+                                    {u"IDENTCIVILITE"_qs, G::Reference},
+                                    {u"IDENTSITUATION"_qs, G::Reference},
+                                    {u"IDENTPROFESSION"_qs, G::Reference}},
+                                   {{u"EMAIL"_qs, G::Chaine, 60},
+                                    {u"TELEPHONEFIXE"_qs, G::Chaine, 20},
+                                    {u"TELEPHONEPORTABLEINDICATIF"_qs, G::Chaine, 20},
+                                    {u"TELEPHONEPORTABLENUMERO"_qs, G::Chaine, 20},
+                                    {u"TELEPHONEBUREAU"_qs, G::Chaine, 20},
+                                    {u"SMSAUTORISE"_qs, G::Booleen},
+                                    {u"DESTINATAIREENVOIINFO"_qs, G::Booleen}}),
+            {{u"FK_RESPONSABLECIVILITE"_qs, u"IDENTCIVILITE"_qs, u"TXiCivilite"_qs},
+             {u"FK_RESPONSABLESITUATION"_qs, u"IDENTSITUATION"_qs, u"TXiSituation"_qs},
+             {u"FK_RESPONSABLEPROFESSION"_qs, u"IDENTPROFESSION"_qs, u"TXiProfession"_qs},
+             {u"FK_RESPONSABLELIEU"_qs, u"IDENTLIEU"_qs, u"TXiLieu"_qs},
+             {u"FK_RESPONSABLEPAYS"_qs, u"IDENTPAYS"_qs, u"TXiPays"_qs},
+             {u"FK_RESPONSABLEPROVINCE"_qs, u"IDENTPROVINCE"_qs, u"TXiProvince"_qs}},
+            {{u"IX_ORV_RESPONSABLE"_qs,
+              true,
+              {u"NOM"_qs, u"PRENOMS"_qs, u"ADRESSE1"_qs, u"IDENTCIVILITE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetResponsable*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"PRENOMS"_qs, n.Prenoms);
+        RemplirColonneSQLNet(c, u"IDENTCIVILITE"_qs, n.IdentCivilite);
+        RemplirColonneSQLNet(c, u"IDENTSITUATION"_qs, n.IdentSituation);
+        RemplirColonneSQLNet(c, u"IDENTPROFESSION"_qs, n.IdentProfession);
+        TNetEleve::RemplirAdresseSQL(c, n.Adresse);
+        RemplirColonneSQLNet(c, u"EMAIL"_qs, n.EMail);
+        RemplirColonneSQLNet(c, u"TELEPHONEFIXE"_qs, n.TelephoneFixe);
+        RemplirColonneSQLNet(c, u"TELEPHONEPORTABLEINDICATIF"_qs, n.TelephonePortable.Indicatif);
+        RemplirColonneSQLNet(c, u"TELEPHONEPORTABLENUMERO"_qs, n.TelephonePortable.Numero);
+        RemplirColonneSQLNet(c, u"TELEPHONEBUREAU"_qs, n.TelephoneBureau);
+        RemplirColonneSQLNet(c, u"SMSAUTORISE"_qs, n.SMSAutorise);
+        RemplirColonneSQLNet(c, u"DESTINATAIREENVOIINFO"_qs, n.DestinataireEnvoiInfo);
+    }
+};
+
+class TNetResponsableAvant_10_0_0 : public TNetResponsable_Base<TypeNetResponsableAvant_10_0_0> {
+    ORV_CLASSE(TNetResponsableAvant_10_0_0, TNetXiOV)
+public:
+    using TNetResponsable_Base::TNetResponsable_Base;
+};
+class TNetResponsableAvant_8_0_5 : public TNetResponsable_Base<TypeNetResponsableAvant_8_0_5> {
+    ORV_CLASSE(TNetResponsableAvant_8_0_5, TNetXiOV)
+public:
+    using TNetResponsable_Base::TNetResponsable_Base;
+};
+
+// --- links, family links, photos ---
+
+class TNetRelationEleveResponsable
+    : public TNetXiOVType<TypeRelationEleveResponsable, TypeNetRelationEleveResponsable> {
+    ORV_CLASSE(TNetRelationEleveResponsable, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
+                               Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroEleve = NumeroDepuisIdent(b.Objet<TXiEleve>(), n.IdentEleve, false, 0, true, e, Table());
+        a.NumeroResponsable =
+            NumeroDepuisIdent(b.Objet<TXiResponsable>(), n.IdentResponsable, false, 0, true, e, Table());
+        a.Niveau = n.Niveau;
+        a.NumeroLienParente =
+            NumeroDepuisIdent(b.Objet<TXiLienParente>(), n.IdentLienParente, false, 0, true, e, Table());
+        a.DestinataireBulletin = n.DestinataireBulletin;
+        a.DestinataireCourrier = n.DestinataireCourrier;
+    }
+    void ConvertirArticleEnNet(const TypeRelationEleveResponsable& a, TypeNetRelationEleveResponsable& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.IdentEleve = IdentDepuisNumero(b.Objet<TXiEleve>(), a.NumeroEleve, true, 0, false, e, Table());
+        n.IdentResponsable =
+            IdentDepuisNumero(b.Objet<TXiResponsable>(), a.NumeroResponsable, true, 0, false, e, Table());
+        n.Niveau = a.Niveau;
+        n.IdentLienParente =
+            IdentDepuisNumero(b.Objet<TXiLienParente>(), a.NumeroLienParente, false, 0, false, e, Table());
+        n.DestinataireBulletin = a.DestinataireBulletin;
+        n.DestinataireCourrier = a.DestinataireCourrier;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_ETUDIANTRESPONSABLE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NIVEAU"_qs, G::Cardinal, 0, true},
+             {u"IDENTETUDIANT"_qs, G::Reference},
+             {u"IDENTRESPONSABLE"_qs, G::Reference},
+             {u"IDENTLIENPARENTE"_qs, G::Reference},
+             {u"DESTINATAIREBULLETIN"_qs, G::Booleen},
+             {u"DESTINATAIRECOURRIER"_qs, G::Booleen}},
+            {{u"FK_RELETUDIANTRESPETUDIANT"_qs, u"IDENTETUDIANT"_qs, u"TXiEleve"_qs},
+             {u"FK_RELETUDIANTRESPRESPONSABLE"_qs, u"IDENTRESPONSABLE"_qs, u"TXiResponsable"_qs},
+             {u"FK_RELETUDIANTRESPLIENPARENTE"_qs, u"IDENTLIENPARENTE"_qs, u"TXiLienParente"_qs}},
+            {{u"IX_ORV_RELETUDIANTRESP"_qs, true, {u"IDENTETUDIANT"_qs, u"IDENTRESPONSABLE"_qs}},
+             {u"IX_ORV_RELETUDIANTNIVEAU"_qs, true, {u"IDENTETUDIANT"_qs, u"NIVEAU"_qs}}},
+            u"PK_ORV_RELETUDIANTRESPONSABLE"_qs};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationEleveResponsable*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NIVEAU"_qs, n.Niveau);
+        RemplirColonneSQLNet(c, u"IDENTETUDIANT"_qs, n.IdentEleve);
+        RemplirColonneSQLNet(c, u"IDENTRESPONSABLE"_qs, n.IdentResponsable);
+        RemplirColonneSQLNet(c, u"IDENTLIENPARENTE"_qs, n.IdentLienParente);
+        RemplirColonneSQLNet(c, u"DESTINATAIREBULLETIN"_qs, n.DestinataireBulletin);
+        RemplirColonneSQLNet(c, u"DESTINATAIRECOURRIER"_qs, n.DestinataireCourrier);
+    }
+};
+
+class TNetLienParente : public TNetXiOVType<TypeLienParente, TypeNetLienParente> {
+    ORV_CLASSE(TNetLienParente, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetLienParente& n, TypeLienParente& a, Ref<IResultat>&,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.Libelle = n.Libelle;
+    }
+    void ConvertirArticleEnNet(const TypeLienParente& a, TypeNetLienParente& n, Ref<IResultat>&, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.Libelle = a.Libelle;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_LIENPARENTE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 50}},
+            {},
+            {{u"IX_ORV_LIENPARENTE"_qs, true, {u"LIBELLE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetLienParente*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
+    }
+};
+
+class TNetPhoto : public TNetXiOVType<TypePhoto, TypeNetPhoto> {
+    ORV_CLASSE(TNetPhoto, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroEleve = NumeroDepuisIdent(b.Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e, Table());
+        a.NumeroFichierExterne = NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true,
+                                                   0, false, e, Table());
+        a.PathOriginalSurClient = n.PathOriginalSurClient;
+    }
+    void ConvertirArticleEnNet(const TypePhoto& a, TypeNetPhoto& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.IdentEleve = IdentDepuisNumero(b.Objet<TXiEleve>(), a.NumeroEleve, true, 0, false, e, Table());
+        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
+                                                  0, false, e, Table());
+        n.PathOriginalSurClient = a.PathOriginalSurClient;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_PHOTO"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTELEVE"_qs, G::Reference, 0, true},
+             {u"IDENTFICHIEREXTERNE"_qs, G::Reference, 0, true},
+             {u"PATHORIGINALSURCLIENT"_qs, G::Chaine, 255}},
+            {{u"FK_PHOTO"_qs, u"IDENTELEVE"_qs, u"TXiEleve"_qs},
+             {u"FK_PHOTOFICHIEREXT"_qs, u"IDENTFICHIEREXTERNE"_qs, u"TXiFichierExterne"_qs}},
+            {}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetPhoto*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTELEVE"_qs, n.IdentEleve);
+        RemplirColonneSQLNet(c, u"IDENTFICHIEREXTERNE"_qs, n.IdentFichierExterne);
+        RemplirColonneSQLNet(c, u"PATHORIGINALSURCLIENT"_qs, n.PathOriginalSurClient);
+    }
+};
+
+}  // namespace net_eleves
+
+void DeclarerFormesNetEleves() {
+    using namespace net_eleves;
+    DeclarerFormeNetTableOV(u"ELEVE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"ELEVE"_qs;
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetEleve>(tag),
+                                      {{{7, 0, 2}, InstanciateurNetXiOV<TNetEleveAvant7_0_2>(tag)},
+                                       {{7, 0, 5}, InstanciateurNetXiOV<TNetEleveAvant7_0_5>(tag)},
+                                       {{8, 0, 0}, InstanciateurNetXiOV<TNetEleveAvant8_0_0>(tag)},
+                                       {{8, 0, 5}, InstanciateurNetXiOV<TNetEleveAvant_8_0_5>(tag)},
+                                       {{9, 0, 0}, InstanciateurNetXiOV<TNetEleveAvant_9_0_0>(tag)}});
+    });
+    DeclarerFormeNetTableOV(u"RSP"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"RSP"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetResponsable>(tag, "8.0.0.0"),
+            {{{8, 0, 5}, InstanciateurNetXiOV<TNetResponsableAvant_8_0_5>(tag, "8.0.0.0")},
+             {{10, 0, 0}, InstanciateurNetXiOV<TNetResponsableAvant_10_0_0>(tag, "8.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"REB"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationEleveResponsable>(u"REB"_qs, "8.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"LPA"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetLienParente>(u"LPA"_qs, "8.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"PHO"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetPhoto>(u"PHO"_qs, "10.0.0.0");
+    });
+}
+
+}  // namespace orv
