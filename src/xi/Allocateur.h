@@ -49,6 +49,12 @@ public:
     }
     // Frees every block; the allocator starts again as new.
     virtual void Clear();
+    // The next block holds at least n elements when the elements at hand are fewer.
+    void Reserver(uint32_t n) {
+        if (FNbElemsAvantNouvelleAlloc < n && FAddrRecyclage == nullptr &&
+            FNbElementsProchaineAlloc < n - FNbElemsAvantNouvelleAlloc)
+            FNbElementsProchaineAlloc = n - FNbElemsAvantNouvelleAlloc;
+    }
 
     // Adds n bytes to each element and answers where they start in the element.
     // Requires: no block allocated yet.

@@ -146,6 +146,10 @@ public:
         Reallouer(longueur);
         if (FCount > longueur) FCount = longueur;
     }
+    // Not journaled: room for at least `capacite` values, the values kept.
+    void Reserver(int32_t capacite) {
+        if (capacite > FCapacity) Reallouer(capacite);
+    }
     std::vector<T> Items() const { return std::vector<T>(FItems, FItems + FCount); }
     bool IsEqual(const T* valeurs, int32_t nombre) const {
         return nombre == FCount &&

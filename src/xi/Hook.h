@@ -34,6 +34,8 @@ public:
     }
     virtual void ApresSuppression(uint32_t n) { (void)n; }
     virtual void Vider() {}
+    // n articles are about to be created one after the other.
+    virtual void Reserver(uint32_t n) { (void)n; }
     // Prepares the hook for a new transaction level of its table; answers what the hook
     // keeps for that level, or nullptr.
     virtual std::unique_ptr<TSauvegardeHook> DebuterTransactionHook() = 0;

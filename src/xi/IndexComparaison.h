@@ -276,6 +276,12 @@ public:
         else if (FAncien == aPlace)
             FListeTriee.Delete(FPlaceAncienne);
     }
+    void Reserver(uint32_t n) override {
+        if constexpr (!kPrefixe) {
+            const uint64_t places = uint64_t(FListeTriee.Count()) + n;
+            FListeTriee.Reserver(int32_t(std::min<uint64_t>(places, uint64_t(INT32_MAX))));
+        }
+    }
     void Vider() override {
         FEnAttente.Clear();
         FListeTriee.Clear();

@@ -1,5 +1,6 @@
 #include "xi/NetXi.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "foundation/runtime/OptionsLibrairies.h"
@@ -224,6 +225,13 @@ void TNetXi::LireArticleFlux(IFormatter* AFormatter, TConteneurParametre* AConte
 
 void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
     TTamponArticle tampon(FTable);
+    // A table filled from empty takes its memory once. The count comes from the file:
+    // every article takes at least a byte of what remains of the stream.
+    if (FTable && FTable->NombreArticles() == 0 && FNombreArticles > 0) {
+        TStream* flux = AFormatter->GetStream();
+        const int64_t reste = flux ? flux->Reste() : 0;
+        FTable->Reserver(uint32_t(std::min<int64_t>(FNombreArticles, reste)));
+    }
     for (uint32_t i = 0; i < FNombreArticles; ++i) {
         LireArticle(AFormatter, tampon.Get(), AErreur);
     }

@@ -1,5 +1,7 @@
 #include "xi/Xi.h"
 
+#include <algorithm>
+
 #include "foundation/runtime/Assertions.h"
 #include "xi/Hook.h"
 
@@ -149,6 +151,13 @@ void TXi::DetruireArticle(TArticleXi_* article) {
     article->FMarqueTransaction = -1;
     FinaliserContenu(ContenuArticle(article));
     FAllocateurArticles.Liberer(article);
+}
+
+void TXi::Reserver(uint32_t n) {
+    const uint64_t slots = uint64_t(NumeroMax()) + n;
+    FArticles.Reserver(int32_t(std::min<uint64_t>(slots, uint64_t(INT32_MAX))));
+    FAllocateurArticles.Reserver(n);
+    for (auto& h : FHooks) h->Reserver(n);
 }
 
 // --- changes ---

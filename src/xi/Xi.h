@@ -163,6 +163,9 @@ public:
     // False when n is not live (or, never with indexes, a hook refused).
     virtual bool Supprimer(uint32_t n);
     virtual void Vider();
+    // Room for n more articles, for a table about to be filled in bulk: its memory is
+    // taken once rather than grown article by article. Nothing observable changes.
+    void Reserver(uint32_t n);
     virtual void InitialiserArticle(void* record) { (void)record; }
     virtual bool EstModifiable(uint32_t n) {
         (void)n;

@@ -39,6 +39,33 @@ TEST(AllocateurParBloc, FirstBlockSizesFollowTheGrowthRule) {
     }
 }
 
+TEST(AllocateurParBloc, ReservingSizesTheNextBlockFromWhatTheCurrentOneStillHolds) {
+    const struct {
+        uint32_t alloues, liberes, reserve;
+        uint32_t prochaine;  // NbElementsProchaineAlloc after Reserver
+    } cas[] = {
+        {0, 0, 100, 100},  // fresh: one block for all
+        {0, 0, 4, 10},     // fewer than the first block: unchanged
+        {4, 0, 40, 34},    // 6 left in the block, 34 more in the next
+        {4, 0, 20, 16},    // the growth already covers the 14 more
+        {4, 0, 6, 16},     // the block still holds them
+        {4, 1, 50, 16},    // freed elements come first: left as it grows
+    };
+    for (const auto& c : cas) {
+        TAllocateurParBloc a(8, 10);
+        std::vector<void*> e;
+        for (uint32_t i = 0; i < c.alloues; ++i) e.push_back(a.Allouer());
+        for (uint32_t i = 0; i < c.liberes; ++i) a.Liberer(e[i]);
+        a.Reserver(c.reserve);
+        EXPECT_EQ(a.NbElementsProchaineAlloc(), c.prochaine) << c.alloues << ' ' << c.reserve;
+        const uint32_t blocs = a.NbBlocs();
+        if (c.liberes == 0) {
+            for (uint32_t i = 0; i < c.reserve; ++i) a.Allouer();
+            EXPECT_LE(a.NbBlocs(), blocs + 1) << c.alloues << ' ' << c.reserve;
+        }
+    }
+}
+
 namespace {
 void CompterFinalisation(void*, void* donnees) {
     ++*static_cast<int*>(donnees);

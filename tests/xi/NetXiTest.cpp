@@ -460,6 +460,62 @@ TEST_F(NetXiTest, ManyArticlesRoundTrip) {
     EXPECT_EQ(lue.NombreArticlesEntete(), 4999u);
 }
 
+TEST_F(NetXiTest, ReadingIntoAnEmptyTableRefusesTheLaterOfTwoArticlesWithOneUniqueKey) {
+    // Two streams spliced under one header: the second repeats a code of the first.
+    Ajouter(Salles, 5, 50);
+    Ajouter(Salles, 3, 30);
+    TNetSalle net(nullptr, Base.get(), Salles);
+    const QByteArray premier = EcrireNet(net);
+    auto autre = TBaseXi::Creer<TBaseSalles>();
+    autre->Salles->SetDernierIdent(10);
+    Ajouter(autre->Salles, 7, 70);
+    Ajouter(autre->Salles, 5, 55);
+    TNetSalle netAutre(nullptr, autre.get(), autre->Salles);
+    const QByteArray second = EcrireNet(netAutre);
+    QByteArray octets = second.left(4) + premier.mid(4);
+    octets[4] = 4;
+    octets += second.mid(8);
+
+    TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
+    const QStringList messages = LireNet(lue, octets);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], u"LireDonnee SALLES : Erreur chargement"_qs);
+    EXPECT_TRUE(messages[1].startsWith(u"LireArticle SALLES : Erreur de création - "_qs))
+        << messages[1].toStdString();
+    EXPECT_EQ(Places(Cible->Salles), QList<int32_t>({50, 30, 70}));
+    std::vector<uint32_t> ordre;
+    Cible->Salles->ParCode->ListeNumeros(ordre);
+    EXPECT_EQ(ordre, std::vector<uint32_t>({2, 1, 3}));
+    EXPECT_EQ(Cible->Salles->DernierIdent(), 12u);
+    EXPECT_ANY_THROW(Ajouter(Cible->Salles, 5, 1));
+    EXPECT_EQ(Ajouter(Cible->Salles, 4, 40), 4u);
+}
+
+TEST_F(NetXiTest, AHeaderAnnouncingMoreArticlesThanFollowReservesNoMoreThanTheStreamHolds) {
+    Ajouter(Salles, 1, 10);
+    TNetSalle net(nullptr, Base.get(), Salles);
+    QByteArray octets = EcrireNet(net);
+    octets[4] = octets[5] = octets[6] = char(0xff);
+    octets[7] = 0x7f;
+    TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
+    bool signale = false;
+    try {
+        signale = !LireNet(lue, octets).isEmpty();
+    } catch (const std::exception&) {
+        signale = true;
+    }
+    EXPECT_TRUE(signale);
+    // The count is not taken at its word: the memory follows the bytes that are there.
+    EXPECT_LT(Cible->Salles->AllocateurArticles().NbElementsProchaineAlloc(), 1000u);
+
+    // An empty stream reserves nothing and leaves numbering as new.
+    auto vide = TBaseXi::Creer<TBaseSalles>();
+    TNetSalle lueVide(nullptr, vide.get(), vide->Salles);
+    EXPECT_TRUE(LireNet(lueVide, QByteArray(8, '\0')).isEmpty());
+    EXPECT_EQ(vide->Salles->NombreArticles(), 0);
+    EXPECT_EQ(Ajouter(vide->Salles, 1, 10), 1u);
+}
+
 TEST_F(NetXiTest, ATableWithoutMarkersReadsAnOlderStreamWithoutThem) {
     TBinaryFormatter f(TEncoding::UTF8(), true);
     for (uint32_t v : {7u, 1u, 7u, 3u}) f.WriteCardinal(v);  // header, then ident 7 and code 3
