@@ -918,6 +918,23 @@ uint64_t DepuisOctets(const uint8_t* o, int32_t n) {
 }
 
 // A raw value and its C++ value, in either direction.
+// Whether a record's C++ storage differs from its 32-bit layout, at any depth.
+bool DispositionRaw32Differente(const TypeDesc& t, void* valeur) {
+    if (t.Kind == TTypeKind::tkArray) {
+        const TypeDesc* e = t.TypeElement();
+        return e && t.AccesElement && t.NombreElements > 0 &&
+               (e->Taille != e->Taille32 || DispositionRaw32Differente(*e, t.AccesElement(valeur, 0)));
+    }
+    if (t.Kind != TTypeKind::tkRecord) return false;
+    if (t.Taille != t.Taille32) return true;
+    for (const TChampDesc& c : t.Champs) {
+        char* v = static_cast<char*>(c.Dans(valeur));
+        if (v - static_cast<char*>(valeur) != int64_t(c.Offset32)) return true;
+        if (c.TypeChamp() && DispositionRaw32Differente(*c.TypeChamp(), v)) return true;
+    }
+    return false;
+}
+
 void TransfererRaw(const TypeDesc& t, void* valeur, uint8_t* o, int32_t n, bool versNatif) {
     switch (t.Kind) {
         case TTypeKind::tkInteger:
@@ -955,6 +972,18 @@ void TransfererRaw(const TypeDesc& t, void* valeur, uint8_t* o, int32_t n, bool 
             std::memcpy(valeur, &bits, 8);
             return;
         }
+        case TTypeKind::tkRecord:
+            // A record whose C++ storage has padding the 32-bit layout lacks (a packed net
+            // record) moves field by field at the layout's offsets.
+            if (!t.Champs.empty() && DispositionRaw32Differente(t, valeur)) {
+                for (const TChampDesc& c : t.Champs) {
+                    const TypeDesc* ct = c.TypeChamp();
+                    if (!ct || int64_t(c.Offset32) + ct->Taille32 > n) break;
+                    TransfererRaw(*ct, c.Dans(valeur), o + c.Offset32, int32_t(ct->Taille32), versNatif);
+                }
+                return;
+            }
+            [[fallthrough]];
         default:  // a value moved as its bytes (a record without fields, a variant part)
             if (versNatif)
                 std::memcpy(o, valeur, size_t(std::min<int64_t>(n, t.Taille)));

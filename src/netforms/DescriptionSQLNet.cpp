@@ -1,0 +1,67 @@
+#include "netforms/DescriptionSQLNet.h"
+
+namespace orv {
+
+namespace {
+
+std::unique_ptr<TStructureChamp> ColonneSQLNet(const TColonneSQLNet& AColonne) {
+    std::unique_ptr<TStructureChamp> c;
+    switch (AColonne.Genre) {
+        case TypeColonneSQLNet::Cardinal:
+            c = std::make_unique<TStructureChampCardinal>(AColonne.Nom);
+            break;
+        case TypeColonneSQLNet::Reference:
+            c = std::make_unique<TStructureChampReference>(AColonne.Nom);
+            break;
+        case TypeColonneSQLNet::Integer:
+            c = std::make_unique<TStructureChampInteger>(AColonne.Nom);
+            break;
+        case TypeColonneSQLNet::Chaine:
+            c = std::make_unique<TStructureChampChaine>(AColonne.Nom, AColonne.Taille);
+            break;
+        case TypeColonneSQLNet::Booleen:
+            c = std::make_unique<TStructureChampBoolean>(AColonne.Nom);
+            break;
+        case TypeColonneSQLNet::Couleur:
+            c = std::make_unique<TStructureChampCouleur>(AColonne.Nom);
+            break;
+        case TypeColonneSQLNet::Date:
+            c = std::make_unique<TStructureChampDate>(AColonne.Nom);
+            break;
+        case TypeColonneSQLNet::Domaine:
+            c = std::make_unique<TStructureChampDomaine>(AColonne.Nom);
+            break;
+    }
+    c->SetNullInterdit(AColonne.NonNul);
+    return c;
+}
+
+}  // namespace
+
+bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStructuresTables& AStructures,
+                         TStructureTable& ATable) {
+    ATable.SetNomTable(ADescription.Table);
+    for (const TColonneSQLNet& c : ADescription.Colonnes) ATable.AjouterChamp(ColonneSQLNet(c));
+    const auto colonnes = [&ATable](const std::vector<QString>& ANoms) {
+        std::vector<TStructureChamp*> r;
+        for (const QString& n : ANoms) r.push_back(ATable.GetChampDepuisNom(n));
+        return r;
+    };
+    ATable.SetContraintePK(
+        std::make_unique<TStructureContraintePK>(u"PK_"_qs + ADescription.Table, colonnes({u"IDENT"_qs})));
+    for (const TCleEtrangereSQLNet& fk : ADescription.ClesEtrangeres) {
+        TStructureTable* cible = AStructures.value(fk.Table, nullptr);
+        TStructureChamp* ident = cible ? cible->GetChampDepuisNom(u"IDENT") : nullptr;
+        auto contrainte = std::make_unique<TStructureContrainteFK>(fk.Nom, ident, cible,
+                                                                   ATable.GetChampDepuisNom(fk.Colonne));
+        if (cible)
+            ATable.AjouterContrainteFK(std::move(contrainte));
+        else
+            ATable.AjouterContrainteAlterFK(std::move(contrainte));
+    }
+    for (const TIndexSQLNet& i : ADescription.Index)
+        ATable.AjouterIndex(std::make_unique<TStructureIndex>(i.Nom, i.Unique, colonnes(i.Colonnes)));
+    return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,33 @@
+// What the net forms of the planning tables share when they declare themselves: the
+// form picked by the base's version, and the initial-rows manager registered for a table.
+#pragma once
+
+#include <initializer_list>
+#include <utility>
+
+#include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
+
+namespace orv {
+
+// The first older form whose threshold AVersion is below, else the current one; a base
+// without version (a new base) takes the current form.
+inline TInstanciateurNetXi ChoisirFormeNetTableOV(
+    const TypeVersion& AVersion, TInstanciateurNetXi ACourante,
+    std::initializer_list<std::pair<TypeVersion, TInstanciateurNetXi>> AAnciennes) {
+    if (!AVersion.Numeros.isEmpty())
+        for (const auto& [seuil, instanciateur] : AAnciennes)
+            if (VersionAvantSeuil(AVersion, seuil)) return instanciateur;
+    return ACourante;
+}
+
+// Registers manager G (built on the base) for table X of the net base's planning base.
+template <class G, class X>
+void DeclarerGestionnaireInitiauxOV(TNetBaseOV& ANetBase) {
+    if (TBaseXiOV* base = ANetBase.BaseXiOV())
+        if (auto* table = base->Objet<X>())
+            base->DeclarerGestionnaireArticlesInitiaux(
+                table->ClasseTable(), Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<G>(base)));
+}
+
+}  // namespace orv

@@ -1,0 +1,569 @@
+#include "netforms/NetTablesMatieres.h"
+
+#include <QStringList>
+
+#include "foundation/runtime/ListeObjet.h"
+#include "foundation/runtime/Traces.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
+#include "netforms/ConversionGrilleHoraire.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+#include "netforms/NetTablesPersonnes.h"
+#include "placement/model/AccesServices.h"
+
+namespace orv {
+
+namespace net_matieres {
+
+// The base's option that asks for the places to move to the new time grid.
+constexpr TypeOptionsNetBase cOptionConversionGrilleMatieres = 0x40;
+
+void JournaliserSansService(const QString& ALigne) {
+    TraceurParDefaut()->TracerChaine(ALigne);
+}
+
+// --- subjects ---
+
+template <class TNet>
+class TNetMatiere_Base
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetMatiere>, TNetXiOVType<TypeMatiere, TNet>,
+                                TNetXiOVTypeAncien<TypeMatiere, TNet>> {
+public:
+    using std::conditional_t<std::is_same_v<TNet, TypeNetMatiere>, TNetXiOVType<TypeMatiere, TNet>,
+                             TNetXiOVTypeAncien<TypeMatiere, TNet>>::conditional_t;
+
+protected:
+    // The maxima of a base read with the time-grid option, in places of the new grid,
+    // never beyond a day and a week of it.
+    void ConvertirMaxima(TypeMatiere& a) {
+        const TypeOptionsNetBase options = this->InfosNetBase() ? this->InfosNetBase()->GetOptions() : 0;
+        if (!(options & cOptionConversionGrilleMatieres)) return;
+        const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
+        auto* temps = this->BaseOV()->template Objet<TParametresTemps>();
+        if (!temps || ancienne.PlacesParHeure <= 0) return;
+        const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
+        const auto convertir = [&](int32_t v) {
+            return int32_t(int64_t(nouvelle.PlacesParHeure) * v / ancienne.PlacesParHeure);
+        };
+        a.MaxHeuresJour = std::min(convertir(a.MaxHeuresJour), nouvelle.PlacesParJour);
+        a.MaxHeuresHebdo = std::min(convertir(a.MaxHeuresHebdo), temps->NombrePlacesSemaine());
+    }
+};
+
+class TNetMatiere : public TNetMatiere_Base<TypeNetMatiere> {
+    ORV_CLASSE(TNetMatiere, TNetXiOV)
+public:
+    using TNetMatiere_Base::TNetMatiere_Base;
+    void ConvertirNetEnArticle(const TypeNetMatiere& n, TypeMatiere& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.CodeMatiere = n.CodeMatiere;
+        a.Identifiant = n.Identifiant;
+        a.Libelle = n.Libelle;
+        a.NomComplet = n.NomComplet;
+        a.CouleurMatiere = n.CouleurMatiere;
+        a.CoeffCCCA = n.CoeffCCCA;
+        a.MaxHeuresJour = n.MaxHeuresJour;
+        a.MaxHeuresHebdo = n.MaxHeuresHebdo;
+        a.EstPublie = n.EstPublie;
+        a.NonImprimable = n.NonImprimable;
+        a.Proprietaire = NumeroDepuisIdent(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentProprietaire, true,
+                                           0, true, e, Table());
+        ConvertirMaxima(a);
+    }
+    void ConvertirArticleEnNet(const TypeMatiere& a, TypeNetMatiere& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.CodeMatiere = a.CodeMatiere;
+        n.Identifiant = a.Identifiant;
+        n.Libelle = a.Libelle;
+        n.NomComplet = a.NomComplet;
+        n.CouleurMatiere = a.CouleurMatiere;
+        n.CoeffCCCA = a.CoeffCCCA;
+        n.MaxHeuresJour = a.MaxHeuresJour;
+        n.MaxHeuresHebdo = a.MaxHeuresHebdo;
+        n.EstPublie = a.EstPublie;
+        n.NonImprimable = a.NonImprimable;
+        n.IdentProprietaire = IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false,
+                                                0, false, e, Table());
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_MATIERE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"CODEMATIERE"_qs, G::Chaine, 16},
+             {u"IDENTIFIANT"_qs, G::Chaine, 80},
+             {u"LIBELLE"_qs, G::Chaine, 255},
+             {u"NOMCOMPLET"_qs, G::Chaine, 255},
+             {u"COULEURMATIERE"_qs, G::Couleur},
+             {u"COEFFCCCA"_qs, G::Cardinal},
+             {u"MAXHEURESJOUR"_qs, G::Integer},
+             {u"MAXHEURESHEBDO"_qs, G::Integer},
+             {u"ESTPUBLIE"_qs, G::Booleen},
+             {u"NONIMPRIMABLE"_qs, G::Booleen},
+             {u"IDENTPROPRIETAIRE"_qs, G::Cardinal}},
+            {{u"FK_MATIEREPROPRIO"_qs, u"IDENTPROPRIETAIRE"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
+            {{u"IX_ORV_MATIERE"_qs, true, {u"LIBELLE"_qs, u"CODEMATIERE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetMatiere*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"CODEMATIERE"_qs, n.CodeMatiere);
+        RemplirColonneSQLNet(c, u"IDENTIFIANT"_qs, n.Identifiant);
+        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
+        RemplirColonneSQLNet(c, u"NOMCOMPLET"_qs, n.NomComplet);
+        RemplirColonneSQLNet(c, u"COULEURMATIERE"_qs, int32_t(n.CouleurMatiere));
+        RemplirColonneSQLNet(c, u"COEFFCCCA"_qs, n.CoeffCCCA);
+        RemplirColonneSQLNet(c, u"MAXHEURESJOUR"_qs, n.MaxHeuresJour);
+        RemplirColonneSQLNet(c, u"MAXHEURESHEBDO"_qs, n.MaxHeuresHebdo);
+        RemplirColonneSQLNet(c, u"ESTPUBLIE"_qs, n.EstPublie);
+        RemplirColonneSQLNet(c, u"NONIMPRIMABLE"_qs, n.NonImprimable);
+        RemplirColonneSQLNet(c, u"IDENTPROPRIETAIRE"_qs, n.IdentProprietaire);
+    }
+};
+
+class TNetMatiereAvant8_0_0 : public TNetMatiere_Base<TypeNetMatiereAvant8_0_0> {
+    ORV_CLASSE(TNetMatiereAvant8_0_0, TNetXiOV)
+public:
+    using TNetMatiere_Base::TNetMatiere_Base;
+    void ConvertirNetEnArticle(const TypeNetMatiereAvant8_0_0& n, TypeMatiere& a, Ref<IResultat>&,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.CodeMatiere = n.CodeMatiere.VersChaine();
+        a.Identifiant = n.Identifiant.VersChaine();
+        a.Libelle = n.Libelle.VersChaine();
+        a.NomComplet = n.NomComplet.VersChaine();
+        a.CouleurMatiere = n.CouleurMatiere;
+        a.CoeffCCCA = n.CoeffCCCA;
+        a.MaxHeuresJour = int32_t(n.MaxHeuresJour);
+        a.MaxHeuresHebdo = int32_t(n.MaxHeuresHebdo);
+        a.EstPublie = n.EstPublie;
+        a.NonImprimable = n.NonImprimable;
+        a.Proprietaire = NumeroCopieUtilisateurDepuisLogin(
+            *BaseOV(), QByteArrayView(reinterpret_cast<const char*>(n.LoginProprietaire.data()), 36));
+    }
+};
+
+// --- families ---
+
+template <class TNet>
+class TNetFamille_Base
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetFamille>, TNetXiOVType<TypeFamille, TNet>,
+                                TNetXiOVTypeAncien<TypeFamille, TNet>> {
+public:
+    using std::conditional_t<std::is_same_v<TNet, TypeNetFamille>, TNetXiOVType<TypeFamille, TNet>,
+                             TNetXiOVTypeAncien<TypeFamille, TNet>>::conditional_t;
+    void ConvertirNetEnArticle(const TNet& n, TypeFamille& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.Genres = n.Genres;
+        if constexpr (std::is_same_v<TNet, TypeNetFamilleAvant8_0_0>)
+            a.Nom = n.Nom.VersChaine();
+        else
+            a.Nom = n.Nom;
+        if constexpr (std::is_same_v<TNet, TypeNetFamille>) {
+            a.EstPublie = n.EstPublie;
+            a.Proprietaire = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiCopieUtilisateur>(),
+                                               n.IdentProprio, false, 0, false, e, this->Table());
+        } else {
+            a.EstPublie = true;
+            a.Proprietaire = 0;
+        }
+    }
+    // Every form describes the same table, from a current record.
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_FAMILLE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"GENRES"_qs, G::Chaine, 255},
+             {u"NOM"_qs, G::Chaine, 30, true},
+             {u"ESTPUBLIE"_qs, G::Booleen},
+             {u"IDENTPROPRIO"_qs, G::Reference}},
+            {{u"FK_FAMILLECOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
+            {{u"IX_ORV_FAMILLE"_qs, true, {u"NOM"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetFamille*>(ANet);
+        QStringList genres;
+        const TypeDesc* type = TypeInfo<TypeGenreFamilles>();
+        for (int v = 0; v < InfoEnumeration<TypeGenreFamilles>.Nombre; ++v)
+            if (n.Genres.Contient(TypeGenreFamilles(v))) genres << type->NomEnum(v);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"GENRES"_qs, genres.join(u", "_qs));
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"ESTPUBLIE"_qs, n.EstPublie);
+        RemplirColonneSQLNet(c, u"IDENTPROPRIO"_qs, n.IdentProprio);
+    }
+};
+
+class TNetFamille : public TNetFamille_Base<TypeNetFamille> {
+    ORV_CLASSE(TNetFamille, TNetXiOV)
+public:
+    using TNetFamille_Base::TNetFamille_Base;
+    void ConvertirArticleEnNet(const TypeFamille& a, TypeNetFamille& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.Genres = a.Genres;
+        n.Nom = a.Nom;
+        n.EstPublie = a.EstPublie;
+        n.IdentProprio = IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0,
+                                           false, e, Table());
+    }
+};
+class TNetFamilleAvant9_0_0 : public TNetFamille_Base<TypeNetFamilleAvant9_0_0> {
+    ORV_CLASSE(TNetFamilleAvant9_0_0, TNetXiOV)
+public:
+    using TNetFamille_Base::TNetFamille_Base;
+};
+class TNetFamilleAvant8_0_0 : public TNetFamille_Base<TypeNetFamilleAvant8_0_0> {
+    ORV_CLASSE(TNetFamilleAvant8_0_0, TNetXiOV)
+public:
+    using TNetFamille_Base::TNetFamille_Base;
+};
+
+// --- sub-families ---
+
+template <class TNet>
+class TNetSousFamille_Base
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetSousFamille>, TNetXiOVType<TypeSousFamille, TNet>,
+                                TNetXiOVTypeAncien<TypeSousFamille, TNet>> {
+public:
+    using std::conditional_t<std::is_same_v<TNet, TypeNetSousFamille>, TNetXiOVType<TypeSousFamille, TNet>,
+                             TNetXiOVTypeAncien<TypeSousFamille, TNet>>::conditional_t;
+    void ConvertirNetEnArticle(const TNet& n, TypeSousFamille& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NumeroFamille = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiFamille>(), n.IdentFamille,
+                                            true, 0, false, e, this->Table());
+        if constexpr (std::is_same_v<TNet, TypeNetSousFamille>)
+            a.Nom = n.Nom;
+        else
+            a.Nom = n.Nom.VersChaine();
+    }
+};
+
+class TNetSousFamille : public TNetSousFamille_Base<TypeNetSousFamille> {
+    ORV_CLASSE(TNetSousFamille, TNetXiOV)
+public:
+    using TNetSousFamille_Base::TNetSousFamille_Base;
+    void ConvertirArticleEnNet(const TypeSousFamille& a, TypeNetSousFamille& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.IdentFamille =
+            IdentDepuisNumero(BaseOV()->Objet<TXiFamille>(), a.NumeroFamille, true, 0, false, e, Table());
+        n.Nom = a.Nom;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_SOUSFAMILLE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NOM"_qs, G::Chaine, 30, true},
+             {u"IDENTFAMILLE"_qs, G::Reference, 0, true}},
+            {{u"FK_SOUSFAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"ORV_FAMILLE"_qs}},
+            {{u"IX_ORV_SOUSFAMILLE"_qs, true, {u"NOM"_qs, u"IDENTFAMILLE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetSousFamille*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"IDENTFAMILLE"_qs, n.IdentFamille);
+    }
+};
+class TNetSousFamilleAvant8_0_0 : public TNetSousFamille_Base<TypeNetSousFamilleAvant8_0_0> {
+    ORV_CLASSE(TNetSousFamilleAvant8_0_0, TNetXiOV)
+public:
+    using TNetSousFamille_Base::TNetSousFamille_Base;
+};
+
+// --- course kinds ---
+
+class TNetTypologieCours : public TNetXiOVType<TypeTypologieCours, TypeNetTypologieCours> {
+    ORV_CLASSE(TNetTypologieCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetTypologieCours& n, TypeTypologieCours& a, Ref<IResultat>&,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.Couleur = n.Couleur;
+        a.Nom = n.Nom;
+        a.Duree = n.Duree;
+        a.AppelObligatoire = n.AppelObligatoire;
+    }
+    void ConvertirArticleEnNet(const TypeTypologieCours& a, TypeNetTypologieCours& n, Ref<IResultat>&,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.Couleur = a.Couleur;
+        n.Nom = a.Nom;
+        n.Duree = a.Duree;
+        n.AppelObligatoire = a.AppelObligatoire;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{u"ORV_TYPOLOGIECOURS"_qs,
+                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
+                                           {u"COULEUR"_qs, G::Couleur},
+                                           {u"NOM"_qs, G::Chaine, 13, true},
+                                           {u"DUREE"_qs, G::Integer},
+                                           {u"APPELOBLIGATOIRE"_qs, G::Booleen}},
+                                          {},
+                                          {{u"IX_ORV_TYPOLOGIECOURS"_qs, true, {u"NOM"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetTypologieCours*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"COULEUR"_qs, int32_t(n.Couleur));
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"DUREE"_qs, n.Duree);
+        RemplirColonneSQLNet(c, u"APPELOBLIGATOIRE"_qs,
+                             n.AppelObligatoire == TypeAppelObligTypologieCours::aotcOui);
+    }
+};
+
+// Kinds of class structure are remembered; the other structures are dropped.
+class TNetTypologieCoursAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeTypologieCours, TypeNetTypologieCoursAvant8_0_0> {
+    ORV_CLASSE(TNetTypologieCoursAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetTypologieCoursAvant8_0_0& n, TypeTypologieCours& a,
+                               Ref<IResultat>&, bool) override {
+        a.Ident = n.Ident;
+        a.Couleur = n.Couleur;
+        a.Nom = n.Nom.VersChaine();
+        a.Duree = n.Duree;
+        if (n.Structure == TypeStructureTypologie::ST_Classe) FIdentsClasse.push_back(n.Ident);
+    }
+    void ApresLecture(Ref<IResultat>& AErreur) override {
+        auto* typologies = BaseOV()->Objet<TXiTypologieCours>();
+        for (uint32_t ident : FIdentsClasse)
+            if (const uint32_t n = typologies->NumeroParIdent(ident))
+                typologies->AjouterTypologieFormatAnterieur(n);
+        FIdentsClasse.clear();
+        TNetXiOVTypeAncien::ApresLecture(AErreur);
+    }
+
+private:
+    std::vector<uint32_t> FIdentsClasse;
+};
+
+// --- weightings ---
+
+class TNetPonderation : public TNetXiOVType<TypePonderation, TypeNetPonderation> {
+    ORV_CLASSE(TNetPonderation, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetPonderation& n, TypePonderation& a, Ref<IResultat>&,
+                               bool) override {
+        a = {n.Ident, n.Numerateur, n.Denominateur};
+    }
+    void ConvertirArticleEnNet(const TypePonderation& a, TypeNetPonderation& n, Ref<IResultat>&, uint32_t,
+                               bool) override {
+        n = {a.Ident, a.Numerateur, a.Denominateur};
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_PONDERATION"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NUMERATEUR"_qs, G::Integer, 0, true},
+             {u"DENOMINATEUR"_qs, G::Integer, 0, true}},
+            {},
+            {{u"IX_ORV_PONDERATION"_qs, true, {u"DENOMINATEUR"_qs, u"NUMERATEUR"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetPonderation*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NUMERATEUR"_qs, n.Numerateur);
+        RemplirColonneSQLNet(c, u"DENOMINATEUR"_qs, n.Denominateur);
+    }
+};
+
+// An old weighting was a value over 36000.
+class TNetPonderationAvant10_0_0 : public TNetXiOVTypeAncien<TypePonderation, TypeNetPonderationAvant10_0_0> {
+    ORV_CLASSE(TNetPonderationAvant10_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetPonderationAvant10_0_0& n, TypePonderation& a, Ref<IResultat>&,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.Numerateur = int32_t(n.Valeur);
+        a.Denominateur = 36000;
+        SimplifierFraction(a.Numerateur, a.Denominateur);
+    }
+};
+
+// --- initial rows ---
+
+class TGestionnaireArticlesInitiauxMatiere : public TGestionnaireArticlesInitiauxOV {
+public:
+    using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
+};
+
+// The unit weighting 60/60 on every pass, the twelve others in an empty table, through
+// the weighting service.
+class TGestionnaireArticlesInitiauxPonderation : public TGestionnaireArticlesInitiauxOV {
+public:
+    using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
+    void CreerArticlesInitiaux(bool ASansCreation) override {
+        auto* ponderations = BaseOV()->Objet<TXiPonderation>();
+        ponderations->SetPonderationParDefaut(Trouver(60, ASansCreation));
+    }
+    void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override {
+        if (ANbArticlesAvant != 0) return;
+        for (int32_t numerateur : {0, 15, 20, 30, 40, 45, 75, 80, 90, 100, 105, 120})
+            Trouver(numerateur, false);
+    }
+
+private:
+    uint32_t Trouver(int32_t ANumerateur, bool ASansCreation) {
+        auto* ponderations = BaseOV()->Objet<TXiPonderation>();
+        uint32_t n = ponderations->ChercherFraction(ANumerateur, 60);
+        if (n != 0 || ASansCreation) return n;
+        Ref<IServicePonderation> service;
+        try {
+            GetServicePonderation(BaseOV()->ProxiesServices(), service);
+        } catch (const std::exception&) {
+        }
+        if (!service) {
+            JournaliserSansService(
+                u"Pondération %1/60 non créée : service des pondérations absent"_qs.arg(ANumerateur));
+            return 0;
+        }
+        try {
+            service->CreerPonderation(ANumerateur, 60, n);
+        } catch (const std::exception&) {
+            n = 0;
+        }
+        return n;
+    }
+};
+
+// The kind "Aucun" on every pass, four others in an empty table. The course-kind
+// service is not offered yet: missing kinds are journalled and left out.
+class TGestionnaireArticlesInitiauxTypologieCours : public TGestionnaireArticlesInitiauxOV {
+public:
+    using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
+    void CreerArticlesInitiaux(bool ASansCreation) override {
+        auto* typologies = BaseOV()->Objet<TXiTypologieCours>();
+        const uint32_t aucun =
+            typologies->ChercherParNom(QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune));
+        if (aucun != 0)
+            typologies->AjouterTypologieInitiale(aucun);
+        else if (!ASansCreation)
+            JournaliserSansService(u"Typologie « Aucun » non créée : service des typologies absent"_qs);
+        typologies->SetTypologieParDefaut(aucun);
+    }
+    void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override {
+        if (ANbArticlesAvant != 0) return;
+        JournaliserSansService(u"Typologies initiales non créées : service des typologies absent"_qs);
+    }
+};
+
+// "CCCA" renamed "CFA", and the CFA family of the apprenticeship-centre mode; the family
+// service is not offered yet, so what it would change is journalled and left.
+class TGestionnaireArticlesInitiauxFamille : public TGestionnaireArticlesInitiauxOV {
+public:
+    using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
+    void CreerArticlesInitiaux(bool ASansCreation) override {
+        auto* familles = BaseOV()->Objet<TXiFamille>();
+        TypeFamille f;
+        if (Chercher(u"CCCA"_qs, f) && f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) {
+            JournaliserSansService(u"Famille « CCCA » non renommée « CFA » : service des familles absent"_qs);
+            return;
+        }
+        auto* config = BaseOV()->Objet<TParametresConfiguration>();
+        if (!config || !config->ActivationCFA()) return;
+        if (const uint32_t n = Chercher(u"CFA"_qs, f)) {
+            familles->SetNumeroFamilleCFA(n);
+            if (!ASansCreation && !f.Genres.Contient(TypeGenreFamilles::GF_Matieres))
+                JournaliserSansService(
+                    u"Famille « CFA » sans genre matières : service des familles absent"_qs);
+        } else if (!ASansCreation) {
+            JournaliserSansService(u"Famille « CFA » non créée : service des familles absent"_qs);
+        }
+    }
+
+private:
+    uint32_t Chercher(const QString& ANom, TypeFamille& AFamille) {
+        auto* familles = BaseOV()->Objet<TXiFamille>();
+        std::vector<uint32_t> numeros;
+        familles->ListeNumerosParIdent(numeros);
+        for (uint32_t n : numeros)
+            if (familles->EssayerLireArticle(n, AFamille) && AFamille.Nom == ANom) return n;
+        return 0;
+    }
+};
+
+// The sub-families T1 to A2 of the CFA family: those found are recorded, the missing ones
+// journalled while the sub-family service is not offered.
+class TGestionnaireArticlesInitiauxSousFamille : public TGestionnaireArticlesInitiauxOV {
+public:
+    using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
+    void CreerArticlesInitiaux(bool ASansCreation) override {
+        auto* config = BaseOV()->Objet<TParametresConfiguration>();
+        const uint32_t cfa = BaseOV()->Objet<TXiFamille>()->NumeroFamilleCFA();
+        if (!config || !config->ActivationCFA() || cfa == 0) return;
+        auto* sousFamilles = BaseOV()->Objet<TXiSousFamille>();
+        const std::vector<uint32_t> existantes = sousFamilles->SousFamillesDeFamille(cfa);
+        for (const char16_t* nom : {u"T1", u"T2", u"T3", u"A1", u"A2"}) {
+            uint32_t trouvee = 0;
+            TypeSousFamille s;
+            for (uint32_t n : existantes)
+                if (sousFamilles->EssayerLireArticle(n, s) && s.Nom == QStringView(nom)) trouvee = n;
+            if (trouvee != 0)
+                sousFamilles->AjouterSousFamilleProtegee(trouvee);
+            else if (!ASansCreation)
+                JournaliserSansService(
+                    u"Sous-famille « %1 » non créée : service des sous-familles absent"_qs.arg(
+                        QString::fromUtf16(nom)));
+        }
+    }
+};
+
+}  // namespace net_matieres
+
+void DeclarerFormesNetMatieres() {
+    using namespace net_matieres;
+    DeclarerFormeNetTableOV(u"MATIERE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxMatiere, TXiMatiere>(ANetBase);
+        const QString tag = u"MATIERE"_qs;
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetMatiere>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetMatiereAvant8_0_0>(tag)}});
+    });
+    DeclarerFormeNetTableOV(u"FAMILLE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxFamille, TXiFamille>(ANetBase);
+        const QString tag = u"FAMILLE"_qs;
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetFamille>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetFamilleAvant8_0_0>(tag)},
+                                       {{9, 0, 0}, InstanciateurNetXiOV<TNetFamilleAvant9_0_0>(tag)}});
+    });
+    DeclarerFormeNetTableOV(u"SOUSFAMILLE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxSousFamille, TXiSousFamille>(ANetBase);
+        const QString tag = u"SOUSFAMILLE"_qs;
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetSousFamille>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetSousFamilleAvant8_0_0>(tag)}});
+    });
+    DeclarerFormeNetTableOV(u"TYPOLOGIECOURS"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxTypologieCours, TXiTypologieCours>(
+            ANetBase);
+        const QString tag = u"TYPOLOGIECOURS"_qs;
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetTypologieCours>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetTypologieCoursAvant8_0_0>(tag)}});
+    });
+    DeclarerFormeNetTableOV(u"PONDERATION"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxPonderation, TXiPonderation>(ANetBase);
+        const QString tag = u"PONDERATION"_qs;
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetPonderation>(tag),
+                                      {{{10, 0, 0}, InstanciateurNetXiOV<TNetPonderationAvant10_0_0>(tag)}});
+    });
+}
+
+}  // namespace orv

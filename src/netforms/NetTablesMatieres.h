@@ -1,0 +1,134 @@
+// Net forms of the subjects, families, sub-families, course kinds and weightings, and
+// the initial rows a base gets through their services: the course kind "Aucun" and four
+// others, the unit weighting 60/60 and twelve others, the family "CFA" and its
+// sub-families. A row whose service is not offered is skipped and journalled.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/ReferencesCours.h"
+#include "netforms/ChainesCourtesNet.h"
+#include "netforms/DispositionsAnciennes.h"
+#include "netforms/NetBaseOV.h"
+
+namespace orv {
+
+// --- net records (packed) ---
+
+struct TypeNetMatiere {
+    uint32_t Ident = 0;
+    QString CodeMatiere, Identifiant, Libelle, NomComplet;
+    TColor CouleurMatiere = 0;
+    uint32_t CoeffCCCA = 0;
+    int32_t MaxHeuresJour = 0;
+    int32_t MaxHeuresHebdo = 0;
+    bool EstPublie = false;
+    bool NonImprimable = false;
+    uint32_t IdentProprietaire = 0;
+};
+ORV_RECORD_NET(TypeNetMatiere, ORV_CHAMP(Ident), ORV_CHAMP(CodeMatiere), ORV_CHAMP(Identifiant),
+               ORV_CHAMP(Libelle), ORV_CHAMP(NomComplet), ORV_CHAMP(CouleurMatiere), ORV_CHAMP(CoeffCCCA),
+               ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EstPublie),
+               ORV_CHAMP(NonImprimable), ORV_CHAMP(IdentProprietaire));
+
+struct TypeNetMatiereAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourte16Ansi CodeMatiere;
+    TypeChaineCourte80Ansi Identifiant;
+    TypeChaineCourte30Ansi Libelle;
+    TypeChaineCourte65Ansi NomComplet;
+    TColor CouleurMatiere = 0;
+    uint32_t CoeffCCCA = 0;
+    uint32_t MaxHeuresJour = 0;
+    uint32_t MaxHeuresHebdo = 0;
+    bool EstPublie = false;
+    bool NonImprimable = false;
+    std::array<uint8_t, 36> LoginProprietaire{};
+};
+ORV_RECORD_NET(TypeNetMatiereAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(CodeMatiere), ORV_CHAMP(Identifiant),
+               ORV_CHAMP(Libelle), ORV_CHAMP(NomComplet), ORV_CHAMP(CouleurMatiere), ORV_CHAMP(CoeffCCCA),
+               ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EstPublie),
+               ORV_CHAMP(NonImprimable), ORV_CHAMP(LoginProprietaire));
+
+struct TypeNetFamille {
+    uint32_t Ident = 0;
+    TypeGenresFamilles Genres;
+    QString Nom;
+    bool EstPublie = false;
+    uint32_t IdentProprio = 0;
+};
+ORV_RECORD_NET(TypeNetFamille, ORV_CHAMP(Ident), ORV_CHAMP(Genres), ORV_CHAMP(Nom), ORV_CHAMP(EstPublie),
+               ORV_CHAMP(IdentProprio));
+
+struct TypeNetFamilleAvant9_0_0 {
+    uint32_t Ident = 0;
+    TypeGenresFamilles Genres;
+    QString Nom;
+};
+ORV_RECORD_NET(TypeNetFamilleAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Genres), ORV_CHAMP(Nom));
+
+struct TypeNetFamilleAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeGenresFamilles Genres;
+    TypeChaineCourte30Ansi Nom;
+};
+ORV_RECORD_NET(TypeNetFamilleAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Genres), ORV_CHAMP(Nom));
+
+struct TypeNetSousFamille {
+    uint32_t Ident = 0;
+    uint32_t IdentFamille = 0;
+    QString Nom;
+};
+ORV_RECORD_NET(TypeNetSousFamille, ORV_CHAMP(Ident), ORV_CHAMP(IdentFamille), ORV_CHAMP(Nom));
+
+struct TypeNetSousFamilleAvant8_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentFamille = 0;
+    TypeChaineCourte30Ansi Nom;
+};
+ORV_RECORD_NET(TypeNetSousFamilleAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentFamille), ORV_CHAMP(Nom));
+
+struct TypeNetTypologieCours {
+    uint32_t Ident = 0;
+    TColor Couleur = 0;
+    QString Nom;
+    int32_t Duree = 0;
+    TypeAppelObligTypologieCours AppelObligatoire = TypeAppelObligTypologieCours::aotcNonRenseignee;
+};
+ORV_RECORD_NET(TypeNetTypologieCours, ORV_CHAMP(Ident), ORV_CHAMP(Couleur), ORV_CHAMP(Nom), ORV_CHAMP(Duree),
+               ORV_CHAMP(AppelObligatoire));
+
+enum class TypeStructureTypologie : uint8_t { ST_Aucune = 0, ST_Classe = 1, ST_Td = 2, ST_Option = 3 };
+ORV_ENUMERATION(TypeStructureTypologie, "ST_Aucune", "ST_Classe", "ST_Td", "ST_Option");
+
+struct TypeNetTypologieCoursAvant8_0_0 {
+    uint32_t Ident = 0;
+    TColor Couleur = 0;
+    TypeChaineCourte13Ansi Nom;
+    int32_t Duree = 0;
+    TypeStructureTypologie Structure = TypeStructureTypologie::ST_Aucune;
+};
+ORV_RECORD_NET(TypeNetTypologieCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Couleur), ORV_CHAMP(Nom),
+               ORV_CHAMP(Duree), ORV_CHAMP(Structure));
+
+struct TypeNetPonderation {
+    uint32_t Ident = 0;
+    int32_t Numerateur = 0;
+    int32_t Denominateur = 0;
+};
+ORV_RECORD_NET(TypeNetPonderation, ORV_CHAMP(Ident), ORV_CHAMP(Numerateur), ORV_CHAMP(Denominateur));
+
+struct TypeNetPonderationAvant10_0_0 {
+    uint32_t Ident = 0;
+    uint32_t Valeur = 0;
+};
+ORV_RECORD_NET(TypeNetPonderationAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Valeur));
+
+// Declares the net forms of the five tables on the net base.
+void DeclarerFormesNetMatieres();
+
+}  // namespace orv

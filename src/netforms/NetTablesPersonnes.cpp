@@ -1,0 +1,605 @@
+#include "netforms/NetTablesPersonnes.h"
+
+#include <algorithm>
+
+#include "foundation/runtime/Empreintes.h"
+#include "foundation/runtime/Traces.h"
+#include "foundation/types/LoginCrypte.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/reference/Personnel.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "model/users/CopieUtilisateur.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+
+namespace orv {
+
+// --- older layouts, shared with the tests' fixture writer ---
+
+const TDispositionForme& DispositionCiviliteAvant8() {
+    using enum TypeChampDisposition;
+    static const TDispositionForme f{
+        u"TypeNetCiviliteAvant8_0_0", 10, {{u"Ident", cdCardinal, 0}, {u"Nom", cdChaineCourteAnsi, 4, 5}}};
+    return f;
+}
+const TDispositionForme& DispositionCiviliteAvant10_0_2() {
+    using enum TypeChampDisposition;
+    static const TDispositionForme f{
+        u"TypeNetCiviliteAvant10_0_2", 16, {{u"Ident", cdCardinal, 0}, {u"Nom", cdChaineCourte, 4, 5}}};
+    return f;
+}
+const TDispositionForme& DispositionPaysAvant8() {
+    using enum TypeChampDisposition;
+    static const TDispositionForme f{u"TypeNetPaysAvant8_0_0",
+                                     70,
+                                     {{u"Ident", cdCardinal, 0},
+                                      {u"Code", cdChaineCourteAnsi, 4, 3},
+                                      {u"Nom", cdChaineCourteAnsi, 8, 30},
+                                      {u"Nationalite", cdChaineCourteAnsi, 39, 30}}};
+    return f;
+}
+const TDispositionForme& DispositionLieuAvant8() {
+    using enum TypeChampDisposition;
+    static const TDispositionForme f{
+        u"TypeNetLieuAvant8_0_0",
+        39,
+        {{u"Ident", cdCardinal, 0}, {u"IdentPays", cdCardinal, 4}, {u"Libelle", cdChaineCourteAnsi, 8, 30}}};
+    return f;
+}
+const TDispositionForme& DispositionModaliteAdmissionAvant8() {
+    using enum TypeChampDisposition;
+    static const TDispositionForme f{u"TypeNetModaliteAdmissionAvant8_0_0",
+                                     65,
+                                     {{u"Ident", cdCardinal, 0}, {u"Libelle", cdChaineCourteAnsi, 4, 60}}};
+    return f;
+}
+
+// --- conversion of old user references ---
+
+uint32_t NumeroCopieUtilisateurDepuisLogin(TBaseXiOV& ABase, QByteArrayView AOctets) {
+    // A login never set is all zeros, which would unscramble into noise.
+    if (std::all_of(AOctets.begin(), AOctets.end(), [](char o) { return o == 0; })) return 0;
+    TypeLoginCrypte login;
+    login.DepuisTableauOctets(AOctets);
+    const QString texte = DecrypterTamponEnChaine(login.FValeurCryptee.data(), TypeLoginCrypte::Taille);
+    if (texte.isEmpty()) return 0;
+    auto* copies = ABase.Objet<TXiCopieUtilisateur>();
+    if (const uint32_t n = copies->ChercherParNomPrenom(texte, QString())) {
+        // The lookup ignores case; an old login stands for the copy of exactly that name.
+        TypeCopieUtilisateur c;
+        copies->LireArticle(n, c);
+        if (c.Prenom.isEmpty()) return n;
+    }
+    TypeCopieUtilisateur c;
+    copies->InitialiserArticle(&c);
+    c.Nom = texte;
+    return copies->AjouterArticle(c);
+}
+
+uint32_t NumeroCopieGroupeDepuisNom(TBaseXiOV& ABase, const QString& ANom) {
+    if (ANom.isEmpty()) return 0;
+    auto* copies = ABase.Objet<TXiCopieGroupeUtilisateur>();
+    if (const uint32_t n = copies->ChercherParNom(ANom)) return n;
+    TypeCopieGroupeUtilisateur c;
+    copies->InitialiserArticle(&c);
+    c.Nom = ANom;
+    return copies->AjouterArticle(c);
+}
+
+namespace net_personnes {
+
+TCreationCiviliteOV& CreationCivilite() {
+    static TCreationCiviliteOV creation;
+    return creation;
+}
+
+// --- reading helpers ---
+
+uint32_t Optionnel(TXiClientServeur_* ACible, uint32_t AValeur, Ref<IResultat>& AErreur,
+                   TXiClientServeur_* ATable) {
+    return NumeroDepuisIdent(ACible, AValeur, false, 0, false, AErreur, ATable);
+}
+uint32_t IdentOptionnel(TXiClientServeur_* ACible, uint32_t ANumero, Ref<IResultat>& AErreur,
+                        TXiClientServeur_* ATable) {
+    return IdentDepuisNumero(ACible, ANumero, false, 0, false, AErreur, ATable);
+}
+
+// --- Personnel ---
+
+class TNetPersonnel : public TNetXiOVType<TypePersonnel, TypeNetPersonnel> {
+    ORV_CLASSE(TNetPersonnel, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetPersonnel& n, TypePersonnel& a, Ref<IResultat>& e,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.Genre = n.Genre;
+        a.NoTableExterne = Optionnel(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentTableExterne, e, Table());
+        a.EspacePNet = n.EspacePNet;
+        a.NumeroCivilite = Optionnel(BaseOV()->Objet<TXiCivilite>(), n.IdentCivilite, e, Table());
+        a.Nom = n.Nom;
+        a.Prenoms = n.Prenoms;
+        a.Email = n.Email;
+        a.TelephoneFixe = n.TelephoneFixe;
+        a.TelephonePortable = n.TelephonePortable;
+        a.IdentifiantCAS = n.IdentifiantCAS;
+        a.IdentifiantConnexion = n.IdentifiantConnexion;
+        a.MotDePasse = n.MotDePasse;
+    }
+    void ConvertirArticleEnNet(const TypePersonnel& a, TypeNetPersonnel& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.Genre = a.Genre;
+        n.IdentTableExterne =
+            IdentOptionnel(BaseOV()->Objet<TXiCopieUtilisateur>(), a.NoTableExterne, e, Table());
+        n.EspacePNet = a.EspacePNet;
+        n.IdentCivilite = IdentOptionnel(BaseOV()->Objet<TXiCivilite>(), a.NumeroCivilite, e, Table());
+        n.Nom = a.Nom;
+        n.Prenoms = a.Prenoms;
+        n.Email = a.Email;
+        n.TelephoneFixe = a.TelephoneFixe;
+        n.TelephonePortable = a.TelephonePortable;
+        n.IdentifiantCAS = a.IdentifiantCAS;
+        n.IdentifiantConnexion = a.IdentifiantConnexion;
+        n.MotDePasse = a.MotDePasse;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_PERSONNEL"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NOM"_qs, G::Chaine, 30},
+             {u"PRENOMS"_qs, G::Chaine, 30},
+             {u"IDENTCIVILITE"_qs, G::Reference, 0, true},
+             {u"IDENTCUTILISATEUR"_qs, G::Reference, 0, true},
+             {u"GENRE"_qs, G::Chaine, 50},
+             {u"ESPACEPNET"_qs, G::Chaine, 50},
+             {u"MAIL"_qs, G::Chaine, 60},
+             {u"TELFIXE"_qs, G::Chaine, 20},
+             {u"TELPORTINDICATIF"_qs, G::Chaine, 20},
+             {u"TELPORTNUMERO"_qs, G::Chaine, 20},
+             {u"IDENTIFIANTCAS"_qs, G::Chaine, 80}},
+            {{u"FK_PERSONNELCIV"_qs, u"IDENTCIVILITE"_qs, u"ORV_CIVILITE"_qs},
+             {u"FK_PERSONNELCUTIL"_qs, u"IDENTCUTILISATEUR"_qs, u"ORV_COPIEUTILISATEUR"_qs}},
+            {{u"IX_ORV_PERSONNEL"_qs, false, {u"NOM"_qs, u"PRENOMS"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    // The login and the password stay out of the export.
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetPersonnel*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"PRENOMS"_qs, n.Prenoms);
+        RemplirColonneSQLNet(c, u"IDENTCIVILITE"_qs, n.IdentCivilite);
+        RemplirColonneSQLNet(c, u"IDENTCUTILISATEUR"_qs, n.IdentTableExterne);
+        QString genre;
+        GenrePersonnelEnChaine(n.Genre, genre);
+        RemplirColonneSQLNet(c, u"GENRE"_qs, genre);
+        QString espace;
+        if (n.EspacePNet == TypeEspacePointNet::EPN_Secretariat)
+            espace = LoadResString(Chaines_OV_RS_Secretariat);
+        else if (n.EspacePNet == TypeEspacePointNet::EPN_Appariteur)
+            espace = LoadResString(Type_GenrePersonnel_RS_Appariteur);
+        RemplirColonneSQLNet(c, u"ESPACEPNET"_qs, espace);
+        RemplirColonneSQLNet(c, u"MAIL"_qs, n.Email);
+        RemplirColonneSQLNet(c, u"TELFIXE"_qs, n.TelephoneFixe);
+        RemplirColonneSQLNet(c, u"TELPORTINDICATIF"_qs, n.TelephonePortable.Indicatif);
+        RemplirColonneSQLNet(c, u"TELPORTNUMERO"_qs, n.TelephonePortable.Numero);
+        RemplirColonneSQLNet(c, u"IDENTIFIANTCAS"_qs, n.IdentifiantCAS);
+    }
+};
+
+// --- copies of users and of user groups ---
+
+// The users-base row of AIdent (0 when that base or row is missing), and back.
+template <class X>
+uint32_t NumeroOriginal(X* AOriginaux, uint32_t AIdent) {
+    return AOriginaux && AIdent ? AOriginaux->NumeroParIdent(AIdent) : 0;
+}
+template <class X>
+uint32_t IdentOriginal(X* AOriginaux, uint32_t ANumero) {
+    return AOriginaux && ANumero ? AOriginaux->IdentParNumero(ANumero) : 0;
+}
+
+template <class TNet>
+class TNetCopieUtilisateur_Base : public std::conditional_t<std::is_same_v<TNet, TypeNetCopieUtilisateur>,
+                                                            TNetXiOVType<TypeCopieUtilisateur, TNet>,
+                                                            TNetXiOVTypeAncien<TypeCopieUtilisateur, TNet>> {
+    using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetCopieUtilisateur>,
+                                      TNetXiOVType<TypeCopieUtilisateur, TNet>,
+                                      TNetXiOVTypeAncien<TypeCopieUtilisateur, TNet>>;
+
+public:
+    using Parent::Parent;
+    void ConvertirNetEnArticle(const TNet& n, TypeCopieUtilisateur& a, Ref<IResultat>& e,
+                               bool AMode) override {
+        a.Ident = n.Ident;
+        a.Nom = n.Nom;
+        if constexpr (requires { n.Prenom; }) a.Prenom = n.Prenom;
+        a.NoCopieGroupe = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiCopieGroupeUtilisateur>(),
+                                            n.IdentCopieGroupe, false, 0, true, e, this->Table());
+        TXiUtilisateur* utilisateurs = GetXiUtilisateur();
+        a.NoOriginal = NumeroOriginal(utilisateurs, n.IdentOriginal);
+        // A copy whose user has since been renamed no longer stands for that user.
+        TypeUtilisateur u;
+        if (a.NoOriginal && !AMode && utilisateurs->EssayerLireArticle(a.NoOriginal, u) &&
+            (u.Nom != a.Nom || u.Prenom != a.Prenom))
+            a.NoOriginal = 0;
+    }
+};
+
+class TNetCopieUtilisateur : public TNetCopieUtilisateur_Base<TypeNetCopieUtilisateur> {
+    ORV_CLASSE(TNetCopieUtilisateur, TNetXiOV)
+public:
+    using TNetCopieUtilisateur_Base::TNetCopieUtilisateur_Base;
+    void ConvertirArticleEnNet(const TypeCopieUtilisateur& a, TypeNetCopieUtilisateur& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.IdentOriginal = IdentOriginal(GetXiUtilisateur(), a.NoOriginal);
+        n.Nom = a.Nom;
+        n.Prenom = a.Prenom;
+        n.IdentCopieGroupe =
+            IdentOptionnel(BaseOV()->Objet<TXiCopieGroupeUtilisateur>(), a.NoCopieGroupe, e, Table());
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{u"ORV_COPIEUTILISATEUR"_qs,
+                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
+                                           {u"NOM"_qs, G::Chaine, 80},
+                                           {u"IDENTCOPIEGROUPEUTILISATEUR"_qs, G::Reference}},
+                                          {},
+                                          {{u"IX_ORV_COPIEUTILISATEUR"_qs, true, {u"NOM"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetCopieUtilisateur*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"IDENTCOPIEGROUPEUTILISATEUR"_qs, n.IdentCopieGroupe);
+    }
+};
+
+class TNetCopieUtilisateurAvant10_0_0 : public TNetCopieUtilisateur_Base<TypeNetCopieUtilisateurAvant10_0_0> {
+    ORV_CLASSE(TNetCopieUtilisateurAvant10_0_0, TNetXiOV)
+public:
+    using TNetCopieUtilisateur_Base::TNetCopieUtilisateur_Base;
+};
+
+class TNetCopieGroupeUtilisateur
+    : public TNetXiOVType<TypeCopieGroupeUtilisateur, TypeNetCopieGroupeUtilisateur> {
+    ORV_CLASSE(TNetCopieGroupeUtilisateur, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetCopieGroupeUtilisateur& n, TypeCopieGroupeUtilisateur& a,
+                               Ref<IResultat>&, bool AMode) override {
+        a.Ident = n.Ident;
+        a.Nom = n.Nom;
+        TXiGroupeUtilisateurs* groupes = GetXiGroupeUtilisateurs();
+        a.NoOriginal = NumeroOriginal(groupes, n.IdentOriginal);
+        TypeGroupeUtilisateurs g;
+        if (a.NoOriginal && !AMode && groupes->EssayerLireArticle(a.NoOriginal, g) && g.Nom != a.Nom)
+            a.NoOriginal = 0;
+    }
+    void ConvertirArticleEnNet(const TypeCopieGroupeUtilisateur& a, TypeNetCopieGroupeUtilisateur& n,
+                               Ref<IResultat>&, uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.IdentOriginal = IdentOriginal(GetXiGroupeUtilisateurs(), a.NoOriginal);
+        n.Nom = a.Nom;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{u"ORV_CopieGroupeUtilisateur"_qs,
+                                          {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"NOM"_qs, G::Chaine, 80}},
+                                          {},
+                                          {{u"IX_ORV_CopieGroupeUtilisateur"_qs, true, {u"NOM"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetCopieGroupeUtilisateur*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+    }
+};
+
+// --- lists of one text: civilities, professions, situations, provinces ---
+
+TDescriptionSQLNet DescriptionLibelleSimple(const QString& ATable, const QString& AColonne, int32_t ATaille,
+                                            bool AIdentNonNul = true) {
+    return {ATable,
+            {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, AIdentNonNul},
+             {AColonne, TypeColonneSQLNet::Chaine, ATaille}},
+            {},
+            {{u"IX_"_qs + ATable, true, {AColonne}}}};
+}
+
+// AArticle's text field is M; the SQL table, from D, has IDENT and one text column.
+template <class TArticle, QString TArticle::*M, const TDescriptionSQLNet& (*D)()>
+class TNetLibelleSimple : public TNetXiOVType<TArticle, TypeNetLibelleSimple> {
+public:
+    using TNetXiOVType<TArticle, TypeNetLibelleSimple>::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetLibelleSimple& n, TArticle& a, Ref<IResultat>&, bool) override {
+        a.Ident = n.Ident;
+        a.*M = n.Texte;
+    }
+    void ConvertirArticleEnNet(const TArticle& a, TypeNetLibelleSimple& n, Ref<IResultat>&, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.Texte = a.*M;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        return DeclarerTableSQLNet(D(), s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetLibelleSimple*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, D().Colonnes[1].Nom, n.Texte);
+    }
+};
+
+#define ORV_NET_LIBELLE_SIMPLE(Classe, Article, Champ, Table, Colonne, Taille, IdentNonNul)                \
+    const TDescriptionSQLNet& SQL##Classe() {                                                              \
+        static const TDescriptionSQLNet d = DescriptionLibelleSimple(Table, Colonne, Taille, IdentNonNul); \
+        return d;                                                                                          \
+    }                                                                                                      \
+    class Classe : public TNetLibelleSimple<Article, &Article::Champ, &SQL##Classe> {                      \
+        ORV_CLASSE(Classe, TNetXiOV)                                                                       \
+    public:                                                                                                \
+        using TNetLibelleSimple::TNetLibelleSimple;                                                        \
+    }
+
+ORV_NET_LIBELLE_SIMPLE(TNetCivilite, TypeCivilite, Nom, u"ORV_CIVILITE"_qs, u"NOM"_qs, 25, true);
+ORV_NET_LIBELLE_SIMPLE(TNetProfession, TypeProfession, Libelle, u"ORV_PROFESSION"_qs, u"LIBELLE"_qs, 50,
+                       true);
+ORV_NET_LIBELLE_SIMPLE(TNetSituation, TypeSituation, Libelle, u"ORV_SITUATION"_qs, u"LIBELLE"_qs, 50, true);
+// The one table of these whose IDENT column admits NULL.
+ORV_NET_LIBELLE_SIMPLE(TNetProvince, TypeProvince, Nom, u"ORV_PROVINCE"_qs, u"NOM"_qs, 80, false);
+
+#undef ORV_NET_LIBELLE_SIMPLE
+
+// Civility in a short string, older forms.
+template <class TNet>
+class TNetCiviliteAncienne : public TNetXiOVTypeAncien<TypeCivilite, TNet> {
+public:
+    using TNetXiOVTypeAncien<TypeCivilite, TNet>::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TNet& n, TypeCivilite& a, Ref<IResultat>&, bool) override {
+        a.Ident = n.Ident;
+        a.Nom = n.Nom.VersChaine();
+    }
+};
+class TNetCiviliteAvant8_0_0 : public TNetCiviliteAncienne<TypeNetCiviliteAvant8_0_0> {
+    ORV_CLASSE(TNetCiviliteAvant8_0_0, TNetXiOV)
+public:
+    using TNetCiviliteAncienne::TNetCiviliteAncienne;
+};
+class TNetCiviliteAvant10_0_2 : public TNetCiviliteAncienne<TypeNetCiviliteAvant10_0_2> {
+    ORV_CLASSE(TNetCiviliteAvant10_0_2, TNetXiOV)
+public:
+    using TNetCiviliteAncienne::TNetCiviliteAncienne;
+};
+
+// The three civilities of an empty table, through the civility service; what cannot be
+// made is left for the next pass.
+class TGestionnaireArticlesInitiauxCivilite : public TGestionnaireArticlesInitiauxOV {
+public:
+    using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
+    void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override {
+        if (ANbArticlesAvant != 0) return;
+        auto* civilites = BaseOV()->Objet<TXiCivilite>();
+        for (const auto& rs :
+             {NetTableOV_Civilite_RS_M, NetTableOV_Civilite_RS_Mlle, NetTableOV_Civilite_RS_Mme}) {
+            const QString nom = LoadResString(rs);
+            if (ChercherCivilite(*civilites, nom)) continue;
+            if (!CreationCivilite()) {
+                TraceurParDefaut()->TracerChaine(
+                    u"Civilités initiales non créées : service des civilités absent");
+                return;
+            }
+            try {
+                CreationCivilite()(*BaseOV(), nom);
+            } catch (const std::exception&) {
+                // left for the next pass on an empty table
+            }
+        }
+    }
+
+private:
+    static uint32_t ChercherCivilite(TXiCivilite& ACivilites, const QString& ANom) {
+        std::vector<uint32_t> numeros;
+        ACivilites.ListeNumerosParIdent(numeros);
+        for (uint32_t n : numeros)
+            if (ACivilites.NomCivilite(n) == ANom) return n;
+        return 0;
+    }
+};
+
+// --- countries, places, admission modes ---
+
+class TNetPays : public TNetXiOVType<TypePays, TypeNetPays> {
+    ORV_CLASSE(TNetPays, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetPays& n, TypePays& a, Ref<IResultat>&, bool) override {
+        a = {n.Ident, n.Code, n.Nom, n.Nationalite};
+    }
+    void ConvertirArticleEnNet(const TypePays& a, TypeNetPays& n, Ref<IResultat>&, uint32_t, bool) override {
+        n = {a.Ident, a.Code, a.Nom, a.Nationalite};
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{u"ORV_PAYS"_qs,
+                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
+                                           {u"CODE"_qs, G::Chaine, 3, true},
+                                           {u"NOM"_qs, G::Chaine, 30, true},
+                                           {u"NATIONALITE"_qs, G::Chaine, 30, true}},
+                                          {},
+                                          {{u"IX_ORV_PAYS_NOM"_qs, true, {u"NOM"_qs}},
+                                           {u"IX_ORV_PAYS_NATIONALITE"_qs, true, {u"NATIONALITE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetPays*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"CODE"_qs, n.Code);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"NATIONALITE"_qs, n.Nationalite);
+    }
+};
+
+class TNetPaysAvant8_0_0 : public TNetXiOVTypeAncien<TypePays, TypeNetPaysAvant8_0_0> {
+    ORV_CLASSE(TNetPaysAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetPaysAvant8_0_0& n, TypePays& a, Ref<IResultat>&, bool) override {
+        a = {n.Ident, n.Code.VersChaine(), n.Nom.VersChaine(), n.Nationalite.VersChaine()};
+    }
+};
+
+template <class TNet>
+class TNetLieu_Base
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetLieu>, TNetXiOVType<TypeLieu, TNet>,
+                                TNetXiOVTypeAncien<TypeLieu, TNet>> {
+    using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetLieu>, TNetXiOVType<TypeLieu, TNet>,
+                                      TNetXiOVTypeAncien<TypeLieu, TNet>>;
+
+public:
+    using Parent::Parent;
+    void ConvertirNetEnArticle(const TNet& n, TypeLieu& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NumeroPays = Optionnel(this->BaseOV()->template Objet<TXiPays>(), n.IdentPays, e, this->Table());
+        if constexpr (std::is_same_v<TNet, TypeNetLieu>)
+            a.Libelle = n.Libelle;
+        else
+            a.Libelle = n.Libelle.VersChaine();
+    }
+};
+
+class TNetLieu : public TNetLieu_Base<TypeNetLieu> {
+    ORV_CLASSE(TNetLieu, TNetXiOV)
+public:
+    using TNetLieu_Base::TNetLieu_Base;
+    void ConvertirArticleEnNet(const TypeLieu& a, TypeNetLieu& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.IdentPays = IdentOptionnel(BaseOV()->Objet<TXiPays>(), a.NumeroPays, e, Table());
+        n.Libelle = a.Libelle;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{u"ORV_LIEU"_qs,
+                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
+                                           {u"LIBELLE"_qs, G::Chaine, 30, true},
+                                           {u"IDENTPAYS"_qs, G::Reference}},
+                                          {{u"FK_LIEUPAYS"_qs, u"IDENTPAYS"_qs, u"ORV_PAYS"_qs}},
+                                          {{u"IX_ORV_LIEU"_qs, true, {u"LIBELLE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetLieu*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
+        RemplirColonneSQLNet(c, u"IDENTPAYS"_qs, n.IdentPays);
+    }
+};
+
+class TNetLieuAvant8_0_0 : public TNetLieu_Base<TypeNetLieuAvant8_0_0> {
+    ORV_CLASSE(TNetLieuAvant8_0_0, TNetXiOV)
+public:
+    using TNetLieu_Base::TNetLieu_Base;
+};
+
+class TNetModaliteAdmission : public TNetXiOVType<TypeModaliteAdmission, TypeNetModaliteAdmission> {
+    ORV_CLASSE(TNetModaliteAdmission, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetModaliteAdmission& n, TypeModaliteAdmission& a, Ref<IResultat>&,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.Libelle = n.Libelle;
+    }
+    void ConvertirArticleEnNet(const TypeModaliteAdmission& a, TypeNetModaliteAdmission& n, Ref<IResultat>&,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.Libelle = a.Libelle;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_MODALITEADMISSION"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 60, true}},
+            {},
+            {{u"IX_ORV_MODALITEADMISSION"_qs, true, {u"LIBELLE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetModaliteAdmission*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle.VersChaine());
+    }
+};
+
+class TNetModaliteAdmissionAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeModaliteAdmission, TypeNetModaliteAdmissionAvant8_0_0> {
+    ORV_CLASSE(TNetModaliteAdmissionAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetModaliteAdmissionAvant8_0_0& n, TypeModaliteAdmission& a,
+                               Ref<IResultat>&, bool) override {
+        a.Ident = n.Ident;
+        a.Libelle = n.Libelle.VersChaine();
+    }
+};
+
+}  // namespace net_personnes
+
+void DeclarerCreationCiviliteOV(TCreationCiviliteOV ACreation) {
+    net_personnes::CreationCivilite() = std::move(ACreation);
+}
+
+void DeclarerFormesNetPersonnes() {
+    using namespace net_personnes;
+    DeclarerFormeNetTableOV(u"PERSONNEL"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetPersonnel>(u"PERSONNEL"_qs, "10.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"COPIEUTILISATEUR"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"COPIEUTILISATEUR"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetCopieUtilisateur>(tag, "8.0.0.0"),
+            {{{10, 0, 0}, InstanciateurNetXiOV<TNetCopieUtilisateurAvant10_0_0>(tag, "8.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"CopieGroupeUtilisateur"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetCopieGroupeUtilisateur>(u"CopieGroupeUtilisateur"_qs, "8.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"CIVILITE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        const QString tag = u"CIVILITE"_qs;
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxCivilite, TXiCivilite>(ANetBase);
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetCivilite>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetCiviliteAvant8_0_0>(tag)},
+                                       {{10, 0, 2}, InstanciateurNetXiOV<TNetCiviliteAvant10_0_2>(tag)}});
+    });
+    DeclarerFormeNetTableOV(u"PON"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetProfession>(u"PON"_qs, "8.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"SIT"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetSituation>(u"SIT"_qs, "8.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"PROVINCE"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetProvince>(u"PROVINCE"_qs, "8.0.5.0");
+    });
+    DeclarerFormeNetTableOV(u"PAYS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetPays>(u"PAYS"_qs),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetPaysAvant8_0_0>(u"PAYS"_qs)}});
+    });
+    DeclarerFormeNetTableOV(u"LIEU"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetLieu>(u"LIEU"_qs),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetLieuAvant8_0_0>(u"LIEU"_qs)}});
+    });
+    DeclarerFormeNetTableOV(u"MODALITEADMISSION"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"MODALITEADMISSION"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetModaliteAdmission>(tag, "4.0.6.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetModaliteAdmissionAvant8_0_0>(tag, "4.0.6.0")}});
+    });
+}
+
+}  // namespace orv

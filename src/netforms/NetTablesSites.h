@@ -1,0 +1,107 @@
+// Net forms of the sites and their travel times, the long labels of classes and rooms,
+// the week calendars and the public holidays; and the first rows of a base: the
+// default site "Principal", the travel times to and from it, the default calendar.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "foundation/runtime/ResourceString.h"
+#include "model/planning/Partition.h"
+#include "model/reference/Calendrier.h"
+#include "model/reference/Site.h"
+#include "netforms/DispositionsAnciennes.h"
+#include "netforms/NetBaseOV.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(NetTableOV_Site_RS_NomSiteDefaut, u"Principal");
+ORV_RESOURCESTRING(Chaines_ClientsServeurs_RS_Defaut2, u"Défaut");
+
+// --- net records (packed) ---
+
+struct TypeNetSite {
+    uint32_t Ident = 0;
+    TypeChaineCourte30 Nom;
+    TColor Couleur = 0;
+    bool EstParDefaut = false;
+};
+ORV_RECORD_NET(TypeNetSite, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Couleur), ORV_CHAMP(EstParDefaut));
+
+struct TypeNetSiteAvant8_0_6 {
+    uint32_t Ident = 0;
+    TypeChaineCourte30 Nom;
+    TColor Couleur = 0;
+};
+ORV_RECORD_NET(TypeNetSiteAvant8_0_6, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Couleur));
+
+struct TypeNetSiteAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourte30Ansi Nom;
+    TColor Couleur = 0;
+};
+ORV_RECORD_NET(TypeNetSiteAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Couleur));
+
+struct TypeNetTrajetSite {
+    uint32_t Ident = 0;
+    uint32_t IdentSiteA = 0;
+    uint32_t IdentSiteB = 0;
+    int32_t DureeTrajet = 0;
+};
+ORV_RECORD_NET(TypeNetTrajetSite, ORV_CHAMP(Ident), ORV_CHAMP(IdentSiteA), ORV_CHAMP(IdentSiteB),
+               ORV_CHAMP(DureeTrajet));
+
+struct TypeNetCalendrier {
+    uint32_t Ident = 0;
+    QString Libelle;
+    TypeTableauCalendrier Calendrier{};
+    TypeTabLibellePeriode LibPeriodes{};
+    bool EstParDefaut = false;
+    uint32_t IdentProprio = 0;
+};
+ORV_RECORD_NET(TypeNetCalendrier, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
+               ORV_CHAMP(LibPeriodes), ORV_CHAMP(EstParDefaut), ORV_CHAMP(IdentProprio));
+
+struct TypeNetCalendrierAvant9_0_0 {
+    uint32_t Ident = 0;
+    QString Libelle;
+    TypeTableauCalendrier Calendrier{};
+    TypeTabLibellePeriode LibPeriodes{};
+    bool EstParDefaut = false;
+};
+ORV_RECORD_NET(TypeNetCalendrierAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
+               ORV_CHAMP(LibPeriodes), ORV_CHAMP(EstParDefaut));
+
+// Read by its own stream layout (below); the record only carries what was read.
+struct TypeNetCalendrierAvant8_0_5 {
+    uint32_t Ident = 0;
+    QString Libelle;
+    TypeTableauCalendrier Calendrier{};
+    TypeTabLibellePeriode LibPeriodes{};
+};
+ORV_RECORD_NET(TypeNetCalendrierAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
+               ORV_CHAMP(LibPeriodes));
+
+struct TypeNetJourFerie {
+    uint32_t Ident = 0;
+    TDateTime DateDebut = 0;
+    TDateTime DateFin = 0;
+};
+ORV_RECORD_NET(TypeNetJourFerie, ORV_CHAMP(Ident), ORV_CHAMP(DateDebut), ORV_CHAMP(DateFin));
+
+// How a base gets its default calendar: the calendar service's creation (label, model
+// number, default flag), registered by whoever offers that service; answers the number.
+using TCreationCalendrierOV =
+    std::function<uint32_t(TBaseXiOV& ABase, const QString& ALibelle, uint32_t AModele, bool AEstParDefaut)>;
+void DeclarerCreationCalendrierOV(TCreationCalendrierOV ACreation);
+
+// Declares the net forms of the six tables on the net base.
+void DeclarerFormesNetSites();
+
+// Older forms, as the fixture writer encodes them: the site below 8.0.0 and the
+// calendar below 8.0.0 as raw buffers (the weeks of a period as two Cardinals).
+const TDispositionForme& DispositionSiteAvant8();
+const TDispositionForme& DispositionCalendrierAvant8();
+
+}  // namespace orv
