@@ -1,0 +1,439 @@
+#include "netforms/NetRessource.h"
+
+#include <algorithm>
+
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/ConversionGrilleHoraire.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+
+namespace orv {
+
+static_assert(sizeof(TypeDomaine) == 8);
+
+namespace net_ressource {
+
+constexpr TypeOptionsNetBase cOptionConversionGrilleRessource = 0x40;
+// The standard status: the one nearest this coefficient.
+constexpr double cCoefficientStatutStandard = 4887;
+
+QString IndicatifSansPlusRessource(const QString& AIndicatif) {
+    return AIndicatif.startsWith(u'+') ? AIndicatif.mid(1) : AIndicatif;
+}
+
+bool EstGenreCours(TypeGenreRessource g) {
+    return g == TypeGenreRessource::Groupe || g == TypeGenreRessource::Classe || g == TypeGenreRessource::TD ||
+           g == TypeGenreRessource::Option;
+}
+
+// Every form derives from this generic on its net record: the current one writes, the
+// older ones leave writing refused.
+template <class TNet>
+class TNetRessource_Base : public TNetXiOVType<TypeRessource, TNet> {
+public:
+    using TNetXiOVType<TypeRessource, TNet>::TNetXiOVType;
+
+    void ConvertirArticleEnNet(const TypeRessource&, TNet&, Ref<IResultat>&, uint32_t, bool) override {
+        if constexpr (!std::is_same_v<TNet, TypeNetRessource>) LeverEcritureFormeAncienne(this->Nom());
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
+                        bool AMode) override {
+        if constexpr (!std::is_same_v<TNet, TypeNetRessource>) LeverEcritureFormeAncienne(this->Nom());
+        TNetXiOVType<TypeRessource, TNet>::ArticleVersNet(AArticle, ANet, AErreur, ANumero, AMode);
+    }
+
+    void ConvertirNetEnArticle(const TNet& n, TypeRessource& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV* base = this->BaseOV();
+        TXiClientServeur_* appelante = this->Table();
+        auto* ressources = base->template Objet<TXiRessource>();
+        e = nullptr;
+        const auto genre = TypeGenreRessource(n.Genre & 0xFF);
+        ressources->InitialiserArticleDeGenre(a, genre);
+
+        a.Ident = n.Ident;
+        a.Nom = n.Nom;
+        if constexpr (requires { n.IdentifiantConnexion; })
+            a.IdentifiantConnexion = n.IdentifiantConnexion;
+        else  // no login before 9.0.0: a teacher gets one made from the name
+            a.IdentifiantConnexion =
+                genre == TypeGenreRessource::Professeur ? ressources->ProposerNomLibre(n.Nom) : QString();
+        a.Identifiant = n.Identifiant;
+        a.IdentifiantCAS = n.IdentifiantCAS;
+        a.Genre = genre;
+
+        if (genre != TypeGenreRessource::Professeur) {
+            a.Prenom = n.Prenom;
+        } else {
+            a.MotDePasse = n.MotDePasse;
+            a.Prenom = n.Prenom;
+            a.Email = n.Email;
+            a.NomJF = n.NomJF;
+            LireAdresse(n.Adresse, a.Adresse, e);
+            a.Telephone.Fixe = n.Telephone.Fixe;
+            a.Telephone.Portable.Indicatif = IndicatifSansPlusRessource(n.Telephone.Portable.Indicatif);
+            a.Telephone.Portable.Numero = n.Telephone.Portable.Numero;
+            a.InfoNaissance.Date = n.InfoNaissance.Date;
+        }
+
+        a.Code = n.Code;
+        a.NumeroCalendrier = 0;
+        a.EffectifSaisi = int32_t(n.EffectifSaisi);
+        a.EstPublie = n.EstPublie;
+        a.HorsEnseignement = genre == TypeGenreRessource::TD && n.HorsEnseignement;
+        a.MaxHeuresJour = int32_t(n.MaxHeuresJour);
+        a.MaxHeuresHebdo = int32_t(n.MaxHeuresHebdo);
+        a.Protection = TypeProtectionAcces::AccesLibre;
+        a.Proprietaire = NumeroDepuisIdent(base->template Objet<TXiCopieUtilisateur>(), n.IdentProprietaire,
+                                           true, 0, true, e, appelante);
+        a.DomaineModifie = n.DomaineModifie;
+
+        if (genre == TypeGenreRessource::Salle) {
+            auto* sites = base->template Objet<TXiSite>();
+            a.NombreSalles = int32_t(n.NombreSalles);
+            a.NumeroSite = NumeroDepuisIdent(sites, n.IdentSite, true, sites->GetSiteParDefaut(cGenreDemandeSiteSalle),
+                                             true, e, appelante);
+            a.Protection = TypeProtectionAcces(n.Protection & 0xFF);
+            a.AccessibleALAReservation = n.AccessibleALaReservation;
+        } else if (EstGenreCours(genre)) {
+            auto* calendriers = base->template Objet<TXiCalendrier>();
+            a.NumeroCalendrier = NumeroDepuisIdent(calendriers, n.IdentCalendrier, true,
+                                                   calendriers->GetCalendrierParDefaut(), true, e, appelante);
+            a.LiensSelonEleves = n.LiensSelonEleves;
+            if constexpr (requires { n.Couleur; }) a.Couleur = n.Couleur;
+        } else if (genre == TypeGenreRessource::Professeur) {
+            a.QuotiteService = n.QuotiteService;
+            a.NumeroCivilite = NumeroDepuisIdent(base->template Objet<TXiCivilite>(), n.IdentCivilite, true, 0,
+                                                 true, e, appelante);
+            // 0 stays 0; an ident the table no longer holds takes the standard status
+            auto* statuts = base->template Objet<TXiStatutProfesseur>();
+            a.NumeroStatut = n.IdentStatut == 0
+                                 ? 0
+                                 : NumeroDepuisIdent(statuts, n.IdentStatut, false,
+                                                     statuts->ChercherStatutParCoefficient(cCoefficientStatutStandard),
+                                                     true, e, appelante);
+            a.QuotiteT1 = n.QuotiteT1;
+            a.QuotiteT1MaxHebdo = n.QuotiteT1MaxHebdo;
+            a.QuotiteT1MaxCycle = n.QuotiteT1MaxCycle;
+            a.QuotiteT2 = n.QuotiteT2;
+            a.QuotiteT3 = n.QuotiteT3;
+            a.NombreMoisDeTravail = n.NombreMoisDeTravail;
+            a.QuotiteMensuelle = n.QuotiteMensuelle;
+            a.ModeCalculHS = TypeModeCalculHS(n.ModeCalculHS & 0xFF);
+            a.JoursParAnMaximum = n.JoursParAnMaximum;
+            a.JoursParSemaineMaximum = n.JoursParSemaineMaximum;
+            a.DemiJoursParSemaineMaximum = n.DemiJoursParSemaineMaximum;
+            a.AvecReceptionSMS = n.AvecReceptionSMS;
+            if constexpr (requires { n.AvecReceptionEMAIL; })
+                a.AvecReceptionEMAIL = n.AvecReceptionEMAIL;
+            else
+                a.AvecReceptionEMAIL = false;
+        }
+
+        if constexpr (requires { n.CoutHoraireDefaut; })
+            a.CoutHoraireDefaut = NumeroDepuisIdent(base->template Objet<TXiCoutHoraire>(), n.CoutHoraireDefaut,
+                                                    true, 0, true, e, appelante);
+        else
+            a.CoutHoraireDefaut = 0;
+
+        const TypeOptionsNetBase options = this->InfosNetBase() ? this->InfosNetBase()->GetOptions() : 0;
+        if (options & cOptionConversionGrilleRessource) AdapterAGrilleHoraire(a);
+    }
+
+protected:
+    // The place counts of a base written in another time grid, in places of the current
+    // grid, never beyond a day or a week of it; a teacher's day maxima within the week.
+    void AdapterAGrilleHoraire(TypeRessource& a) {
+        const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
+        auto* temps = this->BaseOV()->template Objet<TParametresTemps>();
+        if (!temps || ancienne.PlacesParHeure <= 0) return;
+        const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
+        const auto convertir = [&](int32_t v) {
+            return int32_t(int64_t(nouvelle.PlacesParHeure) * v / ancienne.PlacesParHeure);
+        };
+        a.MaxHeuresJour = std::min(convertir(a.MaxHeuresJour), nouvelle.PlacesParJour);
+        a.MaxHeuresHebdo = std::min(convertir(a.MaxHeuresHebdo), temps->NombrePlacesSemaine());
+        if (a.Genre != TypeGenreRessource::Professeur || nouvelle.PlacesParJour <= 0) return;
+        const int32_t jours = temps->NombrePlacesSemaine() / nouvelle.PlacesParJour;
+        a.JoursParSemaineMaximum = std::min(a.JoursParSemaineMaximum, jours);
+        a.DemiJoursParSemaineMaximum = std::min(a.DemiJoursParSemaineMaximum, 2 * jours);
+    }
+
+    // Errors of the place references are added to those gathered before.
+    template <class TAdresse>
+    void LireAdresse(const TAdresse& n, TypeAdresse& a, Ref<IResultat>& e) {
+        TBaseXiOV* base = this->BaseOV();
+        a.Adresse1 = n.Adresse1;
+        a.Adresse2 = n.Adresse2;
+        a.Adresse3 = n.Adresse3;
+        a.Adresse4 = n.Adresse4;
+        a.CodePostal = n.CodePostal;
+        a.Ville = NumeroDepuisIdent(base->template Objet<TXiLieu>(), n.IdentLieu, true, 0, true, e, this->Table());
+        a.NumeroPays =
+            NumeroDepuisIdent(base->template Objet<TXiPays>(), n.IdentPays, true, 0, true, e, this->Table());
+        if constexpr (requires { n.IdentProvince; })
+            a.NumeroProvince = NumeroDepuisIdent(base->template Objet<TXiProvince>(), n.IdentProvince, true, 0,
+                                                 true, e, this->Table());
+        else
+            a.NumeroProvince = 0;
+    }
+};
+
+const TDescriptionSQLNet& DescriptionSQLRessource() {
+    using G = TypeColonneSQLNet;
+    static const TDescriptionSQLNet d{
+        u"ORV_RESSOURCE"_qs,
+        {{u"IDENT"_qs, G::Cardinal, 0, true},
+         {u"IDENTIFIANTCONNEXION"_qs, G::Chaine, 80},
+         {u"IDENTIFIANT"_qs, G::Chaine, 80},
+         {u"IDENTIFIANTCAS"_qs, G::Chaine, 80},
+         {u"NOM"_qs, G::Chaine, 30},
+         {u"CODE"_qs, G::Chaine, 16},
+         {u"TAUXOCCUPATION"_qs, G::Integer},
+         {u"EFFECTIFSAISI"_qs, G::Integer},
+         {u"ESTPUBLIE"_qs, G::Booleen},
+         {u"HORSENSEIGNEMENT"_qs, G::Booleen},
+         {u"MAXHEURESJOUR"_qs, G::Integer},
+         {u"MAXHEURESHEBDO"_qs, G::Integer},
+         {u"DOMAINEMODIFIE"_qs, G::Domaine},
+         {u"IDENTPROPRIETAIRE"_qs, G::Reference},
+         {u"GENRE"_qs, G::Chaine, 50},
+         {u"QUOTITESERVICE"_qs, G::Integer},
+         {u"QUOTITET1"_qs, G::Integer},
+         {u"QUOTITET1MAXHEBDO"_qs, G::Integer},
+         {u"QUOTITET1MAXCYCLE"_qs, G::Integer},
+         {u"QUOTITET2"_qs, G::Integer},
+         {u"QUOTITET3"_qs, G::Integer},
+         {u"NOMBREMOISDETRAVAIL"_qs, G::Integer},
+         {u"QUOTITEMENSUELLE"_qs, G::Integer},
+         {u"MODECALCULHS"_qs, G::Chaine, 50},
+         {u"IDENTCIVILITE"_qs, G::Reference},
+         {u"IDENTSTATUT"_qs, G::Reference},
+         {u"PRENOM"_qs, G::Chaine, 30},
+         {u"EMAIL"_qs, G::Chaine, 60},
+         {u"NOMJF"_qs, G::Chaine, 30},
+         {u"ADRESSE1"_qs, G::Chaine, 60},
+         {u"ADRESSE2"_qs, G::Chaine, 60},
+         {u"ADRESSE3"_qs, G::Chaine, 60},
+         {u"ADRESSE4"_qs, G::Chaine, 60},
+         {u"CODEPOSTAL"_qs, G::Chaine, 5},
+         {u"IDENTLIEU"_qs, G::Reference},
+         {u"IDENTPAYS"_qs, G::Reference},
+         {u"IDENTPROVINCE"_qs, G::Reference},
+         {u"TELEPHONEFIXE"_qs, G::Chaine, 20},
+         {u"TELEPHONEPORTABLEINDICATIF"_qs, G::Chaine, 20},
+         {u"TELEPHONEPORTABLENUMERO"_qs, G::Chaine, 20},
+         {u"INFONAISSANCEDATE"_qs, G::Date},
+         {u"IDENTCALENDRIER"_qs, G::Reference},
+         {u"LIENSSELONELEVES"_qs, G::Booleen},
+         {u"NOMBRESALLES"_qs, G::Cardinal},
+         {u"PROTECTION"_qs, G::Chaine, 50},
+         {u"IDENTSITE"_qs, G::Reference},
+         {u"JOURSPARANMAXIMUM"_qs, G::Integer},
+         {u"JOURSPARSEMAINEMAXIMUM"_qs, G::Integer},
+         {u"DEMIJOURSPARSEMAINEMAXIMUM"_qs, G::Integer},
+         {u"AVECRECEPTIONSMS"_qs, G::Booleen},
+         {u"AVECRECEPTIONEMAIL"_qs, G::Booleen},
+         {u"ACCESSIBLEALARESERVATION"_qs, G::Booleen},
+         {u"COULEUR"_qs, G::Couleur},
+         {u"IDENTCOUTDEFAUT"_qs, G::Reference}},
+        {{u"FK_RESSOURCECIVILITE"_qs, u"IDENTCIVILITE"_qs, u"ORV_CIVILITE"_qs},
+         {u"FK_RESSOURCESTATUT"_qs, u"IDENTSTATUT"_qs, u"ORV_STATUTPROFESSEUR"_qs},
+         {u"FK_RESSOURCELIEU"_qs, u"IDENTLIEU"_qs, u"ORV_LIEU"_qs},
+         {u"FK_RESSOURCEPAYS"_qs, u"IDENTPAYS"_qs, u"ORV_PAYS"_qs},
+         {u"FK_RESSOURCEPROVINCE"_qs, u"IDENTPROVINCE"_qs, u"ORV_PROVINCE"_qs},
+         {u"FK_RESSOURCECALENDRIER"_qs, u"IDENTCALENDRIER"_qs, u"ORV_CALENDRIER"_qs},
+         {u"FK_RESSOURCESITE"_qs, u"IDENTSITE"_qs, u"ORV_SITE"_qs},
+         {u"FK_RESSOURCEPROPRIETAIRE"_qs, u"IDENTPROPRIETAIRE"_qs, u"ORV_COPIEUTILISATEUR"_qs},
+         {u"FK_RESSOURCECOUTHORAIRE"_qs, u"IDENTCOUTDEFAUT"_qs, u"ORV_CoutHoraire"_qs}},
+        {{u"IX_ORV_RESSOURCE"_qs, false, {u"GENRE"_qs, u"NOM"_qs, u"PRENOM"_qs, u"CODE"_qs}}}};
+    return d;
+}
+
+class TNetRessource : public TNetRessource_Base<TypeNetRessource> {
+    ORV_CLASSE(TNetRessource, TNetXiOV)
+public:
+    using TNetRessource_Base::TNetRessource_Base;
+
+    void ConvertirArticleEnNet(const TypeRessource& a, TypeNetRessource& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        TBaseXiOV* base = BaseOV();
+        e = nullptr;
+        n.Ident = a.Ident;
+        n.Nom = a.Nom;
+        n.IdentifiantConnexion = a.IdentifiantConnexion;
+        n.Identifiant = a.Identifiant;
+        n.IdentifiantCAS = a.IdentifiantCAS;
+        n.Code = a.Code;
+        n.EffectifSaisi = a.EffectifSaisi;
+        n.Genre = uint32_t(a.Genre);
+        n.EstPublie = a.EstPublie;
+        n.HorsEnseignement = a.HorsEnseignement;
+        n.MaxHeuresJour = a.MaxHeuresJour;
+        n.MaxHeuresHebdo = a.MaxHeuresHebdo;
+        n.Protection = 0;
+        n.IdentProprietaire =
+            IdentDepuisNumero(base->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0, false, e, Table());
+        n.DomaineModifie = a.DomaineModifie;
+
+        if (a.Genre == TypeGenreRessource::Salle) {
+            auto* sites = base->Objet<TXiSite>();
+            const uint32_t defaut = sites->GetSiteParDefaut(cGenreDemandeSiteSalle);
+            n.NombreSalles = uint32_t(a.NombreSalles);
+            n.Protection = uint32_t(a.Protection);
+            n.IdentSite = IdentDepuisNumero(sites, a.NumeroSite, true, defaut ? sites->IdentParNumero(defaut) : 0, true,
+                                            e, Table());
+            n.AccessibleALaReservation = a.AccessibleALAReservation;
+        } else if (EstGenreCours(a.Genre)) {
+            n.IdentCalendrier =
+                IdentDepuisNumero(base->Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, Table());
+            n.LiensSelonEleves = a.LiensSelonEleves;
+            n.Couleur = a.Couleur;
+        } else if (a.Genre == TypeGenreRessource::Professeur) {
+            n.QuotiteService = a.QuotiteService;
+            n.IdentCivilite =
+                IdentDepuisNumero(base->Objet<TXiCivilite>(), a.NumeroCivilite, true, 0, false, e, Table());
+            n.IdentStatut =
+                IdentDepuisNumero(base->Objet<TXiStatutProfesseur>(), a.NumeroStatut, false, 0, false, e, Table());
+            n.QuotiteT1 = a.QuotiteT1;
+            n.QuotiteT1MaxHebdo = a.QuotiteT1MaxHebdo;
+            n.QuotiteT1MaxCycle = a.QuotiteT1MaxCycle;
+            n.QuotiteT2 = a.QuotiteT2;
+            n.QuotiteT3 = a.QuotiteT3;
+            n.NombreMoisDeTravail = a.NombreMoisDeTravail;
+            n.QuotiteMensuelle = a.QuotiteMensuelle;
+            n.ModeCalculHS = uint32_t(a.ModeCalculHS);
+            n.MotDePasse = a.MotDePasse;
+            n.Prenom = a.Prenom;
+            n.Email = a.Email;
+            n.NomJF = a.NomJF;
+            n.InfoNaissance.Date = a.InfoNaissance.Date;
+            EcrireAdresse(a.Adresse, n.Adresse, e);
+            n.Telephone.Fixe = a.Telephone.Fixe;
+            n.Telephone.Portable.Indicatif = a.Telephone.Portable.Indicatif;
+            n.Telephone.Portable.Numero = a.Telephone.Portable.Numero;
+            n.JoursParAnMaximum = a.JoursParAnMaximum;
+            n.JoursParSemaineMaximum = a.JoursParSemaineMaximum;
+            n.DemiJoursParSemaineMaximum = a.DemiJoursParSemaineMaximum;
+            n.AvecReceptionSMS = a.AvecReceptionSMS;
+            n.AvecReceptionEMAIL = a.AvecReceptionEMAIL;
+        }
+        n.CoutHoraireDefaut =
+            IdentDepuisNumero(base->Objet<TXiCoutHoraire>(), a.CoutHoraireDefaut, false, 0, false, e, Table());
+    }
+
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        return DeclarerTableSQLNet(DescriptionSQLRessource(), s, t);
+    }
+
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        static const char16_t* const cGenres[] = {u"Professeur", u"Groupe", u"Classe", u"TD", u"Option", u"Salle"};
+        static const char16_t* const cModes[] = {u"AvecT3Min", u"CalculReel"};
+        static const char16_t* const cProtections[] = {u"AccesLibre", u"AccesProtege"};
+        const auto& n = *static_cast<const TypeNetRessource*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTIFIANTCONNEXION"_qs, n.IdentifiantConnexion);
+        RemplirColonneSQLNet(c, u"IDENTIFIANT"_qs, n.Identifiant);
+        RemplirColonneSQLNet(c, u"IDENTIFIANTCAS"_qs, n.IdentifiantCAS);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"CODE"_qs, n.Code);
+        RemplirColonneSQLNet(c, u"TAUXOCCUPATION"_qs, n.TauxOccupation);
+        RemplirColonneSQLNet(c, u"EFFECTIFSAISI"_qs, n.EffectifSaisi);
+        RemplirColonneSQLNet(c, u"ESTPUBLIE"_qs, n.EstPublie);
+        RemplirColonneSQLNet(c, u"HORSENSEIGNEMENT"_qs, n.HorsEnseignement);
+        RemplirColonneSQLNet(c, u"MAXHEURESJOUR"_qs, n.MaxHeuresJour);
+        RemplirColonneSQLNet(c, u"MAXHEURESHEBDO"_qs, n.MaxHeuresHebdo);
+        RemplirColonneSQLNet(c, u"DOMAINEMODIFIE"_qs, n.DomaineModifie);
+        RemplirColonneSQLNet(c, u"IDENTPROPRIETAIRE"_qs, n.IdentProprietaire);
+        // a value outside its enumeration leaves the column without a value
+        if (n.Genre < std::size(cGenres)) RemplirColonneSQLNet(c, u"GENRE"_qs, QString::fromUtf16(cGenres[n.Genre]));
+        RemplirColonneSQLNet(c, u"QUOTITESERVICE"_qs, n.QuotiteService);
+        RemplirColonneSQLNet(c, u"QUOTITET1"_qs, n.QuotiteT1);
+        RemplirColonneSQLNet(c, u"QUOTITET1MAXHEBDO"_qs, n.QuotiteT1MaxHebdo);
+        RemplirColonneSQLNet(c, u"QUOTITET1MAXCYCLE"_qs, n.QuotiteT1MaxCycle);
+        RemplirColonneSQLNet(c, u"QUOTITET2"_qs, n.QuotiteT2);
+        RemplirColonneSQLNet(c, u"QUOTITET3"_qs, n.QuotiteT3);
+        RemplirColonneSQLNet(c, u"NOMBREMOISDETRAVAIL"_qs, n.NombreMoisDeTravail);
+        RemplirColonneSQLNet(c, u"QUOTITEMENSUELLE"_qs, n.QuotiteMensuelle);
+        if (n.ModeCalculHS < std::size(cModes))
+            RemplirColonneSQLNet(c, u"MODECALCULHS"_qs, QString::fromUtf16(cModes[n.ModeCalculHS]));
+        RemplirColonneSQLNet(c, u"IDENTCIVILITE"_qs, n.IdentCivilite);
+        RemplirColonneSQLNet(c, u"IDENTSTATUT"_qs, n.IdentStatut);
+        RemplirColonneSQLNet(c, u"PRENOM"_qs, n.Prenom);
+        RemplirColonneSQLNet(c, u"EMAIL"_qs, n.Email);
+        RemplirColonneSQLNet(c, u"NOMJF"_qs, n.NomJF);
+        RemplirColonneSQLNet(c, u"ADRESSE1"_qs, n.Adresse.Adresse1);
+        RemplirColonneSQLNet(c, u"ADRESSE2"_qs, n.Adresse.Adresse2);
+        RemplirColonneSQLNet(c, u"ADRESSE3"_qs, n.Adresse.Adresse3);
+        RemplirColonneSQLNet(c, u"ADRESSE4"_qs, n.Adresse.Adresse4);
+        RemplirColonneSQLNet(c, u"CODEPOSTAL"_qs, n.Adresse.CodePostal);
+        RemplirColonneSQLNet(c, u"IDENTLIEU"_qs, n.Adresse.IdentLieu);
+        RemplirColonneSQLNet(c, u"IDENTPAYS"_qs, n.Adresse.IdentPays);
+        RemplirColonneSQLNet(c, u"IDENTPROVINCE"_qs, n.Adresse.IdentProvince);
+        RemplirColonneSQLNet(c, u"TELEPHONEFIXE"_qs, n.Telephone.Fixe);
+        RemplirColonneSQLNet(c, u"TELEPHONEPORTABLEINDICATIF"_qs, n.Telephone.Portable.Indicatif);
+        RemplirColonneSQLNet(c, u"TELEPHONEPORTABLENUMERO"_qs, n.Telephone.Portable.Numero);
+        RemplirColonneSQLNet(c, u"INFONAISSANCEDATE"_qs, n.InfoNaissance.Date);
+        RemplirColonneSQLNet(c, u"IDENTCALENDRIER"_qs, n.IdentCalendrier);
+        RemplirColonneSQLNet(c, u"LIENSSELONELEVES"_qs, n.LiensSelonEleves);
+        RemplirColonneSQLNet(c, u"NOMBRESALLES"_qs, n.NombreSalles);
+        if (n.Protection < std::size(cProtections))
+            RemplirColonneSQLNet(c, u"PROTECTION"_qs, QString::fromUtf16(cProtections[n.Protection]));
+        RemplirColonneSQLNet(c, u"IDENTSITE"_qs, n.IdentSite);
+        RemplirColonneSQLNet(c, u"JOURSPARANMAXIMUM"_qs, n.JoursParAnMaximum);
+        RemplirColonneSQLNet(c, u"JOURSPARSEMAINEMAXIMUM"_qs, n.JoursParSemaineMaximum);
+        RemplirColonneSQLNet(c, u"DEMIJOURSPARSEMAINEMAXIMUM"_qs, n.DemiJoursParSemaineMaximum);
+        RemplirColonneSQLNet(c, u"AVECRECEPTIONSMS"_qs, n.AvecReceptionSMS);
+        RemplirColonneSQLNet(c, u"AVECRECEPTIONEMAIL"_qs, n.AvecReceptionEMAIL);
+        RemplirColonneSQLNet(c, u"ACCESSIBLEALARESERVATION"_qs, n.AccessibleALaReservation);
+        RemplirColonneSQLNet(c, u"COULEUR"_qs, int32_t(n.Couleur));
+        RemplirColonneSQLNet(c, u"IDENTCOUTDEFAUT"_qs, n.CoutHoraireDefaut);
+    }
+
+private:
+    // Errors of the place references are added to those gathered before.
+    void EcrireAdresse(const TypeAdresse& a, TypeNetAdresse& n, Ref<IResultat>& e) {
+        TBaseXiOV* base = BaseOV();
+        n.Adresse1 = a.Adresse1;
+        n.Adresse2 = a.Adresse2;
+        n.Adresse3 = a.Adresse3;
+        n.Adresse4 = a.Adresse4;
+        n.CodePostal = a.CodePostal;
+        n.IdentLieu = IdentDepuisNumero(base->Objet<TXiLieu>(), a.Ville, false, 0, false, e, Table());
+        n.IdentPays = IdentDepuisNumero(base->Objet<TXiPays>(), a.NumeroPays, false, 0, false, e, Table());
+        n.IdentProvince =
+            IdentDepuisNumero(base->Objet<TXiProvince>(), a.NumeroProvince, false, 0, false, e, Table());
+    }
+};
+
+class TNetRessourceAvant_10_0_0 : public TNetRessource_Base<TypeNetRessourceAvant_10_0_0> {
+    ORV_CLASSE(TNetRessourceAvant_10_0_0, TNetXiOV)
+public:
+    using TNetRessource_Base::TNetRessource_Base;
+};
+class TNetRessourceAvant_9_0_0 : public TNetRessource_Base<TypeNetRessourceAvant_9_0_0> {
+    ORV_CLASSE(TNetRessourceAvant_9_0_0, TNetXiOV)
+public:
+    using TNetRessource_Base::TNetRessource_Base;
+};
+class TNetRessourceAvant_8_0_5 : public TNetRessource_Base<TypeNetRessourceAvant_8_0_5> {
+    ORV_CLASSE(TNetRessourceAvant_8_0_5, TNetXiOV)
+public:
+    using TNetRessource_Base::TNetRessource_Base;
+};
+
+}  // namespace net_ressource
+
+void DeclarerFormeNetRessource() {
+    using namespace net_ressource;
+    DeclarerFormeNetTableOV(u"RESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"RESSOURCE"_qs;
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetRessource>(tag),
+                                      {{{8, 0, 5}, InstanciateurNetXiOV<TNetRessourceAvant_8_0_5>(tag)},
+                                       {{9, 0, 0}, InstanciateurNetXiOV<TNetRessourceAvant_9_0_0>(tag)},
+                                       {{10, 0, 0}, InstanciateurNetXiOV<TNetRessourceAvant_10_0_0>(tag)}});
+    });
+}
+
+}  // namespace orv
