@@ -7,6 +7,7 @@
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
+#include "netforms/NetBaseOV.h"
 #include "netforms/NetRessource.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
