@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/PublicationSurInternet.h"
+#include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
+#include "model/reference/Personnel.h"
+#include "network/CryptageInternet.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
@@ -139,9 +143,66 @@ public:
 
         const TypeOptionsNetBase options = this->InfosNetBase() ? this->InfosNetBase()->GetOptions() : 0;
         if (options & cOptionConversionGrilleRessource) AdapterAGrilleHoraire(a);
+        if constexpr (requires { n.EmailResponsable; }) FEmailResponsable = n.EmailResponsable;
+    }
+
+    // Forms that carry the room managers' e-mails turn them into staff members in charge
+    // of the resource just created.
+    void ApresConversionArticle(void* ANet, uint32_t ANumero, Ref<IResultat>& AErreur, void* AArticle) override {
+        TNetXiOVType<TypeRessource, TNet>::ApresConversionArticle(ANet, ANumero, AErreur, AArticle);
+        if constexpr (requires(TNet n) { n.EmailResponsable; })
+            CreerLogisticiensDepuisEmails(std::exchange(FEmailResponsable, QString()), ANumero);
+    }
+
+    // AEmails: addresses separated by ";", blanks and control characters around each
+    // ignored. A staff member named after the part before "@", with no first names, is
+    // found or created for each, then put in charge of the resource ANumero; a refused
+    // creation skips that address.
+    void CreerLogisticiensDepuisEmails(const QString& AEmails, uint32_t ANumero) {
+        TBaseXiOV* base = this->BaseOV();
+        auto* personnels = base->template Objet<TXiPersonnel>();
+        auto* relations = base->template Objet<TXiRelationLogisticienSalle>();
+        if (!personnels || !relations) return;
+        for (const QString& brut : AEmails.split(u';')) {
+            qsizetype debut = 0, fin = brut.size();
+            while (debut < fin && brut[debut] <= u' ') ++debut;
+            while (fin > debut && brut[fin - 1] <= u' ') --fin;
+            const QString email = brut.mid(debut, fin - debut);
+            if (email.isEmpty()) continue;
+            try {
+                const qsizetype arobase = email.indexOf(u'@');
+                const QString nom = arobase < 0 ? email : email.left(arobase);
+                uint32_t logisticien = personnels->ChercherParNomPrenoms(nom, QString());
+                if (logisticien == 0) {
+                    TypePersonnel p;
+                    personnels->InitialiserArticle(&p);
+                    p.Genre = TypeGenrePersonnel::GP_Appariteur;
+                    p.NoTableExterne = 0;
+                    p.EspacePNet = TypeEspacePointNet::EPN_Appariteur;
+                    p.NumeroCivilite = 0;
+                    p.Nom = nom;
+                    p.Prenoms.clear();
+                    p.Email = email;
+                    personnels->GenererIdentifiantConnexion(nom, p.IdentifiantConnexion);
+                    p.MotDePasse = TCustomCodage::GetRandomString(LongueurMotDePasse(), true, true, true);
+                    logisticien = personnels->AjouterArticle(p);
+                }
+                if (logisticien == 0) continue;
+                TypeRelationLogisticienSalle r{0, logisticien, ANumero};
+                relations->AjouterArticle(r);
+            } catch (const std::exception&) {
+                // the next address follows
+            }
+        }
     }
 
 protected:
+    int32_t LongueurMotDePasse() {
+        auto* publication = this->BaseOV()->template Objet<TXiPublicationSurInternet>();
+        const uint32_t longueur = publication ? publication->GetLongueurMotDePasse() : 0;
+        return longueur != 0 ? int32_t(longueur) : 8;
+    }
+
     // The place counts of a base written in another time grid, in places of the current
     // grid, never beyond a day or a week of it; a teacher's day maxima within the week.
     void AdapterAGrilleHoraire(TypeRessource& a) {
@@ -178,6 +239,9 @@ protected:
         else
             a.NumeroProvince = 0;
     }
+
+private:
+    QString FEmailResponsable;  // of the record just converted, until its article exists
 };
 
 const TDescriptionSQLNet& DescriptionSQLRessource() {

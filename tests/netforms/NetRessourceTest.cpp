@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QStringList>
+#include <set>
 
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
+#include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetBaseOV.h"
@@ -416,4 +420,49 @@ TEST_F(NetRessource, TheSqlRowNamesEnumerationsAndCarriesNoPassword) {
     QStringList valeurs;
     for (int32_t i = 0; i < t.NombreChamps(); ++i) valeurs << t.GetChampDepuisIndex(i)->GetValeur();
     EXPECT_FALSE(valeurs.join(u' ').contains(u"s3cret"_qs));
+}
+
+// Rooms of bases before 10.0.0 name their managers by e-mail; each becomes a staff member
+// in charge of the room.
+TEST_F(NetRessource, RoomManagersEmailsBecomeLogisticians) {
+    auto& personnels = Xi<TXiPersonnel>();
+    TypePersonnel existant;
+    personnels.InitialiserArticle(&existant);
+    existant.Nom = u"a"_qs;
+    const uint32_t a = personnels.AjouterArticle(existant);
+
+    TypeNetRessourceAvant_10_0_0 salle;
+    salle.Ident = 4;
+    salle.Nom = u"B12"_qs;
+    salle.Genre = 5;
+    salle.EmailResponsable = u"a@x;  ;\tb@y ;"_qs;
+    TNetXiOV& net = Ouvrir({9, 5, 0});
+    ASSERT_EQ(test::LireNetTableEssai(net, test::TableAncienneEssai(4, {EncoderRessourceEssai(salle)}, true)),
+              QStringList());
+
+    ASSERT_EQ(personnels.NombreArticles(), 2);
+    const uint32_t b = personnels.ChercherParNomPrenoms(u"b"_qs, QString());
+    ASSERT_NE(b, 0u);
+    TypePersonnel nouveau;
+    personnels.LireArticle(b, nouveau);
+    EXPECT_EQ(nouveau.Email, u"b@y"_qs);
+    EXPECT_EQ(nouveau.Genre, TypeGenrePersonnel::GP_Appariteur);
+    EXPECT_EQ(nouveau.EspacePNet, TypeEspacePointNet::EPN_Appariteur);
+    EXPECT_EQ(nouveau.IdentifiantConnexion, u"b"_qs);
+    EXPECT_EQ(nouveau.MotDePasse.size(), 8);
+    EXPECT_EQ(QSet<QChar>(nouveau.MotDePasse.begin(), nouveau.MotDePasse.end()).size(), 8);
+
+    auto& relations = Xi<TXiRelationLogisticienSalle>();
+    ASSERT_EQ(relations.NombreArticles(), 2);
+    const uint32_t room = Xi<TXiRessource>().NumeroParIdent(4);
+    std::vector<uint32_t> numeros;
+    relations.ListeNumerosParIdent(numeros);
+    std::set<uint32_t> logisticiens;
+    for (uint32_t n : numeros) {
+        TypeRelationLogisticienSalle r;
+        relations.LireArticle(n, r);
+        EXPECT_EQ(r.NumeroSalle, room);
+        logisticiens.insert(r.NumeroLogisticien);
+    }
+    EXPECT_EQ(logisticiens, (std::set<uint32_t>{a, b}));
 }
