@@ -1,17 +1,23 @@
 #include "netforms/NetRessource.h"
 
 #include <algorithm>
+#include <map>
 
+#include "foundation/runtime/Traces.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Partition.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/reference/Personnel.h"
-#include "network/CryptageInternet.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/NetTablesPersonnes.h"
+#include "network/CryptageInternet.h"
 
 namespace orv {
 
@@ -27,10 +33,57 @@ QString IndicatifSansPlusRessource(const QString& AIndicatif) {
     return AIndicatif.startsWith(u'+') ? AIndicatif.mid(1) : AIndicatif;
 }
 
+// A reference whose default replaces both 0 and an ident the table does not hold, so it
+// never reports; the default is only looked for when needed.
+template <class F>
+uint32_t NumeroOuDefautRessource(TXiClientServeur_* ATable, uint32_t AIdent, F ADefaut) {
+    const uint32_t n = AIdent != 0 ? ATable->NumeroParIdent(AIdent) : 0;
+    return n != 0 ? n : ADefaut();
+}
+
 bool EstGenreCours(TypeGenreRessource g) {
     return g == TypeGenreRessource::Groupe || g == TypeGenreRessource::Classe || g == TypeGenreRessource::TD ||
            g == TypeGenreRessource::Option;
 }
+
+// What a resource record of a base before 8.0.0 held that now lives in other tables:
+// the partition it named, the curriculum it followed.
+class TInfosConversionAvant8 {
+public:
+    explicit TInfosConversionAvant8(TBaseXiOV* ABaseXiOV) : FBaseXiOV(ABaseXiOV) {}
+    // A later link of the same resource replaces the earlier one.
+    void AjouterLien(uint32_t AIdentRessource, uint32_t AIdentPartition) {
+        FMappingIdentRessIdentPartition[AIdentRessource] = AIdentPartition;
+    }
+    // A resource-curriculum row on the whole calendar; nothing for curriculum 0. A refused
+    // row does not stop the read.
+    void ConvertirPourCursusAvant8(uint32_t ANumeroCursus, uint32_t ANumeroRessource, uint32_t ANumeroCalendrier) {
+        if (ANumeroCursus == 0) return;
+        TypeRessourceCursus r{0, ANumeroRessource, ANumeroCursus, ANumeroCalendrier, 0};
+        try {
+            FBaseXiOV->Objet<TXiRessourceCursus>()->AjouterArticle(r);
+        } catch (const std::exception&) {
+        }
+    }
+    // Pairs of numbers (resource, partition) in ascending resource ident, 0 for an ident
+    // no longer found; handed to the resource service, which goes on past those it
+    // refuses. Until that service offers its methods the pairs are journalled.
+    void ConvertirIdentPartitionEnRelationPartition() {
+        std::vector<uint32_t> ressources, partitions;
+        Ref<IResultat> ignoree;
+        for (const auto& [ressource, partition] : FMappingIdentRessIdentPartition) {
+            ressources.push_back(FBaseXiOV->Objet<TXiRessource>()->NumeroParIdent(ressource));
+            partitions.push_back(FBaseXiOV->Objet<TXiPartition>()->NumeroParIdent(partition));
+        }
+        if (ressources.empty()) return;
+        TraceurParDefaut()->TracerChaine(
+            u"%1 partitions de ressources non converties : service des ressources absent"_qs.arg(ressources.size()));
+    }
+
+private:
+    TBaseXiOV* FBaseXiOV;  // not owned
+    std::map<uint32_t, uint32_t> FMappingIdentRessIdentPartition;
+};
 
 // Every form derives from this generic on its net record: the current one writes, the
 // older ones leave writing refused.
@@ -49,6 +102,15 @@ public:
     }
 
     void ConvertirNetEnArticle(const TNet& n, TypeRessource& a, Ref<IResultat>& e, bool) override {
+        if constexpr (requires { n.IdentPartition; })
+            ConvertirRessourceAvant8(n, a, e);
+        else
+            ConvertirRessource(n, a, e);
+    }
+
+    // N: a field-by-field record (strings), whatever its version.
+    template <class N>
+    void ConvertirRessource(const N& n, TypeRessource& a, Ref<IResultat>& e) {
         TBaseXiOV* base = this->BaseOV();
         TXiClientServeur_* appelante = this->Table();
         auto* ressources = base->template Objet<TXiRessource>();
@@ -96,14 +158,14 @@ public:
         if (genre == TypeGenreRessource::Salle) {
             auto* sites = base->template Objet<TXiSite>();
             a.NombreSalles = int32_t(n.NombreSalles);
-            a.NumeroSite = NumeroDepuisIdent(sites, n.IdentSite, true, sites->GetSiteParDefaut(cGenreDemandeSiteSalle),
-                                             true, e, appelante);
+            a.NumeroSite = NumeroOuDefautRessource(
+                sites, n.IdentSite, [sites] { return sites->GetSiteParDefaut(cGenreDemandeSiteSalle); });
             a.Protection = TypeProtectionAcces(n.Protection & 0xFF);
             a.AccessibleALAReservation = n.AccessibleALaReservation;
         } else if (EstGenreCours(genre)) {
             auto* calendriers = base->template Objet<TXiCalendrier>();
-            a.NumeroCalendrier = NumeroDepuisIdent(calendriers, n.IdentCalendrier, true,
-                                                   calendriers->GetCalendrierParDefaut(), true, e, appelante);
+            a.NumeroCalendrier = NumeroOuDefautRessource(calendriers, n.IdentCalendrier,
+                                                         [calendriers] { return calendriers->GetCalendrierParDefaut(); });
             a.LiensSelonEleves = n.LiensSelonEleves;
             if constexpr (requires { n.Couleur; }) a.Couleur = n.Couleur;
         } else if (genre == TypeGenreRessource::Professeur) {
@@ -112,11 +174,9 @@ public:
                                                  true, e, appelante);
             // 0 stays 0; an ident the table no longer holds takes the standard status
             auto* statuts = base->template Objet<TXiStatutProfesseur>();
-            a.NumeroStatut = n.IdentStatut == 0
-                                 ? 0
-                                 : NumeroDepuisIdent(statuts, n.IdentStatut, false,
-                                                     statuts->ChercherStatutParCoefficient(cCoefficientStatutStandard),
-                                                     true, e, appelante);
+            a.NumeroStatut = n.IdentStatut == 0 ? 0 : NumeroOuDefautRessource(statuts, n.IdentStatut, [statuts] {
+                return statuts->ChercherStatutParCoefficient(cCoefficientStatutStandard);
+            });
             a.QuotiteT1 = n.QuotiteT1;
             a.QuotiteT1MaxHebdo = n.QuotiteT1MaxHebdo;
             a.QuotiteT1MaxCycle = n.QuotiteT1MaxCycle;
@@ -146,10 +206,82 @@ public:
         if constexpr (requires { n.EmailResponsable; }) FEmailResponsable = n.EmailResponsable;
     }
 
+    // A raw record of a base before 8.0.0: read as the 8.x record it became, then what
+    // only it carries: the owner's login, the partition, the 7.0.2 mobile number.
+    void ConvertirRessourceAvant8(const TNet& r, TypeRessource& a, Ref<IResultat>& e) {
+        TypeNetRessourceAvant_9_0_0 n;
+        n.Ident = r.Ident;
+        n.Identifiant = r.Identifiant.VersChaine();
+        n.Nom = r.Nom.VersChaine();
+        n.Code = r.Code.VersChaine();
+        n.EffectifSaisi = r.EffectifSaisi;
+        n.EstPublie = r.EstPublie;
+        n.HorsEnseignement = r.HorsEnseignement;
+        n.MaxHeuresJour = r.MaxHeuresJour;
+        n.MaxHeuresHebdo = r.MaxHeuresHebdo;
+        n.DomaineModifie = r.DomaineModifie;
+        n.Genre = r.Genre;
+        n.QuotiteService = r.QuotiteService;
+        n.QuotiteT1 = r.QuotiteT1;
+        n.QuotiteT1MaxHebdo = r.QuotiteT1MaxHebdo;
+        n.QuotiteT1MaxCycle = r.QuotiteT1MaxCycle;
+        n.QuotiteT2 = r.QuotiteT2;
+        n.QuotiteT3 = r.QuotiteT3;
+        n.NombreMoisDeTravail = r.NombreMoisDeTravail;
+        n.QuotiteMensuelle = r.QuotiteMensuelle;
+        n.ModeCalculHS = r.ModeCalculHS;
+        n.IdentCivilite = r.IdentCivilite;
+        n.IdentStatut = r.IdentStatut;
+        n.MotDePasse = r.MotDePasse.VersChaine();
+        n.Prenom = r.Prenom.VersChaine();
+        n.Email = r.Email.VersChaine();
+        n.NomJF = r.NomJF.VersChaine();
+        n.Adresse.Adresse1 = r.Adresse.Adresse1.VersChaine();
+        n.Adresse.Adresse2 = r.Adresse.Adresse2.VersChaine();
+        n.Adresse.CodePostal = r.Adresse.CodePostal.VersChaine();
+        n.Adresse.IdentLieu = r.Adresse.IdentLieu;
+        n.Telephone.Fixe = r.Telephone.Fixe.VersChaine();
+        if constexpr (std::is_same_v<TNet, TypeNetRessourceAvant8_0_0>) {
+            n.Telephone.Portable.Indicatif = r.Telephone.Portable.Indicatif.VersChaine();
+            n.Telephone.Portable.Numero = r.Telephone.Portable.Numero.VersChaine();
+            n.AvecReceptionSMS = r.AvecReceptionSMS;
+        } else {
+            n.Telephone.Portable.Numero = r.Telephone.Portable.VersChaine();
+        }
+        n.InfoNaissance.Date = r.InfoNaissance;
+        n.IdentCalendrier = r.IdentCalendrier;
+        n.LiensSelonEleves = r.LiensSelonEleves;
+        n.NombreSalles = r.NombreSalles;
+        n.Protection = r.Protection;
+        n.IdentSite = r.IdentSite;
+        n.EmailResponsable = r.EmailResponsable.VersChaine();
+        n.JoursParAnMaximum = r.JoursParAnMaximum;
+        n.JoursParSemaineMaximum = r.JoursParSemaineMaximum;
+        n.DemiJoursParSemaineMaximum = r.DemiJoursParSemaineMaximum;
+        ConvertirRessource(n, a, e);
+
+        TBaseXiOV* base = this->BaseOV();
+        a.Proprietaire = NumeroCopieUtilisateurDepuisLogin(
+            *base, QByteArrayView(r.LoginProprietaire.data(), qsizetype(r.LoginProprietaire.size())));
+        if (a.Genre == TypeGenreRessource::Salle) {  // no such flag yet: the genre's default
+            TypeRessource defaut;
+            base->template Objet<TXiRessource>()->InitialiserArticleDeGenre(defaut, a.Genre);
+            a.AccessibleALAReservation = defaut.AccessibleALAReservation;
+        }
+        if constexpr (!std::is_same_v<TNet, TypeNetRessourceAvant8_0_0>)
+            if (a.Genre == TypeGenreRessource::Professeur) a.Telephone.Portable.Indicatif = u"+33"_qs;
+        if (r.IdentPartition != 0 && FInfosConversion) FInfosConversion->AjouterLien(r.Ident, r.IdentPartition);
+        FIdentCursus = r.IdentCursus;
+        FIdentCalendrier = r.IdentCalendrier;
+    }
+
+    TInfosConversionAvant8* InfosConversion() { return FInfosConversion.get(); }
+
     // Forms that carry the room managers' e-mails turn them into staff members in charge
     // of the resource just created.
     void ApresConversionArticle(void* ANet, uint32_t ANumero, Ref<IResultat>& AErreur, void* AArticle) override {
         TNetXiOVType<TypeRessource, TNet>::ApresConversionArticle(ANet, ANumero, AErreur, AArticle);
+        if constexpr (requires(TNet n) { n.IdentCursus; }) LierCursusAvant8(ANumero);
         if constexpr (requires(TNet n) { n.EmailResponsable; })
             CreerLogisticiensDepuisEmails(std::exchange(FEmailResponsable, QString()), ANumero);
     }
@@ -241,7 +373,36 @@ protected:
     }
 
 private:
+    // A class or part of a base before 8.0.0 that named a curriculum follows it on the
+    // calendar it had.
+    void LierCursusAvant8(uint32_t ANumero) {
+        TBaseXiOV* base = this->BaseOV();
+        const uint32_t identCursus = std::exchange(FIdentCursus, 0);
+        const TypeGenreRessource genre = base->template Objet<TXiRessource>()->GetGenre(ANumero);
+        if (identCursus == 0 || !FInfosConversion ||
+            !(genre == TypeGenreRessource::Classe || genre == TypeGenreRessource::TD ||
+              genre == TypeGenreRessource::Option))
+            return;
+        Ref<IResultat> ignoree;
+        auto* calendriers = base->template Objet<TXiCalendrier>();
+        const uint32_t calendrier = NumeroDepuisIdent(calendriers, FIdentCalendrier, true,
+                                                      calendriers->GetCalendrierParDefaut(), true, ignoree, this->Table());
+        const uint32_t cursus =
+            NumeroDepuisIdent(base->template Objet<TXiCursus>(), identCursus, true, 0, true, ignoree, this->Table());
+        FInfosConversion->ConvertirPourCursusAvant8(cursus, ANumero, calendrier);
+    }
+
     QString FEmailResponsable;  // of the record just converted, until its article exists
+    uint32_t FIdentCursus = 0;  // likewise, before 8.0.0
+    uint32_t FIdentCalendrier = 0;
+    std::unique_ptr<TInfosConversionAvant8> FInfosConversion = CreerInfosConversion();
+
+    std::unique_ptr<TInfosConversionAvant8> CreerInfosConversion() {
+        if constexpr (requires(TNet n) { n.IdentPartition; })
+            return std::make_unique<TInfosConversionAvant8>(this->BaseOV());
+        else
+            return nullptr;
+    }
 };
 
 const TDescriptionSQLNet& DescriptionSQLRessource() {
@@ -486,15 +647,42 @@ class TNetRessourceAvant_8_0_5 : public TNetRessource_Base<TypeNetRessourceAvant
 public:
     using TNetRessource_Base::TNetRessource_Base;
 };
+class TNetRessourceAvant8_0_0 : public TNetRessource_Base<TypeNetRessourceAvant8_0_0> {
+    ORV_CLASSE(TNetRessourceAvant8_0_0, TNetXiOV)
+public:
+    using TNetRessource_Base::TNetRessource_Base;
+};
+class TNetRessourceAvant7_0_2 : public TNetRessource_Base<TypeNetRessourceAvant7_0_2> {
+    ORV_CLASSE(TNetRessourceAvant7_0_2, TNetXiOV)
+public:
+    using TNetRessource_Base::TNetRessource_Base;
+};
 
 }  // namespace net_ressource
+
+void ConvertirIdentPartitionEnRelationPartition(TNetXi* ANetRessource) {
+    using namespace net_ressource;
+    TInfosConversionAvant8* infos = nullptr;
+    if (auto* n = dynamic_cast<TNetRessourceAvant8_0_0*>(ANetRessource))
+        infos = n->InfosConversion();
+    else if (auto* m = dynamic_cast<TNetRessourceAvant7_0_2*>(ANetRessource))
+        infos = m->InfosConversion();
+    if (!infos) return;
+    try {
+        infos->ConvertirIdentPartitionEnRelationPartition();
+    } catch (const std::exception&) {
+        // the read stands without the relations
+    }
+}
 
 void DeclarerFormeNetRessource() {
     using namespace net_ressource;
     DeclarerFormeNetTableOV(u"RESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"RESSOURCE"_qs;
         return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetRessource>(tag),
-                                      {{{8, 0, 5}, InstanciateurNetXiOV<TNetRessourceAvant_8_0_5>(tag)},
+                                      {{{7, 0, 2}, InstanciateurNetXiOV<TNetRessourceAvant7_0_2>(tag)},
+                                       {{8, 0, 0}, InstanciateurNetXiOV<TNetRessourceAvant8_0_0>(tag)},
+                                       {{8, 0, 5}, InstanciateurNetXiOV<TNetRessourceAvant_8_0_5>(tag)},
                                        {{9, 0, 0}, InstanciateurNetXiOV<TNetRessourceAvant_9_0_0>(tag)},
                                        {{10, 0, 0}, InstanciateurNetXiOV<TNetRessourceAvant_10_0_0>(tag)}});
     });
