@@ -4,10 +4,13 @@
 #include <QStringList>
 #include <set>
 
+#include "foundation/runtime/Traces.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/RelationsRessource.h"
+#include "model/planning/Cursus.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
@@ -465,4 +468,112 @@ TEST_F(NetRessource, RoomManagersEmailsBecomeLogisticians) {
         logisticiens.insert(r.NumeroLogisticien);
     }
     EXPECT_EQ(logisticiens, (std::set<uint32_t>{a, b}));
+}
+
+namespace {
+
+// The raw resource records of bases before 8.0.0, as far as these tests fill them.
+TDispositionForme DispositionRessourceAvant8NetRessource(bool AAvant7_0_2) {
+    using enum TypeChampDisposition;
+    const int32_t d = AAvant7_0_2 ? 0 : 21;  // the mobile's country code
+    TDispositionForme f{u"TypeNetRessourceAvant8",
+                        AAvant7_0_2 ? 656 : 678,
+                        {{u"Ident", cdCardinal, 0},
+                         {u"Nom", cdChaineCourteAnsi, 85, 30},
+                         {u"Code", cdChaineCourteAnsi, 116, 16},
+                         {u"IdentPartition", cdCardinal, 133},
+                         {u"Genre", cdOctet, 207},
+                         {u"IdentCivilite", cdCardinal, 241},
+                         {u"MotDePasse", cdChaineCourteAnsi, 249, 30},
+                         {u"Prenom", cdChaineCourteAnsi, 280, 30},
+                         {u"CodePostal", cdChaineCourteAnsi, 393 + 122, 5},
+                         {u"Fixe", cdChaineCourteAnsi, 525, 20},
+                         {u"Portable", cdChaineCourteAnsi, 525 + 21 + d, 20},
+                         {u"IdentCalendrier", cdCardinal, 575 + d},
+                         {u"IdentCursus", cdCardinal, 579 + d},
+                         {u"IdentSite", cdCardinal, 589 + d},
+                         {u"EmailResponsable", cdChaineCourteAnsi, 593 + d, 50},
+                         {u"JoursParAnMaximum", cdEntier, 644 + d}}};
+    if (!AAvant7_0_2) {
+        f.Champs.push_back({u"Indicatif", cdChaineCourteAnsi, 546, 20});
+        f.Champs.push_back({u"AvecReceptionSMS", cdBooleen, 677});
+    }
+    return f;
+}
+
+}  // namespace
+
+TEST_F(NetRessource, RawFormsOfSevenBasesConvertWhatNowLivesElsewhere) {
+    TypeCursus cursus{0, u"Licence"_qs, u"L1"_qs, 0};
+    const uint32_t numeroCursus = Xi<TXiCursus>().AjouterArticle(cursus);
+    const uint32_t identCursus = IdentDe(Xi<TXiCursus>(), numeroCursus);
+    const uint32_t identCalendrier = IdentDe(Xi<TXiCalendrier>(), CalendrierAutre);
+    for (const bool avant702 : {true, false}) {
+        SCOPED_TRACE(avant702 ? "7.0.0" : "7.5.0");
+        Xi<TXiRessource>().Vider();
+        Xi<TXiRessourceCursus>().Vider();
+        Xi<TXiPersonnel>().Vider();
+        Xi<TXiRelationLogisticienSalle>().Vider();
+        const TDispositionForme forme = DispositionRessourceAvant8NetRessource(avant702);
+        const QByteArray prof = EncoderDisposition(forme, {{u"Ident"_qs, 1},
+                                                           {u"Nom"_qs, u"DU PONT"_qs},
+                                                           {u"Genre"_qs, 0},
+                                                           {u"IdentCivilite"_qs, IdentDe(Xi<TXiCivilite>(), Civilite)},
+                                                           {u"MotDePasse"_qs, u"vieux"_qs},
+                                                           {u"Prenom"_qs, u"Zoé"_qs},
+                                                           {u"CodePostal"_qs, u"13001"_qs},
+                                                           {u"Portable"_qs, u"0612"_qs},
+                                                           {u"Indicatif"_qs, u"+41"_qs},
+                                                           {u"AvecReceptionSMS"_qs, true},
+                                                           {u"JoursParAnMaximum"_qs, 200}});
+        const QByteArray classe = EncoderDisposition(forme, {{u"Ident"_qs, 2},
+                                                             {u"Nom"_qs, u"6A"_qs},
+                                                             {u"Genre"_qs, 2},
+                                                             {u"IdentPartition"_qs, 9},
+                                                             {u"IdentCalendrier"_qs, identCalendrier},
+                                                             {u"IdentCursus"_qs, identCursus}});
+        const QByteArray salle = EncoderDisposition(forme, {{u"Ident"_qs, 3},
+                                                            {u"Nom"_qs, u"B12"_qs},
+                                                            {u"Genre"_qs, 5},
+                                                            {u"EmailResponsable"_qs, u"concierge@lycee"_qs}});
+        TNetXiOV& net = Ouvrir(avant702 ? TypeVersion{7, 0, 0} : TypeVersion{7, 5, 0});
+        ASSERT_EQ(test::LireNetTableEssai(net, test::TableAncienneEssai(3, {prof, classe, salle})), QStringList());
+
+        const TypeRessource p = Lue(1);
+        EXPECT_EQ(p.IdentifiantConnexion, u"DUPONT"_qs);
+        EXPECT_EQ(p.IdentifiantCAS, QString());
+        EXPECT_EQ(p.Proprietaire, 0u);
+        EXPECT_EQ(p.NumeroCivilite, Civilite);
+        EXPECT_EQ(p.MotDePasse, u"vieux"_qs);
+        EXPECT_EQ(p.Prenom, u"Zoé"_qs);
+        EXPECT_EQ(p.Adresse.CodePostal, u"13001"_qs);
+        EXPECT_EQ(p.Telephone.Portable.Numero, u"0612"_qs);
+        EXPECT_EQ(p.Telephone.Portable.Indicatif, avant702 ? u"+33"_qs : u"41"_qs);
+        EXPECT_EQ(p.AvecReceptionSMS, !avant702);
+        EXPECT_EQ(p.JoursParAnMaximum, 200);
+
+        // The class follows its curriculum on its calendar.
+        const uint32_t numeroClasse = Xi<TXiRessource>().NumeroParIdent(2);
+        EXPECT_EQ(Lue(2).NumeroCalendrier, CalendrierAutre);
+        ASSERT_EQ(Xi<TXiRessourceCursus>().NombreArticles(), 1);
+        std::vector<uint32_t> liens;
+        Xi<TXiRessourceCursus>().ListeNumerosParIdent(liens);
+        TypeRessourceCursus lien;
+        Xi<TXiRessourceCursus>().LireArticle(liens.front(), lien);
+        EXPECT_EQ(lien.NumeroRessource, numeroClasse);
+        EXPECT_EQ(lien.NumeroCursus, numeroCursus);
+        EXPECT_EQ(lien.NumeroCalendrier, CalendrierAutre);
+
+        // The room's manager, and its site by default.
+        EXPECT_EQ(Lue(3).NumeroSite, SiteDefaut);
+        EXPECT_NE(Xi<TXiPersonnel>().ChercherParNomPrenoms(u"concierge"_qs, QString()), 0u);
+        EXPECT_EQ(Xi<TXiRelationLogisticienSalle>().NombreArticles(), 1);
+
+        // The partition the class named waits for the resource service.
+        QStringList journal;
+        TraceurParDefaut()->SetOnTraceChangeEvent([&journal](TCustomTraceur*, const QString& s) { journal << s; });
+        ConvertirIdentPartitionEnRelationPartition(&net);
+        TraceurParDefaut()->SetOnTraceChangeEvent({});
+        EXPECT_EQ(journal.filter(u"service des ressources absent"_qs).size(), 1);
+    }
 }
