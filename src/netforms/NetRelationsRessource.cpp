@@ -41,17 +41,22 @@ template <class TNet, bool ACourante>
 class TNetRelationRessources_Base : public ParentRelationsRessource<TypeRelationRessources, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeRelationRessources, TNet, ACourante>::ParentRelationsRessource;
-    void ConvertirNetEnArticle(const TNet& n, TypeRelationRessources& a, Ref<IResultat>& e, bool AMode) override {
+    void ConvertirNetEnArticle(const TNet& n, TypeRelationRessources& a, Ref<IResultat>& e,
+                               bool AMode) override {
         auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
         a.Ident = n.Ident;
-        a.NumeroRessource1 = NumeroDepuisIdent(ressources, n.IdentRessource1, true, 0, false, e, this->Table());
-        a.NumeroRessource2 = NumeroDepuisIdent(ressources, n.IdentRessource2, true, 0, false, e, this->Table());
-        if (const TypeRessource* r = ressources->GetPointeurArticle(a.NumeroRessource1, TModeArticleAbsent::Nul)) {
+        a.NumeroRessource1 =
+            NumeroDepuisIdent(ressources, n.IdentRessource1, true, 0, false, e, this->Table());
+        a.NumeroRessource2 =
+            NumeroDepuisIdent(ressources, n.IdentRessource2, true, 0, false, e, this->Table());
+        if (const TypeRessource* r =
+                ressources->GetPointeurArticle(a.NumeroRessource1, TModeArticleAbsent::Nul)) {
             a.GenreRessource1 = r->Genre;
             a.CodeRessource1 = r->Code;
             a.NomRessource1 = r->Nom;
         }
-        if (const TypeRessource* r = ressources->GetPointeurArticle(a.NumeroRessource2, TModeArticleAbsent::Nul)) {
+        if (const TypeRessource* r =
+                ressources->GetPointeurArticle(a.NumeroRessource2, TModeArticleAbsent::Nul)) {
             a.GenreRessource2 = r->Genre;
             a.CodeRessource2 = r->Code;
             a.NomRessource2 = r->Nom;
@@ -67,8 +72,8 @@ class TNetRelationRessources : public TNetRelationRessources_Base<TypeNetRelatio
     ORV_CLASSE(TNetRelationRessources, TNetXiOV)
 public:
     using TNetRelationRessources_Base::TNetRelationRessources_Base;
-    void ConvertirArticleEnNet(const TypeRelationRessources& a, TypeNetRelationRessources& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeRelationRessources& a, TypeNetRelationRessources& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
         auto* ressources = BaseOV()->Objet<TXiRessource>();
         n.Ident = a.Ident;
         n.IdentRessource1 = IdentDepuisNumero(ressources, a.NumeroRessource1, true, 0, false, e, Table());
@@ -108,14 +113,15 @@ class TNetRelationRessourceEleve_Base
     : public ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante>::ParentRelationsRessource;
-    void ConvertirNetEnArticle(const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e, bool) override {
+    void ConvertirNetEnArticle(const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e,
+                               bool) override {
         TBaseXiOV* base = this->BaseOV();
         a.Ident = n.Ident;
         a.GenreRessource = TypeGenreRessource(n.GenreRessource);
-        a.NumeroRessource =
-            NumeroDepuisIdent(base->template Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, this->Table());
-        a.NumeroEleve =
-            NumeroDepuisIdent(base->template Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e, this->Table());
+        a.NumeroRessource = NumeroDepuisIdent(base->template Objet<TXiRessource>(), n.IdentRessource, true, 0,
+                                              false, e, this->Table());
+        a.NumeroEleve = NumeroDepuisIdent(base->template Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e,
+                                          this->Table());
         if constexpr (requires { n.DateEntree; }) {
             a.DateEntree = n.DateEntree;
             a.DateSortie = n.DateSortie;
@@ -126,7 +132,8 @@ public:
     }
 };
 
-class TNetRelationRessourceEleve : public TNetRelationRessourceEleve_Base<TypeNetRelationRessourceEleve, true> {
+class TNetRelationRessourceEleve
+    : public TNetRelationRessourceEleve_Base<TypeNetRelationRessourceEleve, true> {
     ORV_CLASSE(TNetRelationRessourceEleve, TNetXiOV)
 public:
     using TNetRelationRessourceEleve_Base::TNetRelationRessourceEleve_Base;
@@ -136,7 +143,8 @@ public:
         n.GenreRessource = uint8_t(a.GenreRessource);
         n.IdentRessource =
             IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.IdentEleve = IdentDepuisNumero(BaseOV()->Objet<TXiEleve>(), a.NumeroEleve, true, 0, false, e, Table());
+        n.IdentEleve =
+            IdentDepuisNumero(BaseOV()->Objet<TXiEleve>(), a.NumeroEleve, true, 0, false, e, Table());
         n.DateEntree = a.DateEntree;
         n.DateSortie = a.DateSortie;
     }
@@ -283,8 +291,10 @@ public:
                                bool) override {
         auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
         a.Ident = n.Ident;
-        a.NumeroProfesseur = NumeroDepuisIdent(ressources, n.IdentNumeroProfesseur, true, 0, false, e, this->Table());
-        a.NumeroDiplome = NumeroDepuisIdent(ressources, n.IdentNumeroDiplome, true, 0, false, e, this->Table());
+        a.NumeroProfesseur =
+            NumeroDepuisIdent(ressources, n.IdentNumeroProfesseur, true, 0, false, e, this->Table());
+        a.NumeroDiplome =
+            NumeroDepuisIdent(ressources, n.IdentNumeroDiplome, true, 0, false, e, this->Table());
     }
 };
 
@@ -297,7 +307,8 @@ public:
                                Ref<IResultat>& e, uint32_t, bool) override {
         auto* ressources = BaseOV()->Objet<TXiRessource>();
         n.Ident = a.Ident;
-        n.IdentNumeroProfesseur = IdentDepuisNumero(ressources, a.NumeroProfesseur, true, 0, false, e, Table());
+        n.IdentNumeroProfesseur =
+            IdentDepuisNumero(ressources, a.NumeroProfesseur, true, 0, false, e, Table());
         n.IdentNumeroDiplome = IdentDepuisNumero(ressources, a.NumeroDiplome, true, 0, false, e, Table());
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -309,7 +320,9 @@ public:
              {u"IDENTNUMERODIPLOME"_qs, G::Reference, 0, true}},
             {{u"FK_REL_PROFESSEURDIPLPROF"_qs, u"IDENTNUMEROPROFESSEUR"_qs, u"ORV_RESSOURCE"_qs},
              {u"FK_REL_PROFESSEURDIPLEDIPL"_qs, u"IDENTNUMERODIPLOME"_qs, u"ORV_RESSOURCE"_qs}},
-            {{u"IX_ORV_REL_PROFESSEURDIPL"_qs, true, {u"IDENTNUMEROPROFESSEUR"_qs, u"IDENTNUMERODIPLOME"_qs}}}};
+            {{u"IX_ORV_REL_PROFESSEURDIPL"_qs,
+              true,
+              {u"IDENTNUMEROPROFESSEUR"_qs, u"IDENTNUMERODIPLOME"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -329,7 +342,8 @@ public:
 
 // --- RelationCoutProfesseur: every reference optional ---
 
-class TNetRelationCoutProfesseur : public TNetXiOVType<TypeRelationCoutProfesseur, TypeNetRelationCoutProfesseur> {
+class TNetRelationCoutProfesseur
+    : public TNetXiOVType<TypeRelationCoutProfesseur, TypeNetRelationCoutProfesseur> {
     ORV_CLASSE(TNetRelationCoutProfesseur, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
@@ -339,7 +353,8 @@ public:
         a.Ident = n.Ident;
         a.NumeroProfesseur = NumeroDepuisIdent(ressources, n.IdentProfesseur, false, 0, false, e, Table());
         a.NumeroPromotion = NumeroDepuisIdent(ressources, n.IdentPromotion, false, 0, false, e, Table());
-        a.NumeroCout = NumeroDepuisIdent(BaseOV()->Objet<TXiCoutHoraire>(), n.IdentCout, false, 0, false, e, Table());
+        a.NumeroCout =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiCoutHoraire>(), n.IdentCout, false, 0, false, e, Table());
     }
     void ConvertirArticleEnNet(const TypeRelationCoutProfesseur& a, TypeNetRelationCoutProfesseur& n,
                                Ref<IResultat>& e, uint32_t, bool) override {
@@ -347,7 +362,8 @@ public:
         n.Ident = a.Ident;
         n.IdentProfesseur = IdentDepuisNumero(ressources, a.NumeroProfesseur, false, 0, false, e, Table());
         n.IdentPromotion = IdentDepuisNumero(ressources, a.NumeroPromotion, false, 0, false, e, Table());
-        n.IdentCout = IdentDepuisNumero(BaseOV()->Objet<TXiCoutHoraire>(), a.NumeroCout, false, 0, false, e, Table());
+        n.IdentCout =
+            IdentDepuisNumero(BaseOV()->Objet<TXiCoutHoraire>(), a.NumeroCout, false, 0, false, e, Table());
     }
     // The three references may be 0, which goes out as no value: their columns take NULL.
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -383,16 +399,18 @@ public:
     void ConvertirNetEnArticle(const TypeNetRelationLogisticienSalle& n, TypeRelationLogisticienSalle& a,
                                Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
-        a.NumeroLogisticien =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiPersonnel>(), n.IdentLogisticien, true, 0, false, e, Table());
-        a.NumeroSalle = NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentSalle, true, 0, false, e, Table());
+        a.NumeroLogisticien = NumeroDepuisIdent(BaseOV()->Objet<TXiPersonnel>(), n.IdentLogisticien, true, 0,
+                                                false, e, Table());
+        a.NumeroSalle =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentSalle, true, 0, false, e, Table());
     }
     void ConvertirArticleEnNet(const TypeRelationLogisticienSalle& a, TypeNetRelationLogisticienSalle& n,
                                Ref<IResultat>& e, uint32_t, bool) override {
         n.Ident = a.Ident;
-        n.IdentLogisticien =
-            IdentDepuisNumero(BaseOV()->Objet<TXiPersonnel>(), a.NumeroLogisticien, true, 0, false, e, Table());
-        n.IdentSalle = IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroSalle, true, 0, false, e, Table());
+        n.IdentLogisticien = IdentDepuisNumero(BaseOV()->Objet<TXiPersonnel>(), a.NumeroLogisticien, true, 0,
+                                               false, e, Table());
+        n.IdentSalle =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroSalle, true, 0, false, e, Table());
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
@@ -426,8 +444,8 @@ public:
             a.Nom = n.Nom;
         else
             a.Nom = n.Nom.VersChaine();
-        a.NumeroClasse = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentClasse, true, 0,
-                                           false, e, this->Table());
+        a.NumeroClasse = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentClasse,
+                                           true, 0, false, e, this->Table());
         a.CouleurParties = n.CouleurParties;
     }
 };
@@ -440,18 +458,20 @@ public:
                                bool) override {
         n.Ident = a.Ident;
         n.Nom = a.Nom;
-        n.IdentClasse = IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroClasse, true, 0, false, e, Table());
+        n.IdentClasse =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroClasse, true, 0, false, e, Table());
         n.CouleurParties = a.CouleurParties;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_PARTITION"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"NOM"_qs, G::Chaine, 30},
-                                           {u"IDENTCLASSE"_qs, G::Reference, 0, true},
-                                           {u"COULEURPARTIES"_qs, G::Couleur}},
-                                          {{u"FK_PARTITIONRESSOURCE"_qs, u"IDENTCLASSE"_qs, u"ORV_RESSOURCE"_qs}},
-                                          {{u"IX_ORV_PARTITION"_qs, true, {u"NOM"_qs, u"IDENTCLASSE"_qs}}}};
+        static const TDescriptionSQLNet d{
+            u"ORV_PARTITION"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NOM"_qs, G::Chaine, 30},
+             {u"IDENTCLASSE"_qs, G::Reference, 0, true},
+             {u"COULEURPARTIES"_qs, G::Couleur}},
+            {{u"FK_PARTITIONRESSOURCE"_qs, u"IDENTCLASSE"_qs, u"ORV_RESSOURCE"_qs}},
+            {{u"IX_ORV_PARTITION"_qs, true, {u"NOM"_qs, u"IDENTCLASSE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -478,8 +498,10 @@ public:
     void ConvertirNetEnArticle(const TNet& n, TypeLiensPartie& a, Ref<IResultat>& e, bool) override {
         auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
         a.Ident = n.Ident;
-        a.NumeroRessource1 = NumeroDepuisIdent(ressources, n.IdentRessource1, true, 0, false, e, this->Table());
-        a.NumeroRessource2 = NumeroDepuisIdent(ressources, n.IdentRessource2, true, 0, false, e, this->Table());
+        a.NumeroRessource1 =
+            NumeroDepuisIdent(ressources, n.IdentRessource1, true, 0, false, e, this->Table());
+        a.NumeroRessource2 =
+            NumeroDepuisIdent(ressources, n.IdentRessource2, true, 0, false, e, this->Table());
     }
 };
 
@@ -532,27 +554,28 @@ class TNetQuotitesProfesseur : public TNetQuotitesProfesseur_Base<TypeNetQuotite
     ORV_CLASSE(TNetQuotitesProfesseur, TNetXiOV)
 public:
     using TNetQuotitesProfesseur_Base::TNetQuotitesProfesseur_Base;
-    void ConvertirNetEnArticle(const TypeNetQuotitesProfesseur& n, TypeQuotitesProfesseur& a, Ref<IResultat>& e,
-                               bool) override {
+    void ConvertirNetEnArticle(const TypeNetQuotitesProfesseur& n, TypeQuotitesProfesseur& a,
+                               Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
         a.NumeroProfesseur =
             NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentProfesseur, true, 0, false, e, Table());
         for (int32_t k = 1; k <= 52; ++k) a.Quotites.SetValeur(k, n.Quotites[size_t(k - 1)]);
     }
-    void ConvertirArticleEnNet(const TypeQuotitesProfesseur& a, TypeNetQuotitesProfesseur& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeQuotitesProfesseur& a, TypeNetQuotitesProfesseur& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
         n.Ident = a.Ident;
-        n.IdentProfesseur =
-            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroProfesseur, true, 0, false, e, Table());
+        n.IdentProfesseur = IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroProfesseur, true, 0,
+                                              false, e, Table());
         for (int32_t k = 1; k <= 52; ++k) n.Quotites[size_t(k - 1)] = a.Quotites.GetValeur(k);
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
         static const TDescriptionSQLNet d = [] {
-            TDescriptionSQLNet r{u"ORV_QUOTITESPROFESSEUR"_qs,
-                                 {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"IDENTPROFESSEUR"_qs, G::Reference, 0, true}},
-                                 {{u"FK_QUOTITESPROFESSEURRESS"_qs, u"IDENTPROFESSEUR"_qs, u"ORV_RESSOURCE"_qs}},
-                                 {{u"IX_ORV_QUOTITESPROFESSEUR"_qs, true, {u"IDENTPROFESSEUR"_qs}}}};
+            TDescriptionSQLNet r{
+                u"ORV_QUOTITESPROFESSEUR"_qs,
+                {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"IDENTPROFESSEUR"_qs, G::Reference, 0, true}},
+                {{u"FK_QUOTITESPROFESSEURRESS"_qs, u"IDENTPROFESSEUR"_qs, u"ORV_RESSOURCE"_qs}},
+                {{u"IX_ORV_QUOTITESPROFESSEUR"_qs, true, {u"IDENTPROFESSEUR"_qs}}}};
             for (int k = 1; k <= 52; ++k) r.Colonnes.push_back({u"QUOTITES%1"_qs.arg(k), G::Integer});
             return r;
         }();
@@ -562,7 +585,8 @@ public:
         const auto& n = *static_cast<const TypeNetQuotitesProfesseur*>(ANet);
         RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
         RemplirColonneSQLNet(c, u"IDENTPROFESSEUR"_qs, n.IdentProfesseur);
-        for (int k = 1; k <= 52; ++k) RemplirColonneSQLNet(c, u"QUOTITES%1"_qs.arg(k), n.Quotites[size_t(k - 1)]);
+        for (int k = 1; k <= 52; ++k)
+            RemplirColonneSQLNet(c, u"QUOTITES%1"_qs.arg(k), n.Quotites[size_t(k - 1)]);
     }
 };
 
@@ -652,7 +676,8 @@ public:
     }
 };
 
-class TNetStatutProfesseurAvant8_0_0 : public TNetStatutProfesseur_Base<TypeNetStatutProfesseurAvant8_0_0, false> {
+class TNetStatutProfesseurAvant8_0_0
+    : public TNetStatutProfesseur_Base<TypeNetStatutProfesseurAvant8_0_0, false> {
     ORV_CLASSE(TNetStatutProfesseurAvant8_0_0, TNetXiOV)
 public:
     using TNetStatutProfesseur_Base::TNetStatutProfesseur_Base;
@@ -713,16 +738,19 @@ void DeclarerFormesNetRelationsRessource() {
     };
     declarer(u"RELATIONRESSOURCES", [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"RELATIONRESSOURCES"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetRelationRessources>(tag),
-                                      {{{10, 0, 0}, InstanciateurNetXiOV<TNetRelationRessourcesAvant10_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationRessources>(tag),
+            {{{10, 0, 0}, InstanciateurNetXiOV<TNetRelationRessourcesAvant10_0_0>(tag)}});
     });
     declarer(u"RelationRessourceEleve", [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"RelationRessourceEleve"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetRelationRessourceEleve>(tag),
-                                      {{{9, 0, 0}, InstanciateurNetXiOV<TNetRelationRessourceEleveAvant9_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationRessourceEleve>(tag),
+            {{{9, 0, 0}, InstanciateurNetXiOV<TNetRelationRessourceEleveAvant9_0_0>(tag)}});
     });
     declarer(u"RELATIONRESSOURCEPARTITION", [](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<TNetRelationRessourcePartition>(u"RELATIONRESSOURCEPARTITION"_qs, "8.0.0.0");
+        return InstanciateurNetXiOV<TNetRelationRessourcePartition>(u"RELATIONRESSOURCEPARTITION"_qs,
+                                                                    "8.0.0.0");
     });
     declarer(u"RELATIONRESSOURCEMATIERE", [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationRessourceMatiere>(u"RELATIONRESSOURCEMATIERE"_qs, "5.0.0.0");
@@ -746,17 +774,20 @@ void DeclarerFormesNetRelationsRessource() {
     });
     declarer(u"LIENSPARTIE", [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"LIENSPARTIE"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetLiensPartie>(tag, "5.0.0.0"),
-                                      {{{10, 0, 0}, InstanciateurNetXiOV<TNetLiensPartieAvant10_0_0>(tag, "5.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetLiensPartie>(tag, "5.0.0.0"),
+            {{{10, 0, 0}, InstanciateurNetXiOV<TNetLiensPartieAvant10_0_0>(tag, "5.0.0.0")}});
     });
     declarer(u"QUOTITEPROF", [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetQuotitesProfesseur>(u"QUOTITEPROF"_qs);
     });
     declarer(u"STATUTPROFESSEUR", [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxStatutProfesseur, TXiStatutProfesseur>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxStatutProfesseur, TXiStatutProfesseur>(
+            ANetBase);
         const QString tag = u"STATUTPROFESSEUR"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetStatutProfesseur>(tag),
-                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetStatutProfesseurAvant8_0_0>(tag)}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetStatutProfesseur>(tag),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetStatutProfesseurAvant8_0_0>(tag)}});
     });
 }
 

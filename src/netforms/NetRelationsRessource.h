@@ -21,7 +21,8 @@ struct TypeNetRelationRessources {
     uint32_t IdentRessource1 = 0;
     uint32_t IdentRessource2 = 0;
 };
-ORV_RECORD_NET(TypeNetRelationRessources, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1), ORV_CHAMP(IdentRessource2));
+ORV_RECORD_NET(TypeNetRelationRessources, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1),
+               ORV_CHAMP(IdentRessource2));
 
 struct TypeNetRelationRessourcesAvant10_0_0 {
     uint32_t Ident = 0;
@@ -41,7 +42,8 @@ struct TypeNetRelationRessourceEleve {
     double DateSortie = 0;
 };
 ORV_RECORD_NET(TypeNetRelationRessourceEleve, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
-               ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentEleve), ORV_CHAMP(DateEntree), ORV_CHAMP(DateSortie));
+               ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentEleve), ORV_CHAMP(DateEntree),
+               ORV_CHAMP(DateSortie));
 
 struct TypeNetRelationRessourceEleveAvant9_0_0 {
     uint32_t Ident = 0;
@@ -160,8 +162,8 @@ struct TypeNetStatutProfesseurDe {
     int32_t MaxT1ParCycle = 0;
     TypeDomaine DomaineApplication;
 };
-#define ORV_NET_STATUT_PROFESSEUR(R)                                                                    \
-    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Quotite), ORV_CHAMP(T1),             \
+#define ORV_NET_STATUT_PROFESSEUR(R)                                                                       \
+    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Quotite), ORV_CHAMP(T1),                 \
                    ORV_CHAMP(T2Forfait), ORV_CHAMP(T3), ORV_CHAMP(Defaut), ORV_CHAMP(QuotiteHebdomadaire), \
                    ORV_CHAMP(MaxT1ParSemaine), ORV_CHAMP(MaxT1ParCycle), ORV_CHAMP(DomaineApplication))
 // 103 bytes, a wide name; before 8.0.0, 72 bytes and an ANSI name.

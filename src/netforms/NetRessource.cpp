@@ -42,8 +42,8 @@ uint32_t NumeroOuDefautRessource(TXiClientServeur_* ATable, uint32_t AIdent, F A
 }
 
 bool EstGenreCours(TypeGenreRessource g) {
-    return g == TypeGenreRessource::Groupe || g == TypeGenreRessource::Classe || g == TypeGenreRessource::TD ||
-           g == TypeGenreRessource::Option;
+    return g == TypeGenreRessource::Groupe || g == TypeGenreRessource::Classe ||
+           g == TypeGenreRessource::TD || g == TypeGenreRessource::Option;
 }
 
 // What a resource record of a base before 8.0.0 held that now lives in other tables:
@@ -57,7 +57,8 @@ public:
     }
     // A resource-curriculum row on the whole calendar; nothing for curriculum 0. A refused
     // row does not stop the read.
-    void ConvertirPourCursusAvant8(uint32_t ANumeroCursus, uint32_t ANumeroRessource, uint32_t ANumeroCalendrier) {
+    void ConvertirPourCursusAvant8(uint32_t ANumeroCursus, uint32_t ANumeroRessource,
+                                   uint32_t ANumeroCalendrier) {
         if (ANumeroCursus == 0) return;
         TypeRessourceCursus r{0, ANumeroRessource, ANumeroCursus, ANumeroCalendrier, 0};
         try {
@@ -77,7 +78,8 @@ public:
         }
         if (ressources.empty()) return;
         TraceurParDefaut()->TracerChaine(
-            u"%1 partitions de ressources non converties : service des ressources absent"_qs.arg(ressources.size()));
+            u"%1 partitions de ressources non converties : service des ressources absent"_qs.arg(
+                ressources.size()));
     }
 
 private:
@@ -164,19 +166,21 @@ public:
             a.AccessibleALAReservation = n.AccessibleALaReservation;
         } else if (EstGenreCours(genre)) {
             auto* calendriers = base->template Objet<TXiCalendrier>();
-            a.NumeroCalendrier = NumeroOuDefautRessource(calendriers, n.IdentCalendrier,
-                                                         [calendriers] { return calendriers->GetCalendrierParDefaut(); });
+            a.NumeroCalendrier = NumeroOuDefautRessource(calendriers, n.IdentCalendrier, [calendriers] {
+                return calendriers->GetCalendrierParDefaut();
+            });
             a.LiensSelonEleves = n.LiensSelonEleves;
             if constexpr (requires { n.Couleur; }) a.Couleur = n.Couleur;
         } else if (genre == TypeGenreRessource::Professeur) {
             a.QuotiteService = n.QuotiteService;
-            a.NumeroCivilite = NumeroDepuisIdent(base->template Objet<TXiCivilite>(), n.IdentCivilite, true, 0,
-                                                 true, e, appelante);
+            a.NumeroCivilite = NumeroDepuisIdent(base->template Objet<TXiCivilite>(), n.IdentCivilite, true,
+                                                 0, true, e, appelante);
             // 0 stays 0; an ident the table no longer holds takes the standard status
             auto* statuts = base->template Objet<TXiStatutProfesseur>();
-            a.NumeroStatut = n.IdentStatut == 0 ? 0 : NumeroOuDefautRessource(statuts, n.IdentStatut, [statuts] {
-                return statuts->ChercherStatutParCoefficient(cCoefficientStatutStandard);
-            });
+            a.NumeroStatut =
+                n.IdentStatut == 0 ? 0 : NumeroOuDefautRessource(statuts, n.IdentStatut, [statuts] {
+                    return statuts->ChercherStatutParCoefficient(cCoefficientStatutStandard);
+                });
             a.QuotiteT1 = n.QuotiteT1;
             a.QuotiteT1MaxHebdo = n.QuotiteT1MaxHebdo;
             a.QuotiteT1MaxCycle = n.QuotiteT1MaxCycle;
@@ -196,8 +200,8 @@ public:
         }
 
         if constexpr (requires { n.CoutHoraireDefaut; })
-            a.CoutHoraireDefaut = NumeroDepuisIdent(base->template Objet<TXiCoutHoraire>(), n.CoutHoraireDefaut,
-                                                    true, 0, true, e, appelante);
+            a.CoutHoraireDefaut = NumeroDepuisIdent(base->template Objet<TXiCoutHoraire>(),
+                                                    n.CoutHoraireDefaut, true, 0, true, e, appelante);
         else
             a.CoutHoraireDefaut = 0;
 
@@ -270,7 +274,8 @@ public:
         }
         if constexpr (!std::is_same_v<TNet, TypeNetRessourceAvant8_0_0>)
             if (a.Genre == TypeGenreRessource::Professeur) a.Telephone.Portable.Indicatif = u"+33"_qs;
-        if (r.IdentPartition != 0 && FInfosConversion) FInfosConversion->AjouterLien(r.Ident, r.IdentPartition);
+        if (r.IdentPartition != 0 && FInfosConversion)
+            FInfosConversion->AjouterLien(r.Ident, r.IdentPartition);
         FIdentCursus = r.IdentCursus;
         FIdentCalendrier = r.IdentCalendrier;
     }
@@ -279,7 +284,8 @@ public:
 
     // Forms that carry the room managers' e-mails turn them into staff members in charge
     // of the resource just created.
-    void ApresConversionArticle(void* ANet, uint32_t ANumero, Ref<IResultat>& AErreur, void* AArticle) override {
+    void ApresConversionArticle(void* ANet, uint32_t ANumero, Ref<IResultat>& AErreur,
+                                void* AArticle) override {
         TNetXiOVType<TypeRessource, TNet>::ApresConversionArticle(ANet, ANumero, AErreur, AArticle);
         if constexpr (requires(TNet n) { n.IdentCursus; }) LierCursusAvant8(ANumero);
         if constexpr (requires(TNet n) { n.EmailResponsable; })
@@ -362,12 +368,13 @@ protected:
         a.Adresse3 = n.Adresse3;
         a.Adresse4 = n.Adresse4;
         a.CodePostal = n.CodePostal;
-        a.Ville = NumeroDepuisIdent(base->template Objet<TXiLieu>(), n.IdentLieu, true, 0, true, e, this->Table());
+        a.Ville =
+            NumeroDepuisIdent(base->template Objet<TXiLieu>(), n.IdentLieu, true, 0, true, e, this->Table());
         a.NumeroPays =
             NumeroDepuisIdent(base->template Objet<TXiPays>(), n.IdentPays, true, 0, true, e, this->Table());
         if constexpr (requires { n.IdentProvince; })
-            a.NumeroProvince = NumeroDepuisIdent(base->template Objet<TXiProvince>(), n.IdentProvince, true, 0,
-                                                 true, e, this->Table());
+            a.NumeroProvince = NumeroDepuisIdent(base->template Objet<TXiProvince>(), n.IdentProvince, true,
+                                                 0, true, e, this->Table());
         else
             a.NumeroProvince = 0;
     }
@@ -385,10 +392,11 @@ private:
             return;
         Ref<IResultat> ignoree;
         auto* calendriers = base->template Objet<TXiCalendrier>();
-        const uint32_t calendrier = NumeroDepuisIdent(calendriers, FIdentCalendrier, true,
-                                                      calendriers->GetCalendrierParDefaut(), true, ignoree, this->Table());
-        const uint32_t cursus =
-            NumeroDepuisIdent(base->template Objet<TXiCursus>(), identCursus, true, 0, true, ignoree, this->Table());
+        const uint32_t calendrier =
+            NumeroDepuisIdent(calendriers, FIdentCalendrier, true, calendriers->GetCalendrierParDefaut(),
+                              true, ignoree, this->Table());
+        const uint32_t cursus = NumeroDepuisIdent(base->template Objet<TXiCursus>(), identCursus, true, 0,
+                                                  true, ignoree, this->Table());
         FInfosConversion->ConvertirPourCursusAvant8(cursus, ANumero, calendrier);
     }
 
@@ -498,8 +506,8 @@ public:
         n.MaxHeuresJour = a.MaxHeuresJour;
         n.MaxHeuresHebdo = a.MaxHeuresHebdo;
         n.Protection = 0;
-        n.IdentProprietaire =
-            IdentDepuisNumero(base->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0, false, e, Table());
+        n.IdentProprietaire = IdentDepuisNumero(base->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0,
+                                                false, e, Table());
         n.DomaineModifie = a.DomaineModifie;
 
         if (a.Genre == TypeGenreRessource::Salle) {
@@ -507,20 +515,20 @@ public:
             const uint32_t defaut = sites->GetSiteParDefaut(cGenreDemandeSiteSalle);
             n.NombreSalles = uint32_t(a.NombreSalles);
             n.Protection = uint32_t(a.Protection);
-            n.IdentSite = IdentDepuisNumero(sites, a.NumeroSite, true, defaut ? sites->IdentParNumero(defaut) : 0, true,
-                                            e, Table());
+            n.IdentSite = IdentDepuisNumero(sites, a.NumeroSite, true,
+                                            defaut ? sites->IdentParNumero(defaut) : 0, true, e, Table());
             n.AccessibleALaReservation = a.AccessibleALAReservation;
         } else if (EstGenreCours(a.Genre)) {
-            n.IdentCalendrier =
-                IdentDepuisNumero(base->Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, Table());
+            n.IdentCalendrier = IdentDepuisNumero(base->Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0,
+                                                  false, e, Table());
             n.LiensSelonEleves = a.LiensSelonEleves;
             n.Couleur = a.Couleur;
         } else if (a.Genre == TypeGenreRessource::Professeur) {
             n.QuotiteService = a.QuotiteService;
             n.IdentCivilite =
                 IdentDepuisNumero(base->Objet<TXiCivilite>(), a.NumeroCivilite, true, 0, false, e, Table());
-            n.IdentStatut =
-                IdentDepuisNumero(base->Objet<TXiStatutProfesseur>(), a.NumeroStatut, false, 0, false, e, Table());
+            n.IdentStatut = IdentDepuisNumero(base->Objet<TXiStatutProfesseur>(), a.NumeroStatut, false, 0,
+                                              false, e, Table());
             n.QuotiteT1 = a.QuotiteT1;
             n.QuotiteT1MaxHebdo = a.QuotiteT1MaxHebdo;
             n.QuotiteT1MaxCycle = a.QuotiteT1MaxCycle;
@@ -544,8 +552,8 @@ public:
             n.AvecReceptionSMS = a.AvecReceptionSMS;
             n.AvecReceptionEMAIL = a.AvecReceptionEMAIL;
         }
-        n.CoutHoraireDefaut =
-            IdentDepuisNumero(base->Objet<TXiCoutHoraire>(), a.CoutHoraireDefaut, false, 0, false, e, Table());
+        n.CoutHoraireDefaut = IdentDepuisNumero(base->Objet<TXiCoutHoraire>(), a.CoutHoraireDefaut, false, 0,
+                                                false, e, Table());
     }
 
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -553,7 +561,8 @@ public:
     }
 
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        static const char16_t* const cGenres[] = {u"Professeur", u"Groupe", u"Classe", u"TD", u"Option", u"Salle"};
+        static const char16_t* const cGenres[] = {u"Professeur", u"Groupe", u"Classe",
+                                                  u"TD",         u"Option", u"Salle"};
         static const char16_t* const cModes[] = {u"AvecT3Min", u"CalculReel"};
         static const char16_t* const cProtections[] = {u"AccesLibre", u"AccesProtege"};
         const auto& n = *static_cast<const TypeNetRessource*>(ANet);
@@ -572,7 +581,8 @@ public:
         RemplirColonneSQLNet(c, u"DOMAINEMODIFIE"_qs, n.DomaineModifie);
         RemplirColonneSQLNet(c, u"IDENTPROPRIETAIRE"_qs, n.IdentProprietaire);
         // a value outside its enumeration leaves the column without a value
-        if (n.Genre < std::size(cGenres)) RemplirColonneSQLNet(c, u"GENRE"_qs, QString::fromUtf16(cGenres[n.Genre]));
+        if (n.Genre < std::size(cGenres))
+            RemplirColonneSQLNet(c, u"GENRE"_qs, QString::fromUtf16(cGenres[n.Genre]));
         RemplirColonneSQLNet(c, u"QUOTITESERVICE"_qs, n.QuotiteService);
         RemplirColonneSQLNet(c, u"QUOTITET1"_qs, n.QuotiteT1);
         RemplirColonneSQLNet(c, u"QUOTITET1MAXHEBDO"_qs, n.QuotiteT1MaxHebdo);

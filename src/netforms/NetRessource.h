@@ -113,17 +113,17 @@ ORV_RECORD_NET(TypeNetRessource, ORV_CHAMP(Ident), ORV_CHAMP(IdentifiantConnexio
                ORV_CHAMP(IdentifiantCAS), ORV_CHAMP(Nom), ORV_CHAMP(Code), ORV_CHAMP(TauxOccupation),
                ORV_CHAMP(EffectifSaisi), ORV_CHAMP(EstPublie), ORV_CHAMP(HorsEnseignement),
                ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(DomaineModifie),
-               ORV_CHAMP(IdentProprietaire), ORV_CHAMP(Genre), ORV_CHAMP(QuotiteService), ORV_CHAMP(QuotiteT1),
-               ORV_CHAMP(QuotiteT1MaxHebdo), ORV_CHAMP(QuotiteT1MaxCycle), ORV_CHAMP(QuotiteT2),
-               ORV_CHAMP(QuotiteT3), ORV_CHAMP(NombreMoisDeTravail), ORV_CHAMP(QuotiteMensuelle),
-               ORV_CHAMP(ModeCalculHS), ORV_CHAMP(IdentCivilite), ORV_CHAMP(IdentStatut), ORV_CHAMP(MotDePasse),
-               ORV_CHAMP(Prenom), ORV_CHAMP(Email), ORV_CHAMP(NomJF), ORV_CHAMP(Adresse), ORV_CHAMP(Telephone),
-               ORV_CHAMP(InfoNaissance), ORV_CHAMP(IdentCalendrier), ORV_CHAMP(LiensSelonEleves),
-               ORV_CHAMP(NombreSalles), ORV_CHAMP(Protection), ORV_CHAMP(IdentSite),
-               ORV_CHAMP(JoursParAnMaximum), ORV_CHAMP(JoursParSemaineMaximum),
-               ORV_CHAMP(DemiJoursParSemaineMaximum), ORV_CHAMP(AvecReceptionSMS),
-               ORV_CHAMP(AvecReceptionEMAIL), ORV_CHAMP(AccessibleALaReservation), ORV_CHAMP(Couleur),
-               ORV_CHAMP(CoutHoraireDefaut));
+               ORV_CHAMP(IdentProprietaire), ORV_CHAMP(Genre), ORV_CHAMP(QuotiteService),
+               ORV_CHAMP(QuotiteT1), ORV_CHAMP(QuotiteT1MaxHebdo), ORV_CHAMP(QuotiteT1MaxCycle),
+               ORV_CHAMP(QuotiteT2), ORV_CHAMP(QuotiteT3), ORV_CHAMP(NombreMoisDeTravail),
+               ORV_CHAMP(QuotiteMensuelle), ORV_CHAMP(ModeCalculHS), ORV_CHAMP(IdentCivilite),
+               ORV_CHAMP(IdentStatut), ORV_CHAMP(MotDePasse), ORV_CHAMP(Prenom), ORV_CHAMP(Email),
+               ORV_CHAMP(NomJF), ORV_CHAMP(Adresse), ORV_CHAMP(Telephone), ORV_CHAMP(InfoNaissance),
+               ORV_CHAMP(IdentCalendrier), ORV_CHAMP(LiensSelonEleves), ORV_CHAMP(NombreSalles),
+               ORV_CHAMP(Protection), ORV_CHAMP(IdentSite), ORV_CHAMP(JoursParAnMaximum),
+               ORV_CHAMP(JoursParSemaineMaximum), ORV_CHAMP(DemiJoursParSemaineMaximum),
+               ORV_CHAMP(AvecReceptionSMS), ORV_CHAMP(AvecReceptionEMAIL),
+               ORV_CHAMP(AccessibleALaReservation), ORV_CHAMP(Couleur), ORV_CHAMP(CoutHoraireDefaut));
 
 // 206 bytes: the room managers' e-mails, no colour nor default hourly cost.
 struct TypeNetRessourceAvant_10_0_0 {
@@ -184,8 +184,8 @@ ORV_RECORD_NET(TypeNetRessourceAvant_10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Identif
                ORV_CHAMP(IdentCivilite), ORV_CHAMP(IdentStatut), ORV_CHAMP(MotDePasse), ORV_CHAMP(Prenom),
                ORV_CHAMP(Email), ORV_CHAMP(NomJF), ORV_CHAMP(Adresse), ORV_CHAMP(Telephone),
                ORV_CHAMP(InfoNaissance), ORV_CHAMP(IdentCalendrier), ORV_CHAMP(LiensSelonEleves),
-               ORV_CHAMP(NombreSalles), ORV_CHAMP(Protection), ORV_CHAMP(IdentSite), ORV_CHAMP(EmailResponsable),
-               ORV_CHAMP(JoursParAnMaximum), ORV_CHAMP(JoursParSemaineMaximum),
+               ORV_CHAMP(NombreSalles), ORV_CHAMP(Protection), ORV_CHAMP(IdentSite),
+               ORV_CHAMP(EmailResponsable), ORV_CHAMP(JoursParAnMaximum), ORV_CHAMP(JoursParSemaineMaximum),
                ORV_CHAMP(DemiJoursParSemaineMaximum), ORV_CHAMP(AvecReceptionSMS),
                ORV_CHAMP(AvecReceptionEMAIL), ORV_CHAMP(AccessibleALaReservation));
 
@@ -238,21 +238,21 @@ struct TypeNetRessourceAvant9 {
     bool AvecReceptionSMS = false;
     bool AccessibleALaReservation = false;
 };
-#define ORV_NET_RESSOURCE_AVANT9(R)                                                                            \
-    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Identifiant), ORV_CHAMP(IdentifiantCAS), ORV_CHAMP(Nom),    \
-                   ORV_CHAMP(Code), ORV_CHAMP(TauxOccupation), ORV_CHAMP(EffectifSaisi),                      \
-                   ORV_CHAMP(EffectifCalcule), ORV_CHAMP(EstPublie), ORV_CHAMP(HorsEnseignement),             \
-                   ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(DomaineModifie),            \
-                   ORV_CHAMP(IdentProprietaire), ORV_CHAMP(Genre), ORV_CHAMP(QuotiteService),                 \
-                   ORV_CHAMP(QuotiteT1), ORV_CHAMP(QuotiteT1MaxHebdo), ORV_CHAMP(QuotiteT1MaxCycle),          \
-                   ORV_CHAMP(QuotiteT2), ORV_CHAMP(QuotiteT3), ORV_CHAMP(NombreMoisDeTravail),                \
-                   ORV_CHAMP(QuotiteMensuelle), ORV_CHAMP(ModeCalculHS), ORV_CHAMP(IdentCivilite),            \
-                   ORV_CHAMP(IdentStatut), ORV_CHAMP(MotDePasse), ORV_CHAMP(Prenom), ORV_CHAMP(Email),        \
-                   ORV_CHAMP(NomJF), ORV_CHAMP(Adresse), ORV_CHAMP(Telephone), ORV_CHAMP(InfoNaissance),      \
-                   ORV_CHAMP(IdentCalendrier), ORV_CHAMP(LiensSelonEleves), ORV_CHAMP(NombreSalles),          \
-                   ORV_CHAMP(Protection), ORV_CHAMP(IdentSite), ORV_CHAMP(EmailResponsable),                  \
-                   ORV_CHAMP(JoursParAnMaximum), ORV_CHAMP(JoursParSemaineMaximum),                           \
-                   ORV_CHAMP(DemiJoursParSemaineMaximum), ORV_CHAMP(AvecReceptionSMS),                        \
+#define ORV_NET_RESSOURCE_AVANT9(R)                                                                        \
+    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Identifiant), ORV_CHAMP(IdentifiantCAS), ORV_CHAMP(Nom), \
+                   ORV_CHAMP(Code), ORV_CHAMP(TauxOccupation), ORV_CHAMP(EffectifSaisi),                   \
+                   ORV_CHAMP(EffectifCalcule), ORV_CHAMP(EstPublie), ORV_CHAMP(HorsEnseignement),          \
+                   ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(DomaineModifie),         \
+                   ORV_CHAMP(IdentProprietaire), ORV_CHAMP(Genre), ORV_CHAMP(QuotiteService),              \
+                   ORV_CHAMP(QuotiteT1), ORV_CHAMP(QuotiteT1MaxHebdo), ORV_CHAMP(QuotiteT1MaxCycle),       \
+                   ORV_CHAMP(QuotiteT2), ORV_CHAMP(QuotiteT3), ORV_CHAMP(NombreMoisDeTravail),             \
+                   ORV_CHAMP(QuotiteMensuelle), ORV_CHAMP(ModeCalculHS), ORV_CHAMP(IdentCivilite),         \
+                   ORV_CHAMP(IdentStatut), ORV_CHAMP(MotDePasse), ORV_CHAMP(Prenom), ORV_CHAMP(Email),     \
+                   ORV_CHAMP(NomJF), ORV_CHAMP(Adresse), ORV_CHAMP(Telephone), ORV_CHAMP(InfoNaissance),   \
+                   ORV_CHAMP(IdentCalendrier), ORV_CHAMP(LiensSelonEleves), ORV_CHAMP(NombreSalles),       \
+                   ORV_CHAMP(Protection), ORV_CHAMP(IdentSite), ORV_CHAMP(EmailResponsable),               \
+                   ORV_CHAMP(JoursParAnMaximum), ORV_CHAMP(JoursParSemaineMaximum),                        \
+                   ORV_CHAMP(DemiJoursParSemaineMaximum), ORV_CHAMP(AvecReceptionSMS),                     \
                    ORV_CHAMP(AccessibleALaReservation))
 using TypeNetRessourceAvant_9_0_0 = TypeNetRessourceAvant9<TypeNetAdresse>;
 using TypeNetRessourceAvant_8_0_5 = TypeNetRessourceAvant9<TypeNetAdresseAvant_8_0_5>;
@@ -338,21 +338,21 @@ struct TypeNetRessourceAvant8 {
     int32_t DemiJoursParSemaineMaximum = 0;
     std::conditional_t<AAvecSMS, bool, std::array<uint8_t, 0>> AvecReceptionSMS{};
 };
-#define ORV_NET_RESSOURCE_AVANT8(R, ...)                                                                        \
-    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Identifiant), ORV_CHAMP(Nom), ORV_CHAMP(Code),               \
-                   ORV_CHAMP(IdentPartition), ORV_CHAMP(TauxOccupation), ORV_CHAMP(EffectifSaisi),             \
-                   ORV_CHAMP(EffectifCalcule), ORV_CHAMP(Famille), ORV_CHAMP(EstPublie),                      \
-                   ORV_CHAMP(HorsEnseignement), ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo),          \
-                   ORV_CHAMP(DomaineModifie), ORV_CHAMP(LoginProprietaire), ORV_CHAMP(Genre),                 \
-                   ORV_CHAMP(QuotiteService), ORV_CHAMP(QuotiteT1), ORV_CHAMP(QuotiteT1MaxHebdo),             \
-                   ORV_CHAMP(QuotiteT1MaxCycle), ORV_CHAMP(QuotiteT2), ORV_CHAMP(QuotiteT3),                  \
-                   ORV_CHAMP(NombreMoisDeTravail), ORV_CHAMP(QuotiteMensuelle), ORV_CHAMP(ModeCalculHS),      \
-                   ORV_CHAMP(IdentCivilite), ORV_CHAMP(IdentStatut), ORV_CHAMP(MotDePasse), ORV_CHAMP(Prenom), \
-                   ORV_CHAMP(Email), ORV_CHAMP(NomJF), ORV_CHAMP(Adresse), ORV_CHAMP(Telephone),              \
-                   ORV_CHAMP(InfoNaissance), ORV_CHAMP(IdentCalendrier), ORV_CHAMP(IdentCursus),              \
-                   ORV_CHAMP(LiensSelonEleves), ORV_CHAMP(NombreSalles), ORV_CHAMP(Protection),               \
-                   ORV_CHAMP(IdentSite), ORV_CHAMP(EmailResponsable), ORV_CHAMP(JoursParAnMaximum),           \
-                   ORV_CHAMP(JoursParSemaineMaximum), ORV_CHAMP(DemiJoursParSemaineMaximum) __VA_ARGS__)
+#define ORV_NET_RESSOURCE_AVANT8(R, ...)                                                                   \
+    ORV_RECORD_NET(                                                                                        \
+        R, ORV_CHAMP(Ident), ORV_CHAMP(Identifiant), ORV_CHAMP(Nom), ORV_CHAMP(Code),                      \
+        ORV_CHAMP(IdentPartition), ORV_CHAMP(TauxOccupation), ORV_CHAMP(EffectifSaisi),                    \
+        ORV_CHAMP(EffectifCalcule), ORV_CHAMP(Famille), ORV_CHAMP(EstPublie), ORV_CHAMP(HorsEnseignement), \
+        ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(DomaineModifie),                    \
+        ORV_CHAMP(LoginProprietaire), ORV_CHAMP(Genre), ORV_CHAMP(QuotiteService), ORV_CHAMP(QuotiteT1),   \
+        ORV_CHAMP(QuotiteT1MaxHebdo), ORV_CHAMP(QuotiteT1MaxCycle), ORV_CHAMP(QuotiteT2),                  \
+        ORV_CHAMP(QuotiteT3), ORV_CHAMP(NombreMoisDeTravail), ORV_CHAMP(QuotiteMensuelle),                 \
+        ORV_CHAMP(ModeCalculHS), ORV_CHAMP(IdentCivilite), ORV_CHAMP(IdentStatut), ORV_CHAMP(MotDePasse),  \
+        ORV_CHAMP(Prenom), ORV_CHAMP(Email), ORV_CHAMP(NomJF), ORV_CHAMP(Adresse), ORV_CHAMP(Telephone),   \
+        ORV_CHAMP(InfoNaissance), ORV_CHAMP(IdentCalendrier), ORV_CHAMP(IdentCursus),                      \
+        ORV_CHAMP(LiensSelonEleves), ORV_CHAMP(NombreSalles), ORV_CHAMP(Protection), ORV_CHAMP(IdentSite), \
+        ORV_CHAMP(EmailResponsable), ORV_CHAMP(JoursParAnMaximum), ORV_CHAMP(JoursParSemaineMaximum),      \
+        ORV_CHAMP(DemiJoursParSemaineMaximum) __VA_ARGS__)
 using TypeNetRessourceAvant7_0_2 = TypeNetRessourceAvant8<TypeNetTelephoneProfesseurAvant7_0_2, false>;
 using TypeNetRessourceAvant8_0_0 = TypeNetRessourceAvant8<TypeNetTelephoneProfesseurAvant8_0_0, true>;
 ORV_NET_RESSOURCE_AVANT8(TypeNetRessourceAvant7_0_2);

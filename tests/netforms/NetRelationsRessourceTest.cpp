@@ -24,11 +24,17 @@ using orv::test::TPersonnalisationFactice;
 namespace {
 
 // Partitions before the links that name them, as the net base reads them.
-const QStringList cTagsRelationsRessource{
-    u"PARTITION"_qs, u"RELATIONRESSOURCES"_qs, u"RelationRessourceEleve"_qs, u"RELATIONRESSOURCEPARTITION"_qs,
-    u"RELATIONRESSOURCEMATIERE"_qs, u"RELPROFDIPLOME"_qs, u"RELATIONCOUTPROFESSEUR"_qs,
-    u"RELATIONLOGISTICIENSALLE"_qs, u"LIENSPARTIE"_qs, u"QUOTITEPROF"_qs,
-    u"STATUTPROFESSEUR"_qs};
+const QStringList cTagsRelationsRessource{u"PARTITION"_qs,
+                                          u"RELATIONRESSOURCES"_qs,
+                                          u"RelationRessourceEleve"_qs,
+                                          u"RELATIONRESSOURCEPARTITION"_qs,
+                                          u"RELATIONRESSOURCEMATIERE"_qs,
+                                          u"RELPROFDIPLOME"_qs,
+                                          u"RELATIONCOUTPROFESSEUR"_qs,
+                                          u"RELATIONLOGISTICIENSALLE"_qs,
+                                          u"LIENSPARTIE"_qs,
+                                          u"QUOTITEPROF"_qs,
+                                          u"STATUTPROFESSEUR"_qs};
 
 class NetRelationsRessource : public ::testing::Test {
 protected:
@@ -157,10 +163,12 @@ TEST_F(NetRelationsRessource, EveryCurrentTableRoundTrips) {
 
     Ouvrir({10, 0, 2});
     std::vector<QByteArray> octets;
-    for (const QString& tag : cTagsRelationsRessource) octets.push_back(test::EcrireNetTableEssai(Table(tag)));
+    for (const QString& tag : cTagsRelationsRessource)
+        octets.push_back(test::EcrireNetTableEssai(Table(tag)));
     for (const QString& tag : cTagsRelationsRessource) Table(tag).Table()->Vider();
     for (qsizetype i = 0; i < cTagsRelationsRessource.size(); ++i)
-        EXPECT_EQ(test::LireNetTableEssai(Table(cTagsRelationsRessource[i]), octets[size_t(i)]), QStringList())
+        EXPECT_EQ(test::LireNetTableEssai(Table(cTagsRelationsRessource[i]), octets[size_t(i)]),
+                  QStringList())
             << cTagsRelationsRessource[i].toStdString();
 
     // A resource link read as a new article is not extracted, visible, and caches both resources.
@@ -250,9 +258,10 @@ TEST_F(NetRelationsRessource, OlderFormsReadLikeTheCurrentOnes) {
                                      {u"Diplome", cdCardinal, 12}}};
     EXPECT_EQ(test::LireNetTableEssai(
                   Table(u"RELPROFDIPLOME"_qs),
-                  test::TableAncienneEssai(
-                      3, {EncoderDisposition(diplome, {{u"Position"_qs, 9}, {u"Ident"_qs, 3}, {u"Prof"_qs, prof},
-                                                       {u"Diplome"_qs, classe}})})),
+                  test::TableAncienneEssai(3, {EncoderDisposition(diplome, {{u"Position"_qs, 9},
+                                                                            {u"Ident"_qs, 3},
+                                                                            {u"Prof"_qs, prof},
+                                                                            {u"Diplome"_qs, classe}})})),
               QStringList());
     EXPECT_EQ((Lu<TXiRelationProfesseurDiplome, TypeRelationProfesseurDiplome>(3).NumeroDiplome), Classe);
 
@@ -262,12 +271,14 @@ TEST_F(NetRelationsRessource, OlderFormsReadLikeTheCurrentOnes) {
                                        {u"Nom", cdChaineCourteAnsi, 4, 30},
                                        {u"IdentClasse", cdCardinal, 35},
                                        {u"Couleur", cdCardinal, 39}}};
-    EXPECT_EQ(test::LireNetTableEssai(
-                  Table(u"PARTITION"_qs),
-                  test::TableAncienneEssai(
-                      5, {EncoderDisposition(partition, {{u"Ident"_qs, 5}, {u"Nom"_qs, u"Demi-groupes é"_qs},
-                                                         {u"IdentClasse"_qs, classe}, {u"Couleur"_qs, 0xFF}})})),
-              QStringList());
+    EXPECT_EQ(
+        test::LireNetTableEssai(
+            Table(u"PARTITION"_qs),
+            test::TableAncienneEssai(5, {EncoderDisposition(partition, {{u"Ident"_qs, 5},
+                                                                        {u"Nom"_qs, u"Demi-groupes é"_qs},
+                                                                        {u"IdentClasse"_qs, classe},
+                                                                        {u"Couleur"_qs, 0xFF}})})),
+        QStringList());
     const auto pl = Lu<TXiPartition, TypePartition>(5);
     EXPECT_EQ(pl.Nom, u"Demi-groupes é"_qs);
     EXPECT_EQ(pl.NumeroClasse, Classe);
@@ -320,7 +331,8 @@ TEST_F(NetRelationsRessource, CostRelationsTakeNullsAndQuotaColumnsFollowTheWeek
     TStructureTable cout(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(Table(u"RELATIONCOUTPROFESSEUR"_qs).DeclarerStructureSQL({}, cout));
     for (int32_t i = 1; i < cout.NombreChamps(); ++i)
-        EXPECT_FALSE(cout.GetChampDepuisIndex(i)->NullInterdit()) << cout.GetChampDepuisIndex(i)->Nom().toStdString();
+        EXPECT_FALSE(cout.GetChampDepuisIndex(i)->NullInterdit())
+            << cout.GetChampDepuisIndex(i)->Nom().toStdString();
 
     TStructureTable quotites(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(Table(u"QUOTITEPROF"_qs).DeclarerStructureSQL({}, quotites));
@@ -344,7 +356,8 @@ TEST_F(NetRelationsRessource, InitialStatusesAreLookedUpAndJournalledWithoutThei
     Ouvrir({7, 5, 0});
     auto& statuts = Xi<TXiStatutProfesseur>();
     QStringList journal;
-    TraceurParDefaut()->SetOnTraceChangeEvent([&journal](TCustomTraceur*, const QString& s) { journal << s; });
+    TraceurParDefaut()->SetOnTraceChangeEvent(
+        [&journal](TCustomTraceur*, const QString& s) { journal << s; });
     Base->CreerArticlesInitiaux(statuts.ClasseTable(), true);
     const QStringList mode1 = journal;
     journal.clear();

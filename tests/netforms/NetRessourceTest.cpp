@@ -7,8 +7,8 @@
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresTemps.h"
-#include "model/planning/RelationsRessource.h"
 #include "model/planning/Cursus.h"
+#include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/reference/Personnel.h"
@@ -45,7 +45,10 @@ QByteArray EncoderRessourceEssai(const N& n) {
         e.Entier(q);
     e.Cardinal(n.ModeCalculHS).Cardinal(n.IdentCivilite).Cardinal(n.IdentStatut);
     e.Chaine(n.MotDePasse).Chaine(n.Prenom).Chaine(n.Email).Chaine(n.NomJF);
-    e.Chaine(n.Adresse.Adresse1).Chaine(n.Adresse.Adresse2).Chaine(n.Adresse.Adresse3).Chaine(n.Adresse.Adresse4);
+    e.Chaine(n.Adresse.Adresse1)
+        .Chaine(n.Adresse.Adresse2)
+        .Chaine(n.Adresse.Adresse3)
+        .Chaine(n.Adresse.Adresse4);
     e.Chaine(n.Adresse.CodePostal).Cardinal(n.Adresse.IdentLieu).Cardinal(n.Adresse.IdentPays);
     if constexpr (requires { n.Adresse.IdentProvince; }) e.Cardinal(n.Adresse.IdentProvince);
     e.Chaine(n.Telephone.Fixe).Chaine(n.Telephone.Portable.Indicatif).Chaine(n.Telephone.Portable.Numero);
@@ -106,7 +109,8 @@ protected:
     TNetXiOV& Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
         NetBase.reset();
         NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions, Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions,
+            Base.get());
         NetBase->SetVersion(AVersion, true);
         return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(u"RESSOURCE"_qs));
     }
@@ -254,8 +258,7 @@ TEST_F(NetRessource, ReferencesFallBackToTheirDefaultsOrReport) {
         {"group with calendar 0 gets the default calendar",
          [](TypeNetRessource& n) { n.Genre = 1, n.IdentCalendrier = 0; },
          [&](const TypeRessource& r) { EXPECT_EQ(r.NumeroCalendrier, CalendrierDefaut); }},
-        {"teacher with civility 0 reads 0, status 0 stays 0",
-         [](TypeNetRessource& n) { n.Genre = 0; },
+        {"teacher with civility 0 reads 0, status 0 stays 0", [](TypeNetRessource& n) { n.Genre = 0; },
          [&](const TypeRessource& r) {
              EXPECT_EQ(r.NumeroCivilite, 0u);
              EXPECT_EQ(r.NumeroStatut, 0u);
@@ -295,14 +298,15 @@ TEST_F(NetRessource, ReferencesFallBackToTheirDefaultsOrReport) {
 }
 
 TEST_F(NetRessource, ATeacherWithoutCivilityIsWrittenWithAnError) {
-    const uint32_t numero = Ajouter(TypeGenreRessource::Professeur, [](TypeRessource& r) { r.Nom = u"SANS"_qs; });
+    const uint32_t numero =
+        Ajouter(TypeGenreRessource::Professeur, [](TypeRessource& r) { r.Nom = u"SANS"_qs; });
     TNetXiOV& net = Ouvrir({10, 0, 0});
     TypeRessource a;
     Xi<TXiRessource>().LireArticle(numero, a);
     Ref<IResultat> erreur;
     TypeNetRessource n;
-    static_cast<TNetXiOVType<TypeRessource, TypeNetRessource>&>(net).ConvertirArticleEnNet(a, n, erreur, numero,
-                                                                                          false);
+    static_cast<TNetXiOVType<TypeRessource, TypeNetRessource>&>(net).ConvertirArticleEnNet(a, n, erreur,
+                                                                                           numero, false);
     EXPECT_TRUE(erreur);
     EXPECT_EQ(n.IdentCivilite, 0u);
 }
@@ -346,12 +350,11 @@ TEST_F(NetRessource, OlderFormsReadTheirFieldsAndMakeTeachersLogins) {
             return avecProvince ? ancien(TypeNetRessourceAvant_9_0_0{}, i, nom, g)
                                 : ancien(TypeNetRessourceAvant_8_0_5{}, i, nom, g);
         };
-        ASSERT_EQ(test::LireNetTableEssai(net, test::TableAncienneEssai(3,
-                                                                         {enc(1, u"DUPONT"_qs, 0),
-                                                                          enc(2, u"DU PONT"_qs, 0),
-                                                                          enc(3, u"B12"_qs, 5)},
-                                                                         true)),
-                  QStringList());
+        ASSERT_EQ(
+            test::LireNetTableEssai(
+                net, test::TableAncienneEssai(
+                         3, {enc(1, u"DUPONT"_qs, 0), enc(2, u"DU PONT"_qs, 0), enc(3, u"B12"_qs, 5)}, true)),
+            QStringList());
         EXPECT_EQ(Lue(1).IdentifiantConnexion, u"DUPONT"_qs);
         EXPECT_EQ(Lue(2).IdentifiantConnexion, u"DUPONT2"_qs);
         EXPECT_EQ(Lue(2).Adresse.CodePostal, u"75001"_qs);
@@ -515,17 +518,18 @@ TEST_F(NetRessource, RawFormsOfSevenBasesConvertWhatNowLivesElsewhere) {
         Xi<TXiPersonnel>().Vider();
         Xi<TXiRelationLogisticienSalle>().Vider();
         const TDispositionForme forme = DispositionRessourceAvant8NetRessource(avant702);
-        const QByteArray prof = EncoderDisposition(forme, {{u"Ident"_qs, 1},
-                                                           {u"Nom"_qs, u"DU PONT"_qs},
-                                                           {u"Genre"_qs, 0},
-                                                           {u"IdentCivilite"_qs, IdentDe(Xi<TXiCivilite>(), Civilite)},
-                                                           {u"MotDePasse"_qs, u"vieux"_qs},
-                                                           {u"Prenom"_qs, u"Zoé"_qs},
-                                                           {u"CodePostal"_qs, u"13001"_qs},
-                                                           {u"Portable"_qs, u"0612"_qs},
-                                                           {u"Indicatif"_qs, u"+41"_qs},
-                                                           {u"AvecReceptionSMS"_qs, true},
-                                                           {u"JoursParAnMaximum"_qs, 200}});
+        const QByteArray prof =
+            EncoderDisposition(forme, {{u"Ident"_qs, 1},
+                                       {u"Nom"_qs, u"DU PONT"_qs},
+                                       {u"Genre"_qs, 0},
+                                       {u"IdentCivilite"_qs, IdentDe(Xi<TXiCivilite>(), Civilite)},
+                                       {u"MotDePasse"_qs, u"vieux"_qs},
+                                       {u"Prenom"_qs, u"Zoé"_qs},
+                                       {u"CodePostal"_qs, u"13001"_qs},
+                                       {u"Portable"_qs, u"0612"_qs},
+                                       {u"Indicatif"_qs, u"+41"_qs},
+                                       {u"AvecReceptionSMS"_qs, true},
+                                       {u"JoursParAnMaximum"_qs, 200}});
         const QByteArray classe = EncoderDisposition(forme, {{u"Ident"_qs, 2},
                                                              {u"Nom"_qs, u"6A"_qs},
                                                              {u"Genre"_qs, 2},
@@ -537,7 +541,8 @@ TEST_F(NetRessource, RawFormsOfSevenBasesConvertWhatNowLivesElsewhere) {
                                                             {u"Genre"_qs, 5},
                                                             {u"EmailResponsable"_qs, u"concierge@lycee"_qs}});
         TNetXiOV& net = Ouvrir(avant702 ? TypeVersion{7, 0, 0} : TypeVersion{7, 5, 0});
-        ASSERT_EQ(test::LireNetTableEssai(net, test::TableAncienneEssai(3, {prof, classe, salle})), QStringList());
+        ASSERT_EQ(test::LireNetTableEssai(net, test::TableAncienneEssai(3, {prof, classe, salle})),
+                  QStringList());
 
         const TypeRessource p = Lue(1);
         EXPECT_EQ(p.IdentifiantConnexion, u"DUPONT"_qs);
@@ -571,7 +576,8 @@ TEST_F(NetRessource, RawFormsOfSevenBasesConvertWhatNowLivesElsewhere) {
 
         // The partition the class named waits for the resource service.
         QStringList journal;
-        TraceurParDefaut()->SetOnTraceChangeEvent([&journal](TCustomTraceur*, const QString& s) { journal << s; });
+        TraceurParDefaut()->SetOnTraceChangeEvent(
+            [&journal](TCustomTraceur*, const QString& s) { journal << s; });
         ConvertirIdentPartitionEnRelationPartition(&net);
         TraceurParDefaut()->SetOnTraceChangeEvent({});
         EXPECT_EQ(journal.filter(u"service des ressources absent"_qs).size(), 1);
