@@ -30,6 +30,37 @@ void RemplirGenreRessourceSQL(TDictionnaireStructureChamp& c, uint8_t AGenre) {
     if (!nom.isEmpty()) RemplirColonneSQLNet(c, u"GENRERESSOURCE"_qs, nom);
 }
 
+// The links between two rows: IDENT, then two required references, each with its
+// foreign key, and a unique index on the pair.
+struct TLienSQLRelations {
+    const char16_t* Table;
+    const char16_t* Colonne1;
+    const char16_t* Cle1;
+    const char16_t* Reference1;
+    const char16_t* Colonne2;
+    const char16_t* Cle2;
+    const char16_t* Reference2;
+    const char16_t* Index;
+};
+
+TDescriptionSQLNet DescriptionLienSQLRelations(const TLienSQLRelations& l) {
+    using G = TypeColonneSQLNet;
+    const auto q = [](const char16_t* t) { return QString::fromUtf16(t); };
+    return {q(l.Table),
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {q(l.Colonne1), G::Reference, 0, true},
+             {q(l.Colonne2), G::Reference, 0, true}},
+            {{q(l.Cle1), q(l.Colonne1), q(l.Reference1)}, {q(l.Cle2), q(l.Colonne2), q(l.Reference2)}},
+            {{q(l.Index), true, {q(l.Colonne1), q(l.Colonne2)}}}};
+}
+
+void RemplirLienSQLRelations(TDictionnaireStructureChamp& c, const TLienSQLRelations& l, uint32_t AIdent,
+                             uint32_t AIdent1, uint32_t AIdent2) {
+    RemplirColonneSQLNet(c, u"IDENT"_qs, AIdent);
+    RemplirColonneSQLNet(c, QString::fromUtf16(l.Colonne1), AIdent1);
+    RemplirColonneSQLNet(c, QString::fromUtf16(l.Colonne2), AIdent2);
+}
+
 // The form of the record type: the current form writes, an older one refuses to.
 template <class TArticle, class TNet, bool ACourante>
 using ParentRelationsRessource =
@@ -79,23 +110,17 @@ public:
         n.IdentRessource1 = IdentDepuisNumero(ressources, a.NumeroRessource1, true, 0, false, e, Table());
         n.IdentRessource2 = IdentDepuisNumero(ressources, a.NumeroRessource2, true, 0, false, e, Table());
     }
+    static constexpr TLienSQLRelations cLien{u"ORV_REL_RESSOURCES",     u"IDENTRESSOURCE1",
+                                             u"FK_REL_RESSOURCESRESS1", u"ORV_RESSOURCE",
+                                             u"IDENTRESSOURCE2",        u"FK_REL_RESSOURCESRESS2",
+                                             u"ORV_RESSOURCE",          u"IX_ORV_REL_RESSOURCES"};
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_RESSOURCES"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTRESSOURCE1"_qs, G::Reference, 0, true},
-             {u"IDENTRESSOURCE2"_qs, G::Reference, 0, true}},
-            {{u"FK_REL_RESSOURCESRESS1"_qs, u"IDENTRESSOURCE1"_qs, u"ORV_RESSOURCE"_qs},
-             {u"FK_REL_RESSOURCESRESS2"_qs, u"IDENTRESSOURCE2"_qs, u"ORV_RESSOURCE"_qs}},
-            {{u"IX_ORV_REL_RESSOURCES"_qs, true, {u"IDENTRESSOURCE1"_qs, u"IDENTRESSOURCE2"_qs}}}};
+        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
         const auto& n = *static_cast<const TypeNetRelationRessources*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE1"_qs, n.IdentRessource1);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE2"_qs, n.IdentRessource2);
+        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentRessource1, n.IdentRessource2);
     }
 };
 
@@ -206,23 +231,21 @@ public:
         n.IdentPartition =
             IdentDepuisNumero(BaseOV()->Objet<TXiPartition>(), a.NumeroPartition, true, 0, false, e, Table());
     }
+    static constexpr TLienSQLRelations cLien{u"ORV_REL_RESSOURCEPARTITION",
+                                             u"IDENTRESSOURCE",
+                                             u"FK_REL_RESSPARTITIONRESS",
+                                             u"ORV_RESSOURCE",
+                                             u"IDENTPARTITION",
+                                             u"FK_REL_RESSPARTITIONPART",
+                                             u"ORV_PARTITION",
+                                             u"IX_ORV_REL_RESSPARTITION"};
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_RESSOURCEPARTITION"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-             {u"IDENTPARTITION"_qs, G::Reference, 0, true}},
-            {{u"FK_REL_RESSPARTITIONRESS"_qs, u"IDENTRESSOURCE"_qs, u"ORV_RESSOURCE"_qs},
-             {u"FK_REL_RESSPARTITIONPART"_qs, u"IDENTPARTITION"_qs, u"ORV_PARTITION"_qs}},
-            {{u"IX_ORV_REL_RESSPARTITION"_qs, true, {u"IDENTRESSOURCE"_qs, u"IDENTPARTITION"_qs}}}};
+        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
         const auto& n = *static_cast<const TypeNetRelationRessourcePartition*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-        RemplirColonneSQLNet(c, u"IDENTPARTITION"_qs, n.IdentPartition);
+        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentRessource, n.IdentPartition);
     }
 };
 
@@ -311,25 +334,21 @@ public:
             IdentDepuisNumero(ressources, a.NumeroProfesseur, true, 0, false, e, Table());
         n.IdentNumeroDiplome = IdentDepuisNumero(ressources, a.NumeroDiplome, true, 0, false, e, Table());
     }
+    static constexpr TLienSQLRelations cLien{u"ORV_REL_PROFESSEURDIPLOME",
+                                             u"IDENTNUMEROPROFESSEUR",
+                                             u"FK_REL_PROFESSEURDIPLPROF",
+                                             u"ORV_RESSOURCE",
+                                             u"IDENTNUMERODIPLOME",
+                                             u"FK_REL_PROFESSEURDIPLEDIPL",
+                                             u"ORV_RESSOURCE",
+                                             u"IX_ORV_REL_PROFESSEURDIPL"};
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_PROFESSEURDIPLOME"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTNUMEROPROFESSEUR"_qs, G::Reference, 0, true},
-             {u"IDENTNUMERODIPLOME"_qs, G::Reference, 0, true}},
-            {{u"FK_REL_PROFESSEURDIPLPROF"_qs, u"IDENTNUMEROPROFESSEUR"_qs, u"ORV_RESSOURCE"_qs},
-             {u"FK_REL_PROFESSEURDIPLEDIPL"_qs, u"IDENTNUMERODIPLOME"_qs, u"ORV_RESSOURCE"_qs}},
-            {{u"IX_ORV_REL_PROFESSEURDIPL"_qs,
-              true,
-              {u"IDENTNUMEROPROFESSEUR"_qs, u"IDENTNUMERODIPLOME"_qs}}}};
+        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
         const auto& n = *static_cast<const TypeNetRelationProfesseurDiplome*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTNUMEROPROFESSEUR"_qs, n.IdentNumeroProfesseur);
-        RemplirColonneSQLNet(c, u"IDENTNUMERODIPLOME"_qs, n.IdentNumeroDiplome);
+        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentNumeroProfesseur, n.IdentNumeroDiplome);
     }
 };
 
@@ -516,23 +535,17 @@ public:
         n.IdentRessource1 = IdentDepuisNumero(ressources, a.NumeroRessource1, true, 0, false, e, Table());
         n.IdentRessource2 = IdentDepuisNumero(ressources, a.NumeroRessource2, true, 0, false, e, Table());
     }
+    static constexpr TLienSQLRelations cLien{
+        u"ORV_LIENSPARTIE", u"IDENTRESSOURCE1",   u"FK_LIENSPARTIERESSOURCE1",
+        u"ORV_RESSOURCE",   u"IDENTRESSOURCE2",   u"FK_LIENSPARTIERESSOURCE2",
+        u"ORV_RESSOURCE",   u"IX_ORV_LIENSPARTIE"};
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_LIENSPARTIE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTRESSOURCE1"_qs, G::Reference, 0, true},
-             {u"IDENTRESSOURCE2"_qs, G::Reference, 0, true}},
-            {{u"FK_LIENSPARTIERESSOURCE1"_qs, u"IDENTRESSOURCE1"_qs, u"ORV_RESSOURCE"_qs},
-             {u"FK_LIENSPARTIERESSOURCE2"_qs, u"IDENTRESSOURCE2"_qs, u"ORV_RESSOURCE"_qs}},
-            {{u"IX_ORV_LIENSPARTIE"_qs, true, {u"IDENTRESSOURCE1"_qs, u"IDENTRESSOURCE2"_qs}}}};
+        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
         const auto& n = *static_cast<const TypeNetLiensPartie*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE1"_qs, n.IdentRessource1);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE2"_qs, n.IdentRessource2);
+        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentRessource1, n.IdentRessource2);
     }
 };
 

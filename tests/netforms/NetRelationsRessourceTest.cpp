@@ -348,6 +348,39 @@ TEST_F(NetRelationsRessource, CostRelationsTakeNullsAndQuotaColumnsFollowTheWeek
     EXPECT_EQ(quotites.GetChampDepuisIndex(53)->GetValeur(), u"520"_qs);
 }
 
+TEST_F(NetRelationsRessource, LinkTablesDescribeTheirPairOfReferences) {
+    Ouvrir({10, 0, 2});
+    struct Cas {
+        const char16_t* Tag;
+        const char16_t* Table;
+        const char16_t* Colonne2;
+        const char16_t* Index;
+    } cas[] = {{u"RELATIONRESSOURCES", u"ORV_REL_RESSOURCES", u"IDENTRESSOURCE2", u"IX_ORV_REL_RESSOURCES"},
+               {u"RELATIONRESSOURCEPARTITION", u"ORV_REL_RESSOURCEPARTITION", u"IDENTPARTITION",
+                u"IX_ORV_REL_RESSPARTITION"},
+               {u"RELPROFDIPLOME", u"ORV_REL_PROFESSEURDIPLOME", u"IDENTNUMERODIPLOME",
+                u"IX_ORV_REL_PROFESSEURDIPL"},
+               {u"LIENSPARTIE", u"ORV_LIENSPARTIE", u"IDENTRESSOURCE2", u"IX_ORV_LIENSPARTIE"}};
+    for (const Cas& c : cas) {
+        const QString tag = QString::fromUtf16(c.Tag);
+        SCOPED_TRACE(tag.toStdString());
+        TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+        ASSERT_TRUE(Table(tag).DeclarerStructureSQL({}, t));
+        EXPECT_EQ(t.NomTable(), QString::fromUtf16(c.Table));
+        ASSERT_EQ(t.NombreChamps(), 3);
+        EXPECT_EQ(t.GetChampDepuisIndex(2)->Nom(), QString::fromUtf16(c.Colonne2));
+        EXPECT_TRUE(t.GetChampDepuisIndex(2)->NullInterdit());
+        EXPECT_EQ(t.GetIndex(0)->Nom(), QString::fromUtf16(c.Index));
+        EXPECT_TRUE(t.GetIndex(0)->Unique());
+        TDictionnaireStructureChamp champs;
+        champs.AjouterColonnes(t);
+        const uint32_t net[3] = {5, 6, 7};  // each of these records is three Cardinals
+        Table(tag).RemplirLigneSQL(champs, net);
+        EXPECT_EQ(t.GetChampDepuisIndex(0)->GetValeur(), u"5"_qs);
+        EXPECT_EQ(t.GetChampDepuisIndex(2)->GetValeur(), u"7"_qs);
+    }
+}
+
 TEST_F(NetRelationsRessource, InitialStatusesAreLookedUpAndJournalledWithoutTheirService) {
     TypeStatutProfesseur peg;
     peg.Nom = u"PEG"_qs;
