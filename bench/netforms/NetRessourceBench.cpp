@@ -1,6 +1,6 @@
 // The resources of the university planning loaded from their net form (conversion,
 // reference resolution and insertion) beside inserting the same memory records as they
-// are; and one resource table read in each of its field-by-field forms, per article.
+// are; and one resource table read in each of its older forms, per article.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -76,23 +76,26 @@ void BM_NetRessource_ChargementUniversite_Baseline(benchmark::State& state) {
 // One resource table in the form of a version, then read with its conversion.
 template <class TNet>
 void LireFormeRessourceBench(benchmark::State& state, TypeVersion AVersion) {
+    // before 8.0.0 a raw image behind no canary
+    constexpr bool brut = requires(TNet n) {
+        n.IdentPartition;
+    };
     TUniversiteRessourcesBench b;
     std::vector<QByteArray> records;
     uint32_t ident = 0;
     for (const TypeRessource& a : b.Articles) {
         TNet n;
         n.Ident = ++ident;
-        n.Nom = a.Nom;
-        n.Code = a.Code;
-        n.Identifiant = a.Identifiant;
-        n.Genre = uint32_t(a.Genre);
-        n.Prenom = a.Prenom;
-        n.Email = a.Email;
+        n.Nom = decltype(n.Nom)(a.Nom);
+        n.Code = decltype(n.Code)(a.Code);
+        n.Identifiant = decltype(n.Identifiant)(a.Identifiant);
+        n.Genre = decltype(n.Genre)(a.Genre);
+        n.Prenom = decltype(n.Prenom)(a.Prenom);
+        n.Email = decltype(n.Email)(a.Email);
         n.MaxHeuresJour = uint32_t(a.MaxHeuresJour);
-        if constexpr (requires { n.EmailResponsable; }) n.EmailResponsable.clear();
         TBinaryFormatter f(TEncoding::UTF8(), true);
         TypeOptionsArticleNet o;
-        o.SerialisationParRTTI = true;
+        o.SerialisationParRTTI = !brut;
         Ref<ISerialisateurParametre> s = SerialisateurArticleNet<TNet>(o.Packer());
         TGestionnaireConteneurs g;
         std::unique_ptr<TConteneurParametre> c(s->CreerConteneur(g, u"R"_qs));
@@ -101,7 +104,7 @@ void LireFormeRessourceBench(benchmark::State& state, TypeVersion AVersion) {
         s->Finaliser(c->AdresseValeur(), false);
         records.push_back(f.GetStream()->Memoire()->Donnees());
     }
-    const QByteArray octets = test::TableAncienneEssai(ident, records, true);
+    const QByteArray octets = test::TableAncienneEssai(ident, records, !brut);
     TNetXiOV& net = b.Ouvrir(AVersion);
     for (auto _ : state) {
         b.Ressources->Vider();
@@ -122,6 +125,12 @@ void BM_NetRessource_LectureForme_8_5_0(benchmark::State& state) {
 void BM_NetRessource_LectureForme_8_0_3(benchmark::State& state) {
     LireFormeRessourceBench<TypeNetRessourceAvant_8_0_5>(state, {8, 0, 3});
 }
+void BM_NetRessource_LectureForme_7_5_0(benchmark::State& state) {
+    LireFormeRessourceBench<TypeNetRessourceAvant8_0_0>(state, {7, 5, 0});
+}
+void BM_NetRessource_LectureForme_7_0_0(benchmark::State& state) {
+    LireFormeRessourceBench<TypeNetRessourceAvant7_0_2>(state, {7, 0, 0});
+}
 
 }  // namespace
 
@@ -131,3 +140,5 @@ BENCHMARK(BM_NetRessource_LectureForme_10_0_0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetRessource_LectureForme_9_5_0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetRessource_LectureForme_8_5_0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetRessource_LectureForme_8_0_3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetRessource_LectureForme_7_5_0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetRessource_LectureForme_7_0_0)->Unit(benchmark::kMillisecond);
