@@ -1,0 +1,807 @@
+#include "netforms/NetRelationsRessource.h"
+
+#include <QStringList>
+
+#include "foundation/runtime/Traces.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/Partition.h"
+#include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/planning/Ressource.h"
+#include "model/reference/Personnel.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+
+namespace orv {
+
+namespace net_relations_ressource {
+
+QString NomGenreRessourceRelations(uint8_t AGenre) {
+    static const char16_t* const cNoms[] = {u"Professeur", u"Groupe", u"Classe", u"TD", u"Option", u"Salle"};
+    return AGenre < std::size(cNoms) ? QString::fromUtf16(cNoms[AGenre]) : QString();
+}
+
+// A column of a resource's genre: its name, or no value outside the enumeration.
+void RemplirGenreRessourceSQL(TDictionnaireStructureChamp& c, uint8_t AGenre) {
+    const QString nom = NomGenreRessourceRelations(AGenre);
+    if (!nom.isEmpty()) RemplirColonneSQLNet(c, u"GENRERESSOURCE"_qs, nom);
+}
+
+// The links between two rows: IDENT, then two required references, each with its
+// foreign key, and a unique index on the pair.
+struct TLienSQLRelations {
+    const char16_t* Table;
+    const char16_t* Colonne1;
+    const char16_t* Cle1;
+    const char16_t* Reference1;
+    const char16_t* Colonne2;
+    const char16_t* Cle2;
+    const char16_t* Reference2;
+    const char16_t* Index;
+};
+
+TDescriptionSQLNet DescriptionLienSQLRelations(const TLienSQLRelations& l) {
+    using G = TypeColonneSQLNet;
+    const auto q = [](const char16_t* t) { return QString::fromUtf16(t); };
+    return {q(l.Table),
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {q(l.Colonne1), G::Reference, 0, true},
+             {q(l.Colonne2), G::Reference, 0, true}},
+            {{q(l.Cle1), q(l.Colonne1), q(l.Reference1)}, {q(l.Cle2), q(l.Colonne2), q(l.Reference2)}},
+            {{q(l.Index), true, {q(l.Colonne1), q(l.Colonne2)}}}};
+}
+
+void RemplirLienSQLRelations(TDictionnaireStructureChamp& c, const TLienSQLRelations& l, uint32_t AIdent,
+                             uint32_t AIdent1, uint32_t AIdent2) {
+    RemplirColonneSQLNet(c, u"IDENT"_qs, AIdent);
+    RemplirColonneSQLNet(c, QString::fromUtf16(l.Colonne1), AIdent1);
+    RemplirColonneSQLNet(c, QString::fromUtf16(l.Colonne2), AIdent2);
+}
+
+// The form of the record type: the current form writes, an older one refuses to.
+template <class TArticle, class TNet, bool ACourante>
+using ParentRelationsRessource =
+    std::conditional_t<ACourante, TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien<TArticle, TNet>>;
+
+// --- RelationRessources ---
+
+template <class TNet, bool ACourante>
+class TNetRelationRessources_Base : public ParentRelationsRessource<TypeRelationRessources, TNet, ACourante> {
+public:
+    using ParentRelationsRessource<TypeRelationRessources, TNet, ACourante>::ParentRelationsRessource;
+    void ConvertirNetEnArticle(const TNet& n, TypeRelationRessources& a, Ref<IResultat>& e,
+                               bool AMode) override {
+        auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
+        a.Ident = n.Ident;
+        a.NumeroRessource1 =
+            NumeroDepuisIdent(ressources, n.IdentRessource1, true, 0, false, e, this->Table());
+        a.NumeroRessource2 =
+            NumeroDepuisIdent(ressources, n.IdentRessource2, true, 0, false, e, this->Table());
+        if (const TypeRessource* r =
+                ressources->GetPointeurArticle(a.NumeroRessource1, TModeArticleAbsent::Nul)) {
+            a.GenreRessource1 = r->Genre;
+            a.CodeRessource1 = r->Code;
+            a.NomRessource1 = r->Nom;
+        }
+        if (const TypeRessource* r =
+                ressources->GetPointeurArticle(a.NumeroRessource2, TModeArticleAbsent::Nul)) {
+            a.GenreRessource2 = r->Genre;
+            a.CodeRessource2 = r->Code;
+            a.NomRessource2 = r->Nom;
+        }
+        if (!AMode) {  // a new article
+            a.EstExtrait = false;
+            a.EstVisualisable = true;
+        }
+    }
+};
+
+class TNetRelationRessources : public TNetRelationRessources_Base<TypeNetRelationRessources, true> {
+    ORV_CLASSE(TNetRelationRessources, TNetXiOV)
+public:
+    using TNetRelationRessources_Base::TNetRelationRessources_Base;
+    void ConvertirArticleEnNet(const TypeRelationRessources& a, TypeNetRelationRessources& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        auto* ressources = BaseOV()->Objet<TXiRessource>();
+        n.Ident = a.Ident;
+        n.IdentRessource1 = IdentDepuisNumero(ressources, a.NumeroRessource1, true, 0, false, e, Table());
+        n.IdentRessource2 = IdentDepuisNumero(ressources, a.NumeroRessource2, true, 0, false, e, Table());
+    }
+    static constexpr TLienSQLRelations cLien{u"ORV_REL_RESSOURCES",     u"IDENTRESSOURCE1",
+                                             u"FK_REL_RESSOURCESRESS1", u"ORV_RESSOURCE",
+                                             u"IDENTRESSOURCE2",        u"FK_REL_RESSOURCESRESS2",
+                                             u"ORV_RESSOURCE",          u"IX_ORV_REL_RESSOURCES"};
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationRessources*>(ANet);
+        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentRessource1, n.IdentRessource2);
+    }
+};
+
+class TNetRelationRessourcesAvant10_0_0
+    : public TNetRelationRessources_Base<TypeNetRelationRessourcesAvant10_0_0, false> {
+    ORV_CLASSE(TNetRelationRessourcesAvant10_0_0, TNetXiOV)
+public:
+    using TNetRelationRessources_Base::TNetRelationRessources_Base;
+};
+
+// --- RelationRessourceEleve ---
+
+template <class TNet, bool ACourante>
+class TNetRelationRessourceEleve_Base
+    : public ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante> {
+public:
+    using ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante>::ParentRelationsRessource;
+    void ConvertirNetEnArticle(const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e,
+                               bool) override {
+        TBaseXiOV* base = this->BaseOV();
+        a.Ident = n.Ident;
+        a.GenreRessource = TypeGenreRessource(n.GenreRessource);
+        a.NumeroRessource = NumeroDepuisIdent(base->template Objet<TXiRessource>(), n.IdentRessource, true, 0,
+                                              false, e, this->Table());
+        a.NumeroEleve = NumeroDepuisIdent(base->template Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e,
+                                          this->Table());
+        if constexpr (requires { n.DateEntree; }) {
+            a.DateEntree = n.DateEntree;
+            a.DateSortie = n.DateSortie;
+        } else {
+            a.DateEntree = 0;
+            a.DateSortie = 0;
+        }
+    }
+};
+
+class TNetRelationRessourceEleve
+    : public TNetRelationRessourceEleve_Base<TypeNetRelationRessourceEleve, true> {
+    ORV_CLASSE(TNetRelationRessourceEleve, TNetXiOV)
+public:
+    using TNetRelationRessourceEleve_Base::TNetRelationRessourceEleve_Base;
+    void ConvertirArticleEnNet(const TypeRelationRessourceEleve& a, TypeNetRelationRessourceEleve& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.GenreRessource = uint8_t(a.GenreRessource);
+        n.IdentRessource =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentEleve =
+            IdentDepuisNumero(BaseOV()->Objet<TXiEleve>(), a.NumeroEleve, true, 0, false, e, Table());
+        n.DateEntree = a.DateEntree;
+        n.DateSortie = a.DateSortie;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_RESSOURCEELEVE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"GENRERESSOURCE"_qs, G::Chaine, 50},
+             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+             {u"IDENTELEVE"_qs, G::Reference, 0, true},
+             {u"DATEENTREE"_qs, G::Date},
+             {u"DATESORTIE"_qs, G::Date}},
+            {{u"FK_REL_RESSOURCEELEVERESS"_qs, u"IDENTRESSOURCE"_qs, u"ORV_RESSOURCE"_qs},
+             {u"FK_REL_RESSOURCEELEVEETUD"_qs, u"IDENTELEVE"_qs, u"ORV_ETUDIANT"_qs}},
+            {{u"IX_ORV_REL_RESSOURCEELEVE"_qs,
+              false,
+              {u"GENRERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"IDENTELEVE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationRessourceEleve*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirGenreRessourceSQL(c, n.GenreRessource);
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
+        RemplirColonneSQLNet(c, u"IDENTELEVE"_qs, n.IdentEleve);
+        RemplirColonneSQLNet(c, u"DATEENTREE"_qs, n.DateEntree);
+        RemplirColonneSQLNet(c, u"DATESORTIE"_qs, n.DateSortie);
+    }
+};
+
+class TNetRelationRessourceEleveAvant9_0_0
+    : public TNetRelationRessourceEleve_Base<TypeNetRelationRessourceEleveAvant9_0_0, false> {
+    ORV_CLASSE(TNetRelationRessourceEleveAvant9_0_0, TNetXiOV)
+public:
+    using TNetRelationRessourceEleve_Base::TNetRelationRessourceEleve_Base;
+};
+
+// --- RelationRessourcePartition ---
+
+class TNetRelationRessourcePartition
+    : public TNetXiOVType<TypeRelationRessourcePartition, TypeNetRelationRessourcePartition> {
+    ORV_CLASSE(TNetRelationRessourcePartition, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRelationRessourcePartition& n, TypeRelationRessourcePartition& a,
+                               Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NumeroRessource =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.NumeroPartition =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiPartition>(), n.IdentPartition, true, 0, false, e, Table());
+    }
+    void ConvertirArticleEnNet(const TypeRelationRessourcePartition& a, TypeNetRelationRessourcePartition& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.IdentRessource =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentPartition =
+            IdentDepuisNumero(BaseOV()->Objet<TXiPartition>(), a.NumeroPartition, true, 0, false, e, Table());
+    }
+    static constexpr TLienSQLRelations cLien{u"ORV_REL_RESSOURCEPARTITION",
+                                             u"IDENTRESSOURCE",
+                                             u"FK_REL_RESSPARTITIONRESS",
+                                             u"ORV_RESSOURCE",
+                                             u"IDENTPARTITION",
+                                             u"FK_REL_RESSPARTITIONPART",
+                                             u"ORV_PARTITION",
+                                             u"IX_ORV_REL_RESSPARTITION"};
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationRessourcePartition*>(ANet);
+        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentRessource, n.IdentPartition);
+    }
+};
+
+// --- RelationRessourceMatiere ---
+
+class TNetRelationRessourceMatiere
+    : public TNetXiOVType<TypeRelationRessourceMatiere, TypeNetRelationRessourceMatiere> {
+    ORV_CLASSE(TNetRelationRessourceMatiere, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRelationRessourceMatiere& n, TypeRelationRessourceMatiere& a,
+                               Ref<IResultat>& e, bool) override {
+        auto* matieres = BaseOV()->Objet<TXiMatiere>();
+        a.Ident = n.Ident;
+        a.GenreRessource = TypeGenreRessource(n.GenreRessource);
+        a.NumeroRessource =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.NumeroMatiere = NumeroDepuisIdent(matieres, n.IdentMatiere, true, 0, false, e, Table());
+        a.NumeroMatierePerso = NumeroDepuisIdent(matieres, n.IdentMatierePerso, false, 0, false, e, Table());
+    }
+    void ConvertirArticleEnNet(const TypeRelationRessourceMatiere& a, TypeNetRelationRessourceMatiere& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        auto* matieres = BaseOV()->Objet<TXiMatiere>();
+        n.Ident = a.Ident;
+        n.GenreRessource = uint8_t(a.GenreRessource);
+        n.IdentRessource =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentMatiere = IdentDepuisNumero(matieres, a.NumeroMatiere, true, 0, false, e, Table());
+        n.IdentMatierePerso = IdentDepuisNumero(matieres, a.NumeroMatierePerso, false, 0, false, e, Table());
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_RESSOURCEMATIERE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"GENRERESSOURCE"_qs, G::Chaine, 50, true},
+             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+             {u"IDENTMATIERE"_qs, G::Reference, 0, true},
+             {u"IDENTMATIEREPERSO"_qs, G::Reference}},
+            {{u"FK_REL_RESSMATIERERESS"_qs, u"IDENTRESSOURCE"_qs, u"ORV_RESSOURCE"_qs},
+             {u"FK_REL_RESSMATIEREMATIERE"_qs, u"IDENTMATIERE"_qs, u"ORV_MATIERE"_qs},
+             {u"FK_REL_RESSMATIEREMATPERS"_qs, u"IDENTMATIEREPERSO"_qs, u"ORV_MATIERE"_qs}},
+            {{u"IX_ORV_REL_RESSMATIERE"_qs,
+              true,
+              {u"GENRERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"IDENTMATIERE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationRessourceMatiere*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirGenreRessourceSQL(c, n.GenreRessource);
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
+        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
+        RemplirColonneSQLNet(c, u"IDENTMATIEREPERSO"_qs, n.IdentMatierePerso);
+    }
+};
+
+// --- RelationProfesseurDiplome ---
+
+template <class TNet, bool ACourante>
+class TNetRelationProfesseurDiplome_Base
+    : public ParentRelationsRessource<TypeRelationProfesseurDiplome, TNet, ACourante> {
+public:
+    using ParentRelationsRessource<TypeRelationProfesseurDiplome, TNet, ACourante>::ParentRelationsRessource;
+    void ConvertirNetEnArticle(const TNet& n, TypeRelationProfesseurDiplome& a, Ref<IResultat>& e,
+                               bool) override {
+        auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
+        a.Ident = n.Ident;
+        a.NumeroProfesseur =
+            NumeroDepuisIdent(ressources, n.IdentNumeroProfesseur, true, 0, false, e, this->Table());
+        a.NumeroDiplome =
+            NumeroDepuisIdent(ressources, n.IdentNumeroDiplome, true, 0, false, e, this->Table());
+    }
+};
+
+class TNetRelationProfesseurDiplome
+    : public TNetRelationProfesseurDiplome_Base<TypeNetRelationProfesseurDiplome, true> {
+    ORV_CLASSE(TNetRelationProfesseurDiplome, TNetXiOV)
+public:
+    using TNetRelationProfesseurDiplome_Base::TNetRelationProfesseurDiplome_Base;
+    void ConvertirArticleEnNet(const TypeRelationProfesseurDiplome& a, TypeNetRelationProfesseurDiplome& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        auto* ressources = BaseOV()->Objet<TXiRessource>();
+        n.Ident = a.Ident;
+        n.IdentNumeroProfesseur =
+            IdentDepuisNumero(ressources, a.NumeroProfesseur, true, 0, false, e, Table());
+        n.IdentNumeroDiplome = IdentDepuisNumero(ressources, a.NumeroDiplome, true, 0, false, e, Table());
+    }
+    static constexpr TLienSQLRelations cLien{u"ORV_REL_PROFESSEURDIPLOME",
+                                             u"IDENTNUMEROPROFESSEUR",
+                                             u"FK_REL_PROFESSEURDIPLPROF",
+                                             u"ORV_RESSOURCE",
+                                             u"IDENTNUMERODIPLOME",
+                                             u"FK_REL_PROFESSEURDIPLEDIPL",
+                                             u"ORV_RESSOURCE",
+                                             u"IX_ORV_REL_PROFESSEURDIPL"};
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationProfesseurDiplome*>(ANet);
+        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentNumeroProfesseur, n.IdentNumeroDiplome);
+    }
+};
+
+class TNetRelationProfesseurDiplomeAvant8_0_0
+    : public TNetRelationProfesseurDiplome_Base<TypeNetRelationProfesseurDiplomeAvant8_0_0, false> {
+    ORV_CLASSE(TNetRelationProfesseurDiplomeAvant8_0_0, TNetXiOV)
+public:
+    using TNetRelationProfesseurDiplome_Base::TNetRelationProfesseurDiplome_Base;
+};
+
+// --- RelationCoutProfesseur: every reference optional ---
+
+class TNetRelationCoutProfesseur
+    : public TNetXiOVType<TypeRelationCoutProfesseur, TypeNetRelationCoutProfesseur> {
+    ORV_CLASSE(TNetRelationCoutProfesseur, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRelationCoutProfesseur& n, TypeRelationCoutProfesseur& a,
+                               Ref<IResultat>& e, bool) override {
+        auto* ressources = BaseOV()->Objet<TXiRessource>();
+        a.Ident = n.Ident;
+        a.NumeroProfesseur = NumeroDepuisIdent(ressources, n.IdentProfesseur, false, 0, false, e, Table());
+        a.NumeroPromotion = NumeroDepuisIdent(ressources, n.IdentPromotion, false, 0, false, e, Table());
+        a.NumeroCout =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiCoutHoraire>(), n.IdentCout, false, 0, false, e, Table());
+    }
+    void ConvertirArticleEnNet(const TypeRelationCoutProfesseur& a, TypeNetRelationCoutProfesseur& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        auto* ressources = BaseOV()->Objet<TXiRessource>();
+        n.Ident = a.Ident;
+        n.IdentProfesseur = IdentDepuisNumero(ressources, a.NumeroProfesseur, false, 0, false, e, Table());
+        n.IdentPromotion = IdentDepuisNumero(ressources, a.NumeroPromotion, false, 0, false, e, Table());
+        n.IdentCout =
+            IdentDepuisNumero(BaseOV()->Objet<TXiCoutHoraire>(), a.NumeroCout, false, 0, false, e, Table());
+    }
+    // The three references may be 0, which goes out as no value: their columns take NULL.
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_Rel_CoutProfesseur"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTPROFESSEUR"_qs, G::Reference},
+             {u"IDENTPROMOTION"_qs, G::Reference},
+             {u"IDENTCOUT"_qs, G::Reference}},
+            {{u"FK_REL_CoutProfProfesseur"_qs, u"IDENTPROFESSEUR"_qs, u"ORV_RESSOURCE"_qs},
+             {u"FK_REL_COUTProfPromotion"_qs, u"IDENTPROMOTION"_qs, u"ORV_RESSOURCE"_qs},
+             {u"FK_REL_COUTProfCOUTHORAIRE"_qs, u"IDENTCOUT"_qs, u"ORV_CoutHoraire"_qs}},
+            {}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationCoutProfesseur*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTPROFESSEUR"_qs, n.IdentProfesseur);
+        RemplirColonneSQLNet(c, u"IDENTPROMOTION"_qs, n.IdentPromotion);
+        RemplirColonneSQLNet(c, u"IDENTCOUT"_qs, n.IdentCout);
+    }
+};
+
+// --- RelationLogisticienSalle ---
+
+class TNetRelationLogisticienSalle
+    : public TNetXiOVType<TypeRelationLogisticienSalle, TypeNetRelationLogisticienSalle> {
+    ORV_CLASSE(TNetRelationLogisticienSalle, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRelationLogisticienSalle& n, TypeRelationLogisticienSalle& a,
+                               Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NumeroLogisticien = NumeroDepuisIdent(BaseOV()->Objet<TXiPersonnel>(), n.IdentLogisticien, true, 0,
+                                                false, e, Table());
+        a.NumeroSalle =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentSalle, true, 0, false, e, Table());
+    }
+    void ConvertirArticleEnNet(const TypeRelationLogisticienSalle& a, TypeNetRelationLogisticienSalle& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.IdentLogisticien = IdentDepuisNumero(BaseOV()->Objet<TXiPersonnel>(), a.NumeroLogisticien, true, 0,
+                                               false, e, Table());
+        n.IdentSalle =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroSalle, true, 0, false, e, Table());
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_APPARITEURSALLE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTAPPARITEUR"_qs, G::Reference},
+             {u"IDENTSALLE"_qs, G::Reference}},
+            {{u"FK_REL_APPARITEURSALLEAPP"_qs, u"IDENTAPPARITEUR"_qs, u"ORV_PERSONNEL"_qs},
+             {u"FK_REL_APPARITEURSALLESALLE"_qs, u"IDENTSALLE"_qs, u"ORV_RESSOURCE"_qs}},
+            {}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationLogisticienSalle*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTAPPARITEUR"_qs, n.IdentLogisticien);
+        RemplirColonneSQLNet(c, u"IDENTSALLE"_qs, n.IdentSalle);
+    }
+};
+
+// --- Partition ---
+
+template <class TNet, bool ACourante>
+class TNetPartition_Base : public ParentRelationsRessource<TypePartition, TNet, ACourante> {
+public:
+    using ParentRelationsRessource<TypePartition, TNet, ACourante>::ParentRelationsRessource;
+    void ConvertirNetEnArticle(const TNet& n, TypePartition& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        if constexpr (std::is_same_v<TNet, TypeNetPartition>)
+            a.Nom = n.Nom;
+        else
+            a.Nom = n.Nom.VersChaine();
+        a.NumeroClasse = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentClasse,
+                                           true, 0, false, e, this->Table());
+        a.CouleurParties = n.CouleurParties;
+    }
+};
+
+class TNetPartition : public TNetPartition_Base<TypeNetPartition, true> {
+    ORV_CLASSE(TNetPartition, TNetXiOV)
+public:
+    using TNetPartition_Base::TNetPartition_Base;
+    void ConvertirArticleEnNet(const TypePartition& a, TypeNetPartition& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.Nom = a.Nom;
+        n.IdentClasse =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroClasse, true, 0, false, e, Table());
+        n.CouleurParties = a.CouleurParties;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_PARTITION"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NOM"_qs, G::Chaine, 30},
+             {u"IDENTCLASSE"_qs, G::Reference, 0, true},
+             {u"COULEURPARTIES"_qs, G::Couleur}},
+            {{u"FK_PARTITIONRESSOURCE"_qs, u"IDENTCLASSE"_qs, u"ORV_RESSOURCE"_qs}},
+            {{u"IX_ORV_PARTITION"_qs, true, {u"NOM"_qs, u"IDENTCLASSE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetPartition*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"IDENTCLASSE"_qs, n.IdentClasse);
+        RemplirColonneSQLNet(c, u"COULEURPARTIES"_qs, int32_t(n.CouleurParties));
+    }
+};
+
+class TNetPartitionAvant8_0_0 : public TNetPartition_Base<TypeNetPartitionAvant8_0_0, false> {
+    ORV_CLASSE(TNetPartitionAvant8_0_0, TNetXiOV)
+public:
+    using TNetPartition_Base::TNetPartition_Base;
+};
+
+// --- LiensPartie ---
+
+template <class TNet, bool ACourante>
+class TNetLiensPartie_Base : public ParentRelationsRessource<TypeLiensPartie, TNet, ACourante> {
+public:
+    using ParentRelationsRessource<TypeLiensPartie, TNet, ACourante>::ParentRelationsRessource;
+    void ConvertirNetEnArticle(const TNet& n, TypeLiensPartie& a, Ref<IResultat>& e, bool) override {
+        auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
+        a.Ident = n.Ident;
+        a.NumeroRessource1 =
+            NumeroDepuisIdent(ressources, n.IdentRessource1, true, 0, false, e, this->Table());
+        a.NumeroRessource2 =
+            NumeroDepuisIdent(ressources, n.IdentRessource2, true, 0, false, e, this->Table());
+    }
+};
+
+class TNetLiensPartie : public TNetLiensPartie_Base<TypeNetLiensPartie, true> {
+    ORV_CLASSE(TNetLiensPartie, TNetXiOV)
+public:
+    using TNetLiensPartie_Base::TNetLiensPartie_Base;
+    void ConvertirArticleEnNet(const TypeLiensPartie& a, TypeNetLiensPartie& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        auto* ressources = BaseOV()->Objet<TXiRessource>();
+        n.Ident = a.Ident;
+        n.IdentRessource1 = IdentDepuisNumero(ressources, a.NumeroRessource1, true, 0, false, e, Table());
+        n.IdentRessource2 = IdentDepuisNumero(ressources, a.NumeroRessource2, true, 0, false, e, Table());
+    }
+    static constexpr TLienSQLRelations cLien{
+        u"ORV_LIENSPARTIE", u"IDENTRESSOURCE1",   u"FK_LIENSPARTIERESSOURCE1",
+        u"ORV_RESSOURCE",   u"IDENTRESSOURCE2",   u"FK_LIENSPARTIERESSOURCE2",
+        u"ORV_RESSOURCE",   u"IX_ORV_LIENSPARTIE"};
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetLiensPartie*>(ANet);
+        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentRessource1, n.IdentRessource2);
+    }
+};
+
+class TNetLiensPartieAvant10_0_0 : public TNetLiensPartie_Base<TypeNetLiensPartieAvant10_0_0, false> {
+    ORV_CLASSE(TNetLiensPartieAvant10_0_0, TNetXiOV)
+public:
+    using TNetLiensPartie_Base::TNetLiensPartie_Base;
+};
+
+// --- QuotitesProfesseur ---
+
+template <class TNet>
+class TNetQuotitesProfesseur_Base : public TNetXiOVType<TypeQuotitesProfesseur, TNet> {
+public:
+    using TNetXiOVType<TypeQuotitesProfesseur, TNet>::TNetXiOVType;
+};
+
+class TNetQuotitesProfesseur : public TNetQuotitesProfesseur_Base<TypeNetQuotitesProfesseur> {
+    ORV_CLASSE(TNetQuotitesProfesseur, TNetXiOV)
+public:
+    using TNetQuotitesProfesseur_Base::TNetQuotitesProfesseur_Base;
+    void ConvertirNetEnArticle(const TypeNetQuotitesProfesseur& n, TypeQuotitesProfesseur& a,
+                               Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NumeroProfesseur =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentProfesseur, true, 0, false, e, Table());
+        for (int32_t k = 1; k <= 52; ++k) a.Quotites.SetValeur(k, n.Quotites[size_t(k - 1)]);
+    }
+    void ConvertirArticleEnNet(const TypeQuotitesProfesseur& a, TypeNetQuotitesProfesseur& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.IdentProfesseur = IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroProfesseur, true, 0,
+                                              false, e, Table());
+        for (int32_t k = 1; k <= 52; ++k) n.Quotites[size_t(k - 1)] = a.Quotites.GetValeur(k);
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d = [] {
+            TDescriptionSQLNet r{
+                u"ORV_QUOTITESPROFESSEUR"_qs,
+                {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"IDENTPROFESSEUR"_qs, G::Reference, 0, true}},
+                {{u"FK_QUOTITESPROFESSEURRESS"_qs, u"IDENTPROFESSEUR"_qs, u"ORV_RESSOURCE"_qs}},
+                {{u"IX_ORV_QUOTITESPROFESSEUR"_qs, true, {u"IDENTPROFESSEUR"_qs}}}};
+            for (int k = 1; k <= 52; ++k) r.Colonnes.push_back({u"QUOTITES%1"_qs.arg(k), G::Integer});
+            return r;
+        }();
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetQuotitesProfesseur*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTPROFESSEUR"_qs, n.IdentProfesseur);
+        for (int k = 1; k <= 52; ++k)
+            RemplirColonneSQLNet(c, u"QUOTITES%1"_qs.arg(k), n.Quotites[size_t(k - 1)]);
+    }
+};
+
+// --- StatutProfesseur ---
+
+// An application domain without any week of the year stands for weeks 1 to 41.
+TypeDomaine DomaineApplicationLu(TypeDomaine ADomaine) {
+    TypeDomaine annee;
+    annee.AjouterIntervalle(1, 52);
+    if (!(ADomaine * annee).EstVide()) return ADomaine;
+    TypeDomaine defaut;
+    defaut.AjouterIntervalle(1, 41);
+    return defaut;
+}
+
+template <class TNet, bool ACourante>
+class TNetStatutProfesseur_Base : public ParentRelationsRessource<TypeStatutProfesseur, TNet, ACourante> {
+public:
+    using ParentRelationsRessource<TypeStatutProfesseur, TNet, ACourante>::ParentRelationsRessource;
+    void ConvertirNetEnArticle(const TNet& n, TypeStatutProfesseur& a, Ref<IResultat>&, bool) override {
+        a.Ident = n.Ident;
+        if constexpr (std::is_same_v<TNet, TypeNetStatutProfesseur>)
+            a.Nom = n.Nom;
+        else
+            a.Nom = TypeChaineCourte30(n.Nom.VersChaine());
+        a.Quotite = n.Quotite;
+        a.T1 = n.T1;
+        a.T2Forfait = n.T2Forfait;
+        a.T3 = n.T3;
+        a.Defaut = n.Defaut;
+        a.QuotiteHebdomadaire = n.QuotiteHebdomadaire;
+        a.MaxT1ParSemaine = n.MaxT1ParSemaine;
+        a.MaxT1ParCycle = n.MaxT1ParCycle;
+        a.DomaineApplication = DomaineApplicationLu(n.DomaineApplication);
+    }
+};
+
+class TNetStatutProfesseur : public TNetStatutProfesseur_Base<TypeNetStatutProfesseur, true> {
+    ORV_CLASSE(TNetStatutProfesseur, TNetXiOV)
+public:
+    using TNetStatutProfesseur_Base::TNetStatutProfesseur_Base;
+    void ConvertirArticleEnNet(const TypeStatutProfesseur& a, TypeNetStatutProfesseur& n, Ref<IResultat>&,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.Nom = a.Nom;
+        n.Quotite = a.Quotite;
+        n.T1 = a.T1;
+        n.T2Forfait = a.T2Forfait;
+        n.T3 = a.T3;
+        n.Defaut = a.Defaut;
+        n.QuotiteHebdomadaire = a.QuotiteHebdomadaire;
+        n.MaxT1ParSemaine = a.MaxT1ParSemaine;
+        n.MaxT1ParCycle = a.MaxT1ParCycle;
+        n.DomaineApplication = a.DomaineApplication;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{u"ORV_STATUTPROFESSEUR"_qs,
+                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
+                                           {u"NOM"_qs, G::Chaine, 30, true},
+                                           {u"QUOTITE"_qs, G::Integer},
+                                           {u"T1"_qs, G::Integer},
+                                           {u"T2FORFAIT"_qs, G::Integer},
+                                           {u"T3"_qs, G::Integer},
+                                           {u"DEFAUT"_qs, G::Booleen},
+                                           {u"QUOTITEHEBDOMADAIRE"_qs, G::Integer},
+                                           {u"MAXT1PARSEMAINE"_qs, G::Integer},
+                                           {u"MAXT1PARCYCLE"_qs, G::Integer},
+                                           {u"DOMAINEAPPLICATION"_qs, G::Domaine}},
+                                          {},
+                                          {{u"IX_ORV_STATUTPROFESSEUR"_qs, true, {u"NOM"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetStatutProfesseur*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom.VersChaine());
+        RemplirColonneSQLNet(c, u"QUOTITE"_qs, n.Quotite);
+        RemplirColonneSQLNet(c, u"T1"_qs, n.T1);
+        RemplirColonneSQLNet(c, u"T2FORFAIT"_qs, n.T2Forfait);
+        RemplirColonneSQLNet(c, u"T3"_qs, n.T3);
+        RemplirColonneSQLNet(c, u"DEFAUT"_qs, n.Defaut);
+        RemplirColonneSQLNet(c, u"QUOTITEHEBDOMADAIRE"_qs, n.QuotiteHebdomadaire);
+        RemplirColonneSQLNet(c, u"MAXT1PARSEMAINE"_qs, n.MaxT1ParSemaine);
+        RemplirColonneSQLNet(c, u"MAXT1PARCYCLE"_qs, n.MaxT1ParCycle);
+        RemplirColonneSQLNet(c, u"DOMAINEAPPLICATION"_qs, n.DomaineApplication);
+    }
+};
+
+class TNetStatutProfesseurAvant8_0_0
+    : public TNetStatutProfesseur_Base<TypeNetStatutProfesseurAvant8_0_0, false> {
+    ORV_CLASSE(TNetStatutProfesseurAvant8_0_0, TNetXiOV)
+public:
+    using TNetStatutProfesseur_Base::TNetStatutProfesseur_Base;
+};
+
+// The six statuses every base has, "PEG" the default. They are created through the
+// statute service; until it offers its methods, a missing one is journalled and its
+// number is 0 among the initial statuses.
+class TGestionnaireArticlesInitiauxStatutProfesseur : public TGestionnaireArticlesInitiauxOV {
+public:
+    using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
+    void CreerArticlesInitiaux(bool ASansCreation) override {
+        struct Initial {
+            const char16_t* Nom;
+            int32_t Quotite, T1, T3;
+        };
+        static const Initial cInitiaux[] = {{u"PEG", 143500, 84000, 18450},
+                                            {u"PETT", 143500, 84000, 18450},
+                                            {u"PEPTP électricité", 143500, 88200, 18450},
+                                            {u"PEPTP autre", 143500, 92400, 18450},
+                                            {u"Formateur EPS", 143500, 92400, 18450},
+                                            {u"Educateur sportif", 143500, 92400, 18450}};
+        auto* statuts = BaseOV()->Objet<TXiStatutProfesseur>();
+        uint32_t peg = 0;
+        for (const Initial& i : cInitiaux) {
+            const QString nom = QString::fromUtf16(i.Nom);
+            uint32_t n = ChercherParNom(*statuts, nom);
+            if (n == 0 && !ASansCreation)
+                TraceurParDefaut()->TracerChaine(
+                    u"Statut %1 non créé : service des statuts absent"_qs.arg(nom));
+            statuts->DeclarerStatutInitial(n);
+            if (&i == cInitiaux) peg = n;
+        }
+        if (statuts->GetStatutParDefaut() == 0)
+            TraceurParDefaut()->TracerChaine(
+                u"Statut PEG (%1) non marqué par défaut : service des statuts absent"_qs.arg(peg));
+    }
+
+private:
+    static uint32_t ChercherParNom(TXiStatutProfesseur& AStatuts, const QString& ANom) {
+        std::vector<uint32_t> numeros;
+        AStatuts.ListeNumerosParIdent(numeros);
+        for (uint32_t n : numeros) {
+            TypeStatutProfesseur s;
+            AStatuts.LireArticle(n, s);
+            if (s.Nom.VersChaine().compare(ANom, Qt::CaseInsensitive) == 0) return n;
+        }
+        return 0;
+    }
+};
+
+}  // namespace net_relations_ressource
+
+void DeclarerFormesNetRelationsRessource() {
+    using namespace net_relations_ressource;
+    const auto declarer = [](const char16_t* ATag, auto AChoix) {
+        DeclarerFormeNetTableOV(QString::fromUtf16(ATag), AChoix);
+    };
+    declarer(u"RELATIONRESSOURCES", [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"RELATIONRESSOURCES"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationRessources>(tag),
+            {{{10, 0, 0}, InstanciateurNetXiOV<TNetRelationRessourcesAvant10_0_0>(tag)}});
+    });
+    declarer(u"RelationRessourceEleve", [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"RelationRessourceEleve"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationRessourceEleve>(tag),
+            {{{9, 0, 0}, InstanciateurNetXiOV<TNetRelationRessourceEleveAvant9_0_0>(tag)}});
+    });
+    declarer(u"RELATIONRESSOURCEPARTITION", [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationRessourcePartition>(u"RELATIONRESSOURCEPARTITION"_qs,
+                                                                    "8.0.0.0");
+    });
+    declarer(u"RELATIONRESSOURCEMATIERE", [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationRessourceMatiere>(u"RELATIONRESSOURCEMATIERE"_qs, "5.0.0.0");
+    });
+    declarer(u"RELPROFDIPLOME", [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"RELPROFDIPLOME"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationProfesseurDiplome>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetRelationProfesseurDiplomeAvant8_0_0>(tag, "7.0.0.0")}});
+    });
+    declarer(u"RELATIONCOUTPROFESSEUR", [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationCoutProfesseur>(u"RELATIONCOUTPROFESSEUR"_qs, "10.0.0.0");
+    });
+    declarer(u"RELATIONLOGISTICIENSALLE", [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationLogisticienSalle>(u"RELATIONLOGISTICIENSALLE"_qs, "10.0.0.0");
+    });
+    declarer(u"PARTITION", [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"PARTITION"_qs;
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetPartition>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetPartitionAvant8_0_0>(tag)}});
+    });
+    declarer(u"LIENSPARTIE", [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"LIENSPARTIE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetLiensPartie>(tag, "5.0.0.0"),
+            {{{10, 0, 0}, InstanciateurNetXiOV<TNetLiensPartieAvant10_0_0>(tag, "5.0.0.0")}});
+    });
+    declarer(u"QUOTITEPROF", [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetQuotitesProfesseur>(u"QUOTITEPROF"_qs);
+    });
+    declarer(u"STATUTPROFESSEUR", [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxStatutProfesseur, TXiStatutProfesseur>(
+            ANetBase);
+        const QString tag = u"STATUTPROFESSEUR"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetStatutProfesseur>(tag),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetStatutProfesseurAvant8_0_0>(tag)}});
+    });
+}
+
+}  // namespace orv

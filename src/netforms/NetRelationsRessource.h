@@ -1,0 +1,178 @@
+// Net forms of the tables that hang on resources: links between resources, with students,
+// partitions, subjects, diplomas, hourly costs and room logisticians; partitions and
+// links between their parts; teachers' weekly quotas; teacher statuses, with the six
+// statuses every base receives.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "foundation/types/ChaineCourte.h"
+#include "foundation/types/TypeDomaine.h"
+#include "netforms/NetXiOV.h"
+
+namespace orv {
+
+// --- net records (packed) ---
+
+struct TypeNetRelationRessources {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource1 = 0;
+    uint32_t IdentRessource2 = 0;
+};
+ORV_RECORD_NET(TypeNetRelationRessources, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1),
+               ORV_CHAMP(IdentRessource2));
+
+struct TypeNetRelationRessourcesAvant10_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource1 = 0;
+    uint32_t IdentRessource2 = 0;
+    bool Obligatoire = false;  // ignored
+};
+ORV_RECORD_NET(TypeNetRelationRessourcesAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1),
+               ORV_CHAMP(IdentRessource2), ORV_CHAMP(Obligatoire));
+
+struct TypeNetRelationRessourceEleve {
+    uint32_t Ident = 0;
+    uint8_t GenreRessource = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentEleve = 0;
+    double DateEntree = 0;
+    double DateSortie = 0;
+};
+ORV_RECORD_NET(TypeNetRelationRessourceEleve, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
+               ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentEleve), ORV_CHAMP(DateEntree),
+               ORV_CHAMP(DateSortie));
+
+struct TypeNetRelationRessourceEleveAvant9_0_0 {
+    uint32_t Ident = 0;
+    uint8_t GenreRessource = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentEleve = 0;
+};
+ORV_RECORD_NET(TypeNetRelationRessourceEleveAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
+               ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentEleve));
+
+struct TypeNetRelationRessourcePartition {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentPartition = 0;
+};
+ORV_RECORD_NET(TypeNetRelationRessourcePartition, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(IdentPartition));
+
+struct TypeNetRelationRessourceMatiere {
+    uint32_t Ident = 0;
+    uint8_t GenreRessource = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t IdentMatierePerso = 0;
+};
+ORV_RECORD_NET(TypeNetRelationRessourceMatiere, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
+               ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentMatierePerso));
+
+struct TypeNetRelationProfesseurDiplome {
+    uint32_t Ident = 0;
+    uint32_t IdentNumeroProfesseur = 0;
+    uint32_t IdentNumeroDiplome = 0;
+};
+ORV_RECORD_NET(TypeNetRelationProfesseurDiplome, ORV_CHAMP(Ident), ORV_CHAMP(IdentNumeroProfesseur),
+               ORV_CHAMP(IdentNumeroDiplome));
+
+struct TypeNetRelationProfesseurDiplomeAvant8_0_0 {
+    int32_t Position = 0;  // ignored
+    uint32_t Ident = 0;
+    uint32_t IdentNumeroProfesseur = 0;
+    uint32_t IdentNumeroDiplome = 0;
+};
+ORV_RECORD_NET(TypeNetRelationProfesseurDiplomeAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentNumeroProfesseur), ORV_CHAMP(IdentNumeroDiplome));
+
+struct TypeNetRelationCoutProfesseur {
+    uint32_t Ident = 0;
+    uint32_t IdentProfesseur = 0;
+    uint32_t IdentPromotion = 0;
+    uint32_t IdentCout = 0;
+};
+ORV_RECORD_NET(TypeNetRelationCoutProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur),
+               ORV_CHAMP(IdentPromotion), ORV_CHAMP(IdentCout));
+
+struct TypeNetRelationLogisticienSalle {
+    uint32_t Ident = 0;
+    uint32_t IdentLogisticien = 0;
+    uint32_t IdentSalle = 0;
+};
+ORV_RECORD_NET(TypeNetRelationLogisticienSalle, ORV_CHAMP(Ident), ORV_CHAMP(IdentLogisticien),
+               ORV_CHAMP(IdentSalle));
+
+struct TypeNetPartition {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t IdentClasse = 0;
+    TColor CouleurParties = 0;
+};
+ORV_RECORD_NET(TypeNetPartition, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentClasse),
+               ORV_CHAMP(CouleurParties));
+
+struct TypeNetPartitionAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourte30Ansi Nom;
+    uint32_t IdentClasse = 0;
+    TColor CouleurParties = 0;
+};
+ORV_RECORD_NET(TypeNetPartitionAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentClasse),
+               ORV_CHAMP(CouleurParties));
+
+struct TypeNetLiensPartie {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource1 = 0;
+    uint32_t IdentRessource2 = 0;
+};
+ORV_RECORD_NET(TypeNetLiensPartie, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1), ORV_CHAMP(IdentRessource2));
+
+struct TypeNetLiensPartieAvant10_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource1 = 0;
+    uint32_t IdentRessource2 = 0;
+    bool Obligatoire = false;  // ignored
+};
+ORV_RECORD_NET(TypeNetLiensPartieAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1),
+               ORV_CHAMP(IdentRessource2), ORV_CHAMP(Obligatoire));
+
+// Weeks 1 to 52 in order.
+struct TypeNetQuotitesProfesseur {
+    uint32_t Ident = 0;
+    uint32_t IdentProfesseur = 0;
+    std::array<int32_t, 52> Quotites{};
+};
+ORV_RECORD_NET(TypeNetQuotitesProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur), ORV_CHAMP(Quotites));
+
+template <class TNom>
+struct TypeNetStatutProfesseurDe {
+    uint32_t Ident = 0;
+    TNom Nom;
+    int32_t Quotite = 0;
+    int32_t T1 = 0;
+    int32_t T2Forfait = 0;
+    int32_t T3 = 0;
+    bool Defaut = false;
+    int32_t QuotiteHebdomadaire = 0;
+    int32_t MaxT1ParSemaine = 0;
+    int32_t MaxT1ParCycle = 0;
+    TypeDomaine DomaineApplication;
+};
+#define ORV_NET_STATUT_PROFESSEUR(R)                                                                       \
+    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Quotite), ORV_CHAMP(T1),                 \
+                   ORV_CHAMP(T2Forfait), ORV_CHAMP(T3), ORV_CHAMP(Defaut), ORV_CHAMP(QuotiteHebdomadaire), \
+                   ORV_CHAMP(MaxT1ParSemaine), ORV_CHAMP(MaxT1ParCycle), ORV_CHAMP(DomaineApplication))
+// 103 bytes, a wide name; before 8.0.0, 72 bytes and an ANSI name.
+using TypeNetStatutProfesseur = TypeNetStatutProfesseurDe<TypeChaineCourte30>;
+using TypeNetStatutProfesseurAvant8_0_0 = TypeNetStatutProfesseurDe<TypeChaineCourte30Ansi>;
+ORV_NET_STATUT_PROFESSEUR(TypeNetStatutProfesseur);
+ORV_NET_STATUT_PROFESSEUR(TypeNetStatutProfesseurAvant8_0_0);
+
+// Declares the net forms of these tables on the net base.
+void DeclarerFormesNetRelationsRessource();
+
+}  // namespace orv
