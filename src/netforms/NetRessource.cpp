@@ -29,10 +29,6 @@ constexpr TypeOptionsNetBase cOptionConversionGrilleRessource = 0x40;
 // The standard status: the one nearest this coefficient.
 constexpr double cCoefficientStatutStandard = 4887;
 
-QString IndicatifSansPlusRessource(const QString& AIndicatif) {
-    return AIndicatif.startsWith(u'+') ? AIndicatif.mid(1) : AIndicatif;
-}
-
 // A reference whose default replaces both 0 and an ident the table does not hold, so it
 // never reports; the default is only looked for when needed.
 template <class F>
@@ -140,7 +136,7 @@ public:
             a.NomJF = n.NomJF;
             LireAdresse(n.Adresse, a.Adresse, e);
             a.Telephone.Fixe = n.Telephone.Fixe;
-            a.Telephone.Portable.Indicatif = IndicatifSansPlusRessource(n.Telephone.Portable.Indicatif);
+            a.Telephone.Portable.Indicatif = IndicatifSansPlus(n.Telephone.Portable.Indicatif);
             a.Telephone.Portable.Numero = n.Telephone.Portable.Numero;
             a.InfoNaissance.Date = n.InfoNaissance.Date;
         }

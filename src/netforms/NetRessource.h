@@ -10,44 +10,12 @@
 
 #include "foundation/types/ChaineCourte.h"
 #include "foundation/types/TypeDomaine.h"
+#include "netforms/NetAdresse.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
 
 // --- net records (packed) ---
-
-struct TypeNetAdresse {
-    QString Adresse1;
-    QString Adresse2;
-    QString Adresse3;
-    QString Adresse4;
-    QString CodePostal;
-    uint32_t IdentLieu = 0;
-    uint32_t IdentPays = 0;
-    uint32_t IdentProvince = 0;
-};
-ORV_RECORD_NET(TypeNetAdresse, ORV_CHAMP(Adresse1), ORV_CHAMP(Adresse2), ORV_CHAMP(Adresse3),
-               ORV_CHAMP(Adresse4), ORV_CHAMP(CodePostal), ORV_CHAMP(IdentLieu), ORV_CHAMP(IdentPays),
-               ORV_CHAMP(IdentProvince));
-
-// The address before 8.0.5: no province.
-struct TypeNetAdresseAvant_8_0_5 {
-    QString Adresse1;
-    QString Adresse2;
-    QString Adresse3;
-    QString Adresse4;
-    QString CodePostal;
-    uint32_t IdentLieu = 0;
-    uint32_t IdentPays = 0;
-};
-ORV_RECORD_NET(TypeNetAdresseAvant_8_0_5, ORV_CHAMP(Adresse1), ORV_CHAMP(Adresse2), ORV_CHAMP(Adresse3),
-               ORV_CHAMP(Adresse4), ORV_CHAMP(CodePostal), ORV_CHAMP(IdentLieu), ORV_CHAMP(IdentPays));
-
-struct TypeNetTelephonePortable {
-    QString Indicatif;
-    QString Numero;
-};
-ORV_RECORD_NET(TypeNetTelephonePortable, ORV_CHAMP(Indicatif), ORV_CHAMP(Numero));
 
 struct TypeNetTelephoneProfesseur {
     QString Fixe;

@@ -9,43 +9,12 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "model/planning/Eleve.h"
+#include "netforms/NetAdresse.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
 
-// --- address sub-records ---
-
-struct TypeNetAdresse {
-    QString Adresse1;
-    QString Adresse2;
-    QString Adresse3;
-    QString Adresse4;
-    QString CodePostal;
-    uint32_t IdentLieu = 0;
-    uint32_t IdentPays = 0;
-    uint32_t IdentProvince = 0;
-};
-ORV_RECORD_NET(TypeNetAdresse, ORV_CHAMP(Adresse1), ORV_CHAMP(Adresse2), ORV_CHAMP(Adresse3),
-               ORV_CHAMP(Adresse4), ORV_CHAMP(CodePostal), ORV_CHAMP(IdentLieu), ORV_CHAMP(IdentPays),
-               ORV_CHAMP(IdentProvince));
-
-struct TypeNetAdresseAvant_8_0_5 {
-    QString Adresse1;
-    QString Adresse2;
-    QString Adresse3;
-    QString Adresse4;
-    QString CodePostal;
-    uint32_t IdentLieu = 0;
-    uint32_t IdentPays = 0;
-};
-ORV_RECORD_NET(TypeNetAdresseAvant_8_0_5, ORV_CHAMP(Adresse1), ORV_CHAMP(Adresse2), ORV_CHAMP(Adresse3),
-               ORV_CHAMP(Adresse4), ORV_CHAMP(CodePostal), ORV_CHAMP(IdentLieu), ORV_CHAMP(IdentPays));
-
-struct TypeNetTelephonePortable {
-    QString Indicatif;
-    QString Numero;
-};
-ORV_RECORD_NET(TypeNetTelephonePortable, ORV_CHAMP(Indicatif), ORV_CHAMP(Numero));
+// --- address conversions ---
 
 struct IFormatter;
 
@@ -69,9 +38,6 @@ public:
     // The five texts and the two idents in order; False at the first read that fails.
     static bool Lire(IFormatter* AFormatter, TypeNetAdresseAvant_8_0_5& ANet);
 };
-
-// The phone prefix without its leading "+".
-QString IndicatifSansPlus(const QString& AIndicatif);
 
 // --- students ---
 
