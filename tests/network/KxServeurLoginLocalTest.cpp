@@ -50,6 +50,13 @@ struct KxServeurLoginLocal : ::testing::Test {
         seul.LoginUtilisateur.DepuisChaine(u"SEUL"_qs);
         seul.AdminPotentiel = false;
         base.Utilisateurs()->AjouterArticle(seul);
+        // A guest-kind user under a login of its own, in the modifying group.
+        TypeUtilisateur invite2;
+        base.Utilisateurs()->InitialiserArticle(&invite2);
+        invite2.GenreUtilisateur = GU_Invite;
+        invite2.Nom = u"INV2"_qs;
+        invite2.LoginUtilisateur.DepuisChaine(u"INV2"_qs);
+        Affecter(base.Utilisateurs()->AjouterArticle(invite2), Controleur->GroupeModification);
     }
     void Affecter(uint32_t AUtilisateur, uint32_t AGroupe) {
         TXiAffectationUtilisateur& a = *Controleur->Base().Affectations();
@@ -170,7 +177,26 @@ TEST_F(KxServeurLoginLocal, DecidesEachRequestByTheUsersGroupForTheRequestedPlan
          DemandeModif,
          NonAutorise,
          GroupeInconnu},
-        {"no planning requested", u"CONS"_qs, GP_Client, {}, false, DemandeConsult, AutoriseModif, LoginOk},
+        // Without a planning, modify rights only for a user who may modify some planning.
+        {"no planning, modifying user asking to consult", modif, GP_Client, {}, false, DemandeConsult,
+         AutoriseModif, LoginOk},
+        {"no planning, supervisor", u"SPR"_qs, GP_Client, {}, false, DemandeConsult, AutoriseModif, LoginOk},
+        {"no planning, consulting user asking to consult", u"CONS"_qs, GP_Client, {}, false, DemandeConsult,
+         AutoriseConsult, LoginOk},
+        {"no planning, consulting user, automatic", u"CONS"_qs, GP_Client, {}, false, DemandeAutomatique,
+         AutoriseConsult, LoginOk},
+        {"no planning, consulting user asking to modify", u"CONS"_qs, GP_Client, {}, false, DemandeModif,
+         NonAutorise, MotDePasseIncorrect},
+        {"no planning, web front end of a consulting user", u"CONS"_qs, GP_ServiceWeb, {}, false,
+         DemandeModif, NonAutorise, MotDePasseIncorrect},
+        {"no planning, user of no planning", u"SEUL"_qs, GP_Client, {}, false, DemandeModif, NonAutorise,
+         MotDePasseIncorrect},
+        {"no planning, guest, nobody consents", u"INV"_qs, GP_Client, {}, false, DemandeModifRestreinte,
+         NonAutorise, ConnexionRefusee},
+        {"no planning, guest-kind user in a modifying group", u"INV2"_qs, GP_Client, {}, false,
+         DemandeModif, NonAutorise, MotDePasseIncorrect},
+        {"no planning, administration request of a consulting user", u"CONS"_qs, GP_Client, {}, false,
+         DemandeAdmin, DemandeAdmin, LoginOk},
         {"guest asking to modify",
          u"INV"_qs,
          GP_Client,

@@ -194,6 +194,22 @@ void TKxServeur::TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) {
     ConclureLogin(client, statut, resultat);
 }
 
+namespace {
+
+// The supervisor, or a user whose group in some planning may modify; never a guest.
+bool KxModifieUnPlanning(TBaseXiUtilisateurs& ABase, uint32_t AUtilisateur, const TypeUtilisateur& AUser) {
+    TXiUtilisateur& utilisateurs = *ABase.Utilisateurs();
+    if (AUser.GenreUtilisateur == GU_Invite || AUtilisateur == utilisateurs.NumeroInvite()) return false;
+    if (AUtilisateur == utilisateurs.NumeroSuperviseur()) return true;
+    TXiAffectationUtilisateur* affectations = ABase.Affectations();
+    if (!affectations || !ABase.ProfilsServeur()) return false;
+    for (uint32_t p : ABase.ProfilsServeur()->ParNom())
+        if (affectations->AutorisationUtilisateur(AUtilisateur, p) <= GA_Modif) return true;
+    return false;
+}
+
+}  // namespace
+
 void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint8_t& AStatut,
                               uint8_t& AResultat) {
     const uint8_t demande = AStatut;
@@ -262,12 +278,19 @@ void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint
         return stocker(AutoriseModif);
     }
 
-    if (AIdentProfil == 0) return stocker(AutoriseModif);
-    const uint32_t profil = base->ProfilsServeur() ? base->ProfilsServeur()->NumeroParIdent(AIdentProfil) : 0;
     TypeGroupeUtilisateurs groupe;
-    if (profil == 0 || !base->Affectations() || !base->Groupes() ||
-        base->Affectations()->LireGroupeUtilisateur(numero, profil, groupe) == 0)
-        return refuser(GroupeInconnu);
+    if (AIdentProfil == 0) {
+        // Without a planning only a user who may modify some planning gets modify rights;
+        // anyone else, the guest first, is decided as a consulting group would be.
+        if (!invite && KxModifieUnPlanning(*base, numero, u)) return stocker(AutoriseModif);
+        groupe.Autorisations = GA_Consult;
+    } else {
+        const uint32_t profil =
+            base->ProfilsServeur() ? base->ProfilsServeur()->NumeroParIdent(AIdentProfil) : 0;
+        if (profil == 0 || !base->Affectations() || !base->Groupes() ||
+            base->Affectations()->LireGroupeUtilisateur(numero, profil, groupe) == 0)
+            return refuser(GroupeInconnu);
+    }
     if (groupe.Autorisations == GA_ModifRestreinte)
         travail = DemandeModifRestreinte;
     else if (groupe.Autorisations == GA_Consult && demande == DemandeAutomatique)
@@ -275,8 +298,9 @@ void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint
     switch (travail) {
         case DemandeModif:
             if (groupe.Autorisations == GA_Consult) refuser(MotDePasseIncorrect);
-            // The web front end keeps its own rights, whatever its group.
-            if (AClient.GenreClient == GP_ServiceWeb || groupe.Autorisations != GA_Consult)
+            // The web front end keeps its own rights in a planning, whatever its group.
+            if ((AClient.GenreClient == GP_ServiceWeb && AIdentProfil != 0) ||
+                groupe.Autorisations != GA_Consult)
                 return stocker(AutoriseModif);
             AClient.Statut = travail;
             return;
