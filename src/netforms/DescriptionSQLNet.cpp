@@ -16,6 +16,9 @@ std::unique_ptr<TStructureChamp> ColonneSQLNet(const TColonneSQLNet& AColonne) {
         case TypeColonneSQLNet::Integer:
             c = std::make_unique<TStructureChampInteger>(AColonne.Nom);
             break;
+        case TypeColonneSQLNet::Double:
+            c = std::make_unique<TStructureChampDouble>(AColonne.Nom);
+            break;
         case TypeColonneSQLNet::Chaine:
             c = std::make_unique<TStructureChampChaine>(AColonne.Nom, AColonne.Taille);
             break;
@@ -30,6 +33,9 @@ std::unique_ptr<TStructureChamp> ColonneSQLNet(const TColonneSQLNet& AColonne) {
             break;
         case TypeColonneSQLNet::Domaine:
             c = std::make_unique<TStructureChampDomaine>(AColonne.Nom);
+            break;
+        case TypeColonneSQLNet::EnsembleInteger:
+            c = std::make_unique<TStructureChampEnsembleInteger>(AColonne.Nom);
             break;
         case TypeColonneSQLNet::Int64:
             c = std::make_unique<TStructureChampInt64>(AColonne.Nom);
@@ -58,10 +64,12 @@ bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStruc
     ATable.SetContraintePK(std::make_unique<TStructureContraintePK>(
         ADescription.ClePrimaire.isEmpty() ? u"PK_"_qs + ADescription.Table : ADescription.ClePrimaire,
         colonnes({u"IDENT"_qs})));
-    for (const TCleEtrangereSQLNet& fk : ADescription.ClesEtrangeres)
-        if (TStructureTable* cible = AStructures.value(fk.Table, nullptr))
-            ATable.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>(
-                fk.Nom, cible->GetChampDepuisNom(u"IDENT"), cible, ATable.GetChampDepuisNom(fk.Colonne)));
+    for (const TCleEtrangereSQLNet& fk : ADescription.ClesEtrangeres) {
+        TStructureTable* cible = AStructures.value(fk.Table, nullptr);
+        TStructureChamp* ident = cible ? cible->GetChampDepuisNom(u"IDENT") : nullptr;
+        if (TStructureChamp* champ = ATable.GetChampDepuisNom(fk.Colonne); ident && champ)
+            ATable.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>(fk.Nom, ident, cible, champ));
+    }
     for (const TIndexSQLNet& i : ADescription.Index)
         ATable.AjouterIndex(std::make_unique<TStructureIndex>(i.Nom, i.Unique, colonnes(i.Colonnes)));
     return true;

@@ -16,11 +16,13 @@ enum class TypeColonneSQLNet : uint8_t {
     Cardinal,
     Reference,
     Integer,
+    Double,
     Chaine,
     Booleen,
     Couleur,
     Date,
     Domaine,
+    EnsembleInteger,
     Int64
 };
 
@@ -66,7 +68,7 @@ private:
 };
 
 // Fills ATable from ADescription; a foreign key whose table AStructures does not hold
-// is left out.
+// (or whose column is missing) is left out.
 bool DeclarerTableSQLNet(const TDescriptionSQLNet& ADescription, const TypeStructuresTables& AStructures,
                          TStructureTable& ATable);
 

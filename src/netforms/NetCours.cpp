@@ -8,9 +8,11 @@
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetParametresOV.h"
-#include "netforms/StructureSQLNet.h"
+#include "netforms/NetTablesPersonnes.h"
 #include "placement/model/SupCours.h"
 
 namespace orv {
@@ -219,48 +221,50 @@ void TNetCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, cons
 }
 
 bool TNetCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_COURS"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Chaine(u"PARENTECOURS"_qs, 50)
-        .Chaine(u"ETAT"_qs, 50)
-        .Domaine(u"DOMAINECOURS"_qs)
-        .Domaine(u"DOMAINEPOTENTIEL"_qs)
-        .Booleen(u"COURSMOBILE"_qs)
-        .Chaine(u"COMPACTABILITE"_qs, 255)
-        .Chaine(u"FRACTIONNEMENT"_qs, 50)
-        .Integer(u"PLACE"_qs)
-        .Integer(u"DUREE"_qs)
-        .Integer(u"NOMBRESEMAINES"_qs)
-        .Reference(u"IDENTMATIERE"_qs, true)
-        .Reference(u"IDENTPONDERATION"_qs, true)
-        .Reference(u"IDENTPONDERATIONT2"_qs, true)
-        .Reference(u"IDENTTYPOLOGIE"_qs, true)
-        .Reference(u"IDENTREGROUPEMENT"_qs)
-        .Chaine(u"RAISONECHEC"_qs, 50)
-        .Couleur(u"COULEUR"_qs)
-        .Chaine(u"PROTECTION"_qs, 50)
-        .Reference(u"IDENTPROPRIETAIRE"_qs)
-        .Reference(u"IDENTMEMO"_qs)
-        .Cardinal(u"EFFECTIFCOURS"_qs)
-        .Chaine(u"GENRECREATEUR"_qs, 50)
-        .Reference(u"IDENTDERNIERMODIFIANT"_qs)
-        .Chaine(u"GENREDERNIERMODIFIANT"_qs, 50)
-        .Reference(u"IDENTCREATEUR"_qs)
-        .Date(u"DATEMODIF"_qs)
-        .Cardinal(u"DERNIEREMODIF"_qs)
-        .Reference(u"IDENTSITE"_qs)
-        .Chaine(u"STATUSEXPORTATIONSemravel"_qs, 50)
-        .Booleen(u"RESPECTERPAUSES"_qs)
-        .Booleen(u"APPELOBLIG"_qs)
-        .ClePrimaire(u"PK_ORV_COURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_COURSMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs)
-        .CleEtrangere(u"FK_COURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"TXiPonderation"_qs)
-        .CleEtrangere(u"FK_COURSPONDERATIONT2"_qs, u"IDENTPONDERATIONT2"_qs, u"TXiPonderation"_qs)
-        .CleEtrangere(u"FK_COURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs)
-        .CleEtrangere(u"FK_COURSREGROUPEMENT"_qs, u"IDENTREGROUPEMENT"_qs, u"TXiRegroupementCours"_qs)
-        .CleEtrangere(u"FK_COURSMEMO"_qs, u"IDENTMEMO"_qs, u"TXiMemoCours"_qs)
-        .CleEtrangere(u"FK_COURSSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs)
-        .CleEtrangere(u"FK_COURSPROPRIETAIRE"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs);
+    DeclarerTableSQLNet({u"ORV_COURS"_qs,
+                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+                          {u"PARENTECOURS"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"ETAT"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"DOMAINECOURS"_qs, TypeColonneSQLNet::Domaine},
+                          {u"DOMAINEPOTENTIEL"_qs, TypeColonneSQLNet::Domaine},
+                          {u"COURSMOBILE"_qs, TypeColonneSQLNet::Booleen},
+                          {u"COMPACTABILITE"_qs, TypeColonneSQLNet::Chaine, 255},
+                          {u"FRACTIONNEMENT"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"PLACE"_qs, TypeColonneSQLNet::Integer},
+                          {u"DUREE"_qs, TypeColonneSQLNet::Integer},
+                          {u"NOMBRESEMAINES"_qs, TypeColonneSQLNet::Integer},
+                          {u"IDENTMATIERE"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"IDENTPONDERATION"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"IDENTPONDERATIONT2"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"IDENTTYPOLOGIE"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"IDENTREGROUPEMENT"_qs, TypeColonneSQLNet::Reference},
+                          {u"RAISONECHEC"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"COULEUR"_qs, TypeColonneSQLNet::Couleur},
+                          {u"PROTECTION"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"IDENTPROPRIETAIRE"_qs, TypeColonneSQLNet::Reference},
+                          {u"IDENTMEMO"_qs, TypeColonneSQLNet::Reference},
+                          {u"EFFECTIFCOURS"_qs, TypeColonneSQLNet::Cardinal},
+                          {u"GENRECREATEUR"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"IDENTDERNIERMODIFIANT"_qs, TypeColonneSQLNet::Reference},
+                          {u"GENREDERNIERMODIFIANT"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"IDENTCREATEUR"_qs, TypeColonneSQLNet::Reference},
+                          {u"DATEMODIF"_qs, TypeColonneSQLNet::Date},
+                          {u"DERNIEREMODIF"_qs, TypeColonneSQLNet::Cardinal},
+                          {u"IDENTSITE"_qs, TypeColonneSQLNet::Reference},
+                          {u"STATUSEXPORTATIONSemravel"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"RESPECTERPAUSES"_qs, TypeColonneSQLNet::Booleen},
+                          {u"APPELOBLIG"_qs, TypeColonneSQLNet::Booleen}},
+                         {{u"FK_COURSMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs},
+                          {u"FK_COURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"TXiPonderation"_qs},
+                          {u"FK_COURSPONDERATIONT2"_qs, u"IDENTPONDERATIONT2"_qs, u"TXiPonderation"_qs},
+                          {u"FK_COURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs},
+                          {u"FK_COURSREGROUPEMENT"_qs, u"IDENTREGROUPEMENT"_qs, u"TXiRegroupementCours"_qs},
+                          {u"FK_COURSMEMO"_qs, u"IDENTMEMO"_qs, u"TXiMemoCours"_qs},
+                          {u"FK_COURSSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs},
+                          {u"FK_COURSPROPRIETAIRE"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs}},
+                         {},
+                         u"PK_ORV_COURS"_qs},
+                        AStructures, ATable);
     return true;
 }
 
@@ -277,7 +281,7 @@ QString TexteSQLNetCours(E AValeur, F AEnChaine) {
 void TNetCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const TypeNetCours& n = *static_cast<const TypeNetCours*>(ANet);
     const auto r = [&AChamps](const char16_t* ANom, const auto& AValeur) {
-        RemplirChampSQLNet(AChamps, QString::fromUtf16(ANom), AValeur);
+        RemplirColonneSQLNet(AChamps, QString::fromUtf16(ANom), AValeur);
     };
     r(u"IDENT", n.Ident);
     r(u"PARENTECOURS", TexteSQLNetCours(n.ParenteCours, ParenteCoursEnChaine));
@@ -393,11 +397,15 @@ void TNetCoursAncienType<TypeNetCoursAvant8_0_0>::ConvertirNetEnArticle(const Ty
     n.GenreDernierModifiant = TypeGenreModifiant::dmUtilisateur;
     n.AppelOblig = false;
     TNetCours_Base::ConvertirNetEnArticle(n, AArticle, AErreur, AMode);
-    // Owner and last modifier were logins; they become user copies once the copies of
-    // the users base are matched by login. Until then they stay unset, never guessed.
-    AArticle.Proprietaire = 0;
-    AArticle.Createur = 0;
-    AArticle.DernierModifiant = 0;
+    // Owner and last modifier were encrypted logins: the copies of those users, found or
+    // added; the owner also created the course.
+    const auto login = [](const std::array<uint8_t, 36>& AOctets) {
+        return QByteArrayView(reinterpret_cast<const char*>(AOctets.data()), qsizetype(AOctets.size()));
+    };
+    AArticle.Proprietaire = NumeroCopieUtilisateurDepuisLogin(*BaseOV(), login(ANet.LoginProprietaire));
+    AArticle.Createur = AArticle.Proprietaire;
+    AArticle.DernierModifiant =
+        NumeroCopieUtilisateurDepuisLogin(*BaseOV(), login(ANet.LoginDernierModifiant));
 }
 
 template class TNetCoursAncienType<TypeNetCoursAvant10_0_0>;
@@ -419,27 +427,29 @@ void TNetCoutHoraire::ConvertirArticleEnNet(const TypeCoutHoraire& AArticle, Typ
 }
 
 bool TNetCoutHoraire::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_CoutHoraire"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Double(u"VALEUR"_qs)
-        .ClePrimaire(u"PK_ORV_COUTHORAIRE"_qs, {u"IDENT"})
-        .Index(u"IX_ORV_COUTHORAIRE"_qs, true, {u"VALEUR"});
+    DeclarerTableSQLNet(
+        {u"ORV_CoutHoraire"_qs,
+         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true}, {u"VALEUR"_qs, TypeColonneSQLNet::Double}},
+         {},
+         {{u"IX_ORV_COUTHORAIRE"_qs, true, {u"VALEUR"_qs}}},
+         u"PK_ORV_COUTHORAIRE"_qs},
+        AStructures, ATable);
     return true;
 }
 
 void TNetCoutHoraire::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetCoutHoraire*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"VALEUR"_qs, n.Valeur);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"VALEUR"_qs, n.Valeur);
 }
 
 void DeclarerFormesNetCours() {
     DeclarerFormeNetTableOV(u"COURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"COURS"_qs;
-        if (FormeAncienneNetOV(AVersion, {8, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant8_0_0>(tag);
-        if (FormeAncienneNetOV(AVersion, {9, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant9_0_0>(tag);
-        if (FormeAncienneNetOV(AVersion, {10, 0, 0})) return InstanciateurNetXiOV<TNetCoursAvant10_0_0>(tag);
-        return InstanciateurNetXiOV<TNetCours>(tag);
+        return ChoisirFormeNetTableOV(AVersion, InstanciateurNetXiOV<TNetCours>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetCoursAvant8_0_0>(tag)},
+                                       {{9, 0, 0}, InstanciateurNetXiOV<TNetCoursAvant9_0_0>(tag)},
+                                       {{10, 0, 0}, InstanciateurNetXiOV<TNetCoursAvant10_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"COUTHORAIRE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetCoutHoraire>(u"COUTHORAIRE"_qs, QByteArrayLiteral("10.0.0.0"));

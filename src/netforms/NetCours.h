@@ -17,12 +17,6 @@ namespace orv {
 
 ORV_RESOURCESTRING(NetCours_RS_CoursLocal, u"Cours local");
 
-// True when a base of AVersion reads the older form below ASeuil; a base without version
-// (a new one) reads the current form.
-inline bool FormeAncienneNetOV(const TypeVersion& AVersion, const TypeVersion& ASeuil) {
-    return !AVersion.Numeros.isEmpty() && VersionAvantSeuil(AVersion, ASeuil);
-}
-
 // The course record in the base file and in orders: 104 bytes, packed. Bases before
 // 10.0.0 had the same layout with the state in an older numbering (E = uint8_t).
 template <class E>

@@ -4,9 +4,10 @@
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetCours.h"
-#include "netforms/StructureSQLNet.h"
 
 namespace orv {
 
@@ -97,37 +98,39 @@ void TNetModeleCours::ConvertirArticleEnNet(const TypeModeleCours& AArticle, Typ
 }
 
 bool TNetModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_MODELECOURS"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Chaine(u"NOM"_qs, 255)
-        .Reference(u"IDENTPROPRIETAIREMODELE"_qs)
-        .Booleen(u"COURSMOBILE"_qs)
-        .Chaine(u"FRACTIONNEMENT"_qs, 50)
-        .Reference(u"IDENTTYPOLOGIE"_qs, true)
-        .Reference(u"IDENTPONDERATION"_qs, true)
-        .Reference(u"IDENTSITE"_qs)
-        .Cardinal(u"EFFECTIF"_qs)
-        .Chaine(u"MEMO"_qs, 255)
-        .Chaine(u"PROTECTIONCOURS"_qs, 50)
-        .Booleen(u"ACCESLIMITEUTILPROFIL"_qs)
-        .Booleen(u"RESPECTDESPAUSES"_qs)
-        .Booleen(u"PRESENCEOBLIGATOIRE"_qs)
-        .Chaine(u"STATUSEXPORTATIONSemravel"_qs, 50)
-        .EnsembleInteger(u"INDISPOSPARDEFAUT"_qs)
-        .EnsembleInteger(u"VOEUPARDEFAUT"_qs)
-        .ClePrimaire(u"PK_ORV_MODELECOURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_MODELECOURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"TXiPonderation"_qs)
-        .CleEtrangere(u"FK_MODELECOURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs)
-        .CleEtrangere(u"FK_MODELECOURSSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs)
-        .CleEtrangere(u"FK_MODELECOURSCOPIEUTILISATEUR"_qs, u"IDENTPROPRIETAIREMODELE"_qs,
-                      u"TXiCopieUtilisateur"_qs);
+    DeclarerTableSQLNet(
+        {u"ORV_MODELECOURS"_qs,
+         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+          {u"NOM"_qs, TypeColonneSQLNet::Chaine, 255},
+          {u"IDENTPROPRIETAIREMODELE"_qs, TypeColonneSQLNet::Reference},
+          {u"COURSMOBILE"_qs, TypeColonneSQLNet::Booleen},
+          {u"FRACTIONNEMENT"_qs, TypeColonneSQLNet::Chaine, 50},
+          {u"IDENTTYPOLOGIE"_qs, TypeColonneSQLNet::Reference, 0, true},
+          {u"IDENTPONDERATION"_qs, TypeColonneSQLNet::Reference, 0, true},
+          {u"IDENTSITE"_qs, TypeColonneSQLNet::Reference},
+          {u"EFFECTIF"_qs, TypeColonneSQLNet::Cardinal},
+          {u"MEMO"_qs, TypeColonneSQLNet::Chaine, 255},
+          {u"PROTECTIONCOURS"_qs, TypeColonneSQLNet::Chaine, 50},
+          {u"ACCESLIMITEUTILPROFIL"_qs, TypeColonneSQLNet::Booleen},
+          {u"RESPECTDESPAUSES"_qs, TypeColonneSQLNet::Booleen},
+          {u"PRESENCEOBLIGATOIRE"_qs, TypeColonneSQLNet::Booleen},
+          {u"STATUSEXPORTATIONSemravel"_qs, TypeColonneSQLNet::Chaine, 50},
+          {u"INDISPOSPARDEFAUT"_qs, TypeColonneSQLNet::EnsembleInteger},
+          {u"VOEUPARDEFAUT"_qs, TypeColonneSQLNet::EnsembleInteger}},
+         {{u"FK_MODELECOURSPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"TXiPonderation"_qs},
+          {u"FK_MODELECOURSTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs},
+          {u"FK_MODELECOURSSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs},
+          {u"FK_MODELECOURSCOPIEUTILISATEUR"_qs, u"IDENTPROPRIETAIREMODELE"_qs, u"TXiCopieUtilisateur"_qs}},
+         {},
+         u"PK_ORV_MODELECOURS"_qs},
+        AStructures, ATable);
     return true;
 }
 
 void TNetModeleCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetModeleCours*>(ANet);
     const auto r = [&AChamps](const char16_t* ANom, const auto& AValeur) {
-        RemplirChampSQLNet(AChamps, QString::fromUtf16(ANom), AValeur);
+        RemplirColonneSQLNet(AChamps, QString::fromUtf16(ANom), AValeur);
     };
     r(u"IDENT", n.Ident);
     r(u"NOM", n.Nom);
@@ -152,21 +155,23 @@ void TNetModeleCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, cons
 
 bool TNetRelationModeleCoursFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                           TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_MODELECOURSFAMILLE"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Reference(u"IDENTMODELECOURS"_qs, true)
-        .Reference(u"IDENTSOUSFAMILLE"_qs, true)
-        .ClePrimaire(u"PK_ORV_RELMODELECOURSFAMILLE"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_RELMODCOURSFAMMODELECOURS"_qs, u"IDENTMODELECOURS"_qs, u"TXiModeleCours"_qs)
-        .CleEtrangere(u"FK_RELMODCOURSFAMSOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs);
+    DeclarerTableSQLNet({u"ORV_REL_MODELECOURSFAMILLE"_qs,
+                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+                          {u"IDENTMODELECOURS"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"IDENTSOUSFAMILLE"_qs, TypeColonneSQLNet::Reference, 0, true}},
+                         {{u"FK_RELMODCOURSFAMMODELECOURS"_qs, u"IDENTMODELECOURS"_qs, u"TXiModeleCours"_qs},
+                          {u"FK_RELMODCOURSFAMSOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs}},
+                         {},
+                         u"PK_ORV_RELMODELECOURSFAMILLE"_qs},
+                        AStructures, ATable);
     return true;
 }
 
 void TNetRelationModeleCoursFamille::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetRelationModeleCoursFamille*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"IDENTMODELECOURS"_qs, n.IdentModeleCours);
-    RemplirChampSQLNet(AChamps, u"IDENTSOUSFAMILLE"_qs, n.IdentSousFamille);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"IDENTMODELECOURS"_qs, n.IdentModeleCours);
+    RemplirColonneSQLNet(AChamps, u"IDENTSOUSFAMILLE"_qs, n.IdentSousFamille);
 }
 
 // ---------------------------------------------------------------------------
@@ -180,8 +185,8 @@ bool TNetProtectionModeleCours::DeclarerStructureSQL(const TypeStructuresTables&
 
 void TNetProtectionModeleCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetProtectionModeleCours*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"IDENTMODELECRS"_qs, n.IdentModeleCours);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"IDENTMODELECRS"_qs, n.IdentModeleCours);
     RemplirAdministreSQL(AChamps, n.NetAdministre);
 }
 
@@ -189,9 +194,9 @@ void DeclarerFormesNetModeleCours() {
     DeclarerFormeNetTableOV(u"MODELECOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"MODELECOURS"_qs;
         const QByteArray depuis = QByteArrayLiteral("8.0.5.0");
-        return FormeAncienneNetOV(AVersion, {10, 0, 0})
-                   ? InstanciateurNetXiOV<TNetModeleCoursAvant10_0_0>(tag, depuis)
-                   : InstanciateurNetXiOV<TNetModeleCours>(tag, depuis);
+        return ChoisirFormeNetTableOV(
+            AVersion, InstanciateurNetXiOV<TNetModeleCours>(tag, depuis),
+            {{{10, 0, 0}, InstanciateurNetXiOV<TNetModeleCoursAvant10_0_0>(tag, depuis)}});
     });
     DeclarerFormeNetTableOV(u"RELATIONMODELECOURSFAMILLE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationModeleCoursFamille>(u"RELATIONMODELECOURSFAMILLE"_qs,

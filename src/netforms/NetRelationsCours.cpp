@@ -6,10 +6,12 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/RequetesAdministreUtilisateur.h"
 #include "netforms/ConversionGrilleHoraire.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetParametresOV.h"
-#include "netforms/StructureSQLNet.h"
+#include "netforms/NetTablesPersonnes.h"
 
 namespace orv {
 
@@ -64,45 +66,48 @@ void TNetRelationCours::ApresOperationArticle(int32_t AOperation, uint32_t ANume
 
 bool TNetRelationCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                              TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_COURS"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Reference(u"IDENTRESSOURCE"_qs, true)
-        .Reference(u"IDENTCOURS"_qs, true)
-        .Domaine(u"DOMAINERELATION"_qs)
-        .ClePrimaire(u"PK_ORV_REL_COURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_REL_COURSRESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs)
-        .CleEtrangere(u"FK_REL_COURSCOURS"_qs, u"IDENTCOURS"_qs, u"TXiCours"_qs);
+    DeclarerTableSQLNet({u"ORV_REL_COURS"_qs,
+                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+                          {u"IDENTRESSOURCE"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"IDENTCOURS"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"DOMAINERELATION"_qs, TypeColonneSQLNet::Domaine}},
+                         {{u"FK_REL_COURSRESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs},
+                          {u"FK_REL_COURSCOURS"_qs, u"IDENTCOURS"_qs, u"TXiCours"_qs}},
+                         {},
+                         u"PK_ORV_REL_COURS"_qs},
+                        AStructures, ATable);
     return true;
 }
 
 void TNetRelationCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetRelationCours*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-    RemplirChampSQLNet(AChamps, u"IDENTCOURS"_qs, n.IdentCours);
-    RemplirChampSQLNet(AChamps, u"DOMAINERELATION"_qs, n.DomaineRelation);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"IDENTRESSOURCE"_qs, n.IdentRessource);
+    RemplirColonneSQLNet(AChamps, u"IDENTCOURS"_qs, n.IdentCours);
+    RemplirColonneSQLNet(AChamps, u"DOMAINERELATION"_qs, n.DomaineRelation);
 }
 
 // ---------------------------------------------------------------------------
 
 bool TNetRelationParenteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                     TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_PARENTECOURS"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Reference(u"IDENTCOURSPERE"_qs, true)
-        .Reference(u"IDENTCOURSFILS"_qs, true)
-        .ClePrimaire(u"PK_ORV_REL_PARENTECOURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_RELPARENTECOURSCOURSPERE"_qs, u"IDENTCOURSPERE"_qs, u"TXiCours"_qs)
-        .CleEtrangere(u"FK_RELPARENTECOURSCOURSFILS"_qs, u"IDENTCOURSFILS"_qs, u"TXiCours"_qs)
-        .Index(u"IX_ORV_REL_PARENTECOURS"_qs, true, {u"IDENTCOURSFILS"});
+    DeclarerTableSQLNet({u"ORV_REL_PARENTECOURS"_qs,
+                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+                          {u"IDENTCOURSPERE"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"IDENTCOURSFILS"_qs, TypeColonneSQLNet::Reference, 0, true}},
+                         {{u"FK_RELPARENTECOURSCOURSPERE"_qs, u"IDENTCOURSPERE"_qs, u"TXiCours"_qs},
+                          {u"FK_RELPARENTECOURSCOURSFILS"_qs, u"IDENTCOURSFILS"_qs, u"TXiCours"_qs}},
+                         {{u"IX_ORV_REL_PARENTECOURS"_qs, true, {u"IDENTCOURSFILS"_qs}}},
+                         u"PK_ORV_REL_PARENTECOURS"_qs},
+                        AStructures, ATable);
     return true;
 }
 
 void TNetRelationParenteCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetRelationParenteCours*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"IDENTCOURSPERE"_qs, n.IdentCoursPere);
-    RemplirChampSQLNet(AChamps, u"IDENTCOURSFILS"_qs, n.IdentCoursFils);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"IDENTCOURSPERE"_qs, n.IdentCoursPere);
+    RemplirColonneSQLNet(AChamps, u"IDENTCOURSFILS"_qs, n.IdentCoursFils);
 }
 
 // ---------------------------------------------------------------------------
@@ -117,22 +122,23 @@ void MarquerCoursNetRelations(TBaseXiOV* ABase, uint32_t ACours) {
 
 bool TNetRelationMatieres::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                 TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_MATIERES"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Reference(u"IDENTMATIERE1"_qs, true)
-        .Reference(u"IDENTMATIERE2"_qs, true)
-        .ClePrimaire(u"PK_ORV_REL_MATIERES"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_REL_MATIERESMATIERE1"_qs, u"IDENTMATIERE1"_qs, u"TXiMatiere"_qs)
-        .CleEtrangere(u"FK_REL_MATIERESMATIERE2"_qs, u"IDENTMATIERE2"_qs, u"TXiMatiere"_qs)
-        .Index(u"IX_ORV_REL_MATIERES"_qs, true, {u"IDENTMATIERE1", u"IDENTMATIERE2"});
+    DeclarerTableSQLNet({u"ORV_REL_MATIERES"_qs,
+                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+                          {u"IDENTMATIERE1"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"IDENTMATIERE2"_qs, TypeColonneSQLNet::Reference, 0, true}},
+                         {{u"FK_REL_MATIERESMATIERE1"_qs, u"IDENTMATIERE1"_qs, u"TXiMatiere"_qs},
+                          {u"FK_REL_MATIERESMATIERE2"_qs, u"IDENTMATIERE2"_qs, u"TXiMatiere"_qs}},
+                         {{u"IX_ORV_REL_MATIERES"_qs, true, {u"IDENTMATIERE1"_qs, u"IDENTMATIERE2"_qs}}},
+                         u"PK_ORV_REL_MATIERES"_qs},
+                        AStructures, ATable);
     return true;
 }
 
 void TNetRelationMatieres::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetRelationMatieres*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"IDENTMATIERE1"_qs, n.IdentMatiere1);
-    RemplirChampSQLNet(AChamps, u"IDENTMATIERE2"_qs, n.IdentMatiere2);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"IDENTMATIERE1"_qs, n.IdentMatiere1);
+    RemplirColonneSQLNet(AChamps, u"IDENTMATIERE2"_qs, n.IdentMatiere2);
 }
 
 // ---------------------------------------------------------------------------
@@ -199,27 +205,30 @@ void TNetRelationFamille::ApresOperationArticle(int32_t AOperation, uint32_t ANu
 
 bool TNetRelationFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_REL_FAMILLE"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Reference(u"IDENTELEMENT"_qs, true)
-        .Chaine(u"GENREFAMILLE"_qs, 50)
-        .Reference(u"IDENTFAMILLE"_qs, true)
-        .Reference(u"IDENTSOUSFAMILLE"_qs, true)
-        .ClePrimaire(u"PK_ORV_REL_FAMILLE"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_REL_FAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"TXiFamille"_qs)
-        .CleEtrangere(u"FK_REL_FAMILLESOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs)
-        .Index(u"IX_ORV_REL_FAMILLE"_qs, true,
-               {u"IDENTELEMENT", u"IDENTFAMILLE", u"GENREFAMILLE", u"IDENTSOUSFAMILLE"});
+    DeclarerTableSQLNet(
+        {u"ORV_REL_FAMILLE"_qs,
+         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+          {u"IDENTELEMENT"_qs, TypeColonneSQLNet::Reference, 0, true},
+          {u"GENREFAMILLE"_qs, TypeColonneSQLNet::Chaine, 50},
+          {u"IDENTFAMILLE"_qs, TypeColonneSQLNet::Reference, 0, true},
+          {u"IDENTSOUSFAMILLE"_qs, TypeColonneSQLNet::Reference, 0, true}},
+         {{u"FK_REL_FAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"TXiFamille"_qs},
+          {u"FK_REL_FAMILLESOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs}},
+         {{u"IX_ORV_REL_FAMILLE"_qs,
+           true,
+           {u"IDENTELEMENT"_qs, u"IDENTFAMILLE"_qs, u"GENREFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs}}},
+         u"PK_ORV_REL_FAMILLE"_qs},
+        AStructures, ATable);
     return true;
 }
 
 void TNetRelationFamille::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetRelationFamille*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"IDENTELEMENT"_qs, n.IdentElement);
-    RemplirChampSQLNet(AChamps, u"GENREFAMILLE"_qs, NomValeurEnumeration(n.GenreFamille));
-    RemplirChampSQLNet(AChamps, u"IDENTFAMILLE"_qs, n.IdentFamille);
-    RemplirChampSQLNet(AChamps, u"IDENTSOUSFAMILLE"_qs, n.IdentSousFamille);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"IDENTELEMENT"_qs, n.IdentElement);
+    RemplirColonneSQLNet(AChamps, u"GENREFAMILLE"_qs, NomValeurEnumeration(n.GenreFamille));
+    RemplirColonneSQLNet(AChamps, u"IDENTFAMILLE"_qs, n.IdentFamille);
+    RemplirColonneSQLNet(AChamps, u"IDENTSOUSFAMILLE"_qs, n.IdentSousFamille);
 }
 
 // ---------------------------------------------------------------------------
@@ -246,18 +255,20 @@ void TNetRegroupementCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetRegroup
 
 bool TNetRegroupementCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                  TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_REGROUPEMENTCOURS"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Chaine(u"NOM"_qs, 8, true)
-        .ClePrimaire(u"PK_ORV_REGROUPEMENTCOURS"_qs, {u"IDENT"})
-        .Index(u"IX_ORV_REGROUPEMENTCOURS"_qs, true, {u"NOM"});
+    DeclarerTableSQLNet({u"ORV_REGROUPEMENTCOURS"_qs,
+                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+                          {u"NOM"_qs, TypeColonneSQLNet::Chaine, 8, true}},
+                         {},
+                         {{u"IX_ORV_REGROUPEMENTCOURS"_qs, true, {u"NOM"_qs}}},
+                         u"PK_ORV_REGROUPEMENTCOURS"_qs},
+                        AStructures, ATable);
     return true;
 }
 
 void TNetRegroupementCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetRegroupementCours*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"NOM"_qs, n.Nom.VersChaine());
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"NOM"_qs, n.Nom.VersChaine());
 }
 
 // ---------------------------------------------------------------------------
@@ -281,17 +292,20 @@ void TNetMemoCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetMemoCoursAvant8
 }
 
 bool TNetMemoCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_MEMOCOURS"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Chaine(u"TEXTE"_qs, 255, true)
-        .ClePrimaire(u"PK_ORV_MEMOCOURS"_qs, {u"IDENT"});
+    DeclarerTableSQLNet({u"ORV_MEMOCOURS"_qs,
+                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+                          {u"TEXTE"_qs, TypeColonneSQLNet::Chaine, 255, true}},
+                         {},
+                         {},
+                         u"PK_ORV_MEMOCOURS"_qs},
+                        AStructures, ATable);
     return true;
 }
 
 void TNetMemoCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetMemoCours*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"TEXTE"_qs, n.Texte);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"TEXTE"_qs, n.Texte);
 }
 
 // ---------------------------------------------------------------------------
@@ -345,26 +359,28 @@ void TNetDisponibiliteCours::ApresOperationArticle(int32_t AOperation, uint32_t 
 
 bool TNetDisponibiliteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                   TStructureTable& ATable) {
-    TConstructeurSQLNet(AStructures, ATable, u"ORV_DISPONIBILITECOURS"_qs)
-        .Cardinal(u"IDENT"_qs, true)
-        .Reference(u"IDENTARTICLE"_qs, true)
-        .Chaine(u"GENRE"_qs, 50)
-        .Integer(u"PLACEDEBUT"_qs)
-        .Integer(u"PLACEFIN"_qs)
-        .Domaine(u"DOMAINEDISPONIBILITE"_qs)
-        .ClePrimaire(u"PK_ORV_DISPONIBILITECOURS"_qs, {u"IDENT"})
-        .CleEtrangere(u"FK_DISPONIBILITECOURSCOURS"_qs, u"IDENTARTICLE"_qs, u"TXiCours"_qs);
+    DeclarerTableSQLNet({u"ORV_DISPONIBILITECOURS"_qs,
+                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+                          {u"IDENTARTICLE"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"GENRE"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"PLACEDEBUT"_qs, TypeColonneSQLNet::Integer},
+                          {u"PLACEFIN"_qs, TypeColonneSQLNet::Integer},
+                          {u"DOMAINEDISPONIBILITE"_qs, TypeColonneSQLNet::Domaine}},
+                         {{u"FK_DISPONIBILITECOURSCOURS"_qs, u"IDENTARTICLE"_qs, u"TXiCours"_qs}},
+                         {},
+                         u"PK_ORV_DISPONIBILITECOURS"_qs},
+                        AStructures, ATable);
     return true;
 }
 
 void TNetDisponibiliteCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetDisponibilite*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"IDENTARTICLE"_qs, uint32_t(n.IdentArticle));
-    RemplirChampSQLNet(AChamps, u"GENRE"_qs, NomValeurEnumeration(n.Genre));
-    RemplirChampSQLNet(AChamps, u"PLACEDEBUT"_qs, n.PlaceDebut);
-    RemplirChampSQLNet(AChamps, u"PLACEFIN"_qs, n.PlaceFin);
-    RemplirChampSQLNet(AChamps, u"DOMAINEDISPONIBILITE"_qs, n.DomaineDisponibilite);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"IDENTARTICLE"_qs, uint32_t(n.IdentArticle));
+    RemplirColonneSQLNet(AChamps, u"GENRE"_qs, NomValeurEnumeration(n.Genre));
+    RemplirColonneSQLNet(AChamps, u"PLACEDEBUT"_qs, n.PlaceDebut);
+    RemplirColonneSQLNet(AChamps, u"PLACEFIN"_qs, n.PlaceFin);
+    RemplirColonneSQLNet(AChamps, u"DOMAINEDISPONIBILITE"_qs, n.DomaineDisponibilite);
 }
 
 // ---------------------------------------------------------------------------
@@ -399,12 +415,12 @@ void AdministreEnNetAdministre(TNetXiOV& ATable, const TypeAdministre& AAdminist
 void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdministre& ANet) {
     QString genre;
     GenreAdministreEnChaine(ANet.Genre, genre);
-    RemplirChampSQLNet(AChamps, u"GENREADMINISTRE"_qs, genre);
+    RemplirColonneSQLNet(AChamps, u"GENREADMINISTRE"_qs, genre);
     // The columns serve every row: the other genre's column is emptied (NULL).
     const bool utilisateur = ANet.Genre == TypeGenreAdministre::User;
     const bool groupe = ANet.Genre == TypeGenreAdministre::Grp;
-    RemplirChampSQLNet(AChamps, u"IDENTUTILISATEUR"_qs, utilisateur ? ANet.IdentAdministre : 0u);
-    RemplirChampSQLNet(AChamps, u"IDENTGROUPE"_qs, groupe ? ANet.IdentAdministre : 0u);
+    RemplirColonneSQLNet(AChamps, u"IDENTUTILISATEUR"_qs, utilisateur ? ANet.IdentAdministre : 0u);
+    RemplirColonneSQLNet(AChamps, u"IDENTGROUPE"_qs, groupe ? ANet.IdentAdministre : 0u);
 }
 
 void TNetProtectionCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetProtectionCoursAvant8_0_0& ANet,
@@ -413,28 +429,27 @@ void TNetProtectionCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetProtectio
     AArticle.Ident = ANet.Ident;
     AArticle.NumeroCours =
         NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), ANet.IdentCours, true, 0, false, AErreur, Table());
-    const auto genre = uint8_t(ANet.NetAdministre.Genre);
-    if (genre > uint8_t(TypeGenreAdministre::User))
-        throw EExceptionDeserialisationArticle(
-            Format(LoadResString(RequetesAdministre_RS_GenreHorsBornes), {int32_t(genre)}));
-    AArticle.Administre.Genre = ANet.NetAdministre.Genre;
-    AArticle.Administre.NumeroAdministre = 0;
+    Ref<IErreur> erreur;
+    AdministreDepuisNetAdministreAnsi(*BaseOV(), ANet.NetAdministre, AArticle.Administre, erreur);
+    if (erreur) throw EExceptionDeserialisationArticle(erreur->GetMessage());
 }
 
 void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
                            const QString& ANomTable, const QString& AColonne, const QString& AClePrimaire,
                            const QString& ACourt, const QString& ATableProtegee) {
-    TConstructeurSQLNet(AStructures, ATable, ANomTable)
-        .Cardinal(u"IDENT"_qs, true)
-        .Reference(AColonne, true)
-        .Chaine(u"GENREADMINISTRE"_qs, 25, true)
-        .Reference(u"IDENTUTILISATEUR"_qs)
-        .Reference(u"IDENTGROUPE"_qs)
-        .ClePrimaire(AClePrimaire, {u"IDENT"})
-        .CleEtrangere(u"FK_"_qs + ACourt + u"_COURS"_qs, AColonne, ATableProtegee)
-        .CleEtrangere(u"FK_"_qs + ACourt + u"_USER"_qs, u"IDENTUTILISATEUR"_qs, u"TXiCopieUtilisateur"_qs)
-        .CleEtrangere(u"FK_"_qs + ACourt + u"_GRPUSER"_qs, u"IDENTGROUPE"_qs,
-                      u"TXiCopieGroupeUtilisateur"_qs);
+    DeclarerTableSQLNet(
+        {ANomTable,
+         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+          {AColonne, TypeColonneSQLNet::Reference, 0, true},
+          {u"GENREADMINISTRE"_qs, TypeColonneSQLNet::Chaine, 25, true},
+          {u"IDENTUTILISATEUR"_qs, TypeColonneSQLNet::Reference},
+          {u"IDENTGROUPE"_qs, TypeColonneSQLNet::Reference}},
+         {{u"FK_"_qs + ACourt + u"_COURS"_qs, AColonne, ATableProtegee},
+          {u"FK_"_qs + ACourt + u"_USER"_qs, u"IDENTUTILISATEUR"_qs, u"TXiCopieUtilisateur"_qs},
+          {u"FK_"_qs + ACourt + u"_GRPUSER"_qs, u"IDENTGROUPE"_qs, u"TXiCopieGroupeUtilisateur"_qs}},
+         {},
+         AClePrimaire},
+        AStructures, ATable);
 }
 
 bool TNetProtectionCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
@@ -446,8 +461,8 @@ bool TNetProtectionCours::DeclarerStructureSQL(const TypeStructuresTables& AStru
 
 void TNetProtectionCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const auto& n = *static_cast<const TypeNetProtectionCours*>(ANet);
-    RemplirChampSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirChampSQLNet(AChamps, u"IDENTCOURS"_qs, n.IdentCours);
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"IDENTCOURS"_qs, n.IdentCours);
     RemplirAdministreSQL(AChamps, n.NetAdministre);
 }
 
@@ -466,23 +481,23 @@ void DeclarerFormesNetRelationsCours() {
     });
     DeclarerFormeNetTableOV(u"REGROUPEMENTCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"REGROUPEMENTCOURS"_qs;
-        return FormeAncienneNetOV(AVersion, {8, 0, 0})
-                   ? InstanciateurNetXiOV<TNetRegroupementCoursAvant8_0_0>(tag)
-                   : InstanciateurNetXiOV<TNetRegroupementCours>(tag);
+        return ChoisirFormeNetTableOV(
+            AVersion, InstanciateurNetXiOV<TNetRegroupementCours>(tag),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetRegroupementCoursAvant8_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"MEMOCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"MEMOCOURS"_qs;
-        return FormeAncienneNetOV(AVersion, {8, 0, 0}) ? InstanciateurNetXiOV<TNetMemoCoursAvant8_0_0>(tag)
-                                                       : InstanciateurNetXiOV<TNetMemoCours>(tag);
+        return ChoisirFormeNetTableOV(AVersion, InstanciateurNetXiOV<TNetMemoCours>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetMemoCoursAvant8_0_0>(tag)}});
     });
     DeclarerFormeNetTableOV(u"DISPONIBILITECOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetDisponibiliteCours>(u"DISPONIBILITECOURS"_qs);
     });
     DeclarerFormeNetTableOV(u"PROTECTIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"PROTECTIONCOURS"_qs;
-        return FormeAncienneNetOV(AVersion, {8, 0, 0})
-                   ? InstanciateurNetXiOV<TNetProtectionCoursAvant8_0_0>(tag)
-                   : InstanciateurNetXiOV<TNetProtectionCours>(tag);
+        return ChoisirFormeNetTableOV(
+            AVersion, InstanciateurNetXiOV<TNetProtectionCours>(tag),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetProtectionCoursAvant8_0_0>(tag)}});
     });
 }
 

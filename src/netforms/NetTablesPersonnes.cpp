@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/runtime/Empreintes.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/LoginCrypte.h"
 #include "model/reference/ListesPersonnes.h"
@@ -10,8 +11,10 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
+#include "model/users/RequetesAdministreUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/NetRelationsCours.h"
 
 namespace orv {
 
@@ -75,6 +78,28 @@ uint32_t NumeroCopieUtilisateurDepuisLogin(TBaseXiOV& ABase, QByteArrayView AOct
     copies->InitialiserArticle(&c);
     c.Nom = texte;
     return copies->AjouterArticle(c);
+}
+
+void AdministreDepuisNetAdministreAnsi(TBaseXiOV& ABase, const TypeNetAdministreAnsi& ANet,
+                                       TypeAdministre& AAdministre, Ref<IErreur>& AErreur) {
+    AErreur = nullptr;
+    AAdministre = TypeAdministre{};
+    const auto* octets = reinterpret_cast<const char*>(ANet.Nom.data());
+    switch (ANet.Genre) {
+        case TypeGenreAdministre::Grp:
+            // The group's name: an ANSI short string of 32 characters.
+            AAdministre.NumeroAdministre = NumeroCopieGroupeDepuisNom(
+                ABase, ChaineCourteAnsiEnString(uint8_t(octets[0]), octets + 1, 32));
+            break;
+        case TypeGenreAdministre::User:
+            AAdministre.Genre = TypeGenreAdministre::User;
+            AAdministre.NumeroAdministre =
+                NumeroCopieUtilisateurDepuisLogin(ABase, QByteArrayView(octets, qsizetype(ANet.Nom.size())));
+            break;
+        default:
+            AErreur = NouvelleErreur(
+                Format(LoadResString(RequetesAdministre_RS_GenreHorsBornes), {int32_t(uint8_t(ANet.Genre))}));
+    }
 }
 
 uint32_t NumeroCopieGroupeDepuisNom(TBaseXiOV& ABase, const QString& ANom) {

@@ -12,6 +12,7 @@
 #include "foundation/runtime/ResourceString.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
+#include "model/users/Administre.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/ChainesCourtesNet.h"
 #include "netforms/DispositionsAnciennes.h"
@@ -20,6 +21,7 @@
 namespace orv {
 
 class TBaseXiOV;
+struct TypeNetAdministreAnsi;
 
 ORV_RESOURCESTRING(NetTableOV_Civilite_RS_M, u"M.");
 ORV_RESOURCESTRING(NetTableOV_Civilite_RS_Mlle, u"Mlle");
@@ -132,6 +134,11 @@ ORV_RECORD_NET(TypeNetModaliteAdmissionAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(L
 uint32_t NumeroCopieUtilisateurDepuisLogin(TBaseXiOV& ABase, QByteArrayView AOctets);
 // The copy of the user group of that name, else a new one; 0 for an empty name.
 uint32_t NumeroCopieGroupeDepuisNom(TBaseXiOV& ABase, const QString& ANom);
+// The old administered party (37 bytes): a group by its ANSI name, a user by its
+// encrypted login, the copy added when missing. A genre out of range leaves AAdministre
+// zero and sets AErreur.
+void AdministreDepuisNetAdministreAnsi(TBaseXiOV& ABase, const TypeNetAdministreAnsi& ANet,
+                                       TypeAdministre& AAdministre, Ref<IErreur>& AErreur);
 
 // How a new base gets its civilities: the civility service's creation, registered by
 // whoever offers that service. Answers the new number.

@@ -7,6 +7,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DispositionsCours.h"
+#include "netforms/FormesNetTables.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetCours.h"
 #include "placement/model/SupCours.h"
@@ -149,10 +150,20 @@ TEST(NetCoursForme, OldStatesMapOntoTheCurrentOnes) {
     EXPECT_EQ(EtatCoursAvant10_0_0(200), NonPlacable);
 }
 
-TEST(NetCoursForme, ANewBaseReadsTheCurrentForm) {
-    EXPECT_FALSE(FormeAncienneNetOV({}, {8, 0, 0}));
-    EXPECT_TRUE(FormeAncienneNetOV({7, 9, 9, 0}, {8, 0, 0}));
-    EXPECT_FALSE(FormeAncienneNetOV({8, 0, 0, 0}, {8, 0, 0}));
+TEST(NetCoursForme, ANewBaseReadsTheCurrentFormAndAnOldOneTheFirstFormAboveIt) {
+    // Each form answers its own mark in place of a table.
+    const auto forme = [](intptr_t AMarque) -> TInstanciateurNetXi {
+        return [AMarque](auto...) { return reinterpret_cast<TNetXi*>(AMarque); };
+    };
+    const std::pair<TypeVersion, intptr_t> cas[] = {
+        {{}, 1}, {{7, 9, 9, 0}, 8}, {{8, 0, 0, 0}, 9}, {{9, 5, 0, 0}, 10}, {{10, 0, 0, 0}, 1}};
+    for (const auto& [version, attendue] : cas) {
+        const TInstanciateurNetXi choisie = ChoisirFormeNetTableOV(
+            version, forme(1), {{{8, 0, 0}, forme(8)}, {{9, 0, 0}, forme(9)}, {{10, 0, 0}, forme(10)}});
+        EXPECT_EQ(reinterpret_cast<intptr_t>(choisie(nullptr, {}, {}, nullptr, {}, nullptr, nullptr)),
+                  attendue)
+            << version.Numeros.size();
+    }
 }
 
 TEST(NetCoursForme, PlacesMoveToTheNewTimeGrid) {
@@ -293,6 +304,38 @@ TEST_F(NetCours, ABaseAt8_5ReadsThe98ByteFormWithTheOwnerAsCreator) {
     EXPECT_TRUE(r.AppelOblig);
     // A missing weighting takes the table's default, silently.
     EXPECT_EQ(r.NumeroPonderation, P.Base->ObjetRequis<TXiPonderation>()->PonderationParDefaut());
+}
+
+TEST_F(NetCours, A7BaseTurnsTheOwnerAndModifierLoginsIntoUserCopies) {
+    TNetCours_Base& net = Ouvrir({7, 2, 0, 0});
+    const auto ancien = [](const QByteArray& AProprietaire, const QByteArray& AModifiant) {
+        QByteArray o = test::TEcrivainFormesAnciennes()
+                           .Forme(DispositionCoursAvant8(), {{u"Ident"_qs, 77}, {u"Etat"_qs, 3}})
+                           .Octets();
+        o.replace(68, 36, AProprietaire);
+        o.replace(112, 36, AModifiant);
+        return o;
+    };
+    const TypeCours r =
+        LireOctets(net, ancien(test::LoginAncienCrypte("martin"), test::LoginAncienCrypte("durand")));
+    ASSERT_NE(r.Proprietaire, 0u);
+    ASSERT_NE(r.DernierModifiant, 0u);
+    EXPECT_NE(r.Proprietaire, r.DernierModifiant);
+    EXPECT_EQ(r.Createur, r.Proprietaire);
+    EXPECT_EQ(r.GenreCreateur, TypeGenreModifiant::dmUtilisateur);
+    EXPECT_EQ(r.GenreDernierModifiant, TypeGenreModifiant::dmUtilisateur);
+    TypeCopieUtilisateur c;
+    Copies->LireArticle(r.Proprietaire, c);
+    EXPECT_EQ(c.Nom, u"MARTIN"_qs);
+    Copies->LireArticle(r.DernierModifiant, c);
+    EXPECT_EQ(c.Nom, u"DURAND"_qs);
+    // The same login names the same copy; a login never set names nobody.
+    const int copies = Copies->NombreArticles();
+    const TypeCours s = LireOctets(net, ancien(QByteArray(36, '\0'), test::LoginAncienCrypte("martin")));
+    EXPECT_EQ(s.Proprietaire, 0u);
+    EXPECT_EQ(s.Createur, 0u);
+    EXPECT_EQ(s.DernierModifiant, r.Proprietaire);
+    EXPECT_EQ(Copies->NombreArticles(), copies);
 }
 
 TEST_F(NetCours, OlderBasesReadTheirOwnForms) {

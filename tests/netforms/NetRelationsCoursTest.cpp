@@ -10,6 +10,7 @@
 #include "netforms/NetModeleCours.h"
 #include "netforms/NetParametresOV.h"
 #include "netforms/NetRelationsCours.h"
+#include "netforms/NetTablesPersonnes.h"
 #include "placement/model/SupCours.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/GenerateurPlanning.h"
@@ -362,19 +363,27 @@ TEST_F(NetRelationsCours, AProtectionRowSetsOnlyTheColumnOfItsGenre) {
     EXPECT_EQ(champs.GetItem(u"IDENTUTILISATEUR"_qs)->GetValeur(), u"NULL"_qs);
 }
 
-TEST_F(NetRelationsCours, AnOldProtectionOfAnUnknownGenreIsRefused) {
+TEST_F(NetRelationsCours, AnOldProtectionFindsItsPartyByNameOrLoginAndRefusesAnUnknownGenre) {
     Ouvrir({7, 2, 0, 0});
     TNetXi* net = Table(u"PROTECTIONCOURS"_qs);
     ASSERT_TRUE(dynamic_cast<TNetProtectionCoursAvant8_0_0*>(net));
     const uint32_t cours = P.Base->ObjetRequis<TXiCours>()->IdentParNumero(P.CoursPose);
-    const auto ancien = [&](uint8_t AGenre) {
+    const auto ancien = [&](uint8_t AGenre, const QByteArray& ANom = {}) {
         QByteArray o = test::TEcrivainFormesAnciennes().Cardinal(8).Cardinal(cours).Octet(AGenre).Octets();
+        o.append(ANom);
         o.append(45 - o.size(), '\0');
         return o;
     };
-    const auto p = LireUn<TypeProtectionCours>(*net, ancien(1));
+    const auto p = LireUn<TypeProtectionCours>(*net, ancien(1, test::LoginAncienCrypte("lefevre")));
     EXPECT_EQ(p.NumeroCours, P.CoursPose);
     EXPECT_EQ(p.Administre.Genre, TypeGenreAdministre::User);
+    EXPECT_EQ(p.Administre.NumeroAdministre,
+              NumeroCopieUtilisateurDepuisLogin(*P.Base, test::LoginAncienCrypte("lefevre")));
+    EXPECT_NE(p.Administre.NumeroAdministre, 0u);
+    const auto g = LireUn<TypeProtectionCours>(*net, ancien(0, QByteArray("\x04Jury")));
+    EXPECT_EQ(g.Administre.Genre, TypeGenreAdministre::Grp);
+    EXPECT_EQ(g.Administre.NumeroAdministre, NumeroCopieGroupeDepuisNom(*P.Base, u"Jury"_qs));
+    EXPECT_NE(g.Administre.NumeroAdministre, 0u);
     QStringList erreurs;
     LireUn<TypeProtectionCours>(*net, ancien(2), &erreurs);
     EXPECT_TRUE(erreurs.contains(u"Valeur hors bornes TypeGenreAdministre (2)"_qs))

@@ -9,6 +9,7 @@
 #include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
+#include "netforms/NetRelationsCours.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/FormesAnciennesNet.h"
@@ -22,12 +23,6 @@ using orv::test::TPersonnalisationFactice;
 namespace {
 
 // An old owner login as bases before 8.0.0 stored it: 36 scrambled ANSI bytes.
-QByteArray LoginAncienNetPersonnes(const QByteArray& ALogin) {
-    QByteArray o(36, '\0');
-    CrypterDonneesDansTampon(ALogin.constData(), size_t(ALogin.size()), o.data(), 1, 36);
-    return o;
-}
-
 class NetTablesPersonnes : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -252,7 +247,7 @@ TEST_F(NetTablesPersonnes, ACopyNoLongerStandsForAUserWhoseNamesChanged) {
 }
 
 TEST_F(NetTablesPersonnes, OldOwnerLoginsBecomeOneCopyPerLogin) {
-    const QByteArray login = LoginAncienNetPersonnes("dupont");
+    const QByteArray login = test::LoginAncienCrypte("dupont");
     const uint32_t premier = NumeroCopieUtilisateurDepuisLogin(*Base, login);
     ASSERT_NE(premier, 0u);
     EXPECT_EQ(NumeroCopieUtilisateurDepuisLogin(*Base, login), premier);
@@ -262,11 +257,51 @@ TEST_F(NetTablesPersonnes, OldOwnerLoginsBecomeOneCopyPerLogin) {
     EXPECT_EQ(c.Nom, u"DUPONT"_qs);  // logins are kept upper-cased
     EXPECT_EQ(c.NoOriginal, 0u);
     EXPECT_EQ(NumeroCopieUtilisateurDepuisLogin(*Base, QByteArray(36, '\0')), 0u);
-    EXPECT_EQ(NumeroCopieUtilisateurDepuisLogin(*Base, LoginAncienNetPersonnes("")), 0u);
+    EXPECT_EQ(NumeroCopieUtilisateurDepuisLogin(*Base, test::LoginAncienCrypte("")), 0u);
     // Group names likewise.
     const uint32_t g = NumeroCopieGroupeDepuisNom(*Base, u"Profs"_qs);
     EXPECT_EQ(NumeroCopieGroupeDepuisNom(*Base, u"Profs"_qs), g);
     EXPECT_EQ(NumeroCopieGroupeDepuisNom(*Base, {}), 0u);
+}
+
+TEST_F(NetTablesPersonnes, AnOldAdministeredPartyBecomesTheCopyOfItsGroupOrUser) {
+    const uint32_t profs = NumeroCopieGroupeDepuisNom(*Base, u"Profs"_qs);
+    const uint32_t dupont = NumeroCopieUtilisateurDepuisLogin(*Base, test::LoginAncienCrypte("dupont"));
+    const auto ancien = [](uint8_t AGenre, const QByteArray& ANom) {
+        TypeNetAdministreAnsi n;
+        n.Genre = TypeGenreAdministre(AGenre);
+        std::copy(ANom.begin(), ANom.end(), n.Nom.begin());
+        return n;
+    };
+    struct Cas {
+        const char* Nom;
+        TypeNetAdministreAnsi Net;
+        TypeGenreAdministre Genre;
+        uint32_t Numero;
+    } cas[] = {
+        {"group by its ANSI name", ancien(0, QByteArray("\x05Profs")), TypeGenreAdministre::Grp, profs},
+        {"user by its login", ancien(1, test::LoginAncienCrypte("dupont")), TypeGenreAdministre::User,
+         dupont},
+        {"genre out of range", ancien(2, {}), TypeGenreAdministre::Grp, 0},
+    };
+    for (const Cas& c : cas) {
+        TypeAdministre a{TypeGenreAdministre::User, 99};
+        Ref<IErreur> erreur = NouvelleErreur(u"avant"_qs);
+        AdministreDepuisNetAdministreAnsi(*Base, c.Net, a, erreur);
+        EXPECT_EQ(a.Genre, c.Genre) << c.Nom;
+        EXPECT_EQ(a.NumeroAdministre, c.Numero) << c.Nom;
+        EXPECT_EQ(bool(erreur), c.Numero == 0) << c.Nom;
+    }
+    // A new group name adds its copy.
+    TypeAdministre a;
+    Ref<IErreur> erreur;
+    AdministreDepuisNetAdministreAnsi(*Base, ancien(0, QByteArray("\x06" "Admins")), a, erreur);
+    EXPECT_EQ(a.NumeroAdministre, NumeroCopieGroupeDepuisNom(*Base, u"Admins"_qs));
+    EXPECT_NE(a.NumeroAdministre, profs);
+    Ref<IErreur> horsBornes;
+    AdministreDepuisNetAdministreAnsi(*Base, ancien(7, {}), a, horsBornes);
+    ASSERT_TRUE(horsBornes);
+    EXPECT_EQ(horsBornes->GetMessage(), u"Valeur hors bornes TypeGenreAdministre (7)"_qs);
 }
 
 TEST_F(NetTablesPersonnes, AnEmptyCivilityTableGetsTheThreeCivilitiesThroughTheService) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "foundation/runtime/Empreintes.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "netforms/DispositionsAnciennes.h"
 
@@ -36,5 +37,12 @@ public:
 private:
     TBinaryFormatter F{TEncoding::UTF8(), true};
 };
+
+// An old encrypted login (36 bytes) as bases before 8.0 hold a user.
+inline QByteArray LoginAncienCrypte(const QByteArray& ALogin) {
+    QByteArray o(36, '\0');
+    CrypterDonneesDansTampon(ALogin.constData(), size_t(ALogin.size()), o.data(), 1, 36);
+    return o;
+}
 
 }  // namespace orv::test
