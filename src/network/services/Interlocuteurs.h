@@ -181,6 +181,10 @@ public:
     // exception: the caller learns why (link down, refusal of the peer) rather than that
     // no list is known.
     TListeProxiesServicesInvocables* GetListeProxies(const TGUID& AIdentifiant) override;
+    // The default list's proxies hold this interlocutor through their invoker, so it is
+    // not freed while the list is loaded: whoever lets the interlocutor go without a
+    // disconnection drops the list first.
+    void OublierListeProxiesDefaut() { FListeProxiesDefaut.reset(); }
     int32_t GetIdentConnexion() override { return FIdentConnexion; }
     void SetIdentConnexion(int32_t AIdent) override { FIdentConnexion = AIdent; }
     uint32_t Drapeaux() const { return FDrapeaux; }

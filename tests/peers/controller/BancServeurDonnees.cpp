@@ -72,6 +72,7 @@ TBancServeurDonnees::~TBancServeurDonnees() {
     if (Partenaire) Partenaire->FermerCommunications(0, 0, true);
     if (Gestionnaire) Gestionnaire->Vider();
     Diffusion = nullptr;
+    if (auto* i = dynamic_cast<TInterlocuteurServeur*>(VersControleur.get())) i->OublierListeProxiesDefaut();
     VersControleur = nullptr;
     if (Serveur) Serveur->Partenaire = nullptr;
     Serveur.reset();
