@@ -182,19 +182,24 @@ bool TNetXi::EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResult
     }
     TConteneurParametre* conteneur = ConteneurArticle();
     Ref<IResultat> erreur;
+    // Only a raised conversion refuses the article; errors the conversion merely reports
+    // (an unresolved reference written as ident 0) are told, and the article is written.
+    bool refuse = false;
     try {
         ConvertirArticleVersNet(FTable->ContenuArticle(article), conteneur, erreur, ANumero, false);
     } catch (const EExceptionSerialisationArticle& e) {
         erreur = ErreurTexte(e.Message());
+        refuse = true;
     } catch (const std::exception& e) {
         erreur = ErreurTexte(LoadResString(NetXi_RS_Exception) + MessageDe(e));
+        refuse = true;
     }
     uint8_t marqueur[4];
-    VersLE(erreur ? MarqueurArticleNonEcrit : MarqueurArticleEcrit, marqueur);
+    VersLE(refuse ? MarqueurArticleNonEcrit : MarqueurArticleEcrit, marqueur);
     if (!EcrireOctets(AFormatter, marqueur, sizeof marqueur))
         throw EExceptionEcritureFichier(
             ErreurTexte(Format(LoadResString(NetXi_RS_ErreurEcritureDonnees), {Nom()})));
-    if (!erreur) EcrireArticleFlux(AFormatter, conteneur);
+    if (!refuse) EcrireArticleFlux(AFormatter, conteneur);
     AErreur = erreur;
     return true;
 }

@@ -6,8 +6,8 @@
 //
 // Layout, little-endian: last automatic ident (4), article count N (4), N articles.
 // Each article: the marker "ArTi" then the net record, or the marker "AnEc" alone for
-// an article that could not be converted. Markers are read only when the table's
-// AvecCanary option is on, so that older files without them stay readable.
+// an article whose conversion raised (a refused article). Markers are read only when the
+// table's AvecCanary option is on, so that older files without them stay readable.
 //
 // Also here: the results that name a net table (refused changes through the delegate)
 // and the stand-by delegate that only serves automatic idents.

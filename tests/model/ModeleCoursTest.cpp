@@ -218,3 +218,25 @@ TEST_F(ModelesCours, DefaultPlacesAreKeptWrittenAndToldApart) {
     EXPECT_LT(DeserialiserValeur(abime.f, t, &relu), 0);
     EXPECT_EQ(relu.Count(), 0);
 }
+
+TEST_F(ModelesCours, TheFormatterReadsASetOfPlacesInPlace) {
+    const TypeDesc& t = *TypeInfo<TypeEnsembleInteger>();
+    const QByteArray octets = QByteArray::fromHex("03000000fdffffff050000000c000000");
+    // Read over a longer set whose storage another copy shares: the copy keeps its elements.
+    const TypeEnsembleInteger autre{1, 2, 3, 4, 5};
+    TypeEnsembleInteger relu = autre;
+    Lecteur lecteur(octets);
+    EXPECT_EQ(lecteur.f.Read(&relu, &t), 16);
+    EXPECT_TRUE(relu.IsEqual({-3, 5, 12}));
+    EXPECT_TRUE(relu.Contains(5));
+    EXPECT_TRUE(autre.IsEqual({1, 2, 3, 4, 5}));
+
+    // Written by the formatter to the same bytes; an empty set is its count alone.
+    TMemoryStream flux;
+    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+    EXPECT_EQ(f.Write(&relu, &t), 16);
+    EXPECT_EQ(flux.Donnees(), octets);
+    Lecteur vide(QByteArray::fromHex("00000000"));
+    EXPECT_EQ(vide.f.Read(&relu, &t), 4);
+    EXPECT_EQ(relu.Count(), 0);
+}

@@ -271,6 +271,46 @@ TEST_F(NetCours, ALocalCourseIsLeftAsTheNotWrittenCanary) {
     EXPECT_EQ(canaris(), avant + 1);
 }
 
+TEST_F(NetCours, ACourseWhoseCreatorIsUnknownIsSavedWithIdentZeroAndReported) {
+    TNetCours_Base& net = Ouvrir({10, 0, 0, 0});
+    TypeCours c = Lire(P.CoursPose);
+    c.GenreCreateur = TypeGenreModifiant::dmUtilisateur;
+    c.Createur = 0;
+    BloquerHorodatageCours(false);
+    Cours->ModifierArticle(P.CoursPose, c);
+    BloquerHorodatageCours(true);
+
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    QStringList ecriture;
+    try {
+        net.Serialiser(&f, TFSComplet::Format());
+    } catch (const EExceptionSerializationNetDonnee& e) {
+        for (const Ref<IResultat>& r : e.GetResultat()->GetTousLesResultats()) ecriture << r->GetMessage();
+    }
+    EXPECT_TRUE(ecriture.contains(u"Erreur conversion sérialisation TXiCours"_qs))
+        << ecriture.join(u'\n').toStdString();
+    EXPECT_TRUE(ecriture.contains(u"Article inexistant TXiCopieUtilisateur - Numero = 0"_qs))
+        << ecriture.join(u'\n').toStdString();
+    const QByteArray octets = f.GetStream()->Memoire()->Donnees();
+    QByteArray nonEcrit(4, '\0');
+    for (int i = 0; i < 4; ++i) nonEcrit[i] = char(MarqueurArticleNonEcrit >> (8 * i));
+    EXPECT_EQ(octets.count(nonEcrit), 0);
+
+    // Read back, every course is there, that one with no creator.
+    const int32_t nombre = Cours->NombreArticles();
+    Cours->Vider();
+    TBinaryFormatter l(TEncoding::UTF8(), true);
+    l.GetStream()->Memoire()->Charger(octets);
+    net.Deserialiser(&l, TFSComplet::Format());
+    EXPECT_EQ(Cours->NombreArticles(), nombre);
+    const uint32_t n = Cours->NumeroParIdent(c.Ident);
+    ASSERT_NE(n, 0u);
+    TypeCours r;
+    Cours->LireArticle(n, r);
+    EXPECT_EQ(r.Createur, 0u);
+    EXPECT_EQ(r.NumeroMatiere, c.NumeroMatiere);
+}
+
 TEST_F(NetCours, ABaseAt8_5ReadsThe98ByteFormWithTheOwnerAsCreator) {
     TNetCours_Base& net = Ouvrir({8, 5, 0, 0});
     ASSERT_TRUE(dynamic_cast<TNetCoursAvant9_0_0*>(&net));

@@ -91,7 +91,8 @@ public:
     }
     void ConvertirArticleEnNet(const TypeEleveNetXiOV& AArticle, TypeNetEleveNetXiOV& ANet,
                                Ref<IResultat>& AErreur, uint32_t, bool) override {
-        if (AArticle.Genre == 99) AErreur = NouveauResultat<TErreur>(u"genre interdit"_qs);
+        if (AArticle.Genre == 99)
+            throw EExceptionSerialisationArticle(NouveauResultat<TErreur>(u"genre interdit"_qs));
         ANet.Ident = AArticle.Ident;
         ANet.Genre = AArticle.Genre;
         ANet.Nom = AArticle.Nom;

@@ -93,9 +93,10 @@ public:
         a->Code = net.Code;
         a->Places = net.Nom.toInt();
     }
-    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t, bool) override {
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
         auto* a = static_cast<const TypeSalleNetXi*>(AArticle);
-        if (a->Places == 99) AErreur = NouveauResultat<TErreur>(u"non convertible"_qs);
+        if (a->Places == 99)
+            throw EExceptionSerialisationArticle(NouveauResultat<TErreur>(u"non convertible"_qs));
         TypeSalleNet net{a->Ident, a->Code, QString::number(a->Places)};
         VersFormeNative(SerialisateurArticle(), TypeInfo<TypeSalleNet>(), &net, ANet);
     }

@@ -13,6 +13,16 @@ struct TAccesEnsembleInteger : TStockageTableau<int32_t> {
         constexpr auto champ = &TAccesEnsembleInteger::FItems;
         return (static_cast<const TStockageTableau<int32_t>&>(e).*champ).constData();
     }
+    // Count and storage set to n elements, the storage detached: the readers then write
+    // each element in place through AccesElement, in the stream's order (the set's own).
+    static void Redimensionner(TypeEnsembleInteger& e, int32_t n) {
+        constexpr auto elements = &TAccesEnsembleInteger::FItems;
+        constexpr auto compte = &TAccesEnsembleInteger::FCount;
+        auto& stockage = static_cast<TStockageTableau<int32_t>&>(e);
+        (stockage.*elements).resize(n);
+        (stockage.*elements).detach();
+        stockage.*compte = n;
+    }
 };
 
 const TypeEnsembleInteger& EnsembleIntegerDe(const void* p) {
@@ -42,6 +52,9 @@ const TypeDesc& orvTypeDesc(TypeEnsembleInteger*) {
         r.Alignement32 = 4;
         r.Element = [] { return TypeInfo<int32_t>(); };
         r.Longueur = [](const void* p) { return int64_t(EnsembleIntegerDe(p).Count()); };
+        r.Redimensionner = [](void* p, int64_t n) {
+            TAccesEnsembleInteger::Redimensionner(*static_cast<TypeEnsembleInteger*>(p), int32_t(n));
+        };
         r.AccesElement = [](void* p, int64_t i) -> void* {
             return const_cast<int32_t*>(TAccesEnsembleInteger::Elements(EnsembleIntegerDe(p)) + i);
         };
