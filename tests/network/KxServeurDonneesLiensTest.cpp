@@ -419,3 +419,42 @@ TEST_F(KxServeurDonneesLiens, AClientThatLeavesIsNamedToTheControllerByTheNumber
     ASSERT_TRUE(AttendreQue([&] { return !deconnexions.empty(); }));
     EXPECT_EQ(deconnexions, (std::vector<std::pair<int32_t, uint8_t>>{{relayeB, MDA_Silencieux}}));
 }
+
+TEST_F(KxServeurDonneesLiens, AClientsDisconnectionOrderClosesItsLinkOrRemovesOnlyTheRelayedConnectionItNames) {
+    // a is a relay: only a logged-in relay or server may open connections through its link.
+    TClientEssai a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
+    a.Kx().DefinirGenreProcess(GP_Relais);
+    ASSERT_TRUE(a.Connecter());
+    ASSERT_TRUE(b.Connecter());
+    const auto login = a.Loguer(Modif, MotDePasse);
+    ASSERT_TRUE(login.has_value());
+    ASSERT_EQ(login->second, LoginOk);
+    const int32_t lien = a.Kx().IdentConnexion();
+    const TXiClientConnecte& table = Banc.Serveur->ClientsConnectes();
+    const auto relayerUneConnexion = [&](uint32_t AJeton) {
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        a.Kx().DemanderIdentConnexion(int32_t(AJeton), adresse);
+        return AttendreQue([&] { return table.Relayes(lien).size() == 1; });
+    };
+    ASSERT_TRUE(relayerUneConnexion(77));
+    const int32_t relaye = table.Relayes(lien).front();
+
+    // The relayed connection leaves alone: the link stays and is still served.
+    a.Kx().CommunicationTcp()->EnvoyerDeconnexion({relaye, GE_Unique}, MDA_Silencieux);
+    ASSERT_TRUE(AttendreQue([&] { return table.Chercher(relaye) == nullptr; }));
+    EXPECT_NE(table.Chercher(lien), nullptr);
+    TPremierOrdre ordre(a.Interlocuteur());
+    EXPECT_NO_THROW(ordre.Executer(TComportementSynchrone::Classe(), 0));
+    EXPECT_FALSE(a.Deconnecte);
+
+    // The link leaves: closed, with what it carries; the other client stays.
+    ASSERT_TRUE(relayerUneConnexion(78));
+    const int32_t relaye2 = table.Relayes(lien).front();
+    a.Kx().CommunicationTcp()->EnvoyerDeconnexion({lien, GE_Unique}, MDA_Silencieux);
+    ASSERT_TRUE(AttendreQue([&] { return a.Deconnecte; }));
+    EXPECT_EQ(table.Chercher(lien), nullptr);
+    EXPECT_EQ(table.Chercher(relaye2), nullptr);
+    EXPECT_NE(table.Chercher(b.Kx().IdentConnexion()), nullptr);
+    EXPECT_FALSE(b.Deconnecte);
+}

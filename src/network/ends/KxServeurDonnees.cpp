@@ -195,6 +195,13 @@ void TKxServeurDonnees::BrancherSecurite(TParametreSecuriteClientServeur* AParam
 
 // --- connections
 
+void TKxServeurDonnees::TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause,
+                                                      TDateTime AParametre) {
+    // The sender is the connection the order came for on its own link, never another.
+    CommunicationTcpServeur().DeconnecterClient(AIdentConnexion, 0);
+    TKxServeur::TraiterDeconnexionApplicatif(AIdentConnexion, ACause, AParametre);
+}
+
 void TKxServeurDonnees::TraiterConnexion(int32_t AIdentConnexion) {
     TypeClientIP client;
     if (!CommunicationTcpServeur().ChercherClient(AIdentConnexion, client)) return;
