@@ -458,3 +458,39 @@ TEST_F(KxServeurDonneesLiens, AClientsDisconnectionOrderClosesItsLinkOrRemovesOn
     EXPECT_NE(table.Chercher(b.Kx().IdentConnexion()), nullptr);
     EXPECT_FALSE(b.Deconnecte);
 }
+
+TEST_F(KxServeurDonneesLiens, TheServerEndPublishesEachChangeOfItsConnectedClientsOnce) {
+    struct TAbonneClientsKx {
+        void Recevoir(TPublisher*, TypeEvenement, void* AArgument) {
+            const auto& c = *static_cast<const TypeChangementClientsConnectes*>(AArgument);
+            Recus.emplace_back(c.Genre, c.IdentConnexion);
+        }
+        std::vector<std::pair<TypeGenreChangementClientsConnectes, int32_t>> Recus;
+    } abonne;
+    const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+    const TypeEvenement evenement(sujet.constData(), size_t(sujet.size()));
+    const TypeCallbackNotification rappel(&abonne, &TAbonneClientsKx::Recevoir);
+    // The exclusive mode listens on the same event: it must not see a change twice.
+    const Ref<TGestionEtatModeExclusifServeur> mode(::orv::Creer<TGestionEtatModeExclusifServeur>());
+    Banc.Serveur->BrancherModeExclusif(mode.get());
+    Banc.Serveur->Publisher().Abonner(evenement, rappel);
+
+    int32_t n = 0;
+    {
+        TClientEssai client(Banc.Serveur->PortEcoute());
+        ASSERT_TRUE(client.Connecter());
+        n = client.Kx().IdentConnexion();
+        EXPECT_EQ(mode->Clients().count(n), 1u);
+        client.Kx().FermerCommunications(0, 0, true);
+        ASSERT_TRUE(AttendreQue([&] { return !abonne.Recus.empty() && abonne.Recus.back().second == n &&
+                                             abonne.Recus.back().first == GCCC_Suppression; }));
+    }
+    Banc.Serveur->Publisher().Desabonner(evenement, rappel);
+    Banc.Serveur->BrancherModeExclusif(nullptr);
+    const auto combien = [&](TypeGenreChangementClientsConnectes AGenre) {
+        return std::count(abonne.Recus.begin(), abonne.Recus.end(), std::make_pair(AGenre, n));
+    };
+    EXPECT_EQ(combien(GCCC_Creation), 1);
+    EXPECT_EQ(combien(GCCC_Suppression), 1);
+    EXPECT_EQ(mode->Clients().count(n), 0u);
+}

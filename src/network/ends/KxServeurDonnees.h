@@ -81,6 +81,7 @@ private:
                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
     void RepondreException(const QString& AMessage, int32_t AOrigine, uint32_t AIdentInterlocuteur);
 
+    void ClientsConnectesPublies(TPublisher* ASender, TypeEvenement AEvenement, void* AArgument);
     void ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre, int32_t AIdentConnexion);
     // Where a change of the exclusive mode is told; nullptr: nowhere.
     IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenre, int32_t AIdentConnexion);
