@@ -7,6 +7,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
+#include "network/ends/KxExtremites.h"
 #include "network/ends/Serveur.h"
 
 namespace orv {
@@ -102,9 +103,26 @@ struct TGestionnaireTransfertFluxServeur::TTransfert {
 };
 
 TGestionnaireTransfertFluxServeur::TGestionnaireTransfertFluxServeur(IServeur* AServeur)
-    : TObjetInterfacable(true), FServeur(AServeur) {}
+    : TObjetInterfacable(true), FServeur(AServeur) {
+    AbonnerServeur(true);
+}
 
-TGestionnaireTransfertFluxServeur::~TGestionnaireTransfertFluxServeur() = default;
+TGestionnaireTransfertFluxServeur::~TGestionnaireTransfertFluxServeur() {
+    AbonnerServeur(false);
+}
+
+void TGestionnaireTransfertFluxServeur::AbonnerServeur(bool AAbonner) {
+    if (!FServeur) return;
+    const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+    FServeur->Publisher().AbonnerOuDesabonner(
+        AAbonner, TypeEvenement(sujet.constData(), size_t(sujet.size())),
+        TypeCallbackNotification(this, &TGestionnaireTransfertFluxServeur::ClientsConnectesChanges));
+}
+
+void TGestionnaireTransfertFluxServeur::ClientsConnectesChanges(TPublisher*, TypeEvenement, void* AArgument) {
+    const auto* c = static_cast<const TypeChangementClientsConnectes*>(AArgument);
+    if (c && c->Genre == GCCC_Suppression) AbandonnerTransfertsClient(c->IdentConnexion);
+}
 
 void TGestionnaireTransfertFluxServeur::AjouterGestionFlux(const Ref<IGestionFlux>& AGestionFlux) {
     if (AGestionFlux) FGestionsFlux.push_back(AGestionFlux);

@@ -27,6 +27,7 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/Formatter.h"
+#include "foundation/types/Publisher.h"
 #include "network/OrdreReseau.h"
 
 namespace orv {
@@ -113,7 +114,8 @@ class TGestionnaireTransfertFluxServeur : public TObjetInterfacable,
     ORV_INTERFACES(TObjetInterfacable, IGestionnaireTransfertFluxServeur)
 public:
     // AServeur, when given (not owned, must outlive the manager): transfers of a
-    // connection it no longer knows are freed.
+    // connection it no longer knows are freed, at once when the server says the
+    // connection is gone.
     explicit TGestionnaireTransfertFluxServeur(IServeur* AServeur = nullptr);
     ~TGestionnaireTransfertFluxServeur() override;
 
@@ -149,6 +151,8 @@ private:
     TTransfert& Transfert(int32_t AIdentClient, uint32_t AIdent);
     uint32_t Stocker(std::unique_ptr<TTransfert> ATransfert);
     void Liberer(uint32_t AIdent, bool AComplet);
+    void ClientsConnectesChanges(TPublisher* ASender, TypeEvenement AEvenement, void* AArgument);
+    void AbonnerServeur(bool AAbonner);
 
     IServeur* FServeur;                            // not owned; may be nil
     std::vector<Ref<IGestionFlux>> FGestionsFlux;  // in registration order

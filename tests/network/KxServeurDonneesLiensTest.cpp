@@ -419,3 +419,78 @@ TEST_F(KxServeurDonneesLiens, AClientThatLeavesIsNamedToTheControllerByTheNumber
     ASSERT_TRUE(AttendreQue([&] { return !deconnexions.empty(); }));
     EXPECT_EQ(deconnexions, (std::vector<std::pair<int32_t, uint8_t>>{{relayeB, MDA_Silencieux}}));
 }
+
+TEST_F(KxServeurDonneesLiens, AClientsDisconnectionOrderClosesItsLinkOrRemovesOnlyTheRelayedConnectionItNames) {
+    // a is a relay: only a logged-in relay or server may open connections through its link.
+    TClientEssai a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
+    a.Kx().DefinirGenreProcess(GP_Relais);
+    ASSERT_TRUE(a.Connecter());
+    ASSERT_TRUE(b.Connecter());
+    const auto login = a.Loguer(Modif, MotDePasse);
+    ASSERT_TRUE(login.has_value());
+    ASSERT_EQ(login->second, LoginOk);
+    const int32_t lien = a.Kx().IdentConnexion();
+    const TXiClientConnecte& table = Banc.Serveur->ClientsConnectes();
+    const auto relayerUneConnexion = [&](uint32_t AJeton) {
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        a.Kx().DemanderIdentConnexion(int32_t(AJeton), adresse);
+        return AttendreQue([&] { return table.Relayes(lien).size() == 1; });
+    };
+    ASSERT_TRUE(relayerUneConnexion(77));
+    const int32_t relaye = table.Relayes(lien).front();
+
+    // The relayed connection leaves alone: the link stays and is still served.
+    a.Kx().CommunicationTcp()->EnvoyerDeconnexion({relaye, GE_Unique}, MDA_Silencieux);
+    ASSERT_TRUE(AttendreQue([&] { return table.Chercher(relaye) == nullptr; }));
+    EXPECT_NE(table.Chercher(lien), nullptr);
+    TPremierOrdre ordre(a.Interlocuteur());
+    EXPECT_NO_THROW(ordre.Executer(TComportementSynchrone::Classe(), 0));
+    EXPECT_FALSE(a.Deconnecte);
+
+    // The link leaves: closed, with what it carries; the other client stays.
+    ASSERT_TRUE(relayerUneConnexion(78));
+    const int32_t relaye2 = table.Relayes(lien).front();
+    a.Kx().CommunicationTcp()->EnvoyerDeconnexion({lien, GE_Unique}, MDA_Silencieux);
+    ASSERT_TRUE(AttendreQue([&] { return a.Deconnecte; }));
+    EXPECT_EQ(table.Chercher(lien), nullptr);
+    EXPECT_EQ(table.Chercher(relaye2), nullptr);
+    EXPECT_NE(table.Chercher(b.Kx().IdentConnexion()), nullptr);
+    EXPECT_FALSE(b.Deconnecte);
+}
+
+TEST_F(KxServeurDonneesLiens, TheServerEndPublishesEachChangeOfItsConnectedClientsOnce) {
+    struct TAbonneClientsKx {
+        void Recevoir(TPublisher*, TypeEvenement, void* AArgument) {
+            const auto& c = *static_cast<const TypeChangementClientsConnectes*>(AArgument);
+            Recus.emplace_back(c.Genre, c.IdentConnexion);
+        }
+        std::vector<std::pair<TypeGenreChangementClientsConnectes, int32_t>> Recus;
+    } abonne;
+    const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+    const TypeEvenement evenement(sujet.constData(), size_t(sujet.size()));
+    const TypeCallbackNotification rappel(&abonne, &TAbonneClientsKx::Recevoir);
+    // The exclusive mode listens on the same event: it must not see a change twice.
+    const Ref<TGestionEtatModeExclusifServeur> mode(::orv::Creer<TGestionEtatModeExclusifServeur>());
+    Banc.Serveur->BrancherModeExclusif(mode.get());
+    Banc.Serveur->Publisher().Abonner(evenement, rappel);
+
+    int32_t n = 0;
+    {
+        TClientEssai client(Banc.Serveur->PortEcoute());
+        ASSERT_TRUE(client.Connecter());
+        n = client.Kx().IdentConnexion();
+        EXPECT_EQ(mode->Clients().count(n), 1u);
+        client.Kx().FermerCommunications(0, 0, true);
+        ASSERT_TRUE(AttendreQue([&] { return !abonne.Recus.empty() && abonne.Recus.back().second == n &&
+                                             abonne.Recus.back().first == GCCC_Suppression; }));
+    }
+    Banc.Serveur->Publisher().Desabonner(evenement, rappel);
+    Banc.Serveur->BrancherModeExclusif(nullptr);
+    const auto combien = [&](TypeGenreChangementClientsConnectes AGenre) {
+        return std::count(abonne.Recus.begin(), abonne.Recus.end(), std::make_pair(AGenre, n));
+    };
+    EXPECT_EQ(combien(GCCC_Creation), 1);
+    EXPECT_EQ(combien(GCCC_Suppression), 1);
+    EXPECT_EQ(mode->Clients().count(n), 0u);
+}

@@ -263,3 +263,27 @@ TEST_F(ServicesBaseUtilisateurs,
         EXPECT_EQ(message == refus, k.Refuse) << k.Nom;
     }
 }
+
+TEST_F(ServicesBaseUtilisateurs, AServerClientThatLeavesHasItsLoadedPlanningReleasedAtTheControllerThroughTheFetchedProxy) {
+    const uint32_t profil = Banc.Controleur->ProfilEssai;
+    const auto chargeMaitre = [&] {
+        TypeProfilServeur p;
+        Maitre().ProfilsServeur()->EssayerLireArticle(profil, &p);
+        return p.Charge;
+    };
+    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(profil, 0, true, u"poste-1"_qs);
+    ASSERT_TRUE(AttendreQue([&] { return ProfilCopie().Charge; }));
+    ASSERT_TRUE(chargeMaitre());
+
+    ASSERT_TRUE(Banc.RelierServicesBaseUtilisateurs());
+    TClientEssai serveur(Banc.Serveur->PortEcoute());
+    serveur.Kx().DefinirGenreProcess(GP_Serveur);
+    ASSERT_TRUE(serveur.Connecter());
+    ASSERT_TRUE(AttendreQue([&] {
+        TypeClientIP c;
+        return Banc.Serveur->LireClient(serveur.Kx().IdentConnexion(), c) && c.GenreClient == GP_Serveur;
+    }));
+    serveur.Kx().FermerCommunications(0, 0, true);
+    ASSERT_TRUE(AttendreQue([&] { return !chargeMaitre(); }));
+    EXPECT_TRUE(AttendreQue([&] { return !ProfilCopie().Charge; }));
+}

@@ -125,3 +125,19 @@ TEST_F(TransfertFluxKx, ErrorsComeBackToTheClientAndAVanishedClientsTransfersAre
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TransfertFluxKx, AClientThatLeavesHasItsTransfersFreedAsSoonAsTheServerSaysSo) {
+    {
+        TCommandeDemanderInfosFlux infos;
+        infos.Infos = Ref<TInfosFlux>(Creer<TInfosFlux>(true, false));
+        Executer(infos);
+    }
+    ASSERT_EQ(Gestionnaire->NombreTransferts(), 1);
+    Client.reset();
+    // No operation of the manager runs meanwhile: the server's event alone frees them.
+    EXPECT_TRUE(AttendreQue([&] { return Gestionnaire->NombreTransferts() == 0; }));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 #include "foundation/types/LoginCrypte.h"
 #include "foundation/types/MotDePasse.h"
@@ -121,5 +122,24 @@ Ref<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvoca
 Ref<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxiesServicesInvocables* AProxies);
 Ref<IServiceProfilServeur> GetServiceProfilServeur(const TListeProxiesServicesInvocables* AProxies);
 Ref<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(const TListeProxiesServicesInvocables* AProxies);
+
+// Calls the method M of a users-base service of the list: on its local implementation
+// when it has one, else through the remote proxy fetched from a peer, which offers no
+// typed interface (the getters above give nil for it). False when the list has no
+// such service; the call's own failure raises.
+template <auto M, class... P>
+bool AppelerServiceBaseUtilisateurs(const TListeProxiesServicesInvocables* AProxies, P&&... AArguments) {
+    using I = typename detail::TSignatureMethode<decltype(M)>::Interface;
+    if (!AProxies || !AProxies->ProxyRecense(I::IID)) return false;
+    if (const Ref<I> local = Supports<I>(AProxies->GetService(I::IID))) {
+        (local.get()->*M)(std::forward<P>(AArguments)...);
+        return true;
+    }
+    const Ref<IProxyServiceInvocable> proxy = AProxies->GetProxy(I::IID);
+    auto* distant = dynamic_cast<TProxyServiceInvocable*>(proxy.get());
+    if (!distant) return false;
+    AppelerDistant<M>(*distant, std::forward<P>(AArguments)...);
+    return true;
+}
 
 }  // namespace orv

@@ -49,6 +49,11 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
     tcp->OnClientDeconnecte = [this](TCommunicationTcp&, int32_t, int32_t serveur) {
         if (serveur != 0) TraiterSuppressionConnexion(serveur);
     };
+    tcp->SurChangementClientsConnectes = [this](TCommunicationTcpServeur&, uint32_t profil,
+                                                TypeGenreChangementClientsConnectes genre, int32_t n) {
+        TypeChangementClientsConnectes changement{genre, profil, n};
+        TKxClientServeur::Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsConnectes, &changement);
+    };
     LierCommunicationTcp(std::move(tcp));
     auto udp = std::make_unique<TCommunicationUdpServeur>(AMinuteries);
     udp->SurChangementClientsPresents = [this](TCommunicationUdp&) {
@@ -86,6 +91,7 @@ TKxServeur::~TKxServeur() {
     udp.SurDetectionServeurPresent = nullptr;
     udp.OnRemplirHostServeur = nullptr;
     CommunicationTcp()->OnRemplirHostServeur = nullptr;
+    CommunicationTcpServeur().SurChangementClientsConnectes = nullptr;
 }
 
 TCommunicationUdpServeur& TKxServeur::CommunicationUdpServeur() const {

@@ -19,6 +19,13 @@ namespace orv {
 
 class TBaseXiUtilisateurs;
 
+// The argument of ECS_OnChangementClientsConnectes, published by the server end.
+struct TypeChangementClientsConnectes {
+    TypeGenreChangementClientsConnectes Genre = GCCC_Initialisation;
+    uint32_t IdentProfilServeur = 0;
+    int32_t IdentConnexion = 0;
+};
+
 // Interface references do not count the end: its creator owns it (TObjetInterfacable(false)).
 class TKxServeur : public TKxClientServeur, public virtual IServeur {
     ORV_INTERFACES(TKxClientServeur, IServeur)

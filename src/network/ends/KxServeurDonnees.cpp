@@ -80,13 +80,6 @@ TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries) : TKxServ
     c.OnReceptionHostClient = [this](TCommunicationIp&, int32_t n, const TypeEnvoiHostClient& host) {
         TraiterHostClient(n, host);
     };
-    auto precedent = c.SurChangementClientsConnectes;
-    c.SurChangementClientsConnectes = [this, precedent](TCommunicationTcpServeur& s, uint32_t profil,
-                                                        TypeGenreChangementClientsConnectes genre,
-                                                        int32_t n) {
-        if (precedent) precedent(s, profil, genre, n);
-        ClientsConnectesChanges(genre, n);
-    };
 }
 
 TKxServeurDonnees::~TKxServeurDonnees() {
@@ -97,10 +90,18 @@ TKxServeurDonnees::~TKxServeurDonnees() {
 // --- exclusive mode and security settings
 
 void TKxServeurDonnees::BrancherModeExclusif(TGestionEtatModeExclusifServeur* AEtat) {
-    if (FModeExclusif) FModeExclusif->Interlocuteur = nullptr;
+    const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+    const TypeEvenement evenement(sujet.constData(), size_t(sujet.size()));
+    const TypeCallbackNotification rappel(this, &TKxServeurDonnees::ClientsConnectesPublies);
+    if (FModeExclusif) {
+        FModeExclusif->Interlocuteur = nullptr;
+        Publisher().Desabonner(evenement, rappel);
+    }
     FInterlocuteursConnexion.clear();
     FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(AEtat);
     if (!AEtat) return;
+    // The mode learns of the clients through the published event only, once per change.
+    Publisher().Abonner(evenement, rappel);
     DeclarerOrdresModeExclusif();
     AEtat->Interlocuteur = [this](TypeGenreProcess genre, int32_t n) {
         return InterlocuteurModeExclusif(genre, n);
@@ -124,6 +125,11 @@ IInterlocuteur* TKxServeurDonnees::InterlocuteurModeExclusif(TypeGenreProcess AG
     if (AGenre != GP_Serveur) return nullptr;
     // Registered, so it outlives the call.
     return ChercherInterlocuteur(cInterlocuteurServeurDonnees).get();
+}
+
+void TKxServeurDonnees::ClientsConnectesPublies(TPublisher*, TypeEvenement, void* AArgument) {
+    if (const auto* c = static_cast<const TypeChangementClientsConnectes*>(AArgument))
+        ClientsConnectesChanges(c->Genre, c->IdentConnexion);
 }
 
 void TKxServeurDonnees::ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre,
@@ -194,6 +200,13 @@ void TKxServeurDonnees::BrancherSecurite(TParametreSecuriteClientServeur* AParam
 }
 
 // --- connections
+
+void TKxServeurDonnees::TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause,
+                                                      TDateTime AParametre) {
+    // The sender is the connection the order came for on its own link, never another.
+    CommunicationTcpServeur().DeconnecterClient(AIdentConnexion, 0);
+    TKxServeur::TraiterDeconnexionApplicatif(AIdentConnexion, ACause, AParametre);
+}
 
 void TKxServeurDonnees::TraiterConnexion(int32_t AIdentConnexion) {
     TypeClientIP client;

@@ -59,6 +59,9 @@ public:
 
 protected:
     void TraiterConnexion(int32_t AIdentConnexion) override;
+    // A client that says it leaves: its direct link closes with every connection it
+    // carries; a connection relayed through a link goes alone, the link stays.
+    void TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause, TDateTime AParametre) override;
     bool IntercepterOrdreReseau(const QString& AClasse, uint32_t AValeur, uint32_t AIdentInterlocuteur,
                                 const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override;
     void AvantExecutionOrdre(TOrdreReseau& AOrdre) override;
@@ -78,6 +81,7 @@ private:
                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
     void RepondreException(const QString& AMessage, int32_t AOrigine, uint32_t AIdentInterlocuteur);
 
+    void ClientsConnectesPublies(TPublisher* ASender, TypeEvenement AEvenement, void* AArgument);
     void ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre, int32_t AIdentConnexion);
     // Where a change of the exclusive mode is told; nullptr: nowhere.
     IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenre, int32_t AIdentConnexion);

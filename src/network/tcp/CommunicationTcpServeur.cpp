@@ -484,8 +484,9 @@ void TCommunicationTcpServeur::LibererProfilServeur(const TypeClientIP& aClient)
     TypeProfilServeur profil;
     if (numero == 0 || !profils->EssayerLireArticle(numero, &profil) || !profil.Charge) return;
     try {
-        if (Ref<IServiceProfilServeur> service = GetServiceProfilServeur(base->ProxiesServices()))
-            service->ModifierPlanningCharge(numero, 0x7FFFFFFF, false, QString());
+        // On a data server the list holds the controller's remote proxy.
+        AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::ModifierPlanningCharge>(
+            base->ProxiesServices(), numero, int32_t(0x7FFFFFFF), false, QString());
     } catch (const std::exception& ex) {
         // The link is gone either way; the users base is told again at the next load.
         TracerServeurTcp(LoadResString(CommunicationTcpServeur_RS_ExceptionCommunication),

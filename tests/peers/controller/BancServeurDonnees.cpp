@@ -67,7 +67,17 @@ bool TBancServeurDonnees::ConnecterPartenaire() {
            ReponseLoginPartenaire->second == LoginOk;
 }
 
+bool TBancServeurDonnees::RelierServicesBaseUtilisateurs() {
+    const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(VersControleur);
+    TListeProxiesServicesInvocables* liste = i ? i->GetListeProxiesDefaut() : nullptr;
+    if (!liste) return false;
+    TSetupBaseXi::SetProxiesServices(*BaseServeur->GetBaseXi(), liste);
+    return true;
+}
+
 TBancServeurDonnees::~TBancServeurDonnees() {
+    if (BaseServeur && BaseServeur->GetBaseXi())
+        TSetupBaseXi::SetProxiesServices(*BaseServeur->GetBaseXi(), nullptr);
     if (Serveur) Serveur->FermerCommunications(0, 0, true);
     if (Partenaire) Partenaire->FermerCommunications(0, 0, true);
     if (Gestionnaire) Gestionnaire->Vider();

@@ -30,6 +30,10 @@ public:
     // Connects the partner and logs it in; false when the controller's version was refused
     // (the link is then closed) or the login did not end with LoginOk.
     bool ConnecterPartenaire();
+    // The users-base copy calls its services through the proxies fetched from the
+    // controller over interlocutor 8 (the list stays the interlocutor's); false when
+    // they could not be fetched.
+    bool RelierServicesBaseUtilisateurs();
 
     QTemporaryDir Dossier;
     TMulticastEventsManager Evenements;
