@@ -208,6 +208,7 @@ TEST_F(PlacementCoursTest, AppelsLocauxDuServiceDesCours) {
     CompacterTableauCours(B, {c, 77}, resultat);
     EXPECT_EQ(resultat, (TCardinalDynArray{c, 77}));
     EXPECT_EQ(service.Journal.size(), 2);
+    EXPECT_EQ(service.OptionCompactage, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
     CompacterTableauCours(B, {}, resultat);
     EXPECT_TRUE(resultat.isEmpty());
 }

@@ -24,7 +24,9 @@ public:
     }
     ~TServiceCoursFactice() override { TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID); }
 
-    void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat, int32_t) override {
+    void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat,
+                          TypeOptionOperationTableau AOption) override {
+        OptionCompactage = AOption;
         QStringList numeros;
         for (uint32_t c : ACours) numeros << QString::number(c);
         Journal << QStringLiteral("CompacterTableau(%1)").arg(numeros.join(u','));
@@ -84,6 +86,7 @@ public:
 
     QStringList Journal;
     bool RefuserCompactage = false;
+    TypeOptionOperationTableau OptionCompactage = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
     bool RefuserDisponibilites = false;
 
 private:

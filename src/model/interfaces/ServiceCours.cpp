@@ -24,7 +24,8 @@ uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours) {
     if (!service) return ACours;
     try {
         TCardinalDynArray resultat;
-        service->CompacterTableau(TCardinalDynArray{ACours}, resultat, OOT_ContinuerSiErreurRetourSucces);
+        service->CompacterTableau(TCardinalDynArray{ACours}, resultat,
+                                  TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
         return resultat.isEmpty() ? ACours : resultat.first();
     } catch (const std::exception&) {
         return ACours;
@@ -38,7 +39,7 @@ void CompacterTableauCours(const TBaseXi* ABase, const TCardinalDynArray& ACours
     if (!service) return;
     try {
         TCardinalDynArray resultat;
-        service->CompacterTableau(ACours, resultat, OOT_ContinuerSiErreurRetourSucces);
+        service->CompacterTableau(ACours, resultat, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
         AResultat = resultat;
     } catch (const std::exception&) {
         AResultat = ACours;

@@ -13,14 +13,12 @@
 #include "foundation/runtime/Interface.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/OperationTableau.h"
 #include "model/planning/GenreDisponibilite.h"
 
 namespace orv {
 
 class TBaseXi;
-
-// Options of the course service's array operations.
-inline constexpr int32_t OOT_ContinuerSiErreurRetourSucces = 0x1;
 
 struct IServiceCours : virtual IInterface {
     ORV_INTERFACE_ID("{F367072F-1866-4F2B-BD04-A09C91A30BA3}");
@@ -37,7 +35,7 @@ struct IServiceCours : virtual IInterface {
     // Compacts each course of ACours with its like courses; AResultat gets the resulting
     // numbers in the same order.
     virtual void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat,
-                                  int32_t AOptions) = 0;
+                                  TypeOptionOperationTableau AOption) = 0;
     // Splits ACours so that one part holds the weeks of ADomaine (ANombreSemaines of them
     // placed); ADansFraction and AHorsFraction get the two parts.
     virtual Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,

@@ -5,7 +5,7 @@
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/Proxies.h"
-#include "placement/model/InterfacesServices.h"
+#include "model/interfaces/ServicesPlanning.h"
 
 namespace orv {
 

@@ -13,7 +13,7 @@
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDomaine.h"
-#include "placement/model/InterfacesServices.h"
+#include "model/interfaces/ServicesPlanning.h"
 
 namespace orv {
 
