@@ -1,5 +1,6 @@
 #include "foundation/types/SerialisateursParametres.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -1039,6 +1040,100 @@ std::shared_ptr<const TPlanTransfert> TPlanTransfert::Construire(ISerialisateurP
     if (TSerialisateurParametre* s = SerialisateurNatif(ASerialisateur)) return s->PlanTransfert(ATypeInfo);
     static const auto vide = std::make_shared<const TPlanTransfert>();
     return vide;
+}
+
+std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISerialisateurParametre* ASerialisateur,
+                                                                         const TypeDesc* ATypeInfo) {
+    auto* r = dynamic_cast<TSerialisateurParametreRecord*>(SerialisateurNatif(ASerialisateur));
+    if (!r || !ATypeInfo) return nullptr;
+    const auto& champs = r->Disposition();
+    const std::shared_ptr<const TPlanTransfert> transfert = r->PlanTransfert(ATypeInfo);
+    const int64_t tailleNative = r->TailleNative();
+    const int64_t tailleValeur = int64_t(ATypeInfo->Taille);
+    if (!transfert || transfert->FEtapes.empty() || tailleNative <= 0 || tailleValeur <= 0) return nullptr;
+
+    // For each native byte, the value byte it lands in (-1: none); the fields assigned
+    // by their serialiser, by native offset. Every value byte is written once at most.
+    std::vector<int64_t> carte(size_t(tailleNative), -1);
+    std::vector<bool> ecrit(size_t(tailleValeur), false);
+    std::vector<const TPlanTransfert::TEtape*> affectations;
+    auto marquer = [&](int64_t dv, int64_t n) {
+        if (dv < 0 || n <= 0 || dv + n > tailleValeur) return false;
+        for (int64_t i = 0; i < n; ++i) {
+            if (ecrit[size_t(dv + i)]) return false;
+            ecrit[size_t(dv + i)] = true;
+        }
+        return true;
+    };
+    for (const TPlanTransfert::TEtape& e : transfert->FEtapes) {
+        int64_t n = e.Taille;
+        switch (e.Genre) {
+            case TPlanTransfert::TEtape::Raw:
+                // A record without fields moves as its bytes.
+                if (!e.Type || e.Type->Kind != TTypeKind::tkRecord || !e.Type->Champs.empty() ||
+                    int64_t(e.Type->Taille) != e.Taille)
+                    return nullptr;
+                [[fallthrough]];
+            case TPlanTransfert::TEtape::Octets:
+                if (e.DecalageNatif < 0 || e.DecalageNatif + n > tailleNative || !marquer(e.DecalageValeur, n))
+                    return nullptr;
+                for (int64_t i = 0; i < n; ++i) {
+                    if (carte[size_t(e.DecalageNatif + i)] >= 0) return nullptr;
+                    carte[size_t(e.DecalageNatif + i)] = e.DecalageValeur + i;
+                }
+                break;
+            case TPlanTransfert::TEtape::Affectation:
+                affectations.push_back(&e);
+                break;
+            default:
+                return nullptr;
+        }
+    }
+
+    auto plan = std::make_shared<TPlanLectureDirecte>();
+    int64_t octetsLus = 0;
+    size_t affectationsLues = 0;
+    for (const TSerialisateurParametreRecord::TEtapeFlux& e : r->FEtapesFlux) {
+        if (e.Champ >= 0) {
+            TSerialisateurParametre* s = champs[size_t(e.Champ)].Serialisateur;
+            auto a = std::find_if(affectations.begin(), affectations.end(), [&](const TPlanTransfert::TEtape* x) {
+                return x->DecalageNatif == e.Decalage && x->Serialisateur == s;
+            });
+            if (a == affectations.end()) return nullptr;
+            plan->FEtapes.push_back({e.Champ, (*a)->DecalageValeur, 0, s});
+            ++affectationsLues;
+            continue;
+        }
+        // The run, cut where its bytes stop following each other in the value.
+        for (int64_t i = e.Decalage; i < e.Decalage + e.Octets;) {
+            if (i < 0 || i >= tailleNative || carte[size_t(i)] < 0) return nullptr;
+            int64_t j = i + 1;
+            while (j < e.Decalage + e.Octets && j < tailleNative && carte[size_t(j)] == carte[size_t(i)] + (j - i)) ++j;
+            plan->FEtapes.push_back({-1, carte[size_t(i)], j - i, nullptr});
+            octetsLus += j - i;
+            i = j;
+        }
+    }
+    // Everything the transfer plan moves must come from the stream, or the value would
+    // keep bytes the usual path overwrites.
+    int64_t octetsCartes = 0;
+    for (int64_t v : carte) octetsCartes += v >= 0;
+    if (octetsLus != octetsCartes || affectationsLues != affectations.size()) return nullptr;
+    return plan;
+}
+
+void TPlanLectureDirecte::Lire(IFormatter* f, void* AValeur, TConteneurParametre* AConteneur) const {
+    char* valeur = static_cast<char*>(AValeur);
+    auto* conteneur = static_cast<TConteneurParametreRecord*>(AConteneur);
+    for (const TEtape& e : FEtapes) {
+        if (e.Champ < 0) {
+            f->ReadBuffer(valeur + e.DecalageValeur, int32_t(e.Octets));
+            continue;
+        }
+        TConteneurParametre* champ = conteneur->FConteneursChamps[size_t(e.Champ)];
+        e.Serialisateur->Lire(champ, f, false);
+        e.Serialisateur->Copier(champ->AdresseValeur(), valeur + e.DecalageValeur, false);
+    }
 }
 
 void TPlanTransfert::AjouterEtape(TEtape AEtape) {
