@@ -1093,26 +1093,39 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
     auto plan = std::make_shared<TPlanLectureDirecte>();
     int64_t octetsLus = 0;
     size_t affectationsLues = 0;
-    for (const TSerialisateurParametreRecord::TEtapeFlux& e : r->FEtapesFlux) {
-        if (e.Champ >= 0) {
-            TSerialisateurParametre* s = champs[size_t(e.Champ)].Serialisateur;
-            auto a = std::find_if(affectations.begin(), affectations.end(), [&](const TPlanTransfert::TEtape* x) {
-                return x->DecalageNatif == e.Decalage && x->Serialisateur == s;
-            });
-            if (a == affectations.end()) return nullptr;
-            plan->FEtapes.push_back({e.Champ, (*a)->DecalageValeur, 0, s});
-            ++affectationsLues;
-            continue;
-        }
-        // The run, cut where its bytes stop following each other in the value.
-        for (int64_t i = e.Decalage; i < e.Decalage + e.Octets;) {
-            if (i < 0 || i >= tailleNative || carte[size_t(i)] < 0) return nullptr;
+    // Native bytes [debut, fin) cut where they stop following each other in the value;
+    // ADepuisChamp: copied out of the field's container read at debut.
+    auto ajouterOctets = [&](int64_t debut, int64_t fin, int32_t AChamp) {
+        for (int64_t i = debut; i < fin;) {
+            if (i < 0 || i >= tailleNative || carte[size_t(i)] < 0) return false;
             int64_t j = i + 1;
-            while (j < e.Decalage + e.Octets && j < tailleNative && carte[size_t(j)] == carte[size_t(i)] + (j - i)) ++j;
-            plan->FEtapes.push_back({-1, carte[size_t(i)], j - i, nullptr});
+            while (j < fin && j < tailleNative && carte[size_t(j)] == carte[size_t(i)] + (j - i)) ++j;
+            if (AChamp < 0)
+                plan->FEtapes.push_back({TEtape::Flux, -1, carte[size_t(i)], 0, j - i, nullptr});
+            else
+                plan->FEtapes.push_back({TEtape::CopieChamp, AChamp, carte[size_t(i)], i - debut, j - i, nullptr});
             octetsLus += j - i;
             i = j;
         }
+        return true;
+    };
+    for (const TSerialisateurParametreRecord::TEtapeFlux& e : r->FEtapesFlux) {
+        if (e.Champ < 0) {
+            if (!ajouterOctets(e.Decalage, e.Decalage + e.Octets, -1)) return nullptr;
+            continue;
+        }
+        TSerialisateurParametre* s = champs[size_t(e.Champ)].Serialisateur;
+        auto a = std::find_if(affectations.begin(), affectations.end(), [&](const TPlanTransfert::TEtape* x) {
+            return x->DecalageNatif == e.Decalage && x->Serialisateur == s;
+        });
+        if (a != affectations.end()) {
+            plan->FEtapes.push_back({TEtape::Affectation, e.Champ, (*a)->DecalageValeur, 0, 0, s});
+            ++affectationsLues;
+            continue;
+        }
+        // A field the plan moves as its bytes: read into its container, then copied.
+        plan->FEtapes.push_back({TEtape::LireChamp, e.Champ, 0, 0, 0, s});
+        if (!ajouterOctets(e.Decalage, e.Decalage + s->TailleNative(), e.Champ)) return nullptr;
     }
     // Everything the transfer plan moves must come from the stream, or the value would
     // keep bytes the usual path overwrites.
@@ -1124,15 +1137,27 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
 
 void TPlanLectureDirecte::Lire(IFormatter* f, void* AValeur, TConteneurParametre* AConteneur) const {
     char* valeur = static_cast<char*>(AValeur);
-    auto* conteneur = static_cast<TConteneurParametreRecord*>(AConteneur);
+    auto& champs = static_cast<TConteneurParametreRecord*>(AConteneur)->FConteneursChamps;
     for (const TEtape& e : FEtapes) {
-        if (e.Champ < 0) {
-            f->ReadBuffer(valeur + e.DecalageValeur, int32_t(e.Octets));
-            continue;
+        switch (e.Genre) {
+            case TEtape::Flux:
+                f->ReadBuffer(valeur + e.DecalageValeur, int32_t(e.Octets));
+                break;
+            case TEtape::Affectation: {
+                TConteneurParametre* champ = champs[size_t(e.Champ)];
+                e.Serialisateur->Lire(champ, f, false);
+                e.Serialisateur->Copier(champ->AdresseValeur(), valeur + e.DecalageValeur, false);
+                break;
+            }
+            case TEtape::LireChamp:
+                e.Serialisateur->Lire(champs[size_t(e.Champ)], f, false);
+                break;
+            case TEtape::CopieChamp:
+                std::memcpy(valeur + e.DecalageValeur,
+                            static_cast<const char*>(champs[size_t(e.Champ)]->AdresseValeur()) + e.DecalageChamp,
+                            size_t(e.Octets));
+                break;
         }
-        TConteneurParametre* champ = conteneur->FConteneursChamps[size_t(e.Champ)];
-        e.Serialisateur->Lire(champ, f, false);
-        e.Serialisateur->Copier(champ->AdresseValeur(), valeur + e.DecalageValeur, false);
     }
 }
 

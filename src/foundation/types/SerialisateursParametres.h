@@ -560,8 +560,13 @@ public:
 
 private:
     struct TEtape {
-        int32_t Champ;  // -1 for a run of bytes
+        // Flux: bytes of the stream; Affectation: the field read, then assigned to the
+        // value; LireChamp: the field read into its container, whose bytes CopieChamp copies.
+        enum TGenre : uint8_t { Flux, Affectation, LireChamp, CopieChamp };
+        TGenre Genre;
+        int32_t Champ;
         int64_t DecalageValeur;
+        int64_t DecalageChamp;
         int64_t Octets;
         TSerialisateurParametre* Serialisateur;
     };
