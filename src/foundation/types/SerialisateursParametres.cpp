@@ -1100,7 +1100,10 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
             if (i < 0 || i >= tailleNative || carte[size_t(i)] < 0) return false;
             int64_t j = i + 1;
             while (j < fin && j < tailleNative && carte[size_t(j)] == carte[size_t(i)] + (j - i)) ++j;
-            if (AChamp < 0)
+            if (AChamp < 0 && !plan->FEtapes.empty() && plan->FEtapes.back().Genre == TEtape::Flux &&
+                plan->FEtapes.back().DecalageValeur + plan->FEtapes.back().Octets == carte[size_t(i)])
+                plan->FEtapes.back().Octets += j - i;  // one read for runs that meet in the value
+            else if (AChamp < 0)
                 plan->FEtapes.push_back({TEtape::Flux, -1, carte[size_t(i)], 0, j - i, nullptr});
             else
                 plan->FEtapes.push_back({TEtape::CopieChamp, AChamp, carte[size_t(i)], i - debut, j - i, nullptr});
@@ -1122,6 +1125,22 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
             plan->FEtapes.push_back({TEtape::Affectation, e.Champ, (*a)->DecalageValeur, 0, 0, s});
             ++affectationsLues;
             continue;
+        }
+        // A record field whose stream form is only runs of its native bytes is read as
+        // those runs, when they all land in the value.
+        if (auto* sr = dynamic_cast<TSerialisateurParametreRecord*>(s)) {
+            sr->Disposition();
+            bool runs = !sr->FEtapesFlux.empty();
+            for (const auto& x : sr->FEtapesFlux) {
+                for (int64_t i = e.Decalage + x.Decalage; runs && i < e.Decalage + x.Decalage + x.Octets; ++i)
+                    runs = x.Champ < 0 && i >= 0 && i < tailleNative && carte[size_t(i)] >= 0;
+                if (!runs) break;
+            }
+            if (runs) {
+                for (const auto& x : sr->FEtapesFlux)
+                    ajouterOctets(e.Decalage + x.Decalage, e.Decalage + x.Decalage + x.Octets, -1);
+                continue;
+            }
         }
         // A field the plan moves as its bytes: read into its container, then copied.
         plan->FEtapes.push_back({TEtape::LireChamp, e.Champ, 0, 0, 0, s});
