@@ -265,22 +265,33 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
         }
     }
     TConteneurParametre* conteneur = ConteneurArticle();
-    LireArticleFlux(AFormatter, conteneur);
-    // Without a table the record is only skipped, so the stream stays aligned.
-    if (!FTable) return;
-
-    FTable->EssayerLireArticle(0, ATampon);
-    Ref<IResultat> erreurConversion;
-    try {
-        ConvertirNetVersArticle(conteneur, ATampon, erreurConversion, false);
-    } catch (const EExceptionDeserialisationArticle& e) {
-        signalerConversion(ErreurTexte(e.Message()));
-        return;
+    bool direct = false;
+    if (FTable && !GetOptionsArticle().AvecConversionNet) {
+        FTable->EssayerLireArticle(0, ATampon);
+        try {
+            direct = LireArticleDirect(AFormatter, ATampon);
+        } catch (const std::exception& e) {
+            throw EExceptionLectureFichier(MessageDe(e));
+        }
     }
-    if (erreurConversion) {
-        if (Supports<IAbandonLectureArticle>(erreurConversion.get())) return;
-        // Reported; the article is still created with what was converted.
-        signalerConversion(erreurConversion);
+    if (!direct) {
+        LireArticleFlux(AFormatter, conteneur);
+        // Without a table the record is only skipped, so the stream stays aligned.
+        if (!FTable) return;
+
+        FTable->EssayerLireArticle(0, ATampon);
+        Ref<IResultat> erreurConversion;
+        try {
+            ConvertirNetVersArticle(conteneur, ATampon, erreurConversion, false);
+        } catch (const EExceptionDeserialisationArticle& e) {
+            signalerConversion(ErreurTexte(e.Message()));
+            return;
+        }
+        if (erreurConversion) {
+            if (Supports<IAbandonLectureArticle>(erreurConversion.get())) return;
+            // Reported; the article is still created with what was converted.
+            signalerConversion(erreurConversion);
+        }
     }
 
     const uint32_t ident = FTable->IdentDeContenu(ATampon);
@@ -296,6 +307,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
         signaler(ErreurTexte(Format(LoadResString(NetXi_RS_ErreurCreation), {Nom(), TexteRefus()})));
         return;
     }
+    if (direct) return;
     Ref<IResultat> erreurApres;
     ApresConversionArticle(conteneur->AdresseValeur(), n, erreurApres,
                            FTable->ContenuArticle(FTable->Article(n)));

@@ -279,6 +279,12 @@ public:
     bool EstDelegue() const { return FDelegue; }
 
 protected:
+    // The net record read straight into ATampon, the article's record, with no
+    // conversion step; false, with nothing read, when this table cannot.
+    virtual bool LireArticleDirect(IFormatter* AFormatter, void* ATampon) {
+        (void)AFormatter, (void)ATampon;
+        return false;
+    }
     // ATampon: a record buffer of the table, reused from one article to the next.
     // Each error of the article is added to AErreurs, the data's error.
     void LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& AErreurs);
@@ -315,6 +321,21 @@ public:
     void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>&, uint32_t, bool) override {
         Plan().VersNatif(AArticle, ANet);
     }
+    // Articles read straight from the stream have no net record to look at afterwards.
+    void ApresConversionArticle(void*, uint32_t, Ref<IResultat>&, void*) final {}
+
+protected:
+    bool LireArticleDirect(IFormatter* AFormatter, void* ATampon) override {
+        ISerialisateurParametre* s = this->SerialisateurArticle();
+        if (!FPlanLectureFait || s != FSerialisateurLecture) {
+            FPlanLecture = TPlanLectureDirecte::Construire(s, TypeInfo<T>());
+            FSerialisateurLecture = s;
+            FPlanLectureFait = true;
+        }
+        if (!FPlanLecture) return false;
+        FPlanLecture->Lire(AFormatter, ATampon, this->ConteneurArticle());
+        return true;
+    }
 
 private:
     const TPlanTransfert& Plan() {
@@ -327,6 +348,9 @@ private:
     }
     std::shared_ptr<const TPlanTransfert> FPlan;
     ISerialisateurParametre* FSerialisateurDuPlan = nullptr;
+    std::shared_ptr<const TPlanLectureDirecte> FPlanLecture;
+    ISerialisateurParametre* FSerialisateurLecture = nullptr;
+    bool FPlanLectureFait = false;
 };
 
 // ---------------------------------------------------------------------------

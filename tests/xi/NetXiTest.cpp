@@ -4,6 +4,7 @@
 
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "foundation/types/ChaineCourte.h"
 #include "support/InfosNetBaseFactice.h"
 #include "xi/BaseXi.h"
 #include "xi/NetXi.h"
@@ -700,4 +701,77 @@ TEST_F(NetXiTest, ExportingAndConversionErrorsNameTheTable) {
     QStringList messages;
     for (const Ref<IResultat>& r : resultat->GetTousLesResultats()) messages << r->GetMessage();
     EXPECT_EQ(messages, (QStringList{u"forme 2"_qs, u"Erreur conversion déserialisation SALLES (TXiSalle)"_qs}));
+}
+
+// A native table whose record reads straight from the stream into the article buffer.
+namespace orv {
+struct TypeCreneauNetXiDirect {
+    uint32_t Ident = 0;
+    int32_t Code = 0;
+    int16_t Jour = 0;
+    QString Libelle;
+    TypeChaineCourte16Ansi Groupe;
+    bool operator==(const TypeCreneauNetXiDirect&) const = default;
+};
+ORV_RECORD(TypeCreneauNetXiDirect, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Jour), ORV_CHAMP(Libelle),
+           ORV_CHAMP(Groupe));
+}  // namespace orv
+
+namespace {
+class TXiCreneauxNetXiDirect : public TXiClientServeur<TypeCreneauNetXiDirect> {
+    ORV_CLASSE(TXiCreneauxNetXiDirect, TXiClientServeur<TypeCreneauNetXiDirect>)
+public:
+    TXiCreneauxNetXiDirect() { ParCode = CreerIndex(true, {"Code"}); }
+    TIndexComparaison<TypeCreneauNetXiDirect>* ParCode;
+};
+class TBaseCreneauxNetXiDirect : public TBaseXi {
+public:
+    TBaseCreneauxNetXiDirect() : TBaseXi(0) {}
+    void DeclarerTables() override { Creneaux = AjouterTable(std::make_unique<TXiCreneauxNetXiDirect>()); }
+    TXiCreneauxNetXiDirect* Creneaux = nullptr;
+};
+using TNetCreneauxDirect = TNetXiNatif<TypeCreneauNetXiDirect>;
+
+std::vector<TypeCreneauNetXiDirect> ContenusDirects(TXiCreneauxNetXiDirect* ACreneaux) {
+    std::vector<TypeCreneauNetXiDirect> r;
+    for (uint32_t n : ACreneaux->Numeros()) r.push_back(*ACreneaux->GetPointeurArticleExistant(n));
+    return r;
+}
+}  // namespace
+
+TEST(NetXiNatif, RecordsReadStraightGiveTheSameTableAndTheSameErrors) {
+    auto source = TBaseXi::Creer<TBaseCreneauxNetXiDirect>();
+    for (int32_t i = 1; i <= 20; ++i) {
+        TypeCreneauNetXiDirect c;
+        c.Code = i;
+        c.Jour = int16_t(-i);
+        c.Libelle = i % 3 ? u"Créneau "_qs + QString::number(i) : QString();
+        c.Groupe = u"TD"_qs + QString::number(i);
+        source->Creneaux->AjouterArticle(c);
+    }
+    TNetCreneauxDirect net(nullptr, source.get(), source->Creneaux, u"CRENEAUX"_qs, nullptr, QByteArray("\x01", 1));
+    const QByteArray octets = EcrireNet(net);
+    ASSERT_TRUE(TPlanLectureDirecte::Construire(net.SerialisateurArticle(), TypeInfo<TypeCreneauNetXiDirect>()));
+    {
+        auto cible = TBaseXi::Creer<TBaseCreneauxNetXiDirect>();
+        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr, QByteArray("\x01", 1));
+        EXPECT_TRUE(LireNet(lue, octets).isEmpty());
+        EXPECT_EQ(ContenusDirects(cible->Creneaux), ContenusDirects(source->Creneaux));
+        EXPECT_EQ(cible->Creneaux->DernierIdent(), 20u);
+        EXPECT_EQ(EcrireNet(lue), octets);
+    }
+    {
+        // A code the target already holds is refused, the rest is read.
+        auto cible = TBaseXi::Creer<TBaseCreneauxNetXiDirect>();
+        TypeCreneauNetXiDirect deja;
+        deja.Code = 5;
+        cible->Creneaux->SetDernierIdent(100);
+        cible->Creneaux->AjouterArticle(deja);
+        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr, QByteArray("\x01", 1));
+        const QStringList messages = LireNet(lue, octets);
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0], u"LireDonnee CRENEAUX : Erreur chargement"_qs);
+        EXPECT_TRUE(messages[1].startsWith(u"LireArticle CRENEAUX : Erreur de création - "_qs)) << messages[1].toStdString();
+        EXPECT_EQ(cible->Creneaux->NombreArticles(), 20);
+    }
 }

@@ -1,5 +1,6 @@
 #include "foundation/types/SerialisateursParametres.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -1039,6 +1040,144 @@ std::shared_ptr<const TPlanTransfert> TPlanTransfert::Construire(ISerialisateurP
     if (TSerialisateurParametre* s = SerialisateurNatif(ASerialisateur)) return s->PlanTransfert(ATypeInfo);
     static const auto vide = std::make_shared<const TPlanTransfert>();
     return vide;
+}
+
+std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISerialisateurParametre* ASerialisateur,
+                                                                         const TypeDesc* ATypeInfo) {
+    auto* r = dynamic_cast<TSerialisateurParametreRecord*>(SerialisateurNatif(ASerialisateur));
+    if (!r || !ATypeInfo) return nullptr;
+    const auto& champs = r->Disposition();
+    const std::shared_ptr<const TPlanTransfert> transfert = r->PlanTransfert(ATypeInfo);
+    const int64_t tailleNative = r->TailleNative();
+    const int64_t tailleValeur = int64_t(ATypeInfo->Taille);
+    if (!transfert || transfert->FEtapes.empty() || tailleNative <= 0 || tailleValeur <= 0) return nullptr;
+
+    // For each native byte, the value byte it lands in (-1: none); the fields assigned
+    // by their serialiser, by native offset. Every value byte is written once at most.
+    std::vector<int64_t> carte(size_t(tailleNative), -1);
+    std::vector<bool> ecrit(size_t(tailleValeur), false);
+    std::vector<const TPlanTransfert::TEtape*> affectations;
+    auto marquer = [&](int64_t dv, int64_t n) {
+        if (dv < 0 || n <= 0 || dv + n > tailleValeur) return false;
+        for (int64_t i = 0; i < n; ++i) {
+            if (ecrit[size_t(dv + i)]) return false;
+            ecrit[size_t(dv + i)] = true;
+        }
+        return true;
+    };
+    for (const TPlanTransfert::TEtape& e : transfert->FEtapes) {
+        int64_t n = e.Taille;
+        switch (e.Genre) {
+            case TPlanTransfert::TEtape::Raw:
+                // A record without fields moves as its bytes.
+                if (!e.Type || e.Type->Kind != TTypeKind::tkRecord || !e.Type->Champs.empty() ||
+                    int64_t(e.Type->Taille) != e.Taille)
+                    return nullptr;
+                [[fallthrough]];
+            case TPlanTransfert::TEtape::Octets:
+                if (e.DecalageNatif < 0 || e.DecalageNatif + n > tailleNative || !marquer(e.DecalageValeur, n))
+                    return nullptr;
+                for (int64_t i = 0; i < n; ++i) {
+                    if (carte[size_t(e.DecalageNatif + i)] >= 0) return nullptr;
+                    carte[size_t(e.DecalageNatif + i)] = e.DecalageValeur + i;
+                }
+                break;
+            case TPlanTransfert::TEtape::Affectation:
+                affectations.push_back(&e);
+                break;
+            default:
+                return nullptr;
+        }
+    }
+
+    auto plan = std::make_shared<TPlanLectureDirecte>();
+    int64_t octetsLus = 0;
+    size_t affectationsLues = 0;
+    // Native bytes [debut, fin) cut where they stop following each other in the value;
+    // ADepuisChamp: copied out of the field's container read at debut.
+    auto ajouterOctets = [&](int64_t debut, int64_t fin, int32_t AChamp) {
+        for (int64_t i = debut; i < fin;) {
+            if (i < 0 || i >= tailleNative || carte[size_t(i)] < 0) return false;
+            int64_t j = i + 1;
+            while (j < fin && j < tailleNative && carte[size_t(j)] == carte[size_t(i)] + (j - i)) ++j;
+            if (AChamp < 0 && !plan->FEtapes.empty() && plan->FEtapes.back().Genre == TEtape::Flux &&
+                plan->FEtapes.back().DecalageValeur + plan->FEtapes.back().Octets == carte[size_t(i)])
+                plan->FEtapes.back().Octets += j - i;  // one read for runs that meet in the value
+            else if (AChamp < 0)
+                plan->FEtapes.push_back({TEtape::Flux, -1, carte[size_t(i)], 0, j - i, nullptr});
+            else
+                plan->FEtapes.push_back({TEtape::CopieChamp, AChamp, carte[size_t(i)], i - debut, j - i, nullptr});
+            octetsLus += j - i;
+            i = j;
+        }
+        return true;
+    };
+    for (const TSerialisateurParametreRecord::TEtapeFlux& e : r->FEtapesFlux) {
+        if (e.Champ < 0) {
+            if (!ajouterOctets(e.Decalage, e.Decalage + e.Octets, -1)) return nullptr;
+            continue;
+        }
+        TSerialisateurParametre* s = champs[size_t(e.Champ)].Serialisateur;
+        auto a = std::find_if(affectations.begin(), affectations.end(), [&](const TPlanTransfert::TEtape* x) {
+            return x->DecalageNatif == e.Decalage && x->Serialisateur == s;
+        });
+        if (a != affectations.end()) {
+            plan->FEtapes.push_back({TEtape::Affectation, e.Champ, (*a)->DecalageValeur, 0, 0, s});
+            ++affectationsLues;
+            continue;
+        }
+        // A record field whose stream form is only runs of its native bytes is read as
+        // those runs, when they all land in the value.
+        if (auto* sr = dynamic_cast<TSerialisateurParametreRecord*>(s)) {
+            sr->Disposition();
+            bool runs = !sr->FEtapesFlux.empty();
+            for (const auto& x : sr->FEtapesFlux) {
+                for (int64_t i = e.Decalage + x.Decalage; runs && i < e.Decalage + x.Decalage + x.Octets; ++i)
+                    runs = x.Champ < 0 && i >= 0 && i < tailleNative && carte[size_t(i)] >= 0;
+                if (!runs) break;
+            }
+            if (runs) {
+                for (const auto& x : sr->FEtapesFlux)
+                    ajouterOctets(e.Decalage + x.Decalage, e.Decalage + x.Decalage + x.Octets, -1);
+                continue;
+            }
+        }
+        // A field the plan moves as its bytes: read into its container, then copied.
+        plan->FEtapes.push_back({TEtape::LireChamp, e.Champ, 0, 0, 0, s});
+        if (!ajouterOctets(e.Decalage, e.Decalage + s->TailleNative(), e.Champ)) return nullptr;
+    }
+    // Everything the transfer plan moves must come from the stream, or the value would
+    // keep bytes the usual path overwrites.
+    int64_t octetsCartes = 0;
+    for (int64_t v : carte) octetsCartes += v >= 0;
+    if (octetsLus != octetsCartes || affectationsLues != affectations.size()) return nullptr;
+    return plan;
+}
+
+void TPlanLectureDirecte::Lire(IFormatter* f, void* AValeur, TConteneurParametre* AConteneur) const {
+    char* valeur = static_cast<char*>(AValeur);
+    auto& champs = static_cast<TConteneurParametreRecord*>(AConteneur)->FConteneursChamps;
+    for (const TEtape& e : FEtapes) {
+        switch (e.Genre) {
+            case TEtape::Flux:
+                f->ReadBuffer(valeur + e.DecalageValeur, int32_t(e.Octets));
+                break;
+            case TEtape::Affectation: {
+                TConteneurParametre* champ = champs[size_t(e.Champ)];
+                e.Serialisateur->Lire(champ, f, false);
+                e.Serialisateur->Copier(champ->AdresseValeur(), valeur + e.DecalageValeur, false);
+                break;
+            }
+            case TEtape::LireChamp:
+                e.Serialisateur->Lire(champs[size_t(e.Champ)], f, false);
+                break;
+            case TEtape::CopieChamp:
+                std::memcpy(valeur + e.DecalageValeur,
+                            static_cast<const char*>(champs[size_t(e.Champ)]->AdresseValeur()) + e.DecalageChamp,
+                            size_t(e.Octets));
+                break;
+        }
+    }
 }
 
 void TPlanTransfert::AjouterEtape(TEtape AEtape) {

@@ -230,6 +230,8 @@ public:
 
 class TSerialisateurParametreRecord : public TSerialisateurParametre {
     ORV_CLASSE(TSerialisateurParametreRecord, TSerialisateurParametre)
+    friend class TPlanLectureDirecte;
+
 public:
     explicit TSerialisateurParametreRecord(bool ALibererAZero = true)
         : TSerialisateurParametre(ALibererAZero) {}
@@ -533,12 +535,41 @@ public:
 
 private:
     friend class TSerialisateurParametre;
+    friend class TPlanLectureDirecte;
     void Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char* base, char* valeur, int64_t decalageNatif);
     // A value moved by a raw serialiser of n native bytes; a record field by field.
     void AjouterRaw(const TypeDesc* t, char* base, char* valeur, int64_t decalageNatif, int64_t n);
     void AjouterEtape(TEtape AEtape);
     void Appliquer(char* AValeur, char* ANatif, bool AVersNatif) const;
 
+    std::vector<TEtape> FEtapes;
+};
+
+// A record serialiser's stream form read straight into a C++ value of the type the plan
+// was made for, as the serialiser's Lire followed by the transfer plan's DepuisNatif
+// would leave it: runs of bytes go to the value's fields, other fields through their
+// serialiser and the record container's field containers.
+class TPlanLectureDirecte {
+public:
+    // Nil when the value cannot be read this way (not a record serialiser, or a field the
+    // transfer plan converts or leaves out). Serves while the serialiser lives.
+    static std::shared_ptr<const TPlanLectureDirecte> Construire(ISerialisateurParametre* ASerialisateur,
+                                                                 const TypeDesc* ATypeInfo);
+    // AConteneur: a container of the serialiser, whose field containers are used.
+    void Lire(IFormatter* AFormatter, void* AValeur, TConteneurParametre* AConteneur) const;
+
+private:
+    struct TEtape {
+        // Flux: bytes of the stream; Affectation: the field read, then assigned to the
+        // value; LireChamp: the field read into its container, whose bytes CopieChamp copies.
+        enum TGenre : uint8_t { Flux, Affectation, LireChamp, CopieChamp };
+        TGenre Genre;
+        int32_t Champ;
+        int64_t DecalageValeur;
+        int64_t DecalageChamp;
+        int64_t Octets;
+        TSerialisateurParametre* Serialisateur;
+    };
     std::vector<TEtape> FEtapes;
 };
 

@@ -741,3 +741,66 @@ TEST(SerialisateursParametres, ARecordWritesTheSameBytesWholeOrFieldByField) {
     v.S().LibererConteneur(v.conteneur, false);
     lu.S().LibererConteneur(lu.conteneur, false);
 }
+
+// ---------------------------------------------------------------------------
+// Reading a record straight into its C++ value
+
+namespace orv {
+// Runs of bytes broken by a string and a packed short string, as a net table's article.
+struct TSeanceLectureDirecte {
+    uint32_t Ident = 0;
+    int16_t Jour = 0;
+    int32_t Salle = 0;
+    QString Libelle;
+    TypeChaineCourte<5> Groupe;
+    double Poids = 0;
+};
+ORV_RECORD(TSeanceLectureDirecte, ORV_CHAMP(Ident), ORV_CHAMP(Jour), ORV_CHAMP(Salle), ORV_CHAMP(Libelle),
+           ORV_CHAMP(Groupe), ORV_CHAMP(Poids));
+}  // namespace orv
+
+TEST(SerialisateursParametres, ARecordReadStraightIsTheRecordReadThroughItsNativeForm) {
+    Valeur v(Auto<TSeanceLectureDirecte>());
+    const auto plan = TPlanLectureDirecte::Construire(&v.S(), TypeInfo<TSeanceLectureDirecte>());
+    ASSERT_TRUE(plan);
+    const auto transfert = PlanTransfert(&v.S(), TypeInfo<TSeanceLectureDirecte>());
+    QByteArray tout;
+    std::vector<TSeanceLectureDirecte> seances(3);
+    for (int i = 1; i < 3; ++i) {
+        TSeanceLectureDirecte& s = seances[size_t(i)];
+        s = {0x01020300u + uint32_t(i), int16_t(-i), 7 * i, u"Cours n°"_qs + QString::number(i),
+             TypeChaineCourte<5>(i == 1 ? u"TD"_qs : u"TP123"_qs), 0.5 * i};
+    }
+    for (const TSeanceLectureDirecte& s : seances) {
+        transfert->VersNatif(&s, v.conteneur->AdresseValeur());
+        tout += v.Ecrire();
+    }
+    Lecteur l(tout);
+    Valeur lu(Auto<TSeanceLectureDirecte>());
+    TSeanceLectureDirecte copie;
+    for (const TSeanceLectureDirecte& s : seances) {
+        plan->Lire(&l.f, &copie, lu.conteneur);
+        EXPECT_EQ(copie.Ident, s.Ident);
+        EXPECT_EQ(copie.Jour, s.Jour);
+        EXPECT_EQ(copie.Salle, s.Salle);
+        EXPECT_EQ(copie.Libelle, s.Libelle);
+        EXPECT_EQ(copie.Groupe, s.Groupe);
+        EXPECT_EQ(copie.Poids, s.Poids);
+    }
+    EXPECT_EQ(l.flux.Reste(), 0);
+
+    // A record cut short is a read error.
+    Lecteur court(tout.left(tout.size() - 3));
+    EXPECT_ANY_THROW({
+        for (size_t i = 0; i < seances.size(); ++i) plan->Lire(&court.f, &copie, lu.conteneur);
+    });
+    v.S().LibererConteneur(v.conteneur, false);
+    lu.S().LibererConteneur(lu.conteneur, false);
+}
+
+TEST(SerialisateursParametres, ARecordWithConvertedFieldsHasNoStraightReading) {
+    Valeur v(Auto<TSeanceDeuxVoies>());
+    EXPECT_FALSE(TPlanLectureDirecte::Construire(&v.S(), TypeInfo<TSeanceDeuxVoies>()));
+    Valeur entier(Auto<int32_t>());
+    EXPECT_FALSE(TPlanLectureDirecte::Construire(&entier.S(), TypeInfo<int32_t>()));
+}
