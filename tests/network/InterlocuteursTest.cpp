@@ -114,7 +114,8 @@ namespace {
 // Three ends and a server interlocutor over the first two, with a proxy loader that
 // counts its calls and fails on demand.
 struct TBancInterlocuteurServeur {
-    TBancInterlocuteurServeur() {
+    // The loader is process-wide: the program's own comes back when the bench goes.
+    TBancInterlocuteurServeur() : ChargeurPrecedent(TInterlocuteurServeur::ChargeurProxies()) {
         for (auto& f : Fins) f = Ref<TCommuniquantEssaiInterlocuteurs>(Creer<TCommuniquantEssaiInterlocuteurs>());
         TInterlocuteurServeur::ChargeurProxies() = [this](TInterlocuteurServeur&, TListeProxiesServicesInvocables&) {
             ++Chargements;
@@ -124,13 +125,14 @@ struct TBancInterlocuteurServeur {
             2, {Ref<ICommuniquantReseau>(Fins[0].get()), Ref<ICommuniquantReseau>(Fins[1].get())}, &Evenements, 0);
         Serveur = dynamic_cast<TInterlocuteurServeur*>(Interlocuteur.get());
     }
-    ~TBancInterlocuteurServeur() { TInterlocuteurServeur::ChargeurProxies() = nullptr; }
+    ~TBancInterlocuteurServeur() { TInterlocuteurServeur::ChargeurProxies() = ChargeurPrecedent; }
 
     void Signaler(int fin, TypeEvenementCommunicationClient e, uint32_t local, uint32_t ident) {
         GetEvenementCommunicationClient(Evenements).Diffuser(static_cast<ICommuniquantReseau*>(Fins[fin].get()), e,
                                                              local, ident);
     }
 
+    const std::remove_reference_t<decltype(TInterlocuteurServeur::ChargeurProxies())> ChargeurPrecedent;
     TMulticastEventsManager Evenements;
     Ref<TCommuniquantEssaiInterlocuteurs> Fins[3];
     Ref<IInterlocuteur> Interlocuteur;
