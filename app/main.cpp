@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     if (orv::ServiceNT().EstLance()) qputenv("QT_QPA_PLATFORM", "offscreen");
     int code = 1;
     {
-        orv::TApplicationPlateforme<QApplication> plateforme(argc, argv);
-        orv::InstanceApplicationServeur();
+        orv::TApplicationPlateformeServeur<QApplication> plateforme(argc, argv);
+        orv::CreerApplicationServeur();
         code = orv::ApplicationCourante().Executer();
         orv::TInstanceApplicationKestrany::Liberer();
     }

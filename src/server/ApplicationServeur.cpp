@@ -1,24 +1,147 @@
 #include "server/ApplicationServeur.h"
 
+#include <cxxabi.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "basefiles/FluxNetBase.h"
+#include "basefiles/TransfertFlux.h"
 #include "foundation/application/ChangementDeLangue.h"
 #include "foundation/application/DictionnaireTraductions.h"
-#include "foundation/runtime/Extensions.h"
-#include "foundation/runtime/InformationApplication.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/ServiceNT.h"
+#include "foundation/runtime/CmdLine.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "foundation/runtime/Traces.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "network/ends/Serveur.h"
+#include "network/services/GestionModeExclusifServeur.h"
+#include "network/services/GestionUtilisateurConnecte.h"
+#include "network/tcp/ParametreSecuriteClientServeur.h"
+#include "network/users/GestionNetBaseUtilisateurs.h"
+#include "placement/model/JournalOperationsCours.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "server/ObjetsKitNuls.h"
+#include "server/RecuperateurConfiguration.h"
+#include "xi/ListeBases.h"
+#include "xi/TachesPlanifiees.h"
 
 namespace orv {
+
+namespace {
+
+uint32_t g_identProfilServeurEnService = 0;
+
+// The compaction task: every 15 minutes, once the file has grown by 130 per cent or by
+// 2 MiB over its reference size.
+constexpr int kCompactageMinutes = 15;
+constexpr int kCompactagePourcentage = 130;
+constexpr int kCompactageSeuil = 2097152;  // bytes
+
+QString NomClasseCxx(const std::type_info& type) {
+    int statut = 0;
+    char* nom = abi::__cxa_demangle(type.name(), nullptr, nullptr, &statut);
+    QString r = QString::fromLatin1(statut == 0 && nom ? nom : type.name());
+    std::free(nom);
+    const qsizetype deuxPoints = r.lastIndexOf(QStringLiteral("::"));
+    return deuxPoints >= 0 ? r.mid(deuxPoints + 2) : r;
+}
+
+QString AdresseHexa(const void* adresse) {
+    return QString::number(quintptr(adresse) & 0xFFFFFFFFu, 16).toUpper().rightJustified(8, u'0');
+}
+
+void Tracer(const QString& ATexte) {
+    TraceurParDefaut()->TracerChaine(ATexte);
+}
+
+QString EntreGuillemets(const QString& v) {
+    return u'"' + v + u'"';
+}
+
+template <class I>
+void RetirerExtension() {
+    TSingletonDictionnaireExtensions::SupprimerExtension(I::IID);
+}
+
+}  // namespace
+
+TypeVersion VersionApplicationServeur() {
+    return TypeVersion({cVersionMajeureOV, cVersionMineureOV, 5, 3}, LoadResString(ApplicationServeur_RS_NomProduit));
+}
+
+uint32_t GetIdentProfilServeurEnService() {
+    return g_identProfilServeurEnService;
+}
+
+void SetIdentProfilServeurEnService(uint32_t AIdent) {
+    g_identProfilServeurEnService = AIdent;
+}
+
+void TControleurActiviteUtilisateurServeur::DelaiEcoule() {
+    if (FVerrouiller) FVerrouiller();
+    Desactiver();
+}
+
+// --- The application ---
+
+TApplicationServeur::TApplicationServeur()
+    : FTacheCompactage(Creer<TTacheCompactage>(&GestionnaireEvenements(), 0, kCompactageMinutes,
+                                               kCompactagePourcentage, kCompactageSeuil)) {}
+
+TApplicationServeur::~TApplicationServeur() = default;
 
 QString TApplicationServeur::GetNomProduit() const {
     return LoadResString(ApplicationServeur_RS_NomProduit);
 }
 
 void TApplicationServeur::InitialiserIdentite() {
-    SetIdentifiantServiceNT(QStringLiteral("orvelane-serveur"));
-    SetTitreServiceNT(GetNomProduit());
-    SetDescriptionServiceNT(GetNomProduit());
+    TypeProfilServeur profil;
+    const bool selectionne = FComposition.ProfilServeurSelectionne && FComposition.ProfilServeurSelectionne(profil);
+    if (selectionne) {
+        SetIdentifiantServiceNT(
+            Format(u"SERVEUROV%d%dService%d", {int(cVersionMajeureOV), int(cVersionMineureOV), profil.Ident}));
+        SetTitreServiceNT(Format(u"Serveur OV%d%d %s", {int(cVersionMajeureOV), int(cVersionMineureOV), profil.Nom}));
+        // The planning as parameter 1, taken as it stands; the login stays in the
+        // credentials file.
+        ServiceNT().SetArgumentsLigneDeCommande({profil.Nom});
+    } else {
+        SetIdentifiantServiceNT(Format(u"SERVEUROV%d%dService", {int(cVersionMajeureOV), int(cVersionMineureOV)}));
+        SetTitreServiceNT(Format(u"Serveur OV%d%d", {int(cVersionMajeureOV), int(cVersionMineureOV)}));
+        ServiceNT().SetArgumentsLigneDeCommande({});
+    }
+    SetParametresServiceNT({});
+    SetDescriptionServiceNT(LoadResString(ApplicationServeur_RS_DescriptionService));
     SetGroupeServiceNT(QStringLiteral("Orvelane"));
+}
+
+Ref<IInformationApplication> TApplicationServeur::CreerInformationApplication() {
+    return Ref<IInformationApplication>(Creer<TInformationApplication>(VersionApplicationServeur(), GetNomProduit()));
+}
+
+void TApplicationServeur::EnregistrerSingletonsOV() {
+    // Language modules are looked for, and refreshed, under the data folder, never
+    // beside the executable; without any, texts stay French.
+    TChangementDeLangue::DefinirDossierModules(GetRepertoireDonnees() + QStringLiteral("Langues/"));
+    InstallerTraductions();
+    InitialiserOptionsDebug(GetRepertoireDonnees());
+    Ref<IJournauxEvenements> journaux(Creer<TJournaux>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux);
+    journaux->CreerJournauxStandards();
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionCacheImages::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImagesNul>()));
+    TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID,
+                                                       static_cast<IMonsieurFiche*>(Creer<TMonsieurFicheNul>()));
+    const Ref<IInformationApplication> information = CreerInformationApplication();
+    TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, information);
+    InitialiserRegistre(information->GetVersion(), 10);
 }
 
 void TApplicationServeur::Initialiser() {
@@ -30,35 +153,271 @@ void TApplicationServeur::Initialiser() {
             IPileGestionMessageSimple::IID,
             static_cast<IPileGestionMessageSimple*>(
                 Creer<TPileGestionMessageSimple>(Creer<TGestionMessageSimpleNonInteractif>())));
-    TApplicationCommuneKestrany::Initialiser();
+    TApplicationOVBase::Initialiser();
     if (!premier) return;
-    const TypeVersion version({1, 0}, GetNomProduit());
+    EnregistrerSingletonsOV();
+
+    // 1. The settings document, in the configuration folder, with its version copies.
+    const QString configuration = platform::Registry::Folder();
+    Ref<IRecuperateurConfiguration> recuperateur(Creer<TRecuperateurConfiguration>(
+        configuration, QStringLiteral("Orvelane"), QStringLiteral("SERVEUR"), VersionApplicationServeur()));
+    Ref<IPersistanceParametresApplicatif> persistance(Creer<TPersistanceParametresApplicatif>(
+        QDir(configuration).filePath(NomProgramme + QStringLiteral(".xcfg")), recuperateur));
+    TSingletonDictionnaireExtensions::AjouterExtension(IPersistanceParametresApplicatif::IID, persistance);
+    // 2. The client/server security settings over it.
+    FParametresSecurite = Ref<TParametreSecuriteClientServeur>(Creer<TParametreSecuriteClientServeur>(persistance, false));
+    // 3. The user-activity controller.
     TSingletonDictionnaireExtensions::AjouterExtension(
-        IInformationApplication::IID,
-        static_cast<IInformationApplication*>(Creer<TInformationApplication>(version, GetNomProduit())));
-    // Language modules are looked for, and refreshed, under the data folder, never
-    // beside the executable; without any, texts stay French.
-    TChangementDeLangue::DefinirDossierModules(GetRepertoireDonnees() + QStringLiteral("Langues/"));
-    InstallerTraductions();
-    InitialiserOptionsDebug(GetRepertoireDonnees());
-    InitialiserRegistre(version, 10);
-    Ref<IJournauxEvenements> journaux = Creer<TJournaux>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux);
-    journaux->CreerJournauxStandards();
+        IControleurActiviteUtilisateur::IID,
+        static_cast<IControleurActiviteUtilisateur*>(Creer<TControleurActiviteUtilisateurServeur>(
+            persistance, [this] {
+                if (FComposition.Verrouiller) FComposition.Verrouiller();
+            })));
+    // 4. Exceptions that reach the platform application are journaled from now on.
+    FGestionnaireExceptionInstalle = true;
+    // 5. The skin.
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID,
+                                                       static_cast<IGestionSkin*>(Creer<TGestionSkinNulle>()));
+    // 6. The users-base manager, under both of its interfaces, with its users base.
+    FGestionBaseUtilisateurs = CreerPossede<TGestionBaseUtilisateurs>(
+        InstanciateurBaseUtilisateursStandard(GetNomProduit(), &GestionnaireEvenements()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        {IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID},
+        static_cast<IGestionNetBaseUtilisateurs*>(FGestionBaseUtilisateurs.get()));
+    FGestionBaseUtilisateurs->Instancier();
+    // 7. The connected user.
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionUtilisateurConnecte::IID,
+        static_cast<IGestionUtilisateurConnecte*>(Creer<TGestionUtilisateurConnecte>(
+            Ref<IGestionBaseUtilisateurs>(static_cast<IGestionBaseUtilisateurs*>(FGestionBaseUtilisateurs.get())))));
+    // 8. The print definitions.
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IDefinitionImpression::IID, static_cast<IDefinitionImpression*>(Creer<TDefinitionImpressionNulle>()));
+    // 10. The stream transfers: the served base is produced once the data server gives it.
+    DeclarerInfosFluxNetBase();
+    auto* transferts = Creer<TGestionnaireTransfertFluxServeur>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireTransfertFluxServeur::IID,
+                                                       static_cast<IGestionnaireTransfertFluxServeur*>(transferts));
+    transferts->AjouterGestionFlux(Ref<IGestionFlux>(
+        Creer<TGestionProductionFluxNetBase>([]() -> TGestionSqueletteNetBase* { return nullptr; })));
+    // 11. The journal of operations on courses.
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IJournalisationOperationCours::IID,
+        static_cast<IJournalisationOperationCours*>(Creer<TJournalisationOperationCours>()));
+    // 12. The exclusive mode.
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionModeExclusifServeur::IID,
+        static_cast<IGestionModeExclusifServeur*>(Creer<TGestionModeExclusifServeur>()));
+}
+
+void TApplicationServeur::DeclarerCategoriesJournaux() {
+    Ref<IJournauxEvenements> journaux;
+    if (!JournauxEvenementsDisponibles(journaux)) return;
+    const std::pair<const char16_t*, const TResourceString*> categories[] = {
+        {u"Application", &ApplicationServeur_RS_CategorieApplication},
+        {u"Base", &ApplicationServeur_RS_CategorieBase},
+        {u"Archivage", &ApplicationServeur_RS_CategorieArchivage},
+        {u"Sauvegarde", &ApplicationServeur_RS_CategorieSauvegarde},
+        {u"Import", &ApplicationServeur_RS_CategorieImport},
+        {u"Export", &ApplicationServeur_RS_CategorieExport},
+        {u"Sécurité", &ApplicationServeur_RS_CategorieSecurite},
+    };
+    for (const auto& [ident, libelle] : categories) {
+        const QString nom = LoadResString(*libelle);
+        journaux->AjouterCategorie(QString::fromUtf16(ident), nom, nom, true, 1, 1);
+    }
+}
+
+void TApplicationServeur::Journaliser(const QString& APriorite, const QString& ACourt, const QString& ATexte) {
+    try {
+        Ref<IJournauxEvenements> journaux;
+        if (JournauxEvenementsDisponibles(journaux))
+            journaux->AjouterEvenement(QStringLiteral("Application"), APriorite, ACourt, ATexte, 1);
+    } catch (...) {
+        // writing events is optional
+    }
+}
+
+void TApplicationServeur::Lancer() {
+    TApplicationOVBase::Lancer();
+    DeclarerCategoriesJournaux();
+    Journaliser(LoadResString(PrioriteInfo), LoadResString(ApplicationServeur_RS_LancementCourt),
+                LoadResString(ApplicationServeur_RS_Lancement));
+    if (auto information = InformationApplication())
+        QCoreApplication::setApplicationName(information->GetLibelleApplication());
+    if (EstLanceEnService()) LireLoginService();
+    FMenuContextuel.reset();
+    if (FComposition.Lancer) FComposition.Lancer();
+    if (FComposition.SynchroniserParametresReseau) FComposition.SynchroniserParametresReseau();
+}
+
+void TApplicationServeur::LireLoginService() {
+    FLoginInvite = {QStringLiteral("INV"), {}};
+    Tracer(LoadResString(ApplicationServeur_RS_TraceParametre1) + EntreGuillemets(TCmdLine::ParamStr(1)));
+    QString clair, erreur;
+    const QString chemin = CheminIdentifiantsService();
+    if (!LireIdentifiantsService(chemin, clair, erreur)) {
+        Tracer(erreur);
+        clair.clear();
+    }
+    // The traces name the login only: the password never reaches a trace file.
+    FLoginSuperviseur = DecouperLoginService(clair);
+    const QString login = EntreGuillemets(FLoginSuperviseur.Login);
+    Tracer(LoadResString(ApplicationServeur_RS_TraceParametre2) + login);
+    Tracer(LoadResString(ApplicationServeur_RS_TraceLoginMdp) + login);
+    Tracer(LoadResString(ApplicationServeur_RS_TraceLogin) + login);
+    Tracer(LoadResString(ApplicationServeur_RS_TraceMotDePasse) + login);
 }
 
 void TApplicationServeur::Finaliser() {
     if (NiveauInitialisation() == 1) {
-        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+        // Each step on its own: one that fails must not keep the others from releasing.
+        auto etape = [](const std::function<void()>& f) {
+            try {
+                if (f) f();
+            } catch (...) {
+                TraiterExceptionCourante();
+            }
+        };
+        etape(std::exchange(FComposition.Arreter, {}));
+        etape(FComposition.FermerBaseCourante);
+        if (FGestionBaseUtilisateurs) etape([this] { FGestionBaseUtilisateurs->Liberer(); });
+        FParametresSecurite = {};
+        RetirerExtension<IGestionnaireTransfertFluxServeur>();
+        RetirerExtension<IGestionModeExclusifServeur>();
+        etape([] { ListeNetBasesGlobale().Vider(); });
+        etape([] {
+            if (auto interlocuteurs = ExtensionEnregistree<IGestionnaireInterlocuteurs>()) interlocuteurs->Vider();
+        });
+        RetirerExtension<IServeur>();
+        etape(FComposition.LibererFenetresPrincipales);
+        FMenuContextuel.reset();
+        RetirerExtension<IJournalisationOperationCours>();
+        RetirerExtension<IDefinitionImpression>();
+        RetirerExtension<IGestionSkin>();
+        RetirerExtension<IControleurActiviteUtilisateur>();
+        RetirerExtension<IGestionUtilisateurConnecte>();
+        RetirerExtension<IGestionBaseUtilisateurs>();
+        RetirerExtension<IGestionNetBaseUtilisateurs>();
+        FGestionBaseUtilisateurs.reset();
+        RetirerExtension<IPersistanceParametresApplicatif>();
+        Journaliser(LoadResString(PrioriteInfo), LoadResString(ApplicationServeur_RS_ArretCourt),
+                    LoadResString(ApplicationServeur_RS_Arret));
+        FGestionnaireExceptionInstalle = false;
+        // The product layer's objects.
+        RetirerExtension<IGestionCacheImages>();
+        RetirerExtension<IInformationApplication>();
+        RetirerExtension<IGestionUtilisateurConnecte>();
+        RetirerExtension<IMonsieurFiche>();
+        RetirerExtension<IJournauxEvenements>();
         LibererRegistre();
-        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
     }
-    TApplicationCommuneKestrany::Finaliser();
-    if (NiveauInitialisation() == 0)
-        TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    TApplicationOVBase::Finaliser();
+    if (NiveauInitialisation() == 0) TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
 }
 
-TApplicationServeur* InstanceApplicationServeur() {
+int TApplicationServeur::CreerRaccourci(const QString& ANom, const QString& ADescription,
+                                        const QStringList& AArguments) {
+    try {
+        platform::Shortcut raccourci;
+        raccourci.Name = ANom;
+        raccourci.Description = ADescription;
+        raccourci.Target = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                        : TCmdLine::ParamStr(0);
+        raccourci.Arguments = AArguments;
+        return platform::Shell::CreateShortcut(raccourci, platform::ShellLocation::Desktop);
+    } catch (...) {
+        return platform::SHORTCUT_ERROR;
+    }
+}
+
+int TApplicationServeur::CreerRaccourciVersPlanning(uint32_t ANumeroProfilServeur) {
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    if (!base) throw Exception(LoadResString(ApplicationServeur_RS_SansBaseUtilisateurs));
+    TypeProfilServeur profil;
+    base->ProfilsServeur()->LireArticle(ANumeroProfilServeur, profil);
+    return CreerRaccourci(Format(LoadResString(ApplicationServeur_RS_NomRaccourci), {profil.Nom}),
+                          Format(LoadResString(ApplicationServeur_RS_DescriptionRaccourci), {profil.Nom}),
+                          {profil.Nom});
+}
+
+const TListeMenuContextuelItem& TApplicationServeur::MenuContextuelPlanning() {
+    if (FMenuContextuel) return *FMenuContextuel;
+    using C = TypeCommandePlanning;
+    const std::pair<C, QString> entrees[] = {
+        {C::Dupliquer, LoadResString(ApplicationServeur_RS_MenuDupliquer)},
+        {C::CreerRaccourci, LoadResString(ApplicationServeur_RS_MenuRaccourci)},
+        {C::OuvrirPlanning, LoadResString(ApplicationServeur_RS_MenuOuvrirPlanning)},
+        {C::Separateur, {}},
+        {C::OuvrirBase, LoadResString(ApplicationServeur_RS_MenuOuvrirBase)},
+        {C::RouvrirBase, LoadResString(ApplicationServeur_RS_MenuRouvrirBase)},
+        {C::RecupererBaseCompactee, LoadResString(ApplicationServeur_RS_MenuRecupererBase)},
+        {C::NouvelleBase, LoadResString(ApplicationServeur_RS_MenuNouvelleBase)},
+        {C::Separateur, {}},
+        {C::Enregistrer, LoadResString(ApplicationServeur_RS_MenuEnregistrer)},
+        {C::EnregistrerSous, LoadResString(ApplicationServeur_RS_MenuEnregistrerSous)},
+        {C::CreerCopieBase, LoadResString(ApplicationServeur_RS_MenuCopieBase)},
+        {C::ArchiverCompacter, LoadResString(ApplicationServeur_RS_MenuArchiver)},
+        {C::Separateur, {}},
+        {C::ExportAutomatique, LoadResString(ApplicationServeur_RS_MenuExportAuto)},
+        {C::Separateur, {}},
+        {C::CreerService, LoadResString(ApplicationServeur_RS_MenuCreerService)},
+        {C::SupprimerService, LoadResString(ApplicationServeur_RS_MenuSupprimerService)},
+        {C::SupprimerTousServices,
+         Format(LoadResString(ApplicationServeur_RS_MenuSupprimerServices), {GetNomApplicationAffiche()})},
+        {C::ExporterFichierTexte, LoadResString(ApplicationServeur_RS_MenuExportTexte)},
+    };
+    auto liste = std::make_unique<TListeMenuContextuelItem>();
+    int position = 0;
+    for (const auto& [commande, libelle] : entrees) liste->push_back({commande, ++position, libelle});
+    FMenuContextuel = std::move(liste);
+    return *FMenuContextuel;
+}
+
+void TApplicationServeur::SurExceptionApplication() {
+    QString texte;
+    try {
+        throw;
+    } catch (const EAbort&) {
+        return;
+    } catch (const Exception& e) {
+        texte = QString::fromLatin1(e.ClassName()) + QStringLiteral(" - ") + e.Message() + QStringLiteral(" - ") +
+                AdresseHexa(&e);
+    } catch (const std::exception& e) {
+        texte = NomClasseCxx(typeid(e)) + QStringLiteral(" - ") + QString::fromLocal8Bit(e.what()) +
+                QStringLiteral(" - ") + AdresseHexa(&e);
+    } catch (...) {
+        texte = QStringLiteral("Exception - ") + LoadResString(SysConst_SOperationAborted) + QStringLiteral(" - ") +
+                AdresseHexa(nullptr);
+    }
+    Journaliser(LoadResString(PrioriteErreur), LoadResString(ApplicationServeur_RS_ExceptionCourt), texte);
+}
+
+void TApplicationServeur::TraiterExceptionApplication() {
+    auto* app = dynamic_cast<TApplicationServeur*>(TInstanceApplicationKestrany::Instance());
+    try {
+        if (app && app->FGestionnaireExceptionInstalle)
+            app->SurExceptionApplication();
+        else
+            TraiterExceptionCourante();
+    } catch (...) {
+        // reporting never ends the loop
+    }
+}
+
+TApplicationServeur& GetApplicationServeur() {
+    auto* app = dynamic_cast<TApplicationServeur*>(&ApplicationCourante());
+    if (!app) throw EInvalidCast(SysConst_SInvalidCast);
+    return *app;
+}
+
+TApplicationOV& GetApplicationOV() {
+    auto* app = dynamic_cast<TApplicationOV*>(&ApplicationCourante());
+    if (!app) throw EInvalidCast(SysConst_SInvalidCast);
+    return *app;
+}
+
+TApplicationServeur* CreerApplicationServeur() {
     TApplicationServeur* app = CreerApplication<TApplicationServeur>();
     app->EnregistrerCommeInstance();
     return app;

@@ -66,6 +66,14 @@ TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(QString fichi
     Charger();
 }
 
+TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(QString fichier,
+                                                                   Ref<IRecuperateurConfiguration> recuperateur)
+    : TObjetInterfacable(true),
+      FNomFichier(fichier.isEmpty() ? FichierParDefaut() : std::move(fichier)),
+      FRecuperateur(std::move(recuperateur)) {
+    Charger();
+}
+
 TPersistanceParametresApplicatif::~TPersistanceParametresApplicatif() {
     if (FDocumentPrecedent) xmlFreeDoc(FDocumentPrecedent);
     if (FDocument) xmlFreeDoc(FDocument);
@@ -76,9 +84,18 @@ void TPersistanceParametresApplicatif::Charger() {
     if (FDocument) xmlFreeDoc(std::exchange(FDocument, nullptr));
     FDocument = LireDocument(FNomFichier);
     if (FDocument) return;
+    if (QFileInfo::exists(FNomFichier)) QFile::remove(FNomFichier);
     FDocument = xmlNewDoc(BAD_CAST "1.0");
     xmlDocSetRootElement(FDocument, xmlNewDocNode(FDocument, nullptr, BAD_CAST kRacine, nullptr));
-    FDocumentPrecedent = LireDocument(FNomFichierPrecedent);
+    QString precedent = FNomFichierPrecedent;
+    if (FRecuperateur) {
+        try {
+            if (!FRecuperateur->Recuperer(precedent)) precedent.clear();
+        } catch (...) {
+            precedent.clear();  // a copy that cannot be found is no copy
+        }
+    }
+    FDocumentPrecedent = LireDocument(precedent);
 }
 
 bool TPersistanceParametresApplicatif::Enregistrer() {
@@ -98,7 +115,15 @@ bool TPersistanceParametresApplicatif::Enregistrer() {
         QSaveFile f(FNomFichier);
         if (!f.open(QIODevice::WriteOnly)) return false;
         if (f.write(octets) != octets.size()) return false;
-        return f.commit();
+        if (!f.commit()) return false;
+        if (FRecuperateur) {
+            try {
+                FRecuperateur->Sauvegarder(octets);
+            } catch (...) {
+                // the version copy is a convenience; the file itself is saved
+            }
+        }
+        return true;
     } catch (...) {
         return false;
     }

@@ -4,6 +4,7 @@
 // element, and rewrites it whole before saving the document.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "foundation/runtime/ObjetInterfacable.h"
@@ -36,6 +37,17 @@ struct IPersistanceParametresApplicatif : virtual IInterface {
                                    bool AReinitialiser) = 0;
 };
 
+// The keeper of the copies that each version leaves of the document, so that a later
+// version finds the settings of an earlier one.
+struct IRecuperateurConfiguration : virtual IInterface {
+    ORV_INTERFACE_ID("{49FCD597-2304-445E-8BCC-13CE58BD9A35}");
+    // Keeps the document's text as the running version's copy. May raise; the document
+    // ignores it.
+    virtual void Sauvegarder(const QByteArray& ADocument) = 0;
+    // The path of the most recent copy left by an earlier version; false when none.
+    virtual bool Recuperer(QString& AChemin) = 0;
+};
+
 // The settings document over a file. The second document is a copy left by an earlier
 // version, read only when the file itself is missing or unreadable, so that its
 // settings carry over until a module writes them again.
@@ -46,6 +58,8 @@ public:
     // `fichier` empty: "<program>.xcfg" in the application's data folder (the application
     // must be registered). Reads the document at once. Self-freeing.
     explicit TPersistanceParametresApplicatif(QString fichier = {}, QString fichierPrecedent = {});
+    // The same, the earlier copy given by the keeper, which also receives each save.
+    TPersistanceParametresApplicatif(QString fichier, Ref<IRecuperateurConfiguration> recuperateur);
     ~TPersistanceParametresApplicatif() override;
 
     // Sets the root's VERSION to the application's version when it is known, creates the
@@ -53,7 +67,8 @@ public:
     // former file intact.
     bool Enregistrer() override;
     // A missing file, one that does not parse or whose root is not "ROOT" gives a new
-    // document: the declaration (1.0, UTF-8) and an empty "ROOT".
+    // document: the declaration (1.0, UTF-8) and an empty "ROOT"; an unusable file is
+    // deleted.
     void Charger() override;
     void GetRacine(xmlNodePtr& ANoeud) override;
     bool ChercherNoeud(const QString& ATag, xmlNodePtr& ANoeud, int& AVersion, bool& AParDefaut) override;
@@ -65,6 +80,7 @@ public:
 private:
     QString FNomFichier;
     QString FNomFichierPrecedent;
+    Ref<IRecuperateurConfiguration> FRecuperateur;  // may be nil
     xmlDocPtr FDocument = nullptr;
     xmlDocPtr FDocumentPrecedent = nullptr;  // only while the file was unusable
 };
