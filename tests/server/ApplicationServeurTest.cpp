@@ -6,13 +6,30 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/ServiceNT.h"
+#include "foundation/runtime/CmdLine.h"
+#include "foundation/runtime/Traces.h"
+#include "basefiles/TransfertFlux.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/ends/Serveur.h"
+#include "network/services/GestionModeExclusif.h"
+#include "network/users/GestionNetBaseUtilisateurs.h"
+#include "placement/model/JournalOperationsCours.h"
+#include "platform/ServiceManager.h"
+#include "platform/Shell.h"
 #include "server/ApplicationServeur.h"
+#include "server/ObjetsKitNuls.h"
+#include "support/BaseUtilisateursFactice.h"
+#include "support/Isolation.h"
 
 using namespace orv;
 
@@ -109,19 +126,153 @@ TEST(ServeurProgramme, ServiceModeTellsSystemdItIsReadyThenStopping) {
     ::close(s);
 }
 
-TEST(ApplicationServeur, HasTheServerIdentityAndRegistersItsSingletonsWhileInitialised) {
-    Possede<TApplicationServeur> app(CreerApplication<TApplicationServeur>());
+namespace {
+
+// Keeps the categories declared and the events written, as "ident|priority|short|text".
+class TJournalTemoinServeur : public TObjetInterfacable, public IJournalEvenements {
+    ORV_INTERFACES(TObjetInterfacable, IJournalEvenements)
+public:
+    TJournalTemoinServeur() : TObjetInterfacable(true) {}
+    void AjouterEvenement(const QString& ident, const QString& priorite, const QString& description,
+                          const QString& detail, Cardinal) override {
+        Evenements << QStringList{ident, priorite, description, detail}.join(u'|');
+    }
+    void AjouterCategorie(const QString& ident, const QString& nom, const QString&, bool, Cardinal,
+                          Cardinal) override {
+        Categories << ident + u'=' + nom;
+    }
+    void Afficher() override {}
+    void ModifierNiveauActivation(const QString&, Cardinal) override {}
+
+    QStringList Categories, Evenements;
+};
+
+// Puts the witness in place of the application's journals.
+Ref<TJournalTemoinServeur> TemoinJournaux() {
+    auto journaux = Supports<IJournauxEvenements>(GetJournauxEvenements());
+    auto* tj = dynamic_cast<TJournaux*>(journaux.get());
+    if (!tj) return {};
+    Ref<TJournalTemoinServeur> temoin(Creer<TJournalTemoinServeur>());
+    tj->SetJournal(GJE_HTML, Ref<IJournalEvenements>(temoin.get()));
+    tj->SetJournal(GJE_Windows, {});
+    return temoin;
+}
+
+// The server-wide objects of the start-up, in the order they are registered.
+std::vector<std::pair<const char*, TGUID>> SingletonsServeur() {
+    return {{"IJournauxEvenements", IJournauxEvenements::IID},
+            {"IGestionCacheImages", IGestionCacheImages::IID},
+            {"IMonsieurFiche", IMonsieurFiche::IID},
+            {"IInformationApplication", IInformationApplication::IID},
+            {"IPersistanceParametresApplicatif", IPersistanceParametresApplicatif::IID},
+            {"IControleurActiviteUtilisateur", IControleurActiviteUtilisateur::IID},
+            {"IGestionSkin", IGestionSkin::IID},
+            {"IGestionBaseUtilisateurs", IGestionBaseUtilisateurs::IID},
+            {"IGestionNetBaseUtilisateurs", IGestionNetBaseUtilisateurs::IID},
+            {"IGestionUtilisateurConnecte", IGestionUtilisateurConnecte::IID},
+            {"IDefinitionImpression", IDefinitionImpression::IID},
+            {"IGestionnaireTransfertFluxServeur", IGestionnaireTransfertFluxServeur::IID},
+            {"IJournalisationOperationCours", IJournalisationOperationCours::IID},
+            {"IGestionModeExclusifServeur", IGestionModeExclusifServeur::IID}};
+}
+
+TApplicationServeur* NouvelleApplicationServeur() {
+    return CreerApplicationServeur();  // released by TInstanceApplicationKestrany::Liberer
+}
+
+struct ApplicationLiberee {
+    ~ApplicationLiberee() { TInstanceApplicationKestrany::Liberer(); }
+};
+
+}  // namespace
+
+TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
+    ApplicationLiberee liberee;
+    TApplicationServeur* app = NouvelleApplicationServeur();
     EXPECT_EQ(app->GetNomProduit(), "Serveur Orvelane");
-    EXPECT_EQ(TApplicationKestrany::GroupeServiceNT(), "Orvelane");
     EXPECT_FALSE(InformationApplication());
     app->Initialiser();
-    ASSERT_TRUE(InformationApplication());
+    for (const auto& [nom, guid] : SingletonsServeur()) {
+        SCOPED_TRACE(nom);
+        EXPECT_TRUE(TSingletonDictionnaireExtensions::GetExtension(guid));
+    }
+    EXPECT_EQ(TSingletonDictionnaireExtensions::GetExtension(IGestionBaseUtilisateurs::IID).get(),
+              TSingletonDictionnaireExtensions::GetExtension(IGestionNetBaseUtilisateurs::IID).get());
+    EXPECT_TRUE(GetBaseXiUtilisateurs());  // the manager made its users base
+    EXPECT_EQ(InformationApplication()->GetVersion().EnChaine(), "10.0.5.3");
     EXPECT_EQ(InformationApplication()->GetLibelleApplication(), "Serveur Orvelane");
-    EXPECT_TRUE(PileGestionMessageSimple());
     EXPECT_EQ(MessageSimple(true, "question", "", MS_Question, MS_BoutonsOuiNon), MS_ReponseOui);
-    EXPECT_TRUE(ExtensionEnregistree<IGestionnaireInterlocuteurs>());  // the common application's
+    const Ref<TJournalTemoinServeur> temoin = TemoinJournaux();
+    ASSERT_TRUE(temoin);
+
+    int lances = 0;
+    app->Composition().Lancer = [&] { ++lances; };
+    app->Lancer();
+    EXPECT_EQ(lances, 1);
+    EXPECT_EQ(temoin->Categories,
+              (QStringList{"Application=Application", "Base=Base de donn\u00e9es", "Archivage=Archivage",
+                           "Sauvegarde=Sauvegarde", "Import=Import", "Export=Export",
+                           "S\u00e9curit\u00e9=S\u00e9curit\u00e9"}));
+    EXPECT_EQ(temoin->Evenements,
+              QStringList{"Application|Informations|Lancement application|Lancement de l'application"});
+
+    // An exception that reaches the platform application is journaled, not shown.
+    try {
+        throw EConvertError(QStringLiteral("Valeur incorrecte"));
+    } catch (...) {
+        TApplicationServeur::TraiterExceptionApplication();
+    }
+    ASSERT_EQ(temoin->Evenements.size(), 2);
+    EXPECT_TRUE(QRegularExpression("^Application\\|Anomalie\\|Application Exception\\|"
+                                   "EConvertError - Valeur incorrecte - [0-9A-F]{8}$")
+                    .match(temoin->Evenements[1])
+                    .hasMatch())
+        << temoin->Evenements[1].toStdString();
+    try {
+        throw EAbort(QString());
+    } catch (...) {
+        TApplicationServeur::TraiterExceptionApplication();
+    }
+    EXPECT_EQ(temoin->Evenements.size(), 2);  // an abort is silent
+
     app->Finaliser();
-    EXPECT_FALSE(InformationApplication());
-    EXPECT_FALSE(ExtensionEnregistree<IGestionnaireInterlocuteurs>());
+    EXPECT_EQ(temoin->Evenements.last(), "Application|Informations|Arr\u00eat application|Arr\u00eat de l'application");
+    for (const auto& [nom, guid] : SingletonsServeur()) {
+        SCOPED_TRACE(nom);
+        EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid));
+    }
     EXPECT_FALSE(PileGestionMessageSimple());
+}
+
+TEST(ApplicationServeur, StopsTheDataServerOnceOnATerminationSignalAndOnAFailedStart) {
+    struct Cas {
+        const char* nom;
+        bool echec;
+        int code;
+    };
+    for (const Cas& c : {Cas{"signal", false, 0}, Cas{"failed start", true, 1}}) {
+        SCOPED_TRACE(c.nom);
+        ApplicationLiberee liberee;
+        TApplicationServeur* app = NouvelleApplicationServeur();
+        int arrets = 0;
+        bool dictionnaireVide = false;
+        app->Composition().Lancer = [&] {
+            // Steps of the start-up with the controller register their objects here.
+            TSingletonDictionnaireExtensions::AjouterExtension(
+                IServeur::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImagesNul>()));
+            if (c.echec) throw Exception(QStringLiteral("D\u00e9marrage impossible"));
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        };
+        app->Composition().Arreter = [&] { ++arrets; };
+        app->Composition().LibererFenetresPrincipales = [&] {
+            dictionnaireVide = !TSingletonDictionnaireExtensions::GetExtension(IServeur::IID);
+        };
+        EXPECT_EQ(app->Executer(), c.code);
+        EXPECT_EQ(arrets, 1);
+        EXPECT_TRUE(dictionnaireVide);  // IServeur goes before the windows
+        for (const auto& [nom, guid] : SingletonsServeur()) {
+            SCOPED_TRACE(nom);
+            EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid));
+        }
+    }
 }

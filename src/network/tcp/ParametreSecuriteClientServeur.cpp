@@ -228,8 +228,8 @@ void TParametreSecuriteClientServeur::Sauver() {
     if (!noeud) return;
     xmlNewTextChild(noeud, nullptr, BAD_CAST kTousParametres, BAD_CAST TexteParametres.toUtf8().constData());
     xmlNewTextChild(noeud, nullptr, BAD_CAST kModePasDeBlacklistage,
-                    BAD_CAST(ModePasDeBlacklistage ? "1" : "0"));
-    xmlNewTextChild(noeud, nullptr, BAD_CAST kModeMachine, BAD_CAST(ModeMachine ? "1" : "0"));
+                    BAD_CAST(ModePasDeBlacklistage ? "true" : "false"));
+    xmlNewTextChild(noeud, nullptr, BAD_CAST kModeMachine, BAD_CAST(ModeMachine ? "true" : "false"));
     FPersistance->Enregistrer();
 }
 
@@ -241,10 +241,12 @@ void TParametreSecuriteClientServeur::Lire() {
     if (!FPersistance->ChercherNoeud(QString::fromLatin1(kNoeudSecurite), noeud, version, parDefaut)) return;
     QString texte;
     if (TexteEnfant(noeud, kTousParametres, texte)) TexteParametres = texte;
-    if (TexteEnfant(noeud, kModePasDeBlacklistage, texte)) ModePasDeBlacklistage = texte.trimmed() == u'1';
-    if (TexteEnfant(noeud, kModeMachine, texte)) SetModeMachine(texte.trimmed() == u'1');
+    // Booleans are "true" or "false"; only "true", in any letter case, reads as true.
+    auto vrai = [](const QString& t) { return t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0; };
+    if (TexteEnfant(noeud, kModePasDeBlacklistage, texte)) ModePasDeBlacklistage = vrai(texte);
+    if (TexteEnfant(noeud, kModeMachine, texte)) SetModeMachine(vrai(texte));
     // A value carried over from an earlier version's document is written to ours.
-    else if (parDefaut) Sauver();
+    if (parDefaut) Sauver();
 }
 
 QString TParametreSecuriteClientServeur::CheminLog(TDateTime AJour) const {
