@@ -276,3 +276,108 @@ TEST(ApplicationServeur, StopsTheDataServerOnceOnATerminationSignalAndOnAFailedS
         }
     }
 }
+
+TEST(ApplicationServeur, ServiceIdentityFollowsThePlanningInServiceAndItsUnitHoldsNoLogin) {
+    ApplicationLiberee liberee;
+    TApplicationServeur* app = NouvelleApplicationServeur();
+    EXPECT_EQ(TApplicationKestrany::IdentifiantServiceNT(), "SERVEUROV100Service");
+    EXPECT_EQ(TApplicationKestrany::TitreServiceNT(), "Serveur OV100");
+    EXPECT_EQ(TApplicationKestrany::DescriptionServiceNT(),
+              "Serveur Orvelane. Gestion de plannings annuels pour l'enseignement sup\u00e9rieur et la formation.");
+    EXPECT_EQ(TApplicationKestrany::GroupeServiceNT(), "Orvelane");
+    EXPECT_TRUE(ServiceNT().ArgumentsLigneDeCommande().isEmpty());
+
+    app->Composition().ProfilServeurSelectionne = [](TypeProfilServeur& p) {
+        p.Ident = 3;
+        p.Nom = "Master \"M2\" $HOME";
+        return true;
+    };
+    app->InitialiserIdentite();
+    EXPECT_EQ(TApplicationKestrany::IdentifiantServiceNT(), "SERVEUROV100Service3");
+    EXPECT_EQ(TApplicationKestrany::TitreServiceNT(), "Serveur OV100 Master \"M2\" $HOME");
+
+    QTemporaryDir unites;
+    platform::ServiceManager::SetUnitFolder(unites.path());
+    ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(ServiceNT()));
+    QFile f(unites.path() + "/SERVEUROV100Service3.service");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString unite = QString::fromUtf8(f.readAll());
+    platform::ServiceManager::SetUnitFolder({});
+    EXPECT_TRUE(unite.contains("Description=Kestrany - Serveur OV100 Master")) << unite.toStdString();
+    EXPECT_TRUE(unite.contains("\"Master \\\"M2\\\" $$HOME\" \"-svc\"")) << unite.toStdString();
+
+    app->Composition().ProfilServeurSelectionne = {};
+    app->InitialiserIdentite();
+    EXPECT_EQ(TApplicationKestrany::IdentifiantServiceNT(), "SERVEUROV100Service");
+    EXPECT_TRUE(ServiceNT().ArgumentsLigneDeCommande().isEmpty());
+}
+
+TEST(ApplicationServeur, ServiceModeTakesTheSupervisorLoginFromTheCredentialsFileAndTracesNoPassword) {
+    QTemporaryDir donnees, secrets;
+    ASSERT_TRUE(EcrireIdentifiantsService(secrets.path() + "/credentials", "3 ABCsecret"));
+    test::VariableEnvironnement systemd("CREDENTIALS_DIRECTORY", secrets.path().toUtf8());
+    TCmdLine::DefinirParametres({"orvelane-serveur", "Master", "-svc", "-datadir", donnees.path()});
+    QStringList traces;
+    TraceurParDefaut()->SetOnTraceChangeEvent([&](TCustomTraceur*, const QString& l) { traces << l; });
+    {
+        ApplicationLiberee liberee;
+        TApplicationServeur* app = NouvelleApplicationServeur();
+        app->Initialiser();
+        app->Lancer();
+        EXPECT_EQ(app->LoginSuperviseur().Login, "ABC");
+        EXPECT_EQ(app->LoginSuperviseur().MotDePasse, "secret");
+        EXPECT_EQ(app->LoginInvite().Login, "INV");
+        EXPECT_TRUE(app->LoginInvite().MotDePasse.isEmpty());
+        app->Finaliser();
+    }
+    TraceurParDefaut()->SetOnTraceChangeEvent({});
+    TCmdLine::DefinirParametres({});
+    const QString tout = traces.join(u'\n');
+    EXPECT_TRUE(tout.contains("Param\u00e8tre 1 = \"Master\"")) << tout.toStdString();
+    EXPECT_TRUE(tout.contains("Param\u00e8tre 2 = \"ABC\""));
+    EXPECT_TRUE(tout.contains("Login&Mdp = \"ABC\""));
+    EXPECT_TRUE(tout.contains("Login r\u00e9cup\u00e9r\u00e9 des param\u00e8tres du service : \"ABC\""));
+    EXPECT_FALSE(tout.contains("secret"));
+}
+
+TEST(ApplicationServeur, MakesTheDesktopShortcutOfAPlanning) {
+    QTemporaryDir bureau;
+    platform::Shell::SetFolder(platform::ShellLocation::Desktop, bureau.path());
+    test::TBaseUtilisateursEssai utilisateurs;
+    const uint32_t profil = utilisateurs.Profil("Master", "49500");
+    utilisateurs.Enregistrer(profil);
+    ApplicationLiberee liberee;
+    TApplicationServeur* app = NouvelleApplicationServeur();
+    EXPECT_EQ(app->CreerRaccourciVersPlanning(profil), platform::SHORTCUT_CREATED);
+    EXPECT_EQ(app->CreerRaccourciVersPlanning(profil), platform::SHORTCUT_EXISTS);
+    QFile f(bureau.path() + "/Master - OVserveur.desktop");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(texte.contains("\nName=Master - OVserveur\n"));
+    EXPECT_TRUE(texte.contains("\nComment=Raccourci de serveur Orvelane vers le planning \"Master\"\n"));
+    EXPECT_TRUE(texte.contains("\" \"Master\"\n")) << texte.toStdString();  // the planning as parameter 1
+    EXPECT_ANY_THROW(app->CreerRaccourciVersPlanning(profil + 100));
+    platform::Shell::SetFolder(platform::ShellLocation::Desktop, {});
+}
+
+TEST(ApplicationServeur, PlanningContextMenuHasTwentyEntriesBuiltOnce) {
+    ApplicationLiberee liberee;
+    TApplicationServeur* app = NouvelleApplicationServeur();
+    const TListeMenuContextuelItem& menu = app->MenuContextuelPlanning();
+    ASSERT_EQ(menu.size(), 20u);
+    EXPECT_EQ(&app->MenuContextuelPlanning(), &menu);
+    QStringList libelles;
+    for (const TMenuContextuelItem& e : menu) {
+        EXPECT_EQ(e.Position, int(libelles.size()) + 1);
+        EXPECT_EQ(e.Valeurs, (std::array<int, 4>{0, 9, -1, 180}));
+        EXPECT_EQ(e.Commande == TypeCommandePlanning::Separateur, e.Libelle.isEmpty());
+        libelles << (e.Libelle.isEmpty() ? "-" : e.Libelle);
+    }
+    EXPECT_EQ(libelles.join(u'|'),
+              "Dupliquer le planning courant|Cr\u00e9er un raccourci vers le planning courant|Ouvrir un planning|-|"
+              "Ouvrir une base|Rouvrir une base|R\u00e9cup\u00e9rer une base compact\u00e9e...|Nouvelle base...|-|"
+              "Enregistrer|Enregistrer sous ...|Cr\u00e9er une copie de la base...|Archiver et compacter une "
+              "base...|-|Export automatique|-|Cr\u00e9er le service Windows associ\u00e9|Supprimer le service "
+              "Windows associ\u00e9|Supprimer tous les services Windows Serveur Orvelane|Exporter automatiquement "
+              "un fichier texte");
+}
