@@ -124,6 +124,12 @@ TEST(ServeurProgramme, ServiceModeTellsSystemdItIsReadyThenStopping) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     ::close(s);
+    // Both ends of the run are in the event journal.
+    QFile journal(donnees.path() + "/JournalEvenements/Journal.log");
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(journal.readAll());
+    EXPECT_TRUE(texte.contains("\"Lancement application\"")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("\"Arr\u00eat application\""));
 }
 
 namespace {
