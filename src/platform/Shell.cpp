@@ -13,10 +13,9 @@ namespace orv::platform {
 namespace {
 
 std::array<FolderOverride, 4>& DossiersShell() {
-    static std::array<FolderOverride, 4> dossiers{FolderOverride("ORV_DESKTOP_DIR"),
-                                                  FolderOverride("ORV_QUICKLAUNCH_DIR"),
-                                                  FolderOverride("ORV_SENDTO_DIR"),
-                                                  FolderOverride("ORV_STARTMENU_DIR")};
+    static std::array<FolderOverride, 4> dossiers{
+        FolderOverride("ORV_DESKTOP_DIR"), FolderOverride("ORV_QUICKLAUNCH_DIR"),
+        FolderOverride("ORV_SENDTO_DIR"), FolderOverride("ORV_STARTMENU_DIR")};
     return dossiers;
 }
 
@@ -31,11 +30,20 @@ QString ValeurDesktop(const QString& v) {
     r.reserve(v.size());
     for (QChar c : v) {
         switch (c.unicode()) {
-            case u'\\': r += QStringLiteral("\\\\"); break;
-            case u'\n': r += QStringLiteral("\\n"); break;
-            case u'\r': r += QStringLiteral("\\r"); break;
-            case u'\t': r += QStringLiteral("\\t"); break;
-            default: r += c;
+            case u'\\':
+                r += QStringLiteral("\\\\");
+                break;
+            case u'\n':
+                r += QStringLiteral("\\n");
+                break;
+            case u'\r':
+                r += QStringLiteral("\\r");
+                break;
+            case u'\t':
+                r += QStringLiteral("\\t");
+                break;
+            default:
+                r += c;
         }
     }
     return r;

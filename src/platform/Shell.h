@@ -32,7 +32,7 @@ struct Shortcut {
 enum ShortcutResult : int {
     SHORTCUT_CREATED = 0,  // also when the folder is not found: nothing is written then
     SHORTCUT_ERROR = 1,
-    SHORTCUT_EXISTS = 2,  // the file already there is left as it was
+    SHORTCUT_EXISTS = 2,   // the file already there is left as it was
     SHORTCUT_MISSING = 3,  // written, yet not found afterwards
 };
 

@@ -74,7 +74,8 @@ void RetirerExtension() {
 }  // namespace
 
 TypeVersion VersionApplicationServeur() {
-    return TypeVersion({cVersionMajeureOV, cVersionMineureOV, 5, 3}, LoadResString(ApplicationServeur_RS_NomProduit));
+    return TypeVersion({cVersionMajeureOV, cVersionMineureOV, 5, 3},
+                       LoadResString(ApplicationServeur_RS_NomProduit));
 }
 
 uint32_t GetIdentProfilServeurEnService() {
@@ -104,16 +105,19 @@ QString TApplicationServeur::GetNomProduit() const {
 
 void TApplicationServeur::InitialiserIdentite() {
     TypeProfilServeur profil;
-    const bool selectionne = FComposition.ProfilServeurSelectionne && FComposition.ProfilServeurSelectionne(profil);
+    const bool selectionne =
+        FComposition.ProfilServeurSelectionne && FComposition.ProfilServeurSelectionne(profil);
     if (selectionne) {
-        SetIdentifiantServiceNT(
-            Format(u"SERVEUROV%d%dService%d", {int(cVersionMajeureOV), int(cVersionMineureOV), profil.Ident}));
-        SetTitreServiceNT(Format(u"Serveur OV%d%d %s", {int(cVersionMajeureOV), int(cVersionMineureOV), profil.Nom}));
+        SetIdentifiantServiceNT(Format(u"SERVEUROV%d%dService%d",
+                                       {int(cVersionMajeureOV), int(cVersionMineureOV), profil.Ident}));
+        SetTitreServiceNT(
+            Format(u"Serveur OV%d%d %s", {int(cVersionMajeureOV), int(cVersionMineureOV), profil.Nom}));
         // The planning as parameter 1, taken as it stands; the login stays in the
         // credentials file.
         ServiceNT().SetArgumentsLigneDeCommande({profil.Nom});
     } else {
-        SetIdentifiantServiceNT(Format(u"SERVEUROV%d%dService", {int(cVersionMajeureOV), int(cVersionMineureOV)}));
+        SetIdentifiantServiceNT(
+            Format(u"SERVEUROV%d%dService", {int(cVersionMajeureOV), int(cVersionMineureOV)}));
         SetTitreServiceNT(Format(u"Serveur OV%d%d", {int(cVersionMajeureOV), int(cVersionMineureOV)}));
         ServiceNT().SetArgumentsLigneDeCommande({});
     }
@@ -123,7 +127,8 @@ void TApplicationServeur::InitialiserIdentite() {
 }
 
 Ref<IInformationApplication> TApplicationServeur::CreerInformationApplication() {
-    return Ref<IInformationApplication>(Creer<TInformationApplication>(VersionApplicationServeur(), GetNomProduit()));
+    return Ref<IInformationApplication>(
+        Creer<TInformationApplication>(VersionApplicationServeur(), GetNomProduit()));
 }
 
 void TApplicationServeur::EnregistrerSingletonsOV() {
@@ -137,8 +142,8 @@ void TApplicationServeur::EnregistrerSingletonsOV() {
     journaux->CreerJournauxStandards();
     TSingletonDictionnaireExtensions::AjouterExtension(
         IGestionCacheImages::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImagesNul>()));
-    TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID,
-                                                       static_cast<IMonsieurFiche*>(Creer<TMonsieurFicheNul>()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IMonsieurFiche::IID, static_cast<IMonsieurFiche*>(Creer<TMonsieurFicheNul>()));
     const Ref<IInformationApplication> information = CreerInformationApplication();
     TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, information);
     InitialiserRegistre(information->GetVersion(), 10);
@@ -165,19 +170,20 @@ void TApplicationServeur::Initialiser() {
         QDir(configuration).filePath(NomProgramme + QStringLiteral(".xcfg")), recuperateur));
     TSingletonDictionnaireExtensions::AjouterExtension(IPersistanceParametresApplicatif::IID, persistance);
     // 2. The client/server security settings over it.
-    FParametresSecurite = Ref<TParametreSecuriteClientServeur>(Creer<TParametreSecuriteClientServeur>(persistance, false));
+    FParametresSecurite =
+        Ref<TParametreSecuriteClientServeur>(Creer<TParametreSecuriteClientServeur>(persistance, false));
     // 3. The user-activity controller.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IControleurActiviteUtilisateur::IID,
-        static_cast<IControleurActiviteUtilisateur*>(Creer<TControleurActiviteUtilisateurServeur>(
-            persistance, [this] {
+        static_cast<IControleurActiviteUtilisateur*>(
+            Creer<TControleurActiviteUtilisateurServeur>(persistance, [this] {
                 if (FComposition.Verrouiller) FComposition.Verrouiller();
             })));
     // 4. Exceptions that reach the platform application are journaled from now on.
     FGestionnaireExceptionInstalle = true;
     // 5. The skin.
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID,
-                                                       static_cast<IGestionSkin*>(Creer<TGestionSkinNulle>()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionSkin::IID, static_cast<IGestionSkin*>(Creer<TGestionSkinNulle>()));
     // 6. The users-base manager, under both of its interfaces, with its users base.
     FGestionBaseUtilisateurs = CreerPossede<TGestionBaseUtilisateurs>(
         InstanciateurBaseUtilisateursStandard(GetNomProduit(), &GestionnaireEvenements()));
@@ -188,16 +194,17 @@ void TApplicationServeur::Initialiser() {
     // 7. The connected user.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IGestionUtilisateurConnecte::IID,
-        static_cast<IGestionUtilisateurConnecte*>(Creer<TGestionUtilisateurConnecte>(
-            Ref<IGestionBaseUtilisateurs>(static_cast<IGestionBaseUtilisateurs*>(FGestionBaseUtilisateurs.get())))));
+        static_cast<IGestionUtilisateurConnecte*>(
+            Creer<TGestionUtilisateurConnecte>(Ref<IGestionBaseUtilisateurs>(
+                static_cast<IGestionBaseUtilisateurs*>(FGestionBaseUtilisateurs.get())))));
     // 8. The print definitions.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IDefinitionImpression::IID, static_cast<IDefinitionImpression*>(Creer<TDefinitionImpressionNulle>()));
     // 10. The stream transfers: the served base is produced once the data server gives it.
     DeclarerInfosFluxNetBase();
     auto* transferts = Creer<TGestionnaireTransfertFluxServeur>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireTransfertFluxServeur::IID,
-                                                       static_cast<IGestionnaireTransfertFluxServeur*>(transferts));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionnaireTransfertFluxServeur::IID, static_cast<IGestionnaireTransfertFluxServeur*>(transferts));
     transferts->AjouterGestionFlux(Ref<IGestionFlux>(
         Creer<TGestionProductionFluxNetBase>([]() -> TGestionSqueletteNetBase* { return nullptr; })));
     // 11. The journal of operations on courses.
@@ -228,7 +235,8 @@ void TApplicationServeur::DeclarerCategoriesJournaux() {
     }
 }
 
-void TApplicationServeur::Journaliser(const QString& APriorite, const QString& ACourt, const QString& ATexte) {
+void TApplicationServeur::Journaliser(const QString& APriorite, const QString& ACourt,
+                                      const QString& ATexte) {
     try {
         Ref<IJournauxEvenements> journaux;
         if (JournauxEvenementsDisponibles(journaux))
@@ -287,7 +295,8 @@ void TApplicationServeur::Finaliser() {
         RetirerExtension<IGestionModeExclusifServeur>();
         etape([] { ListeNetBasesGlobale().Vider(); });
         etape([] {
-            if (auto interlocuteurs = ExtensionEnregistree<IGestionnaireInterlocuteurs>()) interlocuteurs->Vider();
+            if (auto interlocuteurs = ExtensionEnregistree<IGestionnaireInterlocuteurs>())
+                interlocuteurs->Vider();
         });
         RetirerExtension<IServeur>();
         etape(FComposition.LibererFenetresPrincipales);
@@ -313,7 +322,8 @@ void TApplicationServeur::Finaliser() {
         LibererRegistre();
     }
     TApplicationOVBase::Finaliser();
-    if (NiveauInitialisation() == 0) TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    if (NiveauInitialisation() == 0)
+        TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
 }
 
 int TApplicationServeur::CreerRaccourci(const QString& ANom, const QString& ADescription,
@@ -322,8 +332,8 @@ int TApplicationServeur::CreerRaccourci(const QString& ANom, const QString& ADes
         platform::Shortcut raccourci;
         raccourci.Name = ANom;
         raccourci.Description = ADescription;
-        raccourci.Target = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                        : TCmdLine::ParamStr(0);
+        raccourci.Target =
+            QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : TCmdLine::ParamStr(0);
         raccourci.Arguments = AArguments;
         return platform::Shell::CreateShortcut(raccourci, platform::ShellLocation::Desktop);
     } catch (...) {
@@ -381,14 +391,14 @@ void TApplicationServeur::SurExceptionApplication() {
     } catch (const EAbort&) {
         return;
     } catch (const Exception& e) {
-        texte = QString::fromLatin1(e.ClassName()) + QStringLiteral(" - ") + e.Message() + QStringLiteral(" - ") +
-                AdresseHexa(&e);
+        texte = QString::fromLatin1(e.ClassName()) + QStringLiteral(" - ") + e.Message() +
+                QStringLiteral(" - ") + AdresseHexa(&e);
     } catch (const std::exception& e) {
         texte = NomClasseCxx(typeid(e)) + QStringLiteral(" - ") + QString::fromLocal8Bit(e.what()) +
                 QStringLiteral(" - ") + AdresseHexa(&e);
     } catch (...) {
-        texte = QStringLiteral("Exception - ") + LoadResString(SysConst_SOperationAborted) + QStringLiteral(" - ") +
-                AdresseHexa(nullptr);
+        texte = QStringLiteral("Exception - ") + LoadResString(SysConst_SOperationAborted) +
+                QStringLiteral(" - ") + AdresseHexa(nullptr);
     }
     Journaliser(LoadResString(PrioriteErreur), LoadResString(ApplicationServeur_RS_ExceptionCourt), texte);
 }

@@ -32,7 +32,8 @@ ORV_RESOURCESTRING(ApplicationServeur_RS_DescriptionService,
 ORV_RESOURCESTRING(ApplicationServeur_RS_NomRaccourci, u"%s - OVserveur");
 ORV_RESOURCESTRING(ApplicationServeur_RS_DescriptionRaccourci,
                    u"Raccourci de serveur Orvelane vers le planning \"%s\"");
-ORV_RESOURCESTRING(ApplicationServeur_RS_SansBaseUtilisateurs, u"La base des utilisateurs n'est pas chargée.");
+ORV_RESOURCESTRING(ApplicationServeur_RS_SansBaseUtilisateurs,
+                   u"La base des utilisateurs n'est pas chargée.");
 ORV_RESOURCESTRING(ApplicationServeur_RS_Lancement, u"Lancement de l'application");
 ORV_RESOURCESTRING(ApplicationServeur_RS_LancementCourt, u"Lancement application");
 ORV_RESOURCESTRING(ApplicationServeur_RS_Arret, u"Arrêt de l'application");
@@ -49,7 +50,8 @@ ORV_RESOURCESTRING(ApplicationServeur_RS_TraceParametre1, u"Paramètre 1 = ");
 ORV_RESOURCESTRING(ApplicationServeur_RS_TraceParametre2, u"Paramètre 2 = ");
 ORV_RESOURCESTRING(ApplicationServeur_RS_TraceLoginMdp, u"Login&Mdp = ");
 ORV_RESOURCESTRING(ApplicationServeur_RS_TraceLogin, u"Login récupéré des paramètres du service : ");
-ORV_RESOURCESTRING(ApplicationServeur_RS_TraceMotDePasse, u"Mot de passe récupéré des paramètres du service : ");
+ORV_RESOURCESTRING(ApplicationServeur_RS_TraceMotDePasse,
+                   u"Mot de passe récupéré des paramètres du service : ");
 // The captions of the planning commands of the main window.
 ORV_RESOURCESTRING(ApplicationServeur_RS_MenuDupliquer, u"Dupliquer le planning courant");
 ORV_RESOURCESTRING(ApplicationServeur_RS_MenuRaccourci, u"Créer un raccourci vers le planning courant");
@@ -99,8 +101,8 @@ enum class TypeCommandePlanning {
 };
 struct TMenuContextuelItem {
     TypeCommandePlanning Commande;
-    int Position;                                 // 1-based, in the list
-    QString Libelle;                              // empty for a separator
+    int Position;                               // 1-based, in the list
+    QString Libelle;                            // empty for a separator
     std::array<int, 4> Valeurs{0, 9, -1, 180};  // the kit's constant values of every entry
 };
 using TListeMenuContextuelItem = std::vector<TMenuContextuelItem>;
@@ -127,7 +129,8 @@ class TControleurActiviteUtilisateurServeur : public TControleurActiviteUtilisat
 public:
     TControleurActiviteUtilisateurServeur(Ref<IPersistanceParametresApplicatif> APersistance,
                                           std::function<void()> AVerrouiller)
-        : TControleurActiviteUtilisateur(std::move(APersistance), 180), FVerrouiller(std::move(AVerrouiller)) {}
+        : TControleurActiviteUtilisateur(std::move(APersistance), 180),
+          FVerrouiller(std::move(AVerrouiller)) {}
 
 protected:
     void DelaiEcoule() override;

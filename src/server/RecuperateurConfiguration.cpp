@@ -39,7 +39,8 @@ QString TRecuperateurConfiguration::NomCopie(int AMajeure, int AMineure) {
 }
 
 QString TRecuperateurConfiguration::RepertoireConfiguration() {
-    QString dossier = QDir(FRacine.isEmpty() ? QStringLiteral("/") : FRacine).filePath(QStringLiteral("Kestrany"));
+    QString dossier =
+        QDir(FRacine.isEmpty() ? QStringLiteral("/") : FRacine).filePath(QStringLiteral("Kestrany"));
     if (!FProduit.isEmpty() && !FGenre.isEmpty()) dossier += u'/' + FProduit + u'/' + FGenre;
     return dossier;
 }

@@ -42,8 +42,9 @@ TEST_F(ShellTest, WritesALauncherWhoseArgumentsCannotSplitOrExpand) {
     EXPECT_TRUE(t.startsWith("[Desktop Entry]\nType=Application\n"));
     EXPECT_TRUE(t.contains("\nName=Mon \"plan\" - OVserveur\n"));
     // The Exec value: each argument quoted, then the value's own backslash escape.
-    EXPECT_TRUE(t.contains(
-        "\nExec=\"/opt/orv/orvelane-serveur\" \"a b\\\\\"\\\\$HOME\\\\`x\\\\`\\\\\\\\ 100%%\" \"L2\\n[Desktop Entry]\"\n"))
+    EXPECT_TRUE(
+        t.contains("\nExec=\"/opt/orv/orvelane-serveur\" \"a b\\\\\"\\\\$HOME\\\\`x\\\\`\\\\\\\\ 100%%\" "
+                   "\"L2\\n[Desktop Entry]\"\n"))
         << t.toStdString();
     EXPECT_TRUE(t.contains("\nComment=ligne1\\nExec=/bin/sh\n"));
     EXPECT_EQ(t.count("\nExec="), 1);

@@ -6,19 +6,19 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
-#include <QTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
-#include "foundation/runtime/Extensions.h"
-#include "foundation/runtime/InformationApplication.h"
+#include "basefiles/TransfertFlux.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/CmdLine.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/Traces.h"
-#include "basefiles/TransfertFlux.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/Serveur.h"
 #include "network/services/GestionModeExclusif.h"
@@ -242,7 +242,8 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     EXPECT_EQ(temoin->Evenements.size(), 2);  // an abort is silent
 
     app->Finaliser();
-    EXPECT_EQ(temoin->Evenements.last(), "Application|Informations|Arr\u00eat application|Arr\u00eat de l'application");
+    EXPECT_EQ(temoin->Evenements.last(),
+              "Application|Informations|Arr\u00eat application|Arr\u00eat de l'application");
     for (const auto& [nom, guid] : SingletonsServeur()) {
         SCOPED_TRACE(nom);
         EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid));
@@ -288,8 +289,9 @@ TEST(ApplicationServeur, ServiceIdentityFollowsThePlanningInServiceAndItsUnitHol
     TApplicationServeur* app = NouvelleApplicationServeur();
     EXPECT_EQ(TApplicationKestrany::IdentifiantServiceNT(), "SERVEUROV100Service");
     EXPECT_EQ(TApplicationKestrany::TitreServiceNT(), "Serveur OV100");
-    EXPECT_EQ(TApplicationKestrany::DescriptionServiceNT(),
-              "Serveur Orvelane. Gestion de plannings annuels pour l'enseignement sup\u00e9rieur et la formation.");
+    EXPECT_EQ(
+        TApplicationKestrany::DescriptionServiceNT(),
+        "Serveur Orvelane. Gestion de plannings annuels pour l'enseignement sup\u00e9rieur et la formation.");
     EXPECT_EQ(TApplicationKestrany::GroupeServiceNT(), "Orvelane");
     EXPECT_TRUE(ServiceNT().ArgumentsLigneDeCommande().isEmpty());
 
@@ -379,11 +381,12 @@ TEST(ApplicationServeur, PlanningContextMenuHasTwentyEntriesBuiltOnce) {
         EXPECT_EQ(e.Commande == TypeCommandePlanning::Separateur, e.Libelle.isEmpty());
         libelles << (e.Libelle.isEmpty() ? "-" : e.Libelle);
     }
-    EXPECT_EQ(libelles.join(u'|'),
-              "Dupliquer le planning courant|Cr\u00e9er un raccourci vers le planning courant|Ouvrir un planning|-|"
-              "Ouvrir une base|Rouvrir une base|R\u00e9cup\u00e9rer une base compact\u00e9e...|Nouvelle base...|-|"
-              "Enregistrer|Enregistrer sous ...|Cr\u00e9er une copie de la base...|Archiver et compacter une "
-              "base...|-|Export automatique|-|Cr\u00e9er le service Windows associ\u00e9|Supprimer le service "
-              "Windows associ\u00e9|Supprimer tous les services Windows Serveur Orvelane|Exporter automatiquement "
-              "un fichier texte");
+    EXPECT_EQ(
+        libelles.join(u'|'),
+        "Dupliquer le planning courant|Cr\u00e9er un raccourci vers le planning courant|Ouvrir un planning|-|"
+        "Ouvrir une base|Rouvrir une base|R\u00e9cup\u00e9rer une base compact\u00e9e...|Nouvelle base...|-|"
+        "Enregistrer|Enregistrer sous ...|Cr\u00e9er une copie de la base...|Archiver et compacter une "
+        "base...|-|Export automatique|-|Cr\u00e9er le service Windows associ\u00e9|Supprimer le service "
+        "Windows associ\u00e9|Supprimer tous les services Windows Serveur Orvelane|Exporter automatiquement "
+        "un fichier texte");
 }

@@ -67,7 +67,8 @@ TEST(IdentificationService, ReadsOnlyAFileNoOtherAccountCanRead) {
 
 TEST(IdentificationService, TakesSystemdsCredentialsFolderFirst) {
     {
-        test::VariableEnvironnement systemd("CREDENTIALS_DIRECTORY", QByteArray("/run/credentials/orv.service"));
+        test::VariableEnvironnement systemd("CREDENTIALS_DIRECTORY",
+                                            QByteArray("/run/credentials/orv.service"));
         EXPECT_EQ(CheminIdentifiantsService(), "/run/credentials/orv.service/credentials");
     }
     test::VariableEnvironnement systemd("CREDENTIALS_DIRECTORY", std::nullopt);

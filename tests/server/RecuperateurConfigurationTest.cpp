@@ -35,7 +35,9 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     static QByteArray Securite(const char* texte) {
-        return QByteArray("<ROOT VERSION=\"9.2.0.0\"><PARAMETRESSECURITECLIENTSERVEUR VERSION=\"1\"><TOUSPARAMETRES>") +
+        return QByteArray(
+                   "<ROOT VERSION=\"9.2.0.0\"><PARAMETRESSECURITECLIENTSERVEUR "
+                   "VERSION=\"1\"><TOUSPARAMETRES>") +
                texte +
                "</TOUSPARAMETRES><MODEPASDEBLACKLISTAGE>TRUE</MODEPASDEBLACKLISTAGE><MODEMACHINE>false</"
                "MODEMACHINE></PARAMETRESSECURITECLIENTSERVEUR></ROOT>";
@@ -57,8 +59,8 @@ TEST_F(RecuperateurConfigurationTest, NamesEachVersionsCopyWithItsMinorOnTwoChar
 }
 
 TEST_F(RecuperateurConfigurationTest, TakesTheNewestCopyOfALowerVersionOnly) {
-    for (const char* nom : {"9- 2.mxcfg", "9- 1.mxcfg", "8-12.mxcfg", "10- 0.mxcfg", "11- 0.mxcfg", "0- 0.mxcfg",
-                            "9-x.mxcfg", "9 -3.mxcfg", "9-3 .mxcfg", "autre.mxcfg", "9-5.xcfg"})
+    for (const char* nom : {"9- 2.mxcfg", "9- 1.mxcfg", "8-12.mxcfg", "10- 0.mxcfg", "11- 0.mxcfg",
+                            "0- 0.mxcfg", "9-x.mxcfg", "9 -3.mxcfg", "9-3 .mxcfg", "autre.mxcfg", "9-5.xcfg"})
         Ecrire(copies + "/" + nom, "<ROOT/>");
     QDir().mkpath(copies + "/9-9.mxcfg");  // a folder is no copy
     QString chemin;
@@ -72,15 +74,16 @@ TEST_F(RecuperateurConfigurationTest, TakesTheNewestCopyOfALowerVersionOnly) {
 
 TEST_F(RecuperateurConfigurationTest, FirstStartAfterAnUpgradeMovesTheEarlierSettingsIntoBothFiles) {
     TSingletonDictionnaireExtensions::AjouterExtension(
-        IInformationApplication::IID,
-        static_cast<IInformationApplication*>(Creer<TInformationApplication>(VersionApplicationServeur(), "S")));
+        IInformationApplication::IID, static_cast<IInformationApplication*>(
+                                          Creer<TInformationApplication>(VersionApplicationServeur(), "S")));
     Ecrire(copies + "/9- 2.mxcfg", Securite("NiveauSecurite=2"));
     Ecrire(copies + "/9- 1.mxcfg", Securite("NiveauSecurite=1"));
     const QString xcfg = dir.path() + "/orvelane-serveur.xcfg";
     Ref<IPersistanceParametresApplicatif> persistance(
         Creer<TPersistanceParametresApplicatif>(xcfg, Ref<IRecuperateurConfiguration>(Recuperateur())));
     {
-        auto securite = Ref<TParametreSecuriteClientServeur>(Creer<TParametreSecuriteClientServeur>(persistance, false));
+        auto securite =
+            Ref<TParametreSecuriteClientServeur>(Creer<TParametreSecuriteClientServeur>(persistance, false));
         EXPECT_TRUE(securite->GetModePasDeBlacklistage());
     }
     const QString texte = Lire(xcfg);
