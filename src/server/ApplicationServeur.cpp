@@ -86,6 +86,12 @@ void SetIdentProfilServeurEnService(uint32_t AIdent) {
     g_identProfilServeurEnService = AIdent;
 }
 
+uint32_t TPlanningEnServiceServeur::GetNumeroProfilServeurEnService() {
+    const uint32_t ident = GetIdentProfilServeurEnService();
+    TBaseXiUtilisateurs* base = ident ? GetBaseXiUtilisateurs() : nullptr;
+    return base ? base->ProfilsServeur()->NumeroParIdent(ident) : 0;
+}
+
 void TControleurActiviteUtilisateurServeur::DelaiEcoule() {
     if (FVerrouiller) FVerrouiller();
     Desactiver();
@@ -197,6 +203,9 @@ void TApplicationServeur::Initialiser() {
         static_cast<IGestionUtilisateurConnecte*>(
             Creer<TGestionUtilisateurConnecte>(Ref<IGestionBaseUtilisateurs>(
                 static_cast<IGestionBaseUtilisateurs*>(FGestionBaseUtilisateurs.get())))));
+    // The model finds the planning in service through it.
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPlanningEnService::IID, static_cast<IPlanningEnService*>(Creer<TPlanningEnServiceServeur>()));
     // 8. The print definitions.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IDefinitionImpression::IID, static_cast<IDefinitionImpression*>(Creer<TDefinitionImpressionNulle>()));
@@ -306,6 +315,7 @@ void TApplicationServeur::Finaliser() {
         RetirerExtension<IGestionSkin>();
         RetirerExtension<IControleurActiviteUtilisateur>();
         RetirerExtension<IGestionUtilisateurConnecte>();
+        RetirerExtension<IPlanningEnService>();
         RetirerExtension<IGestionBaseUtilisateurs>();
         RetirerExtension<IGestionNetBaseUtilisateurs>();
         FGestionBaseUtilisateurs.reset();

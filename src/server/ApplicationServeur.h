@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/runtime/InformationApplication.h"
+#include "model/interfaces/PlanningEnService.h"
 #include "model/schema/ApplicationOV.h"
 #include "model/users/TablesUtilisateurs.h"
 #include "server/IdentificationService.h"
@@ -78,6 +79,15 @@ TypeVersion VersionApplicationServeur();
 // The planning in service: the ident of its server profile, 0 when none.
 uint32_t GetIdentProfilServeurEnService();
 void SetIdentProfilServeurEnService(uint32_t AIdent);
+
+// What the model asks of the planning in service: its number in the users base's
+// server-profile table, found by its ident (0 when none or absent).
+class TPlanningEnServiceServeur : public TObjetInterfacable, public virtual IPlanningEnService {
+    ORV_INTERFACES(TObjetInterfacable, IPlanningEnService)
+public:
+    TPlanningEnServiceServeur() : TObjetInterfacable(true) {}
+    uint32_t GetNumeroProfilServeurEnService() override;
+};
 
 // One planning command offered as a context menu.
 enum class TypeCommandePlanning {

@@ -176,6 +176,7 @@ std::vector<std::pair<const char*, TGUID>> SingletonsServeur() {
             {"IGestionBaseUtilisateurs", IGestionBaseUtilisateurs::IID},
             {"IGestionNetBaseUtilisateurs", IGestionNetBaseUtilisateurs::IID},
             {"IGestionUtilisateurConnecte", IGestionUtilisateurConnecte::IID},
+            {"IPlanningEnService", IPlanningEnService::IID},
             {"IDefinitionImpression", IDefinitionImpression::IID},
             {"IGestionnaireTransfertFluxServeur", IGestionnaireTransfertFluxServeur::IID},
             {"IJournalisationOperationCours", IJournalisationOperationCours::IID},
@@ -208,6 +209,18 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     EXPECT_EQ(InformationApplication()->GetVersion().EnChaine(), "10.0.5.3");
     EXPECT_EQ(InformationApplication()->GetLibelleApplication(), "Serveur Orvelane");
     EXPECT_EQ(MessageSimple(true, "question", "", MS_Question, MS_BoutonsOuiNon), MS_ReponseOui);
+    // The planning in service, as the model sees it: by its profile's ident.
+    TypeProfilServeur profil;
+    TXiProfilServeur& profils = *GetBaseXiUtilisateurs()->ProfilsServeur();
+    profils.InitialiserArticle(&profil);
+    profil.Nom = "Master";
+    const uint32_t numero = profils.AjouterArticle(profil);
+    EXPECT_EQ(GetNumeroProfilServeurEnService(), 0u);
+    SetIdentProfilServeurEnService(profils.IdentParNumero(numero));
+    EXPECT_EQ(GetNumeroProfilServeurEnService(), numero);
+    SetIdentProfilServeurEnService(profils.IdentParNumero(numero) + 1);
+    EXPECT_EQ(GetNumeroProfilServeurEnService(), 0u);
+    SetIdentProfilServeurEnService(0);
     const Ref<TJournalTemoinServeur> temoin = TemoinJournaux();
     ASSERT_TRUE(temoin);
 
