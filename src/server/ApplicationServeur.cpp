@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -260,8 +261,10 @@ void TApplicationServeur::Lancer() {
     DeclarerCategoriesJournaux();
     Journaliser(LoadResString(PrioriteInfo), LoadResString(ApplicationServeur_RS_LancementCourt),
                 LoadResString(ApplicationServeur_RS_Lancement));
+    // The title people see; the application's name, which the standard folders follow, stays.
     if (auto information = InformationApplication())
-        QCoreApplication::setApplicationName(information->GetLibelleApplication());
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setApplicationDisplayName(information->GetLibelleApplication());
     if (EstLanceEnService()) LireLoginService();
     FMenuContextuel.reset();
     if (FComposition.Lancer) FComposition.Lancer();
