@@ -46,7 +46,7 @@ constexpr int kCompactageMinutes = 15;
 constexpr int kCompactagePourcentage = 130;
 constexpr int kCompactageSeuil = 2097152;  // bytes
 
-QString NomClasseCxx(const std::type_info& type) {
+QString NomClasseExceptionServeur(const std::type_info& type) {
     int statut = 0;
     char* nom = abi::__cxa_demangle(type.name(), nullptr, nullptr, &statut);
     QString r = QString::fromLatin1(statut == 0 && nom ? nom : type.name());
@@ -55,20 +55,20 @@ QString NomClasseCxx(const std::type_info& type) {
     return deuxPoints >= 0 ? r.mid(deuxPoints + 2) : r;
 }
 
-QString AdresseHexa(const void* adresse) {
+QString AdresseExceptionServeur(const void* adresse) {
     return QString::number(quintptr(adresse) & 0xFFFFFFFFu, 16).toUpper().rightJustified(8, u'0');
 }
 
-void Tracer(const QString& ATexte) {
+void TracerServeur(const QString& ATexte) {
     TraceurParDefaut()->TracerChaine(ATexte);
 }
 
-QString EntreGuillemets(const QString& v) {
+QString GuillemetsServeur(const QString& v) {
     return u'"' + v + u'"';
 }
 
 template <class I>
-void RetirerExtension() {
+void RetirerExtensionServeur() {
     TSingletonDictionnaireExtensions::SupprimerExtension(I::IID);
 }
 
@@ -273,20 +273,21 @@ void TApplicationServeur::Lancer() {
 
 void TApplicationServeur::LireLoginService() {
     FLoginInvite = {QStringLiteral("INV"), {}};
-    Tracer(LoadResString(ApplicationServeur_RS_TraceParametre1) + EntreGuillemets(TCmdLine::ParamStr(1)));
+    TracerServeur(LoadResString(ApplicationServeur_RS_TraceParametre1) +
+                  GuillemetsServeur(TCmdLine::ParamStr(1)));
     QString clair, erreur;
     const QString chemin = CheminIdentifiantsService();
     if (!LireIdentifiantsService(chemin, clair, erreur)) {
-        Tracer(erreur);
+        TracerServeur(erreur);
         clair.clear();
     }
     // The traces name the login only: the password never reaches a trace file.
     FLoginSuperviseur = DecouperLoginService(clair);
-    const QString login = EntreGuillemets(FLoginSuperviseur.Login);
-    Tracer(LoadResString(ApplicationServeur_RS_TraceParametre2) + login);
-    Tracer(LoadResString(ApplicationServeur_RS_TraceLoginMdp) + login);
-    Tracer(LoadResString(ApplicationServeur_RS_TraceLogin) + login);
-    Tracer(LoadResString(ApplicationServeur_RS_TraceMotDePasse) + login);
+    const QString login = GuillemetsServeur(FLoginSuperviseur.Login);
+    TracerServeur(LoadResString(ApplicationServeur_RS_TraceParametre2) + login);
+    TracerServeur(LoadResString(ApplicationServeur_RS_TraceLoginMdp) + login);
+    TracerServeur(LoadResString(ApplicationServeur_RS_TraceLogin) + login);
+    TracerServeur(LoadResString(ApplicationServeur_RS_TraceMotDePasse) + login);
 }
 
 void TApplicationServeur::Finaliser() {
@@ -303,35 +304,35 @@ void TApplicationServeur::Finaliser() {
         etape(FComposition.FermerBaseCourante);
         if (FGestionBaseUtilisateurs) etape([this] { FGestionBaseUtilisateurs->Liberer(); });
         FParametresSecurite = {};
-        RetirerExtension<IGestionnaireTransfertFluxServeur>();
-        RetirerExtension<IGestionModeExclusifServeur>();
+        RetirerExtensionServeur<IGestionnaireTransfertFluxServeur>();
+        RetirerExtensionServeur<IGestionModeExclusifServeur>();
         etape([] { ListeNetBasesGlobale().Vider(); });
         etape([] {
             if (auto interlocuteurs = ExtensionEnregistree<IGestionnaireInterlocuteurs>())
                 interlocuteurs->Vider();
         });
-        RetirerExtension<IServeur>();
+        RetirerExtensionServeur<IServeur>();
         etape(FComposition.LibererFenetresPrincipales);
         FMenuContextuel.reset();
-        RetirerExtension<IJournalisationOperationCours>();
-        RetirerExtension<IDefinitionImpression>();
-        RetirerExtension<IGestionSkin>();
-        RetirerExtension<IControleurActiviteUtilisateur>();
-        RetirerExtension<IGestionUtilisateurConnecte>();
-        RetirerExtension<IPlanningEnService>();
-        RetirerExtension<IGestionBaseUtilisateurs>();
-        RetirerExtension<IGestionNetBaseUtilisateurs>();
+        RetirerExtensionServeur<IJournalisationOperationCours>();
+        RetirerExtensionServeur<IDefinitionImpression>();
+        RetirerExtensionServeur<IGestionSkin>();
+        RetirerExtensionServeur<IControleurActiviteUtilisateur>();
+        RetirerExtensionServeur<IGestionUtilisateurConnecte>();
+        RetirerExtensionServeur<IPlanningEnService>();
+        RetirerExtensionServeur<IGestionBaseUtilisateurs>();
+        RetirerExtensionServeur<IGestionNetBaseUtilisateurs>();
         FGestionBaseUtilisateurs.reset();
-        RetirerExtension<IPersistanceParametresApplicatif>();
+        RetirerExtensionServeur<IPersistanceParametresApplicatif>();
         Journaliser(LoadResString(PrioriteInfo), LoadResString(ApplicationServeur_RS_ArretCourt),
                     LoadResString(ApplicationServeur_RS_Arret));
         FGestionnaireExceptionInstalle = false;
         // The product layer's objects.
-        RetirerExtension<IGestionCacheImages>();
-        RetirerExtension<IInformationApplication>();
-        RetirerExtension<IGestionUtilisateurConnecte>();
-        RetirerExtension<IMonsieurFiche>();
-        RetirerExtension<IJournauxEvenements>();
+        RetirerExtensionServeur<IGestionCacheImages>();
+        RetirerExtensionServeur<IInformationApplication>();
+        RetirerExtensionServeur<IGestionUtilisateurConnecte>();
+        RetirerExtensionServeur<IMonsieurFiche>();
+        RetirerExtensionServeur<IJournauxEvenements>();
         LibererRegistre();
     }
     TApplicationOVBase::Finaliser();
@@ -405,13 +406,13 @@ void TApplicationServeur::SurExceptionApplication() {
         return;
     } catch (const Exception& e) {
         texte = QString::fromLatin1(e.ClassName()) + QStringLiteral(" - ") + e.Message() +
-                QStringLiteral(" - ") + AdresseHexa(&e);
+                QStringLiteral(" - ") + AdresseExceptionServeur(&e);
     } catch (const std::exception& e) {
-        texte = NomClasseCxx(typeid(e)) + QStringLiteral(" - ") + QString::fromLocal8Bit(e.what()) +
-                QStringLiteral(" - ") + AdresseHexa(&e);
+        texte = NomClasseExceptionServeur(typeid(e)) + QStringLiteral(" - ") +
+                QString::fromLocal8Bit(e.what()) + QStringLiteral(" - ") + AdresseExceptionServeur(&e);
     } catch (...) {
         texte = QStringLiteral("Exception - ") + LoadResString(SysConst_SOperationAborted) +
-                QStringLiteral(" - ") + AdresseHexa(nullptr);
+                QStringLiteral(" - ") + AdresseExceptionServeur(nullptr);
     }
     Journaliser(LoadResString(PrioriteErreur), LoadResString(ApplicationServeur_RS_ExceptionCourt), texte);
 }

@@ -13,7 +13,7 @@ namespace orv {
 namespace {
 
 // An integer written in decimal digits, blanks before it accepted; nothing else.
-bool EntierVersionCopie(QStringView texte, int& AValeur) {
+bool EntierVersionCopieConfiguration(QStringView texte, int& AValeur) {
     qsizetype i = 0;
     while (i < texte.size() && texte[i] == u' ') ++i;
     const QStringView chiffres = texte.mid(i);
@@ -61,8 +61,9 @@ bool TRecuperateurConfiguration::ChercherDerniereConfiguration(QString& AChemin)
         const QString nom = f.completeBaseName();
         const qsizetype tiret = nom.indexOf(u'-');
         int majeure = 0, mineure = 0;
-        if (tiret < 0 || !EntierVersionCopie(QStringView(nom).left(tiret), majeure) ||
-            !EntierVersionCopie(QStringView(nom).mid(tiret + 1), mineure) || majeure > 255 || mineure > 255)
+        if (tiret < 0 || !EntierVersionCopieConfiguration(QStringView(nom).left(tiret), majeure) ||
+            !EntierVersionCopieConfiguration(QStringView(nom).mid(tiret + 1), mineure) || majeure > 255 ||
+            mineure > 255)
             continue;
         const TypeVersion v({uint8_t(majeure), uint8_t(mineure)});
         if (v > zero && v < courante && (chemin.isEmpty() || v > meilleure)) {
