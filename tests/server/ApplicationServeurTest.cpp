@@ -154,7 +154,7 @@ public:
 };
 
 // Puts the witness in place of the application's journals.
-Ref<TJournalTemoinServeur> TemoinJournaux() {
+Ref<TJournalTemoinServeur> TemoinJournauxServeur() {
     auto journaux = Supports<IJournauxEvenements>(GetJournauxEvenements());
     auto* tj = dynamic_cast<TJournaux*>(journaux.get());
     if (!tj) return {};
@@ -187,14 +187,14 @@ TApplicationServeur* NouvelleApplicationServeur() {
     return CreerApplicationServeur();  // released by TInstanceApplicationKestrany::Liberer
 }
 
-struct ApplicationLiberee {
-    ~ApplicationLiberee() { TInstanceApplicationKestrany::Liberer(); }
+struct ApplicationServeurLiberee {
+    ~ApplicationServeurLiberee() { TInstanceApplicationKestrany::Liberer(); }
 };
 
 }  // namespace
 
 TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
-    ApplicationLiberee liberee;
+    ApplicationServeurLiberee liberee;
     TApplicationServeur* app = NouvelleApplicationServeur();
     EXPECT_EQ(app->GetNomProduit(), "Serveur Orvelane");
     EXPECT_FALSE(InformationApplication());
@@ -221,7 +221,7 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     SetIdentProfilServeurEnService(profils.IdentParNumero(numero) + 1);
     EXPECT_EQ(GetNumeroProfilServeurEnService(), 0u);
     SetIdentProfilServeurEnService(0);
-    const Ref<TJournalTemoinServeur> temoin = TemoinJournaux();
+    const Ref<TJournalTemoinServeur> temoin = TemoinJournauxServeur();
     ASSERT_TRUE(temoin);
 
     int lances = 0;
@@ -272,7 +272,7 @@ TEST(ApplicationServeur, StopsTheDataServerOnceOnATerminationSignalAndOnAFailedS
     };
     for (const Cas& c : {Cas{"signal", false, 0}, Cas{"failed start", true, 1}}) {
         SCOPED_TRACE(c.nom);
-        ApplicationLiberee liberee;
+        ApplicationServeurLiberee liberee;
         TApplicationServeur* app = NouvelleApplicationServeur();
         int arrets = 0;
         bool dictionnaireVide = false;
@@ -298,7 +298,7 @@ TEST(ApplicationServeur, StopsTheDataServerOnceOnATerminationSignalAndOnAFailedS
 }
 
 TEST(ApplicationServeur, ServiceIdentityFollowsThePlanningInServiceAndItsUnitHoldsNoLogin) {
-    ApplicationLiberee liberee;
+    ApplicationServeurLiberee liberee;
     TApplicationServeur* app = NouvelleApplicationServeur();
     EXPECT_EQ(TApplicationKestrany::IdentifiantServiceNT(), "SERVEUROV100Service");
     EXPECT_EQ(TApplicationKestrany::TitreServiceNT(), "Serveur OV100");
@@ -341,7 +341,7 @@ TEST(ApplicationServeur, ServiceModeTakesTheSupervisorLoginFromTheCredentialsFil
     QStringList traces;
     TraceurParDefaut()->SetOnTraceChangeEvent([&](TCustomTraceur*, const QString& l) { traces << l; });
     {
-        ApplicationLiberee liberee;
+        ApplicationServeurLiberee liberee;
         TApplicationServeur* app = NouvelleApplicationServeur();
         app->Initialiser();
         app->Lancer();
@@ -367,7 +367,7 @@ TEST(ApplicationServeur, MakesTheDesktopShortcutOfAPlanning) {
     test::TBaseUtilisateursEssai utilisateurs;
     const uint32_t profil = utilisateurs.Profil("Master", "49500");
     utilisateurs.Enregistrer(profil);
-    ApplicationLiberee liberee;
+    ApplicationServeurLiberee liberee;
     TApplicationServeur* app = NouvelleApplicationServeur();
     EXPECT_EQ(app->CreerRaccourciVersPlanning(profil), platform::SHORTCUT_CREATED);
     EXPECT_EQ(app->CreerRaccourciVersPlanning(profil), platform::SHORTCUT_EXISTS);
@@ -382,7 +382,7 @@ TEST(ApplicationServeur, MakesTheDesktopShortcutOfAPlanning) {
 }
 
 TEST(ApplicationServeur, PlanningContextMenuHasTwentyEntriesBuiltOnce) {
-    ApplicationLiberee liberee;
+    ApplicationServeurLiberee liberee;
     TApplicationServeur* app = NouvelleApplicationServeur();
     const TListeMenuContextuelItem& menu = app->MenuContextuelPlanning();
     ASSERT_EQ(menu.size(), 20u);
