@@ -1,6 +1,7 @@
 #include "basefiles/FormatsAnciensOV.h"
 
 #include "foundation/runtime/Format.h"
+#include "foundation/types/FichierReseau.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "network/services/GestionUtilisateurConnecte.h"
 
@@ -87,6 +88,30 @@ TListeNetFormatterClassOV::TListeNetFormatterClassOV(TypeVersion AVersionMax) {
     DeclarerClasse(ClasseNetFormatter<TNetDataBaseFormatterOV7>());
     DeclarerClasseEcriture(ClasseNetFormatter<TSupFormatterOrvMonoFichier>());
     DeclarerVersionMax(std::move(AVersionMax));
+}
+
+void TListeNetFormatterClassOV::TesterFichier(const QString& AChemin, int32_t& ACode, uint32_t& AInfo,
+                                              uint8_t& AIdentifiantFormat, TypeVersion& AVersion) {
+    TListeNetFormatterClass::TesterFichier(AChemin, ACode, AInfo, AIdentifiantFormat, AVersion);
+    FClasseTestee = nullptr;
+    TypeVersion version;
+    int32_t genre = 0;
+    if (LireVersionFichier(AChemin, FClasseTestee, version, genre) != 1) FClasseTestee = nullptr;
+}
+
+void TListeNetFormatterClassOV::TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
+                                                    uint8_t& AIdentifiantFormat, TypeVersion& AVersion) {
+    TListeNetFormatterClass::TesterFichierOuvert(AFichier, ACode, AInfo, AIdentifiantFormat, AVersion);
+    FClasseTestee = nullptr;
+    auto* fmt = AFichier ? dynamic_cast<TBinaryFormatter*>(AFichier->Formatter()) : nullptr;
+    if (!fmt) return;
+    TypeVersion version;
+    int32_t genre = 0;
+    try {
+        if (LireVersionFlux(fmt, QString(), FClasseTestee, version, genre) != 1) FClasseTestee = nullptr;
+    } catch (const std::exception&) {
+        FClasseTestee = nullptr;
+    }
 }
 
 int32_t VerifierVersionLisibleOV(const TypeDemandeLectureVersion& ADemande, Ref<IErreur>& AErreur) {

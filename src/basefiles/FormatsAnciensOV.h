@@ -71,6 +71,16 @@ class TListeNetFormatterClassOV : public TListeNetFormatterClass {
 public:
     // AVersionMax: the newest version read (empty: no file is too new).
     explicit TListeNetFormatterClassOV(TypeVersion AVersionMax = {});
+    // As the list's, also keeping the class that recognised the file.
+    void TesterFichier(const QString& AChemin, int32_t& ACode, uint32_t& AInfo, uint8_t& AIdentifiantFormat,
+                       TypeVersion& AVersion) override;
+    void TesterFichierOuvert(TFichierReseau* AFichier, int32_t& ACode, uint32_t& AInfo,
+                             uint8_t& AIdentifiantFormat, TypeVersion& AVersion) override;
+    // The class of the file last tested; nil when none recognised it.
+    TNetFormatterClass ClasseTestee() const { return FClasseTestee; }
+
+private:
+    TNetFormatterClass FClasseTestee = nullptr;
 };
 
 // What decides whether a file may be opened by this program.

@@ -132,12 +132,12 @@ void LireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase) {
     SauterParametres(AFormatter, LireCardinalParametres(AFormatter));
 }
 
-void TNetFichierParametresOV::EcrireParametres(IFormatter* AFormatter) {
-    if (auto* base = dynamic_cast<TNetBaseOV*>(NetBaseCourante())) EcrireParametresBase(AFormatter, base);
+void EcrireParametresFichierOV(IFormatter* AFormatter, TNetBase* ABase) {
+    if (auto* base = dynamic_cast<TNetBaseOV*>(ABase)) EcrireParametresBase(AFormatter, base);
 }
 
-void TNetFichierParametresOV::LireParametres(IFormatter* AFormatter) {
-    auto* base = dynamic_cast<TNetBaseOV*>(NetBaseCourante());
+void LireParametresFichierOV(IFormatter* AFormatter, TNetBase* ABase) {
+    auto* base = dynamic_cast<TNetBaseOV*>(ABase);
     if (!base) return;
     const bool activee = !base->Option(onb_Lecture);
     if (activee) base->ActiverOption(onb_Lecture);

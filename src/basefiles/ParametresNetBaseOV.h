@@ -16,7 +16,6 @@
 #include <QString>
 #include <cstdint>
 
-#include "basefiles/FichierNetBase.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/Version.h"
 #include "foundation/types/Formatter.h"
@@ -24,6 +23,7 @@
 
 namespace orv {
 
+class TNetBase;
 class TNetBaseOV;
 
 inline constexpr int32_t cTailleEnteteParametresBase = 24;
@@ -36,16 +36,11 @@ inline const TypeVersion cVersionParametresBase{10, 0, 5};
 // names one). Raises the formatter's writing error.
 void EcrireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase);
 
-// The planning base's file object (".orv"): its parameter section is the content above.
-class TNetFichierParametresOV : public TFichierNetBase {
-public:
-    TNetFichierParametresOV() : TFichierNetBase(u".orv"_qs) {}
-
-protected:
-    void EcrireParametres(IFormatter* AFormatter) override;
-    // Option 0 (reading) is on for the duration when it was off.
-    void LireParametres(IFormatter* AFormatter) override;
-};
+// The parameter operations of the planning base's file object, on the base it reads or
+// writes (TFichierNetBase::NetBaseCourante): nothing for a base that is not a planning
+// base. The reading runs with option 0 (reading) on when it was off.
+void EcrireParametresFichierOV(IFormatter* AFormatter, TNetBase* ABase);
+void LireParametresFichierOV(IFormatter* AFormatter, TNetBase* ABase);
 
 // Reads the content into ABase's blocks. Which optional parts are present follows the
 // content's own header; each block reads by the base's version, which the file header
