@@ -194,16 +194,20 @@ TypeBaseSauvegardee DecrireBaseSauvegardee(TNetBaseOV* ABase) {
             d.Sauvegarde = taches->SauvegardeServeur();
             d.Archivage = taches->ArchivageServeur();
         }
-    d.EnregistrerCopie = [ABase](const QString& ACible) -> Ref<IErreur> {
-        TMemoryStream image;
-        static_cast<INetBaseTaches*>(ABase)->EcrireBase(&image);
-        QSaveFile fichier(TPath::VersDisque(ACible));
-        if (!fichier.open(QIODevice::WriteOnly) ||
-            fichier.write(image.Memory(), qint64(image.Size())) != qint64(image.Size()) || !fichier.commit())
-            return NouvelleErreur(fichier.errorString());
-        return nullptr;
+    d.EnregistrerCopie = [ABase](const QString& ACible) {
+        return EcrireCopieNetBase(static_cast<INetBaseTaches*>(ABase), ACible);
     };
     return d;
+}
+
+Ref<IErreur> EcrireCopieNetBase(INetBaseTaches* ABase, const QString& ACible) {
+    TMemoryStream image;
+    ABase->EcrireBase(&image);
+    QSaveFile fichier(TPath::VersDisque(ACible));
+    if (!fichier.open(QIODevice::WriteOnly) ||
+        fichier.write(image.Memory(), qint64(image.Size())) != qint64(image.Size()) || !fichier.commit())
+        return NouvelleErreur(fichier.errorString());
+    return nullptr;
 }
 
 bool SauvegarderOuArchiver(bool ASauvegarde) {

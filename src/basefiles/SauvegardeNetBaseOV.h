@@ -52,6 +52,10 @@ TNetBaseOV* GetNetBaseOV();
 // written whole through a temporary file renamed over the target.
 TypeBaseSauvegardee DecrireBaseSauvegardee(TNetBaseOV* ABase);
 
+// Writes ABase whole to ACible through a temporary file renamed over it; nil on success.
+// Raises what the base's writing raises.
+Ref<IErreur> EcrireCopieNetBase(INetBaseTaches* ABase, const QString& ACible);
+
 // "Planning.orv" gives "Planning_SAUV.orv" / "Planning_ARCH.orv" (file name only).
 QString NomCopieSauvegarde(const QString& ACheminBase, bool ASauvegarde);
 // 12 February 2013 gives "2-12-2013".
