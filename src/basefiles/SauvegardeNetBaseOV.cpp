@@ -34,6 +34,20 @@ bool CreerDossier(const QString& ADossier) {
     return TDirectory::Exists(ADossier) || TDirectory::CreateDirectory(ADossier);
 }
 
+// The setting's folder, created when missing; false, once shown, when it is not set or
+// cannot be made.
+bool PreparerDossier(const QString& AQuoi, const QString& ADossier) {
+    if (ADossier.isEmpty()) {
+        MessageDossier(AQuoi, ADossier, true);
+        return false;
+    }
+    if (!CreerDossier(ADossier)) {
+        MessageDossier(AQuoi, ADossier, false);
+        return false;
+    }
+    return true;
+}
+
 void Journaliser(bool ASauvegarde, bool ASucces) {
     Ref<IJournauxEvenements> journaux;
     if (!JournauxEvenementsDisponibles(journaux)) return;
@@ -61,14 +75,7 @@ bool Sauvegarder(const TypeBaseSauvegardee& ABase, const TypeVersion& AVersionPr
     const QString nom = NomCopieSauvegarde(ABase.Chemin, true);
     const QString dossier = ABase.Sauvegarde.RepertoireSauvegarde.trimmed();
     const QString quoi = LoadResString(SauvegardeNetBaseOV_RS_RepertoireSauvegarde);
-    if (dossier.isEmpty()) {
-        MessageDossier(quoi, dossier, true);
-        return false;
-    }
-    if (!CreerDossier(dossier)) {
-        MessageDossier(quoi, dossier, false);
-        return false;
-    }
+    if (!PreparerDossier(quoi, dossier)) return false;
     if (ABase.Conversion && ABase.VersionOrigine < TypeVersion(AVersionProgramme, 2)) {
         const QString versionne =
             TPath::Make(dossier, u"Version"_qs + TypeVersion(ABase.VersionOrigine, 2).EnChaine(u"-"_qs));
@@ -89,14 +96,7 @@ bool Archiver(const TypeBaseSauvegardee& ABase, const QDate& ADate) {
     const QString nom = NomCopieSauvegarde(ABase.Chemin, false);
     const QString dossier = ABase.Archivage.RepertoireArchivage.trimmed();
     const QString quoi = LoadResString(SauvegardeNetBaseOV_RS_RepertoireArchivage);
-    if (dossier.isEmpty()) {
-        MessageDossier(quoi, dossier, true);
-        return false;
-    }
-    if (!CreerDossier(dossier)) {
-        MessageDossier(quoi, dossier, false);
-        return false;
-    }
+    if (!PreparerDossier(quoi, dossier)) return false;
     const QString jour = TPath::Make(dossier, NomDossierArchiveDuJour(ADate));
     if (!CreerDossier(jour)) {
         MessageDossier(quoi, jour, false);
