@@ -4,8 +4,10 @@
 #include <QFileInfo>
 
 #include "foundation/types/Resultat.h"
+#include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetBaseOV.h"
 #include "network/tables/NetParametresBase.h"
 
@@ -57,6 +59,18 @@ void SauterParametres(IFormatter* AFormatter, int64_t ATaille) {
     TStream* flux = AFormatter->GetStream();
     if (flux->Reste() < ATaille) throw EExceptionLectureStream(QStringLiteral("PARAM"));
     flux->Seek(ATaille, TSeekOrigin::soCurrent);
+}
+
+// The grid read becomes the old grid; the time and half-board blocks move to the target.
+void ConvertirGrilleLue(TBaseXiOV* ABase, TParametresTemps& ATemps) {
+    AncienneGrilleHoraire() = TGrilleHoraire::DepuisParametres(ATemps);
+    const auto* cible = ABase->Objet<TCibleConversionGrilleHoraire>();
+    if (!cible || cible->PlacesParJour <= 0 || cible->HeuresParJour <= 0) return;
+    const int32_t ancien = ATemps.PlacesParJour();
+    ATemps.SetHeuresParJour(cible->HeuresParJour);
+    ATemps.SetPlacesParJour(cible->PlacesParJour);
+    if (auto* demiPension = ABase->Objet<TParametresDemiPension>())
+        demiPension->ConvertirPlaces(cible->PlacesParJour, ancien);
 }
 
 // The version of a 24-byte header: the low byte of each of the first four words.
@@ -115,6 +129,7 @@ void LireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase) {
     }
     LireBloc(AFormatter, ABase, rbTemps);
     LireBloc(AFormatter, ABase, rbDemiPension);
+    if (temps && (ABase->GetOptions() & cOptionNetBaseConversionGrille)) ConvertirGrilleLue(ABase->BaseXiOV(), *temps);
     for (int rang : {rbLibelleHeure, rbSite, rbStatut, rbConfiguration, rbTaches}) LireBloc(AFormatter, ABase, rang);
     if (LireCardinalParametres(AFormatter) != cCanaryParametresBase) throw EExceptionLectureStream(QStringLiteral("PARAM"));
     if (avant({9, 0, 0})) {

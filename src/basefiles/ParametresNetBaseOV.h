@@ -31,6 +31,17 @@ inline constexpr int32_t cTailleBlocObsoleteParametres = 20;
 // The newest content this program reads; an older one puts the base in conversion.
 inline const TypeVersion cVersionParametresBase{10, 0, 5};
 
+// The grid a base read with its time-grid option (cOptionNetBaseConversionGrille) moves
+// to: an annex of the planning base, left by whoever asks for the conversion before the
+// base is read. The working days stay those read.
+class TCibleConversionGrilleHoraire {
+    ORV_CLASSE_RACINE(TCibleConversionGrilleHoraire, TObject)
+public:
+    virtual ~TCibleConversionGrilleHoraire() = default;
+    int32_t PlacesParJour = 0;  // 0: the grid read is kept
+    int32_t HeuresParJour = 0;
+};
+
 // Writes the content of ABase's blocks. The header holds the version of the data in
 // memory; the base's version then becomes the writing version (when the application
 // names one). Raises the formatter's writing error.
@@ -48,7 +59,10 @@ void LireParametresFichierOV(IFormatter* AFormatter, TNetBase* ABase);
 // ResterSilencieux for a short header, VersionTropAncienne for a first word of 1,
 // VersionUlterieure above cVersionParametresBase; a damaged block raises its reading
 // error. Option 3 (conversion) ends on exactly when the content is older than
-// cVersionParametresBase.
+// cVersionParametresBase. With the time-grid option, the grid read is recorded as the old
+// grid (AncienneGrilleHoraire) once the half-board block is read, and the time block and
+// the half-board block move to the target grid, so that the blocks and tables read after
+// convert their places.
 void LireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase);
 
 // The version the content's header holds (three numbers, then the fourth); empty when

@@ -6,7 +6,9 @@
 
 #include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
+#include "netforms/ConversionGrilleHoraire.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "support/NetBaseFactice.h"
@@ -18,11 +20,11 @@ namespace {
 
 // A planning base and its net base at the version the content is read with.
 struct TBaseParametresEssai {
-    explicit TBaseParametresEssai(TypeVersion AVersion = {10, 0, 5}) {
+    explicit TBaseParametresEssai(TypeVersion AVersion = {10, 0, 5}, TypeOptionsNetBase AOptions = 0) {
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
         NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), cOptionNetBaseSansDateEcriture,
-            Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()),
+            cOptionNetBaseSansDateEcriture | AOptions, Base.get());
         NetBase->SetVersion(AVersion, true);
     }
     QByteArray Bloc(int ARang) {
@@ -183,6 +185,32 @@ TEST(ParametresNetBaseOV, DamagedCanaryOrTruncatedContentIsAReadingError) {
         TBaseParametresEssai lecteur;
         EXPECT_THROW(lecteur.Lire(o), std::exception);
     }
+}
+
+TEST(ParametresNetBaseOV, AGridBeingConvertedIsRecordedAsTheOldGridAndMovesToItsTarget) {
+    TBaseParametresEssai source;
+    source.Base->Objet<TParametresDemiPension>()->SetDebut(8);
+    const QByteArray contenu = source.Ecrire();
+
+    TBaseParametresEssai lecteur({10, 0, 5}, cOptionNetBaseConversionGrille);
+    auto* cible = lecteur.Base->EnregistrerAnnexe(new TCibleConversionGrilleHoraire);
+    cible->PlacesParJour = 40;
+    cible->HeuresParJour = 10;
+    int64_t reste = -1;
+    EXPECT_EQ(lecteur.Lire(contenu, &reste), TypeCauseAbandonLecture::PasDErreur);
+    EXPECT_EQ(reste, 0);
+    EXPECT_EQ(AncienneGrilleHoraire().PlacesParJour, 20);
+    EXPECT_EQ(AncienneGrilleHoraire().PlacesParHeure, 2);
+    EXPECT_EQ(lecteur.Base->Objet<TParametresTemps>()->PlacesParJour(), 40);
+    EXPECT_EQ(lecteur.Base->Objet<TParametresDemiPension>()->Debut(), 16);
+
+    // Without the option the grid read stays, and the old grid is left alone.
+    AncienneGrilleHoraire() = TGrilleHoraire();
+    TBaseParametresEssai simple;
+    simple.Base->EnregistrerAnnexe(new TCibleConversionGrilleHoraire)->PlacesParJour = 40;
+    EXPECT_EQ(simple.Lire(contenu), TypeCauseAbandonLecture::PasDErreur);
+    EXPECT_EQ(simple.Base->Objet<TParametresTemps>()->PlacesParJour(), 20);
+    EXPECT_EQ(AncienneGrilleHoraire().PlacesParJour, 0);
 }
 
 TEST(ParametresNetBaseOV, CreationParametersSetTheTimeGrid) {
