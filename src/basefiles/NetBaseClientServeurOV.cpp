@@ -8,6 +8,7 @@
 #include "foundation/runtime/Progression.h"
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetRessource.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
@@ -28,6 +29,17 @@ bool TNetBaseClientServeurOV::VerifierVersionLisible(IListeNetFormatterClass* AL
     demande.AdministrateurEnModification =
         TypeVersion(AVersion, 3) < TypeVersion(demande.VersionProgramme, 3) && AdministrateurEnModification();
     return VerifierVersionLisibleOV(demande, AResultat) < 0;
+}
+
+void TNetBaseClientServeurOV::ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) {
+    TNetBaseOV::ApresLectureVersion(AProgression, AResultat);
+    if (!(TypeVersion(GetVersionOrigine(), 3) < TypeVersion{8, 0, 0})) return;
+    const auto& lignes = Lignes();
+    for (int i = 0; i < cNombreNetTables; ++i)
+        if (QStringView(lignes[size_t(i)].Tag) == u"RESSOURCE") {
+            if (TNetXi* ressources = NetTableOV(i)) ConvertirIdentPartitionEnRelationPartition(ressources);
+            break;
+        }
 }
 
 bool TNetBaseClientServeurOV::AdministrateurEnModification() {

@@ -24,6 +24,9 @@ public:
     // recognised the file (the list must be a TListeNetFormatterClassOV).
     bool VerifierVersionLisible(IListeNetFormatterClass* AListeFormats, int32_t ACode, Ref<IErreur>& AResultat,
                                 uint8_t AIdentifiantFormat, const TypeVersion& AVersion, uint32_t AInfo) override;
+    // The inherited step, then, for a file older than 8.0.0, the partitions its resources
+    // named become resource-partition relations.
+    void ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) override;
     // Any cause but ResterSilencieux: no first text, the cause's message second, True.
     bool TextesAbandonLecture(TypeCauseAbandonLecture ACause, const TypeVersion& AVersion, QString& ATexte,
                               QString& ATexteDetail) override;

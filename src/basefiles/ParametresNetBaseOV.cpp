@@ -165,17 +165,6 @@ void LireParametresFichierOV(IFormatter* AFormatter, TNetBase* ABase) {
     if (activee) base->DesactiverOption(onb_Lecture);
 }
 
-TypeVersion VersionParametresBase(TStream* AFlux) {
-    const int64_t position = AFlux->Position();
-    uint8_t entete[cTailleEnteteParametresBase];
-    TypeVersion version;
-    if (AFlux->Reste() >= cTailleEnteteParametresBase &&
-        AFlux->Read(entete, cTailleEnteteParametresBase) == cTailleEnteteParametresBase)
-        version = VersionEntete(entete);
-    AFlux->SetPosition(position);
-    return version;
-}
-
 void Appliquer(IParametrageCreationBase* AParametrage, TNetBaseOV* ABase) {
     if (!AParametrage || !ABase->BaseXiOV()) return;
     TParametresTemps* temps = ABase->BaseXiOV()->Objet<TParametresTemps>();

@@ -65,10 +65,6 @@ void LireParametresFichierOV(IFormatter* AFormatter, TNetBase* ABase);
 // convert their places.
 void LireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase);
 
-// The version the content's header holds (three numbers, then the fourth); empty when
-// the stream holds no whole header. The position is kept.
-TypeVersion VersionParametresBase(TStream* AFlux);
-
 struct IParametrageCreationBase : virtual IInterface {
     ORV_INTERFACE_ID("{5B0E8C57-2F4A-4D9B-9E1C-7A3D6F2B8E41}");
     virtual TypeEnsembleJoursOV GetJoursOuvres() = 0;
