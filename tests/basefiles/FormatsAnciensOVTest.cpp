@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "basefiles/FormatsAnciensOV.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "support/NetBaseFactice.h"
 
 using namespace orv;
 
@@ -156,4 +160,88 @@ TEST(FormatsAnciensOV, OpeningAnotherVersionFollowsFormatAndUser) {
             EXPECT_FALSE(erreur);
         }
     }
+}
+
+namespace {
+
+// A datum holding one text, under the name it is declared with.
+class TDonneeTexteAncienne : public TCustomNetDonnee {
+    ORV_CLASSE(TDonneeTexteAncienne, TCustomNetDonnee)
+public:
+    using TCustomNetDonnee::TCustomNetDonnee;
+    void LireEntete(IFormatter*, Ref<IResultat>&) override {}
+    void LireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->ReadString(Texte); }
+    void EcrireEntete(IFormatter*, Ref<IResultat>&) override {}
+    void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->WriteString(Texte); }
+    QString Texte;
+};
+
+class TNetBaseAncienneEssai : public TNetBase {
+public:
+    using TNetBase::TNetBase;
+    void InstancierDonneesParametres() override {
+        for (const QString& nom : Noms) DeclarerNetDonnee(Creer<TDonneeTexteAncienne>(this, nom));
+    }
+    TDonneeTexteAncienne* Donnee(const QString& ANom) {
+        return static_cast<TDonneeTexteAncienne*>(GetNetDonneeParNom(ANom));
+    }
+    QStringList Noms;
+};
+
+class TPersonnalisationAncienne : public test::TPersonnalisationFactice {
+public:
+    Ref<IListeNetFormatterClass> GetListeFormats() override {
+        return Ref<IListeNetFormatterClass>(
+            static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassOV>(TypeVersion{8, 0, 0})));
+    }
+};
+
+std::unique_ptr<TNetBaseAncienneEssai> BaseAncienne(const QStringList& ANoms, const TypeVersion& AVersion) {
+    auto base = std::make_unique<TNetBaseAncienneEssai>(
+        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationAncienne>()), 0, nullptr);
+    base->Noms = ANoms;
+    base->SetVersion(AVersion, true);
+    return base;
+}
+
+}  // namespace
+
+TEST(FormatsAnciensOV, AVersion7FileReadsItsRenamedDataUnderTheirNewNames) {
+    QTemporaryDir dossier;
+    test::DefinirInformationApplication(TypeVersion{8, 0, 0});
+    for (const TypeVersion& version : {TypeVersion{7, 1, 0}, TypeVersion{8, 0, 0}}) {
+        SCOPED_TRACE(version.EnChaine().toStdString());
+        const QString chemin = dossier.filePath(u"v7-"_qs + version.EnChaine() + u".orv"_qs);
+        {
+            auto ecrite = BaseAncienne({u"ALPHA"_qs, u"courrierEnvoye"_qs, u"SMS"_qs}, version);
+            ecrite->Donnee(u"ALPHA"_qs)->Texte = u"a"_qs;
+            ecrite->Donnee(u"courrierEnvoye"_qs)->Texte = u"lettre"_qs;
+            ecrite->Donnee(u"SMS"_qs)->Texte = u"sms"_qs;
+            ASSERT_TRUE(ecrite->ChangerChemin(chemin, false));
+            auto* fichier = dynamic_cast<TFichierNetBase*>(ecrite->Fichier());
+            ASSERT_FALSE(fichier->Ouvrir(GOF_LectureEcriture, true));
+            ASSERT_FALSE(fichier->EcrireBase(ecrite.get(), nullptr));
+        }
+        {
+            // The same layout under the version-7 signature.
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray::fromHex("0E0D"));
+        }
+        auto lue = BaseAncienne({u"ALPHA"_qs, u"LETTREENVOYEE"_qs, u"SMSENVOYE"_qs, u"SMS"_qs,
+                                 u"courrierEnvoye"_qs},
+                                version);
+        ASSERT_TRUE(lue->ChangerChemin(chemin, false));
+        auto* fichier = dynamic_cast<TFichierNetBase*>(lue->Fichier());
+        ASSERT_FALSE(fichier->Ouvrir(GOF_LectureEcriture, false));
+        TypeListeString classes;
+        fichier->LireBase(lue.get(), classes);
+        const bool renomme = version < TypeVersion{8, 0, 0};
+        EXPECT_EQ(lue->Donnee(u"ALPHA"_qs)->Texte, u"a"_qs);
+        EXPECT_EQ(lue->Donnee(u"LETTREENVOYEE"_qs)->Texte, renomme ? u"lettre"_qs : QString());
+        EXPECT_EQ(lue->Donnee(u"courrierEnvoye"_qs)->Texte, renomme ? QString() : u"lettre"_qs);
+        EXPECT_EQ(lue->Donnee(u"SMSENVOYE"_qs)->Texte, renomme ? u"sms"_qs : QString());
+        EXPECT_EQ(lue->Donnee(u"SMS"_qs)->Texte, renomme ? QString() : u"sms"_qs);
+    }
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
 }
