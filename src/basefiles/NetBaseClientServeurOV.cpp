@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "basefiles/FormatsAnciensOV.h"
+#include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/Progression.h"
@@ -40,6 +41,11 @@ void TNetBaseClientServeurOV::ApresLectureVersion(IProgression* AProgression, Re
             if (TNetXi* ressources = NetTableOV(i)) ConvertirIdentPartitionEnRelationPartition(ressources);
             break;
         }
+}
+
+void TNetBaseClientServeurOV::InitialiserApresChargement() {
+    TNetBaseOV::InitialiserApresChargement();
+    CompleterParametresApresChargement(BaseXiOV(), (GetOptions() & cOptionNetBaseConversionGrille) != 0);
 }
 
 bool TNetBaseClientServeurOV::AdministrateurEnModification() {

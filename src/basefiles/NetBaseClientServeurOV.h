@@ -27,6 +27,8 @@ public:
     // The inherited step, then, for a file older than 8.0.0, the partitions its resources
     // named become resource-partition relations.
     void ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) override;
+    // The inherited step, then the parameters completed for the grid being converted.
+    void InitialiserApresChargement() override;
     // Any cause but ResterSilencieux: no first text, the cause's message second, True.
     bool TextesAbandonLecture(TypeCauseAbandonLecture ACause, const TypeVersion& AVersion, QString& ATexte,
                               QString& ATexteDetail) override;

@@ -61,16 +61,22 @@ void SauterParametres(IFormatter* AFormatter, int64_t ATaille) {
     flux->Seek(ATaille, TSeekOrigin::soCurrent);
 }
 
+// The target grid's places and hours per day on the time block; false without a target.
+bool AppliquerGrilleCible(TBaseXiOV* ABase, TParametresTemps& ATemps) {
+    const auto* cible = ABase->Objet<TCibleConversionGrilleHoraire>();
+    if (!cible || cible->PlacesParJour <= 0 || cible->HeuresParJour <= 0) return false;
+    ATemps.SetHeuresParJour(cible->HeuresParJour);
+    ATemps.SetPlacesParJour(cible->PlacesParJour);
+    return true;
+}
+
 // The grid read becomes the old grid; the time and half-board blocks move to the target.
 void ConvertirGrilleLue(TBaseXiOV* ABase, TParametresTemps& ATemps) {
     AncienneGrilleHoraire() = TGrilleHoraire::DepuisParametres(ATemps);
-    const auto* cible = ABase->Objet<TCibleConversionGrilleHoraire>();
-    if (!cible || cible->PlacesParJour <= 0 || cible->HeuresParJour <= 0) return;
     const int32_t ancien = ATemps.PlacesParJour();
-    ATemps.SetHeuresParJour(cible->HeuresParJour);
-    ATemps.SetPlacesParJour(cible->PlacesParJour);
+    if (!AppliquerGrilleCible(ABase, ATemps)) return;
     if (auto* demiPension = ABase->Objet<TParametresDemiPension>())
-        demiPension->ConvertirPlaces(cible->PlacesParJour, ancien);
+        demiPension->ConvertirPlaces(ATemps.PlacesParJour(), ancien);
 }
 
 // The version of a 24-byte header: the low byte of each of the first four words.
@@ -163,6 +169,11 @@ void LireParametresFichierOV(IFormatter* AFormatter, TNetBase* ABase) {
         throw;
     }
     if (activee) base->DesactiverOption(onb_Lecture);
+}
+
+void CompleterParametresApresChargement(TBaseXiOV* ABase, bool AConversion) {
+    TParametresTemps* temps = ABase ? ABase->Objet<TParametresTemps>() : nullptr;
+    if (temps && AConversion) AppliquerGrilleCible(ABase, *temps);
 }
 
 void Appliquer(IParametrageCreationBase* AParametrage, TNetBaseOV* ABase) {

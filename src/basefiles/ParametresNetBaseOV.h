@@ -23,6 +23,7 @@
 
 namespace orv {
 
+class TBaseXiOV;
 class TNetBase;
 class TNetBaseOV;
 
@@ -64,6 +65,10 @@ void LireParametresFichierOV(IFormatter* AFormatter, TNetBase* ABase);
 // the half-board block move to the target grid, so that the blocks and tables read after
 // convert their places.
 void LireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase);
+
+// Once the base is loaded: with AConversion (the time-grid option), the time block takes
+// the target grid's places and hours per day, as the reading set them.
+void CompleterParametresApresChargement(TBaseXiOV* ABase, bool AConversion);
 
 struct IParametrageCreationBase : virtual IInterface {
     ORV_INTERFACE_ID("{5B0E8C57-2F4A-4D9B-9E1C-7A3D6F2B8E41}");

@@ -211,6 +211,12 @@ TEST(ParametresNetBaseOV, AGridBeingConvertedIsRecordedAsTheOldGridAndMovesToIts
     EXPECT_EQ(simple.Lire(contenu), TypeCauseAbandonLecture::PasDErreur);
     EXPECT_EQ(simple.Base->Objet<TParametresTemps>()->PlacesParJour(), 20);
     EXPECT_EQ(AncienneGrilleHoraire().PlacesParJour, 0);
+    // Completing after loading takes the target only for a grid being converted.
+    simple.Base->Objet<TCibleConversionGrilleHoraire>()->HeuresParJour = 10;
+    CompleterParametresApresChargement(simple.Base.get(), false);
+    EXPECT_EQ(simple.Base->Objet<TParametresTemps>()->PlacesParJour(), 20);
+    CompleterParametresApresChargement(simple.Base.get(), true);
+    EXPECT_EQ(simple.Base->Objet<TParametresTemps>()->PlacesParJour(), 40);
 }
 
 TEST(ParametresNetBaseOV, CreationParametersSetTheTimeGrid) {
