@@ -9,14 +9,19 @@ namespace orv {
 
 namespace formats_anciens_ov {
 
+struct TMotsMultiFichier {
+    uint16_t Version[4];  // the four version words of the header
+};
+
 // The header's words; false when the stream holds fewer than 24 bytes from 0.
-bool LireMotsMultiFichier(TStream* AFlux, uint16_t (&AMots)[cTailleEnteteMultiFichier / 2]) {
-    uint8_t o[cTailleEnteteMultiFichier];
+bool LireMotsMultiFichier(TStream* AFlux, TMotsMultiFichier& AMots) {
+    QByteArray o(cTailleEnteteMultiFichier, '\0');
     AFlux->SetPosition(0);
     if (AFlux->Reste() < cTailleEnteteMultiFichier ||
-        AFlux->Read(o, cTailleEnteteMultiFichier) != cTailleEnteteMultiFichier)
+        AFlux->Read(o.data(), cTailleEnteteMultiFichier) != cTailleEnteteMultiFichier)
         return false;
-    for (int i = 0; i < cTailleEnteteMultiFichier / 2; ++i) AMots[i] = uint16_t(o[2 * i] | (o[2 * i + 1] << 8));
+    const QVariantMap v = DecoderDisposition(DispositionEnteteMultiFichier(), o);
+    for (int i = 0; i < 4; ++i) AMots.Version[i] = uint16_t(v.value(u"VERSION"_qs + QString::number(i + 1)).toUInt());
     return true;
 }
 
@@ -29,14 +34,25 @@ using namespace formats_anciens_ov;
 // ---------------------------------------------------------------------------
 // TSupFormatterSMPMultiFichier
 
+const TDispositionForme& DispositionEnteteMultiFichier() {
+    using G = TypeChampDisposition;
+    static const TDispositionForme forme{u"EnteteMultiFichier",
+                                         cTailleEnteteMultiFichier,
+                                         {{u"VERSION1", G::cdMot, 0},
+                                          {u"VERSION2", G::cdMot, 2},
+                                          {u"VERSION3", G::cdMot, 4},
+                                          {u"VERSION4", G::cdMot, 22}}};
+    return forme;
+}
+
 bool TSupFormatterSMPMultiFichier::ReconnaitFichier(TStream* AFlux) {
     if (!AFlux) return false;
     bool reconnu = false;
     const int64_t position = AFlux->Position();
     try {
-        uint16_t mots[cTailleEnteteMultiFichier / 2];
-        reconnu = LireMotsMultiFichier(AFlux, mots) && mots[0] <= 7 && mots[1] <= 1 && mots[2] < 100 &&
-                  mots[11] < 100;
+        TMotsMultiFichier mots;
+        reconnu = LireMotsMultiFichier(AFlux, mots) && mots.Version[0] <= 7 && mots.Version[1] <= 1 &&
+                  mots.Version[2] < 100 && mots.Version[3] < 100;
     } catch (const std::exception&) {
         reconnu = false;
     }
@@ -50,10 +66,11 @@ int32_t TSupFormatterSMPMultiFichier::LireVersion(TypeVersion& AVersion, int32_t
     const int64_t position = flux->Position();
     int32_t code = -1;
     try {
-        uint16_t mots[cTailleEnteteMultiFichier / 2];
+        TMotsMultiFichier mots;
         if (LireMotsMultiFichier(flux, mots)) {
-            AVersion = TypeVersion({uint8_t(mots[0]), uint8_t(mots[1]), uint8_t(mots[2]), 0});
-            if (AVersion >= TypeVersion{3, 1, 1}) AVersion.Numeros[3] = char(uint8_t(mots[11]));
+            const uint16_t* v = mots.Version;
+            AVersion = TypeVersion({uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), 0});
+            if (AVersion >= TypeVersion{3, 1, 1}) AVersion.Numeros[3] = char(uint8_t(v[3]));
             code = 1;
         }
     } catch (const std::exception&) {

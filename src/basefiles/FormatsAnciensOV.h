@@ -11,6 +11,7 @@
 
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/ResourceString.h"
+#include "netforms/DispositionsAnciennes.h"
 #include "network/tables/NetFormatter.h"
 #include "platform/CodePage.h"
 
@@ -23,6 +24,10 @@ ORV_RESOURCESTRING(FormatsAnciensOV_RS_ConversionAdministrateur,
                    u"Après une mise à jour, seul un administrateur en modification peut convertir une base.");
 
 inline constexpr int32_t cTailleEnteteMultiFichier = 24;
+
+// The multi-file header as data: "VERSION1", "VERSION2", "VERSION3" at 0, 2 and 4,
+// "VERSION4" at 22 (u16 each).
+const TDispositionForme& DispositionEnteteMultiFichier();
 
 // The multi-file format: u16 words, those at 0, 2 and 4 the first three version
 // numbers, the one at 22 the fourth. No data and no command sections.

@@ -20,18 +20,13 @@ struct TFluxAncienEssai {
     TBinaryFormatter F{TEncoding::ANSI(), true};
 };
 
-// A multi-file header: words at 0, 2, 4, and 22.
+// A multi-file header of those four version words, ATaille bytes long.
 QByteArray EnteteMultiFichier(uint16_t A, uint16_t B, uint16_t C, uint16_t D, int ATaille = 24) {
-    QByteArray o(std::max(ATaille, 24), '\0');
-    const auto mot = [&](int i, uint16_t v) {
-        o[i] = char(v & 0xFF);
-        o[i + 1] = char(v >> 8);
-    };
-    mot(0, A);
-    mot(2, B);
-    mot(4, C);
-    mot(22, D);
-    return o.left(ATaille);
+    const QByteArray o = EncoderDisposition(DispositionEnteteMultiFichier(), {{u"VERSION1"_qs, A},
+                                                                              {u"VERSION2"_qs, B},
+                                                                              {u"VERSION3"_qs, C},
+                                                                              {u"VERSION4"_qs, D}});
+    return (o + QByteArray(std::max(0, ATaille - 24), '\0')).left(ATaille);
 }
 
 }  // namespace

@@ -81,9 +81,8 @@ protected:
 TEST_F(NetBaseClientServeurOV, OpeningAFileOfAnotherVersionFollowsItsFormatAndTheUser) {
     const QString multi = Dossier.filePath(u"multi.orv"_qs), v7 = Dossier.filePath(u"v7.orv"_qs),
                   ancien = Dossier.filePath(u"ancien.orv"_qs), courant = Dossier.filePath(u"courant.orv"_qs);
-    QByteArray entete(24, '\0');
-    entete[0] = 6;
-    entete[2] = 1;
+    const QByteArray entete = EncoderDisposition(DispositionEnteteMultiFichier(),
+                                                 {{u"VERSION1"_qs, 6}, {u"VERSION2"_qs, 1}});
     EcrireFichierCS(multi, entete + QByteArray(500, '\x01'));
     EcrireFichierCS(v7, EnteteMonoFichier(0x0D0E, TypeVersion{7, 2, 0}));
     EcrireFichierCS(ancien, EnteteMonoFichier(0x0848, TypeVersion{10, 0, 4}));
