@@ -21,11 +21,14 @@ bool LireMotsMultiFichier(TStream* AFlux, TMotsMultiFichier& AMots) {
         AFlux->Read(o.data(), cTailleEnteteMultiFichier) != cTailleEnteteMultiFichier)
         return false;
     const QVariantMap v = DecoderDisposition(DispositionEnteteMultiFichier(), o);
-    for (int i = 0; i < 4; ++i) AMots.Version[i] = uint16_t(v.value(u"VERSION"_qs + QString::number(i + 1)).toUInt());
+    for (int i = 0; i < 4; ++i)
+        AMots.Version[i] = uint16_t(v.value(u"VERSION"_qs + QString::number(i + 1)).toUInt());
     return true;
 }
 
-QString VersionDeuxNombres(const TypeVersion& AVersion) { return TypeVersion(AVersion, 2).EnChaine(); }
+QString VersionDeuxNombres(const TypeVersion& AVersion) {
+    return TypeVersion(AVersion, 2).EnChaine();
+}
 
 }  // namespace formats_anciens_ov
 

@@ -17,7 +17,8 @@ namespace orv {
 bool TNetBaseClientServeurOV::VerifierVersionLisible(IListeNetFormatterClass* AListeFormats, int32_t ACode,
                                                      Ref<IErreur>& AResultat, uint8_t AIdentifiantFormat,
                                                      const TypeVersion& AVersion, uint32_t AInfo) {
-    if (TNetBaseOV::VerifierVersionLisible(AListeFormats, ACode, AResultat, AIdentifiantFormat, AVersion, AInfo))
+    if (TNetBaseOV::VerifierVersionLisible(AListeFormats, ACode, AResultat, AIdentifiantFormat, AVersion,
+                                           AInfo))
         return true;
     auto* liste = dynamic_cast<TListeNetFormatterClassOV*>(AListeFormats);
     if (ACode != 0 || !liste) return false;
@@ -61,7 +62,8 @@ bool TNetBaseClientServeurOV::TextesAbandonLecture(TypeCauseAbandonLecture ACaus
     return true;
 }
 
-void TNetBaseClientServeurOV::ApresEnregistrementSous(const QString& AAncienChemin, IProgression* AProgression) {
+void TNetBaseClientServeurOV::ApresEnregistrementSous(const QString& AAncienChemin,
+                                                      IProgression* AProgression) {
     const QString source = CheminSansExtension(AAncienChemin);
     const QString cible = CheminSansExtension(GetChemin());
     if (source.isEmpty() || cible.isEmpty() || TPath::Canonique(source) == TPath::Canonique(cible)) return;
@@ -84,7 +86,8 @@ void TNetBaseClientServeurOV::ApresEnregistrementSous(const QString& AAncienChem
     });
 }
 
-int32_t DeplacerFichiersUtilisateursAnciens(const QString& ACheminBase, const TypeChercheurLogin& AChercheur) {
+int32_t DeplacerFichiersUtilisateursAnciens(const QString& ACheminBase,
+                                            const TypeChercheurLogin& AChercheur) {
     const QString sansExtension = CheminSansExtension(ACheminBase);
     const QString dossier = TPath::Dossier(sansExtension);
     const QString prefixe = TPath::NomFichier(sansExtension) + u'.';
@@ -103,7 +106,8 @@ int32_t DeplacerFichiersUtilisateursAnciens(const QString& ACheminBase, const Ty
         const QString nouveau = NomFichierUtilisateur(ACheminBase, genre, ident);
         const QString parent = TPath::Dossier(nouveau);
         if (!TDirectory::Exists(parent) && !TDirectory::CreateDirectory(parent)) continue;
-        if (TFile::Exists(nouveau) || !QFile::copy(TPath::VersDisque(ancien), TPath::VersDisque(nouveau))) continue;
+        if (TFile::Exists(nouveau) || !QFile::copy(TPath::VersDisque(ancien), TPath::VersDisque(nouveau)))
+            continue;
         TFile::Delete(ancien);
         ++deplaces;
     }

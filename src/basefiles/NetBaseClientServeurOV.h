@@ -22,8 +22,9 @@ public:
 
     // The inherited check, then the rule of VerifierVersionLisibleOV on the class that
     // recognised the file (the list must be a TListeNetFormatterClassOV).
-    bool VerifierVersionLisible(IListeNetFormatterClass* AListeFormats, int32_t ACode, Ref<IErreur>& AResultat,
-                                uint8_t AIdentifiantFormat, const TypeVersion& AVersion, uint32_t AInfo) override;
+    bool VerifierVersionLisible(IListeNetFormatterClass* AListeFormats, int32_t ACode,
+                                Ref<IErreur>& AResultat, uint8_t AIdentifiantFormat,
+                                const TypeVersion& AVersion, uint32_t AInfo) override;
     // The inherited step, then, for a file older than 8.0.0, the partitions its resources
     // named become resource-partition relations.
     void ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) override;

@@ -30,7 +30,9 @@ enum RangBlocOV : int {
     rbSite = 10,
 };
 
-const QByteArray cFinParametres = QByteArrayLiteral("\x03" "FIN");
+const QByteArray cFinParametres = QByteArrayLiteral(
+    "\x03"
+    "FIN");
 
 void VerifierEcriture(int32_t AResultat) {
     if (AResultat < 0) throw EExceptionEcritureFichier(QStringLiteral("PARAM"));
@@ -122,7 +124,9 @@ void LireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase) {
     if (version > cVersionParametresBase) Abandonner(TypeCauseAbandonLecture::VersionUlterieure);
     if (version < cVersionParametresBase) ABase->ActiverOption(onb_Conversion);
 
-    const auto avant = [&](std::initializer_list<uint8_t> AVersion) { return version < TypeVersion(AVersion); };
+    const auto avant = [&](std::initializer_list<uint8_t> AVersion) {
+        return version < TypeVersion(AVersion);
+    };
 
     TParametresTemps* temps = ABase->BaseXiOV() ? ABase->BaseXiOV()->Objet<TParametresTemps>() : nullptr;
     if (avant({8, 0, 0})) {
@@ -135,9 +139,12 @@ void LireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase) {
     }
     LireBloc(AFormatter, ABase, rbTemps);
     LireBloc(AFormatter, ABase, rbDemiPension);
-    if (temps && (ABase->GetOptions() & cOptionNetBaseConversionGrille)) ConvertirGrilleLue(ABase->BaseXiOV(), *temps);
-    for (int rang : {rbLibelleHeure, rbSite, rbStatut, rbConfiguration, rbTaches}) LireBloc(AFormatter, ABase, rang);
-    if (LireCardinalParametres(AFormatter) != cCanaryParametresBase) throw EExceptionLectureStream(QStringLiteral("PARAM"));
+    if (temps && (ABase->GetOptions() & cOptionNetBaseConversionGrille))
+        ConvertirGrilleLue(ABase->BaseXiOV(), *temps);
+    for (int rang : {rbLibelleHeure, rbSite, rbStatut, rbConfiguration, rbTaches})
+        LireBloc(AFormatter, ABase, rang);
+    if (LireCardinalParametres(AFormatter) != cCanaryParametresBase)
+        throw EExceptionLectureStream(QStringLiteral("PARAM"));
     if (avant({9, 0, 0})) {
         SauterParametres(AFormatter, cTailleBlocObsoleteParametres);
         if (LireCardinalParametres(AFormatter) != cCanaryParametresBase)

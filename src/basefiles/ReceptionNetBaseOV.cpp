@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/BinaryFormatter.h"
@@ -13,7 +14,6 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/GenresUtilisateurs.h"
-#include "basefiles/SauvegardeNetBaseOV.h"
 #include "netforms/NetBaseOV.h"
 #include "network/CommunicationIp.h"
 #include "network/TraceSimple.h"
@@ -109,11 +109,14 @@ int32_t TGestionTransactionnelFichierExterneServeur::Commit(TStream* AFlux) {
 bool ConnexionAdministrateurEnModification(int32_t AIdentClient) {
     Ref<IServeur> serveur = ServeurDeReception();
     TypeClientIP client;
-    if (!serveur || !serveur->LireClient(AIdentClient, client) || client.Statut != AutoriseModif) return false;
+    if (!serveur || !serveur->LireClient(AIdentClient, client) || client.Statut != AutoriseModif)
+        return false;
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-    const uint32_t n = base && client.IdentUtilisateur ? base->Utilisateurs()->NumeroParIdent(client.IdentUtilisateur) : 0;
+    const uint32_t n =
+        base && client.IdentUtilisateur ? base->Utilisateurs()->NumeroParIdent(client.IdentUtilisateur) : 0;
     if (n == 0) return false;
-    if (base->Utilisateurs()->GetPointeurArticleExistant(n)->GenreUtilisateur == GU_SuperUtilisateur) return true;
+    if (base->Utilisateurs()->GetPointeurArticleExistant(n)->GenreUtilisateur == GU_SuperUtilisateur)
+        return true;
     TypeGroupeUtilisateurs groupe;
     return base->Affectations()->LireGroupeUtilisateur(n, GetNumeroProfilServeurEnService(), groupe) != 0 &&
            groupe.Autorisations == GA_Admin;

@@ -20,7 +20,8 @@ struct IServeur;
 
 ORV_RESOURCESTRING(ReceptionNetBaseOV_RS_ErreurFichiersExternes,
                    u"ERR: Problème à la réception des fichiers externes du client ");
-ORV_RESOURCESTRING(ReceptionNetBaseOV_RS_BaseEnErreur, u"ERR: Base reçue du client en erreur => déconnexion ");
+ORV_RESOURCESTRING(ReceptionNetBaseOV_RS_BaseEnErreur,
+                   u"ERR: Base reçue du client en erreur => déconnexion ");
 ORV_RESOURCESTRING(ReceptionNetBaseOV_RS_BaseRefusee,
                    u"ERR: Base reçue d'un client qui n'est pas administrateur en modification ");
 
@@ -37,8 +38,8 @@ public:
     virtual void Rollback() {}
 
 protected:
-    TBaseXi* FBase;                          // not owned
-    TXiFichierExterne* FFichiersExternes;    // not owned
+    TBaseXi* FBase;                        // not owned
+    TXiFichierExterne* FFichiersExternes;  // not owned
 };
 
 // The batch a client sends, through a formatter that adds sizes, in UTF-8:

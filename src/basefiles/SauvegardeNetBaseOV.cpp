@@ -165,23 +165,28 @@ bool PurgerArchives(const QString& ARepertoire, uint32_t ANombreAGarder) {
     for (const platform::EntreeDossier& e : entrees) {
         if (int(archives.size()) >= cMaximumArchivesListees) break;
         QDate date;
-        if (e.Genre == platform::GenreEntreeDossier::Dossier && e.Nom.contains(u'-') && LireDateArchive(e.Nom, date))
+        if (e.Genre == platform::GenreEntreeDossier::Dossier && e.Nom.contains(u'-') &&
+            LireDateArchive(e.Nom, date))
             archives.push_back({date, e.Nom});
     }
     bool echec = false;
     while (archives.size() > ANombreAGarder) {
         // The first found among equal dates.
-        auto plusAncienne = std::min_element(archives.begin(), archives.end(),
-                                             [](const TArchive& a, const TArchive& b) { return a.Date < b.Date; });
+        auto plusAncienne =
+            std::min_element(archives.begin(), archives.end(),
+                             [](const TArchive& a, const TArchive& b) { return a.Date < b.Date; });
         const QString dossier = TPath::Make(ARepertoire, plusAncienne->Nom);
-        if (TDirectory::SetReadOnly(dossier, false, u"*.*") && !TDirectory::Delete(dossier, true)) echec = true;
+        if (TDirectory::SetReadOnly(dossier, false, u"*.*") && !TDirectory::Delete(dossier, true))
+            echec = true;
         archives.erase(plusAncienne);
     }
     if (echec) MessageSauvegarde(LoadResString(SauvegardeNetBaseOV_RS_DestructionArchives));
     return !echec;
 }
 
-TNetBaseOV* GetNetBaseOV() { return dynamic_cast<TNetBaseOV*>(NetBaseDeNumero(0)); }
+TNetBaseOV* GetNetBaseOV() {
+    return dynamic_cast<TNetBaseOV*>(NetBaseDeNumero(0));
+}
 
 TypeBaseSauvegardee DecrireBaseSauvegardee(TNetBaseOV* ABase) {
     TypeBaseSauvegardee d;
@@ -216,7 +221,8 @@ bool SauvegarderOuArchiver(bool ASauvegarde) {
     int annee = 0, mois = 0, jour = 0;
     DecodeDate(MaintenantTaches(), annee, mois, jour);
     TypeVersion programme = base->GetVersionEcriture();
-    return SauvegarderOuArchiverBase(DecrireBaseSauvegardee(base), ASauvegarde, QDate(annee, mois, jour), programme);
+    return SauvegarderOuArchiverBase(DecrireBaseSauvegardee(base), ASauvegarde, QDate(annee, mois, jour),
+                                     programme);
 }
 
 TTacheSauvegardeNetBaseOV::TTacheSauvegardeNetBaseOV(TMulticastEventsManager* AGestionnaire, bool AParService,

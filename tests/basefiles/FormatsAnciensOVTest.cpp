@@ -22,10 +22,9 @@ struct TFluxAncienEssai {
 
 // A multi-file header of those four version words, ATaille bytes long.
 QByteArray EnteteMultiFichier(uint16_t A, uint16_t B, uint16_t C, uint16_t D, int ATaille = 24) {
-    const QByteArray o = EncoderDisposition(DispositionEnteteMultiFichier(), {{u"VERSION1"_qs, A},
-                                                                              {u"VERSION2"_qs, B},
-                                                                              {u"VERSION3"_qs, C},
-                                                                              {u"VERSION4"_qs, D}});
+    const QByteArray o = EncoderDisposition(
+        DispositionEnteteMultiFichier(),
+        {{u"VERSION1"_qs, A}, {u"VERSION2"_qs, B}, {u"VERSION3"_qs, C}, {u"VERSION4"_qs, D}});
     return (o + QByteArray(std::max(0, ATaille - 24), '\0')).left(ATaille);
 }
 
@@ -84,7 +83,8 @@ TEST(FormatsAnciensOV, TheListTriesMultiFileThenSingleFileThenVersion7) {
         TNetFormatterClass Classe;
     } cas[] = {
         {EnteteMultiFichier(6, 1, 2, 0), ClasseNetFormatter<TSupFormatterSMPMultiFichier>()},
-        {QByteArray::fromHex("4808") + QByteArray(300, '\0'), ClasseNetFormatter<TSupFormatterOrvMonoFichier>()},
+        {QByteArray::fromHex("4808") + QByteArray(300, '\0'),
+         ClasseNetFormatter<TSupFormatterOrvMonoFichier>()},
         {QByteArray::fromHex("0E0D") + QByteArray(300, '\0'), ClasseNetFormatter<TNetDataBaseFormatterOV7>()},
         {QByteArray::fromHex("0E0D"), ClasseNetFormatter<TNetDataBaseFormatterOV7>()},
         {EnteteMultiFichier(8, 0, 0, 0), nullptr},
@@ -111,7 +111,8 @@ TEST(FormatsAnciensOV, Version7RenamesTwoDataBelow800IgnoringCase) {
         {"SMS", {8, 0, 1}, "SMS"},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(f->TraduireNomNetDonnee(QString::fromLatin1(c.Nom), c.Version), QString::fromLatin1(c.Traduit))
+        EXPECT_EQ(f->TraduireNomNetDonnee(QString::fromLatin1(c.Nom), c.Version),
+                  QString::fromLatin1(c.Traduit))
             << c.Nom;
     EXPECT_EQ(f->GetEncoding(), TEncoding::ANSI());
 }
@@ -130,7 +131,8 @@ TEST(FormatsAnciensOV, OpeningAnotherVersionFollowsFormatAndUser) {
               u"Essai 10.0 ne permet pas de relire les bases enregistrées avec la version 6.3. Vous devez "
               u"d'abord télécharger Essai 7.0 puis ouvrir et enregistrer votre base. "_qs);
 
-    const QString refus = u"Après une mise à jour, seul un administrateur en modification peut convertir une base."_qs;
+    const QString refus =
+        u"Après une mise à jour, seul un administrateur en modification peut convertir une base."_qs;
     const struct {
         TNetFormatterClass Classe;
         TypeVersion Fichier;
@@ -223,9 +225,8 @@ TEST(FormatsAnciensOV, AVersion7FileReadsItsRenamedDataUnderTheirNewNames) {
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             f.write(QByteArray::fromHex("0E0D"));
         }
-        auto lue = BaseAncienne({u"ALPHA"_qs, u"LETTREENVOYEE"_qs, u"SMSENVOYE"_qs, u"SMS"_qs,
-                                 u"courrierEnvoye"_qs},
-                                version);
+        auto lue = BaseAncienne(
+            {u"ALPHA"_qs, u"LETTREENVOYEE"_qs, u"SMSENVOYE"_qs, u"SMS"_qs, u"courrierEnvoye"_qs}, version);
         ASSERT_TRUE(lue->ChangerChemin(chemin, false));
         auto* fichier = dynamic_cast<TFichierNetBase*>(lue->Fichier());
         ASSERT_FALSE(fichier->Ouvrir(GOF_LectureEcriture, false));

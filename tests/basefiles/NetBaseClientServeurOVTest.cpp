@@ -52,7 +52,8 @@ protected:
         test::DefinirInformationApplication(TypeVersion{10, 0, 5}, u"Essai"_qs);
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
         NetBase = std::make_unique<TNetBaseClientServeurEssai>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationClientServeurOV>()), 0, Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationClientServeurOV>()), 0,
+            Base.get());
     }
     void TearDown() override {
         NetBase.reset();
@@ -81,16 +82,18 @@ protected:
 TEST_F(NetBaseClientServeurOV, OpeningAFileOfAnotherVersionFollowsItsFormatAndTheUser) {
     const QString multi = Dossier.filePath(u"multi.orv"_qs), v7 = Dossier.filePath(u"v7.orv"_qs),
                   ancien = Dossier.filePath(u"ancien.orv"_qs), courant = Dossier.filePath(u"courant.orv"_qs);
-    const QByteArray entete = EncoderDisposition(DispositionEnteteMultiFichier(),
-                                                 {{u"VERSION1"_qs, 6}, {u"VERSION2"_qs, 1}});
+    const QByteArray entete =
+        EncoderDisposition(DispositionEnteteMultiFichier(), {{u"VERSION1"_qs, 6}, {u"VERSION2"_qs, 1}});
     EcrireFichierCS(multi, entete + QByteArray(500, '\x01'));
     EcrireFichierCS(v7, EnteteMonoFichier(0x0D0E, TypeVersion{7, 2, 0}));
     EcrireFichierCS(ancien, EnteteMonoFichier(0x0848, TypeVersion{10, 0, 4}));
     EcrireFichierCS(courant, EnteteMonoFichier(0x0848, TypeVersion{10, 0, 5}));
 
-    const QString conversion = u"Après une mise à jour, seul un administrateur en modification peut convertir une base."_qs;
-    EXPECT_EQ(Tester(multi), u"Essai 10.0 ne permet pas de relire les bases enregistrées avec la version 6.1. Vous "
-                             u"devez d'abord télécharger Essai 7.0 puis ouvrir et enregistrer votre base. "_qs);
+    const QString conversion =
+        u"Après une mise à jour, seul un administrateur en modification peut convertir une base."_qs;
+    EXPECT_EQ(Tester(multi),
+              u"Essai 10.0 ne permet pas de relire les bases enregistrées avec la version 6.1. Vous "
+              u"devez d'abord télécharger Essai 7.0 puis ouvrir et enregistrer votre base. "_qs);
     EXPECT_EQ(Tester(v7), conversion);
     EXPECT_EQ(Tester(ancien), conversion);
     EXPECT_EQ(Tester(courant), QString());
@@ -116,8 +119,8 @@ TEST(NetBaseClientServeurOVFichiers, SavingUnderAnotherNameCopiesExternalFilesIn
     EcrireFichierCS(d.filePath(u"B/personnel.txt"_qs), "à moi");
     test::DefinirInformationApplication(TypeVersion{10, 0, 5});
     auto base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
-    TNetBaseClientServeurOV netBase(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationClientServeurOV>()),
-                                    0, base.get());
+    TNetBaseClientServeurOV netBase(
+        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationClientServeurOV>()), 0, base.get());
     netBase.ChangerChemin(d.filePath(u"B.orv"_qs), false);
     netBase.ApresEnregistrementSous(d.filePath(u"A.orv"_qs), nullptr);
     EXPECT_TRUE(QFile::exists(d.filePath(u"B/personnel.txt"_qs)));
@@ -132,17 +135,21 @@ TEST(NetBaseClientServeurOVFichiers, SavingUnderAnotherNameCopiesExternalFilesIn
 TEST(NetBaseClientServeurOVFichiers, OldPerUserFilesMoveOnlyWhenTheirLoginIsAUser) {
     QTemporaryDir d;
     const QString base = d.filePath(u"Planning.orv"_qs);
-    for (const char* f : {"Planning.orv", "Planning.AB", "Planning.spr", "Planning.ZZ", "Planning.ABC", "Planning.CD",
-                          "Autre.AB"})
+    for (const char* f : {"Planning.orv", "Planning.AB", "Planning.spr", "Planning.ZZ", "Planning.ABC",
+                          "Planning.CD", "Autre.AB"})
         EcrireFichierCS(d.filePath(QString::fromLatin1(f)), f);
     // CD's settings file already exists: the old one is neither copied over it nor lost.
     EcrireFichierCS(NomFichierUtilisateur(base, 1, 3), "déjà");
     const auto chercheur = [](const QString& ALogin, uint8_t& AGenre, uint32_t& AIdent) {
         AGenre = 1;
-        if (ALogin == u"AB") AIdent = 26;
-        else if (ALogin.toUpper() == u"SPR") AIdent = 1;
-        else if (ALogin == u"CD") AIdent = 3;
-        else return false;
+        if (ALogin == u"AB")
+            AIdent = 26;
+        else if (ALogin.toUpper() == u"SPR")
+            AIdent = 1;
+        else if (ALogin == u"CD")
+            AIdent = 3;
+        else
+            return false;
         return true;
     };
     EXPECT_EQ(DeplacerFichiersUtilisateursAnciens(base, chercheur), 2);

@@ -8,8 +8,8 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
-#include "netforms/ConversionGrilleHoraire.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetBaseOV.h"
 #include "support/NetBaseFactice.h"
 

@@ -67,17 +67,15 @@ TEST_F(ReceptionNetBaseOV, CommitDeletesAndCreatesOnlyInsideTheKindsFolder) {
     Ecrire(Docs + u"/a.txt"_qs, "a");
     Ecrire(Docs + u"/garde.txt"_qs, "ancien");
     Ecrire(Dossier.filePath(u"dehors.txt"_qs), "dehors");
-    const QByteArray lot = Lot({{1, u"a.txt"_qs},
-                                {1, u"absent.txt"_qs},
-                                {1, u"../dehors.txt"_qs},
-                                {2, u"a.txt"_qs}},
-                               {{1, u"sous/nouveau.txt"_qs, "abc"},
-                                {1, u"garde.txt"_qs, "remplacé"},
-                                {1, u"../evasion.txt"_qs, "x"},
-                                {1, u"..\\evasion2.txt"_qs, "x"},
-                                {1, Dossier.filePath(u"absolu.txt"_qs), "x"},
-                                {2, u"inconnu.txt"_qs, "x"},
-                                {1, u"dernier.txt"_qs, "fin"}});
+    const QByteArray lot =
+        Lot({{1, u"a.txt"_qs}, {1, u"absent.txt"_qs}, {1, u"../dehors.txt"_qs}, {2, u"a.txt"_qs}},
+            {{1, u"sous/nouveau.txt"_qs, "abc"},
+             {1, u"garde.txt"_qs, "remplacé"},
+             {1, u"../evasion.txt"_qs, "x"},
+             {1, u"..\\evasion2.txt"_qs, "x"},
+             {1, Dossier.filePath(u"absolu.txt"_qs), "x"},
+             {2, u"inconnu.txt"_qs, "x"},
+             {1, u"dernier.txt"_qs, "fin"}});
     EXPECT_EQ(Commit(lot), 3);
     EXPECT_FALSE(QFile::exists(Docs + u"/a.txt"_qs));
     EXPECT_EQ(Lire(Docs + u"/sous/nouveau.txt"_qs), "abc");

@@ -22,7 +22,8 @@ public:
         Messages << AMessage;
         return MS_ReponseOK;
     }
-    void MessageTemporise(const QString& AMessage, const QString&, int ADelai, int AGenre, int, bool) override {
+    void MessageTemporise(const QString& AMessage, const QString&, int ADelai, int AGenre, int,
+                          bool) override {
         EXPECT_EQ(ADelai, 5000);
         EXPECT_EQ(AGenre, MS_Information);
         Messages << AMessage;
@@ -42,8 +43,8 @@ protected:
         TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
                                                            static_cast<IJournauxEvenements*>(Journaux.get()));
         Messages = Creer<TMessagesSauvegardeTemoin>();
-        TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID,
-                                                           static_cast<IPileGestionMessageSimple*>(Messages.get()));
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IPileGestionMessageSimple::IID, static_cast<IPileGestionMessageSimple*>(Messages.get()));
         QDir(Dossier.path()).mkpath(u"base"_qs);
         Base.Chemin = Chemin(u"base/Planning.orv"_qs);
         Base.Sauvegarde.RepertoireSauvegarde = Chemin(u"sauv"_qs);
@@ -84,18 +85,19 @@ protected:
 TEST_F(SauvegardeNetBaseOV, BackupGoesBesideTheOthersUnderSauvName) {
     EXPECT_TRUE(Executer(true));
     EXPECT_EQ(Copies, QStringList{u"sauv/Planning_SAUV.orv"_qs});
-    EXPECT_EQ(Journaux->Evenements,
-              QStringList{u"Sauvegarde|Informations|Succès de la sauvegarde automatique|Sauvegarde réussie|1"_qs});
+    EXPECT_EQ(
+        Journaux->Evenements,
+        QStringList{u"Sauvegarde|Informations|Succès de la sauvegarde automatique|Sauvegarde réussie|1"_qs});
     EXPECT_TRUE(Messages->Messages.isEmpty());
 }
 
 TEST_F(SauvegardeNetBaseOV, ABaseOfAnOlderVersionIsBackedUpInItsVersionFolder) {
     Base.Conversion = true;
-    Base.VersionOrigine = {9, 5, 0, 3};
+    Base.VersionOrigine = {8, 0, 2, 3};
     for (const char* f : {"sauv/Planning_SAUV.orv", "sauv/Planning_SAUV.bak", "sauv/Autre_SAUV.orv"})
         Ecrire(Chemin(QString::fromLatin1(f)), "ancienne");
     EXPECT_TRUE(Executer(true));
-    EXPECT_EQ(Copies, QStringList{u"sauv/Version9-5/Planning_SAUV.orv"_qs});
+    EXPECT_EQ(Copies, QStringList{u"sauv/Version8-0/Planning_SAUV.orv"_qs});
     EXPECT_EQ(QDir(Chemin(u"sauv"_qs)).entryList(QDir::Files), QStringList{u"Autre_SAUV.orv"_qs});
 
     // Not converted, or already of the program's version: the plain folder.
@@ -117,11 +119,24 @@ TEST_F(SauvegardeNetBaseOV, FailuresAreShownAndJournaledNeverRaised) {
         bool EchecCopie;
         QString Message;
     } cas[] = {
-        {"no backup folder", true, u" "_qs, {}, false, u"Le répertoire de sauvegarde n'est pas renseigné."_qs},
-        {"backup folder not made", true, Chemin(u"fichier/sauv"_qs), {}, false,
+        {"no backup folder",
+         true,
+         u" "_qs,
+         {},
+         false,
+         u"Le répertoire de sauvegarde n'est pas renseigné."_qs},
+        {"backup folder not made",
+         true,
+         Chemin(u"fichier/sauv"_qs),
+         {},
+         false,
          u"Le répertoire de sauvegarde "_qs + Chemin(u"fichier/sauv"_qs) + u" n'a pu être créé."_qs},
         {"no archive folder", false, {}, {}, false, u"Le répertoire d'archivage n'est pas renseigné."_qs},
-        {"archive folder not made", false, {}, Chemin(u"fichier/a"_qs), false,
+        {"archive folder not made",
+         false,
+         {},
+         Chemin(u"fichier/a"_qs),
+         false,
          u"Le répertoire d'archivage "_qs + Chemin(u"fichier/a"_qs) + u" n'a pu être créé."_qs},
         {"copy fails", true, Chemin(u"sauv"_qs), {}, true, {}},
     };
@@ -134,10 +149,11 @@ TEST_F(SauvegardeNetBaseOV, FailuresAreShownAndJournaledNeverRaised) {
         EchecCopie = c.EchecCopie;
         EXPECT_FALSE(Executer(c.Sauvegarde));
         EXPECT_EQ(Messages->Messages, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
-        EXPECT_EQ(Journaux->Evenements, QStringList{c.Sauvegarde ? u"Sauvegarde|Anomalie|Echec de la sauvegarde "
-                                                                   u"automatique|Sauvegarde en échec|1"_qs
-                                                                 : u"Archivage|Anomalie|Echec de "
-                                                                   u"l'archivage|Archivage en échec|1"_qs});
+        EXPECT_EQ(Journaux->Evenements,
+                  QStringList{c.Sauvegarde ? u"Sauvegarde|Anomalie|Echec de la sauvegarde "
+                                             u"automatique|Sauvegarde en échec|1"_qs
+                                           : u"Archivage|Anomalie|Echec de "
+                                             u"l'archivage|Archivage en échec|1"_qs});
     }
 }
 
@@ -147,15 +163,18 @@ TEST_F(SauvegardeNetBaseOV, ArchiveGoesToTheDayFolderWithItsExternalFiles) {
     EXPECT_TRUE(Executer(false));
     EXPECT_TRUE(Executer(false));
     EXPECT_TRUE(Executer(false, QDate(2013, 11, 3)));
-    EXPECT_EQ(Copies, (QStringList{u"arch/2-12-2013/Planning_ARCH.orv"_qs, u"arch/2-12-2013/Planning_ARCH.orv"_qs,
-                                   u"arch/11-3-2013/Planning_ARCH.orv"_qs}));
+    EXPECT_EQ(Copies,
+              (QStringList{u"arch/2-12-2013/Planning_ARCH.orv"_qs, u"arch/2-12-2013/Planning_ARCH.orv"_qs,
+                           u"arch/11-3-2013/Planning_ARCH.orv"_qs}));
     EXPECT_TRUE(QFile::exists(Chemin(u"arch/2-12-2013/Planning_ARCH/docs/plan.pdf"_qs)));
-    EXPECT_EQ(Journaux->Evenements.last(), u"Archivage|Informations|Succès de l'archivage|Archivage réussi|1"_qs);
+    EXPECT_EQ(Journaux->Evenements.last(),
+              u"Archivage|Informations|Succès de l'archivage|Archivage réussi|1"_qs);
 }
 
 TEST_F(SauvegardeNetBaseOV, PurgeKeepsTheNewestDatedFoldersOnly) {
-    const QStringList dates = {u"1-5-2013"_qs,  u"12-31-2012"_qs, u"2-1-2013"_qs,  u"1-6-2013"_qs, u"3-1-2013"_qs,
-                               u"1-7-2013"_qs,  u"6-15-2012"_qs,  u"1-8-2013"_qs,  u"1-9-2013"_qs};
+    const QStringList dates = {u"1-5-2013"_qs,  u"12-31-2012"_qs, u"2-1-2013"_qs,
+                               u"1-6-2013"_qs,  u"3-1-2013"_qs,   u"1-7-2013"_qs,
+                               u"6-15-2012"_qs, u"1-8-2013"_qs,   u"1-9-2013"_qs};
     for (const QString& d : dates) Ecrire(Chemin(u"arch/"_qs + d + u"/Planning_ARCH.orv"_qs), "a");
     for (const char* autre : {"arch/sansdate/x", "arch/2-30-2013/x", "arch/1-1-2000-1/x", "arch/a-1-2000/x"})
         Ecrire(Chemin(QString::fromLatin1(autre)), "b");
@@ -170,6 +189,13 @@ TEST_F(SauvegardeNetBaseOV, PurgeKeepsTheNewestDatedFoldersOnly) {
                                      u"1-7-2013"_qs, u"1-8-2013"_qs, u"1-9-2013"_qs, u"2-1-2013"_qs,
                                      u"2-30-2013"_qs, u"3-1-2013"_qs, u"a-1-2000"_qs, u"sansdate"_qs}));
     EXPECT_TRUE(Messages->Messages.isEmpty());
+}
+
+TEST_F(SauvegardeNetBaseOV, PurgeConsidersAtMostAHundredDayFolders) {
+    for (int i = 0; i < 105; ++i)
+        QDir().mkpath(Chemin(u"arch/"_qs + NomDossierArchiveDuJour(QDate(2000, 1, 1).addDays(i))));
+    EXPECT_TRUE(PurgerArchives(Chemin(u"arch"_qs), 7));
+    EXPECT_EQ(QDir(Chemin(u"arch"_qs)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 105 - 93);
 }
 
 TEST(NomsSauvegardeNetBaseOV, CopiesAndDayFoldersAreNamedAsTheServerAlwaysDid) {
