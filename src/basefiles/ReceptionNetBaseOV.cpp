@@ -125,7 +125,9 @@ bool ConnexionAdministrateurEnModification(int32_t AIdentClient) {
 TGestionExploitationFluxNetBase::TGestionExploitationFluxNetBase()
     : BaseCourante([]() -> TNetBase* { return GetNetBaseOV(); }),
       Autorise(ConnexionAdministrateurEnModification),
-      Serveur([]() -> IServeur* { return ServeurDeReception().get(); }) {}
+      Deconnecter([](int32_t AIdentClient, uint8_t ACause) {
+          if (Ref<IServeur> serveur = ServeurDeReception()) serveur->DeconnecterClient(AIdentClient, ACause);
+      }) {}
 
 bool TGestionExploitationFluxNetBase::EstGere(TInfosFlux* AInfos, bool AReception) {
     return AReception && dynamic_cast<TInfosExploitationFluxNetBase*>(AInfos);
@@ -147,8 +149,7 @@ void TGestionExploitationFluxNetBase::Exploiter(int32_t AIdentClient, TInfosFlux
     } catch (const std::exception&) {
         TracerReception(LoadResString(ReceptionNetBaseOV_RS_BaseEnErreur) + QString::number(AIdentClient));
         try {
-            if (IServeur* serveur = Serveur ? Serveur() : nullptr)
-                serveur->DeconnecterClient(AIdentClient, cCauseDeconnexionBaseRecue);
+            if (Deconnecter) Deconnecter(AIdentClient, cCauseDeconnexionBaseRecue);
         } catch (const std::exception&) {
         }
         // The served base again, as its file holds it.

@@ -16,7 +16,6 @@ namespace orv {
 class TBaseXi;
 class TNetBase;
 class TXiFichierExterne;
-struct IServeur;
 
 ORV_RESOURCESTRING(ReceptionNetBaseOV_RS_ErreurFichiersExternes,
                    u"ERR: Problème à la réception des fichiers externes du client ");
@@ -69,10 +68,10 @@ public:
     void ApresExploitation(int32_t AIdentClient, TInfosFlux* AInfos) override;
 
     // What it works with; the defaults are the open planning base, the rule above and
-    // the registered server.
+    // the registered server's disconnection.
     std::function<TNetBase*()> BaseCourante;
     std::function<bool(int32_t AIdentClient)> Autorise;
-    std::function<IServeur*()> Serveur;
+    std::function<void(int32_t AIdentClient, uint8_t ACause)> Deconnecter;
 
 protected:
     // The base was replaced by one read from a client.
