@@ -5,6 +5,7 @@
 
 #include "basefiles/FormatsAnciensOV.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "support/DonneesTexteEssai.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;
@@ -161,29 +162,7 @@ TEST(FormatsAnciensOV, OpeningAnotherVersionFollowsFormatAndUser) {
 
 namespace {
 
-// A datum holding one text, under the name it is declared with.
-class TDonneeTexteAncienne : public TCustomNetDonnee {
-    ORV_CLASSE(TDonneeTexteAncienne, TCustomNetDonnee)
-public:
-    using TCustomNetDonnee::TCustomNetDonnee;
-    void LireEntete(IFormatter*, Ref<IResultat>&) override {}
-    void LireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->ReadString(Texte); }
-    void EcrireEntete(IFormatter*, Ref<IResultat>&) override {}
-    void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->WriteString(Texte); }
-    QString Texte;
-};
-
-class TNetBaseAncienneEssai : public TNetBase {
-public:
-    using TNetBase::TNetBase;
-    void InstancierDonneesParametres() override {
-        for (const QString& nom : Noms) DeclarerNetDonnee(Creer<TDonneeTexteAncienne>(this, nom));
-    }
-    TDonneeTexteAncienne* Donnee(const QString& ANom) {
-        return static_cast<TDonneeTexteAncienne*>(GetNetDonneeParNom(ANom));
-    }
-    QStringList Noms;
-};
+using TNetBaseAncienneEssai = test::TNetBaseTextesEssai;
 
 class TPersonnalisationAncienne : public test::TPersonnalisationFactice {
 public:
