@@ -7,7 +7,9 @@
 #include "basefiles/FormatsAnciensOV.h"
 #include "basefiles/NetBaseClientServeurOV.h"
 #include "foundation/runtime/Chemins.h"
+#include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
+#include "support/FichiersExternesFactices.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;
@@ -129,6 +131,27 @@ TEST(NetBaseClientServeurOVFichiers, SavingUnderAnotherNameCopiesExternalFilesIn
     // Same path without extension: nothing at all.
     netBase.ApresEnregistrementSous(d.filePath(u"B.bak"_qs), nullptr);
     EXPECT_TRUE(QFile::exists(d.filePath(u"B/personnel.txt"_qs)));
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+}
+
+TEST(NetBaseClientServeurOVFichiers, TheNewNamesFolderIsEmptiedFirstOnlyWhenItIsTheBasesExternalFiles) {
+    QTemporaryDir d;
+    EcrireFichierCS(d.filePath(u"A/docs/un.pdf"_qs), "un");
+    EcrireFichierCS(d.filePath(u"B/ancien.pdf"_qs), "ancien");
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5});
+    auto base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+    Ref<test::TConfigurationFichierExterneFactice> config =
+        Creer<test::TConfigurationFichierExterneFactice>(d.filePath(u"B"_qs));
+    auto* fichiers = base->Objet<TXiFichierExterne>();
+    ASSERT_TRUE(fichiers);
+    fichiers->SetInstanciateurConfiguration(Creer<test::TInstanciateurConfigurationFactice>(config.get()));
+    fichiers->InitialiserConfiguration(d.filePath(u"B.orv"_qs));
+    TNetBaseClientServeurOV netBase(
+        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationClientServeurOV>()), 0, base.get());
+    netBase.ChangerChemin(d.filePath(u"B.orv"_qs), false);
+    netBase.ApresEnregistrementSous(d.filePath(u"A.orv"_qs), nullptr);
+    EXPECT_FALSE(QFile::exists(d.filePath(u"B/ancien.pdf"_qs)));
+    EXPECT_TRUE(QFile::exists(d.filePath(u"B/docs/un.pdf"_qs)));
     TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
 }
 
