@@ -1,8 +1,9 @@
 // The persisted base of 100 000 planning articles written to its file and read back
 // whole (warm, and cold with the file out of the page cache), one commit appended to its
-// journal, a load replaying 10 000 appended commands, and one compaction of it by the
-// scheduled task, beside the same bytes copied with the same durability work (temporary
-// file, flush to disk, rename), read plainly, or appended with write and fdatasync.
+// journal, a load replaying 10 000 appended commands, one compaction of it by the
+// scheduled task, and one scheduled backup of it, beside the same bytes copied with the
+// same durability work (temporary file, flush to disk, rename), read plainly, appended
+// with write and fdatasync, or copied plainly.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "basefiles/FichierNetBase.h"
+#include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/ChaineCourte.h"
@@ -442,5 +444,47 @@ void BM_LireBaseJournal(benchmark::State& state) {
     Compter(state, TailleFichier(chemin), 1);
 }
 BENCHMARK(BM_LireBaseJournal)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- One scheduled backup: the base written whole to the backup folder, the run journaled ---
+
+void BM_SauvegardePlanifiee(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"Planning.orv"_qs);
+    TPosteBench poste;
+    if (!CreerBaseRemplie(poste, chemin, state)) return;
+    TypeBaseSauvegardee sauvegarde;
+    sauvegarde.Chemin = chemin;
+    sauvegarde.Sauvegarde.RepertoireSauvegarde = dossier.filePath(u"sauv"_qs);
+    sauvegarde.EnregistrerCopie = [&poste](const QString& ACible) {
+        return EcrireCopieNetBase(poste.NetBase.get(), ACible);
+    };
+    for (auto _ : state)
+        if (!SauvegarderOuArchiverBase(sauvegarde, true, QDate(2013, 2, 12), TypeVersion{7, 2, 0})) {
+            state.SkipWithError("backup failed");
+            break;
+        }
+    Compter(state, TailleFichier(dossier.filePath(u"sauv/Planning_SAUV.orv"_qs)), 1);
+}
+BENCHMARK(BM_SauvegardePlanifiee)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A plain copy of the base's file to the backup folder.
+void BM_SauvegardePlanifiee_Baseline(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"Planning.orv"_qs);
+    {
+        TPosteBench createur;
+        if (!CreerBaseRemplie(createur, chemin, state)) return;
+    }
+    const QString cible = dossier.filePath(u"Planning_SAUV.orv"_qs);
+    for (auto _ : state) {
+        QFile::remove(cible);
+        if (!QFile::copy(chemin, cible)) {
+            state.SkipWithError("copy failed");
+            break;
+        }
+    }
+    Compter(state, TailleFichier(cible), 1);
+}
+BENCHMARK(BM_SauvegardePlanifiee_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -31,6 +31,8 @@ QVariant DecoderChampDisposition(const TChampDisposition& c, const char* p) {
             return QVariant(p[0] != 0);
         case G::cdOctet:
             return QVariant(qint64(uint8_t(p[0])));
+        case G::cdMot:
+            return QVariant(qint64(uint16_t(LireLEDisposition(p, 2))));
         case G::cdEntier:
             return QVariant(qint64(int32_t(LireLEDisposition(p, 4))));
         case G::cdCardinal:
@@ -60,6 +62,9 @@ void EncoderChampDisposition(const TChampDisposition& c, const QVariant& v, char
         case G::cdOctet:
             p[0] = char(v.toLongLong());
             break;
+        case G::cdMot:
+            EcrireLEDisposition(p, uint64_t(v.toLongLong()), 2);
+            break;
         case G::cdEntier:
         case G::cdCardinal:
             EcrireLEDisposition(p, uint64_t(v.toLongLong()), 4);
@@ -88,6 +93,8 @@ int32_t TailleChampDisposition(const TChampDisposition& AChamp) {
         case G::cdBooleen:
         case G::cdOctet:
             return 1;
+        case G::cdMot:
+            return 2;
         case G::cdEntier:
         case G::cdCardinal:
             return 4;

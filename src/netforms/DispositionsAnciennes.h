@@ -18,6 +18,7 @@ class IFormatter;
 enum class TypeChampDisposition : uint8_t {
     cdBooleen,           // 1 byte, 0 or 1 (any non-zero reads as True)
     cdOctet,             // 1 byte, unsigned
+    cdMot,               // 2 bytes, unsigned
     cdEntier,            // 4 bytes, signed
     cdCardinal,          // 4 bytes, unsigned
     cdChaineCourteAnsi,  // 1 length byte then Capacite bytes in Windows-1252

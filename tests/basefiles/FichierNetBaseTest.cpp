@@ -9,6 +9,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "platform/Fichiers.h"
+#include "support/DonneesTexteEssai.h"
 #include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
@@ -17,32 +18,8 @@ using namespace orv;
 
 namespace {
 
-// A datum holding one text.
-class TDonneeTexteFichier : public TCustomNetDonnee {
-    ORV_CLASSE(TDonneeTexteFichier, TCustomNetDonnee)
-public:
-    using TCustomNetDonnee::TCustomNetDonnee;
-    void LireEntete(IFormatter*, Ref<IResultat>&) override {}
-    void LireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->ReadString(Texte); }
-    void EcrireEntete(IFormatter*, Ref<IResultat>&) override {}
-    void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->WriteString(Texte); }
-    QString Texte;
-};
-
-// Three data, made anew whenever the version changes; replayed commands are kept.
-class TNetBaseFichierEssai : public TNetBase {
-public:
-    using TNetBase::TNetBase;
-    void InstancierDonneesParametres() override {
-        for (const QString& nom : Noms) DeclarerNetDonnee(Creer<TDonneeTexteFichier>(this, nom));
-    }
-    void RejouerEntreeJournal(const QByteArray& AEntree) override { Rejouees << AEntree; }
-    TDonneeTexteFichier* Donnee(const QString& ANom) {
-        return static_cast<TDonneeTexteFichier*>(GetNetDonneeParNom(ANom));
-    }
-    QStringList Noms{u"ALPHA"_qs, u"BETA"_qs, u"GAMMA"_qs};
-    QList<QByteArray> Rejouees;
-};
+using test::TDonneeTexteFichier;
+using TNetBaseFichierEssai = test::TNetBaseTextesEssai;
 
 class TSqueletteFichier : public TObjetInterfacable, public virtual IGestionSqueletteNetBase {
     ORV_INTERFACES(TObjetInterfacable, IGestionSqueletteNetBase)

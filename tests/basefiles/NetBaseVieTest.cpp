@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "basefiles/ReceptionNetBaseOV.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/BinaryFormatter.h"
@@ -427,6 +428,45 @@ TEST_F(NetBaseVieTest, ABaseSentAsAStreamIsReadWithItsEvents) {
               (QStringList{"avantOuverture", "finDonnees", "chargement", "apresOuverture", "finBase"}));
     EXPECT_TRUE(recepteur.Personnalisation->Journal.contains(u"publier"_qs));
     EXPECT_FALSE(recepteur.NetBase->Option(onb_LectureDeFlux));
+}
+
+TEST_F(NetBaseVieTest, ABaseAClientSendsReplacesTheServedOneAndADamagedOneIsUndoneFromTheFile) {
+    TPoste serveur;
+    Creer(serveur, Chemin(u"servie.base"_qs));
+    TPoste emetteur;
+    Creer(emetteur, Chemin(u"client.base"_qs));
+    TypeCoursVie c;
+    c.Code = 40;
+    emetteur.BaseXi->Cours->AjouterArticle(c);
+    TMemoryStream base;
+    emetteur.NetBase->EcrireDansFlux(&base, true);
+
+    TGestionExploitationFluxNetBase gestion;
+    gestion.BaseCourante = [&]() -> TNetBase* { return serveur.NetBase.get(); };
+    gestion.Autorise = [](int32_t) { return true; };
+    QList<int32_t> deconnexions;
+    gestion.Deconnecter = [&](int32_t AIdent, uint8_t ACause) { deconnexions << AIdent << ACause; };
+    Ref<TInfosExploitationFluxNetBase> infos = orv::Creer<TInfosExploitationFluxNetBase>();
+
+    TBinaryFormatterWithSize envoi(TEncoding::UTF8(), true);
+    envoi.WriteStream(base);
+    envoi.GetStream()->SetPosition(0);
+    gestion.Exploiter(7, infos.get(), envoi.GetStream());
+    EXPECT_EQ(serveur.Codes(), (QList<int32_t>{30, 10, 20, 40}));
+    EXPECT_TRUE(deconnexions.isEmpty());
+
+    // The image cut inside its course data: the read fails once under way.
+    TMemoryStream coupe;
+    coupe.Charger(base.Donnees().left(int(base.Size()) - 6));
+    TBinaryFormatterWithSize abime(TEncoding::UTF8(), true);
+    abime.WriteStream(coupe);
+    abime.GetStream()->SetPosition(0);
+    serveur.Evenements.clear();
+    gestion.Exploiter(7, infos.get(), abime.GetStream());
+    EXPECT_TRUE(serveur.Evenements.contains(u"finDonnees"_qs));
+    EXPECT_EQ(deconnexions, (QList<int32_t>{7, 2}));
+    EXPECT_EQ(serveur.Codes(), (QList<int32_t>{30, 10, 20}));
+    EXPECT_FALSE(serveur.NetBase->Option(onb_LectureDeFlux));
 }
 
 TEST_F(NetBaseVieTest, NetworkDataAreFoundByNameRankAndTranslatedNameAndReplacedCleanly) {

@@ -13,34 +13,18 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/OptionsLibrairies.h"
+#include "support/DonneesTexteEssai.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;
 
 namespace {
 
-class TDonneeTexteSquelette : public TCustomNetDonnee {
-    ORV_CLASSE(TDonneeTexteSquelette, TCustomNetDonnee)
+// The three texts of the shared test base, reached by name.
+class TNetBaseSquelette : public test::TNetBaseTextesEssai {
 public:
-    using TCustomNetDonnee::TCustomNetDonnee;
-    void LireEntete(IFormatter*, Ref<IResultat>&) override {}
-    void LireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->ReadString(Texte); }
-    void EcrireEntete(IFormatter*, Ref<IResultat>&) override {}
-    void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->WriteString(Texte); }
-    QString Texte;
-};
-
-class TNetBaseSquelette : public TNetBase {
-public:
-    using TNetBase::TNetBase;
-    void InstancierDonneesParametres() override {
-        for (const char* nom : {"ALPHA", "BETA", "GAMMA"})
-            DeclarerNetDonnee(Creer<TDonneeTexteSquelette>(this, QString::fromLatin1(nom)));
-    }
-    void RejouerEntreeJournal(const QByteArray&) override {}
-    QString& Texte(const char* ANom) {
-        return static_cast<TDonneeTexteSquelette*>(GetNetDonneeParNom(QString::fromLatin1(ANom)))->Texte;
-    }
+    using TNetBaseTextesEssai::TNetBaseTextesEssai;
+    QString& Texte(const char* ANom) { return Donnee(QString::fromLatin1(ANom))->Texte; }
     TFichierNetBase* FichierBase() { return dynamic_cast<TFichierNetBase*>(Fichier()); }
 };
 

@@ -1,0 +1,54 @@
+// The persisted planning base of both ends of the client/server product: it decides
+// whether a file of another version may be opened, words the causes of an abandoned
+// reading, and carries the external-files folder along when the base is saved under
+// another name. The server's own base derives from it. Also the move of the per-user
+// files that versions before 8 kept beside the base.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "foundation/runtime/ResourceString.h"
+#include "netforms/NetBaseOV.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(NetBaseClientServeurOV_RS_CopieFichiersExternes, u"Copie des fichiers externes");
+
+class TNetBaseClientServeurOV : public TNetBaseOV {
+public:
+    using TNetBaseOV::TNetBaseOV;
+
+    // The inherited check, then the rule of VerifierVersionLisibleOV on the class that
+    // recognised the file (the list must be a TListeNetFormatterClassOV).
+    bool VerifierVersionLisible(IListeNetFormatterClass* AListeFormats, int32_t ACode,
+                                Ref<IErreur>& AResultat, uint8_t AIdentifiantFormat,
+                                const TypeVersion& AVersion, uint32_t AInfo) override;
+    // The inherited step, then, for a file older than 8.0.0, the partitions its resources
+    // named become resource-partition relations.
+    void ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) override;
+    // The inherited step, then the parameters completed for the grid being converted.
+    void InitialiserApresChargement() override;
+    // Any cause but ResterSilencieux: no first text, the cause's message second, True.
+    bool TextesAbandonLecture(TypeCauseAbandonLecture ACause, const TypeVersion& AVersion, QString& ATexte,
+                              QString& ATexteDetail) override;
+    // Copies the former external-files folder (the path without extension) to the new one.
+    // The new folder is emptied first only when it is this base's external-files folder
+    // already; any other folder of that name is merged into, never deleted.
+    void ApresEnregistrementSous(const QString& AAncienChemin, IProgression* AProgression) override;
+
+protected:
+    // The connected user is an administrator in modification.
+    virtual bool AdministrateurEnModification();
+};
+
+// Who owns a login: false when no user has it; else the kind and ident of the user.
+using TypeChercheurLogin = std::function<bool(const QString& ALogin, uint8_t& AGenre, uint32_t& AIdent)>;
+
+// Moves the files "<base without extension>.<XX>" and ".SPR" (XX: a two-letter login) to
+// the settings file of the user of that login under "UTILISATEURS", never replacing one.
+// An old file is deleted only once it was matched and copied. Answers the files moved.
+int32_t DeplacerFichiersUtilisateursAnciens(const QString& ACheminBase, const TypeChercheurLogin& AChercheur);
+
+}  // namespace orv
