@@ -310,34 +310,37 @@ void TNetMemoCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const 
 
 // ---------------------------------------------------------------------------
 
-void TNetDisponibiliteCours::ConvertirNetEnArticle(const TypeNetDisponibilite& ANet,
-                                                   TypeDisponibiliteCours& AArticle, Ref<IResultat>& AErreur,
-                                                   bool) {
-    AArticle.Ident = ANet.Ident;
-    AArticle.Genre = ANet.Genre;
-    AArticle.PlaceDebut = ANet.PlaceDebut;
-    AArticle.PlaceFin = ANet.PlaceFin;
-    AArticle.DomaineDisponibilite = ANet.DomaineDisponibilite;
-    AArticle.NumeroCours = NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), uint32_t(ANet.IdentArticle), true,
-                                             0, false, AErreur, Table());
-    if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) {
-        const TGrilleHoraire nouveau =
-            TGrilleHoraire::DepuisParametres(*BaseOV()->ObjetRequis<TParametresTemps>());
-        if (!ConvertirPlageGrille(AArticle.PlaceDebut, AArticle.PlaceFin, AncienneGrilleHoraire(), nouveau))
-            AArticle.NumeroCours = 0;
-    }
+bool ConvertirPlageDisponibiliteNet(TNetXiOV& ATable, int32_t& APlaceDebut, int32_t& APlaceFin) {
+    if (!ATable.InfosNetBase() || !(ATable.InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille))
+        return true;
+    const TGrilleHoraire nouveau =
+        TGrilleHoraire::DepuisParametres(*ATable.BaseOV()->ObjetRequis<TParametresTemps>());
+    return ConvertirPlageGrille(APlaceDebut, APlaceFin, AncienneGrilleHoraire(), nouveau);
 }
 
-void TNetDisponibiliteCours::ConvertirArticleEnNet(const TypeDisponibiliteCours& AArticle,
-                                                   TypeNetDisponibilite& ANet, Ref<IResultat>& AErreur,
-                                                   uint32_t, bool) {
-    ANet.Ident = AArticle.Ident;
-    ANet.Genre = AArticle.Genre;
-    ANet.PlaceDebut = AArticle.PlaceDebut;
-    ANet.PlaceFin = AArticle.PlaceFin;
-    ANet.DomaineDisponibilite = AArticle.DomaineDisponibilite;
-    ANet.IdentArticle = int32_t(IdentDepuisNumero(BaseOV()->Objet<TXiCours>(), AArticle.NumeroCours, true, 0,
-                                                  false, AErreur, Table()));
+void DeclarerDisponibiliteSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
+                              const QString& ANomTable, const QString& ACleOwner,
+                              const QString& ATableOwner) {
+    DeclarerTableSQLNet({ANomTable,
+                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
+                          {u"IDENTARTICLE"_qs, TypeColonneSQLNet::Reference, 0, true},
+                          {u"GENRE"_qs, TypeColonneSQLNet::Chaine, 50},
+                          {u"PLACEDEBUT"_qs, TypeColonneSQLNet::Integer},
+                          {u"PLACEFIN"_qs, TypeColonneSQLNet::Integer},
+                          {u"DOMAINEDISPONIBILITE"_qs, TypeColonneSQLNet::Domaine}},
+                         {{ACleOwner, u"IDENTARTICLE"_qs, ATableOwner}},
+                         {},
+                         u"PK_"_qs + ANomTable},
+                        AStructures, ATable);
+}
+
+void RemplirDisponibiliteSQL(TDictionnaireStructureChamp& AChamps, const TypeNetDisponibilite& n) {
+    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
+    RemplirColonneSQLNet(AChamps, u"IDENTARTICLE"_qs, uint32_t(n.IdentArticle));
+    RemplirColonneSQLNet(AChamps, u"GENRE"_qs, NomValeurEnumeration(n.Genre));
+    RemplirColonneSQLNet(AChamps, u"PLACEDEBUT"_qs, n.PlaceDebut);
+    RemplirColonneSQLNet(AChamps, u"PLACEFIN"_qs, n.PlaceFin);
+    RemplirColonneSQLNet(AChamps, u"DOMAINEDISPONIBILITE"_qs, n.DomaineDisponibilite);
 }
 
 void TNetDisponibiliteCours::MarquerCoursDeDisponibilite(uint32_t ANumero) {
@@ -359,28 +362,9 @@ void TNetDisponibiliteCours::ApresOperationArticle(int32_t AOperation, uint32_t 
 
 bool TNetDisponibiliteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
                                                   TStructureTable& ATable) {
-    DeclarerTableSQLNet({u"ORV_DISPONIBILITECOURS"_qs,
-                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-                          {u"IDENTARTICLE"_qs, TypeColonneSQLNet::Reference, 0, true},
-                          {u"GENRE"_qs, TypeColonneSQLNet::Chaine, 50},
-                          {u"PLACEDEBUT"_qs, TypeColonneSQLNet::Integer},
-                          {u"PLACEFIN"_qs, TypeColonneSQLNet::Integer},
-                          {u"DOMAINEDISPONIBILITE"_qs, TypeColonneSQLNet::Domaine}},
-                         {{u"FK_DISPONIBILITECOURSCOURS"_qs, u"IDENTARTICLE"_qs, u"TXiCours"_qs}},
-                         {},
-                         u"PK_ORV_DISPONIBILITECOURS"_qs},
-                        AStructures, ATable);
+    DeclarerDisponibiliteSQL(AStructures, ATable, u"ORV_DISPONIBILITECOURS"_qs,
+                             u"FK_DISPONIBILITECOURSCOURS"_qs, u"TXiCours"_qs);
     return true;
-}
-
-void TNetDisponibiliteCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const auto& n = *static_cast<const TypeNetDisponibilite*>(ANet);
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"IDENTARTICLE"_qs, uint32_t(n.IdentArticle));
-    RemplirColonneSQLNet(AChamps, u"GENRE"_qs, NomValeurEnumeration(n.Genre));
-    RemplirColonneSQLNet(AChamps, u"PLACEDEBUT"_qs, n.PlaceDebut);
-    RemplirColonneSQLNet(AChamps, u"PLACEFIN"_qs, n.PlaceFin);
-    RemplirColonneSQLNet(AChamps, u"DOMAINEDISPONIBILITE"_qs, n.DomaineDisponibilite);
 }
 
 // ---------------------------------------------------------------------------
@@ -429,22 +413,29 @@ void TNetProtectionCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetProtectio
     AArticle.Ident = ANet.Ident;
     AArticle.NumeroCours =
         NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), ANet.IdentCours, true, 0, false, AErreur, Table());
+    LireAdministreAnsiNet(*this, ANet.NetAdministre, AArticle.Administre);
+}
+
+void LireAdministreAnsiNet(TNetXiOV& ATable, const TypeNetAdministreAnsi& ANet, TypeAdministre& AAdministre) {
     Ref<IErreur> erreur;
-    AdministreDepuisNetAdministreAnsi(*BaseOV(), ANet.NetAdministre, AArticle.Administre, erreur);
+    AdministreDepuisNetAdministreAnsi(*ATable.BaseOV(), ANet, AAdministre, erreur);
     if (erreur) throw EExceptionDeserialisationArticle(erreur->GetMessage());
 }
 
 void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
                            const QString& ANomTable, const QString& AColonne, const QString& AClePrimaire,
-                           const QString& ACourt, const QString& ATableProtegee) {
+                           const QString& ACourt, const QString& ATableProtegee,
+                           const QString& ASuffixeProtege, const std::vector<TColonneSQLNet>& AAvant) {
+    std::vector<TColonneSQLNet> colonnes{{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true}};
+    colonnes.insert(colonnes.end(), AAvant.begin(), AAvant.end());
+    colonnes.insert(colonnes.end(), {{AColonne, TypeColonneSQLNet::Reference, 0, true},
+                                     {u"GENREADMINISTRE"_qs, TypeColonneSQLNet::Chaine, 25, true},
+                                     {u"IDENTUTILISATEUR"_qs, TypeColonneSQLNet::Reference},
+                                     {u"IDENTGROUPE"_qs, TypeColonneSQLNet::Reference}});
     DeclarerTableSQLNet(
         {ANomTable,
-         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-          {AColonne, TypeColonneSQLNet::Reference, 0, true},
-          {u"GENREADMINISTRE"_qs, TypeColonneSQLNet::Chaine, 25, true},
-          {u"IDENTUTILISATEUR"_qs, TypeColonneSQLNet::Reference},
-          {u"IDENTGROUPE"_qs, TypeColonneSQLNet::Reference}},
-         {{u"FK_"_qs + ACourt + u"_COURS"_qs, AColonne, ATableProtegee},
+         std::move(colonnes),
+         {{u"FK_"_qs + ACourt + ASuffixeProtege, AColonne, ATableProtegee},
           {u"FK_"_qs + ACourt + u"_USER"_qs, u"IDENTUTILISATEUR"_qs, u"TXiCopieUtilisateur"_qs},
           {u"FK_"_qs + ACourt + u"_GRPUSER"_qs, u"IDENTGROUPE"_qs, u"TXiCopieGroupeUtilisateur"_qs}},
          {},

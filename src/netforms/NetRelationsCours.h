@@ -17,6 +17,7 @@
 #include "model/planning/SatellitesCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/Administre.h"
+#include "netforms/DescriptionSQLNet.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
@@ -232,20 +233,56 @@ struct TypeNetDisponibilite {
 ORV_RECORD_NET(TypeNetDisponibilite, ORV_CHAMP(Ident), ORV_CHAMP(IdentArticle), ORV_CHAMP(Genre),
                ORV_CHAMP(PlaceDebut), ORV_CHAMP(PlaceFin), ORV_CHAMP(DomaineDisponibilite));
 
-class TNetDisponibiliteCours : public TNetXiOVType<TypeDisponibiliteCours, TypeNetDisponibilite> {
+// Moves the span to the current grid when the base reads with the time-grid option;
+// false when no place of it is left.
+bool ConvertirPlageDisponibiliteNet(TNetXiOV& ATable, int32_t& APlaceDebut, int32_t& APlaceFin);
+// The availability tables' SQL description, on the owner's reference "IDENTARTICLE".
+void DeclarerDisponibiliteSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
+                              const QString& ANomTable, const QString& ACleOwner, const QString& ATableOwner);
+void RemplirDisponibiliteSQL(TDictionnaireStructureChamp& AChamps, const TypeNetDisponibilite& ANet);
+
+// An availability of the owner row N of table X, required; an owner whose span does not
+// survive a grid conversion becomes 0.
+template <class TArticle, class X, uint32_t TArticle::*N>
+class TNetDisponibilite : public TNetXiOVType<TArticle, TypeNetDisponibilite> {
+public:
+    using TNetXiOVType<TArticle, TypeNetDisponibilite>::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetDisponibilite& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
+                               bool) override {
+        AArticle.Ident = ANet.Ident;
+        AArticle.Genre = ANet.Genre;
+        AArticle.PlaceDebut = ANet.PlaceDebut;
+        AArticle.PlaceFin = ANet.PlaceFin;
+        AArticle.DomaineDisponibilite = ANet.DomaineDisponibilite;
+        AArticle.*N = NumeroDepuisIdent(this->BaseOV()->template Objet<X>(), uint32_t(ANet.IdentArticle),
+                                        true, 0, false, AErreur, this->Table());
+        if (!ConvertirPlageDisponibiliteNet(*this, AArticle.PlaceDebut, AArticle.PlaceFin)) AArticle.*N = 0;
+    }
+    void ConvertirArticleEnNet(const TArticle& AArticle, TypeNetDisponibilite& ANet, Ref<IResultat>& AErreur,
+                               uint32_t, bool) override {
+        ANet.Ident = AArticle.Ident;
+        ANet.Genre = AArticle.Genre;
+        ANet.PlaceDebut = AArticle.PlaceDebut;
+        ANet.PlaceFin = AArticle.PlaceFin;
+        ANet.DomaineDisponibilite = AArticle.DomaineDisponibilite;
+        ANet.IdentArticle = int32_t(IdentDepuisNumero(this->BaseOV()->template Objet<X>(), AArticle.*N, true,
+                                                      0, false, AErreur, this->Table()));
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override {
+        RemplirDisponibiliteSQL(AChamps, *static_cast<const TypeNetDisponibilite*>(ANet));
+    }
+};
+
+using TNetDisponibiliteCours_Base =
+    TNetDisponibilite<TypeDisponibiliteCours, TXiCours, &TypeDisponibiliteCours::NumeroCours>;
+
+class TNetDisponibiliteCours : public TNetDisponibiliteCours_Base {
     ORV_CLASSE(TNetDisponibiliteCours, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    // With the base's time-grid option the span moves to the new grid; a span with no
-    // place left belongs to no course.
-    void ConvertirNetEnArticle(const TypeNetDisponibilite& ANet, TypeDisponibiliteCours& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
-    void ConvertirArticleEnNet(const TypeDisponibiliteCours& AArticle, TypeNetDisponibilite& ANet,
-                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    using TNetDisponibiliteCours_Base::TNetDisponibiliteCours_Base;
     void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
     void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 
 private:
     void MarquerCoursDeDisponibilite(uint32_t ANumero);
@@ -279,15 +316,21 @@ void NetAdministreEnAdministre(TNetXiOV& ATable, const TypeNetAdministre& ANet, 
                                Ref<IResultat>& AErreur);
 void AdministreEnNetAdministre(TNetXiOV& ATable, const TypeAdministre& AAdministre, TypeNetAdministre& ANet,
                                Ref<IResultat>& AErreur);
-// The SQL description of a protection table: its ident, the protected row's reference
-// AColonne (to ATableProtegee, by key AFKProtege), then the party; ACourt shortens the
-// names of the primary key (AClePrimaire) and of the two keys to the copies.
+// The SQL description of a protection table: its ident, AAvant, the protected row's
+// reference AColonne (to ATableProtegee, by key "FK_" + ACourt + ASuffixeProtege), then
+// the party; ACourt shortens the names of the primary key (AClePrimaire) and of the two
+// keys to the copies.
 void DeclarerProtectionSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
                            const QString& ANomTable, const QString& AColonne, const QString& AClePrimaire,
-                           const QString& ACourt, const QString& ATableProtegee);
+                           const QString& ACourt, const QString& ATableProtegee,
+                           const QString& ASuffixeProtege = u"_COURS"_qs,
+                           const std::vector<TColonneSQLNet>& AAvant = {});
 // The protection tables' SQL columns after the protected row's: the genre's text, and the
 // party's ident in the column of its genre, the other column empty.
 void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdministre& ANet);
+// The party of a form before 8.0.0, a group by its name, a user by its login; an
+// out-of-range genre refuses the article.
+void LireAdministreAnsiNet(TNetXiOV& ATable, const TypeNetAdministreAnsi& ANet, TypeAdministre& AAdministre);
 
 // A protection: the protected row, required, and the party allowed on it.
 template <class TArticle, class TNet, class X, uint32_t TArticle::*N, uint32_t TNet::*I>

@@ -6,6 +6,7 @@
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/Partition.h"
+#include "model/planning/ProtectionRessource.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
@@ -111,9 +112,9 @@ public:
         n.IdentRessource2 = IdentDepuisNumero(ressources, a.NumeroRessource2, true, 0, false, e, Table());
     }
     static constexpr TLienSQLRelations cLien{u"ORV_REL_RESSOURCES",     u"IDENTRESSOURCE1",
-                                             u"FK_REL_RESSOURCESRESS1", u"ORV_RESSOURCE",
+                                             u"FK_REL_RESSOURCESRESS1", u"TXiRessource",
                                              u"IDENTRESSOURCE2",        u"FK_REL_RESSOURCESRESS2",
-                                             u"ORV_RESSOURCE",          u"IX_ORV_REL_RESSOURCES"};
+                                             u"TXiRessource",           u"IX_ORV_REL_RESSOURCES"};
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
         return DeclarerTableSQLNet(d, s, t);
@@ -183,8 +184,8 @@ public:
              {u"IDENTELEVE"_qs, G::Reference, 0, true},
              {u"DATEENTREE"_qs, G::Date},
              {u"DATESORTIE"_qs, G::Date}},
-            {{u"FK_REL_RESSOURCEELEVERESS"_qs, u"IDENTRESSOURCE"_qs, u"ORV_RESSOURCE"_qs},
-             {u"FK_REL_RESSOURCEELEVEETUD"_qs, u"IDENTELEVE"_qs, u"ORV_ETUDIANT"_qs}},
+            {{u"FK_REL_RESSOURCEELEVERESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs},
+             {u"FK_REL_RESSOURCEELEVEETUD"_qs, u"IDENTELEVE"_qs, u"TXiEleve"_qs}},
             {{u"IX_ORV_REL_RESSOURCEELEVE"_qs,
               false,
               {u"GENRERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"IDENTELEVE"_qs}}}};
@@ -234,10 +235,10 @@ public:
     static constexpr TLienSQLRelations cLien{u"ORV_REL_RESSOURCEPARTITION",
                                              u"IDENTRESSOURCE",
                                              u"FK_REL_RESSPARTITIONRESS",
-                                             u"ORV_RESSOURCE",
+                                             u"TXiRessource",
                                              u"IDENTPARTITION",
                                              u"FK_REL_RESSPARTITIONPART",
-                                             u"ORV_PARTITION",
+                                             u"TXiPartition",
                                              u"IX_ORV_REL_RESSPARTITION"};
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
@@ -285,9 +286,9 @@ public:
              {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
              {u"IDENTMATIERE"_qs, G::Reference, 0, true},
              {u"IDENTMATIEREPERSO"_qs, G::Reference}},
-            {{u"FK_REL_RESSMATIERERESS"_qs, u"IDENTRESSOURCE"_qs, u"ORV_RESSOURCE"_qs},
-             {u"FK_REL_RESSMATIEREMATIERE"_qs, u"IDENTMATIERE"_qs, u"ORV_MATIERE"_qs},
-             {u"FK_REL_RESSMATIEREMATPERS"_qs, u"IDENTMATIEREPERSO"_qs, u"ORV_MATIERE"_qs}},
+            {{u"FK_REL_RESSMATIERERESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs},
+             {u"FK_REL_RESSMATIEREMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs},
+             {u"FK_REL_RESSMATIEREMATPERS"_qs, u"IDENTMATIEREPERSO"_qs, u"TXiMatiere"_qs}},
             {{u"IX_ORV_REL_RESSMATIERE"_qs,
               true,
               {u"GENRERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"IDENTMATIERE"_qs}}}};
@@ -337,10 +338,10 @@ public:
     static constexpr TLienSQLRelations cLien{u"ORV_REL_PROFESSEURDIPLOME",
                                              u"IDENTNUMEROPROFESSEUR",
                                              u"FK_REL_PROFESSEURDIPLPROF",
-                                             u"ORV_RESSOURCE",
+                                             u"TXiRessource",
                                              u"IDENTNUMERODIPLOME",
                                              u"FK_REL_PROFESSEURDIPLEDIPL",
-                                             u"ORV_RESSOURCE",
+                                             u"TXiRessource",
                                              u"IX_ORV_REL_PROFESSEURDIPL"};
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
@@ -393,9 +394,9 @@ public:
              {u"IDENTPROFESSEUR"_qs, G::Reference},
              {u"IDENTPROMOTION"_qs, G::Reference},
              {u"IDENTCOUT"_qs, G::Reference}},
-            {{u"FK_REL_CoutProfProfesseur"_qs, u"IDENTPROFESSEUR"_qs, u"ORV_RESSOURCE"_qs},
-             {u"FK_REL_COUTProfPromotion"_qs, u"IDENTPROMOTION"_qs, u"ORV_RESSOURCE"_qs},
-             {u"FK_REL_COUTProfCOUTHORAIRE"_qs, u"IDENTCOUT"_qs, u"ORV_CoutHoraire"_qs}},
+            {{u"FK_REL_CoutProfProfesseur"_qs, u"IDENTPROFESSEUR"_qs, u"TXiRessource"_qs},
+             {u"FK_REL_COUTProfPromotion"_qs, u"IDENTPROMOTION"_qs, u"TXiRessource"_qs},
+             {u"FK_REL_COUTProfCOUTHORAIRE"_qs, u"IDENTCOUT"_qs, u"TXiCoutHoraire"_qs}},
             {}};
         return DeclarerTableSQLNet(d, s, t);
     }
@@ -438,8 +439,8 @@ public:
             {{u"IDENT"_qs, G::Cardinal, 0, true},
              {u"IDENTAPPARITEUR"_qs, G::Reference},
              {u"IDENTSALLE"_qs, G::Reference}},
-            {{u"FK_REL_APPARITEURSALLEAPP"_qs, u"IDENTAPPARITEUR"_qs, u"ORV_PERSONNEL"_qs},
-             {u"FK_REL_APPARITEURSALLESALLE"_qs, u"IDENTSALLE"_qs, u"ORV_RESSOURCE"_qs}},
+            {{u"FK_REL_APPARITEURSALLEAPP"_qs, u"IDENTAPPARITEUR"_qs, u"TXiPersonnel"_qs},
+             {u"FK_REL_APPARITEURSALLESALLE"_qs, u"IDENTSALLE"_qs, u"TXiRessource"_qs}},
             {}};
         return DeclarerTableSQLNet(d, s, t);
     }
@@ -489,7 +490,7 @@ public:
              {u"NOM"_qs, G::Chaine, 30},
              {u"IDENTCLASSE"_qs, G::Reference, 0, true},
              {u"COULEURPARTIES"_qs, G::Couleur}},
-            {{u"FK_PARTITIONRESSOURCE"_qs, u"IDENTCLASSE"_qs, u"ORV_RESSOURCE"_qs}},
+            {{u"FK_PARTITIONRESSOURCE"_qs, u"IDENTCLASSE"_qs, u"TXiRessource"_qs}},
             {{u"IX_ORV_PARTITION"_qs, true, {u"NOM"_qs, u"IDENTCLASSE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
@@ -537,8 +538,8 @@ public:
     }
     static constexpr TLienSQLRelations cLien{
         u"ORV_LIENSPARTIE", u"IDENTRESSOURCE1",   u"FK_LIENSPARTIERESSOURCE1",
-        u"ORV_RESSOURCE",   u"IDENTRESSOURCE2",   u"FK_LIENSPARTIERESSOURCE2",
-        u"ORV_RESSOURCE",   u"IX_ORV_LIENSPARTIE"};
+        u"TXiRessource",    u"IDENTRESSOURCE2",   u"FK_LIENSPARTIERESSOURCE2",
+        u"TXiRessource",    u"IX_ORV_LIENSPARTIE"};
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
         return DeclarerTableSQLNet(d, s, t);
@@ -587,7 +588,7 @@ public:
             TDescriptionSQLNet r{
                 u"ORV_QUOTITESPROFESSEUR"_qs,
                 {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"IDENTPROFESSEUR"_qs, G::Reference, 0, true}},
-                {{u"FK_QUOTITESPROFESSEURRESS"_qs, u"IDENTPROFESSEUR"_qs, u"ORV_RESSOURCE"_qs}},
+                {{u"FK_QUOTITESPROFESSEURRESS"_qs, u"IDENTPROFESSEUR"_qs, u"TXiRessource"_qs}},
                 {{u"IX_ORV_QUOTITESPROFESSEUR"_qs, true, {u"IDENTPROFESSEUR"_qs}}}};
             for (int k = 1; k <= 52; ++k) r.Colonnes.push_back({u"QUOTITES%1"_qs.arg(k), G::Integer});
             return r;
@@ -742,6 +743,73 @@ private:
     }
 };
 
+// --- ProtectionRessource ---
+
+using TNetProtectionRessource_Base =
+    TNetProtection<TypeProtectionRessource, TypeNetProtectionRessource, TXiRessource,
+                   &TypeProtectionRessource::NumeroRessource, &TypeNetProtectionRessource::IdentRessource>;
+
+class TNetProtectionRessource : public TNetProtectionRessource_Base {
+    ORV_CLASSE(TNetProtectionRessource, TNetXiOV)
+public:
+    using TNetProtectionRessource_Base::TNetProtectionRessource_Base;
+    void ConvertirNetEnArticle(const TypeNetProtectionRessource& n, TypeProtectionRessource& a,
+                               Ref<IResultat>& e, bool AMode) override {
+        TNetProtectionRessource_Base::ConvertirNetEnArticle(n, a, e, AMode);
+        a.GenreRessource = TypeGenreRessource(n.GenreRessource);
+    }
+    void ConvertirArticleEnNet(const TypeProtectionRessource& a, TypeNetProtectionRessource& n,
+                               Ref<IResultat>& e, uint32_t ANumero, bool AMode) override {
+        TNetProtectionRessource_Base::ConvertirArticleEnNet(a, n, e, ANumero, AMode);
+        n.GenreRessource = uint8_t(a.GenreRessource);
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        DeclarerProtectionSQL(s, t, u"ORV_PROTECTIONRESSOURCE"_qs, u"IDENTRESSOURCE"_qs,
+                              u"PK_ORV_PROTECTIONRESSOURCE"_qs, u"PROTECTIONRESS"_qs, u"TXiRessource"_qs,
+                              u"_RESSOURCE"_qs,
+                              {{u"GENRERESSOURCE"_qs, TypeColonneSQLNet::Chaine, 25, true}});
+        return true;
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetProtectionRessource*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirGenreRessourceSQL(c, n.GenreRessource);
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
+        RemplirAdministreSQL(c, n.NetAdministre);
+    }
+};
+
+class TNetProtectionRessourceAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeProtectionRessource, TypeNetProtectionRessourceAvant8_0_0> {
+    ORV_CLASSE(TNetProtectionRessourceAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetProtectionRessourceAvant8_0_0& n, TypeProtectionRessource& a,
+                               Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.GenreRessource = TypeGenreRessource(n.GenreRessource);
+        a.NumeroRessource =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        LireAdministreAnsiNet(*this, n.NetAdministre, a.Administre);
+    }
+};
+
+// --- DisponibiliteRessource ---
+
+using TNetDisponibiliteRessource_Base =
+    TNetDisponibilite<TypeDisponibiliteRessource, TXiRessource, &TypeDisponibiliteRessource::NumeroRessource>;
+
+class TNetDisponibiliteRessource : public TNetDisponibiliteRessource_Base {
+    ORV_CLASSE(TNetDisponibiliteRessource, TNetXiOV)
+public:
+    using TNetDisponibiliteRessource_Base::TNetDisponibiliteRessource_Base;
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        DeclarerDisponibiliteSQL(s, t, u"ORV_DISPONIBILITERESSOURCE"_qs, u"FK_DISPONIBILITERESSOURCERESS"_qs,
+                                 u"TXiRessource"_qs);
+        return true;
+    }
+};
+
 }  // namespace net_relations_ressource
 
 void DeclarerFormesNetRelationsRessource() {
@@ -801,6 +869,15 @@ void DeclarerFormesNetRelationsRessource() {
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetStatutProfesseur>(tag),
             {{{8, 0, 0}, InstanciateurNetXiOV<TNetStatutProfesseurAvant8_0_0>(tag)}});
+    });
+    declarer(u"PROTECTIONRESSOURCE", [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"PROTECTIONRESSOURCE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetProtectionRessource>(tag),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetProtectionRessourceAvant8_0_0>(tag)}});
+    });
+    declarer(u"DISPONIBILITERESSOURCE", [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetDisponibiliteRessource>(u"DISPONIBILITERESSOURCE"_qs);
     });
 }
 

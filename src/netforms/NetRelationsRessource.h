@@ -1,7 +1,7 @@
 // Net forms of the tables that hang on resources: links between resources, with students,
 // partitions, subjects, diplomas, hourly costs and room logisticians; partitions and
 // links between their parts; teachers' weekly quotas; teacher statuses, with the six
-// statuses every base receives.
+// statuses every base receives; the resources' access protections and availabilities.
 #pragma once
 
 #include <QString>
@@ -10,6 +10,7 @@
 
 #include "foundation/types/ChaineCourte.h"
 #include "foundation/types/TypeDomaine.h"
+#include "netforms/NetRelationsCours.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
@@ -171,6 +172,24 @@ using TypeNetStatutProfesseur = TypeNetStatutProfesseurDe<TypeChaineCourte30>;
 using TypeNetStatutProfesseurAvant8_0_0 = TypeNetStatutProfesseurDe<TypeChaineCourte30Ansi>;
 ORV_NET_STATUT_PROFESSEUR(TypeNetStatutProfesseur);
 ORV_NET_STATUT_PROFESSEUR(TypeNetStatutProfesseurAvant8_0_0);
+
+template <class TAdministre>
+struct TypeNetProtectionRessourceDe {
+    uint32_t Ident = 0;
+    uint8_t GenreRessource = 0;
+    uint32_t IdentRessource = 0;
+    TAdministre NetAdministre;
+};
+#define ORV_NET_PROTECTION_RESSOURCE(R)                                                       \
+    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource), ORV_CHAMP(IdentRessource), \
+                   ORV_CHAMP(NetAdministre))
+// 14 bytes; before 8.0.0, 46 bytes and the party by name or login.
+using TypeNetProtectionRessource = TypeNetProtectionRessourceDe<TypeNetAdministre>;
+using TypeNetProtectionRessourceAvant8_0_0 = TypeNetProtectionRessourceDe<TypeNetAdministreAnsi>;
+ORV_NET_PROTECTION_RESSOURCE(TypeNetProtectionRessource);
+ORV_NET_PROTECTION_RESSOURCE(TypeNetProtectionRessourceAvant8_0_0);
+
+// Resource availabilities travel in TypeNetDisponibilite, as the courses' own.
 
 // Declares the net forms of these tables on the net base.
 void DeclarerFormesNetRelationsRessource();

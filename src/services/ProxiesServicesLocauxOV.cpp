@@ -3,15 +3,30 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/reference/Calendrier.h"
+#include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "network/services/InvocationServices.h"
+#include "services/ServiceCalendrier.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
 
 namespace {
 // One row per service built so far; each service adds its own line, with its rank.
-const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {};
+const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
+    // A base without the table (a users-only or test base) has no such service.
+    {20, "TServiceCalendrier",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCalendrier>())
+             CreerServiceInvocable<TServiceCalendrier>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {21, "TServiceCivilite",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCivilite>())
+             CreerServiceInvocable<TServiceCivilite>(&AListe, ANetBase, ABaseXiOV);
+     }},
+};
 
 std::vector<TypeServiceLocalOV> ParRang(std::span<const TypeServiceLocalOV> ATable) {
     std::vector<TypeServiceLocalOV> rangs;

@@ -85,6 +85,7 @@ public:
                    ? *static_cast<const uint8_t*>(FConteneurGenreArticle->AdresseValeur())
                    : 0;
     }
+    TConteneurParametre* ConteneurGenre() const { return FConteneurGenreArticle; }
 
 private:
     TConteneurParametre* FConteneurGenreArticle;  // owned by the call's manager
@@ -228,6 +229,24 @@ TConteneurParametre* TSerialisateurNumeroEtGenreArticle::CreerConteneur(
 
 void TSerialisateurNumeroEtGenreArticle::ResoudreReferences(TInfosParametresParNomComplet& ADictionnaire) {
     FInfoGenre = ADictionnaire.Trouver(FNomGenre);
+}
+
+void TSerialisateurNumeroEtGenreArticle::AvantAppel(void* AFrame, int32_t ATailleFrame,
+                                                    TConteneurParametre* AConteneur) {
+    TSerialisateurParametreCardinal::AvantAppel(AFrame, ATailleFrame, AConteneur);
+    // An input kind is already in the call's frame: its container takes it now, so the
+    // number is written against the caller's kind rather than a stale one.
+    TConteneurParametre* genre = static_cast<TConteneurNumeroEtGenreArticle*>(AConteneur)->ConteneurGenre();
+    if (!AFrame || !FInfoGenre || !(FInfoGenre->Mode & cModeEntree) || !genre || !genre->AdresseValeur())
+        return;
+    const int32_t place = (FInfoGenre->Mode & cModeParAdresse) ? int32_t(sizeof(void*)) : 1;
+    if (FInfoGenre->Decalage < 0 || int64_t(FInfoGenre->Decalage) + place > ATailleFrame) return;
+    const void* source = FInfoGenre->AdresseValeur(AFrame);
+    if (!source) return;
+    if (FInfoGenre->Serialisateur)
+        FInfoGenre->Serialisateur->Copier(source, genre->AdresseValeur(), true);
+    else
+        std::memcpy(genre->AdresseValeur(), source, 1);
 }
 
 void TSerialisateurNumeroEtGenreArticle::Ecrire(TConteneurParametre* AConteneur, IFormatter* AFormatter,

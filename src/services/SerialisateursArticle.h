@@ -104,6 +104,9 @@ public:
 
     TConteneurParametre* CreerConteneur(TGestionnaireConteneurs& AGestionnaire, const QString& ANom) override;
     void ResoudreReferences(TInfosParametresParNomComplet& ADictionnaire) override;
+    // When the kind parameter is an input, its value is taken from the frame into its
+    // container; a kind out of the frame's bounds is left as it was.
+    void AvantAppel(void* AFrame, int32_t ATailleFrame, TConteneurParametre* AConteneur) override;
     void Ecrire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
     void Lire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
     // The kind parameter's name, the count of tables (i32), each table's name ("" for nil).

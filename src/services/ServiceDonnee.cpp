@@ -1,31 +1,19 @@
 #include "services/ServiceDonnee.h"
 
+#include <algorithm>
+
+#include "model/planning/DemandeReservation.h"
 #include "model/planning/Partition.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 
 namespace orv {
 
-bool TStockageDisponibilitesRessource::ProprietaireExiste(uint32_t AProprietaire) {
-    return AProprietaire != 0 && FRessources->ArticleExiste(AProprietaire);
-}
-
-namespace {
-void PlagesDeNumerosDispo(TXiDisponibiliteRessource* ATable, const std::vector<uint32_t>& ANumeros,
-                          std::vector<TypePlageDisponibilite>& APlages) {
-    APlages.clear();
-    APlages.reserve(ANumeros.size());
-    for (const uint32_t n : ANumeros) {
-        const TypeDisponibiliteRessource& d = *ATable->GetPointeurArticleExistant(n);
-        APlages.push_back({n, d.PlaceDebut, d.PlaceFin, d.DomaineDisponibilite});
-    }
-}
-}  // namespace
-
 void TStockageDisponibilitesRessource::ListerPlages(uint32_t AProprietaire, TypeGenreDisponibilite AGenre,
                                                     std::vector<TypePlageDisponibilite>& APlages) {
     FDisponibilites->ListerDisponibilitesDuGenre(AProprietaire, AGenre, FNumeros);
-    PlagesDeNumerosDispo(FDisponibilites, FNumeros, APlages);
+    PlagesDesNumeros(APlages);
 }
 
 void TStockageDisponibilitesRessource::ListerPlagesAutourDe(uint32_t AProprietaire,
@@ -33,33 +21,19 @@ void TStockageDisponibilitesRessource::ListerPlagesAutourDe(uint32_t AProprietai
                                                             int32_t AFin,
                                                             std::vector<TypePlageDisponibilite>& APlages) {
     FDisponibilites->ListerDisponibilitesAutourDe(AProprietaire, AGenre, ADebut, AFin, FNumeros);
-    PlagesDeNumerosDispo(FDisponibilites, FNumeros, APlages);
+    PlagesDesNumeros(APlages);
 }
 
-void TStockageDisponibilitesRessource::InsererPlage(uint32_t AProprietaire, TypeGenreDisponibilite AGenre,
-                                                    int32_t APlaceDebut, int32_t APlaceFin,
-                                                    TypeDomaine ADomaine) {
-    TypeDisponibiliteRessource d;
-    FDisponibilites->InitialiserArticle(&d);
-    d.Genre = AGenre;
-    d.NumeroRessource = AProprietaire;
-    d.PlaceDebut = APlaceDebut;
-    d.PlaceFin = APlaceFin;
-    d.DomaineDisponibilite = ADomaine;
-    FDisponibilites->AjouterArticle(d);
-}
+// ---------------------------------------------------------------------------
 
-void TStockageDisponibilitesRessource::ModifierPlage(uint32_t ANumero, int32_t APlaceDebut, int32_t APlaceFin,
-                                                     TypeDomaine ADomaine) {
-    TypeDisponibiliteRessource d = *FDisponibilites->GetPointeurArticleExistant(ANumero);
-    d.PlaceDebut = APlaceDebut;
-    d.PlaceFin = APlaceFin;
-    d.DomaineDisponibilite = ADomaine;
-    FDisponibilites->ModifierArticle(ANumero, d);
-}
-
-void TStockageDisponibilitesRessource::SupprimerPlage(uint32_t ANumero) {
-    FDisponibilites->SupprimerArticle(ANumero);
+void TStockageDisponibilitesCours::ListerPlages(uint32_t AProprietaire, TypeGenreDisponibilite AGenre,
+                                                std::vector<TypePlageDisponibilite>& APlages) {
+    FDisponibilites->ListerDisponibilitesDuCoursParGenre(AProprietaire, AGenre, FNumeros);
+    PlagesDesNumeros(APlages);
+    std::sort(APlages.begin(), APlages.end(),
+              [](const TypePlageDisponibilite& a, const TypePlageDisponibilite& b) {
+                  return a.PlaceDebut < b.PlaceDebut;
+              });
 }
 
 // ---------------------------------------------------------------------------
@@ -70,6 +44,8 @@ TServiceDonnee::TServiceDonnee(TListeProxiesServicesInvocables* AListe, TNetBase
       FRessources(ABaseOV->ObjetRequis<TXiRessource>()),
       FDisponibilites(ABaseOV->ObjetRequis<TXiDisponibiliteRessource>()),
       FStockage(FRessources, FDisponibilites) {}
+
+TServiceDonnee::~TServiceDonnee() = default;
 
 void TServiceDonnee::AjouterDisponibiliteRessource(uint32_t ARessource, int32_t APlaceDebut,
                                                    Ref<IResultat>& AResultat, TypeGenreDisponibilite AGenre,
@@ -86,26 +62,37 @@ void TServiceDonnee::EnleverDisponibiliteRessource(uint32_t ARessource, int32_t 
     EnleverDisponibilite(FStockage, ARessource, AGenre, APlaceDebut, APlaceFin, ADomaine);
 }
 
+void TServiceDonnee::DupliquerDisponibilites(IStockageDisponibilites& AStockage, uint32_t ASource,
+                                             uint32_t ACible) {
+    if (!AStockage.ProprietaireExiste(ASource)) return;
+    std::vector<TypePlageDisponibilite> plages;
+    for (const auto genre : {TypeGenreDisponibilite::GRVoeu, TypeGenreDisponibilite::GRDisponibilite}) {
+        AStockage.ListerPlages(ASource, genre, plages);
+        for (const TypePlageDisponibilite& p : plages)
+            AStockage.InsererPlage(ACible, genre, p.PlaceDebut, p.PlaceFin, p.Domaine);
+    }
+}
+
+void TServiceDonnee::SupprimerDisponibilites(IStockageDisponibilites& AStockage, uint32_t AProprietaire,
+                                             std::initializer_list<TypeGenreDisponibilite> AGenres) {
+    if (!AStockage.ProprietaireExiste(AProprietaire)) return;
+    std::vector<TypePlageDisponibilite> plages;
+    for (const auto genre : AGenres) {
+        AStockage.ListerPlages(AProprietaire, genre, plages);
+        for (const TypePlageDisponibilite& p : plages) AStockage.SupprimerPlage(p.Numero);
+    }
+}
+
 void TServiceDonnee::DupliquerDisponibilitesRessource(uint32_t ASource, uint32_t ACible,
                                                       Ref<IResultat>& AResultat) {
     AResultat = nullptr;
-    if (!FStockage.ProprietaireExiste(ASource)) return;
-    std::vector<TypePlageDisponibilite> plages;
-    for (const auto genre : {TypeGenreDisponibilite::GRVoeu, TypeGenreDisponibilite::GRDisponibilite}) {
-        FStockage.ListerPlages(ASource, genre, plages);
-        for (const TypePlageDisponibilite& p : plages)
-            FStockage.InsererPlage(ACible, genre, p.PlaceDebut, p.PlaceFin, p.Domaine);
-    }
+    DupliquerDisponibilites(FStockage, ASource, ACible);
 }
 
 void TServiceDonnee::SupprimerDisponibilitesRessource(uint32_t ARessource, Ref<IResultat>& AResultat) {
     AResultat = nullptr;
-    if (!FStockage.ProprietaireExiste(ARessource)) return;
-    std::vector<TypePlageDisponibilite> plages;
-    for (const auto genre : {TypeGenreDisponibilite::GRVoeu, TypeGenreDisponibilite::GRDisponibilite}) {
-        FStockage.ListerPlages(ARessource, genre, plages);
-        for (const TypePlageDisponibilite& p : plages) FStockage.SupprimerPlage(p.Numero);
-    }
+    SupprimerDisponibilites(FStockage, ARessource,
+                            {TypeGenreDisponibilite::GRVoeu, TypeGenreDisponibilite::GRDisponibilite});
 }
 
 uint32_t TServiceDonnee::CreerDisponibiliteRessource(TypeDisponibiliteRessource ADisponibilite) {
@@ -135,6 +122,73 @@ void TServiceDonnee::MettreAJourCouleursPartitions(uint32_t AClasse) {
             // A colour is only how the parts are drawn: the others still get theirs.
         }
     }
+}
+
+}  // namespace orv
+
+namespace orv {
+
+TStockageDisponibilitesCours& TServiceDonnee::StockageCours() {
+    if (!FStockageCours)
+        FStockageCours = std::make_unique<TStockageDisponibilitesCours>(
+            BaseOV()->ObjetRequis<TXiCours>(), BaseOV()->ObjetRequis<TXiDisponibiliteCours>());
+    return *FStockageCours;
+}
+
+void TServiceDonnee::AjouterDisponibiliteCours(uint32_t ACours, int32_t APlaceDebut,
+                                               Ref<IResultat>& AResultat, TypeGenreDisponibilite AGenre,
+                                               TypeDomaine ADomaine, int32_t APlaceFin) {
+    AResultat = nullptr;
+    DansTransaction(
+        [&] { AjouterDisponibilite(StockageCours(), ACours, AGenre, APlaceDebut, APlaceFin, ADomaine); });
+}
+
+void TServiceDonnee::EnleverDisponibiliteCours(uint32_t ACours, int32_t APlaceDebut,
+                                               Ref<IResultat>& AResultat, TypeGenreDisponibilite AGenre,
+                                               TypeDomaine ADomaine, int32_t APlaceFin) {
+    AResultat = nullptr;
+    EnleverDisponibilite(StockageCours(), ACours, AGenre, APlaceDebut, APlaceFin, ADomaine);
+}
+
+void TServiceDonnee::DupliquerDisponibilitesCours(uint32_t ASource, uint32_t ACible,
+                                                  Ref<IResultat>& AResultat) {
+    AResultat = nullptr;
+    DupliquerDisponibilites(StockageCours(), ASource, ACible);
+}
+
+void TServiceDonnee::SupprimerDisponibilitesCours(uint32_t ACours, Ref<IResultat>& AResultat) {
+    AResultat = nullptr;
+    SupprimerDisponibilites(StockageCours(), ACours,
+                            {TypeGenreDisponibilite::GRVoeu, TypeGenreDisponibilite::GRDisponibilite});
+}
+
+void TServiceDonnee::SupprimerDisponibilitesCoursDuGenre(uint32_t ACours, TypeGenreDisponibilite AGenre,
+                                                         Ref<IResultat>& AResultat) {
+    AResultat = nullptr;
+    SupprimerDisponibilites(StockageCours(), ACours, {AGenre});
+}
+
+void TServiceDonnee::CreerDisponibiliteCoursDepuisCourant() {
+    EnregistrerCourantCommeNouveau(BaseOV()->GetTableFromType<TXiDisponibiliteCours>());
+}
+
+void TServiceDonnee::SupprimerRelationCoursAvecReservations(uint32_t ARelationCours) {
+    DansTransaction([&] {
+        if (auto* liens = BaseOV()->Objet<TXiRelationDemandeReservationRelationCours>())
+            for (const uint32_t l : liens->GetRelationsDeRelationCours(ARelationCours))
+                liens->SupprimerArticle(l);
+        BaseOV()->ObjetRequis<TXiRelationCours>()->SupprimerArticle(ARelationCours);
+    });
+}
+
+int32_t TServiceDonnee::AffecterCompactabiliteCoursCourant(TypeEnsembleCompactabilite ACompactabilite) {
+    auto* cours = BaseOV()->ObjetRequis<TXiCours>();
+    if (auto* courant =
+            static_cast<TypeCours*>(cours->GestionCourant() ? cours->GestionCourant()->Fenetre() : nullptr)) {
+        courant->Compactabilite = ACompactabilite;
+        EnregistrerCoursCourant();
+    }
+    return 0;
 }
 
 }  // namespace orv

@@ -6,12 +6,14 @@
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/Partition.h"
+#include "model/planning/ProtectionRessource.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetRelationsRessource.h"
 #include "support/FormesAnciennesNet.h"
@@ -34,7 +36,9 @@ const QStringList cTagsRelationsRessource{u"PARTITION"_qs,
                                           u"RELATIONLOGISTICIENSALLE"_qs,
                                           u"LIENSPARTIE"_qs,
                                           u"QUOTITEPROF"_qs,
-                                          u"STATUTPROFESSEUR"_qs};
+                                          u"STATUTPROFESSEUR"_qs,
+                                          u"PROTECTIONRESSOURCE"_qs,
+                                          u"DISPONIBILITERESSOURCE"_qs};
 
 class NetRelationsRessource : public ::testing::Test {
 protected:
@@ -111,6 +115,8 @@ TEST_F(NetRelationsRessource, RecordsHaveTheSizesOfTheirForms) {
         {TailleDeclareeNet<TypeNetQuotitesProfesseur>(), 216},
         {TailleDeclareeNet<TypeNetStatutProfesseur>(), 103},
         {TailleDeclareeNet<TypeNetStatutProfesseurAvant8_0_0>(), 72},
+        {TailleDeclareeNet<TypeNetProtectionRessource>(), 14},
+        {TailleDeclareeNet<TypeNetProtectionRessourceAvant8_0_0>(), 46},
     };
     for (size_t i = 0; i < std::size(tailles); ++i) EXPECT_EQ(tailles[i].first, tailles[i].second) << i;
 }
@@ -160,6 +166,14 @@ TEST_F(NetRelationsRessource, EveryCurrentTableRoundTrips) {
     statut.Quotite = 500;
     statut.DomaineApplication.AjouterIntervalle(3, 4);
     Xi<TXiStatutProfesseur>().AjouterArticle(statut);
+    TypeCopieUtilisateur copie{0, 0, u"Roy"_qs, {}, 0};
+    const uint32_t numeroCopie = Xi<TXiCopieUtilisateur>().AjouterArticle(copie);
+    TypeProtectionRessource protection{
+        0, TypeGenreRessource::Salle, Salle, {TypeGenreAdministre::User, numeroCopie}};
+    Xi<TXiProtectionRessource>().AjouterArticle(protection);
+    TypeDisponibiliteRessource dispo{0, TypeGenreDisponibilite::GRDisponibilite, Prof, 3, 7, {}};
+    dispo.DomaineDisponibilite.AjouterIntervalle(2, 9);
+    Xi<TXiDisponibiliteRessource>().AjouterArticle(dispo);
 
     Ouvrir({10, 0, 2});
     std::vector<QByteArray> octets;
@@ -190,6 +204,16 @@ TEST_F(NetRelationsRessource, EveryCurrentTableRoundTrips) {
     const auto sl = Lu<TXiStatutProfesseur, TypeStatutProfesseur>(1);
     EXPECT_EQ(sl.Nom.VersChaine(), u"Vacataire"_qs);
     EXPECT_EQ(sl.DomaineApplication.NombreSemaines(), 2);
+    const auto pl = Lu<TXiProtectionRessource, TypeProtectionRessource>(1);
+    EXPECT_EQ(pl.GenreRessource, TypeGenreRessource::Salle);
+    EXPECT_EQ(pl.NumeroRessource, Salle);
+    EXPECT_EQ(pl.Administre.Genre, TypeGenreAdministre::User);
+    EXPECT_EQ(pl.Administre.NumeroAdministre, numeroCopie);
+    const auto dl = Lu<TXiDisponibiliteRessource, TypeDisponibiliteRessource>(1);
+    EXPECT_EQ(dl.NumeroRessource, Prof);
+    EXPECT_EQ(dl.Genre, TypeGenreDisponibilite::GRDisponibilite);
+    EXPECT_EQ(dl.PlaceFin, 7);
+    EXPECT_EQ(dl.DomaineDisponibilite.Image(), dispo.DomaineDisponibilite.Image());
 }
 
 TEST_F(NetRelationsRessource, SubjectLinksTakeAPersonalSubjectOnlyWhenItExists) {
@@ -405,4 +429,106 @@ TEST_F(NetRelationsRessource, InitialStatusesAreLookedUpAndJournalledWithoutThei
     EXPECT_EQ(mode1.filter(u"non créé"_qs).size(), 0);
     EXPECT_EQ(journal.filter(u"non créé"_qs).size(), 5);
     EXPECT_EQ(journal.filter(u"par défaut"_qs).size(), 1);
+}
+
+// Before 8.0.0 the party was a group's name or a user's encrypted login.
+TEST_F(NetRelationsRessource, AnOldProtectionFindsItsPartyAndRefusesAnUnknownGenre) {
+    TypeCopieGroupeUtilisateur jury{0, 0, u"Jury"_qs};
+    const uint32_t numeroJury = Xi<TXiCopieGroupeUtilisateur>().AjouterArticle(jury);
+    const uint32_t salle = IdentDe(Xi<TXiRessource>(), Salle);
+    Ouvrir({7, 5, 0});
+    const auto ancien = [&](uint32_t AIdent, uint8_t AGenre, const QByteArray& ANom) {
+        QByteArray o = test::TEcrivainFormesAnciennes()
+                           .Cardinal(AIdent)
+                           .Octet(uint8_t(TypeGenreRessource::Salle))
+                           .Cardinal(salle)
+                           .Octet(AGenre)
+                           .Octets();
+        o.append(ANom);
+        o.append(46 - o.size(), '\0');
+        return o;
+    };
+    EXPECT_EQ(test::LireNetTableEssai(Table(u"PROTECTIONRESSOURCE"_qs),
+                                      test::TableAncienneEssai(3, {ancien(3, 0, QByteArray("\x04Jury"))})),
+              QStringList());
+    const auto p = Lu<TXiProtectionRessource, TypeProtectionRessource>(3);
+    EXPECT_EQ(p.GenreRessource, TypeGenreRessource::Salle);
+    EXPECT_EQ(p.NumeroRessource, Salle);
+    EXPECT_EQ(p.Administre.Genre, TypeGenreAdministre::Grp);
+    EXPECT_EQ(p.Administre.NumeroAdministre, numeroJury);
+
+    const QStringList erreurs = test::LireNetTableEssai(Table(u"PROTECTIONRESSOURCE"_qs),
+                                                        test::TableAncienneEssai(4, {ancien(4, 2, {})}));
+    EXPECT_EQ(erreurs.filter(u"Valeur hors bornes TypeGenreAdministre (2)"_qs).size(), 1)
+        << erreurs.join(u'|').toStdString();
+}
+
+TEST_F(NetRelationsRessource, ProtectionAndAvailabilityRowsNameTheirResource) {
+    Ouvrir({10, 0, 2});
+    TStructureTable ressources(TypeFormatSpecifiqueSQL::FSSQL_Aucun),
+        copies(TypeFormatSpecifiqueSQL::FSSQL_Aucun), groupes(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    for (TStructureTable* r : {&ressources, &copies, &groupes})
+        r->AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
+    const TypeStructuresTables structures{{u"TXiRessource"_qs, &ressources},
+                                          {u"TXiCopieUtilisateur"_qs, &copies},
+                                          {u"TXiCopieGroupeUtilisateur"_qs, &groupes}};
+
+    TStructureTable p(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(Table(u"PROTECTIONRESSOURCE"_qs).DeclarerStructureSQL(structures, p));
+    EXPECT_EQ(p.NomTable(), u"ORV_PROTECTIONRESSOURCE"_qs);
+    ASSERT_EQ(p.NombreChamps(), 6);
+    EXPECT_EQ(p.GetChampDepuisIndex(1)->Nom(), u"GENRERESSOURCE"_qs);
+    EXPECT_TRUE(p.GetChampDepuisIndex(1)->NullInterdit());
+    EXPECT_EQ(p.GetChampDepuisIndex(2)->Nom(), u"IDENTRESSOURCE"_qs);
+    ASSERT_EQ(p.NombreContraintesFK(), 3);
+    const char16_t* cles[] = {u"FK_PROTECTIONRESS_RESSOURCE", u"FK_PROTECTIONRESS_USER",
+                              u"FK_PROTECTIONRESS_GRPUSER"};
+    TStructureTable* cibles[] = {&ressources, &copies, &groupes};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(p.GetContrainteFK(i)->Nom(), QString::fromUtf16(cles[i]));
+        EXPECT_EQ(p.GetContrainteFK(i)->TableFK(), cibles[i]);
+    }
+    TDictionnaireStructureChamp champs;
+    champs.AjouterColonnes(p);
+    TypeNetProtectionRessource np;
+    np.GenreRessource = uint8_t(TypeGenreRessource::Salle);
+    np.IdentRessource = 9;
+    np.NetAdministre = {TypeGenreAdministre::User, 12};
+    Table(u"PROTECTIONRESSOURCE"_qs).RemplirLigneSQL(champs, &np);
+    EXPECT_EQ(champs.GetItem(u"GENRERESSOURCE"_qs)->GetValeur(), u"'Salle'"_qs);
+    EXPECT_EQ(champs.GetItem(u"GENREADMINISTRE"_qs)->GetValeur(), u"'Utilisateur'"_qs);
+    EXPECT_EQ(champs.GetItem(u"IDENTUTILISATEUR"_qs)->GetValeur(), u"12"_qs);
+    EXPECT_EQ(champs.GetItem(u"IDENTGROUPE"_qs)->GetValeur(), u"NULL"_qs);
+
+    TStructureTable d(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(Table(u"DISPONIBILITERESSOURCE"_qs).DeclarerStructureSQL(structures, d));
+    EXPECT_EQ(d.NomTable(), u"ORV_DISPONIBILITERESSOURCE"_qs);
+    EXPECT_EQ(d.ContraintePK()->Nom(), u"PK_ORV_DISPONIBILITERESSOURCE"_qs);
+    ASSERT_EQ(d.NombreContraintesFK(), 1);
+    EXPECT_EQ(d.GetContrainteFK(0)->Nom(), u"FK_DISPONIBILITERESSOURCERESS"_qs);
+    EXPECT_EQ(d.GetContrainteFK(0)->TableFK(), &ressources);
+    TDictionnaireStructureChamp champsD;
+    champsD.AjouterColonnes(d);
+    TypeNetDisponibilite nd;
+    nd.IdentArticle = 4;
+    nd.Genre = TypeGenreDisponibilite::GRVoeu;
+    Table(u"DISPONIBILITERESSOURCE"_qs).RemplirLigneSQL(champsD, &nd);
+    EXPECT_EQ(champsD.GetItem(u"GENRE"_qs)->GetValeur(), u"'GRVoeu'"_qs);
+    EXPECT_EQ(champsD.GetItem(u"IDENTARTICLE"_qs)->GetValeur(), u"4"_qs);
+}
+
+// The relation tables' keys point at the tables they name, found by record-table class.
+TEST_F(NetRelationsRessource, ForeignKeysFindTheTablesTheyReference) {
+    Ouvrir({10, 0, 2});
+    TStructureTable ressources(TypeFormatSpecifiqueSQL::FSSQL_Aucun),
+        personnel(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    for (TStructureTable* r : {&ressources, &personnel})
+        r->AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
+    const TypeStructuresTables structures{{u"TXiRessource"_qs, &ressources},
+                                          {u"TXiPersonnel"_qs, &personnel}};
+    TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(Table(u"RELATIONLOGISTICIENSALLE"_qs).DeclarerStructureSQL(structures, t));
+    ASSERT_EQ(t.NombreContraintesFK(), 2);
+    EXPECT_EQ(t.GetContrainteFK(0)->TableFK(), &personnel);
+    EXPECT_EQ(t.GetContrainteFK(1)->TableFK(), &ressources);
 }

@@ -7,6 +7,7 @@
 #include "services/ProxiesServicesLocauxOV.h"
 #include "services/ProxyServiceLocal.h"
 #include "services/ServiceOV.h"
+#include "support/BaseReferences.h"
 #include "support/ServicesEssai.h"
 
 using namespace orv;
@@ -135,6 +136,21 @@ TEST(RegistreServicesLocaux, TheBuiltInTableIsInRankOrder) {
     EXPECT_TRUE(std::is_sorted(
         table.begin(), table.end(),
         [](const TypeServiceLocalOV& a, const TypeServiceLocalOV& b) { return a.Rang < b.Rang; }));
+}
+
+TEST(RegistreServicesLocaux, APlanningBaseGetsItsCalendarAndCivilityServices) {
+    test::TBaseReferences b{{"TXiCalendrier", "TXiCivilite"}};
+    TProxiesServicesLocauxOV liste(b.Base.get(), nullptr);
+    for (const TGUID& id : {IServiceCalendrier::IID, IServiceCivilite::IID})
+        EXPECT_EQ(liste.GetProxy(id)->GetTypeDeClient(), cMasqueServicesPlanning);
+    EXPECT_EQ(Identifiants(liste.TableauProxies(cMasqueServicesPlanning)),
+              Tries({IServiceCalendrier::IID, IServiceCivilite::IID}));
+    liste.Vider();
+
+    // Without their tables, nothing is built.
+    auto vide = BaseRegistreEssai();
+    TProxiesServicesLocauxOV rien(vide.get(), nullptr);
+    EXPECT_TRUE(rien.TableauProxies(cMasqueTousClients).empty());
 }
 
 }  // namespace

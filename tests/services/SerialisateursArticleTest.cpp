@@ -120,6 +120,48 @@ TEST_F(SerialisateursArticleTest, AKindAndNumberTravelAsKindByteThenIdentifierOf
     }
 }
 
+// Before a call, an input kind is taken from the caller's frame; an output kind, or one
+// outside the frame, leaves the kind the container holds.
+TEST_F(SerialisateursArticleTest, AnInputKindIsTakenFromTheFrameBeforeTheCall) {
+    auto proxy = NouveauProxyAuto<IServiceArticlesEssai>();
+    DeclarerSerialisateurNumeroEtGenreArticle(proxy.get(), u"Designer"_qs, u"AArticle"_qs, 2,
+                                              {FPoste.BaseXi->Salles, nullptr, FPoste.BaseXi->Profs},
+                                              u"AGenre"_qs);
+    auto* generique = dynamic_cast<TProxyGeneriqueServiceInvocable*>(proxy.get());
+    auto* methode = generique->Methode(generique->IndiceMethode(u"Designer"_qs));
+    TInfoParametreServiceInvocable* article = methode->Parametres.GetParametre(u"AArticle"_qs);
+    TInfoParametreServiceInvocable* genre = methode->Parametres.GetParametre(u"AGenre"_qs);
+    TGestionnaireConteneurs gestionnaire;
+    TConteneurParametre* c = gestionnaire.GetOrCreate(article);
+    auto& valeurGenre = *static_cast<uint8_t*>(gestionnaire.GetOrCreate(genre)->AdresseValeur());
+    *static_cast<uint32_t*>(c->AdresseValeur()) = FProf;
+    uint8_t frame[8] = {0, 0, 0, 0, 2, 0, 0, 0};
+    genre->Decalage = 4;
+
+    struct Cas {
+        const char* Nom;
+        uint8_t Mode;
+        int32_t TailleFrame;
+        uint8_t Genre;
+    } cas[] = {{"input", cModeEntree, 8, 2},
+               {"output only", cModeSortie, 8, 1},
+               {"beyond the frame", cModeEntree, 4, 1}};
+    for (const Cas& k : cas) {
+        genre->Mode = k.Mode;
+        valeurGenre = 1;
+        article->Serialisateur->AvantAppel(frame, k.TailleFrame, c);
+        EXPECT_EQ(valeurGenre, k.Genre) << k.Nom;
+    }
+    // The number then travels as an identifier of the teachers, the frame's kind.
+    genre->Mode = cModeEntree;
+    article->Serialisateur->AvantAppel(frame, 8, c);
+    EXPECT_EQ(OctetsSerialisateur([&](IFormatter& f) { article->Serialisateur->Ecrire(c, &f, false); }),
+              OctetsSerialisateur([&](IFormatter& f) {
+                  f.WriteByte(2);
+                  f.WriteCardinal(FPoste.BaseXi->Profs->IdentParNumero(FProf));
+              }));
+}
+
 TEST_F(SerialisateursArticleTest, AKindSerialiserDescribesItsTablesAndBoundsTheirCountWhenRead) {
     auto* s = Creer<TSerialisateurNumeroEtGenreArticle>(
         std::vector<TXiClientServeur_*>{nullptr, FPoste.BaseXi->Profs}, u"AGenre"_qs);

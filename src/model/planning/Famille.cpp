@@ -67,6 +67,15 @@ int32_t TXiFamille::NombreFamillesDuGenre(TypeGenreFamilles AGenre) {
     return int32_t(FamillesDuGenre(AGenre).size());
 }
 
+std::vector<uint32_t> TXiFamille::FamillesDuGenreParNom(TypeGenreFamilles AGenre) {
+    std::vector<uint32_t> r;
+    TypeParcoursIndexType<TypeFamille> parcours;
+    parcours.InitAuPremier(FCleNom);
+    while (parcours.Suivant())
+        if (parcours.Article().Genres.Contient(AGenre)) r.push_back(parcours.Numero);
+    return r;
+}
+
 uint32_t TXiFamille::FamilleDuGenreParRang(int32_t ARang, TypeGenreFamilles AGenre) {
     if (ARang <= 0) return 0;
     int32_t rang = 0;

@@ -85,6 +85,8 @@ public:
     // The families whose genres hold AGenre, in ascending number.
     std::vector<uint32_t> FamillesDuGenre(TypeGenreFamilles AGenre);
     int32_t NombreFamillesDuGenre(TypeGenreFamilles AGenre);
+    // The same in the order of the name index.
+    std::vector<uint32_t> FamillesDuGenreParNom(TypeGenreFamilles AGenre);
     // The ARang-th (from 1) of those families in order of name; 0 when there are fewer, for
     // rank 0, or when that family's name is empty.
     uint32_t FamilleDuGenreParRang(int32_t ARang, TypeGenreFamilles AGenre);

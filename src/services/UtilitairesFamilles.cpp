@@ -1,0 +1,105 @@
+#include "services/UtilitairesFamilles.h"
+
+#include <optional>
+
+#include "model/planning/RelationFamille.h"
+#include "model/schema/BaseXiOV.h"
+
+namespace orv {
+
+namespace {
+
+constexpr uint8_t cDernierGenreFamilles = uint8_t(TypeGenreFamilles::GF_Cours);
+
+// Puts the cursor back where it was when the walk began, whatever the callback did.
+class TCurseurSauveFamilles {
+public:
+    explicit TCurseurSauveFamilles(TXiClientServeur_* ATable)
+        : FCourant(ATable ? ATable->GestionCourant() : nullptr) {
+        if (FCourant) FCourant->Sauver();
+    }
+    ~TCurseurSauveFamilles() {
+        if (FCourant) FCourant->Restaurer();
+    }
+    TCurseurSauveFamilles(const TCurseurSauveFamilles&) = delete;
+    TCurseurSauveFamilles& operator=(const TCurseurSauveFamilles&) = delete;
+
+private:
+    TGestionCourant_* FCourant;
+};
+
+// Makes each row current and calls back; a row gone since the list was taken is passed
+// over.
+int32_t ParcourirRangsFamilles(TBaseXiOV& ABase, TXiClientServeur_& ATable,
+                               const std::vector<uint32_t>& ARangs, const TypeRappelFamilles& ARappel,
+                               intptr_t AValeur) {
+    for (const uint32_t n : ARangs) {
+        if (!ATable.ArticleExiste(n) || !ATable.GestionCourant()->Acceder(n)) continue;
+        if (const int32_t r = ARappel(ABase, AValeur)) return r;
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint32_t ChercherRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AElement,
+                                 TypeGenreFamilles AGenre) {
+    auto* sousFamilles = ABase.ObjetRequis<TXiSousFamille>();
+    if (!ASousFamille || !sousFamilles->ArticleExiste(ASousFamille)) return 0;
+    const uint32_t famille = sousFamilles->GetPointeurArticleExistant(ASousFamille)->NumeroFamille;
+    auto* relations = ABase.ObjetRequis<TXiRelationFamille>();
+    for (const uint32_t n : relations->RelationsDeFamilleEtElement(famille, AElement, AGenre))
+        if (relations->GetPointeurArticleExistant(n)->NumeroSousFamille == ASousFamille) return n;
+    return 0;
+}
+
+void RelationsDuGenre(TBaseXiOV& ABase, uint8_t AGenre, TypeEnsembleCardinal& ARelations) {
+    if (AGenre > cDernierGenreFamilles) return;
+    auto* familles = ABase.ObjetRequis<TXiFamille>();
+    auto* relations = ABase.ObjetRequis<TXiRelationFamille>();
+    for (const uint32_t f : familles->FamillesDuGenre(TypeGenreFamilles(AGenre)))
+        for (const uint32_t n : relations->RelationsDeFamille(f)) ARelations.Add(n);
+}
+
+int32_t ParcourirRelationsDeFamille(TBaseXiOV& ABase, uint32_t AFamille, const TypeRappelFamilles& ARappel,
+                                    intptr_t AValeur) {
+    auto* relations = ABase.ObjetRequis<TXiRelationFamille>();
+    TCurseurSauveFamilles garde(relations);
+    return ParcourirRangsFamilles(ABase, *relations, relations->RelationsDeFamille(AFamille), ARappel,
+                                  AValeur);
+}
+
+int32_t ParcourirRelationsDeFamilleCourante(TBaseXiOV& ABase, const TypeRappelFamilles& ARappel,
+                                            intptr_t AValeur) {
+    auto* familles = ABase.ObjetRequis<TXiFamille>();
+    const uint32_t courante = familles->GestionCourant()->NumeroArticleCourant();
+    return courante ? ParcourirRelationsDeFamille(ABase, courante, ARappel, AValeur) : 0;
+}
+
+bool AccederFamilleParNom(TBaseXiOV& ABase, const QString& ANom, uint8_t AGenre) {
+    if (AGenre > cDernierGenreFamilles) return false;
+    auto* familles = ABase.ObjetRequis<TXiFamille>();
+    for (const uint32_t n : familles->FamillesDuGenreParNom(TypeGenreFamilles(AGenre)))
+        if (familles->GetPointeurArticleExistant(n)->Nom.compare(ANom, Qt::CaseInsensitive) == 0)
+            return familles->GestionCourant()->Acceder(n);
+    return false;
+}
+
+int32_t ParcourirFamillesDuGenre(TBaseXiOV& ABase, uint8_t AGenre, const TypeRappelFamilles& ARappel,
+                                 intptr_t AValeur, bool AGarderCurseur) {
+    if (AGenre > cDernierGenreFamilles) return 0;
+    auto* familles = ABase.ObjetRequis<TXiFamille>();
+    std::optional<TCurseurSauveFamilles> garde;
+    if (AGarderCurseur) garde.emplace(familles);
+    return ParcourirRangsFamilles(
+        ABase, *familles, familles->FamillesDuGenreParNom(TypeGenreFamilles(AGenre)), ARappel, AValeur);
+}
+
+int32_t ListerFamillesDuGenre(TBaseXiOV& ABase, uint8_t AGenre, std::vector<uint32_t>& AListe) {
+    AListe.clear();
+    if (AGenre <= cDernierGenreFamilles)
+        AListe = ABase.ObjetRequis<TXiFamille>()->FamillesDuGenre(TypeGenreFamilles(AGenre));
+    return int32_t(AListe.size());
+}
+
+}  // namespace orv
