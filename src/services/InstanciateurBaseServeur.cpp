@@ -1,0 +1,125 @@
+#include "services/InstanciateurBaseServeur.h"
+
+#include "basefiles/CompactageNetBase.h"
+#include "basefiles/FormatNetBase.h"
+#include "basefiles/GestionSqueletteNetBase.h"
+#include "basefiles/SqueletteNetFichier.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "model/schema/BaseXiOV.h"
+#include "network/ends/Serveur.h"
+#include "services/NetFichierParametresOV.h"
+#include "services/ProxiesServicesLocauxOV.h"
+
+namespace orv {
+
+namespace {
+constexpr int64_t cTailleBlocSqueletteServeur = 32768;
+
+Ref<IServeurDonnees> ServeurDonneesEnregistre() {
+    return Supports<IServeurDonnees>(ExtensionEnregistree<IServeur>());
+}
+}  // namespace
+
+// --- TInstanciateurBaseServeur ---
+
+TInstanciateurBaseServeur::TInstanciateurBaseServeur(TMulticastEventsManager* AEvenementsApplication,
+                                                     bool ADeclarerServicesLocaux)
+    : TCustomInstanciateurBase(ADeclarerServicesLocaux), FEvenementsApplication(AEvenementsApplication) {}
+
+void TInstanciateurBaseServeur::InstancierBase(int32_t ANumero, std::unique_ptr<TBaseXi>& ABaseXi,
+                                               std::unique_ptr<INetBaseListe>& ANetBase) {
+    const Ref<IGestionUtilisateurConnecte> connecte = ExtensionEnregistree<IGestionUtilisateurConnecte>();
+    std::unique_ptr<TBaseXiOV> baseXi = TBaseXi::Creer<TBaseXiOV>(ANumero, connecte.get());
+    auto netBase = std::make_unique<TSupNetBaseServeur>(
+        uintptr_t(ANumero), FEvenementsApplication,
+        Ref<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)), 0, baseXi.get());
+    netBase->SetSuiviModifications(true);
+    netBase->SetCompactage(Ref<ICompactageNetBase>(Creer<TCompactageNetBase>()));
+    netBase->SetGestionResultatOuverture(
+        Ref<IGestionResultatVerrouillageFichier>(Creer<TGestionnaireResultatVerrouillageFichierServeur>()));
+    netBase->SetGestionSquelette(Ref<IGestionSqueletteNetBase>(Creer<TGestionSqueletteNetBase>(
+        netBase.get(), Ref<IDecoupeurDonneesBrutes>(
+                           Creer<TDecoupeurDonneesBrutesStandard>(cTailleBlocSqueletteServeur)))));
+    ABaseXi = std::move(baseXi);
+    ANetBase = std::move(netBase);
+}
+
+void TInstanciateurBaseServeur::DeclarerServicesLocaux(TNetBase* ABase) {
+    auto* baseXiOV = dynamic_cast<TBaseXiOV*>(ABase->BaseXi());
+    if (EstCopieSimulation(ABase)) {
+        ABase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxOV>(baseXiOV, ABase));
+        return;
+    }
+    ABase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(baseXiOV, ABase));
+}
+
+Ref<IListeNetFormatterClass> TInstanciateurBaseServeur::CreerListeFormats() {
+    const Ref<IInformationApplication> info = ExtensionEnregistree<IInformationApplication>();
+    return Ref<IListeNetFormatterClass>(static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
+        ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), info ? info->GetVersion() : TypeVersion())));
+}
+
+Ref<IInterlocuteur> TInstanciateurBaseServeur::GetInterlocuteurPublication() {
+    Ref<IInterlocuteur> interlocuteur;
+    if (const Ref<IGestionnaireInterlocuteurs> g = ExtensionEnregistree<IGestionnaireInterlocuteurs>())
+        g->Chercher(cInterlocuteurPublicationServeur, interlocuteur);
+    return interlocuteur;
+}
+
+Ref<IFichierNetBaseComplet> TInstanciateurBaseServeur::CreerFichierNetBase(TNetBase*) {
+    return Ref<IFichierNetBaseComplet>(Creer<TNetFichierParametresOV>());
+}
+
+Ref<ISessionDeTravail> TInstanciateurBaseServeur::CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire,
+                                                                        TNetBase*, IControleBase* AControle) {
+    return Ref<ISessionDeTravail>(
+        Creer<TSupSessionDeTravailServeur>(AGestionnaire, Ref<IInterface>(static_cast<IInterface*>(AControle))));
+}
+
+// --- TSupNetBaseServeur ---
+
+TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
+                                       Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
+                                       TBaseXi* ABaseXi)
+    : TNetBaseOV(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions, ABaseXi) {
+    if (ServeurConcerne())
+        if (const Ref<IServeurDonnees> serveur = ServeurDonneesEnregistre())
+            serveur->DefinirSupportBase(static_cast<IBaseDeDonnees*>(this));
+}
+
+TSupNetBaseServeur::~TSupNetBaseServeur() {
+    if (ServeurConcerne())
+        if (const Ref<IServeurDonnees> serveur = ServeurDonneesEnregistre()) serveur->DefinirSupportBase(nullptr);
+}
+
+bool TSupNetBaseServeur::ServeurConcerne() {
+    return GetNumero() == 0 && !Option(onb_Copie);
+}
+
+TModeOuvertureFichierDynArray TSupNetBaseServeur::ModesOuvertureFichier() {
+    return TModeOuvertureFichierDynArray{GOF_LectureEcritureExclusive};
+}
+
+void TSupNetBaseServeur::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
+    TNetBaseOV::DeclencherEvenement(AEvenement);
+    if (AEvenement == evt_FinLectureBase && EstChargee() && Personnalisation())
+        Personnalisation()->PublierBase(this);
+}
+
+std::unique_ptr<TNetBase> TSupNetBaseServeur::NouvelleInstance(uintptr_t ANumero,
+                                                               TMulticastEventsManager* AGestionnaire,
+                                                               Ref<IPersonnalisationNetBase> APersonnalisation,
+                                                               TypeOptionsNetBase AOptions, TBaseXi* ABaseXi) {
+    return std::make_unique<TSupNetBaseServeur>(ANumero, AGestionnaire, std::move(APersonnalisation), AOptions,
+                                                ABaseXi);
+}
+
+// --- sessions ---
+
+bool TSupSessionDeTravailServeur::PeutOuvrir() {
+    const Ref<IControleBase> controle = Supports<IControleBase>(Ref<IInterface>(Interface()));
+    return controle && !controle->GetEcritureCommandes();
+}
+
+}  // namespace orv
