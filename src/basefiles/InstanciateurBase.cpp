@@ -60,8 +60,9 @@ void TCustomInstanciateurBase::PublierBase(TNetBase* ANetBase) {
 }
 
 Ref<ISessionDeTravail> TCustomInstanciateurBase::CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire,
-                                                                       TNetBase*, IControleBase* AControle) {
-    return Ref<ISessionDeTravail>(Creer<TNetSessionDeTravail>(AGestionnaire, Ref<IInterface>(AControle)));
+                                                                       TNetBase*, IControleBase*) {
+    // The base's net tables keep their session after the base goes: it holds nothing of it.
+    return Ref<ISessionDeTravail>(Creer<TNetSessionDeTravail>(AGestionnaire, nullptr));
 }
 
 }  // namespace orv

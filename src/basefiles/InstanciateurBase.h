@@ -57,7 +57,7 @@ public:
 
     // --- IPersonnalisationNetBase ---
     Ref<IFichierNetBaseComplet> CreerFichier(TNetBase* ANetBase) override { return CreerFichierNetBase(ANetBase); }
-    // A plain work session bound to the base's control interface.
+    // A plain work session, which holds nothing of the base.
     Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire, TNetBase* ANetBase,
                                                  IControleBase* AControle) override;
     TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }

@@ -7,6 +7,16 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetCours.h"
+#include "netforms/NetModeleCours.h"
+#include "netforms/NetRelationsCours.h"
+#include "netforms/NetRelationsRessource.h"
+#include "netforms/NetRessource.h"
+#include "netforms/NetTablesDocuments.h"
+#include "netforms/NetTablesEleves.h"
+#include "netforms/NetTablesMatieres.h"
+#include "netforms/NetTablesPersonnes.h"
+#include "netforms/NetTablesSites.h"
 #include "network/ends/Serveur.h"
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
@@ -15,6 +25,24 @@ namespace orv {
 
 namespace {
 constexpr int64_t cTailleBlocSqueletteServeur = 32768;
+
+// The served base reads and writes every planning table in its net form.
+void DeclarerFormesNetPlanning() {
+    static const bool declarees = [] {
+        DeclarerFormesNetCours();
+        DeclarerFormesNetModeleCours();
+        DeclarerFormesNetRelationsCours();
+        DeclarerFormesNetRelationsRessource();
+        DeclarerFormeNetRessource();
+        DeclarerFormesNetDocuments();
+        DeclarerFormesNetEleves();
+        DeclarerFormesNetMatieres();
+        DeclarerFormesNetPersonnes();
+        DeclarerFormesNetSites();
+        return true;
+    }();
+    (void)declarees;
+}
 
 Ref<IServeurDonnees> ServeurDonneesEnregistre() {
     return Supports<IServeurDonnees>(ExtensionEnregistree<IServeur>());
@@ -25,7 +53,9 @@ Ref<IServeurDonnees> ServeurDonneesEnregistre() {
 
 TInstanciateurBaseServeur::TInstanciateurBaseServeur(TMulticastEventsManager* AEvenementsApplication,
                                                      bool ADeclarerServicesLocaux)
-    : TCustomInstanciateurBase(ADeclarerServicesLocaux), FEvenementsApplication(AEvenementsApplication) {}
+    : TCustomInstanciateurBase(ADeclarerServicesLocaux), FEvenementsApplication(AEvenementsApplication) {
+    DeclarerFormesNetPlanning();
+}
 
 void TInstanciateurBaseServeur::InstancierBase(int32_t ANumero, std::unique_ptr<TBaseXi>& ABaseXi,
                                                std::unique_ptr<INetBaseListe>& ANetBase) {
@@ -73,8 +103,7 @@ Ref<IFichierNetBaseComplet> TInstanciateurBaseServeur::CreerFichierNetBase(TNetB
 
 Ref<ISessionDeTravail> TInstanciateurBaseServeur::CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire,
                                                                         TNetBase*, IControleBase* AControle) {
-    return Ref<ISessionDeTravail>(
-        Creer<TSupSessionDeTravailServeur>(AGestionnaire, Ref<IInterface>(static_cast<IInterface*>(AControle))));
+    return Ref<ISessionDeTravail>(Creer<TSupSessionDeTravailServeur>(AGestionnaire, AControle));
 }
 
 // --- TSupNetBaseServeur ---
@@ -83,6 +112,9 @@ TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero, TMulticastEventsManage
                                        Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
                                        TBaseXi* ABaseXi)
     : TNetBaseOV(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions, ABaseXi) {
+    if (!Option(onb_Copie))
+        FFournisseur = Ref<TFournisseurFichiersExternes>(
+            Creer<TFournisseurFichiersExternes>(ABaseXi, ExtensionEnregistree<IServeur>().get()));
     if (ServeurConcerne())
         if (const Ref<IServeurDonnees> serveur = ServeurDonneesEnregistre())
             serveur->DefinirSupportBase(static_cast<IBaseDeDonnees*>(this));
@@ -118,8 +150,7 @@ std::unique_ptr<TNetBase> TSupNetBaseServeur::NouvelleInstance(uintptr_t ANumero
 // --- sessions ---
 
 bool TSupSessionDeTravailServeur::PeutOuvrir() {
-    const Ref<IControleBase> controle = Supports<IControleBase>(Ref<IInterface>(Interface()));
-    return controle && !controle->GetEcritureCommandes();
+    return FControle && !FControle->GetEcritureCommandes();
 }
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "basefiles/InstanciateurBase.h"
+#include "basefiles/OrdresNetBase.h"
 #include "netforms/NetBaseOV.h"
 #include "network/tables/SessionDeTravail.h"
 
@@ -44,10 +45,12 @@ private:
     TMulticastEventsManager* FEvenementsApplication;  // not owned
 };
 
-// The server's persisted planning base.
-class TSupNetBaseServeur : public TNetBaseOV {
+// The server's persisted planning base. It serves its external files to the clients.
+class TSupNetBaseServeur : public TNetBaseOV, public INetBaseFichiersExternes {
 public:
-    // Unless a simulation copy, the registered data server is told to serve this base.
+    // Its provider of external files over the registered server component (a copy object
+    // has none). Unless a simulation copy, the registered data server is told to serve
+    // this base.
     TSupNetBaseServeur(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
                        Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
                        TBaseXi* ABaseXi);
@@ -58,6 +61,7 @@ public:
     TModeOuvertureFichierDynArray ModesOuvertureFichier() override;
     // A read or a creation that ends publishes the base through its instantiator.
     void DeclencherEvenement(TypeEvenementNetBase AEvenement) override;
+    IFournisseurFichiersExternes* FournisseurFichiersExternes() override { return FFournisseur.get(); }
 
 protected:
     std::unique_ptr<TNetBase> NouvelleInstance(uintptr_t ANumero, TMulticastEventsManager* AGestionnaire,
@@ -66,6 +70,8 @@ protected:
 
 private:
     bool ServeurConcerne();
+
+    Ref<TFournisseurFichiersExternes> FFournisseur;
 };
 
 // A work session that never starts.
@@ -78,8 +84,13 @@ public:
 // The server's: may start while the base does not write its commands.
 class TSupSessionDeTravailServeur : public TSupSessionDeTravail {
 public:
-    using TSupSessionDeTravail::TSupSessionDeTravail;
+    // AControle is not held: the base's net tables keep the session after the base goes.
+    TSupSessionDeTravailServeur(TMulticastEventsManager* AGestionnaire, IControleBase* AControle)
+        : TSupSessionDeTravail(AGestionnaire, nullptr), FControle(AControle) {}
     bool PeutOuvrir() override;
+
+private:
+    IControleBase* FControle;  // not owned
 };
 
 }  // namespace orv

@@ -146,6 +146,8 @@ TEST_F(InstanciateurBaseServeurTest, TheDataServerServesBaseZeroForAsLongAsItLiv
     Bases.back().NetBase.reset();
     EXPECT_EQ(serveur.SupportBase(), nullptr);
     (void)copie;
+    // The bases hold on to the server component: they go first.
+    Bases.clear();
     TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID);
 }
 
