@@ -87,13 +87,14 @@ uint32_t LireU32Ancien(TStream* AFlux, const TResourceString& AErreur) {
 }
 
 // Reads the version and the count; ATaille maps the version to the record size (0:
-// unknown, AInconnue raised).
+// unknown, AInconnue raised). After a profiles block of version 5, a users or groups
+// block of version 9 (AVersion9Est10) has the layout of version 10 and is read as such.
 template <class F>
 TBlocAncien LireBlocAncien(TStream* AFlux, F ATaille, const TResourceString& AInconnue,
-                           const TResourceString& AErreur, uint32_t* AVersionLue = nullptr) {
+                           const TResourceString& AErreur, bool AVersion9Est10 = false) {
     TBlocAncien b;
     b.Version = LireU32Ancien(AFlux, AErreur);
-    if (AVersionLue) *AVersionLue = b.Version;
+    if (AVersion9Est10 && b.Version == 9) b.Version = 10;
     b.Nombre = int32_t(LireU32Ancien(AFlux, AErreur));
     b.Compteur = LireU32Ancien(AFlux, AErreur);
     b.Taille = ATaille(b.Version);
@@ -179,7 +180,8 @@ void TNetFormatterBaseUtilisateursAncienne::LireProfils() {
         }
     };
     const TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionProfil,
-                                         FormatBaseUtilisateurs_RS_LectureProfils, &FVersionProfils);
+                                         FormatBaseUtilisateurs_RS_LectureProfils);
+    FVersionProfils = b.Version;
     table->SetDernierIdent(b.Compteur);
     for (int32_t i = 0; i < b.Nombre; ++i) {
         const TEnregistrementAncien e = b.Enregistrement(i);
@@ -226,9 +228,7 @@ void TNetFormatterBaseUtilisateursAncienne::LireProfils() {
 
 void TNetFormatterBaseUtilisateursAncienne::LireUtilisateurs() {
     TXiUtilisateur* table = BaseUtilisateursLue(BaseLiee()).Utilisateurs();
-    const uint32_t versionProfils = FVersionProfils;
-    const auto taille = [versionProfils](uint32_t v) {
-        if (versionProfils == 5 && v == 9) v = 10;
+    const auto taille = [](uint32_t v) {
         switch (v) {
             case 1: return 80;
             case 2:
@@ -238,9 +238,8 @@ void TNetFormatterBaseUtilisateursAncienne::LireUtilisateurs() {
             default: return 0;
         }
     };
-    TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionUtilisateurs,
-                                   FormatBaseUtilisateurs_RS_LectureUtilisateurs);
-    if (FVersionProfils == 5 && b.Version == 9) b.Version = 10;
+    const TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionUtilisateurs,
+                                         FormatBaseUtilisateurs_RS_LectureUtilisateurs, FVersionProfils == 5);
     table->SetDernierIdent(b.Compteur);
     for (int32_t i = 0; i < b.Nombre; ++i) {
         const TEnregistrementAncien e = b.Enregistrement(i);
@@ -293,9 +292,7 @@ void TNetFormatterBaseUtilisateursAncienne::LireUtilisateurs() {
 
 void TNetFormatterBaseUtilisateursAncienne::LireGroupes() {
     TXiGroupeUtilisateurs* table = BaseUtilisateursLue(BaseLiee()).Groupes();
-    const uint32_t versionProfils = FVersionProfils;
-    const auto taille = [versionProfils](uint32_t v) {
-        if (versionProfils == 5 && v == 9) v = 10;
+    const auto taille = [](uint32_t v) {
         if (v >= 1 && v <= 6) return 72;
         switch (v) {
             case 7: return 76;
@@ -305,9 +302,8 @@ void TNetFormatterBaseUtilisateursAncienne::LireGroupes() {
             default: return 0;
         }
     };
-    TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionGroupes,
-                                   FormatBaseUtilisateurs_RS_LectureGroupes);
-    if (FVersionProfils == 5 && b.Version == 9) b.Version = 10;
+    const TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionGroupes,
+                                         FormatBaseUtilisateurs_RS_LectureGroupes, FVersionProfils == 5);
     table->SetDernierIdent(b.Compteur);
     for (int32_t i = 0; i < b.Nombre; ++i) {
         const TEnregistrementAncien e = b.Enregistrement(i);

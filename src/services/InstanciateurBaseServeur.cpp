@@ -55,6 +55,7 @@ TInstanciateurBaseServeur::TInstanciateurBaseServeur(TMulticastEventsManager* AE
                                                      bool ADeclarerServicesLocaux)
     : TCustomInstanciateurBase(ADeclarerServicesLocaux), FEvenementsApplication(AEvenementsApplication) {
     DeclarerFormesNetPlanning();
+    DeclarerOrdresNetBase();
 }
 
 void TInstanciateurBaseServeur::InstancierBase(int32_t ANumero, std::unique_ptr<TBaseXi>& ABaseXi,

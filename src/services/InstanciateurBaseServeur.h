@@ -21,7 +21,8 @@ inline constexpr int32_t cInterlocuteurPublicationServeur = 1;
 class TInstanciateurBaseServeur : public TCustomInstanciateurBase {
 public:
     // AEvenementsApplication: the application's events manager, given to every base
-    // made; may be nil.
+    // made; may be nil. The planning tables' net forms and the clients' orders on bases
+    // are declared.
     explicit TInstanciateurBaseServeur(TMulticastEventsManager* AEvenementsApplication,
                                        bool ADeclarerServicesLocaux = true);
 

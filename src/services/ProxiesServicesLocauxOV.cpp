@@ -5,13 +5,20 @@
 
 #include "model/schema/BaseXiOV.h"
 #include "network/services/InvocationServices.h"
+#include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
 
 namespace {
 // One row per service built so far; each service adds its own line, with its rank.
-const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {};
+const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
+    // after every other service of the base
+    {1000, "TServiceFichierParametreUtilisateur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
+     }},
+};
 
 std::vector<TypeServiceLocalOV> ParRang(std::span<const TypeServiceLocalOV> ATable) {
     std::vector<TypeServiceLocalOV> rangs;
