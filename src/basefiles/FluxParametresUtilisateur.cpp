@@ -47,7 +47,8 @@ TGestionFluxParametresUtilisateur::TGestionFluxParametresUtilisateur(TAutorisati
 }
 
 bool TGestionFluxParametresUtilisateur::CheminFichierParametresUtilisateur(
-    const TInfosFluxParametresUtilisateur& AInfos, QString& ACheminBase, QString& ACheminFichier, bool& AExiste) {
+    const TInfosFluxParametresUtilisateur& AInfos, QString& ACheminBase, QString& ACheminFichier,
+    bool& AExiste) {
     ACheminBase.clear();
     ACheminFichier.clear();
     AExiste = false;
@@ -67,14 +68,16 @@ bool TGestionFluxParametresUtilisateur::AutoriseParDefaut(uint8_t AGenre, uint32
     if (!utilisateurs || ident == 0) return false;
     const uint32_t numero = utilisateurs->Utilisateurs()->NumeroParIdent(ident);
     TXiAffectationUtilisateur* affectations = utilisateurs->Affectations();
-    return numero != 0 && affectations && affectations->EstAdministrateur(numero, GetNumeroProfilServeurEnService());
+    return numero != 0 && affectations &&
+           affectations->EstAdministrateur(numero, GetNumeroProfilServeurEnService());
 }
 
 bool TGestionFluxParametresUtilisateur::EstGere(TInfosFlux* AInfos, bool) {
     return dynamic_cast<TInfosFluxParametresUtilisateur*>(AInfos) != nullptr;
 }
 
-void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AFlux, Ref<TInfosFlux>& AInfosProduit) {
+void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AFlux,
+                                                 Ref<TInfosFlux>& AInfosProduit) {
     AInfosProduit = nullptr;
     const auto* infos = dynamic_cast<TInfosFluxParametresUtilisateur*>(AInfos);
     QByteArray octets;
@@ -94,7 +97,8 @@ void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AF
         lu = false;
     }
     const uint32_t taille = lu ? uint32_t(octets.size()) : 0;
-    const uint8_t entete[4] = {uint8_t(taille), uint8_t(taille >> 8), uint8_t(taille >> 16), uint8_t(taille >> 24)};
+    const uint8_t entete[4] = {uint8_t(taille), uint8_t(taille >> 8), uint8_t(taille >> 16),
+                               uint8_t(taille >> 24)};
     AFlux->WriteBuffer(entete, 4);
     if (taille) AFlux->WriteBuffer(octets.constData(), taille);
 }

@@ -11,7 +11,8 @@
 
 namespace orv {
 
-ORV_RESOURCESTRING(FluxParametresUtilisateur_RS_Libelle, u"Transfert des paramètres utilisateur en cours ...");
+ORV_RESOURCESTRING(FluxParametresUtilisateur_RS_Libelle,
+                   u"Transfert des paramètres utilisateur en cours ...");
 ORV_RESOURCESTRING(FluxParametresUtilisateur_RS_AccesRefuse,
                    u"Accès refusé aux paramètres d'un autre utilisateur");
 ORV_RESOURCESTRING(FluxParametresUtilisateur_RS_EcritureImpossible,

@@ -138,7 +138,8 @@ void TNetFormatterBaseUtilisateursAncienne::LireEnteteFichier(Ref<IResultat>& AR
     FVersionProfils = 0;
 }
 
-void TNetFormatterBaseUtilisateursAncienne::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResultat>& AResultat) {
+void TNetFormatterBaseUtilisateursAncienne::LireNetDonnee(TCustomNetDonnee*& ADonnee,
+                                                          Ref<IResultat>& AResultat) {
     AResultat = nullptr;
     static constexpr const char16_t* cTags[] = {cTagProfilServeur, cTagUtilisateur, cTagGroupeUtilisateurs,
                                                 cTagAffectationUtilisateur};
@@ -171,12 +172,18 @@ void TNetFormatterBaseUtilisateursAncienne::LireProfils() {
     TXiProfilServeur* table = BaseUtilisateursLue(BaseLiee()).ProfilsServeur();
     const auto taille = [](uint32_t v) {
         switch (v) {
-            case 1: return 372;
-            case 2: return 420;
-            case 3: return 448;
-            case 4: return 456;
-            case 5: return 808;
-            default: return 0;
+            case 1:
+                return 372;
+            case 2:
+                return 420;
+            case 3:
+                return 448;
+            case 4:
+                return 456;
+            case 5:
+                return 808;
+            default:
+                return 0;
         }
     };
     const TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionProfil,
@@ -230,12 +237,17 @@ void TNetFormatterBaseUtilisateursAncienne::LireUtilisateurs() {
     TXiUtilisateur* table = BaseUtilisateursLue(BaseLiee()).Utilisateurs();
     const auto taille = [](uint32_t v) {
         switch (v) {
-            case 1: return 80;
+            case 1:
+                return 80;
             case 2:
-            case 7: return 112;
-            case 9: return 91;
-            case 10: return 168;
-            default: return 0;
+            case 7:
+                return 112;
+            case 9:
+                return 91;
+            case 10:
+                return 168;
+            default:
+                return 0;
         }
     };
     const TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionUtilisateurs,
@@ -268,7 +280,8 @@ void TNetFormatterBaseUtilisateursAncienne::LireUtilisateurs() {
                 offsetAdmin = 90;
                 break;
             default:  // 10: the encrypted forms, copied as they are
-                u.LoginUtilisateur.DepuisHexa(HexaDe<TypeLoginCrypte::Taille>(e.Octets(70, TypeLoginCrypte::Taille)));
+                u.LoginUtilisateur.DepuisHexa(
+                    HexaDe<TypeLoginCrypte::Taille>(e.Octets(70, TypeLoginCrypte::Taille)));
                 login = u.LoginUtilisateur.VersChaine();
                 u.MotDePasse.SetValeurHexa(
                     HexaDe<TypeMotDePasseCrypte::Taille>(e.Octets(138, TypeMotDePasseCrypte::Taille)));
@@ -295,11 +308,15 @@ void TNetFormatterBaseUtilisateursAncienne::LireGroupes() {
     const auto taille = [](uint32_t v) {
         if (v >= 1 && v <= 6) return 72;
         switch (v) {
-            case 7: return 76;
+            case 7:
+                return 76;
             case 8:
-            case 9: return 75;
-            case 10: return 108;
-            default: return 0;
+            case 9:
+                return 75;
+            case 10:
+                return 108;
+            default:
+                return 0;
         }
     };
     const TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionGroupes,
@@ -319,7 +336,8 @@ void TNetFormatterBaseUtilisateursAncienne::LireGroupes() {
         if (b.Version <= 6) {
             g.DeconnexionAuto = false;
             g.DelaiDeconnexion = 900;
-            if (b.Version <= 2) autorisation = autorisation <= 1 ? GA_Admin : autorisation == 2 ? GA_Modif : GA_Consult;
+            if (b.Version <= 2)
+                autorisation = autorisation <= 1 ? GA_Admin : autorisation == 2 ? GA_Modif : GA_Consult;
         } else if (b.Version == 7) {
             g.DeconnexionAuto = e.Booleen(70);
             g.DelaiDeconnexion = e.U32(72);
@@ -327,7 +345,8 @@ void TNetFormatterBaseUtilisateursAncienne::LireGroupes() {
             g.DeconnexionAuto = e.Booleen(o + 33);
             g.DelaiDeconnexion = e.U32(o + 34);
         }
-        if (b.Version <= 8 && autorisation != GA_Admin && autorisation != GA_Modif && autorisation != GA_Consult)
+        if (b.Version <= 8 && autorisation != GA_Admin && autorisation != GA_Modif &&
+            autorisation != GA_Consult)
             autorisation = GA_Modif;
         // Anything beyond the known levels is not a level.
         g.Autorisations = autorisation <= GA_Consult ? TypeGenreAutorisation(autorisation) : GA_Consult;
@@ -340,9 +359,9 @@ void TNetFormatterBaseUtilisateursAncienne::LireGroupes() {
 void TNetFormatterBaseUtilisateursAncienne::LireAffectations() {
     TBaseXiUtilisateurs& base = BaseUtilisateursLue(BaseLiee());
     TXiAffectationUtilisateur* table = base.Affectations();
-    const TBlocAncien b =
-        LireBlocAncien(GetStream(), [](uint32_t) { return 16; }, FormatBaseUtilisateurs_RS_LectureAffectations,
-                       FormatBaseUtilisateurs_RS_LectureAffectations);
+    const TBlocAncien b = LireBlocAncien(
+        GetStream(), [](uint32_t) { return 16; }, FormatBaseUtilisateurs_RS_LectureAffectations,
+        FormatBaseUtilisateurs_RS_LectureAffectations);
     table->SetDernierIdent(b.Compteur);
     for (int32_t i = 0; i < b.Nombre; ++i) {
         const TEnregistrementAncien e = b.Enregistrement(i);

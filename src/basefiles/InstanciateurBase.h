@@ -17,7 +17,6 @@
 
 namespace orv {
 
-
 class TCustomInstanciateurBase : public TObjetInterfacable,
                                  public virtual IInstanciateurBase,
                                  public virtual IPersonnalisationNetBase {
@@ -56,7 +55,9 @@ public:
     virtual Ref<IFichierNetBaseComplet> CreerFichierNetBase(TNetBase* ABase) = 0;
 
     // --- IPersonnalisationNetBase ---
-    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase* ANetBase) override { return CreerFichierNetBase(ANetBase); }
+    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase* ANetBase) override {
+        return CreerFichierNetBase(ANetBase);
+    }
     // A plain work session, which holds nothing of the base.
     Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire, TNetBase* ANetBase,
                                                  IControleBase* AControle) override;

@@ -25,7 +25,8 @@ TFournisseurFichiersExternes::TFournisseurFichiersExternes(TBaseXi* ABaseXi, ISe
     : TObjetInterfacable(true), FBaseXi(ABaseXi), FTable(nullptr), FServeur(AServeur) {
     if (auto* ov = dynamic_cast<TBaseXiOV*>(ABaseXi)) FTable = ov->Objet<TXiFichierExterne>();
     if (FServeur) {
-        const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+        const QStringList sujet =
+            TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
         FServeur->Publisher().Abonner(
             TypeEvenement(sujet.constData(), size_t(sujet.size())),
             TypeCallbackNotification(this, &TFournisseurFichiersExternes::ClientsConnectesChanges));
@@ -36,7 +37,8 @@ TFournisseurFichiersExternes::TFournisseurFichiersExternes(TBaseXi* ABaseXi, ISe
 TFournisseurFichiersExternes::~TFournisseurFichiersExternes() {
     AbonnerTable(false);
     if (FServeur) {
-        const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+        const QStringList sujet =
+            TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
         FServeur->Publisher().AbonnerOuDesabonner(
             false, TypeEvenement(sujet.constData(), size_t(sujet.size())),
             TypeCallbackNotification(this, &TFournisseurFichiersExternes::ClientsConnectesChanges));
@@ -64,7 +66,8 @@ void TFournisseurFichiersExternes::ArticleChange(TPublisher*, TypeEvenement AEve
     // The file's content may no longer be the one held: the next piece reads it again.
     bool ok = false;
     const uint32_t n = AEvenement.empty() ? 0 : AEvenement[0].toUInt(&ok);
-    const TypeFichierExterne* f = ok && FTable ? FTable->GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
+    const TypeFichierExterne* f =
+        ok && FTable ? FTable->GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
     if (f) FFlux.erase(f->Ident);
 }
 
@@ -149,7 +152,8 @@ Ref<IResultat> TOrdreTelechargementFichierExterne::Traiter() {
     try {
         TNetBase* base = NetBaseAccessibleClient(NumeroBase);
         auto* avecFichiers = dynamic_cast<INetBaseFichiersExternes*>(base);
-        IFournisseurFichiersExternes* fournisseur = avecFichiers ? avecFichiers->FournisseurFichiersExternes() : nullptr;
+        IFournisseurFichiersExternes* fournisseur =
+            avecFichiers ? avecFichiers->FournisseurFichiersExternes() : nullptr;
         if (!fournisseur) return {};
         TMemoryStream morceau;
         fournisseur->FournirMorceau(int32_t(IdentConnexion), IdentFichier, Code, &morceau, Taille, Position);
@@ -160,7 +164,8 @@ Ref<IResultat> TOrdreTelechargementFichierExterne::Traiter() {
     return {};
 }
 
-void TOrdreTelechargementFichierExterne::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TOrdreTelechargementFichierExterne::EcrireRequete(IFormatter* AFormatter,
+                                                       TypeClasseFormatSerialisation AFormat) {
     TRequeteReseau::EcrireRequete(AFormatter, AFormat);
     AFormatter->WriteCardinal(NumeroBase);
     AFormatter->WriteCardinal(IdentFichier);
@@ -169,7 +174,8 @@ void TOrdreTelechargementFichierExterne::EcrireRequete(IFormatter* AFormatter, T
     AFormatter->WriteInt64(Taille);
 }
 
-void TOrdreTelechargementFichierExterne::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TOrdreTelechargementFichierExterne::LireRequete(IFormatter* AFormatter,
+                                                     TypeClasseFormatSerialisation AFormat) {
     TRequeteReseau::LireRequete(AFormatter, AFormat);
     NumeroBase = LireCardinalOrdreNetBase(AFormatter);
     IdentFichier = LireCardinalOrdreNetBase(AFormatter);
@@ -178,7 +184,8 @@ void TOrdreTelechargementFichierExterne::LireRequete(IFormatter* AFormatter, Typ
     AFormatter->ReadInt64(Taille);
 }
 
-void TOrdreTelechargementFichierExterne::EcrireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TOrdreTelechargementFichierExterne::EcrireReponse(IFormatter* AFormatter,
+                                                       TypeClasseFormatSerialisation AFormat) {
     TRequeteReseau::EcrireReponse(AFormatter, AFormat);
     AFormatter->WriteCardinal(NumeroBase);
     AFormatter->WriteCardinal(IdentFichier);
@@ -187,7 +194,8 @@ void TOrdreTelechargementFichierExterne::EcrireReponse(IFormatter* AFormatter, T
     AFormatter->WriteCardinal(Code);
 }
 
-void TOrdreTelechargementFichierExterne::LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TOrdreTelechargementFichierExterne::LireReponse(IFormatter* AFormatter,
+                                                     TypeClasseFormatSerialisation AFormat) {
     TRequeteReseau::LireReponse(AFormatter, AFormat);
     NumeroBase = LireCardinalOrdreNetBase(AFormatter);
     IdentFichier = LireCardinalOrdreNetBase(AFormatter);
@@ -254,10 +262,11 @@ Ref<IResultat> TOrdreVerifierBase::Traiter() {
     try {
         if (IVerifiable* verifiable = base->GetVerifiable()) {
             Ref<IErreur> erreur;
-            verifiable->Verifier(Ref<IOptionsVerification>(Creer<TImplOptionsVerification>(TypeOptionsVerification{
-                                                               OV_AvecMessage, OV_InvocationManuelle}))
-                                     .get(),
-                                 erreur);
+            verifiable->Verifier(
+                Ref<IOptionsVerification>(Creer<TImplOptionsVerification>(
+                                              TypeOptionsVerification{OV_AvecMessage, OV_InvocationManuelle}))
+                    .get(),
+                erreur);
             if (erreur) Texte = erreur->GetMessage();
         }
     } catch (const std::exception&) {
@@ -287,8 +296,8 @@ void TOrdreVerifierBase::LireReponse(IFormatter* AFormatter, TypeClasseFormatSer
 }
 
 void DeclarerOrdresNetBase() {
-    for (const TClasse* c : {&TOrdreTelechargementFichierExterne::ClassType(), &TOrdreGetStreamBase::ClassType(),
-                             &TOrdreVerifierBase::ClassType()})
+    for (const TClasse* c : {&TOrdreTelechargementFichierExterne::ClassType(),
+                             &TOrdreGetStreamBase::ClassType(), &TOrdreVerifierBase::ClassType()})
         TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(*c));
 }
 

@@ -59,8 +59,8 @@ public:
     TFournisseurFichiersExternes(TBaseXi* ABaseXi, IServeur* AServeur);
     ~TFournisseurFichiersExternes() override;
 
-    void FournirMorceau(int32_t AConnexion, uint32_t AIdent, uint32_t& ACode, TStream* ACible, int64_t ATaille,
-                        int64_t APosition) override;
+    void FournirMorceau(int32_t AConnexion, uint32_t AIdent, uint32_t& ACode, TStream* ACible,
+                        int64_t ATaille, int64_t APosition) override;
     bool SupprimerConnexion(int32_t AConnexion) override;
     // Files open now.
     int32_t NombreFichiersOuverts() const { return int32_t(FFlux.size()); }
@@ -71,9 +71,9 @@ private:
     void ClientsConnectesChanges(TPublisher*, TypeEvenement, void* AArgument);
     void ArticleChange(TPublisher*, TypeEvenement AEvenement, void*);
 
-    TBaseXi* FBaseXi;             // not owned
-    TXiFichierExterne* FTable;    // not owned; nil when the base has none
-    IServeur* FServeur;           // not owned
+    TBaseXi* FBaseXi;                                         // not owned
+    TXiFichierExterne* FTable;                                // not owned; nil when the base has none
+    IServeur* FServeur;                                       // not owned
     std::map<uint32_t, std::unique_ptr<TInfosStream>> FFlux;  // by external file's ident
 };
 

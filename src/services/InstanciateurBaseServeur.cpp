@@ -70,8 +70,8 @@ void TInstanciateurBaseServeur::InstancierBase(int32_t ANumero, std::unique_ptr<
     netBase->SetGestionResultatOuverture(
         Ref<IGestionResultatVerrouillageFichier>(Creer<TGestionnaireResultatVerrouillageFichierServeur>()));
     netBase->SetGestionSquelette(Ref<IGestionSqueletteNetBase>(Creer<TGestionSqueletteNetBase>(
-        netBase.get(), Ref<IDecoupeurDonneesBrutes>(
-                           Creer<TDecoupeurDonneesBrutesStandard>(cTailleBlocSqueletteServeur)))));
+        netBase.get(),
+        Ref<IDecoupeurDonneesBrutes>(Creer<TDecoupeurDonneesBrutesStandard>(cTailleBlocSqueletteServeur)))));
     ABaseXi = std::move(baseXi);
     ANetBase = std::move(netBase);
 }
@@ -87,8 +87,9 @@ void TInstanciateurBaseServeur::DeclarerServicesLocaux(TNetBase* ABase) {
 
 Ref<IListeNetFormatterClass> TInstanciateurBaseServeur::CreerListeFormats() {
     const Ref<IInformationApplication> info = ExtensionEnregistree<IInformationApplication>();
-    return Ref<IListeNetFormatterClass>(static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
-        ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), info ? info->GetVersion() : TypeVersion())));
+    return Ref<IListeNetFormatterClass>(
+        static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
+            ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), info ? info->GetVersion() : TypeVersion())));
 }
 
 Ref<IInterlocuteur> TInstanciateurBaseServeur::GetInterlocuteurPublication() {
@@ -102,17 +103,19 @@ Ref<IFichierNetBaseComplet> TInstanciateurBaseServeur::CreerFichierNetBase(TNetB
     return Ref<IFichierNetBaseComplet>(Creer<TNetFichierParametresOV>());
 }
 
-Ref<ISessionDeTravail> TInstanciateurBaseServeur::CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire,
-                                                                        TNetBase*, IControleBase* AControle) {
+Ref<ISessionDeTravail> TInstanciateurBaseServeur::CreerSessionDeTravail(
+    TMulticastEventsManager* AGestionnaire, TNetBase*, IControleBase* AControle) {
     return Ref<ISessionDeTravail>(Creer<TSupSessionDeTravailServeur>(AGestionnaire, AControle));
 }
 
 // --- TSupNetBaseServeur ---
 
-TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
-                                       Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
-                                       TBaseXi* ABaseXi)
-    : TNetBaseOV(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions, ABaseXi) {
+TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero,
+                                       TMulticastEventsManager* AGestionnaireEvenementsApplication,
+                                       Ref<IPersonnalisationNetBase> APersonnalisation,
+                                       TypeOptionsNetBase AOptions, TBaseXi* ABaseXi)
+    : TNetBaseOV(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions,
+                 ABaseXi) {
     if (!Option(onb_Copie))
         FFournisseur = Ref<TFournisseurFichiersExternes>(
             Creer<TFournisseurFichiersExternes>(ABaseXi, ExtensionEnregistree<IServeur>().get()));
@@ -122,8 +125,12 @@ TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero, TMulticastEventsManage
 }
 
 TSupNetBaseServeur::~TSupNetBaseServeur() {
+    // Freed without being unloaded (the list of open bases frees its bases so), the base
+    // must not stay published: the interlocutor would serve a base that is gone.
+    if (!Option(onb_Copie) && Personnalisation()) Personnalisation()->DepublierBase(this);
     if (ServeurConcerne())
-        if (const Ref<IServeurDonnees> serveur = ServeurDonneesEnregistre()) serveur->DefinirSupportBase(nullptr);
+        if (const Ref<IServeurDonnees> serveur = ServeurDonneesEnregistre())
+            serveur->DefinirSupportBase(nullptr);
 }
 
 bool TSupNetBaseServeur::ServeurConcerne() {
@@ -140,12 +147,11 @@ void TSupNetBaseServeur::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
         Personnalisation()->PublierBase(this);
 }
 
-std::unique_ptr<TNetBase> TSupNetBaseServeur::NouvelleInstance(uintptr_t ANumero,
-                                                               TMulticastEventsManager* AGestionnaire,
-                                                               Ref<IPersonnalisationNetBase> APersonnalisation,
-                                                               TypeOptionsNetBase AOptions, TBaseXi* ABaseXi) {
-    return std::make_unique<TSupNetBaseServeur>(ANumero, AGestionnaire, std::move(APersonnalisation), AOptions,
-                                                ABaseXi);
+std::unique_ptr<TNetBase> TSupNetBaseServeur::NouvelleInstance(
+    uintptr_t ANumero, TMulticastEventsManager* AGestionnaire,
+    Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions, TBaseXi* ABaseXi) {
+    return std::make_unique<TSupNetBaseServeur>(ANumero, AGestionnaire, std::move(APersonnalisation),
+                                                AOptions, ABaseXi);
 }
 
 // --- sessions ---

@@ -55,7 +55,8 @@ public:
     TSupNetBaseServeur(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
                        Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
                        TBaseXi* ABaseXi);
-    // Unless a simulation copy or a copy object, the data server is told no base is served.
+    // Withdraws its publication. Unless a simulation copy or a copy object, the data
+    // server is told no base is served.
     ~TSupNetBaseServeur() override;
 
     // The single mode 3.

@@ -12,7 +12,8 @@ namespace orv {
 
 void TServiceFichierParametreUtilisateur::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceFichierParametreUtilisateur>();
-    for (const QString& methode : {u"SupprimerFichierParametreUtilisateur"_qs, u"SupprimerFichierParametreImpression"_qs})
+    for (const QString& methode :
+         {u"SupprimerFichierParametreUtilisateur"_qs, u"SupprimerFichierParametreImpression"_qs})
         DefinirOptionsMethode(proxy.get(), methode, 12);
     EnregistrerProxy(IServiceFichierParametreUtilisateur::IID, proxy, cMasqueTousClients);
 }
@@ -20,15 +21,18 @@ void TServiceFichierParametreUtilisateur::DeclarerProxies() {
 bool TServiceFichierParametreUtilisateur::UtilisateurConnecte(uint32_t ANumeroUtilisateur) {
     if (const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>()) {
         for (const TypeClientIP& c : serveur->ClientsPresents())
-            if (c.EstLogue() && c.GenreUtilisateur == 0 && c.IdentUtilisateur == ANumeroUtilisateur) return true;
+            if (c.EstLogue() && c.GenreUtilisateur == 0 && c.IdentUtilisateur == ANumeroUtilisateur)
+                return true;
         return false;
     }
     const Ref<IGestionUtilisateurConnecte> connecte = GestionUtilisateurConnecte();
     return connecte && connecte->GetIdent() == ANumeroUtilisateur;
 }
 
-Ref<IResultat> TServiceFichierParametreUtilisateur::Supprimer(const QString& AChemin, uint32_t ANumeroUtilisateur,
-                                                              bool& AUtilisateurConnecte, bool& AFichierInexistant) {
+Ref<IResultat> TServiceFichierParametreUtilisateur::Supprimer(const QString& AChemin,
+                                                              uint32_t ANumeroUtilisateur,
+                                                              bool& AUtilisateurConnecte,
+                                                              bool& AFichierInexistant) {
     if (!TGestionFluxParametresUtilisateur::AutoriseParDefaut(0, ANumeroUtilisateur))
         LeverRefus<TResultatBaseDroitsInsuffisants>();
     AFichierInexistant = !TFile::Exists(AChemin);
@@ -37,16 +41,14 @@ Ref<IResultat> TServiceFichierParametreUtilisateur::Supprimer(const QString& ACh
     return nullptr;
 }
 
-Ref<IResultat> TServiceFichierParametreUtilisateur::SupprimerFichierParametreUtilisateur(uint32_t ANumeroUtilisateur,
-                                                                                        bool& AUtilisateurConnecte,
-                                                                                        bool& AFichierInexistant) {
+Ref<IResultat> TServiceFichierParametreUtilisateur::SupprimerFichierParametreUtilisateur(
+    uint32_t ANumeroUtilisateur, bool& AUtilisateurConnecte, bool& AFichierInexistant) {
     return Supprimer(FNetBase->CheminFichierUtilisateur(0, ANumeroUtilisateur), ANumeroUtilisateur,
                      AUtilisateurConnecte, AFichierInexistant);
 }
 
-Ref<IResultat> TServiceFichierParametreUtilisateur::SupprimerFichierParametreImpression(uint32_t ANumeroUtilisateur,
-                                                                                       bool& AUtilisateurConnecte,
-                                                                                       bool& AFichierInexistant) {
+Ref<IResultat> TServiceFichierParametreUtilisateur::SupprimerFichierParametreImpression(
+    uint32_t ANumeroUtilisateur, bool& AUtilisateurConnecte, bool& AFichierInexistant) {
     return Supprimer(FNetBase->CheminFichierImpressionUtilisateur(0, ANumeroUtilisateur), ANumeroUtilisateur,
                      AUtilisateurConnecte, AFichierInexistant);
 }

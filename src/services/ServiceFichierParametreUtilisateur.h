@@ -8,7 +8,8 @@
 
 namespace orv {
 
-class TServiceFichierParametreUtilisateur : public TServiceOV, public virtual IServiceFichierParametreUtilisateur {
+class TServiceFichierParametreUtilisateur : public TServiceOV,
+                                            public virtual IServiceFichierParametreUtilisateur {
     ORV_INTERFACES(TServiceOV, IServiceFichierParametreUtilisateur)
 public:
     using TServiceOV::TServiceOV;
@@ -18,9 +19,11 @@ public:
     // AFichierInexistant: the file did not exist before the call. A connected user's file
     // stays; a failed deletion is ignored. Another user's file without the right raises
     // "Droits insuffisants". The answer is nil.
-    Ref<IResultat> SupprimerFichierParametreUtilisateur(uint32_t ANumeroUtilisateur, bool& AUtilisateurConnecte,
+    Ref<IResultat> SupprimerFichierParametreUtilisateur(uint32_t ANumeroUtilisateur,
+                                                        bool& AUtilisateurConnecte,
                                                         bool& AFichierInexistant) override;
-    Ref<IResultat> SupprimerFichierParametreImpression(uint32_t ANumeroUtilisateur, bool& AUtilisateurConnecte,
+    Ref<IResultat> SupprimerFichierParametreImpression(uint32_t ANumeroUtilisateur,
+                                                       bool& AUtilisateurConnecte,
                                                        bool& AFichierInexistant) override;
 
     // Whether that user (an ident of the users base) is connected: to the registered

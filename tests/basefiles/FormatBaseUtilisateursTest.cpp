@@ -66,7 +66,8 @@ protected:
             QString messages = e.Message();
             if (const Ref<IResultat> r = e.GetResultat()) {
                 messages += u" / "_qs + r->GetMessage();
-                for (const Ref<IResultat>& sous : r->GetTousLesResultats()) messages += u" / "_qs + sous->GetMessage();
+                for (const Ref<IResultat>& sous : r->GetTousLesResultats())
+                    messages += u" / "_qs + sous->GetMessage();
             }
             return messages;
         } catch (const std::exception& e) {
@@ -108,9 +109,9 @@ protected:
         a.Enregistrement(108, [](QByteArray& r) {
             A::PoserU32(r, 0, 21);
             A::PoserUnicode(r, 4, u"Profs"_qs);
-            r[70] = 3;                   // consultation
-            r[71] = char(0x05);          // rights 0 and 2
-            r[103] = 1;                  // automatic disconnection
+            r[70] = 3;                  // consultation
+            r[71] = char(0x05);         // rights 0 and 2
+            r[103] = 1;                 // automatic disconnection
             A::PoserU32(r, 104, 1200);  // after 20 minutes
         });
         a.U32(666);
@@ -137,7 +138,8 @@ TEST_F(FormatBaseUtilisateursTest, TheOlderFileIsReadBlockByBlock) {
     EXPECT_TRUE(p->DemarrerEnService);
 
     TXiUtilisateur* utilisateurs = Base().Utilisateurs();
-    const auto* dupont = utilisateurs->GetPointeurArticle(utilisateurs->NumeroParIdent(12), TModeArticleAbsent::Nul);
+    const auto* dupont =
+        utilisateurs->GetPointeurArticle(utilisateurs->NumeroParIdent(12), TModeArticleAbsent::Nul);
     ASSERT_NE(dupont, nullptr);
     EXPECT_EQ(dupont->Nom, u"Dupont"_qs);
     EXPECT_EQ(dupont->LoginUtilisateur.VersChaine(), u"DUPONT"_qs);
@@ -146,7 +148,8 @@ TEST_F(FormatBaseUtilisateursTest, TheOlderFileIsReadBlockByBlock) {
     EXPECT_EQ(dupont->MotDePasse.GetValeur(), secret.GetValeur());
     EXPECT_EQ(dupont->GenreUtilisateur, GU_Standard);
     EXPECT_TRUE(dupont->MDPModifiable);
-    const auto* spr = utilisateurs->GetPointeurArticle(utilisateurs->NumeroParIdent(11), TModeArticleAbsent::Nul);
+    const auto* spr =
+        utilisateurs->GetPointeurArticle(utilisateurs->NumeroParIdent(11), TModeArticleAbsent::Nul);
     ASSERT_NE(spr, nullptr);
     EXPECT_EQ(spr->GenreUtilisateur, GU_SuperUtilisateur);
 
@@ -193,7 +196,8 @@ TEST_F(FormatBaseUtilisateursTest, EachBlockRefusesAnUnknownVersionAWrongEndOrAC
             InstanciateurBaseUtilisateursStandard(u"Orvelane"_qs, nullptr));
         Gestion->Instancier();
         const QString message = Lire(octets);
-        EXPECT_TRUE(message.contains(QString::fromUtf16(c.Message))) << c.Position << " " << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf16(c.Message)))
+            << c.Position << " " << message.toStdString();
     }
 }
 
@@ -201,7 +205,8 @@ TEST_F(FormatBaseUtilisateursTest, AProfilesFileOfAnotherProductIsRefused) {
     // A file written by this base, then read by a base of another product.
     const QString chemin = Dossier.filePath(u"utilisateurs.profils"_qs);
     {
-        TGestionBaseUtilisateurs ecrivain(InstanciateurBaseUtilisateursStandard(u"Autre"_qs, nullptr), chemin);
+        TGestionBaseUtilisateurs ecrivain(InstanciateurBaseUtilisateursStandard(u"Autre"_qs, nullptr),
+                                          chemin);
         ASSERT_TRUE(ecrivain.Charger(true));
     }
     const QString message = LireChemin(*Gestion, chemin);

@@ -68,10 +68,14 @@ protected:
 
         Client = std::make_unique<TClientEssai>(Banc.Serveur->PortEcoute());
         ASSERT_TRUE(Client->Connecter());
-        ASSERT_TRUE(Client->Loguer(QString::fromUtf16(LoginModificationEssai),
-                                   QString::fromUtf16(MotDePasseModificationEssai))
+        ASSERT_TRUE(Client
+                        ->Loguer(QString::fromUtf16(LoginModificationEssai),
+                                 QString::fromUtf16(MotDePasseModificationEssai))
                         .has_value());
-        Moi = Banc.Controleur->Base().Utilisateurs()->GetPointeurArticle(Banc.Controleur->UtilisateurModification, TModeArticleAbsent::Nul)->Ident;
+        Moi = Banc.Controleur->Base()
+                  .Utilisateurs()
+                  ->GetPointeurArticle(Banc.Controleur->UtilisateurModification, TModeArticleAbsent::Nul)
+                  ->Ident;
     }
     void TearDown() override {
         Client.reset();
@@ -85,7 +89,7 @@ protected:
         ACommande.Executer(TComportementSynchrone::Classe(), 0);
     }
     Ref<TInfosFluxParametresUtilisateur> Infos(uint32_t ANumero, uint8_t AGenre = 0,
-                                              TypeGenreBaseDemandee ABase = GBD_BasePubliee) {
+                                               TypeGenreBaseDemandee ABase = GBD_BasePubliee) {
         Ref<TInfosFluxParametresUtilisateur> i(Creer<TInfosFluxParametresUtilisateur>());
         i->GenreUtilisateur = AGenre;
         if (AGenre == 0)
@@ -194,8 +198,12 @@ TEST(InfosFluxParametresUtilisateur, TheBodyLeavesOutTheCompressionFlag) {
         TBinaryFormatter f(TEncoding::UTF8(), true, &flux, false);
         i->Serialiser(&f, nullptr);
     }
-    EXPECT_EQ(QByteArray(flux.Memory(), qsizetype(flux.Size())),
-              QByteArray::fromHex("01" "1a000000" "04030201" "02000000" "01000000" "42"));
+    EXPECT_EQ(QByteArray(flux.Memory(), qsizetype(flux.Size())), QByteArray::fromHex("01"
+                                                                                     "1a000000"
+                                                                                     "04030201"
+                                                                                     "02000000"
+                                                                                     "01000000"
+                                                                                     "42"));
     EXPECT_EQ(i->NumeroFichier(), 0x01020304u);
     EXPECT_EQ(NomFichierUtilisateur(u"/srv/Planning.orv", 0, 26).toLower(),
               u"/srv/planning/utilisateurs/00_0000001a.util"_qs);

@@ -70,7 +70,8 @@ TEST_F(InstanciateurBaseServeurTest, LoadingTheServedBasePublishesItWithTheServe
     TSupNetBaseServeur* base = Instancier(0);
     EXPECT_TRUE(base->GetSuiviModifications());
     EXPECT_EQ(base->ModesOuvertureFichier(), TModeOuvertureFichierDynArray{GOF_LectureEcritureExclusive});
-    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }), u"Aucune base n'est publiée"_qs);
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
 
     CreerVide(base, u"Planning.orv"_qs);
     EXPECT_EQ(Instanciateur->GetBasePubliee(), base);
@@ -84,7 +85,8 @@ TEST_F(InstanciateurBaseServeurTest, LoadingTheServedBasePublishesItWithTheServe
 
     // Unloading takes everything back from the interlocutor.
     base->ViderBase();
-    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }), u"Aucune base n'est publiée"_qs);
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
     EXPECT_THROW(Diffusion->GetListeProxies(registre->IdentifiantReseau()), Exception);
     EXPECT_FALSE(Diffusion->GetContexte());
 }
@@ -112,11 +114,23 @@ TEST_F(InstanciateurBaseServeurTest, PublishingIsOnceAndForOneBaseAtATime) {
 TEST_F(InstanciateurBaseServeurTest, ASimulationCopyIsNeverPublishedAndGetsThePlainRegistry) {
     TSupNetBaseServeur* copie = Instancier(1);
     CreerVide(copie, u"Copie.orv"_qs);
-    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }), u"Aucune base n'est publiée"_qs);
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
     ASSERT_NE(copie->ProxiesLocaux(), nullptr);
     EXPECT_EQ(dynamic_cast<TProxiesServicesLocauxServeurOV*>(copie->ProxiesLocaux()), nullptr);
     EXPECT_FALSE(copie->ProxiesLocaux()->GestionDonneesAnnexes());
     EXPECT_FALSE(Diffusion->GetContexte());
+}
+
+TEST_F(InstanciateurBaseServeurTest, AFreedBaseIsNoLongerPublished) {
+    TSupNetBaseServeur* base = Instancier(0);
+    CreerVide(base, u"Liberee.orv"_qs);
+    Bases.back().NetBase.reset();
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }), u"Aucune base n'est publiée"_qs);
+    EXPECT_FALSE(Diffusion->GetContexte());
+    // The next base of that number is published in its place.
+    CreerVide(Instancier(0), u"Suivante.orv"_qs);
+    EXPECT_NO_THROW(Instanciateur->GetBasePubliee());
 }
 
 TEST_F(InstanciateurBaseServeurTest, WithoutAnInterlocutorTheBaseIsStillPublished) {
@@ -125,7 +139,8 @@ TEST_F(InstanciateurBaseServeurTest, WithoutAnInterlocutorTheBaseIsStillPublishe
     CreerVide(base, u"Seule.orv"_qs);
     EXPECT_EQ(Instanciateur->GetBasePubliee(), base);
     base->ViderBase();
-    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }), u"Aucune base n'est publiée"_qs);
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
 }
 
 }  // namespace

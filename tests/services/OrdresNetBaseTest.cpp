@@ -6,13 +6,13 @@
 #include <QFile>
 
 #include "basefiles/OrdresNetBase.h"
+#include "foundation/runtime/Empreintes.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
-#include "foundation/runtime/Empreintes.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "support/BoucleEvenements.h"
 #include "support/FichiersExternesFactices.h"
@@ -78,7 +78,8 @@ protected:
     std::unique_ptr<TClientEssai> NouveauClient() {
         auto c = std::make_unique<TClientEssai>(Banc.Serveur->PortEcoute());
         if (!c->Connecter()) return nullptr;
-        if (!c->Loguer(QString::fromUtf16(LoginModificationEssai), QString::fromUtf16(MotDePasseModificationEssai)))
+        if (!c->Loguer(QString::fromUtf16(LoginModificationEssai),
+                       QString::fromUtf16(MotDePasseModificationEssai)))
             return nullptr;
         return c;
     }

@@ -46,7 +46,8 @@ protected:
     }
 
     QTemporaryDir Dossier;
-    Ref<test::TGestionUtilisateurConnecteFactice> Connecte{Creer<test::TGestionUtilisateurConnecteFactice>(5, 1)};
+    Ref<test::TGestionUtilisateurConnecteFactice> Connecte{
+        Creer<test::TGestionUtilisateurConnecteFactice>(5, 1)};
     Ref<TInstanciateurBaseServeur> Instanciateur{Creer<TInstanciateurBaseServeur>(nullptr)};
     std::unique_ptr<TBaseXi> BaseXi;
     std::unique_ptr<INetBaseListe> NetBase;
