@@ -167,6 +167,66 @@ TEST_F(FormatBaseUtilisateursTest, TheOlderFileIsReadBlockByBlock) {
     EXPECT_EQ(affectations->NumeroParIdent(32), 0u);
 }
 
+TEST_F(FormatBaseUtilisateursTest, TheFirstLayoutsTakeTheirFieldsAtTheirOwnOffsets) {
+    using A = TAncienUtilisateurs;
+    A a;
+    a.U32(1), a.U32(1), a.U32(3);
+    a.Enregistrement(372, [](QByteArray& r) {
+        A::PoserU32(r, 0, 3);
+        A::PoserAnsi(r, 4, u"Salle des profs"_qs);
+        qToLittleEndian(uint16_t(8080), r.data() + 38);
+        A::PoserAnsi(r, 40, u"C:\\Bases\\Planning.orv"_qs);
+        r[368] = 1;  // iconified, not started as a service
+    });
+    a.U32(555);
+    a.U32(1), a.U32(1), a.U32(4);
+    a.Enregistrement(80, [](QByteArray& r) {
+        A::PoserU32(r, 0, 4);
+        r[4] = char(40);  // a name longer than its field: the login stands for it
+        A::PoserAnsi(r, 37, u"ENT"_qs);
+        r[79] = 1;
+    });
+    a.U32(666);
+    a.U32(2), a.U32(3), a.U32(9);
+    for (const auto& [ident, autorisation] : {std::pair{5u, 1}, std::pair{6u, 2}, std::pair{0u, 0}})
+        a.Enregistrement(72, [&](QByteArray& r) {
+            A::PoserU32(r, 0, ident);
+            A::PoserAnsi(r, 4, u"G"_qs + QString::number(ident));
+            r[37] = char(autorisation);
+        });
+    a.U32(666);
+    a.U32(1), a.U32(0), a.U32(0);
+    a.U32(555);
+    ASSERT_EQ(Lire(a.Octets), QString());
+
+    TXiProfilServeur* profils = Base().ProfilsServeur();
+    const auto* p = profils->GetPointeurArticle(profils->NumeroParIdent(3), TModeArticleAbsent::Nul);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Nom, u"Salle des profs"_qs);
+    EXPECT_EQ(p->PortTcpEcoute, u"8080"_qs);
+    EXPECT_EQ(p->BaseAssociee, u"C:\\Bases\\Planning.orv"_qs);
+    EXPECT_TRUE(p->Iconifier);
+    EXPECT_FALSE(p->DemarrerEnService);
+    TXiUtilisateur* utilisateurs = Base().Utilisateurs();
+    const auto* u =
+        utilisateurs->GetPointeurArticle(utilisateurs->NumeroParIdent(4), TModeArticleAbsent::Nul);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->Nom, u"ENT"_qs);
+    EXPECT_EQ(u->GenreUtilisateur, GU_ENT);
+    EXPECT_TRUE(u->AdminPotentiel);
+    // Version 2 groups: 0 and 1 administer, 2 modifies; no automatic disconnection after
+    // 900 s; a group without identifier is left out.
+    TXiGroupeUtilisateurs* groupes = Base().Groupes();
+    const auto* g5 = groupes->GetPointeurArticle(groupes->NumeroParIdent(5), TModeArticleAbsent::Nul);
+    const auto* g6 = groupes->GetPointeurArticle(groupes->NumeroParIdent(6), TModeArticleAbsent::Nul);
+    ASSERT_TRUE(g5 && g6);
+    EXPECT_EQ(g5->Autorisations, GA_Admin);
+    EXPECT_EQ(g6->Autorisations, GA_Modif);
+    EXPECT_FALSE(g6->DeconnexionAuto);
+    EXPECT_EQ(g6->DelaiDeconnexion, 900u);
+    EXPECT_EQ(groupes->ChercherParNom(u"G0"_qs), 0u);
+}
+
 TEST_F(FormatBaseUtilisateursTest, EachBlockRefusesAnUnknownVersionAWrongEndOrACountTooLarge) {
     const QByteArray bon = Fichier().Octets;
     // Offsets in the fixture: profiles at 0, users at 12 + 808 + 4, groups and
