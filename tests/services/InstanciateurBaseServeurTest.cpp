@@ -126,7 +126,8 @@ TEST_F(InstanciateurBaseServeurTest, AFreedBaseIsNoLongerPublished) {
     TSupNetBaseServeur* base = Instancier(0);
     CreerVide(base, u"Liberee.orv"_qs);
     Bases.back().NetBase.reset();
-    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }), u"Aucune base n'est publiée"_qs);
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
     EXPECT_FALSE(Diffusion->GetContexte());
     // The next base of that number is published in its place.
     CreerVide(Instancier(0), u"Suivante.orv"_qs);
@@ -164,6 +165,35 @@ TEST_F(InstanciateurBaseServeurTest, TheDataServerServesBaseZeroForAsLongAsItLiv
     // The bases hold on to the server component: they go first.
     Bases.clear();
     TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID);
+}
+
+}  // namespace
+
+#include "foundation/application/ApplicationDB.h"
+#include "placement/engine/Diagnostics.h"
+#include "services/NetFichierParametresOV.h"
+
+namespace {
+
+// Reading the served base's file drops the placement diagnostics made for the base it
+// replaces; while another base is the current one, they stay.
+TEST_F(InstanciateurBaseServeurTest, ReadingTheParametersResetsTheDiagnosticsOfTheServedBaseOnly) {
+    TSupNetBaseServeur* base = Instancier(0);
+    CreerVide(base, u"Diagnostics.orv"_qs);
+    const QString chemin = base->GetCheminFichier();
+    base->FermerFichier();
+    base->ViderBase();
+
+    TDiagnostics* anciens = CreerDiagnosticsPartages(10);
+    SetNumeroBaseCourante(1);
+    ReinitialiserDiagnostics();
+    EXPECT_EQ(DiagnosticsPartages(), anciens);
+    SetNumeroBaseCourante(0);
+
+    Ref<IErreur> resultat;
+    base->LireFichierBase(chemin, {}, resultat);
+    EXPECT_NE(DiagnosticsPartages(), anciens);
+    LibererDiagnosticsPartages();
 }
 
 }  // namespace
