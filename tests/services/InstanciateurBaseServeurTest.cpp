@@ -5,12 +5,15 @@
 
 #include <QTemporaryDir>
 
+#include "foundation/application/ApplicationDB.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/schema/BaseXiOV.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tables/CommandesModification.h"
+#include "placement/engine/Diagnostics.h"
 #include "services/InstanciateurBaseServeur.h"
+#include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "support/NetBaseFactice.h"
 
@@ -169,9 +172,6 @@ TEST_F(InstanciateurBaseServeurTest, TheDataServerServesBaseZeroForAsLongAsItLiv
 
 }  // namespace
 
-#include "foundation/application/ApplicationDB.h"
-#include "placement/engine/Diagnostics.h"
-#include "services/NetFichierParametresOV.h"
 
 namespace {
 
