@@ -6,6 +6,8 @@
 #include "basefiles/SqueletteNetFichier.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "model/planning/ConfigurationFichierExterneOV.h"
+#include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetModeleCours.h"
@@ -62,6 +64,8 @@ void TInstanciateurBaseServeur::InstancierBase(int32_t ANumero, std::unique_ptr<
                                                std::unique_ptr<INetBaseListe>& ANetBase) {
     const Ref<IGestionUtilisateurConnecte> connecte = ExtensionEnregistree<IGestionUtilisateurConnecte>();
     std::unique_ptr<TBaseXiOV> baseXi = TBaseXi::Creer<TBaseXiOV>(ANumero, connecte.get());
+    if (auto* fichiers = baseXi->Objet<TXiFichierExterne>())
+        fichiers->SetInstanciateurConfiguration(Creer<TInstanciateurConfigurationFichierExterneOV>(baseXi.get()));
     auto netBase = std::make_unique<TSupNetBaseServeur>(
         uintptr_t(ANumero), FEvenementsApplication,
         Ref<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)), 0, baseXi.get());

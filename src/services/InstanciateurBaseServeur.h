@@ -26,9 +26,10 @@ public:
     explicit TInstanciateurBaseServeur(TMulticastEventsManager* AEvenementsApplication,
                                        bool ADeclarerServicesLocaux = true);
 
-    // The planning base of tables over the registered connected-user manager, and the
-    // server's persisted base over it with change tracking on, its compaction, lock-result
-    // and skeleton managers (32768-byte blocks).
+    // The planning base of tables over the registered connected-user manager (its
+    // external files configured from the base file's folder), and the server's persisted
+    // base over it with change tracking on, its compaction, lock-result and skeleton
+    // managers (32768-byte blocks).
     void InstancierBase(int32_t ANumero, std::unique_ptr<TBaseXi>& ABaseXi,
                         std::unique_ptr<INetBaseListe>& ANetBase) override;
     // A simulation copy gets the plain planning registry; the served base the server's,
