@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "basefiles/FormatBaseUtilisateurs.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
@@ -23,16 +24,19 @@ class TFabriqueFichiersNetBase : public TObjetInterfacable, public virtual IFabr
 public:
     TFabriqueFichiersNetBase() : TObjetInterfacable(true) {}
     Ref<IFichierNetBaseComplet> CreerFichier(uint8_t AGenreProduit) override {
-        if (AGenreProduit != PKX_OV && AGenreProduit != PKX_BASEUTILISATEUR) return nullptr;
+        if (AGenreProduit == PKX_BASEUTILISATEUR)
+            return Ref<IFichierNetBaseComplet>(Creer<TNetFichierParametresUtilisateurs>());
+        if (AGenreProduit != PKX_OV) return nullptr;
         return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBase>());
     }
     Ref<IListeNetFormatterClass> CreerListeFormats(uint8_t AGenreProduit,
                                                    const TypeVersion& AVersionMax) override {
+        // The users file is also read in its older, header-less form.
+        if (AGenreProduit == PKX_BASEUTILISATEUR)
+            return Ref<IListeNetFormatterClass>(static_cast<IListeNetFormatterClass*>(
+                Creer<TListeNetFormatterClassBaseUtilisateurs>(AVersionMax)));
         TNetFormatterClass classe = nullptr;
-        if (AGenreProduit == PKX_OV)
-            classe = ClasseNetFormatter<TSupFormatterOrvMonoFichier>();
-        else if (AGenreProduit == PKX_BASEUTILISATEUR)
-            classe = ClasseNetFormatter<TNetFormatterBaseUtilisateurs>();
+        if (AGenreProduit == PKX_OV) classe = ClasseNetFormatter<TSupFormatterOrvMonoFichier>();
         if (!classe) return nullptr;
         return Ref<IListeNetFormatterClass>(
             static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(classe, AVersionMax)));

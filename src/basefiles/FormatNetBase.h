@@ -135,6 +135,8 @@ protected:
     // The format classes of this file change none of the byte transfers: values go
     // straight to a memory stream, as with the plain formatter.
     bool TransfertDirect() override;
+    // The base bound by Lier; nil before.
+    TNetBase* BaseLiee() const { return FBase; }
 
 private:
     int64_t DebuterTaille();
@@ -164,7 +166,7 @@ public:
     uint8_t GenreProduitFormat() const override { return GenreProduit(); }
 };
 
-// The users file's format.
+// The users file's format. Its header must name the users base's product.
 class TNetFormatterBaseUtilisateurs final : public TNetDatabaseFormatter {
     ORV_CLASSE(TNetFormatterBaseUtilisateurs, TNetDatabaseFormatter)
 public:
@@ -177,6 +179,9 @@ public:
     static int32_t GenreBaseFormat() { return GenreProduit(); }
     uint16_t SignatureFormat() const override { return Signature(); }
     uint8_t GenreProduitFormat() const override { return GenreProduit(); }
+    // Then raises EExceptionLectureStream "Fichier profils avec mauvais nom de produit"
+    // when the header's product is not one the users base accepts.
+    void LireEnteteFichier(Ref<IResultat>& AResultat) override;
 };
 
 // A list of one format, which is also the writing one.

@@ -248,23 +248,33 @@ void TGestionnaireTransfertFluxServeur::Liberer(uint32_t AIdent, bool AComplet) 
     FTransferts.erase(it);
     t->FTransfertComplet = AComplet;
     if (!AComplet || !t->FReception || !t->FInfosFluxProduit) return;
+    // A consumer that could not store what it received says so to the sender, once the
+    // transfer is closed; a stream that does not inflate stays unconsumed, silently.
+    std::exception_ptr echec;
+    const auto exploiter = [&](TStream* AFlux) {
+        try {
+            t->FGestionFlux->Exploiter(t->FIdentClient, t->FInfosFluxProduit.get(), AFlux);
+        } catch (const std::exception&) {
+            echec = std::current_exception();
+        }
+    };
     try {
         t->FFlux.SetPosition(0);
         if (t->FInfosFluxProduit->SansCompression) {
-            t->FGestionFlux->Exploiter(t->FIdentClient, t->FInfosFluxProduit.get(), &t->FFlux);
+            exploiter(&t->FFlux);
         } else {
             TMemoryStream brut;
             Decomprimer(t->FFlux, brut, TailleMaximale);
             brut.SetPosition(0);
-            t->FGestionFlux->Exploiter(t->FIdentClient, t->FInfosFluxProduit.get(), &brut);
+            exploiter(&brut);
         }
     } catch (const std::exception&) {
-        // The consumer reports what it must.
     }
     try {
         t->FGestionFlux->ApresExploitation(t->FIdentClient, t->FInfosFluxProduit.get());
     } catch (const std::exception&) {
     }
+    if (echec) std::rethrow_exception(echec);
 }
 
 void TGestionnaireTransfertFluxServeur::AbandonnerTransfertsClient(int32_t AIdentClient) {

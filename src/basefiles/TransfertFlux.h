@@ -100,7 +100,8 @@ struct IGestionnaireTransfertFluxServeur : virtual IInterface {
     // Refuses bytes past the announced size.
     virtual int32_t EcrireMorceau(int32_t AIdentClient, uint32_t AIdent, uint32_t APosition,
                                   const void* ATampon, int32_t ANombre) = 0;
-    // A complete reception is consumed first. An unknown identifier does nothing.
+    // A complete reception is consumed first; the consumer's failure is raised once the
+    // transfer is freed. An unknown identifier does nothing.
     virtual void TerminerTransfert(int32_t AIdentClient, uint32_t AIdent, bool AComplet) = 0;
     virtual void AbandonnerTransfertsClient(int32_t AIdentClient) = 0;
     virtual int32_t NombreTransferts() = 0;

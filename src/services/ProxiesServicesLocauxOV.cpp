@@ -8,6 +8,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "network/services/InvocationServices.h"
 #include "services/ServiceCalendrier.h"
+#include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -25,6 +26,11 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiCivilite>())
              CreerServiceInvocable<TServiceCivilite>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // after every other service of the base
+    {1000, "TServiceFichierParametreUtilisateur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
      }},
 };
 

@@ -594,6 +594,7 @@ public:
     void SetProxiesLocaux(std::unique_ptr<TListeProxiesServicesInvocables> AProxies);
     void SetProxiesDistants(std::unique_ptr<TListeProxiesServicesInvocables> AProxies);
     TListeProxiesServicesInvocables* ProxiesEnService() const { return FProxiesEnService; }
+    TListeProxiesServicesInvocables* ProxiesLocaux() const { return FProxiesLocaux.get(); }
     void ForcerProxiesLocaux();
     void RelacherProxiesLocaux();
     bool EstBaseModifiee() override { return FSession && FSession->EstModifiee(); }

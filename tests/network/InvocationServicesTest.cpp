@@ -507,7 +507,7 @@ TEST(InvocationServices, SimulationOfTheCallerTravelsWithEachCallAndBracketsItsE
                   if (Ref<IResultat> r = ordre.Executer(TComportementSynchrone::Classe(), 0))
                       throw EResultat(r);
               }),
-              u"Données annexes d'invocation invalides");
+              u"Le serveur a reçu des données dans un format inconnu");
     EXPECT_EQ(baseServeur->Journal.size(), 6);
 }
 

@@ -66,8 +66,18 @@ ORV_INTERFACE_SANS_METHODES(IServiceFichierExterneServeur);
 struct IServiceFichierParametreUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{AB9BA197-755A-493D-8F91-BEEE1D5A671B}");
     static constexpr int32_t NombreMethodes = 2;
+    virtual Ref<IResultat> SupprimerFichierParametreUtilisateur(uint32_t ANumeroUtilisateur,
+                                                                bool& AUtilisateurConnecte,
+                                                                bool& AFichierInexistant) = 0;
+    virtual Ref<IResultat> SupprimerFichierParametreImpression(uint32_t ANumeroUtilisateur,
+                                                               bool& AUtilisateurConnecte,
+                                                               bool& AFichierInexistant) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceFichierParametreUtilisateur);
+ORV_INTERFACE(IServiceFichierParametreUtilisateur, nullptr,
+              ORV_METHODE(SupprimerFichierParametreUtilisateur, "ANumeroUtilisateur", "AUtilisateurConnecte",
+                          "AFichierInexistant"),
+              ORV_METHODE(SupprimerFichierParametreImpression, "ANumeroUtilisateur", "AUtilisateurConnecte",
+                          "AFichierInexistant"));
 struct IServiceRapportDImport : virtual IInterface {
     ORV_INTERFACE_ID("{A6305D13-D851-4513-B915-07D0B56EDA45}");
     static constexpr int32_t NombreMethodes = 4;

@@ -1,0 +1,140 @@
+// The served base loaded end to end from the university planning's base file (header,
+// parameter section, every planning table's net form, publication with its local
+// services), beside a plain read of the same file's bytes; both cold, the file dropped
+// from the page cache first.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/runtime/Extensions.h"
+#include "model/planning/Cours.h"
+#include "model/planning/RelationFamille.h"
+#include "model/schema/BaseXiOV.h"
+#include "services/InstanciateurBaseServeur.h"
+#include "support/GenerateurPlanning.h"
+#include "support/NetBaseFactice.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+// The generated planning leaves references empty that a saved base fills: the user
+// copy that made and last changed each course, the element of a family relation.
+void CompleterPlanningGenere(TPlanningGenere& APlanning) {
+    if (auto* cours = APlanning.Base->Objet<TXiCours>(); cours && !APlanning.Utilisateurs.empty())
+        for (uint32_t n : APlanning.Cours) {
+            const TypeCours* c = cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+            if (!c || (c->Createur && c->DernierModifiant)) continue;
+            TypeCours complet = *c;
+            if (!complet.Createur) complet.Createur = APlanning.Utilisateurs.front();
+            if (!complet.DernierModifiant) complet.DernierModifiant = APlanning.Utilisateurs.front();
+            cours->Modifier(n, &complet);
+        }
+    if (auto* relations = APlanning.Base->Objet<TXiRelationFamille>()) {
+        std::vector<uint32_t> vides;
+        for (uint32_t n = 1; n <= relations->NumeroMax(); ++n)
+            if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul); r && !r->NumeroElement)
+                vides.push_back(n);
+        for (uint32_t n : vides) relations->Supprimer(n);
+    }
+}
+
+// The university planning written once to its base file.
+struct TFichierUniversite {
+    QTemporaryDir Dossier;
+    QString Chemin;
+    QString Erreur;
+    int64_t Taille = 0;
+
+    TFichierUniversite() {
+        DefinirInformationApplication(TypeVersion{10, 0, 5});
+        Chemin = Dossier.filePath(u"Universite.orv"_qs);
+        try {
+            TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite(), 1);
+            CompleterPlanningGenere(p);
+            Ref<TInstanciateurBaseServeur> instanciateur(Creer<TInstanciateurBaseServeur>(nullptr));
+            // A copy number: written and read back, never published.
+            TSupNetBaseServeur net(1, nullptr, Ref<IPersonnalisationNetBase>(instanciateur.get()), 0,
+                                   p.Base.get());
+            net.SetVersion(TypeVersion{10, 0, 5}, true);
+            net.InstancierSelonVersion();
+            // The generated planning leaves a few references empty that a saved base
+            // would fill: those records are reported and written as they convert.
+            TMemoryStream image;
+            const Ref<IErreur> rapport = net.Fichier()->EcrireBase(&net, &image);
+            if (image.Size() == 0) Erreur = rapport ? rapport->GetMessage() : u"image vide"_qs;
+            QFile fichier(Chemin);
+            if (!fichier.open(QIODevice::WriteOnly) || fichier.write(image.Memory(), image.Size()) != image.Size())
+                Erreur = u"écriture"_qs;
+        } catch (const EExceptionNet& e) {
+            Erreur = e.Message();
+            if (const Ref<IResultat> r = e.GetResultat())
+                for (const Ref<IResultat>& sous : r->GetTousLesResultats()) Erreur += u" / "_qs + sous->GetMessage();
+        } catch (const std::exception& e) {
+            Erreur = MessageDe(e);
+        }
+        Taille = QFileInfo(Chemin).size();
+    }
+};
+
+TFichierUniversite& FichierUniversite() {
+    static TFichierUniversite f;
+    return f;
+}
+
+void OublierCacheChargement(const QString& AChemin) {
+    const int fd = ::open(QFile::encodeName(AChemin).constData(), O_RDONLY);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void BM_ChargementBaseServie(benchmark::State& state) {
+    TFichierUniversite& f = FichierUniversite();
+    if (!f.Erreur.isEmpty() || f.Taille == 0) {
+        state.SkipWithError(("fichier non écrit : " + f.Erreur).toStdString().c_str());
+        return;
+    }
+    Ref<TInstanciateurBaseServeur> instanciateur(Creer<TInstanciateurBaseServeur>(nullptr));
+    ListeNetBasesGlobale().SetInstanciateurBase(instanciateur.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        OublierCacheChargement(f.Chemin);
+        state.ResumeTiming();
+        auto* base = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
+        Ref<IErreur> resultat;
+        base->LireFichierBase(f.Chemin, {}, resultat);
+        benchmark::DoNotOptimize(instanciateur->GetBasePubliee());
+        state.PauseTiming();
+        LibererNetBase(0);
+        state.ResumeTiming();
+    }
+    ListeNetBasesGlobale().SetInstanciateurBase(nullptr);
+    state.SetBytesProcessed(state.iterations() * f.Taille);
+    state.counters["octets"] = double(f.Taille);
+}
+BENCHMARK(BM_ChargementBaseServie)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ChargementBaseServie_Baseline(benchmark::State& state) {
+    TFichierUniversite& f = FichierUniversite();
+    for (auto _ : state) {
+        state.PauseTiming();
+        OublierCacheChargement(f.Chemin);
+        state.ResumeTiming();
+        QFile fichier(f.Chemin);
+        if (!fichier.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("lecture impossible");
+            return;
+        }
+        benchmark::DoNotOptimize(fichier.readAll().size());
+    }
+    state.SetBytesProcessed(state.iterations() * f.Taille);
+}
+BENCHMARK(BM_ChargementBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "basefiles/FluxParametresUtilisateur.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "foundation/runtime/Chemins.h"
+#include "foundation/types/MotDePasse.h"
+#include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/interfaces/PlanningEnService.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "model/users/TablesUtilisateurs.h"
+#include "xi/ListeBases.h"
+
+namespace orv {
+
+void TInfosFluxParametresUtilisateur::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation) {
+    AFormatter->WriteByte(GenreUtilisateur);
+    AFormatter->WriteCardinal(NumeroUtilisateur);
+    AFormatter->WriteCardinal(NumeroAutreGenre);
+    AFormatter->WriteCardinal(uint32_t(GenreBase));
+    AFormatter->WriteString(IdentifiantBaseDemandee);
+}
+
+void TInfosFluxParametresUtilisateur::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation) {
+    uint32_t genreBase = 0;
+    AFormatter->ReadByte(GenreUtilisateur);
+    AFormatter->ReadCardinal(NumeroUtilisateur);
+    AFormatter->ReadCardinal(NumeroAutreGenre);
+    AFormatter->ReadCardinal(genreBase);
+    AFormatter->ReadString(IdentifiantBaseDemandee);
+    // An unknown kind of base names no file.
+    GenreBase = genreBase <= GBD_BaseSauvegarde ? TypeGenreBaseDemandee(genreBase) : GBD_Nul;
+}
+
+QString TInfosFluxParametresUtilisateur::LibelleTransfert() const {
+    return LoadResString(FluxParametresUtilisateur_RS_Libelle);
+}
+
+TGestionFluxParametresUtilisateur::TGestionFluxParametresUtilisateur(TAutorisation AAutorisation)
+    : FAutorisation(AAutorisation ? std::move(AAutorisation) : TAutorisation(&AutoriseParDefaut)) {
+    // Descriptions of this kind arrive from clients once the server handles them.
+    static const bool declaree =
+        (DeclarerClassesSerialisables({&TInfosFluxParametresUtilisateur::ClassType()}), true);
+    (void)declaree;
+}
+
+bool TGestionFluxParametresUtilisateur::CheminFichierParametresUtilisateur(
+    const TInfosFluxParametresUtilisateur& AInfos, QString& ACheminBase, QString& ACheminFichier,
+    bool& AExiste) {
+    ACheminBase.clear();
+    ACheminFichier.clear();
+    AExiste = false;
+    // The previous year's bases need a locator this server does not have.
+    if (AInfos.GenreBase == GBD_BasePubliee) ACheminBase = CheminDeNetBase(0);
+    if (ACheminBase.isEmpty()) return false;
+    ACheminFichier = NomFichierUtilisateur(ACheminBase, AInfos.GenreUtilisateur, AInfos.NumeroFichier());
+    AExiste = TFile::Exists(ACheminFichier);
+    return true;
+}
+
+bool TGestionFluxParametresUtilisateur::AutoriseParDefaut(uint8_t AGenre, uint32_t ANumero) {
+    const Ref<IGestionUtilisateurConnecte> connecte = GestionUtilisateurConnecte();
+    const uint32_t ident = connecte ? connecte->GetIdent() : 0;
+    if (AGenre == 0 && ident != 0 && ident == ANumero) return true;
+    TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
+    if (!utilisateurs || ident == 0) return false;
+    const uint32_t numero = utilisateurs->Utilisateurs()->NumeroParIdent(ident);
+    TXiAffectationUtilisateur* affectations = utilisateurs->Affectations();
+    return numero != 0 && affectations &&
+           affectations->EstAdministrateur(numero, GetNumeroProfilServeurEnService());
+}
+
+bool TGestionFluxParametresUtilisateur::EstGere(TInfosFlux* AInfos, bool) {
+    return dynamic_cast<TInfosFluxParametresUtilisateur*>(AInfos) != nullptr;
+}
+
+void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AFlux,
+                                                 Ref<TInfosFlux>& AInfosProduit) {
+    AInfosProduit = nullptr;
+    const auto* infos = dynamic_cast<TInfosFluxParametresUtilisateur*>(AInfos);
+    QByteArray octets;
+    bool lu = false;
+    try {
+        QString base, fichier;
+        bool existe = false;
+        if (infos && CheminFichierParametresUtilisateur(*infos, base, fichier, existe) && existe &&
+            FAutorisation(infos->GenreUtilisateur, infos->NumeroFichier())) {
+            QFile f(fichier);
+            if (f.open(QIODevice::ReadOnly) && f.size() <= int64_t(INT32_MAX)) {
+                octets = f.readAll();
+                lu = f.error() == QFileDevice::NoError;
+            }
+        }
+    } catch (const std::exception&) {
+        lu = false;
+    }
+    const uint32_t taille = lu ? uint32_t(octets.size()) : 0;
+    const uint8_t entete[4] = {uint8_t(taille), uint8_t(taille >> 8), uint8_t(taille >> 16),
+                               uint8_t(taille >> 24)};
+    AFlux->WriteBuffer(entete, 4);
+    if (taille) AFlux->WriteBuffer(octets.constData(), taille);
+}
+
+void TGestionFluxParametresUtilisateur::Exploiter(int32_t, TInfosFlux* AInfos, TStream* AFlux) {
+    const auto* infos = dynamic_cast<TInfosFluxParametresUtilisateur*>(AInfos);
+    QString base, fichier;
+    bool existe = false;
+    if (!infos || !CheminFichierParametresUtilisateur(*infos, base, fichier, existe)) return;
+    if (!TFile::Exists(base)) return;
+    if (!FAutorisation(infos->GenreUtilisateur, infos->NumeroFichier()))
+        throw Exception(FluxParametresUtilisateur_RS_AccesRefuse);
+
+    QByteArray octets(qsizetype(AFlux->Size()), Qt::Uninitialized);
+    AFlux->SetPosition(0);
+    AFlux->ReadBuffer(octets.data(), octets.size());
+    QDir().mkpath(QFileInfo(fichier).absolutePath());
+    QSaveFile f(fichier);
+    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+        throw Exception(FluxParametresUtilisateur_RS_EcritureImpossible, {fichier});
+}
+
+}  // namespace orv

@@ -1,0 +1,167 @@
+#include "services/InstanciateurBaseServeur.h"
+
+#include "basefiles/CompactageNetBase.h"
+#include "basefiles/FormatNetBase.h"
+#include "basefiles/GestionSqueletteNetBase.h"
+#include "basefiles/SqueletteNetFichier.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "model/planning/ConfigurationFichierExterneOV.h"
+#include "model/planning/FichierExterne.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/NetCours.h"
+#include "netforms/NetModeleCours.h"
+#include "netforms/NetRelationsCours.h"
+#include "netforms/NetRelationsRessource.h"
+#include "netforms/NetRessource.h"
+#include "netforms/NetTablesDocuments.h"
+#include "netforms/NetTablesEleves.h"
+#include "netforms/NetTablesMatieres.h"
+#include "netforms/NetTablesPersonnes.h"
+#include "netforms/NetTablesSites.h"
+#include "network/ends/Serveur.h"
+#include "services/NetFichierParametresOV.h"
+#include "services/ProxiesServicesLocauxOV.h"
+
+namespace orv {
+
+namespace {
+constexpr int64_t cTailleBlocSqueletteServeur = 32768;
+
+// The served base reads and writes every planning table in its net form.
+void DeclarerFormesNetPlanning() {
+    static const bool declarees = [] {
+        DeclarerFormesNetCours();
+        DeclarerFormesNetModeleCours();
+        DeclarerFormesNetRelationsCours();
+        DeclarerFormesNetRelationsRessource();
+        DeclarerFormeNetRessource();
+        DeclarerFormesNetDocuments();
+        DeclarerFormesNetEleves();
+        DeclarerFormesNetMatieres();
+        DeclarerFormesNetPersonnes();
+        DeclarerFormesNetSites();
+        return true;
+    }();
+    (void)declarees;
+}
+
+Ref<IServeurDonnees> ServeurDonneesEnregistre() {
+    return Supports<IServeurDonnees>(ExtensionEnregistree<IServeur>());
+}
+}  // namespace
+
+// --- TInstanciateurBaseServeur ---
+
+TInstanciateurBaseServeur::TInstanciateurBaseServeur(TMulticastEventsManager* AEvenementsApplication,
+                                                     bool ADeclarerServicesLocaux)
+    : TCustomInstanciateurBase(ADeclarerServicesLocaux), FEvenementsApplication(AEvenementsApplication) {
+    DeclarerFormesNetPlanning();
+    DeclarerOrdresNetBase();
+}
+
+void TInstanciateurBaseServeur::InstancierBase(int32_t ANumero, std::unique_ptr<TBaseXi>& ABaseXi,
+                                               std::unique_ptr<INetBaseListe>& ANetBase) {
+    const Ref<IGestionUtilisateurConnecte> connecte = ExtensionEnregistree<IGestionUtilisateurConnecte>();
+    std::unique_ptr<TBaseXiOV> baseXi = TBaseXi::Creer<TBaseXiOV>(ANumero, connecte.get());
+    if (auto* fichiers = baseXi->Objet<TXiFichierExterne>())
+        fichiers->SetInstanciateurConfiguration(Creer<TInstanciateurConfigurationFichierExterneOV>(baseXi.get()));
+    auto netBase = std::make_unique<TSupNetBaseServeur>(
+        uintptr_t(ANumero), FEvenementsApplication,
+        Ref<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)), 0, baseXi.get());
+    netBase->SetSuiviModifications(true);
+    netBase->SetCompactage(Ref<ICompactageNetBase>(Creer<TCompactageNetBase>()));
+    netBase->SetGestionResultatOuverture(
+        Ref<IGestionResultatVerrouillageFichier>(Creer<TGestionnaireResultatVerrouillageFichierServeur>()));
+    netBase->SetGestionSquelette(Ref<IGestionSqueletteNetBase>(Creer<TGestionSqueletteNetBase>(
+        netBase.get(),
+        Ref<IDecoupeurDonneesBrutes>(Creer<TDecoupeurDonneesBrutesStandard>(cTailleBlocSqueletteServeur)))));
+    ABaseXi = std::move(baseXi);
+    ANetBase = std::move(netBase);
+}
+
+void TInstanciateurBaseServeur::DeclarerServicesLocaux(TNetBase* ABase) {
+    auto* baseXiOV = dynamic_cast<TBaseXiOV*>(ABase->BaseXi());
+    if (EstCopieSimulation(ABase)) {
+        ABase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxOV>(baseXiOV, ABase));
+        return;
+    }
+    ABase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(baseXiOV, ABase));
+}
+
+Ref<IListeNetFormatterClass> TInstanciateurBaseServeur::CreerListeFormats() {
+    const Ref<IInformationApplication> info = ExtensionEnregistree<IInformationApplication>();
+    return Ref<IListeNetFormatterClass>(
+        static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
+            ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), info ? info->GetVersion() : TypeVersion())));
+}
+
+Ref<IInterlocuteur> TInstanciateurBaseServeur::GetInterlocuteurPublication() {
+    Ref<IInterlocuteur> interlocuteur;
+    if (const Ref<IGestionnaireInterlocuteurs> g = ExtensionEnregistree<IGestionnaireInterlocuteurs>())
+        g->Chercher(cInterlocuteurPublicationServeur, interlocuteur);
+    return interlocuteur;
+}
+
+Ref<IFichierNetBaseComplet> TInstanciateurBaseServeur::CreerFichierNetBase(TNetBase*) {
+    return Ref<IFichierNetBaseComplet>(Creer<TNetFichierParametresOV>());
+}
+
+Ref<ISessionDeTravail> TInstanciateurBaseServeur::CreerSessionDeTravail(
+    TMulticastEventsManager* AGestionnaire, TNetBase*, IControleBase* AControle) {
+    return Ref<ISessionDeTravail>(Creer<TSupSessionDeTravailServeur>(AGestionnaire, AControle));
+}
+
+// --- TSupNetBaseServeur ---
+
+TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero,
+                                       TMulticastEventsManager* AGestionnaireEvenementsApplication,
+                                       Ref<IPersonnalisationNetBase> APersonnalisation,
+                                       TypeOptionsNetBase AOptions, TBaseXi* ABaseXi)
+    : TNetBaseOV(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions,
+                 ABaseXi) {
+    if (!Option(onb_Copie))
+        FFournisseur = Ref<TFournisseurFichiersExternes>(
+            Creer<TFournisseurFichiersExternes>(ABaseXi, ExtensionEnregistree<IServeur>().get()));
+    if (ServeurConcerne())
+        if (const Ref<IServeurDonnees> serveur = ServeurDonneesEnregistre())
+            serveur->DefinirSupportBase(static_cast<IBaseDeDonnees*>(this));
+}
+
+TSupNetBaseServeur::~TSupNetBaseServeur() {
+    // Freed without being unloaded (the list of open bases frees its bases so), the base
+    // must not stay published: the interlocutor would serve a base that is gone.
+    if (!Option(onb_Copie) && Personnalisation()) Personnalisation()->DepublierBase(this);
+    if (ServeurConcerne())
+        if (const Ref<IServeurDonnees> serveur = ServeurDonneesEnregistre())
+            serveur->DefinirSupportBase(nullptr);
+}
+
+bool TSupNetBaseServeur::ServeurConcerne() {
+    return GetNumero() == 0 && !Option(onb_Copie);
+}
+
+TModeOuvertureFichierDynArray TSupNetBaseServeur::ModesOuvertureFichier() {
+    return TModeOuvertureFichierDynArray{GOF_LectureEcritureExclusive};
+}
+
+void TSupNetBaseServeur::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
+    TNetBaseOV::DeclencherEvenement(AEvenement);
+    if (AEvenement == evt_FinLectureBase && EstChargee() && Personnalisation())
+        Personnalisation()->PublierBase(this);
+}
+
+std::unique_ptr<TNetBase> TSupNetBaseServeur::NouvelleInstance(
+    uintptr_t ANumero, TMulticastEventsManager* AGestionnaire,
+    Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions, TBaseXi* ABaseXi) {
+    return std::make_unique<TSupNetBaseServeur>(ANumero, AGestionnaire, std::move(APersonnalisation),
+                                                AOptions, ABaseXi);
+}
+
+// --- sessions ---
+
+bool TSupSessionDeTravailServeur::PeutOuvrir() {
+    return FControle && !FControle->GetEcritureCommandes();
+}
+
+}  // namespace orv

@@ -1,0 +1,99 @@
+// The served planning base: its instantiator (the base of tables, the persisted base
+// and what it is given to be served), the persisted base itself, and its work sessions.
+// Loading the base declares its registry of local services and publishes it on the
+// server's broadcast interlocutor; the data server is told to serve it.
+//
+// Main thread only.
+#pragma once
+
+#include "basefiles/InstanciateurBase.h"
+#include "basefiles/OrdresNetBase.h"
+#include "netforms/NetBaseOV.h"
+#include "network/tables/SessionDeTravail.h"
+
+namespace orv {
+
+class TBaseXiOV;
+
+// The number of the interlocutor the served base is published on: the server's broadcast.
+inline constexpr int32_t cInterlocuteurPublicationServeur = 1;
+
+class TInstanciateurBaseServeur : public TCustomInstanciateurBase {
+public:
+    // AEvenementsApplication: the application's events manager, given to every base
+    // made; may be nil. The planning tables' net forms and the clients' orders on bases
+    // are declared.
+    explicit TInstanciateurBaseServeur(TMulticastEventsManager* AEvenementsApplication,
+                                       bool ADeclarerServicesLocaux = true);
+
+    // The planning base of tables over the registered connected-user manager (its
+    // external files configured from the base file's folder), and the server's persisted
+    // base over it with change tracking on, its compaction, lock-result and skeleton
+    // managers (32768-byte blocks).
+    void InstancierBase(int32_t ANumero, std::unique_ptr<TBaseXi>& ABaseXi,
+                        std::unique_ptr<INetBaseListe>& ANetBase) override;
+    // A simulation copy gets the plain planning registry; the served base the server's,
+    // with the annex-data manager and the proxy-management service.
+    void DeclarerServicesLocaux(TNetBase* ABase) override;
+    Ref<IListeNetFormatterClass> CreerListeFormats() override;
+    // The broadcast interlocutor of the registered interlocutor manager; nil without one.
+    Ref<IInterlocuteur> GetInterlocuteurPublication() override;
+    // A parameter file object, extension ".orv".
+    Ref<IFichierNetBaseComplet> CreerFichierNetBase(TNetBase* ABase) override;
+    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire, TNetBase* ANetBase,
+                                                 IControleBase* AControle) override;
+
+private:
+    TMulticastEventsManager* FEvenementsApplication;  // not owned
+};
+
+// The server's persisted planning base. It serves its external files to the clients.
+class TSupNetBaseServeur : public TNetBaseOV, public INetBaseFichiersExternes {
+public:
+    // Its provider of external files over the registered server component (a copy object
+    // has none). Unless a simulation copy, the registered data server is told to serve
+    // this base.
+    TSupNetBaseServeur(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
+                       Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
+                       TBaseXi* ABaseXi);
+    // Withdraws its publication. Unless a simulation copy or a copy object, the data
+    // server is told no base is served.
+    ~TSupNetBaseServeur() override;
+
+    // The single mode 3.
+    TModeOuvertureFichierDynArray ModesOuvertureFichier() override;
+    // A read or a creation that ends publishes the base through its instantiator.
+    void DeclencherEvenement(TypeEvenementNetBase AEvenement) override;
+    IFournisseurFichiersExternes* FournisseurFichiersExternes() override { return FFournisseur.get(); }
+
+protected:
+    std::unique_ptr<TNetBase> NouvelleInstance(uintptr_t ANumero, TMulticastEventsManager* AGestionnaire,
+                                               Ref<IPersonnalisationNetBase> APersonnalisation,
+                                               TypeOptionsNetBase AOptions, TBaseXi* ABaseXi) override;
+
+private:
+    bool ServeurConcerne();
+
+    Ref<TFournisseurFichiersExternes> FFournisseur;
+};
+
+// A work session that never starts.
+class TSupSessionDeTravail : public TNetSessionDeTravail {
+public:
+    using TNetSessionDeTravail::TNetSessionDeTravail;
+    bool PeutOuvrir() override { return false; }
+};
+
+// The server's: may start while the base does not write its commands.
+class TSupSessionDeTravailServeur : public TSupSessionDeTravail {
+public:
+    // AControle is not held: the base's net tables keep the session after the base goes.
+    TSupSessionDeTravailServeur(TMulticastEventsManager* AGestionnaire, IControleBase* AControle)
+        : TSupSessionDeTravail(AGestionnaire, nullptr), FControle(AControle) {}
+    bool PeutOuvrir() override;
+
+private:
+    IControleBase* FControle;  // not owned
+};
+
+}  // namespace orv

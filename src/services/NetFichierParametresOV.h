@@ -1,0 +1,24 @@
+// The planning base's file object, and the working caches that a read of its parameter
+// content resets: the placement engine's shared diagnostics of the served base.
+#pragma once
+
+#include "basefiles/FichierNetBase.h"
+
+namespace orv {
+
+class TNetFichierParametresOV : public TFichierNetBase {
+public:
+    TNetFichierParametresOV() : TFichierNetBase(QStringLiteral(".orv")) {}
+
+protected:
+    // The parameter content read, the diagnostics no longer describe the base.
+    void LireParametres(IFormatter* AFormatter) override;
+};
+
+// Only while the current base is the served one (number 0): a new shared diagnostics
+// object sized by the current planning base's places of the week (freed first).
+void ReinitialiserDiagnostics();
+// Only while the current base is number 0: frees the shared diagnostics.
+void LibererDiagnostics();
+
+}  // namespace orv

@@ -1,0 +1,199 @@
+// The served base made by its instantiator: loading publishes it with its registry of
+// local services on the broadcast interlocutor, unloading withdraws them, and one
+// instantiator never publishes two bases.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "foundation/application/ApplicationDB.h"
+#include "foundation/runtime/Extensions.h"
+#include "model/schema/BaseXiOV.h"
+#include "network/ends/KxServeurDonnees.h"
+#include "network/services/Interlocuteurs.h"
+#include "network/tables/CommandesModification.h"
+#include "placement/engine/Diagnostics.h"
+#include "services/InstanciateurBaseServeur.h"
+#include "services/NetFichierParametresOV.h"
+#include "services/ProxiesServicesLocauxOV.h"
+#include "support/NetBaseFactice.h"
+
+using namespace orv;
+
+namespace {
+
+QString MessageLevePublication(const std::function<void()>& AAction) {
+    try {
+        AAction();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+// The broadcast interlocutor registered under 1, as the server registers its own.
+class InstanciateurBaseServeurTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::DefinirInformationApplication(TypeVersion{10, 0, 5});
+        Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
+        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
+        Diffusion = Ref<TInterlocuteur>(Creer<TInterlocuteur>(1));
+        Gestionnaire->Ajouter({1}, static_cast<IInterlocuteurComplet*>(Diffusion.get()));
+    }
+    void TearDown() override {
+        for (auto& b : Bases) b.NetBase.reset();
+        Bases.clear();
+        Gestionnaire->Vider();
+        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+    }
+    struct TBaseFaite {
+        std::unique_ptr<TBaseXi> BaseXi;
+        std::unique_ptr<INetBaseListe> NetBase;
+        TSupNetBaseServeur* Net() const { return dynamic_cast<TSupNetBaseServeur*>(NetBase.get()); }
+    };
+    TSupNetBaseServeur* Instancier(int32_t ANumero) {
+        TBaseFaite& b = Bases.emplace_back();
+        Instanciateur->InstancierBase(ANumero, b.BaseXi, b.NetBase);
+        return b.Net();
+    }
+    void CreerVide(TSupNetBaseServeur* ABase, const QString& ANom) {
+        Ref<IErreur> resultat;
+        ABase->CreerBaseVide(Dossier.filePath(ANom), {}, resultat);
+        ASSERT_TRUE(ABase->EstChargee());
+    }
+
+    QTemporaryDir Dossier;
+    Ref<IGestionnaireInterlocuteurs> Gestionnaire;
+    Ref<TInterlocuteur> Diffusion;
+    Ref<TInstanciateurBaseServeur> Instanciateur{Creer<TInstanciateurBaseServeur>(nullptr)};
+    std::vector<TBaseFaite> Bases;
+};
+
+TEST_F(InstanciateurBaseServeurTest, LoadingTheServedBasePublishesItWithTheServersRegistry) {
+    TSupNetBaseServeur* base = Instancier(0);
+    EXPECT_TRUE(base->GetSuiviModifications());
+    EXPECT_EQ(base->ModesOuvertureFichier(), TModeOuvertureFichierDynArray{GOF_LectureEcritureExclusive});
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
+
+    CreerVide(base, u"Planning.orv"_qs);
+    EXPECT_EQ(Instanciateur->GetBasePubliee(), base);
+    auto* registre = dynamic_cast<TProxiesServicesLocauxServeurOV*>(base->ProxiesLocaux());
+    ASSERT_NE(registre, nullptr);
+    EXPECT_TRUE(registre->GestionDonneesAnnexes());
+    EXPECT_EQ(Diffusion->GetListeProxies(registre->IdentifiantReseau()), registre);
+    // Objects read on the interlocutor bind to this base.
+    const Ref<IContexteNetDonnees> contexte = Supports<IContexteNetDonnees>(Diffusion->GetContexte());
+    ASSERT_TRUE(contexte);
+
+    // Unloading takes everything back from the interlocutor.
+    base->ViderBase();
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
+    EXPECT_THROW(Diffusion->GetListeProxies(registre->IdentifiantReseau()), Exception);
+    EXPECT_FALSE(Diffusion->GetContexte());
+}
+
+TEST_F(InstanciateurBaseServeurTest, PublishingIsOnceAndForOneBaseAtATime) {
+    TSupNetBaseServeur* premiere = Instancier(0);
+    TSupNetBaseServeur* seconde = Instancier(0);
+    Instanciateur->Publier(premiere);
+    const Ref<IInterface> contexte = Diffusion->GetContexte();
+    Instanciateur->Publier(premiere);
+    EXPECT_EQ(Diffusion->GetContexte(), contexte);  // nothing was done again
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->Publier(seconde); }),
+              u"Impossible de publier deux bases"_qs);
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->SetNetBasePubliee(seconde); }),
+              u"Impossible de publier deux bases"_qs);
+    EXPECT_EQ(Instanciateur->GetNetBasePubliee(), premiere);
+    // Unloading a base that is not the published one leaves the publication alone.
+    Instanciateur->DepublierBase(seconde);
+    EXPECT_EQ(Instanciateur->GetBasePubliee(), premiere);
+    Instanciateur->Publier(nullptr);
+    Instanciateur->Publier(seconde);
+    EXPECT_EQ(Instanciateur->GetBasePubliee(), seconde);
+}
+
+TEST_F(InstanciateurBaseServeurTest, ASimulationCopyIsNeverPublishedAndGetsThePlainRegistry) {
+    TSupNetBaseServeur* copie = Instancier(1);
+    CreerVide(copie, u"Copie.orv"_qs);
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
+    ASSERT_NE(copie->ProxiesLocaux(), nullptr);
+    EXPECT_EQ(dynamic_cast<TProxiesServicesLocauxServeurOV*>(copie->ProxiesLocaux()), nullptr);
+    EXPECT_FALSE(copie->ProxiesLocaux()->GestionDonneesAnnexes());
+    EXPECT_FALSE(Diffusion->GetContexte());
+}
+
+TEST_F(InstanciateurBaseServeurTest, AFreedBaseIsNoLongerPublished) {
+    TSupNetBaseServeur* base = Instancier(0);
+    CreerVide(base, u"Liberee.orv"_qs);
+    Bases.back().NetBase.reset();
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
+    EXPECT_FALSE(Diffusion->GetContexte());
+    // The next base of that number is published in its place.
+    CreerVide(Instancier(0), u"Suivante.orv"_qs);
+    EXPECT_NO_THROW(Instanciateur->GetBasePubliee());
+}
+
+TEST_F(InstanciateurBaseServeurTest, WithoutAnInterlocutorTheBaseIsStillPublished) {
+    Gestionnaire->Vider();
+    TSupNetBaseServeur* base = Instancier(0);
+    CreerVide(base, u"Seule.orv"_qs);
+    EXPECT_EQ(Instanciateur->GetBasePubliee(), base);
+    base->ViderBase();
+    EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
+              u"Aucune base n'est publiée"_qs);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstanciateurBaseServeurTest, TheDataServerServesBaseZeroForAsLongAsItLives) {
+    TKxServeurDonnees serveur;
+    TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID, static_cast<IServeur*>(&serveur));
+    TSupNetBaseServeur* copie = Instancier(1);
+    EXPECT_EQ(serveur.SupportBase(), nullptr);
+    TSupNetBaseServeur* base = Instancier(0);
+    EXPECT_EQ(serveur.SupportBase(), static_cast<IBaseDeDonnees*>(base));
+    // A copy object of the served base (a save under another name) leaves it served.
+    CreerVide(base, u"Servie.orv"_qs);
+    base->Cloner().reset();
+    EXPECT_EQ(serveur.SupportBase(), static_cast<IBaseDeDonnees*>(base));
+    Bases.back().NetBase.reset();
+    EXPECT_EQ(serveur.SupportBase(), nullptr);
+    (void)copie;
+    // The bases hold on to the server component: they go first.
+    Bases.clear();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID);
+}
+
+}  // namespace
+
+
+namespace {
+
+// Reading the served base's file drops the placement diagnostics made for the base it
+// replaces; while another base is the current one, they stay.
+TEST_F(InstanciateurBaseServeurTest, ReadingTheParametersResetsTheDiagnosticsOfTheServedBaseOnly) {
+    TSupNetBaseServeur* base = Instancier(0);
+    CreerVide(base, u"Diagnostics.orv"_qs);
+    const QString chemin = base->GetCheminFichier();
+    base->FermerFichier();
+    base->ViderBase();
+
+    TDiagnostics* anciens = CreerDiagnosticsPartages(10);
+    SetNumeroBaseCourante(1);
+    ReinitialiserDiagnostics();
+    EXPECT_EQ(DiagnosticsPartages(), anciens);
+    SetNumeroBaseCourante(0);
+
+    Ref<IErreur> resultat;
+    base->LireFichierBase(chemin, {}, resultat);
+    EXPECT_NE(DiagnosticsPartages(), anciens);
+    LibererDiagnosticsPartages();
+}
+
+}  // namespace
