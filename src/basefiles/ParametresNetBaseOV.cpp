@@ -93,7 +93,10 @@ TypeVersion VersionEntete(const uint8_t* AOctets) {
 using namespace parametres_net_base_ov;
 
 void EcrireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase) {
-    const TypeVersion memoire(ABase->GetVersionBase(), 4);
+    // The blocks are always written in the current layout: a base that carries no
+    // version yet is labelled with it, or a reader would take it for the oldest layout.
+    const TypeVersion memoire(
+        ABase->GetVersionBase().Numeros.isEmpty() ? cVersionParametresBase : ABase->GetVersionBase(), 4);
     const TypeVersion ecriture = ABase->GetVersionEcriture();
     if (!ecriture.Numeros.isEmpty()) ABase->SetVersion(ecriture, false);
 

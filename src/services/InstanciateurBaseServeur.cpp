@@ -2,6 +2,7 @@
 
 #include "basefiles/CompactageNetBase.h"
 #include "basefiles/FormatNetBase.h"
+#include "basefiles/FormatsAnciensOV.h"
 #include "basefiles/GestionSqueletteNetBase.h"
 #include "basefiles/SqueletteNetFichier.h"
 #include "foundation/runtime/Extensions.h"
@@ -91,9 +92,8 @@ void TInstanciateurBaseServeur::DeclarerServicesLocaux(TNetBase* ABase) {
 
 Ref<IListeNetFormatterClass> TInstanciateurBaseServeur::CreerListeFormats() {
     const Ref<IInformationApplication> info = ExtensionEnregistree<IInformationApplication>();
-    return Ref<IListeNetFormatterClass>(
-        static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
-            ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), info ? info->GetVersion() : TypeVersion())));
+    return Ref<IListeNetFormatterClass>(static_cast<IListeNetFormatterClass*>(
+        Creer<TListeNetFormatterClassOV>(info ? info->GetVersion() : TypeVersion())));
 }
 
 Ref<IInterlocuteur> TInstanciateurBaseServeur::GetInterlocuteurPublication() {
@@ -118,7 +118,7 @@ TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero,
                                        TMulticastEventsManager* AGestionnaireEvenementsApplication,
                                        Ref<IPersonnalisationNetBase> APersonnalisation,
                                        TypeOptionsNetBase AOptions, TBaseXi* ABaseXi)
-    : TNetBaseOV(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions,
+    : TNetBaseClientServeurOV(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions,
                  ABaseXi) {
     if (!Option(onb_Copie))
         FFournisseur = Ref<TFournisseurFichiersExternes>(
@@ -146,7 +146,7 @@ TModeOuvertureFichierDynArray TSupNetBaseServeur::ModesOuvertureFichier() {
 }
 
 void TSupNetBaseServeur::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
-    TNetBaseOV::DeclencherEvenement(AEvenement);
+    TNetBaseClientServeurOV::DeclencherEvenement(AEvenement);
     if (AEvenement == evt_FinLectureBase && EstChargee() && Personnalisation())
         Personnalisation()->PublierBase(this);
 }

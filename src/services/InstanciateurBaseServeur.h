@@ -8,7 +8,7 @@
 
 #include "basefiles/InstanciateurBase.h"
 #include "basefiles/OrdresNetBase.h"
-#include "netforms/NetBaseOV.h"
+#include "basefiles/NetBaseClientServeurOV.h"
 #include "network/tables/SessionDeTravail.h"
 
 namespace orv {
@@ -48,7 +48,7 @@ private:
 };
 
 // The server's persisted planning base. It serves its external files to the clients.
-class TSupNetBaseServeur : public TNetBaseOV, public INetBaseFichiersExternes {
+class TSupNetBaseServeur : public TNetBaseClientServeurOV, public INetBaseFichiersExternes {
 public:
     // Its provider of external files over the registered server component (a copy object
     // has none). Unless a simulation copy, the registered data server is told to serve

@@ -1,5 +1,6 @@
 #include "services/NetFichierParametresOV.h"
 
+#include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/application/ApplicationDB.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
@@ -7,8 +8,12 @@
 
 namespace orv {
 
+void TNetFichierParametresOV::EcrireParametres(IFormatter* AFormatter) {
+    EcrireParametresFichierOV(AFormatter, NetBaseCourante());
+}
+
 void TNetFichierParametresOV::LireParametres(IFormatter* AFormatter) {
-    TFichierNetBase::LireParametres(AFormatter);
+    LireParametresFichierOV(AFormatter, NetBaseCourante());
     ReinitialiserDiagnostics();
 }
 

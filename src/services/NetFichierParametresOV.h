@@ -11,7 +11,9 @@ public:
     TNetFichierParametresOV() : TFichierNetBase(QStringLiteral(".orv")) {}
 
 protected:
-    // The parameter content read, the diagnostics no longer describe the base.
+    // The planning base's parameter content; once read, the diagnostics no longer
+    // describe the base.
+    void EcrireParametres(IFormatter* AFormatter) override;
     void LireParametres(IFormatter* AFormatter) override;
 };
 

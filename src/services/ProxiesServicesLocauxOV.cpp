@@ -30,7 +30,8 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     // after every other service of the base
     {1000, "TServiceFichierParametreUtilisateur",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-         CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
+         // The settings files live beside the base's file: a base without one has none.
+         if (ANetBase) CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
      }},
 };
 
