@@ -218,6 +218,11 @@ void TCompactageCours::CompacterFamilleCours(uint32_t n, uint32_t& AResultat, TC
         if (restants.size() == 1) {
             if (!recalcule) RecalculerCoursPere(cible);
             const uint32_t x = restants.front();
+            // The resources of the last child stay with the course (the parent may not
+            // carry them all), then the bookings follow them.
+            std::vector<uint32_t> relationsX;
+            FBase.ObjetRequis<TXiRelationCours>()->ListerRelationsDuCours(x, relationsX);
+            for (uint32_t rel : relationsX) FusionnerRelationCours(rel, cible);
             TransfererLiensReservationSalles(x, cible);
             TransfererRelationsCursus(x, cible);
             TransfererAppels(x, cible);
@@ -397,6 +402,12 @@ void TCompactageCours::TransfererRelationCours(uint32_t ARelation, uint32_t A) {
     const TypeCours* c = FBase.ObjetRequis<TXiCours>()->GetPointeurArticle(r.NumeroCours, TModeArticleAbsent::Nul);
     if (!c || c->ParenteCours != TypeParenteCours::CoursFils || c->CoursMobile)
         LeverRefus<TResultatBaseContexteIncorrect>();
+    FusionnerRelationCours(ARelation, A);
+}
+
+void TCompactageCours::FusionnerRelationCours(uint32_t ARelation, uint32_t A) {
+    auto* relations = FBase.ObjetRequis<TXiRelationCours>();
+    const TypeRelationCours r = *relations->GetPointeurArticleExistant(ARelation);
     TParcoursPlanning parcours(FBase);
     TParenteCours parente(parcours);
     const uint32_t rang = parente.RangRelationCours(ARelation);

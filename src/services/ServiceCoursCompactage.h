@@ -72,6 +72,10 @@ public:
     void TransfererDemandesReservation(uint32_t B, uint32_t A);
 
 private:
+    // Adds the weeks of relation ARelation to A's relation of the same resource and rank,
+    // or gives A such a relation.
+    void FusionnerRelationCours(uint32_t ARelation, uint32_t A);
+
     TServicesBaseTransactionnel& FService;
     TBaseXiOV& FBase;
 };
