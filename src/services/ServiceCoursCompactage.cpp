@@ -19,6 +19,7 @@
 #include "placement/ops/OperationUtilisateur.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
+#include "services/ServiceCours.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -99,12 +100,15 @@ void DetruireCours(TBaseXiOV& ABase, uint32_t ACours) {
     cours->SupprimerArticle(ACours);
 }
 
-TCompactageCours::TCompactageCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase)
+TCompactageServiceCours::TCompactageServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase)
     : FService(AService), FBase(ABase) {}
+
+TCompactageServiceCours::TCompactageServiceCours(TServiceCours& AService)
+    : TCompactageServiceCours(AService, *AService.BaseOV()) {}
 
 // --- the service methods ---
 
-Ref<IResultat> TCompactageCours::CompacterTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TCompactageServiceCours::CompacterTableau(const TCardinalDynArray& ATableauCours,
                                                   TCardinalDynArray& ATableauCoursDest,
                                                   TypeOptionOperationTableau AOption) {
     ATableauCoursDest.clear();
@@ -138,14 +142,14 @@ Ref<IResultat> TCompactageCours::CompacterTableau(const TCardinalDynArray& ATabl
     return resultat;
 }
 
-void TCompactageCours::MettreAJourCompactabilite(uint32_t ANumeroCours) {
+Ref<IResultat> TCompactageServiceCours::MettreAJourCompactabilite(uint32_t ANumeroCours) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const TypeCours* c = cours->GetPointeurArticle(ANumeroCours, TModeArticleAbsent::Nul);
-    if (!c || c->ParenteCours == TypeParenteCours::CoursSimple) return;
+    if (!c || c->ParenteCours == TypeParenteCours::CoursSimple) return {};
     uint32_t pere = ANumeroCours;
     if (c->ParenteCours == TypeParenteCours::CoursFils) {
         pere = FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(ANumeroCours);
-        if (pere == 0) return;
+        if (pere == 0) return {};
     }
     std::vector<uint32_t> liste = FilsDuCours(FBase, pere);
     TypeEnsembleCompactabilite acc;
@@ -164,11 +168,12 @@ void TCompactageCours::MettreAJourCompactabilite(uint32_t ANumeroCours) {
         e.Compactabilite = acc;
         cours->ModifierArticle(n, e);
     }
+    return {};
 }
 
 // --- families ---
 
-void TCompactageCours::CompacterFamilleCours(uint32_t n, uint32_t& AResultat, TCorrespondanceCours* ACorrespondance) {
+void TCompactageServiceCours::CompacterFamilleCours(uint32_t n, uint32_t& AResultat, TCorrespondanceCours* ACorrespondance) {
     AResultat = n;
     if (ACorrespondance) ACorrespondance->clear();
     auto* cours = FBase.ObjetRequis<TXiCours>();
@@ -266,7 +271,7 @@ void TCompactageCours::CompacterFamilleCours(uint32_t n, uint32_t& AResultat, TC
     });
 }
 
-bool TCompactageCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_t& AResultat,
+bool TCompactageServiceCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_t& AResultat,
                                           TypeEnsembleCompactabilite& AComparaison) {
     AResultat = 0;
     AComparaison = ComparerCoursCompactage(FBase, A, B, cCriteresCompactageTous);
@@ -319,7 +324,7 @@ bool TCompactageCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_t& ARes
 
 // --- parents and children ---
 
-void TCompactageCours::RecalculerCoursPere(uint32_t APere) {
+void TCompactageServiceCours::RecalculerCoursPere(uint32_t APere) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const TypeCours* c = cours->GetPointeurArticle(APere, TModeArticleAbsent::Nul);
     if (!c || c->ParenteCours != TypeParenteCours::CoursPere) LeverRefus<TResultatBaseContexteIncorrect>();
@@ -337,7 +342,7 @@ void TCompactageCours::RecalculerCoursPere(uint32_t APere) {
     }
 }
 
-void TCompactageCours::CumulerCoursFilsDansPere(uint32_t AFils, bool APremier) {
+void TCompactageServiceCours::CumulerCoursFilsDansPere(uint32_t AFils, bool APremier) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const TypeCours* f = cours->GetPointeurArticle(AFils, TModeArticleAbsent::Nul);
     if (!f || f->ParenteCours != TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
@@ -370,7 +375,7 @@ void TCompactageCours::CumulerCoursFilsDansPere(uint32_t AFils, bool APremier) {
     cours->ModifierArticle(pere, p);
 }
 
-void TCompactageCours::SupprimerCoursFils(uint32_t AFils) {
+void TCompactageServiceCours::SupprimerCoursFils(uint32_t AFils) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const TypeCours* f = cours->GetPointeurArticle(AFils, TModeArticleAbsent::Nul);
     if (!f || f->ParenteCours != TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
@@ -382,13 +387,13 @@ void TCompactageCours::SupprimerCoursFils(uint32_t AFils) {
     DetruireCours(FBase, restant != 0 ? restant : AFils);
 }
 
-void TCompactageCours::CumulerFamilles(TypeCours& A, const TypeCours& B) {
+void TCompactageServiceCours::CumulerFamilles(TypeCours& A, const TypeCours& B) {
     A.Familles = TypeSmallSet(A.Familles | (B.Familles & 0xFF));
 }
 
 // --- transfers ---
 
-void TCompactageCours::TransfererRelationsCours(uint32_t B, uint32_t A) {
+void TCompactageServiceCours::TransfererRelationsCours(uint32_t B, uint32_t A) {
     const TypeCours* b = FBase.ObjetRequis<TXiCours>()->GetPointeurArticleExistant(B);
     if (b->ParenteCours != TypeParenteCours::CoursFils || b->CoursMobile) return;
     std::vector<uint32_t> relations;
@@ -396,7 +401,7 @@ void TCompactageCours::TransfererRelationsCours(uint32_t B, uint32_t A) {
     for (uint32_t r : relations) TransfererRelationCours(r, A);
 }
 
-void TCompactageCours::TransfererRelationCours(uint32_t ARelation, uint32_t A) {
+void TCompactageServiceCours::TransfererRelationCours(uint32_t ARelation, uint32_t A) {
     auto* relations = FBase.ObjetRequis<TXiRelationCours>();
     const TypeRelationCours r = *relations->GetPointeurArticleExistant(ARelation);
     const TypeCours* c = FBase.ObjetRequis<TXiCours>()->GetPointeurArticle(r.NumeroCours, TModeArticleAbsent::Nul);
@@ -405,7 +410,7 @@ void TCompactageCours::TransfererRelationCours(uint32_t ARelation, uint32_t A) {
     FusionnerRelationCours(ARelation, A);
 }
 
-void TCompactageCours::FusionnerRelationCours(uint32_t ARelation, uint32_t A) {
+void TCompactageServiceCours::FusionnerRelationCours(uint32_t ARelation, uint32_t A) {
     auto* relations = FBase.ObjetRequis<TXiRelationCours>();
     const TypeRelationCours r = *relations->GetPointeurArticleExistant(ARelation);
     TParcoursPlanning parcours(FBase);
@@ -431,7 +436,7 @@ void TCompactageCours::FusionnerRelationCours(uint32_t ARelation, uint32_t A) {
     }
 }
 
-void TCompactageCours::TransfererLiensReservationSalles(uint32_t B, uint32_t A) {
+void TCompactageServiceCours::TransfererLiensReservationSalles(uint32_t B, uint32_t A) {
     auto* relations = FBase.ObjetRequis<TXiRelationCours>();
     auto* liens = FBase.ObjetRequis<TXiRelationDemandeReservationRelationCours>();
     std::vector<uint32_t> sallesB;
@@ -451,7 +456,7 @@ void TCompactageCours::TransfererLiensReservationSalles(uint32_t B, uint32_t A) 
     }
 }
 
-void TCompactageCours::TransfererRelationsCursus(uint32_t B, uint32_t A) {
+void TCompactageServiceCours::TransfererRelationsCursus(uint32_t B, uint32_t A) {
     auto* cursus = FBase.ObjetRequis<TXiRelationCoursCursus>();
     for (uint32_t c : cursus->GetCursusDuCours(B)) {
         if (cursus->ChercherRelation(A, c) != 0) continue;
@@ -462,7 +467,7 @@ void TCompactageCours::TransfererRelationsCursus(uint32_t B, uint32_t A) {
     }
 }
 
-void TCompactageCours::TransfererAppels(uint32_t B, uint32_t A) {
+void TCompactageServiceCours::TransfererAppels(uint32_t B, uint32_t A) {
     auto* appels = FBase.ObjetRequis<TXiAppel>();
     for (uint32_t n : appels->AppelsDuCours(B)) {
         TypeAppel appel = *appels->GetPointeurArticleExistant(n);
@@ -475,7 +480,7 @@ void TCompactageCours::TransfererAppels(uint32_t B, uint32_t A) {
     }
 }
 
-void TCompactageCours::TransfererRelationsFamille(uint32_t B, uint32_t A) {
+void TCompactageServiceCours::TransfererRelationsFamille(uint32_t B, uint32_t A) {
     auto* familles = FBase.ObjetRequis<TXiRelationFamille>();
     const std::vector<uint32_t> deA = familles->ListerRelationsDElement(A, TypeGenreFamilles::GF_Cours);
     for (uint32_t n : familles->ListerRelationsDElement(B, TypeGenreFamilles::GF_Cours)) {
@@ -493,7 +498,7 @@ void TCompactageCours::TransfererRelationsFamille(uint32_t B, uint32_t A) {
     }
 }
 
-void TCompactageCours::TransfererDemandesReservation(uint32_t B, uint32_t A) {
+void TCompactageServiceCours::TransfererDemandesReservation(uint32_t B, uint32_t A) {
     auto* demandes = FBase.ObjetRequis<TXiDemandeReservation>();
     for (uint32_t n : demandes->GetDemandesDuCours(B)) {
         TypeDemandeReservation d = *demandes->GetPointeurArticleExistant(n);

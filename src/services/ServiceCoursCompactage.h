@@ -16,6 +16,7 @@
 namespace orv {
 
 class TBaseXiOV;
+class TServiceCours;
 class TServicesBaseTransactionnel;
 
 // Criteria bit sets of the comparison of two courses: everything, and the properties
@@ -36,22 +37,28 @@ void DetruireCours(TBaseXiOV& ABase, uint32_t ACours);
 // From a course number that existed before a compaction to the one carrying it after.
 using TCorrespondanceCours = std::map<uint32_t, uint32_t>;
 
-class TCompactageCours {
+class TCompactageServiceCours {
 public:
     // Neither is owned. AService opens the nested transactions.
-    TCompactageCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase);
+    TCompactageServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase);
+    explicit TCompactageServiceCours(TServiceCours& AService);
 
     // Compacts the family of each course that exists, in its own transaction; the out
     // array gets the surviving courses in input order. The array result of the service.
     Ref<IResultat> CompacterTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest,
                                     TypeOptionOperationTableau AOption);
     // Records on a family why it cannot be compacted; a simple course is left alone. No
-    // transaction of its own.
-    void MettreAJourCompactabilite(uint32_t ANumeroCours);
+    // transaction of its own; the result is always nil.
+    Ref<IResultat> MettreAJourCompactabilite(uint32_t ANumeroCours);
 
     // AResultat: the course that carries n afterwards (n itself when nothing happened, when
     // n does not exist, or while compaction is suspended).
     void CompacterFamilleCours(uint32_t n, uint32_t& AResultat, TCorrespondanceCours* ACorrespondance = nullptr);
+    uint32_t CompacterFamilleCours(uint32_t n) {
+        uint32_t r = n;
+        CompacterFamilleCours(n, r);
+        return r;
+    }
     // Merges B into A when they are alike. Runs in a nested transaction of its own: a pair
     // that fails part-way leaves nothing behind and answers False.
     bool CompacterDeuxCours(uint32_t A, uint32_t B, uint32_t& AResultat, TypeEnsembleCompactabilite& AComparaison);

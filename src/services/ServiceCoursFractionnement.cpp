@@ -17,6 +17,7 @@
 #include "placement/ops/OperationUtilisateur.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ServiceCoursCompactage.h"
+#include "services/ServiceCours.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -35,10 +36,13 @@ void SupprimerRelationsCursusEtFamillesDuCours(TBaseXiOV& ABase, uint32_t ACours
 
 }  // namespace
 
-TFractionnementCours::TFractionnementCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase)
+TFractionnementServiceCours::TFractionnementServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase)
     : FService(AService), FBase(ABase) {}
 
-Ref<IResultat> TFractionnementCours::Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
+TFractionnementServiceCours::TFractionnementServiceCours(TServiceCours& AService)
+    : TFractionnementServiceCours(AService, *AService.BaseOV()) {}
+
+Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
                                                  int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
                                                  uint32_t& ANumeroCoursHorsFraction) {
     ANumeroCoursDansFraction = 0;
@@ -99,7 +103,7 @@ Ref<IResultat> TFractionnementCours::Fractionner(uint32_t ANumeroCours, TypeDoma
     }
 }
 
-Ref<IResultat> TFractionnementCours::VerifierFractionnement(uint32_t ANumeroCours, TypeDomaine S, int32_t N) {
+Ref<IResultat> TFractionnementServiceCours::VerifierFractionnement(uint32_t ANumeroCours, TypeDomaine S, int32_t N) {
     TypeCours c;
     FBase.ObjetRequis<TXiCours>()->LireArticle(ANumeroCours, c);
     const TypeDomaine x = EstMobileNonPlace(c) ? c.DomainePotentiel : c.DomaineCours;
@@ -112,7 +116,7 @@ Ref<IResultat> TFractionnementCours::VerifierFractionnement(uint32_t ANumeroCour
     return NouveauResultat<TResultatBaseFractionnementImpossible>();
 }
 
-Ref<IResultat> TFractionnementCours::FractionnerCours(uint32_t ANumeroCours, TypeDomaine& S, int32_t& N,
+Ref<IResultat> TFractionnementServiceCours::FractionnerCours(uint32_t ANumeroCours, TypeDomaine& S, int32_t& N,
                                                       uint32_t& ADansFraction, uint32_t& AHorsFraction) {
     if (Ref<IResultat> refus = VerifierFractionnement(ANumeroCours, S, N)) {
         ADansFraction = ANumeroCours;
@@ -140,7 +144,7 @@ Ref<IResultat> TFractionnementCours::FractionnerCours(uint32_t ANumeroCours, Typ
         const uint32_t pere = FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(ANumeroCours);
         if (pere == 0) LeverRefus<TResultatBaseContexteIncorrect>();
         const TypeCours avant = *cours->GetPointeurArticleExistant(pere);
-        TCompactageCours compactage(FService, FBase);
+        TCompactageServiceCours compactage(FService, FBase);
         compactage.TransfererDemandesReservation(ANumeroCours, pere);
         compactage.TransfererLiensReservationSalles(ANumeroCours, pere);
         AHorsFraction = CreerCopieFils(ANumeroCours, pere, avant, x, m);
@@ -152,7 +156,7 @@ Ref<IResultat> TFractionnementCours::FractionnerCours(uint32_t ANumeroCours, Typ
     return {};
 }
 
-uint32_t TFractionnementCours::CreerCopieFils(uint32_t AModele, uint32_t APere, const TypeCours& APereAvant,
+uint32_t TFractionnementServiceCours::CreerCopieFils(uint32_t AModele, uint32_t APere, const TypeCours& APereAvant,
                                               TypeDomaine D, int32_t m) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     TypeCours r;
@@ -212,7 +216,7 @@ uint32_t TFractionnementCours::CreerCopieFils(uint32_t AModele, uint32_t APere, 
     return c;
 }
 
-void TFractionnementCours::ReduireCours(uint32_t ANumeroCours, int32_t m, TypeDomaine D) {
+void TFractionnementServiceCours::ReduireCours(uint32_t ANumeroCours, int32_t m, TypeDomaine D) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     TypeCours c;
     cours->LireArticle(ANumeroCours, c);
@@ -238,7 +242,7 @@ void TFractionnementCours::ReduireCours(uint32_t ANumeroCours, int32_t m, TypeDo
     }
 }
 
-void TFractionnementCours::CopierRelationsCursus(uint32_t AModele, uint32_t ACours) {
+void TFractionnementServiceCours::CopierRelationsCursus(uint32_t AModele, uint32_t ACours) {
     auto* cursus = FBase.ObjetRequis<TXiRelationCoursCursus>();
     for (uint32_t n : cursus->GetCursusDuCours(AModele)) {
         TypeRelationCoursCursus r;
@@ -248,7 +252,7 @@ void TFractionnementCours::CopierRelationsCursus(uint32_t AModele, uint32_t ACou
     }
 }
 
-void TFractionnementCours::CopierAppels(uint32_t AModele, uint32_t ACours) {
+void TFractionnementServiceCours::CopierAppels(uint32_t AModele, uint32_t ACours) {
     auto* appels = FBase.ObjetRequis<TXiAppel>();
     const bool modeleEstPere = FBase.ObjetRequis<TXiCours>()->EstCoursPere(AModele);
     for (uint32_t n : appels->AppelsDuCours(AModele)) {

@@ -13,12 +13,14 @@
 namespace orv {
 
 class TBaseXiOV;
+class TServiceCours;
 class TServicesBaseTransactionnel;
 
-class TFractionnementCours {
+class TFractionnementServiceCours {
 public:
     // Neither is owned. AService opens the transaction.
-    TFractionnementCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase);
+    TFractionnementServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase);
+    explicit TFractionnementServiceCours(TServiceCours& AService);
 
     // The service method. ANbSemainesScission counts only for a mobile course that is not
     // placed. Raises TResultatBaseContexteIncorrect for a parent, TResultatBaseModification-

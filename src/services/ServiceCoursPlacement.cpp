@@ -18,6 +18,7 @@
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/ServiceCoursCompactage.h"
+#include "services/ServiceCours.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -106,6 +107,9 @@ bool TransitionEtatCours(TypeChangementEtatCours AChangement, TypeEtatCours AEta
 TPlacementServiceCours::TPlacementServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase)
     : FService(AService), FBase(ABase) {}
 
+TPlacementServiceCours::TPlacementServiceCours(TServiceCours& AService)
+    : TPlacementServiceCours(AService, *AService.BaseOV()) {}
+
 // --- placing one course ---
 
 void TPlacementServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest,
@@ -163,7 +167,7 @@ void TPlacementServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint
 
 void TPlacementServiceCours::SupprimerCoursSepare(uint32_t ACours) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
-    TCompactageCours compactage(FService, FBase);
+    TCompactageServiceCours compactage(FService, FBase);
     if (!cours->EstCoursFils(ACours)) {
         DetruireCours(FBase, ACours);
         return;
@@ -248,7 +252,7 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
         const uint32_t pere = cours->EstCoursFils(n) ? parentes->GetCoursPere(n) : 0;
         aCompacter.insert(pere != 0 ? pere : n);
     }
-    TCompactageCours compactage(FService, FBase);
+    TCompactageServiceCours compactage(FService, FBase);
     for (uint32_t n : aCompacter) {
         TCorrespondanceCours correspondance;
         uint32_t r = n;
@@ -312,7 +316,7 @@ Ref<IResultat> TPlacementServiceCours::ChangerEtatTableau(TypeChangementEtatCour
                     if (c.ParenteCours == TypeParenteCours::CoursFils)
                         MettreAJourEtatPere(FBase, parentes->GetCoursPere(n));
                 }
-                if (placabilite) TCompactageCours(FService, FBase).CompacterFamilleCours(n, resultant);
+                if (placabilite) TCompactageServiceCours(FService, FBase).CompacterFamilleCours(n, resultant);
             });
         } catch (...) {
             liste.push_back(n);
@@ -352,7 +356,7 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
     TypeDomaine w2 = ADomaine2 * c2.DomaineCours - verrouillees;
     if (w1.NombreSemaines() > 1 || w2.NombreSemaines() > 1) w1 = w2 = w1 * w2;
     if (w1.EstVide() || w2.EstVide()) LeverRefus<TResultatBaseContexteIncorrect>();
-    TCompactageCours compactage(FService, FBase);
+    TCompactageServiceCours compactage(FService, FBase);
     FService.DansTransaction([&] {
         uint32_t x1 = 0, x2 = 0;
         {

@@ -15,6 +15,7 @@
 namespace orv {
 
 class TBaseXiOV;
+class TServiceCours;
 class TServicesBaseTransactionnel;
 
 // The state changes of a child or simple course under the placeability and lock methods.
@@ -32,6 +33,7 @@ class TPlacementServiceCours {
 public:
     // Neither is owned. AService opens the nested transactions.
     TPlacementServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase);
+    explicit TPlacementServiceCours(TServiceCours& AService);
 
     // Refusals: TResultatBaseDroitsInsuffisants (protected course, no right), then
     // TResultatBaseAnnulationTraitementAvecErreur when the place is impossible on ADomaine;
@@ -48,6 +50,25 @@ public:
     // ATableauCoursDest: the compacted courses (placeability changes only; may be nil).
     Ref<IResultat> ChangerEtatTableau(TypeChangementEtatCours AChangement, const TCardinalDynArray& ATableauCours,
                                       TCardinalDynArray* ATableauCoursDest, TypeOptionOperationTableau AOption);
+    Ref<IResultat> RendreNonPlacableTableau(const TCardinalDynArray& ATableauCours,
+                                            TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
+        return ChangerEtatTableau(TypeChangementEtatCours::RendreNonPlacable, ATableauCours, &ATableauCoursDest,
+                                  AOption);
+    }
+    Ref<IResultat> RendrePlacableTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest,
+                                         TypeOptionOperationTableau AOption) {
+        return ChangerEtatTableau(TypeChangementEtatCours::RendrePlacable, ATableauCours, &ATableauCoursDest, AOption);
+    }
+    Ref<IResultat> VerrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+        return ChangerEtatTableau(TypeChangementEtatCours::Verrouiller, ATableauCours, nullptr, AOption);
+    }
+    Ref<IResultat> VerrouillerJauneTableau(const TCardinalDynArray& ATableauCours,
+                                           TypeOptionOperationTableau AOption) {
+        return ChangerEtatTableau(TypeChangementEtatCours::VerrouillerJaune, ATableauCours, nullptr, AOption);
+    }
+    Ref<IResultat> DeverrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+        return ChangerEtatTableau(TypeChangementEtatCours::Deverrouiller, ATableauCours, nullptr, AOption);
+    }
     // Swaps two placed courses on the weeks common to both treated domains.
     void Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1, TypeDomaine ADomaine2,
                   bool ALeVerrouillageEstActif, uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2);

@@ -37,7 +37,7 @@ protected:
             P.Relier(f, P.P.Professeurs.at(0), semaines);
             P.Lier(pere, f);
         }
-        TCompactageCours(*Service, P.B).RecalculerCoursPere(pere);
+        TCompactageServiceCours(*Service, P.B).RecalculerCoursPere(pere);
         return pere;
     }
     std::vector<uint32_t> Fils(uint32_t APere) {
@@ -100,7 +100,7 @@ TEST_F(CompactageCoursTest, ThreeAlikeChildrenBecomeOneSimpleCourseThatKeepsTheP
     cursus->AjouterArticle(rc);
 
     TCardinalDynArray dest;
-    const Ref<IResultat> r = TCompactageCours(*Service, P.B).CompacterTableau(
+    const Ref<IResultat> r = TCompactageServiceCours(*Service, P.B).CompacterTableau(
         TCardinalDynArray{pere, 999999}, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_FALSE(r);
     EXPECT_EQ(dest, TCardinalDynArray{pere});
@@ -120,7 +120,7 @@ TEST_F(CompactageCoursTest, ThreeAlikeChildrenBecomeOneSimpleCourseThatKeepsTheP
 TEST_F(CompactageCoursTest, OverlappingPlacedChildrenStayApartWithoutShowingIt) {
     const uint32_t pere = Famille({SemainesRC(1, 3), SemainesRC(3, 4)});
     uint32_t r = 0;
-    TCompactageCours(*Service, P.B).CompacterFamilleCours(pere, r);
+    TCompactageServiceCours(*Service, P.B).CompacterFamilleCours(pere, r);
     EXPECT_EQ(r, pere);
     ASSERT_EQ(Fils(pere).size(), 2u);
     for (uint32_t n : {pere, Fils(pere)[0], Fils(pere)[1]}) EXPECT_TRUE(Cours(n).Compactabilite.EstVide());
@@ -133,7 +133,7 @@ TEST_F(CompactageCoursTest, AnImposedChildMergedIntoAPlacedOneMakesTheSurvivorIm
     P.Modifier(Fils(pere)[1], [](TypeCours& c) { c.Etat = Impose; });
     uint32_t s = 0;
     TypeEnsembleCompactabilite cmp;
-    TCompactageCours compactage(*Service, P.B);
+    TCompactageServiceCours compactage(*Service, P.B);
     ASSERT_TRUE(compactage.CompacterDeuxCours(premier, Fils(pere)[1], s, cmp));
     EXPECT_EQ(s, premier);
     EXPECT_EQ(Cours(s).Etat, Impose);
@@ -143,7 +143,7 @@ TEST_F(CompactageCoursTest, AnImposedChildMergedIntoAPlacedOneMakesTheSurvivorIm
 TEST_F(CompactageCoursTest, NothingChangesForASimpleCourseOrWhileCompactionIsSuspended) {
     const uint32_t simple = P.CoursPlace(3, SemainesRC(1, 2));
     const uint32_t pere = Famille({SemainesRC(1, 2), SemainesRC(3, 4)});
-    TCompactageCours compactage(*Service, P.B);
+    TCompactageServiceCours compactage(*Service, P.B);
     uint32_t r = 0;
     compactage.CompacterFamilleCours(simple, r);
     EXPECT_EQ(r, simple);
@@ -157,7 +157,7 @@ TEST_F(CompactageCoursTest, NothingChangesForASimpleCourseOrWhileCompactionIsSus
 TEST_F(CompactageCoursTest, CompactabilityIsRecordedOnTheWholeFamilyFromAChild) {
     const uint32_t pere = Famille({SemainesRC(1, 2), SemainesRC(3, 4)});
     P.Modifier(Fils(pere)[1], [](TypeCours& c) { c.Protection = TypeProtectionAcces::AccesProtege; });
-    TCompactageCours(*Service, P.B).MettreAJourCompactabilite(Fils(pere)[0]);
+    TCompactageServiceCours(*Service, P.B).MettreAJourCompactabilite(Fils(pere)[0]);
     for (uint32_t n : {pere, Fils(pere)[0], Fils(pere)[1]})
         EXPECT_EQ(Cours(n).Compactabilite, TypeEnsembleCompactabilite{TypeGenreCompactabilite::NonCompactable});
 }

@@ -43,7 +43,7 @@ protected:
     TListeProxiesServicesInvocables Liste;
     TServiceEssaiFractionnement* Service = Creer<TServiceEssaiFractionnement>(&Liste, nullptr, &P.B);
     Ref<IInterface> Garde{static_cast<IInterface*>(Service)};
-    TFractionnementCours Fractionnement{*Service, P.B};
+    TFractionnementServiceCours Fractionnement{*Service, P.B};
     uint32_t Dans = 99, Hors = 99;
 };
 

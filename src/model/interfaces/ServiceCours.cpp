@@ -9,6 +9,8 @@ namespace {
 int32_t gSuspensionCompactageCours = 0;
 }  // namespace
 
+void ServiceCoursNonOffert(const char* AMethode) { throw ENotSupportedException(QString::fromLatin1(AMethode)); }
+
 Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase) {
     if (ABase) {
         if (TListeProxiesServicesInvocables* proxies = ABase->ProxiesServices();

@@ -163,6 +163,7 @@ ORV_INTERFACE(IServiceCivilite, nullptr, ORV_METHODE(Creer, "ANom", "out ANumero
               ORV_METHODE(SupprimerTableau, "ATableauCivilites", "AOption"));
 
 enum class TypeResultatModificationDisponibilite : uint8_t { RMI_OK, RMI_Partielle, RMI_Protege, RMI_Erreur };
+ORV_ENUMERATION(TypeResultatModificationDisponibilite, "RMI_OK", "RMI_Partielle", "RMI_Protege", "RMI_Erreur");
 
 // Only the methods the server calls locally are declared yet, in their slot order.
 struct IServiceRessource : virtual IInterface {

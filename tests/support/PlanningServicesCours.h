@@ -1,0 +1,41 @@
+// A generated planning in service: its base with transactions (a net base over it) and the
+// server's registry of local services, through which the course service is reached as
+// any caller reaches it. Header only, over orv_services and the planning generator.
+#pragma once
+
+#include <memory>
+
+#include "model/interfaces/ServiceCours.h"
+#include "network/tables/NetBaseTrans.h"
+#include "services/ProxiesServicesLocauxOV.h"
+#include "support/GenerateurPlanning.h"
+#include "support/NetBaseFactice.h"
+
+namespace orv::test {
+
+class TPlanningServicesCours {
+public:
+    explicit TPlanningServicesCours(const TDescriptionPlanning& ADescription = TDescriptionPlanning::Minuscule())
+        : P(GenererPlanning(ADescription, 0)),
+          NetBase(std::make_unique<TNetBaseTrans>(
+              0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, P.Base.get())) {
+        NetBase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(P.Base.get(), NetBase.get()));
+        Service = GetServiceCours(P.Base.get());
+    }
+    ~TPlanningServicesCours() {
+        Service = nullptr;
+        NetBase->SetProxiesLocaux(nullptr);
+    }
+    TPlanningServicesCours(const TPlanningServicesCours&) = delete;
+    TPlanningServicesCours& operator=(const TPlanningServicesCours&) = delete;
+
+    TBaseXiOV& Base() const { return *P.Base; }
+    TListeProxiesServicesInvocables* Liste() const { return P.Base->ProxiesServices(); }
+
+    TPlanningGenere P;
+    TMulticastEventsManager Application;
+    std::unique_ptr<TNetBaseTrans> NetBase;
+    Ref<IServiceCours> Service;
+};
+
+}  // namespace orv::test
