@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "foundation/runtime/InformationApplication.h"
+#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "network/tables/NetBaseTrans.h"
+#include "services/ProxiesServicesLocauxOV.h"
+#include "services/ResultatBaseOV.h"
+#include "services/ServiceCoursPlacement.h"
+#include "support/NetBaseFactice.h"
+#include "support/PlanningRequetesCours.h"
+
+namespace orv {
+namespace {
+
+using test::SemainesRC;
+
+// The tiny generated planning with its registry of local services; the course service is
+// reached through it as the rest of the server reaches it.
+class PlacementServiceCoursTest : public testing::Test {
+protected:
+    PlacementServiceCoursTest() {
+        TSetupBaseXi::SetProxiesServices(P.B, Registre.get());
+        GetServiceParInterface(*Registre, Service);
+    }
+    ~PlacementServiceCoursTest() override {
+        TSetupBaseXi::SetProxiesServices(P.B, nullptr);
+        Service = nullptr;
+        Registre->Vider();
+    }
+
+    const TypeCours& Cours(uint32_t n) { return *P.Cours->GetPointeurArticleExistant(n); }
+    // A course of the busy teacher, to be placed, over the weeks.
+    uint32_t CoursDuProfesseurOccupe(TypeDomaine ASemaines) { return CoursDe(P.P.ProfesseurOccupe, ASemaines); }
+    uint32_t CoursDe(uint32_t AProfesseur, TypeDomaine ASemaines) {
+        const uint32_t c = P.NouveauCours([&](TypeCours& k) {
+            k.Etat = APoser;
+            k.Duree = 1;
+            k.Place = P.Temps->PlaceIndefinie();
+            k.DomaineCours = ASemaines;
+            k.DomainePotentiel = ASemaines;
+            k.NombreSemaines = ASemaines.NombreSemaines();
+        });
+        P.Relier(c, AProfesseur, ASemaines);
+        return c;
+    }
+    template <class F>
+    static QString Refus(F&& AAppel) {
+        try {
+            AAppel();
+        } catch (const EResultat& e) {
+            return e.Message();
+        }
+        return {};
+    }
+    // Places with the usual arguments: treated and self-blocking weeks all, lock inactive.
+    void Placer(uint32_t ACours, int32_t APlace, TypeEtatCours AEtat, TypeDomaine ASemaines, bool ABleu = false,
+                bool ARouge = false, bool ASupprimerHors = false) {
+        Dest = Hors = 99;
+        Service->ModifierPlaceSurDomaine(ACours, Dest, Hors, APlace, AEtat, ASemaines, ABleu, ARouge, false, false,
+                                         cDomainePlein, TypeDomaine(), ASupprimerHors);
+    }
+
+    test::TPlanningRequetesCours P;
+    TMulticastEventsManager Application;
+    std::unique_ptr<TNetBaseTrans> NetBase{std::make_unique<TNetBaseTrans>(
+        0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, &P.B)};
+    std::unique_ptr<TProxiesServicesLocauxOV> Registre{std::make_unique<TProxiesServicesLocauxOV>(&P.B, NetBase.get())};
+    Ref<IServiceCours> Service;
+    uint32_t Dest = 0, Hors = 0;
+};
+
+TEST_F(PlacementServiceCoursTest, APlaceTakenByABlockingCourseIsRefusedUnlessForcedOnRed) {
+    const uint32_t c = CoursDuProfesseurOccupe(P.P.SemainesOccupees);
+    const int32_t place = P.P.PlaceOccupee;
+    for (bool bleu : {false, true}) {
+        SCOPED_TRACE(bleu);
+        EXPECT_EQ(Refus([&] { Placer(c, place, Pose, P.P.SemainesOccupees, bleu); }),
+                  u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
+        EXPECT_EQ(Cours(c).Etat, APoser);
+    }
+    Placer(c, place, Pose, P.P.SemainesOccupees, false, true);
+    EXPECT_EQ(Dest, c);
+    EXPECT_EQ(Cours(c).Etat, Pose);
+    EXPECT_EQ(Cours(c).Place, place);
+    EXPECT_FALSE(EtatCoursPlace(Cours(P.P.CoursOccupation).Etat) &&
+                 !Cours(P.P.CoursOccupation).DomaineCours.EstDisjoint(P.P.SemainesOccupees));
+}
+
+TEST_F(PlacementServiceCoursTest, PlacingOnSomeWeeksSplitsOffTheOthersOrDeletesThemWhenAsked) {
+    for (bool supprimer : {false, true}) {
+        SCOPED_TRACE(supprimer);
+        const uint32_t c = CoursDe(P.Ressource(TypeGenreRessource::Professeur, u"Libre"_qs), SemainesRC(20, 29));
+        Placer(c, 2, Pose, SemainesRC(22, 23), false, false, supprimer);
+        ASSERT_NE(Dest, 0u);
+        EXPECT_EQ(Cours(Dest).Etat, Pose);
+        EXPECT_EQ(Cours(Dest).DomaineCours, SemainesRC(22, 23));
+        if (supprimer) {
+            EXPECT_EQ(Hors, 0u);
+            EXPECT_EQ(Dest, c);
+            EXPECT_EQ(Cours(c).ParenteCours, TypeParenteCours::CoursSimple);
+        } else {
+            ASSERT_NE(Hors, 0u);
+            EXPECT_EQ(Cours(Hors).Etat, APoser);
+            EXPECT_EQ(Cours(Hors).DomainePotentiel, SemainesRC(20, 29) - SemainesRC(22, 23));
+        }
+    }
+}
+
+TEST_F(PlacementServiceCoursTest, ALockedCourseMovedAsPlacedStaysLocked) {
+    const uint32_t c = CoursDuProfesseurOccupe(SemainesRC(20, 21));
+    Placer(c, 1, Impose, SemainesRC(20, 21), false, true);
+    ASSERT_EQ(Cours(c).Etat, Impose);
+    Placer(c, 2, Pose, SemainesRC(20, 21), false, true);
+    EXPECT_EQ(Cours(c).Place, 2);
+    EXPECT_EQ(Cours(c).Etat, Impose);
+}
+
+TEST_F(PlacementServiceCoursTest, StateChangesFollowTheTransitionTable) {
+    using C = TypeChangementEtatCours;
+    const TypeEtatCours X = EnEchec;  // refused
+    struct Ligne {
+        TypeEtatCours De;
+        TypeEtatCours Vers[5];  // RendreNonPlacable, RendrePlacable, Verrouiller, VerrouillerJaune, Deverrouiller
+        bool Refuse[5];
+    };
+    const Ligne table[] = {
+        {EnEchec, {NonPlacable, X, X, X, X}, {false, true, true, true, true}},
+        {Impose, {X, X, X, TjsPose, Pose}, {true, true, true, false, false}},
+        {TjsPose, {X, X, Impose, X, Pose}, {true, true, false, true, false}},
+        {Pose, {X, X, Impose, TjsPose, X}, {true, true, false, false, true}},
+        {APoser, {NonPlacable, X, X, X, X}, {false, true, true, true, true}},
+        {NonPlacable, {X, APoser, X, X, X}, {true, false, true, true, true}},
+    };
+    const C changements[] = {C::RendreNonPlacable, C::RendrePlacable, C::Verrouiller, C::VerrouillerJaune,
+                             C::Deverrouiller};
+    for (const Ligne& l : table)
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(testing::Message() << int(l.De) << " by " << i);
+            const uint32_t c = P.CoursPlace(3, SemainesRC(30, 31), [&](TypeCours& k) { k.Etat = l.De; });
+            TCardinalDynArray dest;
+            const TCardinalDynArray cours{c};
+            const auto option = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
+            Ref<IResultat> r;
+            switch (changements[i]) {
+                case C::RendreNonPlacable: r = Service->RendreNonPlacableTableau(cours, dest, option); break;
+                case C::RendrePlacable: r = Service->RendrePlacableTableau(cours, dest, option); break;
+                case C::Verrouiller: r = Service->VerrouillerTableau(cours, option); break;
+                case C::VerrouillerJaune: r = Service->VerrouillerJauneTableau(cours, option); break;
+                case C::Deverrouiller: r = Service->DeverrouillerTableau(cours, option); break;
+            }
+            EXPECT_EQ(bool(r), l.Refuse[i]);
+            EXPECT_EQ(Cours(c).Etat, l.Refuse[i] ? l.De : l.Vers[i]);
+        }
+}
+
+TEST_F(PlacementServiceCoursTest, UnplacingLeavesLockedCoursesWhileLockingIsActiveAndResetsFailedOnes) {
+    const uint32_t impose = P.CoursPlace(3, SemainesRC(30, 31), [](TypeCours& k) { k.Etat = Impose; });
+    const uint32_t echec = P.NouveauCours([&](TypeCours& k) {
+        k.Etat = EnEchec;
+        k.Place = P.Temps->PlaceIndefinie();
+        k.DomainePotentiel = SemainesRC(30, 31);
+        k.NombreSemaines = 2;
+    });
+    const uint32_t dehors = P.CoursPlace(4, SemainesRC(40, 41));
+    TCardinalDynArray dest;
+    Ref<IResultat> r = Service->DepositionnerTableau(TCardinalDynArray{impose, echec, dehors}, true, SemainesRC(30, 31),
+                                                     0, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    ASSERT_TRUE(r);
+    auto tableau = Supports<IResultatOperationTableau>(r);
+    ASSERT_TRUE(tableau);
+    EXPECT_EQ(tableau->NombreSucces(), 2);
+    EXPECT_EQ(tableau->ArticlesEnErreur(), TCardinalDynArray{dehors});
+    EXPECT_EQ(Cours(impose).Etat, Impose);
+    EXPECT_EQ(Cours(echec).Etat, APoser);
+    EXPECT_EQ(Cours(dehors).Etat, Pose);
+}
+
+TEST_F(PlacementServiceCoursTest, SwappingActsOnTheWeeksCommonToBothTreatedDomains) {
+    const uint32_t a = P.CoursPlace(1, SemainesRC(30, 35), [](TypeCours& k) { k.Duree = 1; });
+    const uint32_t b = P.CoursPlace(2, SemainesRC(30, 35), [](TypeCours& k) { k.Duree = 1; });
+    uint32_t pa = 0, pb = 0;
+    Service->Permuter(a, b, SemainesRC(32, 35), SemainesRC(30, 33), false, pa, pb);
+    ASSERT_NE(pa, 0u);
+    ASSERT_NE(pb, 0u);
+    EXPECT_EQ(Cours(pa).Place, 2);
+    EXPECT_EQ(Cours(pa).DomaineCours, SemainesRC(32, 33));
+    EXPECT_EQ(Cours(pb).Place, 1);
+    EXPECT_EQ(Cours(pb).DomaineCours, SemainesRC(32, 33));
+}
+
+TEST_F(PlacementServiceCoursTest, SwappingALockedCourseWhileLockingIsActiveIsRefusedWithoutChange) {
+    const uint32_t a = P.CoursPlace(1, SemainesRC(30, 31), [](TypeCours& k) { k.Etat = Impose; });
+    const uint32_t b = P.CoursPlace(2, SemainesRC(30, 31));
+    uint32_t pa = 0, pb = 0;
+    EXPECT_EQ(Refus([&] { Service->Permuter(a, b, cDomainePlein, cDomainePlein, true, pa, pb); }),
+              u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
+    EXPECT_EQ(Cours(a).Place, 1);
+    EXPECT_EQ(Cours(b).Place, 2);
+    const uint32_t nonPose = P.NouveauCours();
+    EXPECT_EQ(Refus([&] { Service->Permuter(nonPose, b, cDomainePlein, cDomainePlein, false, pa, pb); }),
+              u"Contexte d'appel incorrect"_qs);
+}
+
+}  // namespace
+}  // namespace orv
