@@ -2,6 +2,7 @@
 
 #include "foundation/runtime/InformationApplication.h"
 #include "model/interfaces/ServiceCours.h"
+#include "xi/Hook.h"
 #include "model/planning/Absences.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "network/tables/NetBaseTrans.h"
@@ -22,6 +23,20 @@ class TServiceEssaiCompactage : public TServiceOV {
 public:
     using TServiceOV::TServiceOV;
     void DeclarerProxies() override {}
+};
+
+// Refuses the deletion of one course, so that a merge fails after its first changes.
+class THookRefusSuppressionCours : public THookXi {
+    ORV_CLASSE(THookRefusSuppressionCours, THookXi)
+public:
+    THookRefusSuppressionCours(TXi* AXi, uint32_t ACours) : THookXi(AXi), FCours(ACours) {}
+    bool AvantSuppression(uint32_t n, const void*) override { return n != FCours; }
+    std::unique_ptr<TSauvegardeHook> DebuterTransactionHook() override { return nullptr; }
+    void AnnulerTransactionHook(TSauvegardeHook*) override {}
+    void ValiderTransactionHook(TSauvegardeHook*) override {}
+
+private:
+    uint32_t FCours;
 };
 
 class CompactageCoursTest : public testing::Test {
@@ -138,6 +153,27 @@ TEST_F(CompactageCoursTest, AnImposedChildMergedIntoAPlacedOneMakesTheSurvivorIm
     EXPECT_EQ(s, premier);
     EXPECT_EQ(Cours(s).Etat, Impose);
     EXPECT_EQ(Cours(s).DomaineCours, SemainesRC(1, 4));
+}
+
+TEST_F(CompactageCoursTest, AMergeThatFailsPartWayLeavesNothingBehind) {
+    const uint32_t pere = Famille({SemainesRC(1, 2), SemainesRC(3, 4)});
+    const uint32_t a = Fils(pere)[0], b = Fils(pere)[1];
+    auto* appels = P.B.ObjetRequis<TXiAppel>();
+    TypeAppel appel;
+    appel.NumeroCours = b;
+    appel.Semaine = 3;
+    const uint32_t nAppel = appels->AjouterArticle(appel);
+    P.Cours->CreerHook<THookRefusSuppressionCours>(b);
+
+    uint32_t r = 0;
+    TCompactageServiceCours(*Service, P.B).CompacterFamilleCours(pere, r);
+
+    EXPECT_EQ(r, pere);
+    EXPECT_EQ(Fils(pere), (std::vector<uint32_t>{a, b}));
+    EXPECT_EQ(appels->GetPointeurArticleExistant(nAppel)->NumeroCours, b);
+    EXPECT_EQ(Cours(a).DomaineCours, SemainesRC(1, 2));
+    EXPECT_EQ(Cours(b).Etat, Pose);
+    EXPECT_EQ(P.Relations->DomaineRelationsRessourceCours(P.P.Professeurs.at(0), a), SemainesRC(1, 2));
 }
 
 TEST_F(CompactageCoursTest, NothingChangesForASimpleCourseOrWhileCompactionIsSuspended) {

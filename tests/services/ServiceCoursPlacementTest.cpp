@@ -87,6 +87,23 @@ TEST_F(PlacementServiceCoursTest, APlaceTakenByABlockingCourseIsRefusedUnlessFor
                  !Cours(P.P.CoursOccupation).DomaineCours.EstDisjoint(P.P.SemainesOccupees));
 }
 
+TEST_F(PlacementServiceCoursTest, ForcingOnBlueAloneAcceptsAPlaceImpossibleForAnotherReason) {
+    const uint32_t c = CoursDe(P.Ressource(TypeGenreRessource::Professeur, u"Libre"_qs), SemainesRC(20, 21));
+    TypeDisponibiliteCours indisponible;
+    indisponible.Genre = TypeGenreDisponibilite::GRDisponibilite;
+    indisponible.NumeroCours = c;
+    indisponible.PlaceDebut = 5;
+    indisponible.PlaceFin = 5;
+    indisponible.DomaineDisponibilite = SemainesRC(20, 21);
+    P.B.ObjetRequis<TXiDisponibiliteCours>()->AjouterArticle(indisponible);
+    EXPECT_EQ(Refus([&] { Placer(c, 5, Pose, SemainesRC(20, 21)); }),
+              u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
+    EXPECT_EQ(Cours(c).Etat, APoser);
+    Placer(c, 5, Pose, SemainesRC(20, 21), true);
+    EXPECT_EQ(Cours(c).Etat, Pose);
+    EXPECT_EQ(Cours(c).Place, 5);
+}
+
 TEST_F(PlacementServiceCoursTest, PlacingOnSomeWeeksSplitsOffTheOthersOrDeletesThemWhenAsked) {
     for (bool supprimer : {false, true}) {
         SCOPED_TRACE(supprimer);
