@@ -26,15 +26,6 @@ namespace orv {
 
 namespace {
 
-// Keeps compaction suspended for a scope, on every way out.
-class TSuspensionCompactageFamille {
-public:
-    TSuspensionCompactageFamille() { SuspendreCompactageCours(); }
-    ~TSuspensionCompactageFamille() { ReprendreCompactageCours(); }
-    TSuspensionCompactageFamille(const TSuspensionCompactageFamille&) = delete;
-    TSuspensionCompactageFamille& operator=(const TSuspensionCompactageFamille&) = delete;
-};
-
 void AjouterCompactabilite(TypeEnsembleCompactabilite& A, TypeEnsembleCompactabilite B) {
     for (auto g : {TypeGenreCompactabilite::NonIdentique, TypeGenreCompactabilite::NonCompactable,
                    TypeGenreCompactabilite::NonEvaluable})
@@ -181,7 +172,7 @@ void TCompactageServiceCours::CompacterFamilleCours(uint32_t n, uint32_t& AResul
     FService.DansTransaction([&] {
         const TypeCours c = *cours->GetPointeurArticleExistant(n);
         if (c.ParenteCours == TypeParenteCours::CoursSimple) return;
-        TSuspensionCompactageFamille suspension;
+        TSuspensionCompactageCours suspension;
         const bool estPere = c.ParenteCours == TypeParenteCours::CoursPere;
         uint32_t cible = n;
         std::vector<uint32_t> liste;
@@ -379,7 +370,7 @@ void TCompactageServiceCours::SupprimerCoursFils(uint32_t AFils) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const TypeCours* f = cours->GetPointeurArticle(AFils, TModeArticleAbsent::Nul);
     if (!f || f->ParenteCours != TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
-    TSuspensionCompactageFamille suspension;
+    TSuspensionCompactageCours suspension;
     TypeResultatPose pose;
     const uint32_t restant =
         PoserCours(FBase, AFils, APoser, uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()), pose,

@@ -11,6 +11,7 @@
 #include "foundation/runtime/DynArray.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/OperationTableau.h"
+#include "model/interfaces/ServiceCours.h"
 #include "model/planning/Cours.h"
 
 namespace orv {
@@ -33,6 +34,15 @@ TypeEnsembleCompactabilite ComparerCoursCompactage(TBaseXiOV& ABase, uint32_t A,
 // copies made from it and booking requests naming it lose the reference. Raises what the
 // tables raise when something else still needs it.
 void DetruireCours(TBaseXiOV& ABase, uint32_t ACours);
+
+// Keeps the automatic compaction of courses suspended for a scope, on every way out.
+class TSuspensionCompactageCours {
+public:
+    TSuspensionCompactageCours() { SuspendreCompactageCours(); }
+    ~TSuspensionCompactageCours() { ReprendreCompactageCours(); }
+    TSuspensionCompactageCours(const TSuspensionCompactageCours&) = delete;
+    TSuspensionCompactageCours& operator=(const TSuspensionCompactageCours&) = delete;
+};
 
 // From a course number that existed before a compaction to the one carrying it after.
 using TCorrespondanceCours = std::map<uint32_t, uint32_t>;

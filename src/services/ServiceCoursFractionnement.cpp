@@ -69,19 +69,13 @@ Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, T
         if (s.EstVide()) LeverRefus<TResultatBaseModificationHorsDomaine>();
         Ref<IResultat> refus = VerifierFractionnement(ANumeroCours, s, n);
         if (!refus) {
-            SuspendreCompactageCours();
-            try {
-                uint32_t dans = 0, hors = 0;
-                refus = FractionnerCours(ANumeroCours, s, n, dans, hors);
-                if (!refus) {
-                    ANumeroCoursDansFraction = dans;
-                    ANumeroCoursHorsFraction = hors;
-                }
-            } catch (...) {
-                ReprendreCompactageCours();
-                throw;
+            TSuspensionCompactageCours suspension;
+            uint32_t dans = 0, hors = 0;
+            refus = FractionnerCours(ANumeroCours, s, n, dans, hors);
+            if (!refus) {
+                ANumeroCoursDansFraction = dans;
+                ANumeroCoursHorsFraction = hors;
             }
-            ReprendreCompactageCours();
         }
         if (refus) {
             ANumeroCoursDansFraction = 0;
@@ -243,33 +237,25 @@ void TFractionnementServiceCours::ReduireCours(uint32_t ANumeroCours, int32_t m,
 }
 
 void TFractionnementServiceCours::CopierRelationsCursus(uint32_t AModele, uint32_t ACours) {
-    auto* cursus = FBase.ObjetRequis<TXiRelationCoursCursus>();
-    for (uint32_t n : cursus->GetCursusDuCours(AModele)) {
-        TypeRelationCoursCursus r;
-        r.NumeroCours = ACours;
-        r.NumeroCursus = n;
-        cursus->AjouterArticle(r);
-    }
+    // The new course has none yet: giving it those it lacks gives it all.
+    TCompactageServiceCours(FService, FBase).TransfererRelationsCursus(AModele, ACours);
 }
 
 void TFractionnementServiceCours::CopierAppels(uint32_t AModele, uint32_t ACours) {
+    // A parent gives its roll calls away; any other model keeps them and gives copies.
+    if (FBase.ObjetRequis<TXiCours>()->EstCoursPere(AModele)) {
+        TCompactageServiceCours(FService, FBase).TransfererAppels(AModele, ACours);
+        return;
+    }
     auto* appels = FBase.ObjetRequis<TXiAppel>();
-    const bool modeleEstPere = FBase.ObjetRequis<TXiCours>()->EstCoursPere(AModele);
     for (uint32_t n : appels->AppelsDuCours(AModele)) {
         TypeAppel a = *appels->GetPointeurArticleExistant(n);
-        if (!modeleEstPere) {
-            a.Ident = 0;
-            a.NumeroCours = ACours;
-            try {
-                appels->AjouterArticle(a);
-            } catch (const Exception&) {
-                // A roll call the copy cannot take stays with the model alone.
-            }
-        } else if (appels->AppelDuCoursEnSemaine(ACours, a.Semaine) != 0) {
-            appels->SupprimerArticle(n);
-        } else {
-            a.NumeroCours = ACours;
-            appels->ModifierArticle(n, a);
+        a.Ident = 0;
+        a.NumeroCours = ACours;
+        try {
+            appels->AjouterArticle(a);
+        } catch (const Exception&) {
+            // A roll call the copy cannot take stays with the model alone.
         }
     }
 }

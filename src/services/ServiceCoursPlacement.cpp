@@ -35,15 +35,6 @@ void ExigerDroitModifierCours() {
     if (!DroitModifierDesCours()) LeverRefus<TResultatBaseDroitsInsuffisants>();
 }
 
-// Keeps compaction suspended for a scope, on every way out.
-class TSuspensionCompactagePlacement {
-public:
-    TSuspensionCompactagePlacement() { SuspendreCompactageCours(); }
-    ~TSuspensionCompactagePlacement() { ReprendreCompactageCours(); }
-    TSuspensionCompactagePlacement(const TSuspensionCompactagePlacement&) = delete;
-    TSuspensionCompactagePlacement& operator=(const TSuspensionCompactagePlacement&) = delete;
-};
-
 // Runs AEtapes (answering a result) in a nested transaction ended by that result: rolled
 // back for an error, else committed; an exception rolls back and propagates.
 template <class F>
@@ -223,7 +214,7 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
     CreerResultatModificationTableauPartielle(true, collecteur);
     Ref<IResultat> resultat;
     {
-        TSuspensionCompactagePlacement suspension;
+        TSuspensionCompactageCours suspension;
         resultat = ExecuterOperationTableau(collecteur, cours, ATableauCours, AOption, [&](uint32_t n) {
             Ref<IResultat> r = DansTransactionSelonResultat(FService, [&]() -> Ref<IResultat> {
                 ExigerDroitModifierCours();
@@ -360,7 +351,7 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
     FService.DansTransaction([&] {
         uint32_t x1 = 0, x2 = 0;
         {
-            TSuspensionCompactagePlacement suspension;
+            TSuspensionCompactageCours suspension;
             const auto deposer = [&](uint32_t n, TypeDomaine w) {
                 TypeResultatPose pose;
                 const uint32_t x = PoserCours(FBase, n, APoser, uint32_t(placeIndefinie), pose, true, true, w, false, w);

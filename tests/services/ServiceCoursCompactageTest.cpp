@@ -1,29 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "foundation/runtime/InformationApplication.h"
 #include "model/interfaces/ServiceCours.h"
-#include "xi/Hook.h"
 #include "model/planning/Absences.h"
 #include "model/planning/RelationCoursCursus.h"
-#include "network/tables/NetBaseTrans.h"
-#include "services/ResultatBaseOV.h"
 #include "services/ServiceCoursCompactage.h"
-#include "services/ServiceCoursFractionnement.h"
-#include "services/ServiceOV.h"
-#include "support/NetBaseFactice.h"
-#include "support/PlanningRequetesCours.h"
+#include "support/PlanningServiceCours.h"
+#include "xi/Hook.h"
 
 namespace orv {
 namespace {
 
 using test::SemainesRC;
-
-// A service of the planning base that only lends its transactions to the operations.
-class TServiceEssaiCompactage : public TServiceOV {
-public:
-    using TServiceOV::TServiceOV;
-    void DeclarerProxies() override {}
-};
 
 // Refuses the deletion of one course, so that a merge fails after its first changes.
 class THookRefusSuppressionCours : public THookXi {
@@ -41,8 +28,6 @@ private:
 
 class CompactageCoursTest : public testing::Test {
 protected:
-    ~CompactageCoursTest() override { Liste.Vider(); }
-
     // A parent over the given children, each placed (Pose) at APlace on its weeks with a
     // teacher of its own.
     uint32_t Famille(std::initializer_list<TypeDomaine> AFils, int32_t APlace = 3) {
@@ -52,24 +37,14 @@ protected:
             P.Relier(f, P.P.Professeurs.at(0), semaines);
             P.Lier(pere, f);
         }
-        TCompactageServiceCours(*Service, P.B).RecalculerCoursPere(pere);
+        TCompactageServiceCours(*P.Service).RecalculerCoursPere(pere);
         return pere;
     }
-    std::vector<uint32_t> Fils(uint32_t APere) {
-        std::vector<uint32_t> f;
-        P.Parentes->ListerCoursFils(APere, f);
-        return f;
-    }
-    const TypeCours& Cours(uint32_t n) { return *P.Cours->GetPointeurArticleExistant(n); }
+    std::vector<uint32_t> Fils(uint32_t APere) { return P.Fils(APere); }
+    const TypeCours& Cours(uint32_t n) { return P.Article(n); }
 
-    test::TPlanningRequetesCours P;
-    TMulticastEventsManager Application;
-    std::unique_ptr<TNetBaseTrans> NetBase{std::make_unique<TNetBaseTrans>(
-        0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, &P.B)};
-    TListeProxiesServicesInvocables Liste;
-    // It registers no proxy, so the list would not keep it: the fixture does.
-    TServiceEssaiCompactage* Service = Creer<TServiceEssaiCompactage>(&Liste, nullptr, &P.B);
-    Ref<IInterface> Garde{static_cast<IInterface*>(Service)};
+    test::TPlanningServiceCours P;
+    TCompactageServiceCours Compactage{*P.Service};
 };
 
 TEST_F(CompactageCoursTest, ComparisonBitSetsTellWhatKeepsTwoChildrenApart) {
@@ -115,7 +90,7 @@ TEST_F(CompactageCoursTest, ThreeAlikeChildrenBecomeOneSimpleCourseThatKeepsTheP
     cursus->AjouterArticle(rc);
 
     TCardinalDynArray dest;
-    const Ref<IResultat> r = TCompactageServiceCours(*Service, P.B).CompacterTableau(
+    const Ref<IResultat> r = Compactage.CompacterTableau(
         TCardinalDynArray{pere, 999999}, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_FALSE(r);
     EXPECT_EQ(dest, TCardinalDynArray{pere});
@@ -135,7 +110,7 @@ TEST_F(CompactageCoursTest, ThreeAlikeChildrenBecomeOneSimpleCourseThatKeepsTheP
 TEST_F(CompactageCoursTest, OverlappingPlacedChildrenStayApartWithoutShowingIt) {
     const uint32_t pere = Famille({SemainesRC(1, 3), SemainesRC(3, 4)});
     uint32_t r = 0;
-    TCompactageServiceCours(*Service, P.B).CompacterFamilleCours(pere, r);
+    Compactage.CompacterFamilleCours(pere, r);
     EXPECT_EQ(r, pere);
     ASSERT_EQ(Fils(pere).size(), 2u);
     for (uint32_t n : {pere, Fils(pere)[0], Fils(pere)[1]}) EXPECT_TRUE(Cours(n).Compactabilite.EstVide());
@@ -148,8 +123,7 @@ TEST_F(CompactageCoursTest, AnImposedChildMergedIntoAPlacedOneMakesTheSurvivorIm
     P.Modifier(Fils(pere)[1], [](TypeCours& c) { c.Etat = Impose; });
     uint32_t s = 0;
     TypeEnsembleCompactabilite cmp;
-    TCompactageServiceCours compactage(*Service, P.B);
-    ASSERT_TRUE(compactage.CompacterDeuxCours(premier, Fils(pere)[1], s, cmp));
+    ASSERT_TRUE(Compactage.CompacterDeuxCours(premier, Fils(pere)[1], s, cmp));
     EXPECT_EQ(s, premier);
     EXPECT_EQ(Cours(s).Etat, Impose);
     EXPECT_EQ(Cours(s).DomaineCours, SemainesRC(1, 4));
@@ -166,7 +140,7 @@ TEST_F(CompactageCoursTest, AMergeThatFailsPartWayLeavesNothingBehind) {
     P.Cours->CreerHook<THookRefusSuppressionCours>(b);
 
     uint32_t r = 0;
-    TCompactageServiceCours(*Service, P.B).CompacterFamilleCours(pere, r);
+    Compactage.CompacterFamilleCours(pere, r);
 
     EXPECT_EQ(r, pere);
     EXPECT_EQ(Fils(pere), (std::vector<uint32_t>{a, b}));
@@ -179,12 +153,11 @@ TEST_F(CompactageCoursTest, AMergeThatFailsPartWayLeavesNothingBehind) {
 TEST_F(CompactageCoursTest, NothingChangesForASimpleCourseOrWhileCompactionIsSuspended) {
     const uint32_t simple = P.CoursPlace(3, SemainesRC(1, 2));
     const uint32_t pere = Famille({SemainesRC(1, 2), SemainesRC(3, 4)});
-    TCompactageServiceCours compactage(*Service, P.B);
     uint32_t r = 0;
-    compactage.CompacterFamilleCours(simple, r);
+    Compactage.CompacterFamilleCours(simple, r);
     EXPECT_EQ(r, simple);
     SuspendreCompactageCours();
-    compactage.CompacterFamilleCours(pere, r);
+    Compactage.CompacterFamilleCours(pere, r);
     ReprendreCompactageCours();
     EXPECT_EQ(r, pere);
     EXPECT_EQ(Fils(pere).size(), 2u);
@@ -193,7 +166,7 @@ TEST_F(CompactageCoursTest, NothingChangesForASimpleCourseOrWhileCompactionIsSus
 TEST_F(CompactageCoursTest, CompactabilityIsRecordedOnTheWholeFamilyFromAChild) {
     const uint32_t pere = Famille({SemainesRC(1, 2), SemainesRC(3, 4)});
     P.Modifier(Fils(pere)[1], [](TypeCours& c) { c.Protection = TypeProtectionAcces::AccesProtege; });
-    TCompactageServiceCours(*Service, P.B).MettreAJourCompactabilite(Fils(pere)[0]);
+    Compactage.MettreAJourCompactabilite(Fils(pere)[0]);
     for (uint32_t n : {pere, Fils(pere)[0], Fils(pere)[1]})
         EXPECT_EQ(Cours(n).Compactabilite, TypeEnsembleCompactabilite{TypeGenreCompactabilite::NonCompactable});
 }

@@ -1,49 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "foundation/runtime/InformationApplication.h"
 #include "model/planning/RelationCoursCursus.h"
-#include "network/tables/NetBaseTrans.h"
-#include "services/ResultatBaseOV.h"
 #include "services/ServiceCoursFractionnement.h"
-#include "services/ServiceOV.h"
-#include "support/NetBaseFactice.h"
-#include "support/PlanningRequetesCours.h"
+#include "support/PlanningServiceCours.h"
 
 namespace orv {
 namespace {
 
 using test::SemainesRC;
 
-class TServiceEssaiFractionnement : public TServiceOV {
-public:
-    using TServiceOV::TServiceOV;
-    void DeclarerProxies() override {}
-};
-
 class FractionnementCoursTest : public testing::Test {
 protected:
-    ~FractionnementCoursTest() override { Liste.Vider(); }
-
-    const TypeCours& Cours(uint32_t n) { return *P.Cours->GetPointeurArticleExistant(n); }
-    // A refusal raised by the call, as its message; empty when nothing was raised.
+    const TypeCours& Cours(uint32_t n) { return P.Article(n); }
     template <class F>
     static QString Refus(F&& AAppel) {
-        try {
-            AAppel();
-        } catch (const EResultat& e) {
-            return e.Message();
-        }
-        return {};
+        return test::TPlanningServiceCours::Refus(std::forward<F>(AAppel));
     }
 
-    test::TPlanningRequetesCours P;
-    TMulticastEventsManager Application;
-    std::unique_ptr<TNetBaseTrans> NetBase{std::make_unique<TNetBaseTrans>(
-        0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, &P.B)};
-    TListeProxiesServicesInvocables Liste;
-    TServiceEssaiFractionnement* Service = Creer<TServiceEssaiFractionnement>(&Liste, nullptr, &P.B);
-    Ref<IInterface> Garde{static_cast<IInterface*>(Service)};
-    TFractionnementServiceCours Fractionnement{*Service, P.B};
+    test::TPlanningServiceCours P;
+    TFractionnementServiceCours Fractionnement{*P.Service};
     uint32_t Dans = 99, Hors = 99;
 };
 

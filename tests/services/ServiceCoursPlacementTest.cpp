@@ -1,35 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "foundation/runtime/InformationApplication.h"
-#include "model/interfaces/ServiceCours.h"
-#include "model/interfaces/ServicesPlanning.h"
-#include "network/tables/NetBaseTrans.h"
-#include "services/ProxiesServicesLocauxOV.h"
-#include "services/ResultatBaseOV.h"
 #include "services/ServiceCoursPlacement.h"
-#include "support/NetBaseFactice.h"
-#include "support/PlanningRequetesCours.h"
+#include "support/PlanningServiceCours.h"
 
 namespace orv {
 namespace {
 
 using test::SemainesRC;
 
-// The tiny generated planning with its registry of local services; the course service is
-// reached through it as the rest of the server reaches it.
+// The course service is reached through the registry, as the rest of the server reaches it.
 class PlacementServiceCoursTest : public testing::Test {
 protected:
-    PlacementServiceCoursTest() {
-        TSetupBaseXi::SetProxiesServices(P.B, Registre.get());
-        GetServiceParInterface(*Registre, Service);
-    }
-    ~PlacementServiceCoursTest() override {
-        TSetupBaseXi::SetProxiesServices(P.B, nullptr);
-        Service = nullptr;
-        Registre->Vider();
-    }
-
-    const TypeCours& Cours(uint32_t n) { return *P.Cours->GetPointeurArticleExistant(n); }
+    const TypeCours& Cours(uint32_t n) { return P.Article(n); }
     // A course of the busy teacher, to be placed, over the weeks.
     uint32_t CoursDuProfesseurOccupe(TypeDomaine ASemaines) { return CoursDe(P.P.ProfesseurOccupe, ASemaines); }
     uint32_t CoursDe(uint32_t AProfesseur, TypeDomaine ASemaines) {
@@ -46,12 +28,7 @@ protected:
     }
     template <class F>
     static QString Refus(F&& AAppel) {
-        try {
-            AAppel();
-        } catch (const EResultat& e) {
-            return e.Message();
-        }
-        return {};
+        return test::TPlanningServiceCours::Refus(std::forward<F>(AAppel));
     }
     // Places with the usual arguments: treated and self-blocking weeks all, lock inactive.
     void Placer(uint32_t ACours, int32_t APlace, TypeEtatCours AEtat, TypeDomaine ASemaines, bool ABleu = false,
@@ -61,12 +38,8 @@ protected:
                                          cDomainePlein, TypeDomaine(), ASupprimerHors);
     }
 
-    test::TPlanningRequetesCours P;
-    TMulticastEventsManager Application;
-    std::unique_ptr<TNetBaseTrans> NetBase{std::make_unique<TNetBaseTrans>(
-        0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, &P.B)};
-    std::unique_ptr<TProxiesServicesLocauxOV> Registre{std::make_unique<TProxiesServicesLocauxOV>(&P.B, NetBase.get())};
-    Ref<IServiceCours> Service;
+    test::TPlanningServiceCours P;
+    Ref<IServiceCours>& Service = P.Interface;
     uint32_t Dest = 0, Hors = 0;
 };
 
