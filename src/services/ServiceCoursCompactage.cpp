@@ -11,9 +11,7 @@
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/schema/BaseXiOV.h"
-#include "model/users/CopieUtilisateur.h"
 #include "placement/constraints/PlacementCours.h"
-#include "placement/model/JournalOperationsCours.h"
 #include "placement/model/ParenteCours.h"
 #include "placement/model/SupEdite.h"
 #include "placement/ops/OperationUtilisateur.h"
@@ -91,11 +89,7 @@ void DetruireCours(TBaseXiOV& ABase, uint32_t ACours) {
     cours->SupprimerArticle(ACours);
 }
 
-TCompactageServiceCours::TCompactageServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase)
-    : FService(AService), FBase(ABase) {}
-
-TCompactageServiceCours::TCompactageServiceCours(TServiceCours& AService)
-    : TCompactageServiceCours(AService, *AService.BaseOV()) {}
+TCompactageServiceCours::TCompactageServiceCours(TServiceCours& AService) : FService(AService), FBase(*AService.BaseOV()) {}
 
 // --- the service methods ---
 
@@ -105,9 +99,7 @@ Ref<IResultat> TCompactageServiceCours::CompacterTableau(const TCardinalDynArray
     ATableauCoursDest.clear();
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const Ref<INotifieurDebutFinOperationCours> operation =
-        TOperationUtilisateur::SetOperation(TypeOperationUtilisateur::TO_CoursCompactage, cours,
-                                            FBase.ObjetRequis<TXiCopieUtilisateur>()->NumeroCopieUtilisateurConnecte(),
-                                            TypeGenreModifiant::dmUtilisateur);
+        FService.EnregistrerOperation(TypeOperationUtilisateur::TO_CoursCompactage);
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(true, collecteur);
     collecteur->SetTable(cours);
@@ -119,7 +111,7 @@ Ref<IResultat> TCompactageServiceCours::CompacterTableau(const TCardinalDynArray
             CompacterFamilleCours(n, r);
             collecteur->AjouterSucces();
             liste.push_back(r);
-            JournaliserOperationCours(TypeOperationUtilisateur::TO_CoursCompactage, 1, n);
+            TServiceCours::Journaliser(TypeOperationUtilisateur::TO_CoursCompactage, n);
         } catch (const Exception& e) {
             // Under OOT_AnnulerSiErreur the collector raises itself here.
             collecteur->AjouterExceptionArticle(e, r, AOption);

@@ -18,7 +18,6 @@ namespace orv {
 
 class TBaseXiOV;
 class TServiceCours;
-class TServicesBaseTransactionnel;
 
 // Criteria bit sets of the comparison of two courses: everything, and the properties
 // alone (all but the state, the place and the overlap of placed weeks).
@@ -49,8 +48,7 @@ using TCorrespondanceCours = std::map<uint32_t, uint32_t>;
 
 class TCompactageServiceCours {
 public:
-    // Neither is owned. AService opens the nested transactions.
-    TCompactageServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase);
+    // The service is not owned; its base is the one worked on.
     explicit TCompactageServiceCours(TServiceCours& AService);
 
     // Compacts the family of each course that exists, in its own transaction; the out
@@ -93,7 +91,7 @@ private:
     // or gives A such a relation.
     void FusionnerRelationCours(uint32_t ARelation, uint32_t A);
 
-    TServicesBaseTransactionnel& FService;
+    TServiceCours& FService;
     TBaseXiOV& FBase;
 };
 

@@ -11,8 +11,6 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/schema/BaseXiOV.h"
-#include "model/users/CopieUtilisateur.h"
-#include "placement/model/JournalOperationsCours.h"
 #include "placement/model/ParenteCours.h"
 #include "placement/ops/OperationUtilisateur.h"
 #include "services/ResultatBaseOV.h"
@@ -36,11 +34,7 @@ void SupprimerRelationsCursusEtFamillesDuCours(TBaseXiOV& ABase, uint32_t ACours
 
 }  // namespace
 
-TFractionnementServiceCours::TFractionnementServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase)
-    : FService(AService), FBase(ABase) {}
-
-TFractionnementServiceCours::TFractionnementServiceCours(TServiceCours& AService)
-    : TFractionnementServiceCours(AService, *AService.BaseOV()) {}
+TFractionnementServiceCours::TFractionnementServiceCours(TServiceCours& AService) : FService(AService), FBase(*AService.BaseOV()) {}
 
 Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
                                                  int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
@@ -49,9 +43,7 @@ Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, T
     ANumeroCoursHorsFraction = 0;
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const Ref<INotifieurDebutFinOperationCours> operation =
-        TOperationUtilisateur::SetOperation(TypeOperationUtilisateur::TO_CoursFractionnement, cours,
-                                            FBase.ObjetRequis<TXiCopieUtilisateur>()->NumeroCopieUtilisateurConnecte(),
-                                            TypeGenreModifiant::dmUtilisateur);
+        FService.EnregistrerOperation(TypeOperationUtilisateur::TO_CoursFractionnement);
     Ref<ITransactionBase> transaction;
     FService.DebuterTransaction(false, transaction);
     try {
@@ -83,7 +75,7 @@ Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, T
             transaction->Annuler();
             return refus;
         }
-        JournaliserOperationCours(TypeOperationUtilisateur::TO_CoursFractionnement, 1, ANumeroCours);
+        TServiceCours::Journaliser(TypeOperationUtilisateur::TO_CoursFractionnement, ANumeroCours);
         transaction->Valider();
         return {};
     } catch (...) {
@@ -138,7 +130,7 @@ Ref<IResultat> TFractionnementServiceCours::FractionnerCours(uint32_t ANumeroCou
         const uint32_t pere = FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(ANumeroCours);
         if (pere == 0) LeverRefus<TResultatBaseContexteIncorrect>();
         const TypeCours avant = *cours->GetPointeurArticleExistant(pere);
-        TCompactageServiceCours compactage(FService, FBase);
+        TCompactageServiceCours compactage(FService);
         compactage.TransfererDemandesReservation(ANumeroCours, pere);
         compactage.TransfererLiensReservationSalles(ANumeroCours, pere);
         AHorsFraction = CreerCopieFils(ANumeroCours, pere, avant, x, m);
@@ -238,13 +230,13 @@ void TFractionnementServiceCours::ReduireCours(uint32_t ANumeroCours, int32_t m,
 
 void TFractionnementServiceCours::CopierRelationsCursus(uint32_t AModele, uint32_t ACours) {
     // The new course has none yet: giving it those it lacks gives it all.
-    TCompactageServiceCours(FService, FBase).TransfererRelationsCursus(AModele, ACours);
+    TCompactageServiceCours(FService).TransfererRelationsCursus(AModele, ACours);
 }
 
 void TFractionnementServiceCours::CopierAppels(uint32_t AModele, uint32_t ACours) {
     // A parent gives its roll calls away; any other model keeps them and gives copies.
     if (FBase.ObjetRequis<TXiCours>()->EstCoursPere(AModele)) {
-        TCompactageServiceCours(FService, FBase).TransfererAppels(AModele, ACours);
+        TCompactageServiceCours(FService).TransfererAppels(AModele, ACours);
         return;
     }
     auto* appels = FBase.ObjetRequis<TXiAppel>();

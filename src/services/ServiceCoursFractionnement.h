@@ -14,12 +14,10 @@ namespace orv {
 
 class TBaseXiOV;
 class TServiceCours;
-class TServicesBaseTransactionnel;
 
 class TFractionnementServiceCours {
 public:
-    // Neither is owned. AService opens the transaction.
-    TFractionnementServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase);
+    // The service is not owned; its base is the one worked on.
     explicit TFractionnementServiceCours(TServiceCours& AService);
 
     // The service method. ANbSemainesScission counts only for a mobile course that is not
@@ -43,7 +41,7 @@ public:
     void CopierAppels(uint32_t AModele, uint32_t ACours);
 
 private:
-    TServicesBaseTransactionnel& FService;
+    TServiceCours& FService;
     TBaseXiOV& FBase;
 };
 

@@ -7,13 +7,10 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/RelationsCours.h"
 #include "model/schema/BaseXiOV.h"
-#include "model/users/CopieUtilisateur.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/engine/Diagnostics.h"
-#include "placement/model/JournalOperationsCours.h"
 #include "placement/model/ParenteCours.h"
-#include "placement/ops/OperationUtilisateur.h"
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
@@ -24,16 +21,6 @@
 namespace orv {
 
 namespace {
-
-Ref<INotifieurDebutFinOperationCours> OperationPlacement(TBaseXiOV& ABase, TypeOperationUtilisateur AOperation) {
-    return TOperationUtilisateur::SetOperation(AOperation, ABase.ObjetRequis<TXiCours>(),
-                                               ABase.ObjetRequis<TXiCopieUtilisateur>()->NumeroCopieUtilisateurConnecte(),
-                                               TypeGenreModifiant::dmUtilisateur);
-}
-
-void ExigerDroitModifierCours() {
-    if (!DroitModifierDesCours()) LeverRefus<TResultatBaseDroitsInsuffisants>();
-}
 
 // Runs AEtapes (answering a result) in a nested transaction ended by that result: rolled
 // back for an error, else committed; an exception rolls back and propagates.
@@ -95,11 +82,7 @@ bool TransitionEtatCours(TypeChangementEtatCours AChangement, TypeEtatCours AEta
     return false;
 }
 
-TPlacementServiceCours::TPlacementServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase)
-    : FService(AService), FBase(ABase) {}
-
-TPlacementServiceCours::TPlacementServiceCours(TServiceCours& AService)
-    : TPlacementServiceCours(AService, *AService.BaseOV()) {}
+TPlacementServiceCours::TPlacementServiceCours(TServiceCours& AService) : FService(AService), FBase(*AService.BaseOV()) {}
 
 // --- placing one course ---
 
@@ -110,16 +93,13 @@ void TPlacementServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint
                                                      bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement,
                                                      TypeDomaine ADomaineSelfGenantFixe,
                                                      bool ASupprimerCoursHorsFraction) {
-    const auto operation = OperationPlacement(FBase, TypeOperationUtilisateur::TO_CoursPlacement);
+    const auto operation = FService.EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPlacement);
     ANumeroCoursDest = ANumeroCours;
     ANumeroCoursHorsPlacement = 0;
     auto* cours = FBase.ObjetRequis<TXiCours>();
     FService.DansTransaction([&] {
-        {
-            TParcoursPlanning parcours(FBase);
-            if (TParenteCours(parcours).CoursEstProtege(ANumeroCours)) LeverRefus<TResultatBaseDroitsInsuffisants>();
-        }
-        ExigerDroitModifierCours();
+        FService.ExigerCoursNonProtege(ANumeroCours);
+        FService.ExigerDroitModifierCours();
         const bool forcerSurBleu = AForcerSurBleu || AForcerSurRouge;
         TypeCours c;
         cours->LireArticle(ANumeroCours, c);
@@ -152,13 +132,13 @@ void TPlacementServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint
             ANumeroCoursHorsPlacement = 0;
             ANumeroCoursDest = cours->ArticleExiste(ANumeroCours) ? ANumeroCours : 0;
         }
-        JournaliserOperationCours(TypeOperationUtilisateur::TO_CoursPlacement, 1, ANumeroCoursDest);
+        TServiceCours::Journaliser(TypeOperationUtilisateur::TO_CoursPlacement, ANumeroCoursDest);
     });
 }
 
 void TPlacementServiceCours::SupprimerCoursSepare(uint32_t ACours) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
-    TCompactageServiceCours compactage(FService, FBase);
+    TCompactageServiceCours compactage(FService);
     if (!cours->EstCoursFils(ACours)) {
         DetruireCours(FBase, ACours);
         return;
@@ -186,8 +166,6 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
                                                             TCardinalDynArray& ATableauCoursDest,
                                                             TypeOptionOperationTableau AOption) {
     (void)ANumeroMotifAnnulation;
-    ATableauCoursDest.clear();
-    const auto operation = OperationPlacement(FBase, TypeOperationUtilisateur::TO_CoursDepositionnement);
     auto* cours = FBase.ObjetRequis<TXiCours>();
     auto* parentes = FBase.ObjetRequis<TXiRelationParenteCours>();
     const auto placeIndefinie = uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie());
@@ -210,31 +188,32 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
         retenir(pose.NumCoursDansFraction != 0 ? pose.NumCoursDansFraction : pose.NumCours);
         return {};
     };
-    Ref<IEditionResultatOperationTableau> collecteur;
-    CreerResultatModificationTableauPartielle(true, collecteur);
+    TCardinalDynArray sortie;
     Ref<IResultat> resultat;
     {
         TSuspensionCompactageCours suspension;
-        resultat = ExecuterOperationTableau(collecteur, cours, ATableauCours, AOption, [&](uint32_t n) {
-            Ref<IResultat> r = DansTransactionSelonResultat(FService, [&]() -> Ref<IResultat> {
-                ExigerDroitModifierCours();
-                TypeCours c;
-                cours->LireArticle(n, c);
-                if (c.ParenteCours != TypeParenteCours::CoursPere) return deposer(n);
-                std::vector<uint32_t> fils;
-                parentes->ListerCoursFils(n, fils);
-                for (uint32_t f : fils) {
-                    const TypeCours* cf = cours->GetPointeurArticleExistant(f);
-                    if (cf->ParenteCours != TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
-                    if (cf->Compactabilite.Contient(TypeGenreCompactabilite::NonCompactable)) continue;
-                    if (Ref<IResultat> refus = deposer(f)) return refus;
-                }
-                return {};
+        resultat = FService.OperationTableauCours(
+            ATableauCours, TypeOperationUtilisateur::TO_CoursDepositionnement,
+            TypeOperationUtilisateur::TO_CoursDepositionnement, true, true, &sortie, AOption,
+            [&](uint32_t n) -> std::pair<Ref<IResultat>, uint32_t> {
+                Ref<IResultat> r = DansTransactionSelonResultat(FService, [&]() -> Ref<IResultat> {
+                    FService.ExigerDroitModifierCours();
+                    TypeCours c;
+                    cours->LireArticle(n, c);
+                    if (c.ParenteCours != TypeParenteCours::CoursPere) return deposer(n);
+                    std::vector<uint32_t> fils;
+                    parentes->ListerCoursFils(n, fils);
+                    for (uint32_t f : fils) {
+                        const TypeCours* cf = cours->GetPointeurArticleExistant(f);
+                        if (cf->ParenteCours != TypeParenteCours::CoursFils)
+                            LeverRefus<TResultatBaseContexteIncorrect>();
+                        if (cf->Compactabilite.Contient(TypeGenreCompactabilite::NonCompactable)) continue;
+                        if (Ref<IResultat> refus = deposer(f)) return refus;
+                    }
+                    return {};
+                });
+                return {r, n};
             });
-            if (!r || !r->EstErreur())
-                JournaliserOperationCours(TypeOperationUtilisateur::TO_CoursDepositionnement, 1, n);
-            return r;
-        });
     }
     // The courses worked on, each child replaced by its parent, are compacted in order.
     std::set<uint32_t> aCompacter;
@@ -243,7 +222,7 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
         const uint32_t pere = cours->EstCoursFils(n) ? parentes->GetCoursPere(n) : 0;
         aCompacter.insert(pere != 0 ? pere : n);
     }
-    TCompactageServiceCours compactage(FService, FBase);
+    TCompactageServiceCours compactage(FService);
     for (uint32_t n : aCompacter) {
         TCorrespondanceCours correspondance;
         uint32_t r = n;
@@ -260,6 +239,7 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
         if (std::find(uniques.begin(), uniques.end(), n) == uniques.end()) uniques.push_back(n);
     std::vector<uint32_t> existants;
     cours->FiltrerArticlesExistants(uniques, existants);
+    ATableauCoursDest.clear();
     for (uint32_t n : existants) ATableauCoursDest.append(n);
     return resultat;
 }
@@ -270,9 +250,7 @@ Ref<IResultat> TPlacementServiceCours::ChangerEtatTableau(TypeChangementEtatCour
                                                           const TCardinalDynArray& ATableauCours,
                                                           TCardinalDynArray* ATableauCoursDest,
                                                           TypeOptionOperationTableau AOption) {
-    if (ATableauCoursDest) ATableauCoursDest->clear();
     const TypeOperationUtilisateur type = OperationDuChangement(AChangement);
-    const auto operation = OperationPlacement(FBase, type);
     auto* cours = FBase.ObjetRequis<TXiCours>();
     auto* parentes = FBase.ObjetRequis<TXiRelationParenteCours>();
     const TypeDomaine verrouillees = FBase.ObjetRequis<TParametresTemps>()->DomaineVerrouillage();
@@ -286,14 +264,12 @@ Ref<IResultat> TPlacementServiceCours::ChangerEtatTableau(TypeChangementEtatCour
         c.Etat = nouvel;
         cours->ModifierArticle(n, c);
     };
-    std::vector<uint32_t> liste;
-    Ref<IEditionResultatOperationTableau> collecteur;
-    CreerResultatModificationTableauPartielle(placabilite, collecteur);
-    Ref<IResultat> resultat = ExecuterOperationTableau(collecteur, cours, ATableauCours, AOption, [&](uint32_t n) {
-        uint32_t resultant = n;
-        try {
+    return FService.OperationTableauCours(
+        ATableauCours, type, type, placabilite, false, ATableauCoursDest, AOption,
+        [&](uint32_t n) -> std::pair<Ref<IResultat>, uint32_t> {
+            uint32_t resultant = n;
             FService.DansTransaction([&] {
-                ExigerDroitModifierCours();
+                FService.ExigerDroitModifierCours();
                 TypeCours c;
                 cours->LireArticle(n, c);
                 if ((c.DomainePotentiel - verrouillees).EstVide()) LeverRefus<TResultatBaseModificationHorsDomaine>();
@@ -307,21 +283,10 @@ Ref<IResultat> TPlacementServiceCours::ChangerEtatTableau(TypeChangementEtatCour
                     if (c.ParenteCours == TypeParenteCours::CoursFils)
                         MettreAJourEtatPere(FBase, parentes->GetCoursPere(n));
                 }
-                if (placabilite) TCompactageServiceCours(FService, FBase).CompacterFamilleCours(n, resultant);
+                if (placabilite) resultant = TCompactageServiceCours(FService).CompacterFamilleCours(n);
             });
-        } catch (...) {
-            liste.push_back(n);
-            throw;
-        }
-        liste.push_back(resultant);
-        JournaliserOperationCours(type, 1, n);
-    });
-    if (ATableauCoursDest) {
-        std::vector<uint32_t> existants;
-        cours->FiltrerArticlesExistants(liste, existants);
-        for (uint32_t n : existants) ATableauCoursDest->append(n);
-    }
-    return resultat;
+            return {nullptr, resultant};
+        });
 }
 
 // --- swapping two courses ---
@@ -329,7 +294,7 @@ Ref<IResultat> TPlacementServiceCours::ChangerEtatTableau(TypeChangementEtatCour
 void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1,
                                       TypeDomaine ADomaine2, bool ALeVerrouillageEstActif,
                                       uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2) {
-    const auto operation = OperationPlacement(FBase, TypeOperationUtilisateur::TO_CoursDroitsAcces);
+    const auto operation = FService.EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
     ANumeroCoursPermuter1 = 0;
     ANumeroCoursPermuter2 = 0;
     auto* cours = FBase.ObjetRequis<TXiCours>();
@@ -347,7 +312,7 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
     TypeDomaine w2 = ADomaine2 * c2.DomaineCours - verrouillees;
     if (w1.NombreSemaines() > 1 || w2.NombreSemaines() > 1) w1 = w2 = w1 * w2;
     if (w1.EstVide() || w2.EstVide()) LeverRefus<TResultatBaseContexteIncorrect>();
-    TCompactageServiceCours compactage(FService, FBase);
+    TCompactageServiceCours compactage(FService);
     FService.DansTransaction([&] {
         uint32_t x1 = 0, x2 = 0;
         {
@@ -379,8 +344,8 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
         }
         compactage.CompacterFamilleCours(x1, ANumeroCoursPermuter1);
         compactage.CompacterFamilleCours(x2, ANumeroCoursPermuter2);
-        JournaliserOperationCours(TypeOperationUtilisateur::TO_CoursDroitsAcces, 1, ANumeroCours);
-        JournaliserOperationCours(TypeOperationUtilisateur::TO_CoursDroitsAcces, 1, ANumeroCours2);
+        TServiceCours::Journaliser(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours);
+        TServiceCours::Journaliser(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours2);
     });
 }
 

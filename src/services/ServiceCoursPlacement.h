@@ -16,7 +16,6 @@ namespace orv {
 
 class TBaseXiOV;
 class TServiceCours;
-class TServicesBaseTransactionnel;
 
 // The state changes of a child or simple course under the placeability and lock methods.
 enum class TypeChangementEtatCours : uint8_t {
@@ -31,8 +30,7 @@ bool TransitionEtatCours(TypeChangementEtatCours AChangement, TypeEtatCours AEta
 
 class TPlacementServiceCours {
 public:
-    // Neither is owned. AService opens the nested transactions.
-    TPlacementServiceCours(TServicesBaseTransactionnel& AService, TBaseXiOV& ABase);
+    // The service is not owned; its base is the one worked on.
     explicit TPlacementServiceCours(TServiceCours& AService);
 
     // Refusals: TResultatBaseDroitsInsuffisants (protected course, no right), then
@@ -81,7 +79,7 @@ private:
     // Moves a course from the weeks A to the weeks B (nothing when equal).
     void DeplacerSemaines(uint32_t ACours, TypeDomaine A, TypeDomaine B);
 
-    TServicesBaseTransactionnel& FService;
+    TServiceCours& FService;
     TBaseXiOV& FBase;
 };
 
