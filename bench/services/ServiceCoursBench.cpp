@@ -62,8 +62,8 @@ void EvaluerToutesPlaces(TPosteServiceCoursBanc& AP, uint32_t ACours) {
     TValPlaces valeurs(nb);
     TDiagnostics diagnostics(nb, AP.P.Base.get());
     TypeResultatEvaluationCours r;
-    EvaluerPlacesCours(*AP.P.Base, ACours, cDomainePlein, &valeurs, &diagnostics, false, true, false, false, {}, {},
-                       r);
+    EvaluerPlacesCours(*AP.P.Base, ACours, cDomainePlein, &valeurs, &diagnostics, false, true, false, false,
+                       {}, {}, r);
     benchmark::DoNotOptimize(valeurs.DomaineImpossible(0));
 }
 
@@ -76,12 +76,13 @@ void BM_ServiceCours_ModifierPlaceSurDomaine(benchmark::State& state) {
                        meilleure);
     TypeDomaine semaines;
     for (int s : meilleure.Domaine.ToDynArray())
-        if (semaines.NombreSemaines() * 2 < meilleure.Domaine.NombreSemaines()) semaines.AjouterSemaine(unsigned(s));
+        if (semaines.NombreSemaines() * 2 < meilleure.Domaine.NombreSemaines())
+            semaines.AjouterSemaine(unsigned(s));
     for (auto _ : state) {
         Ref<ITransactionBase> t = p.Ouvrir();
         uint32_t dest = 0, hors = 0;
-        p.Service->ModifierPlaceSurDomaine(cours, dest, hors, meilleure.Place, Pose, semaines, false, false, false,
-                                           false, cDomainePlein, TypeDomaine(), false);
+        p.Service->ModifierPlaceSurDomaine(cours, dest, hors, meilleure.Place, Pose, semaines, false, false,
+                                           false, false, cDomainePlein, TypeDomaine(), false);
         state.PauseTiming();
         t->Annuler();
         state.ResumeTiming();
@@ -101,7 +102,8 @@ void BM_ServiceCours_DepositionnerTableau1000(benchmark::State& state) {
     TCardinalDynArray cours;
     for (uint32_t n : p.P.Cours) {
         const TypeCours* c = p.Cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
-        if (c && c->ParenteCours == TypeParenteCours::CoursSimple && c->Etat == Pose && c->DomaineCours.NombreSemaines() > 2)
+        if (c && c->ParenteCours == TypeParenteCours::CoursSimple && c->Etat == Pose &&
+            c->DomaineCours.NombreSemaines() > 2)
             cours.append(n);
         if (cours.size() == 1000) break;
     }
@@ -110,8 +112,8 @@ void BM_ServiceCours_DepositionnerTableau1000(benchmark::State& state) {
     for (auto _ : state) {
         Ref<ITransactionBase> t = p.Ouvrir();
         TCardinalDynArray dest;
-        benchmark::DoNotOptimize(p.Service->DepositionnerTableau(cours, false, traitement, 0, dest,
-                                                                 TypeOptionOperationTableau::OOT_ContinuerSiErreur));
+        benchmark::DoNotOptimize(p.Service->DepositionnerTableau(
+            cours, false, traitement, 0, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur));
         state.PauseTiming();
         t->Annuler();
         state.ResumeTiming();
@@ -160,7 +162,9 @@ void BancCompacterFamille(benchmark::State& state, bool AAlike) {
         state.ResumeTiming();
     }
 }
-void BM_ServiceCours_CompacterFamilleCours100Alike(benchmark::State& state) { BancCompacterFamille(state, true); }
+void BM_ServiceCours_CompacterFamilleCours100Alike(benchmark::State& state) {
+    BancCompacterFamille(state, true);
+}
 BENCHMARK(BM_ServiceCours_CompacterFamilleCours100Alike)->Unit(benchmark::kMillisecond);
 void BM_ServiceCours_CompacterFamilleCours100Distincts(benchmark::State& state) {
     BancCompacterFamille(state, false);

@@ -71,7 +71,8 @@ void SupprimerDependancesArticle(TBaseXiOV& ABase, TXiClientServeur_* ATable, ui
 
 }  // namespace
 
-TypeEnsembleCompactabilite ComparerCoursCompactage(TBaseXiOV& ABase, uint32_t A, uint32_t B, uint16_t ACriteres) {
+TypeEnsembleCompactabilite ComparerCoursCompactage(TBaseXiOV& ABase, uint32_t A, uint32_t B,
+                                                   uint16_t ACriteres) {
     TParcoursPlanning parcours(ABase);
     TParenteCours parente(parcours);
     const uint32_t niveaux = parente.ComparerCours(A, B, ACriteres);
@@ -89,13 +90,14 @@ void DetruireCours(TBaseXiOV& ABase, uint32_t ACours) {
     cours->SupprimerArticle(ACours);
 }
 
-TCompactageServiceCours::TCompactageServiceCours(TServiceCours& AService) : FService(AService), FBase(*AService.BaseOV()) {}
+TCompactageServiceCours::TCompactageServiceCours(TServiceCours& AService)
+    : FService(AService), FBase(*AService.BaseOV()) {}
 
 // --- the service methods ---
 
 Ref<IResultat> TCompactageServiceCours::CompacterTableau(const TCardinalDynArray& ATableauCours,
-                                                  TCardinalDynArray& ATableauCoursDest,
-                                                  TypeOptionOperationTableau AOption) {
+                                                         TCardinalDynArray& ATableauCoursDest,
+                                                         TypeOptionOperationTableau AOption) {
     ATableauCoursDest.clear();
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const Ref<INotifieurDebutFinOperationCours> operation =
@@ -140,7 +142,8 @@ Ref<IResultat> TCompactageServiceCours::MettreAJourCompactabilite(uint32_t ANume
                                              TypeGenreCompactabilite::NonEvaluable};
     while (liste.size() > 1) {
         for (size_t i = 1; i < liste.size() && !(acc == complet); ++i)
-            AjouterCompactabilite(acc, ComparerCoursCompactage(FBase, liste[0], liste[i], cCriteresCompactageProprietes));
+            AjouterCompactabilite(
+                acc, ComparerCoursCompactage(FBase, liste[0], liste[i], cCriteresCompactageProprietes));
         liste.erase(liste.begin());
     }
     std::vector<uint32_t> famille = FilsDuCours(FBase, pere);
@@ -156,7 +159,8 @@ Ref<IResultat> TCompactageServiceCours::MettreAJourCompactabilite(uint32_t ANume
 
 // --- families ---
 
-void TCompactageServiceCours::CompacterFamilleCours(uint32_t n, uint32_t& AResultat, TCorrespondanceCours* ACorrespondance) {
+void TCompactageServiceCours::CompacterFamilleCours(uint32_t n, uint32_t& AResultat,
+                                                    TCorrespondanceCours* ACorrespondance) {
     AResultat = n;
     if (ACorrespondance) ACorrespondance->clear();
     auto* cours = FBase.ObjetRequis<TXiCours>();
@@ -232,7 +236,8 @@ void TCompactageServiceCours::CompacterFamilleCours(uint32_t n, uint32_t& AResul
             p.DomainePotentiel = r0.DomainePotentiel;
             p.NombreSemaines = r0.NombreSemaines;
             if (p.Etat == APoser || p.Etat == NonPlacable) p.Etat = r0.Etat;
-            if (p.Etat == EnEchec && p.RaisonEchec == TypeRaisonEchec::Indetermine) p.RaisonEchec = r0.RaisonEchec;
+            if (p.Etat == EnEchec && p.RaisonEchec == TypeRaisonEchec::Indetermine)
+                p.RaisonEchec = r0.RaisonEchec;
             p.ParenteCours = TypeParenteCours::CoursSimple;
             p.Compactabilite = TypeEnsembleCompactabilite();
             CumulerFamilles(p, r0);
@@ -255,7 +260,7 @@ void TCompactageServiceCours::CompacterFamilleCours(uint32_t n, uint32_t& AResul
 }
 
 bool TCompactageServiceCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_t& AResultat,
-                                          TypeEnsembleCompactabilite& AComparaison) {
+                                                 TypeEnsembleCompactabilite& AComparaison) {
     AResultat = 0;
     AComparaison = ComparerCoursCompactage(FBase, A, B, cCriteresCompactageTous);
     if (!AComparaison.EstVide()) return false;
@@ -279,8 +284,9 @@ bool TCompactageServiceCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_
             TypeCours ra = *cours->GetPointeurArticleExistant(a);
             if (ra.Etat == APoser && rb.Etat == EnEchec) {
                 TypeResultatPose pose;
-                a = PoserCours(FBase, a, EnEchec, uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()),
-                               pose, true, false, cDomainePlein, false, ra.DomainePotentiel);
+                a = PoserCours(FBase, a, EnEchec,
+                               uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()), pose, true,
+                               false, cDomainePlein, false, ra.DomainePotentiel);
                 ra = *cours->GetPointeurArticleExistant(a);
             }
             ra.DomaineCours = ra.DomaineCours + rb.DomaineCours;
@@ -289,7 +295,8 @@ bool TCompactageServiceCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_
             ra.EffectifCours = std::max(ra.EffectifCours, rb.EffectifCours);
             ra.AppelOblig = ra.AppelOblig || rb.AppelOblig;
             if (EtatCoursVerrouille(rb0.Etat) && ra.Etat != Impose) ra.Etat = rb0.Etat;
-            if (ra.Etat == EnEchec && ra.RaisonEchec == TypeRaisonEchec::Indetermine) ra.RaisonEchec = rb.RaisonEchec;
+            if (ra.Etat == EnEchec && ra.RaisonEchec == TypeRaisonEchec::Indetermine)
+                ra.RaisonEchec = rb.RaisonEchec;
             CumulerFamilles(ra, rb);
             cours->ModifierArticle(a, ra);
             TParcoursPlanning parcours(FBase);
@@ -350,7 +357,8 @@ void TCompactageServiceCours::CumulerCoursFilsDansPere(uint32_t AFils, bool APre
     p.EffectifCours = std::max(p.EffectifCours, fils.EffectifCours);
     p.Etat = EtatCoursDominant(p.Etat, fils.Etat);
     p.Place = FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie();
-    if (fils.Etat == EnEchec && p.RaisonEchec == TypeRaisonEchec::Indetermine) p.RaisonEchec = fils.RaisonEchec;
+    if (fils.Etat == EnEchec && p.RaisonEchec == TypeRaisonEchec::Indetermine)
+        p.RaisonEchec = fils.RaisonEchec;
     p.DomainePotentiel = p.DomainePotentiel + fils.DomainePotentiel;
     p.DomaineCours = p.DomaineCours + fils.DomaineCours;
     p.NombreSemaines += fils.NombreSemaines;
@@ -365,8 +373,8 @@ void TCompactageServiceCours::SupprimerCoursFils(uint32_t AFils) {
     TSuspensionCompactageCours suspension;
     TypeResultatPose pose;
     const uint32_t restant =
-        PoserCours(FBase, AFils, APoser, uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()), pose,
-                   true, false, cDomainePlein, false, f->DomainePotentiel);
+        PoserCours(FBase, AFils, APoser, uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()),
+                   pose, true, false, cDomainePlein, false, f->DomainePotentiel);
     DetruireCours(FBase, restant != 0 ? restant : AFils);
 }
 
@@ -387,7 +395,8 @@ void TCompactageServiceCours::TransfererRelationsCours(uint32_t B, uint32_t A) {
 void TCompactageServiceCours::TransfererRelationCours(uint32_t ARelation, uint32_t A) {
     auto* relations = FBase.ObjetRequis<TXiRelationCours>();
     const TypeRelationCours r = *relations->GetPointeurArticleExistant(ARelation);
-    const TypeCours* c = FBase.ObjetRequis<TXiCours>()->GetPointeurArticle(r.NumeroCours, TModeArticleAbsent::Nul);
+    const TypeCours* c =
+        FBase.ObjetRequis<TXiCours>()->GetPointeurArticle(r.NumeroCours, TModeArticleAbsent::Nul);
     if (!c || c->ParenteCours != TypeParenteCours::CoursFils || c->CoursMobile)
         LeverRefus<TResultatBaseContexteIncorrect>();
     FusionnerRelationCours(ARelation, A);
@@ -428,7 +437,8 @@ void TCompactageServiceCours::TransfererLiensReservationSalles(uint32_t B, uint3
         const std::vector<uint32_t> liensR = liens->GetRelationsDeRelationCours(r);
         if (liensR.empty()) continue;
         std::vector<uint32_t> cibles;
-        relations->ListerRelationsRessourceCours(relations->GetPointeurArticleExistant(r)->NumeroRessource, A, cibles);
+        relations->ListerRelationsRessourceCours(relations->GetPointeurArticleExistant(r)->NumeroRessource, A,
+                                                 cibles);
         if (cibles.empty()) continue;
         const uint32_t cible = *std::min_element(cibles.begin(), cibles.end());
         for (uint32_t l : liensR) {

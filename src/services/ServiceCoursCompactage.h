@@ -26,7 +26,8 @@ inline constexpr uint16_t cCriteresCompactageProprietes = 26367;
 
 // What keeps A and B from merging under ACriteres; empty when they are alike (or when
 // either does not exist).
-TypeEnsembleCompactabilite ComparerCoursCompactage(TBaseXiOV& ABase, uint32_t A, uint32_t B, uint16_t ACriteres);
+TypeEnsembleCompactabilite ComparerCoursCompactage(TBaseXiOV& ABase, uint32_t A, uint32_t B,
+                                                   uint16_t ACriteres);
 
 // Deletes a course with the records that cannot live without it (its resource relations
 // and their booking links, parenthood, roll calls, curricula and family relations...);
@@ -53,15 +54,16 @@ public:
 
     // Compacts the family of each course that exists, in its own transaction; the out
     // array gets the surviving courses in input order. The array result of the service.
-    Ref<IResultat> CompacterTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest,
-                                    TypeOptionOperationTableau AOption);
+    Ref<IResultat> CompacterTableau(const TCardinalDynArray& ATableauCours,
+                                    TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption);
     // Records on a family why it cannot be compacted; a simple course is left alone. No
     // transaction of its own; the result is always nil.
     Ref<IResultat> MettreAJourCompactabilite(uint32_t ANumeroCours);
 
     // AResultat: the course that carries n afterwards (n itself when nothing happened, when
     // n does not exist, or while compaction is suspended).
-    void CompacterFamilleCours(uint32_t n, uint32_t& AResultat, TCorrespondanceCours* ACorrespondance = nullptr);
+    void CompacterFamilleCours(uint32_t n, uint32_t& AResultat,
+                               TCorrespondanceCours* ACorrespondance = nullptr);
     uint32_t CompacterFamilleCours(uint32_t n) {
         uint32_t r = n;
         CompacterFamilleCours(n, r);
@@ -69,7 +71,8 @@ public:
     }
     // Merges B into A when they are alike. Runs in a nested transaction of its own: a pair
     // that fails part-way leaves nothing behind and answers False.
-    bool CompacterDeuxCours(uint32_t A, uint32_t B, uint32_t& AResultat, TypeEnsembleCompactabilite& AComparaison);
+    bool CompacterDeuxCours(uint32_t A, uint32_t B, uint32_t& AResultat,
+                            TypeEnsembleCompactabilite& AComparaison);
 
     // Raise TResultatBaseContexteIncorrect for a course of the wrong kind.
     void RecalculerCoursPere(uint32_t APere);

@@ -14,15 +14,17 @@
 #include "placement/model/ParenteCours.h"
 #include "placement/ops/OperationUtilisateur.h"
 #include "services/ResultatBaseOV.h"
-#include "services/ServiceCoursCompactage.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceCoursCompactage.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
 
 namespace {
 
-bool EstMobileNonPlace(const TypeCours& C) { return C.CoursMobile && !EtatCoursPlace(C.Etat); }
+bool EstMobileNonPlace(const TypeCours& C) {
+    return C.CoursMobile && !EtatCoursPlace(C.Etat);
+}
 
 void SupprimerRelationsCursusEtFamillesDuCours(TBaseXiOV& ABase, uint32_t ACours) {
     auto* cursus = ABase.ObjetRequis<TXiRelationCoursCursus>();
@@ -34,11 +36,13 @@ void SupprimerRelationsCursusEtFamillesDuCours(TBaseXiOV& ABase, uint32_t ACours
 
 }  // namespace
 
-TFractionnementServiceCours::TFractionnementServiceCours(TServiceCours& AService) : FService(AService), FBase(*AService.BaseOV()) {}
+TFractionnementServiceCours::TFractionnementServiceCours(TServiceCours& AService)
+    : FService(AService), FBase(*AService.BaseOV()) {}
 
 Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
-                                                 int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
-                                                 uint32_t& ANumeroCoursHorsFraction) {
+                                                        int32_t ANbSemainesScission,
+                                                        uint32_t& ANumeroCoursDansFraction,
+                                                        uint32_t& ANumeroCoursHorsFraction) {
     ANumeroCoursDansFraction = 0;
     ANumeroCoursHorsFraction = 0;
     auto* cours = FBase.ObjetRequis<TXiCours>();
@@ -89,7 +93,8 @@ Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, T
     }
 }
 
-Ref<IResultat> TFractionnementServiceCours::VerifierFractionnement(uint32_t ANumeroCours, TypeDomaine S, int32_t N) {
+Ref<IResultat> TFractionnementServiceCours::VerifierFractionnement(uint32_t ANumeroCours, TypeDomaine S,
+                                                                   int32_t N) {
     TypeCours c;
     FBase.ObjetRequis<TXiCours>()->LireArticle(ANumeroCours, c);
     const TypeDomaine x = EstMobileNonPlace(c) ? c.DomainePotentiel : c.DomaineCours;
@@ -102,8 +107,9 @@ Ref<IResultat> TFractionnementServiceCours::VerifierFractionnement(uint32_t ANum
     return NouveauResultat<TResultatBaseFractionnementImpossible>();
 }
 
-Ref<IResultat> TFractionnementServiceCours::FractionnerCours(uint32_t ANumeroCours, TypeDomaine& S, int32_t& N,
-                                                      uint32_t& ADansFraction, uint32_t& AHorsFraction) {
+Ref<IResultat> TFractionnementServiceCours::FractionnerCours(uint32_t ANumeroCours, TypeDomaine& S,
+                                                             int32_t& N, uint32_t& ADansFraction,
+                                                             uint32_t& AHorsFraction) {
     if (Ref<IResultat> refus = VerifierFractionnement(ANumeroCours, S, N)) {
         ADansFraction = ANumeroCours;
         AHorsFraction = 0;
@@ -122,8 +128,8 @@ Ref<IResultat> TFractionnementServiceCours::FractionnerCours(uint32_t ANumeroCou
         c.ParenteCours = TypeParenteCours::CoursPere;
         cours->ModifierArticle(ANumeroCours, c);
         AHorsFraction = CreerCopieFils(ANumeroCours, ANumeroCours, avant, x, m);
-        ADansFraction =
-            CreerCopieFils(ANumeroCours, ANumeroCours, avant, avant.DomainePotentiel - x, avant.NombreSemaines - m);
+        ADansFraction = CreerCopieFils(ANumeroCours, ANumeroCours, avant, avant.DomainePotentiel - x,
+                                       avant.NombreSemaines - m);
         // The parent keeps neither curricula nor course families: its children carry them.
         SupprimerRelationsCursusEtFamillesDuCours(FBase, ANumeroCours);
     } else {
@@ -142,8 +148,8 @@ Ref<IResultat> TFractionnementServiceCours::FractionnerCours(uint32_t ANumeroCou
     return {};
 }
 
-uint32_t TFractionnementServiceCours::CreerCopieFils(uint32_t AModele, uint32_t APere, const TypeCours& APereAvant,
-                                              TypeDomaine D, int32_t m) {
+uint32_t TFractionnementServiceCours::CreerCopieFils(uint32_t AModele, uint32_t APere,
+                                                     const TypeCours& APereAvant, TypeDomaine D, int32_t m) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     TypeCours r;
     cours->LireArticle(AModele, r);
@@ -208,7 +214,8 @@ void TFractionnementServiceCours::ReduireCours(uint32_t ANumeroCours, int32_t m,
     cours->LireArticle(ANumeroCours, c);
     if (c.Fractionnement != TypeGenreFractionnement::Superposable) {
         TParcoursPlanning parcours(FBase);
-        c.DomainePotentiel = c.DomainePotentiel - TParenteCours(parcours).DomaineCoursFreresPlaces(ANumeroCours);
+        c.DomainePotentiel =
+            c.DomainePotentiel - TParenteCours(parcours).DomaineCoursFreresPlaces(ANumeroCours);
     }
     c.NombreSemaines -= m;
     c.DomaineCours = c.DomaineCours - D;

@@ -24,17 +24,19 @@ public:
     // placed. Raises TResultatBaseContexteIncorrect for a parent, TResultatBaseModification-
     // HorsDomaine when the weeks miss the course; answers TResultatBaseFractionnementImpossible
     // (rolled back, both outputs 0) when a side would be left without occurrences or weeks.
-    Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission, int32_t ANbSemainesScission,
-                               uint32_t& ANumeroCoursDansFraction, uint32_t& ANumeroCoursHorsFraction);
+    Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
+                               int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
+                               uint32_t& ANumeroCoursHorsFraction);
 
     // Nil when the course may be split on S with N occurrences in the fraction.
     Ref<IResultat> VerifierFractionnement(uint32_t ANumeroCours, TypeDomaine S, int32_t N);
     // The split itself; S and N lose what was split off.
-    Ref<IResultat> FractionnerCours(uint32_t ANumeroCours, TypeDomaine& S, int32_t& N, uint32_t& ADansFraction,
-                                    uint32_t& AHorsFraction);
+    Ref<IResultat> FractionnerCours(uint32_t ANumeroCours, TypeDomaine& S, int32_t& N,
+                                    uint32_t& ADansFraction, uint32_t& AHorsFraction);
     // A new child of APere made from AModele without the weeks D and with m occurrences
     // fewer; APereAvant is the parent's record before the split began.
-    uint32_t CreerCopieFils(uint32_t AModele, uint32_t APere, const TypeCours& APereAvant, TypeDomaine D, int32_t m);
+    uint32_t CreerCopieFils(uint32_t AModele, uint32_t APere, const TypeCours& APereAvant, TypeDomaine D,
+                            int32_t m);
     // The child keeps m occurrences fewer and loses the weeks D.
     void ReduireCours(uint32_t ANumeroCours, int32_t m, TypeDomaine D);
     void CopierRelationsCursus(uint32_t AModele, uint32_t ACours);

@@ -14,8 +14,8 @@
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
-#include "services/ServiceCoursCompactage.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceCoursCompactage.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -44,18 +44,23 @@ Ref<IResultat> DansTransactionSelonResultat(TServicesBaseTransactionnel& AServic
 
 TypeOperationUtilisateur OperationDuChangement(TypeChangementEtatCours AChangement) {
     switch (AChangement) {
-        case TypeChangementEtatCours::RendreNonPlacable: return TypeOperationUtilisateur::TO_CoursRenduNonPlacable;
-        case TypeChangementEtatCours::RendrePlacable: return TypeOperationUtilisateur::TO_CoursRenduPlacable;
+        case TypeChangementEtatCours::RendreNonPlacable:
+            return TypeOperationUtilisateur::TO_CoursRenduNonPlacable;
+        case TypeChangementEtatCours::RendrePlacable:
+            return TypeOperationUtilisateur::TO_CoursRenduPlacable;
         case TypeChangementEtatCours::Verrouiller:
-        case TypeChangementEtatCours::VerrouillerJaune: return TypeOperationUtilisateur::TO_CoursVerrouillage;
-        case TypeChangementEtatCours::Deverrouiller: break;
+        case TypeChangementEtatCours::VerrouillerJaune:
+            return TypeOperationUtilisateur::TO_CoursVerrouillage;
+        case TypeChangementEtatCours::Deverrouiller:
+            break;
     }
     return TypeOperationUtilisateur::TO_CoursDeverrouillage;
 }
 
 }  // namespace
 
-bool TransitionEtatCours(TypeChangementEtatCours AChangement, TypeEtatCours AEtat, TypeEtatCours& ANouvelEtat) {
+bool TransitionEtatCours(TypeChangementEtatCours AChangement, TypeEtatCours AEtat,
+                         TypeEtatCours& ANouvelEtat) {
     using C = TypeChangementEtatCours;
     switch (AChangement) {
         case C::RendreNonPlacable:
@@ -82,17 +87,16 @@ bool TransitionEtatCours(TypeChangementEtatCours AChangement, TypeEtatCours AEta
     return false;
 }
 
-TPlacementServiceCours::TPlacementServiceCours(TServiceCours& AService) : FService(AService), FBase(*AService.BaseOV()) {}
+TPlacementServiceCours::TPlacementServiceCours(TServiceCours& AService)
+    : FService(AService), FBase(*AService.BaseOV()) {}
 
 // --- placing one course ---
 
-void TPlacementServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest,
-                                                     uint32_t& ANumeroCoursHorsPlacement, int32_t APlace,
-                                                     TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu,
-                                                     bool AForcerSurRouge, bool APlacementSurJourFerie,
-                                                     bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement,
-                                                     TypeDomaine ADomaineSelfGenantFixe,
-                                                     bool ASupprimerCoursHorsFraction) {
+void TPlacementServiceCours::ModifierPlaceSurDomaine(
+    uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t& ANumeroCoursHorsPlacement, int32_t APlace,
+    TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu, bool AForcerSurRouge,
+    bool APlacementSurJourFerie, bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement,
+    TypeDomaine ADomaineSelfGenantFixe, bool ASupprimerCoursHorsFraction) {
     const auto operation = FService.EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPlacement);
     ANumeroCoursDest = ANumeroCours;
     ANumeroCoursHorsPlacement = 0;
@@ -112,7 +116,8 @@ void TPlacementServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint
             TDiagnostics diagnostics(nbPlaces, &FBase);
             TypeResultatEvaluationCours evaluation;
             EvaluerPlacesCours(FBase, ANumeroCours, cDomainePlein, &valeurs, &diagnostics, false, true,
-                               APlacementSurJourFerie, ALeVerrouillageEstActif, ADomaineSelfGenantFixe, {}, evaluation);
+                               APlacementSurJourFerie, ALeVerrouillageEstActif, ADomaineSelfGenantFixe, {},
+                               evaluation);
             const auto place = uint32_t(APlace);
             // Forcing on blue overrides every objection but blocking courses and holidays.
             const TypeDomaine interdit =
@@ -171,7 +176,8 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
     const auto placeIndefinie = uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie());
     std::vector<uint32_t> resultants;
     const auto retenir = [&](uint32_t n) {
-        if (n != 0 && std::find(resultants.begin(), resultants.end(), n) == resultants.end()) resultants.push_back(n);
+        if (n != 0 && std::find(resultants.begin(), resultants.end(), n) == resultants.end())
+            resultants.push_back(n);
     };
     // One child or simple course; a placed course outside the treated weeks answers its refusal.
     const auto deposer = [&](uint32_t n) -> Ref<IResultat> {
@@ -181,10 +187,11 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
         if (c.Etat != EnEchec && c.DomaineCours.EstDisjoint(ADomaineTraitement))
             return NouveauResultat<TResultatBaseModificationHorsDomaine>();
         // A failed course goes back whatever the treated weeks.
-        const TypeDomaine domaine = c.Etat == EnEchec ? ADomaineTraitement + c.DomainePotentiel : ADomaineTraitement;
+        const TypeDomaine domaine =
+            c.Etat == EnEchec ? ADomaineTraitement + c.DomainePotentiel : ADomaineTraitement;
         TypeResultatPose pose;
-        PoserCoursDetaille(FBase, n, APoser, placeIndefinie, domaine, {}, ALeVerrouillageEstActif, domaine, false, true,
-                           {}, pose);
+        PoserCoursDetaille(FBase, n, APoser, placeIndefinie, domaine, {}, ALeVerrouillageEstActif, domaine,
+                           false, true, {}, pose);
         retenir(pose.NumCoursDansFraction != 0 ? pose.NumCoursDansFraction : pose.NumCours);
         return {};
     };
@@ -260,7 +267,8 @@ Ref<IResultat> TPlacementServiceCours::ChangerEtatTableau(TypeChangementEtatCour
         TypeCours c = *cours->GetPointeurArticleExistant(n);
         if (c.ParenteCours == TypeParenteCours::CoursPere) LeverRefus<TResultatBaseContexteIncorrect>();
         TypeEtatCours nouvel = c.Etat;
-        if (!TransitionEtatCours(AChangement, c.Etat, nouvel)) LeverRefus<TResultatBaseModificationElementImpossible>();
+        if (!TransitionEtatCours(AChangement, c.Etat, nouvel))
+            LeverRefus<TResultatBaseModificationElementImpossible>();
         c.Etat = nouvel;
         cours->ModifierArticle(n, c);
     };
@@ -272,7 +280,8 @@ Ref<IResultat> TPlacementServiceCours::ChangerEtatTableau(TypeChangementEtatCour
                 FService.ExigerDroitModifierCours();
                 TypeCours c;
                 cours->LireArticle(n, c);
-                if ((c.DomainePotentiel - verrouillees).EstVide()) LeverRefus<TResultatBaseModificationHorsDomaine>();
+                if ((c.DomainePotentiel - verrouillees).EstVide())
+                    LeverRefus<TResultatBaseModificationHorsDomaine>();
                 if (c.ParenteCours == TypeParenteCours::CoursPere) {
                     std::vector<uint32_t> fils;
                     parentes->ListerCoursFils(n, fils);
@@ -304,7 +313,8 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
     cours->LireArticle(ANumeroCours, c1);
     cours->LireArticle(ANumeroCours2, c2);
     for (const TypeCours* c : {&c1, &c2})
-        if (c->Place == placeIndefinie || !EtatCoursPlace(c->Etat)) LeverRefus<TResultatBaseContexteIncorrect>();
+        if (c->Place == placeIndefinie || !EtatCoursPlace(c->Etat))
+            LeverRefus<TResultatBaseContexteIncorrect>();
     if (ALeVerrouillageEstActif && (c1.Etat == Impose || c2.Etat == Impose))
         LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
     const TypeDomaine verrouillees = temps.DomaineVerrouillage();
@@ -319,11 +329,13 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
             TSuspensionCompactageCours suspension;
             const auto deposer = [&](uint32_t n, TypeDomaine w) {
                 TypeResultatPose pose;
-                const uint32_t x = PoserCours(FBase, n, APoser, uint32_t(placeIndefinie), pose, true, true, w, false, w);
+                const uint32_t x =
+                    PoserCours(FBase, n, APoser, uint32_t(placeIndefinie), pose, true, true, w, false, w);
                 const uint32_t depose = pose.NumCoursPose != 0 ? pose.NumCoursPose : x;
                 if (cours->EstCoursPlace(depose)) LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
                 if (cours->EstCoursFils(depose))
-                    compactage.RecalculerCoursPere(FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(depose));
+                    compactage.RecalculerCoursPere(
+                        FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(depose));
                 return depose;
             };
             x1 = deposer(ANumeroCours, w1);
@@ -334,7 +346,8 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
             }
             const auto poser = [&](uint32_t x, TypeEtatCours AEtat, int32_t APlace, TypeDomaine w) {
                 TypeResultatPose pose;
-                const uint32_t p = PoserCours(FBase, x, AEtat, uint32_t(APlace), pose, true, true, w, false, w);
+                const uint32_t p =
+                    PoserCours(FBase, x, AEtat, uint32_t(APlace), pose, true, true, w, false, w);
                 const uint32_t pose_ = pose.NumCoursPose != 0 ? pose.NumCoursPose : p;
                 if (!cours->EstCoursPlace(pose_)) LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
                 return pose_;
@@ -364,7 +377,8 @@ void TPlacementServiceCours::DeplacerSemaines(uint32_t ACours, TypeDomaine A, Ty
     } else if (c.DomainePotentiel.EstDisjoint(B)) {
         uint32_t cible = ACours;
         if (c.ParenteCours == TypeParenteCours::CoursFils)
-            if (const uint32_t pere = FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(ACours)) cible = pere;
+            if (const uint32_t pere = FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(ACours))
+                cible = pere;
         TypeCours p;
         cours->LireArticle(cible, p);
         p.DomainePotentiel = (p.DomainePotentiel - A) + B;

@@ -26,7 +26,8 @@ enum class TypeChangementEtatCours : uint8_t {
     Deverrouiller
 };
 // The state the course goes to; False when the change is refused from AEtat.
-bool TransitionEtatCours(TypeChangementEtatCours AChangement, TypeEtatCours AEtat, TypeEtatCours& ANouvelEtat);
+bool TransitionEtatCours(TypeChangementEtatCours AChangement, TypeEtatCours AEtat,
+                         TypeEtatCours& ANouvelEtat);
 
 class TPlacementServiceCours {
 public:
@@ -44,32 +45,41 @@ public:
                                  bool ASupprimerCoursHorsFraction);
     Ref<IResultat> DepositionnerTableau(const TCardinalDynArray& ATableauCours, bool ALeVerrouillageEstActif,
                                         TypeDomaine ADomaineTraitement, uint32_t ANumeroMotifAnnulation,
-                                        TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption);
+                                        TCardinalDynArray& ATableauCoursDest,
+                                        TypeOptionOperationTableau AOption);
     // ATableauCoursDest: the compacted courses (placeability changes only; may be nil).
-    Ref<IResultat> ChangerEtatTableau(TypeChangementEtatCours AChangement, const TCardinalDynArray& ATableauCours,
-                                      TCardinalDynArray* ATableauCoursDest, TypeOptionOperationTableau AOption);
+    Ref<IResultat> ChangerEtatTableau(TypeChangementEtatCours AChangement,
+                                      const TCardinalDynArray& ATableauCours,
+                                      TCardinalDynArray* ATableauCoursDest,
+                                      TypeOptionOperationTableau AOption);
     Ref<IResultat> RendreNonPlacableTableau(const TCardinalDynArray& ATableauCours,
-                                            TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
-        return ChangerEtatTableau(TypeChangementEtatCours::RendreNonPlacable, ATableauCours, &ATableauCoursDest,
+                                            TCardinalDynArray& ATableauCoursDest,
+                                            TypeOptionOperationTableau AOption) {
+        return ChangerEtatTableau(TypeChangementEtatCours::RendreNonPlacable, ATableauCours,
+                                  &ATableauCoursDest, AOption);
+    }
+    Ref<IResultat> RendrePlacableTableau(const TCardinalDynArray& ATableauCours,
+                                         TCardinalDynArray& ATableauCoursDest,
+                                         TypeOptionOperationTableau AOption) {
+        return ChangerEtatTableau(TypeChangementEtatCours::RendrePlacable, ATableauCours, &ATableauCoursDest,
                                   AOption);
     }
-    Ref<IResultat> RendrePlacableTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest,
-                                         TypeOptionOperationTableau AOption) {
-        return ChangerEtatTableau(TypeChangementEtatCours::RendrePlacable, ATableauCours, &ATableauCoursDest, AOption);
-    }
-    Ref<IResultat> VerrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+    Ref<IResultat> VerrouillerTableau(const TCardinalDynArray& ATableauCours,
+                                      TypeOptionOperationTableau AOption) {
         return ChangerEtatTableau(TypeChangementEtatCours::Verrouiller, ATableauCours, nullptr, AOption);
     }
     Ref<IResultat> VerrouillerJauneTableau(const TCardinalDynArray& ATableauCours,
                                            TypeOptionOperationTableau AOption) {
         return ChangerEtatTableau(TypeChangementEtatCours::VerrouillerJaune, ATableauCours, nullptr, AOption);
     }
-    Ref<IResultat> DeverrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+    Ref<IResultat> DeverrouillerTableau(const TCardinalDynArray& ATableauCours,
+                                        TypeOptionOperationTableau AOption) {
         return ChangerEtatTableau(TypeChangementEtatCours::Deverrouiller, ATableauCours, nullptr, AOption);
     }
     // Swaps two placed courses on the weeks common to both treated domains.
     void Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1, TypeDomaine ADomaine2,
-                  bool ALeVerrouillageEstActif, uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2);
+                  bool ALeVerrouillageEstActif, uint32_t& ANumeroCoursPermuter1,
+                  uint32_t& ANumeroCoursPermuter2);
 
     // Deletes a course that a placement split off, as the service's deletion would with
     // rights forced: a child leaves its family, which is compacted again.

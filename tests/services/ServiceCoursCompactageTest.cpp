@@ -58,9 +58,16 @@ TEST_F(CompactageCoursTest, ComparisonBitSetsTellWhatKeepsTwoChildrenApart) {
     const Cas cas[] = {
         {"alike on disjoint weeks", SemainesRC(3, 4), {}, {}, {}},
         {"overlapping placed weeks", SemainesRC(2, 3), {}, {G::NonIdentique}, {}},
-        {"another duration", SemainesRC(3, 4), [](TypeCours& c) { c.Duree = 3; }, {G::NonEvaluable}, {G::NonEvaluable}},
-        {"protected", SemainesRC(3, 4), [](TypeCours& c) { c.Protection = TypeProtectionAcces::AccesProtege; },
-         {G::NonCompactable}, {G::NonCompactable}},
+        {"another duration",
+         SemainesRC(3, 4),
+         [](TypeCours& c) { c.Duree = 3; },
+         {G::NonEvaluable},
+         {G::NonEvaluable}},
+        {"protected",
+         SemainesRC(3, 4),
+         [](TypeCours& c) { c.Protection = TypeProtectionAcces::AccesProtege; },
+         {G::NonCompactable},
+         {G::NonCompactable}},
         {"another place", SemainesRC(3, 4), [](TypeCours& c) { c.Place = 5; }, {G::NonIdentique}, {}},
     };
     for (const Cas& k : cas) {
@@ -90,8 +97,8 @@ TEST_F(CompactageCoursTest, ThreeAlikeChildrenBecomeOneSimpleCourseThatKeepsTheP
     cursus->AjouterArticle(rc);
 
     TCardinalDynArray dest;
-    const Ref<IResultat> r = Compactage.CompacterTableau(
-        TCardinalDynArray{pere, 999999}, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    const Ref<IResultat> r = Compactage.CompacterTableau(TCardinalDynArray{pere, 999999}, dest,
+                                                         TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_FALSE(r);
     EXPECT_EQ(dest, TCardinalDynArray{pere});
     const TypeCours& c = Cours(pere);
@@ -168,7 +175,8 @@ TEST_F(CompactageCoursTest, CompactabilityIsRecordedOnTheWholeFamilyFromAChild) 
     P.Modifier(Fils(pere)[1], [](TypeCours& c) { c.Protection = TypeProtectionAcces::AccesProtege; });
     Compactage.MettreAJourCompactabilite(Fils(pere)[0]);
     for (uint32_t n : {pere, Fils(pere)[0], Fils(pere)[1]})
-        EXPECT_EQ(Cours(n).Compactabilite, TypeEnsembleCompactabilite{TypeGenreCompactabilite::NonCompactable});
+        EXPECT_EQ(Cours(n).Compactabilite,
+                  TypeEnsembleCompactabilite{TypeGenreCompactabilite::NonCompactable});
 }
 
 }  // namespace

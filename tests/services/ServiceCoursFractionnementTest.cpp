@@ -71,8 +71,9 @@ TEST_F(FractionnementCoursTest, SplitsThatLeaveNothingOnOneSideAreRefusedAndChan
         TypeDomaine Semaines;
         int32_t Nombre;
     };
-    for (const Cas& k : {Cas{"every week", c, SemainesRC(1, 10), 0}, Cas{"a superset", c, SemainesRC(1, 20), 0},
-                         Cas{"every occurrence", mobile, SemainesRC(1, 10), 6}, Cas{"none", mobile, SemainesRC(1, 10), 0}}) {
+    for (const Cas& k :
+         {Cas{"every week", c, SemainesRC(1, 10), 0}, Cas{"a superset", c, SemainesRC(1, 20), 0},
+          Cas{"every occurrence", mobile, SemainesRC(1, 10), 6}, Cas{"none", mobile, SemainesRC(1, 10), 0}}) {
         SCOPED_TRACE(k.Nom);
         const Ref<IResultat> r = Fractionnement.Fractionner(k.Cours, k.Semaines, k.Nombre, Dans, Hors);
         ASSERT_TRUE(r);

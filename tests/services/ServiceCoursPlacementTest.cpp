@@ -13,7 +13,9 @@ class PlacementServiceCoursTest : public testing::Test {
 protected:
     const TypeCours& Cours(uint32_t n) { return P.Article(n); }
     // A course of the busy teacher, to be placed, over the weeks.
-    uint32_t CoursDuProfesseurOccupe(TypeDomaine ASemaines) { return CoursDe(P.P.ProfesseurOccupe, ASemaines); }
+    uint32_t CoursDuProfesseurOccupe(TypeDomaine ASemaines) {
+        return CoursDe(P.P.ProfesseurOccupe, ASemaines);
+    }
     uint32_t CoursDe(uint32_t AProfesseur, TypeDomaine ASemaines) {
         const uint32_t c = P.NouveauCours([&](TypeCours& k) {
             k.Etat = APoser;
@@ -31,11 +33,11 @@ protected:
         return test::TPlanningServiceCours::Refus(std::forward<F>(AAppel));
     }
     // Places with the usual arguments: treated and self-blocking weeks all, lock inactive.
-    void Placer(uint32_t ACours, int32_t APlace, TypeEtatCours AEtat, TypeDomaine ASemaines, bool ABleu = false,
-                bool ARouge = false, bool ASupprimerHors = false) {
+    void Placer(uint32_t ACours, int32_t APlace, TypeEtatCours AEtat, TypeDomaine ASemaines,
+                bool ABleu = false, bool ARouge = false, bool ASupprimerHors = false) {
         Dest = Hors = 99;
-        Service->ModifierPlaceSurDomaine(ACours, Dest, Hors, APlace, AEtat, ASemaines, ABleu, ARouge, false, false,
-                                         cDomainePlein, TypeDomaine(), ASupprimerHors);
+        Service->ModifierPlaceSurDomaine(ACours, Dest, Hors, APlace, AEtat, ASemaines, ABleu, ARouge, false,
+                                         false, cDomainePlein, TypeDomaine(), ASupprimerHors);
     }
 
     test::TPlanningServiceCours P;
@@ -80,7 +82,8 @@ TEST_F(PlacementServiceCoursTest, ForcingOnBlueAloneAcceptsAPlaceImpossibleForAn
 TEST_F(PlacementServiceCoursTest, PlacingOnSomeWeeksSplitsOffTheOthersOrDeletesThemWhenAsked) {
     for (bool supprimer : {false, true}) {
         SCOPED_TRACE(supprimer);
-        const uint32_t c = CoursDe(P.Ressource(TypeGenreRessource::Professeur, u"Libre"_qs), SemainesRC(20, 29));
+        const uint32_t c =
+            CoursDe(P.Ressource(TypeGenreRessource::Professeur, u"Libre"_qs), SemainesRC(20, 29));
         Placer(c, 2, Pose, SemainesRC(22, 23), false, false, supprimer);
         ASSERT_NE(Dest, 0u);
         EXPECT_EQ(Cours(Dest).Etat, Pose);
@@ -111,7 +114,8 @@ TEST_F(PlacementServiceCoursTest, StateChangesFollowTheTransitionTable) {
     const TypeEtatCours X = EnEchec;  // refused
     struct Ligne {
         TypeEtatCours De;
-        TypeEtatCours Vers[5];  // RendreNonPlacable, RendrePlacable, Verrouiller, VerrouillerJaune, Deverrouiller
+        TypeEtatCours
+            Vers[5];  // RendreNonPlacable, RendrePlacable, Verrouiller, VerrouillerJaune, Deverrouiller
         bool Refuse[5];
     };
     const Ligne table[] = {
@@ -133,11 +137,21 @@ TEST_F(PlacementServiceCoursTest, StateChangesFollowTheTransitionTable) {
             const auto option = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
             Ref<IResultat> r;
             switch (changements[i]) {
-                case C::RendreNonPlacable: r = Service->RendreNonPlacableTableau(cours, dest, option); break;
-                case C::RendrePlacable: r = Service->RendrePlacableTableau(cours, dest, option); break;
-                case C::Verrouiller: r = Service->VerrouillerTableau(cours, option); break;
-                case C::VerrouillerJaune: r = Service->VerrouillerJauneTableau(cours, option); break;
-                case C::Deverrouiller: r = Service->DeverrouillerTableau(cours, option); break;
+                case C::RendreNonPlacable:
+                    r = Service->RendreNonPlacableTableau(cours, dest, option);
+                    break;
+                case C::RendrePlacable:
+                    r = Service->RendrePlacableTableau(cours, dest, option);
+                    break;
+                case C::Verrouiller:
+                    r = Service->VerrouillerTableau(cours, option);
+                    break;
+                case C::VerrouillerJaune:
+                    r = Service->VerrouillerJauneTableau(cours, option);
+                    break;
+                case C::Deverrouiller:
+                    r = Service->DeverrouillerTableau(cours, option);
+                    break;
             }
             EXPECT_EQ(bool(r), l.Refuse[i]);
             EXPECT_EQ(Cours(c).Etat, l.Refuse[i] ? l.De : l.Vers[i]);
@@ -154,8 +168,9 @@ TEST_F(PlacementServiceCoursTest, UnplacingLeavesLockedCoursesWhileLockingIsActi
     });
     const uint32_t dehors = P.CoursPlace(4, SemainesRC(40, 41));
     TCardinalDynArray dest;
-    Ref<IResultat> r = Service->DepositionnerTableau(TCardinalDynArray{impose, echec, dehors}, true, SemainesRC(30, 31),
-                                                     0, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    Ref<IResultat> r =
+        Service->DepositionnerTableau(TCardinalDynArray{impose, echec, dehors}, true, SemainesRC(30, 31), 0,
+                                      dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     ASSERT_TRUE(r);
     auto tableau = Supports<IResultatOperationTableau>(r);
     ASSERT_TRUE(tableau);

@@ -50,7 +50,8 @@ struct TPlanningServiceCours : TPlanningRequetesCours {
     TMulticastEventsManager Application;
     std::unique_ptr<TNetBaseTrans> NetBase{std::make_unique<TNetBaseTrans>(
         0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, &B)};
-    std::unique_ptr<TProxiesServicesLocauxOV> Registre{std::make_unique<TProxiesServicesLocauxOV>(&B, NetBase.get())};
+    std::unique_ptr<TProxiesServicesLocauxOV> Registre{
+        std::make_unique<TProxiesServicesLocauxOV>(&B, NetBase.get())};
     Ref<IServiceCours> Interface;
     TServiceCours* Service = nullptr;
 };
