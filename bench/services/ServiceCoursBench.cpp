@@ -84,6 +84,7 @@ void BM_ServiceCours_ModifierPlaceSurDomaine(benchmark::State& state) {
         p.Service->ModifierPlaceSurDomaine(cours, dest, hors, meilleure.Place, Pose, semaines, false, false,
                                            false, false, cDomainePlein, TypeDomaine(), false);
         state.PauseTiming();
+        state.counters["separe"] = hors != 0 ? 1 : 0;
         t->Annuler();
         state.ResumeTiming();
     }
@@ -110,11 +111,16 @@ void BM_ServiceCours_DepositionnerTableau1000(benchmark::State& state) {
     TypeDomaine traitement;
     traitement.AjouterIntervalle(1, 26);
     for (auto _ : state) {
+        state.PauseTiming();
+        const size_t avant = p.Cours->ListeNumeros().size();
+        state.ResumeTiming();
         Ref<ITransactionBase> t = p.Ouvrir();
         TCardinalDynArray dest;
         benchmark::DoNotOptimize(p.Service->DepositionnerTableau(
             cours, false, traitement, 0, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur));
         state.PauseTiming();
+        // Each split leaves a parent of two children: two courses more.
+        state.counters["crees"] = double(p.Cours->ListeNumeros().size() - avant);
         t->Annuler();
         state.ResumeTiming();
     }
