@@ -15,4 +15,6 @@ Ref<IResultat> TCompactageServiceCours::MettreAJourCompactabilite(uint32_t) {
 
 uint32_t TCompactageServiceCours::CompacterFamilleCours(uint32_t ANumeroCours) { return ANumeroCours; }
 
+void TCompactageServiceCours::MettreAJourCompactabiliteFamille(uint32_t) {}
+
 }  // namespace orv

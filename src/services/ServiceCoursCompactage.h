@@ -22,6 +22,8 @@ public:
     // Compacts the family of the course within the caller's transaction; answers the
     // course that carries ANumeroCours afterwards.
     uint32_t CompacterFamilleCours(uint32_t ANumeroCours);
+    // Records the compactability of the course's family, within the caller's transaction.
+    void MettreAJourCompactabiliteFamille(uint32_t ANumeroCours);
 
 private:
     TServiceCours& FService;
