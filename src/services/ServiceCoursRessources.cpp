@@ -255,8 +255,7 @@ void TServiceCours::AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRess
         const TypeRessource& ressource = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
         if (TProtectionEleves(*FParcours).RessourceEstProtegee(ANumeroRessource))
             LeverRefus<TResultatBaseDroitsInsuffisants>();
-        const TypeDomaine present =
-            FParcours->DomainePresenceRessourceDansCours(ANumeroRessource, ANumeroCours, false, true, false);
+        const TypeDomaine present = FRelationsCours->DomaineRelationsRessourceCours(ANumeroRessource, ANumeroCours);
         const TypeDomaine commun = present * ADomaineAAjouter;
         if (!commun.EstDisjoint(cDomainePlein) && commun == (ADomaineAAjouter * cDomainePlein) &&
             ressource.Genre != TypeGenreRessource::Groupe)
