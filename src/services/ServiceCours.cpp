@@ -1,9 +1,12 @@
 #include "services/ServiceCours.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/planning/Cours.h"
+#include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cursus.h"
+#include "model/queries/RequetesCours.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/ModeleCours.h"
 #include "model/planning/ReferencesCours.h"
@@ -14,10 +17,12 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/DroitsUtilisateurs.h"
+#include "placement/constraints/PlacementCours.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "placement/model/Parcours.h"
 #include "placement/model/ParenteCours.h"
 #include "placement/ops/OperationUtilisateur.h"
+#include "placement/ops/ProtectionEleves.h"
 #include "services/ResultatBaseOV.h"
 #include "services/SerialisateursArticle.h"
 #include "services/ServiceCoursCompactage.h"
@@ -293,10 +298,41 @@ Ref<IResultat> TServiceCours::OperationTableauCours(const TCardinalDynArray& ACo
     return resultat;
 }
 
-TypeDomaine TServiceCours::DomaineDuCours(const TypeCours& ACours) const {
-    const bool place = ACours.Etat == TypeEtatCours::Impose || ACours.Etat == TypeEtatCours::TjsPose ||
-                       ACours.Etat == TypeEtatCours::Pose;
-    return place ? ACours.DomaineCours : ACours.DomainePotentiel;
+bool TServiceCours::EstPlace(const TypeCours& ACours) {
+    return ACours.Etat == TypeEtatCours::Impose || ACours.Etat == TypeEtatCours::TjsPose ||
+           ACours.Etat == TypeEtatCours::Pose;
+}
+
+TypeDomaine TServiceCours::DomaineDuCours(const TypeCours& ACours) {
+    return EstPlace(ACours) ? ACours.DomaineCours : ACours.DomainePotentiel;
+}
+
+TypeDomaine TServiceCours::SemainesVerrouillees() const {
+    const auto* temps = BaseOV()->Objet<TParametresTemps>();
+    return temps ? temps->DomaineVerrouillage() : cDomaineVide;
+}
+
+uint32_t TServiceCours::CoursPereOuLuiMeme(uint32_t ANumeroCours) const {
+    return BaseOV()->ObjetRequis<TRequetesCours>()->GetCoursPereOuLuiMeme(ANumeroCours);
+}
+
+TypeDomaine TServiceCours::DomainePotentielDeReference(uint32_t ANumeroCours) const {
+    const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    if (c.ParenteCours != TypeParenteCours::CoursFils) return c.DomainePotentiel;
+    const uint32_t pere = CoursPereOuLuiMeme(ANumeroCours);
+    return pere != 0 && pere != ANumeroCours ? FCours->GetPointeurArticleExistant(pere)->DomainePotentiel
+                                             : c.DomainePotentiel;
+}
+
+TCardinalDynArray TServiceCours::CoursFils(uint32_t ANumeroPere) const {
+    TCardinalDynArray fils;
+    BaseOV()->ObjetRequis<TRequetesCours>()->GetCoursFils(ANumeroPere, fils);
+    return fils;
+}
+
+uint32_t TServiceCours::CompacterSiActif(uint32_t ANumeroCours) {
+    if (CompactageCoursSuspendu()) return ANumeroCours;
+    return TCompactageServiceCours(*this).CompacterFamilleCours(ANumeroCours);
 }
 
 // ---------------------------------------------------------------------------
@@ -349,29 +385,250 @@ void TServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, Type
 // ---------------------------------------------------------------------------
 // Creation, resources, relations
 
-void TServiceCours::Creer(uint32_t, int32_t, const TCardinalDynArray&, const TDynArray<TypeDomaine>&, bool, TypeDomaine, TypeDomaine, int32_t, bool, bool, TypeOptionsOrdreCours, uint32_t&) { ServiceCoursNonOffert("Creer"); }
 
-Ref<IResultat> TServiceCours::DupliquerTableau(const TCardinalDynArray&, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("DupliquerTableau"); }
 
-void TServiceCours::MAJRelationsCoursPourPere(uint32_t) { ServiceCoursNonOffert("MAJRelationsCoursPourPere"); }
 
-Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(const TCardinalDynArray&, TCardinalDynArray&, uint32_t, const TCardinalDynArray&, TypeDomaine, bool, TypeOptionOperationTableau) { ServiceCoursNonOffert("RemplacerRessourcesPourTableau"); }
 
-Ref<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t, uint32_t&, uint32_t, uint32_t, TypeDomaine, int32_t, bool, bool) { ServiceCoursNonOffert("RemplacerRessourcesEtModifierPlace"); }
 
-void TServiceCours::AjouterRessource(uint32_t, uint32_t, TypeDomaine, bool) { ServiceCoursNonOffert("AjouterRessource"); }
 
-void TServiceCours::SoustraireRessource(uint32_t, uint32_t, TypeDomaine, TypeDomaine, bool) { ServiceCoursNonOffert("SoustraireRessource"); }
 
-void TServiceCours::AjouterGroupeDeSalles(uint32_t, uint32_t, TypeDomaine) { ServiceCoursNonOffert("AjouterGroupeDeSalles"); }
 
-void TServiceCours::CreerRelationCours(uint32_t, uint32_t, TypeDomaine, bool, uint32_t&) { ServiceCoursNonOffert("CreerRelationCours"); }
 
-void TServiceCours::ModifierRelationCours(uint32_t, TypeDomaine) { ServiceCoursNonOffert("ModifierRelationCours"); }
 
-void TServiceCours::SupprimerRelationCours(uint32_t, bool) { ServiceCoursNonOffert("SupprimerRelationCours"); }
 
-void TServiceCours::SupprimerRelationCoursPourRessource(uint32_t, uint32_t) { ServiceCoursNonOffert("SupprimerRelationCoursPourRessource"); }
+
+// ---------------------------------------------------------------------------
+// Creation and copy
+
+void TServiceCours::Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardinalDynArray& AListeRessource,
+                          const TDynArray<TypeDomaine>& AListeDomaine, bool AEstVariable, TypeDomaine ADomaineCours,
+                          TypeDomaine ADomainePotentiel, int32_t ANombreSemaine, bool AEstMobile, bool AEstCumulable,
+                          TypeOptionsOrdreCours AOptionOrdre, uint32_t& ANumeroCree) {
+    const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursCreation);
+    // Refused before anything changes.
+    if (AListeRessource.isEmpty() && !AOptionOrdre.Contient(TypeOptionOrdreCours::OOC_AutoriserCoursSansRessource))
+        LeverRefus<TResultatBaseContexteIncorrect>();
+    if (AListeDomaine.size() != AListeRessource.size()) LeverRefus<TResultatBaseContexteIncorrect>();
+    DansTransaction([&] {
+        ExigerDroitCreerCours();
+        BaseOV()->ObjetRequis<TXiMatiere>()->VerifierArticle(ANumeroMatiere, false);
+        const auto* temps = BaseOV()->Objet<TParametresTemps>();
+        const auto* ponderations = BaseOV()->Objet<TXiPonderation>();
+        const auto* typologies = BaseOV()->Objet<TXiTypologieCours>();
+        auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
+        TypeCours c;
+        c.ParenteCours = TypeParenteCours::CoursSimple;
+        c.Etat = TypeEtatCours::APoser;
+        c.Fractionnement = !AEstVariable  ? TypeGenreFractionnement::NonFractionnable
+                           : AEstCumulable ? TypeGenreFractionnement::Superposable
+                                           : TypeGenreFractionnement::SansSuperposition;
+        c.AnciennePlace = c.Place = temps ? temps->PlaceIndefinie() : 0;
+        c.NumeroPonderation = c.NumeroPonderationT2 = ponderations ? ponderations->PonderationParDefaut() : 0;
+        c.NumeroTypologie = typologies ? typologies->TypologieParDefaut() : 0;
+        c.Protection = TypeProtectionAcces::AccesLibre;
+        c.Proprietaire = copies ? copies->NumeroCopieUtilisateurConnecte() : 0;
+        c.Persistance = TypePersistance::epBase;
+        c.GenreCreateur = TypeGenreModifiant::dmUtilisateur;
+        c.Createur = c.Proprietaire;
+        c.DomaineCours = ADomaineCours;
+        c.DomainePotentiel = ADomainePotentiel;
+        c.CoursMobile = AEstMobile;
+        c.Duree = ADuree;
+        c.NombreSemaines = ANombreSemaine;
+        c.NumeroMatiere = ANumeroMatiere;
+        ANumeroCree = FCours->AjouterArticle(c);
+        for (qsizetype i = 0; i < AListeRessource.size(); ++i) {
+            uint32_t relation = 0;
+            CreerRelationCours(ANumeroCree, AListeRessource[i], AListeDomaine[i], true, relation);
+        }
+        if (!GetVerificationCours()->VerifierCoursCoherent(*BaseOV(), ANumeroCree))
+            LeverRefus<TResultatBaseContexteIncorrect>();
+        Journaliser(TypeOperationUtilisateur::TO_CoursCreation, ANumeroCree);
+    });
+}
+
+Ref<IResultat> TServiceCours::DupliquerTableau(const TCardinalDynArray& ATableauCours, TypeDomaine ADomaineDeReference,
+                                               TCardinalDynArray& ATableauCoursDupliques,
+                                               TypeOptionOperationTableau AOption) {
+    // A course of which nothing could be copied gives no number.
+    TCardinalDynArray copies;
+    Ref<IResultat> resultat = OperationTableauCours(
+        ATableauCours, TypeOperationUtilisateur::TO_CoursDuplication, TypeOperationUtilisateur::TO_OperationNulle,
+        true, true, nullptr, AOption, [&](uint32_t n) -> std::pair<Ref<IResultat>, uint32_t> {
+            const uint32_t copie = DansTransaction([&] {
+                ExigerDroitCreerCours();
+                const uint32_t k = CopierCoursRecursif(n, ADomaineDeReference, 0);
+                if (k == 0) return k;
+                const uint32_t compacte = CompacterSiActif(k);
+                auto verification = GetVerificationCours();
+                if (FCours->EstCoursPere(compacte))
+                    for (const uint32_t f : CoursFils(compacte)) verification->VerifierRelationsCours(*BaseOV(), f);
+                else
+                    verification->VerifierRelationsCours(*BaseOV(), compacte);
+                if (!verification->VerifierCoursCoherent(*BaseOV(), compacte))
+                    LeverRefus<TResultatBaseContexteIncorrect>();
+                return k;
+            });
+            Journaliser(TypeOperationUtilisateur::TO_CoursDuplication, n);
+            if (copie != 0) copies.append(copie);
+            return {nullptr, copie};
+        });
+    ATableauCoursDupliques.clear();
+    for (const uint32_t k : copies)
+        if (FCours->ArticleExiste(k)) ATableauCoursDupliques.append(k);
+    return resultat;
+}
+
+uint32_t TServiceCours::CopierCoursRecursif(uint32_t ANumeroCours, TypeDomaine ADomaine, uint32_t APere) {
+    const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    TypeDomaine domainePere;
+    if (APere != 0) {
+        if (c.ParenteCours != TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
+        domainePere = FCours->GetPointeurArticleExistant(APere)->DomainePotentiel;
+    }
+    TProtectionEleves protection(*FParcours);
+    std::vector<uint32_t> relations;
+    FRelationsCours->ListerRelationsDuCours(ANumeroCours, relations);
+    const bool avecRessource = std::any_of(relations.begin(), relations.end(), [&](uint32_t r) {
+        const TypeRelationCours& rel = *FRelationsCours->GetPointeurArticleExistant(r);
+        return !(rel.DomaineRelation * c.DomainePotentiel * ADomaine).EstDisjoint(cDomainePlein) &&
+               !protection.RessourceEstProtegee(rel.NumeroRessource);
+    });
+    if (!avecRessource) return 0;
+
+    TypeCours copie = c;
+    const auto semaines = [](TypeDomaine d) { return int32_t(d.NombreSemaines()); };
+    if (c.CoursMobile) {
+        if (c.ParenteCours == TypeParenteCours::CoursPere) {
+            int32_t somme = 0;
+            for (const uint32_t f : CoursFils(ANumeroCours)) {
+                const TypeCours& fils = *FCours->GetPointeurArticleExistant(f);
+                if (EstPlace(fils))
+                    somme += semaines(fils.DomaineCours * ADomaine);
+                else if (fils.Fractionnement == TypeGenreFractionnement::Superposable)
+                    somme += fils.NombreSemaines;
+                else
+                    somme += std::min(fils.NombreSemaines, semaines(fils.DomainePotentiel * ADomaine));
+            }
+            copie.NombreSemaines = somme;
+        }
+        copie.DomainePotentiel = c.DomainePotentiel * ADomaine;
+        if (EstPlace(c) && c.ParenteCours != TypeParenteCours::CoursPere)
+            copie.NombreSemaines = semaines(c.DomaineCours * ADomaine);
+        else if (c.Fractionnement != TypeGenreFractionnement::Superposable)
+            copie.NombreSemaines = std::min(copie.NombreSemaines, semaines(copie.DomainePotentiel));
+        if (APere != 0) copie.DomainePotentiel = domainePere;
+        copie.DomaineCours = cDomaineVide;
+    } else {
+        copie.DomainePotentiel = c.DomainePotentiel * ADomaine;
+        copie.DomaineCours = copie.DomainePotentiel;
+        copie.NombreSemaines = semaines(copie.DomainePotentiel);
+    }
+    if (copie.NombreSemaines == 0) return 0;
+    if (APere == 0 && c.ParenteCours == TypeParenteCours::CoursFils) copie.ParenteCours = TypeParenteCours::CoursSimple;
+    copie.Ident = 0;
+    copie.Etat = TypeEtatCours::APoser;
+    const auto* temps = BaseOV()->Objet<TParametresTemps>();
+    copie.Place = temps ? temps->PlaceIndefinie() : 0;
+    copie.Familles = 0;
+    auto* copiesUtilisateurs = BaseOV()->Objet<TXiCopieUtilisateur>();
+    copie.Proprietaire = copiesUtilisateurs ? copiesUtilisateurs->NumeroCopieUtilisateurConnecte() : 0;
+    if (copie.ParenteCours == TypeParenteCours::CoursSimple) copie.Compactabilite = {};
+    // Memos are shared by their text: the copy takes the same one.
+    copie.NumeroMemo = c.NumeroMemo;
+    const uint32_t k = FCours->AjouterArticle(copie);
+
+    if (APere != 0 && c.ParenteCours == TypeParenteCours::CoursFils && FParente) {
+        TypeRelationParenteCours lien;
+        lien.NumeroCoursPere = APere;
+        lien.NumeroCoursFils = k;
+        FParente->AjouterArticle(lien);
+    }
+
+    const TypeDomaine domaineRelations = APere != 0 ? ADomaine * domainePere : ADomaine * copie.DomainePotentiel;
+    std::vector<uint32_t> existantes;
+    FRelationsCours->ListerRelationsDuCours(k, existantes);
+    for (const uint32_t r : existantes) SupprimerRelationCours(r, true);
+    for (const uint32_t r : relations) {
+        const TypeRelationCours rel = *FRelationsCours->GetPointeurArticleExistant(r);
+        if (protection.RessourceEstProtegee(rel.NumeroRessource)) continue;
+        const TypeDomaine d = rel.DomaineRelation * domaineRelations;
+        if (d.EstDisjoint(cDomainePlein)) continue;
+        uint32_t cree = 0;
+        CreerRelationCours(k, rel.NumeroRessource, d, true, cree);
+    }
+    if (c.ParenteCours == TypeParenteCours::CoursPere)
+        for (const uint32_t f : CoursFils(ANumeroCours)) CopierCoursRecursif(f, ADomaine, k);
+
+    if (copie.ParenteCours != TypeParenteCours::CoursFils) {
+        CopierProtections(APere == 0 && c.ParenteCours == TypeParenteCours::CoursFils ? CoursPereOuLuiMeme(ANumeroCours)
+                                                                                       : ANumeroCours,
+                          k);
+        TypeResultatPose pose;
+        PoserCours(*BaseOV(), k, TypeEtatCours::APoser, uint32_t(copie.Place), pose, false, false, cDomainePlein, false,
+                   FCours->GetPointeurArticleExistant(k)->DomainePotentiel);
+    }
+    return k;
+}
+
+void TServiceCours::CopierProtections(uint32_t ASource, uint32_t ACopie) {
+    TParenteCours parente(*FParcours);
+    auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
+    auto* protections = BaseOV()->Objet<TXiProtectionCours>();
+    if (!protections || !copies || ASource == 0 || parente.CoursEstProtege(ASource)) return;
+    const TypeCours& copie = *FCours->GetPointeurArticleExistant(ACopie);
+    const uint32_t proprietaire = copie.Proprietaire;
+    std::vector<uint32_t> liste;
+    protections->ListerProtectionsDuCours(ASource, liste);
+    for (const uint32_t p : liste) {
+        const TypeAdministre a = protections->GetPointeurArticleExistant(p)->Administre;
+        if (a.Genre == TypeGenreAdministre::User && a.NumeroAdministre == proprietaire) continue;
+        try {
+            CreerProtection(ACopie, a.Genre, a.NumeroAdministre);
+        } catch (const Exception&) {
+            // a protection that cannot be copied is left out
+        }
+    }
+    const uint32_t proprietaireSource = FCours->GetPointeurArticleExistant(ASource)->Proprietaire;
+    if (proprietaireSource != 0 && parente.CoursEstProtegePour(ACopie, proprietaireSource)) {
+        try {
+            CreerProtection(ACopie, TypeGenreAdministre::User, proprietaireSource);
+        } catch (const Exception&) {
+            // the owner keeps what access the copy gives
+        }
+    }
+}
+
+uint32_t TServiceCours::AppliquerSurDomaineTraite(uint32_t ANumeroCours, TypeDomaine ADomaine, bool AModeMatiere,
+                                                  const std::function<void(uint32_t)>& AChanger) {
+    const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    const auto refuser = [&] {
+        if (AModeMatiere) LeverRefus<TResultatBaseModificationHorsDomaine>();
+        LeverRefus<TResultatBaseModificationImpossible>();
+    };
+    const auto rencontre = [](TypeDomaine a, TypeDomaine b) { return !(a * b).EstDisjoint(cDomainePlein); };
+    if (AModeMatiere && !rencontre(ADomaine, DomaineDuCours(c))) refuser();
+    if (c.ParenteCours == TypeParenteCours::CoursPere) LeverRefus<TResultatBaseContexteIncorrect>();
+    if (!AModeMatiere && !rencontre(ADomaine, DomaineDuCours(c))) refuser();
+    const auto* temps = BaseOV()->Objet<TParametresTemps>();
+    const bool sansPlace = AModeMatiere ? !EstPlace(c) : (!temps || c.Place == temps->PlaceIndefinie());
+    if (c.CoursMobile && sansPlace) {
+        AChanger(ANumeroCours);
+        return ANumeroCours;
+    }
+    const bool nonPlace = AModeMatiere ? !EstPlace(c) : c.Etat == TypeEtatCours::APoser;
+    if (nonPlace) {
+        if (!rencontre(ADomaine, c.DomainePotentiel)) refuser();
+    } else if (!rencontre(ADomaine, c.CoursMobile ? c.DomaineCours : c.DomainePotentiel)) {
+        refuser();
+    }
+    uint32_t dedans = 0, dehors = 0;
+    const Ref<IResultat> scission =
+        Fractionner(ANumeroCours, ADomaine, int32_t(ADomaine.NombreSemaines()), dedans, dehors);
+    const uint32_t cible = (!scission || !scission->EstErreur()) && dedans != 0 ? dedans : ANumeroCours;
+    AChanger(cible);
+    return cible;
+}
 
 // ---------------------------------------------------------------------------
 // Offered with the rest of the course service

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <utility>
 
 #include "model/interfaces/ServiceCours.h"
@@ -160,9 +162,52 @@ public:
     // nothing was copied.
     uint32_t CopierCoursRecursif(uint32_t ANumeroCours, TypeDomaine ADomaine, uint32_t APere);
     // The course's weeks as the engine sees them: DomaineCours when placed, else DomainePotentiel.
-    TypeDomaine DomaineDuCours(const TypeCours& ACours) const;
+    static TypeDomaine DomaineDuCours(const TypeCours& ACours);
+    static bool EstPlace(const TypeCours& ACours);
+    // The weeks of DOMAINEVERROUILLAGE; empty without time parameters.
+    TypeDomaine SemainesVerrouillees() const;
+    // A child's parent (0 when its link is missing), any other course itself.
+    uint32_t CoursPereOuLuiMeme(uint32_t ANumeroCours) const;
+    // The course's potential weeks, its parent's for a child.
+    TypeDomaine DomainePotentielDeReference(uint32_t ANumeroCours) const;
+    // The children of a parent course, ascending.
+    TCardinalDynArray CoursFils(uint32_t ANumeroPere) const;
+    // Compacts the course's family unless compaction is suspended; the course that
+    // carries it afterwards.
+    uint32_t CompacterSiActif(uint32_t ANumeroCours);
+
+    // The relations of the pair, by rank.
+    std::vector<uint32_t> RelationsRessourceCours(uint32_t ANumeroRessource, uint32_t ANumeroCours) const;
+    // The relation and its links to booking requests are deleted.
+    void SupprimerRelationCoursEtLiens(uint32_t ANumeroRelation);
+    // The parent rule for one resource: the k-th relation of the parent with it carries
+    // the union of the k-th relations of its children.
+    void MAJRelationPereRessource(uint32_t ANumeroPere, uint32_t ANumeroRessource);
+    // A change of one resource's weeks in one course (each child for a parent), then its
+    // parent's relations, then the compaction of the course.
+    void ModifierDomaineRessourceCours(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                       const TypeParamModifDomaineRessource& AParam);
+    // The weeks of ADomaine in which the resource may attend the course at its place:
+    // those where no other placed course of the resource overlaps it. Its relations with
+    // AIgnoree are left out (the resource being replaced).
+    TypeDomaine DomaineLibreRessource(uint32_t ANumeroRessource, uint32_t ANumeroCours, TypeDomaine ADomaine) const;
+    // One course of a replacement (old resource AAncienne and/or new ANouvelle, 0 for
+    // none), within the caller's transaction. The old resource is never taken away when
+    // the new one cannot be added.
+    void RemplacerRessourceCours(uint32_t ANumeroCours, uint32_t AAncienne, uint32_t ANouvelle, bool APartielle,
+                                 TypeDomaine ADomaine, bool ARemplacement);
+    // The replacement over a list of courses, each in its own transaction; a failure is
+    // recorded in ACollecteur against its course. AResultat: the compacted courses.
+    void RemplacerRessources(uint32_t AAncienne, uint32_t ANouvelle, bool APartielle, TypeDomaine ADomaine,
+                             TCardinalDynArray& AResultat, const TCardinalDynArray& ACours,
+                             IEditionResultatOperationTableau* ACollecteur, TypeOptionOperationTableau AOption);
 
 private:
+    void MarquerDomaineModifieRelation(uint32_t ANumeroRelation, bool AAjout, bool AForce);
+    void SupprimerRelationFilsCorrespondante(uint32_t AFils, uint32_t ANumeroRelationPere);
+    // The protections of ASource given to the copy (errors ignored), and its owner's access.
+    void CopierProtections(uint32_t ASource, uint32_t ACopie);
+
     TXiCours* FCours;                        // not owned
     TXiRelationCours* FRelationsCours;       // not owned
     TXiRelationParenteCours* FParente;       // not owned; may be nil

@@ -59,6 +59,7 @@ public:
     // Records on a family why it cannot be compacted; a simple course is left alone. No
     // transaction of its own; the result is always nil.
     Ref<IResultat> MettreAJourCompactabilite(uint32_t ANumeroCours);
+    void MettreAJourCompactabiliteFamille(uint32_t ANumeroCours) { MettreAJourCompactabilite(ANumeroCours); }
 
     // AResultat: the course that carries n afterwards (n itself when nothing happened, when
     // n does not exist, or while compaction is suspended).

@@ -4,14 +4,42 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "foundation/runtime/Extensions.h"
 #include "model/interfaces/ServiceCours.h"
+#include "placement/model/JournalOperationsCours.h"
 #include "network/tables/NetBaseTrans.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 
 namespace orv::test {
+
+// Keeps the course-operation journal's entries as (operation, course) while registered.
+class TJournalCoursTemoin : public TObjetInterfacable, public virtual IJournalisationOperationCours {
+    ORV_INTERFACES(TObjetInterfacable, IJournalisationOperationCours)
+public:
+    TJournalCoursTemoin() : TObjetInterfacable(false) {
+        TSingletonDictionnaireExtensions::AjouterExtension(IJournalisationOperationCours::IID,
+                                                           static_cast<IJournalisationOperationCours*>(this));
+    }
+    ~TJournalCoursTemoin() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournalisationOperationCours::IID);
+    }
+    std::unique_ptr<TListeFichiers> ListerFichiersJournaux() override { return {}; }
+    void JournaliserOperation(TypeOperationUtilisateur AType, uint8_t, uint32_t ANumero) override {
+        Entrees.emplace_back(AType, ANumero);
+    }
+    void JournaliserIntitule(const QString&, uint8_t, uint32_t) override {}
+    void SupprimerJournauxInutiles() override {}
+    void JournaliserModeExclusif(bool, bool) override {}
+    void OuvrirJournalDuJour() override {}
+    void FermerJournal() override {}
+
+    std::vector<std::pair<TypeOperationUtilisateur, uint32_t>> Entrees;
+};
 
 class TPlanningServicesCours {
 public:
