@@ -302,7 +302,10 @@ bool TCompactageServiceCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_
             TParcoursPlanning parcours(FBase);
             if (ra.CoursMobile && ra.Fractionnement != TypeGenreFractionnement::Superposable)
                 TParenteCours(parcours).MettreAJourDomainesPotentielsDesFils(a);
-            VerifierRelationsCours(parcours, a, true);
+            if (VerifierRelationsCours(parcours, a, true)) {
+                const uint32_t pere = FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(a);
+                FService.MAJRelationsCoursPourPere(pere != 0 ? pere : a);
+            }
             return a;
         });
         return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/reference/Calendrier.h"
 #include "services/ServiceCoursPlacement.h"
 #include "support/PlanningServiceCours.h"
 
@@ -77,6 +78,37 @@ TEST_F(PlacementServiceCoursTest, ForcingOnBlueAloneAcceptsAPlaceImpossibleForAn
     Placer(c, 5, Pose, SemainesRC(20, 21), true);
     EXPECT_EQ(Cours(c).Etat, Pose);
     EXPECT_EQ(Cours(c).Place, 5);
+}
+
+TEST_F(PlacementServiceCoursTest, APublicHolidayBlocksAPlaceUnlessPlacingOnHolidaysIsAllowed) {
+    TypeJourFerie ferie;
+    ferie.DateDebut = ferie.DateFin = P.Date(20, 0);
+    P.B.ObjetRequis<TXiJourFerie>()->AjouterArticle(ferie);
+    const int32_t place = P.PlaceDuJour(0);
+    const auto libre = [&] {
+        return CoursDe(P.Ressource(TypeGenreRessource::Professeur, u"Libre"_qs), SemainesRC(20, 21));
+    };
+    const uint32_t c = libre();
+    for (bool bleu : {false, true}) {
+        SCOPED_TRACE(bleu);
+        EXPECT_EQ(Refus([&] { Placer(c, place, Pose, SemainesRC(20, 21), bleu); }),
+                  u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
+    }
+    Dest = Hors = 0;
+    Service->ModifierPlaceSurDomaine(c, Dest, Hors, place, Pose, SemainesRC(20, 21), false, false, true,
+                                     false, cDomainePlein, TypeDomaine(), false);
+    EXPECT_EQ(Cours(c).Etat, Pose);
+    // Replacing a resource and moving in one call passes the choice on.
+    const uint32_t d = libre();
+    uint32_t dest = 0;
+    EXPECT_EQ(Refus([&] {
+                  Service->RemplacerRessourcesEtModifierPlace(d, dest, 0, 0, cDomainePlein, place, false,
+                                                              false);
+              }),
+              u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
+    Service->RemplacerRessourcesEtModifierPlace(d, dest, 0, 0, cDomainePlein, place, true, false);
+    EXPECT_EQ(Cours(d).Etat, Pose);
+    EXPECT_EQ(Cours(d).Place, place);
 }
 
 TEST_F(PlacementServiceCoursTest, PlacingOnSomeWeeksSplitsOffTheOthersOrDeletesThemWhenAsked) {
