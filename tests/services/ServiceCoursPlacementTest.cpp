@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "model/reference/Calendrier.h"
+#include "services/ServiceCoursCompactage.h"
 #include "services/ServiceCoursPlacement.h"
 #include "support/PlanningServiceCours.h"
+#include "support/PlanningServicesCours.h"
 
 namespace orv {
 namespace {
@@ -190,6 +192,31 @@ TEST_F(PlacementServiceCoursTest, StateChangesFollowTheTransitionTable) {
         }
 }
 
+TEST_F(PlacementServiceCoursTest, PlaceabilityOfAParentAppliesToEachChild) {
+    const uint32_t pere = P.NouveauCours();
+    for (int semaine : {30, 32}) {
+        const uint32_t f = P.NouveauCours([&](TypeCours& k) {
+            k.Etat = APoser;
+            k.Place = P.Temps->PlaceIndefinie();
+            k.DomainePotentiel = k.DomaineCours = SemainesRC(semaine, semaine + 1);
+            k.NombreSemaines = 2;
+        });
+        P.Lier(pere, f);
+    }
+    TCompactageServiceCours(*P.Service).RecalculerCoursPere(pere);
+    const std::vector<uint32_t> fils = P.Fils(pere);
+    TCardinalDynArray dest;
+    EXPECT_FALSE(Service->RendreNonPlacableTableau(TCardinalDynArray{pere}, dest,
+                                                   TypeOptionOperationTableau::OOT_ContinuerSiErreur));
+    ASSERT_EQ(dest.size(), 1);
+    EXPECT_EQ(Cours(dest.first()).Etat, NonPlacable);
+    for (uint32_t f : fils) {
+        if (P.Cours->ArticleExiste(f)) {
+            EXPECT_EQ(Cours(f).Etat, NonPlacable);
+        }
+    }
+}
+
 TEST_F(PlacementServiceCoursTest, UnplacingLeavesLockedCoursesWhileLockingIsActiveAndResetsFailedOnes) {
     const uint32_t impose = P.CoursPlace(3, SemainesRC(30, 31), [](TypeCours& k) { k.Etat = Impose; });
     const uint32_t echec = P.NouveauCours([&](TypeCours& k) {
@@ -217,7 +244,12 @@ TEST_F(PlacementServiceCoursTest, SwappingActsOnTheWeeksCommonToBothTreatedDomai
     const uint32_t a = P.CoursPlace(1, SemainesRC(30, 35), [](TypeCours& k) { k.Duree = 1; });
     const uint32_t b = P.CoursPlace(2, SemainesRC(30, 35), [](TypeCours& k) { k.Duree = 1; });
     uint32_t pa = 0, pb = 0;
+    test::TJournalCoursTemoin journal;
     Service->Permuter(a, b, SemainesRC(32, 35), SemainesRC(30, 33), false, pa, pb);
+    std::vector<uint32_t> journalises;
+    for (const auto& [operation, cours] : journal.Entrees)
+        if (operation == TypeOperationUtilisateur::TO_CoursDroitsAcces) journalises.push_back(cours);
+    EXPECT_EQ(journalises, (std::vector<uint32_t>{a, b}));
     ASSERT_NE(pa, 0u);
     ASSERT_NE(pb, 0u);
     EXPECT_EQ(Cours(pa).Place, 2);
