@@ -1,7 +1,7 @@
 // The course service on the university planning: one interactive move of a busy course
 // through the registry (evaluate, place, split, journal, commit) beside the engine's
-// evaluation of every place alone; unplacing 1,000 courses on part of their weeks (an
-// array operation that splits each); compacting a family of 100 children.
+// evaluation of every place alone; array operations on 1,000 courses that split each (a
+// weighting change, unplacing on part of their weeks); compacting a family of 100 children.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "model/interfaces/ServiceCours.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsCours.h"
 #include "network/tables/NetBaseTrans.h"
 #include "placement/constraints/PlacementCours.h"
@@ -57,6 +58,19 @@ TPosteServiceCoursBanc& Poste() {
     return *poste;
 }
 
+// The first ANombre placed simple courses of more than two weeks.
+TCardinalDynArray CoursPosesSimples(TPosteServiceCoursBanc& AP, int ANombre) {
+    TCardinalDynArray cours;
+    for (uint32_t n : AP.P.Cours) {
+        const TypeCours* c = AP.Cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (c && c->ParenteCours == TypeParenteCours::CoursSimple && c->Etat == Pose &&
+            c->DomaineCours.NombreSemaines() > 2)
+            cours.append(n);
+        if (cours.size() == ANombre) break;
+    }
+    return cours;
+}
+
 void EvaluerToutesPlaces(TPosteServiceCoursBanc& AP, uint32_t ACours) {
     const auto nb = uint32_t(AP.Temps->NombrePlacesSemaine());
     TValPlaces valeurs(nb);
@@ -100,14 +114,7 @@ BENCHMARK(BM_ServiceCours_ModifierPlaceSurDomaine_Baseline)->Unit(benchmark::kMi
 // 1,000 placed simple courses unplaced on part of their weeks: each one splits.
 void BM_ServiceCours_DepositionnerTableau1000(benchmark::State& state) {
     TPosteServiceCoursBanc& p = Poste();
-    TCardinalDynArray cours;
-    for (uint32_t n : p.P.Cours) {
-        const TypeCours* c = p.Cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
-        if (c && c->ParenteCours == TypeParenteCours::CoursSimple && c->Etat == Pose &&
-            c->DomaineCours.NombreSemaines() > 2)
-            cours.append(n);
-        if (cours.size() == 1000) break;
-    }
+    const TCardinalDynArray cours = CoursPosesSimples(p, 1000);
     TypeDomaine traitement;
     traitement.AjouterIntervalle(1, 26);
     for (auto _ : state) {
@@ -127,6 +134,46 @@ void BM_ServiceCours_DepositionnerTableau1000(benchmark::State& state) {
     state.counters["cours"] = double(cours.size());
 }
 BENCHMARK(BM_ServiceCours_DepositionnerTableau1000)->Unit(benchmark::kMillisecond);
+
+// A weighting change on 1,000 placed courses over part of their weeks, as the service's
+// array frame and treated-domain split frame make it: each course splits, the part inside
+// the weeks takes the weighting.
+void BM_ServiceCours_PonderationTableau1000(benchmark::State& state) {
+    TPosteServiceCoursBanc& p = Poste();
+    auto* service = dynamic_cast<TServiceCours*>(p.Service.get());
+    const TCardinalDynArray cours = CoursPosesSimples(p, 1000);
+    const std::vector<uint32_t> ponderations = p.P.Base->ObjetRequis<TXiPonderation>()->ListeNumeros();
+    TypeDomaine traitement;
+    traitement.AjouterIntervalle(1, 26);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t avant = p.Cours->ListeNumeros().size();
+        state.ResumeTiming();
+        Ref<ITransactionBase> t = p.Ouvrir();
+        TCardinalDynArray dest;
+        benchmark::DoNotOptimize(service->OperationTableauCours(
+            cours, TypeOperationUtilisateur::TO_CoursPonderation,
+            TypeOperationUtilisateur::TO_CoursPonderation, true, false, &dest,
+            TypeOptionOperationTableau::OOT_ContinuerSiErreur, [&](uint32_t n) {
+                uint32_t resultat = n;
+                service->DansTransaction([&] {
+                    resultat = service->AppliquerSurDomaineTraite(n, traitement, false, [&](uint32_t c) {
+                        TypeCours k = *p.Cours->GetPointeurArticleExistant(c);
+                        k.NumeroPonderation = k.NumeroPonderation == ponderations.front()
+                                                  ? ponderations.back()
+                                                  : ponderations.front();
+                        p.Cours->ModifierArticle(c, k);
+                    });
+                });
+                return std::pair<Ref<IResultat>, uint32_t>{nullptr, resultat};
+            }));
+        state.PauseTiming();
+        state.counters["crees"] = double(p.Cours->ListeNumeros().size() - avant);
+        t->Annuler();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ServiceCours_PonderationTableau1000)->Unit(benchmark::kMillisecond);
 
 // A parent of 100 unplaced children over the same weeks: alike (each merges into the
 // first) or each of its own duration (every pair compared, none merged).
