@@ -258,6 +258,22 @@ TEST_F(PlacementServiceCoursTest, SwappingActsOnTheWeeksCommonToBothTreatedDomai
     EXPECT_EQ(Cours(pb).DomaineCours, SemainesRC(32, 33));
 }
 
+TEST_F(PlacementServiceCoursTest, SwappingTwoSingleDifferentWeeksMovesEachCourseIntoTheOthersWeek) {
+    const uint32_t a = P.CoursPlace(1, SemainesRC(30, 30), [](TypeCours& k) { k.Duree = 1; });
+    const uint32_t b = P.CoursPlace(2, SemainesRC(31, 31), [](TypeCours& k) { k.Duree = 1; });
+    const uint32_t prof = P.Ressource(TypeGenreRessource::Professeur, u"Permute"_qs);
+    P.Relier(a, prof, SemainesRC(30, 30));
+    uint32_t pa = 0, pb = 0;
+    Service->Permuter(a, b, SemainesRC(30, 30), SemainesRC(31, 31), false, pa, pb);
+    ASSERT_NE(pa, 0u);
+    ASSERT_NE(pb, 0u);
+    EXPECT_EQ(Cours(pa).Place, 2);
+    EXPECT_EQ(Cours(pa).DomaineCours, SemainesRC(31, 31));
+    EXPECT_EQ(Cours(pb).Place, 1);
+    EXPECT_EQ(Cours(pb).DomaineCours, SemainesRC(30, 30));
+    EXPECT_EQ(P.Relations->DomaineRelationsRessourceCours(prof, pa), SemainesRC(31, 31));
+}
+
 TEST_F(PlacementServiceCoursTest, SwappingALockedCourseWhileLockingIsActiveIsRefusedWithoutChange) {
     const uint32_t a = P.CoursPlace(1, SemainesRC(30, 31), [](TypeCours& k) { k.Etat = Impose; });
     const uint32_t b = P.CoursPlace(2, SemainesRC(30, 31));
