@@ -71,6 +71,21 @@ TCardinalDynArray CoursPosesSimples(TPosteServiceCoursBanc& AP, int ANombre) {
     return cours;
 }
 
+// One iteration of AOperation inside a transaction rolled back out of the timing; the
+// counter "crees" gives the courses the operation added.
+template <class F>
+void IterationAnnulee(benchmark::State& AState, TPosteServiceCoursBanc& AP, F&& AOperation) {
+    AState.PauseTiming();
+    const size_t avant = AP.Cours->ListeNumeros().size();
+    AState.ResumeTiming();
+    Ref<ITransactionBase> t = AP.Ouvrir();
+    AOperation();
+    AState.PauseTiming();
+    AState.counters["crees"] = double(AP.Cours->ListeNumeros().size() - avant);
+    t->Annuler();
+    AState.ResumeTiming();
+}
+
 void EvaluerToutesPlaces(TPosteServiceCoursBanc& AP, uint32_t ACours) {
     const auto nb = uint32_t(AP.Temps->NombrePlacesSemaine());
     TValPlaces valeurs(nb);
@@ -92,16 +107,13 @@ void BM_ServiceCours_ModifierPlaceSurDomaine(benchmark::State& state) {
     for (int s : meilleure.Domaine.ToDynArray())
         if (semaines.NombreSemaines() * 2 < meilleure.Domaine.NombreSemaines())
             semaines.AjouterSemaine(unsigned(s));
-    for (auto _ : state) {
-        Ref<ITransactionBase> t = p.Ouvrir();
-        uint32_t dest = 0, hors = 0;
-        p.Service->ModifierPlaceSurDomaine(cours, dest, hors, meilleure.Place, Pose, semaines, false, false,
-                                           false, false, cDomainePlein, TypeDomaine(), false);
-        state.PauseTiming();
-        state.counters["separe"] = hors != 0 ? 1 : 0;
-        t->Annuler();
-        state.ResumeTiming();
-    }
+    // "crees" counts the parent's two children: the course was split.
+    for (auto _ : state)
+        IterationAnnulee(state, p, [&] {
+            uint32_t dest = 0, hors = 0;
+            p.Service->ModifierPlaceSurDomaine(cours, dest, hors, meilleure.Place, Pose, semaines, false,
+                                               false, false, false, cDomainePlein, TypeDomaine(), false);
+        });
 }
 BENCHMARK(BM_ServiceCours_ModifierPlaceSurDomaine)->Unit(benchmark::kMillisecond);
 
@@ -117,20 +129,12 @@ void BM_ServiceCours_DepositionnerTableau1000(benchmark::State& state) {
     const TCardinalDynArray cours = CoursPosesSimples(p, 1000);
     TypeDomaine traitement;
     traitement.AjouterIntervalle(1, 26);
-    for (auto _ : state) {
-        state.PauseTiming();
-        const size_t avant = p.Cours->ListeNumeros().size();
-        state.ResumeTiming();
-        Ref<ITransactionBase> t = p.Ouvrir();
-        TCardinalDynArray dest;
-        benchmark::DoNotOptimize(p.Service->DepositionnerTableau(
-            cours, false, traitement, 0, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur));
-        state.PauseTiming();
-        // Each split leaves a parent of two children: two courses more.
-        state.counters["crees"] = double(p.Cours->ListeNumeros().size() - avant);
-        t->Annuler();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        IterationAnnulee(state, p, [&] {
+            TCardinalDynArray dest;
+            benchmark::DoNotOptimize(p.Service->DepositionnerTableau(
+                cours, false, traitement, 0, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur));
+        });
     state.counters["cours"] = double(cours.size());
 }
 BENCHMARK(BM_ServiceCours_DepositionnerTableau1000)->Unit(benchmark::kMillisecond);
@@ -145,33 +149,26 @@ void BM_ServiceCours_PonderationTableau1000(benchmark::State& state) {
     const std::vector<uint32_t> ponderations = p.P.Base->ObjetRequis<TXiPonderation>()->ListeNumeros();
     TypeDomaine traitement;
     traitement.AjouterIntervalle(1, 26);
-    for (auto _ : state) {
-        state.PauseTiming();
-        const size_t avant = p.Cours->ListeNumeros().size();
-        state.ResumeTiming();
-        Ref<ITransactionBase> t = p.Ouvrir();
-        TCardinalDynArray dest;
-        benchmark::DoNotOptimize(service->OperationTableauCours(
-            cours, TypeOperationUtilisateur::TO_CoursPonderation,
-            TypeOperationUtilisateur::TO_CoursPonderation, true, false, &dest,
-            TypeOptionOperationTableau::OOT_ContinuerSiErreur, [&](uint32_t n) {
-                uint32_t resultat = n;
-                service->DansTransaction([&] {
-                    resultat = service->AppliquerSurDomaineTraite(n, traitement, false, [&](uint32_t c) {
-                        TypeCours k = *p.Cours->GetPointeurArticleExistant(c);
-                        k.NumeroPonderation = k.NumeroPonderation == ponderations.front()
-                                                  ? ponderations.back()
-                                                  : ponderations.front();
-                        p.Cours->ModifierArticle(c, k);
+    for (auto _ : state)
+        IterationAnnulee(state, p, [&] {
+            TCardinalDynArray dest;
+            benchmark::DoNotOptimize(service->OperationTableauCours(
+                cours, TypeOperationUtilisateur::TO_CoursPonderation,
+                TypeOperationUtilisateur::TO_CoursPonderation, true, false, &dest,
+                TypeOptionOperationTableau::OOT_ContinuerSiErreur, [&](uint32_t n) {
+                    uint32_t resultat = n;
+                    service->DansTransaction([&] {
+                        resultat = service->AppliquerSurDomaineTraite(n, traitement, false, [&](uint32_t c) {
+                            TypeCours k = *p.Cours->GetPointeurArticleExistant(c);
+                            k.NumeroPonderation = k.NumeroPonderation == ponderations.front()
+                                                      ? ponderations.back()
+                                                      : ponderations.front();
+                            p.Cours->ModifierArticle(c, k);
+                        });
                     });
-                });
-                return std::pair<Ref<IResultat>, uint32_t>{nullptr, resultat};
-            }));
-        state.PauseTiming();
-        state.counters["crees"] = double(p.Cours->ListeNumeros().size() - avant);
-        t->Annuler();
-        state.ResumeTiming();
-    }
+                    return std::pair<Ref<IResultat>, uint32_t>{nullptr, resultat};
+                }));
+        });
 }
 BENCHMARK(BM_ServiceCours_PonderationTableau1000)->Unit(benchmark::kMillisecond);
 
