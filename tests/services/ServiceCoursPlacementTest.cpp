@@ -113,6 +113,17 @@ TEST_F(PlacementServiceCoursTest, APublicHolidayBlocksAPlaceUnlessPlacingOnHolid
     EXPECT_EQ(Cours(d).Place, place);
 }
 
+TEST_F(PlacementServiceCoursTest, ACourseProtectedAgainstTheUserIsRefusedBeforeAnyEvaluation) {
+    ASSERT_GE(P.P.Utilisateurs.size(), 2u);
+    const uint32_t c = CoursDe(P.Ressource(TypeGenreRessource::Professeur, u"Libre"_qs), SemainesRC(20, 21));
+    P.Modifier(c, [&](TypeCours& k) {
+        k.Protection = TypeProtectionAcces::AccesProtege;
+        k.Proprietaire = P.P.Utilisateurs.back();
+    });
+    EXPECT_EQ(Refus([&] { Placer(c, 2, Pose, SemainesRC(20, 21), false, true); }), u"Droits insuffisants"_qs);
+    EXPECT_EQ(Cours(c).Etat, APoser);
+}
+
 TEST_F(PlacementServiceCoursTest, PlacingOnSomeWeeksSplitsOffTheOthersOrDeletesThemWhenAsked) {
     for (bool supprimer : {false, true}) {
         SCOPED_TRACE(supprimer);
