@@ -6,10 +6,13 @@
 #include "model/schema/BaseXiOV.h"
 #include "network/services/InvocationServices.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Famille.h"
+#include "model/planning/RelationFamille.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceFamille.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -23,6 +26,18 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiCours>() && ABaseXiOV->Objet<TXiRelationCours>() &&
              ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>())
              CreerServiceInvocable<TServiceCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {45, "TServiceFamille",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
+             ABaseXiOV->Objet<TXiRelationFamille>())
+             CreerServiceInvocable<TServiceFamille>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // A stand-in that only deletes, until the sub-family service is built.
+    {46, "TServiceSousFamille",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSousFamille>())
+             CreerServiceInvocable<TServiceSousFamilleProvisoire>(&AListe, ANetBase, ABaseXiOV);
      }},
 };
 
