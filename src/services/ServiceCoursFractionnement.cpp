@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/interfaces/ServiceFamille.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Famille.h"
@@ -198,13 +199,10 @@ uint32_t TFractionnementServiceCours::CreerCopieFils(uint32_t AModele, uint32_t 
     CopierRelationsCursus(AModele, c);
     CopierAppels(AModele, c);
 
-    auto* familles = FBase.ObjetRequis<TXiRelationFamille>();
-    for (uint32_t n : familles->ListerRelationsDElement(AModele, TypeGenreFamilles::GF_Cours)) {
-        TypeRelationFamille f = *familles->GetPointeurArticleExistant(n);
-        f.Ident = 0;
-        f.NumeroElement = c;
-        familles->AjouterArticle(f);
-    }
+    Ref<IServiceFamille> familles;
+    GetServiceFamille(*FService.Liste(), familles);
+    if (!familles) throw ENotSupportedException(QStringLiteral("DupliquerPourLElementDuGenre"));
+    familles->DupliquerPourLElementDuGenre(AModele, TypeGenreFamilles::GF_Cours, c);
     return c;
 }
 

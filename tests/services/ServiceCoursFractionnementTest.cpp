@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "model/interfaces/ServiceFamille.h"
+#include "model/planning/Famille.h"
 #include "model/planning/RelationCoursCursus.h"
+#include "model/planning/RelationFamille.h"
 #include "services/ServiceCoursFractionnement.h"
 #include "support/PlanningServiceCours.h"
 
@@ -32,8 +35,21 @@ TEST_F(FractionnementCoursTest, ASimpleCourseSplitOnTwoWeeksBecomesAParentOfTwoC
     rc.NumeroCursus = P.P.Cursus.at(0);
     cursus->AjouterArticle(rc);
 
+    Ref<IServiceFamille> familles;
+    GetServiceFamille(*P.Registre, familles);
+    uint32_t famille = 0, classement = 0;
+    familles->Creer({TypeGenreFamilles::GF_Cours}, u"Rythmes"_qs, famille);
+    TypeSousFamille sf;
+    P.B.ObjetRequis<TXiSousFamille>()->InitialiserArticle(&sf);
+    sf.NumeroFamille = famille;
+    sf.Nom = u"Matin"_qs;
+    const uint32_t sousFamille = P.B.ObjetRequis<TXiSousFamille>()->AjouterArticle(sf);
+    familles->AjouterSousFamilleAElement(sousFamille, TypeGenreFamilles::GF_Cours, c, classement);
+    auto* relationsFamille = P.B.ObjetRequis<TXiRelationFamille>();
+
     EXPECT_FALSE(Fractionnement.Fractionner(c, SemainesRC(3, 4), 0, Dans, Hors));
 
+    EXPECT_TRUE(relationsFamille->SousFamillesDElement(c, TypeGenreFamilles::GF_Cours).empty());
     const TypeCours& pere = Cours(c);
     EXPECT_EQ(pere.ParenteCours, TypeParenteCours::CoursPere);
     EXPECT_EQ(pere.DomaineCours, SemainesRC(1, 10));
@@ -54,6 +70,8 @@ TEST_F(FractionnementCoursTest, ASimpleCourseSplitOnTwoWeeksBecomesAParentOfTwoC
         EXPECT_EQ(P.Parentes->GetCoursPere(a.Cours), c);
         EXPECT_FALSE(P.Relations->DomaineRelationsRessourceCours(prof, a.Cours).EstVide());
         EXPECT_EQ(cursus->GetCursusDuCours(a.Cours), std::vector<uint32_t>{P.P.Cursus.at(0)});
+        EXPECT_EQ(relationsFamille->SousFamillesDElement(a.Cours, TypeGenreFamilles::GF_Cours),
+                  std::vector<uint32_t>{sousFamille});
     }
 }
 
