@@ -110,8 +110,11 @@ void TPlacementServiceCours::ModifierPlaceSurDomaine(
         TypeEtatCours etat = AEtat;
         // A locked course stays locked when it is moved.
         if ((etat == TjsPose || etat == Pose) && EtatCoursVerrouille(c.Etat)) etat = c.Etat;
+        const auto nbPlaces = uint32_t(FBase.ObjetRequis<TParametresTemps>()->NombrePlacesSemaine());
+        // A place outside the week would reach the engine's tables out of their bounds.
+        if (EtatCoursPlace(etat) && (APlace < 0 || uint32_t(APlace) >= nbPlaces))
+            LeverRefus<TResultatBaseContexteIncorrect>();
         if (EtatCoursPlace(etat) && !AForcerSurRouge) {
-            const auto nbPlaces = uint32_t(FBase.ObjetRequis<TParametresTemps>()->NombrePlacesSemaine());
             TValPlaces valeurs(nbPlaces);
             TDiagnostics diagnostics(nbPlaces, &FBase);
             TypeResultatEvaluationCours evaluation;
@@ -309,6 +312,7 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const TParametresTemps& temps = *FBase.ObjetRequis<TParametresTemps>();
     const int32_t placeIndefinie = temps.PlaceIndefinie();
+    if (ANumeroCours == ANumeroCours2) LeverRefus<TResultatBaseContexteIncorrect>();
     TypeCours c1, c2;
     cours->LireArticle(ANumeroCours, c1);
     cours->LireArticle(ANumeroCours2, c2);

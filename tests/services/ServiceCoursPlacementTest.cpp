@@ -124,6 +124,21 @@ TEST_F(PlacementServiceCoursTest, ACourseProtectedAgainstTheUserIsRefusedBeforeA
     EXPECT_EQ(Cours(c).Etat, APoser);
 }
 
+TEST_F(PlacementServiceCoursTest, APlaceOutsideTheWeekOrACourseSwappedWithItselfIsRefused) {
+    const uint32_t c = CoursDe(P.Ressource(TypeGenreRessource::Professeur, u"Libre"_qs), SemainesRC(20, 21));
+    for (int32_t place : {-1, P.Temps->NombrePlacesSemaine()}) {
+        SCOPED_TRACE(place);
+        for (bool rouge : {false, true})
+            EXPECT_EQ(Refus([&] { Placer(c, place, Pose, SemainesRC(20, 21), false, rouge); }),
+                      u"Contexte d'appel incorrect"_qs);
+    }
+    EXPECT_EQ(Cours(c).Etat, APoser);
+    const uint32_t pose = P.CoursPlace(1, SemainesRC(30, 31));
+    uint32_t pa = 0, pb = 0;
+    EXPECT_EQ(Refus([&] { Service->Permuter(pose, pose, cDomainePlein, cDomainePlein, false, pa, pb); }),
+              u"Contexte d'appel incorrect"_qs);
+}
+
 TEST_F(PlacementServiceCoursTest, PlacingOnSomeWeeksSplitsOffTheOthersOrDeletesThemWhenAsked) {
     for (bool supprimer : {false, true}) {
         SCOPED_TRACE(supprimer);
