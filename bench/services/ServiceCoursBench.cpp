@@ -35,6 +35,11 @@ struct TPosteServiceCoursBanc {
         Temps = P.Base->ObjetRequis<TParametresTemps>();
         Cours = P.Base->ObjetRequis<TXiCours>();
     }
+    ~TPosteServiceCoursBanc() {
+        TSetupBaseXi::SetProxiesServices(*P.Base, nullptr);
+        Service = nullptr;
+        Registre->Vider();
+    }
     // A transaction left open around one iteration's work, so that each starts afresh.
     Ref<ITransactionBase> Ouvrir() {
         Ref<ITransactionBase> t;
@@ -54,8 +59,8 @@ struct TPosteServiceCoursBanc {
 };
 
 TPosteServiceCoursBanc& Poste() {
-    static TPosteServiceCoursBanc* poste = new TPosteServiceCoursBanc();  // lives to the end of the run
-    return *poste;
+    static TPosteServiceCoursBanc poste;
+    return poste;
 }
 
 // The first ANombre placed simple courses of more than two weeks.
