@@ -132,6 +132,11 @@ TEST_F(ServiceFamilleTest, DeletingAFamilyTakesItsClassingsAndSubFamilies) {
     for (uint32_t s : SousFamilles) EXPECT_FALSE(TableSousFamilles->ArticleExiste(s));
     EXPECT_TRUE(Classement(Cours, TypeGenreFamilles::GF_Cours).empty());
     EXPECT_TRUE(Classement(S.P.CoursNonPose, TypeGenreFamilles::GF_Cours).empty());
+    // Over an array, a family that is no more is reported.
+    const Ref<IResultat> res =
+        Familles->SupprimerTableau({Famille}, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->GetMessage(), u"Erreur(s) lors de la suppression d'un tableau d'articles");
 }
 
 // The initial-rows step of the families, now that the family service answers.
