@@ -369,5 +369,74 @@ TEST_F(ServiceCoursTest, ArrayOperationsAnswerByTheirOption) {
     EXPECT_EQ(Cours->NombreArticles(), avant + 2);
 }
 
+// A course the registered check finds inconsistent is refused and leaves nothing behind.
+class TVerificationCoursRefusante : public TObjetInterfacable, public virtual IVerificationCours {
+    ORV_INTERFACES(TObjetInterfacable, IVerificationCours)
+public:
+    TVerificationCoursRefusante() : TObjetInterfacable(false) {
+        TSingletonDictionnaireExtensions::AjouterExtension(IVerificationCours::IID,
+                                                           static_cast<IVerificationCours*>(this));
+    }
+    ~TVerificationCoursRefusante() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IVerificationCours::IID);
+    }
+    bool VerifierCoursCoherent(TBaseXiOV&, uint32_t) override { return false; }
+    void VerifierRelationsCours(TBaseXiOV&, uint32_t) override {}
+};
+
+TEST_F(ServiceCoursTest, AnInconsistentNewCourseIsRolledBack) {
+    const int32_t cours = Cours->NombreArticles(), relations = Relations->NombreArticles();
+    TVerificationCoursRefusante verification;
+    EXPECT_EQ(test::MessageRefus([&] { CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}}); }),
+              u"Contexte d'appel incorrect");
+    EXPECT_EQ(Cours->NombreArticles(), cours);
+    EXPECT_EQ(Relations->NombreArticles(), relations);
+}
+
+// The change over a treated week domain, on the parts that need no split.
+TEST_F(ServiceCoursTest, AChangeOverTreatedWeeksIsRefusedOutsideTheCourse) {
+    auto* service = dynamic_cast<TServiceCours*>(S.Service.get());
+    ASSERT_NE(service, nullptr);
+    std::vector<uint32_t> changes;
+    const auto changer = [&](uint32_t n) { changes.push_back(n); };
+    const uint32_t n = CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}});
+    struct Cas {
+        uint32_t Cours;
+        TypeDomaine Domaine;
+        bool ModeMatiere;
+        const char16_t* Refus;
+    };
+    for (const Cas& c : {Cas{S.P.CoursParent, SemainesCours(1, 52), false, u"Contexte d'appel incorrect"},
+                         Cas{n, SemainesCours(10, 12), false, u"Modification impossible"},
+                         Cas{n, SemainesCours(10, 12), true, u"La modification demandée est inefficace sur le domaine"}})
+        EXPECT_EQ(test::MessageRefus([&] { service->AppliquerSurDomaineTraite(c.Cours, c.Domaine, c.ModeMatiere, changer); }),
+                  QString::fromUtf16(c.Refus));
+    EXPECT_TRUE(changes.empty());
+    // A mobile course without a place changes whole.
+    uint32_t mobile = 0;
+    S.Service->Creer(Matiere, 2, {Prof}, {SemainesCours(1, 10)}, true, {}, SemainesCours(1, 10), 4, true, false, {},
+                     mobile);
+    EXPECT_EQ(service->AppliquerSurDomaineTraite(mobile, SemainesCours(3, 4), false, changer), mobile);
+    EXPECT_EQ(changes, std::vector<uint32_t>{mobile});
+}
+
+// The copy of a parent on the demo planning too.
+TEST(ServiceCoursDemo, AParentIsCopiedWithItsChildren) {
+    test::TPlanningServicesCours s(test::TDescriptionPlanning::Demo());
+    ASSERT_NE(s.P.CoursParent, 0u);
+    TCardinalDynArray copies;
+    EXPECT_FALSE(s.Service->DupliquerTableau({s.P.CoursParent}, cDomainePlein, copies,
+                                             TypeOptionOperationTableau::OOT_ContinuerSiErreur));
+    ASSERT_EQ(copies.size(), 1);
+    TCardinalDynArray fils, filsCopies;
+    auto* requetes = s.Base().ObjetRequis<TRequetesCours>();
+    requetes->GetCoursFils(s.P.CoursParent, fils);
+    requetes->GetCoursFils(copies[0], filsCopies);
+    EXPECT_EQ(filsCopies.size(), fils.size());
+    const TypeCours& copie = *s.Base().ObjetRequis<TXiCours>()->GetPointeurArticleExistant(copies[0]);
+    EXPECT_EQ(copie.Etat, TypeEtatCours::APoser);
+    EXPECT_EQ(copie.Familles, 0);
+}
+
 }  // namespace
 }  // namespace orv
