@@ -283,9 +283,7 @@ Ref<IResultat> TServiceCours::OperationTableauCours(const TCardinalDynArray& ACo
             sortie.append(cours);
             if (AJournal != TypeOperationUtilisateur::TO_OperationNulle) Journaliser(AJournal, cours);
         } catch (const Exception& e) {
-            if (const auto* r = dynamic_cast<const EResultat*>(&e);
-                r && r->GetResultat().get() == Supports<IResultat>(collecteur).get())
-                throw;
+            if (EstRefusDuCollecteur(e, collecteur.get())) throw;
             sortie.append(n);
             collecteur->AjouterExceptionArticle(e, n, AOption);
         }

@@ -346,9 +346,7 @@ void TServiceCours::RemplacerRessources(uint32_t AAncienne, uint32_t ANouvelle, 
                 DansTransaction([&] { RemplacerRessourceCours(x, AAncienne, ANouvelle, APartielle, ADomaine, ANouvelle != 0); });
                 if (ACollecteur) ACollecteur->AjouterSucces();
             } catch (const Exception& e) {
-                if (const auto* r = dynamic_cast<const EResultat*>(&e);
-                    r && ACollecteur && r->GetResultat().get() == Supports<IResultat>(Ref<IInterface>(ACollecteur)).get())
-                    throw;
+                if (EstRefusDuCollecteur(e, ACollecteur)) throw;
                 if (ACollecteur) ACollecteur->AjouterExceptionArticle(e, x, AOption);
             }
         }

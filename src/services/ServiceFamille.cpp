@@ -161,9 +161,7 @@ Ref<IResultat> TServiceFamille::AffecterSousFamillesElements(TypeGenreFamilles A
                 AjouterSousFamilleAElement(s, AGenreElements, element, cree);
                 collecteur->AjouterSucces();
             } catch (const Exception& e) {
-                if (const auto* r = dynamic_cast<const EResultat*>(&e);
-                    r && r->GetResultat().get() == Supports<IResultat>(collecteur).get())
-                    throw;
+                if (EstRefusDuCollecteur(e, collecteur.get())) throw;
                 collecteur->AjouterExceptionArticle(e, s, AOption);
             }
         }
@@ -250,9 +248,7 @@ Ref<IResultat> TServiceFamille::ModifierGenres(uint32_t ANumeroFamille, TypeGenr
                     EnleverGenre(ANumeroFamille, genre);
                     collecteur->AjouterSucces();
                 } catch (const Exception& e) {
-                    if (const auto* r = dynamic_cast<const EResultat*>(&e);
-                        r && r->GetResultat().get() == Supports<IResultat>(collecteur).get())
-                        throw;
+                    if (EstRefusDuCollecteur(e, collecteur.get())) throw;
                     collecteur->AjouterExceptionArticle(e, ANumeroFamille, AOption);
                 }
             }

@@ -15,10 +15,6 @@ using test::SemainesRC;
 class FractionnementCoursTest : public testing::Test {
 protected:
     const TypeCours& Cours(uint32_t n) { return P.Article(n); }
-    template <class F>
-    static QString Refus(F&& AAppel) {
-        return test::TPlanningServiceCours::Refus(std::forward<F>(AAppel));
-    }
 
     test::TPlanningServiceCours P;
     TFractionnementServiceCours Fractionnement{*P.Service};
@@ -102,10 +98,10 @@ TEST_F(FractionnementCoursTest, SplitsThatLeaveNothingOnOneSideAreRefusedAndChan
     }
     EXPECT_EQ(P.Cours->ListeNumeros().size(), nombreCours);
 
-    EXPECT_EQ(Refus([&] { Fractionnement.Fractionner(c, SemainesRC(20, 22), 0, Dans, Hors); }),
+    EXPECT_EQ(test::MessageRefus([&] { Fractionnement.Fractionner(c, SemainesRC(20, 22), 0, Dans, Hors); }),
               u"La modification demandée est inefficace sur le domaine"_qs);
     Fractionnement.Fractionner(c, SemainesRC(3, 4), 0, Dans, Hors);
-    EXPECT_EQ(Refus([&] { Fractionnement.Fractionner(c, SemainesRC(1, 2), 0, Dans, Hors); }),
+    EXPECT_EQ(test::MessageRefus([&] { Fractionnement.Fractionner(c, SemainesRC(1, 2), 0, Dans, Hors); }),
               u"Contexte d'appel incorrect"_qs);
 }
 

@@ -31,10 +31,6 @@ protected:
         P.Relier(c, AProfesseur, ASemaines);
         return c;
     }
-    template <class F>
-    static QString Refus(F&& AAppel) {
-        return test::TPlanningServiceCours::Refus(std::forward<F>(AAppel));
-    }
     // Places with the usual arguments: treated and self-blocking weeks all, lock inactive.
     void Placer(uint32_t ACours, int32_t APlace, TypeEtatCours AEtat, TypeDomaine ASemaines,
                 bool ABleu = false, bool ARouge = false, bool ASupprimerHors = false) {
@@ -53,7 +49,7 @@ TEST_F(PlacementServiceCoursTest, APlaceTakenByABlockingCourseIsRefusedUnlessFor
     const int32_t place = P.P.PlaceOccupee;
     for (bool bleu : {false, true}) {
         SCOPED_TRACE(bleu);
-        EXPECT_EQ(Refus([&] { Placer(c, place, Pose, P.P.SemainesOccupees, bleu); }),
+        EXPECT_EQ(test::MessageRefus([&] { Placer(c, place, Pose, P.P.SemainesOccupees, bleu); }),
                   u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
         EXPECT_EQ(Cours(c).Etat, APoser);
     }
@@ -74,7 +70,7 @@ TEST_F(PlacementServiceCoursTest, ForcingOnBlueAloneAcceptsAPlaceImpossibleForAn
     indisponible.PlaceFin = 5;
     indisponible.DomaineDisponibilite = SemainesRC(20, 21);
     P.B.ObjetRequis<TXiDisponibiliteCours>()->AjouterArticle(indisponible);
-    EXPECT_EQ(Refus([&] { Placer(c, 5, Pose, SemainesRC(20, 21)); }),
+    EXPECT_EQ(test::MessageRefus([&] { Placer(c, 5, Pose, SemainesRC(20, 21)); }),
               u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
     EXPECT_EQ(Cours(c).Etat, APoser);
     Placer(c, 5, Pose, SemainesRC(20, 21), true);
@@ -93,7 +89,7 @@ TEST_F(PlacementServiceCoursTest, APublicHolidayBlocksAPlaceUnlessPlacingOnHolid
     const uint32_t c = libre();
     for (bool bleu : {false, true}) {
         SCOPED_TRACE(bleu);
-        EXPECT_EQ(Refus([&] { Placer(c, place, Pose, SemainesRC(20, 21), bleu); }),
+        EXPECT_EQ(test::MessageRefus([&] { Placer(c, place, Pose, SemainesRC(20, 21), bleu); }),
                   u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
     }
     Dest = Hors = 0;
@@ -103,7 +99,7 @@ TEST_F(PlacementServiceCoursTest, APublicHolidayBlocksAPlaceUnlessPlacingOnHolid
     // Replacing a resource and moving in one call passes the choice on.
     const uint32_t d = libre();
     uint32_t dest = 0;
-    EXPECT_EQ(Refus([&] {
+    EXPECT_EQ(test::MessageRefus([&] {
                   Service->RemplacerRessourcesEtModifierPlace(d, dest, 0, 0, cDomainePlein, place, false,
                                                               false);
               }),
@@ -120,7 +116,8 @@ TEST_F(PlacementServiceCoursTest, ACourseProtectedAgainstTheUserIsRefusedBeforeA
         k.Protection = TypeProtectionAcces::AccesProtege;
         k.Proprietaire = P.P.Utilisateurs.back();
     });
-    EXPECT_EQ(Refus([&] { Placer(c, 2, Pose, SemainesRC(20, 21), false, true); }), u"Droits insuffisants"_qs);
+    EXPECT_EQ(test::MessageRefus([&] { Placer(c, 2, Pose, SemainesRC(20, 21), false, true); }),
+              u"Droits insuffisants"_qs);
     EXPECT_EQ(Cours(c).Etat, APoser);
 }
 
@@ -129,13 +126,14 @@ TEST_F(PlacementServiceCoursTest, APlaceOutsideTheWeekOrACourseSwappedWithItself
     for (int32_t place : {-1, P.Temps->NombrePlacesSemaine()}) {
         SCOPED_TRACE(place);
         for (bool rouge : {false, true})
-            EXPECT_EQ(Refus([&] { Placer(c, place, Pose, SemainesRC(20, 21), false, rouge); }),
+            EXPECT_EQ(test::MessageRefus([&] { Placer(c, place, Pose, SemainesRC(20, 21), false, rouge); }),
                       u"Contexte d'appel incorrect"_qs);
     }
     EXPECT_EQ(Cours(c).Etat, APoser);
     const uint32_t pose = P.CoursPlace(1, SemainesRC(30, 31));
     uint32_t pa = 0, pb = 0;
-    EXPECT_EQ(Refus([&] { Service->Permuter(pose, pose, cDomainePlein, cDomainePlein, false, pa, pb); }),
+    EXPECT_EQ(test::MessageRefus(
+                  [&] { Service->Permuter(pose, pose, cDomainePlein, cDomainePlein, false, pa, pb); }),
               u"Contexte d'appel incorrect"_qs);
 }
 
@@ -304,12 +302,14 @@ TEST_F(PlacementServiceCoursTest, SwappingALockedCourseWhileLockingIsActiveIsRef
     const uint32_t a = P.CoursPlace(1, SemainesRC(30, 31), [](TypeCours& k) { k.Etat = Impose; });
     const uint32_t b = P.CoursPlace(2, SemainesRC(30, 31));
     uint32_t pa = 0, pb = 0;
-    EXPECT_EQ(Refus([&] { Service->Permuter(a, b, cDomainePlein, cDomainePlein, true, pa, pb); }),
-              u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
+    EXPECT_EQ(
+        test::MessageRefus([&] { Service->Permuter(a, b, cDomainePlein, cDomainePlein, true, pa, pb); }),
+        u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
     EXPECT_EQ(Cours(a).Place, 1);
     EXPECT_EQ(Cours(b).Place, 2);
     const uint32_t nonPose = P.NouveauCours();
-    EXPECT_EQ(Refus([&] { Service->Permuter(nonPose, b, cDomainePlein, cDomainePlein, false, pa, pb); }),
+    EXPECT_EQ(test::MessageRefus(
+                  [&] { Service->Permuter(nonPose, b, cDomainePlein, cDomainePlein, false, pa, pb); }),
               u"Contexte d'appel incorrect"_qs);
 }
 

@@ -21,16 +21,6 @@ TypeDomaine SemainesCours(int ADebut, int AFin) {
     return d;
 }
 
-template <class F>
-QString MessageRefusCours(F&& AAppel) {
-    try {
-        AAppel();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return {};
-}
-
 // A generated planning in service, with fixed courses made through the service.
 class ServiceCoursTest : public testing::Test {
 protected:
@@ -81,7 +71,7 @@ TEST_F(ServiceCoursTest, CreerRefusesBadArgumentsBeforeAnyChange) {
         uint32_t Matiere;
     };
     for (const Cas& c : {Cas{{}, aucun, Matiere}, Cas{{Prof, Salle}, un, Matiere}}) {
-        EXPECT_EQ(MessageRefusCours([&] {
+        EXPECT_EQ(test::MessageRefus([&] {
                       S.Service->Creer(c.Matiere, 2, c.Ressources, c.Domaines, false, s, s, 4, false, false, {}, n);
                   }),
                   u"Contexte d'appel incorrect");
@@ -125,9 +115,9 @@ TEST_F(ServiceCoursTest, AUserWithoutTheRightIsRefused) {
     lecteur->Enregistrer();
     const TypeDomaine s = SemainesCours(1, 4);
     uint32_t n = 0;
-    const QString refus = MessageRefusCours(
+    const QString refus = test::MessageRefus(
         [&] { S.Service->Creer(Matiere, 2, {Prof}, {s}, false, s, s, 4, false, false, {}, n); });
-    const QString refusModif = MessageRefusCours([&] { S.Service->ModifierRelationCours(1, s); });
+    const QString refusModif = test::MessageRefus([&] { S.Service->ModifierRelationCours(1, s); });
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
     EXPECT_EQ(refus, u"Droits insuffisants");
     EXPECT_EQ(refusModif, u"Droits insuffisants");
@@ -142,7 +132,7 @@ TEST_F(ServiceCoursTest, CreerRelationCoursKeepsTheCourseWeeksAndOneRelationPerR
     S.Service->CreerRelationCours(n, Prof2, SemainesCours(7, 8), true, rien);
     EXPECT_EQ(rien, 12345u);
     EXPECT_TRUE(Semaines(n, Prof2).empty());
-    EXPECT_EQ(MessageRefusCours([&] { S.Service->CreerRelationCours(n, Prof, SemainesCours(1, 2), true, cree); }),
+    EXPECT_EQ(test::MessageRefus([&] { S.Service->CreerRelationCours(n, Prof, SemainesCours(1, 2), true, cree); }),
               u"Contexte d'appel incorrect");
     // A room group takes one relation per room.
     S.Service->CreerRelationCours(n, GroupeSalles, SemainesCours(1, 4), true, cree);
@@ -193,7 +183,7 @@ TEST_F(ServiceCoursTest, AFailureOnAChildsMatchingRelationUndoesTheDeletionAndIs
     auto* service = Creer<TServiceCoursSuppressionDefaillante>(S.Liste(), S.NetBase.get(), &S.Base());
     const Ref<IServiceCours> garde(static_cast<IServiceCours*>(service));
     service->Defaillante = rFils;
-    EXPECT_EQ(MessageRefusCours([&] { service->SupprimerRelationCours(rPere, true); }), u"relation verrouillée");
+    EXPECT_EQ(test::MessageRefus([&] { service->SupprimerRelationCours(rPere, true); }), u"relation verrouillée");
     EXPECT_TRUE(Relations->ArticleExiste(rPere));
     EXPECT_TRUE(Relations->ArticleExiste(rFils));
 }
@@ -211,7 +201,7 @@ TEST_F(ServiceCoursTest, AParentsRelationsAreTheUnionOfItsChildrensRankByRank) {
     EXPECT_EQ(Semaines(pere, Prof2).size(), 1u);
     EXPECT_EQ(Semaines(pere, Prof2).front(), Semaines(f1, Prof2).front() + Semaines(f2, Prof2).front());
     // Present on every week already: refused.
-    EXPECT_EQ(MessageRefusCours([&] { S.Service->AjouterRessource(f1, Prof2, Semaines(f1, Prof2).front(), true); }),
+    EXPECT_EQ(test::MessageRefus([&] { S.Service->AjouterRessource(f1, Prof2, Semaines(f1, Prof2).front(), true); }),
               u"Modification impossible");
 
     // The parent's relation with the same rank goes with the children's.
@@ -225,7 +215,7 @@ TEST_F(ServiceCoursTest, AParentsRelationsAreTheUnionOfItsChildrensRankByRank) {
     S.Service->SoustraireRessource(f1, Prof2, d1, d1, false);
     EXPECT_TRUE(Semaines(pere, Prof2).empty());
 
-    EXPECT_EQ(MessageRefusCours([&] { S.Service->MAJRelationsCoursPourPere(f1); }), u"Contexte d'appel incorrect");
+    EXPECT_EQ(test::MessageRefus([&] { S.Service->MAJRelationsCoursPourPere(f1); }), u"Contexte d'appel incorrect");
 }
 
 TEST_F(ServiceCoursTest, ReplacingATeacherOnHalfTheWeeksKeepsTheOldOneOnTheOtherHalf) {
@@ -377,6 +367,75 @@ TEST_F(ServiceCoursTest, ArrayOperationsAnswerByTheirOption) {
     }
     EXPECT_TRUE(leve);
     EXPECT_EQ(Cours->NombreArticles(), avant + 2);
+}
+
+// A course the registered check finds inconsistent is refused and leaves nothing behind.
+class TVerificationCoursRefusante : public TObjetInterfacable, public virtual IVerificationCours {
+    ORV_INTERFACES(TObjetInterfacable, IVerificationCours)
+public:
+    TVerificationCoursRefusante() : TObjetInterfacable(false) {
+        TSingletonDictionnaireExtensions::AjouterExtension(IVerificationCours::IID,
+                                                           static_cast<IVerificationCours*>(this));
+    }
+    ~TVerificationCoursRefusante() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IVerificationCours::IID);
+    }
+    bool VerifierCoursCoherent(TBaseXiOV&, uint32_t) override { return false; }
+    void VerifierRelationsCours(TBaseXiOV&, uint32_t) override {}
+};
+
+TEST_F(ServiceCoursTest, AnInconsistentNewCourseIsRolledBack) {
+    const int32_t cours = Cours->NombreArticles(), relations = Relations->NombreArticles();
+    TVerificationCoursRefusante verification;
+    EXPECT_EQ(test::MessageRefus([&] { CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}}); }),
+              u"Contexte d'appel incorrect");
+    EXPECT_EQ(Cours->NombreArticles(), cours);
+    EXPECT_EQ(Relations->NombreArticles(), relations);
+}
+
+// The change over a treated week domain, on the parts that need no split.
+TEST_F(ServiceCoursTest, AChangeOverTreatedWeeksIsRefusedOutsideTheCourse) {
+    auto* service = dynamic_cast<TServiceCours*>(S.Service.get());
+    ASSERT_NE(service, nullptr);
+    std::vector<uint32_t> changes;
+    const auto changer = [&](uint32_t n) { changes.push_back(n); };
+    const uint32_t n = CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}});
+    struct Cas {
+        uint32_t Cours;
+        TypeDomaine Domaine;
+        bool ModeMatiere;
+        const char16_t* Refus;
+    };
+    for (const Cas& c : {Cas{S.P.CoursParent, SemainesCours(1, 52), false, u"Contexte d'appel incorrect"},
+                         Cas{n, SemainesCours(10, 12), false, u"Modification impossible"},
+                         Cas{n, SemainesCours(10, 12), true, u"La modification demandée est inefficace sur le domaine"}})
+        EXPECT_EQ(test::MessageRefus([&] { service->AppliquerSurDomaineTraite(c.Cours, c.Domaine, c.ModeMatiere, changer); }),
+                  QString::fromUtf16(c.Refus));
+    EXPECT_TRUE(changes.empty());
+    // A mobile course without a place changes whole.
+    uint32_t mobile = 0;
+    S.Service->Creer(Matiere, 2, {Prof}, {SemainesCours(1, 10)}, true, {}, SemainesCours(1, 10), 4, true, false, {},
+                     mobile);
+    EXPECT_EQ(service->AppliquerSurDomaineTraite(mobile, SemainesCours(3, 4), false, changer), mobile);
+    EXPECT_EQ(changes, std::vector<uint32_t>{mobile});
+}
+
+// The copy of a parent on the demo planning too.
+TEST(ServiceCoursDemo, AParentIsCopiedWithItsChildren) {
+    test::TPlanningServicesCours s(test::TDescriptionPlanning::Demo());
+    ASSERT_NE(s.P.CoursParent, 0u);
+    TCardinalDynArray copies;
+    EXPECT_FALSE(s.Service->DupliquerTableau({s.P.CoursParent}, cDomainePlein, copies,
+                                             TypeOptionOperationTableau::OOT_ContinuerSiErreur));
+    ASSERT_EQ(copies.size(), 1);
+    TCardinalDynArray fils, filsCopies;
+    auto* requetes = s.Base().ObjetRequis<TRequetesCours>();
+    requetes->GetCoursFils(s.P.CoursParent, fils);
+    requetes->GetCoursFils(copies[0], filsCopies);
+    EXPECT_EQ(filsCopies.size(), fils.size());
+    const TypeCours& copie = *s.Base().ObjetRequis<TXiCours>()->GetPointeurArticleExistant(copies[0]);
+    EXPECT_EQ(copie.Etat, TypeEtatCours::APoser);
+    EXPECT_EQ(copie.Familles, 0);
 }
 
 }  // namespace

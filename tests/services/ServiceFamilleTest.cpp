@@ -17,16 +17,6 @@
 namespace orv {
 namespace {
 
-template <class F>
-QString MessageRefusFamille(F&& AAppel) {
-    try {
-        AAppel();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return {};
-}
-
 // A family of courses and rooms with three sub-families, on a generated planning in service.
 class ServiceFamilleTest : public testing::Test {
 protected:
@@ -68,9 +58,9 @@ TEST_F(ServiceFamilleTest, AnElementIsClassedOnlyUnderAKindItsFamilyAllows) {
     ASSERT_FALSE(Journal.Entrees.empty());
     EXPECT_EQ(Journal.Entrees.back(), std::pair(TypeOperationUtilisateur::TO_CoursFamille, Cours));
     for (const auto genre : {TypeGenreFamilles::GF_Eleves, TypeGenreFamilles(8)})
-        EXPECT_EQ(MessageRefusFamille([&] { Familles->AjouterSousFamilleAElement(SousFamilles[1], genre, 1, r); }),
+        EXPECT_EQ(test::MessageRefus([&] { Familles->AjouterSousFamilleAElement(SousFamilles[1], genre, 1, r); }),
                   u"Contexte d'appel incorrect");
-    EXPECT_EQ(MessageRefusFamille([&] {
+    EXPECT_EQ(test::MessageRefus([&] {
                   Familles->AjouterSousFamilleAElement(SousFamilles[1], TypeGenreFamilles::GF_Cours, S.P.CoursParent, r);
               }),
               u"Modification impossible");
@@ -107,7 +97,7 @@ TEST_F(ServiceFamilleTest, AFamilyKeepsAtLeastOneKindAndEveryKindItStillUses) {
     const auto option = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
     EXPECT_FALSE(Familles->ModifierGenres(Famille, {}, {TypeGenreFamilles::GF_Salles}, option));
     // The last kind: refused, nothing changed.
-    EXPECT_EQ(MessageRefusFamille([&] { Familles->ModifierGenres(Famille, {}, {TypeGenreFamilles::GF_Cours}, option); }),
+    EXPECT_EQ(test::MessageRefus([&] { Familles->ModifierGenres(Famille, {}, {TypeGenreFamilles::GF_Cours}, option); }),
               u"Modification impossible");
     EXPECT_EQ(TableFamilles->GetPointeurArticleExistant(Famille)->Genres,
               TypeGenresFamilles{TypeGenreFamilles::GF_Cours});
@@ -132,6 +122,11 @@ TEST_F(ServiceFamilleTest, DeletingAFamilyTakesItsClassingsAndSubFamilies) {
     for (uint32_t s : SousFamilles) EXPECT_FALSE(TableSousFamilles->ArticleExiste(s));
     EXPECT_TRUE(Classement(Cours, TypeGenreFamilles::GF_Cours).empty());
     EXPECT_TRUE(Classement(S.P.CoursNonPose, TypeGenreFamilles::GF_Cours).empty());
+    // Over an array, a family that is no more is reported.
+    const Ref<IResultat> res =
+        Familles->SupprimerTableau({Famille}, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->GetMessage(), u"Erreur(s) lors de la suppression d'un tableau d'articles");
 }
 
 // The initial-rows step of the families, now that the family service answers.

@@ -14,6 +14,7 @@
 #include "services/ServiceCours.h"
 #include "support/NetBaseFactice.h"
 #include "support/PlanningRequetesCours.h"
+#include "support/PlanningServicesCours.h"
 
 namespace orv::test {
 
@@ -36,17 +37,6 @@ struct TPlanningServiceCours : TPlanningRequetesCours {
         Parentes->ListerCoursFils(APere, f);
         return f;
     }
-    // The message of the refusal the call raised; empty when it raised nothing.
-    template <class F>
-    static QString Refus(F&& AAppel) {
-        try {
-            AAppel();
-        } catch (const EResultat& e) {
-            return e.Message();
-        }
-        return {};
-    }
-
     TMulticastEventsManager Application;
     std::unique_ptr<TNetBaseTrans> NetBase{std::make_unique<TNetBaseTrans>(
         0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, &B)};

@@ -41,6 +41,17 @@ public:
     std::vector<std::pair<TypeOperationUtilisateur, uint32_t>> Entrees;
 };
 
+// The message of the exception AAppel raises; empty when it raises none.
+template <class F>
+QString MessageRefus(F&& AAppel) {
+    try {
+        AAppel();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return {};
+}
+
 class TPlanningServicesCours {
 public:
     explicit TPlanningServicesCours(const TDescriptionPlanning& ADescription = TDescriptionPlanning::Minuscule())
