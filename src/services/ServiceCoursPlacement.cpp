@@ -10,6 +10,7 @@
 #include "model/users/DroitsUtilisateurs.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/engine/Diagnostics.h"
+#include "placement/model/AppelsLocauxServices.h"
 #include "placement/model/ParenteCours.h"
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
@@ -40,6 +41,19 @@ Ref<IResultat> DansTransactionSelonResultat(TServicesBaseTransactionnel& AServic
     }
     TServicesBaseTransactionnel::TerminerTransactionSelonResultat(transaction.get(), resultat.get());
     return resultat;
+}
+
+// The resources of a placed course are told that their weeks changed.
+void SignalerSemainesAuxRessources(TBaseXiOV& ABase, uint32_t ACours) {
+    const TypeCours* c = ABase.ObjetRequis<TXiCours>()->GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
+    if (!c || !EtatCoursPlace(c->Etat)) return;
+    auto* relations = ABase.ObjetRequis<TXiRelationCours>();
+    std::vector<uint32_t> liste;
+    relations->ListerRelationsDuCours(ACours, liste);
+    for (uint32_t r : liste) {
+        const TypeRelationCours& rel = *relations->GetPointeurArticleExistant(r);
+        MettreAJourDomaineModifieParService(ABase, rel.NumeroRessource, true, rel.DomaineRelation);
+    }
 }
 
 TypeOperationUtilisateur OperationDuChangement(TypeChangementEtatCours AChangement) {
@@ -140,6 +154,7 @@ void TPlacementServiceCours::ModifierPlaceSurDomaine(
             ANumeroCoursHorsPlacement = 0;
             ANumeroCoursDest = cours->ArticleExiste(ANumeroCours) ? ANumeroCours : 0;
         }
+        if (ANumeroCoursDest != 0) SignalerSemainesAuxRessources(FBase, ANumeroCoursDest);
         TServiceCours::Journaliser(TypeOperationUtilisateur::TO_CoursPlacement, ANumeroCoursDest);
     });
 }
@@ -192,6 +207,7 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
         // A failed course goes back whatever the treated weeks.
         const TypeDomaine domaine =
             c.Etat == EnEchec ? ADomaineTraitement + c.DomainePotentiel : ADomaineTraitement;
+        SignalerSemainesAuxRessources(FBase, n);
         TypeResultatPose pose;
         PoserCoursDetaille(FBase, n, APoser, placeIndefinie, domaine, {}, ALeVerrouillageEstActif, domaine,
                            false, true, {}, pose);
