@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/planning/Cours.h"
+#include "model/planning/Famille.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "network/services/InvocationServices.h"
 #include "services/ServiceCalendrier.h"
+#include "services/ServiceCours.h"
+#include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServicesBase.h"
 
@@ -26,6 +34,25 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiCivilite>())
              CreerServiceInvocable<TServiceCivilite>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {40, "TServiceCours",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         // A base without the course tables (a reference-only base) has no course service.
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCours>() && ABaseXiOV->Objet<TXiRelationCours>() &&
+             ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>())
+             CreerServiceInvocable<TServiceCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {45, "TServiceFamille",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
+             ABaseXiOV->Objet<TXiRelationFamille>())
+             CreerServiceInvocable<TServiceFamille>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // A stand-in that only deletes, until the sub-family service is built.
+    {46, "TServiceSousFamille",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSousFamille>())
+             CreerServiceInvocable<TServiceSousFamilleProvisoire>(&AListe, ANetBase, ABaseXiOV);
      }},
     // after every other service of the base
     {1000, "TServiceFichierParametreUtilisateur",
