@@ -61,17 +61,6 @@ bool FichierLibre(const QString& AChemin) {
                                                       u' ' + ANomFichier + u" ! "_qs + LoadResString(ACause))));
 }
 
-// Copies the base file and its companions on disk to the same names with ACible's stem,
-// each through a temporary file; the working files are left out. A file that cannot be
-// copied is passed over: the copy aside must never stop a save.
-void CopierFichiersBaseVers(const QString& ASource, const QString& ACible) {
-    const TypeListeString fichiers = TFichiersAnnexesNetBase::ListerFichiersAnnexes(
-        ASource, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), nullptr, false, true);
-    const QString racineCible = CheminSansExtension(ACible);
-    for (const QString& fichier : fichiers)
-        TFichiersAnnexesNetBase::CopierFichierParTemporaire(fichier, racineCible + ExtensionFichier(fichier));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -380,6 +369,14 @@ bool CreerCopieBase(const QString& ANomChoisi) {
     }
     return CreerGestionnaireFichier(QString(), base)
         ->CreerCopie(cible, true, LoadResString(SupGestionnaireFichier_RS_CopieEnCours));
+}
+
+void CopierFichiersBaseVers(const QString& ASource, const QString& ACible) {
+    const TypeListeString fichiers = TFichiersAnnexesNetBase::ListerFichiersAnnexes(
+        ASource, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), nullptr, false, true);
+    const QString racineCible = CheminSansExtension(ACible);
+    for (const QString& fichier : fichiers)
+        TFichiersAnnexesNetBase::CopierFichierParTemporaire(fichier, racineCible + ExtensionFichier(fichier));
 }
 
 int64_t TailleFichiersBase(const QString& ANomFichier) {

@@ -155,6 +155,11 @@ QString NomFichierVersion(const QString& ANomFichier, const TypeVersion& AVersio
 // The copy of the current base under the name the user chose (empty: cancelled), with
 // its two refusals: the original of an _ancien base, and the base's own file.
 bool CreerCopieBase(const QString& ANomChoisi);
+// Copies the base file and its companions on disk to the same names with ACible's stem,
+// each through a temporary file, flushed and renamed; the working files are left out. A
+// file that cannot be copied is passed over (the copy aside never stops a save) and
+// never leaves a half-written file under its name.
+void CopierFichiersBaseVers(const QString& ASource, const QString& ACible);
 // Bytes of every file named like the base, whatever its extension.
 int64_t TailleFichiersBase(const QString& ANomFichier);
 
