@@ -4,8 +4,11 @@
 
 #include "foundation/runtime/Exception.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Famille.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/Ressource.h"
@@ -42,6 +45,37 @@ void SupprimerDisponibilitesTDEtOptions(TBaseXiOV& ABase) {
 }
 
 }  // namespace
+
+void ActiverCFASelonFamilles(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* familles = base ? base->Objet<TXiFamille>() : nullptr;
+    auto* configuration = base ? base->Objet<TParametresConfiguration>() : nullptr;
+    if (!familles || !configuration) return;
+    for (uint32_t n : familles->Numeros()) {
+        const TypeFamille& f = *familles->GetPointeurArticleExistant(n);
+        if (f.Nom.compare(u"CFA", Qt::CaseInsensitive) == 0 && f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) {
+            configuration->SetActivationCFA(true);
+            return;
+        }
+    }
+}
+
+void QuotitesProfesseursEnAnnuel(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* configuration = base ? base->Objet<TParametresConfiguration>() : nullptr;
+    auto* statuts = base ? base->Objet<TParametresStatutProfesseur>() : nullptr;
+    auto* ressources = base ? base->Objet<TXiRessource>() : nullptr;
+    if (!configuration || !statuts || !ressources) return;
+    if (!configuration->ActivationCFA() || statuts->MontantsAnnuels()) return;
+    std::vector<uint32_t> professeurs;
+    ressources->ListerRessourcesDeGenre(TypeGenreRessource::Professeur, professeurs);
+    for (uint32_t n : professeurs) {
+        TypeRessource r = *ressources->GetPointeurArticleExistant(n);
+        r.QuotiteService *= 52;
+        r.QuotiteT1 = r.QuotiteService;
+        ressources->ModifierArticleSansControle(n, r);
+    }
+}
 
 void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies) {
     TBaseXiOV* base = BaseOV(ANetBase);
@@ -96,7 +130,9 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     const bool grilleHoraire = ANetBase.Option(onb_ConversionGrilleHoraire);
 
     Etape([&] { SupprimerDisponibilitesTDEtOptions(*base); });
+    if (avant({6, 0, 0})) Etape([&] { ActiverCFASelonFamilles(ANetBase); });
     if (grilleHoraire) Etape([&] { SupprimerDisponibilitesOrphelines(ANetBase); });
+    Etape([&] { QuotitesProfesseursEnAnnuel(ANetBase); });
     Etape([&] { ReplacerCoursApresConversion(ANetBase, ACoursModifies); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
 }

@@ -18,6 +18,12 @@ inline constexpr int32_t onb_ConversionGrilleHoraire = 6;
 // courses it rewrote, when given.
 void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint32_t>* ACoursModifies = nullptr);
 
+// Bases older than 6.0.0: a subject family named "CFA" (any case) switches the CFA
+// parameter on.
+void ActiverCFASelonFamilles(TNetBase& ANetBase);
+// With CFA on and the teacher-status quotas not yearly: every teacher's service quota is
+// multiplied by 52 and copied into T1, written without reference checks.
+void QuotitesProfesseursEnAnnuel(TNetBase& ANetBase);
 // Courses of duration 0 get the default duration (one hour of places) and fail their
 // placement; each course changed is written without reference checks.
 void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies);

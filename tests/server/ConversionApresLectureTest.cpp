@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Ressource.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Partition.h"
 #include "model/schema/BaseXiOV.h"
@@ -74,5 +78,48 @@ TEST(ConversionApresLecture, InversePartLinksGoOnlyFromBasesOlderThan8) {
         ConvertirApresLecture(*p.NetBase, modifie);
         EXPECT_EQ(p.Liens().ListeNumeros().size(), c.InverseSupprime ? avant : avant + 1);
         EXPECT_NE(p.Liens().ChercherLienOrdonne(lien.NumeroRessource1, lien.NumeroRessource2), 0u);
+    }
+}
+
+TEST(ConversionApresLecture, OldBasesWithACfaFamilyTurnCfaOnAndTeacherQuotasBecomeYearly) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        bool MontantsAnnuels;
+        bool CFA;
+        int32_t Facteur;  // on the teacher's service quota
+    };
+    const Cas cas[] = {
+        {"5.9 et quotas hebdomadaires", {5, 9, 1}, false, true, 52},
+        {"5.9 et quotas annuels", {5, 9, 1}, true, true, 1},
+        {"6.0.0: la famille ne compte plus", {6, 0, 0}, false, false, 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        PlanningConversion p(c.Version);
+        TBaseXiOV& base = *p.Planning.Base;
+        auto* familles = base.Objet<TXiFamille>();
+        TypeFamille f;
+        familles->InitialiserArticle(&f);
+        f.Nom = u"cfa"_qs;
+        f.Genres.Inclure(TypeGenreFamilles::GF_Matieres);
+        familles->AjouterArticle(f);
+        base.Objet<TParametresStatutProfesseur>()->SetMontantsAnnuels(c.MontantsAnnuels);
+        auto* ressources = base.Objet<TXiRessource>();
+        const uint32_t professeur = p.Planning.Professeurs.at(0);
+        const int32_t quotite = 1800;
+        TypeRessource prof = *ressources->GetPointeurArticleExistant(professeur);
+        prof.QuotiteService = quotite;
+        ASSERT_TRUE(ressources->ModifierArticleSansControle(professeur, prof));
+
+        bool modifie = false;
+        ConvertirApresLecture(*p.NetBase, modifie);
+        EXPECT_EQ(base.Objet<TParametresConfiguration>()->ActivationCFA(), c.CFA);
+        const TypeRessource& r = *ressources->GetPointeurArticleExistant(professeur);
+        EXPECT_EQ(r.QuotiteService, quotite * c.Facteur);
+        if (c.Facteur != 1) {
+            EXPECT_EQ(r.QuotiteT1, r.QuotiteService);
+        }
     }
 }
