@@ -11,6 +11,9 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/MotDePasse.h"
+#include "model/parameters/JourOV.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/schema/BaseXiOV.h"
 #include "platform/FichierPartage.h"
 #include "xi/NetBase.h"
 
@@ -236,11 +239,21 @@ bool TGestionnaireFichier::EnregistrerSous(const QString& ARepertoireInitial) {
     return false;
 }
 
-bool TGestionnaireFichier::CreerBase(const QString& AChemin, const TSupParametrageCreationBase&) {
+bool TGestionnaireFichier::CreerBase(const QString& AChemin, const TSupParametrageCreationBase& AParametres) {
     if (!FNetBase) return false;
     try {
         Ref<IErreur> resultat;
-        FNetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, NumeroUtilisateurConnecte(), kGenreUtilisateurConnecte);
+        // The new base takes the chosen time grid before it is first written.
+        const auto initialiser = [&AParametres](TNetBase* ANetBase) {
+            auto* base = dynamic_cast<TBaseXiOV*>(ANetBase->BaseXi());
+            TParametresTemps* temps = base ? base->Objet<TParametresTemps>() : nullptr;
+            if (!temps) return;
+            temps->SetHeuresParJour(AParametres.HeuresParJour);
+            temps->SetPlacesParJour(AParametres.HeuresParJour * AParametres.PlacesParHeure);
+            if (TJoursOuvres* jours = temps->JoursOuvres()) jours->SetValeur(AParametres.JoursOuvres);
+        };
+        FNetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, NumeroUtilisateurConnecte(), kGenreUtilisateurConnecte,
+                                nullptr, initialiser);
         if (FNetBase->GetChemin() != FNomFichier) ReprendreNomFichier();
         ApresCreation();
         ApresChargement();
