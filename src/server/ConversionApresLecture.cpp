@@ -20,7 +20,9 @@ namespace orv {
 
 namespace {
 
-TBaseXiOV* BaseOV(TNetBase& ANetBase) { return dynamic_cast<TBaseXiOV*>(ANetBase.BaseXi()); }
+TBaseXiOV* BaseOV(TNetBase& ANetBase) {
+    return dynamic_cast<TBaseXiOV*>(ANetBase.BaseXi());
+}
 
 // One step: what it raises is passed over.
 void Etape(const std::function<void()>& AEtape) {
@@ -53,7 +55,8 @@ void ActiverCFASelonFamilles(TNetBase& ANetBase) {
     if (!familles || !configuration) return;
     for (uint32_t n : familles->Numeros()) {
         const TypeFamille& f = *familles->GetPointeurArticleExistant(n);
-        if (f.Nom.compare(u"CFA", Qt::CaseInsensitive) == 0 && f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) {
+        if (f.Nom.compare(u"CFA", Qt::CaseInsensitive) == 0 &&
+            f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) {
             configuration->SetActivationCFA(true);
             return;
         }

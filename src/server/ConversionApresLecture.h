@@ -16,7 +16,8 @@ inline constexpr int32_t onb_ConversionGrilleHoraire = 6;
 
 // AModifie: the conversion changed what must be saved. ACoursModifies receives the
 // courses it rewrote, when given.
-void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint32_t>* ACoursModifies = nullptr);
+void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie,
+                           std::vector<uint32_t>* ACoursModifies = nullptr);
 
 // Bases older than 6.0.0: a subject family named "CFA" (any case) switches the CFA
 // parameter on.

@@ -52,16 +52,17 @@ constexpr uint8_t kGenreUtilisateurConnecte = 0;
 // once: False when another holder keeps it open for writing.
 bool FichierLibre(const QString& AChemin) {
     int erreur = 0;
-    const int f = platform::OuvrirFichierPartage(TPath::VersDisque(AChemin), platform::PartageFichier::LectureEcriture,
-                                                 erreur);
+    const int f = platform::OuvrirFichierPartage(TPath::VersDisque(AChemin),
+                                                 platform::PartageFichier::LectureEcriture, erreur);
     if (f < 0) return false;
     ::close(f);
     return true;
 }
 
 [[noreturn]] void RefuserOuverture(const QString& ANomFichier, const TResourceString& ACause) {
-    throw EExceptionNet(Ref<IResultat>(NouvelleErreur(LoadResString(SupGestionnaireFichier_RS_OuvertureImpossible) +
-                                                      u' ' + ANomFichier + u" ! "_qs + LoadResString(ACause))));
+    throw EExceptionNet(
+        Ref<IResultat>(NouvelleErreur(LoadResString(SupGestionnaireFichier_RS_OuvertureImpossible) + u' ' +
+                                      ANomFichier + u" ! "_qs + LoadResString(ACause))));
 }
 
 }  // namespace
@@ -91,7 +92,9 @@ void TGestionnaireFichier::ReprendreNomFichier() {
     LireVersionFichier();
 }
 
-bool TGestionnaireFichier::ParametrerCreation(int32_t, TSupParametrageCreationBase&) { return false; }
+bool TGestionnaireFichier::ParametrerCreation(int32_t, TSupParametrageCreationBase&) {
+    return false;
+}
 
 void TGestionnaireFichier::AbandonnerBase() {
     if (!FNetBase) return;
@@ -115,7 +118,8 @@ void TGestionnaireFichier::ControlerFichiersUtilises() {
     if (TFile::Exists(ancien) && !FichierLibre(ancien))
         RefuserOuverture(FNomFichier, SupGestionnaireFichier_RS_AncienUtilise);
     if (FNomFichier.size() >= suffixe.size() && FNomFichier.right(suffixe.size()).toLower() == suffixe) {
-        const QString original = FNomFichier.left(FNomFichier.size() - suffixe.size()) + QString::fromUtf16(cExtensionBase);
+        const QString original =
+            FNomFichier.left(FNomFichier.size() - suffixe.size()) + QString::fromUtf16(cExtensionBase);
         if (TFile::Exists(original) && !FichierLibre(original))
             RefuserOuverture(FNomFichier, SupGestionnaireFichier_RS_OriginaleUtilisee);
     }
@@ -161,7 +165,8 @@ bool TGestionnaireFichier::VersionAnterieureSurDisque(TypeVersion& AVersion) {
         uint8_t format = 0;
         TypeVersion version;
         FNetBase->TesterFichier(FNetBase->GetChemin(), code, format, version);
-        if (version.Numeros.isEmpty() || !(TypeVersion(version, 3) < TypeVersion(FNetBase->GetVersionEcriture(), 3)))
+        if (version.Numeros.isEmpty() ||
+            !(TypeVersion(version, 3) < TypeVersion(FNetBase->GetVersionEcriture(), 3)))
             return false;
         AVersion = version;
         return true;
@@ -173,7 +178,7 @@ bool TGestionnaireFichier::VersionAnterieureSurDisque(TypeVersion& AVersion) {
 void TGestionnaireFichier::AvantEnregistrement() {
     TypeVersion version;
     const QString cible = VersionAnterieureSurDisque(version) ? NomFichierVersion(FNomFichier, version)
-                                                               : NomFichierAncien(FNomFichier);
+                                                              : NomFichierAncien(FNomFichier);
     if (!cible.isEmpty()) CopierFichiersBaseVers(FNomFichier, cible);
 }
 
@@ -188,7 +193,8 @@ bool TGestionnaireFichier::Enregistrer() {
     try {
         FNomFichier = FNetBase->GetChemin();
         AvantEnregistrement();
-        if (ExtensionFichier(FNomFichier).compare(QString::fromUtf16(cExtensionBase), Qt::CaseInsensitive) != 0)
+        if (ExtensionFichier(FNomFichier).compare(QString::fromUtf16(cExtensionBase), Qt::CaseInsensitive) !=
+            0)
             return EnregistrerSous(TPath::Dossier(FNomFichier));
         FNetBase->Enregistrer(kGenreUtilisateurConnecte, NumeroUtilisateurConnecte());
         ApresEnregistrement();
@@ -222,8 +228,8 @@ bool TGestionnaireFichier::EnregistrerSous(const QString& ARepertoireInitial) {
         infos.FInitialDir = ARepertoireInitial;
         Ref<IErreur> resultat;
         FNetBase->EnregistrerSous({}, nullptr, resultat, nullptr, &infos, true, true,
-                                  TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), NumeroUtilisateurConnecte(),
-                                  kGenreUtilisateurConnecte);
+                                  TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(),
+                                  NumeroUtilisateurConnecte(), kGenreUtilisateurConnecte);
         // The base is written; companions that could not follow it are still worth a word.
         if (resultat) MessageErreur(resultat->GetMessage());
         if (FNetBase->GetChemin() != FNomFichier) ReprendreNomFichier();
@@ -252,8 +258,8 @@ bool TGestionnaireFichier::CreerBase(const QString& AChemin, const TSupParametra
             temps->SetPlacesParJour(AParametres.HeuresParJour * AParametres.PlacesParHeure);
             if (TJoursOuvres* jours = temps->JoursOuvres()) jours->SetValeur(AParametres.JoursOuvres);
         };
-        FNetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, NumeroUtilisateurConnecte(), kGenreUtilisateurConnecte,
-                                nullptr, initialiser);
+        FNetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, NumeroUtilisateurConnecte(),
+                                kGenreUtilisateurConnecte, nullptr, initialiser);
         if (FNetBase->GetChemin() != FNomFichier) ReprendreNomFichier();
         ApresCreation();
         ApresChargement();
@@ -269,14 +275,14 @@ bool TGestionnaireFichier::CreerCopie(const QString& AChemin, bool AConfirmer, c
     try {
         bool supprimer = false;
         if (TFile::Exists(AChemin)) {
-            if (AConfirmer && MessageSimple(true, LoadResString(SupGestionnaireFichier_RS_BaseExiste), QString(),
-                                            MS_Question, MS_BoutonsOuiNon) != MS_ReponseOui)
+            if (AConfirmer && MessageSimple(true, LoadResString(SupGestionnaireFichier_RS_BaseExiste),
+                                            QString(), MS_Question, MS_BoutonsOuiNon) != MS_ReponseOui)
                 return false;
             supprimer = true;
         }
         Ref<IErreur> resultat;
-        FNetBase->EnregistrerUneCopieSous(AChemin, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), resultat,
-                                          supprimer, true, true);
+        FNetBase->EnregistrerUneCopieSous(AChemin, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(),
+                                          resultat, supprimer, true, true);
         if (resultat) throw EExceptionNet(Ref<IResultat>(resultat));
         return true;
     } catch (const Exception&) {
@@ -339,8 +345,8 @@ bool ConfirmerFermetureBase() {
     for (int i = 1; i <= TCmdLine::ParamCount() && !autosave; ++i)
         autosave = TCmdLine::IemeParametreEst(i, QStringLiteral("autosavebase"));
     if (!autosave)
-        reponse = MessageSimple(true, LoadResString(SupFichi_RS_SauvegarderAvantFermeture), QString(), MS_Question,
-                                MS_BoutonsOuiNonAnnuler);
+        reponse = MessageSimple(true, LoadResString(SupFichi_RS_SauvegarderAvantFermeture), QString(),
+                                MS_Question, MS_BoutonsOuiNonAnnuler);
     if (reponse == MS_ReponseOui) {
         CreerGestionnaireFichier(QString(), base)->Enregistrer();
         return true;
@@ -371,11 +377,12 @@ bool CreerCopieBase(const QString& ANomChoisi) {
     const QString courant = base->GetChemin();
     const QString extension = QString::fromUtf16(cExtensionBase);
     if (CheminSansExtension(ANomChoisi) + u"_ancien"_qs + extension == courant) {
-        MessageErreur(LoadResString(SupGestionnaireFichier_RS_CopieNomOrigine) + ANomChoisi + u")! "_qs + u"\r\n"_qs +
-                      LoadResString(SupGestionnaireFichier_RS_CopieEnregistrerSous));
+        MessageErreur(LoadResString(SupGestionnaireFichier_RS_CopieNomOrigine) + ANomChoisi + u")! "_qs +
+                      u"\r\n"_qs + LoadResString(SupGestionnaireFichier_RS_CopieEnregistrerSous));
         return false;
     }
-    const QString cible = ChangerExtension(QFileInfo(TPath::VersDisque(ANomChoisi)).absoluteFilePath(), extension);
+    const QString cible =
+        ChangerExtension(QFileInfo(TPath::VersDisque(ANomChoisi)).absoluteFilePath(), extension);
     if (cible.compare(ChangerExtension(courant, extension), Qt::CaseInsensitive) == 0) {
         MessageErreur(LoadResString(SupGestionnaireFichier_RS_CopieBaseEnCours));
         return false;

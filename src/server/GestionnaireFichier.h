@@ -27,8 +27,9 @@ ORV_RESOURCESTRING(SupGestionnaireFichier_RS_LectureImpossible, u"Lecture de la 
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_EcritureEnErreur, u"Ecriture du fichier en erreur");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_CreationImpossible, u"Création base impossible");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_BaseExiste, u"Cette base existe déjà, voulez-vous l'écraser ?");
-ORV_RESOURCESTRING(SupGestionnaireFichier_RS_CopieNomOrigine,
-                   u"Il est impossible de créer une copie de la base courante sous le nom de la base d'origine (");
+ORV_RESOURCESTRING(
+    SupGestionnaireFichier_RS_CopieNomOrigine,
+    u"Il est impossible de créer une copie de la base courante sous le nom de la base d'origine (");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_CopieEnregistrerSous,
                    u"Vous pouvez choisir un autre nom ou utiliser la commande \"Enregistrer sous\".");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_CopieBaseEnCours,
@@ -120,10 +121,10 @@ private:
     // Empties the base, frees its number and forgets it.
     void AbandonnerBase();
 
-    QString FNomFichier;           // empty for a manager of the current base
-    TypeVersion FVersionFichier;   // read from FNomFichier at creation
+    QString FNomFichier;          // empty for a manager of the current base
+    TypeVersion FVersionFichier;  // read from FNomFichier at creation
     bool FVersionIllisible = false;
-    TNetBase* FNetBase;            // not owned; nil once freed
+    TNetBase* FNetBase;  // not owned; nil once freed
 };
 
 // Makes the manager of a file (empty: of the current base) over a base; the server

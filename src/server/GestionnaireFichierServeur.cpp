@@ -24,8 +24,10 @@ void TGestionnaireFichierServeur::DefinirEditeurParametresCreation(TEditeurParam
     EditeurParametresCreation() = std::move(AEditeur);
 }
 
-bool TGestionnaireFichierServeur::DemanderParametresCreation(bool AAvecAide, TSupParametrageCreationBase& AParametres) {
-    if (const TEditeurParametresCreation& editeur = EditeurParametresCreation()) return editeur(AAvecAide, AParametres);
+bool TGestionnaireFichierServeur::DemanderParametresCreation(bool AAvecAide,
+                                                             TSupParametrageCreationBase& AParametres) {
+    if (const TEditeurParametresCreation& editeur = EditeurParametresCreation())
+        return editeur(AAvecAide, AParametres);
     return true;
 }
 
@@ -46,7 +48,8 @@ void TGestionnaireFichierServeur::FichierCharge() {
         const uint32_t profil = planning->GetNumeroProfilServeurEnService();
         TypeProfilServeur article;
         if (profil == 0 || !utilisateurs->ProfilsServeur()->EssayerLireArticle(profil, &article)) return;
-        const QString nomBase = CheminSansExtension(NetBase()->GetChemin()) + QString::fromUtf16(cExtensionBase);
+        const QString nomBase =
+            CheminSansExtension(NetBase()->GetChemin()) + QString::fromUtf16(cExtensionBase);
         const Ref<IIdentConnexionControleur> controleur = ExtensionEnregistree<IIdentConnexionControleur>();
         const int32_t identConnexion = controleur ? controleur->DemanderIdentConnexion() : 0;
         AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::ModifierBaseAssociee>(

@@ -22,7 +22,8 @@ public:
 
     // The time-grid editor: True when the user validated. Unset (no screen): the
     // parameters stay as they are and the answer is True.
-    using TEditeurParametresCreation = std::function<bool(bool AAvecAide, TSupParametrageCreationBase& AParametres)>;
+    using TEditeurParametresCreation =
+        std::function<bool(bool AAvecAide, TSupParametrageCreationBase& AParametres)>;
     static void DefinirEditeurParametresCreation(TEditeurParametresCreation AEditeur);
     static bool DemanderParametresCreation(bool AAvecAide, TSupParametrageCreationBase& AParametres);
     static bool ParametrerCreation(int32_t ANumeroPlanning, TSupParametrageCreationBase& AParametres);

@@ -46,9 +46,9 @@ void TParametresConnexionClient::Synchroniser() {
 
 bool TParametresConnexionClient::Verifier() {
     int32_t port = 0;
-    const TypeAnalysePort analyse =
-        FRechercheUdpActivee ? AnalyserPort(FPortUdpServeur, cProtocolePortUdp, port)
-                             : AnalyserPort(FPortTcpServeur, cProtocolePortTcp, port);
+    const TypeAnalysePort analyse = FRechercheUdpActivee
+                                        ? AnalyserPort(FPortUdpServeur, cProtocolePortUdp, port)
+                                        : AnalyserPort(FPortTcpServeur, cProtocolePortTcp, port);
     return analyse == AP_Libre || analyse == AP_Reserve;
 }
 

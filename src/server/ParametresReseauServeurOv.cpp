@@ -42,7 +42,8 @@ TDateTime DateSauvegardeReseau(const QString& ATexte) {
 // Restores the registry object's key path when the read or write ends.
 class TCheminRegistreRestaure {
 public:
-    explicit TCheminRegistreRestaure(TRegistre& ARegistre) : FRegistre(ARegistre), FAvant(ARegistre.Racine()) {
+    explicit TCheminRegistreRestaure(TRegistre& ARegistre)
+        : FRegistre(ARegistre), FAvant(ARegistre.Racine()) {
         FRegistre.SetRacine(FAvant + QString::fromUtf16(TParametresReseauServeurOvRegistre::cSousClef));
     }
     ~TCheminRegistreRestaure() { FRegistre.SetRacine(FAvant); }
@@ -93,7 +94,8 @@ QString TParametresReseauServeurOv::ConstruireParametresLigneDeCommande(const QS
     return Format(u"-P \"%s\" -CT \"%s\" -CA \"%s\"", {ANomProfil, c.PortTcpServeur(), c.AdresseIpServeur()});
 }
 
-TParametresReseauServeurOvRegistre::TParametresReseauServeurOvRegistre(TKxClient* AClient, TRegistre* ARegistre)
+TParametresReseauServeurOvRegistre::TParametresReseauServeurOvRegistre(TKxClient* AClient,
+                                                                       TRegistre* ARegistre)
     : TParametresReseauServeurOv(GS_Registre, AClient), FRegistre(ARegistre) {
     FNomProfil.clear();
     FVerrouillageAutomatique = true;
@@ -103,7 +105,8 @@ void TParametresReseauServeurOvRegistre::Lire() {
     {
         TCheminRegistreRestaure chemin(*FRegistre);
         TRegistre& r = *FRegistre;
-        const TDateTime dateUser = DateSauvegardeReseau(r.LireUserClefStr(kDerniereSauvegarde, kDateSauvegardeParDefaut));
+        const TDateTime dateUser =
+            DateSauvegardeReseau(r.LireUserClefStr(kDerniereSauvegarde, kDateSauvegardeParDefaut));
         const TDateTime dateMachine =
             DateSauvegardeReseau(r.LireMachineClefStr(kDerniereSauvegarde, kDateSauvegardeParDefaut));
         // The root read last wins where it holds the value.
@@ -119,7 +122,8 @@ void TParametresReseauServeurOvRegistre::Lire() {
         c.SetPortTcpServeur(r.LireClefsStr(kPortTcpControleur, c.PortTcpServeur(), ordre));
         c.SetRechercheUdpActivee(r.LireClefsInt(kActiverRechercheUdp, 1, ordre) != 0);
         c.SetAdresseIpServeur(r.LireClefsStr(kParametresIpFixe, c.AdresseIpServeur(), ordre));
-        FVerrouillageAutomatique = r.LireClefsInt(kVerrouillageAutomatique, FVerrouillageAutomatique ? 1 : 0, ordre) != 0;
+        FVerrouillageAutomatique =
+            r.LireClefsInt(kVerrouillageAutomatique, FVerrouillageAutomatique ? 1 : 0, ordre) != 0;
     }
     Synchroniser();
 }
@@ -135,8 +139,10 @@ void TParametresReseauServeurOvRegistre::Ecrire() {
     r.EcrireClefsStr(kPortTcpControleur, c.PortTcpServeur());
     r.EcrireClefsInt(kVerrouillageAutomatique, FVerrouillageAutomatique ? 1 : 0);
     // Only the string forms of the ports remain.
-    for (platform::RegistryRoot racine : {platform::RegistryRoot::CurrentUser, platform::RegistryRoot::LocalMachine})
-        for (const QString& nom : {kPortUdpEnvoi, kPortTcpEnvoi}) platform::Registry::DeleteValue(racine, r.Racine(), nom);
+    for (platform::RegistryRoot racine :
+         {platform::RegistryRoot::CurrentUser, platform::RegistryRoot::LocalMachine})
+        for (const QString& nom : {kPortUdpEnvoi, kPortTcpEnvoi})
+            platform::Registry::DeleteValue(racine, r.Racine(), nom);
 }
 
 TParametresReseauServeurOvLigneDeCommande::TParametresReseauServeurOvLigneDeCommande(TKxClient* AClient)

@@ -34,7 +34,9 @@ public:
     // -P "<planning>" -CT "<TCP port>" -CA "<address>".
     QString ConstruireParametresLigneDeCommande(const QString& ANomProfil) const;
 
-    TParametresConnexionClient& ParametresConnexionAuControleur() { return *FParametresConnexionAuControleur; }
+    TParametresConnexionClient& ParametresConnexionAuControleur() {
+        return *FParametresConnexionAuControleur;
+    }
     const TParametresConnexionClient& ParametresConnexionAuControleur() const {
         return *FParametresConnexionAuControleur;
     }

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
-#include "model/planning/Famille.h"
-#include "model/planning/Ressource.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Famille.h"
 #include "model/planning/Partition.h"
+#include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "server/ConversionApresLecture.h"
 #include "support/GenerateurPlanning.h"
@@ -122,4 +123,81 @@ TEST(ConversionApresLecture, OldBasesWithACfaFamilyTurnCfaOnAndTeacherQuotasBeco
             EXPECT_EQ(r.QuotiteT1, r.QuotiteService);
         }
     }
+}
+
+namespace {
+
+class TProxyLocalConversion : public TProxyServiceInvocable {
+    ORV_CLASSE(TProxyLocalConversion, TProxyServiceInvocable)
+public:
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+};
+
+// Journals the resources that lose their availabilities; refuses one of them.
+class TServiceRessourceConversion : public TObjetInterfacable, public virtual IServiceRessource {
+    ORV_INTERFACES(TObjetInterfacable, IServiceRessource)
+public:
+    TServiceRessourceConversion() : TObjetInterfacable(true) {}
+    void SupprimerDisponibilites(uint32_t ARessource) override {
+        Supprimees.push_back(ARessource);
+        if (ARessource == Refusee) throw EResultat(NouvelleErreur(QStringLiteral("protégé")));
+    }
+    void AjouterLien(uint32_t, uint32_t, uint32_t&) override {}
+    void AjouterLibelleClasse(uint32_t, const QString&, bool, uint32_t&) override {}
+    void Modifier(uint32_t, TypeRessource&) override {}
+    void ModifierNom(uint32_t, const QString&) override {}
+    void ModifierEffectifSaisi(uint32_t, int32_t) override {}
+    void ModifierIdentifiant(uint32_t, const QString&) override {}
+    void MettreAJourDomaineModifie(uint32_t, bool, TypeDomaine) override {}
+    Ref<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
+                                           int32_t, int32_t,
+                                           TypeResultatModificationDisponibilite&) override {
+        return {};
+    }
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+        return {};
+    }
+    void SupprimerLien(uint32_t, uint32_t, bool) override {}
+    Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override { return {}; }
+    Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
+                                               const TCardinalDynArray&,
+                                               TypeOptionOperationTableau) override {
+        return {};
+    }
+    Ref<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
+                                           int32_t, int32_t,
+                                           TypeResultatModificationDisponibilite&) override {
+        return {};
+    }
+    void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
+
+    std::vector<uint32_t> Supprimees;
+    uint32_t Refusee = 0;
+};
+
+}  // namespace
+
+TEST(ConversionApresLecture, TdAndOptionGroupsLoseTheirAvailabilitiesThroughTheResourceService) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    PlanningConversion p(TypeVersion{10, 0, 5, 3});
+    TListeProxiesServicesInvocables liste;
+    Ref<TServiceRessourceConversion> service(Creer<TServiceRessourceConversion>());
+    Ref<TProxyLocalConversion> proxy(Creer<TProxyLocalConversion>());
+    proxy->SetService(Ref<IInterface>(static_cast<IServiceRessource*>(service.get())));
+    liste.SetProxy(IServiceRessource::IID, Ref<IProxyServiceInvocable>(proxy.get()));
+    p.Planning.Base->SetProxiesServices(&liste);
+    ASSERT_GE(p.Planning.TD.size(), 2u);
+    // A refusal is passed over: the next group still loses its availabilities.
+    service->Refusee = p.Planning.TD[0];
+
+    bool modifie = false;
+    ConvertirApresLecture(*p.NetBase, modifie);
+    p.Planning.Base->SetProxiesServices(nullptr);
+    std::vector<uint32_t> attendues;
+    p.Planning.Base->Objet<TXiRessource>()->ListerRessourcesDeGenre(TypeGenreRessource::TD, attendues);
+    std::vector<uint32_t> options;
+    p.Planning.Base->Objet<TXiRessource>()->ListerRessourcesDeGenre(TypeGenreRessource::Option, options);
+    attendues.insert(attendues.end(), options.begin(), options.end());
+    EXPECT_EQ(service->Supprimees, attendues);
+    EXPECT_EQ(attendues.size(), p.Planning.TD.size() + options.size());
 }

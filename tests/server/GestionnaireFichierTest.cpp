@@ -7,13 +7,13 @@
 #include <QTemporaryDir>
 
 #include "foundation/runtime/CmdLine.h"
-#include "platform/FichierPartage.h"
-#include "platform/Fichiers.h"
-#include "server/GestionnaireFichierServeur.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
+#include "platform/FichierPartage.h"
+#include "platform/Fichiers.h"
+#include "server/GestionnaireFichierServeur.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/GenerateurPlanning.h"
 #include "support/MessagesSimplesTemoin.h"
@@ -59,7 +59,8 @@ public:
             },
             &ClasseDe<TXiCoursGestion>(), TypeVersion{7, 0}, QString());
     }
-    bool DemanderNomEnregistrement(const QString& ARepertoire, QString& ANomFichier, bool& ASupprimer) override {
+    bool DemanderNomEnregistrement(const QString& ARepertoire, QString& ANomFichier,
+                                   bool& ASupprimer) override {
         RepertoireDemande = ARepertoire;
         ANomFichier = NomChoisi;
         ASupprimer = false;
@@ -72,8 +73,8 @@ protected:
     std::unique_ptr<TNetBase> NouvelleInstance(uintptr_t ANumero, TMulticastEventsManager* AGestionnaire,
                                                Ref<IPersonnalisationNetBase> APersonnalisation,
                                                TypeOptionsNetBase AOptions, TBaseXi* ABaseXi) override {
-        return std::make_unique<TNetBaseGestion>(ANumero, AGestionnaire, std::move(APersonnalisation), AOptions,
-                                                 ABaseXi);
+        return std::make_unique<TNetBaseGestion>(ANumero, AGestionnaire, std::move(APersonnalisation),
+                                                 AOptions, ABaseXi);
     }
 };
 
@@ -278,7 +279,8 @@ TEST_F(GestionnaireFichierTest, AFileHeldByAnotherProcessRefusesTheOpening) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
         int erreur = 0;
-        const int tenu = platform::OuvrirFichierPartage(c.Tenu, platform::PartageFichier::LectureEcriture, erreur);
+        const int tenu =
+            platform::OuvrirFichierPartage(c.Tenu, platform::PartageFichier::LectureEcriture, erreur);
         ASSERT_GE(tenu, 0);
         test::MessagesSimplesTemoin messages;
         EXPECT_FALSE(OuvrirBase(c.Ouvert));
@@ -319,7 +321,8 @@ TEST_F(GestionnaireFichierTest, CopyingTheBaseRefusesItsOwnFileAndTheOriginalOfA
     };
     const Cas cas[] = {
         {"l'originale", ecole,
-         u"Il est impossible de créer une copie de la base courante sous le nom de la base d'origine ("_qs + ecole +
+         u"Il est impossible de créer une copie de la base courante sous le nom de la base d'origine ("_qs +
+             ecole +
              u")! \r\nVous pouvez choisir un autre nom ou utiliser la commande \"Enregistrer sous\"."_qs},
         {"elle-meme, relatif et sans extension", u"Ecole_ANCIEN"_qs,
          u"L'emplacement indiqué est celui de la base en cours. Copie impossible !"_qs},
@@ -360,7 +363,12 @@ TEST_F(GestionnaireFichierTest, ClosingAChangedBaseAsksUnlessAutosavebaseSavesIt
     const Cas cas[] = {
         {"annuler", {u"serveur"_qs}, MS_ReponseAnnuler, false, true, {1}},
         {"non", {u"serveur"_qs}, MS_ReponseNon, true, true, {1}},
-        {"autosavebase", {u"serveur"_qs, u"Ecole"_qs, u"/autosavebase"_qs}, MS_ReponseNon, true, false, {1, 2}},
+        {"autosavebase",
+         {u"serveur"_qs, u"Ecole"_qs, u"/autosavebase"_qs},
+         MS_ReponseNon,
+         true,
+         false,
+         {1, 2}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -383,6 +391,7 @@ TEST_F(GestionnaireFichierTest, ClosingAChangedBaseAsksUnlessAutosavebaseSavesIt
 }
 
 TEST(GestionnaireFichierNoms, AncienAndVersionNames) {
+    EXPECT_EQ(NomFichierAncien(u"D:\\Bases\\Ecole.orv"_qs), u"D:\\Bases\\Ecole_ancien.orv"_qs);
     EXPECT_EQ(NomFichierAncien(u"/srv/Bases/Ecole.orv"_qs), u"/srv/Bases/Ecole_ancien.orv"_qs);
     EXPECT_EQ(NomFichierAncien(u"  /srv/Bases/Ecole.orv "_qs), u"/srv/Bases/Ecole_ancien.orv"_qs);
     EXPECT_EQ(NomFichierAncien(u"/srv/Bases/Ecole"_qs), u"/srv/Bases/Ecole_ancien"_qs);
@@ -402,7 +411,8 @@ TEST_F(GestionnaireFichierTest, TheServerRecordsTheLoadedFileAsThePlanningsBaseA
     const QString ecole = Chemin(u"Ecole.base"_qs);
     CreerFichier(ecole, {1});
     ASSERT_TRUE(OuvrirBase(ecole));
-    EXPECT_EQ(service->Journal, QStringList{u"ModifierBaseAssociee(%1,0,%2,0)"_qs.arg(profil).arg(Chemin(u"Ecole.orv"_qs))});
+    EXPECT_EQ(service->Journal,
+              QStringList{u"ModifierBaseAssociee(%1,0,%2,0)"_qs.arg(profil).arg(Chemin(u"Ecole.orv"_qs))});
 
     ASSERT_TRUE(FermerBaseCourante());
     service->Refus << u"ModifierBaseAssociee"_qs;
@@ -422,9 +432,9 @@ TEST(GestionnaireFichierCreation, ANewBaseTakesTheChosenTimeGrid) {
     test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
     QTemporaryDir dossier;
     test::TPlanningGenere planning = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
-    TNetBaseOV netBase(0, nullptr,
-                       Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>(TypeVersion{10, 0, 5, 3})), 0,
-                       planning.Base.get());
+    TNetBaseOV netBase(
+        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>(TypeVersion{10, 0, 5, 3})),
+        0, planning.Base.get());
     TSupParametrageCreationBase parametres;
     parametres.JoursOuvres = 62;  // Monday to Friday
     parametres.PlacesParHeure = 4;

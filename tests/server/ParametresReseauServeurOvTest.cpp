@@ -61,7 +61,8 @@ TEST_F(ParametresReseauServeurOvTest, TheRootSavedLaterWinsValueByValueAndTheMac
         QString PortAttendu, AdresseAttendue;
     };
     const Cas cas[] = {
-        {"user plus recent", u"02/01/2020 10:00:00"_qs, u"01/01/2020 10:00:00"_qs, u"50001"_qs, u"10.0.0.9"_qs},
+        {"user plus recent", u"02/01/2020 10:00:00"_qs, u"01/01/2020 10:00:00"_qs, u"50001"_qs,
+         u"10.0.0.9"_qs},
         {"egalite", u"01/01/2020 10:00:00"_qs, u"01/01/2020 10:00:00"_qs, u"50002"_qs, u"10.0.0.9"_qs},
         {"machine plus recente", u"01/01/2020 10:00:00"_qs, u"01/01/2020 10:00:01"_qs, u"50002"_qs,
          u"10.0.0.9"_qs},
@@ -125,7 +126,8 @@ TEST_F(ParametresReseauServeurOvTest, TheOlderIntegerPortIsReadAndEcrireLeavesOn
         ASSERT_EQ(Registry::ReadString(racine, kClefConnexionReseau, u"Port TCP Controleur"_qs, texte), 0);
         EXPECT_EQ(texte, u"50200"_qs);
         ASSERT_EQ(Registry::ReadString(racine, kClefConnexionReseau, u"Derniere Sauvegarde"_qs, texte), 0);
-        EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"_qs).match(texte).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"_qs).match(texte).hasMatch())
             << texte.toStdString();
     }
     auto relu = LireRegistre();
@@ -144,21 +146,62 @@ TEST_F(ParametresReseauServeurOvTest, TheCommandLineGivesThePlanningAndTheContro
     };
     const QString exe = u"/opt/orv/serveur"_qs;
     const Cas cas[] = {
-        {"un seul parametre", {exe, u"Planning 1"_qs}, u"Planning 1"_qs, true, true, u"49300"_qs, u"49300"_qs,
+        {"un seul parametre",
+         {exe, u"Planning 1"_qs},
+         u"Planning 1"_qs,
+         true,
+         true,
+         u"49300"_qs,
+         u"49300"_qs,
          u"127.0.0.1"_qs},
-        {"P et CU", {exe, u"-P"_qs, u"Ecole"_qs, u"-CU"_qs, u"50000"_qs}, u"Ecole"_qs, true, true, u"50000"_qs,
-         u"49300"_qs, u"127.0.0.1"_qs},
-        {"CT sans CA, barre oblique", {exe, u"/P"_qs, u"Ecole"_qs, u"/CT"_qs, u"50001"_qs}, u"Ecole"_qs, true,
-         false, u"49300"_qs, u"50001"_qs, u"127.0.0.1"_qs},
+        {"P et CU",
+         {exe, u"-P"_qs, u"Ecole"_qs, u"-CU"_qs, u"50000"_qs},
+         u"Ecole"_qs,
+         true,
+         true,
+         u"50000"_qs,
+         u"49300"_qs,
+         u"127.0.0.1"_qs},
+        {"CT sans CA, barre oblique",
+         {exe, u"/P"_qs, u"Ecole"_qs, u"/CT"_qs, u"50001"_qs},
+         u"Ecole"_qs,
+         true,
+         false,
+         u"49300"_qs,
+         u"50001"_qs,
+         u"127.0.0.1"_qs},
         {"CU et CT: le direct gagne",
-         {exe, u"-CT"_qs, u"50001"_qs, u"-CA"_qs, u"10.0.0.5"_qs, u"-CU"_qs, u"50000"_qs}, QString(), true, false,
-         u"50000"_qs, u"50001"_qs, u"10.0.0.5"_qs},
-        {"P seul", {exe, u"-P"_qs, u"Ecole"_qs}, u"Ecole"_qs, false, true, u"49300"_qs, u"49300"_qs,
+         {exe, u"-CT"_qs, u"50001"_qs, u"-CA"_qs, u"10.0.0.5"_qs, u"-CU"_qs, u"50000"_qs},
+         QString(),
+         true,
+         false,
+         u"50000"_qs,
+         u"50001"_qs,
+         u"10.0.0.5"_qs},
+        {"P seul",
+         {exe, u"-P"_qs, u"Ecole"_qs},
+         u"Ecole"_qs,
+         false,
+         true,
+         u"49300"_qs,
+         u"49300"_qs,
          u"127.0.0.1"_qs},
-        {"apres -- rien ne compte", {exe, u"-P"_qs, u"Ecole"_qs, u"--"_qs, u"-CU"_qs, u"50000"_qs}, u"Ecole"_qs,
-         false, true, u"49300"_qs, u"49300"_qs, u"127.0.0.1"_qs},
-        {"un seul avant --", {exe, u"Ecole"_qs, u"--"_qs, u"-CT"_qs, u"1"_qs}, u"Ecole"_qs, true, true,
-         u"49300"_qs, u"49300"_qs, u"127.0.0.1"_qs},
+        {"apres -- rien ne compte",
+         {exe, u"-P"_qs, u"Ecole"_qs, u"--"_qs, u"-CU"_qs, u"50000"_qs},
+         u"Ecole"_qs,
+         false,
+         true,
+         u"49300"_qs,
+         u"49300"_qs,
+         u"127.0.0.1"_qs},
+        {"un seul avant --",
+         {exe, u"Ecole"_qs, u"--"_qs, u"-CT"_qs, u"1"_qs},
+         u"Ecole"_qs,
+         true,
+         true,
+         u"49300"_qs,
+         u"49300"_qs,
+         u"127.0.0.1"_qs},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);

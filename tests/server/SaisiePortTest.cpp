@@ -12,13 +12,14 @@ struct CasPort {
     QString Texte;
     uint8_t Protocole;
     TypeAnalysePort Analyse;
-    int32_t Port;      // expected when the analysis gives one
-    bool Accepte;      // VerifierPort's answer
-    QString Message;   // empty: no message
+    int32_t Port;     // expected when the analysis gives one
+    bool Accepte;     // VerifierPort's answer
+    QString Message;  // empty: no message
 };
 
 const QString kReserve =
-    u"%1 est un numéro de port TCP réservé. Il est possible que cela pose des problèmes de compatibilité avec "
+    u"%1 est un numéro de port TCP réservé. Il est possible que cela pose des problèmes de compatibilité "
+    u"avec "
     u"d'autres applications."_qs;
 
 }  // namespace
@@ -29,7 +30,8 @@ TEST(SaisiePort, ClassifiesPortsAndShowsTheirMessage) {
         {"libre haut", u"65535"_qs, cProtocolePortUdp, AP_Libre, 65535, true, {}},
         {"reserve haut", u"49151"_qs, cProtocolePortTcp, AP_Reserve, 49151, true, kReserve.arg(49151)},
         {"reserve bas, udp parle de TCP", u"1"_qs, cProtocolePortUdp, AP_Reserve, 1, true, kReserve.arg(1)},
-        {"zero", u"0"_qs, cProtocolePortTcp, AP_Invalide, 0, false, u"0 n'est pas un numéro de port valide."_qs},
+        {"zero", u"0"_qs, cProtocolePortTcp, AP_Invalide, 0, false,
+         u"0 n'est pas un numéro de port valide."_qs},
         {"trop grand", u"65536"_qs, cProtocolePortTcp, AP_Invalide, 65536, false,
          u"65536 n'est pas un numéro de port valide."_qs},
         {"negatif", u"-1"_qs, cProtocolePortTcp, AP_Invalide, -1, false,

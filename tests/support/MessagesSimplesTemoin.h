@@ -27,7 +27,7 @@ public:
 
     QStringList Messages, Titres;
     QList<int> Genres, Boutons, Options;
-    QList<int> Reponses;          // answered in order, then Reponse
+    QList<int> Reponses;  // answered in order, then Reponse
     int Reponse = MS_ReponseOui;
 };
 
@@ -40,7 +40,9 @@ public:
             IPileGestionMessageSimple::IID,
             static_cast<IPileGestionMessageSimple*>(Creer<TPileGestionMessageSimple>(m_gestion.get())));
     }
-    ~MessagesSimplesTemoin() { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
+    ~MessagesSimplesTemoin() {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    }
     MessagesSimplesTemoin(const MessagesSimplesTemoin&) = delete;
     MessagesSimplesTemoin& operator=(const MessagesSimplesTemoin&) = delete;
     TGestionMessagesTemoin* operator->() const { return m_gestion.get(); }
