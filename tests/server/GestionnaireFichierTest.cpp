@@ -432,21 +432,21 @@ TEST(GestionnaireFichierCreation, ANewBaseTakesTheChosenTimeGrid) {
     test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
     QTemporaryDir dossier;
     test::TPlanningGenere planning = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
-    TNetBaseOV netBase(
-        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>(TypeVersion{10, 0, 5, 3})),
-        0, planning.Base.get());
+    auto netBase = std::make_unique<TNetBaseOV>(
+        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>(TypeVersion{10, 0, 5, 3})), 0,
+        planning.Base.get());
     TSupParametrageCreationBase parametres;
     parametres.JoursOuvres = 62;  // Monday to Friday
     parametres.PlacesParHeure = 4;
     parametres.HeuresParJour = 8;
     const QString chemin = dossier.filePath(u"Nouvelle.orv"_qs);
     test::MessagesSimplesTemoin messages;
-    Ref<TGestionnaireFichier> g(Creer<TGestionnaireFichier>(QString(), &netBase));
+    Ref<TGestionnaireFichier> g(Creer<TGestionnaireFichier>(QString(), netBase.get()));
     ASSERT_TRUE(g->CreerBase(chemin, parametres)) << messages->Messages.join(u'\n').toStdString();
     EXPECT_EQ(g->NomFichier(), chemin);
     EXPECT_TRUE(QFile::exists(chemin));
     // The working days outlive the read-back of the new file whatever its parameter
     // section holds; the test's file form keeps no parameter blocks.
     EXPECT_EQ(planning.Base->Objet<TParametresTemps>()->JoursOuvres()->Valeur(), 62);
-    netBase.Fermer(false, 0, nullptr, 0);
+    netBase->Fermer(false, 0, nullptr, 0);
 }
