@@ -1,7 +1,5 @@
 #include "server/GestionnaireFichier.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,6 +13,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "platform/FichierPartage.h"
+#include "platform/Fichiers.h"
 #include "xi/NetBase.h"
 
 namespace orv {
@@ -51,11 +50,12 @@ constexpr uint8_t kGenreUtilisateurConnecte = 0;
 // Opens the file for reading and writing, leaving others only reading, and closes it at
 // once: False when another holder keeps it open for writing.
 bool FichierLibre(const QString& AChemin) {
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
     int erreur = 0;
-    const int f = platform::OuvrirFichierPartage(TPath::VersDisque(AChemin),
-                                                 platform::PartageFichier::LectureEcriture, erreur);
+    const int f =
+        systeme.Ouvrir(TPath::VersDisque(AChemin), platform::PartageFichier::LectureEcriture, erreur);
     if (f < 0) return false;
-    ::close(f);
+    systeme.Fermer(f);
     return true;
 }
 
