@@ -40,7 +40,8 @@ void MessageErreur(const QString& ATexte, const QString& ATitre = QString()) {
     MessageSimple(true, ATexte, ATitre, MS_Erreur, MS_BoutonsOK);
 }
 
-// The user on whose behalf the base is read, written and closed: kind, then number.
+// The user on whose behalf the base is read, written and closed: the connected user's
+// number in the users table; the connected-user service gives no kind.
 uint32_t NumeroUtilisateurConnecte() {
     const Ref<IGestionUtilisateurConnecte> g = GestionUtilisateurConnecte();
     return g ? g->GetNumeroArticle() : 0;

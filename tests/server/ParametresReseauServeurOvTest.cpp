@@ -26,7 +26,8 @@ protected:
         test::AssurerApplication();
         ASSERT_TRUE(m_dossier.isValid());
         Registry::SetFolder(m_dossier.path());
-        m_client = Creer<TKxClient>();
+        // The link is owned, not counted.
+        m_client = std::make_unique<TKxClient>();
         m_client->ConfigurerLienControleur();
         m_registre.SetRacine(kClefServeurReseau);
     }
@@ -48,7 +49,7 @@ protected:
     }
 
     QTemporaryDir m_dossier;
-    Ref<TKxClient> m_client;
+    std::unique_ptr<TKxClient> m_client;
     TRegistre m_registre;
 };
 
