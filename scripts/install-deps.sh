@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 systemd
+  netbase
   clang libclang-rt-dev
 )
 

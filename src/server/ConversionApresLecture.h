@@ -1,0 +1,37 @@
+// The post-read conversion of a planning base: what the server runs after every read of
+// a base file, most steps depending on the version the file was written in. A step that
+// raises is passed over and the next goes on; steps that go through a remote service
+// run when the base offers that service.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace orv {
+
+class TNetBase;
+
+// Base option: the read converts the base to a new time grid.
+inline constexpr int32_t onb_ConversionGrilleHoraire = 6;
+
+// AModifie: the conversion changed what must be saved. ACoursModifies receives the
+// courses it rewrote, when given.
+void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie,
+                           std::vector<uint32_t>* ACoursModifies = nullptr);
+
+// Bases older than 6.0.0: a subject family named "CFA" (any case) switches the CFA
+// parameter on.
+void ActiverCFASelonFamilles(TNetBase& ANetBase);
+// With CFA on and the teacher-status quotas not yearly: every teacher's service quota is
+// multiplied by 52 and copied into T1, written without reference checks.
+void QuotitesProfesseursEnAnnuel(TNetBase& ANetBase);
+// Courses of duration 0 get the default duration (one hour of places) and fail their
+// placement; each course changed is written without reference checks.
+void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies);
+// Drops the part link (b, a) of every link (a, b) that has one.
+void SupprimerLiensPartieInverses(TNetBase& ANetBase);
+// Drops the course availabilities of course 0 and the resource availabilities of
+// resource 0.
+void SupprimerDisponibilitesOrphelines(TNetBase& ANetBase);
+
+}  // namespace orv

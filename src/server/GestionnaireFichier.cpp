@@ -1,0 +1,415 @@
+#include "server/GestionnaireFichier.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "foundation/application/ApplicationCommune.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/CmdLine.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/MessageSimple.h"
+#include "foundation/types/MotDePasse.h"
+#include "model/parameters/JourOV.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/schema/BaseXiOV.h"
+#include "platform/FichierPartage.h"
+#include "platform/Fichiers.h"
+#include "xi/NetBase.h"
+
+namespace orv {
+
+namespace {
+
+TFabriqueGestionnaireFichier& FabriqueGestionnaire() {
+    static TFabriqueGestionnaireFichier fabrique;
+    return fabrique;
+}
+
+// The extension of a path with its dot, empty when the file name has none.
+QString ExtensionFichier(const QString& AChemin) {
+    const QString nom = TPath::NomFichier(AChemin);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    return point >= 0 ? nom.mid(point) : QString();
+}
+
+QString ChangerExtension(const QString& AChemin, const QString& AExtension) {
+    return CheminSansExtension(AChemin) + AExtension;
+}
+
+void MessageErreur(const QString& ATexte, const QString& ATitre = QString()) {
+    MessageSimple(true, ATexte, ATitre, MS_Erreur, MS_BoutonsOK);
+}
+
+// The user on whose behalf the base is read, written and closed: the connected user's
+// number in the users table; the connected-user service gives no kind.
+uint32_t NumeroUtilisateurConnecte() {
+    const Ref<IGestionUtilisateurConnecte> g = GestionUtilisateurConnecte();
+    return g ? g->GetNumeroArticle() : 0;
+}
+constexpr uint8_t kGenreUtilisateurConnecte = 0;
+
+// Opens the file for reading and writing, leaving others only reading, and closes it at
+// once: False when another holder keeps it open for writing.
+bool FichierLibre(const QString& AChemin) {
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    int erreur = 0;
+    const int f =
+        systeme.Ouvrir(TPath::VersDisque(AChemin), platform::PartageFichier::LectureEcriture, erreur);
+    if (f < 0) return false;
+    systeme.Fermer(f);
+    return true;
+}
+
+[[noreturn]] void RefuserOuverture(const QString& ANomFichier, const TResourceString& ACause) {
+    throw EExceptionNet(
+        Ref<IResultat>(NouvelleErreur(LoadResString(SupGestionnaireFichier_RS_OuvertureImpossible) + u' ' +
+                                      ANomFichier + u" ! "_qs + LoadResString(ACause))));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The manager
+
+TGestionnaireFichier::TGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase)
+    : TObjetInterfacable(true), FNomFichier(ANomFichier), FNetBase(ANetBase) {
+    if (!FNomFichier.isEmpty()) LireVersionFichier();
+}
+
+void TGestionnaireFichier::LireVersionFichier() {
+    FVersionIllisible = true;
+    try {
+        int32_t code = 0;
+        uint8_t format = 0;
+        FNetBase->TesterFichier(FNomFichier, code, format, FVersionFichier);
+        FVersionIllisible = false;
+    } catch (const Exception& e) {
+        MessageErreur(e.Message());
+    }
+}
+
+void TGestionnaireFichier::ReprendreNomFichier() {
+    FNomFichier = FNetBase->GetChemin();
+    LireVersionFichier();
+}
+
+bool TGestionnaireFichier::ParametrerCreation(int32_t, TSupParametrageCreationBase&) {
+    return false;
+}
+
+void TGestionnaireFichier::AbandonnerBase() {
+    if (!FNetBase) return;
+    FNetBase->ViderBase();
+    TListeNetBases& liste = TSingletonListeNetBases::GetListeNetBases();
+    const int32_t rang = liste.RangNetBase(FNetBase);
+    FNetBase = nullptr;
+    if (rang >= 0) liste.FreeNetBase(rang);
+}
+
+void TGestionnaireFichier::AvantOuverture() {
+    const QString dossier = TPath::Dossier(FNomFichier);
+    if (!dossier.isEmpty()) QDir::setCurrent(TPath::VersDisque(dossier));
+    ControlerFichiersUtilises();
+}
+
+void TGestionnaireFichier::ControlerFichiersUtilises() {
+    if (FNomFichier.isEmpty()) return;
+    const QString suffixe = u"_ancien"_qs + QString::fromUtf16(cExtensionBase);
+    const QString ancien = CheminSansExtension(FNomFichier) + suffixe;
+    if (TFile::Exists(ancien) && !FichierLibre(ancien))
+        RefuserOuverture(FNomFichier, SupGestionnaireFichier_RS_AncienUtilise);
+    if (FNomFichier.size() >= suffixe.size() && FNomFichier.right(suffixe.size()).toLower() == suffixe) {
+        const QString original =
+            FNomFichier.left(FNomFichier.size() - suffixe.size()) + QString::fromUtf16(cExtensionBase);
+        if (TFile::Exists(original) && !FichierLibre(original))
+            RefuserOuverture(FNomFichier, SupGestionnaireFichier_RS_OriginaleUtilisee);
+    }
+}
+
+void TGestionnaireFichier::ApresLecture(bool AViderApres) {
+    if (AViderApres) FNetBase->ViderBase();
+}
+
+bool TGestionnaireFichier::Ouvrir(bool AVerificationSeule) {
+    if (FVersionIllisible || !FNetBase) {
+        AbandonnerBase();
+        return false;
+    }
+    try {
+        AvantOuverture();
+        TModeOuvertureFichierDynArray modes;
+        if (AVerificationSeule) modes.append(GOF_LectureEcriture);
+        Ref<IErreur> resultat;
+        FNetBase->LireFichierBase(FNomFichier, modes, resultat, nullptr, NumeroUtilisateurConnecte(),
+                                  kGenreUtilisateurConnecte);
+        ApresLecture(AVerificationSeule);
+        ApresChargement();
+        return true;
+    } catch (const EExceptionAbandonLecture& e) {
+        if (!e.Message().isEmpty()) MessageErreur(e.Message(), e.Titre());
+    } catch (const Exception& e) {
+        MessageErreur(e.Message(), LoadResString(SupGestionnaireFichier_RS_LectureImpossible));
+    }
+    AbandonnerBase();
+    return false;
+}
+
+bool TGestionnaireFichier::VersionAnterieureSurDisque(TypeVersion& AVersion) {
+    if (FNetBase->Option(onb_Conversion)) {
+        AVersion = FNetBase->GetVersionOrigine();
+        return true;
+    }
+    // The base drops the conversion option once read; the file on disk still tells
+    // whether it was written by an earlier version, until the first save.
+    try {
+        int32_t code = 0;
+        uint8_t format = 0;
+        TypeVersion version;
+        FNetBase->TesterFichier(FNetBase->GetChemin(), code, format, version);
+        if (version.Numeros.isEmpty() ||
+            !(TypeVersion(version, 3) < TypeVersion(FNetBase->GetVersionEcriture(), 3)))
+            return false;
+        AVersion = version;
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void TGestionnaireFichier::AvantEnregistrement() {
+    TypeVersion version;
+    const QString cible = VersionAnterieureSurDisque(version) ? NomFichierVersion(FNomFichier, version)
+                                                              : NomFichierAncien(FNomFichier);
+    if (!cible.isEmpty()) CopierFichiersBaseVers(FNomFichier, cible);
+}
+
+void TGestionnaireFichier::ApresEnregistrement() {
+    // The base's write already told its session; a save that wrote nothing still clears it.
+    if (ISessionDeTravail* session = FNetBase->Session())
+        if (session->EstModifiee()) session->ApresEcriture();
+}
+
+bool TGestionnaireFichier::Enregistrer() {
+    if (!FNetBase) return false;
+    try {
+        FNomFichier = FNetBase->GetChemin();
+        AvantEnregistrement();
+        if (ExtensionFichier(FNomFichier).compare(QString::fromUtf16(cExtensionBase), Qt::CaseInsensitive) !=
+            0)
+            return EnregistrerSous(TPath::Dossier(FNomFichier));
+        FNetBase->Enregistrer(kGenreUtilisateurConnecte, NumeroUtilisateurConnecte());
+        ApresEnregistrement();
+        return true;
+    } catch (const EExceptionEcritureFichier&) {
+        MessageErreur(LoadResString(SupGestionnaireFichier_RS_EcritureEnErreur));
+        EnregistrerSous(QString());
+    } catch (const Exception& e) {
+        MessageErreur(e.Message());
+    }
+    return false;
+}
+
+void TGestionnaireFichier::AvantEnregistrementSous() {
+    TypeVersion version;
+    if (!VersionAnterieureSurDisque(version)) return;
+    const QString chemin = FNetBase->GetChemin();
+    const QString cible = NomFichierVersion(chemin, version);
+    if (chemin.isEmpty() || cible.isEmpty()) return;
+    CopierFichiersBaseVers(chemin, cible);
+    const QString dossier = CheminSansExtension(chemin);
+    if (TDirectory::Exists(dossier)) TDirectory::CopyDirectory(dossier, CheminSansExtension(cible), true);
+}
+
+bool TGestionnaireFichier::EnregistrerSous(const QString& ARepertoireInitial) {
+    if (!FNetBase) return false;
+    try {
+        AvantEnregistrementSous();
+        TInfosFichierEnregistrerSous infos;
+        infos.FChoixUtilisateur = true;
+        infos.FInitialDir = ARepertoireInitial;
+        Ref<IErreur> resultat;
+        FNetBase->EnregistrerSous({}, nullptr, resultat, nullptr, &infos, true, true,
+                                  TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(),
+                                  NumeroUtilisateurConnecte(), kGenreUtilisateurConnecte);
+        // The base is written; companions that could not follow it are still worth a word.
+        if (resultat) MessageErreur(resultat->GetMessage());
+        if (FNetBase->GetChemin() != FNomFichier) ReprendreNomFichier();
+        ApresEnregistrementSous();
+        ApresChargement();
+        return true;
+    } catch (const EExceptionAbandonUtilisateur&) {
+    } catch (const EExceptionEcritureFichier&) {
+        MessageErreur(LoadResString(SupGestionnaireFichier_RS_EcritureEnErreur));
+    } catch (const Exception& e) {
+        MessageErreur(e.Message());
+    }
+    return false;
+}
+
+bool TGestionnaireFichier::CreerBase(const QString& AChemin, const TSupParametrageCreationBase& AParametres) {
+    if (!FNetBase) return false;
+    try {
+        Ref<IErreur> resultat;
+        // The new base takes the chosen time grid before it is first written.
+        const auto initialiser = [&AParametres](TNetBase* ANetBase) {
+            auto* base = dynamic_cast<TBaseXiOV*>(ANetBase->BaseXi());
+            TParametresTemps* temps = base ? base->Objet<TParametresTemps>() : nullptr;
+            if (!temps) return;
+            temps->SetHeuresParJour(AParametres.HeuresParJour);
+            temps->SetPlacesParJour(AParametres.HeuresParJour * AParametres.PlacesParHeure);
+            if (TJoursOuvres* jours = temps->JoursOuvres()) jours->SetValeur(AParametres.JoursOuvres);
+        };
+        FNetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, NumeroUtilisateurConnecte(),
+                                kGenreUtilisateurConnecte, nullptr, initialiser);
+        if (FNetBase->GetChemin() != FNomFichier) ReprendreNomFichier();
+        ApresCreation();
+        ApresChargement();
+        return true;
+    } catch (const Exception& e) {
+        MessageErreur(e.Message(), LoadResString(SupGestionnaireFichier_RS_CreationImpossible));
+    }
+    return false;
+}
+
+bool TGestionnaireFichier::CreerCopie(const QString& AChemin, bool AConfirmer, const QString&) {
+    if (!FNetBase) return false;
+    try {
+        bool supprimer = false;
+        if (TFile::Exists(AChemin)) {
+            if (AConfirmer && MessageSimple(true, LoadResString(SupGestionnaireFichier_RS_BaseExiste),
+                                            QString(), MS_Question, MS_BoutonsOuiNon) != MS_ReponseOui)
+                return false;
+            supprimer = true;
+        }
+        Ref<IErreur> resultat;
+        FNetBase->EnregistrerUneCopieSous(AChemin, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(),
+                                          resultat, supprimer, true, true);
+        if (resultat) throw EExceptionNet(Ref<IResultat>(resultat));
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool TGestionnaireFichier::Fermer(bool AAvecAttente) {
+    if (FNetBase && FNetBase->EstChargee())
+        FNetBase->Fermer(AAvecAttente, kGenreUtilisateurConnecte, nullptr, NumeroUtilisateurConnecte());
+    TListeNetBases& liste = TSingletonListeNetBases::GetListeNetBases();
+    const int32_t rang = FNetBase ? liste.RangNetBase(FNetBase) : 0;
+    if (rang >= 0) liste.FreeNetBase(rang);
+    FNetBase = nullptr;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Free-standing operations
+
+void DefinirFabriqueGestionnaireFichier(TFabriqueGestionnaireFichier AFabrique) {
+    FabriqueGestionnaire() = std::move(AFabrique);
+}
+
+Ref<IGestionnaireFichier> CreerGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase) {
+    if (const TFabriqueGestionnaireFichier& f = FabriqueGestionnaire()) return f(ANomFichier, ANetBase);
+    return Ref<IGestionnaireFichier>(Creer<TGestionnaireFichier>(ANomFichier, ANetBase));
+}
+
+TNetBase* NetBaseCouranteFichier() {
+    return dynamic_cast<TNetBase*>(TSingletonListeNetBases::GetListeNetBases().GetNetBase(0));
+}
+
+bool OuvrirBase(const QString& ANomFichier) {
+    if (!FermerBaseAvecConfirmation()) return false;
+    auto* base = dynamic_cast<TNetBase*>(TSingletonListeNetBases::GetListeNetBases().Instancier(0));
+    if (!base) return false;
+    return CreerGestionnaireFichier(ANomFichier, base)->Ouvrir(false);
+}
+
+bool FermerBaseCourante() {
+    if (!TSingletonListeNetBases::GetListeNetBases().NetBaseAssignee(0)) return true;
+    return CreerGestionnaireFichier(QString(), NetBaseCouranteFichier())->Fermer(false);
+}
+
+bool FermerBaseAvecConfirmation() {
+    if (!TSingletonListeNetBases::GetListeNetBases().NetBaseChargee(0)) return true;
+    if (!ConfirmerFermetureBase()) return false;
+    FermerBaseCourante();
+    return true;
+}
+
+bool ConfirmerFermetureBase() {
+    TNetBase* base = NetBaseCouranteFichier();
+    if (!base || !base->EstBaseModifiee()) return true;
+    Ref<IConsultationEtatModeExclusif> exclusif;
+    if (EssayerConsultationEtatModeExclusif(exclusif) && exclusif->GetModeExclusif()) return true;
+    int reponse = MS_ReponseOui;
+    bool autosave = false;
+    for (int i = 1; i <= TCmdLine::ParamCount() && !autosave; ++i)
+        autosave = TCmdLine::IemeParametreEst(i, QStringLiteral("autosavebase"));
+    if (!autosave)
+        reponse = MessageSimple(true, LoadResString(SupFichi_RS_SauvegarderAvantFermeture), QString(),
+                                MS_Question, MS_BoutonsOuiNonAnnuler);
+    if (reponse == MS_ReponseOui) {
+        CreerGestionnaireFichier(QString(), base)->Enregistrer();
+        return true;
+    }
+    return reponse != MS_ReponseAnnuler;
+}
+
+QString NomFichierAncien(const QString& ANomFichier) {
+    const QString nom = ANomFichier.trimmed();
+    if (nom.isEmpty()) return QString();
+    QString dossier = TPath::Dossier(nom);
+    if (dossier.isEmpty()) dossier = QDir::currentPath() + u'/';
+    const QString fichier = TPath::NomFichier(nom);
+    const QString extension = ExtensionFichier(fichier);
+    return dossier + fichier.left(fichier.size() - extension.size()) + u"_ancien"_qs + extension;
+}
+
+QString NomFichierVersion(const QString& ANomFichier, const TypeVersion& AVersion) {
+    if (ANomFichier.trimmed().isEmpty()) return QString();
+    const QString extension = ExtensionFichier(ANomFichier);
+    return ANomFichier.left(ANomFichier.size() - extension.size()) + u"_V_"_qs +
+           TypeVersion(AVersion, 3).EnChaine(QStringLiteral("_")) + extension;
+}
+
+bool CreerCopieBase(const QString& ANomChoisi) {
+    TNetBase* base = NetBaseCouranteFichier();
+    if (!base || ANomChoisi.isEmpty()) return false;
+    const QString courant = base->GetChemin();
+    const QString extension = QString::fromUtf16(cExtensionBase);
+    if (CheminSansExtension(ANomChoisi) + u"_ancien"_qs + extension == courant) {
+        MessageErreur(LoadResString(SupGestionnaireFichier_RS_CopieNomOrigine) + ANomChoisi + u")! "_qs +
+                      u"\r\n"_qs + LoadResString(SupGestionnaireFichier_RS_CopieEnregistrerSous));
+        return false;
+    }
+    const QString cible =
+        ChangerExtension(QFileInfo(TPath::VersDisque(ANomChoisi)).absoluteFilePath(), extension);
+    if (cible.compare(ChangerExtension(courant, extension), Qt::CaseInsensitive) == 0) {
+        MessageErreur(LoadResString(SupGestionnaireFichier_RS_CopieBaseEnCours));
+        return false;
+    }
+    return CreerGestionnaireFichier(QString(), base)
+        ->CreerCopie(cible, true, LoadResString(SupGestionnaireFichier_RS_CopieEnCours));
+}
+
+void CopierFichiersBaseVers(const QString& ASource, const QString& ACible) {
+    const TypeListeString fichiers = TFichiersAnnexesNetBase::ListerFichiersAnnexes(
+        ASource, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), nullptr, false, true);
+    const QString racineCible = CheminSansExtension(ACible);
+    for (const QString& fichier : fichiers)
+        TFichiersAnnexesNetBase::CopierFichierParTemporaire(fichier, racineCible + ExtensionFichier(fichier));
+}
+
+int64_t TailleFichiersBase(const QString& ANomFichier) {
+    const QFileInfo info(TPath::VersDisque(ANomFichier));
+    const QString racine = info.completeBaseName();
+    int64_t total = 0;
+    for (const QFileInfo& f : info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString nom = f.fileName();
+        const qsizetype point = nom.lastIndexOf(u'.');
+        if ((point >= 0 ? nom.left(point) : nom) == racine) total += f.size();
+    }
+    return total;
+}
+
+}  // namespace orv

@@ -1,0 +1,68 @@
+#include "server/GestionnaireFichierServeur.h"
+
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Extensions.h"
+#include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/interfaces/PlanningEnService.h"
+#include "model/interfaces/ServicesBaseUtilisateurs.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "model/users/TablesUtilisateurs.h"
+#include "xi/NetBase.h"
+
+namespace orv {
+
+namespace {
+
+TGestionnaireFichierServeur::TEditeurParametresCreation& EditeurParametresCreation() {
+    static TGestionnaireFichierServeur::TEditeurParametresCreation editeur;
+    return editeur;
+}
+
+}  // namespace
+
+void TGestionnaireFichierServeur::DefinirEditeurParametresCreation(TEditeurParametresCreation AEditeur) {
+    EditeurParametresCreation() = std::move(AEditeur);
+}
+
+bool TGestionnaireFichierServeur::DemanderParametresCreation(bool AAvecAide,
+                                                             TSupParametrageCreationBase& AParametres) {
+    if (const TEditeurParametresCreation& editeur = EditeurParametresCreation())
+        return editeur(AAvecAide, AParametres);
+    return true;
+}
+
+bool TGestionnaireFichierServeur::ParametrerCreation(int32_t, TSupParametrageCreationBase& AParametres) {
+    return DemanderParametresCreation(true, AParametres);
+}
+
+void TGestionnaireFichierServeur::ApresChargement() {
+    TGestionnaireFichier::ApresChargement();
+    FichierCharge();
+}
+
+void TGestionnaireFichierServeur::FichierCharge() {
+    try {
+        const Ref<IPlanningEnService> planning = ExtensionEnregistree<IPlanningEnService>();
+        TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
+        if (!planning || !utilisateurs || !NetBase()) return;
+        const uint32_t profil = planning->GetNumeroProfilServeurEnService();
+        TypeProfilServeur article;
+        if (profil == 0 || !utilisateurs->ProfilsServeur()->EssayerLireArticle(profil, &article)) return;
+        const QString nomBase =
+            CheminSansExtension(NetBase()->GetChemin()) + QString::fromUtf16(cExtensionBase);
+        const Ref<IIdentConnexionControleur> controleur = ExtensionEnregistree<IIdentConnexionControleur>();
+        const int32_t identConnexion = controleur ? controleur->DemanderIdentConnexion() : 0;
+        AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::ModifierBaseAssociee>(
+            utilisateurs->ProxiesServices(), profil, identConnexion, nomBase, false);
+    } catch (const std::exception&) {
+        // The profile keeps its former base; the file is loaded all the same.
+    }
+}
+
+void InstallerGestionnaireFichierServeur() {
+    DefinirFabriqueGestionnaireFichier([](const QString& ANomFichier, TNetBase* ANetBase) {
+        return Ref<IGestionnaireFichier>(Creer<TGestionnaireFichierServeur>(ANomFichier, ANetBase));
+    });
+}
+
+}  // namespace orv
