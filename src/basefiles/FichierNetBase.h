@@ -146,6 +146,8 @@ protected:
     // The parameter content; the base class has none.
     virtual void LireParametres(IFormatter*) {}
     virtual void EcrireParametres(IFormatter*) {}
+    // The base being read or written (the last one); nil before any.
+    TNetBase* NetBaseCourante() const { return FNetBase; }
 
 private:
     void Oublier(TCustomNetDonnee* ADonnee);

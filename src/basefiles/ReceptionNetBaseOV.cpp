@@ -1,0 +1,197 @@
+#include "basefiles/ReceptionNetBaseOV.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/interfaces/PlanningEnService.h"
+#include "model/planning/FichierExterne.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "model/users/GenresUtilisateurs.h"
+#include "basefiles/SauvegardeNetBaseOV.h"
+#include "netforms/NetBaseOV.h"
+#include "network/CommunicationIp.h"
+#include "network/TraceSimple.h"
+#include "network/ends/Serveur.h"
+#include "network/tcp/CommunicationTcpServeur.h"
+
+namespace orv {
+
+namespace reception_net_base_ov {
+
+void TracerReception(const QString& ATexte) {
+    TTraceSimple::Tracer_2(TCommunicationIp::cNomTraceDebug, ATexte);
+}
+
+uint32_t LireCardinalReception(TBinaryFormatter& AFormatter) {
+    uint32_t v = 0;
+    if (AFormatter.GetStream()->Reste() < 4 || AFormatter.ReadCardinal(v) < 0)
+        throw EReadError(QStringLiteral("fichiers externes"));
+    return v;
+}
+
+QString LireChaineReception(TBinaryFormatter& AFormatter) {
+    QString s;
+    if (AFormatter.ReadString(s) < 0) throw EReadError(QStringLiteral("fichiers externes"));
+    return s;
+}
+
+// A 32-bit size then the bytes, bounded by what remains.
+QByteArray LireFluxReception(TStream* AFlux) {
+    uint32_t taille = 0;
+    if (AFlux->Reste() < 4 || AFlux->Read(&taille, 4) != 4) throw EReadError(QStringLiteral("flux"));
+    taille = qFromLittleEndian(taille);
+    if (int64_t(taille) > AFlux->Reste()) throw EReadError(QStringLiteral("flux"));
+    QByteArray o(qsizetype(taille), '\0');
+    if (AFlux->Read(o.data(), taille) != int64_t(taille)) throw EReadError(QStringLiteral("flux"));
+    return o;
+}
+
+Ref<IServeur> ServeurDeReception() {
+    return Supports<IServeur>(TSingletonDictionnaireExtensions::GetExtension(IServeur::IID));
+}
+
+}  // namespace reception_net_base_ov
+
+using namespace reception_net_base_ov;
+
+// ---------------------------------------------------------------------------
+
+int32_t TGestionTransactionnelFichierExterneServeur::Commit(TStream* AFlux) {
+    const auto dossier = [this](uint32_t AGenre) {
+        if (DossierDuGenre) return DossierDuGenre(AGenre);
+        return FFichiersExternes ? FFichiersExternes->RepertoireRacine(AGenre) : QString();
+    };
+    TBinaryFormatterWithSize f(TEncoding::UTF8(), true, AFlux);
+    int32_t nombre = 0;
+    try {
+        const uint32_t suppressions = LireCardinalReception(f);
+        for (uint32_t i = 0; i < suppressions; ++i) {
+            const uint32_t genre = LireCardinalReception(f);
+            const QString relatif = LireChaineReception(f);
+            const QString racine = dossier(genre);
+            if (racine.isEmpty()) continue;
+            const QString chemin = TPath::MakeConfine(racine, relatif);
+            if (!chemin.isEmpty() && TFile::Exists(chemin) && TFile::Delete(chemin)) ++nombre;
+        }
+        const uint32_t creations = LireCardinalReception(f);
+        for (uint32_t i = 0; i < creations; ++i) {
+            const uint32_t genre = LireCardinalReception(f);
+            const QString relatif = LireChaineReception(f);
+            const QByteArray contenu = LireFluxReception(AFlux);
+            const QString racine = dossier(genre);
+            if (racine.isEmpty()) continue;
+            const QString chemin = TPath::MakeConfine(racine, relatif);
+            if (chemin.isEmpty()) continue;
+            const QString parent = TPath::Dossier(chemin);
+            if (!TDirectory::Exists(parent) && !TDirectory::CreateDirectory(parent))
+                throw EResultat(NouveauResultat<TResultatFichierExterne>(
+                    TypeCompteRenduActionFichierExterne::CRFEX_ErreurCreationRepertoire, parent));
+            QFile fichier(TPath::VersDisque(chemin));
+            if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
+            if (fichier.write(contenu) == contenu.size() && fichier.flush())
+                ++nombre;
+            else
+                fichier.remove();
+        }
+    } catch (const std::exception&) {
+    }
+    return nombre;
+}
+
+// ---------------------------------------------------------------------------
+
+bool ConnexionAdministrateurEnModification(int32_t AIdentClient) {
+    Ref<IServeur> serveur = ServeurDeReception();
+    TypeClientIP client;
+    if (!serveur || !serveur->LireClient(AIdentClient, client) || client.Statut != AutoriseModif) return false;
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    const uint32_t n = base && client.IdentUtilisateur ? base->Utilisateurs()->NumeroParIdent(client.IdentUtilisateur) : 0;
+    if (n == 0) return false;
+    if (base->Utilisateurs()->GetPointeurArticleExistant(n)->GenreUtilisateur == GU_SuperUtilisateur) return true;
+    TypeGroupeUtilisateurs groupe;
+    return base->Affectations()->LireGroupeUtilisateur(n, GetNumeroProfilServeurEnService(), groupe) != 0 &&
+           groupe.Autorisations == GA_Admin;
+}
+
+TGestionExploitationFluxNetBase::TGestionExploitationFluxNetBase()
+    : BaseCourante([]() -> TNetBase* { return GetNetBaseOV(); }),
+      Autorise(ConnexionAdministrateurEnModification),
+      Serveur([]() -> IServeur* { return ServeurDeReception().get(); }) {}
+
+bool TGestionExploitationFluxNetBase::EstGere(TInfosFlux* AInfos, bool AReception) {
+    return AReception && dynamic_cast<TInfosExploitationFluxNetBase*>(AInfos);
+}
+
+void TGestionExploitationFluxNetBase::Exploiter(int32_t AIdentClient, TInfosFlux* AInfos, TStream* AFlux) {
+    auto* infos = dynamic_cast<TInfosExploitationFluxNetBase*>(AInfos);
+    TNetBase* base = BaseCourante ? BaseCourante() : nullptr;
+    if (!infos || !base || !AFlux) return;
+    // Replacing the served base is an administrator's act, checked on the connection that sent it.
+    if (!Autorise || !Autorise(AIdentClient)) {
+        TracerReception(LoadResString(ReceptionNetBaseOV_RS_BaseRefusee) + QString::number(AIdentClient));
+        return;
+    }
+    try {
+        TBinaryFormatterWithSize f(TEncoding::UTF8(), true, AFlux);
+        Ref<IErreur> resultat;
+        base->LireDepuisFlux(&f, nullptr, resultat);
+    } catch (const std::exception&) {
+        TracerReception(LoadResString(ReceptionNetBaseOV_RS_BaseEnErreur) + QString::number(AIdentClient));
+        try {
+            if (IServeur* serveur = Serveur ? Serveur() : nullptr)
+                serveur->DeconnecterClient(AIdentClient, cCauseDeconnexionBaseRecue);
+        } catch (const std::exception&) {
+        }
+        // The served base again, as its file holds it.
+        try {
+            base->ActiverOption(onb_LectureDeFlux);
+            base->InitialiserApresChargement();
+            base->Relire(nullptr);
+        } catch (const std::exception&) {
+        }
+        try {
+            base->DesactiverOption(onb_LectureDeFlux);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    if (infos->AvecFichiersExternes) {
+        auto* baseOV = dynamic_cast<TBaseXiOV*>(base->BaseXi());
+        TXiFichierExterne* table = baseOV ? baseOV->Objet<TXiFichierExterne>() : nullptr;
+        if (table) {
+            try {
+                TMemoryStream fichiers;
+                const QByteArray octets = LireFluxReception(AFlux);
+                fichiers.Charger(octets);
+                TGestionTransactionnelFichierExterneServeur(baseOV, table).Commit(&fichiers);
+            } catch (const std::exception&) {
+                TracerReception(LoadResString(ReceptionNetBaseOV_RS_ErreurFichiersExternes) +
+                                QString::number(AIdentClient));
+            }
+        }
+    }
+    BaseRemplacee(base);
+}
+
+void TGestionExploitationFluxNetBase::ApresExploitation(int32_t, TInfosFlux*) {
+    if (Ref<INetEnvoiPartiel> envoi =
+            Supports<INetEnvoiPartiel>(TSingletonDictionnaireExtensions::GetExtension(INetEnvoiPartiel::IID)))
+        envoi->SetEnvoiPartiel(true);
+}
+
+void TGestionExploitationFluxNetBaseOV::BaseRemplacee(TNetBase* ABase) {
+    try {
+        ABase->EcrireBase(nullptr, nullptr);
+    } catch (const std::exception&) {
+    }
+    if (TGestionSqueletteNetBase* squelette = GestionSquelette ? GestionSquelette() : nullptr)
+        squelette->ActualiserSquelette();
+}
+
+}  // namespace orv

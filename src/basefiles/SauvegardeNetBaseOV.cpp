@@ -1,0 +1,229 @@
+#include "basefiles/SauvegardeNetBaseOV.h"
+
+#include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "foundation/runtime/MessageSimple.h"
+#include "foundation/types/Formatter.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
+#include "platform/Fichiers.h"
+#include "xi/ListeBases.h"
+
+namespace orv {
+
+namespace sauvegarde_net_base_ov {
+
+void MessageSauvegarde(const QString& ATexte) {
+    MessageSimpleTemporise(ATexte, QString(), cDelaiMessageSauvegarde, MS_Information, MS_BoutonsOK);
+}
+
+// "<what> <folder> n'a pu être créé." or "<what> n'est pas renseigné."
+void MessageDossier(const QString& AQuoi, const QString& ADossier, bool AVide) {
+    MessageSauvegarde(AVide ? AQuoi + u' ' + LoadResString(SauvegardeNetBaseOV_RS_NonRenseigne)
+                            : AQuoi + u' ' + ADossier + u' ' + LoadResString(SauvegardeNetBaseOV_RS_NonCree));
+}
+
+bool CreerDossier(const QString& ADossier) {
+    return TDirectory::Exists(ADossier) || TDirectory::CreateDirectory(ADossier);
+}
+
+void Journaliser(bool ASauvegarde, bool ASucces) {
+    Ref<IJournauxEvenements> journaux;
+    if (!JournauxEvenementsDisponibles(journaux)) return;
+    static const char16_t* const cTextes[2][2][2] = {
+        {{u"Echec de l'archivage", u"Archivage en échec"}, {u"Succès de l'archivage", u"Archivage réussi"}},
+        {{u"Echec de la sauvegarde automatique", u"Sauvegarde en échec"},
+         {u"Succès de la sauvegarde automatique", u"Sauvegarde réussie"}},
+    };
+    const auto& t = cTextes[ASauvegarde][ASucces];
+    journaux->AjouterEvenement(ASauvegarde ? u"Sauvegarde"_qs : u"Archivage"_qs,
+                               ASucces ? u"Informations"_qs : u"Anomalie"_qs, QString::fromUtf16(t[0]),
+                               QString::fromUtf16(t[1]), 1);
+}
+
+bool EnregistrerCopie(const TypeBaseSauvegardee& ABase, const QString& ACible) {
+    if (!ABase.EnregistrerCopie) return false;
+    try {
+        return !ABase.EnregistrerCopie(ACible);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Sauvegarder(const TypeBaseSauvegardee& ABase, const TypeVersion& AVersionProgramme) {
+    const QString nom = NomCopieSauvegarde(ABase.Chemin, true);
+    const QString dossier = ABase.Sauvegarde.RepertoireSauvegarde.trimmed();
+    const QString quoi = LoadResString(SauvegardeNetBaseOV_RS_RepertoireSauvegarde);
+    if (dossier.isEmpty()) {
+        MessageDossier(quoi, dossier, true);
+        return false;
+    }
+    if (!CreerDossier(dossier)) {
+        MessageDossier(quoi, dossier, false);
+        return false;
+    }
+    if (ABase.Conversion && ABase.VersionOrigine < TypeVersion(AVersionProgramme, 2)) {
+        const QString versionne =
+            TPath::Make(dossier, u"Version"_qs + TypeVersion(ABase.VersionOrigine, 2).EnChaine(u"-"_qs));
+        if (!CreerDossier(versionne)) {
+            MessageDossier(quoi, versionne, false);
+            return false;
+        }
+        if (!EnregistrerCopie(ABase, TPath::Make(versionne, nom))) return false;
+        // The plain backups of the same base, from before it was converted.
+        for (const QString& f : TDirectory::GetFiles(dossier, NomSansExtension(nom) + u".*"_qs, true))
+            TFile::Delete(TPath::Make(dossier, f));
+        return true;
+    }
+    return EnregistrerCopie(ABase, TPath::Make(dossier, nom));
+}
+
+bool Archiver(const TypeBaseSauvegardee& ABase, const QDate& ADate) {
+    const QString nom = NomCopieSauvegarde(ABase.Chemin, false);
+    const QString dossier = ABase.Archivage.RepertoireArchivage.trimmed();
+    const QString quoi = LoadResString(SauvegardeNetBaseOV_RS_RepertoireArchivage);
+    if (dossier.isEmpty()) {
+        MessageDossier(quoi, dossier, true);
+        return false;
+    }
+    if (!CreerDossier(dossier)) {
+        MessageDossier(quoi, dossier, false);
+        return false;
+    }
+    const QString jour = TPath::Make(dossier, NomDossierArchiveDuJour(ADate));
+    if (!CreerDossier(jour)) {
+        MessageDossier(quoi, jour, false);
+        return false;
+    }
+    if (ABase.Archivage.AvecFichierExterne) {
+        const QString externes = CheminSansExtension(ABase.Chemin);
+        if (TDirectory::Exists(externes))
+            TDirectory::CopyDirectory(externes, TPath::Make(jour, NomSansExtension(nom)), true);
+    }
+    PurgerArchives(dossier, ABase.Archivage.NombreArchives);
+    return EnregistrerCopie(ABase, TPath::Make(jour, nom));
+}
+
+// M-D-YYYY, each number without leading zeros required; false for anything else,
+// impossible dates included.
+bool LireDateArchive(const QString& ANom, QDate& ADate) {
+    const QStringList parties = ANom.split(u'-');
+    if (parties.size() != 3) return false;
+    int n[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        if (parties[i].isEmpty() || parties[i].size() > 4) return false;
+        for (QChar c : parties[i])
+            if (!c.isDigit()) return false;
+        n[i] = parties[i].toInt(&ok);
+        if (!ok) return false;
+    }
+    ADate = QDate(n[2], n[0], n[1]);
+    return ADate.isValid();
+}
+
+}  // namespace sauvegarde_net_base_ov
+
+using namespace sauvegarde_net_base_ov;
+
+QString NomCopieSauvegarde(const QString& ACheminBase, bool ASauvegarde) {
+    return NomSansExtension(TPath::NomFichier(ACheminBase)) + (ASauvegarde ? u"_SAUV"_qs : u"_ARCH"_qs) +
+           u".orv"_qs;
+}
+
+QString NomDossierArchiveDuJour(const QDate& ADate) {
+    return QStringLiteral("%1-%2-%3").arg(ADate.month()).arg(ADate.day()).arg(ADate.year());
+}
+
+bool SauvegarderOuArchiverBase(const TypeBaseSauvegardee& ABase, bool ASauvegarde, const QDate& ADate,
+                               const TypeVersion& AVersionProgramme) {
+    bool succes = false;
+    try {
+        succes = ASauvegarde ? Sauvegarder(ABase, AVersionProgramme) : Archiver(ABase, ADate);
+    } catch (const std::exception&) {
+        succes = false;
+    }
+    Journaliser(ASauvegarde, succes);
+    return succes;
+}
+
+bool PurgerArchives(const QString& ARepertoire, uint32_t ANombreAGarder) {
+    std::vector<platform::EntreeDossier> entrees;
+    platform::ListerEntreesDossier(TPath::VersDisque(ARepertoire), entrees);
+    struct TArchive {
+        QDate Date;
+        QString Nom;
+    };
+    std::vector<TArchive> archives;
+    for (const platform::EntreeDossier& e : entrees) {
+        if (int(archives.size()) >= cMaximumArchivesListees) break;
+        QDate date;
+        if (e.Genre == platform::GenreEntreeDossier::Dossier && e.Nom.contains(u'-') && LireDateArchive(e.Nom, date))
+            archives.push_back({date, e.Nom});
+    }
+    bool echec = false;
+    while (archives.size() > ANombreAGarder) {
+        // The first found among equal dates.
+        auto plusAncienne = std::min_element(archives.begin(), archives.end(),
+                                             [](const TArchive& a, const TArchive& b) { return a.Date < b.Date; });
+        const QString dossier = TPath::Make(ARepertoire, plusAncienne->Nom);
+        if (TDirectory::SetReadOnly(dossier, false, u"*.*") && !TDirectory::Delete(dossier, true)) echec = true;
+        archives.erase(plusAncienne);
+    }
+    if (echec) MessageSauvegarde(LoadResString(SauvegardeNetBaseOV_RS_DestructionArchives));
+    return !echec;
+}
+
+TNetBaseOV* GetNetBaseOV() { return dynamic_cast<TNetBaseOV*>(NetBaseDeNumero(0)); }
+
+TypeBaseSauvegardee DecrireBaseSauvegardee(TNetBaseOV* ABase) {
+    TypeBaseSauvegardee d;
+    if (!ABase) return d;
+    d.Chemin = ABase->GetChemin();
+    d.VersionOrigine = ABase->GetVersionOrigine();
+    d.Conversion = ABase->Option(onb_Conversion);
+    if (TBaseXiOV* base = ABase->BaseXiOV())
+        if (TParametresTaches* taches = base->Objet<TParametresTaches>()) {
+            d.Sauvegarde = taches->SauvegardeServeur();
+            d.Archivage = taches->ArchivageServeur();
+        }
+    d.EnregistrerCopie = [ABase](const QString& ACible) -> Ref<IErreur> {
+        TMemoryStream image;
+        static_cast<INetBaseTaches*>(ABase)->EcrireBase(&image);
+        QSaveFile fichier(TPath::VersDisque(ACible));
+        if (!fichier.open(QIODevice::WriteOnly) ||
+            fichier.write(image.Memory(), qint64(image.Size())) != qint64(image.Size()) || !fichier.commit())
+            return NouvelleErreur(fichier.errorString());
+        return nullptr;
+    };
+    return d;
+}
+
+bool SauvegarderOuArchiver(bool ASauvegarde) {
+    TNetBaseOV* base = GetNetBaseOV();
+    if (!base) return false;
+    int annee = 0, mois = 0, jour = 0;
+    DecodeDate(MaintenantTaches(), annee, mois, jour);
+    TypeVersion programme = base->GetVersionEcriture();
+    return SauvegarderOuArchiverBase(DecrireBaseSauvegardee(base), ASauvegarde, QDate(annee, mois, jour), programme);
+}
+
+TTacheSauvegardeNetBaseOV::TTacheSauvegardeNetBaseOV(TMulticastEventsManager* AGestionnaire, bool AParService,
+                                                     bool ASauvegarde)
+    : TTacheSauvegarde(AGestionnaire, AParService), FSauvegarde(ASauvegarde) {
+    AjouterSauvegardable(this, false);
+}
+
+void TTacheSauvegardeNetBaseOV::Sauvegarder(Ref<IErreur>& AErreur) {
+    AErreur = nullptr;
+    SauvegarderOuArchiver(FSauvegarde);
+}
+
+}  // namespace orv

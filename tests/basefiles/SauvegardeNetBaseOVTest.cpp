@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "basefiles/SauvegardeNetBaseOV.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/MessageSimple.h"
+#include "support/JournauxTemoin.h"
+
+using namespace orv;
+
+namespace {
+
+// Keeps the timed messages shown.
+class TMessagesSauvegardeTemoin : public TObjetInterfacable, public IPileGestionMessageSimple {
+    ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple, IPileGestionMessageSimple)
+public:
+    TMessagesSauvegardeTemoin() : TObjetInterfacable(true) {}
+    int Message(bool, const QString& AMessage, const QString&, int, int, int, bool, bool) override {
+        Messages << AMessage;
+        return MS_ReponseOK;
+    }
+    void MessageTemporise(const QString& AMessage, const QString&, int ADelai, int AGenre, int, bool) override {
+        EXPECT_EQ(ADelai, 5000);
+        EXPECT_EQ(AGenre, MS_Information);
+        Messages << AMessage;
+    }
+    bool GetIndicateur() override { return false; }
+    void Empiler(IGestionMessageSimple*) override {}
+    void Depiler() override {}
+    QStringList Messages;
+};
+
+// A base at <tmp>/base/Planning.orv whose copies write their target's name in the file;
+// journals and messages captured for the test's life.
+class SauvegardeNetBaseOV : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journaux = Creer<test::TJournauxTemoin>();
+        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
+        Messages = Creer<TMessagesSauvegardeTemoin>();
+        TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID,
+                                                           static_cast<IPileGestionMessageSimple*>(Messages.get()));
+        QDir(Dossier.path()).mkpath(u"base"_qs);
+        Base.Chemin = Chemin(u"base/Planning.orv"_qs);
+        Base.Sauvegarde.RepertoireSauvegarde = Chemin(u"sauv"_qs);
+        Base.Archivage.RepertoireArchivage = Chemin(u"arch"_qs);
+        Base.Archivage.NombreArchives = 7;
+        Base.EnregistrerCopie = [this](const QString& ACible) -> Ref<IErreur> {
+            if (EchecCopie) return NouvelleErreur(u"disque plein"_qs);
+            Ecrire(ACible, "copie");
+            Copies << ACible.mid(Dossier.path().size() + 1);
+            return nullptr;
+        };
+    }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    }
+    QString Chemin(const QString& ARelatif) const { return Dossier.filePath(ARelatif); }
+    static void Ecrire(const QString& AChemin, const QByteArray& AOctets) {
+        QDir().mkpath(QFileInfo(AChemin).path());
+        QFile f(AChemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(AOctets);
+    }
+    bool Executer(bool ASauvegarde, QDate ADate = QDate(2013, 2, 12)) {
+        return SauvegarderOuArchiverBase(Base, ASauvegarde, ADate, TypeVersion{10, 0, 5});
+    }
+
+    QTemporaryDir Dossier;
+    TypeBaseSauvegardee Base;
+    Ref<test::TJournauxTemoin> Journaux;
+    Ref<TMessagesSauvegardeTemoin> Messages;
+    QStringList Copies;
+    bool EchecCopie = false;
+};
+
+}  // namespace
+
+TEST_F(SauvegardeNetBaseOV, BackupGoesBesideTheOthersUnderSauvName) {
+    EXPECT_TRUE(Executer(true));
+    EXPECT_EQ(Copies, QStringList{u"sauv/Planning_SAUV.orv"_qs});
+    EXPECT_EQ(Journaux->Evenements,
+              QStringList{u"Sauvegarde|Informations|Succès de la sauvegarde automatique|Sauvegarde réussie|1"_qs});
+    EXPECT_TRUE(Messages->Messages.isEmpty());
+}
+
+TEST_F(SauvegardeNetBaseOV, ABaseOfAnOlderVersionIsBackedUpInItsVersionFolder) {
+    Base.Conversion = true;
+    Base.VersionOrigine = {9, 5, 0, 3};
+    for (const char* f : {"sauv/Planning_SAUV.orv", "sauv/Planning_SAUV.bak", "sauv/Autre_SAUV.orv"})
+        Ecrire(Chemin(QString::fromLatin1(f)), "ancienne");
+    EXPECT_TRUE(Executer(true));
+    EXPECT_EQ(Copies, QStringList{u"sauv/Version9-5/Planning_SAUV.orv"_qs});
+    EXPECT_EQ(QDir(Chemin(u"sauv"_qs)).entryList(QDir::Files), QStringList{u"Autre_SAUV.orv"_qs});
+
+    // Not converted, or already of the program's version: the plain folder.
+    Copies.clear();
+    Base.Conversion = false;
+    EXPECT_TRUE(Executer(true));
+    Base.Conversion = true;
+    Base.VersionOrigine = {10, 0, 4};
+    EXPECT_TRUE(Executer(true));
+    EXPECT_EQ(Copies, (QStringList{u"sauv/Planning_SAUV.orv"_qs, u"sauv/Planning_SAUV.orv"_qs}));
+}
+
+TEST_F(SauvegardeNetBaseOV, FailuresAreShownAndJournaledNeverRaised) {
+    Ecrire(Chemin(u"fichier"_qs), "x");
+    const struct {
+        const char* Nom;
+        bool Sauvegarde;
+        QString Sauv, Arch;
+        bool EchecCopie;
+        QString Message;
+    } cas[] = {
+        {"no backup folder", true, u" "_qs, {}, false, u"Le répertoire de sauvegarde n'est pas renseigné."_qs},
+        {"backup folder not made", true, Chemin(u"fichier/sauv"_qs), {}, false,
+         u"Le répertoire de sauvegarde "_qs + Chemin(u"fichier/sauv"_qs) + u" n'a pu être créé."_qs},
+        {"no archive folder", false, {}, {}, false, u"Le répertoire d'archivage n'est pas renseigné."_qs},
+        {"archive folder not made", false, {}, Chemin(u"fichier/a"_qs), false,
+         u"Le répertoire d'archivage "_qs + Chemin(u"fichier/a"_qs) + u" n'a pu être créé."_qs},
+        {"copy fails", true, Chemin(u"sauv"_qs), {}, true, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Journaux->Evenements.clear();
+        Messages->Messages.clear();
+        Base.Sauvegarde.RepertoireSauvegarde = c.Sauv;
+        Base.Archivage.RepertoireArchivage = c.Arch;
+        EchecCopie = c.EchecCopie;
+        EXPECT_FALSE(Executer(c.Sauvegarde));
+        EXPECT_EQ(Messages->Messages, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
+        EXPECT_EQ(Journaux->Evenements, QStringList{c.Sauvegarde ? u"Sauvegarde|Anomalie|Echec de la sauvegarde "
+                                                                   u"automatique|Sauvegarde en échec|1"_qs
+                                                                 : u"Archivage|Anomalie|Echec de "
+                                                                   u"l'archivage|Archivage en échec|1"_qs});
+    }
+}
+
+TEST_F(SauvegardeNetBaseOV, ArchiveGoesToTheDayFolderWithItsExternalFiles) {
+    Ecrire(Chemin(u"base/Planning/docs/plan.pdf"_qs), "pdf");
+    Base.Archivage.AvecFichierExterne = true;
+    EXPECT_TRUE(Executer(false));
+    EXPECT_TRUE(Executer(false));
+    EXPECT_TRUE(Executer(false, QDate(2013, 11, 3)));
+    EXPECT_EQ(Copies, (QStringList{u"arch/2-12-2013/Planning_ARCH.orv"_qs, u"arch/2-12-2013/Planning_ARCH.orv"_qs,
+                                   u"arch/11-3-2013/Planning_ARCH.orv"_qs}));
+    EXPECT_TRUE(QFile::exists(Chemin(u"arch/2-12-2013/Planning_ARCH/docs/plan.pdf"_qs)));
+    EXPECT_EQ(Journaux->Evenements.last(), u"Archivage|Informations|Succès de l'archivage|Archivage réussi|1"_qs);
+}
+
+TEST_F(SauvegardeNetBaseOV, PurgeKeepsTheNewestDatedFoldersOnly) {
+    const QStringList dates = {u"1-5-2013"_qs,  u"12-31-2012"_qs, u"2-1-2013"_qs,  u"1-6-2013"_qs, u"3-1-2013"_qs,
+                               u"1-7-2013"_qs,  u"6-15-2012"_qs,  u"1-8-2013"_qs,  u"1-9-2013"_qs};
+    for (const QString& d : dates) Ecrire(Chemin(u"arch/"_qs + d + u"/Planning_ARCH.orv"_qs), "a");
+    for (const char* autre : {"arch/sansdate/x", "arch/2-30-2013/x", "arch/1-1-2000-1/x", "arch/a-1-2000/x"})
+        Ecrire(Chemin(QString::fromLatin1(autre)), "b");
+    Ecrire(Chemin(u"arch/1-1-2001"_qs), "a file named as a date");
+    // A read-only copy in a folder to purge does not keep it.
+    QFile::setPermissions(Chemin(u"arch/6-15-2012/Planning_ARCH.orv"_qs), QFileDevice::ReadOwner);
+
+    EXPECT_TRUE(PurgerArchives(Chemin(u"arch"_qs), 7));
+    QStringList restants = QDir(Chemin(u"arch"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    restants.sort();
+    EXPECT_EQ(restants, (QStringList{u"1-1-2000-1"_qs, u"1-1-2001"_qs, u"1-5-2013"_qs, u"1-6-2013"_qs,
+                                     u"1-7-2013"_qs, u"1-8-2013"_qs, u"1-9-2013"_qs, u"2-1-2013"_qs,
+                                     u"2-30-2013"_qs, u"3-1-2013"_qs, u"a-1-2000"_qs, u"sansdate"_qs}));
+    EXPECT_TRUE(Messages->Messages.isEmpty());
+}
+
+TEST(NomsSauvegardeNetBaseOV, CopiesAndDayFoldersAreNamedAsTheServerAlwaysDid) {
+    EXPECT_EQ(NomCopieSauvegarde(u"/srv/bases/Planning.orv"_qs, true), u"Planning_SAUV.orv"_qs);
+    EXPECT_EQ(NomCopieSauvegarde(u"/srv/bases/Planning.orv"_qs, false), u"Planning_ARCH.orv"_qs);
+    EXPECT_EQ(NomDossierArchiveDuJour(QDate(2013, 2, 12)), u"2-12-2013"_qs);
+    EXPECT_EQ(NomDossierArchiveDuJour(QDate(2024, 10, 1)), u"10-1-2024"_qs);
+}
