@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "basefiles/FichierNetBase.h"
+#include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "model/parameters/ParametresLibelleHeure.h"
@@ -28,14 +29,15 @@ namespace orv::test {
 
 namespace {
 
-// A planning base as the server's own file manager makes it: the base-file library's
-// file object and format list, a plain work session, no patches.
+// A planning base as the server's own file manager makes it: the planning file object
+// (parameter section included) and the base-file library's format list, a plain work
+// session, no patches.
 class TPersonnalisationPlanningDemo : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
     ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
 public:
     TPersonnalisationPlanningDemo() : TObjetInterfacable(true) {}
     Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        return ExtensionEnregistree<IFabriqueFichiersNetBase>()->CreerFichier(PKX_OV);
+        return Ref<IFichierNetBaseComplet>(Creer<TNetFichierParametresOV>());
     }
     Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire, TNetBase*,
                                                  IControleBase*) override {
@@ -277,11 +279,9 @@ QString EcrireBaseDemo(const TDescriptionDemo& ADescription, const QString& ADos
     {
         TNetBaseOV net(0, nullptr, CreerPersonnalisationDemo(), 0, genere.Base.get());
         net.SetVersion(VersionPlanningDemo(), true);
-        fprintf(stderr, "AVANT %g\n", genere.Base->ObjetRequis<TParametresTemps>()->PremiereDate());
         Ref<IErreur> resultat;
         // Written, read back and written again: what is on disk is what a server reads.
         net.CreerBase(temporaire, {}, resultat, 0, 0, nullptr, nullptr);
-        fprintf(stderr, "APRES %g\n", genere.Base->ObjetRequis<TParametresTemps>()->PremiereDate());
         net.FermerFichier();
     }
     MettreEnPlaceDemo(temporaire, cible);
