@@ -126,7 +126,7 @@ TEST_F(PlanningDemo, TheUsersFileGivesTheDemoLoginItsPlanning) {
     EXPECT_EQ(QFileInfo(chemin).fileName(), u"Demo.profils"_qs);
 
     // Read as the controller stand-in reads its users file.
-    TGestionBaseUtilisateurs gestion(InstanciateurBaseUtilisateursStandard(QString::fromUtf16(NomProduitDemo), nullptr),
+    TGestionBaseUtilisateurs gestion(InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr),
                                      chemin);
     ASSERT_TRUE(gestion.Charger(false));
     TBaseXiUtilisateurs& b = *gestion.GetBaseXi();

@@ -61,7 +61,7 @@ void DeclarerApplicationDemo() {
     TSingletonDictionnaireExtensions::AjouterExtension(
         IInformationApplication::IID,
         static_cast<IInformationApplication*>(
-            Creer<TInformationApplication>(VersionPlanningDemo(), QString::fromUtf16(NomProduitDemo))));
+            Creer<TInformationApplication>(VersionPlanningDemo(), NomProduitKestrany(PKX_OV))));
 }
 
 // The base-file library registers its file objects when it is linked; a program that
@@ -296,7 +296,7 @@ QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& A
     ExigerFabriqueFichiersDemo();
     {
         TGestionBaseUtilisateurs gestion(
-            InstanciateurBaseUtilisateursStandard(QString::fromUtf16(NomProduitDemo), nullptr), temporaire);
+            InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr), temporaire);
         if (!gestion.Charger(false)) throw Exception(u"Impossible de créer %s", {temporaire});
         TBaseXiUtilisateurs& base = *gestion.GetBaseXi();
         auto* utilisateurs = base.Utilisateurs();

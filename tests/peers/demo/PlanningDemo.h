@@ -49,9 +49,9 @@ struct TDescriptionDemo {
     TIdentsDemo Idents;      // checked for the demo preset only
 };
 
-// The version bases are written at, and the product name the users file carries.
+// The version bases are written at; the users file carries the product's name
+// (NomProduitKestrany(PKX_OV)).
 TypeVersion VersionPlanningDemo();
-inline constexpr char16_t NomProduitDemo[] = u"Orvelane";
 
 // Reads the description file over APreset's planning. Raises EDescriptionPlanning with
 // the member at fault for a file that cannot be read, is not JSON, names an unknown
