@@ -56,6 +56,8 @@ TEST(FormesNetPlanning, OneCallDeclaresEveryFamilyOfTablesAndAgainChangesNothing
     for (const TLigneNetBaseOV& l : TNetBaseOV::Lignes())
         if (FormeNetTableOVDeclaree(QString::fromUtf16(l.Tag))) encore.insert(QString::fromUtf16(l.Tag));
     EXPECT_EQ(encore, attendus);
+    // The other tests declare the few forms they use.
+    for (const TLigneNetBaseOV& l : TNetBaseOV::Lignes()) RetirerFormeNetTableOV(QString::fromUtf16(l.Tag));
 }
 
 }  // namespace

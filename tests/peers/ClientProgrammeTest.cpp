@@ -2,12 +2,12 @@
 
 #include <QProcess>
 
+#include "model/interfaces/ServicesBaseUtilisateurs.h"
+#include "network/services/InvocationServices.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "peers/controller/ControleurEssai.h"
 #include "peers/controller/ServicesBaseUtilisateursEssai.h"
-#include "network/services/InvocationServices.h"
-#include "network/tcp/RecupererBaseUtilisateurs.h"
-#include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "support/BoucleEvenements.h"
 
 namespace orv::test {
@@ -41,7 +41,8 @@ struct ClientProgramme : ::testing::Test {
         return Programme.exitCode();
     }
     QStringList Arguments(const QString& ALogin, const QString& AMotDePasse) const {
-        return {u"--port"_qs, QString::number(Banc.Serveur->PortEcoute()), u"--login"_qs, ALogin,
+        return {u"--port"_qs,     QString::number(Banc.Serveur->PortEcoute()),
+                u"--login"_qs,    ALogin,
                 u"--password"_qs, AMotDePasse};
     }
 
@@ -54,7 +55,8 @@ TEST_F(ClientProgramme, LogsInAndListsTheServicesTheServerOffers) {
     const QString login = QString::fromUtf16(LoginModificationEssai);
     ASSERT_EQ(Lancer(Arguments(login, QString::fromUtf16(MotDePasseModificationEssai)) << u"services"_qs), 0)
         << Erreurs.toStdString();
-    EXPECT_TRUE(Sortie.startsWith("logged in as " + login.toUtf8() + " on 127.0.0.1:")) << Sortie.toStdString();
+    EXPECT_TRUE(Sortie.startsWith("logged in as " + login.toUtf8() + " on 127.0.0.1:"))
+        << Sortie.toStdString();
     EXPECT_TRUE(Sortie.contains("\nservices: 4\n")) << Sortie.toStdString();
     EXPECT_TRUE(Sortie.contains(IServiceUtilisateur::IID.ToString().toUtf8())) << Sortie.toStdString();
 }
@@ -66,10 +68,14 @@ TEST_F(ClientProgramme, SaysWhyItStops) {
         int Code;
         const char* Message;
     } cas[] = {
-        {"wrong password", Arguments(QString::fromUtf16(LoginModificationEssai), u"faux"_qs), 1, "login of MODIF refused"},
+        {"wrong password", Arguments(QString::fromUtf16(LoginModificationEssai), u"faux"_qs), 1,
+         "login of MODIF refused"},
         {"no port", {u"services"_qs}, 2, "--port N is required"},
         {"unknown command", Arguments(u"X"_qs, u"y"_qs) << u"effacer"_qs, 2, "unknown command"},
-        {"closed port", {u"--port"_qs, u"1"_qs, u"--login"_qs, u"X"_qs, u"--password"_qs, u"y"_qs}, 1, "no connection"},
+        {"closed port",
+         {u"--port"_qs, u"1"_qs, u"--login"_qs, u"X"_qs, u"--password"_qs, u"y"_qs},
+         1,
+         "no connection"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);

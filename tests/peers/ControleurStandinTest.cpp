@@ -31,8 +31,8 @@ protected:
     // did not say it listens.
     uint16_t Demarrer(const QStringList& AOptions = {}) {
         Programme.setProgram(QStringLiteral(ORV_CONTROLEUR_STANDIN));
-        Programme.setArguments(QStringList{u"--users"_qs, Profils, u"--port"_qs, u"0"_qs, u"--udp-port"_qs, u"0"_qs} +
-                               AOptions);
+        Programme.setArguments(
+            QStringList{u"--users"_qs, Profils, u"--port"_qs, u"0"_qs, u"--udp-port"_qs, u"0"_qs} + AOptions);
         Programme.start();
         if (!Programme.waitForStarted(5000)) return 0;
         static const QRegularExpression ecoute(u"listening on 127\\.0\\.0\\.1 TCP port (\\d+)"_qs);
@@ -94,7 +94,9 @@ TEST_F(ControleurStandin, RefusesBadOptionsAndAnUnreadableUsersFile) {
         {"port out of range", {u"--users"_qs, u"x.profils"_qs, u"--port"_qs, u"65536"_qs}, 2},
         {"version of three numbers", {u"--users"_qs, u"x.profils"_qs, u"--version"_qs, u"10.0.5"_qs}, 2},
         {"unknown option", {u"--users"_qs, u"x.profils"_qs, u"--verbose"_qs, u"1"_qs}, 2},
-        {"users file in no folder", {u"--users"_qs, Dossier.filePath(u"absent/x.profils"_qs), u"--port"_qs, u"0"_qs}, 1},
+        {"users file in no folder",
+         {u"--users"_qs, Dossier.filePath(u"absent/x.profils"_qs), u"--port"_qs, u"0"_qs},
+         1},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);

@@ -80,7 +80,8 @@ TEST_F(PlanningDemo, TheBaseReadsBackAtTheProgramVersionWithTheGeneratedContent)
     // The initial rows the services would have made.
     auto* typologies = b.ObjetRequis<TXiTypologieCours>();
     for (const char16_t* nom : {u"Aucun", u"Cours", u"TD", u"TP", u"Option"})
-        EXPECT_NE(typologies->ChercherParNom(QString::fromUtf16(nom)), 0u) << QString::fromUtf16(nom).toStdString();
+        EXPECT_NE(typologies->ChercherParNom(QString::fromUtf16(nom)), 0u)
+            << QString::fromUtf16(nom).toStdString();
     auto* ponderations = b.ObjetRequis<TXiPonderation>();
     for (int32_t n : {60, 0, 15, 20, 30, 40, 45, 75, 80, 90, 100, 105, 120})
         EXPECT_NE(ponderations->ChercherFraction(n, 60), 0u) << n << "/60";
@@ -99,8 +100,8 @@ TEST_F(PlanningDemo, TheBaseReadsBackAtTheProgramVersionWithTheGeneratedContent)
             EXPECT_EQ(s.T3, 18450);
         }
     }
-    for (const char16_t* nom : {u"PEG", u"PETT", u"PEPTP électricité", u"PEPTP autre", u"Formateur EPS",
-                                u"Educateur sportif"})
+    for (const char16_t* nom :
+         {u"PEG", u"PETT", u"PEPTP électricité", u"PEPTP autre", u"Formateur EPS", u"Educateur sportif"})
         EXPECT_TRUE(noms.contains(QString::fromUtf16(nom))) << QString::fromUtf16(nom).toStdString();
     EXPECT_NE(statuts->GetStatutParDefaut(), 0u);
 }
@@ -126,8 +127,8 @@ TEST_F(PlanningDemo, TheUsersFileGivesTheDemoLoginItsPlanning) {
     EXPECT_EQ(QFileInfo(chemin).fileName(), u"Demo.profils"_qs);
 
     // Read as the controller stand-in reads its users file.
-    TGestionBaseUtilisateurs gestion(InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr),
-                                     chemin);
+    TGestionBaseUtilisateurs gestion(
+        InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr), chemin);
     ASSERT_TRUE(gestion.Charger(false));
     TBaseXiUtilisateurs& b = *gestion.GetBaseXi();
     const auto utilisateur = [&](const QString& ALogin, TypeUtilisateur& AUtilisateur) {
@@ -188,7 +189,8 @@ TEST(DescriptionDemo, RefusesWhatItCannotTakeNamingTheMember) {
         {"three holidays", R"({"Calendrier": {"Vacances": [{"Nom": "a", "SemaineDebut": 1, "SemaineFin": 1},
             {"Nom": "b", "SemaineDebut": 2, "SemaineFin": 2}, {"Nom": "c", "SemaineDebut": 3, "SemaineFin": 3}]}})",
          "Calendrier.Vacances"},
-        {"weeks reversed", R"({"Calendrier": {"Vacances": [{"Nom": "a", "SemaineDebut": 5, "SemaineFin": 4}]}})",
+        {"weeks reversed",
+         R"({"Calendrier": {"Vacances": [{"Nom": "a", "SemaineDebut": 5, "SemaineFin": 4}]}})",
          "Calendrier.Vacances[0]"},
         {"generator's member", R"({"Planning": {"Tailles": {"Cours": -1}}})", "Cours"},
     };
@@ -204,7 +206,8 @@ TEST(DescriptionDemo, RefusesWhatItCannotTakeNamingTheMember) {
 }
 
 TEST(DescriptionDemo, EachPresetTakesItsOwnPlanningMember) {
-    const QByteArray json = R"({"Planning": {"Graine": 7}, "PlanningUniversite": {"Graine": 9}, "Profil": {"Port": 50001}})";
+    const QByteArray json =
+        R"({"Planning": {"Graine": 7}, "PlanningUniversite": {"Graine": 9}, "Profil": {"Port": 50001}})";
     EXPECT_EQ(LireDescriptionDemoJson(json, TypePresetDemo::Demo).Planning.Graine, 7u);
     const TDescriptionDemo u = LireDescriptionDemoJson(json, TypePresetDemo::Universite);
     EXPECT_EQ(u.Planning.Graine, 9u);

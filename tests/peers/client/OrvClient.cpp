@@ -18,10 +18,11 @@
 namespace {
 
 int UsageOrvClient(const char* AErreur) {
-    std::fprintf(stderr,
-                 "orv-client: %s\n"
-                 "usage: orv-client --port N [--host A] [--login L --password P] [services | placement-demo]\n",
-                 AErreur);
+    std::fprintf(
+        stderr,
+        "orv-client: %s\n"
+        "usage: orv-client --port N [--host A] [--login L --password P] [services | placement-demo]\n",
+        AErreur);
     return 2;
 }
 
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     try {
         if (login.isEmpty() || commande == u"placement-demo") {
             // The demo's own user, as its description gives it.
-            const TDescriptionDemo d = LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo);
+            const TDescriptionDemo d =
+                LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo);
             login = d.LoginDemo;
             motDePasse = d.MotDePasseDemo;
         }
@@ -89,8 +91,8 @@ int main(int argc, char** argv) {
                     int(reponse->first));
 
         TListeProxiesServicesInvocables proxies;
-        ChargerProxiesDistants(proxies,
-                               CreerInvocateurReseauDefaut(client.Interlocuteur(), cTypeClientInterlocuteurServeur));
+        ChargerProxiesDistants(
+            proxies, CreerInvocateurReseauDefaut(client.Interlocuteur(), cTypeClientInterlocuteurServeur));
         const TypeTableauProxies offerts = proxies.TableauProxies(cTypeClientInterlocuteurServeur);
         std::printf("services: %d\n", int(offerts.size()));
         for (const Ref<IProxyServiceInvocable>& p : offerts)
@@ -103,8 +105,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         // Creating and placing a course need the course service's remote methods.
-        std::fprintf(stderr, "orv-client: placement-demo: this build's IServiceCours declares neither Creer nor "
-                             "ModifierPlaceSurDomaine\n");
+        std::fprintf(stderr,
+                     "orv-client: placement-demo: this build's IServiceCours declares neither Creer nor "
+                     "ModifierPlaceSurDomaine\n");
         return 3;
     } catch (EResultat& e) {
         std::fprintf(stderr, "orv-client: %s\n", e.what());

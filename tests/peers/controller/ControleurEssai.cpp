@@ -289,15 +289,16 @@ private:
 };
 
 TControleurEssai::TControleurEssai(const QString& ADossier)
-    : TControleurEssai(QDir(ADossier).filePath(QStringLiteral("controleur.uti")), QStringLiteral("Controleur"),
-                       true) {}
+    : TControleurEssai(QDir(ADossier).filePath(QStringLiteral("controleur.uti")),
+                       QStringLiteral("Controleur"), true) {}
 
 TControleurEssai::TControleurEssai(const QString& ACheminUtilisateurs, const QString& AApplication,
                                    bool AFixture) {
     TCommandeRecupererBaseUtilisateurs::Declarer();
     TOrdreDeclencherException::Declarer();
     FGestion = std::make_unique<TGestionBaseUtilisateurs>(
-        InstanciateurBaseUtilisateursStandard(AApplication, nullptr), QFileInfo(ACheminUtilisateurs).absoluteFilePath());
+        InstanciateurBaseUtilisateursStandard(AApplication, nullptr),
+        QFileInfo(ACheminUtilisateurs).absoluteFilePath());
     FGestion->Charger(false);
     TBaseXiUtilisateurs& base = Base();
     GroupeModification = base.Groupes()->ChercherParNom(QString::fromUtf16(NomGroupeModification));

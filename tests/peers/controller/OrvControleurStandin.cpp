@@ -71,8 +71,10 @@ int main(int argc, char** argv) {
             (option == u"--identification" ? identification : authentification) = uint8_t(*n);
         } else if (option == u"--login") {
             const QStringList parties = valeur.split(u',');
-            const auto statut = parties.size() == 2 ? EntierControleurStandin(parties[0], 0, 255) : std::nullopt;
-            const auto resultat = parties.size() == 2 ? EntierControleurStandin(parties[1], 0, 255) : std::nullopt;
+            const auto statut =
+                parties.size() == 2 ? EntierControleurStandin(parties[0], 0, 255) : std::nullopt;
+            const auto resultat =
+                parties.size() == 2 ? EntierControleurStandin(parties[1], 0, 255) : std::nullopt;
             if (!statut || !resultat) return UsageControleurStandin("--login takes STATUS,RESULT");
             login = std::pair{uint8_t(*statut), uint8_t(*resultat)};
         } else {

@@ -10,17 +10,19 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTemps.h"
-#include "model/planning/ReferencesCours.h"
-#include "model/planning/StatutProfesseur.h"
-#include "model/reference/Calendrier.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
+#include "model/reference/Calendrier.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/FormesNetPlanning.h"
 #include "netforms/NetBaseOV.h"
+#include "netforms/NetRelationsRessource.h"
+#include "netforms/NetTablesMatieres.h"
 #include "network/tables/SessionDeTravail.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/demo/PlanningDemo.h"
@@ -50,7 +52,8 @@ public:
     void DepublierBase(TNetBase*) override {}
     void AvantDechargement(TNetBase*) override {}
     Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return ExtensionEnregistree<IFabriqueFichiersNetBase>()->CreerListeFormats(PKX_OV, VersionPlanningDemo());
+        return ExtensionEnregistree<IFabriqueFichiersNetBase>()->CreerListeFormats(PKX_OV,
+                                                                                   VersionPlanningDemo());
     }
     bool RenouvelerIdentifiantCopie() override { return false; }
 };
@@ -59,9 +62,8 @@ public:
 void DeclarerApplicationDemo() {
     TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
     TSingletonDictionnaireExtensions::AjouterExtension(
-        IInformationApplication::IID,
-        static_cast<IInformationApplication*>(
-            Creer<TInformationApplication>(VersionPlanningDemo(), NomProduitKestrany(PKX_OV))));
+        IInformationApplication::IID, static_cast<IInformationApplication*>(Creer<TInformationApplication>(
+                                          VersionPlanningDemo(), NomProduitKestrany(PKX_OV))));
 }
 
 // The base-file library registers its file objects when it is linked; a program that
@@ -86,7 +88,8 @@ void PreparerProcessusDemo() {
 // rename, so that a failed write leaves the former file as it was.
 QString CheminTemporaireDemo(const QString& ACible) {
     const QFileInfo cible(ACible);
-    return cible.dir().filePath(u'.' + cible.completeBaseName() + QStringLiteral("-nouveau.") + cible.suffix());
+    return cible.dir().filePath(u'.' + cible.completeBaseName() + QStringLiteral("-nouveau.") +
+                                cible.suffix());
 }
 
 void MettreEnPlaceDemo(const QString& ATemporaire, const QString& ACible) {
@@ -102,15 +105,18 @@ void MettreEnPlaceDemo(const QString& ATemporaire, const QString& ACible) {
 // only when missing.
 void CreerArticlesInitiauxDemo(TBaseXiOV& B) {
     auto* typologies = B.ObjetRequis<TXiTypologieCours>();
-    for (const char16_t* nom : {u"Cours", u"TD", u"TP", u"Option"}) {
+    for (const char16_t* nom : TypologiesCoursInitiales()) {
         if (typologies->ChercherParNom(QString::fromUtf16(nom)) != 0) continue;
         TypeTypologieCours t;
         typologies->InitialiserArticle(&t);
         t.Nom = QString::fromUtf16(nom);
-        typologies->AjouterTypologieInitiale(typologies->AjouterArticle(t));
+        const uint32_t n = typologies->AjouterArticle(t);
+        typologies->AjouterTypologieInitiale(n);
+        if (nom == TypologiesCoursInitiales().front() && typologies->TypologieParDefaut() == 0)
+            typologies->SetTypologieParDefaut(n);
     }
     auto* ponderations = B.ObjetRequis<TXiPonderation>();
-    for (int32_t numerateur : {60, 0, 15, 20, 30, 40, 45, 75, 80, 90, 100, 105, 120}) {
+    for (int32_t numerateur : NumerateursPonderationsInitiales()) {
         uint32_t n = ponderations->ChercherFraction(numerateur, 60);
         if (n == 0) {
             TypePonderation p;
@@ -119,22 +125,14 @@ void CreerArticlesInitiauxDemo(TBaseXiOV& B) {
             p.Denominateur = 60;
             n = ponderations->AjouterArticle(p);
         }
-        if (numerateur == 60 && ponderations->PonderationParDefaut() == 0) ponderations->SetPonderationParDefaut(n);
+        if (numerateur == 60 && ponderations->PonderationParDefaut() == 0)
+            ponderations->SetPonderationParDefaut(n);
     }
-    struct TStatutInitialDemo {
-        const char16_t* Nom;
-        int32_t Quotite, T1, T3;
-    };
-    static const TStatutInitialDemo cStatuts[] = {{u"PEG", 143500, 84000, 18450},
-                                                  {u"PETT", 143500, 84000, 18450},
-                                                  {u"PEPTP électricité", 143500, 88200, 18450},
-                                                  {u"PEPTP autre", 143500, 92400, 18450},
-                                                  {u"Formateur EPS", 143500, 92400, 18450},
-                                                  {u"Educateur sportif", 143500, 92400, 18450}};
     auto* statuts = B.ObjetRequis<TXiStatutProfesseur>();
     std::vector<uint32_t> numeros;
     statuts->ListeNumerosParIdent(numeros);
-    for (const TStatutInitialDemo& i : cStatuts) {
+    const std::span<const TStatutProfesseurInitial> initiaux = StatutsProfesseurInitiaux();
+    for (const TStatutProfesseurInitial& i : initiaux) {
         const QString nom = QString::fromUtf16(i.Nom);
         bool existe = false;
         for (uint32_t n : numeros) {
@@ -150,7 +148,7 @@ void CreerArticlesInitiauxDemo(TBaseXiOV& B) {
         s.T1 = i.T1;
         s.T3 = i.T3;
         // PEG is the default when the base has none.
-        s.Defaut = &i == cStatuts && statuts->GetStatutParDefaut() == 0;
+        s.Defaut = &i == initiaux.data() && statuts->GetStatutParDefaut() == 0;
         statuts->AjouterArticle(s);
     }
 }
@@ -161,7 +159,8 @@ void CompleterPlanningDemo(const TDescriptionDemo& D, TPlanningGenere& P) {
     // carries, so that a server reading it finds what orv-demo made.
     for (const TLigneNetBaseOV& ligne : TNetBaseOV::Lignes())
         if (!FormeNetTableOVDeclaree(QString::fromUtf16(ligne.Tag)))
-            if (TXiClientServeur_* table = B.TableParNom(QString::fromUtf16(ligne.ClasseTable))) table->Vider();
+            if (TXiClientServeur_* table = B.TableParNom(QString::fromUtf16(ligne.ClasseTable)))
+                table->Vider();
     if (D.PremierLundi != 0) B.ObjetRequis<TParametresTemps>()->SetPremiereDate(D.PremierLundi);
     B.ObjetRequis<TParametresLibelleHeure>()->DefinirHoraires(0, H_Debut, D.HeureDebut, false, false);
     if (!P.Calendriers.empty()) {
@@ -228,7 +227,9 @@ void CompleterPlanningDemo(const TDescriptionDemo& D, TPlanningGenere& P) {
 void VerifierIdentsDemo(const TIdentsDemo& AAttendus, const TPlanningGenere& P) {
     auto* ressources = P.Base->ObjetRequis<TXiRessource>();
     auto* matieres = P.Base->ObjetRequis<TXiMatiere>();
-    const auto premier = [](const std::vector<uint32_t>& AListe) { return AListe.empty() ? 0u : AListe.front(); };
+    const auto premier = [](const std::vector<uint32_t>& AListe) {
+        return AListe.empty() ? 0u : AListe.front();
+    };
     const struct {
         const char* Nom;
         uint32_t Attendu, Genere;
@@ -290,7 +291,8 @@ QString EcrireBaseDemo(const TDescriptionDemo& ADescription, const QString& ADos
 
 QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& ADossier,
                           const QString& ACheminBase) {
-    const QString cible = QDir(ADossier).absoluteFilePath(ADescription.NomPlanning + QStringLiteral(".profils"));
+    const QString cible =
+        QDir(ADossier).absoluteFilePath(ADescription.NomPlanning + QStringLiteral(".profils"));
     const QString temporaire = CheminTemporaireDemo(cible);
     QFile::remove(temporaire);
     ExigerFabriqueFichiersDemo();

@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
         return 0;
     } catch (EResultat& e) {
         // The whole chain of causes: a base that cannot be written says which table.
-        const QString detail = e.GetResultat() ? MessageResultatComplet(e.GetResultat().get(), QStringLiteral("\n"))
-                                               : QString::fromUtf8(e.what());
+        const QString detail = e.GetResultat()
+                                   ? MessageResultatComplet(e.GetResultat().get(), QStringLiteral("\n"))
+                                   : QString::fromUtf8(e.what());
         std::fprintf(stderr, "orv-demo: %s\n", qPrintable(detail));
         return 1;
     } catch (const std::exception& e) {

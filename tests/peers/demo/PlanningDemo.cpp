@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QTime>
 
-
 namespace orv::test {
 
 namespace {
@@ -37,8 +36,8 @@ int32_t EntierDemo(const QString& AQuoi, const QJsonValue& AValeur, int32_t AMin
 
 // Calls ALire for each member, refusing any member not in ANoms.
 template <class F>
-void MembresDemo(const QString& AQuoi, const QJsonObject& AObjet, std::initializer_list<const char16_t*> ANoms,
-                 F ALire) {
+void MembresDemo(const QString& AQuoi, const QJsonObject& AObjet,
+                 std::initializer_list<const char16_t*> ANoms, F ALire) {
     for (auto it = AObjet.begin(); it != AObjet.end(); ++it) {
         bool connu = false;
         for (const char16_t* n : ANoms) connu = connu || it.key() == QStringView(n);
@@ -86,7 +85,8 @@ TDescriptionDemo LireDescriptionDemoJson(const QByteArray& AJson, TypePresetDemo
                                    {int(erreur.offset), erreur.errorString()});
     if (!doc.isObject()) RefuserDemo(QStringLiteral("racine"), QStringLiteral("un objet est attendu"));
     TDescriptionDemo d;
-    d.Planning = APreset == TypePresetDemo::Demo ? TDescriptionPlanning::Demo() : TDescriptionPlanning::Universite();
+    d.Planning =
+        APreset == TypePresetDemo::Demo ? TDescriptionPlanning::Demo() : TDescriptionPlanning::Universite();
     MembresDemo(
         {}, doc.object(),
         {u"Planning", u"PlanningUniversite", u"Horaires", u"Site", u"Calendrier", u"Profil", u"Identifiants",
@@ -98,20 +98,21 @@ TDescriptionDemo LireDescriptionDemoJson(const QByteArray& AJson, TypePresetDemo
                 ObjetDemo(AQuoi, AV);
                 LireDescriptionPlanningJson(QJsonDocument(AV.toObject()).toJson(), d.Planning);
             } else if (ACle == u"Horaires") {
-                MembresDemo(AQuoi, ObjetDemo(AQuoi, AV), {u"Debut", u"PremierLundi"},
-                            [&](const QString& C, const QString& Q, const QJsonValue& V) {
-                                const QString t = TexteDemo(Q, V);
-                                if (C == u"Debut") {
-                                    if (!QTime::fromString(t, QStringLiteral("hh'h'mm")).isValid())
-                                        RefuserDemo(Q, QStringLiteral("« %1 » n'est pas une heure 08h00").arg(t));
-                                    d.HeureDebut = t;
-                                    return;
-                                }
-                                const QDate jour = QDate::fromString(t, Qt::ISODate);
-                                if (!jour.isValid() || jour.dayOfWeek() != 1)
-                                    RefuserDemo(Q, QStringLiteral("« %1 » n'est pas un lundi AAAA-MM-JJ").arg(t));
-                                d.PremierLundi = double(QDate(1899, 12, 30).daysTo(jour));
-                            });
+                MembresDemo(
+                    AQuoi, ObjetDemo(AQuoi, AV), {u"Debut", u"PremierLundi"},
+                    [&](const QString& C, const QString& Q, const QJsonValue& V) {
+                        const QString t = TexteDemo(Q, V);
+                        if (C == u"Debut") {
+                            if (!QTime::fromString(t, QStringLiteral("hh'h'mm")).isValid())
+                                RefuserDemo(Q, QStringLiteral("« %1 » n'est pas une heure 08h00").arg(t));
+                            d.HeureDebut = t;
+                            return;
+                        }
+                        const QDate jour = QDate::fromString(t, Qt::ISODate);
+                        if (!jour.isValid() || jour.dayOfWeek() != 1)
+                            RefuserDemo(Q, QStringLiteral("« %1 » n'est pas un lundi AAAA-MM-JJ").arg(t));
+                        d.PremierLundi = double(QDate(1899, 12, 30).daysTo(jour));
+                    });
             } else if (ACle == u"Site") {
                 d.Site = TexteDemo(AQuoi, AV);
             } else if (ACle == u"Calendrier") {
@@ -131,7 +132,8 @@ TDescriptionDemo LireDescriptionDemoJson(const QByteArray& AJson, TypePresetDemo
                                     d.Port = uint16_t(EntierDemo(Q, V, 1, 65535));
                             });
             } else if (ACle == u"Identifiants") {
-                MembresDemo(AQuoi, ObjetDemo(AQuoi, AV), {u"MotDePasseSuperviseur", u"LoginDemo", u"MotDePasseDemo"},
+                MembresDemo(AQuoi, ObjetDemo(AQuoi, AV),
+                            {u"MotDePasseSuperviseur", u"LoginDemo", u"MotDePasseDemo"},
                             [&](const QString& C, const QString& Q, const QJsonValue& V) {
                                 const QString t = TexteDemo(Q, V);
                                 if (C == u"MotDePasseSuperviseur")
@@ -142,7 +144,8 @@ TDescriptionDemo LireDescriptionDemoJson(const QByteArray& AJson, TypePresetDemo
                                     d.MotDePasseDemo = t;
                             });
             } else {
-                MembresDemo(AQuoi, ObjetDemo(AQuoi, AV), {u"ProfesseurOccupe", u"Matiere", u"Classe", u"Salle"},
+                MembresDemo(AQuoi, ObjetDemo(AQuoi, AV),
+                            {u"ProfesseurOccupe", u"Matiere", u"Classe", u"Salle"},
                             [&](const QString& C, const QString& Q, const QJsonValue& V) {
                                 const auto n = uint32_t(EntierDemo(Q, V, 0, 0x7FFFFFFF));
                                 if (C == u"ProfesseurOccupe")
@@ -165,7 +168,8 @@ TDescriptionDemo LireDescriptionDemoJson(const QByteArray& AJson, TypePresetDemo
 TDescriptionDemo LireDescriptionDemo(const QString& AChemin, TypePresetDemo APreset) {
     QFile f(AChemin);
     if (!f.open(QIODevice::ReadOnly))
-        throw EDescriptionPlanning(u"Description de la démo : impossible de lire %s : %s", {AChemin, f.errorString()});
+        throw EDescriptionPlanning(u"Description de la démo : impossible de lire %s : %s",
+                                   {AChemin, f.errorString()});
     return LireDescriptionDemoJson(f.readAll(), APreset);
 }
 

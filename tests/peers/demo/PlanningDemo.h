@@ -36,7 +36,7 @@ struct TIdentsDemo {
 
 struct TDescriptionDemo {
     TDescriptionPlanning Planning;
-    QString HeureDebut = QStringLiteral("08h00");  // start of the first place of a day
+    QString HeureDebut = QStringLiteral("08h00");   // start of the first place of a day
     double PremierLundi = 0;                        // TDateTime; 0 keeps the generator's
     QString Site = QStringLiteral("Principal");     // name of the default site
     QString Calendrier = QStringLiteral("Défaut");  // name of the default calendar
