@@ -4,6 +4,7 @@
 
 #include "foundation/runtime/ListeObjet.h"
 #include "foundation/runtime/Traces.h"
+#include "model/interfaces/ServiceFamille.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
@@ -466,31 +467,67 @@ public:
     }
 };
 
-// "CCCA" renamed "CFA", and the CFA family of the apprenticeship-centre mode; the family
-// service is not offered yet, so what it would change is journalled and left.
+// "CCCA" renamed "CFA", and the CFA family of the apprenticeship-centre mode, through the
+// family service; without it what it would change is journalled and left. A failure of
+// the service is swallowed.
 class TGestionnaireArticlesInitiauxFamille : public TGestionnaireArticlesInitiauxOV {
 public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
     void CreerArticlesInitiaux(bool ASansCreation) override {
         auto* familles = BaseOV()->Objet<TXiFamille>();
         TypeFamille f;
-        if (Chercher(u"CCCA"_qs, f) && f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) {
-            JournaliserSansService(u"Famille « CCCA » non renommée « CFA » : service des familles absent"_qs);
+        if (const uint32_t ccca = Chercher(u"CCCA"_qs, f);
+            ccca != 0 && f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) {
+            if (const Ref<IServiceFamille> service = ServiceFamille()) {
+                try {
+                    service->ModifierNom(ccca, u"CFA"_qs);
+                    familles->SetNumeroFamilleCFA(ccca);
+                } catch (const std::exception&) {
+                }
+            } else {
+                JournaliserSansService(u"Famille « CCCA » non renommée « CFA » : service des familles absent"_qs);
+            }
             return;
         }
         auto* config = BaseOV()->Objet<TParametresConfiguration>();
         if (!config || !config->ActivationCFA()) return;
         if (const uint32_t n = Chercher(u"CFA"_qs, f)) {
             familles->SetNumeroFamilleCFA(n);
-            if (!ASansCreation && !f.Genres.Contient(TypeGenreFamilles::GF_Matieres))
-                JournaliserSansService(
-                    u"Famille « CFA » sans genre matières : service des familles absent"_qs);
+            if (ASansCreation || f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) return;
+            if (const Ref<IServiceFamille> service = ServiceFamille()) {
+                try {
+                    service->AjouterGenre(n, TypeGenreFamilles::GF_Matieres);
+                } catch (const std::exception&) {
+                }
+            } else {
+                JournaliserSansService(u"Famille « CFA » sans genre matières : service des familles absent"_qs);
+            }
         } else if (!ASansCreation) {
-            JournaliserSansService(u"Famille « CFA » non créée : service des familles absent"_qs);
+            if (const Ref<IServiceFamille> service = ServiceFamille()) {
+                try {
+                    uint32_t cree = 0;
+                    service->Creer(TypeGenresFamilles{TypeGenreFamilles::GF_Matieres}, u"CFA"_qs, cree);
+                    familles->SetNumeroFamilleCFA(cree);
+                } catch (const std::exception&) {
+                }
+            } else {
+                JournaliserSansService(u"Famille « CFA » non créée : service des familles absent"_qs);
+            }
         }
     }
 
 private:
+    Ref<IServiceFamille> ServiceFamille() {
+        Ref<IServiceFamille> service;
+        TListeProxiesServicesInvocables* liste = BaseOV()->ProxiesServices();
+        if (!liste) return service;
+        try {
+            GetServiceFamille(*liste, service);
+        } catch (const std::exception&) {
+            service = nullptr;
+        }
+        return service;
+    }
     uint32_t Chercher(const QString& ANom, TypeFamille& AFamille) {
         auto* familles = BaseOV()->Objet<TXiFamille>();
         std::vector<uint32_t> numeros;

@@ -5,13 +5,41 @@
 
 #include "model/schema/BaseXiOV.h"
 #include "network/services/InvocationServices.h"
+#include "model/planning/Cours.h"
+#include "model/planning/Famille.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
+#include "services/ServiceCours.h"
+#include "services/ServiceFamille.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
 
 namespace {
 // One row per service built so far; each service adds its own line, with its rank.
-const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {};
+const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
+    {40, "TServiceCours",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         // A base without the course tables (a reference-only base) has no course service.
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCours>() && ABaseXiOV->Objet<TXiRelationCours>() &&
+             ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>())
+             CreerServiceInvocable<TServiceCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {45, "TServiceFamille",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
+             ABaseXiOV->Objet<TXiRelationFamille>())
+             CreerServiceInvocable<TServiceFamille>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // A stand-in that only deletes, until the sub-family service is built.
+    {46, "TServiceSousFamille",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSousFamille>())
+             CreerServiceInvocable<TServiceSousFamilleProvisoire>(&AListe, ANetBase, ABaseXiOV);
+     }},
+};
 
 std::vector<TypeServiceLocalOV> ParRang(std::span<const TypeServiceLocalOV> ATable) {
     std::vector<TypeServiceLocalOV> rangs;

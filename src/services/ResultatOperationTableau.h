@@ -111,6 +111,13 @@ void CreerResultatSuppressionTableauPartielle(bool AIdentifiantsTolerants,
 void CreerResultatCreationTableauPartielle(bool AIdentifiantsTolerants,
                                            Ref<IEditionResultatOperationTableau>& AResultat);
 
+// True when AException is the collector's own refusal (raised under OOT_AnnulerSiErreur):
+// it ends the loop rather than being recorded.
+inline bool EstRefusDuCollecteur(const Exception& AException, IEditionResultatOperationTableau* ACollecteur) {
+    const auto* r = dynamic_cast<const EResultat*>(&AException);
+    return r && ACollecteur && r->GetResultat().get() == Supports<IResultat>(Ref<IInterface>(ACollecteur)).get();
+}
+
 // The array pattern of the services: AElement(n) runs on each article in array order,
 // returning void or a Ref<IResultat>; our exceptions are recorded against the article
 // (any other propagates); under OOT_AnnulerSiErreur the first failure raises the
@@ -130,10 +137,7 @@ Ref<IResultat> ExecuterOperationTableau(const Ref<IEditionResultatOperationTable
                 ACollecteur->AjouterResultatArticle(resultat.get(), n, AOption);
             }
         } catch (const Exception& e) {
-            // The collector's own refusal under OOT_AnnulerSiErreur ends the loop.
-            if (const auto* r = dynamic_cast<const EResultat*>(&e);
-                r && r->GetResultat().get() == Supports<IResultat>(ACollecteur).get())
-                throw;
+            if (EstRefusDuCollecteur(e, ACollecteur.get())) throw;
             ACollecteur->AjouterExceptionArticle(e, n, AOption);
         }
     }

@@ -199,17 +199,17 @@ TEST_F(PlacementCoursTest, AppelsLocauxDuServiceDesCours) {
     SuspendreCompactageCours();
     EXPECT_EQ(CompacterCours(B, c), c);
     TCardinalDynArray resultat;
-    CompacterTableauCours(B, {c}, resultat);
+    CompacterCoursTableau(B, {c}, resultat);
     EXPECT_TRUE(service.Journal.isEmpty());
     ReprendreCompactageCours();
 
     service.RefuserCompactage = true;
     EXPECT_EQ(CompacterCours(B, c), c);
-    CompacterTableauCours(B, {c, 77}, resultat);
+    CompacterCoursTableau(B, {c, 77}, resultat);
     EXPECT_EQ(resultat, (TCardinalDynArray{c, 77}));
     EXPECT_EQ(service.Journal.size(), 2);
     EXPECT_EQ(service.OptionCompactage, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
-    CompacterTableauCours(B, {}, resultat);
+    CompacterCoursTableau(B, {}, resultat);
     EXPECT_TRUE(resultat.isEmpty());
 }
 

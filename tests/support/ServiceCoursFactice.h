@@ -24,14 +24,15 @@ public:
     }
     ~TServiceCoursFactice() override { TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID); }
 
-    void CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat,
-                          TypeOptionOperationTableau AOption) override {
+    Ref<IResultat> CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat,
+                                    TypeOptionOperationTableau AOption) override {
         OptionCompactage = AOption;
         QStringList numeros;
         for (uint32_t c : ACours) numeros << QString::number(c);
         Journal << QStringLiteral("CompacterTableau(%1)").arg(numeros.join(u','));
         if (RefuserCompactage) throw Exception(QStringLiteral("compactage refusé"));
         AResultat = ACours;
+        return {};
     }
 
     // The course keeps the fraction's weeks; a copy takes the others. No split when no
@@ -69,13 +70,13 @@ public:
     }
 
     // Journaled only; a refusal raises, as the service may.
-    void AjouterDisponibilite(uint32_t ACours, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
-                              int32_t APlaceFin, TypeDomaine ADomaine) override {
+    void AjouterDisponibilite(uint32_t ACours, int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine,
+                              TypeGenreDisponibilite AGenre) override {
         JournaliserDisponibilite(QStringLiteral("AjouterDisponibilite"), ACours, AGenre, APlaceDebut,
                                  APlaceFin, ADomaine);
     }
-    void EnleverDisponibilite(uint32_t ACours, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
-                              int32_t APlaceFin, TypeDomaine ADomaine) override {
+    void EnleverDisponibilite(uint32_t ACours, int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine,
+                              TypeGenreDisponibilite AGenre) override {
         JournaliserDisponibilite(QStringLiteral("EnleverDisponibilite"), ACours, AGenre, APlaceDebut,
                                  APlaceFin, ADomaine);
     }

@@ -1,6 +1,7 @@
 #include "model/interfaces/ServiceCours.h"
 
 #include "foundation/runtime/Extensions.h"
+#include "model/planning/Cours.h"
 #include "xi/BaseXi.h"
 
 namespace orv {
@@ -8,6 +9,8 @@ namespace orv {
 namespace {
 int32_t gSuspensionCompactageCours = 0;
 }  // namespace
+
+void ServiceCoursNonOffert(const char* AMethode) { throw ENotSupportedException(QString::fromLatin1(AMethode)); }
 
 Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase) {
     if (ABase) {
@@ -18,46 +21,299 @@ Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase) {
     return ExtensionEnregistree<IServiceCours>();
 }
 
-uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours) {
-    if (CompactageCoursSuspendu()) return ACours;
-    Ref<IServiceCours> service = GetServiceCours(ABase);
-    if (!service) return ACours;
+TMulticastEvent<TEvenementBatchCours>& GetEvenementBatchCours(TBaseXi& ABase) {
+    return ABase.Evenements().Event<TEvenementBatchCours>();
+}
+
+namespace {
+
+// AAppel(service) with the base's service; AReplis without one or when anything raises.
+template <class R, class F>
+R AppelerServiceCours(const TBaseXi* ABase, R ARepli, F&& AAppel) {
     try {
-        TCardinalDynArray resultat;
-        service->CompacterTableau(TCardinalDynArray{ACours}, resultat,
-                                  TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
-        return resultat.isEmpty() ? ACours : resultat.first();
-    } catch (const std::exception&) {
-        return ACours;
+        Ref<IServiceCours> service = GetServiceCours(ABase);
+        if (!service) return ARepli;
+        return std::forward<F>(AAppel)(*service);
+    } catch (...) {
+        return ARepli;
     }
 }
 
-void CompacterTableauCours(const TBaseXi* ABase, const TCardinalDynArray& ACours, TCardinalDynArray& AResultat) {
+bool ResultatReussi(const Ref<IResultat>& AResultat) { return !AResultat || !AResultat->EstErreur(); }
+
+int32_t NombreSuccesDe(const Ref<IResultat>& AResultat, int32_t ADefaut) {
+    const Ref<IResultatOperationTableau> tableau = Supports<IResultatOperationTableau>(AResultat);
+    return tableau ? tableau->NombreSucces() : ADefaut;
+}
+
+bool CreerCoursParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADuree,
+                          const TypeRessourcesEtSemaines& ARessources, bool AEstVariable, TypeDomaine ADomaineCours,
+                          TypeDomaine ADomainePotentiel, int32_t ANombreSemaines, bool AEstMobile, bool AEstCumulable,
+                          uint32_t& ANumeroCree) {
+    TCardinalDynArray ressources;
+    TDynArray<TypeDomaine> domaines;
+    for (const auto& [r, d] : ARessources) ressources.append(r), domaines.append(d);
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        uint32_t n = 0;
+        s.Creer(AMatiere, ADuree, ressources, domaines, AEstVariable, ADomaineCours, ADomainePotentiel, ANombreSemaines,
+                AEstMobile, AEstCumulable, {}, n);
+        ANumeroCree = n;
+        return n != 0;
+    });
+}
+
+// A one-course change over the treated weeks, through an array method.
+template <class F>
+uint32_t ModifierSurDomaineParService(const TBaseXi* ABase, uint32_t ACours, F&& AAppel) {
+    return AppelerServiceCours(ABase, ACours, [&](IServiceCours& s) {
+        TCardinalDynArray dest;
+        std::forward<F>(AAppel)(s, dest);
+        return dest.isEmpty() ? ACours : dest.first();
+    });
+}
+
+constexpr auto cContinuer = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
+constexpr auto cContinuerSucces = TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces;
+
+}  // namespace
+
+bool CreerCoursMobileParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADuree,
+                                const TypeRessourcesEtSemaines& ARessources, bool AEstVariable,
+                                TypeDomaine ADomainePotentiel, int32_t ANombreSemaines, bool AEstCumulable,
+                                uint32_t& ANumeroCree) {
+    return CreerCoursParService(ABase, AMatiere, ADuree, ARessources, AEstVariable, cDomaineVide, ADomainePotentiel,
+                                ANombreSemaines, true, AEstCumulable, ANumeroCree);
+}
+
+bool CreerCoursFixeParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADuree,
+                              const TypeRessourcesEtSemaines& ARessources, bool AEstVariable, TypeDomaine ASemaines,
+                              uint32_t& ANumeroCree) {
+    return CreerCoursParService(ABase, AMatiere, ADuree, ARessources, AEstVariable, ASemaines, ASemaines,
+                                ASemaines.NombreSemaines(), false, false, ANumeroCree);
+}
+
+bool AffecterCursusParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ACursus) {
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) { return s.AffecterCursus(ACours, ACursus), true; });
+}
+
+uint32_t ModifierPonderationParService(const TBaseXi* ABase, uint32_t ACours, uint32_t APonderation,
+                                       TypeDomaine ADomaine) {
+    return ModifierSurDomaineParService(ABase, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
+        s.ModifierPonderationTableau({ACours}, APonderation, ADomaine, d, cContinuer);
+    });
+}
+
+uint32_t ModifierTypologieParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ATypologie,
+                                     TypeDomaine ADomaine) {
+    return ModifierSurDomaineParService(ABase, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
+        s.ModifierTypologieTableau({ACours}, ATypologie, ADomaine, d, cContinuer);
+    });
+}
+
+uint32_t ModifierSiteParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ASite, TypeDomaine ADomaine) {
+    return ModifierSurDomaineParService(ABase, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
+        s.ModifierSiteTableau({ACours}, ASite, ADomaine, d, cContinuer);
+    });
+}
+
+uint32_t ModifierMemoParService(const TBaseXi* ABase, uint32_t ACours, const QString& AMemo, TypeDomaine ADomaine) {
+    return ModifierSurDomaineParService(ABase, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
+        s.ModifierMemoTableau({ACours}, AMemo, ADomaine, d, cContinuer);
+    });
+}
+
+uint32_t DepositionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, bool ALeVerrouillageEstActif,
+                                      TypeDomaine ADomaine, uint32_t AMotifAnnulation) {
+    return ModifierSurDomaineParService(ABase, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
+        s.DepositionnerTableau({ACours}, ALeVerrouillageEstActif, ADomaine, AMotifAnnulation, d, cContinuerSucces);
+    });
+}
+
+bool ModifierProtectionParService(const TBaseXi* ABase, uint32_t ACours, TypeProtectionAcces AProtection,
+                                  uint32_t ACopieUtilisateur) {
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        return s.ModifierProtection(ACours, AProtection, ACopieUtilisateur), true;
+    });
+}
+
+void MAJRelationsCoursPourPereParService(const TBaseXi* ABase, uint32_t ACours) {
+    AppelerServiceCours(ABase, false, [&](IServiceCours& s) { return s.MAJRelationsCoursPourPere(ACours), true; });
+}
+
+TCardinalDynArray DepositionnerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+                                                      bool ALeVerrouillageEstActif, TypeDomaine ADomaine,
+                                                      uint32_t AMotifAnnulation, int32_t& ANombreTraites) {
+    ANombreTraites = 0;
+    if (ACours.isEmpty()) return ACours;
+    return AppelerServiceCours(ABase, ACours, [&](IServiceCours& s) {
+        TCardinalDynArray dest;
+        const Ref<IResultat> r =
+            s.DepositionnerTableau(ACours, ALeVerrouillageEstActif, ADomaine, AMotifAnnulation, dest, cContinuerSucces);
+        ANombreTraites = NombreSuccesDe(r, int32_t(ACours.size()));
+        return dest;
+    });
+}
+
+bool DeverrouillerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+                                         int32_t& ANombreTraites) {
+    ANombreTraites = 0;
+    if (ACours.isEmpty()) return true;
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        const Ref<IResultat> r = s.DeverrouillerTableau(ACours, cContinuerSucces);
+        ANombreTraites = NombreSuccesDe(r, int32_t(ACours.size()));
+        return ResultatReussi(r);
+    });
+}
+
+bool RemplacerRessourcesParService(const TBaseXi* ABase, const TCardinalDynArray& ACours, uint32_t AAncienne,
+                                   const TCardinalDynArray& ANouvelles, TypeDomaine ADomaine, bool APartielle,
+                                   TCardinalDynArray& AResultat) {
+    AResultat.clear();
+    if (ACours.isEmpty()) return true;
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        return ResultatReussi(s.RemplacerRessourcesPourTableau(ACours, AResultat, AAncienne, ANouvelles, ADomaine,
+                                                               APartielle, cContinuerSucces));
+    });
+}
+
+bool ModifierEffectifParService(const TBaseXi* ABase, uint32_t ACours, uint32_t AEffectif) {
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        return ResultatReussi(s.ModifierEffectifTableau({ACours}, AEffectif, cContinuerSucces));
+    });
+}
+
+bool AjouterDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32_t ADebut, int32_t AFin,
+                                    TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) {
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        return s.AjouterDisponibilite(ACours, ADebut, AFin, ADomaine, AGenre), true;
+    });
+}
+
+bool EnleverDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32_t ADebut, int32_t AFin,
+                                    TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) {
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        return s.EnleverDisponibilite(ACours, ADebut, AFin, ADomaine, AGenre), true;
+    });
+}
+
+bool SupprimerDisponibilitesDuGenreParService(const TBaseXi* ABase, uint32_t ACours, TypeGenreDisponibilite AGenre) {
+    return AppelerServiceCours(ABase, false,
+                               [&](IServiceCours& s) { return s.SupprimerDisponibilitesDuGenre(ACours, AGenre), true; });
+}
+
+bool SupprimerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
+                              bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t AMotifAnnulation) {
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        return ResultatReussi(s.SupprimerTableau({ACours}, ADomaine, false, ALeVerrouillageEstActif, AAvecHistorique,
+                                                 AMotifAnnulation, cContinuerSucces));
+    });
+}
+
+bool SupprimerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours, TypeDomaine ADomaine,
+                                     bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t AMotifAnnulation,
+                                     int32_t& ANombreEnErreur) {
+    ANombreEnErreur = 0;
+    if (ACours.isEmpty()) return true;
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        const Ref<IResultat> r = s.SupprimerTableau(ACours, ADomaine, false, ALeVerrouillageEstActif, AAvecHistorique,
+                                                    AMotifAnnulation, cContinuerSucces);
+        if (const Ref<IResultatOperationTableau> t = Supports<IResultatOperationTableau>(r))
+            ANombreEnErreur = t->NombreArticlesEnErreur();
+        return ResultatReussi(r);
+    });
+}
+
+uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours) {
+    if (CompactageCoursSuspendu()) return ACours;
+    return AppelerServiceCours(ABase, ACours, [&](IServiceCours& s) {
+        TCardinalDynArray resultat;
+        s.CompacterTableau(TCardinalDynArray{ACours}, resultat, cContinuerSucces);
+        return resultat.isEmpty() ? ACours : resultat.first();
+    });
+}
+
+void CompacterCoursTableau(const TBaseXi* ABase, const TCardinalDynArray& ACours, TCardinalDynArray& AResultat) {
     AResultat = ACours;
     if (ACours.isEmpty() || CompactageCoursSuspendu()) return;
-    Ref<IServiceCours> service = GetServiceCours(ABase);
-    if (!service) return;
-    try {
+    AResultat = AppelerServiceCours(ABase, ACours, [&](IServiceCours& s) {
         TCardinalDynArray resultat;
-        service->CompacterTableau(ACours, resultat, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
-        AResultat = resultat;
-    } catch (const std::exception&) {
-        AResultat = ACours;
-    }
+        s.CompacterTableau(ACours, resultat, cContinuerSucces);
+        return resultat;
+    });
+}
+
+void CompacterTousLesCoursPeres(TBaseXi* ABase) {
+    if (!ABase) return;
+    GetEvenementBatchCours(*ABase).Diffuser();
+    TCardinalDynArray peres;
+    if (auto* cours = ABase->GetTableFromType<TXiCours>())
+        for (const uint32_t n : cours->Numeros())
+            if (cours->EstCoursPere(n)) peres.append(n);
+    TCardinalDynArray resultat;
+    CompacterCoursTableau(ABase, peres, resultat);
 }
 
 bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
                                 uint32_t& ADansFraction, uint32_t& AHorsFraction) {
     ADansFraction = 0;
     AHorsFraction = 0;
-    Ref<IServiceCours> service = GetServiceCours(ABase);
-    if (!service) return false;
-    try {
-        Ref<IResultat> resultat = service->Fractionner(ACours, ADomaine, ANombreSemaines, ADansFraction, AHorsFraction);
-        return !resultat || !resultat->EstErreur();
-    } catch (const std::exception&) {
-        return false;
-    }
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        return ResultatReussi(s.Fractionner(ACours, ADomaine, ANombreSemaines, ADansFraction, AHorsFraction));
+    });
+}
+
+TCardinalDynArray ModifierDomainesCoursParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+                                                  const TypeParamModifExistenceCours& AParam, bool AAvecHistorique,
+                                                  uint32_t AMotifAnnulation) {
+    const bool rien = AParam.DPAAjouter.EstVide() && AParam.DPAEnlever.EstVide() && AParam.DCAAjouter.EstVide() &&
+                      AParam.DCAEnlever.EstVide() && AParam.NouvNbSeances <= 0;
+    if (rien || ACours.isEmpty()) return {};
+    return AppelerServiceCours(ABase, TCardinalDynArray{}, [&](IServiceCours& s) {
+        TCardinalDynArray dest;
+        s.ModifierDomainesTableau(ACours, AParam, AAvecHistorique, AMotifAnnulation, dest, cContinuerSucces);
+        return dest;
+    });
+}
+
+int32_t ModifierDomaineRessourceParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+                                           uint32_t ARessource, const TypeParamModifDomaineRessource& AParam) {
+    if (ACours.isEmpty()) return 0;
+    return AppelerServiceCours(ABase, int32_t(0), [&](IServiceCours& s) {
+        int32_t modifies = 0;
+        s.ModifierDomaineRessourceTableau(ACours, ARessource, AParam, modifies, cContinuerSucces);
+        return modifies;
+    });
+}
+
+bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource, TypeDomaine ADomaine,
+                                  uint32_t& ANumeroCree) {
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        uint32_t n = 0;
+        s.CreerRelationCours(ACours, ARessource, ADomaine, true, n);
+        ANumeroCree = n;
+        return n != 0;
+    });
+}
+
+bool ModifierRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, TypeDomaine ADomaine) {
+    return AppelerServiceCours(ABase, false,
+                               [&](IServiceCours& s) { return s.ModifierRelationCours(ARelation, ADomaine), true; });
+}
+
+bool SupprimerRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, bool AAussiLesFils) {
+    return AppelerServiceCours(ABase, false,
+                               [&](IServiceCours& s) { return s.SupprimerRelationCours(ARelation, AAussiLesFils), true; });
+}
+
+bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource) {
+    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+        return s.SupprimerRelationCoursPourRessource(ACours, ARessource), true;
+    });
+}
+
+bool ModifierAppelObligParService(const TBaseXi* ABase, uint32_t ACours, bool AAppelOblig) {
+    return AppelerServiceCours(ABase, false,
+                               [&](IServiceCours& s) { return s.ModifierAppelOblig(ACours, AAppelOblig), true; });
 }
 
 void SuspendreCompactageCours() { ++gSuspensionCompactageCours; }

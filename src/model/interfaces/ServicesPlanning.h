@@ -163,6 +163,7 @@ ORV_INTERFACE(IServiceCivilite, nullptr, ORV_METHODE(Creer, "ANom", "out ANumero
               ORV_METHODE(SupprimerTableau, "ATableauCivilites", "AOption"));
 
 enum class TypeResultatModificationDisponibilite : uint8_t { RMI_OK, RMI_Partielle, RMI_Protege, RMI_Erreur };
+ORV_ENUMERATION(TypeResultatModificationDisponibilite, "RMI_OK", "RMI_Partielle", "RMI_Protege", "RMI_Erreur");
 
 // Only the methods the server calls locally are declared yet, in their slot order.
 struct IServiceRessource : virtual IInterface {
@@ -255,6 +256,11 @@ ORV_INTERFACE_SANS_METHODES(IServiceSMSType);
 struct IServiceSousFamille : virtual IInterface {
     ORV_INTERFACE_ID("{356D8E0B-A15E-4B5B-88DF-76707D440E9B}");
     static constexpr int32_t NombreMethodes = 4;
+    virtual void Creer(const QString& ANom, uint32_t ANumeroFamille, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroSousFamille, const QString& ANom) = 0;
+    virtual void Supprimer(uint32_t ANumeroSousFamille) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSousFamilles,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceSousFamille);
 struct IServiceStatutProfesseur : virtual IInterface {

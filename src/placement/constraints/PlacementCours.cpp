@@ -53,7 +53,7 @@ TPlacementCours::~TPlacementCours() {
     for (uint32_t c : FCoursDeposes)
         if (FBase.ObjetRequis<TXiCours>()->ArticleExiste(c)) cours.append(c);
     TCardinalDynArray resultat;
-    CompacterTableauCours(&FBase, cours, resultat);
+    CompacterCoursTableau(&FBase, cours, resultat);
 }
 
 TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, TypeEtatCours AEtatChoisi, uint32_t ANP,

@@ -8,11 +8,9 @@
 #include "foundation/runtime/ListeObjet.h"
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/ParametresServiceCours.h"
 
 namespace orv {
-
-enum class TypeMobiliteCours : uint8_t { Determine, Mobile, Cumulable };
-ORV_ENUMERATION(TypeMobiliteCours, "Determine", "Mobile", "Cumulable");
 
 // Week sets have no order of their own; a list of them is compared element by element
 // on their valid weeks.

@@ -325,12 +325,12 @@ void TOccupationRessource::EcrireDisponibilitesCours(uint32_t ANumeroCours, cons
         appeler([&] { service->SupprimerDisponibilitesDuGenre(ANumeroCours, AGenre); });
     else
         appeler([&] {
-            service->EnleverDisponibilite(ANumeroCours, AGenre, 0, FTemps->DernierePlaceSemaine(), domaine);
+            service->EnleverDisponibilite(ANumeroCours, 0, FTemps->DernierePlaceSemaine(), domaine, AGenre);
         });
     const int32_t derniere = ADernierePlace >= 0 ? ADernierePlace : FTemps->DernierePlaceSemaine();
     for (const TypePlageOccupation& plage : PlagesDeOccupation(AOccupation, derniere, AConvertir))
         appeler(
-            [&] { service->AjouterDisponibilite(ANumeroCours, AGenre, plage.Debut, plage.Fin, domaine); });
+            [&] { service->AjouterDisponibilite(ANumeroCours, plage.Debut, plage.Fin, domaine, AGenre); });
 }
 
 // --- room groups ---

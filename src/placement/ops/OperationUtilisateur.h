@@ -11,6 +11,7 @@
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/ParametresServiceCours.h"
 #include "model/planning/Cours.h"
 
 namespace orv {
@@ -49,42 +50,5 @@ public:
                                                               TXiCours* AXiCours, uint32_t ANumeroModifiant,
                                                               TypeGenreModifiant AGenreDernierModifiant);
 };
-
-// The weeks in which courses exist are changed (the course service's ModifierDomainesTableau).
-struct TypeParamModifExistenceCours {
-    TypeDomaine DPAAjouter;
-    TypeDomaine DPAEnlever;
-    TypeDomaine DCAAjouter;
-    TypeDomaine DCAEnlever;
-    bool RemplacementPeriode = false;
-    int32_t NouvNbSeances = 0;
-    bool LeVerrouillageEstActif = false;
-    bool PlacementSurJourFerie = false;
-    int32_t PlaceFutur = 0;
-    bool OnForcePlacementCours = false;
-    bool DeplacementDomaineAEnleverVersDomaineAJouter = false;
-    TypeDomaine PeriodeAffichage;
-
-    // Every week set empty, every flag False, every number 0.
-    void Clear() { *this = TypeParamModifExistenceCours(); }
-};
-ORV_RECORD(TypeParamModifExistenceCours, ORV_CHAMP(DPAAjouter), ORV_CHAMP(DPAEnlever), ORV_CHAMP(DCAAjouter),
-           ORV_CHAMP(DCAEnlever), ORV_CHAMP(RemplacementPeriode), ORV_CHAMP(NouvNbSeances),
-           ORV_CHAMP(LeVerrouillageEstActif), ORV_CHAMP(PlacementSurJourFerie), ORV_CHAMP(PlaceFutur),
-           ORV_CHAMP(OnForcePlacementCours), ORV_CHAMP(DeplacementDomaineAEnleverVersDomaineAJouter),
-           ORV_CHAMP(PeriodeAffichage));
-
-// The weeks in which a resource attends courses are changed (ModifierDomaineRessourceTableau).
-struct TypeParamModifDomaineRessource {
-    TypeDomaine DRCAAjouter;
-    TypeDomaine DRCAEnlever;
-    bool CreerSiInexistante = false;
-    bool AffecterPartiellement = false;
-    bool RemplacementRessource = false;
-
-    void Clear() { *this = TypeParamModifDomaineRessource(); }
-};
-ORV_RECORD(TypeParamModifDomaineRessource, ORV_CHAMP(DRCAAjouter), ORV_CHAMP(DRCAEnlever),
-           ORV_CHAMP(CreerSiInexistante), ORV_CHAMP(AffecterPartiellement), ORV_CHAMP(RemplacementRessource));
 
 }  // namespace orv

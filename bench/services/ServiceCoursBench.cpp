@@ -1,0 +1,30 @@
+// The course service on a university-sized planning: copying 100 parent courses, each
+// with its children, relations and checks, through the base's registry.
+#include <benchmark/benchmark.h>
+
+#include "model/interfaces/ServiceCours.h"
+#include "model/planning/Cours.h"
+#include "support/PlanningServicesCours.h"
+
+using namespace orv;
+
+namespace {
+
+void BM_ServiceCours_DupliquerTableau100Peres(benchmark::State& state) {
+    test::TPlanningServicesCours s(test::TDescriptionPlanning::Universite());
+    TCardinalDynArray peres;
+    auto* cours = s.Base().ObjetRequis<TXiCours>();
+    for (const uint32_t n : cours->Numeros())
+        if (peres.size() < 100 && cours->EstCoursPere(n)) peres.append(n);
+    if (peres.size() < 100) state.SkipWithError("fewer than 100 parent courses");
+    TCardinalDynArray copies;
+    for (auto _ : state) {
+        s.Service->DupliquerTableau(peres, cDomainePlein, copies,
+                                    TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        benchmark::DoNotOptimize(copies.size());
+    }
+    state.counters["copies"] = double(copies.size());
+}
+BENCHMARK(BM_ServiceCours_DupliquerTableau100Peres)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

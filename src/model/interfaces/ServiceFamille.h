@@ -1,0 +1,80 @@
+// The family service as the rest of the server calls it: families classify the planning's
+// elements through their sub-families. Its getter finds it in a base's list of proxies.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "foundation/runtime/DynArray.h"
+#include "foundation/types/Proxies.h"
+#include "foundation/types/Resultat.h"
+#include "foundation/types/TypeDesc.h"
+#include "model/interfaces/OperationTableau.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Famille.h"
+
+namespace orv {
+
+struct IServiceFamille : virtual IInterface {
+    ORV_INTERFACE_ID("{F03530BA-EA0E-4920-A2B7-0D5319A62EF5}");
+    static constexpr int32_t NombreMethodes = 17;
+    virtual void Creer(TypeGenresFamilles AGenres, const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
+                                            uint32_t ANumeroArticle, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> AffecterSousFamillesElements(TypeGenreFamilles AGenreElements,
+                                                        const TCardinalDynArray& ATableauArticles,
+                                                        const TCardinalDynArray& ATableauSousFamillesCocheVerte,
+                                                        const TCardinalDynArray& ATableauSousFamillesCocheGrise,
+                                                        TypeOptionOperationTableau AOption) = 0;
+    virtual void DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupliquer, TypeGenreFamilles AGenreFamille,
+                                              uint32_t ANumeroNouvelElement) = 0;
+    virtual void ModifierNom(uint32_t ANumeroFamille, const QString& ANom) = 0;
+    virtual void ModifierPublication(uint32_t ANumeroFamille, bool AEstPublie) = 0;
+    virtual void ModifierProprietaire(uint32_t ANumeroFamille, uint32_t ANumeroProprietaire) = 0;
+    virtual Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauFamilles,
+                                                       uint32_t ANumeroProprietaire,
+                                                       TypeOptionOperationTableau AOption) = 0;
+    virtual void AjouterGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) = 0;
+    virtual Ref<IResultat> ModifierGenres(uint32_t ANumeroFamille, TypeGenresFamilles AGenresAjoutes,
+                                          TypeGenresFamilles AGenresSoustraits, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierGenresTableau(const TCardinalDynArray& ATableauFamilles,
+                                                 TypeGenresFamilles AGenresAjoutes,
+                                                 TypeGenresFamilles AGenresSoustraits,
+                                                 TypeOptionOperationTableau AOption) = 0;
+    virtual void Supprimer(uint32_t ANumeroFamille) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauFamilles,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> SupprimerTableauRelationsFamille(const TCardinalDynArray& ATableauRelationsFamilles,
+                                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void EnleverSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
+                                            uint32_t ANumeroArticle) = 0;
+    virtual Ref<IResultat> EnleverSousFamillesAElementDuGenre(TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle,
+                                                              TypeOptionOperationTableau AOption) = 0;
+    virtual void EnleverGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) = 0;
+};
+ORV_INTERFACE(IServiceFamille, nullptr, ORV_METHODE(Creer, "AGenres", "ANom", "out ANumeroCree"),
+              ORV_METHODE(AjouterSousFamilleAElement, "ANumeroSousFamille", "AGenreFamille", "ANumeroArticle",
+                          "out ANumeroCree"),
+              ORV_METHODE(AffecterSousFamillesElements, "AGenreElements", "ATableauArticles",
+                          "ATableauSousFamillesCocheVerte", "ATableauSousFamillesCocheGrise", "AOption"),
+              ORV_METHODE(DupliquerPourLElementDuGenre, "ANumeroElementADupliquer", "AGenreFamille",
+                          "ANumeroNouvelElement"),
+              ORV_METHODE(ModifierNom, "ANumeroFamille", "ANom"),
+              ORV_METHODE(ModifierPublication, "ANumeroFamille", "AEstPublie"),
+              ORV_METHODE(ModifierProprietaire, "ANumeroFamille", "ANumeroProprietaire"),
+              ORV_METHODE(ModifierProprietaireTableau, "ATableauFamilles", "ANumeroProprietaire", "AOption"),
+              ORV_METHODE(AjouterGenre, "ANumeroFamille", "AGenre"),
+              ORV_METHODE(ModifierGenres, "ANumeroFamille", "AGenresAjoutes", "AGenresSoustraits", "AOption"),
+              ORV_METHODE(ModifierGenresTableau, "ATableauFamilles", "AGenresAjoutes", "AGenresSoustraits",
+                          "AOption"),
+              ORV_METHODE(Supprimer, "ANumeroFamille"), ORV_METHODE(SupprimerTableau, "ATableauFamilles", "AOption"),
+              ORV_METHODE(SupprimerTableauRelationsFamille, "ATableauRelationsFamilles", "AOption"),
+              ORV_METHODE(EnleverSousFamilleAElement, "ANumeroSousFamille", "AGenreFamille", "ANumeroArticle"),
+              ORV_METHODE(EnleverSousFamillesAElementDuGenre, "AGenreFamille", "ANumeroArticle", "AOption"),
+              ORV_METHODE(EnleverGenre, "ANumeroFamille", "AGenre"));
+
+inline void GetServiceFamille(const TListeProxiesServicesInvocables& AListe, Ref<IServiceFamille>& AService) {
+    GetServiceParInterface(AListe, AService);
+}
+
+}  // namespace orv

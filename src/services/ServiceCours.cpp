@@ -1,0 +1,706 @@
+#include "services/ServiceCours.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/planning/Cours.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cursus.h"
+#include "model/queries/RequetesCours.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/ModeleCours.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/SatellitesCours.h"
+#include "model/reference/Site.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
+#include "model/users/DroitsUtilisateurs.h"
+#include "placement/constraints/PlacementCours.h"
+#include "placement/model/JournalOperationsCours.h"
+#include "placement/model/Parcours.h"
+#include "placement/model/ParenteCours.h"
+#include "placement/ops/OperationUtilisateur.h"
+#include "placement/ops/ProtectionEleves.h"
+#include "services/ResultatBaseOV.h"
+#include "services/SerialisateursArticle.h"
+#include "services/ServiceCoursCompactage.h"
+#include "services/ServiceCoursFractionnement.h"
+#include "services/ServiceCoursPlacement.h"
+
+namespace orv {
+
+namespace {
+
+// The table a serialised parameter designates.
+enum class TableSerialisee : uint8_t {
+    Cours,
+    CopieUtilisateur,
+    Cursus,
+    Genre,  // the table of the administered kind (CreerProtection)
+    Matiere,
+    ModeleCours,
+    MotifAnnulation,
+    Ponderation,
+    ProtectionCours,
+    RegroupementCours,
+    RelationCours,
+    Ressource,
+    Site,
+    TypologieCours,
+};
+
+struct TypeSerialisationCours {
+    const char16_t* Methode;
+    const char16_t* Parametre;
+    TableSerialisee Table;
+};
+
+// In the interface's order, and within a method in the order of its parameters.
+const TypeSerialisationCours cSerialisationsCours[] = {
+    {u"Creer", u"ANumeroMatiere", TableSerialisee::Matiere},
+    {u"Creer", u"AListeRessource.Elements", TableSerialisee::Ressource},
+    {u"Creer", u"ANumeroCree", TableSerialisee::Cours},
+    {u"DupliquerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"DupliquerTableau", u"ATableauCoursDupliques.Elements", TableSerialisee::Cours},
+    {u"AffecterCursus", u"ANumeroCours", TableSerialisee::Cours},
+    {u"AffecterCursus", u"ANumeroCursus", TableSerialisee::Cursus},
+    {u"AppliquerModeleCours", u"ANumeroCours", TableSerialisee::Cours},
+    {u"AppliquerModeleCours", u"ANumeroModeleCours", TableSerialisee::ModeleCours},
+    {u"ModifierCursus", u"ANumeroCours", TableSerialisee::Cours},
+    {u"ModifierCursus", u"ACursusAjoutes.Elements", TableSerialisee::Cursus},
+    {u"ModifierCursus", u"ACursusEnleves.Elements", TableSerialisee::Cursus},
+    {u"ModifierCursusTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierCursusTableau", u"ACursusAjoutes.Elements", TableSerialisee::Cursus},
+    {u"ModifierCursusTableau", u"ACursusEnleves.Elements", TableSerialisee::Cursus},
+    {u"ModifierPonderationTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierPonderationTableau", u"ANumeroPonderation", TableSerialisee::Ponderation},
+    {u"ModifierPonderationTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"ModifierPonderationT2Tableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierPonderationT2Tableau", u"ANumeroPonderation", TableSerialisee::Ponderation},
+    {u"ModifierPonderationT2Tableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"ModifierTypologieTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierTypologieTableau", u"ANumeroTypologie", TableSerialisee::TypologieCours},
+    {u"ModifierTypologieTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"ModifierSiteTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierSiteTableau", u"ANumeroSite", TableSerialisee::Site},
+    {u"ModifierSiteTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"CreerProtection", u"ANumeroCours", TableSerialisee::Cours},
+    {u"CreerProtection", u"ANumeroAdministre", TableSerialisee::Genre},
+    {u"SupprimerProtection", u"ANumeroProtectionCours", TableSerialisee::ProtectionCours},
+    {u"SupprimerLesProtections", u"ANumeroCours", TableSerialisee::Cours},
+    {u"ModifierProtection", u"ANumeroCours", TableSerialisee::Cours},
+    {u"ModifierProtection", u"ANumeroCopieUtilisateur", TableSerialisee::CopieUtilisateur},
+    {u"MAJRelationsCoursPourPere", u"ANumeroCours", TableSerialisee::Cours},
+    {u"ModifierMemoTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierMemoTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"ModifierMatiereTableauPere", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierMatiereTableauPere", u"ANumeroMatiere", TableSerialisee::Matiere},
+    {u"ModifierMatiere", u"ANumeroCours", TableSerialisee::Cours},
+    {u"ModifierMatiere", u"ANumeroMatiere", TableSerialisee::Matiere},
+    {u"ModifierMatiere", u"ANumeroCoursDest", TableSerialisee::Cours},
+    {u"ModifierDureeTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierDureeTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"ModifierPlaceSurDomaine", u"ANumeroCours", TableSerialisee::Cours},
+    {u"ModifierPlaceSurDomaine", u"ANumeroCoursDest", TableSerialisee::Cours},
+    {u"ModifierPlaceSurDomaine", u"ANumeroCoursHorsPlacement", TableSerialisee::Cours},
+    {u"DepositionnerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"DepositionnerTableau", u"ANumeroMotifAnnulation", TableSerialisee::MotifAnnulation},
+    {u"DepositionnerTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"RendreNonPlacableTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"RendreNonPlacableTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"RendrePlacableTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"RendrePlacableTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"VerrouillerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"VerrouillerJauneTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"DeverrouillerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"RemplacerRessourcesPourTableau", u"ATableauCoursSource.Elements", TableSerialisee::Cours},
+    {u"RemplacerRessourcesPourTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"RemplacerRessourcesPourTableau", u"ANumeroAncienneRessource", TableSerialisee::Ressource},
+    {u"RemplacerRessourcesPourTableau", u"ATableauNouvellesRessources.Elements", TableSerialisee::Ressource},
+    {u"RemplacerRessourcesEtModifierPlace", u"ANumeroCours", TableSerialisee::Cours},
+    {u"RemplacerRessourcesEtModifierPlace", u"ACoursDest", TableSerialisee::Cours},
+    {u"RemplacerRessourcesEtModifierPlace", u"AAncienneRessource", TableSerialisee::Ressource},
+    {u"RemplacerRessourcesEtModifierPlace", u"ANouvellesRessources", TableSerialisee::Ressource},
+    {u"AjouterRessource", u"ANumeroCours", TableSerialisee::Cours},
+    {u"AjouterRessource", u"ANumeroRessource", TableSerialisee::Ressource},
+    {u"SoustraireRessource", u"ANumeroCours", TableSerialisee::Cours},
+    {u"SoustraireRessource", u"ANumeroRessource", TableSerialisee::Ressource},
+    {u"ModifierEffectifTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierStatusExportSemravelTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierRegroupementTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierRegroupementTableau", u"ANumeroRegroupementCours", TableSerialisee::RegroupementCours},
+    {u"ModifierRespecterPausesTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"AjouterUneDisponibilite", u"ANumeroCours", TableSerialisee::Cours},
+    {u"AjouterUneDisponibiliteTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"AjouterDisponibilite", u"ANumeroCours", TableSerialisee::Cours},
+    {u"EnleverUneDisponibilite", u"ANumeroCours", TableSerialisee::Cours},
+    {u"EnleverUneDisponibiliteTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"EnleverDisponibilite", u"ANumeroCours", TableSerialisee::Cours},
+    {u"SupprimerDisponibilitesDuGenre", u"ANumeroCours", TableSerialisee::Cours},
+    {u"SupprimerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"SupprimerTableau", u"ANumeroMotifAnnulation", TableSerialisee::MotifAnnulation},
+    {u"CompacterTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"CompacterTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"MettreAJourCompactabilite", u"ANumeroCours", TableSerialisee::Cours},
+    {u"Fractionner", u"ANumeroCours", TableSerialisee::Cours},
+    {u"Fractionner", u"ANumeroCoursDansFraction", TableSerialisee::Cours},
+    {u"Fractionner", u"ANumeroCoursHorsFraction", TableSerialisee::Cours},
+    {u"AjouterGroupeDeSalles", u"ANumeroCours", TableSerialisee::Cours},
+    {u"AjouterGroupeDeSalles", u"ANumeroGroupeDeSalles", TableSerialisee::Ressource},
+    {u"ModifierProprietesPlacementTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierMobiliteTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierDomainesTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierDomainesTableau", u"ANumeroMotifAnnulation", TableSerialisee::MotifAnnulation},
+    {u"ModifierDomainesTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
+    {u"ModifierDomaineRessourceTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"ModifierDomaineRessourceTableau", u"ANumeroRessource", TableSerialisee::Ressource},
+    {u"CreerRelationCours", u"ANumeroCours", TableSerialisee::Cours},
+    {u"CreerRelationCours", u"ANumeroRessource", TableSerialisee::Ressource},
+    {u"CreerRelationCours", u"ANumeroCree", TableSerialisee::RelationCours},
+    {u"ModifierRelationCours", u"ANumeroRelationCours", TableSerialisee::RelationCours},
+    {u"SupprimerRelationCours", u"ANumeroRelationCours", TableSerialisee::RelationCours},
+    {u"SupprimerRelationCoursPourRessource", u"ANumeroCours", TableSerialisee::Cours},
+    {u"SupprimerRelationCoursPourRessource", u"ANumeroRessource", TableSerialisee::Ressource},
+    {u"RegrouperCoursSimpleDansCoursPere", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"RegrouperCoursSimpleDansCoursPere", u"ANumeroCree", TableSerialisee::Cours},
+    {u"RegrouperSimpleOuFilsDansPere", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"RegrouperSimpleOuFilsDansPere", u"ANumeroPere", TableSerialisee::Cours},
+    {u"ModifierAppelOblig", u"ANumeroCours", TableSerialisee::Cours},
+    {u"ModifierAppelObligTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
+    {u"Permuter", u"ANumeroCours", TableSerialisee::Cours},
+    {u"Permuter", u"ANumeroCours2", TableSerialisee::Cours},
+    {u"Permuter", u"ANumeroCoursPermuter1", TableSerialisee::Cours},
+    {u"Permuter", u"ANumeroCoursPermuter2", TableSerialisee::Cours},
+};
+
+class TVerificationCoursParDefaut : public TObjetInterfacable, public virtual IVerificationCours {
+    ORV_INTERFACES(TObjetInterfacable, IVerificationCours)
+public:
+    TVerificationCoursParDefaut() : TObjetInterfacable(true) {}
+    bool VerifierCoursCoherent(TBaseXiOV&, uint32_t) override { return true; }
+    void VerifierRelationsCours(TBaseXiOV&, uint32_t) override {}
+};
+
+}  // namespace
+
+Ref<IVerificationCours> GetVerificationCours() {
+    if (Ref<IVerificationCours> v = ExtensionEnregistree<IVerificationCours>()) return v;
+    return Ref<IVerificationCours>(Creer<TVerificationCoursParDefaut>());
+}
+
+TServiceCours::TServiceCours(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+    : TServiceDonnee(AListe, ANetBase, ABaseOV),
+      FCours(ABaseOV->ObjetRequis<TXiCours>()),
+      FRelationsCours(ABaseOV->ObjetRequis<TXiRelationCours>()),
+      FParente(ABaseOV->Objet<TXiRelationParenteCours>()),
+      FRessources(ABaseOV->ObjetRequis<TXiRessource>()),
+      FParcours(std::make_unique<TParcoursPlanning>(*ABaseOV)) {}
+
+TServiceCours::~TServiceCours() = default;
+
+void TServiceCours::DeclarerProxies() {
+    if (Liste()->ProxyRecense(IServiceCours::IID)) return;
+    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCours>();
+    TBaseXiOV* base = BaseOV();
+    auto table = [&](TableSerialisee ATable) -> TXiClientServeur_* {
+        switch (ATable) {
+            case TableSerialisee::Cours: return FCours;
+            case TableSerialisee::CopieUtilisateur: return base->Objet<TXiCopieUtilisateur>();
+            case TableSerialisee::Cursus: return base->Objet<TXiCursus>();
+            case TableSerialisee::Genre: return nullptr;
+            case TableSerialisee::Matiere: return base->Objet<TXiMatiere>();
+            case TableSerialisee::ModeleCours: return base->Objet<TXiModeleCours>();
+            case TableSerialisee::MotifAnnulation: return base->Objet<TXiMotifAnnulation>();
+            case TableSerialisee::Ponderation: return base->Objet<TXiPonderation>();
+            case TableSerialisee::ProtectionCours: return base->Objet<TXiProtectionCours>();
+            case TableSerialisee::RegroupementCours: return base->Objet<TXiRegroupementCours>();
+            case TableSerialisee::RelationCours: return FRelationsCours;
+            case TableSerialisee::Ressource: return FRessources;
+            case TableSerialisee::Site: return base->Objet<TXiSite>();
+            case TableSerialisee::TypologieCours: return base->Objet<TXiTypologieCours>();
+        }
+        return nullptr;
+    };
+    for (const TypeSerialisationCours& s : cSerialisationsCours) {
+        const QString methode = QString::fromUtf16(s.Methode), parametre = QString::fromUtf16(s.Parametre);
+        if (s.Table == TableSerialisee::Genre)
+            DeclarerSerialisateurNumeroEtGenreArticle(
+                proxy.get(), methode, parametre, int32_t(TypeGenreAdministre::User),
+                {base->Objet<TXiCopieGroupeUtilisateur>(), base->Objet<TXiCopieUtilisateur>()},
+                u"AGenreAdministre"_qs);
+        else
+            DeclarerSerialisateurNumeroArticle(proxy.get(), methode, parametre, table(s.Table));
+    }
+    EnregistrerProxy(IServiceCours::IID, proxy, 4);
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+Ref<INotifieurDebutFinOperationCours> TServiceCours::EnregistrerOperation(TypeOperationUtilisateur AType) {
+    auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
+    return TOperationUtilisateur::SetOperation(AType, FCours, copies ? copies->NumeroCopieUtilisateurConnecte() : 0,
+                                               TypeGenreModifiant::dmUtilisateur);
+}
+
+void TServiceCours::ExigerDroitCreerCours() {
+    if (!DroitCreerDesCours()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+}
+
+void TServiceCours::ExigerDroitModifierCours() {
+    if (!DroitModifierDesCours()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+}
+
+void TServiceCours::ExigerCoursNonProtege(uint32_t ANumeroCours) {
+    if (TParenteCours(*FParcours).CoursEstProtege(ANumeroCours)) LeverRefus<TResultatBaseDroitsInsuffisants>();
+}
+
+void TServiceCours::Journaliser(TypeOperationUtilisateur AType, uint32_t ANumeroCours) {
+    JournaliserOperationCours(AType, 1, ANumeroCours);
+}
+
+Ref<IResultat> TServiceCours::OperationTableauCours(const TCardinalDynArray& ACours,
+                                                   TypeOperationUtilisateur AOperation,
+                                                   TypeOperationUtilisateur AJournal, bool AIdentifiantsTolerants,
+                                                   bool AResultatParCours, TCardinalDynArray* ADest,
+                                                   TypeOptionOperationTableau AOption,
+                                                   const TElementTableauCours& AElement) {
+    if (ADest) ADest->clear();
+    const Ref<INotifieurDebutFinOperationCours> operation = EnregistrerOperation(AOperation);
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatModificationTableauPartielle(AIdentifiantsTolerants, collecteur);
+    TCardinalDynArray sortie;
+    collecteur->SetTable(FCours);
+    for (const uint32_t n : ACours) {
+        try {
+            auto [resultat, cours] = AElement(n);
+            if (AResultatParCours)
+                collecteur->AjouterResultatArticle(resultat.get(), n, AOption);
+            else
+                collecteur->AjouterSucces();
+            sortie.append(cours);
+            if (AJournal != TypeOperationUtilisateur::TO_OperationNulle) Journaliser(AJournal, cours);
+        } catch (const Exception& e) {
+            if (EstRefusDuCollecteur(e, collecteur.get())) throw;
+            sortie.append(n);
+            collecteur->AjouterExceptionArticle(e, n, AOption);
+        }
+    }
+    if (ADest)
+        for (const uint32_t n : sortie)
+            if (n != 0 && FCours->ArticleExiste(n)) ADest->append(n);
+    Ref<IResultat> resultat;
+    collecteur->DonnerResultat(resultat, AOption);
+    return resultat;
+}
+
+bool TServiceCours::EstPlace(const TypeCours& ACours) {
+    return ACours.Etat == TypeEtatCours::Impose || ACours.Etat == TypeEtatCours::TjsPose ||
+           ACours.Etat == TypeEtatCours::Pose;
+}
+
+TypeDomaine TServiceCours::DomaineDuCours(const TypeCours& ACours) {
+    return EstPlace(ACours) ? ACours.DomaineCours : ACours.DomainePotentiel;
+}
+
+TypeDomaine TServiceCours::SemainesVerrouillees() const {
+    const auto* temps = BaseOV()->Objet<TParametresTemps>();
+    return temps ? temps->DomaineVerrouillage() : cDomaineVide;
+}
+
+uint32_t TServiceCours::CoursPereOuLuiMeme(uint32_t ANumeroCours) const {
+    return BaseOV()->ObjetRequis<TRequetesCours>()->GetCoursPereOuLuiMeme(ANumeroCours);
+}
+
+TypeDomaine TServiceCours::DomainePotentielDeReference(uint32_t ANumeroCours) const {
+    const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    if (c.ParenteCours != TypeParenteCours::CoursFils) return c.DomainePotentiel;
+    const uint32_t pere = CoursPereOuLuiMeme(ANumeroCours);
+    return pere != 0 && pere != ANumeroCours ? FCours->GetPointeurArticleExistant(pere)->DomainePotentiel
+                                             : c.DomainePotentiel;
+}
+
+TCardinalDynArray TServiceCours::CoursFils(uint32_t ANumeroPere) const {
+    TCardinalDynArray fils;
+    BaseOV()->ObjetRequis<TRequetesCours>()->GetCoursFils(ANumeroPere, fils);
+    return fils;
+}
+
+uint32_t TServiceCours::CompacterSiActif(uint32_t ANumeroCours) {
+    if (CompactageCoursSuspendu()) return ANumeroCours;
+    return TCompactageServiceCours(*this).CompacterFamilleCours(ANumeroCours);
+}
+
+// ---------------------------------------------------------------------------
+// Placing and locking, compaction, splitting
+
+void TServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t& ANumeroCoursHorsPlacement, int32_t APlace, TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu, bool AForcerSurRouge, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement, TypeDomaine ADomaineSelfGenantFixe, bool ASupprimerCoursHorsFraction) {
+    TPlacementServiceCours(*this).ModifierPlaceSurDomaine(ANumeroCours, ANumeroCoursDest, ANumeroCoursHorsPlacement, APlace, AEtat, ADomaine, AForcerSurBleu, AForcerSurRouge, APlacementSurJourFerie, ALeVerrouillageEstActif, ADomaineTraitement, ADomaineSelfGenantFixe, ASupprimerCoursHorsFraction);
+}
+
+Ref<IResultat> TServiceCours::DepositionnerTableau(const TCardinalDynArray& ATableauCours, bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement, uint32_t ANumeroMotifAnnulation, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
+    return TPlacementServiceCours(*this).DepositionnerTableau(ATableauCours, ALeVerrouillageEstActif, ADomaineTraitement, ANumeroMotifAnnulation, ATableauCoursDest, AOption);
+}
+
+Ref<IResultat> TServiceCours::RendreNonPlacableTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
+    return TPlacementServiceCours(*this).RendreNonPlacableTableau(ATableauCours, ATableauCoursDest, AOption);
+}
+
+Ref<IResultat> TServiceCours::RendrePlacableTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
+    return TPlacementServiceCours(*this).RendrePlacableTableau(ATableauCours, ATableauCoursDest, AOption);
+}
+
+Ref<IResultat> TServiceCours::VerrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+    return TPlacementServiceCours(*this).VerrouillerTableau(ATableauCours, AOption);
+}
+
+Ref<IResultat> TServiceCours::VerrouillerJauneTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+    return TPlacementServiceCours(*this).VerrouillerJauneTableau(ATableauCours, AOption);
+}
+
+Ref<IResultat> TServiceCours::DeverrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+    return TPlacementServiceCours(*this).DeverrouillerTableau(ATableauCours, AOption);
+}
+
+Ref<IResultat> TServiceCours::CompacterTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
+    return TCompactageServiceCours(*this).CompacterTableau(ATableauCours, ATableauCoursDest, AOption);
+}
+
+Ref<IResultat> TServiceCours::MettreAJourCompactabilite(uint32_t ANumeroCours) {
+    return TCompactageServiceCours(*this).MettreAJourCompactabilite(ANumeroCours);
+}
+
+Ref<IResultat> TServiceCours::Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission, int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction, uint32_t& ANumeroCoursHorsFraction) {
+    return TFractionnementServiceCours(*this).Fractionner(ANumeroCours, ADomaineScission, ANbSemainesScission, ANumeroCoursDansFraction, ANumeroCoursHorsFraction);
+}
+
+void TServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1, TypeDomaine ADomaine2, bool ALeVerrouillageEstActif, uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2) {
+    TPlacementServiceCours(*this).Permuter(ANumeroCours, ANumeroCours2, ADomaine1, ADomaine2, ALeVerrouillageEstActif, ANumeroCoursPermuter1, ANumeroCoursPermuter2);
+}
+
+// ---------------------------------------------------------------------------
+// Creation, resources, relations
+
+
+
+
+
+
+
+
+
+
+
+
+
+// ---------------------------------------------------------------------------
+// Creation and copy
+
+void TServiceCours::Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardinalDynArray& AListeRessource,
+                          const TDynArray<TypeDomaine>& AListeDomaine, bool AEstVariable, TypeDomaine ADomaineCours,
+                          TypeDomaine ADomainePotentiel, int32_t ANombreSemaine, bool AEstMobile, bool AEstCumulable,
+                          TypeOptionsOrdreCours AOptionOrdre, uint32_t& ANumeroCree) {
+    const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursCreation);
+    // Refused before anything changes.
+    if (AListeRessource.isEmpty() && !AOptionOrdre.Contient(TypeOptionOrdreCours::OOC_AutoriserCoursSansRessource))
+        LeverRefus<TResultatBaseContexteIncorrect>();
+    if (AListeDomaine.size() != AListeRessource.size()) LeverRefus<TResultatBaseContexteIncorrect>();
+    DansTransaction([&] {
+        ExigerDroitCreerCours();
+        BaseOV()->ObjetRequis<TXiMatiere>()->VerifierArticle(ANumeroMatiere, false);
+        const auto* temps = BaseOV()->Objet<TParametresTemps>();
+        const auto* ponderations = BaseOV()->Objet<TXiPonderation>();
+        const auto* typologies = BaseOV()->Objet<TXiTypologieCours>();
+        auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
+        TypeCours c;
+        c.ParenteCours = TypeParenteCours::CoursSimple;
+        c.Etat = TypeEtatCours::APoser;
+        c.Fractionnement = !AEstVariable  ? TypeGenreFractionnement::NonFractionnable
+                           : AEstCumulable ? TypeGenreFractionnement::Superposable
+                                           : TypeGenreFractionnement::SansSuperposition;
+        c.AnciennePlace = c.Place = temps ? temps->PlaceIndefinie() : 0;
+        c.NumeroPonderation = c.NumeroPonderationT2 = ponderations ? ponderations->PonderationParDefaut() : 0;
+        c.NumeroTypologie = typologies ? typologies->TypologieParDefaut() : 0;
+        c.Protection = TypeProtectionAcces::AccesLibre;
+        c.Proprietaire = copies ? copies->NumeroCopieUtilisateurConnecte() : 0;
+        c.Persistance = TypePersistance::epBase;
+        c.GenreCreateur = TypeGenreModifiant::dmUtilisateur;
+        c.Createur = c.Proprietaire;
+        c.DomaineCours = ADomaineCours;
+        c.DomainePotentiel = ADomainePotentiel;
+        c.CoursMobile = AEstMobile;
+        c.Duree = ADuree;
+        c.NombreSemaines = ANombreSemaine;
+        c.NumeroMatiere = ANumeroMatiere;
+        ANumeroCree = FCours->AjouterArticle(c);
+        for (qsizetype i = 0; i < AListeRessource.size(); ++i) {
+            uint32_t relation = 0;
+            CreerRelationCours(ANumeroCree, AListeRessource[i], AListeDomaine[i], true, relation);
+        }
+        if (!GetVerificationCours()->VerifierCoursCoherent(*BaseOV(), ANumeroCree))
+            LeverRefus<TResultatBaseContexteIncorrect>();
+        Journaliser(TypeOperationUtilisateur::TO_CoursCreation, ANumeroCree);
+    });
+}
+
+Ref<IResultat> TServiceCours::DupliquerTableau(const TCardinalDynArray& ATableauCours, TypeDomaine ADomaineDeReference,
+                                               TCardinalDynArray& ATableauCoursDupliques,
+                                               TypeOptionOperationTableau AOption) {
+    // A course of which nothing could be copied gives no number.
+    TCardinalDynArray copies;
+    Ref<IResultat> resultat = OperationTableauCours(
+        ATableauCours, TypeOperationUtilisateur::TO_CoursDuplication, TypeOperationUtilisateur::TO_OperationNulle,
+        true, true, nullptr, AOption, [&](uint32_t n) -> std::pair<Ref<IResultat>, uint32_t> {
+            const uint32_t copie = DansTransaction([&] {
+                ExigerDroitCreerCours();
+                const uint32_t k = CopierCoursRecursif(n, ADomaineDeReference, 0);
+                if (k == 0) return k;
+                const uint32_t compacte = CompacterSiActif(k);
+                auto verification = GetVerificationCours();
+                if (FCours->EstCoursPere(compacte))
+                    for (const uint32_t f : CoursFils(compacte)) verification->VerifierRelationsCours(*BaseOV(), f);
+                else
+                    verification->VerifierRelationsCours(*BaseOV(), compacte);
+                if (!verification->VerifierCoursCoherent(*BaseOV(), compacte))
+                    LeverRefus<TResultatBaseContexteIncorrect>();
+                return k;
+            });
+            Journaliser(TypeOperationUtilisateur::TO_CoursDuplication, n);
+            if (copie != 0) copies.append(copie);
+            return {nullptr, copie};
+        });
+    ATableauCoursDupliques.clear();
+    for (const uint32_t k : copies)
+        if (FCours->ArticleExiste(k)) ATableauCoursDupliques.append(k);
+    return resultat;
+}
+
+uint32_t TServiceCours::CopierCoursRecursif(uint32_t ANumeroCours, TypeDomaine ADomaine, uint32_t APere) {
+    const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    TypeDomaine domainePere;
+    if (APere != 0) {
+        if (c.ParenteCours != TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
+        domainePere = FCours->GetPointeurArticleExistant(APere)->DomainePotentiel;
+    }
+    TProtectionEleves protection(*FParcours);
+    std::vector<uint32_t> relations;
+    FRelationsCours->ListerRelationsDuCours(ANumeroCours, relations);
+    const bool avecRessource = std::any_of(relations.begin(), relations.end(), [&](uint32_t r) {
+        const TypeRelationCours& rel = *FRelationsCours->GetPointeurArticleExistant(r);
+        return !(rel.DomaineRelation * c.DomainePotentiel * ADomaine).EstDisjoint(cDomainePlein) &&
+               !protection.RessourceEstProtegee(rel.NumeroRessource);
+    });
+    if (!avecRessource) return 0;
+
+    TypeCours copie = c;
+    const auto semaines = [](TypeDomaine d) { return int32_t(d.NombreSemaines()); };
+    if (c.CoursMobile) {
+        if (c.ParenteCours == TypeParenteCours::CoursPere) {
+            int32_t somme = 0;
+            for (const uint32_t f : CoursFils(ANumeroCours)) {
+                const TypeCours& fils = *FCours->GetPointeurArticleExistant(f);
+                if (EstPlace(fils))
+                    somme += semaines(fils.DomaineCours * ADomaine);
+                else if (fils.Fractionnement == TypeGenreFractionnement::Superposable)
+                    somme += fils.NombreSemaines;
+                else
+                    somme += std::min(fils.NombreSemaines, semaines(fils.DomainePotentiel * ADomaine));
+            }
+            copie.NombreSemaines = somme;
+        }
+        copie.DomainePotentiel = c.DomainePotentiel * ADomaine;
+        if (EstPlace(c) && c.ParenteCours != TypeParenteCours::CoursPere)
+            copie.NombreSemaines = semaines(c.DomaineCours * ADomaine);
+        else if (c.Fractionnement != TypeGenreFractionnement::Superposable)
+            copie.NombreSemaines = std::min(copie.NombreSemaines, semaines(copie.DomainePotentiel));
+        if (APere != 0) copie.DomainePotentiel = domainePere;
+        copie.DomaineCours = cDomaineVide;
+    } else {
+        copie.DomainePotentiel = c.DomainePotentiel * ADomaine;
+        copie.DomaineCours = copie.DomainePotentiel;
+        copie.NombreSemaines = semaines(copie.DomainePotentiel);
+    }
+    if (copie.NombreSemaines == 0) return 0;
+    if (APere == 0 && c.ParenteCours == TypeParenteCours::CoursFils) copie.ParenteCours = TypeParenteCours::CoursSimple;
+    copie.Ident = 0;
+    copie.Etat = TypeEtatCours::APoser;
+    const auto* temps = BaseOV()->Objet<TParametresTemps>();
+    copie.Place = temps ? temps->PlaceIndefinie() : 0;
+    copie.Familles = 0;
+    auto* copiesUtilisateurs = BaseOV()->Objet<TXiCopieUtilisateur>();
+    copie.Proprietaire = copiesUtilisateurs ? copiesUtilisateurs->NumeroCopieUtilisateurConnecte() : 0;
+    if (copie.ParenteCours == TypeParenteCours::CoursSimple) copie.Compactabilite = {};
+    // Memos are shared by their text: the copy takes the same one.
+    copie.NumeroMemo = c.NumeroMemo;
+    const uint32_t k = FCours->AjouterArticle(copie);
+
+    if (APere != 0 && c.ParenteCours == TypeParenteCours::CoursFils && FParente) {
+        TypeRelationParenteCours lien;
+        lien.NumeroCoursPere = APere;
+        lien.NumeroCoursFils = k;
+        FParente->AjouterArticle(lien);
+    }
+
+    const TypeDomaine domaineRelations = APere != 0 ? ADomaine * domainePere : ADomaine * copie.DomainePotentiel;
+    std::vector<uint32_t> existantes;
+    FRelationsCours->ListerRelationsDuCours(k, existantes);
+    for (const uint32_t r : existantes) SupprimerRelationCours(r, true);
+    for (const uint32_t r : relations) {
+        const TypeRelationCours rel = *FRelationsCours->GetPointeurArticleExistant(r);
+        if (protection.RessourceEstProtegee(rel.NumeroRessource)) continue;
+        const TypeDomaine d = rel.DomaineRelation * domaineRelations;
+        if (d.EstDisjoint(cDomainePlein)) continue;
+        uint32_t cree = 0;
+        CreerRelationCours(k, rel.NumeroRessource, d, true, cree);
+    }
+    if (c.ParenteCours == TypeParenteCours::CoursPere)
+        for (const uint32_t f : CoursFils(ANumeroCours)) CopierCoursRecursif(f, ADomaine, k);
+
+    if (copie.ParenteCours != TypeParenteCours::CoursFils) {
+        CopierProtections(APere == 0 && c.ParenteCours == TypeParenteCours::CoursFils ? CoursPereOuLuiMeme(ANumeroCours)
+                                                                                       : ANumeroCours,
+                          k);
+        TypeResultatPose pose;
+        PoserCours(*BaseOV(), k, TypeEtatCours::APoser, uint32_t(copie.Place), pose, false, false, cDomainePlein, false,
+                   FCours->GetPointeurArticleExistant(k)->DomainePotentiel);
+    }
+    return k;
+}
+
+void TServiceCours::CopierProtections(uint32_t ASource, uint32_t ACopie) {
+    TParenteCours parente(*FParcours);
+    auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
+    auto* protections = BaseOV()->Objet<TXiProtectionCours>();
+    if (!protections || !copies || ASource == 0 || parente.CoursEstProtege(ASource)) return;
+    const TypeCours& copie = *FCours->GetPointeurArticleExistant(ACopie);
+    const uint32_t proprietaire = copie.Proprietaire;
+    std::vector<uint32_t> liste;
+    protections->ListerProtectionsDuCours(ASource, liste);
+    for (const uint32_t p : liste) {
+        const TypeAdministre a = protections->GetPointeurArticleExistant(p)->Administre;
+        if (a.Genre == TypeGenreAdministre::User && a.NumeroAdministre == proprietaire) continue;
+        try {
+            CreerProtection(ACopie, a.Genre, a.NumeroAdministre);
+        } catch (const Exception&) {
+            // a protection that cannot be copied is left out
+        }
+    }
+    const uint32_t proprietaireSource = FCours->GetPointeurArticleExistant(ASource)->Proprietaire;
+    if (proprietaireSource != 0 && parente.CoursEstProtegePour(ACopie, proprietaireSource)) {
+        try {
+            CreerProtection(ACopie, TypeGenreAdministre::User, proprietaireSource);
+        } catch (const Exception&) {
+            // the owner keeps what access the copy gives
+        }
+    }
+}
+
+uint32_t TServiceCours::AppliquerSurDomaineTraite(uint32_t ANumeroCours, TypeDomaine ADomaine, bool AModeMatiere,
+                                                  const std::function<void(uint32_t)>& AChanger) {
+    const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    const auto refuser = [&] {
+        if (AModeMatiere) LeverRefus<TResultatBaseModificationHorsDomaine>();
+        LeverRefus<TResultatBaseModificationImpossible>();
+    };
+    const auto rencontre = [](TypeDomaine a, TypeDomaine b) { return !(a * b).EstDisjoint(cDomainePlein); };
+    if (AModeMatiere && !rencontre(ADomaine, DomaineDuCours(c))) refuser();
+    if (c.ParenteCours == TypeParenteCours::CoursPere) LeverRefus<TResultatBaseContexteIncorrect>();
+    if (!AModeMatiere && !rencontre(ADomaine, DomaineDuCours(c))) refuser();
+    const auto* temps = BaseOV()->Objet<TParametresTemps>();
+    const bool sansPlace = AModeMatiere ? !EstPlace(c) : (!temps || c.Place == temps->PlaceIndefinie());
+    if (c.CoursMobile && sansPlace) {
+        AChanger(ANumeroCours);
+        return ANumeroCours;
+    }
+    const bool nonPlace = AModeMatiere ? !EstPlace(c) : c.Etat == TypeEtatCours::APoser;
+    if (nonPlace) {
+        if (!rencontre(ADomaine, c.DomainePotentiel)) refuser();
+    } else if (!rencontre(ADomaine, c.CoursMobile ? c.DomaineCours : c.DomainePotentiel)) {
+        refuser();
+    }
+    uint32_t dedans = 0, dehors = 0;
+    const Ref<IResultat> scission =
+        Fractionner(ANumeroCours, ADomaine, int32_t(ADomaine.NombreSemaines()), dedans, dehors);
+    const uint32_t cible = (!scission || !scission->EstErreur()) && dedans != 0 ? dedans : ANumeroCours;
+    AChanger(cible);
+    return cible;
+}
+
+// ---------------------------------------------------------------------------
+// Offered with the rest of the course service
+
+void TServiceCours::AffecterCursus(uint32_t, uint32_t) { ServiceCoursNonOffert("AffecterCursus"); }
+
+void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, TypeDomaine, bool, bool) { ServiceCoursNonOffert("AppliquerModeleCours"); }
+
+void TServiceCours::ModifierCursus(uint32_t, const TCardinalDynArray&, const TCardinalDynArray&) { ServiceCoursNonOffert("ModifierCursus"); }
+
+Ref<IResultat> TServiceCours::ModifierCursusTableau(const TCardinalDynArray&, const TCardinalDynArray&, const TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierCursusTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierPonderationTableau(const TCardinalDynArray&, uint32_t, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierPonderationTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const TCardinalDynArray&, uint32_t, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierPonderationT2Tableau"); }
+
+Ref<IResultat> TServiceCours::ModifierTypologieTableau(const TCardinalDynArray&, uint32_t, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierTypologieTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierSiteTableau(const TCardinalDynArray&, uint32_t, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierSiteTableau"); }
+
+void TServiceCours::CreerProtection(uint32_t, TypeGenreAdministre, uint32_t) { ServiceCoursNonOffert("CreerProtection"); }
+
+void TServiceCours::SupprimerProtection(uint32_t) { ServiceCoursNonOffert("SupprimerProtection"); }
+
+void TServiceCours::SupprimerLesProtections(uint32_t) { ServiceCoursNonOffert("SupprimerLesProtections"); }
+
+void TServiceCours::ModifierProtection(uint32_t, TypeProtectionAcces, uint32_t) { ServiceCoursNonOffert("ModifierProtection"); }
+
+Ref<IResultat> TServiceCours::ModifierMemoTableau(const TCardinalDynArray&, const QString&, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierMemoTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const TCardinalDynArray&, uint32_t, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierMatiereTableauPere"); }
+
+void TServiceCours::ModifierMatiere(uint32_t, uint32_t, TypeDomaine, uint32_t&) { ServiceCoursNonOffert("ModifierMatiere"); }
+
+Ref<IResultat> TServiceCours::ModifierDureeTableau(const TCardinalDynArray&, int32_t, bool, bool, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierDureeTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierEffectifTableau(const TCardinalDynArray&, uint32_t, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierEffectifTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierStatusExportSemravelTableau(const TCardinalDynArray&, TypeStatusExportationSemravel, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierStatusExportSemravelTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierRegroupementTableau(const TCardinalDynArray&, uint32_t, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierRegroupementTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const TCardinalDynArray&, bool, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierRespecterPausesTableau"); }
+
+void TServiceCours::AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, TypeResultatModificationDisponibilite&) { ServiceCoursNonOffert("AjouterUneDisponibilite"); }
+
+Ref<IResultat> TServiceCours::AjouterUneDisponibiliteTableau(const TCardinalDynArray&, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, TypeOptionOperationTableau) { ServiceCoursNonOffert("AjouterUneDisponibiliteTableau"); }
+
+void TServiceCours::AjouterDisponibilite(uint32_t, int32_t, int32_t, TypeDomaine, TypeGenreDisponibilite) { ServiceCoursNonOffert("AjouterDisponibilite"); }
+
+void TServiceCours::EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, TypeResultatModificationDisponibilite&) { ServiceCoursNonOffert("EnleverUneDisponibilite"); }
+
+Ref<IResultat> TServiceCours::EnleverUneDisponibiliteTableau(const TCardinalDynArray&, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, TypeOptionOperationTableau) { ServiceCoursNonOffert("EnleverUneDisponibiliteTableau"); }
+
+void TServiceCours::EnleverDisponibilite(uint32_t, int32_t, int32_t, TypeDomaine, TypeGenreDisponibilite) { ServiceCoursNonOffert("EnleverDisponibilite"); }
+
+void TServiceCours::SupprimerDisponibilitesDuGenre(uint32_t, TypeGenreDisponibilite) { ServiceCoursNonOffert("SupprimerDisponibilitesDuGenre"); }
+
+Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray&, TypeDomaine, bool, bool, bool, uint32_t, TypeOptionOperationTableau) { ServiceCoursNonOffert("SupprimerTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const TCardinalDynArray&, bool, TypeMobiliteCours, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierProprietesPlacementTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierMobiliteTableau(const TCardinalDynArray&, bool, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierMobiliteTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierDomainesTableau(const TCardinalDynArray&, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierDomainesTableau"); }
+
+Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(const TCardinalDynArray&, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierDomaineRessourceTableau"); }
+
+void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray&, bool, bool, bool, uint32_t&) { ServiceCoursNonOffert("RegrouperCoursSimpleDansCoursPere"); }
+
+void TServiceCours::RegrouperSimpleOuFilsDansPere(const TCardinalDynArray&, uint32_t&) { ServiceCoursNonOffert("RegrouperSimpleOuFilsDansPere"); }
+
+void TServiceCours::ModifierAppelOblig(uint32_t, bool) { ServiceCoursNonOffert("ModifierAppelOblig"); }
+
+Ref<IResultat> TServiceCours::ModifierAppelObligTableau(const TCardinalDynArray&, bool, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierAppelObligTableau"); }
+
+}  // namespace orv

@@ -1,0 +1,80 @@
+// A generated planning in service: its base with transactions (a net base over it) and the
+// server's registry of local services, through which the course service is reached as
+// any caller reaches it. Header only, over orv_services and the planning generator.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "foundation/runtime/Extensions.h"
+#include "model/interfaces/ServiceCours.h"
+#include "placement/model/JournalOperationsCours.h"
+#include "network/tables/NetBaseTrans.h"
+#include "services/ProxiesServicesLocauxOV.h"
+#include "support/GenerateurPlanning.h"
+#include "support/NetBaseFactice.h"
+
+namespace orv::test {
+
+// Keeps the course-operation journal's entries as (operation, course) while registered.
+class TJournalCoursTemoin : public TObjetInterfacable, public virtual IJournalisationOperationCours {
+    ORV_INTERFACES(TObjetInterfacable, IJournalisationOperationCours)
+public:
+    TJournalCoursTemoin() : TObjetInterfacable(false) {
+        TSingletonDictionnaireExtensions::AjouterExtension(IJournalisationOperationCours::IID,
+                                                           static_cast<IJournalisationOperationCours*>(this));
+    }
+    ~TJournalCoursTemoin() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournalisationOperationCours::IID);
+    }
+    std::unique_ptr<TListeFichiers> ListerFichiersJournaux() override { return {}; }
+    void JournaliserOperation(TypeOperationUtilisateur AType, uint8_t, uint32_t ANumero) override {
+        Entrees.emplace_back(AType, ANumero);
+    }
+    void JournaliserIntitule(const QString&, uint8_t, uint32_t) override {}
+    void SupprimerJournauxInutiles() override {}
+    void JournaliserModeExclusif(bool, bool) override {}
+    void OuvrirJournalDuJour() override {}
+    void FermerJournal() override {}
+
+    std::vector<std::pair<TypeOperationUtilisateur, uint32_t>> Entrees;
+};
+
+// The message of the exception AAppel raises; empty when it raises none.
+template <class F>
+QString MessageRefus(F&& AAppel) {
+    try {
+        AAppel();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+class TPlanningServicesCours {
+public:
+    explicit TPlanningServicesCours(const TDescriptionPlanning& ADescription = TDescriptionPlanning::Minuscule())
+        : P(GenererPlanning(ADescription, 0)),
+          NetBase(std::make_unique<TNetBaseTrans>(
+              0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, P.Base.get())) {
+        NetBase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(P.Base.get(), NetBase.get()));
+        Service = GetServiceCours(P.Base.get());
+    }
+    ~TPlanningServicesCours() {
+        Service = nullptr;
+        NetBase->SetProxiesLocaux(nullptr);
+    }
+    TPlanningServicesCours(const TPlanningServicesCours&) = delete;
+    TPlanningServicesCours& operator=(const TPlanningServicesCours&) = delete;
+
+    TBaseXiOV& Base() const { return *P.Base; }
+    TListeProxiesServicesInvocables* Liste() const { return P.Base->ProxiesServices(); }
+
+    TPlanningGenere P;
+    TMulticastEventsManager Application;
+    std::unique_ptr<TNetBaseTrans> NetBase;
+    Ref<IServiceCours> Service;
+};
+
+}  // namespace orv::test
