@@ -1,12 +1,13 @@
 // orv-client: a command-line client of the data server over our client end. It logs
 // in, fetches the proxies of the services the server offers its clients and invokes
-// them.
+// them: "services" lists them, "placement-demo" creates and places the demo's course.
 //   orv-client --port N [--host A] [--login L --password P] [services | placement-demo]
 // Without --login the demo user's login and password come from the demo's description
 // (data/demo/demo.json), which documents them as demo values.
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
@@ -31,6 +32,40 @@ QString NomServiceOrvClient(const orv::TGUID& AService) {
     if (AService == orv::IServiceCours::IID) return QStringLiteral("IServiceCours");
     if (AService == orv::IServiceGestionProxies::IID) return QStringLiteral("IServiceGestionProxies");
     return {};
+}
+
+// Creates the demo's course (its subject, one hour, the busy teacher, a class and a room,
+// weeks 1 to 10) and places it where the teacher is busy on weeks 3 and 4: the engine
+// places what it can and splits off the rest. The numbers are the demo's idents: in a
+// base read from its file, rows are numbered in ident order from 1.
+int PlacementDemoOrvClient(orv::TProxyServiceInvocable& ACours, const orv::test::TDescriptionDemo& ADemo) {
+    using namespace orv;
+    TypeDomaine semaines;
+    semaines.AjouterIntervalle(1, 10);
+    const test::TIdentsDemo& n = ADemo.Idents;
+    const TCardinalDynArray ressources{n.ProfesseurOccupe, n.Classe, n.Salle};
+    const TDynArray<TypeDomaine> domaines(ressources.size(), semaines);
+    // One hour: the grid's places per hour.
+    const int32_t duree = ADemo.Planning.Grille.PlacesParJour / ADemo.Planning.Grille.HeuresParJour;
+    uint32_t cree = 0;
+    AppelerDistant<&IServiceCours::Creer>(ACours, n.Matiere, duree, ressources, domaines, false, semaines,
+                                          semaines, int32_t(semaines.NombreSemaines()), false, false,
+                                          TypeOptionsOrdreCours(), cree);
+    std::printf("course %u created: subject %u, %d places, resources %u %u %u, weeks %s\n", cree, n.Matiere,
+                duree, n.ProfesseurOccupe, n.Classe, n.Salle, qPrintable(semaines.ToString()));
+    const int32_t place = ADemo.Planning.Occupation.Place;
+    uint32_t placee = 0, horsPlacement = 0;
+    AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(ACours, cree, placee, horsPlacement, place, Pose,
+                                                            semaines, false, false, false, false, semaines,
+                                                            TypeDomaine(), false);
+    std::printf("course %u placed at place %d (day %d, place %d of the day) on what weeks 1-10 allow\n",
+                placee, place, place / ADemo.Planning.Grille.PlacesParJour + 1,
+                place % ADemo.Planning.Grille.PlacesParJour);
+    if (horsPlacement)
+        std::printf("split-off course %u: the weeks the engine refused\n", horsPlacement);
+    else
+        std::printf("no split-off course\n");
+    return 0;
 }
 
 }  // namespace
@@ -104,11 +139,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "orv-client: the server offers no IServiceCours\n");
             return 1;
         }
-        // Creating and placing a course need the course service's remote methods.
-        std::fprintf(stderr,
-                     "orv-client: placement-demo: this build's IServiceCours declares neither Creer nor "
-                     "ModifierPlaceSurDomaine\n");
-        return 3;
+        auto* cours = dynamic_cast<TProxyServiceInvocable*>(proxies.GetProxy(IServiceCours::IID).get());
+        if (!cours) {
+            std::fprintf(stderr, "orv-client: the IServiceCours proxy cannot be called\n");
+            return 1;
+        }
+        return PlacementDemoOrvClient(
+            *cours, LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo));
     } catch (EResultat& e) {
         std::fprintf(stderr, "orv-client: %s\n", e.what());
         return 1;
