@@ -7,6 +7,7 @@
 
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Matiere.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
@@ -73,6 +74,11 @@ TEST_F(PlanningDemo, TheBaseReadsBackAtTheProgramVersionWithTheGeneratedContent)
     // The teacher the end-to-end run places against is busy on weeks 3 and 4.
     auto* ressources = b.ObjetRequis<TXiRessource>();
     EXPECT_EQ(ressources->IdentParNumero(attendu.ProfesseurOccupe), d.Idents.ProfesseurOccupe);
+    // A server reading the file numbers these rows as their idents, which orv-client
+    // passes as they are.
+    for (uint32_t ident : {d.Idents.ProfesseurOccupe, d.Idents.Classe, d.Idents.Salle})
+        EXPECT_EQ(ressources->NumeroParIdent(ident), ident);
+    EXPECT_EQ(b.ObjetRequis<TXiMatiere>()->NumeroParIdent(d.Idents.Matiere), d.Idents.Matiere);
     EXPECT_TRUE(attendu.SemainesOccupees.Contient(3));
     EXPECT_TRUE(attendu.SemainesOccupees.Contient(4));
     EXPECT_FALSE(attendu.SemainesOccupees.Contient(5));
