@@ -113,9 +113,7 @@ struct ClientProgrammeCours : ClientProgramme {
     ClientProgrammeCours() { AvecServiceCours = true; }
 };
 
-// Off while the course service's Creer cannot travel: its list of week sets, a dynamic
-// array of records, has no wire form yet (the binary formatter refuses the records).
-TEST_F(ClientProgrammeCours, DISABLED_PlacementDemoCreatesTheDemoCourseThenPlacesItWhereTheTeacherIsBusy) {
+TEST_F(ClientProgrammeCours, PlacementDemoCreatesTheDemoCourseThenPlacesItWhereTheTeacherIsBusy) {
     // The demo user's own login, which the program takes from the description.
     Banc.Controleur->AjouterUtilisateur(u"DEMO"_qs, u"demo"_qs);
     ASSERT_EQ(Lancer({u"--port"_qs, QString::number(Banc.Serveur->PortEcoute()), u"placement-demo"_qs}), 0)
