@@ -34,6 +34,10 @@ void RetirerFormeNetTableOV(const QString& ATag) {
     FormesNetTablesOV().remove(ATag);
 }
 
+bool FormeNetTableOVDeclaree(const QString& ATag) {
+    return FormesNetTablesOV().contains(ATag);
+}
+
 TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV(TBaseXi* ABase)
     : FBaseOV(dynamic_cast<TBaseXiOV*>(ABase)) {
     if (!FBaseOV) throw EInvalidCast(SysConst_SInvalidCast);

@@ -50,6 +50,8 @@ using TFabriqueFormeNetTableOV =
 // Declared once per tag by the table's own code; a second declaration replaces the first.
 void DeclarerFormeNetTableOV(const QString& ATag, TFabriqueFormeNetTableOV AFabrique);
 void RetirerFormeNetTableOV(const QString& ATag);
+// Whether a form is declared for ATag.
+bool FormeNetTableOVDeclaree(const QString& ATag);
 
 // The common class of the planning tables' initial-rows managers.
 class TGestionnaireArticlesInitiauxOV : public TGestionnaireArticlesInitiaux {

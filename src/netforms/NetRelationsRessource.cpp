@@ -704,26 +704,17 @@ class TGestionnaireArticlesInitiauxStatutProfesseur : public TGestionnaireArticl
 public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
     void CreerArticlesInitiaux(bool ASansCreation) override {
-        struct Initial {
-            const char16_t* Nom;
-            int32_t Quotite, T1, T3;
-        };
-        static const Initial cInitiaux[] = {{u"PEG", 143500, 84000, 18450},
-                                            {u"PETT", 143500, 84000, 18450},
-                                            {u"PEPTP électricité", 143500, 88200, 18450},
-                                            {u"PEPTP autre", 143500, 92400, 18450},
-                                            {u"Formateur EPS", 143500, 92400, 18450},
-                                            {u"Educateur sportif", 143500, 92400, 18450}};
+        const std::span<const TStatutProfesseurInitial> cInitiaux = StatutsProfesseurInitiaux();
         auto* statuts = BaseOV()->Objet<TXiStatutProfesseur>();
         uint32_t peg = 0;
-        for (const Initial& i : cInitiaux) {
+        for (const TStatutProfesseurInitial& i : cInitiaux) {
             const QString nom = QString::fromUtf16(i.Nom);
             uint32_t n = ChercherParNom(*statuts, nom);
             if (n == 0 && !ASansCreation)
                 TraceurParDefaut()->TracerChaine(
                     u"Statut %1 non créé : service des statuts absent"_qs.arg(nom));
             statuts->DeclarerStatutInitial(n);
-            if (&i == cInitiaux) peg = n;
+            if (&i == cInitiaux.data()) peg = n;
         }
         if (statuts->GetStatutParDefaut() == 0)
             TraceurParDefaut()->TracerChaine(
@@ -811,6 +802,16 @@ public:
 };
 
 }  // namespace net_relations_ressource
+
+std::span<const TStatutProfesseurInitial> StatutsProfesseurInitiaux() {
+    static const TStatutProfesseurInitial cStatuts[] = {{u"PEG", 143500, 84000, 18450},
+                                                        {u"PETT", 143500, 84000, 18450},
+                                                        {u"PEPTP électricité", 143500, 88200, 18450},
+                                                        {u"PEPTP autre", 143500, 92400, 18450},
+                                                        {u"Formateur EPS", 143500, 92400, 18450},
+                                                        {u"Educateur sportif", 143500, 92400, 18450}};
+    return cStatuts;
+}
 
 void DeclarerFormesNetRelationsRessource() {
     using namespace net_relations_ressource;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "foundation/types/ChaineCourte.h"
 #include "foundation/types/TypeDomaine.h"
@@ -193,5 +194,13 @@ ORV_NET_PROTECTION_RESSOURCE(TypeNetProtectionRessourceAvant8_0_0);
 
 // Declares the net forms of these tables on the net base.
 void DeclarerFormesNetRelationsRessource();
+
+// The teacher statuses a new base starts with, in their order; the first is the one
+// marked default when the base has none.
+struct TStatutProfesseurInitial {
+    const char16_t* Nom;
+    int32_t Quotite, T1, T3;
+};
+std::span<const TStatutProfesseurInitial> StatutsProfesseurInitiaux();
 
 }  // namespace orv

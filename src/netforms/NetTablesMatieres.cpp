@@ -419,8 +419,7 @@ public:
     }
     void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override {
         if (ANbArticlesAvant != 0) return;
-        for (int32_t numerateur : {0, 15, 20, 30, 40, 45, 75, 80, 90, 100, 105, 120})
-            Trouver(numerateur, false);
+        for (int32_t numerateur : NumerateursPonderationsInitiales().subspan(1)) Trouver(numerateur, false);
     }
 
 private:
@@ -566,6 +565,17 @@ public:
 };
 
 }  // namespace net_matieres
+
+std::span<const char16_t* const> TypologiesCoursInitiales() {
+    static const char16_t* const cTypologies[] = {TXiTypologieCours::cNomTypologieAucune, u"Cours", u"TD",
+                                                  u"TP", u"Option"};
+    return cTypologies;
+}
+
+std::span<const int32_t> NumerateursPonderationsInitiales() {
+    static const int32_t cNumerateurs[] = {60, 0, 15, 20, 30, 40, 45, 75, 80, 90, 100, 105, 120};
+    return cNumerateurs;
+}
 
 void DeclarerFormesNetMatieres() {
     using namespace net_matieres;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
@@ -130,5 +131,10 @@ ORV_RECORD_NET(TypeNetPonderationAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Valeur
 
 // Declares the net forms of the five tables on the net base.
 void DeclarerFormesNetMatieres();
+
+// What a new base starts with, the default row first: the course kinds by name, and the
+// weightings by their numerator over 60.
+std::span<const char16_t* const> TypologiesCoursInitiales();
+std::span<const int32_t> NumerateursPonderationsInitiales();
 
 }  // namespace orv

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "foundation/runtime/DynArray.h"
+#include "foundation/runtime/Traces.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/Mapping.h"
-#include "foundation/runtime/Traces.h"
 #include "foundation/types/TypeDomaine.h"
 #include "support/Flux.h"
 
@@ -86,4 +87,21 @@ TEST(DomaineFormatter, ValueMethodsTraceADonneeParagraphAndDeclareTheType) {
     EXPECT_TRUE(TMethodesTypeDomaine::DeclarerMetaInfo() == m);
     EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(u"TYPEDOMAINE"_qs) == m);
     EXPECT_EQ(TSingletonMetaInfo::GetGuidMetaInfo(m.get()), TMethodesTypeDomaine::GuidType);
+}
+
+TEST(DomaineFormatter, ADynamicArrayOfWeekSetsTravelsAsItsCountThenEachImage) {
+    const TDynArray<TypeDomaine> domaines{DomaineSemaines({1, 2, 3, 10}), TypeDomaine(),
+                                          DomaineSemaines({52})};
+    TBinaryFormatter w(TEncoding::UTF8(), true);
+    EXPECT_EQ(SerialiserValeur(w, *TypeInfo<TDynArray<TypeDomaine>>(), &domaines), 4 + 3 * 8);
+    EXPECT_EQ(Contenu(w), QByteArray::fromHex("03000000"
+                                              "0E04000000000000"
+                                              "0000000000000000"
+                                              "0000000000001000"));
+
+    Lecteur l(Contenu(w));
+    TDynArray<TypeDomaine> lus;
+    EXPECT_EQ(DeserialiserValeur(l.f, *TypeInfo<TDynArray<TypeDomaine>>(), &lus), 4 + 3 * 8);
+    ASSERT_EQ(lus.size(), 3);
+    for (qsizetype i = 0; i < lus.size(); ++i) EXPECT_EQ(lus[i].Image(), domaines[i].Image()) << i;
 }

@@ -1,5 +1,7 @@
 #include "peers/controller/ControleurEssai.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 #include <array>
 #include <cstring>
@@ -286,24 +288,31 @@ private:
     std::map<int32_t, TEtatLoginControleur> FEtats;
 };
 
-TControleurEssai::TControleurEssai(const QString& ADossier) : FDossier(ADossier) {
+TControleurEssai::TControleurEssai(const QString& ADossier)
+    : TControleurEssai(QDir(ADossier).filePath(QStringLiteral("controleur.uti")),
+                       QStringLiteral("Controleur"), true) {}
+
+TControleurEssai::TControleurEssai(const QString& ACheminUtilisateurs, const QString& AApplication,
+                                   bool AFixture) {
     TCommandeRecupererBaseUtilisateurs::Declarer();
     TOrdreDeclencherException::Declarer();
     FGestion = std::make_unique<TGestionBaseUtilisateurs>(
-        InstanciateurBaseUtilisateursStandard(QStringLiteral("Controleur"), nullptr),
-        QStringLiteral("controleur.uti"), ADossier);
+        InstanciateurBaseUtilisateursStandard(AApplication, nullptr),
+        QFileInfo(ACheminUtilisateurs).absoluteFilePath());
     FGestion->Charger(false);
     TBaseXiUtilisateurs& base = Base();
     GroupeModification = base.Groupes()->ChercherParNom(QString::fromUtf16(NomGroupeModification));
     GroupeConsultation = base.Groupes()->ChercherParNom(QString::fromUtf16(NomGroupeConsultation));
-    TypeProfilServeur p;
-    base.ProfilsServeur()->InitialiserArticle(&p);
-    p.Nom = QStringLiteral("Planning d'essai");
-    p.PortTcpEcoute = QStringLiteral("0");
-    ProfilEssai = base.ProfilsServeur()->AjouterArticle(p);
-    IdentProfilEssai = base.ProfilsServeur()->IdentParNumero(ProfilEssai);
-    UtilisateurModification = AjouterUtilisateur(QString::fromUtf16(LoginModificationEssai),
-                                                 QString::fromUtf16(MotDePasseModificationEssai));
+    if (AFixture) {
+        TypeProfilServeur p;
+        base.ProfilsServeur()->InitialiserArticle(&p);
+        p.Nom = QStringLiteral("Planning d'essai");
+        p.PortTcpEcoute = QStringLiteral("0");
+        ProfilEssai = base.ProfilsServeur()->AjouterArticle(p);
+        IdentProfilEssai = base.ProfilsServeur()->IdentParNumero(ProfilEssai);
+        UtilisateurModification = AjouterUtilisateur(QString::fromUtf16(LoginModificationEssai),
+                                                     QString::fromUtf16(MotDePasseModificationEssai));
+    }
     FServeur = std::make_unique<TKxServeurControleur>(*this);
     auto liste = std::make_unique<TListeProxiesServicesApplicatifServeur>();
     FServicesBase = liste.get();

@@ -34,6 +34,11 @@ public:
     // The users file lives in ADossier. The fixture base: SPR, INV, the three groups,
     // MODIF in Modification assigned to the test planning, one server profile.
     explicit TControleurEssai(const QString& ADossier);
+    // Over the users file ACheminUtilisateurs (created with the built-in rows when
+    // missing), whose base carries the product name AApplication; with AFixture the
+    // test planning's profile and MODIF are added as above (ProfilEssai and
+    // UtilisateurModification stay 0 without).
+    TControleurEssai(const QString& ACheminUtilisateurs, const QString& AApplication, bool AFixture);
     ~TControleurEssai();
     TControleurEssai(const TControleurEssai&) = delete;
     TControleurEssai& operator=(const TControleurEssai&) = delete;
@@ -86,7 +91,6 @@ public:
 
 private:
     friend class TKxServeurControleur;
-    QString FDossier;
     std::unique_ptr<TGestionBaseUtilisateurs> FGestion;
     std::unique_ptr<TKxServeurControleur> FServeur;
     // Interlocutor 8 of the stand-in's own process: its services, its change broadcasts.

@@ -1,0 +1,29 @@
+#include "netforms/FormesNetPlanning.h"
+
+#include "netforms/NetCours.h"
+#include "netforms/NetModeleCours.h"
+#include "netforms/NetRelationsCours.h"
+#include "netforms/NetRelationsRessource.h"
+#include "netforms/NetRessource.h"
+#include "netforms/NetTablesDocuments.h"
+#include "netforms/NetTablesEleves.h"
+#include "netforms/NetTablesMatieres.h"
+#include "netforms/NetTablesPersonnes.h"
+#include "netforms/NetTablesSites.h"
+
+namespace orv {
+
+void DeclarerFormesNetPlanning() {
+    DeclarerFormesNetPersonnes();
+    DeclarerFormesNetSites();
+    DeclarerFormesNetMatieres();
+    DeclarerFormesNetEleves();
+    DeclarerFormesNetDocuments();
+    DeclarerFormeNetRessource();
+    DeclarerFormesNetRelationsRessource();
+    DeclarerFormesNetCours();
+    DeclarerFormesNetRelationsCours();
+    DeclarerFormesNetModeleCours();
+}
+
+}  // namespace orv

@@ -1,0 +1,156 @@
+// orv-client: a command-line client of the data server over our client end. It logs
+// in, fetches the proxies of the services the server offers its clients and invokes
+// them: "services" lists them, "placement-demo" creates and places the demo's course.
+//   orv-client --port N [--host A] [--login L --password P] [services | placement-demo]
+// Without --login the demo user's login and password come from the demo's description
+// (data/demo/demo.json), which documents them as demo values.
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "foundation/types/Proxies.h"
+#include "foundation/types/Resultat.h"
+#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/ServiceGestionProxies.h"
+#include "network/services/InvocationServices.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/demo/PlanningDemo.h"
+#include "services/ProxiesServicesLocauxOV.h"
+
+namespace {
+
+int UsageOrvClient(const char* AErreur) {
+    std::fprintf(
+        stderr,
+        "orv-client: %s\n"
+        "usage: orv-client --port N [--host A] [--login L --password P] [services | placement-demo]\n",
+        AErreur);
+    return 2;
+}
+
+// The names this client knows for the services it may meet.
+QString NomServiceOrvClient(const orv::TGUID& AService) {
+    if (AService == orv::IServiceCours::IID) return QStringLiteral("IServiceCours");
+    if (AService == orv::IServiceGestionProxies::IID) return QStringLiteral("IServiceGestionProxies");
+    return {};
+}
+
+// Creates the demo's course (its subject, one hour, the busy teacher, a class and a room,
+// weeks 1 to 10) and places it where the teacher is busy on weeks 3 and 4: the engine
+// places what it can and splits off the rest. The numbers are the demo's idents: in a
+// base read from its file, rows are numbered in ident order from 1.
+int PlacementDemoOrvClient(orv::TProxyServiceInvocable& ACours, const orv::test::TDescriptionDemo& ADemo) {
+    using namespace orv;
+    TypeDomaine semaines;
+    semaines.AjouterIntervalle(1, 10);
+    const test::TIdentsDemo& n = ADemo.Idents;
+    const TCardinalDynArray ressources{n.ProfesseurOccupe, n.Classe, n.Salle};
+    const TDynArray<TypeDomaine> domaines(ressources.size(), semaines);
+    // One hour: the grid's places per hour.
+    const int32_t duree = ADemo.Planning.Grille.PlacesParJour / ADemo.Planning.Grille.HeuresParJour;
+    uint32_t cree = 0;
+    AppelerDistant<&IServiceCours::Creer>(ACours, n.Matiere, duree, ressources, domaines, false, semaines,
+                                          semaines, int32_t(semaines.NombreSemaines()), false, false,
+                                          TypeOptionsOrdreCours(), cree);
+    std::printf("course %u created: subject %u, %d places, resources %u %u %u, weeks %s\n", cree, n.Matiere,
+                duree, n.ProfesseurOccupe, n.Classe, n.Salle, qPrintable(semaines.ToString()));
+    const int32_t place = ADemo.Planning.Occupation.Place;
+    uint32_t placee = 0, horsPlacement = 0;
+    AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(ACours, cree, placee, horsPlacement, place, Pose,
+                                                            semaines, false, false, false, false, semaines,
+                                                            TypeDomaine(), false);
+    std::printf("course %u placed at place %d (day %d, place %d of the day) on what weeks 1-10 allow\n",
+                placee, place, place / ADemo.Planning.Grille.PlacesParJour + 1,
+                place % ADemo.Planning.Grille.PlacesParJour);
+    if (horsPlacement)
+        std::printf("split-off course %u: the weeks the engine refused\n", horsPlacement);
+    else
+        std::printf("no split-off course\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    using namespace orv;
+    using namespace orv::test;
+    QString hote = QStringLiteral("127.0.0.1"), login, motDePasse, commande = QStringLiteral("services");
+    int port = 0;
+    const QStringList a = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < a.size(); ++i) {
+        const QString& option = a[i];
+        if (!option.startsWith(u"--")) {
+            if (i + 1 != a.size()) return UsageOrvClient("the command comes last");
+            commande = option;
+            break;
+        }
+        if (i + 1 >= a.size()) return UsageOrvClient("an option lacks its value");
+        const QString valeur = a[++i];
+        if (option == u"--port") {
+            bool ok = false;
+            port = valeur.toInt(&ok);
+            if (!ok || port < 1 || port > 65535) return UsageOrvClient("a port is a number from 1 to 65535");
+        } else if (option == u"--host") {
+            hote = valeur;
+        } else if (option == u"--login") {
+            login = valeur;
+        } else if (option == u"--password") {
+            motDePasse = valeur;
+        } else {
+            return UsageOrvClient("unknown option");
+        }
+    }
+    if (port == 0) return UsageOrvClient("--port N is required");
+    if (commande != u"services" && commande != u"placement-demo") return UsageOrvClient("unknown command");
+    try {
+        if (login.isEmpty() || commande == u"placement-demo") {
+            // The demo's own user, as its description gives it.
+            const TDescriptionDemo d =
+                LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo);
+            login = d.LoginDemo;
+            motDePasse = d.MotDePasseDemo;
+        }
+        TClientEssai client{uint16_t(port)};
+        client.Kx().CommunicationTcp()->AdresseServeur = hote;
+        if (!client.Connecter()) {
+            std::fprintf(stderr, "orv-client: no connection to %s:%d\n", qPrintable(hote), port);
+            return 1;
+        }
+        const auto reponse = client.Loguer(login, motDePasse);
+        if (!reponse || reponse->second != LoginOk) {
+            std::fprintf(stderr, "orv-client: login of %s refused (result %d)\n", qPrintable(login),
+                         reponse ? int(reponse->second) : -1);
+            return 1;
+        }
+        std::printf("logged in as %s on %s:%d (status %d)\n", qPrintable(login), qPrintable(hote), port,
+                    int(reponse->first));
+
+        TListeProxiesServicesInvocables proxies;
+        ChargerProxiesDistants(
+            proxies, CreerInvocateurReseauDefaut(client.Interlocuteur(), cTypeClientInterlocuteurServeur));
+        const TypeTableauProxies offerts = proxies.TableauProxies(cTypeClientInterlocuteurServeur);
+        std::printf("services: %d\n", int(offerts.size()));
+        for (const Ref<IProxyServiceInvocable>& p : offerts)
+            std::printf("  %s %s\n", qPrintable(p->GetIdentifiantService().ToString()),
+                        qPrintable(NomServiceOrvClient(p->GetIdentifiantService())));
+        if (commande == u"services") return 0;
+
+        if (!proxies.ProxyRecense(IServiceCours::IID)) {
+            std::fprintf(stderr, "orv-client: the server offers no IServiceCours\n");
+            return 1;
+        }
+        auto* cours = dynamic_cast<TProxyServiceInvocable*>(proxies.GetProxy(IServiceCours::IID).get());
+        if (!cours) {
+            std::fprintf(stderr, "orv-client: the IServiceCours proxy cannot be called\n");
+            return 1;
+        }
+        return PlacementDemoOrvClient(
+            *cours, LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo));
+    } catch (EResultat& e) {
+        std::fprintf(stderr, "orv-client: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orv-client: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,94 @@
+// The demo planning: its description (data/demo/demo.json, read with Qt), and the
+// writers of the two files a first run needs, Demo.orv (the planning base, through the
+// real base file at the program's version, so nothing converts on opening) and
+// Demo.profils (the users file the controller stand-in reads). orv-demo and the tests
+// that look into a written demo link it.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/runtime/Version.h"
+#include "netforms/NetBaseOV.h"
+#include "support/GenerateurPlanning.h"
+
+namespace orv::test {
+
+// Which planning the description's extras are laid over.
+enum class TypePresetDemo : uint8_t { Demo, Universite };
+
+// A holiday period of the default calendar, in weeks of the year from 1.
+struct TVacancesDemo {
+    QString Nom;
+    int32_t SemaineDebut = 0;
+    int32_t SemaineFin = 0;
+};
+
+// Idents of the demo's rows that the end-to-end run names on its command lines; 0 for
+// one the description does not fix. Checked against what the demo preset generates.
+struct TIdentsDemo {
+    uint32_t ProfesseurOccupe = 0;  // busy on the occupation's weeks
+    uint32_t Matiere = 0;
+    uint32_t Classe = 0;
+    uint32_t Salle = 0;
+};
+
+struct TDescriptionDemo {
+    TDescriptionPlanning Planning;
+    QString HeureDebut = QStringLiteral("08h00");   // start of the first place of a day
+    double PremierLundi = 0;                        // TDateTime; 0 keeps the generator's
+    QString Site = QStringLiteral("Principal");     // name of the default site
+    QString Calendrier = QStringLiteral("Défaut");  // name of the default calendar
+    std::vector<TVacancesDemo> Vacances;            // at most two, see TypeGenreCalendrier P4/P5
+    QString NomPlanning = QStringLiteral("Demo");   // the server profile and the base's name
+    uint16_t Port = 49500;                          // the profile's listening port
+    QString MotDePasseSuperviseur;                  // SPR's; a demo value
+    QString LoginDemo = QStringLiteral("DEMO");
+    QString MotDePasseDemo;  // a demo value
+    TIdentsDemo Idents;      // checked for the demo preset only
+};
+
+// The version bases are written at; the users file carries the product's name
+// (NomProduitKestrany(PKX_OV)).
+TypeVersion VersionPlanningDemo();
+
+// Reads the description file over APreset's planning. Raises EDescriptionPlanning with
+// the member at fault for a file that cannot be read, is not JSON, names an unknown
+// member or gives a value of the wrong type or out of range.
+TDescriptionDemo LireDescriptionDemo(const QString& AChemin, TypePresetDemo APreset);
+TDescriptionDemo LireDescriptionDemoJson(const QByteArray& AJson, TypePresetDemo APreset);
+
+// The planning of the description as Demo.orv holds it: generated, then completed with
+// names, hours, holidays, owners of the courses and the initial rows the services would
+// create. With AVerifierIdents the description's idents must match the generated rows
+// (EDescriptionPlanning otherwise).
+TPlanningGenere GenererPlanningDemo(const TDescriptionDemo& ADescription, bool AVerifierIdents);
+
+// A planning base read from its file as a server reads it.
+struct TBaseDemoLue {
+    Ref<TGestionUtilisateurConnecteFactice> Connecte;
+    std::unique_ptr<TBaseXiOV> Base;
+    std::unique_ptr<TNetBaseOV> NetBase;  // ends before Base
+    TBaseDemoLue() = default;
+    TBaseDemoLue(TBaseDemoLue&&) = default;
+    ~TBaseDemoLue() { NetBase.reset(); }
+};
+// Reads AChemin read-only; raises what the base file raised.
+TBaseDemoLue LireBaseDemo(const QString& AChemin);
+
+// Generates the planning, completes it (names, hours, holidays, the initial rows the
+// services would create) and writes it as <ADossier>/<NomPlanning>.orv; the file's full
+// path. Any existing file of that name is replaced whole or left as it was. With
+// AVerifierIdents the description's idents must match the generated rows
+// (EDescriptionPlanning otherwise). Raises what the generator or the base file raised.
+QString EcrireBaseDemo(const TDescriptionDemo& ADescription, const QString& ADossier, bool AVerifierIdents);
+
+// Writes <ADossier>/<NomPlanning>.profils: the built-in users and groups, SPR with its
+// demo password, INV in Consultation and the demo login in Modification on the
+// planning's profile (port, empty host, ACheminBase as its base). Replaced whole or left
+// as it was; raises Exception when it cannot be written. The file's full path.
+QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& ADossier,
+                          const QString& ACheminBase);
+
+}  // namespace orv::test
