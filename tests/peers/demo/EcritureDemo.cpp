@@ -26,6 +26,7 @@
 #include "network/tables/SessionDeTravail.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/demo/PlanningDemo.h"
+#include "services/NetFichierParametresOV.h"
 
 namespace orv::test {
 
