@@ -5,7 +5,6 @@
 #include <set>
 
 #include "model/planning/Cours.h"
-#include "model/planning/DemandeReservation.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"

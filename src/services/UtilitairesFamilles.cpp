@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Version.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServiceFamille.h"
@@ -35,7 +36,8 @@ private:
 // The family service of the base's list of services; nil when there is none.
 Ref<IServiceFamille> ServiceFamilleDeBase(TBaseXiOV& ABase) {
     Ref<IServiceFamille> service;
-    if (const TListeProxiesServicesInvocables* liste = ABase.ProxiesServices()) GetServiceFamille(*liste, service);
+    if (const TListeProxiesServicesInvocables* liste = ABase.ProxiesServices())
+        GetServiceFamille(*liste, service);
     return service;
 }
 
@@ -113,7 +115,8 @@ int32_t ListerFamillesDuGenre(TBaseXiOV& ABase, uint8_t AGenre, std::vector<uint
     return int32_t(AListe.size());
 }
 
-bool AjouterRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AElement, TypeGenreFamilles AGenre) {
+bool AjouterRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AElement,
+                            TypeGenreFamilles AGenre) {
     try {
         Ref<IServiceFamille> service = ServiceFamilleDeBase(ABase);
         if (!service) return false;
@@ -130,8 +133,8 @@ bool SupprimerRelationsFamille(TBaseXiOV& ABase, const TCardinalDynArray& ARelat
     try {
         Ref<IServiceFamille> service = ServiceFamilleDeBase(ABase);
         if (!service) return false;
-        const Ref<IResultat> resultat =
-            service->SupprimerTableauRelationsFamille(ARelations, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        const Ref<IResultat> resultat = service->SupprimerTableauRelationsFamille(
+            ARelations, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         return !resultat || !resultat->EstErreur();
     } catch (...) {
         return false;
@@ -141,7 +144,7 @@ bool SupprimerRelationsFamille(TBaseXiOV& ABase, const TCardinalDynArray& ARelat
 void ConvertirFamillesPartiesDeClasses(TBaseXiOV& ABase, const TypeVersion& AVersion) {
     if (!(TypeVersion(AVersion, 3) < TypeVersion({6, 0, 6}))) return;
     Ref<IServiceFamille> service = ServiceFamilleDeBase(ABase);
-    if (!service) throw Exception(QStringLiteral("Service des familles indisponible"));
+    if (!service) throw ENotSupportedException(QStringLiteral("IServiceFamille"));
     auto* familles = ABase.ObjetRequis<TXiFamille>();
     auto* relations = ABase.ObjetRequis<TXiRelationFamille>();
     auto* ressources = ABase.ObjetRequis<TXiRessource>();
@@ -151,7 +154,8 @@ void ConvertirFamillesPartiesDeClasses(TBaseXiOV& ABase, const TypeVersion& AVer
     for (const uint32_t f : familles->FamillesDuGenre(TypeGenreFamilles::GF_Classes))
         for (const uint32_t n : relations->RelationsDeFamille(f)) {
             const TypeRelationFamille& r = *relations->GetPointeurArticleExistant(n);
-            const TypeRessource* classe = ressources->GetPointeurArticle(r.NumeroElement, TModeArticleAbsent::Nul);
+            const TypeRessource* classe =
+                ressources->GetPointeurArticle(r.NumeroElement, TModeArticleAbsent::Nul);
             if (r.GenreFamille == TypeGenreFamilles::GF_Classes && classe &&
                 classe->Genre == TypeGenreRessource::Classe)
                 deClasses.push_back(r);
@@ -160,9 +164,11 @@ void ConvertirFamillesPartiesDeClasses(TBaseXiOV& ABase, const TypeVersion& AVer
         TypeEnsembleCardinal parties;
         classes->PartiesDeClasse(r.NumeroElement, parties);
         for (const uint32_t partie : parties.GetItems()) {
-            if (ChercherRelationFamille(ABase, r.NumeroSousFamille, partie, TypeGenreFamilles::GF_Classes)) continue;
+            if (ChercherRelationFamille(ABase, r.NumeroSousFamille, partie, TypeGenreFamilles::GF_Classes))
+                continue;
             uint32_t cree = 0;
-            service->AjouterSousFamilleAElement(r.NumeroSousFamille, TypeGenreFamilles::GF_Classes, partie, cree);
+            service->AjouterSousFamilleAElement(r.NumeroSousFamille, TypeGenreFamilles::GF_Classes, partie,
+                                                cree);
         }
     }
 }

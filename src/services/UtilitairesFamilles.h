@@ -49,7 +49,8 @@ int32_t ListerFamillesDuGenre(TBaseXiOV& ABase, uint8_t AGenre, std::vector<uint
 // so that the change is journaled and checked as any client's. Neither raises.
 // Puts AElement of kind AGenre in ASousFamille and makes the new relation current; false
 // when the service is missing or refuses.
-bool AjouterRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AElement, TypeGenreFamilles AGenre);
+bool AjouterRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AElement,
+                            TypeGenreFamilles AGenre);
 // Deletes the relations, going on past one that fails; true for an empty list and when no
 // error came back, false when the service is missing, raises or reports an error.
 bool SupprimerRelationsFamille(TBaseXiOV& ABase, const TCardinalDynArray& ARelations);

@@ -67,6 +67,9 @@ TEST(UtilitairesFamillesSansService, AnswerFalseWithoutAFamilyService) {
     EXPECT_FALSE(AjouterRelationFamille(*p.Base, sousFamille, p.Classes.at(0), GF_Classes));
     EXPECT_FALSE(SupprimerRelationsFamille(*p.Base, {1}));
     EXPECT_TRUE(SupprimerRelationsFamille(*p.Base, {}));
+    // the conversion cannot do without it, but has nothing to do from 6.0.6 on
+    EXPECT_THROW(ConvertirFamillesPartiesDeClasses(*p.Base, TypeVersion({6, 0, 5})), ENotSupportedException);
+    EXPECT_NO_THROW(ConvertirFamillesPartiesDeClasses(*p.Base, TypeVersion({6, 0, 6})));
 }
 
 TEST_F(UtilitairesFamillesParServiceTest, PartsOfClassesJoinTheirClassSubFamiliesBefore606) {
@@ -86,7 +89,8 @@ TEST_F(UtilitairesFamillesParServiceTest, PartsOfClassesJoinTheirClassSubFamilie
 
     ConvertirFamillesPartiesDeClasses(S.Base(), TypeVersion({6, 0, 5, 9}));
     for (const uint32_t partie : parties)
-        for (const uint32_t sf : SousFamilles) EXPECT_NE(ChercherRelationFamille(S.Base(), sf, partie, GF_Classes), 0u);
+        for (const uint32_t sf : SousFamilles)
+            EXPECT_NE(ChercherRelationFamille(S.Base(), sf, partie, GF_Classes), 0u);
     EXPECT_EQ(nombre(), avant + 2 * parties.size() - 1);
 
     // a second run finds every part classified

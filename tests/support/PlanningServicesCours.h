@@ -10,8 +10,8 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "model/interfaces/ServiceCours.h"
-#include "placement/model/JournalOperationsCours.h"
 #include "network/tables/NetBaseTrans.h"
+#include "placement/model/JournalOperationsCours.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
@@ -78,7 +78,8 @@ public:
 
 class TPlanningServicesCours {
 public:
-    explicit TPlanningServicesCours(const TDescriptionPlanning& ADescription = TDescriptionPlanning::Minuscule())
+    explicit TPlanningServicesCours(
+        const TDescriptionPlanning& ADescription = TDescriptionPlanning::Minuscule())
         : P(GenererPlanning(ADescription, 0)), Services(*P.Base) {}
 
     TBaseXiOV& Base() const { return *P.Base; }
