@@ -89,24 +89,36 @@ TEST_F(OperationsPlanningServiceCoursTest, UnCoursMobileSansSemainesEnTropNeSeFr
     EXPECT_EQ(r.NumCoursHorsFraction, 0u);
     EXPECT_EQ(Lire(c).Etat, Pose);
     EXPECT_EQ(Lire(c).DomaineCours, S(1, 3));
+    EXPECT_TRUE(Lire(c).Familles & (1u << 5));  // moved
     EXPECT_EQ(CoursT->NombreArticles(), avant);
 }
 
+// The lifted blocker is a child whose sibling is alike once both are off the grid: the
+// compaction that ends the placing folds the family back into its parent.
 TEST_F(OperationsPlanningServiceCoursTest, LesGenantsLevesPassentParLeService) {
     const uint32_t prof = F.Professeur();
+    const uint32_t pere = CoursAPoser(2, S(1, 20), 20);
     const uint32_t genant = F.CoursPlace(2, 5, S(1, 10));
-    F.Relier(genant, prof);
+    const uint32_t frere = CoursAPoser(2, S(11, 20), 10);
+    for (const uint32_t k : {pere, genant, frere}) F.Relier(k, prof);
+    Changer(genant, [](TypeCours& x) { x.NombreSemaines = 10; });
+    Filiation(pere, genant);
+    Filiation(pere, frere);
     const uint32_t c = CoursAPoser(2, S(1, 10), 10);
     F.Relier(c, prof);
 
     EXPECT_EQ(Poser(c, Pose, 5, S(1, 10)).NumCoursPose, c);  // not asked to lift
     EXPECT_EQ(Lire(c).Etat, APoser);
+    EXPECT_EQ(Lire(genant).Etat, Pose);
 
     const TypeResultatPose r = Poser(c, Pose, 5, S(1, 10), true);
     EXPECT_EQ(r.NumCoursPose, c);
     EXPECT_EQ(Lire(c).Etat, Pose);
-    EXPECT_EQ(Lire(genant).Etat, APoser);
     EXPECT_FALSE(CompactageCoursSuspendu());
+    EXPECT_FALSE(CoursT->ArticleExiste(genant));
+    EXPECT_FALSE(CoursT->ArticleExiste(frere));
+    EXPECT_EQ(Lire(pere).ParenteCours, TypeParenteCours::CoursSimple);
+    EXPECT_EQ(Lire(pere).NombreSemaines, 20);
 }
 
 TEST_F(OperationsPlanningServiceCoursTest, LeControleDuGroupeDUnCoursReparePourDeBon) {
