@@ -178,8 +178,6 @@ public:
 
     // The relations of the pair, by rank.
     std::vector<uint32_t> RelationsRessourceCours(uint32_t ANumeroRessource, uint32_t ANumeroCours) const;
-    // The relation and its links to booking requests are deleted.
-    void SupprimerRelationCoursEtLiens(uint32_t ANumeroRelation);
     // The parent rule for one resource: the k-th relation of the parent with it carries
     // the union of the k-th relations of its children.
     void MAJRelationPereRessource(uint32_t ANumeroPere, uint32_t ANumeroRessource);

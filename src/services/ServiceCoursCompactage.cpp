@@ -415,7 +415,7 @@ void TCompactageServiceCours::FusionnerRelationCours(uint32_t ARelation, uint32_
         const uint32_t n = parcours.RelationCoursCourante();
         TypeRelationCours s = *relations->GetPointeurArticleExistant(n);
         if (s.DomaineRelation.EstVide() && r.DomaineRelation.EstVide()) {
-            FService.SupprimerRelationCoursEtLiens(n);
+            FService.SupprimerRelationCoursAvecReservations(n);
             return;
         }
         const TypeDomaine domaine = s.DomaineRelation + r.DomaineRelation;

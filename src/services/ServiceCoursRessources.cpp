@@ -5,7 +5,6 @@
 #include <set>
 
 #include "model/planning/Cours.h"
-#include "model/planning/DemandeReservation.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
@@ -48,12 +47,6 @@ void TServiceCours::MarquerDomaineModifieRelation(uint32_t ANumeroRelation, bool
                                                                 : nullptr;
     if (AForce || (c && EstPlace(*c)))
         MettreAJourDomaineModifieParService(*BaseOV(), r.NumeroRessource, AAjout, r.DomaineRelation);
-}
-
-void TServiceCours::SupprimerRelationCoursEtLiens(uint32_t ANumeroRelation) {
-    if (auto* liens = BaseOV()->Objet<TXiRelationDemandeReservationRelationCours>())
-        for (const uint32_t l : liens->GetRelationsDeRelationCours(ANumeroRelation)) liens->SupprimerArticle(l);
-    FRelationsCours->SupprimerArticle(ANumeroRelation);
 }
 
 void TServiceCours::CreerRelationCours(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaine,
@@ -108,7 +101,7 @@ void TServiceCours::SupprimerRelationCours(uint32_t ANumeroRelationCours, bool A
     DansTransaction([&] {
         const TypeRelationCours relation = *FRelationsCours->GetPointeurArticleExistant(ANumeroRelationCours);
         if (!FCours->ArticleExiste(relation.NumeroCours)) {
-            SupprimerRelationCoursEtLiens(ANumeroRelationCours);
+            SupprimerRelationCoursAvecReservations(ANumeroRelationCours);
             return;
         }
         const TypeCours c = *FCours->GetPointeurArticleExistant(relation.NumeroCours);
@@ -116,7 +109,7 @@ void TServiceCours::SupprimerRelationCours(uint32_t ANumeroRelationCours, bool A
         if (c.ParenteCours == TypeParenteCours::CoursPere && AAussiLesFils)
             for (const uint32_t fils : CoursFils(relation.NumeroCours))
                 SupprimerRelationFilsCorrespondante(fils, ANumeroRelationCours);
-        SupprimerRelationCoursEtLiens(ANumeroRelationCours);
+        SupprimerRelationCoursAvecReservations(ANumeroRelationCours);
         TCompactageServiceCours(*this).MettreAJourCompactabiliteFamille(relation.NumeroCours);
     });
 }

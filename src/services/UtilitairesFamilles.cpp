@@ -2,7 +2,12 @@
 
 #include <optional>
 
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Version.h"
+#include "foundation/types/Resultat.h"
+#include "model/interfaces/ServiceFamille.h"
 #include "model/planning/RelationFamille.h"
+#include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 
 namespace orv {
@@ -27,6 +32,14 @@ public:
 private:
     TGestionCourant_* FCourant;
 };
+
+// The family service of the base's list of services; nil when there is none.
+Ref<IServiceFamille> ServiceFamilleDeBase(TBaseXiOV& ABase) {
+    Ref<IServiceFamille> service;
+    if (const TListeProxiesServicesInvocables* liste = ABase.ProxiesServices())
+        GetServiceFamille(*liste, service);
+    return service;
+}
 
 // Makes each row current and calls back; a row gone since the list was taken is passed
 // over.
@@ -100,6 +113,64 @@ int32_t ListerFamillesDuGenre(TBaseXiOV& ABase, uint8_t AGenre, std::vector<uint
     if (AGenre <= cDernierGenreFamilles)
         AListe = ABase.ObjetRequis<TXiFamille>()->FamillesDuGenre(TypeGenreFamilles(AGenre));
     return int32_t(AListe.size());
+}
+
+bool AjouterRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AElement,
+                            TypeGenreFamilles AGenre) {
+    try {
+        Ref<IServiceFamille> service = ServiceFamilleDeBase(ABase);
+        if (!service) return false;
+        uint32_t cree = 0;
+        service->AjouterSousFamilleAElement(ASousFamille, AGenre, AElement, cree);
+        return cree != 0 && ABase.ObjetRequis<TXiRelationFamille>()->GestionCourant()->Acceder(cree);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SupprimerRelationsFamille(TBaseXiOV& ABase, const TCardinalDynArray& ARelations) {
+    if (ARelations.isEmpty()) return true;
+    try {
+        Ref<IServiceFamille> service = ServiceFamilleDeBase(ABase);
+        if (!service) return false;
+        const Ref<IResultat> resultat = service->SupprimerTableauRelationsFamille(
+            ARelations, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        return !resultat || !resultat->EstErreur();
+    } catch (...) {
+        return false;
+    }
+}
+
+void ConvertirFamillesPartiesDeClasses(TBaseXiOV& ABase, const TypeVersion& AVersion) {
+    if (!(TypeVersion(AVersion, 3) < TypeVersion({6, 0, 6}))) return;
+    Ref<IServiceFamille> service = ServiceFamilleDeBase(ABase);
+    if (!service) throw ENotSupportedException(QStringLiteral("IServiceFamille"));
+    auto* familles = ABase.ObjetRequis<TXiFamille>();
+    auto* relations = ABase.ObjetRequis<TXiRelationFamille>();
+    auto* ressources = ABase.ObjetRequis<TXiRessource>();
+    auto* classes = ABase.ObjetRequis<TRequetesClasses>();
+    // The relations are listed first: the ones the service adds need no visit.
+    std::vector<TypeRelationFamille> deClasses;
+    for (const uint32_t f : familles->FamillesDuGenre(TypeGenreFamilles::GF_Classes))
+        for (const uint32_t n : relations->RelationsDeFamille(f)) {
+            const TypeRelationFamille& r = *relations->GetPointeurArticleExistant(n);
+            const TypeRessource* classe =
+                ressources->GetPointeurArticle(r.NumeroElement, TModeArticleAbsent::Nul);
+            if (r.GenreFamille == TypeGenreFamilles::GF_Classes && classe &&
+                classe->Genre == TypeGenreRessource::Classe)
+                deClasses.push_back(r);
+        }
+    for (const TypeRelationFamille& r : deClasses) {
+        TypeEnsembleCardinal parties;
+        classes->PartiesDeClasse(r.NumeroElement, parties);
+        for (const uint32_t partie : parties.GetItems()) {
+            if (ChercherRelationFamille(ABase, r.NumeroSousFamille, partie, TypeGenreFamilles::GF_Classes))
+                continue;
+            uint32_t cree = 0;
+            service->AjouterSousFamilleAElement(r.NumeroSousFamille, TypeGenreFamilles::GF_Classes, partie,
+                                                cree);
+        }
+    }
 }
 
 }  // namespace orv

@@ -10,12 +10,14 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "model/planning/Famille.h"
 
 namespace orv {
 
 class TBaseXiOV;
+struct TypeVersion;
 
 // A callback of a walk: non-zero stops it, and the walk answers that value.
 using TypeRappelFamilles = std::function<int32_t(TBaseXiOV& ABase, intptr_t AValeur)>;
@@ -42,5 +44,19 @@ int32_t ParcourirFamillesDuGenre(TBaseXiOV& ABase, uint8_t AGenre, const TypeRap
                                  intptr_t AValeur, bool AGarderCurseur);
 // AListe emptied, then the families of AGenre in ascending number; their count.
 int32_t ListerFamillesDuGenre(TBaseXiOV& ABase, uint8_t AGenre, std::vector<uint32_t>& AListe);
+
+// The next two go through the family service registered in the base's list of services,
+// so that the change is journaled and checked as any client's. Neither raises.
+// Puts AElement of kind AGenre in ASousFamille and makes the new relation current; false
+// when the service is missing or refuses.
+bool AjouterRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AElement,
+                            TypeGenreFamilles AGenre);
+// Deletes the relations, going on past one that fails; true for an empty list and when no
+// error came back, false when the service is missing, raises or reports an error.
+bool SupprimerRelationsFamille(TBaseXiOV& ABase, const TCardinalDynArray& ARelations);
+// The conversion of a base read from a file older than 6.0.6: each part of a class is put
+// in the sub-families its class has in families that classify classes, unless it is
+// there already. Nothing from 6.0.6 on. Requires the family service.
+void ConvertirFamillesPartiesDeClasses(TBaseXiOV& ABase, const TypeVersion& AVersion);
 
 }  // namespace orv

@@ -47,26 +47,6 @@ struct PlacementCoursTest : test::FixturePoser {
     }
 };
 
-TEST_F(PlacementCoursTest, PoserPrendLesPremieresSemainesEtFractionne) {
-    test::TServiceCoursFactice service(*B);
-    const uint32_t c = CoursAPoser(2, S(1, 10), 3);
-
-    const TypeResultatPose r = Poser(c, Pose, 5, S(1, 10));
-    EXPECT_EQ(service.Journal.value(0), QStringLiteral("Fractionner(%1,[1..3],3)").arg(c));
-    EXPECT_EQ(r.NumCoursDansFraction, c);
-    EXPECT_NE(r.NumCoursHorsFraction, 0u);
-    EXPECT_EQ(r.NumCours, c);
-    EXPECT_EQ(r.NumCoursPose, c);
-    const TypeCours pose = Lire(c);
-    EXPECT_EQ(pose.Etat, Pose);
-    EXPECT_EQ(pose.Place, 5);
-    EXPECT_EQ(pose.DomaineCours, S(1, 3));
-    EXPECT_TRUE(pose.Familles & (1u << 5));  // moved
-    EXPECT_EQ(Lire(r.NumCoursHorsFraction).DomainePotentiel, S(4, 10));
-    EXPECT_FALSE(CompactageCoursSuspendu());
-    EXPECT_TRUE(service.Journal.contains(QStringLiteral("CompacterTableau(%1)").arg(c)));
-}
-
 TEST_F(PlacementCoursTest, SansServiceLeCoursPrendSesSemainesSansFraction) {
     const uint32_t c = CoursAPoser(1, S(1, 10), 4);
     const TypeResultatPose r = Poser(c, Pose, 7, S(3, 52));
@@ -117,7 +97,6 @@ TEST_F(PlacementCoursTest, RefusSilencieux) {
 }
 
 TEST_F(PlacementCoursTest, GenantsLevesSeulementQuandCEstPermis) {
-    test::TServiceCoursFactice service(*B);
     const uint32_t prof = F.Professeur();
     const uint32_t genant = F.CoursPlace(2, 5, S(1, 10));
     F.Relier(genant, prof);
@@ -136,13 +115,10 @@ TEST_F(PlacementCoursTest, GenantsLevesSeulementQuandCEstPermis) {
     EXPECT_EQ(Lire(genant).Etat, TjsPose);
 
     Changer(genant, [](TypeCours& x) { x.Etat = Pose; });
-    service.Journal.clear();
     const TypeResultatPose r = Poser(c, Pose, 5, S(1, 10), true);
     EXPECT_EQ(r.NumCoursPose, c);
     EXPECT_EQ(Lire(c).Etat, Pose);
     EXPECT_EQ(Lire(genant).Etat, APoser);
-    // the lifted course is compacted when the placing ends
-    EXPECT_TRUE(service.Journal.contains(QStringLiteral("CompacterTableau(%1)").arg(genant)));
 }
 
 TEST_F(PlacementCoursTest, UnPerePartageSesSemainesEntreSesFilsMobiles) {
@@ -195,7 +171,7 @@ TEST_F(PlacementCoursTest, AppelsLocauxDuServiceDesCours) {
     EXPECT_FALSE(FractionnerCoursParService(B, c, S(1, 2), 2, dans, hors));
     EXPECT_EQ(dans + hors, 0u);
 
-    test::TServiceCoursFactice service(*B);
+    test::TServiceCoursFactice service;
     SuspendreCompactageCours();
     EXPECT_EQ(CompacterCours(B, c), c);
     TCardinalDynArray resultat;

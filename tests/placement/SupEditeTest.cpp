@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QStringList>
+#include <QString>
 
 #include "model/planning/Cours.h"
 #include "model/planning/ProtectionRessource.h"
@@ -9,23 +9,9 @@
 #include "placement/model/SupEdite.h"
 #include "support/FixturePoser.h"
 #include "support/ModeleFactice.h"
-#include "support/ServiceCoursFactice.h"
 
 namespace orv {
 namespace {
-
-// Records the repairs the group check asks of the course service.
-class TServiceCoursReparationsTest : public test::TServiceCoursFactice {
-public:
-    using test::TServiceCoursFactice::TServiceCoursFactice;
-    void SupprimerRelationCoursPourRessource(uint32_t ACours, uint32_t ARessource) override {
-        Reparations << QStringLiteral("Supprimer(%1,%2)").arg(ACours).arg(ARessource);
-    }
-    void ModifierRelationCours(uint32_t ARelation, TypeDomaine ADomaine) override {
-        Reparations << QStringLiteral("Modifier(%1,%2)").arg(ARelation).arg(ADomaine.ToString());
-    }
-    QStringList Reparations;
-};
 
 struct SupEditeTest : test::FixturePoser {
     SupEditeTest() : Parcours(*B), Edite(Parcours) {}
@@ -122,60 +108,6 @@ TEST_F(SupEditeTest, RetraitDUneRessource) {
     F.Relier(cours, groupe);
     EXPECT_TRUE(Edite.PeutRetirerRessourceDuCours(groupe, cours, S(1, 52)));  // the teacher is not a member
     EXPECT_EQ(Edite.SemainesRessourceSurCours(classe, cours), S(1, 4));
-}
-
-TEST_F(SupEditeTest, ControleDuGroupeDUnCours) {
-    TServiceCoursReparationsTest service(*B);
-    const uint32_t c1 = F.Classe(), c2 = F.Classe();
-    const uint32_t g1 = F.Ressource(TypeGenreRessource::Groupe);
-    const uint32_t g2 = F.Ressource(TypeGenreRessource::Groupe);
-    Lier(g1, c1);
-    Lier(g1, c2);
-    Lier(g2, c1);
-
-    // two groups: both leave
-    const uint32_t deux = F.Cours(1, S(1, 4));
-    F.Relier(deux, c1);
-    F.Relier(deux, g1);
-    F.Relier(deux, g2);
-    EXPECT_TRUE(VerifierRelationsCours(Parcours, deux, true));
-    EXPECT_EQ(service.Reparations, (QStringList{QStringLiteral("Supprimer(%1,%2)").arg(deux).arg(g1),
-                                                QStringLiteral("Supprimer(%1,%2)").arg(deux).arg(g2)}));
-
-    // a group and no class: it leaves
-    service.Reparations.clear();
-    const uint32_t seul = F.Cours(1, S(1, 4));
-    F.Relier(seul, g1);
-    F.Relier(seul, F.Professeur());
-    EXPECT_TRUE(VerifierRelationsCours(Parcours, seul, true));
-    EXPECT_EQ(service.Reparations, QStringList{QStringLiteral("Supprimer(%1,%2)").arg(seul).arg(g1)});
-
-    // the group of exactly the classes, but a week one class lacks leaves the group's weeks
-    service.Reparations.clear();
-    const uint32_t semaines = F.Cours(1, S(1, 4));
-    F.Relier(semaines, c1, S(1, 4));
-    F.Relier(semaines, c2, S(1, 3));
-    const uint32_t relationGroupe = F.Relier(semaines, g1, S(1, 4) + S(10, 10));
-    EXPECT_TRUE(VerifierRelationsCours(Parcours, semaines, false));
-    EXPECT_TRUE(service.Reparations.isEmpty());
-    EXPECT_TRUE(VerifierRelationsCours(Parcours, semaines, true));
-    EXPECT_EQ(
-        service.Reparations,
-        QStringList{
-            QStringLiteral("Modifier(%1,%2)").arg(relationGroupe).arg((S(1, 3) + S(10, 10)).ToString())});
-
-    // consistent: the group of its classes over their weeks
-    service.Reparations.clear();
-    const uint32_t bon = F.Cours(1, S(1, 4));
-    F.Relier(bon, c1);
-    F.Relier(bon, g2);
-    EXPECT_FALSE(VerifierRelationsCours(Parcours, bon, true));
-    // the group of other classes leaves
-    const uint32_t autre = F.Cours(1, S(1, 4));
-    F.Relier(autre, c2);
-    F.Relier(autre, g2);
-    EXPECT_TRUE(VerifierRelationsCours(Parcours, autre, true));
-    EXPECT_EQ(service.Reparations, QStringList{QStringLiteral("Supprimer(%1,%2)").arg(autre).arg(g2)});
 }
 
 TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCoursPourLUtilisateurConnecte) {

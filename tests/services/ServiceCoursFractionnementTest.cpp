@@ -32,7 +32,7 @@ TEST_F(FractionnementCoursTest, ASimpleCourseSplitOnTwoWeeksBecomesAParentOfTwoC
     cursus->AjouterArticle(rc);
 
     Ref<IServiceFamille> familles;
-    GetServiceFamille(*P.Registre, familles);
+    GetServiceFamille(*P.Liste(), familles);
     uint32_t famille = 0, classement = 0;
     familles->Creer({TypeGenreFamilles::GF_Cours}, u"Rythmes"_qs, famille);
     TypeSousFamille sf;

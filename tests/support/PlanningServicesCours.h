@@ -1,6 +1,6 @@
-// A generated planning in service: its base with transactions (a net base over it) and the
-// server's registry of local services, through which the course service is reached as
-// any caller reaches it. Header only, over orv_services and the planning generator.
+// A base in service: transactions (a net base over it) and the server's registry of local
+// services, through which the course service is reached as any caller reaches it; and a
+// generated planning so served. Header only, over orv_services and the planning generator.
 #pragma once
 
 #include <memory>
@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/MulticastEvent.h"
 #include "model/interfaces/ServiceCours.h"
-#include "placement/model/JournalOperationsCours.h"
 #include "network/tables/NetBaseTrans.h"
+#include "placement/model/JournalOperationsCours.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
@@ -52,29 +53,42 @@ QString MessageRefus(F&& AAppel) {
     return {};
 }
 
-class TPlanningServicesCours {
+// The server's registry of local services over a base, with the net base that carries its
+// transactions; the course service is found in it as any caller finds it. The base must
+// outlive the object.
+class TServicesEnService {
 public:
-    explicit TPlanningServicesCours(const TDescriptionPlanning& ADescription = TDescriptionPlanning::Minuscule())
-        : P(GenererPlanning(ADescription, 0)),
-          NetBase(std::make_unique<TNetBaseTrans>(
-              0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, P.Base.get())) {
-        NetBase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(P.Base.get(), NetBase.get()));
-        Service = GetServiceCours(P.Base.get());
+    explicit TServicesEnService(TBaseXiOV& ABase)
+        : NetBase(std::make_unique<TNetBaseTrans>(
+              0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, &ABase)) {
+        NetBase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(&ABase, NetBase.get()));
+        Service = GetServiceCours(&ABase);
     }
-    ~TPlanningServicesCours() {
+    ~TServicesEnService() {
         Service = nullptr;
         NetBase->SetProxiesLocaux(nullptr);
     }
-    TPlanningServicesCours(const TPlanningServicesCours&) = delete;
-    TPlanningServicesCours& operator=(const TPlanningServicesCours&) = delete;
+    TServicesEnService(const TServicesEnService&) = delete;
+    TServicesEnService& operator=(const TServicesEnService&) = delete;
+
+    TMulticastEventsManager Application;
+    std::unique_ptr<TNetBaseTrans> NetBase;
+    Ref<IServiceCours> Service;
+};
+
+class TPlanningServicesCours {
+public:
+    explicit TPlanningServicesCours(
+        const TDescriptionPlanning& ADescription = TDescriptionPlanning::Minuscule())
+        : P(GenererPlanning(ADescription, 0)), Services(*P.Base) {}
 
     TBaseXiOV& Base() const { return *P.Base; }
     TListeProxiesServicesInvocables* Liste() const { return P.Base->ProxiesServices(); }
 
     TPlanningGenere P;
-    TMulticastEventsManager Application;
-    std::unique_ptr<TNetBaseTrans> NetBase;
-    Ref<IServiceCours> Service;
+    TServicesEnService Services;
+    std::unique_ptr<TNetBaseTrans>& NetBase = Services.NetBase;
+    Ref<IServiceCours>& Service = Services.Service;
 };
 
 }  // namespace orv::test
