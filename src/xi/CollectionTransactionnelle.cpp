@@ -61,6 +61,17 @@ void TJournalRollback::TerminerTrans() {
     FNiveaux.pop_back();
 }
 
+void TJournalRollback::Recycler() {
+    while (FOp) {
+        TypeOpRollback* r = FOp;
+        FOp = r->Next;
+        LibererOp(r);
+    }
+    FNiveaux.clear();
+    // A few small blocks are kept; what a long level took goes back to the heap.
+    if (NbBlocs() > 3) Clear();
+}
+
 void TEnsemble_Transactionnel::AssignSorted(const uint32_t* valeurs, int32_t nombre) {
     Clear();
     for (int32_t i = 0; i < nombre; ++i) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "foundation/runtime/Assertions.h"
@@ -63,6 +64,9 @@ public:
     void CommitNiveau();
     // Closes the innermost level, freeing its full backup when not consumed.
     void TerminerTrans();
+    // After the last level: every record given back, for the journal to serve the next
+    // outermost level without reaching the heap; the blocks of a large one are freed.
+    void Recycler();
 
     uint32_t NbTrans() const { return uint32_t(FNiveaux.size()); }
     uint32_t NbBackups() const { return FNbBackups; }
@@ -83,6 +87,7 @@ public:
     TCollection_Transactionnelle() = default;
     ~TCollection_Transactionnelle() {
         delete FJournal;
+        delete FJournalLibre;
         std::free(FItems);
     }
     TCollection_Transactionnelle(const TCollection_Transactionnelle&) = delete;
@@ -157,15 +162,14 @@ public:
     }
 
     void InitTrans() {
-        if (!FJournal) FJournal = new TJournalRollback;
+        if (!FJournal) FJournal = FJournalLibre ? std::exchange(FJournalLibre, nullptr) : new TJournalRollback;
         FJournal->InitNewTrans();
     }
     // Requires (Commit, Rollback): a level opened by InitTrans.
     void Commit() {
         ORV_REQUIRE(FJournal != nullptr);
         if (FJournal->NbTrans() == 1) {
-            delete FJournal;
-            FJournal = nullptr;
+            Ranger(std::exchange(FJournal, nullptr));
         } else {
             FJournal->CommitNiveau();
         }
@@ -200,7 +204,7 @@ public:
             j->LibererOp(r);
         }
         if (j->NbTrans() == 1) {
-            delete j;
+            Ranger(j);
         } else {
             j->TerminerTrans();
             FJournal = j;
@@ -241,6 +245,12 @@ protected:
                 break;
         }
     }
+    // The journal of a closed outermost level, kept for the next one.
+    void Ranger(TJournalRollback* j) {
+        j->Recycler();
+        delete FJournalLibre;
+        FJournalLibre = j;
+    }
     void Agrandir() { Reallouer(FCapacity == 0 ? 20 : FCapacity + FCapacity / 2 + 1); }
     void Reallouer(int32_t capacite) {
         if (capacite == 0) {
@@ -258,6 +268,7 @@ protected:
     int32_t FCapacity = 0;
     T* FItems = nullptr;
     TJournalRollback* FJournal = nullptr;  // nullptr outside levels
+    TJournalRollback* FJournalLibre = nullptr;  // empty, for the next outermost level
 };
 
 // The two collections of the tables, article numbers and slots, compile once, in

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -476,15 +477,17 @@ void TFournisseurFluxLectureFichiersVerrouilles::RemplirFlux(TMemoryStream& AFlu
     const int64_t debut = AFlux.Position();
     AFlux.SetSize(debut + taille);
     AFlux.SetPosition(debut);
+    // Read straight into the stream's memory, without a copy through a buffer.
     int64_t copie = 0;
-    char tampon[64 * 1024];
-    for (;;) {
-        const int64_t lu = source.Read(tampon, sizeof tampon);
+    while (copie < taille) {
+        const int64_t n = std::min<int64_t>(taille - copie, int64_t(1) << 20);
+        const int64_t lu = source.Read(AFlux.Place(n), n);
         if (lu <= 0) break;
-        AFlux.WriteBuffer(tampon, lu);
+        AFlux.Avancer(lu);
         copie += lu;
     }
-    if (copie != taille) throw EExceptionLectureFichier(Ref<IResultat>());
+    char enTrop;
+    if (copie != taille || source.Read(&enTrop, 1) > 0) throw EExceptionLectureFichier(Ref<IResultat>());
 }
 
 void TFournisseurFluxLectureFluxAgglomere::RemplirFlux(TMemoryStream& AFlux, IFichierNetBase*) {

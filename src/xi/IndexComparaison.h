@@ -594,6 +594,13 @@ protected:
                 return;
             }
         }
+        // An article is placed once: the rank a search just gave it (a listing before its
+        // removal or change) spares the search.
+        if (FDernierRang >= 1 && FDernierRang <= FListeTriee.Count() && FListeTriee[FDernierRang - 1] == n) {
+            FAncien = aPlace;
+            FPlaceAncienne = FDernierRang - 1;
+            return;
+        }
         bool egal;
         const int32_t p = Chercher(stocke, Prefixe(stocke), d0, n, 0, 0, egal);
         if (p < FListeTriee.Count() && FListeTriee[p] == n) {

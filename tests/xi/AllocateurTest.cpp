@@ -200,6 +200,24 @@ TEST(CollectionTransactionnelle, CommitOfTheLastLevelFreesTheJournal) {
     EXPECT_EQ(l.Journal(), nullptr);
     l.Append(3);
     EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{2, 3}));
+
+    // The emptied journal serves the next levels: nothing of an earlier level (records,
+    // backups, a long level's blocks) leaks into a later rollback.
+    for (uint32_t v = 0; v < 100; ++v) {
+        l.InitTrans();
+        for (uint32_t k = 0; k < v; ++k) l.Append(k);
+        l.Delete(0);
+        l.Rollback();
+        ASSERT_EQ(Contenu(l), (std::vector<uint32_t>{2, 3}));
+    }
+    l.InitTrans();
+    l.Insert(0, 5);
+    l.Clear();
+    l.Append(6);
+    EXPECT_EQ(l.Journal()->NbBackups(), 1u);
+    l.Rollback();
+    EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(l.Journal(), nullptr);
 }
 
 TEST(EnsembleTransactionnel, KeepsValuesSortedAndUnique) {
