@@ -11,6 +11,7 @@
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
+#include "server/ServicesAdministrationServeur.h"
 
 namespace orv {
 
@@ -22,12 +23,10 @@ std::function<void(bool)>& Suspension() {
 }
 
 bool SuperviseurConnecte() {
-    const Ref<IGestionUtilisateurConnecte> connecte = GestionUtilisateurConnecte();
-    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-    if (!connecte || !base || connecte->GetIdent() == 0) return false;
-    const uint32_t n = base->Utilisateurs()->NumeroParIdent(connecte->GetIdent());
+    const uint32_t n = NumeroUtilisateurConnecteServeur();
     TypeUtilisateur u;
-    return n != 0 && base->Utilisateurs()->EssayerLireArticle(n, &u) && u.GenreUtilisateur == GU_SuperUtilisateur;
+    return n != 0 && GetBaseXiUtilisateurs()->Utilisateurs()->EssayerLireArticle(n, &u) &&
+           u.GenreUtilisateur == GU_SuperUtilisateur;
 }
 
 void Declarer(const TClasse& AClasse) {

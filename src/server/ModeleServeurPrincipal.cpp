@@ -440,7 +440,10 @@ bool TModeleServeurPrincipal::EnregistrerBase() {
 }
 
 bool TModeleServeurPrincipal::ChargerBase(const QString& AChemin) {
-    return OperationsBase.Ouvrir && OperationsBase.Ouvrir(AChemin);
+    if (!OperationsBase.Ouvrir || !OperationsBase.Ouvrir(AChemin)) return false;
+    // What the end of a base's reading tells the window: the planning can be put in service.
+    if (FEtat != ServeurActif && BaseEstChargee()) ChangerEtat(BaseChargee);
+    return true;
 }
 
 void TModeleServeurPrincipal::ArreterServeurDonnees(uint8_t AMode, bool AForcer) {

@@ -53,12 +53,17 @@ QString PosteClient(const TypeClientIP& AClient) {
     return poste;
 }
 
-bool UtilisateurConnecteAdministrePlanning() {
+uint32_t NumeroUtilisateurConnecteServeur() {
     const Ref<IGestionUtilisateurConnecte> connecte = GestionUtilisateurConnecte();
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-    if (!connecte || !base || connecte->GetIdent() == 0) return false;
-    const uint32_t utilisateur = base->Utilisateurs()->NumeroParIdent(connecte->GetIdent());
-    return base->Affectations()->EstAdministrateur(utilisateur, GetNumeroProfilServeurEnService());
+    if (!connecte || !base || connecte->GetIdent() == 0) return 0;
+    return base->Utilisateurs()->NumeroParIdent(connecte->GetIdent());
+}
+
+bool UtilisateurConnecteAdministrePlanning() {
+    const uint32_t utilisateur = NumeroUtilisateurConnecteServeur();
+    return utilisateur != 0 &&
+           GetBaseXiUtilisateurs()->Affectations()->EstAdministrateur(utilisateur, GetNumeroProfilServeurEnService());
 }
 
 // --- display table

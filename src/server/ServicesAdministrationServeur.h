@@ -163,6 +163,9 @@ private:
     Ref<IServeur> FServeur;
 };
 
+// The number, in the users table, of the connected user of the running request; 0 for
+// nobody (the server's own work) or a user the users base does not hold.
+uint32_t NumeroUtilisateurConnecteServeur();
 // The connected user of the running request administers the planning in service (the
 // supervisor always does; nobody, the guest and unknown users never do).
 bool UtilisateurConnecteAdministrePlanning();
