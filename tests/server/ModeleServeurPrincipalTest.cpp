@@ -357,3 +357,29 @@ TEST(ModeleServeurPrincipal, OrdersThatChangeTheBaseFollowTheExclusiveMode) {
     EXPECT_EQ(AttributsOrdreReseau(requete), cAttributOrdreModification | cAttributOrdreDetenteur);
     EXPECT_EQ(AttributsOrdreReseau(commande), 0u);
 }
+
+TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclaredAgain) {
+    TBancModeleServeur b;
+    b.Demarrer(false, PlanningEssai);
+    ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif));
+    b.Controleur->Fermer(MDA_ArretFonctionServeur);
+    ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
+    EXPECT_TRUE(b.Traces.contains(QStringLiteral("Votre connexion a été interrompue par l'administrateur système.")));
+    // The data server keeps serving; the planning is the one to open again.
+    EXPECT_TRUE(b.Modele->ServeurDonnees().TcpActif());
+    EXPECT_EQ(b.Modele->NomPlanningADemarrer(), PlanningEssai);
+
+    // A suspended search forgets the login: the identification screen answers again.
+    EXPECT_FALSE(b.Modele->LoginDejaSaisi());
+    b.Modele->SaisirIdentification = [](QString& login, QString&) {
+        login = QStringLiteral("SPR");
+        return true;
+    };
+    b.Traces.clear();
+    b.Modele->ArreterOuRelancerConnexionControleur();
+    ASSERT_TRUE(AttendreQue([&] { return b.Modele->Etat() == TEtat::ServeurActif && b.ProfilControleur().EnService; }))
+        << b.Traces.join(u'\n').toStdString();
+    EXPECT_TRUE(b.ProfilControleur().Charge);
+    EXPECT_EQ(b.Ouvertures.size(), 1);  // the base stayed loaded
+    EXPECT_TRUE(b.Modele->NomPlanningADemarrer().isEmpty());
+}
