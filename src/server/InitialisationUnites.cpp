@@ -9,9 +9,9 @@
 #include "network/tcp/CommunicationTcp.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
+#include "server/ServicesAdministrationServeur.h"
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
-#include "server/ServicesAdministrationServeur.h"
 
 namespace orv {
 
@@ -46,12 +46,14 @@ Ref<IResultat> TOrdreMiseContexteTestsUnitaires::Traiter() {
     return {};
 }
 
-void TOrdreMiseContexteTestsUnitaires::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TOrdreMiseContexteTestsUnitaires::EcrireRequete(IFormatter* AFormatter,
+                                                     TypeClasseFormatSerialisation AFormat) {
     TRequeteReseau::EcrireRequete(AFormatter, AFormat);
     AFormatter->WriteBoolean(Suspendre);
 }
 
-void TOrdreMiseContexteTestsUnitaires::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TOrdreMiseContexteTestsUnitaires::LireRequete(IFormatter* AFormatter,
+                                                   TypeClasseFormatSerialisation AFormat) {
     TRequeteReseau::LireRequete(AFormatter, AFormat);
     AFormatter->ReadBoolean(Suspendre);
 }
@@ -62,7 +64,8 @@ void VerifierTraductionsAuDemarrage() {
 }
 
 void InitialiserUnitesServeur() {
-    using initialisation_unites::Declarer;
+    // The declarations that also register serialisers and aliases, each once per process;
+    // then every class of the list, which finds an entry already made.
     DeclarerClassesInvocation();
     TCommandeRecupererBaseUtilisateurs::Declarer();
     TOrdreDeclencherException::Declarer();
@@ -71,29 +74,34 @@ void InitialiserUnitesServeur() {
     DeclarerOrdresAutoTest();
     DeclarerCommandesTransfertFlux();
     DeclarerInfosFluxNetBase();
-    for (const TClasse* c : ClassesResultatBaseDeclarees()) Declarer(*c);
-    for (const TClasse* c : ClassesRefusPlanningDeclarees()) Declarer(*c);
-    Declarer(TOrdreMiseContexteTestsUnitaires::ClassType());
+    for (const TClasse* c : ClassesDeclareesServeur()) initialisation_unites::Declarer(*c);
 }
 
-const QStringList& ClassesDeclareesServeur() {
-    static const QStringList noms = [] {
-        QStringList r{QStringLiteral("TOrdreInvocationService"), QStringLiteral("TOrdreIdentifiantConnexion"),
-                      QStringLiteral("TProxyAutoServiceInvocable"),
-                      QStringLiteral("TCommandeRecupererBaseUtilisateurs"),
-                      QStringLiteral("TOrdreDeclencherException"), QStringLiteral("TOrdreModificationUtilisateur"),
-                      QStringLiteral("TOrdreModificationGroupeUtilisateurs"),
-                      QStringLiteral("TOrdreModificationAffectationUtilisateur"),
-                      QStringLiteral("TOrdreModificationProfilServeur"), QStringLiteral("TDemanderModeExclusif"),
-                      QStringLiteral("TLibererModeExclusif"), QStringLiteral("TNotifierChangementModeExclusif"),
-                      QStringLiteral("TNotifierChangementVerrouModeExclusif"), QStringLiteral("TPremierOrdre"),
-                      QStringLiteral("TDeuxiemeOrdre"), QStringLiteral("TTroisiemeOrdre"),
-                      QStringLiteral("TOrdreMiseContexteTestsUnitaires")};
-        for (const TClasse* c : ClassesResultatBaseDeclarees()) r << c->NomClasse();
-        for (const TClasse* c : ClassesRefusPlanningDeclarees()) r << c->NomClasse();
+const std::vector<const TClasse*>& ClassesDeclareesServeur() {
+    static const std::vector<const TClasse*> classes = [] {
+        std::vector<const TClasse*> r{&TOrdreInvocationService::ClassType(),
+                                      &TOrdreIdentifiantConnexion::ClassType(),
+                                      &TProxyAutoServiceInvocable::ClassType(),
+                                      &TCommandeRecupererBaseUtilisateurs::ClassType(),
+                                      &TOrdreDeclencherException::ClassType(),
+                                      &TOrdreModificationUtilisateur::ClassType(),
+                                      &TOrdreModificationGroupeUtilisateurs::ClassType(),
+                                      &TOrdreModificationAffectationUtilisateur::ClassType(),
+                                      &TOrdreModificationProfilServeur::ClassType(),
+                                      &TCommandeSignalerDechargementBase::ClassType(),
+                                      &TDemanderModeExclusif::ClassType(),
+                                      &TLibererModeExclusif::ClassType(),
+                                      &TNotifierChangementModeExclusif::ClassType(),
+                                      &TNotifierChangementVerrouModeExclusif::ClassType(),
+                                      &TPremierOrdre::ClassType(),
+                                      &TDeuxiemeOrdre::ClassType(),
+                                      &TTroisiemeOrdre::ClassType(),
+                                      &TOrdreMiseContexteTestsUnitaires::ClassType()};
+        for (const TClasse* c : ClassesResultatBaseDeclarees()) r.push_back(c);
+        for (const TClasse* c : ClassesRefusPlanningDeclarees()) r.push_back(c);
         return r;
     }();
-    return noms;
+    return classes;
 }
 
 }  // namespace orv

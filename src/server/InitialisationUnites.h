@@ -3,8 +3,8 @@
 // class name, and the order that brackets a peer's unit tests.
 #pragma once
 
-#include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "network/services/InvocationServices.h"
 
@@ -43,6 +43,6 @@ void VerifierTraductionsAuDemarrage();
 // Declares every class of the list below; each runs once, a second call finds them.
 void InitialiserUnitesServeur();
 // The classes InitialiserUnitesServeur makes buildable by name.
-const QStringList& ClassesDeclareesServeur();
+const std::vector<const TClasse*>& ClassesDeclareesServeur();
 
 }  // namespace orv

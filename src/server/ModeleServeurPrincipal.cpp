@@ -26,16 +26,26 @@ namespace orv {
 namespace modele_serveur_principal {
 
 constexpr const char16_t* NomsEtats[] = {
-    u"SuspendreRecherche",       u"RechercheSuspendue",
-    u"DeconnecteDuControleur",   u"EnRechercheDuControleur",
-    u"ControleurTrouve",         u"EnCoursDeConnexion",
-    u"ConnecteAuControleur",     u"ConnexionPrete",
-    u"EnCoursDeSaisieDuLogin",   u"LoginSaisi",
-    u"EnCoursDeLogin",           u"Logue",
-    u"EnCoursDeSelectionDePlanning", u"PlanningSelectionne",
-    u"EnCoursDeChargementBase",  u"BaseChargee",
-    u"ServeurInactif",           u"ServeurAActiver",
-    u"EnCoursDActivation",       u"EnCoursDeReactivation",
+    u"SuspendreRecherche",
+    u"RechercheSuspendue",
+    u"DeconnecteDuControleur",
+    u"EnRechercheDuControleur",
+    u"ControleurTrouve",
+    u"EnCoursDeConnexion",
+    u"ConnecteAuControleur",
+    u"ConnexionPrete",
+    u"EnCoursDeSaisieDuLogin",
+    u"LoginSaisi",
+    u"EnCoursDeLogin",
+    u"Logue",
+    u"EnCoursDeSelectionDePlanning",
+    u"PlanningSelectionne",
+    u"EnCoursDeChargementBase",
+    u"BaseChargee",
+    u"ServeurInactif",
+    u"ServeurAActiver",
+    u"EnCoursDActivation",
+    u"EnCoursDeReactivation",
     u"ServeurActif",
 };
 
@@ -74,18 +84,23 @@ using modele_serveur_principal::NomApplication;
 
 bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADetenteur) {
     if (!(AAttributs & cAttributOrdreModification) || !AModeExclusif) return true;
-    return ADetenteur ? (AAttributs & cAttributOrdreDetenteur) != 0 : (AAttributs & cAttributOrdreAutresClients) != 0;
+    return ADetenteur ? (AAttributs & cAttributOrdreDetenteur) != 0
+                      : (AAttributs & cAttributOrdreAutresClients) != 0;
 }
 
 uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre) {
-    return dynamic_cast<const TRequeteReseau*>(&AOrdre) ? cAttributOrdreModification | cAttributOrdreDetenteur : 0;
+    return dynamic_cast<const TRequeteReseau*>(&AOrdre) ? cAttributOrdreModification | cAttributOrdreDetenteur
+                                                        : 0;
 }
 
 TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvenements,
                                                  const TParametresLienControleur& AParametres,
                                                  const QString& AParametre1, bool AModeService,
                                                  std::function<void(const QString&)> ASurTrace)
-    : SurTrace(std::move(ASurTrace)), FEvenements(AEvenements), FParametres(AParametres), FModeService(AModeService) {
+    : SurTrace(std::move(ASurTrace)),
+      FEvenements(AEvenements),
+      FParametres(AParametres),
+      FModeService(AModeService) {
     FLien = std::make_unique<TKxClient>(nullptr, &FEvenements);
     FServeurDonnees = std::make_unique<TKxServeurDonnees>();
     FLien->ConfigurerLienControleur();
@@ -153,8 +168,8 @@ void TModeleServeurPrincipal::Installer() {
     if (gestionnaire) gestionnaire->Ajouter({1}, FInterlocuteurs[0].get());
     const int32_t numeros[] = {2, cInterlocuteurBaseUtilisateurs, 4};
     for (size_t i = 0; i < 3; ++i) {
-        FInterlocuteurs[i + 1] = CreerInterlocuteurServeur(numeros[i], {Ref<ICommuniquantReseau>(FLien.get())},
-                                                           &FEvenements, 0);
+        FInterlocuteurs[i + 1] =
+            CreerInterlocuteurServeur(numeros[i], {Ref<ICommuniquantReseau>(FLien.get())}, &FEvenements, 0);
         if (const Ref<IInterlocuteurComplet> c = Supports<IInterlocuteurComplet>(FInterlocuteurs[i + 1]))
             c->SetComportementDefaut(TComportementAsynchrone::Classe());
         if (gestionnaire) gestionnaire->Ajouter({numeros[i]}, FInterlocuteurs[i + 1].get());
@@ -182,7 +197,8 @@ int TModeleServeurPrincipal::Message(const QString& ATitre, const QString& AText
 void TModeleServeurPrincipal::MessageTemporise(const QString& ATitre, const QString& ATexte, int) {
     Tracer(ATitre.isEmpty() ? ATexte : ATitre + QStringLiteral(" : ") + ATexte);
     if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
-        journaux->AjouterEvenement(QStringLiteral("Application"), LoadResString(PrioriteWarning), ATexte, ATitre, 0);
+        journaux->AjouterEvenement(QStringLiteral("Application"), LoadResString(PrioriteWarning), ATexte,
+                                   ATitre, 0);
 }
 
 // --- the sequence
@@ -298,7 +314,8 @@ void TModeleServeurPrincipal::Etape() {
                     ChangerEtat(PlanningSelectionne);
                     ChargerPlanning(base->ProfilsServeur()->IdentParNumero(n), false);
                 } else {
-                    Message(QString(), Format(LoadResString(ModeleServeurPrincipal_RS_PlanningIntrouvable), {nom}),
+                    Message(QString(),
+                            Format(LoadResString(ModeleServeurPrincipal_RS_PlanningIntrouvable), {nom}),
                             MS_Erreur, MS_BoutonsOK);
                     FermerPlanning();
                 }
@@ -371,7 +388,8 @@ uint32_t TModeleServeurPrincipal::NumeroProfil(uint32_t AIdent) const {
 }
 
 bool TModeleServeurPrincipal::ProfilSurCePoste(const TypeProfilServeur& AProfil) const {
-    return AProfil.PosteHote.isEmpty() || AProfil.PosteHote.compare(NomMachineLocale(), Qt::CaseInsensitive) == 0;
+    return AProfil.PosteHote.isEmpty() ||
+           AProfil.PosteHote.compare(NomMachineLocale(), Qt::CaseInsensitive) == 0;
 }
 
 bool TModeleServeurPrincipal::RelierServicesBaseUtilisateurs() {
@@ -398,7 +416,8 @@ int32_t TModeleServeurPrincipal::IdentConnexionControleur() {
     }
 }
 
-bool TModeleServeurPrincipal::ModifierPlanningCharge(uint32_t AIdent, bool ACharge, const QString& ANomPosteHote) {
+bool TModeleServeurPrincipal::ModifierPlanningCharge(uint32_t AIdent, bool ACharge,
+                                                     const QString& ANomPosteHote) {
     const int32_t connexion = IdentConnexionControleur();
     return RelierServicesBaseUtilisateurs() &&
            TraitementModifierPlanningCharge(NumeroProfil(AIdent), connexion, ACharge, ANomPosteHote);
@@ -455,8 +474,8 @@ bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBas
     if (AIdent == 0) return false;
     TypeProfilServeur profil;
     if (!LireProfil(AIdent, profil)) {
-        MessageTemporise(QString(),
-                         Format(LoadResString(ModeleServeurPrincipal_RS_PlanningIntrouvable), {FNomPlanningADemarrer}));
+        MessageTemporise(QString(), Format(LoadResString(ModeleServeurPrincipal_RS_PlanningIntrouvable),
+                                           {FNomPlanningADemarrer}));
         if (FIdentProfilServeurEnService != 0) {
             ArreterServeurDonnees(0, true);
             FIdentProfilServeurEnService = 0;
@@ -497,8 +516,8 @@ bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBas
         }
     }
     if (!resultat && !FNomPlanningADemarrer.isEmpty())
-        MessageTemporise(QString(),
-                         Format(LoadResString(ModeleServeurPrincipal_RS_PlanningImpossible), {FNomPlanningADemarrer}));
+        MessageTemporise(QString(), Format(LoadResString(ModeleServeurPrincipal_RS_PlanningImpossible),
+                                           {FNomPlanningADemarrer}));
     return resultat;
 }
 
@@ -538,9 +557,10 @@ bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateur
             TypeGroupeUtilisateurs groupe;
             const uint32_t profil = NumeroProfil(AIdentPlanning);
             try {
-                resultat = profil != 0 &&
-                           base->Affectations()->LireGroupeUtilisateur(FUtilisateurCourant, profil, groupe) != 0 &&
-                           groupe.Autorisations == GA_Admin;
+                resultat =
+                    profil != 0 &&
+                    base->Affectations()->LireGroupeUtilisateur(FUtilisateurCourant, profil, groupe) != 0 &&
+                    groupe.Autorisations == GA_Admin;
             } catch (const std::exception&) {
                 resultat = false;
             }
@@ -569,7 +589,9 @@ void TModeleServeurPrincipal::Brancher() {
     // Lost by the peer or closed here (a refused version): the same reaction, once.
     l.SurDeconnexionServeur = [this](TKxClientServeur&, int32_t) { DeconnexionControleur(); };
     l.SurDesactivationTcp = [this](TKxClientServeur&) { DeconnexionControleur(); };
-    l.OnVerifierVersionServeur = [this](TKxClient&, const TypeVersion& v) { return VerifierVersionControleur(v); };
+    l.OnVerifierVersionServeur = [this](TKxClient&, const TypeVersion& v) {
+        return VerifierVersionControleur(v);
+    };
     l.SurReceptionHostServeur = [this](TKxClient&, int32_t n, const TypeEnvoiHostServeur& h) {
         return ReceptionHost(n, h);
     };
@@ -592,7 +614,8 @@ void TModeleServeurPrincipal::Brancher() {
     auto hote = [remplir](TCommunicationIp& c, int32_t n, TypeEnvoiHostClient& host) {
         if (remplir) remplir(c, n, host);
         TypeVersion v = modele_serveur_principal::VersionHost();
-        v.NomApplication = host.Version.VersTypeVersion().NomApplication;  // the application's, when it has one
+        v.NomApplication =
+            host.Version.VersTypeVersion().NomApplication;  // the application's, when it has one
         host.Version = TypeNetVersion(v);
     };
     l.CommunicationTcp()->OnRemplirHostClient = hote;
@@ -668,7 +691,8 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
             Message(LoadResString(ModeleServeurPrincipal_RS_EchecIdentification),
                     LoadResString(ModeleServeurPrincipal_RS_CausesEchec), MS_Erreur, MS_BoutonsOK);
             if (FModeService)
-                Message(QString(), LoadResString(ModeleServeurPrincipal_RS_EchecService), MS_Erreur, MS_BoutonsOK);
+                Message(QString(), LoadResString(ModeleServeurPrincipal_RS_EchecService), MS_Erreur,
+                        MS_BoutonsOK);
             ChangerEtat(ConnexionPrete);
             break;
         default:
@@ -685,7 +709,8 @@ void TModeleServeurPrincipal::DeconnexionControleur() {
     FUtilisateurCourant = 0;
     if (TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs()) TSetupBaseXi::SetProxiesServices(*base, nullptr);
     TypeProfilServeur p;
-    if (FIdentProfilServeurEnService && LireProfil(FIdentProfilServeurEnService, p)) FNomPlanningADemarrer = p.Nom;
+    if (FIdentProfilServeurEnService && LireProfil(FIdentProfilServeurEnService, p))
+        FNomPlanningADemarrer = p.Nom;
     // The data server keeps serving.
     ChangerEtat(FParametres.RechercheUdp ? DeconnecteDuControleur : SuspendreRecherche);
 }
@@ -756,11 +781,13 @@ void TModeleServeurPrincipal::ErreurSocket(int AGenre, int& ACode) {
 
 bool TModeleServeurPrincipal::RequeteActivationServeur() {
     if (!BaseEstChargee()) {
-        Message(QString(), LoadResString(ModeleServeurPrincipal_RS_ChargerBaseAvant), MS_Erreur, MS_BoutonsOK);
+        Message(QString(), LoadResString(ModeleServeurPrincipal_RS_ChargerBaseAvant), MS_Erreur,
+                MS_BoutonsOK);
         return false;
     }
     if (BaseEstModifiee()) {
-        Message(QString(), LoadResString(ModeleServeurPrincipal_RS_EnregistrerBaseAvant), MS_Erreur, MS_BoutonsOK);
+        Message(QString(), LoadResString(ModeleServeurPrincipal_RS_EnregistrerBaseAvant), MS_Erreur,
+                MS_BoutonsOK);
         return false;
     }
     if (!FModeService) DemandeInteractive = true;
@@ -786,8 +813,8 @@ bool TModeleServeurPrincipal::RequeteDesactivationServeur() {
             QStringLiteral("\r\n") + LoadResString(ModeleServeurPrincipal_RS_ConfirmerArret);
         TypeProfilServeur p;
         LireProfil(FIdentProfilServeurEnService, p);
-        if (Message(Format(LoadResString(ModeleServeurPrincipal_RS_ArretPlanning), {p.Nom}), texte, MS_Question,
-                    MS_BoutonsOuiNon) != MS_ReponseOui)
+        if (Message(Format(LoadResString(ModeleServeurPrincipal_RS_ArretPlanning), {p.Nom}), texte,
+                    MS_Question, MS_BoutonsOuiNon) != MS_ReponseOui)
             return false;
     }
     DemandeInteractive = true;

@@ -32,7 +32,8 @@ struct TypeProfilServeur;
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChangementEtat, u"Changement d'état %s -> %s");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_LoginSaisi, u"Login saisi : \"%s\"");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_NomApplication, u"Serveur Orvelane");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_VerifierParametres, u"Veuillez vérifier vos paramètres de connexion.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_VerifierParametres,
+                   u"Veuillez vérifier vos paramètres de connexion.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConnexionInterdite, u"Vous ne pouvez pas vous connecter à %s");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_VersionsIncompatibles,
                    u"Les versions de %s et %s sont incompatibles : veuillez vérifier vos installations.");
@@ -40,30 +41,39 @@ ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConnexionImpossible, u"Connexion im
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SuperviseurDejaConnecte,
                    u"Le superviseur est déjà connecté sur un autre poste.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_EchecIdentification, u"Échec lors de l'identification");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_CausesEchec,
-                   u"Causes possibles : \r\n- code invalide\r\n- mot de passe incorrect\r\n- autorisations insuffisantes");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_EchecService,
-                   u"Le Login ou le mot de passe enregistrés pour ce service sont erronés. Après login veuillez "
-                   u"réenregistrer le Service !");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PlanningIntrouvable, u"Impossible de trouver le planning \"%s\" !");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PlanningImpossible, u"Impossible de charger le planning \"%s\" !");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PlanningOuvertInconnu,
-                   u"Le planning actuellement ouvert est inconnu. Serveur Orvelane va arrêter la mise en service "
-                   u"de la base et proposer le chargement d'un autre planning.");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChargementBaseImpossible, u"Chargement impossible de la base %s");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_CausesEchec,
+    u"Causes possibles : \r\n- code invalide\r\n- mot de passe incorrect\r\n- autorisations insuffisantes");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_EchecService,
+    u"Le Login ou le mot de passe enregistrés pour ce service sont erronés. Après login veuillez "
+    u"réenregistrer le Service !");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PlanningIntrouvable,
+                   u"Impossible de trouver le planning \"%s\" !");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PlanningImpossible,
+                   u"Impossible de charger le planning \"%s\" !");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_PlanningOuvertInconnu,
+    u"Le planning actuellement ouvert est inconnu. Serveur Orvelane va arrêter la mise en service "
+    u"de la base et proposer le chargement d'un autre planning.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChargementBaseImpossible,
+                   u"Chargement impossible de la base %s");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AssociationPerdue,
                    u"L'association de cette base au planning %s sera définitivement perdue si vous ouvrez le "
                    u"planning.\r\nConfirmez-vous cette ouverture ?\r\n\r\n");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_FichiersInaccessibles, u"Les fichiers de la base sont inaccessibles !");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_FichiersInaccessibles,
+                   u"Les fichiers de la base sont inaccessibles !");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChargerBaseAvant,
                    u"Vous devez charger une base avant d'activer le planning.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_EnregistrerBaseAvant,
                    u"Vous devez enregistrer la base avant de la mettre en service.");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_UsageExclusif,
-                   u"Un utilisateur est en mode \"Usage exclusif\". Il est impossible d'arrêter la mise en service.");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_UsageExclusif,
+    u"Un utilisateur est en mode \"Usage exclusif\". Il est impossible d'arrêter la mise en service.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_UnUtilisateur, u"Un utilisateur est connecté au planning");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_NUtilisateurs, u"%d utilisateurs sont connectés au planning");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConfirmerArret, u"Confirmez-vous l'arrêt de la mise en service ?");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConfirmerArret,
+                   u"Confirmez-vous l'arrêt de la mise en service ?");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ArretPlanning, u"Arrêt du planning %s");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_DroitsInsuffisants, u"Vos droits sont insuffisants.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AccesImpossible, u"Accès impossible !");
@@ -73,21 +83,24 @@ ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AdresseInterdite,
                    u"La connexion au Contrôleur n'est pas autorisée à partir de ce poste. Son adresse IP est "
                    u"interdite.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AccesInterdit, u"Accès au Contrôleur interdit !");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AccesSuspenduTexte,
-                   u"Vous avez dépassé le nombre de mauvaises identifications autorisées. Votre accès au "
-                   u"Contrôleur est momentanément suspendu.\r\nVeuillez patienter avant de vous reconnecter.");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_AccesSuspenduTexte,
+    u"Vous avez dépassé le nombre de mauvaises identifications autorisées. Votre accès au "
+    u"Contrôleur est momentanément suspendu.\r\nVeuillez patienter avant de vous reconnecter.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AccesSuspendu, u"Accès au Contrôleur suspendu !");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_NonAutoriseMachine,
                    u"Vous n'êtes pas autorisé à lancer %s depuis cette machine.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConnexionInterrompue, u"Connexion interrompue");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ServeurInaccessible,
-                   u"Le serveur n'est plus accessible (erreur n° %d).\r\nVérifiez :\r\n- le fonctionnement du "
-                   u"réseau\r\n- le fonctionnement du serveur");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_ServeurInaccessible,
+    u"Le serveur n'est plus accessible (erreur n° %d).\r\nVérifiez :\r\n- le fonctionnement du "
+    u"réseau\r\n- le fonctionnement du serveur");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ServeurIntrouvable,
                    u"Le serveur est introuvable (erreur n° %d).\r\nVérifiez :\r\n- les paramètres de "
                    u"connexion\r\n- l'état du serveur\r\n- la configuration du  réseau");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AdresseInconnue,
-                   u"Adresse de connexion inconnue (erreur n° %d).\r\nVérifiez :\r\n- les paramètres saisis.");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_AdresseInconnue,
+    u"Adresse de connexion inconnue (erreur n° %d).\r\nVérifiez :\r\n- les paramètres saisis.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ErreurReseau, u"Erreur réseau");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ControleurAutreQue,
                    u"Identifiants réservés au contrôleur %s : rien n'est envoyé à %s");
@@ -104,8 +117,8 @@ struct TParametresLienControleur {
 // it cannot. Unset ones answer from the process-wide list of bases (base 0).
 struct TOperationsBaseServeur {
     std::function<bool(const QString& AChemin)> Ouvrir;  // closes the current base first
-    std::function<bool()> Chargee;                      // assigned and loaded
-    std::function<bool()> Modifiee;                     // holds unsaved changes
+    std::function<bool()> Chargee;                       // assigned and loaded
+    std::function<bool()> Modifiee;                      // holds unsaved changes
     std::function<bool()> Enregistrer;
     std::function<void()> Fermer;
     std::function<bool()> FichiersAccessibles;  // the base files can be locked
@@ -151,9 +164,9 @@ public:
     // AParametre1: command-line parameter 1, the planning to open once logged in
     // ("DllConvBase" opens none). ASurTrace becomes SurTrace before the first state is
     // traced. The sequence starts at the first idle call.
-    TModeleServeurPrincipal(TMulticastEventsManager& AEvenements, const TParametresLienControleur& AParametres,
-                            const QString& AParametre1 = {}, bool AModeService = false,
-                            std::function<void(const QString&)> ASurTrace = {});
+    TModeleServeurPrincipal(TMulticastEventsManager& AEvenements,
+                            const TParametresLienControleur& AParametres, const QString& AParametre1 = {},
+                            bool AModeService = false, std::function<void(const QString&)> ASurTrace = {});
     ~TModeleServeurPrincipal();
     TModeleServeurPrincipal(const TModeleServeurPrincipal&) = delete;
     TModeleServeurPrincipal& operator=(const TModeleServeurPrincipal&) = delete;
@@ -194,8 +207,8 @@ public:
     // True only for an authenticated current user with the right: the super user when
     // ASuperUtilisateurSeul, else an administrator of that planning (AIdentPlanning ≠ 0),
     // else a potential administrator.
-    bool VerifierLoginAdministrateur(bool ASuperUtilisateurSeul, uint32_t AIdentPlanning, bool ASansRafraichir,
-                                     bool ARafraichir);
+    bool VerifierLoginAdministrateur(bool ASuperUtilisateurSeul, uint32_t AIdentPlanning,
+                                     bool ASansRafraichir, bool ARafraichir);
     bool DemandeInteractive = false;
 
     // --- parts

@@ -62,8 +62,8 @@ uint32_t NumeroUtilisateurConnecteServeur() {
 
 bool UtilisateurConnecteAdministrePlanning() {
     const uint32_t utilisateur = NumeroUtilisateurConnecteServeur();
-    return utilisateur != 0 &&
-           GetBaseXiUtilisateurs()->Affectations()->EstAdministrateur(utilisateur, GetNumeroProfilServeurEnService());
+    return utilisateur != 0 && GetBaseXiUtilisateurs()->Affectations()->EstAdministrateur(
+                                   utilisateur, GetNumeroProfilServeurEnService());
 }
 
 // --- display table
@@ -97,8 +97,8 @@ void TActionUtilisateursConnectesServeur::Abonnements(bool AAbonner) {
     const TypeCallbackNotification rappel(this, &TActionUtilisateursConnectesServeur::Rafraichir);
     for (TypeEvenementClientServeur e : {ECS_OnChangementClientsPresents, ECS_OnChangementClientsConnectes}) {
         const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(e);
-        FServeur->Publisher().AbonnerOuDesabonner(AAbonner, TypeEvenement(sujet.constData(), size_t(sujet.size())),
-                                                  rappel);
+        FServeur->Publisher().AbonnerOuDesabonner(
+            AAbonner, TypeEvenement(sujet.constData(), size_t(sujet.size())), rappel);
     }
 }
 

@@ -26,25 +26,26 @@ struct TypeAffUtilisateurConnecte {
     uint32_t IdentConnexionParent = 0;  // = IdentConnexion for a primary connection
     bool Affiche = false;
     bool Deploye = false;
-    uint8_t Protocole = 0;          // a TypeDefinitionProtocole
-    uint8_t GenreClient = 0;        // a TypeGenreProcess
-    uint8_t Statut = 0;             // a TypeStatutConnection
-    QString Poste;                  // "host : port", the address and port, or cut before ":" when relayed
+    uint8_t Protocole = 0;    // a TypeDefinitionProtocole
+    uint8_t GenreClient = 0;  // a TypeGenreProcess
+    uint8_t Statut = 0;       // a TypeStatutConnection
+    QString Poste;            // "host : port", the address and port, or cut before ":" when relayed
     QString StrIdentite;
     QString StrBase;
     uint8_t GenreBaseDemandee = 0;  // a TypeGenreBaseDemandee
     uint8_t GenreUtilisateur = 0;
     TDateTime HeureConnexion = 0;
-    int32_t TailleRecu = 0;         // bytes of the file being sent, received so far
-    int32_t TailleTotale = 0;       // bytes of that file
+    int32_t TailleRecu = 0;    // bytes of the file being sent, received so far
+    int32_t TailleTotale = 0;  // bytes of that file
     bool ModeExclusif = false;
     bool ModeExclusifVerrouille = false;
 };
 ORV_RECORD(TypeAffUtilisateurConnecte, ORV_CHAMP(IdentConnexion), ORV_CHAMP(IdentConnexionParent),
-           ORV_CHAMP(Affiche), ORV_CHAMP(Deploye), ORV_CHAMP(Protocole), ORV_CHAMP(GenreClient), ORV_CHAMP(Statut),
-           ORV_CHAMP(Poste), ORV_CHAMP(StrIdentite), ORV_CHAMP(StrBase), ORV_CHAMP(GenreBaseDemandee),
-           ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(HeureConnexion), ORV_CHAMP(TailleRecu),
-           ORV_CHAMP(TailleTotale), ORV_CHAMP(ModeExclusif), ORV_CHAMP(ModeExclusifVerrouille));
+           ORV_CHAMP(Affiche), ORV_CHAMP(Deploye), ORV_CHAMP(Protocole), ORV_CHAMP(GenreClient),
+           ORV_CHAMP(Statut), ORV_CHAMP(Poste), ORV_CHAMP(StrIdentite), ORV_CHAMP(StrBase),
+           ORV_CHAMP(GenreBaseDemandee), ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(HeureConnexion),
+           ORV_CHAMP(TailleRecu), ORV_CHAMP(TailleTotale), ORV_CHAMP(ModeExclusif),
+           ORV_CHAMP(ModeExclusifVerrouille));
 
 using TAffUtilisateurConnecteDynArray = std::vector<TypeAffUtilisateurConnecte>;
 
@@ -131,7 +132,8 @@ public:
 struct IServiceInfosServeur : virtual IInterface {
     ORV_INTERFACE_ID("{515466C2-8F10-4456-A893-DC85B95C1558}");
     // Both refuse a caller who is not an administrator of the planning in service.
-    virtual void GetInfosClientsConnectes(bool& AServeurModeExclusif, TAffUtilisateurConnecteDynArray& ATableau) = 0;
+    virtual void GetInfosClientsConnectes(bool& AServeurModeExclusif,
+                                          TAffUtilisateurConnecteDynArray& ATableau) = 0;
     // AMode: a TypeModeDeconnexionApplicatif, the reason the client is told.
     virtual void DeconnecterClientConnecte(uint32_t AIdentConnexion, uint8_t AMode) = 0;
     virtual void NombreClientsConnectes(uint32_t& ANbClientDirects, uint32_t& ANbClientViaRelais,
@@ -143,8 +145,8 @@ struct IServiceInfosServeur : virtual IInterface {
 ORV_INTERFACE(IServiceInfosServeur, nullptr,
               ORV_METHODE(GetInfosClientsConnectes, "out AServeurModeExclusif", "out ATableau"),
               ORV_METHODE(DeconnecterClientConnecte, "AIdentConnexion", "AMode"),
-              ORV_METHODE(NombreClientsConnectes, "out ANbClientDirects", "out ANbClientViaRelais", "out ANbRelais",
-                          "out ADemandeurViaRelais", "AIdentConnexionDemandeur"),
+              ORV_METHODE(NombreClientsConnectes, "out ANbClientDirects", "out ANbClientViaRelais",
+                          "out ANbRelais", "out ADemandeurViaRelais", "AIdentConnexionDemandeur"),
               ORV_METHODE(GetModeExclusifServeur, "out AServeurModeExclusif"));
 
 class TServiceInfosServeur : public TServiceInvocable, public virtual IServiceInfosServeur {
@@ -153,7 +155,8 @@ public:
     TServiceInfosServeur(TListeProxiesServicesInvocables* AListe, Ref<IServeur> AServeur);
     void DeclarerProxies() override;
 
-    void GetInfosClientsConnectes(bool& AServeurModeExclusif, TAffUtilisateurConnecteDynArray& ATableau) override;
+    void GetInfosClientsConnectes(bool& AServeurModeExclusif,
+                                  TAffUtilisateurConnecteDynArray& ATableau) override;
     void DeconnecterClientConnecte(uint32_t AIdentConnexion, uint8_t AMode) override;
     void NombreClientsConnectes(uint32_t& ANbClientDirects, uint32_t& ANbClientViaRelais, uint32_t& ANbRelais,
                                 bool& ADemandeurViaRelais, uint32_t AIdentConnexionDemandeur) override;

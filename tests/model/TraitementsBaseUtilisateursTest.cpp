@@ -17,7 +17,8 @@ struct TraitementsBaseUtilisateursEssai {
         GroupeA = Base.Groupe(QStringLiteral("A"), GA_Modif);
         GroupeB = Base.Groupe(QStringLiteral("B"), GA_Consult);
         Base.Enregistrer(Profil);
-        Affectations = Ref<TServiceAffectationUtilisateurFactice>(Creer<TServiceAffectationUtilisateurFactice>());
+        Affectations =
+            Ref<TServiceAffectationUtilisateurFactice>(Creer<TServiceAffectationUtilisateurFactice>());
         Profils = Ref<TServiceProfilServeurFactice>(Creer<TServiceProfilServeurFactice>());
         Profils->ProchainNumero = 7;
         OffrirService<IServiceAffectationUtilisateur>(Base.Proxies, Affectations.get());
@@ -65,7 +66,8 @@ TEST(TraitementsBaseUtilisateurs, AssigningAGroupCreatesChangesOrLeavesTheAssign
     EXPECT_TRUE(TraitementAffecterGroupe(e.Utilisateur, e.GroupeA, e.Profil));
     EXPECT_TRUE(e.Affectations->Journal.isEmpty());
     EXPECT_TRUE(TraitementAffecterGroupe(e.Utilisateur, e.GroupeB, e.Profil));
-    EXPECT_EQ(e.Affectations->Journal, QStringList{QStringLiteral("ModifierGroupe(%1,%2)").arg(n).arg(e.GroupeB)});
+    EXPECT_EQ(e.Affectations->Journal,
+              QStringList{QStringLiteral("ModifierGroupe(%1,%2)").arg(n).arg(e.GroupeB)});
 }
 
 TEST(TraitementsBaseUtilisateurs, RefusalsMissingServicesAndNoConnectionAnswerFalse) {

@@ -16,8 +16,9 @@ using namespace orv::test;
 TEST(InitialisationUnites, EveryDeclaredClassIsBuiltByItsName) {
     InitialiserUnitesServeur();
     InitialiserUnitesServeur();  // a second time finds the same entries
-    ASSERT_FALSE(ClassesDeclareesServeur().isEmpty());
-    for (const QString& nom : ClassesDeclareesServeur()) {
+    ASSERT_FALSE(ClassesDeclareesServeur().empty());
+    for (const TClasse* classe : ClassesDeclareesServeur()) {
+        const QString nom = classe->NomClasse();
         SCOPED_TRACE(nom.toStdString());
         const Ref<IMetaInfoClasse> m = Supports<IMetaInfoClasse>(TSingletonMetaInfo::GetMetaInfoParNom(nom));
         ASSERT_TRUE(m);
@@ -58,8 +59,8 @@ TEST(InitialisationUnites, OnlyTheSupervisorSuspendsTheFollowingOfBases) {
     // The Boolean travels after the common part.
     InitialiserUnitesServeur();
     const QByteArray octets = EcrireRequeteOrdre(ordre);
-    Possede<TOrdreReseau> lu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()),
-                                                uint32_t(octets.size()));
+    Possede<TOrdreReseau> lu =
+        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()), uint32_t(octets.size()));
     auto* relu = dynamic_cast<TOrdreMiseContexteTestsUnitaires*>(lu.get());
     ASSERT_TRUE(relu);
     EXPECT_TRUE(relu->Suspendre);

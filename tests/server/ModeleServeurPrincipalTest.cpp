@@ -72,7 +72,8 @@ public:
                                                            [this](const QString& l) { Traces << l; });
         Modele->ServeurDonnees().CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
         Modele->LienControleur().CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");
-        Modele->LienControleur().CommunicationUdpClient().AdresseDiffusion = QStringLiteral("127.255.255.255");
+        Modele->LienControleur().CommunicationUdpClient().AdresseDiffusion =
+            QStringLiteral("127.255.255.255");
         Modele->OperationsBase.Ouvrir = [this](const QString& c) {
             Ouvertures << c;
             Chargee = BaseOuvrable;
@@ -126,16 +127,27 @@ TEST(ModeleServeurPrincipal, StepsFromTheControllerSearchToThePlanningInService)
         bool recherche;
         QStringList etats;
     };
-    const QStringList suite = {"EnCoursDeConnexion", "ConnecteAuControleur", "ConnexionPrete", "LoginSaisi",
-                               "EnCoursDeLogin", "Logue", "EnCoursDeSelectionDePlanning", "PlanningSelectionne",
-                               "BaseChargee", "ServeurAActiver", "EnCoursDActivation", "ServeurActif"};
-    for (const Cas& c : {Cas{"direct", false, QStringList{"DeconnecteDuControleur", "ControleurTrouve"} + suite},
-                         Cas{"discovery", true, QStringList{"DeconnecteDuControleur", "EnRechercheDuControleur"} + suite}}) {
+    const QStringList suite = {"EnCoursDeConnexion",
+                               "ConnecteAuControleur",
+                               "ConnexionPrete",
+                               "LoginSaisi",
+                               "EnCoursDeLogin",
+                               "Logue",
+                               "EnCoursDeSelectionDePlanning",
+                               "PlanningSelectionne",
+                               "BaseChargee",
+                               "ServeurAActiver",
+                               "EnCoursDActivation",
+                               "ServeurActif"};
+    for (const Cas& c :
+         {Cas{"direct", false, QStringList{"DeconnecteDuControleur", "ControleurTrouve"} + suite},
+          Cas{"discovery", true, QStringList{"DeconnecteDuControleur", "EnRechercheDuControleur"} + suite}}) {
         SCOPED_TRACE(c.nom);
         TBancModeleServeur b;
         b.Demarrer(c.recherche, PlanningEssai);
         ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
-        EXPECT_EQ(b.Traces.first().toStdString(), "Changement d'état SuspendreRecherche -> DeconnecteDuControleur");
+        EXPECT_EQ(b.Traces.first().toStdString(),
+                  "Changement d'état SuspendreRecherche -> DeconnecteDuControleur");
         EXPECT_EQ(b.Etats().join(u' ').toStdString(), c.etats.join(u' ').toStdString());
         // The login alone is traced, never the password.
         EXPECT_TRUE(b.Traces.contains(QStringLiteral("Login saisi : \"SPR\"")));
@@ -173,29 +185,34 @@ TEST(ModeleServeurPrincipal, EachRefusalStopsTheSequenceWithItsMessage) {
     };
     const std::vector<Cas> cas = {
         {"controller 10.0.6",
-         [](TBancModeleServeur& b) { b.Controleur->Version = TypeVersion({10, 0, 6, 0}, QStringLiteral("C")); },
+         [](TBancModeleServeur& b) {
+             b.Controleur->Version = TypeVersion({10, 0, 6, 0}, QStringLiteral("C"));
+         },
          PlanningEssai, "Les versions de 10.0.5.3 et 10.0.6.0 sont incompatibles", TEtat::RechercheSuspendue},
         {"controller 10.1.0",
-         [](TBancModeleServeur& b) { b.Controleur->Version = TypeVersion({10, 1, 0}, QStringLiteral("C")); },
-         PlanningEssai, "sont incompatibles : veuillez vérifier vos installations.", TEtat::RechercheSuspendue},
+         [](TBancModeleServeur& b) {
+             b.Controleur->Version = TypeVersion({10, 1, 0}, QStringLiteral("C"));
+         },
+         PlanningEssai, "sont incompatibles : veuillez vérifier vos installations.",
+         TEtat::RechercheSuspendue},
         {"another data server",
          [](TBancModeleServeur& b) {
              b.Controleur->Version = TypeVersion({10, 0, 5, 3}, QStringLiteral("Serveur Orvelane"));
          },
          PlanningEssai, "Vous ne pouvez pas vous connecter à Serveur Orvelane", TEtat::RechercheSuspendue},
         {"supervisor logged in elsewhere: back to the ready connection, which tries again",
-         [](TBancModeleServeur& b) { b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), uint8_t(1)); },
+         [](TBancModeleServeur& b) {
+             b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), uint8_t(1));
+         },
          PlanningEssai, "Le superviseur est déjà connecté sur un autre poste.", TEtat::EnCoursDeLogin},
-        {"wrong password",
-         [](TBancModeleServeur& b) { b.Controleur->ReponseAuthentification = 3; }, PlanningEssai,
-         "Échec lors de l'identification", TEtat::RechercheSuspendue},
-        {"unknown login",
-         [](TBancModeleServeur& b) { b.Controleur->ReponseIdentification = 4; }, PlanningEssai,
-         "Échec lors de l'identification", TEtat::RechercheSuspendue},
+        {"wrong password", [](TBancModeleServeur& b) { b.Controleur->ReponseAuthentification = 3; },
+         PlanningEssai, "Échec lors de l'identification", TEtat::RechercheSuspendue},
+        {"unknown login", [](TBancModeleServeur& b) { b.Controleur->ReponseIdentification = 4; },
+         PlanningEssai, "Échec lors de l'identification", TEtat::RechercheSuspendue},
         {"unknown planning", [](TBancModeleServeur&) {}, QStringLiteral("Inconnu"),
          "Impossible de trouver le planning \"Inconnu\" !", TEtat::EnCoursDeSelectionDePlanning},
-        {"inaccessible base files", [](TBancModeleServeur& b) { b.FichiersAccessibles = false; }, PlanningEssai,
-         "Les fichiers de la base sont inaccessibles !", TEtat::ServeurInactif},
+        {"inaccessible base files", [](TBancModeleServeur& b) { b.FichiersAccessibles = false; },
+         PlanningEssai, "Les fichiers de la base sont inaccessibles !", TEtat::ServeurInactif},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -246,7 +263,8 @@ TEST(ModeleServeurPrincipal, AnInactiveServerWithoutTheControllerMeansTheSearchI
     b.Demarrer(false, PlanningEssai);
     b.Modele->ChangerEtat(TEtat::ServeurInactif);
     EXPECT_EQ(b.Modele->Etat(), TEtat::RechercheSuspendue);
-    EXPECT_EQ(b.Traces.last(), QStringLiteral("Changement d'état DeconnecteDuControleur -> RechercheSuspendue"));
+    EXPECT_EQ(b.Traces.last(),
+              QStringLiteral("Changement d'état DeconnecteDuControleur -> RechercheSuspendue"));
     EXPECT_EQ(TModeleServeurPrincipal::NomEtat(200), QStringLiteral("???"));
 }
 
@@ -271,9 +289,9 @@ public:
 TEST(ModeleServeurPrincipal, NoStepIsTakenWhileAMessageIsShownAndTheNextFollowsItsClosing) {
     TBancModeleServeur b;
     auto* modal = Creer<TMessageModalEssai>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID,
-                                                       static_cast<IPileGestionMessageSimple*>(
-                                                           Creer<TPileGestionMessageSimple>(modal)));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        static_cast<IPileGestionMessageSimple*>(Creer<TPileGestionMessageSimple>(modal)));
     std::optional<TEtat> pendant;
     modal->Pendant = [&] {
         if (pendant) return;
@@ -345,10 +363,10 @@ TEST(ModeleServeurPrincipal, OrdersThatChangeTheBaseFollowTheExclusiveMode) {
         uint32_t attributs;
         bool exclusif, detenteur, autorise;
     };
-    for (const Cas& c : {Cas{0, true, false, true}, Cas{4, true, false, true},
-                         Cas{1, false, false, true}, Cas{1, true, true, false}, Cas{1, true, false, false},
-                         Cas{1 | 8, true, true, true}, Cas{1 | 8, true, false, false},
-                         Cas{1 | 4, true, false, true}, Cas{1 | 4, true, true, false}}) {
+    for (const Cas& c :
+         {Cas{0, true, false, true}, Cas{4, true, false, true}, Cas{1, false, false, true},
+          Cas{1, true, true, false}, Cas{1, true, false, false}, Cas{1 | 8, true, true, true},
+          Cas{1 | 8, true, false, false}, Cas{1 | 4, true, false, true}, Cas{1 | 4, true, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.attributs << ' ' << c.exclusif << ' ' << c.detenteur);
         EXPECT_EQ(OrdreAutoriseModeExclusif(c.attributs, c.exclusif, c.detenteur), c.autorise);
     }
@@ -364,7 +382,8 @@ TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclared
     ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif));
     b.Controleur->Fermer(MDA_ArretFonctionServeur);
     ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
-    EXPECT_TRUE(b.Traces.contains(QStringLiteral("Votre connexion a été interrompue par l'administrateur système.")));
+    EXPECT_TRUE(
+        b.Traces.contains(QStringLiteral("Votre connexion a été interrompue par l'administrateur système.")));
     // The data server keeps serving; the planning is the one to open again.
     EXPECT_TRUE(b.Modele->ServeurDonnees().TcpActif());
     EXPECT_EQ(b.Modele->NomPlanningADemarrer(), PlanningEssai);
@@ -377,8 +396,9 @@ TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclared
     };
     b.Traces.clear();
     b.Modele->ArreterOuRelancerConnexionControleur();
-    ASSERT_TRUE(AttendreQue([&] { return b.Modele->Etat() == TEtat::ServeurActif && b.ProfilControleur().EnService; }))
-        << b.Traces.join(u'\n').toStdString();
+    ASSERT_TRUE(AttendreQue([&] {
+        return b.Modele->Etat() == TEtat::ServeurActif && b.ProfilControleur().EnService;
+    })) << b.Traces.join(u'\n').toStdString();
     EXPECT_TRUE(b.ProfilControleur().Charge);
     EXPECT_EQ(b.Ouvertures.size(), 1);  // the base stayed loaded
     EXPECT_TRUE(b.Modele->NomPlanningADemarrer().isEmpty());

@@ -1,9 +1,8 @@
 // The server's administration services: the published base, the listing and counts of
 // connections, disconnection and the exclusive mode, each over a server whose tables of
 // clients the test fills.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/Extensions.h"
@@ -130,9 +129,9 @@ TEST(ServicesAdministrationServeur, ListsConnectionsFieldByFieldInTheOrderTheyCa
     direct.GenreBaseDemandee = GBD_BasePubliee;
     direct.StrBaseDemandee = QStringLiteral("Demo");
     direct.InfosEmissionFichier = {1000, 250};
-    e.Serveur->Ajouter(5, 5, QString(), 5000);                              // by address alone
-    e.Serveur->Ajouter(7, 5, QStringLiteral("PC40"), 1234);                 // relayed, host known
-    e.Serveur->Ajouter(9, 5, QString(), 4321);                              // relayed, by address
+    e.Serveur->Ajouter(5, 5, QString(), 5000);               // by address alone
+    e.Serveur->Ajouter(7, 5, QStringLiteral("PC40"), 1234);  // relayed, host known
+    e.Serveur->Ajouter(9, 5, QString(), 4321);               // relayed, by address
     TypeClientIP present;  // heard over UDP only: not in the connected-only listing
     present.IdentConnexion = present.IdentConnexionParent = 11;
     e.Serveur->Presents.push_back(present);
@@ -177,7 +176,8 @@ TEST(ServicesAdministrationServeur, ListsConnectionsFieldByFieldInTheOrderTheyCa
         e.Service().GetModeExclusifServeur(serveurExclusif);
         ADD_FAILURE() << "no exclusive-mode state, no answer";
     } catch (const Exception& x) {
-        EXPECT_EQ(x.Message(), QStringLiteral("Erreur interne : Extension \"IConsultationEtatModeExclusif\" non trouvée"));
+        EXPECT_EQ(x.Message(),
+                  QStringLiteral("Erreur interne : Extension \"IConsultationEtatModeExclusif\" non trouvée"));
     }
 }
 

@@ -13,7 +13,8 @@ template <auto M, class... P>
 bool Traiter(P&&... AArguments) {
     try {
         TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-        return base && AppelerServiceBaseUtilisateurs<M>(base->ProxiesServices(), std::forward<P>(AArguments)...);
+        return base &&
+               AppelerServiceBaseUtilisateurs<M>(base->ProxiesServices(), std::forward<P>(AArguments)...);
     } catch (...) {
         return false;
     }
