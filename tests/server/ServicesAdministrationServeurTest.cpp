@@ -8,6 +8,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "support/BaseUtilisateursFactice.h"
+#include "support/ServicesEssai.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -291,4 +292,45 @@ TEST(ServicesAdministrationServeur, WithoutAPublishedBaseTheBaseServiceSaysSo) {
     }
     TListeProxiesServicesInvocables vide;
     EXPECT_FALSE(GetServiceBasePubliee(&vide));
+}
+
+TEST(ServicesAdministrationServeur, TheListingCrossesTheProxiesFieldByField) {
+    ServicesAdministrationEssai e;
+    TypeClientIP& c = e.Serveur->Ajouter(2, 2, QStringLiteral("PC12"), 49200, QStringLiteral("Martin"));
+    c.Statut = AutoriseConsult;
+    c.HeureConnexion = 46000.25;
+    c.InfosEmissionFichier = {300, 100};
+    e.Serveur->Ajouter(7, 2, QStringLiteral("PC40"), 1234, QStringLiteral("Durand"));
+    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceInfosServeur>();
+    proxy->SetIdentifiantService(IServiceInfosServeur::IID);
+    proxy->SetInvocateur(
+        Ref<IInvocateurService>(static_cast<IInvocateurService*>(Creer<TInvocateurBoucleEssai>(&e.Liste))));
+    auto* distant = dynamic_cast<TProxyServiceInvocable*>(proxy.get());
+    ASSERT_TRUE(distant);
+    bool exclusif = true;
+    TAffUtilisateurConnecteDynArray t;
+    AppelerDistant<&IServiceInfosServeur::GetInfosClientsConnectes>(*distant, exclusif, t);
+    EXPECT_FALSE(exclusif);
+    ASSERT_EQ(t.size(), 2u);
+    TAffUtilisateurConnecteDynArray local;
+    e.Service().GetInfosClientsConnectes(exclusif, local);
+    for (size_t i = 0; i < t.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t[i].IdentConnexion, local[i].IdentConnexion);
+        EXPECT_EQ(t[i].IdentConnexionParent, local[i].IdentConnexionParent);
+        EXPECT_EQ(t[i].Affiche, local[i].Affiche);
+        EXPECT_EQ(t[i].Statut, local[i].Statut);
+        EXPECT_EQ(t[i].Poste.toStdString(), local[i].Poste.toStdString());
+        EXPECT_EQ(t[i].StrIdentite.toStdString(), local[i].StrIdentite.toStdString());
+        EXPECT_EQ(t[i].HeureConnexion, local[i].HeureConnexion);
+        EXPECT_EQ(t[i].TailleRecu, local[i].TailleRecu);
+        EXPECT_EQ(t[i].TailleTotale, local[i].TailleTotale);
+    }
+    EXPECT_EQ(t[1].Poste.toStdString(), "PC40 ");
+    uint32_t d = 0, v = 0, r = 0;
+    bool via = false;
+    AppelerDistant<&IServiceInfosServeur::NombreClientsConnectes>(*distant, d, v, r, via, 7u);
+    EXPECT_EQ(d, 1u);
+    EXPECT_EQ(v, 1u);
+    EXPECT_TRUE(via);
 }

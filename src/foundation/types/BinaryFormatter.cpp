@@ -376,9 +376,14 @@ int32_t TBinaryFormatter::Write(const void* valeur, const TypeDesc* t) {
             // Bytes (TBytes above all) go in one block: the same bytes as one by one.
             if (e->Kind == TTypeKind::tkInteger && e->Taille == 1 && n > 0)
                 return Somme(total, WriteBuffer(t->AccesElement(const_cast<void*>(valeur), 0), int32_t(n)));
-            // Every element, even after one that failed: the count announces them all.
-            for (int64_t i = 0; i < n; ++i)
-                total = Somme(total, Write(t->AccesElement(const_cast<void*>(valeur), i), e));
+            // Every element, even after one that failed: the count announces them all. A
+            // record goes as its descriptor writes it (a week set as its image), as it does
+            // outside an array.
+            for (int64_t i = 0; i < n; ++i) {
+                const void* element = t->AccesElement(const_cast<void*>(valeur), i);
+                total = Somme(total, e->Kind == TTypeKind::tkRecord ? SerialiserValeur(*this, *e, element)
+                                                                    : Write(element, e));
+            }
             return total;
         }
         case TTypeKind::tkInterface:
@@ -425,7 +430,11 @@ int32_t TBinaryFormatter::Read(void* valeur, const TypeDesc* t) {
             // Every element, even after one that failed: a sized element that fails is
             // skipped by its size, so the next one, and the value after the array, start
             // at the right place.
-            for (int32_t i = 0; i < n; ++i) total = Somme(total, Read(t->AccesElement(valeur, i), e));
+            for (int32_t i = 0; i < n; ++i) {
+                void* element = t->AccesElement(valeur, i);
+                total = Somme(total, e->Kind == TTypeKind::tkRecord ? DeserialiserValeur(*this, *e, element)
+                                                                    : Read(element, e));
+            }
             return total;
         }
         case TTypeKind::tkInterface:
