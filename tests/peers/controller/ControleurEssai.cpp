@@ -292,6 +292,12 @@ TControleurEssai::TControleurEssai(const QString& ADossier) : FDossier(ADossier)
     FGestion = std::make_unique<TGestionBaseUtilisateurs>(
         InstanciateurBaseUtilisateursStandard(QStringLiteral("Controleur"), nullptr),
         QStringLiteral("controleur.uti"), ADossier);
+    // The supervisor of a new users file takes its password from the program's source.
+    if (!ExtensionEnregistree<ISourceMotDePasseSuperviseur>())
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            ISourceMotDePasseSuperviseur::IID,
+            Ref<ISourceMotDePasseSuperviseur>(
+                Creer<TSourceMotDePasseSuperviseurFixe>(QString::fromUtf16(MotDePasseSuperviseurEssai))));
     FGestion->Charger(false);
     TBaseXiUtilisateurs& base = Base();
     GroupeModification = base.Groupes()->ChercherParNom(QString::fromUtf16(NomGroupeModification));
