@@ -195,6 +195,23 @@ void Appliquer(IParametrageCreationBase* AParametrage, TNetBaseOV* ABase) {
     temps->SetPlacesParJour(AParametrage->GetHeuresParJour() * AParametrage->GetPlacesParHeure());
 }
 
+TSupParametrageCreationBase::TSupParametrageCreationBase(bool ALibererAZero)
+    : TObjetSerialisable(ALibererAZero) {}
+
+void TSupParametrageCreationBase::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation) {
+    AFormatter->WriteByte(JoursOuvres);
+    AFormatter->WriteLongInt(PlacesParHeure);
+    AFormatter->WriteLongInt(HeuresParJour);
+    AFormatter->WriteString(TexteTaches);
+}
+
+void TSupParametrageCreationBase::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation) {
+    AFormatter->ReadByte(JoursOuvres);
+    AFormatter->ReadLongInt(PlacesParHeure);
+    AFormatter->ReadLongInt(HeuresParJour);
+    AFormatter->ReadString(TexteTaches);
+}
+
 void InsererSuffixe(const QString& ASuffixe, QString& ANomFichier) {
     if (ASuffixe.trimmed().isEmpty()) return;
     const int point = int(ANomFichier.lastIndexOf(u'.'));

@@ -79,10 +79,14 @@ struct IParametrageCreationBase : virtual IInterface {
 };
 
 // What a new base starts with: Monday to Saturday, 2 places an hour, 10 hours a day.
-class TSupParametrageCreationBase : public TObjetInterfacable, public virtual IParametrageCreationBase {
-    ORV_INTERFACES(TObjetInterfacable, IParametrageCreationBase)
+// Travels whole (days u8, places per hour i32, hours per day i32, tasks text).
+class TSupParametrageCreationBase : public TObjetSerialisable, public virtual IParametrageCreationBase {
+    ORV_CLASSE(TSupParametrageCreationBase, TObjetSerialisable)
+    ORV_INTERFACES(TObjetSerialisable, IParametrageCreationBase)
 public:
-    TSupParametrageCreationBase() : TObjetInterfacable(true) {}
+    explicit TSupParametrageCreationBase(bool ALibererAZero = true);
+    void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     TypeEnsembleJoursOV GetJoursOuvres() override { return JoursOuvres; }
     int32_t GetPlacesParHeure() override { return PlacesParHeure; }
     int32_t GetHeuresParJour() override { return HeuresParJour; }

@@ -21,6 +21,7 @@
 #include "foundation/runtime/Traces.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/Serveur.h"
 #include "network/services/GestionModeExclusifServeur.h"
 #include "network/services/GestionUtilisateurConnecte.h"
@@ -283,6 +284,12 @@ void TApplicationServeur::LireLoginService() {
     }
     // The traces name the login only: the password never reaches a trace file.
     FLoginSuperviseur = DecouperLoginService(clair);
+    // A users file made from now on gives its supervisor this password, never an empty one.
+    if (!FLoginSuperviseur.MotDePasse.isEmpty() && !ExtensionEnregistree<ISourceMotDePasseSuperviseur>())
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            ISourceMotDePasseSuperviseur::IID,
+            Ref<ISourceMotDePasseSuperviseur>(
+                ::orv::Creer<TSourceMotDePasseSuperviseurFixe>(FLoginSuperviseur.MotDePasse)));
     const QString login = GuillemetsServeur(FLoginSuperviseur.Login);
     TracerServeur(LoadResString(ApplicationServeur_RS_TraceParametre2) + login);
     TracerServeur(LoadResString(ApplicationServeur_RS_TraceLoginMdp) + login);

@@ -7,9 +7,11 @@
 #include "basefiles/SqueletteNetFichier.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "foundation/settings/OptionsCommunProduits.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetModeleCours.h"
 #include "netforms/NetRelationsCours.h"
@@ -123,6 +125,9 @@ TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero,
     if (!Option(onb_Copie))
         FFournisseur = Ref<TFournisseurFichiersExternes>(
             Creer<TFournisseurFichiersExternes>(ABaseXi, ExtensionEnregistree<IServeur>().get()));
+    CreerNotifiantReseau(OptionsCommunProduits.NotifiantReseau.Seuil,
+                         OptionsCommunProduits.NotifiantReseau.NbNotifications,
+                         cAutorisationsSpecialesNotifiantServeur);
     if (ServeurConcerne())
         if (const Ref<IServeurDonnees> serveur = ServeurDonneesEnregistre())
             serveur->DefinirSupportBase(static_cast<IBaseDeDonnees*>(this));
@@ -149,6 +154,29 @@ void TSupNetBaseServeur::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
     TNetBaseClientServeurOV::DeclencherEvenement(AEvenement);
     if (AEvenement == evt_FinLectureBase && EstChargee() && Personnalisation())
         Personnalisation()->PublierBase(this);
+    if (AEvenement == evt_FinLectureBase && EstChargee() && ServeurConcerne())
+        if (const Ref<IReplanificationSauvegardes> r = ExtensionEnregistree<IReplanificationSauvegardes>()) {
+            r->ReplanifierSauvegarde(true);
+            r->ReplanifierArchivage(true);
+        }
+}
+
+void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) {
+    TNetBaseClientServeurOV::ApresLectureVersion(AProgression, AResultat);
+    if (!(TypeVersion(GetVersionOrigine(), 3) < TypeVersion{8, 0, 0})) return;
+    DeplacerFichiersUtilisateursAnciens(GetCheminFichier(), [](const QString& ALogin, uint8_t& AGenre,
+                                                               uint32_t& AIdent) {
+        TXiUtilisateur* utilisateurs = GetXiUtilisateur();
+        if (!utilisateurs) return false;
+        TypeLoginCrypte login;
+        login.DepuisChaine(ALogin);
+        const uint32_t n = utilisateurs->ChercherParLogin(login);
+        const TypeUtilisateur* u = n ? utilisateurs->GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
+        if (!u) return false;
+        AGenre = 0;  // a user of the users base, named by its ident
+        AIdent = u->Ident;
+        return true;
+    });
 }
 
 std::unique_ptr<TNetBase> TSupNetBaseServeur::NouvelleInstance(

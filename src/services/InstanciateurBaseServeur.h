@@ -48,10 +48,23 @@ private:
 };
 
 // The server's persisted planning base. It serves its external files to the clients.
+// The main window's timers of the scheduled backup and archiving, re-planned from the
+// scheduled-tasks parameters of a base just loaded. Registered by the main window; the
+// served base calls it after each load.
+struct IReplanificationSauvegardes : virtual IInterface {
+    ORV_INTERFACE_ID("{8D2F6B13-4C7A-4E58-B1D9-3A6E0F52C7B4}");
+    virtual void ReplanifierSauvegarde(bool ABaseChargee) = 0;
+    virtual void ReplanifierArchivage(bool ABaseChargee) = 0;
+};
+
+// The notifier's special permissions of the served base.
+inline constexpr uint32_t cAutorisationsSpecialesNotifiantServeur = 129;
+
 class TSupNetBaseServeur : public TNetBaseClientServeurOV, public INetBaseFichiersExternes {
 public:
     // Its provider of external files over the registered server component (a copy object
-    // has none). Unless a simulation copy, the registered data server is told to serve
+    // has none), and its network notifier with the threshold and count of the common
+    // options. Unless a simulation copy, the registered data server is told to serve
     // this base.
     TSupNetBaseServeur(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
                        Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
@@ -62,8 +75,12 @@ public:
 
     // The single mode 3.
     TModeOuvertureFichierDynArray ModesOuvertureFichier() override;
-    // A read or a creation that ends publishes the base through its instantiator.
+    // A read or a creation that ends publishes the base through its instantiator; the
+    // served base then has the backup and archiving timers re-planned, in that order.
     void DeclencherEvenement(TypeEvenementNetBase AEvenement) override;
+    // The inherited step, then, for a base older than 8.0.0, the per-user files kept
+    // beside it move under "UTILISATEURS", matched by login in the users base.
+    void ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) override;
     IFournisseurFichiersExternes* FournisseurFichiersExternes() override { return FFournisseur.get(); }
 
 protected:

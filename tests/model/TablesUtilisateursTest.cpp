@@ -4,8 +4,10 @@
 
 #include <functional>
 
+#include "foundation/runtime/Extensions.h"
 #include "model/schema/BaseXiOV.h"
 #include "support/BaseUtilisateursFactice.h"
+#include "support/JournauxTemoin.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -75,6 +77,51 @@ TEST_F(TablesUtilisateurs, TheBuiltInRowsAreMadeOnceProtectedAndFoundAgainWithou
     EXPECT_EQ(vide.Utilisateurs().NombreArticles(), 0);
     EXPECT_EQ(vide.Utilisateurs().NumeroSuperviseur(), 0u);
     EXPECT_EQ(vide.Groupes().NumeroGroupeAdministration(), 0u);
+}
+
+TEST(TablesUtilisateursMotDePasse, TheSupervisorIsMadeOnlyWithAPasswordAndTheGuestWithout) {
+    const auto motDePasse = [](TBaseUtilisateursEssai& AEssai, uint32_t ANumero) {
+        TypeUtilisateur u;
+        AEssai.Utilisateurs().LireArticle(ANumero, u);
+        return u.MotDePasse.GetValeur();
+    };
+    const auto attendu = [](const QString& AClair) {
+        TypeMotDePasseCrypte m;
+        m.SetValeur(AClair);
+        return m.GetValeur();
+    };
+    // The base's own source.
+    TBaseUtilisateursEssai propre;
+    EXPECT_EQ(motDePasse(propre, propre.Utilisateurs().NumeroSuperviseur()),
+              attendu(QString::fromUtf16(MotDePasseSuperviseurFactice)));
+    EXPECT_TRUE(motDePasse(propre, propre.Utilisateurs().NumeroInvite()).isEmpty());
+
+    // Without one, the registered source; with neither, or an empty password, no supervisor.
+    for (const QString& enregistre : {u"credentials"_qs, QString()}) {
+        TBaseUtilisateursEssai sans(false);
+        sans.Base->SetSourceMotDePasseSuperviseur({});
+        if (!enregistre.isNull())
+            TSingletonDictionnaireExtensions::AjouterExtension(
+                ISourceMotDePasseSuperviseur::IID,
+                Ref<ISourceMotDePasseSuperviseur>(Creer<TSourceMotDePasseSuperviseurFixe>(enregistre)));
+        if (enregistre.isEmpty()) {
+            // The base still opens, with its guest; the refusal goes to the journals.
+            Ref<TJournauxTemoin> journaux = Creer<TJournauxTemoin>();
+            TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux.get());
+            sans.Base->CreerArticlesInitiaux(nullptr, false);
+            TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+            EXPECT_EQ(sans.Utilisateurs().PremierDuGenre(GU_SuperUtilisateur), 0u);
+            EXPECT_EQ(sans.Utilisateurs().NumeroSuperviseur(), 0u);
+            EXPECT_NE(sans.Utilisateurs().NumeroInvite(), 0u);
+            ASSERT_EQ(journaux->Evenements.size(), 1);
+            EXPECT_TRUE(journaux->Evenements[0].contains(
+                LoadResString(BaseXiUtilisateurs_RS_SuperviseurSansMotDePasse)));
+        } else {
+            sans.Base->CreerArticlesInitiaux(nullptr, false);
+            EXPECT_EQ(motDePasse(sans, sans.Utilisateurs().NumeroSuperviseur()), attendu(enregistre));
+        }
+        TSingletonDictionnaireExtensions::SupprimerExtension(ISourceMotDePasseSuperviseur::IID);
+    }
 }
 
 TEST_F(TablesUtilisateurs, TheSupervisorWorksInTheAdministrationGroupWithoutAssignmentAndTheGuestNeverAdministers) {

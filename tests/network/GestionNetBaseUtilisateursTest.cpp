@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/runtime/Extensions.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "support/JournauxTemoin.h"
@@ -16,6 +17,15 @@ namespace {
 
 class GestionBaseUtilisateursFichier : public ::testing::Test {
 protected:
+    // A new users file gives its supervisor the program's password.
+    void SetUp() override {
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            ISourceMotDePasseSuperviseur::IID,
+            Ref<ISourceMotDePasseSuperviseur>(Creer<TSourceMotDePasseSuperviseurFixe>(u"superviseur"_qs)));
+    }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(ISourceMotDePasseSuperviseur::IID);
+    }
     std::unique_ptr<TGestionBaseUtilisateurs> Gestionnaire(const QString& ANom = u"utilisateurs.uti"_qs) {
         return std::make_unique<TGestionBaseUtilisateurs>(
             InstanciateurBaseUtilisateursStandard(u"Orvane"_qs, nullptr), ANom, FDossier.path());

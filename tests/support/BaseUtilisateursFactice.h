@@ -14,11 +14,16 @@
 
 namespace orv::test {
 
+// The supervisor's password in the bases below, as a credentials file would give it.
+inline constexpr char16_t MotDePasseSuperviseurFactice[] = u"superviseur";
+
 class TBaseUtilisateursEssai {
 public:
     // With ACreerInitiaux, the supervisor, the guest and the three built-in profiles.
     explicit TBaseUtilisateursEssai(bool ACreerInitiaux = true)
         : Base(TBaseXi::Creer<TBaseXiUtilisateurs>(0, false)) {
+        Base->SetSourceMotDePasseSuperviseur(Ref<ISourceMotDePasseSuperviseur>(
+            Creer<TSourceMotDePasseSuperviseurFixe>(QString::fromUtf16(MotDePasseSuperviseurFactice))));
         if (ACreerInitiaux) Base->CreerArticlesInitiaux(nullptr, false);
     }
 

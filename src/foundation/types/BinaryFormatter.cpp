@@ -422,11 +422,13 @@ int32_t TBinaryFormatter::Read(void* valeur, const TypeDesc* t) {
             if (n < 0) throw ERangeError(SysConst_SRangeError);
             // Each element takes at least the fewest bytes this formatter can leave for it
             // (one at the least): a count the stream cannot hold is a read error, not an
-            // allocation.
-            if (int64_t(n) * std::max<int64_t>(TailleMinimale(*e), 1) > GetStream()->Reste()) ErreurLecture();
+            // allocation. Bytes travel as one buffer, so each takes one byte, not the
+            // minimum of a sized value of its own.
+            const bool octets = e->Kind == TTypeKind::tkInteger && e->Taille == 1;
+            const int64_t parElement = octets ? 1 : std::max<int64_t>(TailleMinimale(*e), 1);
+            if (int64_t(n) * parElement > GetStream()->Reste()) ErreurLecture();
             t->Redimensionner(valeur, n);
-            if (e->Kind == TTypeKind::tkInteger && e->Taille == 1 && n > 0)
-                return Somme(total, ReadBuffer(t->AccesElement(valeur, 0), n));
+            if (octets && n > 0) return Somme(total, ReadBuffer(t->AccesElement(valeur, 0), n));
             // Every element, even after one that failed: a sized element that fails is
             // skipped by its size, so the next one, and the value after the array, start
             // at the right place.

@@ -1,5 +1,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Extensions.h"
 #include "model/users/DroitsUtilisateurs.h"
 
 namespace orv {
@@ -10,24 +12,41 @@ namespace base_xi_utilisateurs {
 // base may create its initial articles, and protects them.
 class TUtilisateursInitiaux : public TGestionnaireArticlesInitiaux {
 public:
-    explicit TUtilisateursInitiaux(TXiUtilisateur* ATable) : FTable(ATable) {}
+    TUtilisateursInitiaux(TXiUtilisateur* ATable, const TBaseXiUtilisateurs* ABase)
+        : FTable(ATable), FBase(ABase) {}
 
     void CreerArticlesInitiaux(bool ASansCreation) override {
         // A built-in row found elsewhere than before leaves its old number unprotected.
-        const uint32_t superviseur = Trouver(GU_SuperUtilisateur, NomSuperviseur, LoginSuperviseur, ASansCreation);
+        // The supervisor may do everything: it is never made with an empty password. The
+        // guest is made all the same, and the refusal is journaled and raised last.
+        const QString motDePasse = FBase->MotDePasseSuperviseurInitial();
+        const bool refuse =
+            !ASansCreation && motDePasse.isEmpty() && FTable->PremierDuGenre(GU_SuperUtilisateur) == 0;
+        const uint32_t superviseur = Trouver(GU_SuperUtilisateur, NomSuperviseur, LoginSuperviseur,
+                                             ASansCreation || refuse, motDePasse);
         if (FTable->NumeroSuperviseur() != superviseur) FTable->RetirerProtection(FTable->NumeroSuperviseur());
         FTable->SetNumeroSuperviseur(superviseur);
-        const uint32_t invite = Trouver(GU_Invite, NomInvite, LoginInvite, ASansCreation);
+        const uint32_t invite = Trouver(GU_Invite, NomInvite, LoginInvite, ASansCreation, QString());
         if (FTable->NumeroInvite() != invite) FTable->RetirerProtection(FTable->NumeroInvite());
         FTable->SetNumeroInvite(invite);
+        if (refuse) {
+            const QString texte = LoadResString(BaseXiUtilisateurs_RS_SuperviseurSansMotDePasse);
+            Ref<IJournauxEvenements> journaux;
+            if (JournauxEvenementsDisponibles(journaux))
+                journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur), texte,
+                                           QString(), 1);
+            throw Exception(texte);
+        }
     }
 
 private:
-    uint32_t Trouver(TypeGenreUtilisateur AGenre, const char16_t* ANom, const char16_t* ALogin, bool ASansCreation) {
+    uint32_t Trouver(TypeGenreUtilisateur AGenre, const char16_t* ANom, const char16_t* ALogin,
+                     bool ASansCreation, const QString& AMotDePasse) {
         uint32_t n = FTable->PremierDuGenre(AGenre);
         if (n == 0 && !ASansCreation) {
             TypeUtilisateur r;
             FTable->InitialiserArticle(&r);
+            if (!AMotDePasse.isEmpty()) r.MotDePasse.SetValeur(AMotDePasse);
             r.GenreUtilisateur = AGenre;
             r.Nom = QString::fromUtf16(ANom);
             r.LoginUtilisateur.DepuisChaine(QString::fromUtf16(ALogin));
@@ -38,6 +57,7 @@ private:
     }
 
     TXiUtilisateur* FTable;
+    const TBaseXiUtilisateurs* FBase;
 };
 
 // Finds the administration group (the first of level GA_Admin, else the one named
@@ -89,10 +109,17 @@ void TBaseXiUtilisateurs::DeclarerTables() {
         std::make_unique<TXiAffectationUtilisateur>(FIndicateurBase, FGroupes, FUtilisateurs, FProfils));
     DeclarerGestionnaireArticlesInitiaux(
         FUtilisateurs->ClasseTable(),
-        Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<base_xi_utilisateurs::TUtilisateursInitiaux>(FUtilisateurs)));
+        Ref<IGestionnaireArticlesInitiaux>(
+            ::orv::Creer<base_xi_utilisateurs::TUtilisateursInitiaux>(FUtilisateurs, this)));
     DeclarerGestionnaireArticlesInitiaux(
         FGroupes->ClasseTable(),
         Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<base_xi_utilisateurs::TGroupesInitiaux>(FGroupes)));
+}
+
+QString TBaseXiUtilisateurs::MotDePasseSuperviseurInitial() const {
+    Ref<ISourceMotDePasseSuperviseur> source = FSourceMotDePasse;
+    if (!source) source = ExtensionEnregistree<ISourceMotDePasseSuperviseur>();
+    return source ? source->MotDePasseSuperviseur() : QString();
 }
 
 void TBaseXiUtilisateurs::MarquerNonSynchronises() {

@@ -16,6 +16,31 @@
 
 namespace orv {
 
+// Where the supervisor's first password comes from (the credentials file, the demo
+// description). Registered in the extension registry by the program, or given to one
+// base; an empty answer means there is none.
+struct ISourceMotDePasseSuperviseur : virtual IInterface {
+    ORV_INTERFACE_ID("{3C8E5A21-7F4D-4B19-A6E2-9D0B7C1F5E38}");
+    virtual QString MotDePasseSuperviseur() = 0;
+};
+
+// A password known beforehand (read from the credentials file by the program).
+class TSourceMotDePasseSuperviseurFixe : public TObjetInterfacable,
+                                         public virtual ISourceMotDePasseSuperviseur {
+    ORV_INTERFACES(TObjetInterfacable, ISourceMotDePasseSuperviseur)
+public:
+    explicit TSourceMotDePasseSuperviseurFixe(QString AMotDePasse)
+        : TObjetInterfacable(true), FMotDePasse(std::move(AMotDePasse)) {}
+    QString MotDePasseSuperviseur() override { return FMotDePasse; }
+
+private:
+    QString FMotDePasse;
+};
+
+ORV_RESOURCESTRING(BaseXiUtilisateurs_RS_SuperviseurSansMotDePasse,
+                   u"Le superviseur ne peut pas être créé sans mot de passe : aucun fichier d'identifiants "
+                   u"ni description de démonstration ne lui en donne un");
+
 class TBaseXiUtilisateurs : public TBaseXi {
 public:
     // ANumero as TBaseXi takes it; AIndicateurBase goes unchanged to every table. Made by
@@ -31,6 +56,15 @@ public:
     void SynchroniserDepuis(const TBaseXiUtilisateurs& ASource);
     void SupprimerNonSynchronises();
 
+    // The supervisor is made only with a password: this base's source, else the one
+    // registered; with neither (or an empty password) making it raises
+    // BaseXiUtilisateurs_RS_SuperviseurSansMotDePasse. The guest is made without one.
+    void SetSourceMotDePasseSuperviseur(Ref<ISourceMotDePasseSuperviseur> ASource) {
+        FSourceMotDePasse = std::move(ASource);
+    }
+    // The password the supervisor is made with; empty when no source gives one.
+    QString MotDePasseSuperviseurInitial() const;
+
     bool IndicateurBase() const { return FIndicateurBase; }
     TXiVilmoth* Vilmoth() const { return FVilmoth; }
     TXiUtilisateur* Utilisateurs() const { return FUtilisateurs; }
@@ -40,6 +74,7 @@ public:
 
 private:
     bool FIndicateurBase;
+    Ref<ISourceMotDePasseSuperviseur> FSourceMotDePasse;
     TXiVilmoth* FVilmoth = nullptr;
     TXiUtilisateur* FUtilisateurs = nullptr;
     TXiGroupeUtilisateurs* FGroupes = nullptr;

@@ -402,6 +402,25 @@ TEST(BinaryFormatterWithSize, MismatchedSizeRaisesOrSkipsToTheNextValue) {
     }
 }
 
+TEST(BinaryFormatterWithSize, ByteArraysOfGrowingLengthsReadBack) {
+    // Bytes are bounded as one buffer: a later, longer array once passed for a count the
+    // stream could not hold.
+    const QByteArray valeurs[] = {"ab", "0123456789", QByteArray(300, 'x')};
+    TBinaryFormatterWithSize w(TEncoding::UTF8(), true);
+    for (const QByteArray& v : valeurs) w.Ecrire(v);
+    Lecteur<TBinaryFormatterWithSize> l(Contenu(w));
+    for (const QByteArray& attendu : valeurs) {
+        QByteArray lu;
+        EXPECT_EQ(l.f.Lire(lu), 8 + 4 + attendu.size());
+        EXPECT_EQ(lu, attendu);
+    }
+    EXPECT_EQ(l.flux.Reste(), 0);
+    // A count beyond what remains is still refused before anything is sized.
+    Lecteur<TBinaryFormatterWithSize> court(QByteArray::fromHex("04000000000100000400000061626364"));
+    QByteArray lu;
+    EXPECT_THROW(court.f.Lire(lu), EReadError);
+}
+
 TEST(BinaryFormatterWithSize, ReadsNestedBlocksAndRefusesUnbalancedEnds) {
     TBinaryFormatterWithSize w(TEncoding::UTF8(), true);
     EXPECT_EQ(w.WriteEndBlock(), -1);

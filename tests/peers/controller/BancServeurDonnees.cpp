@@ -61,7 +61,9 @@ bool TBancServeurDonnees::ConnecterPartenaire() {
     }
     TypeLoginCrypte login;
     login.DepuisChaine(QString::fromUtf16(LoginServeurDonneesEssai));
-    Partenaire->DemanderIdentification(0, DemandeInvite, login, TypeMotDePasseCrypte(), TypeLoginCrypte(),
+    TypeMotDePasseCrypte motDePasse;
+    motDePasse.SetValeur(QString::fromUtf16(MotDePasseSuperviseurEssai));
+    Partenaire->DemanderIdentification(0, DemandeInvite, login, motDePasse, TypeLoginCrypte(),
                                        TypeMotDePasseCrypte());
     return AttendreQue([this] { return ReponseLoginPartenaire.has_value(); }) &&
            ReponseLoginPartenaire->second == LoginOk;

@@ -299,6 +299,12 @@ TControleurEssai::TControleurEssai(const QString& ACheminUtilisateurs, const QSt
     FGestion = std::make_unique<TGestionBaseUtilisateurs>(
         InstanciateurBaseUtilisateursStandard(AApplication, nullptr),
         QFileInfo(ACheminUtilisateurs).absoluteFilePath());
+    // The supervisor of a new users file takes its password from the program's source.
+    if (!ExtensionEnregistree<ISourceMotDePasseSuperviseur>())
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            ISourceMotDePasseSuperviseur::IID,
+            Ref<ISourceMotDePasseSuperviseur>(
+                Creer<TSourceMotDePasseSuperviseurFixe>(QString::fromUtf16(MotDePasseSuperviseurEssai))));
     FGestion->Charger(false);
     TBaseXiUtilisateurs& base = Base();
     GroupeModification = base.Groupes()->ChercherParNom(QString::fromUtf16(NomGroupeModification));

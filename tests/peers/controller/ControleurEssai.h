@@ -26,6 +26,7 @@ namespace orv::test {
 inline constexpr char16_t LoginModificationEssai[] = u"MODIF";
 inline constexpr char16_t MotDePasseModificationEssai[] = u"secret";
 inline constexpr char16_t LoginServeurDonneesEssai[] = u"SPR";
+inline constexpr char16_t MotDePasseSuperviseurEssai[] = u"superviseur";
 
 class TKxServeurControleur;
 
