@@ -77,7 +77,8 @@ protected:
     void TraiterAnnulationLogin(int32_t AOrigine) override;
 
 private:
-    // False when the client was dropped: nobody could decide its login.
+    // True when the controller was asked to number the connection; otherwise it was
+    // numbered here (no partner) or dropped (partner down).
     bool AnnoncerAuControleur(int32_t AIdentConnexion);
     void RelayerEtapeLogin(uint32_t AOrdreId, int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille);
     void TraiterHostClient(int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost);
