@@ -459,6 +459,50 @@ TEST_F(KxServeurDonneesLiens, AClientsDisconnectionOrderClosesItsLinkOrRemovesOn
     EXPECT_FALSE(b.Deconnecte);
 }
 
+TEST_F(KxServeurDonneesLiens, AConnectionRelayedThroughAClientIsAnnouncedToTheControllerAndNumberedForItsCarrier) {
+    TClientEssai a(Banc.Serveur->PortEcoute());
+    a.Kx().DefinirGenreProcess(GP_Relais);
+    ASSERT_TRUE(a.Connecter());
+    const auto login = a.Loguer(Modif, MotDePasse);
+    ASSERT_TRUE(login.has_value());
+    ASSERT_EQ(login->second, LoginOk);
+    std::vector<std::pair<uint32_t, int32_t>> numeros;
+    TCommunicationTcpClient& tcp = a.Kx().CommunicationTcpClient();
+    auto suivant = tcp.OnReceptionIdentConnexion;
+    tcp.OnReceptionIdentConnexion = [&](TCommunicationTcpClient& c, uint32_t jeton, int32_t n) {
+        numeros.emplace_back(jeton, n);
+        if (suivant) suivant(c, jeton, n);
+    };
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(4321);
+    adresse.sin_addr.s_addr = htonl(0x0A010203);
+    a.Kx().DemanderIdentConnexion(77, adresse);
+
+    // The carrier learns the number only once the controller has numbered the connection.
+    ASSERT_TRUE(AttendreQue([&] { return !numeros.empty(); }));
+    const TXiClientConnecte& table = Banc.Serveur->ClientsConnectes();
+    ASSERT_EQ(table.Relayes(a.Kx().IdentConnexion()).size(), 1u);
+    const int32_t relaye = table.Relayes(a.Kx().IdentConnexion()).front();
+    EXPECT_EQ(numeros, (std::vector<std::pair<uint32_t, int32_t>>{{77u, relaye}}));
+    TypeClientIP ici;
+    ASSERT_TRUE(Banc.Serveur->LireClient(relaye, ici));
+    EXPECT_TRUE(ici.ConnexionPrete);
+    const TypeClientIP la = ClientControleur(ici.IdentConnexionServeur);
+    EXPECT_TRUE(Banc.Controleur->Appels.contains(QStringLiteral("IdentConnexion #%1").arg(ici.IdentConnexionServeur)));
+    EXPECT_EQ(la.IdentConnexionParent, Banc.Partenaire->IdentConnexion());
+    EXPECT_EQ(la.Adresse.sin_addr.s_addr, adresse.sin_addr.s_addr);
+    EXPECT_EQ(la.Adresse.sin_port, adresse.sin_port);
+
+    // With the controller's link down nobody could decide its login: it is dropped alone.
+    Banc.Partenaire->FermerCommunications(0, 0, true);
+    a.Kx().DemanderIdentConnexion(78, adresse);
+    ASSERT_TRUE(AttendreQue([&] { return !a.CausesDeconnexion.empty(); }));
+    EXPECT_EQ(a.CausesDeconnexion, std::vector<uint8_t>{MDA_ArretFonctionServeur});
+    EXPECT_EQ(table.Relayes(a.Kx().IdentConnexion()), std::vector<int32_t>{relaye});
+    EXPECT_EQ(numeros.size(), 1u);
+}
+
 TEST_F(KxServeurDonneesLiens, TheServerEndPublishesEachChangeOfItsConnectedClientsOnce) {
     struct TAbonneClientsKx {
         void Recevoir(TPublisher*, TypeEvenement, void* AArgument) {

@@ -33,13 +33,11 @@ struct ServicesBaseUtilisateurs : ::testing::Test {
         };
     }
 
-    // A call through the proxy the data server fetched, as it travels on the wire.
+    // A call through the typed service over the proxy the data server fetched, as it
+    // travels on the wire.
     template <auto M, class... P>
     void Appeler(P&&... AArguments) {
-        using I = typename detail::TSignatureMethode<decltype(M)>::Interface;
-        const Ref<IProxyServiceInvocable> proxy = Liste->GetProxy(I::IID);
-        AppelerDistant<M>(*dynamic_cast<TProxyServiceInvocable*>(proxy.get()),
-                          std::forward<P>(AArguments)...);
+        ASSERT_TRUE(AppelerServiceBaseUtilisateurs<M>(Liste, std::forward<P>(AArguments)...));
     }
 
     // The stand-in's users file as a fresh manager reads it (from a copy: the stand-in
@@ -106,10 +104,21 @@ TEST_F(ServicesBaseUtilisateurs,
     TypeLoginCrypte login;
     login.DepuisChaine(u"NOUVEAU"_qs);
     uint32_t u = 0, g = 0, a = 0;
-    // A login parameter does not travel yet (fixed arrays have no wire form in the
-    // formatter): this one call goes to the stand-in's service in place.
-    GetServiceUtilisateur(&Banc.Controleur->ServicesBase())
-        ->Creer(u"M."_qs, u"Nouveau"_qs, u"Jean"_qs, login, GU_Standard, u);
+    // The getters answer typed services on the fetched list; logins and passwords travel.
+    const Ref<IServiceUtilisateur> utilisateurs = GetServiceUtilisateur(Liste);
+    ASSERT_TRUE(utilisateurs);
+    ASSERT_TRUE(GetServiceGroupeUtilisateurs(Liste) && GetServiceProfilServeur(Liste) &&
+                GetServiceAffectationUtilisateur(Liste));
+    utilisateurs->Creer(u"M."_qs, u"Nouveau"_qs, u"Jean"_qs, login, GU_Standard, u);
+    TypeMotDePasseCrypte motDePasse;
+    motDePasse.SetValeur(u"secret-12"_qs);
+    utilisateurs->ModifierMotDePasse(u, motDePasse);
+    {
+        TypeUtilisateur maitre;
+        Maitre().Utilisateurs()->LireArticle(u, maitre);
+        EXPECT_TRUE(maitre.LoginUtilisateur.MemeValeurQue(login));
+        EXPECT_EQ(maitre.MotDePasse.FValeurCryptee, motDePasse.FValeurCryptee);
+    }
     Appeler<&IServiceUtilisateur::ModifierEmail>(u, u"jean@exemple.fr"_qs);
     Appeler<&IServiceGroupeUtilisateurs::Creer>(GA_Consult, u"Lecteurs"_qs, QByteArray(32, '\1'),
                                                 QByteArray(), g);

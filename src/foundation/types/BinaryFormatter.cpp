@@ -348,6 +348,12 @@ bool BitsHorsBornes(const TypeDesc& t, const uint8_t* o) {
     return (o[0] & bas) != 0 || (o[n - 1] & haut) != 0;
 }
 
+// An element written as its single byte: a fixed array of them goes in one block.
+bool OctetsBruts(const TypeDesc& e) {
+    return !e.Ops.Serialiser && e.Taille == 1 &&
+           (e.Kind == TTypeKind::tkInteger || e.Kind == TTypeKind::tkChar);
+}
+
 bool OrdinalSigne(TOrdType o) {
     return o == TOrdType::otSByte || o == TOrdType::otSWord || o == TOrdType::otSLong;
 }
@@ -384,6 +390,16 @@ int32_t TBinaryFormatter::Write(const void* valeur, const TypeDesc* t) {
                 total = Somme(total, e->Kind == TTypeKind::tkRecord ? SerialiserValeur(*this, *e, element)
                                                                     : Write(element, e));
             }
+            return total;
+        }
+        case TTypeKind::tkArray: {
+            // Exactly its elements, no count: the size is the type's.
+            const TypeDesc* e = t->TypeElement();
+            if (!e) return WriteRaw(valeur, int32_t(t->Taille32));
+            if (OctetsBruts(*e)) return WriteRaw(valeur, int32_t(t->NombreElements));
+            int32_t total = 0;
+            for (int64_t i = 0; i < t->NombreElements; ++i)
+                total = Somme(total, SerialiserValeur(*this, *e, t->AccesElement(const_cast<void*>(valeur), i)));
             return total;
         }
         case TTypeKind::tkInterface:
@@ -437,6 +453,15 @@ int32_t TBinaryFormatter::Read(void* valeur, const TypeDesc* t) {
                 total = Somme(total, e->Kind == TTypeKind::tkRecord ? DeserialiserValeur(*this, *e, element)
                                                                     : Read(element, e));
             }
+            return total;
+        }
+        case TTypeKind::tkArray: {
+            const TypeDesc* e = t->TypeElement();
+            if (!e) return ReadRaw(valeur, int32_t(t->Taille32));
+            if (OctetsBruts(*e)) return ReadRaw(valeur, int32_t(t->NombreElements));
+            int32_t total = 0;
+            for (int64_t i = 0; i < t->NombreElements; ++i)
+                total = Somme(total, DeserialiserValeur(*this, *e, t->AccesElement(valeur, i)));
             return total;
         }
         case TTypeKind::tkInterface:

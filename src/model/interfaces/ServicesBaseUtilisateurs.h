@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/types/LoginCrypte.h"
@@ -116,29 +117,30 @@ ORV_INTERFACE(IServiceAffectationUtilisateur, nullptr,
               ORV_METHODE(ModifierGroupe, "aNumeroAffectation", "aNumeroGroupeUtilisateurs"),
               ORV_METHODE(Supprimer, "aNumeroAffectation"));
 
-// The service of that kind in a list of service proxies; nil when the list (or the
-// pointer) has none or the service does not offer the interface.
+// The service of that kind in a list of service proxies: its local implementation, or,
+// on a list fetched from a peer, a typed service whose calls go through the remote proxy.
+// Nil when the list (or the pointer) has none or the service does not offer the interface.
 Ref<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvocables* AProxies);
 Ref<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxiesServicesInvocables* AProxies);
 Ref<IServiceProfilServeur> GetServiceProfilServeur(const TListeProxiesServicesInvocables* AProxies);
 Ref<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(const TListeProxiesServicesInvocables* AProxies);
 
-// Calls the method M of a users-base service of the list: on its local implementation
-// when it has one, else through the remote proxy fetched from a peer, which offers no
-// typed interface (the getters above give nil for it). False when the list has no
-// such service; the call's own failure raises.
+// Calls the method M of a users-base service of the list, found as the getters above
+// find it. False when the list has no such service; the call's own failure raises.
 template <auto M, class... P>
 bool AppelerServiceBaseUtilisateurs(const TListeProxiesServicesInvocables* AProxies, P&&... AArguments) {
     using I = typename detail::TSignatureMethode<decltype(M)>::Interface;
-    if (!AProxies || !AProxies->ProxyRecense(I::IID)) return false;
-    if (const Ref<I> local = Supports<I>(AProxies->GetService(I::IID))) {
-        (local.get()->*M)(std::forward<P>(AArguments)...);
-        return true;
-    }
-    const Ref<IProxyServiceInvocable> proxy = AProxies->GetProxy(I::IID);
-    auto* distant = dynamic_cast<TProxyServiceInvocable*>(proxy.get());
-    if (!distant) return false;
-    AppelerDistant<M>(*distant, std::forward<P>(AArguments)...);
+    Ref<I> service;
+    if constexpr (std::is_same_v<I, IServiceUtilisateur>)
+        service = GetServiceUtilisateur(AProxies);
+    else if constexpr (std::is_same_v<I, IServiceGroupeUtilisateurs>)
+        service = GetServiceGroupeUtilisateurs(AProxies);
+    else if constexpr (std::is_same_v<I, IServiceProfilServeur>)
+        service = GetServiceProfilServeur(AProxies);
+    else
+        service = GetServiceAffectationUtilisateur(AProxies);
+    if (!service) return false;
+    (service.get()->*M)(std::forward<P>(AArguments)...);
     return true;
 }
 

@@ -198,7 +198,10 @@ void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> A
     c.OnConnexion = [this](TCommunicationTcp&, int32_t n, int32_t) { TraiterConnexion(n); };
     c.OnDeconnexion = [this](TCommunicationTcp&, int32_t n, int32_t) { TraiterDeconnexion(n); };
     c.OnAttributionIdentConnexion = [this](TCommunicationTcp&, int32_t jeton, int32_t n) {
-        if (jeton == 0) TraiterCommunicationPrete(n);
+        if (jeton == 0)
+            TraiterCommunicationPrete(n);
+        else
+            TraiterConnexionRelayee(uint32_t(jeton), n);
     };
     c.OnDeconnexionApplicatif = [this](TCommunicationTcp&, int32_t n, uint8_t cause, TDateTime parametre) {
         TraiterDeconnexionApplicatif(n, cause, parametre);

@@ -227,6 +227,12 @@ protected:
     virtual void TraiterDeconnexion(int32_t AIdentConnexion);
     virtual void TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause, TDateTime AParametre);
     virtual void TraiterCommunicationPrete(int32_t AIdentConnexion);
+    // A connection that a peer opened through its own link, numbered here; AJeton is
+    // the number the peer asked under.
+    virtual void TraiterConnexionRelayee(uint32_t AJeton, int32_t AIdentConnexion) {
+        (void)AJeton;
+        (void)AIdentConnexion;
+    }
     virtual void TraiterSuppressionConnexion(int32_t AIdentConnexion);
     virtual void TraiterErreurSocketTcp(platform::SocketTcp* ASocket,
                                         platform::EvenementErreurSocket AEvenement, int& ACode);

@@ -364,6 +364,11 @@ void TKxServeur::TraiterConnexion(int32_t AIdentConnexion) {
                                                     uint32_t(AIdentConnexion), uint32_t(AIdentConnexion));
 }
 
+void TKxServeur::TraiterConnexionRelayee(uint32_t AJeton, int32_t AIdentConnexion) {
+    CommunicationTcpServeur().EnvoyerIdentConnexion(AIdentConnexion, AJeton, uint32_t(AIdentConnexion),
+                                                    uint32_t(AIdentConnexion), uint32_t(AIdentConnexion));
+}
+
 void TKxServeur::TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) {
     TypeClientIP emetteur;
     // Only a logged-in client speaks, and only in its own name: the login the record
@@ -785,9 +790,10 @@ void TKxClient::TraiterIdentConnexion(uint32_t AJeton, int32_t AIdentConnexion) 
     client.IdentConnexionServeur = AIdentConnexion;
     client.ConnexionPrete = true;
     p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
-    // The client may start its login only now that the controller knows it.
+    // The client may start its login only now that the controller knows it; a relayed
+    // one is named to its carrier by the number the carrier asked under.
     p->CommunicationTcpServeur().EnvoyerIdentConnexion(
-        client.IdentConnexion, 0, uint32_t(client.IdentConnexion), uint32_t(client.IdentConnexion),
+        client.IdentConnexion, client.JetonRelais, uint32_t(client.IdentConnexion), uint32_t(client.IdentConnexion),
         uint32_t(client.IdentConnexion));
 }
 

@@ -127,6 +127,8 @@ public:
 protected:
     // A new connection learns its number at once.
     void TraiterConnexion(int32_t AIdentConnexion) override;
+    // So does one relayed through a client's link, under the number its carrier asked with.
+    void TraiterConnexionRelayee(uint32_t AJeton, int32_t AIdentConnexion) override;
     // A logged-in client's message for nobody in particular goes to the other sessions
     // of its own login; the sender is the link it came on, whatever the record says.
     void TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) override;

@@ -209,26 +209,38 @@ void TKxServeurDonnees::TraiterDeconnexionApplicatif(int32_t AIdentConnexion, ui
 }
 
 void TKxServeurDonnees::TraiterConnexion(int32_t AIdentConnexion) {
+    if (AnnoncerAuControleur(AIdentConnexion)) TKxClientServeur::TraiterConnexion(AIdentConnexion);
+}
+
+// The carrier's token stays on the record until the controller's answer.
+void TKxServeurDonnees::TraiterConnexionRelayee(uint32_t, int32_t AIdentConnexion) {
+    AnnoncerAuControleur(AIdentConnexion);
+}
+
+bool TKxServeurDonnees::AnnoncerAuControleur(int32_t AIdentConnexion) {
     TypeClientIP client;
-    if (!CommunicationTcpServeur().ChercherClient(AIdentConnexion, client)) return;
+    if (!CommunicationTcpServeur().ChercherClient(AIdentConnexion, client)) return false;
     client.IdentProfilServeur = IdentProfilServeur();
     TKxClient* partenaire = PartenaireClient();
     if (!partenaire) {
         CommunicationTcpServeur().ModifierClient(AIdentConnexion, client);
-        TKxServeur::TraiterConnexion(AIdentConnexion);
-        return;
+        if (client.EstDirect())
+            TKxServeur::TraiterConnexion(AIdentConnexion);
+        else
+            TKxServeur::TraiterConnexionRelayee(client.JetonRelais, AIdentConnexion);
+        return false;
     }
     if (!partenaire->TcpActif() || partenaire->IdentConnexion() == 0) {
         // Nobody could decide its login.
         CommunicationTcpServeur().DeconnecterClient(AIdentConnexion, MDA_ArretFonctionServeur);
-        return;
+        return false;
     }
     // Not ready until the controller has numbered it; the partner then gives the client
     // its number, and only then may the client start its login.
     client.ConnexionPrete = false;
     CommunicationTcpServeur().ModifierClient(AIdentConnexion, client);
     partenaire->DemanderIdentConnexion(AIdentConnexion, client.Adresse);
-    TKxClientServeur::TraiterConnexion(AIdentConnexion);
+    return true;
 }
 
 // The controller knows each client by what it said it is, as the data server does.

@@ -59,6 +59,9 @@ public:
 
 protected:
     void TraiterConnexion(int32_t AIdentConnexion) override;
+    // A connection relayed through a client's link is announced to the controller as a
+    // direct one is; the carrier learns its number once the controller has numbered it.
+    void TraiterConnexionRelayee(uint32_t AJeton, int32_t AIdentConnexion) override;
     // A client that says it leaves: its direct link closes with every connection it
     // carries; a connection relayed through a link goes alone, the link stays.
     void TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause, TDateTime AParametre) override;
@@ -74,6 +77,9 @@ protected:
     void TraiterAnnulationLogin(int32_t AOrigine) override;
 
 private:
+    // True when the controller was asked to number the connection; otherwise it was
+    // numbered here (no partner) or dropped (partner down).
+    bool AnnoncerAuControleur(int32_t AIdentConnexion);
     void RelayerEtapeLogin(uint32_t AOrdreId, int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille);
     void TraiterHostClient(int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost);
     // Sends the carrier on to the controller, or answers the exception when it is down.

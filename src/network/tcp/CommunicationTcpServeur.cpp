@@ -346,6 +346,7 @@ bool TCommunicationTcpServeur::ModifierClient(int32_t aIdentConnexion, const Typ
     e->Client.IdentConnexion = ancien.IdentConnexion;
     e->Client.IdentConnexionParent = ancien.IdentConnexionParent;
     e->Client.AvecSocket = ancien.AvecSocket;
+    e->Client.JetonRelais = ancien.JetonRelais;
     e->Lien.IdentMachine = e->Client.Host;
     Notifier(GCCC_Modification, e->Client.IdentProfilServeur, aIdentConnexion);
     return true;
@@ -774,6 +775,7 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchan
     c.ConnexionPrete = true;
     c.IdentConnexion = n;
     c.IdentConnexionParent = parent;
+    c.JetonRelais = jeton;
     c.HeureConnexion = Minuteries().Maintenant();
     c.IdentProfilServeur = p->Client.IdentProfilServeur;
     entree->Lien.IdentConnexion = n;

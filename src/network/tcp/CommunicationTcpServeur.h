@@ -78,6 +78,7 @@ struct TypeClientIP {
     int32_t IdentConnexion = 0;
     int32_t IdentConnexionParent = 0;   // itself for a direct link
     int32_t IdentConnexionServeur = 0;  // the number a relaying program knows it by
+    uint32_t JetonRelais = 0;           // relayed: the number its carrier asked under
     uint32_t IdentEtendu = 0;
     uint32_t IdentProfilServeur = 0;
     uint8_t Proto = DP_TCP;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QtEndian>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
+#include "foundation/types/LoginCrypte.h"
+#include "foundation/types/MotDePasse.h"
 #include "support/Flux.h"
 
 using namespace orv;
@@ -780,4 +783,38 @@ TEST(BinaryFormatterWithSize, ReadsEveryArrayElementAndSkipsTheOnesThatFail) {
         EXPECT_THROW(l.f.Lire(v), EReadError);
         EXPECT_TRUE(v.empty());
     }
+}
+
+TEST(BinaryFormatter, FixedArraysAreExactlyTheirElementsWithoutACount) {
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    const std::array<int16_t, 3> mots{1, -2, 0x0304};
+    EXPECT_EQ(f.Write(&mots, TypeInfo<std::array<int16_t, 3>>()), 6);
+    EXPECT_EQ(Contenu(f).toHex(), QByteArray("0100feff0403"));
+
+    // Logins and passwords: their scrambled bytes, 68 and 28 of them.
+    TypeLoginCrypte login;
+    login.DepuisChaine(u"Dupont"_qs);
+    TypeMotDePasseCrypte motDePasse;
+    motDePasse.SetValeur(u"secret"_qs);
+    TBinaryFormatter g(TEncoding::UTF8(), true);
+    EXPECT_EQ(SerialiserValeur(g, *TypeInfo<TypeLoginCrypte>(), &login), 68);
+    EXPECT_EQ(SerialiserValeur(g, *TypeInfo<TypeMotDePasseCrypte>(), &motDePasse), 28);
+    const QByteArray octets = Contenu(g);
+    EXPECT_EQ(octets, QByteArray(reinterpret_cast<const char*>(login.FValeurCryptee.data()), 68) +
+                          QByteArray(reinterpret_cast<const char*>(motDePasse.FValeurCryptee.data()), 28));
+
+    Lecteur l(octets);
+    TypeLoginCrypte loginLu;
+    TypeMotDePasseCrypte motDePasseLu;
+    EXPECT_EQ(DeserialiserValeur(l.f, *TypeInfo<TypeLoginCrypte>(), &loginLu), 68);
+    EXPECT_EQ(DeserialiserValeur(l.f, *TypeInfo<TypeMotDePasseCrypte>(), &motDePasseLu), 28);
+    EXPECT_EQ(loginLu.FValeurCryptee, login.FValeurCryptee);
+    EXPECT_EQ(motDePasseLu.FValeurCryptee, motDePasse.FValeurCryptee);
+
+    Lecteur court(octets.left(67));
+    EXPECT_THROW(DeserialiserValeur(court.f, *TypeInfo<TypeLoginCrypte>(), &loginLu), EReadError);
+    Lecteur motsLus(QByteArray::fromHex("0100feff0403"));
+    std::array<int16_t, 3> lus{};
+    EXPECT_EQ(motsLus.f.Read(&lus, TypeInfo<std::array<int16_t, 3>>()), 6);
+    EXPECT_EQ(lus, mots);
 }

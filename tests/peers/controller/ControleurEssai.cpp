@@ -65,14 +65,11 @@ public:
             if (remplir) remplir(s, n, host);
             host.VersionBase = TypeNetVersion(FControleur.Version);
         };
-        // A relayed client: the data server learns the number it is known by here.
+        // A relayed client: the server end tells the data server the number it is known by here.
         auto attribution = c.OnAttributionIdentConnexion;
         c.OnAttributionIdentConnexion = [this, attribution](TCommunicationTcp& s, int32_t jeton, int32_t n) {
+            if (jeton != 0) Noter(QStringLiteral("IdentConnexion"), n);
             if (attribution) attribution(s, jeton, n);
-            if (jeton == 0) return;
-            Noter(QStringLiteral("IdentConnexion"), n);
-            CommunicationTcpServeur().EnvoyerIdentConnexion(n, uint32_t(jeton), uint32_t(n), uint32_t(n),
-                                                            uint32_t(n));
         };
     }
 
