@@ -85,7 +85,7 @@ public:
         Modele->OperationsBase.FichiersAccessibles = [this] { return FichiersAccessibles; };
         Modele->OperationsBase.Chemin = [this] { return Chargee ? Ouvertures.last() : QString(); };
         Modele->Installer();
-        if (!ASansLogin) Modele->DefinirLoginSuperviseur(QStringLiteral("spr"), QString());
+        if (!ASansLogin) Modele->DefinirLoginSuperviseur(QStringLiteral("spr"), QString::fromUtf16(MotDePasseSuperviseurEssai));
     }
 
     bool AttendreEtat(TEtat AEtat) {
@@ -319,7 +319,8 @@ TEST(ModeleServeurPrincipal, NoStepIsTakenWhileAMessageIsShownAndTheNextFollowsI
 TEST(ModeleServeurPrincipal, CredentialsForAnotherControllerAreNeverSent) {
     TBancModeleServeur b;
     b.Demarrer(false, PlanningEssai, true);
-    b.Modele->DefinirLoginSuperviseur(QStringLiteral("SPR"), QString(), QStringLiteral("10.9.9.9"));
+    b.Modele->DefinirLoginSuperviseur(QStringLiteral("SPR"), QString::fromUtf16(MotDePasseSuperviseurEssai),
+                                     QStringLiteral("10.9.9.9"));
     ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
     for (const QString& appel : b.Controleur->Appels)
         EXPECT_FALSE(appel.startsWith(QStringLiteral("Identification"))) << appel.toStdString();
@@ -333,7 +334,7 @@ TEST(ModeleServeurPrincipal, WithoutCredentialsTheIdentificationHookAnswersOrThe
         b.Demarrer(false, PlanningEssai, true);
         b.Modele->SaisirIdentification = [repond](QString& login, QString& motDePasse) {
             login = QStringLiteral(" spr ");
-            motDePasse.clear();
+            motDePasse = QString::fromUtf16(MotDePasseSuperviseurEssai);
             return repond;
         };
         EXPECT_TRUE(b.AttendreEtat(repond ? TEtat::ServeurActif : TEtat::RechercheSuspendue))
@@ -397,8 +398,9 @@ TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclared
 
     // A suspended search forgets the login: the identification screen answers again.
     EXPECT_FALSE(b.Modele->LoginDejaSaisi());
-    b.Modele->SaisirIdentification = [](QString& login, QString&) {
+    b.Modele->SaisirIdentification = [](QString& login, QString& motDePasse) {
         login = QStringLiteral("SPR");
+        motDePasse = QString::fromUtf16(MotDePasseSuperviseurEssai);
         return true;
     };
     b.Traces.clear();

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <filesystem>
 
 #include "basefiles/FichierNetBase.h"
@@ -298,6 +299,17 @@ QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& A
     QFile::remove(temporaire);
     ExigerFabriqueFichiersDemo();
     {
+        // The new file's supervisor is made with the description's password; a source the
+        // program registered itself stays in place.
+        const bool sourcePropre = !ExtensionEnregistree<ISourceMotDePasseSuperviseur>();
+        if (sourcePropre)
+            TSingletonDictionnaireExtensions::AjouterExtension(
+                ISourceMotDePasseSuperviseur::IID,
+                Ref<ISourceMotDePasseSuperviseur>(
+                    Creer<TSourceMotDePasseSuperviseurFixe>(ADescription.MotDePasseSuperviseur)));
+        const auto retirerSource = qScopeGuard([sourcePropre] {
+            if (sourcePropre) TSingletonDictionnaireExtensions::SupprimerExtension(ISourceMotDePasseSuperviseur::IID);
+        });
         TGestionBaseUtilisateurs gestion(
             InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr), temporaire);
         if (!gestion.Charger(false)) throw Exception(u"Impossible de créer %s", {temporaire});
