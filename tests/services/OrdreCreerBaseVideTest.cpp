@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include "basefiles/essais/OrdreCreerBaseVide.h"
 #include "foundation/runtime/Extensions.h"
@@ -56,7 +57,9 @@ protected:
         return Client(u"SPR"_qs, QString::fromUtf16(MotDePasseSuperviseurEssai));
     }
     static void Envoyer(TClientEssai& AClient, TOrdreCreerBaseVide& AOrdre) {
+        // The order lets go of the client's interlocutor when sent: the client may go first.
         AOrdre.SetInterlocuteur(AClient.Interlocuteur());
+        const auto lacher = qScopeGuard([&AOrdre] { AOrdre.SetInterlocuteur(nullptr); });
         AOrdre.Executer(TComportementSynchrone::Classe(), 0);
     }
     static TSupNetBaseServeur* Servie() { return dynamic_cast<TSupNetBaseServeur*>(NetBaseDeNumero(0)); }
