@@ -113,6 +113,12 @@ public:
     virtual void ListeArticlesCle(const void* cle, int32_t nbChamps, std::vector<TArticleXi_*>& articles) = 0;
     // Number of the first entry with an equal key, or 0.
     virtual uint32_t ChercherPremier(const void* cle, int32_t nbChamps) = 0;
+    // The same for a key declared one Cardinal (DeclarerCleCardinal), given as its value,
+    // with no record to build; false, numero untouched, for any other key.
+    virtual bool ChercherPremierCardinal(uint32_t valeur, uint32_t& numero) {
+        (void)valeur, (void)numero;
+        return false;
+    }
     // The given live numbers that the index holds, in entry order.
     virtual void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
                               bool sansDoublons) = 0;
@@ -153,7 +159,7 @@ protected:
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = cDeclHorsIndex;  // the declaration of every article when unfiltered
-    int32_t FDernierRang = 0;    // hint: rank found by the last search
+    int32_t FDernierRang = 0;                 // hint: rank found by the last search
 
     // Working state between a "before" and the matching "after" notification.
     enum TypeAncien : uint8_t { aAucun, aEnAttente, aPlace };
@@ -181,11 +187,26 @@ public:
     }
 };
 
+// One Cardinal compared in ascending order: the record's at OffsetRecord against the
+// key's at OffsetCle (0 for a bare value).
+struct TComparaisonCardinal {
+    int64_t OffsetRecord;
+    int64_t OffsetCle;
+    int32_t operator()(const void* r, const void* cle, int32_t) const {
+        uint32_t a, b;
+        std::memcpy(&a, static_cast<const char*>(r) + OffsetRecord, sizeof a);
+        std::memcpy(&b, static_cast<const char*>(cle) + OffsetCle, sizeof b);
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+};
+
 // Whether a comparison gives its keys sort prefixes: `static constexpr bool kPrefixe`
 // and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
 // decide (ComparerPrefixesTri) compare as those prefixes say, on any number of fields.
 template <class Cmp>
-inline constexpr bool kComparaisonAPrefixe = requires { requires Cmp::kPrefixe; };
+inline constexpr bool kComparaisonAPrefixe = requires {
+    requires Cmp::kPrefixe;
+};
 
 // The entry order of one index, reached through the index: the sort of pending entries
 // is then compiled once for every index rather than once per key, and a comparison
@@ -362,8 +383,7 @@ public:
     void ListeNumerosCle(const void* cle, int32_t nbChamps, std::vector<uint32_t>& numeros) override {
         numeros.clear();
         int32_t debut, fin;
-        if (Plage(cle, nbChamps, debut, fin))
-            FListeTriee.Copier(debut, fin, numeros);
+        if (Plage(cle, nbChamps, debut, fin)) FListeTriee.Copier(debut, fin, numeros);
     }
     void ListeArticlesCle(const void* cle, int32_t nbChamps, std::vector<TArticleXi_*>& articles) override {
         articles.clear();
@@ -376,6 +396,26 @@ public:
         bool egal;
         const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
         return egal ? FListeTriee[p] : 0;
+    }
+    bool ChercherPremierCardinal(uint32_t valeur, uint32_t& numero) override {
+        if constexpr (kPrefixe) {
+            return TIndexComparaison_::ChercherPremierCardinal(valeur, numero);
+        } else {
+            if (FOffsetCardinal < 0) return false;
+            FusionnerEnAttente();
+            bool egal;
+            const int32_t p =
+                ChercherPlat(TComparaisonCardinal{FOffsetCardinal, 0}, &valeur, 0, 0, 0, 0, egal);
+            numero = egal ? FListeTriee[p] : 0;
+            return true;
+        }
+    }
+    // Declares the key one Cardinal at `offset` in the record, in ascending order, as the
+    // comparison orders it: searches then compare it inline (idents are looked up for
+    // every reference read). Requires: a comparison without prefixes.
+    void DeclarerCleCardinal(uint32_t offset) requires(!kPrefixe) {
+        FOffsetCardinal = int64_t(offset);
+        FChercherPlat = &ChercherPlatCardinal;
     }
     void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
                       bool sansDoublons) override {
@@ -684,6 +724,13 @@ protected:
     using TChercherPlat = int32_t (*)(TIndexComparaisonImpl& index, const void* cle, int32_t decl,
                                       uint32_t numero, int32_t nbChamps, int32_t debut, bool& egal);
     TChercherPlat FChercherPlat = nullptr;
+    static int32_t ChercherPlatCardinal(TIndexComparaisonImpl& index, const void* cle, int32_t decl,
+                                        uint32_t numero, int32_t nbChamps, int32_t debut,
+                                        bool& egal) requires(!kPrefixe) {
+        const int64_t o = index.FOffsetCardinal;
+        return index.ChercherPlat(TComparaisonCardinal{o, o}, cle, decl, numero, nbChamps, debut, egal);
+    }
+    int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
     // Placed entries in index order; the blocks with prefixes only where keys have them.
     std::conditional_t<kPrefixe, TEntreesIndex<true>, TEntreesPlates> FListeTriee;
     Cmp FCmp;
