@@ -159,7 +159,7 @@ protected:
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = cDeclHorsIndex;  // the declaration of every article when unfiltered
-    int32_t FDernierRang = 0;                 // hint: rank found by the last search
+    int32_t FDernierRang = 0;    // hint: rank found by the last search
 
     // Working state between a "before" and the matching "after" notification.
     enum TypeAncien : uint8_t { aAucun, aEnAttente, aPlace };
@@ -204,9 +204,7 @@ struct TComparaisonCardinal {
 // and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
 // decide (ComparerPrefixesTri) compare as those prefixes say, on any number of fields.
 template <class Cmp>
-inline constexpr bool kComparaisonAPrefixe = requires {
-    requires Cmp::kPrefixe;
-};
+inline constexpr bool kComparaisonAPrefixe = requires { requires Cmp::kPrefixe; };
 
 // The entry order of one index, reached through the index: the sort of pending entries
 // is then compiled once for every index rather than once per key, and a comparison
@@ -383,7 +381,8 @@ public:
     void ListeNumerosCle(const void* cle, int32_t nbChamps, std::vector<uint32_t>& numeros) override {
         numeros.clear();
         int32_t debut, fin;
-        if (Plage(cle, nbChamps, debut, fin)) FListeTriee.Copier(debut, fin, numeros);
+        if (Plage(cle, nbChamps, debut, fin))
+            FListeTriee.Copier(debut, fin, numeros);
     }
     void ListeArticlesCle(const void* cle, int32_t nbChamps, std::vector<TArticleXi_*>& articles) override {
         articles.clear();
