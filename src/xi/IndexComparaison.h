@@ -402,9 +402,20 @@ public:
         } else {
             if (FOffsetCardinal < 0) return false;
             FusionnerEnAttente();
+            // References read in a row often name the article found last, or the next
+            // one: those two ranks are tried before the bisection.
+            const TComparaisonCardinal cmp{FOffsetCardinal, 0};
+            const uint32_t* items = FListeTriee.begin();
+            const int32_t nombre = FListeTriee.Count();
+            for (int32_t r = std::max(FDernierRang, 1); r <= FDernierRang + 1 && r <= nombre; ++r) {
+                if (cmp(Rec(items[r - 1]), &valeur, 0) != 0) continue;
+                if (r > 1 && cmp(Rec(items[r - 2]), &valeur, 0) == 0) break;  // not the first equal key
+                FDernierRang = r;
+                numero = items[r - 1];
+                return true;
+            }
             bool egal;
-            const int32_t p =
-                ChercherPlat(TComparaisonCardinal{FOffsetCardinal, 0}, &valeur, 0, 0, 0, 0, egal);
+            const int32_t p = ChercherPlat(cmp, &valeur, 0, 0, 0, 0, egal);
             numero = egal ? FListeTriee[p] : 0;
             return true;
         }
