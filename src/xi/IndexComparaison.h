@@ -113,6 +113,12 @@ public:
     virtual void ListeArticlesCle(const void* cle, int32_t nbChamps, std::vector<TArticleXi_*>& articles) = 0;
     // Number of the first entry with an equal key, or 0.
     virtual uint32_t ChercherPremier(const void* cle, int32_t nbChamps) = 0;
+    // The same for a key declared one Cardinal (DeclarerCleCardinal), given as its value,
+    // with no record to build; false, numero untouched, for any other key.
+    virtual bool ChercherPremierCardinal(uint32_t valeur, uint32_t& numero) {
+        (void)valeur, (void)numero;
+        return false;
+    }
     // The given live numbers that the index holds, in entry order.
     virtual void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
                               bool sansDoublons) = 0;
@@ -178,6 +184,19 @@ public:
     void Copier(int32_t debut, int32_t fin, std::vector<uint32_t>& numeros) const {
         ORV_REQUIRE(0 <= debut && debut <= fin && fin <= FCount);
         numeros.insert(numeros.end(), FItems + debut, FItems + fin);
+    }
+};
+
+// One Cardinal compared in ascending order: the record's at OffsetRecord against the
+// key's at OffsetCle (0 for a bare value).
+struct TComparaisonCardinal {
+    int64_t OffsetRecord;
+    int64_t OffsetCle;
+    int32_t operator()(const void* r, const void* cle, int32_t) const {
+        uint32_t a, b;
+        std::memcpy(&a, static_cast<const char*>(r) + OffsetRecord, sizeof a);
+        std::memcpy(&b, static_cast<const char*>(cle) + OffsetCle, sizeof b);
+        return a < b ? -1 : a > b ? 1 : 0;
     }
 };
 
@@ -376,6 +395,37 @@ public:
         bool egal;
         const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
         return egal ? FListeTriee[p] : 0;
+    }
+    bool ChercherPremierCardinal(uint32_t valeur, uint32_t& numero) override {
+        if constexpr (kPrefixe) {
+            return TIndexComparaison_::ChercherPremierCardinal(valeur, numero);
+        } else {
+            if (FOffsetCardinal < 0) return false;
+            FusionnerEnAttente();
+            // References read in a row often name the article found last, or the next
+            // one: those two ranks are tried before the bisection.
+            const TComparaisonCardinal cmp{FOffsetCardinal, 0};
+            const uint32_t* items = FListeTriee.begin();
+            const int32_t nombre = FListeTriee.Count();
+            for (int32_t r = std::max(FDernierRang, 1); r <= FDernierRang + 1 && r <= nombre; ++r) {
+                if (cmp(Rec(items[r - 1]), &valeur, 0) != 0) continue;
+                if (r > 1 && cmp(Rec(items[r - 2]), &valeur, 0) == 0) break;  // not the first equal key
+                FDernierRang = r;
+                numero = items[r - 1];
+                return true;
+            }
+            bool egal;
+            const int32_t p = ChercherPlat(cmp, &valeur, 0, 0, 0, 0, egal);
+            numero = egal ? FListeTriee[p] : 0;
+            return true;
+        }
+    }
+    // Declares the key one Cardinal at `offset` in the record, in ascending order, as the
+    // comparison orders it: searches then compare it inline (idents are looked up for
+    // every reference read). Requires: a comparison without prefixes.
+    void DeclarerCleCardinal(uint32_t offset) requires(!kPrefixe) {
+        FOffsetCardinal = int64_t(offset);
+        FChercherPlat = &ChercherPlatCardinal;
     }
     void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
                       bool sansDoublons) override {
@@ -691,6 +741,13 @@ protected:
     using TChercherPlat = int32_t (*)(TIndexComparaisonImpl& index, const void* cle, int32_t decl,
                                       uint32_t numero, int32_t nbChamps, int32_t debut, bool& egal);
     TChercherPlat FChercherPlat = nullptr;
+    static int32_t ChercherPlatCardinal(TIndexComparaisonImpl& index, const void* cle, int32_t decl,
+                                        uint32_t numero, int32_t nbChamps, int32_t debut,
+                                        bool& egal) requires(!kPrefixe) {
+        const int64_t o = index.FOffsetCardinal;
+        return index.ChercherPlat(TComparaisonCardinal{o, o}, cle, decl, numero, nbChamps, debut, egal);
+    }
+    int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
     // Placed entries in index order; the blocks with prefixes only where keys have them.
     std::conditional_t<kPrefixe, TEntreesIndex<true>, TEntreesPlates> FListeTriee;
     Cmp FCmp;

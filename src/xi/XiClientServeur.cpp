@@ -439,9 +439,11 @@ void TXiClientServeur_::FixerIdentDeContenu(void* record, uint32_t ident) const 
 
 uint32_t TXiClientServeur_::NumeroParIdent(uint32_t ident) {
     if (!FIndexIdent) return 0;
+    uint32_t n;
+    if (FIndexIdent->ChercherPremierCardinal(ident, n)) return n;
     void* cle = AllouerTampon(true);
     FixerIdentDeContenu(cle, ident);
-    const uint32_t n = FIndexIdent->ChercherPremier(cle, 1);
+    n = FIndexIdent->ChercherPremier(cle, 1);
     LibererTampon(cle, false);
     return n;
 }

@@ -478,7 +478,9 @@ public:
     // A TIndexComparaison<T> on "ident"; nullptr when T has no Cardinal field "ident".
     TIndexComparaison_* CreerIndexIdent(bool unique) override {
         if (!this->FChampIdent) return nullptr;
-        return this->CreerIndex(unique, QStringList{this->FChampIdent->FNomChamp});
+        auto* index = this->CreerIndex(unique, QStringList{this->FChampIdent->FNomChamp});
+        index->DeclarerCleCardinal(uint32_t(this->FChampIdent->FOffset));
+        return index;
     }
 
     using TXiClientServeur_::AjouterArticle;

@@ -147,6 +147,33 @@ TEST(XiClientServeur, HandsOutIdentsAndGivesBackTheIdentOfARefusedCreation) {
     EXPECT_EQ(b.pays.NombreArticles(), 3);
 }
 
+// Lookups remember the rank they found last: it must never answer for an article that
+// moved, changed ident or went, nor survive a rollback.
+TEST(XiClientServeur, IdentLookupsFollowEveryChange) {
+    PaysEtVilles b;
+    for (uint32_t code = 1; code <= 5; ++code) b.AjouterPays(code);  // idents 1..5 in numbers 1..5
+    EXPECT_EQ(b.pays.NumeroParIdent(3), 3u);
+    EXPECT_EQ(b.pays.NumeroParIdent(4), 4u);  // the next rank
+    EXPECT_EQ(b.pays.NumeroParIdent(2), 2u);  // back
+    b.pays.SupprimerArticle(2);
+    EXPECT_EQ(b.pays.NumeroParIdent(2), 0u);
+    EXPECT_EQ(b.pays.NumeroParIdent(3), 3u);
+    TypePays p{9, 40};
+    ASSERT_TRUE(b.pays.ModifierArticleSansControle(4, p));  // ident 4 becomes 9: the last rank
+    EXPECT_EQ(b.pays.NumeroParIdent(4), 0u);
+    EXPECT_EQ(b.pays.NumeroParIdent(5), 5u);
+    EXPECT_EQ(b.pays.NumeroParIdent(9), 4u);
+    b.pays.DebuterTransaction();
+    b.pays.SupprimerArticle(5);
+    EXPECT_EQ(b.pays.NumeroParIdent(9), 4u);
+    EXPECT_EQ(b.pays.NumeroParIdent(5), 0u);
+    b.pays.AnnulerTransaction();
+    EXPECT_EQ(b.pays.NumeroParIdent(5), 5u);
+    EXPECT_EQ(b.pays.NumeroParIdent(9), 4u);
+    EXPECT_EQ(b.pays.NumeroParIdent(1), 1u);
+    EXPECT_EQ(b.pays.NumeroParIdent(6), 0u);
+}
+
 TEST(XiClientServeur, ARecordWithoutCardinalIdentHasNoIdents) {
     FausseTable t;
     EXPECT_EQ(t.IndexIdent(), nullptr);
