@@ -1,0 +1,107 @@
+#include "server/InitialisationUnites.h"
+
+#include "basefiles/FluxNetBase.h"
+#include "basefiles/TransfertFlux.h"
+#include "foundation/application/DictionnaireTraductions.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/services/GestionModeExclusif.h"
+#include "network/services/OrdresAutoTest.h"
+#include "network/tcp/CommunicationTcp.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
+#include "server/ServicesAdministrationServeur.h"
+#include "services/ResultatBase.h"
+#include "services/ResultatBaseOV.h"
+
+namespace orv {
+
+namespace initialisation_unites {
+
+std::function<void(bool)>& Suspension() {
+    static std::function<void(bool)> suspension;
+    return suspension;
+}
+
+bool SuperviseurConnecte() {
+    const uint32_t n = NumeroUtilisateurConnecteServeur();
+    TypeUtilisateur u;
+    return n != 0 && GetBaseXiUtilisateurs()->Utilisateurs()->EssayerLireArticle(n, &u) &&
+           u.GenreUtilisateur == GU_SuperUtilisateur;
+}
+
+void Declarer(const TClasse& AClasse) {
+    static_cast<const TClasseSerialisable&>(AClasse).DeclarerMetaInfoClasse();
+}
+
+}  // namespace initialisation_unites
+
+void DefinirSuspensionSuiviBases(std::function<void(bool)> ASuspension) {
+    initialisation_unites::Suspension() = std::move(ASuspension);
+}
+
+Ref<IResultat> TOrdreMiseContexteTestsUnitaires::Traiter() {
+    // It stops the server following its bases: nobody but the supervisor may ask that.
+    if (!initialisation_unites::SuperviseurConnecte()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+    if (const auto& suspension = initialisation_unites::Suspension()) suspension(Suspendre);
+    return {};
+}
+
+void TOrdreMiseContexteTestsUnitaires::EcrireRequete(IFormatter* AFormatter,
+                                                     TypeClasseFormatSerialisation AFormat) {
+    TRequeteReseau::EcrireRequete(AFormatter, AFormat);
+    AFormatter->WriteBoolean(Suspendre);
+}
+
+void TOrdreMiseContexteTestsUnitaires::LireRequete(IFormatter* AFormatter,
+                                                   TypeClasseFormatSerialisation AFormat) {
+    TRequeteReseau::LireRequete(AFormatter, AFormat);
+    AFormatter->ReadBoolean(Suspendre);
+}
+
+void VerifierTraductionsAuDemarrage() {
+    if (!TSingletonDictionnaireTraductions::GetDictionnaire())
+        throw Exception(LoadResString(DictionnaireTraductions_RS_InstallationIncorrecte));
+}
+
+void InitialiserUnitesServeur() {
+    // The declarations that also register serialisers and aliases, each once per process;
+    // then every class of the list, which finds an entry already made.
+    DeclarerClassesInvocation();
+    TCommandeRecupererBaseUtilisateurs::Declarer();
+    TOrdreDeclencherException::Declarer();
+    TOrdreModificationBaseUtilisateurs::Declarer();
+    DeclarerOrdresModeExclusif();
+    DeclarerOrdresAutoTest();
+    DeclarerCommandesTransfertFlux();
+    DeclarerInfosFluxNetBase();
+    for (const TClasse* c : ClassesDeclareesServeur()) initialisation_unites::Declarer(*c);
+}
+
+const std::vector<const TClasse*>& ClassesDeclareesServeur() {
+    static const std::vector<const TClasse*> classes = [] {
+        std::vector<const TClasse*> r{&TOrdreInvocationService::ClassType(),
+                                      &TOrdreIdentifiantConnexion::ClassType(),
+                                      &TProxyAutoServiceInvocable::ClassType(),
+                                      &TCommandeRecupererBaseUtilisateurs::ClassType(),
+                                      &TOrdreDeclencherException::ClassType(),
+                                      &TOrdreModificationUtilisateur::ClassType(),
+                                      &TOrdreModificationGroupeUtilisateurs::ClassType(),
+                                      &TOrdreModificationAffectationUtilisateur::ClassType(),
+                                      &TOrdreModificationProfilServeur::ClassType(),
+                                      &TCommandeSignalerDechargementBase::ClassType(),
+                                      &TDemanderModeExclusif::ClassType(),
+                                      &TLibererModeExclusif::ClassType(),
+                                      &TNotifierChangementModeExclusif::ClassType(),
+                                      &TNotifierChangementVerrouModeExclusif::ClassType(),
+                                      &TPremierOrdre::ClassType(),
+                                      &TDeuxiemeOrdre::ClassType(),
+                                      &TTroisiemeOrdre::ClassType(),
+                                      &TOrdreMiseContexteTestsUnitaires::ClassType()};
+        for (const TClasse* c : ClassesResultatBaseDeclarees()) r.push_back(c);
+        for (const TClasse* c : ClassesRefusPlanningDeclarees()) r.push_back(c);
+        return r;
+    }();
+    return classes;
+}
+
+}  // namespace orv

@@ -1,0 +1,843 @@
+#include "server/ModeleServeurPrincipal.h"
+
+#include <arpa/inet.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "foundation/application/ApplicationCommune.h"
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "foundation/runtime/MessageSimple.h"
+#include "model/interfaces/ServicesBaseUtilisateurs.h"
+#include "model/interfaces/TraitementsBaseUtilisateurs.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/services/GestionModeExclusif.h"
+#include "network/services/Interlocuteurs.h"
+#include "network/tcp/AdresseIP.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "server/ServicesAdministrationServeur.h"
+#include "xi/ListeBases.h"
+
+namespace orv {
+
+namespace modele_serveur_principal {
+
+constexpr const char16_t* NomsEtats[] = {
+    u"SuspendreRecherche",
+    u"RechercheSuspendue",
+    u"DeconnecteDuControleur",
+    u"EnRechercheDuControleur",
+    u"ControleurTrouve",
+    u"EnCoursDeConnexion",
+    u"ConnecteAuControleur",
+    u"ConnexionPrete",
+    u"EnCoursDeSaisieDuLogin",
+    u"LoginSaisi",
+    u"EnCoursDeLogin",
+    u"Logue",
+    u"EnCoursDeSelectionDePlanning",
+    u"PlanningSelectionne",
+    u"EnCoursDeChargementBase",
+    u"BaseChargee",
+    u"ServeurInactif",
+    u"ServeurAActiver",
+    u"EnCoursDActivation",
+    u"EnCoursDeReactivation",
+    u"ServeurActif",
+};
+
+// The host record this server gives the controller.
+const TypeVersion& VersionHost() {
+    static const TypeVersion v({10, 0, 5, 3}, LoadResString(ModeleServeurPrincipal_RS_NomApplication));
+    return v;
+}
+
+QString NomApplication() {
+    const Ref<IInformationApplication> info = InformationApplication();
+    const QString nom = info ? info->GetVersion().NomApplication : QString();
+    return nom.isEmpty() ? LoadResString(ModeleServeurPrincipal_RS_NomApplication) : nom;
+}
+
+TypeVersion VersionApplication() {
+    const Ref<IInformationApplication> info = InformationApplication();
+    return info ? info->GetVersion() : VersionHost();
+}
+
+// Counts the message boxes the sequence has open, so that no step runs meanwhile.
+class TGardeMessage {
+public:
+    explicit TGardeMessage(int& ACompteur) : FCompteur(ACompteur) { ++FCompteur; }
+    ~TGardeMessage() { --FCompteur; }
+    TGardeMessage(const TGardeMessage&) = delete;
+    TGardeMessage& operator=(const TGardeMessage&) = delete;
+
+private:
+    int& FCompteur;
+};
+
+}  // namespace modele_serveur_principal
+
+using modele_serveur_principal::NomApplication;
+
+bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADetenteur) {
+    if (!(AAttributs & cAttributOrdreModification) || !AModeExclusif) return true;
+    return ADetenteur ? (AAttributs & cAttributOrdreDetenteur) != 0
+                      : (AAttributs & cAttributOrdreAutresClients) != 0;
+}
+
+uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre) {
+    return dynamic_cast<const TRequeteReseau*>(&AOrdre) ? cAttributOrdreModification | cAttributOrdreDetenteur
+                                                        : 0;
+}
+
+TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvenements,
+                                                 const TParametresLienControleur& AParametres,
+                                                 const QString& AParametre1, bool AModeService,
+                                                 std::function<void(const QString&)> ASurTrace)
+    : SurTrace(std::move(ASurTrace)),
+      FEvenements(AEvenements),
+      FParametres(AParametres),
+      FModeService(AModeService) {
+    FLien = std::make_unique<TKxClient>(nullptr, &FEvenements);
+    FServeurDonnees = std::make_unique<TKxServeurDonnees>();
+    FLien->ConfigurerLienControleur();
+    FLien->Role = 1;
+    // The controller found over UDP is joined here, so that the state follows each step.
+    FLien->ConnexionTcpAutomatique = false;
+    FLien->Partenaire = FServeurDonnees.get();
+    FServeurDonnees->Partenaire = FLien.get();
+    FServeurDonnees->DefinirGenreProcess(GP_Serveur);
+    FServeurDonnees->DefinirGenreProduit(cGenreProduitServeurDonnees);
+    // The data server listens on TCP only.
+    FServeurDonnees->SetAvecUdp(false);
+    FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(Creer<TGestionEtatModeExclusifServeur>());
+    FServeurDonnees->BrancherModeExclusif(FModeExclusif.get());
+    Brancher();
+
+    FTimerIdle.setSingleShot(true);
+    FTimerIdle.setInterval(0);
+    QObject::connect(&FTimerIdle, &QTimer::timeout, &FContexte, [this] { Idle(); });
+
+    if (AParametre1 != QStringLiteral("DllConvBase")) FNomPlanningADemarrer = AParametre1;
+    ChangerEtat(DeconnecteDuControleur);
+}
+
+TModeleServeurPrincipal::~TModeleServeurPrincipal() {
+    FDestruction = true;
+    FTimerIdle.stop();
+    // The users base may point at interlocutor 8's list, which goes with it.
+    if (TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs(); base && FInstalle)
+        TSetupBaseXi::SetProxiesServices(*base, nullptr);
+    FServeurDonnees->FermerCommunications(0, 0, true);
+    FLien->FermerCommunications(0, 0, true);
+    if (FInstalle) {
+        if (const Ref<IGestionnaireInterlocuteurs> g = GetGestionnaireInterlocuteurs()) g->Vider();
+        for (Ref<IInterlocuteur>& i : FInterlocuteurs) {
+            if (auto* s = dynamic_cast<TInterlocuteurServeur*>(i.get())) s->OublierListeProxiesDefaut();
+            i = nullptr;
+        }
+        TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IConsultationEtatModeExclusif::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IManipulationEtatModeExclusif::IID);
+    }
+    FServeurDonnees->BrancherModeExclusif(nullptr);
+    FServeurDonnees->Partenaire = nullptr;
+    FLien->Partenaire = nullptr;
+    FServeurDonnees.reset();
+    FLien.reset();
+}
+
+void TModeleServeurPrincipal::Installer() {
+    if (FInstalle) return;
+    FInstalle = true;
+    TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID,
+                                                       static_cast<IServeur*>(FServeurDonnees.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IConsultationEtatModeExclusif::IID, static_cast<IConsultationEtatModeExclusif*>(FModeExclusif.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IManipulationEtatModeExclusif::IID, static_cast<IManipulationEtatModeExclusif*>(FModeExclusif.get()));
+    auto liste = std::make_unique<TListeProxiesServicesApplicatifServeur>();
+    CreerServiceInvocable<TServiceBasePublieeDonnees>(liste.get());
+    CreerServiceInvocable<TServiceInfosServeur>(liste.get(), Ref<IServeur>(FServeurDonnees.get()));
+    FServicesApplicatifs = liste.get();
+    const Ref<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
+    FInterlocuteurs[0] = CreerInterlocuteurDiffusionTCP(1, FServeurDonnees.get(), std::move(liste));
+    if (gestionnaire) gestionnaire->Ajouter({1}, FInterlocuteurs[0].get());
+    const int32_t numeros[] = {2, cInterlocuteurBaseUtilisateurs, 4};
+    for (size_t i = 0; i < 3; ++i) {
+        FInterlocuteurs[i + 1] =
+            CreerInterlocuteurServeur(numeros[i], {Ref<ICommuniquantReseau>(FLien.get())}, &FEvenements, 0);
+        if (const Ref<IInterlocuteurComplet> c = Supports<IInterlocuteurComplet>(FInterlocuteurs[i + 1]))
+            c->SetComportementDefaut(TComportementAsynchrone::Classe());
+        if (gestionnaire) gestionnaire->Ajouter({numeros[i]}, FInterlocuteurs[i + 1].get());
+    }
+}
+
+// --- traces and messages
+
+void TModeleServeurPrincipal::Tracer(const QString& ALigne) {
+    if (SurTrace) SurTrace(ALigne);
+}
+
+int TModeleServeurPrincipal::Message(const QString& ATitre, const QString& ATexte, int AGenre, int ABoutons) {
+    Tracer(ATitre.isEmpty() ? ATexte : ATitre + QStringLiteral(" : ") + ATexte);
+    int reponse;
+    {
+        modele_serveur_principal::TGardeMessage garde(FMessagesOuverts);
+        reponse = MessageSimple(true, ATexte, ATitre, AGenre, ABoutons);
+    }
+    // The steps refused while the message was open are taken now.
+    if (!FDestruction) DemanderIdle();
+    return reponse;
+}
+
+void TModeleServeurPrincipal::MessageTemporise(const QString& ATitre, const QString& ATexte, int) {
+    Tracer(ATitre.isEmpty() ? ATexte : ATitre + QStringLiteral(" : ") + ATexte);
+    if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(QStringLiteral("Application"), LoadResString(PrioriteWarning), ATexte,
+                                   ATitre, 0);
+}
+
+// --- the sequence
+
+QString TModeleServeurPrincipal::NomEtat(uint8_t AEtat) {
+    if (AEtat >= std::size(modele_serveur_principal::NomsEtats)) return QStringLiteral("???");
+    return QString::fromUtf16(modele_serveur_principal::NomsEtats[AEtat]);
+}
+
+void TModeleServeurPrincipal::ChangerEtat(TypeEtat AEtat) {
+    if (AEtat == ServeurInactif && !FLien->TcpActif()) AEtat = RechercheSuspendue;
+    Tracer(Format(LoadResString(ModeleServeurPrincipal_RS_ChangementEtat), {NomEtat(FEtat), NomEtat(AEtat)}));
+    FEtat = AEtat;
+    if (!FDestruction) DemanderIdle();
+}
+
+void TModeleServeurPrincipal::DemanderIdle() {
+    if (!FTimerIdle.isActive()) FTimerIdle.start();
+}
+
+void TModeleServeurPrincipal::Idle() {
+    if (FMessagesOuverts > 0 || FEnCoursDIdle || FDestruction) return;
+    FEnCoursDIdle = true;
+    const TypeEtat avant = FEtat;
+    try {
+        Etape();
+    } catch (const std::exception& e) {
+        Tracer(QString::fromUtf8(e.what()));
+    }
+    FEnCoursDIdle = false;
+    // A state changed by the step gets its own step at once; otherwise the next event.
+    if (FEtat != avant) DemanderIdle();
+}
+
+void TModeleServeurPrincipal::Etape() {
+    switch (FEtat) {
+        case SuspendreRecherche:
+            FLien->FermerCommunications(0, 0, true);
+            ChangerEtat(RechercheSuspendue);
+            FLoginDejaSaisi = false;
+            break;
+        case DeconnecteDuControleur:
+            if (FConnexionSuspendue)
+                ChangerEtat(SuspendreRecherche);
+            else if (FParametres.RechercheUdp) {
+                ChangerEtat(EnRechercheDuControleur);
+                FLien->DefinirPortUdpServeur(FParametres.PortUdp);
+                FLien->OuvrirCommunications(cCommunicationUdp);
+            } else
+                ChangerEtat(ControleurTrouve);
+            break;
+        case ControleurTrouve:
+            ChangerEtat(EnCoursDeConnexion);
+            if (FParametres.RechercheUdp == false) {
+                FLien->CommunicationTcp()->AdresseServeur = FParametres.Adresse;
+                FLien->DefinirPortTcpServeur(FParametres.PortTcp);
+            }
+            if (!FLien->OuvrirCommunications(cCommunicationTcp) && FEtat == EnCoursDeConnexion)
+                ChangerEtat(FModeService ? DeconnecteDuControleur : SuspendreRecherche);
+            break;
+        case ConnexionPrete:
+            ChangerEtat(FLoginDejaSaisi ? LoginSaisi : EnCoursDeSaisieDuLogin);
+            // The plannings first, without the users: enough to choose, nothing to log in with.
+            try {
+                RecupererBaseUtilisateursInitiale();
+            } catch (const std::exception& e) {
+                Tracer(QString::fromUtf8(e.what()));
+            }
+            if (FEtat == EnCoursDeSaisieDuLogin) {
+                QString login, motDePasse;
+                if (SaisirIdentification && SaisirIdentification(login, motDePasse)) {
+                    FLoginSuperviseur = login.trimmed().toUpper().left(32);
+                    FMotDePasseSuperviseur = motDePasse;
+                    ChangerEtat(LoginSaisi);
+                } else
+                    ChangerEtat(SuspendreRecherche);
+            }
+            break;
+        case LoginSaisi: {
+            ChangerEtat(EnCoursDeLogin);
+            // Only the login: the password never reaches a trace.
+            Tracer(Format(LoadResString(ModeleServeurPrincipal_RS_LoginSaisi), {FLoginSuperviseur}));
+            const QString controleur = FLien->CommunicationTcp()->AdresseServeur;
+            if (!FControleurDesIdentifiants.isEmpty() && controleur != FControleurDesIdentifiants) {
+                // Credentials meant for one controller go to no other, wherever it was found.
+                MessageTemporise(LoadResString(ModeleServeurPrincipal_RS_ConnexionImpossible),
+                                 Format(LoadResString(ModeleServeurPrincipal_RS_ControleurAutreQue),
+                                        {FControleurDesIdentifiants, controleur}));
+                FConnexionSuspendue = true;
+                ChangerEtat(SuspendreRecherche);
+                break;
+            }
+            TypeLoginCrypte login;
+            login.DepuisChaine(FLoginSuperviseur);
+            TypeMotDePasseCrypte motDePasse;
+            motDePasse.SetValeur(FMotDePasseSuperviseur);
+            FLien->DemanderIdentification(0, FLien->StatutDemande, login, motDePasse, TypeLoginCrypte(),
+                                          TypeMotDePasseCrypte());
+            break;
+        }
+        case Logue:
+            ChangerEtat(EnCoursDeSelectionDePlanning);
+            FLoginDejaSaisi = true;
+            RelierServicesBaseUtilisateurs();
+            if (BaseEstChargee() && BaseEstModifiee()) EnregistrerBase();
+            break;
+        case EnCoursDeSelectionDePlanning:
+            if (!FNomPlanningADemarrer.isEmpty()) {
+                const QString nom = FNomPlanningADemarrer;
+                TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+                const uint32_t n = base ? base->ProfilsServeur()->ChercherParNom(nom) : 0;
+                if (n != 0) {
+                    ChangerEtat(PlanningSelectionne);
+                    ChargerPlanning(base->ProfilsServeur()->IdentParNumero(n), false);
+                } else {
+                    Message(QString(),
+                            Format(LoadResString(ModeleServeurPrincipal_RS_PlanningIntrouvable), {nom}),
+                            MS_Erreur, MS_BoutonsOK);
+                    FermerPlanning();
+                }
+                FNomPlanningADemarrer.clear();
+            }
+            break;
+        case PlanningSelectionne:
+            if (BaseEstChargee()) ChangerEtat(BaseChargee);
+            break;
+        case BaseChargee:
+            ChangerEtat(ServeurAActiver);
+            break;
+        case ServeurAActiver: {
+            const bool accessibles = OperationsBase.FichiersAccessibles
+                                         ? OperationsBase.FichiersAccessibles()
+                                         : QFileInfo(ListeNetBasesGlobale().CheminNetBase(0)).isReadable();
+            if (!accessibles) {
+                ChangerEtat(ServeurInactif);
+                MessageTemporise(QString(), LoadResString(ModeleServeurPrincipal_RS_FichiersInaccessibles));
+                break;
+            }
+            if (FServeurDonnees->Actif()) {
+                TypeProfilServeur p;
+                if (LireProfil(FIdentProfilServeurEnService, p))
+                    ModifierPlanningEnService(FIdentProfilServeurEnService, true);
+                ChangerEtat(ServeurActif);
+                break;
+            }
+            ChangerEtat(EnCoursDActivation);
+            try {
+                FServeurDonnees->Ouvrir();
+            } catch (const EExceptionReseau& e) {
+                Message(QString(), e.Message(), MS_Erreur, MS_BoutonsOK);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TModeleServeurPrincipal::DefinirLoginSuperviseur(const QString& ALogin, const QString& AMotDePasse,
+                                                      const QString& AControleur) {
+    FLoginSuperviseur = ALogin.trimmed().toUpper();
+    FMotDePasseSuperviseur = AMotDePasse;
+    FControleurDesIdentifiants = AControleur;
+    FLoginDejaSaisi = true;
+}
+
+void TModeleServeurPrincipal::ArreterOuRelancerConnexionControleur() {
+    if (FLien->UdpActif() || FLien->TcpActif())
+        ChangerEtat(SuspendreRecherche);
+    else {
+        FConnexionSuspendue = false;
+        ChangerEtat(DeconnecteDuControleur);
+    }
+}
+
+// --- users base
+
+bool TModeleServeurPrincipal::LireProfil(uint32_t AIdent, TypeProfilServeur& AProfil) const {
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    const uint32_t n = AIdent && base ? base->ProfilsServeur()->NumeroParIdent(AIdent) : 0;
+    return n != 0 && base->ProfilsServeur()->EssayerLireArticle(n, &AProfil);
+}
+
+uint32_t TModeleServeurPrincipal::NumeroProfil(uint32_t AIdent) const {
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    return AIdent && base ? base->ProfilsServeur()->NumeroParIdent(AIdent) : 0;
+}
+
+bool TModeleServeurPrincipal::ProfilSurCePoste(const TypeProfilServeur& AProfil) const {
+    return AProfil.PosteHote.isEmpty() ||
+           AProfil.PosteHote.compare(NomMachineLocale(), Qt::CaseInsensitive) == 0;
+}
+
+bool TModeleServeurPrincipal::RelierServicesBaseUtilisateurs() {
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    const Ref<IInterlocuteurComplet> i = ChercherInterlocuteur(cInterlocuteurBaseUtilisateurs);
+    if (!base || !i) return false;
+    TListeProxiesServicesInvocables* liste = nullptr;
+    try {
+        liste = i->GetListeProxies(TGUID());
+    } catch (const std::exception&) {
+        liste = nullptr;
+    }
+    TSetupBaseXi::SetProxiesServices(*base, liste);
+    return liste != nullptr;
+}
+
+int32_t TModeleServeurPrincipal::IdentConnexionControleur() {
+    const Ref<IInterlocuteurComplet> i = ChercherInterlocuteur(cInterlocuteurBaseUtilisateurs);
+    if (!i || !FLien->TcpActif()) return 0;
+    try {
+        return int32_t(DemanderIdentifiantConnexion(i.get()));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool TModeleServeurPrincipal::ModifierPlanningCharge(uint32_t AIdent, bool ACharge,
+                                                     const QString& ANomPosteHote) {
+    const int32_t connexion = IdentConnexionControleur();
+    return RelierServicesBaseUtilisateurs() &&
+           TraitementModifierPlanningCharge(NumeroProfil(AIdent), connexion, ACharge, ANomPosteHote);
+}
+
+bool TModeleServeurPrincipal::ModifierPlanningEnService(uint32_t AIdent, bool AEnService) {
+    const int32_t connexion = IdentConnexionControleur();
+    return RelierServicesBaseUtilisateurs() &&
+           TraitementModifierPlanningEnService(NumeroProfil(AIdent), connexion, AEnService);
+}
+
+bool TModeleServeurPrincipal::ModifierBaseAssociee(uint32_t AIdent, const QString& ANomBase,
+                                                   bool APourCopiePlanning) {
+    const int32_t connexion = IdentConnexionControleur();
+    if (!RelierServicesBaseUtilisateurs()) return false;
+    try {
+        return AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::ModifierBaseAssociee>(
+            GetBaseXiUtilisateurs()->ProxiesServices(), NumeroProfil(AIdent), connexion, ANomBase,
+            APourCopiePlanning);
+    } catch (...) {
+        return false;
+    }
+}
+
+// --- bases
+
+bool TModeleServeurPrincipal::BaseEstChargee() {
+    if (OperationsBase.Chargee) return OperationsBase.Chargee();
+    return ListeNetBasesGlobale().NetBaseAssignee(0) && ListeNetBasesGlobale().NetBaseChargee(0);
+}
+
+bool TModeleServeurPrincipal::BaseEstModifiee() {
+    if (OperationsBase.Modifiee) return OperationsBase.Modifiee();
+    return ListeNetBasesGlobale().NetBaseModifiee(0);
+}
+
+bool TModeleServeurPrincipal::EnregistrerBase() {
+    return OperationsBase.Enregistrer && OperationsBase.Enregistrer();
+}
+
+bool TModeleServeurPrincipal::ChargerBase(const QString& AChemin) {
+    if (!OperationsBase.Ouvrir || !OperationsBase.Ouvrir(AChemin)) return false;
+    // What the end of a base's reading tells the window: the planning can be put in service.
+    if (FEtat != ServeurActif && BaseEstChargee()) ChangerEtat(BaseChargee);
+    return true;
+}
+
+void TModeleServeurPrincipal::ArreterServeurDonnees(uint8_t AMode, bool AForcer) {
+    if (FServeurDonnees->Actif()) FServeurDonnees->FermerCommunications(AMode, 0, AForcer);
+}
+
+bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBase) {
+    (void)ADemanderBase;  // no base-choice dialog without a window
+    if (AIdent == 0) return false;
+    TypeProfilServeur profil;
+    if (!LireProfil(AIdent, profil)) {
+        MessageTemporise(QString(), Format(LoadResString(ModeleServeurPrincipal_RS_PlanningIntrouvable),
+                                           {FNomPlanningADemarrer}));
+        if (FIdentProfilServeurEnService != 0) {
+            ArreterServeurDonnees(0, true);
+            FIdentProfilServeurEnService = 0;
+        }
+        return false;
+    }
+    bool resultat = false;
+    if (FIdentProfilServeurEnService != 0) {
+        // The controller came back while this planning was served: declare it again.
+        if (!ModifierPlanningEnService(FIdentProfilServeurEnService, false)) {
+            MessageTemporise(QString(), LoadResString(ModeleServeurPrincipal_RS_PlanningOuvertInconnu));
+            ArreterServeurDonnees(0, true);
+            FIdentProfilServeurEnService = 0;
+            return false;
+        }
+        resultat = ModifierPlanningCharge(AIdent, true, NomMachineLocale());
+    } else if (ProfilSurCePoste(profil)) {
+        FServeurDonnees->SetPortTcpServeur(profil.PortTcpEcoute);
+        resultat = ModifierPlanningCharge(AIdent, true, NomMachineLocale());
+        if (resultat) {
+            FIdentProfilServeurEnService = AIdent;
+            FServeurDonnees->SetIdentProfilServeur(AIdent);
+            FLien->SetIdentProfilServeur(AIdent);
+            if (!profil.BaseAssociee.isEmpty() && !ChargerBase(profil.BaseAssociee)) {
+                const int reponse =
+                    Message(Format(LoadResString(ModeleServeurPrincipal_RS_ChargementBaseImpossible),
+                                   {QFileInfo(profil.BaseAssociee).fileName()}),
+                            Format(LoadResString(ModeleServeurPrincipal_RS_AssociationPerdue), {profil.Nom}),
+                            MS_Question, MS_BoutonsOuiNon);
+                if (reponse == MS_ReponseOui)
+                    ModifierBaseAssociee(AIdent, QString(), false);
+                else {
+                    ModifierPlanningCharge(AIdent, false, QString());
+                    FIdentProfilServeurEnService = 0;
+                    resultat = false;
+                }
+            }
+        }
+    }
+    if (!resultat && !FNomPlanningADemarrer.isEmpty())
+        MessageTemporise(QString(), Format(LoadResString(ModeleServeurPrincipal_RS_PlanningImpossible),
+                                           {FNomPlanningADemarrer}));
+    return resultat;
+}
+
+bool TModeleServeurPrincipal::FermerPlanning() {
+    if (FIdentProfilServeurEnService == 0) return true;
+    TypeProfilServeur profil;
+    const bool existe = LireProfil(FIdentProfilServeurEnService, profil);
+    ArreterServeurDonnees(4, !existe);
+    if (FServeurDonnees->Actif()) return false;
+    if (BaseEstChargee()) EnregistrerBase();
+    if (OperationsBase.Fermer) OperationsBase.Fermer();
+    bool declare = !existe;
+    if (existe) declare = ModifierPlanningCharge(FIdentProfilServeurEnService, false, QString());
+    if (declare) FIdentProfilServeurEnService = 0;
+    return true;
+}
+
+// --- rights
+
+bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateurSeul, uint32_t AIdentPlanning,
+                                                          bool, bool) {
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    // Only a login the controller accepted makes a current user: a typed one proves nothing.
+    if (base && FUtilisateurAuthentifie && !FLoginSuperviseur.isEmpty()) {
+        TypeLoginCrypte login;
+        login.DepuisChaine(FLoginSuperviseur);
+        if (const uint32_t n = base->Utilisateurs()->ChercherParLogin(login)) FUtilisateurCourant = n;
+    }
+    DemandeInteractive = false;
+    bool resultat = false;
+    TypeUtilisateur u;
+    if (base && FUtilisateurAuthentifie && FUtilisateurCourant &&
+        base->Utilisateurs()->EssayerLireArticle(FUtilisateurCourant, &u)) {
+        if (ASuperUtilisateurSeul)
+            resultat = u.GenreUtilisateur == GU_SuperUtilisateur;
+        else if (AIdentPlanning != 0) {
+            TypeGroupeUtilisateurs groupe;
+            const uint32_t profil = NumeroProfil(AIdentPlanning);
+            try {
+                resultat =
+                    profil != 0 &&
+                    base->Affectations()->LireGroupeUtilisateur(FUtilisateurCourant, profil, groupe) != 0 &&
+                    groupe.Autorisations == GA_Admin;
+            } catch (const std::exception&) {
+                resultat = false;
+            }
+        } else
+            resultat = base->Utilisateurs()->EstAdminPotentiel(FUtilisateurCourant);
+    }
+    if (!resultat)
+        Message(LoadResString(ModeleServeurPrincipal_RS_AccesImpossible),
+                LoadResString(ModeleServeurPrincipal_RS_DroitsInsuffisants), MS_Erreur, MS_BoutonsOK);
+    return resultat;
+}
+
+// --- events
+
+void TModeleServeurPrincipal::Brancher() {
+    TKxClient& l = *FLien;
+    l.SurDesactivationUdp = [this](TKxClientServeur&) {
+        // Straight back, untraced: the search ended by itself or was stopped.
+        if (FEtat == EnRechercheDuControleur) FEtat = DeconnecteDuControleur;
+    };
+    l.SurRequeteActivationTcp = [this](TKxClientServeur&) {
+        if (FEtat != EnCoursDeConnexion) ChangerEtat(EnCoursDeConnexion);
+        return true;
+    };
+    l.SurConnexionServeur = [this](TKxClientServeur&, int32_t) { ChangerEtat(ConnecteAuControleur); };
+    // Lost by the peer or closed here (a refused version): the same reaction, once.
+    l.SurDeconnexionServeur = [this](TKxClientServeur&, int32_t) { DeconnexionControleur(); };
+    l.SurDesactivationTcp = [this](TKxClientServeur&) { DeconnexionControleur(); };
+    l.OnVerifierVersionServeur = [this](TKxClient&, const TypeVersion& v) {
+        return VerifierVersionControleur(v);
+    };
+    l.SurReceptionHostServeur = [this](TKxClient&, int32_t n, const TypeEnvoiHostServeur& h) {
+        return ReceptionHost(n, h);
+    };
+    l.SurReponseLogin = [this](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t, uint8_t resultat) {
+        ReponseLogin(resultat);
+    };
+    l.SurDeconnexionApplicatif = [this](TKxClientServeur&, int32_t, uint8_t mode, TDateTime duree) {
+        DeconnexionApplicative(mode, duree);
+    };
+    l.SurErreurSocketTcp = [this](TKxClientServeur&, platform::SocketTcp*, platform::EvenementErreurSocket e,
+                                  int& code) { ErreurSocket(int(e), code); };
+    l.DeterminerIdentiteUtilisateur = [](uint8_t, uint32_t AIdent, uint32_t) {
+        TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+        const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(AIdent) : 0;
+        TypeUtilisateur u;
+        return n && base->Utilisateurs()->EssayerLireArticle(n, &u) ? u.Nom : QString();
+    };
+    // This server's host record: its name and version 10.0.5.3.
+    auto remplir = l.CommunicationTcp()->OnRemplirHostClient;
+    auto hote = [remplir](TCommunicationIp& c, int32_t n, TypeEnvoiHostClient& host) {
+        if (remplir) remplir(c, n, host);
+        TypeVersion v = modele_serveur_principal::VersionHost();
+        v.NomApplication =
+            host.Version.VersTypeVersion().NomApplication;  // the application's, when it has one
+        host.Version = TypeNetVersion(v);
+    };
+    l.CommunicationTcp()->OnRemplirHostClient = hote;
+    l.CommunicationUdp()->OnRemplirHostClient = hote;
+
+    TKxServeurDonnees& s = *FServeurDonnees;
+    s.SurRequeteActivationTcp = [this](TKxClientServeur&) { return RequeteActivationServeur(); };
+    s.SurRequeteDesactivationTcp = [this](TKxClientServeur&) { return RequeteDesactivationServeur(); };
+    s.SurActivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(true); };
+    s.SurDesactivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(false); };
+    s.SurTraitementOrdreReseauAutorise = [this](TKxClientServeur&, TOrdreReseau& o, int32_t n) {
+        return OrdreAutorise(o, n);
+    };
+}
+
+bool TModeleServeurPrincipal::VerifierVersionControleur(const TypeVersion& AVersion) {
+    const QString nom = NomApplication();
+    if (AVersion.NomApplication == nom) {
+        // Another data server answered, not a controller.
+        MessageTemporise(Format(LoadResString(ModeleServeurPrincipal_RS_ConnexionInterdite), {nom}),
+                         LoadResString(ModeleServeurPrincipal_RS_VerifierParametres));
+        return false;
+    }
+    const bool accepte = TypeVersion(AVersion, 3).Numeros == QByteArray("\x0a\x00\x05", 3);
+    const TypeVersion locale = modele_serveur_principal::VersionApplication();
+    // An update is offered only to a logged-in server: a controller that nobody has
+    // authenticated yet decides nothing.
+    if (FUtilisateurAuthentifie && MiseAJourAutomatique && locale < AVersion &&
+        TypeVersion(locale, 2).Numeros == TypeVersion(AVersion, 2).Numeros && MiseAJourAutomatique(AVersion))
+        QCoreApplication::exit(0);
+    if (!accepte) {
+        MessageTemporise(LoadResString(ModeleServeurPrincipal_RS_ConnexionImpossible),
+                         Format(LoadResString(ModeleServeurPrincipal_RS_VersionsIncompatibles),
+                                {locale.EnChaine(), AVersion.EnChaine()}));
+        FConnexionSuspendue = true;
+    }
+    return accepte;
+}
+
+bool TModeleServeurPrincipal::ReceptionHost(int32_t AIdentConnexion, const TypeEnvoiHostServeur& AHost) {
+    if (FLien->TcpActif()) {
+        ChangerEtat(ConnexionPrete);
+        return true;
+    }
+    // An answer to the search: join the controller where it said it listens.
+    const auto& presents = FLien->CommunicationUdpClient().ServeursPresents();
+    const auto serveur = presents.find(AIdentConnexion);
+    if (serveur == presents.end()) return false;
+    char texte[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &serveur->second.Adresse.sin_addr, texte, sizeof texte);
+    FLien->FermerCommunications(1, cCommunicationUdp, true);
+    FLien->CommunicationTcp()->AdresseServeur = QString::fromLatin1(texte);
+    FLien->DefinirPortTcpServeur(QString::number(AHost.PortTCP));
+    FLien->OuvrirCommunications(cCommunicationTcp);
+    return false;
+}
+
+void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
+    switch (AResultat) {
+        case LoginOk:
+            FUtilisateurAuthentifie = true;
+            ChangerEtat(Logue);
+            break;
+        case UtilisateurDejaLogue:
+            Message(QString(), LoadResString(ModeleServeurPrincipal_RS_SuperviseurDejaConnecte), MS_Erreur,
+                    MS_BoutonsOK);
+            ChangerEtat(ConnexionPrete);
+            break;
+        case MotDePasseIncorrect:
+        case LoginInconnu:
+            FLoginDejaSaisi = false;
+            FUtilisateurAuthentifie = false;
+            Message(LoadResString(ModeleServeurPrincipal_RS_EchecIdentification),
+                    LoadResString(ModeleServeurPrincipal_RS_CausesEchec), MS_Erreur, MS_BoutonsOK);
+            if (FModeService)
+                Message(QString(), LoadResString(ModeleServeurPrincipal_RS_EchecService), MS_Erreur,
+                        MS_BoutonsOK);
+            ChangerEtat(ConnexionPrete);
+            break;
+        default:
+            ChangerEtat(ConnexionPrete);
+            break;
+    }
+}
+
+void TModeleServeurPrincipal::DeconnexionControleur() {
+    if (FDestruction || FEtat == SuspendreRecherche || FEtat == RechercheSuspendue ||
+        FEtat == DeconnecteDuControleur || FEtat == EnRechercheDuControleur)
+        return;
+    FUtilisateurAuthentifie = false;
+    FUtilisateurCourant = 0;
+    if (TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs()) TSetupBaseXi::SetProxiesServices(*base, nullptr);
+    TypeProfilServeur p;
+    if (FIdentProfilServeurEnService && LireProfil(FIdentProfilServeurEnService, p))
+        FNomPlanningADemarrer = p.Nom;
+    // The data server keeps serving.
+    ChangerEtat(FParametres.RechercheUdp ? DeconnecteDuControleur : SuspendreRecherche);
+}
+
+void TModeleServeurPrincipal::DeconnexionApplicative(uint8_t AMode, TDateTime ADuree) {
+    const TDateTime maintenant = Now();
+    switch (AMode) {
+        case MDA_DeconnexionParAdministrateur:
+        case MDA_ArretFonctionServeur:
+            MessageTemporise(QString(), LoadResString(ModeleServeurPrincipal_RS_InterrompuParAdministrateur));
+            break;
+        case MDA_AdresseIpInterdite:
+            FConnexionSuspendue = true;
+            if (maintenant >= FFinSuspensionControleur)
+                MessageTemporise(LoadResString(ModeleServeurPrincipal_RS_AccesInterdit),
+                                 LoadResString(ModeleServeurPrincipal_RS_AdresseInterdite));
+            else
+                MessageTemporise(LoadResString(ModeleServeurPrincipal_RS_AccesSuspendu),
+                                 LoadResString(ModeleServeurPrincipal_RS_AccesSuspenduTexte), 10000);
+            break;
+        case MDA_AdresseIpInterditeACeTypeDeClient:
+            FConnexionSuspendue = true;
+            MessageTemporise(QString(),
+                             Format(LoadResString(ModeleServeurPrincipal_RS_NonAutoriseMachine),
+                                    {LoadResString(ModeleServeurPrincipal_RS_NomApplication)}),
+                             10000);
+            break;
+        case MDA_AdresseIpBlacklistee:
+            FConnexionSuspendue = true;
+            FFinSuspensionControleur = maintenant + ADuree;
+            ArreterServeurDonnees(4, true);
+            FermerPlanning();
+            MessageTemporise(LoadResString(ModeleServeurPrincipal_RS_AccesSuspendu),
+                             LoadResString(ModeleServeurPrincipal_RS_AccesSuspenduTexte), 10000);
+            break;
+        default:
+            break;
+    }
+}
+
+void TModeleServeurPrincipal::ErreurSocket(int AGenre, int& ACode) {
+    QString titre, texte;
+    switch (AGenre) {
+        case 1:
+        case 2:
+            titre = LoadResString(ModeleServeurPrincipal_RS_ConnexionInterrompue);
+            texte = LoadResString(ModeleServeurPrincipal_RS_ServeurInaccessible);
+            break;
+        case 3:
+            titre = LoadResString(ModeleServeurPrincipal_RS_ConnexionImpossible);
+            texte = LoadResString(ModeleServeurPrincipal_RS_ServeurIntrouvable);
+            break;
+        case 4:
+            break;
+        case 6:
+            titre = LoadResString(ModeleServeurPrincipal_RS_ConnexionImpossible);
+            texte = LoadResString(ModeleServeurPrincipal_RS_AdresseInconnue);
+            break;
+        default:
+            titre = LoadResString(ModeleServeurPrincipal_RS_ErreurReseau);
+            texte = LoadResString(ModeleServeurPrincipal_RS_ServeurInaccessible);
+            break;
+    }
+    ChangerEtat(FModeService ? DeconnecteDuControleur : SuspendreRecherche);
+    if (!texte.isEmpty()) MessageTemporise(titre, Format(texte, {ACode}));
+    ACode = 0;
+}
+
+bool TModeleServeurPrincipal::RequeteActivationServeur() {
+    if (!BaseEstChargee()) {
+        Message(QString(), LoadResString(ModeleServeurPrincipal_RS_ChargerBaseAvant), MS_Erreur,
+                MS_BoutonsOK);
+        return false;
+    }
+    if (BaseEstModifiee()) {
+        Message(QString(), LoadResString(ModeleServeurPrincipal_RS_EnregistrerBaseAvant), MS_Erreur,
+                MS_BoutonsOK);
+        return false;
+    }
+    if (!FModeService) DemandeInteractive = true;
+    if (!VerifierLoginAdministrateur(false, FIdentProfilServeurEnService, false, true)) return false;
+    TypeProfilServeur p;
+    if (LireProfil(FIdentProfilServeurEnService, p)) FServeurDonnees->SetPortTcpServeur(p.PortTcpEcoute);
+    return true;
+}
+
+bool TModeleServeurPrincipal::RequeteDesactivationServeur() {
+    if (FModeExclusif && FModeExclusif->GetModeExclusif()) {
+        Message(QString(), LoadResString(ModeleServeurPrincipal_RS_UsageExclusif), MS_Erreur, MS_BoutonsOK);
+        return false;
+    }
+    int logues = 0;
+    const TXiClientConnecte& clients = FServeurDonnees->ClientsConnectes();
+    for (int32_t n : clients.Numeros())
+        if (const auto* e = clients.Chercher(n); e && e->Client.EstLogue()) ++logues;
+    if (logues > 0) {
+        const QString texte =
+            (logues == 1 ? LoadResString(ModeleServeurPrincipal_RS_UnUtilisateur)
+                         : Format(LoadResString(ModeleServeurPrincipal_RS_NUtilisateurs), {logues})) +
+            QStringLiteral("\r\n") + LoadResString(ModeleServeurPrincipal_RS_ConfirmerArret);
+        TypeProfilServeur p;
+        LireProfil(FIdentProfilServeurEnService, p);
+        if (Message(Format(LoadResString(ModeleServeurPrincipal_RS_ArretPlanning), {p.Nom}), texte,
+                    MS_Question, MS_BoutonsOuiNon) != MS_ReponseOui)
+            return false;
+    }
+    DemandeInteractive = true;
+    return VerifierLoginAdministrateur(false, FIdentProfilServeurEnService, false, true);
+}
+
+void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
+    if (FDestruction) return;
+    TypeProfilServeur p;
+    if (LireProfil(FIdentProfilServeurEnService, p) && p.EnService != AActif)
+        ModifierPlanningEnService(FIdentProfilServeurEnService, AActif);
+    if (AActif)
+        ChangerEtat(ServeurActif);
+    else {
+        EnregistrerBase();
+        ChangerEtat(ServeurInactif);
+    }
+}
+
+bool TModeleServeurPrincipal::OrdreAutorise(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
+    const bool exclusif = FModeExclusif && FModeExclusif->GetModeExclusif();
+    return OrdreAutoriseModeExclusif(AttributsOrdreReseau(AOrdre), exclusif,
+                                     exclusif && FModeExclusif->GetModeExclusifClient(AIdentConnexion));
+}
+
+}  // namespace orv

@@ -1,0 +1,298 @@
+// The server's main window without its widgets: it owns the link to the controller and
+// the data server "ServeurDonnees", and steps the start-up sequence one state per idle
+// call: find and join the controller, exchange host records, fetch the users base, log
+// in as supervisor, open the planning, load its base, check its files and put the data
+// server in service. It reacts to every event of both ends, authorises the orders the
+// data server receives and runs the planning and base commands. Nothing here waits for
+// a person: questions take their default answer, timed messages go to the journal, the
+// identification screen is a hook, the automatic update a hook that does nothing.
+//
+// Main thread only.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/runtime/Version.h"
+#include "network/ends/KxServeurDonnees.h"
+#include "network/services/InvocationServices.h"
+
+namespace orv {
+
+class TMulticastEventsManager;
+class TGestionEtatModeExclusifServeur;
+struct TypeProfilServeur;
+
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChangementEtat, u"Changement d'état %s -> %s");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_LoginSaisi, u"Login saisi : \"%s\"");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_NomApplication, u"Serveur Orvelane");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_VerifierParametres,
+                   u"Veuillez vérifier vos paramètres de connexion.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConnexionInterdite, u"Vous ne pouvez pas vous connecter à %s");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_VersionsIncompatibles,
+                   u"Les versions de %s et %s sont incompatibles : veuillez vérifier vos installations.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConnexionImpossible, u"Connexion impossible");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SuperviseurDejaConnecte,
+                   u"Le superviseur est déjà connecté sur un autre poste.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_EchecIdentification, u"Échec lors de l'identification");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_CausesEchec,
+    u"Causes possibles : \r\n- code invalide\r\n- mot de passe incorrect\r\n- autorisations insuffisantes");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_EchecService,
+    u"Le Login ou le mot de passe enregistrés pour ce service sont erronés. Après login veuillez "
+    u"réenregistrer le Service !");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PlanningIntrouvable,
+                   u"Impossible de trouver le planning \"%s\" !");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PlanningImpossible,
+                   u"Impossible de charger le planning \"%s\" !");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_PlanningOuvertInconnu,
+    u"Le planning actuellement ouvert est inconnu. Serveur Orvelane va arrêter la mise en service "
+    u"de la base et proposer le chargement d'un autre planning.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChargementBaseImpossible,
+                   u"Chargement impossible de la base %s");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AssociationPerdue,
+                   u"L'association de cette base au planning %s sera définitivement perdue si vous ouvrez le "
+                   u"planning.\r\nConfirmez-vous cette ouverture ?\r\n\r\n");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_FichiersInaccessibles,
+                   u"Les fichiers de la base sont inaccessibles !");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChargerBaseAvant,
+                   u"Vous devez charger une base avant d'activer le planning.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_EnregistrerBaseAvant,
+                   u"Vous devez enregistrer la base avant de la mettre en service.");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_UsageExclusif,
+    u"Un utilisateur est en mode \"Usage exclusif\". Il est impossible d'arrêter la mise en service.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_UnUtilisateur, u"Un utilisateur est connecté au planning");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_NUtilisateurs, u"%d utilisateurs sont connectés au planning");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConfirmerArret,
+                   u"Confirmez-vous l'arrêt de la mise en service ?");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ArretPlanning, u"Arrêt du planning %s");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_DroitsInsuffisants, u"Vos droits sont insuffisants.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AccesImpossible, u"Accès impossible !");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_InterrompuParAdministrateur,
+                   u"Votre connexion a été interrompue par l'administrateur système.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AdresseInterdite,
+                   u"La connexion au Contrôleur n'est pas autorisée à partir de ce poste. Son adresse IP est "
+                   u"interdite.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AccesInterdit, u"Accès au Contrôleur interdit !");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_AccesSuspenduTexte,
+    u"Vous avez dépassé le nombre de mauvaises identifications autorisées. Votre accès au "
+    u"Contrôleur est momentanément suspendu.\r\nVeuillez patienter avant de vous reconnecter.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AccesSuspendu, u"Accès au Contrôleur suspendu !");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_NonAutoriseMachine,
+                   u"Vous n'êtes pas autorisé à lancer %s depuis cette machine.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConnexionInterrompue, u"Connexion interrompue");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_ServeurInaccessible,
+    u"Le serveur n'est plus accessible (erreur n° %d).\r\nVérifiez :\r\n- le fonctionnement du "
+    u"réseau\r\n- le fonctionnement du serveur");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ServeurIntrouvable,
+                   u"Le serveur est introuvable (erreur n° %d).\r\nVérifiez :\r\n- les paramètres de "
+                   u"connexion\r\n- l'état du serveur\r\n- la configuration du  réseau");
+ORV_RESOURCESTRING(
+    ModeleServeurPrincipal_RS_AdresseInconnue,
+    u"Adresse de connexion inconnue (erreur n° %d).\r\nVérifiez :\r\n- les paramètres saisis.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ErreurReseau, u"Erreur réseau");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ControleurAutreQue,
+                   u"Identifiants réservés au contrôleur %s : rien n'est envoyé à %s");
+
+// What the controller link is pointed at: the current network parameters.
+struct TParametresLienControleur {
+    bool RechercheUdp = true;  // look for the controller over UDP; else join Adresse at once
+    QString Adresse = QStringLiteral("127.0.0.1");
+    QString PortUdp = QStringLiteral("49300");
+    QString PortTcp = QStringLiteral("49300");
+};
+
+// The operations on the planning base that the sequence runs; each answers false when
+// it cannot. Unset ones answer from the process-wide list of bases (base 0).
+struct TOperationsBaseServeur {
+    std::function<bool(const QString& AChemin)> Ouvrir;  // closes the current base first
+    std::function<bool()> Chargee;                       // assigned and loaded
+    std::function<bool()> Modifiee;                      // holds unsaved changes
+    std::function<bool()> Enregistrer;
+    std::function<void()> Fermer;
+    std::function<bool()> FichiersAccessibles;  // the base files can be locked
+};
+
+// An order's attribute bits, as the exclusive mode reads them.
+inline constexpr uint32_t cAttributOrdreModification = 0x01;   // changes the base
+inline constexpr uint32_t cAttributOrdreAutresClients = 0x04;  // allowed to others under exclusive mode
+inline constexpr uint32_t cAttributOrdreDetenteur = 0x08;      // allowed to the holder under exclusive mode
+
+// Whether an order of those attributes runs: without the modification bit always;
+// under exclusive mode the holder needs bit 3 and any other connection bit 2.
+bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADetenteur);
+// A request changes the base and is its holder's alone; other orders change nothing.
+uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre);
+
+class TModeleServeurPrincipal {
+public:
+    enum TypeEtat : uint8_t {
+        SuspendreRecherche,
+        RechercheSuspendue,
+        DeconnecteDuControleur,
+        EnRechercheDuControleur,
+        ControleurTrouve,
+        EnCoursDeConnexion,
+        ConnecteAuControleur,
+        ConnexionPrete,
+        EnCoursDeSaisieDuLogin,
+        LoginSaisi,
+        EnCoursDeLogin,
+        Logue,
+        EnCoursDeSelectionDePlanning,
+        PlanningSelectionne,
+        EnCoursDeChargementBase,
+        BaseChargee,
+        ServeurInactif,
+        ServeurAActiver,
+        EnCoursDActivation,
+        EnCoursDeReactivation,
+        ServeurActif,
+    };
+
+    // AParametre1: command-line parameter 1, the planning to open once logged in
+    // ("DllConvBase" opens none). ASurTrace becomes SurTrace before the first state is
+    // traced. The sequence starts at the first idle call.
+    TModeleServeurPrincipal(TMulticastEventsManager& AEvenements,
+                            const TParametresLienControleur& AParametres, const QString& AParametre1 = {},
+                            bool AModeService = false, std::function<void(const QString&)> ASurTrace = {});
+    ~TModeleServeurPrincipal();
+    TModeleServeurPrincipal(const TModeleServeurPrincipal&) = delete;
+    TModeleServeurPrincipal& operator=(const TModeleServeurPrincipal&) = delete;
+
+    // Registers the data server as IServeur and the exclusive-mode state, makes the
+    // application services list with the two administration services, and adds the
+    // interlocutors 1 (broadcast through the data server, serving that list), 2, 8 and
+    // 4 (to the controller) to the registered manager. Undone by the destructor.
+    void Installer();
+
+    // --- the sequence
+    TypeEtat Etat() const { return FEtat; }
+    static QString NomEtat(uint8_t AEtat);
+    // ServeurInactif while the controller's TCP link is down becomes RechercheSuspendue.
+    void ChangerEtat(TypeEtat AEtat);
+    // One step; nothing while a message is shown or a step runs.
+    void Idle();
+    // The supervisor's login given beforehand (service mode, credentials file): the
+    // sequence logs in without asking. AControleur, when not empty, is the only
+    // controller address these credentials may go to.
+    void DefinirLoginSuperviseur(const QString& ALogin, const QString& AMotDePasse,
+                                 const QString& AControleur = {});
+    // Stops all controller traffic, or starts the search again.
+    void ArreterOuRelancerConnexionControleur();
+
+    // --- plannings and bases
+    bool ChargerPlanning(uint32_t AIdent, bool ADemanderBase);
+    // Stops the data server and closes the planning; true when the data server is stopped.
+    bool FermerPlanning();
+    bool ChargerBase(const QString& AChemin);
+    uint32_t IdentProfilServeurEnService() const { return FIdentProfilServeurEnService; }
+    // The three declarations to the controller; false when the call failed.
+    bool ModifierPlanningCharge(uint32_t AIdent, bool ACharge, const QString& ANomPosteHote);
+    bool ModifierPlanningEnService(uint32_t AIdent, bool AEnService);
+    bool ModifierBaseAssociee(uint32_t AIdent, const QString& ANomBase, bool APourCopiePlanning);
+
+    // --- rights
+    // True only for an authenticated current user with the right: the super user when
+    // ASuperUtilisateurSeul, else an administrator of that planning (AIdentPlanning ≠ 0),
+    // else a potential administrator.
+    bool VerifierLoginAdministrateur(bool ASuperUtilisateurSeul, uint32_t AIdentPlanning,
+                                     bool ASansRafraichir, bool ARafraichir);
+    bool DemandeInteractive = false;
+
+    // --- parts
+    TKxClient& LienControleur() const { return *FLien; }
+    TKxServeurDonnees& ServeurDonnees() const { return *FServeurDonnees; }
+    TParametresLienControleur& Parametres() { return FParametres; }
+    TListeProxiesServicesInvocables* ServicesApplicatifs() const { return FServicesApplicatifs; }
+
+    // --- hooks
+    TOperationsBaseServeur OperationsBase;
+    // The identification screen: fills the supervisor's login and password; false cancels.
+    std::function<bool(QString& ALogin, QString& AMotDePasse)> SaisirIdentification;
+    // The automatic update towards a newer peer; true ends the program. Unset: nothing.
+    std::function<bool(const TypeVersion& AVersionPair)> MiseAJourAutomatique;
+    // Every trace line and every message shown or timed, as one line.
+    std::function<void(const QString& ALigne)> SurTrace;
+
+    int NombreMessagesOuverts() const { return FMessagesOuverts; }
+    bool ConnexionSuspendue() const { return FConnexionSuspendue; }
+    bool LoginDejaSaisi() const { return FLoginDejaSaisi; }
+    const QString& NomPlanningADemarrer() const { return FNomPlanningADemarrer; }
+
+private:
+    void Tracer(const QString& ALigne);
+    // Shown through the simple-message stack; the answer.
+    int Message(const QString& ATitre, const QString& ATexte, int AGenre, int ABoutons);
+    // A message that would close itself after ADelai ms: written to the journal.
+    void MessageTemporise(const QString& ATitre, const QString& ATexte, int ADelai = 5000);
+    void DemanderIdle();
+    void Etape();
+
+    // Users base lookups; false or 0 without a users base.
+    bool LireProfil(uint32_t AIdent, TypeProfilServeur& AProfil) const;
+    uint32_t NumeroProfil(uint32_t AIdent) const;
+    bool ProfilSurCePoste(const TypeProfilServeur& AProfil) const;
+    bool RelierServicesBaseUtilisateurs();
+    int32_t IdentConnexionControleur();
+
+    bool BaseEstChargee();
+    bool BaseEstModifiee();
+    bool EnregistrerBase();
+    void ArreterServeurDonnees(uint8_t AMode, bool AForcer);
+    void LienActif();
+
+    // --- events
+    void Brancher();
+    bool VerifierVersionControleur(const TypeVersion& AVersion);
+    bool ReceptionHost(int32_t AIdentConnexion, const TypeEnvoiHostServeur& AHost);
+    void ReponseLogin(uint8_t AResultat);
+    void DeconnexionControleur();
+    void DeconnexionApplicative(uint8_t AMode, TDateTime ADuree);
+    void ErreurSocket(int AGenre, int& ACode);
+    bool RequeteActivationServeur();
+    bool RequeteDesactivationServeur();
+    void ActivationServeurChangee(bool AActif);
+    bool OrdreAutorise(TOrdreReseau& AOrdre, int32_t AIdentConnexion);
+
+    TMulticastEventsManager& FEvenements;
+    TParametresLienControleur FParametres;
+    std::unique_ptr<TKxServeurDonnees> FServeurDonnees;
+    std::unique_ptr<TKxClient> FLien;
+    Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
+    QObject FContexte;  // owner of the idle timer's connection
+    QTimer FTimerIdle;
+
+    TypeEtat FEtat = SuspendreRecherche;
+    bool FConnexionSuspendue = false;
+    bool FLoginDejaSaisi = false;
+    bool FEnCoursDIdle = false;
+    bool FUtilisateurAuthentifie = false;  // the controller accepted the supervisor's login
+    bool FModeService;
+    bool FDestruction = false;
+    int FMessagesOuverts = 0;
+    QString FNomPlanningADemarrer;
+    TDateTime FFinSuspensionControleur = 0;
+    QString FLoginSuperviseur, FMotDePasseSuperviseur;
+    QString FControleurDesIdentifiants;  // empty: any controller
+    uint32_t FIdentProfilServeurEnService = 0;
+    uint32_t FUtilisateurCourant = 0;  // number in the users table; 0 when none
+
+    // Installed parts.
+    bool FInstalle = false;
+    TListeProxiesServicesInvocables* FServicesApplicatifs = nullptr;  // held by interlocutor 1
+    std::array<Ref<IInterlocuteur>, 4> FInterlocuteurs;
+};
+
+}  // namespace orv

@@ -1,0 +1,224 @@
+#include "server/ServicesAdministrationServeur.h"
+
+#include <arpa/inet.h>
+
+#include "foundation/application/ApplicationCommune.h"
+#include "model/interfaces/PlanningEnService.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/tcp/AdresseIP.h"
+#include "services/ResultatBase.h"
+#include "services/ResultatBaseOV.h"
+#include "xi/BaseXi.h"
+#include "xi/ListeBases.h"
+#include "xi/Xi.h"
+
+namespace orv {
+
+namespace services_administration {
+
+// Zero address and port: a relayed peer whose address nobody gave.
+QString AdresseEtPort(const TypeClientIP& AClient) {
+    if (AClient.Adresse.sin_addr.s_addr == 0 && AClient.Adresse.sin_port == 0) return {};
+    return TIPEndPoint(AClient.Adresse.sin_addr.s_addr, ntohs(AClient.Adresse.sin_port)).ToString();
+}
+
+TypeAffUtilisateurConnecte LigneCommune(const TypeClientIP& AClient) {
+    TypeAffUtilisateurConnecte l;
+    l.IdentConnexion = uint32_t(AClient.IdentConnexion);
+    l.IdentConnexionParent = uint32_t(AClient.IdentConnexionParent);
+    l.Protocole = AClient.Proto;
+    l.GenreClient = AClient.GenreClient;
+    l.Statut = AClient.Statut;
+    l.Poste = PosteClient(AClient);
+    return l;
+}
+
+void ExigerAdministrateurPlanning() {
+    if (!UtilisateurConnecteAdministrePlanning()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+}
+
+}  // namespace services_administration
+
+using services_administration::AdresseEtPort;
+using services_administration::LigneCommune;
+
+QString PosteClient(const TypeClientIP& AClient) {
+    QString poste = AClient.Host.isEmpty() ? AdresseEtPort(AClient)
+                                           : AClient.Host + QStringLiteral(" : ") +
+                                                 QString::number(ntohs(AClient.Adresse.sin_port));
+    if (AClient.IdentConnexion != AClient.IdentConnexionParent) {
+        const qsizetype deuxPoints = poste.indexOf(u':');
+        if (deuxPoints >= 0) poste.truncate(deuxPoints);
+    }
+    return poste;
+}
+
+uint32_t NumeroUtilisateurConnecteServeur() {
+    const Ref<IGestionUtilisateurConnecte> connecte = GestionUtilisateurConnecte();
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    if (!connecte || !base || connecte->GetIdent() == 0) return 0;
+    return base->Utilisateurs()->NumeroParIdent(connecte->GetIdent());
+}
+
+bool UtilisateurConnecteAdministrePlanning() {
+    const uint32_t utilisateur = NumeroUtilisateurConnecteServeur();
+    return utilisateur != 0 && GetBaseXiUtilisateurs()->Affectations()->EstAdministrateur(
+                                   utilisateur, GetNumeroProfilServeurEnService());
+}
+
+// --- display table
+
+const TypeAffUtilisateurConnecte& TAffichageListeUtilisateurConnecte::Lire(uint32_t ANumero) const {
+    if (ANumero == 0 || ANumero > FLignes.size()) throw EExceptionArticleInexistant(nullptr, ANumero);
+    return FLignes[ANumero - 1];
+}
+
+uint32_t TAffichageListeUtilisateurConnecte::AjouterUtilisateurConnecte(TypeAffUtilisateurConnecte ALigne) {
+    ALigne.Affiche = true;
+    ALigne.Deploye = true;
+    FLignes.push_back(std::move(ALigne));
+    return uint32_t(FLignes.size());
+}
+
+// --- the action
+
+TActionUtilisateursConnectesServeur::TActionUtilisateursConnectesServeur(Ref<IServeur> AServeur,
+                                                                         bool AConnectesSeulement)
+    : TObjetInterfacable(true), FServeur(std::move(AServeur)), FConnectesSeulement(AConnectesSeulement) {
+    Abonnements(true);
+}
+
+TActionUtilisateursConnectesServeur::~TActionUtilisateursConnectesServeur() {
+    Abonnements(false);
+}
+
+void TActionUtilisateursConnectesServeur::Abonnements(bool AAbonner) {
+    if (!FServeur) return;
+    const TypeCallbackNotification rappel(this, &TActionUtilisateursConnectesServeur::Rafraichir);
+    for (TypeEvenementClientServeur e : {ECS_OnChangementClientsPresents, ECS_OnChangementClientsConnectes}) {
+        const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(e);
+        FServeur->Publisher().AbonnerOuDesabonner(
+            AAbonner, TypeEvenement(sujet.constData(), size_t(sujet.size())), rappel);
+    }
+}
+
+void TActionUtilisateursConnectesServeur::Rafraichir(TPublisher*, TypeEvenement, void*) {
+    if (FCibleRafraichissement) FCibleRafraichissement();
+}
+
+void TActionUtilisateursConnectesServeur::RemplirAffichage(TAffichageListeUtilisateurConnecte& ATable) {
+    ATable.Vider();
+    Ref<IConsultationEtatModeExclusif> etat;
+    if (!EssayerConsultationEtatModeExclusif(etat)) etat = nullptr;
+    const TXiClientConnecte& connectes = FServeur->ClientsConnectes();
+    for (int32_t n : connectes.Numeros()) {
+        const TXiClientConnecte::TEntree* entree = connectes.Chercher(n);
+        if (!entree) continue;
+        const TypeClientIP& c = entree->Client;
+        TypeAffUtilisateurConnecte l = LigneCommune(c);
+        l.GenreUtilisateur = c.GenreUtilisateur;
+        l.HeureConnexion = c.HeureConnexion;
+        l.GenreBaseDemandee = c.GenreBaseDemandee;
+        l.StrIdentite = c.StrIdentiteClient;
+        l.StrBase = c.StrBaseDemandee;
+        l.TailleTotale = int32_t(c.InfosEmissionFichier.Taille);
+        l.TailleRecu = int32_t(c.InfosEmissionFichier.NbRecu);
+        l.ModeExclusif = etat && etat->GetModeExclusifClient(c.IdentConnexion);
+        l.ModeExclusifVerrouille = etat && etat->GetVerrouModeExclusifClient(c.IdentConnexion);
+        ATable.AjouterUtilisateurConnecte(std::move(l));
+    }
+    if (!FConnectesSeulement)
+        for (const TypeClientIP& c : FServeur->ClientsPresents()) {
+            TypeAffUtilisateurConnecte l = LigneCommune(c);
+            l.StrIdentite = QStringLiteral("-");
+            l.StrBase = QStringLiteral("-");
+            ATable.AjouterUtilisateurConnecte(std::move(l));
+        }
+    ATable.FServeurModeExclusif = etat && etat->GetModeExclusif();
+}
+
+void TActionUtilisateursConnectesServeur::DeconnecterUtilisateur(uint32_t AIdentConnexion, uint8_t AMode) {
+    FServeur->DeconnecterClient(int32_t(AIdentConnexion), AMode);
+}
+
+// --- IServiceBasePubliee
+
+Ref<IServiceBasePubliee> GetServiceBasePubliee(const TListeProxiesServicesInvocables* AListe) {
+    if (!AListe || !AListe->ProxyRecense(IServiceBasePubliee::IID)) return {};
+    return Supports<IServiceBasePubliee>(AListe->GetService(IServiceBasePubliee::IID));
+}
+
+void TServiceBasePubliee::DeclarerProxies() {
+    EnregistrerProxy(IServiceBasePubliee::IID, NouveauProxyAuto<IServiceBasePubliee>(), 0xFFFFFFFFu);
+}
+
+TGUID TServiceBasePublieeDonnees::IdentifiantReseauBasePubliee() {
+    TListeProxiesServicesInvocables* proxies = nullptr;
+    try {
+        TListeNetBases& liste = ListeNetBasesGlobale();
+        const TBaseXi* base = liste.GetBaseXi(liste.RangNetBase(liste.NetBasePubliee()));
+        proxies = base ? base->ProxiesServices() : nullptr;
+    } catch (const std::exception&) {
+        proxies = nullptr;
+    }
+    if (!proxies) throw Exception(LoadResString(ServicesAdministrationServeur_RS_BasePublieeIntrouvable));
+    return proxies->IdentifiantReseau();
+}
+
+// --- IServiceInfosServeur
+
+TServiceInfosServeur::TServiceInfosServeur(TListeProxiesServicesInvocables* AListe, Ref<IServeur> AServeur)
+    : TServiceInvocable(AListe), FServeur(std::move(AServeur)) {}
+
+void TServiceInfosServeur::DeclarerProxies() {
+    EnregistrerProxy(IServiceInfosServeur::IID, NouveauProxyAuto<IServiceInfosServeur>(), 0xFFFFFFFFu);
+}
+
+void TServiceInfosServeur::GetInfosClientsConnectes(bool& AServeurModeExclusif,
+                                                    TAffUtilisateurConnecteDynArray& ATableau) {
+    services_administration::ExigerAdministrateurPlanning();
+    const Ref<TActionUtilisateursConnectesServeur> action(
+        Creer<TActionUtilisateursConnectesServeur>(FServeur, true));
+    TAffichageListeUtilisateurConnecte table;
+    action->RemplirAffichage(table);
+    ATableau.clear();
+    for (uint32_t n = 1; n <= table.Nombre(); ++n) ATableau.push_back(table.Lire(n));
+    AServeurModeExclusif = table.FServeurModeExclusif;
+}
+
+void TServiceInfosServeur::DeconnecterClientConnecte(uint32_t AIdentConnexion, uint8_t AMode) {
+    services_administration::ExigerAdministrateurPlanning();
+    FServeur->DeconnecterClient(int32_t(AIdentConnexion), AMode);
+}
+
+void TServiceInfosServeur::NombreClientsConnectes(uint32_t& ANbClientDirects, uint32_t& ANbClientViaRelais,
+                                                  uint32_t& ANbRelais, bool& ADemandeurViaRelais,
+                                                  uint32_t AIdentConnexionDemandeur) {
+    ANbClientDirects = ANbClientViaRelais = ANbRelais = 0;
+    ADemandeurViaRelais = false;
+    const QString invite = QString::fromUtf16(NomInvite);
+    const TXiClientConnecte& connectes = FServeur->ClientsConnectes();
+    for (int32_t n : connectes.Numeros()) {
+        const TXiClientConnecte::TEntree* entree = connectes.Chercher(n);
+        if (!entree) continue;
+        const TypeClientIP& c = entree->Client;
+        if (c.StrIdentiteClient == invite) continue;
+        if (c.GenreClient == GP_Relais)
+            ++ANbRelais;
+        else if (c.Host.isEmpty()) {
+            if (!AdresseEtPort(c).isEmpty()) ++ANbClientDirects;
+        } else if (c.IdentConnexionParent == c.IdentConnexion)
+            ++ANbClientDirects;
+        else {
+            ++ANbClientViaRelais;
+            if (AIdentConnexionDemandeur != 0 && AIdentConnexionDemandeur == uint32_t(c.IdentConnexion))
+                ADemandeurViaRelais = true;
+        }
+    }
+}
+
+void TServiceInfosServeur::GetModeExclusifServeur(bool& AServeurModeExclusif) {
+    AServeurModeExclusif = ConsultationEtatModeExclusif()->GetModeExclusif();
+}
+
+}  // namespace orv

@@ -1,0 +1,405 @@
+// The main window's start-up sequence against the controller's stand-in, in process on
+// loopback: from the search to the planning in service, and each way it stops short.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "basefiles/FichierNetBase.h"
+#include "foundation/application/ApplicationCommune.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/MessageSimple.h"
+#include "network/services/GestionUtilisateurConnecte.h"
+#include "network/users/GestionNetBaseUtilisateurs.h"
+#include "peers/controller/ControleurEssai.h"
+#include "server/ModeleServeurPrincipal.h"
+#include "support/BoucleEvenements.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+using TEtat = TModeleServeurPrincipal::TypeEtat;
+
+// The stand-in, the server's users-base copy, the connected user and the interlocutor
+// manager as the application registers them, then the model over them.
+class TBancModeleServeur {
+public:
+    TBancModeleServeur() {
+        AssurerApplication();
+        Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
+        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
+        // The users files are written as the program writes them.
+        if (!ExtensionEnregistree<IFabriqueFichiersNetBase>()) EnregistrerFabriqueFichiersNetBase();
+        Controleur = std::make_unique<TControleurEssai>(Dossier.path());
+        Controleur->AdresseUdp = QStringLiteral("0.0.0.0");  // broadcasts reach only unbound sockets
+        BaseServeur = std::make_unique<TGestionBaseUtilisateurs>(
+            InstanciateurBaseUtilisateursStandard(QStringLiteral("Serveur"), nullptr));
+        BaseServeur->Instancier();
+        BaseServeur->Enregistrer();
+        Connecte = Ref<TGestionUtilisateurConnecte>(
+            Creer<TGestionUtilisateurConnecte>(Ref<IGestionBaseUtilisateurs>(BaseServeur.get())));
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IGestionUtilisateurConnecte::IID, static_cast<IGestionUtilisateurConnecte*>(Connecte.get()));
+        // The test planning's base.
+        TXiProfilServeur& profils = *Controleur->Base().ProfilsServeur();
+        TypeProfilServeur p;
+        profils.EssayerLireArticle(Controleur->ProfilEssai, &p);
+        p.BaseAssociee = Dossier.filePath(QStringLiteral("Essai.orv"));
+        profils.ModifierArticle(Controleur->ProfilEssai, &p);
+    }
+
+    ~TBancModeleServeur() {
+        Modele.reset();
+        Controleur.reset();
+        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+        Connecte = nullptr;
+        BaseServeur->Desenregistrer();
+        BaseServeur.reset();
+        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+    }
+
+    // Starts the stand-in and the model, the supervisor's login given unless ASansLogin.
+    void Demarrer(bool AAvecRecherche, const QString& AParametre1, bool ASansLogin = false) {
+        ASSERT_TRUE(Controleur->Demarrer());
+        TParametresLienControleur parametres;
+        parametres.RechercheUdp = AAvecRecherche;
+        parametres.PortTcp = QString::number(Controleur->PortTcp());
+        parametres.PortUdp = QString::number(Controleur->PortUdp());
+        Modele = std::make_unique<TModeleServeurPrincipal>(Evenements, parametres, AParametre1, false,
+                                                           [this](const QString& l) { Traces << l; });
+        Modele->ServeurDonnees().CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+        Modele->LienControleur().CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");
+        Modele->LienControleur().CommunicationUdpClient().AdresseDiffusion =
+            QStringLiteral("127.255.255.255");
+        Modele->OperationsBase.Ouvrir = [this](const QString& c) {
+            Ouvertures << c;
+            Chargee = BaseOuvrable;
+            return BaseOuvrable;
+        };
+        Modele->OperationsBase.Chargee = [this] { return Chargee; };
+        Modele->OperationsBase.Modifiee = [] { return false; };
+        Modele->OperationsBase.Enregistrer = [] { return true; };
+        Modele->OperationsBase.FichiersAccessibles = [this] { return FichiersAccessibles; };
+        Modele->Installer();
+        if (!ASansLogin) Modele->DefinirLoginSuperviseur(QStringLiteral("spr"), QString());
+    }
+
+    bool AttendreEtat(TEtat AEtat) {
+        return AttendreQue([&] { return Modele->Etat() == AEtat; });
+    }
+    bool AttendreTrace(const QString& ATexte) {
+        return AttendreQue([&] { return Traces.join(u'\n').contains(ATexte); });
+    }
+    // The states the traces went through, in order.
+    QStringList Etats() const {
+        QStringList r;
+        for (const QString& t : Traces)
+            if (t.startsWith(QStringLiteral("Changement d'état "))) r << t.section(QStringLiteral(" -> "), 1);
+        return r;
+    }
+    TypeProfilServeur ProfilControleur() const {
+        TypeProfilServeur p;
+        Controleur->Base().ProfilsServeur()->EssayerLireArticle(Controleur->ProfilEssai, &p);
+        return p;
+    }
+
+    QTemporaryDir Dossier;
+    TMulticastEventsManager Evenements;
+    Ref<IGestionnaireInterlocuteurs> Gestionnaire;
+    std::unique_ptr<TControleurEssai> Controleur;
+    std::unique_ptr<TGestionBaseUtilisateurs> BaseServeur;
+    Ref<TGestionUtilisateurConnecte> Connecte;
+    std::unique_ptr<TModeleServeurPrincipal> Modele;
+    QStringList Traces, Ouvertures;
+    bool Chargee = false, BaseOuvrable = true, FichiersAccessibles = true;
+};
+
+const QString PlanningEssai = QStringLiteral("Planning d'essai");
+
+}  // namespace
+
+TEST(ModeleServeurPrincipal, StepsFromTheControllerSearchToThePlanningInService) {
+    struct Cas {
+        const char* nom;
+        bool recherche;
+        QStringList etats;
+    };
+    const QStringList suite = {"EnCoursDeConnexion",
+                               "ConnecteAuControleur",
+                               "ConnexionPrete",
+                               "LoginSaisi",
+                               "EnCoursDeLogin",
+                               "Logue",
+                               "EnCoursDeSelectionDePlanning",
+                               "PlanningSelectionne",
+                               "BaseChargee",
+                               "ServeurAActiver",
+                               "EnCoursDActivation",
+                               "ServeurActif"};
+    for (const Cas& c :
+         {Cas{"direct", false, QStringList{"DeconnecteDuControleur", "ControleurTrouve"} + suite},
+          Cas{"discovery", true, QStringList{"DeconnecteDuControleur", "EnRechercheDuControleur"} + suite}}) {
+        SCOPED_TRACE(c.nom);
+        TBancModeleServeur b;
+        b.Demarrer(c.recherche, PlanningEssai);
+        ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+        EXPECT_EQ(b.Traces.first().toStdString(),
+                  "Changement d'état SuspendreRecherche -> DeconnecteDuControleur");
+        EXPECT_EQ(b.Etats().join(u' ').toStdString(), c.etats.join(u' ').toStdString());
+        // The login alone is traced, never the password.
+        EXPECT_TRUE(b.Traces.contains(QStringLiteral("Login saisi : \"SPR\"")));
+        EXPECT_EQ(b.Ouvertures, QStringList{b.Dossier.filePath(QStringLiteral("Essai.orv"))});
+        // Declared loaded and in service at the controller, the data server listening.
+        const TypeProfilServeur p = b.ProfilControleur();
+        EXPECT_TRUE(p.Charge);
+        EXPECT_TRUE(p.EnService);
+        EXPECT_TRUE(b.Modele->ServeurDonnees().TcpActif());
+        EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), b.Controleur->IdentProfilEssai);
+        // The users base came whole once logged in.
+        EXPECT_GT(b.BaseServeur->GetBaseXi()->Utilisateurs()->ListeNumeros().size(), 2u);
+        // Our host record: this program, version 10.0.5.3.
+        TypeClientIP client;
+        ASSERT_TRUE(b.Controleur->Serveur().CommunicationTcpServeur().ChercherClient(
+            b.Modele->LienControleur().IdentConnexion(), client));
+        EXPECT_EQ(TypeVersion(client.Version).EnChaine().toStdString(), "10.0.5.3");
+
+        // Closing the planning stops the data server and declares it unloaded.
+        EXPECT_TRUE(b.Modele->FermerPlanning());
+        EXPECT_FALSE(b.Modele->ServeurDonnees().Actif());
+        EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), 0u);
+        EXPECT_FALSE(b.ProfilControleur().Charge);
+        EXPECT_FALSE(b.ProfilControleur().EnService);
+    }
+}
+
+TEST(ModeleServeurPrincipal, EachRefusalStopsTheSequenceWithItsMessage) {
+    struct Cas {
+        const char* nom;
+        std::function<void(TBancModeleServeur&)> preparer;
+        QString parametre1;
+        QString message;
+        TEtat etatFinal;
+    };
+    const std::vector<Cas> cas = {
+        {"controller 10.0.6",
+         [](TBancModeleServeur& b) {
+             b.Controleur->Version = TypeVersion({10, 0, 6, 0}, QStringLiteral("C"));
+         },
+         PlanningEssai, "Les versions de 10.0.5.3 et 10.0.6.0 sont incompatibles", TEtat::RechercheSuspendue},
+        {"controller 10.1.0",
+         [](TBancModeleServeur& b) {
+             b.Controleur->Version = TypeVersion({10, 1, 0}, QStringLiteral("C"));
+         },
+         PlanningEssai, "sont incompatibles : veuillez vérifier vos installations.",
+         TEtat::RechercheSuspendue},
+        {"another data server",
+         [](TBancModeleServeur& b) {
+             b.Controleur->Version = TypeVersion({10, 0, 5, 3}, QStringLiteral("Serveur Orvelane"));
+         },
+         PlanningEssai, "Vous ne pouvez pas vous connecter à Serveur Orvelane", TEtat::RechercheSuspendue},
+        {"supervisor logged in elsewhere: back to the ready connection, which tries again",
+         [](TBancModeleServeur& b) {
+             b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), uint8_t(1));
+         },
+         PlanningEssai, "Le superviseur est déjà connecté sur un autre poste.", TEtat::EnCoursDeLogin},
+        {"wrong password", [](TBancModeleServeur& b) { b.Controleur->ReponseAuthentification = 3; },
+         PlanningEssai, "Échec lors de l'identification", TEtat::RechercheSuspendue},
+        {"unknown login", [](TBancModeleServeur& b) { b.Controleur->ReponseIdentification = 4; },
+         PlanningEssai, "Échec lors de l'identification", TEtat::RechercheSuspendue},
+        {"unknown planning", [](TBancModeleServeur&) {}, QStringLiteral("Inconnu"),
+         "Impossible de trouver le planning \"Inconnu\" !", TEtat::EnCoursDeSelectionDePlanning},
+        {"inaccessible base files", [](TBancModeleServeur& b) { b.FichiersAccessibles = false; },
+         PlanningEssai, "Les fichiers de la base sont inaccessibles !", TEtat::ServeurInactif},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TBancModeleServeur b;
+        c.preparer(b);
+        b.Demarrer(false, c.parametre1);
+        ASSERT_TRUE(b.AttendreTrace(c.message)) << b.Traces.join(u'\n').toStdString();
+        EXPECT_TRUE(b.AttendreEtat(c.etatFinal)) << b.Traces.join(u'\n').toStdString();
+        EXPECT_FALSE(b.Modele->ServeurDonnees().Actif());
+    }
+}
+
+TEST(ModeleServeurPrincipal, OtherLoginAnswersGoBackToTheReadyConnection) {
+    TBancModeleServeur b;
+    b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), uint8_t(9));
+    b.Demarrer(false, PlanningEssai);
+    ASSERT_TRUE(AttendreQue([&] {
+        const QStringList e = b.Etats();
+        const qsizetype n = e.indexOf(QStringLiteral("EnCoursDeLogin"));
+        return n >= 0 && e.size() > n + 1 && e[n + 1] == QStringLiteral("ConnexionPrete");
+    })) << b.Traces.join(u'\n').toStdString();
+    EXPECT_FALSE(b.Etats().contains(QStringLiteral("Logue")));
+}
+
+TEST(ModeleServeurPrincipal, DllConvBaseOpensNoPlanningAndTheUserChoosesOne) {
+    TBancModeleServeur b;
+    b.Demarrer(false, QStringLiteral("DllConvBase"));
+    ASSERT_TRUE(b.AttendreEtat(TEtat::EnCoursDeSelectionDePlanning));
+    EXPECT_TRUE(b.Modele->NomPlanningADemarrer().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.Modele->Etat(), TEtat::EnCoursDeSelectionDePlanning);
+    EXPECT_TRUE(b.Ouvertures.isEmpty());
+    // Identifier 0 and unknown identifiers open nothing.
+    EXPECT_FALSE(b.Modele->ChargerPlanning(0, false));
+    EXPECT_FALSE(b.Modele->ChargerPlanning(987654, false));
+    EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), 0u);
+    // A base that cannot be opened: the user keeps the planning (the default answer), its
+    // association is dropped at the controller.
+    b.BaseOuvrable = false;
+    EXPECT_TRUE(b.Modele->ChargerPlanning(b.Controleur->IdentProfilEssai, false));
+    EXPECT_TRUE(AttendreQue([&] { return b.ProfilControleur().BaseAssociee.isEmpty(); }));
+    EXPECT_TRUE(b.ProfilControleur().Charge);
+    EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), b.Controleur->IdentProfilEssai);
+}
+
+TEST(ModeleServeurPrincipal, AnInactiveServerWithoutTheControllerMeansTheSearchIsSuspended) {
+    TBancModeleServeur b;
+    b.Demarrer(false, PlanningEssai);
+    b.Modele->ChangerEtat(TEtat::ServeurInactif);
+    EXPECT_EQ(b.Modele->Etat(), TEtat::RechercheSuspendue);
+    EXPECT_EQ(b.Traces.last(),
+              QStringLiteral("Changement d'état DeconnecteDuControleur -> RechercheSuspendue"));
+    EXPECT_EQ(TModeleServeurPrincipal::NomEtat(200), QStringLiteral("???"));
+}
+
+namespace {
+
+// A message box that stays open while the loop runs inside it, as a modal one does.
+class TMessageModalEssai : public TObjetInterfacable, public virtual IGestionMessageSimple {
+    ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple)
+public:
+    TMessageModalEssai() : TObjetInterfacable(true) {}
+    int Message(bool, const QString&, const QString&, int, int, int, bool, bool) override {
+        if (Pendant) Pendant();
+        return MS_ReponseOK;
+    }
+    void MessageTemporise(const QString&, const QString&, int, int, int, bool) override {}
+    bool GetIndicateur() override { return false; }
+    std::function<void()> Pendant;
+};
+
+}  // namespace
+
+TEST(ModeleServeurPrincipal, NoStepIsTakenWhileAMessageIsShownAndTheNextFollowsItsClosing) {
+    TBancModeleServeur b;
+    auto* modal = Creer<TMessageModalEssai>();
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        static_cast<IPileGestionMessageSimple*>(Creer<TPileGestionMessageSimple>(modal)));
+    std::optional<TEtat> pendant;
+    modal->Pendant = [&] {
+        if (pendant) return;
+        b.Modele->ChangerEtat(TEtat::SuspendreRecherche);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        pendant = b.Modele->Etat();
+    };
+    b.Demarrer(false, QStringLiteral("Inconnu"));
+    ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
+    ASSERT_TRUE(pendant.has_value());
+    EXPECT_EQ(*pendant, TEtat::SuspendreRecherche);  // no step while the message was open
+    EXPECT_EQ(b.Modele->NombreMessagesOuverts(), 0);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+}
+
+TEST(ModeleServeurPrincipal, CredentialsForAnotherControllerAreNeverSent) {
+    TBancModeleServeur b;
+    b.Demarrer(false, PlanningEssai, true);
+    b.Modele->DefinirLoginSuperviseur(QStringLiteral("SPR"), QString(), QStringLiteral("10.9.9.9"));
+    ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
+    for (const QString& appel : b.Controleur->Appels)
+        EXPECT_FALSE(appel.startsWith(QStringLiteral("Identification"))) << appel.toStdString();
+    EXPECT_TRUE(b.Modele->ConnexionSuspendue());
+}
+
+TEST(ModeleServeurPrincipal, WithoutCredentialsTheIdentificationHookAnswersOrTheSearchStops) {
+    for (bool repond : {true, false}) {
+        SCOPED_TRACE(repond);
+        TBancModeleServeur b;
+        b.Demarrer(false, PlanningEssai, true);
+        b.Modele->SaisirIdentification = [repond](QString& login, QString& motDePasse) {
+            login = QStringLiteral(" spr ");
+            motDePasse.clear();
+            return repond;
+        };
+        EXPECT_TRUE(b.AttendreEtat(repond ? TEtat::ServeurActif : TEtat::RechercheSuspendue))
+            << b.Traces.join(u'\n').toStdString();
+    }
+}
+
+TEST(ModeleServeurPrincipal, ANewerControllerSeenBeforeLoginStartsNoUpdate) {
+    TBancModeleServeur b;
+    b.Controleur->Version = TypeVersion({10, 0, 5, 9}, QStringLiteral("C"));
+    b.Demarrer(false, PlanningEssai);
+    int miseAJour = 0;
+    b.Modele->MiseAJourAutomatique = [&](const TypeVersion&) {
+        ++miseAJour;
+        return false;
+    };
+    ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif));
+    EXPECT_EQ(miseAJour, 0);
+}
+
+TEST(ModeleServeurPrincipal, TheAdministratorCheckNeedsAnAuthenticatedUser) {
+    TBancModeleServeur b;
+    b.Demarrer(false, QStringLiteral("DllConvBase"));
+    // A typed login the controller has not accepted yet proves nothing.
+    EXPECT_FALSE(b.Modele->VerifierLoginAdministrateur(false, 0, false, true));
+    EXPECT_FALSE(b.Modele->VerifierLoginAdministrateur(true, 0, false, true));
+    ASSERT_TRUE(b.AttendreEtat(TEtat::EnCoursDeSelectionDePlanning));
+    EXPECT_TRUE(b.Modele->VerifierLoginAdministrateur(true, 0, false, true));
+    EXPECT_TRUE(b.Modele->VerifierLoginAdministrateur(false, b.Controleur->IdentProfilEssai, false, true));
+}
+
+TEST(ModeleServeurPrincipal, OrdersThatChangeTheBaseFollowTheExclusiveMode) {
+    struct Cas {
+        uint32_t attributs;
+        bool exclusif, detenteur, autorise;
+    };
+    for (const Cas& c :
+         {Cas{0, true, false, true}, Cas{4, true, false, true}, Cas{1, false, false, true},
+          Cas{1, true, true, false}, Cas{1, true, false, false}, Cas{1 | 8, true, true, true},
+          Cas{1 | 8, true, false, false}, Cas{1 | 4, true, false, true}, Cas{1 | 4, true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.attributs << ' ' << c.exclusif << ' ' << c.detenteur);
+        EXPECT_EQ(OrdreAutoriseModeExclusif(c.attributs, c.exclusif, c.detenteur), c.autorise);
+    }
+    TOrdreInvocationService requete;
+    TOrdreIdentifiantConnexion commande;
+    EXPECT_EQ(AttributsOrdreReseau(requete), cAttributOrdreModification | cAttributOrdreDetenteur);
+    EXPECT_EQ(AttributsOrdreReseau(commande), 0u);
+}
+
+TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclaredAgain) {
+    TBancModeleServeur b;
+    b.Demarrer(false, PlanningEssai);
+    ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif));
+    b.Controleur->Fermer(MDA_ArretFonctionServeur);
+    ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        b.Traces.contains(QStringLiteral("Votre connexion a été interrompue par l'administrateur système.")));
+    // The data server keeps serving; the planning is the one to open again.
+    EXPECT_TRUE(b.Modele->ServeurDonnees().TcpActif());
+    EXPECT_EQ(b.Modele->NomPlanningADemarrer(), PlanningEssai);
+
+    // A suspended search forgets the login: the identification screen answers again.
+    EXPECT_FALSE(b.Modele->LoginDejaSaisi());
+    b.Modele->SaisirIdentification = [](QString& login, QString&) {
+        login = QStringLiteral("SPR");
+        return true;
+    };
+    b.Traces.clear();
+    b.Modele->ArreterOuRelancerConnexionControleur();
+    ASSERT_TRUE(AttendreQue([&] {
+        return b.Modele->Etat() == TEtat::ServeurActif && b.ProfilControleur().EnService;
+    })) << b.Traces.join(u'\n').toStdString();
+    EXPECT_TRUE(b.ProfilControleur().Charge);
+    EXPECT_EQ(b.Ouvertures.size(), 1);  // the base stayed loaded
+    EXPECT_TRUE(b.Modele->NomPlanningADemarrer().isEmpty());
+}
