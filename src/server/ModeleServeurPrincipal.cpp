@@ -622,6 +622,18 @@ void TModeleServeurPrincipal::Brancher() {
     l.CommunicationUdp()->OnRemplirHostClient = hote;
 
     TKxServeurDonnees& s = *FServeurDonnees;
+    // What the data server tells its clients: the base it serves and this program's version.
+    s.RemplirHost = [this](TKxServeur&, TypeEnvoiHostServeur& host) {
+        const QString chemin =
+            OperationsBase.Chemin ? OperationsBase.Chemin() : ListeNetBasesGlobale().CheminNetBase(0);
+        const QString fichier = QFileInfo(chemin).fileName();
+        host.NomFichier = TypeChaineCourte50Ansi::DepuisChaine(fichier.left(50));
+        host.IdentifiantBase = TypeChaineCourte40Ansi::DepuisChaine(fichier.left(40));
+        TypeVersion v = modele_serveur_principal::VersionHost();
+        if (const Ref<IInformationApplication> info = InformationApplication())
+            v.NomApplication = info->GetVersion().NomApplication;
+        host.VersionBase = TypeNetVersion(v);
+    };
     s.SurRequeteActivationTcp = [this](TKxClientServeur&) { return RequeteActivationServeur(); };
     s.SurRequeteDesactivationTcp = [this](TKxClientServeur&) { return RequeteDesactivationServeur(); };
     s.SurActivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(true); };

@@ -122,6 +122,7 @@ struct TOperationsBaseServeur {
     std::function<bool()> Enregistrer;
     std::function<void()> Fermer;
     std::function<bool()> FichiersAccessibles;  // the base files can be locked
+    std::function<QString()> Chemin;            // the base file's full path; empty without one
 };
 
 // An order's attribute bits, as the exclusive mode reads them.

@@ -83,6 +83,7 @@ public:
         Modele->OperationsBase.Modifiee = [] { return false; };
         Modele->OperationsBase.Enregistrer = [] { return true; };
         Modele->OperationsBase.FichiersAccessibles = [this] { return FichiersAccessibles; };
+        Modele->OperationsBase.Chemin = [this] { return Chargee ? Ouvertures.last() : QString(); };
         Modele->Installer();
         if (!ASansLogin) Modele->DefinirLoginSuperviseur(QStringLiteral("spr"), QString());
     }
@@ -165,6 +166,12 @@ TEST(ModeleServeurPrincipal, StepsFromTheControllerSearchToThePlanningInService)
         ASSERT_TRUE(b.Controleur->Serveur().CommunicationTcpServeur().ChercherClient(
             b.Modele->LienControleur().IdentConnexion(), client));
         EXPECT_EQ(TypeVersion(client.Version).EnChaine().toStdString(), "10.0.5.3");
+
+        // What the data server tells its clients: the base served and this program's version.
+        TypeEnvoiHostServeur host;
+        b.Modele->ServeurDonnees().RemplirHost(b.Modele->ServeurDonnees(), host);
+        EXPECT_EQ(host.NomFichier.TexteBorne().toStdString(), "Essai.orv");
+        EXPECT_EQ(host.VersionBase.VersTypeVersion().EnChaine().toStdString(), "10.0.5.3");
 
         // Closing the planning stops the data server and declares it unloaded.
         EXPECT_TRUE(b.Modele->FermerPlanning());
