@@ -75,8 +75,9 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
         if (g_modeleDemarrage) SetIdentProfilServeurEnService(g_modeleDemarrage->IdentProfilServeurEnService());
         if (AEcho) EcrireLigneStderrDemarrage(l);
     };
+    const TParametresLienControleur lien = LireParametresLienDemarrage();
     g_modeleDemarrage = std::make_unique<TModeleServeurPrincipal>(
-        AApplication.GestionnaireEvenements(), LireParametresLienDemarrage(), NomPlanningDemarrage(),
+        AApplication.GestionnaireEvenements(), lien, NomPlanningDemarrage(),
         AApplication.EstLanceEnService(), trace);
     TModeleServeurPrincipal& modele = *g_modeleDemarrage;
     modele.OperationsBase.Ouvrir = [](const QString& c) { return OuvrirBase(c); };
@@ -93,7 +94,9 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
         else
             trace(erreur);
     }
-    if (!login.Login.isEmpty()) modele.DefinirLoginSuperviseur(login.Login, login.MotDePasse);
+    // A controller named on the command line is the only one the credentials may go to.
+    if (!login.Login.isEmpty())
+        modele.DefinirLoginSuperviseur(login.Login, login.MotDePasse, lien.RechercheUdp ? QString() : lien.Adresse);
 }
 
 void ArreterDemarrageServeur() {
