@@ -52,15 +52,17 @@ public:
         PortDonnees = PortLibreDemarrageBanc();
         PortControleur = PortLibreDemarrageBanc();
         QProcess demo;
-        demo.start(QStringLiteral(ORV_DEMO), {QStringLiteral("--preset"), QString::fromLatin1(APreset),
-                                              QStringLiteral("--port"), QString::number(PortDonnees),
-                                              Dossier.path()});
+        demo.start(QStringLiteral(ORV_DEMO),
+                   {QStringLiteral("--preset"), QString::fromLatin1(APreset), QStringLiteral("--port"),
+                    QString::number(PortDonnees), Dossier.path()});
         if (!demo.waitForFinished(300000) || demo.exitCode() != 0) return;
-        orv::EcrireIdentifiantsService(Dossier.filePath(QStringLiteral("credentials")),
-                                       orv::FormerLoginService(QStringLiteral("SPR"), QStringLiteral("demo-spr")));
+        orv::EcrireIdentifiantsService(
+            Dossier.filePath(QStringLiteral("credentials")),
+            orv::FormerLoginService(QStringLiteral("SPR"), QStringLiteral("demo-spr")));
         Environnement = QProcessEnvironment::systemEnvironment();
         Environnement.insert(QStringLiteral("HOME"), Dossier.path());
-        Environnement.insert(QStringLiteral("ORV_REGISTRY_DIR"), Dossier.filePath(QStringLiteral("registre")));
+        Environnement.insert(QStringLiteral("ORV_REGISTRY_DIR"),
+                             Dossier.filePath(QStringLiteral("registre")));
         Environnement.insert(QStringLiteral("CREDENTIALS_DIRECTORY"), Dossier.path());
         Environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         Controleur.setProcessEnvironment(Environnement);
@@ -148,21 +150,21 @@ struct TPlacementClientBanc {
         const auto login = Client->Loguer(QStringLiteral("DEMO"), QStringLiteral("demo"));
         if (!login || login->second != 0) return;
         using namespace orv;
-        ChargerProxiesDistants(Services, CreerInvocateurReseauDefaut(Client->Interlocuteur(),
-                                                                     cTypeClientInterlocuteurServeur));
-        auto* publiee = dynamic_cast<TProxyServiceInvocable*>(Services.GetProxy(IServiceBasePubliee::IID).get());
+        ChargerProxiesDistants(
+            Services, CreerInvocateurReseauDefaut(Client->Interlocuteur(), cTypeClientInterlocuteurServeur));
+        auto* publiee =
+            dynamic_cast<TProxyServiceInvocable*>(Services.GetProxy(IServiceBasePubliee::IID).get());
         if (!publiee) return;
         const TGUID base = AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
-        ChargerProxiesDistants(ServicesBase,
-                               CreerInvocateurReseau(Client->Interlocuteur(), base, cTypeClientInterlocuteurServeur));
+        ChargerProxiesDistants(ServicesBase, CreerInvocateurReseau(Client->Interlocuteur(), base,
+                                                                   cTypeClientInterlocuteurServeur));
         Cours = dynamic_cast<TProxyServiceInvocable*>(ServicesBase.GetProxy(IServiceCours::IID).get());
         if (!Cours) return;
         Semaines.AjouterIntervalle(1, 10);
         const TCardinalDynArray ressources{2, 9, 21};
-        AppelerDistant<&IServiceCours::Creer>(*Cours, 1u, 2, ressources,
-                                              TDynArray<TypeDomaine>(ressources.size(), Semaines), false, Semaines,
-                                              Semaines, int32_t(Semaines.NombreSemaines()), false, false,
-                                              TypeOptionsOrdreCours(), Cree);
+        AppelerDistant<&IServiceCours::Creer>(
+            *Cours, 1u, 2, ressources, TDynArray<TypeDomaine>(ressources.size(), Semaines), false, Semaines,
+            Semaines, int32_t(Semaines.NombreSemaines()), false, false, TypeOptionsOrdreCours(), Cree);
         Pret = Cree != 0;
     }
     ~TPlacementClientBanc() {
@@ -204,8 +206,8 @@ void BM_PlacementClientServeur_Universite(benchmark::State& state) {
     DeplacerCoursBanc(state, [&](int APlace) {
         uint32_t dest = 0, hors = 0;
         orv::AppelerDistant<&orv::IServiceCours::ModifierPlaceSurDomaine>(
-            *b.Cours, b.Cree, dest, hors, APlace, orv::Pose, b.Semaines, false, false, false, false, b.Semaines,
-            orv::TypeDomaine(), false);
+            *b.Cours, b.Cree, dest, hors, APlace, orv::Pose, b.Semaines, false, false, false, false,
+            b.Semaines, orv::TypeDomaine(), false);
     });
 }
 BENCHMARK(BM_PlacementClientServeur_Universite)->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -219,11 +221,12 @@ void BM_PlacementClientServeur_Universite_Baseline(benchmark::State& state) {
     uint32_t cree = 0;
     const TCardinalDynArray ressources{2, 9, 21};
     p.Service->Creer(1, 2, ressources, TDynArray<TypeDomaine>(ressources.size(), semaines), false, semaines,
-                       semaines, int32_t(semaines.NombreSemaines()), false, false, TypeOptionsOrdreCours(), cree);
+                     semaines, int32_t(semaines.NombreSemaines()), false, false, TypeOptionsOrdreCours(),
+                     cree);
     DeplacerCoursBanc(state, [&](int APlace) {
         uint32_t dest = 0, hors = 0;
-        p.Service->ModifierPlaceSurDomaine(cree, dest, hors, APlace, Pose, semaines, false, false, false, false,
-                                             semaines, TypeDomaine(), false);
+        p.Service->ModifierPlaceSurDomaine(cree, dest, hors, APlace, Pose, semaines, false, false, false,
+                                           false, semaines, TypeDomaine(), false);
     });
 }
 BENCHMARK(BM_PlacementClientServeur_Universite_Baseline)->Unit(benchmark::kMillisecond)->Iterations(40);

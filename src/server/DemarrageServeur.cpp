@@ -72,13 +72,14 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     auto trace = [AEcho](const QString& l) {
         // The rights of the connected users follow the planning in service: the model's
         // choice becomes the application's at each step it traces.
-        if (g_modeleDemarrage) SetIdentProfilServeurEnService(g_modeleDemarrage->IdentProfilServeurEnService());
+        if (g_modeleDemarrage)
+            SetIdentProfilServeurEnService(g_modeleDemarrage->IdentProfilServeurEnService());
         if (AEcho) EcrireLigneStderrDemarrage(l);
     };
     const TParametresLienControleur lien = LireParametresLienDemarrage();
-    g_modeleDemarrage = std::make_unique<TModeleServeurPrincipal>(
-        AApplication.GestionnaireEvenements(), lien, NomPlanningDemarrage(),
-        AApplication.EstLanceEnService(), trace);
+    g_modeleDemarrage = std::make_unique<TModeleServeurPrincipal>(AApplication.GestionnaireEvenements(), lien,
+                                                                  NomPlanningDemarrage(),
+                                                                  AApplication.EstLanceEnService(), trace);
     TModeleServeurPrincipal& modele = *g_modeleDemarrage;
     modele.OperationsBase.Ouvrir = [](const QString& c) { return OuvrirBase(c); };
     modele.OperationsBase.Enregistrer = [] { return EnregistrerBaseCouranteDemarrage(); };
@@ -96,7 +97,8 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     }
     // A controller named on the command line is the only one the credentials may go to.
     if (!login.Login.isEmpty())
-        modele.DefinirLoginSuperviseur(login.Login, login.MotDePasse, lien.RechercheUdp ? QString() : lien.Adresse);
+        modele.DefinirLoginSuperviseur(login.Login, login.MotDePasse,
+                                       lien.RechercheUdp ? QString() : lien.Adresse);
 }
 
 void ArreterDemarrageServeur() {

@@ -92,8 +92,8 @@ public:
         QByteArray lu;
         ASSERT_TRUE(AttendreSortiePremierLancement(Controleur, lu, "listening", false)) << lu.toStdString();
 
-        QStringList arguments{u"-P"_qs, u"Demo"_qs, u"-CT"_qs, QString::number(PortControleur), u"-CA"_qs,
-                              u"127.0.0.1"_qs, u"-autosavebase"_qs};
+        QStringList arguments{u"-P"_qs,  u"Demo"_qs,      u"-CT"_qs,          QString::number(PortControleur),
+                              u"-CA"_qs, u"127.0.0.1"_qs, u"-autosavebase"_qs};
         // A service writes its lines to stderr only when asked.
         if (FService) arguments << u"-svc"_qs << u"-console"_qs;
         Serveur.setProcessEnvironment(Environnement());
@@ -106,7 +106,8 @@ public:
     // orv-client's placement demo; its output.
     QByteArray PlacementDemo() {
         QProcess client;
-        client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(PortDonnees), u"placement-demo"_qs});
+        client.start(QStringLiteral(ORV_CLIENT),
+                     {u"--port"_qs, QString::number(PortDonnees), u"placement-demo"_qs});
         if (!client.waitForFinished(30000)) client.kill();
         EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
         return client.readAllStandardOutput();
@@ -136,7 +137,8 @@ void PlacerCoursDeBoutEnBout(bool AService) {
     PremierLancement run(AService);
     ASSERT_NO_FATAL_FAILURE(run.Demarrer());
     EXPECT_TRUE(run.Erreurs.contains("Lancement de l'application")) << run.Erreurs.toStdString();
-    EXPECT_TRUE(run.Erreurs.contains("Changement d'état DeconnecteDuControleur -> ")) << run.Erreurs.toStdString();
+    EXPECT_TRUE(run.Erreurs.contains("Changement d'état DeconnecteDuControleur -> "))
+        << run.Erreurs.toStdString();
     // The supervisor's password never reaches a trace.
     EXPECT_FALSE(run.Erreurs.contains(run.Demo.MotDePasseSuperviseur.toUtf8()));
 
@@ -151,8 +153,9 @@ void PlacerCoursDeBoutEnBout(bool AService) {
                 sortie.contains("on weeks [1..2,5..10]"))
         << sortie.toStdString();
     EXPECT_TRUE(sortie.contains("split-off course")) << sortie.toStdString();
-    EXPECT_TRUE(sortie.contains("refused: TResultatBaseAnnulationTraitementAvecErreur: Erreur sur traitement "
-                                "comptabilisée dans les Echecs"))
+    EXPECT_TRUE(
+        sortie.contains("refused: TResultatBaseAnnulationTraitementAvecErreur: Erreur sur traitement "
+                        "comptabilisée dans les Echecs"))
         << sortie.toStdString();
 
     ASSERT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();

@@ -78,13 +78,15 @@ int PlacementDemoOrvClient(orv::TProxyServiceInvocable& ACours, const orv::test:
     // The split-off course where the teacher is busy: the server refuses and says why.
     try {
         uint32_t dest = 0, hors = 0;
-        AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(ACours, horsPlacement, dest, hors, place, Pose,
-                                                                occupees, false, false, false, false, occupees,
-                                                                TypeDomaine(), false);
-        std::printf("course %u placed at place %d on weeks %s\n", dest, place, qPrintable(occupees.ToString()));
+        AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(ACours, horsPlacement, dest, hors, place,
+                                                                Pose, occupees, false, false, false, false,
+                                                                occupees, TypeDomaine(), false);
+        std::printf("course %u placed at place %d on weeks %s\n", dest, place,
+                    qPrintable(occupees.ToString()));
     } catch (EResultat& e) {
         const auto* resultat = dynamic_cast<const TResultat*>(e.GetResultat().get());
-        std::printf("refused: %s: %s\n", qPrintable(resultat ? resultat->ClassName() : u"EResultat"_qs), e.what());
+        std::printf("refused: %s: %s\n", qPrintable(resultat ? resultat->ClassName() : u"EResultat"_qs),
+                    e.what());
     }
     return 0;
 }
@@ -161,9 +163,11 @@ int main(int argc, char** argv) {
         TListeProxiesServicesInvocables proxiesBase;
         TListeProxiesServicesInvocables* liste = &proxies;
         if (!proxies.ProxyRecense(IServiceCours::IID) && proxies.ProxyRecense(IServiceBasePubliee::IID)) {
-            auto* publiee = dynamic_cast<TProxyServiceInvocable*>(proxies.GetProxy(IServiceBasePubliee::IID).get());
+            auto* publiee =
+                dynamic_cast<TProxyServiceInvocable*>(proxies.GetProxy(IServiceBasePubliee::IID).get());
             if (publiee) {
-                const TGUID base = AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
+                const TGUID base =
+                    AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
                 ChargerProxiesDistants(proxiesBase, CreerInvocateurReseau(client.Interlocuteur(), base,
                                                                           cTypeClientInterlocuteurServeur));
                 liste = &proxiesBase;
