@@ -4,6 +4,7 @@
 #include "foundation/application/ApplicationKestrany.h"
 #include "foundation/application/ServiceNT.h"
 #include "server/ApplicationServeur.h"
+#include "server/DemarrageServeur.h"
 
 int main(int argc, char** argv) {
     // A service has no screen: the same application runs on the offscreen platform.
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
     int code = 1;
     {
         orv::TApplicationPlateformeServeur<QApplication> plateforme(argc, argv);
-        orv::CreerApplicationServeur();
+        orv::InstallerDemarrageServeur(*orv::CreerApplicationServeur());
         code = orv::ApplicationCourante().Executer();
         orv::TInstanceApplicationKestrany::Liberer();
     }

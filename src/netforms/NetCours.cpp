@@ -90,6 +90,8 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
 // leaves the memory value as it was.
 uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, bool ADepuisIdent,
                                    Ref<IResultat>& AErreur, uint32_t AActuel) {
+    // Nobody: work of the server's own, or a user who has no copy in this base.
+    if (AValeur == 0) return 0;
     TXiClientServeur_* table = nullptr;
     if (AGenre == TypeGenreModifiant::dmUtilisateur)
         table = FCopies;

@@ -248,6 +248,7 @@ void TApplicationServeur::DeclarerCategoriesJournaux() {
 
 void TApplicationServeur::Journaliser(const QString& APriorite, const QString& ACourt,
                                       const QString& ATexte) {
+    if (FComposition.Echo) FComposition.Echo(ATexte);
     try {
         Ref<IJournauxEvenements> journaux;
         if (JournauxEvenementsDisponibles(journaux))

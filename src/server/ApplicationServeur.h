@@ -132,6 +132,8 @@ struct TCompositionServeur {
     // The activity controller's delay passed: close the other forms, lock the window.
     std::function<void()> Verrouiller;
     std::function<void()> SynchroniserParametresReseau;
+    // Every journal entry of the application's own, as one line, besides the journals.
+    std::function<void(const QString&)> Echo;
 };
 
 // The user-activity controller of the server: 180 s without activity lock the main window.

@@ -271,7 +271,9 @@ TEST_F(NetCours, ALocalCourseIsLeftAsTheNotWrittenCanary) {
     EXPECT_EQ(canaris(), avant + 1);
 }
 
-TEST_F(NetCours, ACourseWhoseCreatorIsUnknownIsSavedWithIdentZeroAndReported) {
+// No creator (work of the server's own, or a user without a copy in this base) is nobody:
+// the course is written with ident 0 and the base saves.
+TEST_F(NetCours, ACourseWithNoCreatorIsSavedWithIdentZero) {
     TNetCours_Base& net = Ouvrir({10, 0, 0, 0});
     TypeCours c = Lire(P.CoursPose);
     c.GenreCreateur = TypeGenreModifiant::dmUtilisateur;
@@ -281,16 +283,7 @@ TEST_F(NetCours, ACourseWhoseCreatorIsUnknownIsSavedWithIdentZeroAndReported) {
     BloquerHorodatageCours(true);
 
     TBinaryFormatter f(TEncoding::UTF8(), true);
-    QStringList ecriture;
-    try {
-        net.Serialiser(&f, TFSComplet::Format());
-    } catch (const EExceptionSerializationNetDonnee& e) {
-        for (const Ref<IResultat>& r : e.GetResultat()->GetTousLesResultats()) ecriture << r->GetMessage();
-    }
-    EXPECT_TRUE(ecriture.contains(u"Erreur conversion sérialisation TXiCours"_qs))
-        << ecriture.join(u'\n').toStdString();
-    EXPECT_TRUE(ecriture.contains(u"Article inexistant TXiCopieUtilisateur - Numero = 0"_qs))
-        << ecriture.join(u'\n').toStdString();
+    EXPECT_NO_THROW(net.Serialiser(&f, TFSComplet::Format()));
     const QByteArray octets = f.GetStream()->Memoire()->Donnees();
     QByteArray nonEcrit(4, '\0');
     for (int i = 0; i < 4; ++i) nonEcrit[i] = char(MarqueurArticleNonEcrit >> (8 * i));

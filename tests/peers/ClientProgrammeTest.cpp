@@ -120,11 +120,15 @@ TEST_F(ClientProgrammeCours, PlacementDemoCreatesTheDemoCourseThenPlacesItWhereT
         << Erreurs.toStdString();
     // The demo's idents: subject 1, the busy teacher 2, class 9, room 21; one hour (two
     // places); weeks 1 to 10; Tuesday's third place (22).
-    TypeDomaine semaines;
+    // The course goes on the weeks the teacher is free; the split-off weeks 3-4 are then
+    // tried at the same place.
+    TypeDomaine semaines, occupees;
     semaines.AjouterIntervalle(1, 10);
+    occupees.AjouterIntervalle(3, 4);
     EXPECT_EQ(ServiceCours->Appels,
               (QStringList{u"Creer 1 2 2,9,21 3 %1 10"_qs.arg(semaines.ToString()),
-                           u"ModifierPlaceSurDomaine 40 22 %1"_qs.arg(semaines.ToString())}));
+                           u"ModifierPlaceSurDomaine 40 22 %1"_qs.arg((semaines - occupees).ToString()),
+                           u"ModifierPlaceSurDomaine 42 22 %1"_qs.arg(occupees.ToString())}));
     EXPECT_TRUE(Sortie.contains("logged in as DEMO")) << Sortie.toStdString();
     EXPECT_TRUE(Sortie.contains("course 40 created")) << Sortie.toStdString();
     EXPECT_TRUE(Sortie.contains("course 41 placed at place 22 (day 2, place 2 of the day)"))

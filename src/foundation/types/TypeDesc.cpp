@@ -438,6 +438,17 @@ QString TexteValeur(const TypeDesc& t, const void* p) {
 
 int32_t SerialiserValeur(IFormatterTypesSimples& f, const TypeDesc& t, const void* p) {
     if (t.Ops.Serialiser) return t.Ops.Serialiser(f, p);
+    // A fixed array (a GUID's last eight bytes) goes element by element: formatters
+    // know no fixed arrays of their own.
+    if (t.Kind == TTypeKind::tkArray) {
+        int32_t total = 0;
+        for (int64_t i = 0, n = t.Longueur(p); i < n; ++i) {
+            const int32_t r = SerialiserValeur(f, *t.TypeElement(), t.AccesElement(const_cast<void*>(p), i));
+            if (r < 0) return -1;
+            total += r;
+        }
+        return total;
+    }
     if (t.Kind != TTypeKind::tkRecord) return f.Write(p, &t);
     int32_t total = 0;
     for (const TChampDesc& c : t.Champs) {
@@ -450,6 +461,15 @@ int32_t SerialiserValeur(IFormatterTypesSimples& f, const TypeDesc& t, const voi
 
 int32_t DeserialiserValeur(IFormatterTypesSimples& f, const TypeDesc& t, void* p) {
     if (t.Ops.Deserialiser) return t.Ops.Deserialiser(f, p);
+    if (t.Kind == TTypeKind::tkArray) {
+        int32_t total = 0;
+        for (int64_t i = 0, n = t.Longueur(p); i < n; ++i) {
+            const int32_t r = DeserialiserValeur(f, *t.TypeElement(), t.AccesElement(p, i));
+            if (r < 0) return -1;
+            total += r;
+        }
+        return total;
+    }
     if (t.Kind != TTypeKind::tkRecord) return f.Read(p, &t);
     int32_t total = 0;
     for (const TChampDesc& c : t.Champs) {

@@ -14,6 +14,7 @@
 #include "network/services/InvocationServices.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
+#include "server/ServicesAdministrationServeur.h"
 #include "services/ProxiesServicesLocauxOV.h"
 
 namespace {
@@ -31,6 +32,8 @@ int UsageOrvClient(const char* AErreur) {
 QString NomServiceOrvClient(const orv::TGUID& AService) {
     if (AService == orv::IServiceCours::IID) return QStringLiteral("IServiceCours");
     if (AService == orv::IServiceGestionProxies::IID) return QStringLiteral("IServiceGestionProxies");
+    if (AService == orv::IServiceBasePubliee::IID) return QStringLiteral("IServiceBasePubliee");
+    if (AService == orv::IServiceInfosServeur::IID) return QStringLiteral("IServiceInfosServeur");
     return {};
 }
 
@@ -53,18 +56,38 @@ int PlacementDemoOrvClient(orv::TProxyServiceInvocable& ACours, const orv::test:
                                           TypeOptionsOrdreCours(), cree);
     std::printf("course %u created: subject %u, %d places, resources %u %u %u, weeks %s\n", cree, n.Matiere,
                 duree, n.ProfesseurOccupe, n.Classe, n.Salle, qPrintable(semaines.ToString()));
-    const int32_t place = ADemo.Planning.Occupation.Place;
+    // Every week but those the teacher is busy: the engine places the course there and
+    // splits the busy weeks off into a course of their own.
+    const auto& occupation = ADemo.Planning.Occupation;
+    TypeDomaine occupees;
+    occupees.AjouterIntervalle(occupation.SemaineDebut, occupation.SemaineFin);
+    const int32_t place = occupation.Place;
     uint32_t placee = 0, horsPlacement = 0;
     AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(ACours, cree, placee, horsPlacement, place, Pose,
-                                                            semaines, false, false, false, false, semaines,
-                                                            TypeDomaine(), false);
-    std::printf("course %u placed at place %d (day %d, place %d of the day) on what weeks 1-10 allow\n",
-                placee, place, place / ADemo.Planning.Grille.PlacesParJour + 1,
-                place % ADemo.Planning.Grille.PlacesParJour);
-    if (horsPlacement)
-        std::printf("split-off course %u: the weeks the engine refused\n", horsPlacement);
-    else
+                                                            semaines - occupees, false, false, false, false,
+                                                            semaines, TypeDomaine(), false);
+    std::printf("course %u placed at place %d (day %d, place %d of the day) on weeks %s\n", placee, place,
+                place / ADemo.Planning.Grille.PlacesParJour + 1, place % ADemo.Planning.Grille.PlacesParJour,
+                qPrintable((semaines - occupees).ToString()));
+    if (!horsPlacement) {
         std::printf("no split-off course\n");
+        return 0;
+    }
+    std::printf("split-off course %u: weeks %s, the weeks the engine refused\n", horsPlacement,
+                qPrintable(occupees.ToString()));
+    // The split-off course where the teacher is busy: the server refuses and says why.
+    try {
+        uint32_t dest = 0, hors = 0;
+        AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(ACours, horsPlacement, dest, hors, place,
+                                                                Pose, occupees, false, false, false, false,
+                                                                occupees, TypeDomaine(), false);
+        std::printf("course %u placed at place %d on weeks %s\n", dest, place,
+                    qPrintable(occupees.ToString()));
+    } catch (EResultat& e) {
+        const auto* resultat = dynamic_cast<const TResultat*>(e.GetResultat().get());
+        std::printf("refused: %s: %s\n", qPrintable(resultat ? resultat->ClassName() : u"EResultat"_qs),
+                    e.what());
+    }
     return 0;
 }
 
@@ -135,11 +158,26 @@ int main(int argc, char** argv) {
                         qPrintable(NomServiceOrvClient(p->GetIdentifiantService())));
         if (commande == u"services") return 0;
 
-        if (!proxies.ProxyRecense(IServiceCours::IID)) {
+        // A data server offers the planning's services in its published base's list, whose
+        // identifier its own list gives.
+        TListeProxiesServicesInvocables proxiesBase;
+        TListeProxiesServicesInvocables* liste = &proxies;
+        if (!proxies.ProxyRecense(IServiceCours::IID) && proxies.ProxyRecense(IServiceBasePubliee::IID)) {
+            auto* publiee =
+                dynamic_cast<TProxyServiceInvocable*>(proxies.GetProxy(IServiceBasePubliee::IID).get());
+            if (publiee) {
+                const TGUID base =
+                    AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
+                ChargerProxiesDistants(proxiesBase, CreerInvocateurReseau(client.Interlocuteur(), base,
+                                                                          cTypeClientInterlocuteurServeur));
+                liste = &proxiesBase;
+            }
+        }
+        if (!liste->ProxyRecense(IServiceCours::IID)) {
             std::fprintf(stderr, "orv-client: the server offers no IServiceCours\n");
             return 1;
         }
-        auto* cours = dynamic_cast<TProxyServiceInvocable*>(proxies.GetProxy(IServiceCours::IID).get());
+        auto* cours = dynamic_cast<TProxyServiceInvocable*>(liste->GetProxy(IServiceCours::IID).get());
         if (!cours) {
             std::fprintf(stderr, "orv-client: the IServiceCours proxy cannot be called\n");
             return 1;

@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (version) controleur.Version = *version;
+    // The data server of another process announces its own product: the controller takes
+    // its host record, so that it may number the clients the data server relays.
+    controleur.Serveur().CommunicationTcp()->VersionsAcceptees << QStringLiteral("Serveur Orvelane");
     controleur.ReponseIdentification = identification;
     controleur.ReponseAuthentification = authentification;
     controleur.ReponseLogin = login;
