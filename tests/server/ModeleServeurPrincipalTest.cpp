@@ -11,7 +11,9 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "network/services/GestionUtilisateurConnecte.h"
+#include "network/services/OrdresAutoTest.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
+#include "peers/client/ClientEssai.h"
 #include "peers/controller/ControleurEssai.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "support/BoucleEvenements.h"
@@ -411,4 +413,56 @@ TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclared
     EXPECT_TRUE(b.ProfilControleur().Charge);
     EXPECT_EQ(b.Ouvertures.size(), 1);  // the base stayed loaded
     EXPECT_TRUE(b.Modele->NomPlanningADemarrer().isEmpty());
+}
+
+TEST(ModeleServeurPrincipal, ClosingThePlanningAfterABareClientLeftDoesNotHang) {
+    TBancModeleServeur b;
+    b.Demarrer(false, PlanningEssai);
+    ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+    {
+        TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
+        ASSERT_TRUE(client.Connecter());
+    }
+    EXPECT_TRUE(b.Modele->FermerPlanning());
+    EXPECT_FALSE(b.ProfilControleur().Charge);
+}
+
+TEST(ModeleServeurPrincipal, ALoggedInClientIsAnsweredAfterTheControllerLinkClosed) {
+    DeclarerOrdresAutoTest();
+    for (const bool parLeControleur : {true, false}) {
+        SCOPED_TRACE(parLeControleur ? "closed by the controller" : "closed here");
+        TBancModeleServeur b;
+        b.Demarrer(false, PlanningEssai);
+        ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+        TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
+        ASSERT_TRUE(client.Connecter());
+        const auto login = client.Loguer(QString::fromUtf16(LoginModificationEssai),
+                                         QString::fromUtf16(MotDePasseModificationEssai));
+        ASSERT_TRUE(login && login->second == LoginOk);
+        if (parLeControleur)
+            b.Controleur->Fermer(MDA_ArretFonctionServeur);
+        else
+            b.Modele->ArreterOuRelancerConnexionControleur();
+        ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
+        // Bounded, so that a lost answer fails here instead of hanging the run.
+        client.Kx().DelaiAttenteSynchrone = 5000;
+        struct Cas {
+            const char* nom;
+            int32_t interlocuteur;
+        };
+        for (const Cas& c :
+             {Cas{"served here", cInterlocuteurServeurDonneesEssai}, Cas{"for the controller", 2}}) {
+            SCOPED_TRACE(c.nom);
+            Ref<IInterlocuteur> vers = CreerInterlocuteurServeur(
+                c.interlocuteur, {Ref<ICommuniquantReseau>(&client.Kx())}, nullptr, 0);
+            TPremierOrdre ordre(vers.get());
+            QString erreur;
+            try {
+                ordre.Executer(TComportementSynchrone::Classe(), 0);
+            } catch (const Exception& e) {
+                erreur = e.Message();
+            }
+            EXPECT_FALSE(erreur.contains(QStringLiteral("pas de réponse"))) << erreur.toStdString();
+        }
+    }
 }
