@@ -120,6 +120,8 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     FTimerIdle.setSingleShot(true);
     FTimerIdle.setInterval(0);
     QObject::connect(&FTimerIdle, &QTimer::timeout, &FContexte, [this] { Idle(); });
+    FTimerNouvelEssai.setSingleShot(true);
+    QObject::connect(&FTimerNouvelEssai, &QTimer::timeout, &FContexte, [this] { DemanderIdle(); });
 
     if (AParametre1 != QStringLiteral("DllConvBase")) FNomPlanningADemarrer = AParametre1;
     ChangerEtat(DeconnecteDuControleur);
@@ -210,6 +212,8 @@ QString TModeleServeurPrincipal::NomEtat(uint8_t AEtat) {
 
 void TModeleServeurPrincipal::ChangerEtat(TypeEtat AEtat) {
     if (AEtat == ServeurInactif && !FLien->TcpActif()) AEtat = RechercheSuspendue;
+    // A pending retry belongs to the ready connection it was made on.
+    if (AEtat != ConnexionPrete) FTimerNouvelEssai.stop();
     Tracer(Format(LoadResString(ModeleServeurPrincipal_RS_ChangementEtat), {NomEtat(FEtat), NomEtat(AEtat)}));
     FEtat = AEtat;
     if (!FDestruction) DemanderIdle();
@@ -260,6 +264,7 @@ void TModeleServeurPrincipal::Etape() {
                 ChangerEtat(FModeService ? DeconnecteDuControleur : SuspendreRecherche);
             break;
         case ConnexionPrete:
+            if (FTimerNouvelEssai.isActive()) break;
             ChangerEtat(FLoginDejaSaisi ? LoginSaisi : EnCoursDeSaisieDuLogin);
             // The plannings first, without the users: enough to choose, nothing to log in with.
             try {
@@ -694,7 +699,7 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
         case UtilisateurDejaLogue:
             Message(QString(), LoadResString(ModeleServeurPrincipal_RS_SuperviseurDejaConnecte), MS_Erreur,
                     MS_BoutonsOK);
-            ChangerEtat(ConnexionPrete);
+            ReessayerLogin();
             break;
         case MotDePasseIncorrect:
         case LoginInconnu:
@@ -708,9 +713,14 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
             ChangerEtat(ConnexionPrete);
             break;
         default:
-            ChangerEtat(ConnexionPrete);
+            ReessayerLogin();
             break;
     }
+}
+
+void TModeleServeurPrincipal::ReessayerLogin() {
+    ChangerEtat(ConnexionPrete);
+    FTimerNouvelEssai.start(std::max(DelaiNouvelEssaiLogin, 0));
 }
 
 void TModeleServeurPrincipal::DeconnexionControleur() {

@@ -211,6 +211,10 @@ public:
     bool VerifierLoginAdministrateur(bool ASuperUtilisateurSeul, uint32_t AIdentPlanning,
                                      bool ASansRafraichir, bool ARafraichir);
     bool DemandeInteractive = false;
+    // Time before a login the controller answered with a retrying answer (the supervisor
+    // logged in elsewhere, any unknown answer) is tried again, in ms; meanwhile the
+    // sequence rests at ConnexionPrete instead of asking the controller in a loop.
+    int DelaiNouvelEssaiLogin = 5000;
 
     // --- parts
     TKxClient& LienControleur() const { return *FLien; }
@@ -259,6 +263,8 @@ private:
     bool VerifierVersionControleur(const TypeVersion& AVersion);
     bool ReceptionHost(int32_t AIdentConnexion, const TypeEnvoiHostServeur& AHost);
     void ReponseLogin(uint8_t AResultat);
+    // Back to the ready connection, whose step waits DelaiNouvelEssaiLogin.
+    void ReessayerLogin();
     void DeconnexionControleur();
     void DeconnexionApplicative(uint8_t AMode, TDateTime ADuree);
     void ErreurSocket(int AGenre, int& ACode);
@@ -274,6 +280,7 @@ private:
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
     QObject FContexte;  // owner of the idle timer's connection
     QTimer FTimerIdle;
+    QTimer FTimerNouvelEssai;  // runs while a retrying login answer holds the next attempt
 
     TypeEtat FEtat = SuspendreRecherche;
     bool FConnexionSuspendue = false;

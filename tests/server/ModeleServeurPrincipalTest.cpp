@@ -209,11 +209,11 @@ TEST(ModeleServeurPrincipal, EachRefusalStopsTheSequenceWithItsMessage) {
              b.Controleur->Version = TypeVersion({10, 0, 5, 3}, QStringLiteral("Serveur Orvelane"));
          },
          PlanningEssai, "Vous ne pouvez pas vous connecter à Serveur Orvelane", TEtat::RechercheSuspendue},
-        {"supervisor logged in elsewhere: back to the ready connection, which tries again",
+        {"supervisor logged in elsewhere: back to the ready connection, which tries again later",
          [](TBancModeleServeur& b) {
              b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), uint8_t(1));
          },
-         PlanningEssai, "Le superviseur est déjà connecté sur un autre poste.", TEtat::EnCoursDeLogin},
+         PlanningEssai, "Le superviseur est déjà connecté sur un autre poste.", TEtat::ConnexionPrete},
         {"wrong password", [](TBancModeleServeur& b) { b.Controleur->ReponseAuthentification = 3; },
          PlanningEssai, "Échec lors de l'identification", TEtat::RechercheSuspendue},
         {"unknown login", [](TBancModeleServeur& b) { b.Controleur->ReponseIdentification = 4; },
@@ -465,4 +465,35 @@ TEST(ModeleServeurPrincipal, ALoggedInClientIsAnsweredAfterTheControllerLinkClos
             EXPECT_FALSE(erreur.contains(QStringLiteral("pas de réponse"))) << erreur.toStdString();
         }
     }
+}
+
+TEST(ModeleServeurPrincipal, ARetryingLoginAnswerWaitsItsDelayBeforeTheNextAttempt) {
+    for (const uint8_t reponse : {uint8_t(UtilisateurDejaLogue), uint8_t(9)}) {
+        SCOPED_TRACE(int(reponse));
+        TBancModeleServeur b;
+        b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), reponse);
+        b.Demarrer(false, PlanningEssai);
+        b.Modele->DelaiNouvelEssaiLogin = 60000;
+        const auto logins = [&] {
+            return std::count_if(b.Controleur->Appels.begin(), b.Controleur->Appels.end(),
+                                 [](const QString& a) { return a.startsWith(QStringLiteral("Login")); });
+        };
+        ASSERT_TRUE(AttendreQue([&] { return logins() == 1 && b.Modele->Etat() == TEtat::ConnexionPrete; }))
+            << b.Controleur->Appels.join(u'\n').toStdString();
+        // Many turns of the loop: no second attempt before the delay.
+        QElapsedTimer chrono;
+        chrono.start();
+        while (chrono.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(logins(), 1) << b.Controleur->Appels.join(u'\n').toStdString();
+        EXPECT_EQ(b.Modele->Etat(), TEtat::ConnexionPrete);
+    }
+    // Once the delay is over the login is sent again.
+    TBancModeleServeur b;
+    b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), uint8_t(UtilisateurDejaLogue));
+    b.Demarrer(false, PlanningEssai);
+    b.Modele->DelaiNouvelEssaiLogin = 50;
+    EXPECT_TRUE(AttendreQue([&] {
+        return std::count_if(b.Controleur->Appels.begin(), b.Controleur->Appels.end(),
+                             [](const QString& a) { return a.startsWith(QStringLiteral("Login")); }) >= 2;
+    })) << b.Controleur->Appels.join(u'\n').toStdString();
 }
