@@ -18,8 +18,10 @@
 #include "network/services/Interlocuteurs.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "server/ApplicationServeur.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "xi/ListeBases.h"
+#include "xi/TachesPlanifiees.h"
 
 namespace orv {
 
@@ -308,7 +310,12 @@ void TModeleServeurPrincipal::Etape() {
             ChangerEtat(EnCoursDeSelectionDePlanning);
             FLoginDejaSaisi = true;
             RelierServicesBaseUtilisateurs();
-            if (BaseEstChargee() && BaseEstModifiee()) EnregistrerBase();
+            if (BaseEstChargee()) {
+                SynchroniserUtilisateurs(OperationsBase.VersionLue
+                                             ? OperationsBase.VersionLue()
+                                             : modele_serveur_principal::VersionApplication());
+                if (BaseEstModifiee()) EnregistrerBase();
+            }
             break;
         case EnCoursDeSelectionDePlanning:
             if (!FNomPlanningADemarrer.isEmpty()) {
@@ -347,6 +354,7 @@ void TModeleServeurPrincipal::Etape() {
                 if (LireProfil(FIdentProfilServeurEnService, p))
                     ModifierPlanningEnService(FIdentProfilServeurEnService, true);
                 ChangerEtat(ServeurActif);
+                RedemanderIdentsConnexionsClients();
                 break;
             }
             ChangerEtat(EnCoursDActivation);
@@ -591,6 +599,10 @@ void TModeleServeurPrincipal::Brancher() {
         return true;
     };
     l.SurConnexionServeur = [this](TKxClientServeur&, int32_t) { ChangerEtat(ConnecteAuControleur); };
+    // Another number than the link's own is one of the data server's clients.
+    l.SurCommunicationPrete = [this](TKxClientServeur&, int32_t n) {
+        if (n != 0 && n != FLien->IdentConnexion()) EnvoyerIdentiteClient(n);
+    };
     // Lost by the peer or closed here (a refused version): the same reaction, once.
     l.SurDeconnexionServeur = [this](TKxClientServeur&, int32_t) { DeconnexionControleur(); };
     l.SurDesactivationTcp = [this](TKxClientServeur&) { DeconnexionControleur(); };
@@ -641,6 +653,19 @@ void TModeleServeurPrincipal::Brancher() {
     };
     s.SurRequeteActivationTcp = [this](TKxClientServeur&) { return RequeteActivationServeur(); };
     s.SurRequeteDesactivationTcp = [this](TKxClientServeur&) { return RequeteDesactivationServeur(); };
+    // A change of the users base at the controller: the administered users follow, once
+    // the change has been taken in; a burst of changes makes one call.
+    auto changement = [this](TKxClientServeur&, uint8_t, uint32_t) {
+        if (std::exchange(FSynchronisationDemandee, true)) return;
+        QTimer::singleShot(0, &FContexte, [this] {
+            FSynchronisationDemandee = false;
+            if (!FDestruction) SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
+        });
+    };
+    s.SurChangementProfilServeur = changement;
+    s.SurChangementUtilisateur = changement;
+    s.SurChangementGroupeUtilisateurs = changement;
+    s.SurChangementAffectationUtilisateur = changement;
     s.SurActivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(true); };
     s.SurDesactivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(false); };
     s.SurTraitementOrdreReseauAutorise = [this](TKxClientServeur&, TOrdreReseau& o, int32_t n) {
@@ -694,6 +719,7 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
     switch (AResultat) {
         case LoginOk:
             FUtilisateurAuthentifie = true;
+            SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
             ChangerEtat(Logue);
             break;
         case UtilisateurDejaLogue:
@@ -715,6 +741,34 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
         default:
             ReessayerLogin();
             break;
+    }
+}
+
+void TModeleServeurPrincipal::SynchroniserUtilisateurs(const TypeVersion& AVersion) {
+    if (SynchroniserUtilisateursAdministres && BaseEstChargee())
+        SynchroniserUtilisateursAdministres(AVersion);
+}
+
+void TModeleServeurPrincipal::RedemanderIdentsConnexionsClients() {
+    if (!FLien->TcpActif() || FLien->IdentConnexion() == 0) return;
+    const TXiClientConnecte& clients = FServeurDonnees->ClientsConnectes();
+    for (int32_t n : clients.Numeros())
+        if (const auto* e = clients.Chercher(n)) FLien->DemanderIdentConnexion(n, e->Client.Adresse);
+}
+
+void TModeleServeurPrincipal::EnvoyerIdentiteClient(int32_t AIdentConnexionControleur) {
+    const TXiClientConnecte& clients = FServeurDonnees->ClientsConnectes();
+    for (int32_t n : clients.Numeros()) {
+        const auto* e = clients.Chercher(n);
+        if (!e || e->Client.IdentConnexionServeur != AIdentConnexionControleur) continue;
+        if (e->Client.Login.MemeValeurQue(TypeLoginCrypte())) return;
+        TypeEnvoiHostClient host;
+        host.GenreProcess = e->Client.GenreClient;
+        host.GenreProduit = e->Client.GenreProduit;
+        host.Host = TypeChaineCourte31Ansi::DepuisChaine(e->Client.Host.left(31));
+        host.Version = e->Client.Version;
+        FLien->CommunicationTcp()->EnvoyerHostClient({AIdentConnexionControleur, GE_Unique}, host);
+        return;
     }
 }
 
@@ -845,6 +899,12 @@ bool TModeleServeurPrincipal::RequeteDesactivationServeur() {
 
 void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
     if (FDestruction) return;
+    // Compaction runs only while the planning is served.
+    try {
+        if (TTacheCompactage* tache = GetApplicationServeur().TacheCompactage()) tache->SetActive(AActif);
+    } catch (const std::exception&) {
+        // no server application in this process
+    }
     TypeProfilServeur p;
     if (LireProfil(FIdentProfilServeurEnService, p) && p.EnService != AActif)
         ModifierPlanningEnService(FIdentProfilServeurEnService, AActif);

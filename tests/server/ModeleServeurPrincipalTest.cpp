@@ -497,3 +497,36 @@ TEST(ModeleServeurPrincipal, ARetryingLoginAnswerWaitsItsDelayBeforeTheNextAttem
                              [](const QString& a) { return a.startsWith(QStringLiteral("Login")); }) >= 2;
     })) << b.Controleur->Appels.join(u'\n').toStdString();
 }
+
+TEST(ModeleServeurPrincipal, BackWithTheControllerTheClientsAreNumberedAgainAndTheUsersSynchronised) {
+    TBancModeleServeur b;
+    QList<TypeVersion> synchronisations;
+    b.Demarrer(false, PlanningEssai);
+    b.Modele->SynchroniserUtilisateursAdministres = [&](const TypeVersion& v) { synchronisations << v; };
+    b.Modele->OperationsBase.VersionLue = [] { return TypeVersion({10, 0, 4, 2}, QString()); };
+    ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+    TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
+    ASSERT_TRUE(client.Connecter());
+    const auto numerotations = [&] {
+        return std::count_if(b.Controleur->Appels.begin(), b.Controleur->Appels.end(),
+                             [](const QString& a) { return a.startsWith(QStringLiteral("IdentConnexion")); });
+    };
+    ASSERT_EQ(numerotations(), 1);
+
+    b.Controleur->Fermer(MDA_ArretFonctionServeur);
+    ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue));
+    b.Modele->DefinirLoginSuperviseur(QStringLiteral("SPR"), QString::fromUtf16(MotDePasseSuperviseurEssai));
+    b.Modele->ArreterOuRelancerConnexionControleur();
+    ASSERT_TRUE(AttendreQue([&] { return b.Modele->Etat() == TEtat::ServeurActif && numerotations() == 2; }))
+        << b.Controleur->Appels.join(u'\n').toStdString();
+    // The Logue step gives the version the base file was written by.
+    EXPECT_TRUE(synchronisations.contains(TypeVersion({10, 0, 4, 2}, QString())));
+
+    // A change of the users base at the controller reaches the administered users.
+    synchronisations.clear();
+    b.Controleur->AppliquerChangements([&](TChangementsBaseUtilisateursEssai& c) {
+        c.Modifier(*c.Base.ProfilsServeur(), b.Controleur->ProfilEssai,
+                   [](TypeProfilServeur& p) { p.Iconifier = !p.Iconifier; });
+    });
+    EXPECT_TRUE(AttendreQue([&] { return !synchronisations.isEmpty(); }));
+}
