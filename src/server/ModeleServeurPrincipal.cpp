@@ -421,7 +421,8 @@ bool TModeleServeurPrincipal::RelierServicesBaseUtilisateurs() {
 
 int32_t TModeleServeurPrincipal::IdentConnexionControleur() {
     const Ref<IInterlocuteurComplet> i = ChercherInterlocuteur(cInterlocuteurBaseUtilisateurs);
-    if (!i || !FLien->TcpActif()) return 0;
+    // A link not yet numbered cannot carry the question: no wait for an answer.
+    if (!i || !FLien->TcpActif() || FLien->IdentConnexion() == 0) return 0;
     try {
         return int32_t(DemanderIdentifiantConnexion(i.get()));
     } catch (const std::exception&) {
