@@ -645,7 +645,7 @@ bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& aAdresseDistant, co
                                               aTaille);
 }
 
-void TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& aBuffer, const sockaddr_in& aAdresseDistant,
+bool TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& aBuffer, const sockaddr_in& aAdresseDistant,
                                             const QString& aIdentMachine,
                                             const TypeFormatFluxDonnees& aFormatReception) {
     TypeOrdreDecode ordre;
@@ -654,8 +654,9 @@ void TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& aBuffer, const soc
         ordre.InfosEchange.IdentConnexion = ConnexionEmettrice(ordre.InfosEchange);
         if (!TraiterOrdreReseau(aAdresseDistant, aIdentMachine, ordre.InfosEchange, ordre.OrdreID,
                                 ordre.Parametre(), ordre.TailleParametre))
-            break;
+            return true;
     }
+    return false;
 }
 
 }  // namespace orv

@@ -165,7 +165,8 @@ public:
     // packing fails.
     void EnvoyerMessage(const TypeInfosEchange& aDestination, const QByteArray& aMessage);
     // A built order message, traced as EnvoyerOrdre traces it, then packed and sent.
-    void EnvoyerMessageOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId, const QByteArray& aMessage);
+    void EnvoyerMessageOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
+                             const QByteArray& aMessage);
     // The format-1 packet of a message, deflated at zlib's default level. False, and
     // nothing in aPaquet, when compression fails.
     static bool ConstruirePaquet(const uint8_t* aMessage, int64_t aTaille, QByteArray& aPaquet);
@@ -176,7 +177,8 @@ public:
     // --- reception
     // Decodes and dispatches every complete packet of the connection's input while the
     // component is active and each handler answers True; the rest stays buffered.
-    void TraiterDonneesRecues(TBufferDynamique& aBuffer, const sockaddr_in& aAdresseDistant,
+    // True when a handler stopped the decoding short: packets may be left in aBuffer.
+    bool TraiterDonneesRecues(TBufferDynamique& aBuffer, const sockaddr_in& aAdresseDistant,
                               const QString& aIdentMachine, const TypeFormatFluxDonnees& aFormatReception);
     // The connection an order really comes from, set in its header before any handler
     // sees it; the header's number here.

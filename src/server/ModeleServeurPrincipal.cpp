@@ -18,8 +18,10 @@
 #include "network/services/Interlocuteurs.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "server/ApplicationServeur.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "xi/ListeBases.h"
+#include "xi/TachesPlanifiees.h"
 
 namespace orv {
 
@@ -120,6 +122,8 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     FTimerIdle.setSingleShot(true);
     FTimerIdle.setInterval(0);
     QObject::connect(&FTimerIdle, &QTimer::timeout, &FContexte, [this] { Idle(); });
+    FTimerNouvelEssai.setSingleShot(true);
+    QObject::connect(&FTimerNouvelEssai, &QTimer::timeout, &FContexte, [this] { DemanderIdle(); });
 
     if (AParametre1 != QStringLiteral("DllConvBase")) FNomPlanningADemarrer = AParametre1;
     ChangerEtat(DeconnecteDuControleur);
@@ -210,6 +214,8 @@ QString TModeleServeurPrincipal::NomEtat(uint8_t AEtat) {
 
 void TModeleServeurPrincipal::ChangerEtat(TypeEtat AEtat) {
     if (AEtat == ServeurInactif && !FLien->TcpActif()) AEtat = RechercheSuspendue;
+    // A pending retry belongs to the ready connection it was made on.
+    if (AEtat != ConnexionPrete) FTimerNouvelEssai.stop();
     Tracer(Format(LoadResString(ModeleServeurPrincipal_RS_ChangementEtat), {NomEtat(FEtat), NomEtat(AEtat)}));
     FEtat = AEtat;
     if (!FDestruction) DemanderIdle();
@@ -260,6 +266,7 @@ void TModeleServeurPrincipal::Etape() {
                 ChangerEtat(FModeService ? DeconnecteDuControleur : SuspendreRecherche);
             break;
         case ConnexionPrete:
+            if (FTimerNouvelEssai.isActive()) break;
             ChangerEtat(FLoginDejaSaisi ? LoginSaisi : EnCoursDeSaisieDuLogin);
             // The plannings first, without the users: enough to choose, nothing to log in with.
             try {
@@ -303,7 +310,12 @@ void TModeleServeurPrincipal::Etape() {
             ChangerEtat(EnCoursDeSelectionDePlanning);
             FLoginDejaSaisi = true;
             RelierServicesBaseUtilisateurs();
-            if (BaseEstChargee() && BaseEstModifiee()) EnregistrerBase();
+            if (BaseEstChargee()) {
+                SynchroniserUtilisateurs(OperationsBase.VersionLue
+                                             ? OperationsBase.VersionLue()
+                                             : modele_serveur_principal::VersionApplication());
+                if (BaseEstModifiee()) EnregistrerBase();
+            }
             break;
         case EnCoursDeSelectionDePlanning:
             if (!FNomPlanningADemarrer.isEmpty()) {
@@ -342,6 +354,7 @@ void TModeleServeurPrincipal::Etape() {
                 if (LireProfil(FIdentProfilServeurEnService, p))
                     ModifierPlanningEnService(FIdentProfilServeurEnService, true);
                 ChangerEtat(ServeurActif);
+                RedemanderIdentsConnexionsClients();
                 break;
             }
             ChangerEtat(EnCoursDActivation);
@@ -408,7 +421,8 @@ bool TModeleServeurPrincipal::RelierServicesBaseUtilisateurs() {
 
 int32_t TModeleServeurPrincipal::IdentConnexionControleur() {
     const Ref<IInterlocuteurComplet> i = ChercherInterlocuteur(cInterlocuteurBaseUtilisateurs);
-    if (!i || !FLien->TcpActif()) return 0;
+    // A link not yet numbered cannot carry the question: no wait for an answer.
+    if (!i || !FLien->TcpActif() || FLien->IdentConnexion() == 0) return 0;
     try {
         return int32_t(DemanderIdentifiantConnexion(i.get()));
     } catch (const std::exception&) {
@@ -586,6 +600,10 @@ void TModeleServeurPrincipal::Brancher() {
         return true;
     };
     l.SurConnexionServeur = [this](TKxClientServeur&, int32_t) { ChangerEtat(ConnecteAuControleur); };
+    // Another number than the link's own is one of the data server's clients.
+    l.SurCommunicationPrete = [this](TKxClientServeur&, int32_t n) {
+        if (n != 0 && n != FLien->IdentConnexion()) EnvoyerIdentiteClient(n);
+    };
     // Lost by the peer or closed here (a refused version): the same reaction, once.
     l.SurDeconnexionServeur = [this](TKxClientServeur&, int32_t) { DeconnexionControleur(); };
     l.SurDesactivationTcp = [this](TKxClientServeur&) { DeconnexionControleur(); };
@@ -636,6 +654,19 @@ void TModeleServeurPrincipal::Brancher() {
     };
     s.SurRequeteActivationTcp = [this](TKxClientServeur&) { return RequeteActivationServeur(); };
     s.SurRequeteDesactivationTcp = [this](TKxClientServeur&) { return RequeteDesactivationServeur(); };
+    // A change of the users base at the controller: the administered users follow, once
+    // the change has been taken in; a burst of changes makes one call.
+    auto changement = [this](TKxClientServeur&, uint8_t, uint32_t) {
+        if (std::exchange(FSynchronisationDemandee, true)) return;
+        QTimer::singleShot(0, &FContexte, [this] {
+            FSynchronisationDemandee = false;
+            if (!FDestruction) SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
+        });
+    };
+    s.SurChangementProfilServeur = changement;
+    s.SurChangementUtilisateur = changement;
+    s.SurChangementGroupeUtilisateurs = changement;
+    s.SurChangementAffectationUtilisateur = changement;
     s.SurActivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(true); };
     s.SurDesactivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(false); };
     s.SurTraitementOrdreReseauAutorise = [this](TKxClientServeur&, TOrdreReseau& o, int32_t n) {
@@ -689,12 +720,13 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
     switch (AResultat) {
         case LoginOk:
             FUtilisateurAuthentifie = true;
+            SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
             ChangerEtat(Logue);
             break;
         case UtilisateurDejaLogue:
             Message(QString(), LoadResString(ModeleServeurPrincipal_RS_SuperviseurDejaConnecte), MS_Erreur,
                     MS_BoutonsOK);
-            ChangerEtat(ConnexionPrete);
+            ReessayerLogin();
             break;
         case MotDePasseIncorrect:
         case LoginInconnu:
@@ -708,9 +740,42 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
             ChangerEtat(ConnexionPrete);
             break;
         default:
-            ChangerEtat(ConnexionPrete);
+            ReessayerLogin();
             break;
     }
+}
+
+void TModeleServeurPrincipal::SynchroniserUtilisateurs(const TypeVersion& AVersion) {
+    if (SynchroniserUtilisateursAdministres && BaseEstChargee())
+        SynchroniserUtilisateursAdministres(AVersion);
+}
+
+void TModeleServeurPrincipal::RedemanderIdentsConnexionsClients() {
+    if (!FLien->TcpActif() || FLien->IdentConnexion() == 0) return;
+    const TXiClientConnecte& clients = FServeurDonnees->ClientsConnectes();
+    for (int32_t n : clients.Numeros())
+        if (const auto* e = clients.Chercher(n)) FLien->DemanderIdentConnexion(n, e->Client.Adresse);
+}
+
+void TModeleServeurPrincipal::EnvoyerIdentiteClient(int32_t AIdentConnexionControleur) {
+    const TXiClientConnecte& clients = FServeurDonnees->ClientsConnectes();
+    for (int32_t n : clients.Numeros()) {
+        const auto* e = clients.Chercher(n);
+        if (!e || e->Client.IdentConnexionServeur != AIdentConnexionControleur) continue;
+        if (e->Client.Login.MemeValeurQue(TypeLoginCrypte())) return;
+        TypeEnvoiHostClient host;
+        host.GenreProcess = e->Client.GenreClient;
+        host.GenreProduit = e->Client.GenreProduit;
+        host.Host = TypeChaineCourte31Ansi::DepuisChaine(e->Client.Host.left(31));
+        host.Version = e->Client.Version;
+        FLien->CommunicationTcp()->EnvoyerHostClient({AIdentConnexionControleur, GE_Unique}, host);
+        return;
+    }
+}
+
+void TModeleServeurPrincipal::ReessayerLogin() {
+    ChangerEtat(ConnexionPrete);
+    FTimerNouvelEssai.start(std::max(DelaiNouvelEssaiLogin, 0));
 }
 
 void TModeleServeurPrincipal::DeconnexionControleur() {
@@ -835,6 +900,12 @@ bool TModeleServeurPrincipal::RequeteDesactivationServeur() {
 
 void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
     if (FDestruction) return;
+    // Compaction runs only while the planning is served.
+    try {
+        if (TTacheCompactage* tache = GetApplicationServeur().TacheCompactage()) tache->SetActive(AActif);
+    } catch (const std::exception&) {
+        // no server application in this process
+    }
     TypeProfilServeur p;
     if (LireProfil(FIdentProfilServeurEnService, p) && p.EnService != AActif)
         ModifierPlanningEnService(FIdentProfilServeurEnService, AActif);

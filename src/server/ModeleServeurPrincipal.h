@@ -123,6 +123,7 @@ struct TOperationsBaseServeur {
     std::function<void()> Fermer;
     std::function<bool()> FichiersAccessibles;  // the base files can be locked
     std::function<QString()> Chemin;            // the base file's full path; empty without one
+    std::function<TypeVersion()> VersionLue;    // the version the base file was written by
 };
 
 // An order's attribute bits, as the exclusive mode reads them.
@@ -198,6 +199,9 @@ public:
     // Stops the data server and closes the planning; true when the data server is stopped.
     bool FermerPlanning();
     bool ChargerBase(const QString& AChemin);
+    // Asks the controller to number again every client of the data server (after the
+    // link came back, their former numbers mean nothing there).
+    void RedemanderIdentsConnexionsClients();
     uint32_t IdentProfilServeurEnService() const { return FIdentProfilServeurEnService; }
     // The three declarations to the controller; false when the call failed.
     bool ModifierPlanningCharge(uint32_t AIdent, bool ACharge, const QString& ANomPosteHote);
@@ -211,6 +215,10 @@ public:
     bool VerifierLoginAdministrateur(bool ASuperUtilisateurSeul, uint32_t AIdentPlanning,
                                      bool ASansRafraichir, bool ARafraichir);
     bool DemandeInteractive = false;
+    // Time before a login the controller answered with a retrying answer (the supervisor
+    // logged in elsewhere, any unknown answer) is tried again, in ms; meanwhile the
+    // sequence rests at ConnexionPrete instead of asking the controller in a loop.
+    int DelaiNouvelEssaiLogin = 5000;
 
     // --- parts
     TKxClient& LienControleur() const { return *FLien; }
@@ -224,6 +232,9 @@ public:
     std::function<bool(QString& ALogin, QString& AMotDePasse)> SaisirIdentification;
     // The automatic update towards a newer peer; true ends the program. Unset: nothing.
     std::function<bool(const TypeVersion& AVersionPair)> MiseAJourAutomatique;
+    // The current base's administered users brought in line with the users base
+    // (IServiceAdministreUtilisateur.Synchroniser) for that version. Unset: nothing.
+    std::function<void(const TypeVersion& AVersion)> SynchroniserUtilisateursAdministres;
     // Every trace line and every message shown or timed, as one line.
     std::function<void(const QString& ALigne)> SurTrace;
 
@@ -259,6 +270,12 @@ private:
     bool VerifierVersionControleur(const TypeVersion& AVersion);
     bool ReceptionHost(int32_t AIdentConnexion, const TypeEnvoiHostServeur& AHost);
     void ReponseLogin(uint8_t AResultat);
+    // Back to the ready connection, whose step waits DelaiNouvelEssaiLogin.
+    void ReessayerLogin();
+    // With the current base loaded: SynchroniserUtilisateursAdministres for that version.
+    void SynchroniserUtilisateurs(const TypeVersion& AVersion);
+    // A client's identity to the controller, once it has a login and a number there.
+    void EnvoyerIdentiteClient(int32_t AIdentConnexionControleur);
     void DeconnexionControleur();
     void DeconnexionApplicative(uint8_t AMode, TDateTime ADuree);
     void ErreurSocket(int AGenre, int& ACode);
@@ -274,6 +291,7 @@ private:
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
     QObject FContexte;  // owner of the idle timer's connection
     QTimer FTimerIdle;
+    QTimer FTimerNouvelEssai;  // runs while a retrying login answer holds the next attempt
 
     TypeEtat FEtat = SuspendreRecherche;
     bool FConnexionSuspendue = false;
@@ -282,6 +300,7 @@ private:
     bool FUtilisateurAuthentifie = false;  // the controller accepted the supervisor's login
     bool FModeService;
     bool FDestruction = false;
+    bool FSynchronisationDemandee = false;  // a users-base change awaits its synchronisation
     int FMessagesOuverts = 0;
     QString FNomPlanningADemarrer;
     TDateTime FFinSuspensionControleur = 0;

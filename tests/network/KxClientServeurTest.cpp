@@ -262,6 +262,28 @@ TEST(KxClientServeur, ALinkLostDuringTheWaitEndsItWithTheNetworkError) {
     EXPECT_EQ(MessageResultatKx(banc.Appeler(1)), QStringLiteral("Tentative d'envoi sur connexion close"));
 }
 
+TEST(KxClientServeur, ASilentPeerEndsTheWaitAtItsTimeLimitAndItsLateAnswerIsDropped) {
+    TBancKx banc;
+    banc.Client.DelaiAttenteSynchrone = 50;
+    banc.Serveur.Avaler = true;
+    try {
+        banc.Appeler(1);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Erreur réseau : pas de réponse du serveur après 50 ms"));
+    }
+    EXPECT_FALSE(banc.Client.EnvoiSynchroneEnCours());
+    // The late answer comes before the next one and must not be taken for it.
+    TOrdreEssaiKx tardive;
+    tardive.SetResultatTraiter(Ref<IResultat>(NouvelleErreur(QStringLiteral("tardive"))));
+    orv::RepondreOrdreReseau(*banc.Serveur.CommunicationTcp(), {banc.Client.IdentConnexion(), GE_Unique},
+                             tardive);
+    banc.Serveur.Avaler = false;
+    EXPECT_EQ(MessageResultatKx(banc.Appeler(7)), QStringLiteral("n=8"));
+    EXPECT_EQ(banc.Client.NombreOrdresEnAttente(), 0);
+    EXPECT_TRUE(banc.Client.TcpActif());
+}
+
 TEST(KxClientServeur, AnAnswerOfAClassThatCannotBeReadIsAnUnexpectedAnswer) {
     TBancKx banc;
     banc.Serveur.Avaler = true;

@@ -11,7 +11,9 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "network/services/GestionUtilisateurConnecte.h"
+#include "network/services/OrdresAutoTest.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
+#include "peers/client/ClientEssai.h"
 #include "peers/controller/ControleurEssai.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "support/BoucleEvenements.h"
@@ -207,11 +209,11 @@ TEST(ModeleServeurPrincipal, EachRefusalStopsTheSequenceWithItsMessage) {
              b.Controleur->Version = TypeVersion({10, 0, 5, 3}, QStringLiteral("Serveur Orvelane"));
          },
          PlanningEssai, "Vous ne pouvez pas vous connecter à Serveur Orvelane", TEtat::RechercheSuspendue},
-        {"supervisor logged in elsewhere: back to the ready connection, which tries again",
+        {"supervisor logged in elsewhere: back to the ready connection, which tries again later",
          [](TBancModeleServeur& b) {
              b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), uint8_t(1));
          },
-         PlanningEssai, "Le superviseur est déjà connecté sur un autre poste.", TEtat::EnCoursDeLogin},
+         PlanningEssai, "Le superviseur est déjà connecté sur un autre poste.", TEtat::ConnexionPrete},
         {"wrong password", [](TBancModeleServeur& b) { b.Controleur->ReponseAuthentification = 3; },
          PlanningEssai, "Échec lors de l'identification", TEtat::RechercheSuspendue},
         {"unknown login", [](TBancModeleServeur& b) { b.Controleur->ReponseIdentification = 4; },
@@ -411,4 +413,120 @@ TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclared
     EXPECT_TRUE(b.ProfilControleur().Charge);
     EXPECT_EQ(b.Ouvertures.size(), 1);  // the base stayed loaded
     EXPECT_TRUE(b.Modele->NomPlanningADemarrer().isEmpty());
+}
+
+TEST(ModeleServeurPrincipal, ClosingThePlanningAfterABareClientLeftDoesNotHang) {
+    TBancModeleServeur b;
+    b.Demarrer(false, PlanningEssai);
+    ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+    {
+        TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
+        ASSERT_TRUE(client.Connecter());
+    }
+    EXPECT_TRUE(b.Modele->FermerPlanning());
+    EXPECT_FALSE(b.ProfilControleur().Charge);
+}
+
+TEST(ModeleServeurPrincipal, ALoggedInClientIsAnsweredAfterTheControllerLinkClosed) {
+    DeclarerOrdresAutoTest();
+    for (const bool parLeControleur : {true, false}) {
+        SCOPED_TRACE(parLeControleur ? "closed by the controller" : "closed here");
+        TBancModeleServeur b;
+        b.Demarrer(false, PlanningEssai);
+        ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+        TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
+        ASSERT_TRUE(client.Connecter());
+        const auto login = client.Loguer(QString::fromUtf16(LoginModificationEssai),
+                                         QString::fromUtf16(MotDePasseModificationEssai));
+        ASSERT_TRUE(login && login->second == LoginOk);
+        if (parLeControleur)
+            b.Controleur->Fermer(MDA_ArretFonctionServeur);
+        else
+            b.Modele->ArreterOuRelancerConnexionControleur();
+        ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
+        // Bounded, so that a lost answer fails here instead of hanging the run.
+        client.Kx().DelaiAttenteSynchrone = 5000;
+        struct Cas {
+            const char* nom;
+            int32_t interlocuteur;
+        };
+        for (const Cas& c :
+             {Cas{"served here", cInterlocuteurServeurDonneesEssai}, Cas{"for the controller", 2}}) {
+            SCOPED_TRACE(c.nom);
+            Ref<IInterlocuteur> vers = CreerInterlocuteurServeur(
+                c.interlocuteur, {Ref<ICommuniquantReseau>(&client.Kx())}, nullptr, 0);
+            TPremierOrdre ordre(vers.get());
+            QString erreur;
+            try {
+                ordre.Executer(TComportementSynchrone::Classe(), 0);
+            } catch (const Exception& e) {
+                erreur = e.Message();
+            }
+            EXPECT_FALSE(erreur.contains(QStringLiteral("pas de réponse"))) << erreur.toStdString();
+        }
+    }
+}
+
+TEST(ModeleServeurPrincipal, ARetryingLoginAnswerWaitsItsDelayBeforeTheNextAttempt) {
+    for (const uint8_t reponse : {uint8_t(UtilisateurDejaLogue), uint8_t(9)}) {
+        SCOPED_TRACE(int(reponse));
+        TBancModeleServeur b;
+        b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), reponse);
+        b.Demarrer(false, PlanningEssai);
+        b.Modele->DelaiNouvelEssaiLogin = 60000;
+        const auto logins = [&] {
+            return std::count_if(b.Controleur->Appels.begin(), b.Controleur->Appels.end(),
+                                 [](const QString& a) { return a.startsWith(QStringLiteral("Login")); });
+        };
+        ASSERT_TRUE(AttendreQue([&] { return logins() == 1 && b.Modele->Etat() == TEtat::ConnexionPrete; }))
+            << b.Controleur->Appels.join(u'\n').toStdString();
+        // Many turns of the loop: no second attempt before the delay.
+        QElapsedTimer chrono;
+        chrono.start();
+        while (chrono.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(logins(), 1) << b.Controleur->Appels.join(u'\n').toStdString();
+        EXPECT_EQ(b.Modele->Etat(), TEtat::ConnexionPrete);
+    }
+    // Once the delay is over the login is sent again.
+    TBancModeleServeur b;
+    b.Controleur->ReponseLogin = std::make_pair(uint8_t(NonAutorise), uint8_t(UtilisateurDejaLogue));
+    b.Demarrer(false, PlanningEssai);
+    b.Modele->DelaiNouvelEssaiLogin = 50;
+    EXPECT_TRUE(AttendreQue([&] {
+        return std::count_if(b.Controleur->Appels.begin(), b.Controleur->Appels.end(),
+                             [](const QString& a) { return a.startsWith(QStringLiteral("Login")); }) >= 2;
+    })) << b.Controleur->Appels.join(u'\n').toStdString();
+}
+
+TEST(ModeleServeurPrincipal, BackWithTheControllerTheClientsAreNumberedAgainAndTheUsersSynchronised) {
+    TBancModeleServeur b;
+    QList<TypeVersion> synchronisations;
+    b.Demarrer(false, PlanningEssai);
+    b.Modele->SynchroniserUtilisateursAdministres = [&](const TypeVersion& v) { synchronisations << v; };
+    b.Modele->OperationsBase.VersionLue = [] { return TypeVersion({10, 0, 4, 2}, QString()); };
+    ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+    TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
+    ASSERT_TRUE(client.Connecter());
+    const auto numerotations = [&] {
+        return std::count_if(b.Controleur->Appels.begin(), b.Controleur->Appels.end(),
+                             [](const QString& a) { return a.startsWith(QStringLiteral("IdentConnexion")); });
+    };
+    ASSERT_EQ(numerotations(), 1);
+
+    b.Controleur->Fermer(MDA_ArretFonctionServeur);
+    ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue));
+    b.Modele->DefinirLoginSuperviseur(QStringLiteral("SPR"), QString::fromUtf16(MotDePasseSuperviseurEssai));
+    b.Modele->ArreterOuRelancerConnexionControleur();
+    ASSERT_TRUE(AttendreQue([&] { return b.Modele->Etat() == TEtat::ServeurActif && numerotations() == 2; }))
+        << b.Controleur->Appels.join(u'\n').toStdString();
+    // The Logue step gives the version the base file was written by.
+    EXPECT_TRUE(synchronisations.contains(TypeVersion({10, 0, 4, 2}, QString())));
+
+    // A change of the users base at the controller reaches the administered users.
+    synchronisations.clear();
+    b.Controleur->AppliquerChangements([&](TChangementsBaseUtilisateursEssai& c) {
+        c.Modifier(*c.Base.ProfilsServeur(), b.Controleur->ProfilEssai,
+                   [](TypeProfilServeur& p) { p.Iconifier = !p.Iconifier; });
+    });
+    EXPECT_TRUE(AttendreQue([&] { return !synchronisations.isEmpty(); }));
 }

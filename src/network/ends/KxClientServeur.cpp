@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <QtEndian>
 #include <cstring>
 
@@ -283,11 +284,17 @@ void TKxClientServeur::EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfo
         ~TFinEnvoi() {
             // An entry left behind (the application ended the wait) must not outlive
             // the order it points to.
+            // After a time limit the entry stays, emptied, to take the late answer.
             for (auto i = Kx.FOrdresEnAttente.begin(); i != Kx.FOrdresEnAttente.end(); ++i)
                 if (i->Mode == MEO_Synchrone && i->Ordre == Ordre) {
-                    Kx.FOrdresEnAttente.erase(i);
+                    if (Kx.FDelaiDepasse) {
+                        i->Mode = MEO_Abandonne;
+                        i->Ordre = nullptr;
+                    } else
+                        Kx.FOrdresEnAttente.erase(i);
                     break;
                 }
+            Kx.FDelaiDepasse = false;
             Kx.FReponse.clear();
             Kx.ApresEnvoiSynchrone();
             Kx.FEnvoiSynchroneEnCours = false;
@@ -311,6 +318,8 @@ void TKxClientServeur::EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfo
         LireReponseSynchrone(*AOrdre, AResultat);
         return;
     }
+    if (FDelaiDepasse)
+        throw Exception(Format(LoadResString(KxClientServeur_RS_DelaiDepasse), {DelaiAttenteSynchrone}));
     if (AOrdre->AvecReponse) throw Exception(LoadResString(KxClientServeur_RS_PerteConnexion));
 }
 
@@ -353,6 +362,16 @@ void TKxClientServeur::AttendreReponse() {
         };
         minuterie->SetActif(true);
     }
+    // A silent peer must not hold the program for ever.
+    QTimer delai;
+    if (DelaiAttenteSynchrone > 0) {
+        delai.setSingleShot(true);
+        QObject::connect(&delai, &QTimer::timeout, &boucle, [this, &boucle] {
+            FDelaiDepasse = true;
+            boucle.quit();
+        });
+        delai.start(DelaiAttenteSynchrone);
+    }
     QMetaObject::Connection fin;
     if (QCoreApplication* app = QCoreApplication::instance())
         fin = QObject::connect(app, &QCoreApplication::aboutToQuit, &boucle, &QEventLoop::quit);
@@ -387,6 +406,12 @@ void TKxClientServeur::RecevoirReponse(uint8_t, const QString& AClasse, const ui
     }
     const TInfosOrdreEnAttente entree = std::move(FOrdresEnAttente.front());
     FOrdresEnAttente.pop_front();
+    if (entree.Mode == MEO_Abandonne) {
+        KxClientServeur_Tracer(
+            u"TKxClientServeur(%x).RecevoirReponse : réponse \"%s\" arrivée après le délai, ignorée",
+            {int64_t(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFF), AClasse});
+        return;
+    }
     const QByteArray octets(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille));
     if (entree.Mode == MEO_Synchrone) {
         FReponse = octets;

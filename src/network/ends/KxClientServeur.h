@@ -36,6 +36,7 @@ ORV_RESOURCESTRING(KxClientServeur_RS_SynchroneSansAttente,
                    u"EnvoyerOrdreReseauSynchrone : cette extrémité n'attend pas de réponse");
 ORV_RESOURCESTRING(KxClientServeur_RS_PerteConnexion,
                    u"Erreur réseau : probablement dûe à une perte de connexion");
+ORV_RESOURCESTRING(KxClientServeur_RS_DelaiDepasse, u"Erreur réseau : pas de réponse du serveur après %d ms");
 ORV_RESOURCESTRING(KxClientServeur_RS_ReponseInattendue,
                    u"Réponse inattendue du serveur \"%0:s\" au lieu de \"%1:s\"");
 ORV_RESOURCESTRING(KxClientServeur_RS_MessageServeur, u"Message du serveur");
@@ -50,13 +51,16 @@ ORV_RESOURCESTRING(KxClientServeur_RS_ErreurReseau,
 ORV_RESOURCESTRING(KxClientServeur_RS_VerifierParametres,
                    u"Vérifier les paramètres de communication et l'état des applications.");
 
-enum TypeModeEnvoiOrdre : uint8_t { MEO_Synchrone = 0, MEO_Asynchrone = 1 };
+// MEO_Abandonne: a synchronous send that stopped waiting; its late answer is dropped, so
+// that it is not taken for the answer of a later order.
+enum TypeModeEnvoiOrdre : uint8_t { MEO_Synchrone = 0, MEO_Asynchrone = 1, MEO_Abandonne = 2 };
 
 // Bits of OuvrirCommunications and FermerCommunications.
 inline constexpr uint8_t cCommunicationUdp = 0x01;
 inline constexpr uint8_t cCommunicationTcp = 0x02;
 
 inline constexpr int32_t cDelaiProgressionAttente = 1500;   // ms before a wait shows its progress
+inline constexpr int32_t cDelaiAttenteControleur = 30000;   // ms the controller has to answer
 inline constexpr int32_t cDelaiMessageErreurSocket = 5000;  // ms a socket error stays shown
 
 // The record of CM_ENVOYER_MESSAGE, 424 bytes little-endian, every other byte zero.
@@ -172,6 +176,9 @@ public:
 
     uint8_t Role = 0;                        // 0 the data server end, 1 the end towards the controller
     TKxClientServeur* Partenaire = nullptr;  // not owned
+    // How long a synchronous send waits for its answer, in ms; 0 waits until the link
+    // drops. A wait past it raises, and the late answer is dropped.
+    int32_t DelaiAttenteSynchrone = 0;
     uint32_t IdentProfilServeur() const { return FIdentProfilServeur; }
     void SetIdentProfilServeur(uint32_t AIdent);
     TPublisherClientServeur& Publisher() { return FPublisher; }
@@ -277,6 +284,7 @@ private:
     bool FReponseRecue = false;
     QByteArray FReponse;
     QEventLoop* FBoucleAttente = nullptr;  // the nested loop of the running wait
+    bool FDelaiDepasse = false;            // the running wait ended by its time limit
     uint8_t FGenreProcess = GP_Client;
     uint8_t FGenreProduit = 0;
     QString FVersionAttendue;

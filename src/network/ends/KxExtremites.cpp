@@ -538,6 +538,7 @@ void TKxClient::ConfigurerLienControleur() {
     DefinirPortTcpServeur(QString::fromUtf16(cPortControleurParDefaut));
     CommunicationTcp()->AdresseServeur = QString::fromUtf16(cAdresseControleurParDefaut);
     StatutLogin = DemandeInvite;
+    DelaiAttenteSynchrone = cDelaiAttenteControleur;
     OnVerifierVersionServeur = [](TKxClient&, const TypeVersion& AVersion) {
         return VersionControleurAcceptee(AVersion);
     };

@@ -338,7 +338,9 @@ void TKxServeurDonnees::RelayerOrdre(const TypeClientIP& AClient, const QString&
                                      uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
                                      uint32_t ATaille) {
     TKxClient* partenaire = PartenaireClient();
-    if (!partenaire || !partenaire->TcpActif()) {
+    // A link still connecting (no number yet) would drop the order and leave the client
+    // waiting for an answer that never comes.
+    if (!partenaire || !partenaire->TcpActif() || partenaire->IdentConnexion() == 0) {
         RepondreException(LoadResString(KxServeurDonnees_RS_RetransmissionImpossible), AClient.IdentConnexion,
                           AIdentInterlocuteur);
         return;

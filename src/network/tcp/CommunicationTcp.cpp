@@ -104,6 +104,8 @@ TCommunicationTcp::TCommunicationTcp(IFabriqueMinuteries* aMinuteries)
       FTimerMaintien(FMinuteries->CreerMinuterie(cDelaiMaintienConnexion)) {
     Protocole = 1;
     FTimerMaintien->OnTick = [this] { MaintienConnexion(); };
+    FTimerReprise = FMinuteries->CreerMinuterie(0);
+    FTimerReprise->OnTick = [this] { ReprendreReceptions(); };
     AjouterOrdre(CM_ENVOYER_OrdreReseau, QStringLiteral("CM_ENVOYER_OrdreReseau"),
                  cTailleFixeEnvoiOrdreReseau, 0xFFFFFFFF,
                  [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
@@ -277,6 +279,10 @@ void TCommunicationTcp::EcrireDonnees(platform::SocketTcp* aSocket) {
 // --- reception
 
 void TCommunicationTcp::LireDonnees(platform::SocketTcp* aSocket) {
+    TraiterReception(aSocket, true);
+}
+
+void TCommunicationTcp::TraiterReception(platform::SocketTcp* aSocket, bool aLireSocket) {
     TypeInfosConnexionTcp infos;
     if (!aSocket || !GetInfosConnexion(aSocket, SE_Reception, infos) || !infos.Buffer) return;
     const sockaddr_in adresse = aSocket->AdresseDistante();
@@ -290,13 +296,31 @@ void TCommunicationTcp::LireDonnees(platform::SocketTcp* aSocket) {
         int32_t Valeur;
         ~TRestaurationLien() { Lien = Valeur; }
     } restauration{FIdentConnexionEnLecture, lienPrecedent};
+    bool arrete = false;
     try {
-        TSocketOctetsTcp socket(aSocket);
-        entree->LireSocket(socket);
-        TraiterDonneesRecues(*entree, adresse, infos.IdentMachine, infos.Format);
+        if (aLireSocket) {
+            TSocketOctetsTcp socket(aSocket);
+            entree->LireSocket(socket);
+        }
+        arrete = TraiterDonneesRecues(*entree, adresse, infos.IdentMachine, infos.Format);
     } catch (const Exception& e) {
         GestionExceptionErreurCommunication(aSocket, e);
+        return;
     }
+    // Stopped short (a disconnection order): the rest waits for the next turn, not for
+    // the next bytes, which may never come.
+    if (arrete && FActif && !entree->EstVide()) {
+        FReceptionsAReprendre.push_back(aSocket);
+        FTimerReprise->SetActif(true);
+    }
+}
+
+void TCommunicationTcp::ReprendreReceptions() {
+    FTimerReprise->SetActif(false);
+    std::vector<platform::SocketTcp*> sockets;
+    sockets.swap(FReceptionsAReprendre);
+    // A socket closed meanwhile has no connection any more and is skipped.
+    for (platform::SocketTcp* s : sockets) TraiterReception(s, false);
 }
 
 void TCommunicationTcp::ErreurSocket(platform::SocketTcp* aSocket, platform::EvenementErreurSocket aEvenement,

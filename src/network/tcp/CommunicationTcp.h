@@ -217,9 +217,17 @@ protected:
 private:
     void SurTickInactivite(platform::SocketTcp* aSocket, int32_t aIdentConnexion);
     void RelancerMaintien();
+    // Decodes what the connection's reception buffer holds; reads the socket first when
+    // aLireSocket.
+    void TraiterReception(platform::SocketTcp* aSocket, bool aLireSocket);
+    void ReprendreReceptions();
 
     IFabriqueMinuteries* FMinuteries;
     std::unique_ptr<IMinuterie> FTimerMaintien;
+    // Packets left behind a disconnection order are taken on the next turn of the loop:
+    // the peer may send nothing more to wake the socket.
+    std::unique_ptr<IMinuterie> FTimerReprise;
+    std::vector<platform::SocketTcp*> FReceptionsAReprendre;
     bool FSocketCree = false;
     int32_t FIdentConnexionEnLecture = 0;
     int FCodeErreur = 0;
