@@ -20,6 +20,7 @@
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "xi/ListeBases.h"
+#include "xi/NetBase.h"
 
 namespace orv {
 
@@ -835,6 +836,11 @@ bool TModeleServeurPrincipal::RequeteDesactivationServeur() {
 
 void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
     if (FDestruction) return;
+    // A served base appends each committed change to its file as a command section, so
+    // that a crash loses nothing the clients were told; the data server stopped, it does not.
+    if (BaseEstChargee())
+        if (auto* controle = dynamic_cast<IControleBase*>(ListeNetBasesGlobale().GetNetBase(0)))
+            controle->SetEcritureCommandes(AActif);
     TypeProfilServeur p;
     if (LireProfil(FIdentProfilServeurEnService, p) && p.EnService != AActif)
         ModifierPlanningEnService(FIdentProfilServeurEnService, AActif);
