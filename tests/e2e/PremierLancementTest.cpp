@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "model/planning/Cours.h"
+#include "model/users/CopieUtilisateur.h"
 #include "peers/demo/PlanningDemo.h"
 #include "placement/ops/OperationUtilisateur.h"
 #include "server/IdentificationService.h"
@@ -200,7 +201,15 @@ void PlacerCoursDeBoutEnBout(bool AService) {
         TypeCours c;
         cours.LireArticle(n, c);
         if (c.NumeroMatiere == 0 || c.DomaineCours == TypeDomaine()) continue;
-        trouve = trouve || (EtatCoursPlace(c.Etat) && c.Place == place && c.DomaineCours == placees);
+        if (EtatCoursPlace(c.Etat) && c.Place == place && c.DomaineCours == placees) {
+            trouve = true;
+            // Created by DEMO's own copy (a file read without its users base ties it to nobody).
+            TypeCopieUtilisateur createur;
+            EXPECT_EQ(c.GenreCreateur, TypeGenreModifiant::dmUtilisateur);
+            ASSERT_TRUE(
+                lue.Base->ObjetRequis<TXiCopieUtilisateur>()->EssayerLireArticle(c.Createur, &createur));
+            EXPECT_EQ(createur.Nom, run.Demo.LoginDemo);
+        }
         separe = separe || (!EtatCoursPlace(c.Etat) && c.DomaineCours == separees);
     }
     EXPECT_TRUE(trouve);
