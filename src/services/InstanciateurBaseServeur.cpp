@@ -171,7 +171,11 @@ void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IEr
     auto* base = ServeurConcerne() ? dynamic_cast<TBaseXiOV*>(BaseXi()) : nullptr;
     if (TBaseXiUtilisateurs* utilisateurs = base ? GetBaseXiUtilisateurs() : nullptr) {
         const bool modifiee = EstBaseModifiee();
-        SynchroniserCopiesUtilisateurs(*base, *utilisateurs, GetVersionOrigine());
+        try {
+            SynchroniserCopiesUtilisateurs(*base, *utilisateurs, GetVersionOrigine());
+        } catch (const std::exception&) {
+            // The base loads all the same; the copies made so far stay.
+        }
         if (!modifiee && Session()) Session()->ApresEcriture();
     }
     if (!(TypeVersion(GetVersionOrigine(), 3) < TypeVersion{8, 0, 0})) return;

@@ -1,7 +1,9 @@
 #include "services/SynchronisationCopiesUtilisateurs.h"
 
+#include <algorithm>
 #include <set>
 
+#include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
@@ -112,6 +114,58 @@ void SynchroniserCopiesUtilisateurs(TBaseXiOV& ABase, TBaseXiUtilisateurs& AUtil
             change = true;
         }
         if (change) copies->ModifierArticleSansControle(n, copie);
+    }
+
+    // Staff records of user copies: one for each copy whose user works on the planning in
+    // service, without web space for a consultation group; none for the others.
+    auto* personnels = ABase.Objet<TXiPersonnel>();
+    if (!personnels) return;
+    // The user's group in the planning in service when the copy's user may have a record.
+    auto groupeDeCopie = [&](const TypeCopieUtilisateur& ACopie) -> uint32_t {
+        if (ACopie.NoOriginal == 0 || !utilisateurs->ArticleExiste(ACopie.NoOriginal) ||
+            ACopie.NoOriginal == utilisateurs->NumeroSuperviseur())
+            return 0;
+        return requetes ? requetes->GetGroupeUtilisateurDansProfil(ACopie.NoOriginal) : 0;
+    };
+    auto consultation = [&](uint32_t AGroupe) {
+        TypeGroupeUtilisateurs g;
+        return groupes->EssayerLireArticle(AGroupe, &g) && g.Autorisations == GA_Consult;
+    };
+    std::vector<uint32_t> ordre = copies->ListeNumeros();
+    std::stable_sort(ordre.begin(), ordre.end(), [&](uint32_t A, uint32_t B) {
+        return copies->GetPointeurArticleExistant(A)->NoOriginal <
+               copies->GetPointeurArticleExistant(B)->NoOriginal;
+    });
+    for (uint32_t n : ordre) {
+        TypeCopieUtilisateur copie;
+        copies->LireArticle(n, copie);
+        const uint32_t groupe = groupeDeCopie(copie);
+        if (groupe == 0) continue;
+        if (const uint32_t p =
+                personnels->ChercherParGenreEtNoTableExterne(TypeGenrePersonnel::GP_CopieUtilisateur, n)) {
+            TypePersonnel personnel;
+            personnels->LireArticle(p, personnel);
+            if (consultation(groupe) && personnel.EspacePNet != TypeEspacePointNet::EPN_Aucun) {
+                personnel.EspacePNet = TypeEspacePointNet::EPN_Aucun;
+                personnels->ModifierArticleSansControle(p, personnel);
+            }
+        } else if (!copie.Nom.isEmpty()) {
+            TypePersonnel personnel;
+            personnels->InitialiserArticle(&personnel);
+            personnel.Genre = TypeGenrePersonnel::GP_CopieUtilisateur;
+            personnel.NoTableExterne = n;
+            if (!consultation(groupe)) personnel.EspacePNet = TypeEspacePointNet::EPN_Secretariat;
+            personnels->AjouterArticle(personnel);
+        }
+    }
+    for (uint32_t p : personnels->ListeNumeros()) {
+        TypePersonnel personnel;
+        personnels->LireArticle(p, personnel);
+        TypeCopieUtilisateur copie;
+        if (personnel.Genre != TypeGenrePersonnel::GP_CopieUtilisateur ||
+            !copies->EssayerLireArticle(personnel.NoTableExterne, &copie))
+            continue;
+        if (groupeDeCopie(copie) == 0) personnels->SupprimerArticle(p);
     }
 }
 

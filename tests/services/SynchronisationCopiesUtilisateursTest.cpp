@@ -2,6 +2,7 @@
 // when the served base is read.
 #include <gtest/gtest.h>
 
+#include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "services/SynchronisationCopiesUtilisateurs.h"
@@ -53,6 +54,11 @@ TEST_F(SynchronisationCopiesUtilisateursTest, TiesCopiesByNameMakesMissingOnesAn
     const uint32_t copieModification = CopieGroupe(u"Planificateurs"_qs, 0);
     const uint32_t copieDemo = Copie(u"DEMO"_qs, 0);
     const uint32_t copieDisparu = Copie(u"DISPARU"_qs, 9999);
+    // A staff record left over for a copy whose user is gone.
+    TypePersonnel ancien;
+    ancien.Genre = TypeGenrePersonnel::GP_CopieUtilisateur;
+    ancien.NoTableExterne = copieDisparu;
+    Planning->ObjetRequis<TXiPersonnel>()->AjouterArticle(ancien);
 
     Synchroniser();
     EXPECT_EQ(CopiesGroupes().GetCopieDuGroupe(modification), copieModification);
@@ -64,6 +70,21 @@ TEST_F(SynchronisationCopiesUtilisateursTest, TiesCopiesByNameMakesMissingOnesAn
     EXPECT_EQ(LireCopie(copieNouveau).NoCopieGroupe, 0u);  // no group in the planning in service
     EXPECT_EQ(LireCopie(copieDisparu).NoOriginal, 0u);
 
+    // A staff record for the copy of a user working on the planning, none for the others.
+    TXiPersonnel& personnels = *Planning->ObjetRequis<TXiPersonnel>();
+    const uint32_t personnelDemo =
+        personnels.ChercherParGenreEtNoTableExterne(TypeGenrePersonnel::GP_CopieUtilisateur, copieDemo);
+    ASSERT_NE(personnelDemo, 0u);
+    TypePersonnel p;
+    personnels.LireArticle(personnelDemo, p);
+    EXPECT_EQ(p.EspacePNet, TypeEspacePointNet::EPN_Secretariat);
+    EXPECT_EQ(
+        personnels.ChercherParGenreEtNoTableExterne(TypeGenrePersonnel::GP_CopieUtilisateur, copieNouveau),
+        0u);
+    EXPECT_EQ(
+        personnels.ChercherParGenreEtNoTableExterne(TypeGenrePersonnel::GP_CopieUtilisateur, copieDisparu),
+        0u);
+
     // The connected user now has a copy to own what it creates.
     Utilisateurs.Connecter(demo);
     EXPECT_EQ(Copies().NumeroCopieUtilisateurConnecte(), copieDemo);
@@ -73,6 +94,23 @@ TEST_F(SynchronisationCopiesUtilisateursTest, TiesCopiesByNameMakesMissingOnesAn
     Synchroniser();
     EXPECT_EQ(Copies().ListeNumeros().size(), copies);
     EXPECT_EQ(CopiesGroupes().ListeNumeros().size(), groupes);
+}
+
+TEST_F(SynchronisationCopiesUtilisateursTest, AConsultantsStaffRecordLosesItsWebSpace) {
+    const uint32_t consultation = Utilisateurs.Groupe(u"Lecteurs"_qs, GA_Consult);
+    const uint32_t lecteur = Utilisateurs.Utilisateur(u"LECTEUR"_qs);
+    Utilisateurs.Affecter(lecteur, Profil, consultation);
+    const uint32_t copie = Copie(u"LECTEUR"_qs, 0);
+    TXiPersonnel& personnels = *Planning->ObjetRequis<TXiPersonnel>();
+    TypePersonnel p;
+    p.Genre = TypeGenrePersonnel::GP_CopieUtilisateur;
+    p.NoTableExterne = copie;
+    p.EspacePNet = TypeEspacePointNet::EPN_Secretariat;
+    const uint32_t n = personnels.AjouterArticle(p);
+
+    Synchroniser();
+    ASSERT_TRUE(personnels.EssayerLireArticle(n, &p));
+    EXPECT_EQ(p.EspacePNet, TypeEspacePointNet::EPN_Aucun);
 }
 
 TEST_F(SynchronisationCopiesUtilisateursTest, ABaseOlderThan8FindsItsCopiesByLogin) {
