@@ -203,6 +203,7 @@ void TFichierNetBase::PrendreFichierOuvert(IFichierNetBaseComplet* ASource) {
     FSimple = std::move(source->FSimple);
     FMode = source->FMode;
     FOctetsIgnores = source->FOctetsIgnores;
+    FCommandesAjoutees = source->FCommandesAjoutees;
     source->FMode = GOF_Aucun;
     source->FSimple = CreerPossede<TFichierNetBaseSimple>(source->FChemin);
 }
@@ -284,6 +285,7 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux) {
     ++FGenerationEcriture;
     FOctetsIgnores = 0;
     FFlushNecessaire = false;
+    FCommandesAjoutees = false;
     if (mode != GOF_Aucun) return Ouvrir(mode, false);
     return nullptr;
 }
@@ -322,7 +324,10 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
         raison = MessageDe(e);
     }
     FFlushNecessaire = true;
-    if (ecrit == memoire.Size()) return;
+    if (ecrit == memoire.Size()) {
+        FCommandesAjoutees = true;
+        return;
+    }
     if (raison.isEmpty()) raison = message;
     // A half-written section would stop the next read of the journal: cut it off.
     try {

@@ -141,6 +141,8 @@ public:
     // Grows at each whole write of the own file: what was built over the former file
     // (offsets, a skeleton) no longer describes it.
     uint64_t GenerationEcriture() const { return FGenerationEcriture; }
+    // Command sections were appended to the own file since it was last written whole.
+    bool CommandesAjoutees() const { return FCommandesAjoutees; }
 
 protected:
     // The parameter content; the base class has none.
@@ -167,6 +169,7 @@ private:
     int64_t FTailleEcrite = 0;             // bytes of the last whole write
     int64_t FOctetsIgnores = 0;            // see OctetsJournalIgnores
     uint64_t FGenerationEcriture = 0;      // see GenerationEcriture
+    bool FCommandesAjoutees = false;       // see CommandesAjoutees
     int32_t FEtatPartage = 0;              // see DefinirEtatPartage
     TNetBase* FNetBase = nullptr;          // the base last read or written; not owned (it owns this object)
     IProgression* FProgression = nullptr;  // not owned; see SetProgression

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "basefiles/FichierNetBase.h"
 #include "basefiles/FluxParametresUtilisateur.h"
 #include "basefiles/TransfertFlux.h"
 #include "foundation/application/ServiceNT.h"
@@ -54,8 +55,11 @@ QString NomPlanningDemarrage() {
 bool EnregistrerBaseCouranteDemarrage() {
     TNetBase* base = NetBaseCouranteFichier();
     if (!base) return false;
-    // Only a change is written: an untouched base keeps its file and its _ancien copy.
-    if (!base->EstBaseModifiee()) return true;
+    // Only a change is written: an untouched base keeps its file and its _ancien copy. The
+    // changes served are already in the file as command sections; they are folded into a
+    // whole write all the same.
+    auto* fichier = dynamic_cast<TFichierNetBase*>(base->Fichier());
+    if (!base->EstBaseModifiee() && !(fichier && fichier->CommandesAjoutees())) return true;
     return CreerGestionnaireFichier(QString(), base)->Enregistrer();
 }
 

@@ -5,8 +5,11 @@
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
+#include "placement/model/JournalOperationsCours.h"
 #include "xi/NetBase.h"
 
 namespace orv {
@@ -38,6 +41,21 @@ bool TGestionnaireFichierServeur::ParametrerCreation(int32_t, TSupParametrageCre
 void TGestionnaireFichierServeur::ApresChargement() {
     TGestionnaireFichier::ApresChargement();
     FichierCharge();
+    auto* journal = dynamic_cast<TJournalisationOperationCours*>(GetJournalisationOperationCours().get());
+    auto* base = NetBase() ? dynamic_cast<TBaseXiOV*>(NetBase()->BaseXi()) : nullptr;
+    if (!journal || !base) return;
+    journal->DefinirBase(base, NetBase()->GetChemin());
+    const TParametresConfiguration* parametres = base->Objet<TParametresConfiguration>();
+    if (parametres && parametres->ConserverTrace()) journal->OuvrirJournalDuJour();
+}
+
+bool TGestionnaireFichierServeur::Fermer(bool AAvecAttente) {
+    if (auto* journal =
+            dynamic_cast<TJournalisationOperationCours*>(GetJournalisationOperationCours().get())) {
+        journal->FermerJournal();
+        journal->DefinirBase(nullptr, QString());
+    }
+    return TGestionnaireFichier::Fermer(AAvecAttente);
 }
 
 void TGestionnaireFichierServeur::FichierCharge() {

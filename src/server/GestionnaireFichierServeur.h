@@ -32,7 +32,12 @@ public:
     // any failure is ignored.
     void FichierCharge();
 
+    // The journal of course operations lets go of the base before it closes.
+    bool Fermer(bool AAvecAttente) override;
+
 protected:
+    // Also opens the day's journal of course operations on the base loaded when the base
+    // keeps its trace ("CONSERVERTRACE").
     void ApresChargement() override;
 };
 

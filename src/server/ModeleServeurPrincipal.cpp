@@ -21,6 +21,7 @@
 #include "server/ApplicationServeur.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "xi/ListeBases.h"
+#include "xi/NetBase.h"
 #include "xi/TachesPlanifiees.h"
 
 namespace orv {
@@ -906,6 +907,11 @@ void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
     } catch (const std::exception&) {
         // no server application in this process
     }
+    // A served base appends each committed change to its file as a command section, so
+    // that a crash loses nothing the clients were told; the data server stopped, it does not.
+    if (BaseEstChargee())
+        if (auto* controle = dynamic_cast<IControleBase*>(ListeNetBasesGlobale().GetNetBase(0)))
+            controle->SetEcritureCommandes(AActif);
     TypeProfilServeur p;
     if (LireProfil(FIdentProfilServeurEnService, p) && p.EnService != AActif)
         ModifierPlanningEnService(FIdentProfilServeurEnService, AActif);

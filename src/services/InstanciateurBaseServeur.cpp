@@ -25,6 +25,7 @@
 #include "network/ends/Serveur.h"
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
+#include "services/SynchronisationCopiesUtilisateurs.h"
 
 namespace orv {
 
@@ -68,7 +69,8 @@ void TInstanciateurBaseServeur::InstancierBase(int32_t ANumero, std::unique_ptr<
     const Ref<IGestionUtilisateurConnecte> connecte = ExtensionEnregistree<IGestionUtilisateurConnecte>();
     std::unique_ptr<TBaseXiOV> baseXi = TBaseXi::Creer<TBaseXiOV>(ANumero, connecte.get());
     if (auto* fichiers = baseXi->Objet<TXiFichierExterne>())
-        fichiers->SetInstanciateurConfiguration(Creer<TInstanciateurConfigurationFichierExterneOV>(baseXi.get()));
+        fichiers->SetInstanciateurConfiguration(
+            Creer<TInstanciateurConfigurationFichierExterneOV>(baseXi.get()));
     auto netBase = std::make_unique<TSupNetBaseServeur>(
         uintptr_t(ANumero), FEvenementsApplication,
         Ref<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)), 0, baseXi.get());
@@ -120,8 +122,8 @@ TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero,
                                        TMulticastEventsManager* AGestionnaireEvenementsApplication,
                                        Ref<IPersonnalisationNetBase> APersonnalisation,
                                        TypeOptionsNetBase AOptions, TBaseXi* ABaseXi)
-    : TNetBaseClientServeurOV(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions,
-                 ABaseXi) {
+    : TNetBaseClientServeurOV(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation),
+                              AOptions, ABaseXi) {
     if (!Option(onb_Copie))
         FFournisseur = Ref<TFournisseurFichiersExternes>(
             Creer<TFournisseurFichiersExternes>(ABaseXi, ExtensionEnregistree<IServeur>().get()));
@@ -163,6 +165,19 @@ void TSupNetBaseServeur::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
 
 void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) {
     TNetBaseClientServeurOV::ApresLectureVersion(AProgression, AResultat);
+    // Each user of the users base has its copy before any client works on the planning.
+    // Made again at each load, the copies are no change that must be saved before the
+    // planning goes in service; the next whole write keeps them.
+    auto* base = ServeurConcerne() ? dynamic_cast<TBaseXiOV*>(BaseXi()) : nullptr;
+    if (TBaseXiUtilisateurs* utilisateurs = base ? GetBaseXiUtilisateurs() : nullptr) {
+        const bool modifiee = EstBaseModifiee();
+        try {
+            SynchroniserCopiesUtilisateurs(*base, *utilisateurs, GetVersionOrigine());
+        } catch (const std::exception&) {
+            // The base loads all the same; the copies made so far stay.
+        }
+        if (!modifiee && Session()) Session()->ApresEcriture();
+    }
     if (!(TypeVersion(GetVersionOrigine(), 3) < TypeVersion{8, 0, 0})) return;
     DeplacerFichiersUtilisateursAnciens(GetCheminFichier(), [](const QString& ALogin, uint8_t& AGenre,
                                                                uint32_t& AIdent) {

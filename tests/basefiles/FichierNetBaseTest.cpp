@@ -329,6 +329,21 @@ TEST_F(FichierNetBaseTest, APartialLastCommandIsLoggedAndTheNextCommitWritesTheB
     TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
 }
 
+// The served base's stop folds appended commands into a whole write: the file says when
+// it holds any since it was last written whole, and a file taken over keeps saying so.
+TEST_F(FichierNetBaseTest, SaysWhetherCommandsWereAppendedSinceTheLastWholeWrite) {
+    const QString chemin = Chemin(u"ajouts.orv"_qs);
+    auto base = Ecrire(chemin);
+    EXPECT_FALSE(Fichier(*base)->CommandesAjoutees());
+    Fichier(*base)->AjouterJournal({QByteArray("une")});
+    EXPECT_TRUE(Fichier(*base)->CommandesAjoutees());
+    auto autre = Ecrire(Chemin(u"autre.orv"_qs));
+    Fichier(*autre)->PrendreFichierOuvert(Fichier(*base));
+    EXPECT_TRUE(Fichier(*autre)->CommandesAjoutees());
+    ASSERT_FALSE(Fichier(*autre)->EcrireBase(autre.get(), nullptr));
+    EXPECT_FALSE(Fichier(*autre)->CommandesAjoutees());
+}
+
 // An append whose write fails at any step leaves the file as it ended before.
 TEST_F(FichierNetBaseTest, AFailedAppendLeavesTheFileAsItWas) {
     const QString chemin = Chemin(u"plein.orv"_qs);

@@ -14,7 +14,9 @@
 #include <QThread>
 
 #include "model/planning/Cours.h"
+#include "model/users/CopieUtilisateur.h"
 #include "peers/demo/PlanningDemo.h"
+#include "placement/ops/OperationUtilisateur.h"
 #include "server/IdentificationService.h"
 
 using namespace orv;
@@ -158,6 +160,27 @@ void PlacerCoursDeBoutEnBout(bool AService) {
                         "comptabilisée dans les Echecs"))
         << sortie.toStdString();
 
+    // While the planning is served, each change is already on disk: the base file grew by
+    // command sections, and the day's journal of course operations holds the creation and
+    // the placement.
+    QFile base(run.Base);
+    ASSERT_TRUE(base.open(QIODevice::ReadOnly));
+    EXPECT_GT(base.size(), run.TailleInitiale);
+    ASSERT_TRUE(base.seek(run.TailleInitiale));
+    EXPECT_TRUE(base.readAll().contains("CMD"));
+    base.close();
+    const QDir journaux(run.Dossier.filePath(u"Demo/Journaux"_qs));
+    const QStringList jours = journaux.entryList({u"*-*-*.txt"_qs}, QDir::Files);
+    ASSERT_EQ(jours.size(), 1) << journaux.path().toStdString();
+    QFile jour(journaux.filePath(jours.front()));
+    ASSERT_TRUE(jour.open(QIODevice::ReadOnly));
+    const QString lignes = QString::fromUtf8(jour.readAll());
+    for (TypeOperationUtilisateur op :
+         {TypeOperationUtilisateur::TO_CoursCreation, TypeOperationUtilisateur::TO_CoursPlacement}) {
+        const QString colonne = u'\t' + TOperationUtilisateur::IntituleOperation(op) + u'\t';
+        EXPECT_TRUE(lignes.contains(colonne)) << lignes.toStdString();
+    }
+
     ASSERT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
     EXPECT_TRUE(run.Erreurs.contains("Arrêt de l'application")) << run.Erreurs.toStdString();
     EXPECT_TRUE(QFileInfo::exists(run.Dossier.filePath(u"Demo_ancien.orv"_qs)));
@@ -178,7 +201,15 @@ void PlacerCoursDeBoutEnBout(bool AService) {
         TypeCours c;
         cours.LireArticle(n, c);
         if (c.NumeroMatiere == 0 || c.DomaineCours == TypeDomaine()) continue;
-        trouve = trouve || (EtatCoursPlace(c.Etat) && c.Place == place && c.DomaineCours == placees);
+        if (EtatCoursPlace(c.Etat) && c.Place == place && c.DomaineCours == placees) {
+            trouve = true;
+            // Created by DEMO's own copy (a file read without its users base ties it to nobody).
+            TypeCopieUtilisateur createur;
+            EXPECT_EQ(c.GenreCreateur, TypeGenreModifiant::dmUtilisateur);
+            ASSERT_TRUE(
+                lue.Base->ObjetRequis<TXiCopieUtilisateur>()->EssayerLireArticle(c.Createur, &createur));
+            EXPECT_EQ(createur.Nom, run.Demo.LoginDemo);
+        }
         separe = separe || (!EtatCoursPlace(c.Etat) && c.DomaineCours == separees);
     }
     EXPECT_TRUE(trouve);

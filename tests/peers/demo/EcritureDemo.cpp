@@ -9,6 +9,7 @@
 #include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
@@ -164,6 +165,8 @@ void CompleterPlanningDemo(const TDescriptionDemo& D, TPlanningGenere& P) {
             if (TXiClientServeur_* table = B.TableParNom(QString::fromUtf16(ligne.ClasseTable)))
                 table->Vider();
     if (D.PremierLundi != 0) B.ObjetRequis<TParametresTemps>()->SetPremiereDate(D.PremierLundi);
+    // The demo keeps its journal of course operations, so that a run shows what was done.
+    B.ObjetRequis<TParametresConfiguration>()->SetConserverTrace(true);
     B.ObjetRequis<TParametresLibelleHeure>()->DefinirHoraires(0, H_Debut, D.HeureDebut, false, false);
     if (!P.Calendriers.empty()) {
         auto* calendriers = B.ObjetRequis<TXiCalendrier>();
@@ -308,7 +311,8 @@ QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& A
                 Ref<ISourceMotDePasseSuperviseur>(
                     Creer<TSourceMotDePasseSuperviseurFixe>(ADescription.MotDePasseSuperviseur)));
         const auto retirerSource = qScopeGuard([sourcePropre] {
-            if (sourcePropre) TSingletonDictionnaireExtensions::SupprimerExtension(ISourceMotDePasseSuperviseur::IID);
+            if (sourcePropre)
+                TSingletonDictionnaireExtensions::SupprimerExtension(ISourceMotDePasseSuperviseur::IID);
         });
         TGestionBaseUtilisateurs gestion(
             InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr), temporaire);
