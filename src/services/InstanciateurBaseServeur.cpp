@@ -176,6 +176,7 @@ void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IEr
         } catch (const std::exception&) {
             // The base loads all the same; the copies made so far stay.
         }
+        FCopiesAEcrire = !modifiee && EstBaseModifiee();
         if (!modifiee && Session()) Session()->ApresEcriture();
     }
     if (!(TypeVersion(GetVersionOrigine(), 3) < TypeVersion{8, 0, 0})) return;
@@ -192,6 +193,18 @@ void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IEr
         AIdent = u->Ident;
         return true;
     });
+}
+
+void TSupNetBaseServeur::SetEcritureCommandes(bool AValeur) {
+    if (AValeur && FCopiesAEcrire && EstChargee()) {
+        try {
+            EcrireBase(nullptr);
+            FCopiesAEcrire = false;
+        } catch (const std::exception&) {
+            // The file is as it was; the copies are written with the next whole write.
+        }
+    }
+    TNetBaseClientServeurOV::SetEcritureCommandes(AValeur);
 }
 
 std::unique_ptr<TNetBase> TSupNetBaseServeur::NouvelleInstance(

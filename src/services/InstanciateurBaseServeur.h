@@ -82,6 +82,10 @@ public:
     // beside it move under "UTILISATEURS", matched by login in the users base.
     void ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) override;
     IFournisseurFichiersExternes* FournisseurFichiersExternes() override { return FFournisseur.get(); }
+    // Turned on, with user copies made at load and not written yet, the base is first
+    // written whole: the commands appended next name those copies, and a file that did
+    // not hold them could not replay them after a crash.
+    void SetEcritureCommandes(bool AValeur) override;
 
 protected:
     std::unique_ptr<TNetBase> NouvelleInstance(uintptr_t ANumero, TMulticastEventsManager* AGestionnaire,
@@ -92,6 +96,7 @@ private:
     bool ServeurConcerne();
 
     Ref<TFournisseurFichiersExternes> FFournisseur;
+    bool FCopiesAEcrire = false;  // the load made user copies the file does not hold
 };
 
 // A work session that never starts.

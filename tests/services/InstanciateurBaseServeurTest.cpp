@@ -8,6 +8,7 @@
 #include "foundation/application/ApplicationDB.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tables/CommandesModification.h"
@@ -15,6 +16,7 @@
 #include "services/InstanciateurBaseServeur.h"
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;
@@ -194,6 +196,36 @@ TEST_F(InstanciateurBaseServeurTest, ReadingTheParametersResetsTheDiagnosticsOfT
     base->LireFichierBase(chemin, {}, resultat);
     EXPECT_NE(DiagnosticsPartages(), anciens);
     LibererDiagnosticsPartages();
+}
+
+// The copies the load made for the users base are written whole before the first command
+// that may name them is appended: after a crash the file still replays it.
+TEST_F(InstanciateurBaseServeurTest, CopiesMadeAtLoadAreWrittenBeforeCommandsAre) {
+    TSupNetBaseServeur* base = Instancier(0);
+    CreerVide(base, u"Copies.orv"_qs);  // no users base yet: no copy
+    const QString chemin = base->GetCheminFichier();
+    base->FermerFichier();
+    base->ViderBase();
+
+    test::TBaseUtilisateursEssai utilisateurs;
+    const uint32_t profil = utilisateurs.Profil(u"Essai"_qs, u"49500"_qs);
+    utilisateurs.Enregistrer(profil);
+    const uint32_t demo = utilisateurs.Utilisateur(u"DEMO"_qs);
+    const auto copies = [](TNetBase* ABase) {
+        return dynamic_cast<TBaseXiOV*>(ABase->BaseXi())->ObjetRequis<TXiCopieUtilisateur>();
+    };
+    Ref<IErreur> resultat;
+    base->LireFichierBase(chemin, {}, resultat);
+    ASSERT_TRUE(base->EstChargee());
+    ASSERT_NE(copies(base)->GetCopieDeUtilisateur(demo), 0u);
+    EXPECT_FALSE(base->EstBaseModifiee());  // no save is asked before the planning goes in service
+    base->SetEcritureCommandes(true);
+    base->FermerFichier();
+
+    TSupNetBaseServeur* relue = Instancier(1);  // not the served base: its load makes no copy
+    relue->LireFichierBase(chemin, {}, resultat);
+    ASSERT_TRUE(relue->EstChargee());
+    EXPECT_NE(copies(relue)->GetCopieDeUtilisateur(demo), 0u);
 }
 
 }  // namespace
