@@ -423,9 +423,15 @@ public:
     // Declares the key one Cardinal at `offset` in the record, in ascending order, as the
     // comparison orders it: searches then compare it inline (idents are looked up for
     // every reference read). Requires: a comparison without prefixes.
-    void DeclarerCleCardinal(uint32_t offset) requires(!kPrefixe) {
-        FOffsetCardinal = int64_t(offset);
-        FChercherPlat = &ChercherPlatCardinal;
+    void DeclarerCleCardinal(uint32_t offset) {
+        // Written with if constexpr, not a constraint: an explicit instantiation must be
+        // able to compile this member for the prefixed comparison too.
+        if constexpr (!kPrefixe) {
+            FOffsetCardinal = int64_t(offset);
+            FChercherPlat = &ChercherPlatCardinal;
+        } else {
+            (void)offset;  // a key with prefixes keeps its routine
+        }
     }
     void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
                       bool sansDoublons) override {
@@ -743,9 +749,15 @@ protected:
     TChercherPlat FChercherPlat = nullptr;
     static int32_t ChercherPlatCardinal(TIndexComparaisonImpl& index, const void* cle, int32_t decl,
                                         uint32_t numero, int32_t nbChamps, int32_t debut,
-                                        bool& egal) requires(!kPrefixe) {
-        const int64_t o = index.FOffsetCardinal;
-        return index.ChercherPlat(TComparaisonCardinal{o, o}, cle, decl, numero, nbChamps, debut, egal);
+                                        bool& egal) {
+        if constexpr (!kPrefixe) {
+            const int64_t o = index.FOffsetCardinal;
+            return index.ChercherPlat(TComparaisonCardinal{o, o}, cle, decl, numero, nbChamps, debut, egal);
+        } else {
+            (void)index, (void)cle, (void)decl, (void)numero, (void)nbChamps, (void)debut;
+            egal = false;  // never installed for a key with prefixes
+            return 0;
+        }
     }
     int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
     // Placed entries in index order; the blocks with prefixes only where keys have them.
