@@ -273,7 +273,7 @@ public:
         if constexpr (!kPrefixe) {
             // A key that does not come last waits in the recent run, outside transactions.
             if (!enTransaction && (!FRecents.empty() || FPlaceNouvelle < FListeTriee.Count())) {
-                FPlaceRecente = ChercherRecents(record, egal);
+                FPlaceRecente = ChercherRecents(record, FPlaceNouvelle, egal);
                 if (egal) return false;
             }
         }
@@ -830,10 +830,17 @@ protected:
         // then cost alike.
         return std::max<size_t>(256, size_t(std::sqrt(double(FListeTriee.Count()))) * 2);
     }
-    // Place of a key in the recent run; `egal`: an entry there has the same key.
-    int32_t ChercherRecents(const void* cle, bool& egal) const {
+    // Place in the recent run of a key that goes at `place` among the placed entries;
+    // `egal`: an entry there has the same key. Only the recent entries bound for that
+    // same place can tie with it or straddle it: the keys of the others are on the other
+    // side of a placed key from it, so they are skipped without reaching their records.
+    int32_t ChercherRecents(const void* cle, int32_t place, bool& egal) const {
         egal = false;
-        int32_t lo = 0, hi = int32_t(FRecents.size());
+        const auto premier = std::partition_point(FRecents.begin(), FRecents.end(),
+                                                  [place](const TEntreeRecente& r) { return r.Place < place; });
+        const auto dernier = std::partition_point(premier, FRecents.end(),
+                                                  [place](const TEntreeRecente& r) { return r.Place == place; });
+        int32_t lo = int32_t(premier - FRecents.begin()), hi = int32_t(dernier - FRecents.begin());
         while (lo < hi) {
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
             const int32_t c = FCmp(Rec(FRecents[size_t(mid)].Numero), cle, 0);
