@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -171,6 +172,13 @@ protected:
     uint64_t FPrefixeNouveau = 0;
 };
 
+// An entry created outside a transaction and not yet placed: its article and the place
+// it goes to, before the placed entry now at that 0-based rank.
+struct TEntreeRecente {
+    uint32_t Numero;
+    int32_t Place;
+};
+
 // The placed entries of an index whose keys have no sort prefix: one flat array of
 // numbers, where a search reaches every entry in one step and a transaction journals
 // as the other collections do. Same calls as TEntreesIndex, the prefixes ignored.
@@ -184,6 +192,24 @@ public:
     void Copier(int32_t debut, int32_t fin, std::vector<uint32_t>& numeros) const {
         ORV_REQUIRE(0 <= debut && debut <= fin && fin <= FCount);
         numeros.insert(numeros.end(), FItems + debut, FItems + fin);
+    }
+    // Places the entries, in ascending order of place, in one pass from the end; not
+    // journaled (outside transactions only).
+    void InsererRecentes(const std::vector<TEntreeRecente>& recentes) {
+        ORV_REQUIRE(!EnTransaction());
+        const int32_t m = int32_t(recentes.size());
+        const int32_t nombre = FCount;
+        if (FCapacity - nombre < m) Reallouer(std::max(nombre + m, FCapacity + FCapacity / 2 + 1));
+        int32_t source = nombre, cible = nombre + m;
+        for (int32_t k = m - 1; k >= 0; --k) {
+            const int32_t p = recentes[size_t(k)].Place;
+            ORV_REQUIRE(0 <= p && p <= source);
+            cible -= source - p;
+            std::memmove(FItems + cible, FItems + p, size_t(source - p) * sizeof(uint32_t));
+            FItems[--cible] = recentes[size_t(k)].Numero;
+            source = p;
+        }
+        FCount = nombre + m;
     }
 };
 
@@ -235,10 +261,34 @@ public:
         if (FDecl != 1) return true;
         bool egal;
         FPrefixeNouveau = Prefixe(record);
+        // A transaction, even one whose first change is this creation, journals its
+        // entries: the recent run waits outside transactions only.
+        [[maybe_unused]] const bool enTransaction = FXi->EstEnTransaction();
+        if constexpr (!kPrefixe) {
+            FPlaceRecente = -1;
+            if (enTransaction) FusionnerRecents();
+        }
         FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
-        return !egal;
+        if (egal) return false;
+        if constexpr (!kPrefixe) {
+            // A key that does not come last waits in the recent run, outside transactions.
+            if (!enTransaction && (!FRecents.empty() || FPlaceNouvelle < FListeTriee.Count())) {
+                FPlaceRecente = ChercherRecents(record, FPlaceNouvelle, egal);
+                if (egal) return false;
+            }
+        }
+        return true;
     }
     void ApresCreation(uint32_t n) override {
+        if constexpr (!kPrefixe) {
+            if (FDecl == 1 && FPlaceRecente >= 0) {
+                FRecents.insert(FRecents.begin() + FPlaceRecente, TEntreeRecente{n, FPlaceNouvelle});
+                FPlaceRecente = -1;
+                if (FRecents.size() > LimiteRecents()) FusionnerRecents();
+                if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+                return;
+            }
+        }
         if (FDecl == 1) {
             FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
             if (OptionsLibrairies.xi.verifindexes) VerifierTri();
@@ -247,6 +297,7 @@ public:
         }
     }
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
+        FusionnerRecents();
         FDecl = Decl(nouveau);
         const int32_t d0 = Decl(stocke);
         FRien = FDecl == d0 && (d0 == 0 || FCmp(stocke, nouveau, 0) == 0);
@@ -286,6 +337,7 @@ public:
         }
     }
     bool AvantSuppression(uint32_t n, const void* stocke) override {
+        FusionnerRecents();
         LocaliserAncien(n, stocke, Decl(stocke));
         return true;
     }
@@ -302,10 +354,12 @@ public:
         }
     }
     void Vider() override {
+        if constexpr (!kPrefixe) FRecents.clear();
         FEnAttente.Clear();
         FListeTriee.Clear();
     }
     std::unique_ptr<TSauvegardeHook> DebuterTransactionHook() override {
+        FusionnerRecents();
         FListeTriee.InitTrans();
         FEnAttente.InitTrans();
         return nullptr;
@@ -449,6 +503,7 @@ public:
         }
     }
     void VerifierTri() override {
+        FusionnerRecents();
         const std::vector<uint32_t> numeros = FListeTriee.Items();
         for (size_t i = 0; i + 1 < numeros.size(); ++i) {
             const uint32_t n1 = numeros[i], n2 = numeros[i + 1];
@@ -466,10 +521,26 @@ public:
 
     // Places the pending entries (done by every query).
     void FusionnerEnAttente() {
+        FusionnerRecents();
         if (FEnAttente.Count() > 0) Fusionner();
     }
+    // Places the recent run among the placed entries: each recent entry went, when
+    // created, at the place noted beside it, and the placed entries have not changed
+    // since, so one pass of copies merges them without comparing a key.
+    void FusionnerRecents() {
+        if constexpr (!kPrefixe) {
+            if (FRecents.empty()) return;
+            FListeTriee.InsererRecentes(FRecents);
+            FRecents.clear();
+        }
+    }
     const Cmp& Comparaison() const { return FCmp; }
-    int32_t NombrePlaces() const override { return FListeTriee.Count(); }
+    int32_t NombrePlaces() const override {
+        if constexpr (!kPrefixe)
+            return FListeTriee.Count() + int32_t(FRecents.size());
+        else
+            return FListeTriee.Count();
+    }
 
 protected:
     const void* Rec(uint32_t n) const { return FXi->ContenuArticle(FXi->Article(n)); }
@@ -760,6 +831,42 @@ protected:
         }
     }
     int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
+    // Unique entries created, outside a transaction, with a key that does not come last
+    // (a table read in another order than its key): a small sorted run beside the placed
+    // entries, each with its place among them, merged when it grows past LimiteRecents
+    // and before any other use. Each creation then shifts the run, not the whole index.
+    std::vector<TEntreeRecente> FRecents;
+    int32_t FPlaceRecente = -1;  // where AvantCreation put the new entry in the run; -1 placed
+    size_t LimiteRecents() const {
+        // About the square root of the placed entries: shifting the run and merging it
+        // then cost alike.
+        return std::max<size_t>(256, size_t(std::sqrt(double(FListeTriee.Count()))) * 2);
+    }
+    // Place in the recent run of a key that goes at `place` among the placed entries;
+    // `egal`: an entry there has the same key. Only the recent entries bound for that
+    // same place can tie with it or straddle it: the keys of the others are on the other
+    // side of a placed key from it, so they are skipped without reaching their records.
+    int32_t ChercherRecents(const void* cle, int32_t place, bool& egal) const {
+        egal = false;
+        const auto premier = std::partition_point(FRecents.begin(), FRecents.end(),
+                                                  [place](const TEntreeRecente& r) { return r.Place < place; });
+        const auto dernier = std::partition_point(premier, FRecents.end(),
+                                                  [place](const TEntreeRecente& r) { return r.Place == place; });
+        int32_t lo = int32_t(premier - FRecents.begin()), hi = int32_t(dernier - FRecents.begin());
+        while (lo < hi) {
+            const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
+            const int32_t c = FCmp(Rec(FRecents[size_t(mid)].Numero), cle, 0);
+            if (c == 0) {
+                egal = true;
+                return mid;
+            }
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
     // Placed entries in index order; the blocks with prefixes only where keys have them.
     std::conditional_t<kPrefixe, TEntreesIndex<true>, TEntreesPlates> FListeTriee;
     Cmp FCmp;

@@ -342,3 +342,72 @@ TEST(IndexCreation, WalksLiveNumbersInAscendingOrder) {
     EXPECT_EQ(xi.IndexCreation()->RangDeNumero(4), 3);
     EXPECT_EQ(xi.IndexCreation()->RangDeNumero(5), 0);
 }
+
+TEST(IndexComparaison, AUniqueKeyCreatedInAnyOrderStaysSortedThroughChangesAndTransactions) {
+    // Many more articles than a run of recent entries holds, in a scrambled key order,
+    // repeated keys refused as they come; then changes, lookups before any listing, and
+    // a rolled-back and a committed transaction. The index must list the articles as a
+    // map key -> article orders them.
+    TXiCours xi;
+    auto* index = xi.CreerIndex<CleNumero>(true);
+    std::map<uint32_t, uint32_t> attendu;
+    std::mt19937 alea(36);
+    auto verifier = [&](const char* etape) {
+        SCOPED_TRACE(etape);
+        std::vector<uint32_t> ordre;
+        for (const auto& [cle, n] : attendu) ordre.push_back(n);
+        EXPECT_EQ(index->ListeNumeros(), ordre);
+        EXPECT_NO_THROW(index->VerifierTri());
+    };
+    auto inserer = [&](int nombre) {
+        for (int i = 0; i < nombre; ++i) {
+            const uint32_t cle = alea() % 12000;
+            const uint32_t n = xi.Inserer(Cours(cle));
+            if (attendu.count(cle)) {
+                ASSERT_EQ(n, 0u) << cle;
+                EXPECT_EQ(xi.HookRefus(), index);
+            } else {
+                ASSERT_NE(n, 0u) << cle;
+                attendu[cle] = n;
+            }
+        }
+    };
+    inserer(6000);
+    // Lookups and a change while recent entries still wait.
+    inserer(100);
+    for (const auto& [cle, n] : attendu) {
+        const TypeCours c = Cours(cle);
+        ASSERT_EQ(index->ChercherPremier(&c, 0), n) << cle;
+    }
+    inserer(100);
+    {
+        const auto [cle, n] = *attendu.begin();
+        const uint32_t prise = attendu.rbegin()->first;
+        EXPECT_FALSE(xi.Modifier(n, Cours(prise)));
+        ASSERT_TRUE(xi.Modifier(n, Cours(20000)));
+        attendu.erase(cle);
+        attendu[20000] = n;
+    }
+    inserer(100);
+    {
+        const auto it = std::next(attendu.begin(), int(attendu.size() / 2));
+        ASSERT_TRUE(xi.Supprimer(it->second));
+        attendu.erase(it);
+    }
+    verifier("after creations and changes");
+
+    inserer(100);
+    const auto avant = attendu;
+    xi.DebuterTransaction();
+    inserer(300);
+    xi.AnnulerTransaction();
+    attendu = avant;
+    verifier("after a rollback");
+
+    inserer(100);
+    xi.DebuterTransaction();
+    inserer(300);
+    xi.ValiderTransaction();
+    inserer(300);
+    verifier("after a commit");
+}

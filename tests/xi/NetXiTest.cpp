@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <map>
 
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/types/BinaryFormatter.h"
@@ -491,6 +492,47 @@ TEST_F(NetXiTest, ReadingIntoAnEmptyTableRefusesTheLaterOfTwoArticlesWithOneUniq
     EXPECT_EQ(Cible->Salles->DernierIdent(), 12u);
     EXPECT_ANY_THROW(Ajouter(Cible->Salles, 5, 1));
     EXPECT_EQ(Ajouter(Cible->Salles, 4, 40), 4u);
+}
+
+TEST_F(NetXiTest, ALargeStreamInScrambledKeyOrderRefusesEachRepeatedKeyAndKeepsTheIndexSorted) {
+    // 3000 codes in a scrambled order, then, under the same header, a code met among the
+    // last ones read, a new code, and the first code read.
+    constexpr int kNombre = 3000;
+    std::map<int32_t, uint32_t> parCode;
+    for (int i = 0; i < kNombre; ++i) {
+        const int32_t code = (i * 1237) % kNombre + 1;
+        parCode[code] = Ajouter(Salles, code, 100 + i);  // 99 places would not convert
+    }
+    TNetSalle net(nullptr, Base.get(), Salles);
+    const QByteArray premier = EcrireNet(net);
+    auto autre = TBaseXi::Creer<TBaseSalles>();
+    autre->Salles->SetDernierIdent(kNombre + 10);
+    Ajouter(autre->Salles, ((kNombre - 1) * 1237) % kNombre + 1, -1);
+    Ajouter(autre->Salles, kNombre + 5, -2);
+    Ajouter(autre->Salles, 1, -3);
+    TNetSalle netAutre(nullptr, autre.get(), autre->Salles);
+    const QByteArray second = EcrireNet(netAutre);
+    QByteArray octets = second.left(4) + premier.mid(4);
+    const uint32_t total = kNombre + 3;
+    for (int k = 0; k < 4; ++k) octets[4 + k] = char(total >> (8 * k));
+    octets += second.mid(8);
+
+    TNetSalle lue(nullptr, Cible.get(), Cible->Salles);
+    const QStringList messages = LireNet(lue, octets);
+    ASSERT_EQ(messages.size(), 3) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(messages[0], u"LireDonnee SALLES : Erreur chargement"_qs);
+    for (int k : {1, 2})
+        EXPECT_TRUE(messages[k].startsWith(u"LireArticle SALLES : Erreur de création - "_qs))
+            << messages[k].toStdString();
+    EXPECT_EQ(messages[1], messages[2]);
+
+    parCode[kNombre + 5] = kNombre + 1;
+    std::vector<uint32_t> attendu;
+    for (const auto& [code, n] : parCode) attendu.push_back(n);
+    EXPECT_EQ(Cible->Salles->ParCode->ListeNumeros(), attendu);
+    EXPECT_NO_THROW(Cible->Salles->ParCode->VerifierTri());
+    EXPECT_EQ(Cible->Salles->NombreArticles(), kNombre + 1);
+    EXPECT_ANY_THROW(Ajouter(Cible->Salles, 1, 1));
 }
 
 TEST_F(NetXiTest, AHeaderAnnouncingMoreArticlesThanFollowReservesNoMoreThanTheStreamHolds) {
