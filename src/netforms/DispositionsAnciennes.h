@@ -13,7 +13,7 @@
 
 namespace orv {
 
-class IFormatter;
+struct IFormatter;
 
 enum class TypeChampDisposition : uint8_t {
     cdBooleen,           // 1 byte, 0 or 1 (any non-zero reads as True)

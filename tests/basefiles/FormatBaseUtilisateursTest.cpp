@@ -91,7 +91,9 @@ protected:
         });
         a.U32(555);
         a.U32(9), a.U32(2), a.U32(12);
-        for (const auto& [ident, login] : {std::pair{11u, u"SPR"_qs}, std::pair{12u, u"DUPONT"_qs}}) {
+        for (const auto& paire : {std::pair{11u, u"SPR"_qs}, std::pair{12u, u"DUPONT"_qs}}) {
+            const uint32_t ident = paire.first;
+            const QString& login = paire.second;
             a.Enregistrement(168, [&](QByteArray& r) {
                 A::PoserU32(r, 0, ident);
                 A::PoserUnicode(r, 4, login == u"SPR"_qs ? u"Superviseur"_qs : u"Dupont"_qs);
@@ -188,12 +190,15 @@ TEST_F(FormatBaseUtilisateursTest, TheFirstLayoutsTakeTheirFieldsAtTheirOwnOffse
     });
     a.U32(666);
     a.U32(2), a.U32(3), a.U32(9);
-    for (const auto& [ident, autorisation] : {std::pair{5u, 1}, std::pair{6u, 2}, std::pair{0u, 0}})
+    for (const auto& paire : {std::pair{5u, 1}, std::pair{6u, 2}, std::pair{0u, 0}}) {
+        const uint32_t ident = paire.first;
+        const int autorisation = paire.second;
         a.Enregistrement(72, [&](QByteArray& r) {
             A::PoserU32(r, 0, ident);
             A::PoserAnsi(r, 4, u"G"_qs + QString::number(ident));
             r[37] = char(autorisation);
         });
+    }
     a.U32(666);
     a.U32(1), a.U32(0), a.U32(0);
     a.U32(555);

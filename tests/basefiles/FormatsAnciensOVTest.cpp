@@ -67,7 +67,7 @@ TEST(FormatsAnciensOV, MultiFileVersionTakesItsFourthNumberFrom311On) {
     };
     for (const auto& c : cas) {
         TFluxAncienEssai flux(c.Octets);
-        Ref<TSupFormatterSMPMultiFichier> f = Creer<TSupFormatterSMPMultiFichier>(&flux.F);
+        Possede<TSupFormatterSMPMultiFichier> f(Creer<TSupFormatterSMPMultiFichier>(&flux.F));
         TypeVersion v{1, 2};
         int32_t genre = 0;
         EXPECT_EQ(f->LireVersion(v, genre), c.Code);
@@ -98,7 +98,7 @@ TEST(FormatsAnciensOV, TheListTriesMultiFileThenSingleFileThenVersion7) {
 
 TEST(FormatsAnciensOV, Version7RenamesTwoDataBelow800IgnoringCase) {
     TFluxAncienEssai flux({});
-    Ref<TNetDataBaseFormatterOV7> f = Creer<TNetDataBaseFormatterOV7>(&flux.F);
+    Possede<TNetDataBaseFormatterOV7> f(Creer<TNetDataBaseFormatterOV7>(&flux.F));
     const struct {
         const char* Nom;
         TypeVersion Version;
