@@ -307,6 +307,14 @@ TEST_F(ServiceCoursTest, ACourseWhoseOnlyResourcesAreProtectedIsNotCopied) {
     S.Service->DupliquerTableau({n}, cDomainePlein, copies, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_TRUE(copies.isEmpty());
     EXPECT_EQ(Cours->NombreArticles(), avant);
+    // Asked for, the protection refuses a new relation with the room; not asked, it does not.
+    const uint32_t autre = CoursFixe(SemainesCours(1, 10), {{Prof, SemainesCours(1, 10)}});
+    uint32_t cree = 0;
+    EXPECT_EQ(test::MessageRefus(
+                  [&] { S.Service->CreerRelationCours(autre, Salle, SemainesCours(1, 2), true, cree); }),
+              u"Droits insuffisants");
+    S.Service->CreerRelationCours(autre, Salle, SemainesCours(1, 2), false, cree);
+    EXPECT_EQ(Semaines(autre, Salle), std::vector<TypeDomaine>{SemainesCours(1, 2)});
 }
 
 TEST_F(ServiceCoursTest, AMobileParentsCopyCountsItsChildrensWeeksInTheReferenceDomain) {
