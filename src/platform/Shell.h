@@ -48,7 +48,7 @@ public:
     // The file name of a shortcut: the name's last path part with ".desktop"; empty when
     // nothing usable is left (empty, "." or "..").
     static QString FileName(const QString& name);
-    // The ".desktop" text: every value on one line, Exec quoted by the specification's
+    // The ".desktop" text: every value on one line, Exec quoted by the desktop-entry
     // rules so that no argument can split or expand.
     static QString DesktopEntry(const Shortcut& shortcut);
     // Writes the shortcut into the location's folder (inside subFolder when given),
