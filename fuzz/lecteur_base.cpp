@@ -6,6 +6,7 @@
 
 #include "basefiles/FichierNetBase.h"
 #include "foundation/types/FichierReseau.h"
+#include "network/tables/PersonnalisationNetBaseSimple.h"
 
 using namespace orv;
 
@@ -40,35 +41,13 @@ public:
     uint32_t Somme = 0;
 };
 
-class TPersonnalisationFuzz : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
-public:
-    TPersonnalisationFuzz() : TObjetInterfacable(true) {}
-    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        return Ref<IFichierNetBaseComplet>(Creer<TFichierNetBase>());
-    }
-    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager*, TNetBase*,
-                                                 IControleBase*) override {
-        return nullptr;
-    }
-    TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }
-    Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase*) override { return nullptr; }
-    void InitialiserBase(TNetBase*) override {}
-    void PublierBase(TNetBase*) override {}
-    void DepublierBase(TNetBase*) override {}
-    void AvantDechargement(TNetBase*) override {}
-    Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return Ref<IListeNetFormatterClass>(
-            static_cast<IListeNetFormatterClass*>(Creer<TListeNetFormatterClassMono>(
-                ClasseNetFormatter<TSupFormatterOrvMonoFichier>(), TypeVersion{7, 2, 0})));
-    }
-    bool RenouvelerIdentifiantCopie() override { return false; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TNetBaseFuzz base(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFuzz>()), 0, nullptr);
+    TNetBaseFuzz base(
+        0, nullptr,
+        Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationNetBaseSimple>(PKX_OV, TypeVersion{7, 2, 0})), 0,
+        nullptr);
     base.SetVersion(TypeVersion{7, 2, 0}, true);
     auto* fichier = dynamic_cast<TFichierNetBase*>(base.Fichier());
     auto* flux = new TMemoryStream;

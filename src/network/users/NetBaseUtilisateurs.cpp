@@ -4,6 +4,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
+#include "network/tables/PersonnalisationNetBaseSimple.h"
 #include "network/tables/SessionDeTravail.h"
 
 namespace orv {
@@ -73,38 +74,13 @@ TInstanciateurNetXi InstanciateurNetXi(TNetBaseUtilisateurs* ANetBase, const cha
     };
 }
 
-class TPersonnalisationBaseUtilisateurs : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
-public:
-    TPersonnalisationBaseUtilisateurs() : TObjetInterfacable(true) {}
-    // The file objects and formats come from the base-file library when the program has it.
-    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        Ref<IFabriqueFichiersNetBase> fabrique = ExtensionEnregistree<IFabriqueFichiersNetBase>();
-        return fabrique ? fabrique->CreerFichier(PKX_BASEUTILISATEUR) : nullptr;
-    }
-    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire, TNetBase*,
-                                                 IControleBase*) override {
-        return Ref<ISessionDeTravail>(Creer<TNetSessionDeTravail>(AGestionnaire, nullptr));
-    }
-    TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }
-    Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase*) override { return nullptr; }
-    void InitialiserBase(TNetBase*) override {}
-    void PublierBase(TNetBase*) override {}
-    void DepublierBase(TNetBase*) override {}
-    void AvantDechargement(TNetBase*) override {}
-    Ref<IListeNetFormatterClass> GetListeFormats() override {
-        Ref<IFabriqueFichiersNetBase> fabrique = ExtensionEnregistree<IFabriqueFichiersNetBase>();
-        return fabrique ? fabrique->CreerListeFormats(PKX_BASEUTILISATEUR, TypeVersion{3, 0, 2, 255}) : nullptr;
-    }
-    bool RenouvelerIdentifiantCopie() override { return false; }
-};
-
 }  // namespace net_base_utilisateurs
 
 using namespace net_base_utilisateurs;
 
 Ref<IPersonnalisationNetBase> CreerPersonnalisationBaseUtilisateurs() {
-    return Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationBaseUtilisateurs>());
+    return Ref<IPersonnalisationNetBase>(
+        Creer<TPersonnalisationNetBaseSimple>(PKX_BASEUTILISATEUR, TypeVersion{3, 0, 2, 255}));
 }
 
 uint32_t IdentVersNumero(TXiClientServeur_* ATable, uint32_t AIdent, bool AZeroErreur, uint32_t ADefaut,

@@ -25,7 +25,7 @@
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetTablesMatieres.h"
-#include "network/tables/SessionDeTravail.h"
+#include "network/tables/PersonnalisationNetBaseSimple.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/demo/PlanningDemo.h"
 #include "services/NetFichierParametresOV.h"
@@ -33,33 +33,6 @@
 namespace orv::test {
 
 namespace {
-
-// A planning base as the server's own file manager makes it: the planning file object
-// (parameter section included) and the base-file library's format list, a plain work
-// session, no patches.
-class TPersonnalisationPlanningDemo : public TObjetInterfacable, public virtual IPersonnalisationNetBase {
-    ORV_INTERFACES(TObjetInterfacable, IPersonnalisationNetBase)
-public:
-    TPersonnalisationPlanningDemo() : TObjetInterfacable(true) {}
-    Ref<IFichierNetBaseComplet> CreerFichier(TNetBase*) override {
-        return Ref<IFichierNetBaseComplet>(Creer<TNetFichierParametresOV>());
-    }
-    Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire, TNetBase*,
-                                                 IControleBase*) override {
-        return Ref<ISessionDeTravail>(Creer<TNetSessionDeTravail>(AGestionnaire, nullptr));
-    }
-    TListePatcheursNetBaseDynArray GetPatcheurs(TNetBase*) override { return {}; }
-    Ref<ITraitementApresLecture> GetTraitementApresLecture(TNetBase*) override { return nullptr; }
-    void InitialiserBase(TNetBase*) override {}
-    void PublierBase(TNetBase*) override {}
-    void DepublierBase(TNetBase*) override {}
-    void AvantDechargement(TNetBase*) override {}
-    Ref<IListeNetFormatterClass> GetListeFormats() override {
-        return ExtensionEnregistree<IFabriqueFichiersNetBase>()->CreerListeFormats(PKX_OV,
-                                                                                   VersionPlanningDemo());
-    }
-    bool RenouvelerIdentifiantCopie() override { return false; }
-};
 
 // The version bases are written at is the application's.
 void DeclarerApplicationDemo() {
@@ -75,9 +48,12 @@ void ExigerFabriqueFichiersDemo() {
     if (!ExtensionEnregistree<IFabriqueFichiersNetBase>()) EnregistrerFabriqueFichiersNetBase();
 }
 
+// A planning base as the server's own file manager makes it: the planning file object,
+// parameter section included, and the base-file library's format list.
 Ref<IPersonnalisationNetBase> CreerPersonnalisationDemo() {
-    return Ref<IPersonnalisationNetBase>(
-        static_cast<IPersonnalisationNetBase*>(Creer<TPersonnalisationPlanningDemo>()));
+    return Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationNetBaseSimple>(
+        PKX_OV, VersionPlanningDemo(),
+        [] { return Ref<IFichierNetBaseComplet>(Creer<TNetFichierParametresOV>()); }));
 }
 
 // What reading or writing a planning base needs of the process.
