@@ -6,6 +6,7 @@
 #include "network/ends/Serveur.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "foundation/runtime/Extensions.h"
+#include "support/ServeurFactice.h"
 
 using namespace orv;
 
@@ -268,65 +269,14 @@ TEST(ListeNotificationsBaseUtilisateurs, RemovingKeepsTheOthersInOrderAndIgnores
     EXPECT_EQ(c.Recus, QStringList{u"1 5 "_qs});
 }
 
-namespace {
-
-// A server component that only keeps what DefinirBaseDemandee is told.
-class TServeurBaseDemandee : public TObjetInterfacable, public virtual IServeur {
-    ORV_INTERFACES(TObjetInterfacable, IServeur)
-public:
-    TServeurBaseDemandee() : TObjetInterfacable(false) {}
-    void DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) override {
-        Demandes << u"%1 %2 %3"_qs.arg(AIdentConnexion).arg(AGenre).arg(ANom);
-    }
-    QStringList Demandes;
-
-    bool Actif() override { return true; }
-    void DefinirVersionAttendue(const QString&) override {}
-    TPublisherClientServeur& Publisher() override { return FPublisher; }
-    uint32_t GetIdentProfilServeur() override { return 0; }
-    void SetIdentProfilServeur(uint32_t) override {}
-    bool GetDeconnecterClientsInactifs() override { return false; }
-    void SetDeconnecterClientsInactifs(bool) override {}
-    bool GetAvecUdp() override { return false; }
-    void SetAvecUdp(bool) override {}
-    bool GetAvecTcp() override { return true; }
-    void SetAvecTcp(bool) override {}
-    QString GetPortUdpLocal() override { return {}; }
-    void SetPortUdpLocal(const QString&) override {}
-    QString GetPortTcpLocal() override { return {}; }
-    void SetPortTcpLocal(const QString&) override {}
-    QString GetPortUdpServeur() override { return {}; }
-    void SetPortUdpServeur(const QString&) override {}
-    QString GetPortTcpServeur() override { return {}; }
-    void SetPortTcpServeur(const QString&) override {}
-    const TXiClientConnecte& ClientsConnectes() override { return FClients; }
-    std::vector<TypeClientIP> ClientsPresents() override { return {}; }
-    std::vector<TypeClientAContacter> ClientsAContacter() override { return {}; }
-    void AjouterClientAContacter(const QString&, const QString&, const QString&) override {}
-    void EffacerBlacklist() override {}
-    bool Ouvrir() override { return true; }
-    void Desactiver(uint8_t) override {}
-    void ReinitialiserPorts() override {}
-    void DeconnecterClient(int32_t, uint8_t) override {}
-    void DefinirIdentConnexionServeur(int32_t, int32_t) override {}
-    bool LireClient(int32_t, TypeClientIP&) override { return false; }
-    bool ExisteClientLogue(uint32_t) override { return false; }
-
-private:
-    TPublisherClientServeur FPublisher;
-    TXiClientConnecte FClients;
-};
-
-}  // namespace
-
 TEST_F(OrdresModificationBaseUtilisateurs, BaseRequestsAndUnloadingsReachTheRegisteredServerComponent) {
     TCommandeModificationChargementBase chargement(nullptr, 12, u"Lycée"_qs, GBD_BaseArchive);
     const QByteArray octets = EcrireRequeteOrdre(chargement);
     // Without a server component the order changes nothing.
     EXPECT_NO_THROW(Transmettre(chargement));
 
-    TServeurBaseDemandee serveur;
-    TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID, static_cast<IServeur*>(&serveur));
+    const Ref<test::TServeurFactice> serveur(Creer<test::TServeurFactice>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID, static_cast<IServeur*>(serveur.get()));
     struct Retrait {
         ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID); }
     } retrait;
@@ -338,7 +288,7 @@ TEST_F(OrdresModificationBaseUtilisateurs, BaseRequestsAndUnloadingsReachTheRegi
                                                   uint32_t(octetsDechargement.size()));
     recu->IdentConnexion = 7;
     recu->Traiter();
-    EXPECT_EQ(serveur.Demandes, (QStringList{u"12 3 Lycée"_qs, u"7 0 "_qs}));
+    EXPECT_EQ(serveur->Demandes, (QStringList{u"12 3 Lycée"_qs, u"7 0 "_qs}));
 
     // After the order's part: connection, name, kind on 32 bits; only the low byte is read.
     const QByteArray nom = u"Lycée"_qs.toUtf8();

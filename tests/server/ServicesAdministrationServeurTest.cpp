@@ -8,77 +8,13 @@
 #include "foundation/runtime/Extensions.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "support/BaseUtilisateursFactice.h"
+#include "support/ServeurFactice.h"
 #include "support/ServicesEssai.h"
 
 using namespace orv;
 using namespace orv::test;
 
 namespace {
-
-class TServeurClientsEssai : public TObjetInterfacable, public virtual IServeur {
-    ORV_INTERFACES(TObjetInterfacable, IServeur)
-public:
-    TServeurClientsEssai() : TObjetInterfacable(true) {}
-    // A connection; AHote empty: known by address 10.0.0.<AIdent> alone.
-    TypeClientIP& Ajouter(int32_t AIdent, int32_t AParent, const QString& AHote, uint16_t APort,
-                          const QString& AIdentite = QStringLiteral("Client"), uint8_t AGenre = GP_Client) {
-        auto e = std::make_unique<TXiClientConnecte::TEntree>();
-        TypeClientIP& c = e->Client;
-        c.IdentConnexion = AIdent;
-        c.IdentConnexionParent = AParent;
-        c.Host = AHote;
-        c.Adresse.sin_addr.s_addr = htonl(0x0A000000u | uint32_t(AIdent));
-        c.Adresse.sin_port = htons(APort);
-        c.StrIdentiteClient = AIdentite;
-        c.GenreClient = AGenre;
-        return FClients.Inserer(std::move(e)).Client;
-    }
-    void Vider() {
-        for (int32_t n : FClients.Numeros()) FClients.Retirer(n);
-    }
-    QStringList Deconnexions;
-    std::vector<TypeClientIP> Presents;
-
-    void DeconnecterClient(int32_t AIdent, uint8_t ACause) override {
-        Deconnexions << QStringLiteral("%1 %2").arg(AIdent).arg(ACause);
-    }
-    const TXiClientConnecte& ClientsConnectes() override { return FClients; }
-    std::vector<TypeClientIP> ClientsPresents() override { return Presents; }
-    TPublisherClientServeur& Publisher() override { return FPublisher; }
-
-    bool Actif() override { return true; }
-    void DefinirVersionAttendue(const QString&) override {}
-    uint32_t GetIdentProfilServeur() override { return 0; }
-    void SetIdentProfilServeur(uint32_t) override {}
-    bool GetDeconnecterClientsInactifs() override { return false; }
-    void SetDeconnecterClientsInactifs(bool) override {}
-    bool GetAvecUdp() override { return false; }
-    void SetAvecUdp(bool) override {}
-    bool GetAvecTcp() override { return true; }
-    void SetAvecTcp(bool) override {}
-    QString GetPortUdpLocal() override { return {}; }
-    void SetPortUdpLocal(const QString&) override {}
-    QString GetPortTcpLocal() override { return {}; }
-    void SetPortTcpLocal(const QString&) override {}
-    QString GetPortUdpServeur() override { return {}; }
-    void SetPortUdpServeur(const QString&) override {}
-    QString GetPortTcpServeur() override { return {}; }
-    void SetPortTcpServeur(const QString&) override {}
-    std::vector<TypeClientAContacter> ClientsAContacter() override { return {}; }
-    void AjouterClientAContacter(const QString&, const QString&, const QString&) override {}
-    void EffacerBlacklist() override {}
-    bool Ouvrir() override { return true; }
-    void Desactiver(uint8_t) override {}
-    void ReinitialiserPorts() override {}
-    void DefinirIdentConnexionServeur(int32_t, int32_t) override {}
-    bool LireClient(int32_t, TypeClientIP&) override { return false; }
-    bool ExisteClientLogue(uint32_t) override { return false; }
-    void DefinirBaseDemandee(int32_t, uint8_t, const QString&) override {}
-
-private:
-    TPublisherClientServeur FPublisher;
-    TXiClientConnecte FClients;
-};
 
 // Connection 2 holds the exclusive mode, locked.
 class TModeExclusifEssai : public TObjetInterfacable, public virtual IConsultationEtatModeExclusif {
@@ -96,7 +32,7 @@ public:
 
 struct ServicesAdministrationEssai {
     ServicesAdministrationEssai() {
-        Serveur = Ref<TServeurClientsEssai>(Creer<TServeurClientsEssai>());
+        Serveur = Ref<TServeurFactice>(Creer<TServeurFactice>());
         Infos = CreerServiceInvocable<TServiceInfosServeur>(&Liste, Ref<IServeur>(Serveur.get()));
         CreerServiceInvocable<TServiceBasePublieeDonnees>(&Liste);
         Profil = Utilisateurs.Profil(QStringLiteral("Demo"), QStringLiteral("49500"));
@@ -113,7 +49,7 @@ struct ServicesAdministrationEssai {
         return *Supports<IServiceInfosServeur>(Liste.GetService(IServiceInfosServeur::IID));
     }
     TListeProxiesServicesApplicatifServeur Liste;
-    Ref<TServeurClientsEssai> Serveur;
+    Ref<TServeurFactice> Serveur;
     TServiceInfosServeur* Infos = nullptr;  // held by Liste
     TBaseUtilisateursEssai Utilisateurs;
     uint32_t Profil = 0, Administrateur = 0, Modificateur = 0;
@@ -214,23 +150,23 @@ TEST(ServicesAdministrationServeur, TheActionListsPresentClientsWithDashesUnless
 TEST(ServicesAdministrationServeur, CountsLeaveOutTheGuestAndTellRelaysFromRelayedClients) {
     struct Cas {
         const char* nom;
-        std::function<void(TServeurClientsEssai&)> clients;
+        std::function<void(TServeurFactice&)> clients;
         uint32_t demandeur;
         uint32_t directs, viaRelais, relais;
         bool demandeurViaRelais;
     };
     const QString invite = QStringLiteral("Invité");
     const std::vector<Cas> cas = {
-        {"none", [](TServeurClientsEssai&) {}, 0, 0, 0, 0, false},
+        {"none", [](TServeurFactice&) {}, 0, 0, 0, 0, false},
         {"two guests and a relay",
-         [&](TServeurClientsEssai& s) {
+         [&](TServeurFactice& s) {
              s.Ajouter(2, 2, QStringLiteral("PC1"), 1, invite);
              s.Ajouter(3, 3, QString(), 2, invite);
              s.Ajouter(4, 4, QStringLiteral("R"), 3, QStringLiteral("Relais"), GP_Relais);
          },
          0, 0, 0, 1, false},
         {"direct by host, by address, and relayed asking",
-         [](TServeurClientsEssai& s) {
+         [](TServeurFactice& s) {
              s.Ajouter(2, 2, QStringLiteral("PC1"), 1);
              s.Ajouter(3, 3, QString(), 2);
              s.Ajouter(4, 4, QStringLiteral("R"), 3, QStringLiteral("Relais"), GP_Relais);
@@ -238,7 +174,7 @@ TEST(ServicesAdministrationServeur, CountsLeaveOutTheGuestAndTellRelaysFromRelay
          },
          7, 2, 1, 1, true},
         {"a requester 0 is never via a relay",
-         [](TServeurClientsEssai& s) { s.Ajouter(7, 4, QStringLiteral("PC40"), 9); }, 0, 0, 1, 0, false},
+         [](TServeurFactice& s) { s.Ajouter(7, 4, QStringLiteral("PC40"), 9); }, 0, 0, 1, 0, false},
     };
     ServicesAdministrationEssai e;
     for (const Cas& c : cas) {
