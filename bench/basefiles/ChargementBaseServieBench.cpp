@@ -100,6 +100,8 @@ void BM_ChargementBaseServie(benchmark::State& state) {
         state.SkipWithError(("fichier non écrit : " + f.Erreur).toStdString().c_str());
         return;
     }
+    // The version the file was written in, whatever a benchmark run since registered.
+    DefinirInformationApplication(TypeVersion{10, 0, 5});
     Ref<TInstanciateurBaseServeur> instanciateur(Creer<TInstanciateurBaseServeur>(nullptr));
     ListeNetBasesGlobale().SetInstanciateurBase(instanciateur.get());
     for (auto _ : state) {

@@ -85,17 +85,6 @@ struct TPosteBench {
         0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, BaseXi.get())};
 };
 
-void DefinirVersionApplication() {
-    static const bool fait = [] {
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            IInformationApplication::IID,
-            static_cast<IInformationApplication*>(
-                Creer<TInformationApplication>(TypeVersion{7, 2, 0}, u"Banc"_qs)));
-        return true;
-    }();
-    (void)fait;
-}
-
 void Echouer(benchmark::State& AState, IErreur* AErreur) {
     AState.SkipWithError(AErreur->GetMessage().toStdString().c_str());
 }
@@ -105,7 +94,9 @@ void Echouer(benchmark::State& AState, const std::exception& AException) {
 
 // A new base file of kNombreSeances articles at AChemin, left open by APoste.
 bool CreerBaseRemplie(TPosteBench& APoste, const QString& AChemin, benchmark::State& AState) {
-    DefinirVersionApplication();
+    // Replaces what another benchmark of this binary registered: a second registration
+    // beside it would be refused as a duplicate.
+    test::DefinirInformationApplication(TypeVersion{7, 2, 0}, u"Banc"_qs);
     Ref<IErreur> resultat;
     try {
         APoste.NetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, 0, 0, nullptr, [](TNetBase* ANetBase) {
