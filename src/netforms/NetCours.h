@@ -221,6 +221,9 @@ private:
     TXiMemoCours* FMemos;
     TXiRessource* FRessources;
     TXiSite* FSites;
+    // The references of the records read, by the table they name.
+    TResolutionIdents FIdentsCopies, FIdentsMatieres, FIdentsPonderations, FIdentsTypologies,
+        FIdentsRegroupements, FIdentsMemos, FIdentsRessources, FIdentsSites;
 };
 
 class TNetCours : public TNetCours_Base {
