@@ -1,5 +1,7 @@
 #include "netforms/NetCours.h"
 
+#include <algorithm>
+
 #include "foundation/runtime/DateHeure.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Matiere.h"
@@ -32,12 +34,31 @@ TypeEtatCours EtatCoursAvant10_0_0(uint8_t AEtat) {
     }
 }
 
+const TypeInfosPositionCours* TDonneePourConversionGrilleHoraire::Trouver(uint32_t AIdent) const {
+    if (AIdent < cIdentsDenses) return AIdent < FDenses.size() && FDenses[AIdent] ? &*FDenses[AIdent] : nullptr;
+    const auto i = FAutres.constFind(AIdent);
+    return i == FAutres.constEnd() ? nullptr : &*i;
+}
+
 bool TDonneePourConversionGrilleHoraire::GetInfosDeReplacement(uint32_t AIdent,
                                                                TypeInfosPositionCours& AInfos) const {
-    const auto i = FInfosReplacementCours.constFind(AIdent);
-    if (i == FInfosReplacementCours.constEnd()) return false;
-    AInfos = *i;
+    const TypeInfosPositionCours* infos = Trouver(AIdent);
+    if (!infos) return false;
+    AInfos = *infos;
     return true;
+}
+
+void TDonneePourConversionGrilleHoraire::SetInfosDeReplacement(uint32_t AIdent,
+                                                               const TypeInfosPositionCours& AInfos) {
+    if (AIdent >= cIdentsDenses) {
+        if (!FAutres.contains(AIdent)) ++FNombre;
+        FAutres.insert(AIdent, AInfos);
+        return;
+    }
+    if (AIdent >= FDenses.size())
+        FDenses.resize(std::min<size_t>(std::max<size_t>(size_t(AIdent) + 1, 2 * FDenses.size()), cIdentsDenses));
+    if (!FDenses[AIdent]) ++FNombre;
+    FDenses[AIdent] = AInfos;
 }
 
 void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,

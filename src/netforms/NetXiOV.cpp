@@ -79,7 +79,7 @@ bool BrutEstStockageNet(const TypeDesc& AType) {
     }
 }
 
-// ATaille bytes, with moves of known size up to 16 (two overlapping ones) so that the
+// ATaille bytes, with moves of known size up to 32 (two overlapping ones) so that the
 // short runs of a record cost no library call.
 inline void CopierOctetsNet(char* ADestination, const uint8_t* ASource, uint32_t ATaille) {
     const auto deux = [&](auto AMot) {
@@ -89,8 +89,13 @@ inline void CopierOctetsNet(char* ADestination, const uint8_t* ASource, uint32_t
         std::memcpy(&AMot, ASource + ATaille - k, k);
         std::memcpy(ADestination + ATaille - k, &AMot, k);
     };
-    if (ATaille > 16)
+    struct TSeize {
+        uint64_t Mots[2];
+    };
+    if (ATaille > 32)
         std::memcpy(ADestination, ASource, ATaille);
+    else if (ATaille >= 16)
+        deux(TSeize());
     else if (ATaille >= 8)
         deux(uint64_t());
     else if (ATaille >= 4)
@@ -129,6 +134,8 @@ void TDepaquetageNet::Ajouter(const TypeDesc* AType, char* ABase, char* AValeur,
         for (const TChampDesc& c : AType->Champs)
             if (const TypeDesc* t = c.TypeChamp(); t && c.Offset32 + t->Taille32 <= AType->Taille32)
                 Ajouter(t, ABase, static_cast<char*>(c.Dans(AValeur)), ABrut + c.Offset32);
+    } else if (AType->Kind == TTypeKind::tkSet && AType->EcrireOctetsEnsemble) {
+        FEnsembles.push_back({ABrut, valeur, AType->EcrireOctetsEnsemble});
     } else {
         // The raw serialiser's own plan for this one field keeps its conversion exact.
         Ref<ISerialisateurParametre> s(::orv::Creer<TSerialisateurParametreRaw>(int32_t(AType->Taille32), true));
@@ -139,6 +146,7 @@ void TDepaquetageNet::Ajouter(const TypeDesc* AType, char* ABase, char* AValeur,
 void TDepaquetageNet::Depaqueter(const uint8_t* ABrut, void* AValeur) const {
     char* v = static_cast<char*>(AValeur);
     for (const TCopie& c : FCopies) CopierOctetsNet(v + c.Valeur, ABrut + c.Brut, c.Taille);
+    for (const TEtapeEnsemble& e : FEnsembles) e.Ecrire(v + e.Valeur, ABrut + e.Brut);
     for (const TConversion& c : FConversions) c.Plan->DepuisNatif(ABrut + c.Brut, v + c.Valeur);
 }
 

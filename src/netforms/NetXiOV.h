@@ -131,7 +131,7 @@ int32_t TailleDeclareeNet() {
 // A packed net record's raw image unpacked into its typed record, as the transfer plan
 // of a raw serialiser of that size would leave it. Reading a table moves every record
 // this way: fields whose bytes are their C++ storage are copied in runs of known size,
-// and only the others (sets, Extended, arrays) go through a plan of their own.
+// sets through their descriptor, and the others (Extended) through a plan of their own.
 class TDepaquetageNet {
 public:
     // The unpacking of AType's raw image; nil when AType is not a record with fields.
@@ -151,9 +151,15 @@ private:
         std::shared_ptr<const TPlanTransfert> Plan;  // of a raw serialiser kept in Serialisateur
         Ref<ISerialisateurParametre> Serialisateur;
     };
+    struct TEtapeEnsemble {
+        uint32_t Brut;
+        uint32_t Valeur;
+        void (*Ecrire)(void* p, const uint8_t* in);  // the set's EcrireOctetsEnsemble
+    };
     void Ajouter(const TypeDesc* AType, char* ABase, char* AValeur, uint32_t ABrut);
 
     std::vector<TCopie> FCopies;
+    std::vector<TEtapeEnsemble> FEnsembles;
     std::vector<TConversion> FConversions;
 };
 
