@@ -210,23 +210,12 @@ uint32_t ResoudreNetXiOV(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut,
 
 uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut,
                            bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante) {
+    // A table being read resolves through the numbers remembered for its read.
+    if (AIdent != 0)
+        if (TResolutionIdents* idents = TPorteeResolutionsIdents::ResolutionIdents(ATable))
+            if (const uint32_t n = idents->Numero(AIdent)) return n;
     return ResoudreNetXiOV(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante,
                            true);
-}
-
-uint32_t TResolutionIdents::Chercher(uint32_t AIdent) {
-    if (!FTable) return 0;
-    const uint32_t n = FTable->NumeroParIdent(AIdent);
-    const TIndexComparaison_* index = FTable->IndexIdent();
-    // Idents are handed out from 1 upwards: the map stays within a few times the table's
-    // size, and an ident far beyond (a damaged reference) is simply not remembered.
-    const uint64_t borne = 4 * uint64_t(FTable->NombreArticles()) + 1024;
-    if (n != 0 && index && index->Unique() && FTable->ChampIdent() && AIdent < borne) {
-        FOffsetIdent = FTable->ChampIdent()->FOffset;
-        if (AIdent >= FNumeros.size()) FNumeros.resize(size_t(AIdent) + 1 + FNumeros.size() / 2, 0);
-        FNumeros[AIdent] = n;
-    }
-    return n;
 }
 
 uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant, uint32_t ADefaut,

@@ -303,35 +303,6 @@ uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZer
 uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant, uint32_t ADefaut,
                            bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
 
-// The article numbers of one referenced table by ident, remembered densely as they are
-// found, for a net table that resolves the same references record after record. A
-// remembered number serves only while its article still holds that ident, so the table
-// may change between two reads; a table whose idents need not be unique is asked every
-// time.
-class TResolutionIdents {
-public:
-    explicit TResolutionIdents(TXiClientServeur_* ATable) : FTable(ATable) {}
-    TXiClientServeur_* Table() const { return FTable; }
-    // The table's NumeroParIdent: 0 without table, or when no article holds AIdent.
-    uint32_t Numero(uint32_t AIdent) {
-        if (AIdent < FNumeros.size())
-            if (const uint32_t n = FNumeros[AIdent]; n != 0)
-                if (const TArticleXi_* a = FTable->Article(n)) {
-                    uint32_t ident;
-                    std::memcpy(&ident, static_cast<const char*>(FTable->ContenuArticle(a)) + FOffsetIdent,
-                                sizeof ident);
-                    if (ident == AIdent) return n;
-                }
-        return Chercher(AIdent);
-    }
-
-private:
-    uint32_t Chercher(uint32_t AIdent);
-    TXiClientServeur_* FTable;       // not owned
-    int32_t FOffsetIdent = 0;        // of the ident in the table's records, once FNumeros fills
-    std::vector<uint32_t> FNumeros;  // by ident; 0 unknown
-};
-
 // NumeroDepuisIdent through AIdents' table, its found references taken from AIdents.
 inline uint32_t NumeroDepuisIdent(TResolutionIdents& AIdents, uint32_t AIdent, bool AZeroManquant,
                                   uint32_t ADefaut, bool AAvecDefaut, Ref<IResultat>& AErreur,

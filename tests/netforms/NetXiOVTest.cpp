@@ -448,3 +448,32 @@ TEST_F(NetXiOV, RememberedIdentsFollowTheTableAsItChanges) {
     classes->ModifierArticle(classes->NumeroParIdent(3), trois);
     memes("modified");
 }
+
+TEST_F(NetXiOV, WhileAScopeIsOpenReferencesResolveThroughTheNumbersItRemembers) {
+    TXiClasseNetXiOV* classes = FBase->Classes;
+    TXiEleveNetXiOV* eleves = FBase->Eleves;
+    TypeClasseNetXiOV c{0, 71};
+    classes->AjouterArticle(c);  // ident 2
+    EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), nullptr);
+    {
+        TPorteeResolutionsIdents externe;
+        TResolutionIdents* idents = TPorteeResolutionsIdents::ResolutionIdents(classes);
+        ASSERT_NE(idents, nullptr);
+        EXPECT_EQ(idents->Table(), classes);
+        Ref<IResultat> erreur;
+        EXPECT_EQ(NumeroDepuisIdent(classes, 2, false, 9, true, erreur, eleves), classes->NumeroParIdent(2));
+        EXPECT_EQ(idents->Numero(2), classes->NumeroParIdent(2));
+        classes->SupprimerArticle(classes->NumeroParIdent(2));
+        classes->AjouterArticle(c);  // ident 3
+        EXPECT_EQ(NumeroDepuisIdent(classes, 2, false, 9, true, erreur, eleves), 9u);
+        EXPECT_EQ(NumeroDepuisIdent(classes, 3, false, 9, true, erreur, eleves), classes->NumeroParIdent(3));
+        EXPECT_FALSE(erreur);
+        {
+            TPorteeResolutionsIdents interne;
+            EXPECT_NE(TPorteeResolutionsIdents::ResolutionIdents(classes), idents);
+        }
+        EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), idents);
+        EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(nullptr), nullptr);
+    }
+    EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), nullptr);
+}
