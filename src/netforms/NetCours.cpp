@@ -35,7 +35,8 @@ TypeEtatCours EtatCoursAvant10_0_0(uint8_t AEtat) {
 }
 
 const TypeInfosPositionCours* TDonneePourConversionGrilleHoraire::Trouver(uint32_t AIdent) const {
-    if (AIdent < cIdentsDenses) return AIdent < FDenses.size() && FDenses[AIdent] ? &*FDenses[AIdent] : nullptr;
+    if (AIdent < cIdentsDenses)
+        return AIdent < FDenses.size() && FDenses[AIdent] ? &*FDenses[AIdent] : nullptr;
     const auto i = FAutres.constFind(AIdent);
     return i == FAutres.constEnd() ? nullptr : &*i;
 }
@@ -56,7 +57,8 @@ void TDonneePourConversionGrilleHoraire::SetInfosDeReplacement(uint32_t AIdent,
         return;
     }
     if (AIdent >= FDenses.size())
-        FDenses.resize(std::min<size_t>(std::max<size_t>(size_t(AIdent) + 1, 2 * FDenses.size()), cIdentsDenses));
+        FDenses.resize(
+            std::min<size_t>(std::max<size_t>(size_t(AIdent) + 1, 2 * FDenses.size()), cIdentsDenses));
     if (!FDenses[AIdent]) ++FNombre;
     FDenses[AIdent] = AInfos;
 }
@@ -162,8 +164,8 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
     const uint32_t ponderation = FPonderations ? FPonderations->PonderationParDefaut() : 0;
     c.NumeroPonderation =
         NumeroDepuisIdent(FIdentsPonderations, ANet.IdentPonderation, true, ponderation, true, AErreur, moi);
-    c.NumeroPonderationT2 =
-        NumeroDepuisIdent(FIdentsPonderations, ANet.IdentPonderationT2, true, ponderation, true, AErreur, moi);
+    c.NumeroPonderationT2 = NumeroDepuisIdent(FIdentsPonderations, ANet.IdentPonderationT2, true, ponderation,
+                                              true, AErreur, moi);
     c.NumeroTypologie =
         NumeroDepuisIdent(FIdentsTypologies, ANet.IdentTypologie, false,
                           FTypologies ? FTypologies->TypologieParDefaut() : 0, true, AErreur, moi);

@@ -187,7 +187,7 @@ private:
     // so that recording each course read costs no hashing; any other goes in the hash.
     static constexpr uint32_t cIdentsDenses = 1u << 18;
     std::vector<std::optional<TypeInfosPositionCours>> FDenses;  // by course ident
-    QHash<uint32_t, TypeInfosPositionCours> FAutres;              // by course ident
+    QHash<uint32_t, TypeInfosPositionCours> FAutres;             // by course ident
     int32_t FNombre = 0;
 };
 

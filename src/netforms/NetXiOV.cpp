@@ -138,7 +138,8 @@ void TDepaquetageNet::Ajouter(const TypeDesc* AType, char* ABase, char* AValeur,
         FEnsembles.push_back({ABrut, valeur, AType->EcrireOctetsEnsemble});
     } else {
         // The raw serialiser's own plan for this one field keeps its conversion exact.
-        Ref<ISerialisateurParametre> s(::orv::Creer<TSerialisateurParametreRaw>(int32_t(AType->Taille32), true));
+        Ref<ISerialisateurParametre> s(
+            ::orv::Creer<TSerialisateurParametreRaw>(int32_t(AType->Taille32), true));
         FConversions.push_back({ABrut, valeur, PlanTransfert(s.get(), AType), s});
     }
 }

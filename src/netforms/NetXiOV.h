@@ -186,7 +186,8 @@ public:
 
 private:
     static bool EstImageBrute(ISerialisateurParametre* s) {
-        return dynamic_cast<TSerialisateurParametreRaw*>(s) && s->Taille() == int32_t(TypeInfo<TNet>()->Taille32);
+        return dynamic_cast<TSerialisateurParametreRaw*>(s) &&
+               s->Taille() == int32_t(TypeInfo<TNet>()->Taille32);
     }
     static const TDepaquetageNet* Depaquetage() {
         static const std::unique_ptr<const TDepaquetageNet> d = TDepaquetageNet::Construire(TypeInfo<TNet>());

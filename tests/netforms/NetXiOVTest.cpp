@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-
 #include <cstring>
 #include <type_traits>
 
@@ -376,9 +375,9 @@ struct TypeNetMelangeNetXiOV {
     TypeDomaine Domaine;
     bool Booleen = false;
 };
-ORV_RECORD_NET(TypeNetMelangeNetXiOV, ORV_CHAMP(Octet), ORV_CHAMP(Ensemble), ORV_CHAMP(Reel), ORV_CHAMP(Court),
-               ORV_CHAMP(Octets), ORV_CHAMP(Interieur), ORV_CHAMP(Double), ORV_CHAMP(Domaine),
-               ORV_CHAMP(Booleen));
+ORV_RECORD_NET(TypeNetMelangeNetXiOV, ORV_CHAMP(Octet), ORV_CHAMP(Ensemble), ORV_CHAMP(Reel),
+               ORV_CHAMP(Court), ORV_CHAMP(Octets), ORV_CHAMP(Interieur), ORV_CHAMP(Double),
+               ORV_CHAMP(Domaine), ORV_CHAMP(Booleen));
 
 // Unpacks raw images of T (a few byte patterns) both ways; false at the first difference.
 template <class T>
