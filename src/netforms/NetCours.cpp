@@ -1,5 +1,7 @@
 #include "netforms/NetCours.h"
 
+#include <algorithm>
+
 #include "foundation/runtime/DateHeure.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Matiere.h"
@@ -32,12 +34,33 @@ TypeEtatCours EtatCoursAvant10_0_0(uint8_t AEtat) {
     }
 }
 
+const TypeInfosPositionCours* TDonneePourConversionGrilleHoraire::Trouver(uint32_t AIdent) const {
+    if (AIdent < cIdentsDenses)
+        return AIdent < FDenses.size() && FDenses[AIdent] ? &*FDenses[AIdent] : nullptr;
+    const auto i = FAutres.constFind(AIdent);
+    return i == FAutres.constEnd() ? nullptr : &*i;
+}
+
 bool TDonneePourConversionGrilleHoraire::GetInfosDeReplacement(uint32_t AIdent,
                                                                TypeInfosPositionCours& AInfos) const {
-    const auto i = FInfosReplacementCours.constFind(AIdent);
-    if (i == FInfosReplacementCours.constEnd()) return false;
-    AInfos = *i;
+    const TypeInfosPositionCours* infos = Trouver(AIdent);
+    if (!infos) return false;
+    AInfos = *infos;
     return true;
+}
+
+void TDonneePourConversionGrilleHoraire::SetInfosDeReplacement(uint32_t AIdent,
+                                                               const TypeInfosPositionCours& AInfos) {
+    if (AIdent >= cIdentsDenses) {
+        if (!FAutres.contains(AIdent)) ++FNombre;
+        FAutres.insert(AIdent, AInfos);
+        return;
+    }
+    if (AIdent >= FDenses.size())
+        FDenses.resize(
+            std::min<size_t>(std::max<size_t>(size_t(AIdent) + 1, 2 * FDenses.size()), cIdentsDenses));
+    if (!FDenses[AIdent]) ++FNombre;
+    FDenses[AIdent] = AInfos;
 }
 
 void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,
@@ -84,7 +107,15 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
       FRegroupements(BaseOV()->Objet<TXiRegroupementCours>()),
       FMemos(BaseOV()->Objet<TXiMemoCours>()),
       FRessources(BaseOV()->Objet<TXiRessource>()),
-      FSites(BaseOV()->Objet<TXiSite>()) {}
+      FSites(BaseOV()->Objet<TXiSite>()),
+      FIdentsCopies(FCopies),
+      FIdentsMatieres(FMatieres),
+      FIdentsPonderations(FPonderations),
+      FIdentsTypologies(FTypologies),
+      FIdentsRegroupements(FRegroupements),
+      FIdentsMemos(FMemos),
+      FIdentsRessources(FRessources),
+      FIdentsSites(FSites) {}
 
 // Creator and last modifier: a user copy or a resource by their genre; any other genre
 // leaves the memory value as it was.
@@ -92,15 +123,15 @@ uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, 
                                    Ref<IResultat>& AErreur, uint32_t AActuel) {
     // Nobody: work of the server's own, or a user who has no copy in this base.
     if (AValeur == 0) return 0;
-    TXiClientServeur_* table = nullptr;
+    TResolutionIdents* idents = nullptr;
     if (AGenre == TypeGenreModifiant::dmUtilisateur)
-        table = FCopies;
+        idents = &FIdentsCopies;
     else if (AGenre == TypeGenreModifiant::dmRessource)
-        table = FRessources;
+        idents = &FIdentsRessources;
     else
         return AActuel;
-    return ADepuisIdent ? NumeroDepuisIdent(table, AValeur, true, 0, true, AErreur, Table())
-                        : IdentDepuisNumero(table, AValeur, true, 0, false, AErreur, Table());
+    return ADepuisIdent ? NumeroDepuisIdent(*idents, AValeur, true, 0, true, AErreur, Table())
+                        : IdentDepuisNumero(idents->Table(), AValeur, true, 0, false, AErreur, Table());
 }
 
 void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& AArticle,
@@ -129,24 +160,24 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
     c.NumeroCoursCopie = 0;
 
     TXiClientServeur_* moi = Table();
-    c.NumeroMatiere = NumeroDepuisIdent(FMatieres, ANet.IdentMatiere, true, 0, true, AErreur, moi);
+    c.NumeroMatiere = NumeroDepuisIdent(FIdentsMatieres, ANet.IdentMatiere, true, 0, true, AErreur, moi);
     const uint32_t ponderation = FPonderations ? FPonderations->PonderationParDefaut() : 0;
     c.NumeroPonderation =
-        NumeroDepuisIdent(FPonderations, ANet.IdentPonderation, true, ponderation, true, AErreur, moi);
-    c.NumeroPonderationT2 =
-        NumeroDepuisIdent(FPonderations, ANet.IdentPonderationT2, true, ponderation, true, AErreur, moi);
+        NumeroDepuisIdent(FIdentsPonderations, ANet.IdentPonderation, true, ponderation, true, AErreur, moi);
+    c.NumeroPonderationT2 = NumeroDepuisIdent(FIdentsPonderations, ANet.IdentPonderationT2, true, ponderation,
+                                              true, AErreur, moi);
     c.NumeroTypologie =
-        NumeroDepuisIdent(FTypologies, ANet.IdentTypologie, false,
+        NumeroDepuisIdent(FIdentsTypologies, ANet.IdentTypologie, false,
                           FTypologies ? FTypologies->TypologieParDefaut() : 0, true, AErreur, moi);
     c.NumeroRegroupement =
-        NumeroDepuisIdent(FRegroupements, ANet.IdentRegroupement, false, 0, true, AErreur, moi);
-    c.Proprietaire = NumeroDepuisIdent(FCopies, ANet.IdentProprietaire, true, 0, true, AErreur, moi);
+        NumeroDepuisIdent(FIdentsRegroupements, ANet.IdentRegroupement, false, 0, true, AErreur, moi);
+    c.Proprietaire = NumeroDepuisIdent(FIdentsCopies, ANet.IdentProprietaire, true, 0, true, AErreur, moi);
     c.NumeroMemo =
-        ANet.IdentMemo ? NumeroDepuisIdent(FMemos, ANet.IdentMemo, false, 0, false, AErreur, moi) : 0;
+        ANet.IdentMemo ? NumeroDepuisIdent(FIdentsMemos, ANet.IdentMemo, false, 0, false, AErreur, moi) : 0;
     c.Createur = Modifiant(ANet.GenreCreateur, ANet.IdentCreateur, true, AErreur, c.Createur);
     c.DernierModifiant =
         Modifiant(ANet.GenreDernierModifiant, ANet.IdentDernierModifiant, true, AErreur, c.DernierModifiant);
-    c.NumeroSite = NumeroDepuisIdent(FSites, ANet.IdentSite, false, 0, false, AErreur, moi);
+    c.NumeroSite = NumeroDepuisIdent(FIdentsSites, ANet.IdentSite, false, 0, false, AErreur, moi);
 
     if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) {
         auto* enregistrement = BaseOV()->ObjetRequis<TDonneePourConversionGrilleHoraire>();

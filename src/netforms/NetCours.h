@@ -6,6 +6,8 @@
 #include <QHash>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/Cours.h"
@@ -173,16 +175,20 @@ class TDonneePourConversionGrilleHoraire {
     ORV_CLASSE_RACINE(TDonneePourConversionGrilleHoraire, TObject)
 public:
     virtual ~TDonneePourConversionGrilleHoraire() = default;
-    bool Existe(uint32_t AIdent) const { return FInfosReplacementCours.contains(AIdent); }
+    bool Existe(uint32_t AIdent) const { return Trouver(AIdent) != nullptr; }
     // False, AInfos untouched, when the course is not recorded.
     bool GetInfosDeReplacement(uint32_t AIdent, TypeInfosPositionCours& AInfos) const;
-    void SetInfosDeReplacement(uint32_t AIdent, const TypeInfosPositionCours& AInfos) {
-        FInfosReplacementCours.insert(AIdent, AInfos);
-    }
-    int32_t Nombre() const { return int32_t(FInfosReplacementCours.size()); }
+    void SetInfosDeReplacement(uint32_t AIdent, const TypeInfosPositionCours& AInfos);
+    int32_t Nombre() const { return FNombre; }
 
 private:
-    QHash<uint32_t, TypeInfosPositionCours> FInfosReplacementCours;  // by course ident
+    const TypeInfosPositionCours* Trouver(uint32_t AIdent) const;
+    // Idents are handed out from 1 upwards: those below cIdentsDenses are kept by index,
+    // so that recording each course read costs no hashing; any other goes in the hash.
+    static constexpr uint32_t cIdentsDenses = 1u << 18;
+    std::vector<std::optional<TypeInfosPositionCours>> FDenses;  // by course ident
+    QHash<uint32_t, TypeInfosPositionCours> FAutres;             // by course ident
+    int32_t FNombre = 0;
 };
 
 // Moves course ACours, just read, from grid AAncien to ANouveau: its duration is
@@ -221,6 +227,9 @@ private:
     TXiMemoCours* FMemos;
     TXiRessource* FRessources;
     TXiSite* FSites;
+    // The references of the records read, by the table they name.
+    TResolutionIdents FIdentsCopies, FIdentsMatieres, FIdentsPonderations, FIdentsTypologies,
+        FIdentsRegroupements, FIdentsMemos, FIdentsRessources, FIdentsSites;
 };
 
 class TNetCours : public TNetCours_Base {

@@ -54,6 +54,7 @@ private:
     void MarquerCoursDeRelation(uint32_t ANumero);
     TXiCours* FCours;
     TXiRessource* FRessources;
+    TResolutionIdents FIdentsCours, FIdentsRessources;  // the references of the records read
 };
 
 struct TypeNetRelationParenteCours {

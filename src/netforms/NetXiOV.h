@@ -11,10 +11,13 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "foundation/runtime/Version.h"
 #include "foundation/types/NetDonnee.h"
+#include "foundation/types/SerialisateursParametres.h"
 #include "foundation/types/TypeDesc.h"
 #include "model/sql/GestionStructure.h"
 #include "network/tables/NetXiTrans.h"
@@ -125,9 +128,45 @@ int32_t TailleDeclareeNet() {
     return int32_t(TypeInfo<TNet>()->Taille32);
 }
 
+// A packed net record's raw image unpacked into its typed record, as the transfer plan
+// of a raw serialiser of that size would leave it. Reading a table moves every record
+// this way: fields whose bytes are their C++ storage are copied in runs of known size,
+// sets through their descriptor, and the others (Extended) through a plan of their own.
+class TDepaquetageNet {
+public:
+    // The unpacking of AType's raw image; nil when AType is not a record with fields.
+    static std::unique_ptr<const TDepaquetageNet> Construire(const TypeDesc* AType);
+    // ABrut: the record's Taille32 bytes.
+    void Depaqueter(const uint8_t* ABrut, void* AValeur) const;
+
+private:
+    struct TCopie {
+        uint32_t Brut;    // offset in the raw image
+        uint32_t Valeur;  // offset in the C++ record
+        uint32_t Taille;  // in bytes
+    };
+    struct TConversion {
+        uint32_t Brut;
+        uint32_t Valeur;
+        std::shared_ptr<const TPlanTransfert> Plan;  // of a raw serialiser kept in Serialisateur
+        Ref<ISerialisateurParametre> Serialisateur;
+    };
+    struct TEtapeEnsemble {
+        uint32_t Brut;
+        uint32_t Valeur;
+        void (*Ecrire)(void* p, const uint8_t* in);  // the set's EcrireOctetsEnsemble
+    };
+    void Ajouter(const TypeDesc* AType, char* ABase, char* AValeur, uint32_t ABrut);
+
+    std::vector<TCopie> FCopies;
+    std::vector<TEtapeEnsemble> FEnsembles;
+    std::vector<TConversion> FConversions;
+};
+
 namespace detail {
 // Moves a typed net record to and from the serialiser's native form, through the plan
-// worked out once per serialiser.
+// worked out once per serialiser. The native form of a raw serialiser of the record's
+// size is its raw image: that one is unpacked straight into the typed record.
 template <class TNet>
 class TPassageNet {
 public:
@@ -135,10 +174,25 @@ public:
         Plan(s).VersNatif(&ANet, ANatif);
     }
     void DepuisNatif(ISerialisateurParametre* s, const void* ANatif, TNet& ANet) {
-        Plan(s).DepuisNatif(ANatif, &ANet);
+        if (s != FSerialisateurDepaquetage) {
+            FDepaquetage = EstImageBrute(s) ? Depaquetage() : nullptr;
+            FSerialisateurDepaquetage = s;
+        }
+        if (FDepaquetage)
+            FDepaquetage->Depaqueter(static_cast<const uint8_t*>(ANatif), &ANet);
+        else
+            Plan(s).DepuisNatif(ANatif, &ANet);
     }
 
 private:
+    static bool EstImageBrute(ISerialisateurParametre* s) {
+        return dynamic_cast<TSerialisateurParametreRaw*>(s) &&
+               s->Taille() == int32_t(TypeInfo<TNet>()->Taille32);
+    }
+    static const TDepaquetageNet* Depaquetage() {
+        static const std::unique_ptr<const TDepaquetageNet> d = TDepaquetageNet::Construire(TypeInfo<TNet>());
+        return d.get();
+    }
     const TPlanTransfert& Plan(ISerialisateurParametre* s) {
         if (!FPlan || s != FSerialisateur) {
             FPlan = PlanTransfert(s, TypeInfo<TNet>());
@@ -148,6 +202,8 @@ private:
     }
     std::shared_ptr<const TPlanTransfert> FPlan;
     ISerialisateurParametre* FSerialisateur = nullptr;
+    const TDepaquetageNet* FDepaquetage = nullptr;
+    ISerialisateurParametre* FSerialisateurDepaquetage = nullptr;
 };
 }  // namespace detail
 
@@ -247,5 +303,19 @@ uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZer
                            bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
 uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant, uint32_t ADefaut,
                            bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
+
+// NumeroDepuisIdent through AIdents' table, its found references taken from AIdents.
+inline uint32_t NumeroDepuisIdent(TResolutionIdents& AIdents, uint32_t AIdent, bool AZeroManquant,
+                                  uint32_t ADefaut, bool AAvecDefaut, Ref<IResultat>& AErreur,
+                                  TXiClientServeur_* ATableAppelante) {
+    if (AIdent != 0) {
+        if (const uint32_t n = AIdents.Numero(AIdent)) return n;
+    } else if (!AZeroManquant) {
+        return 0;
+    }
+    if (AAvecDefaut) return ADefaut;
+    return NumeroDepuisIdent(AIdents.Table(), AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur,
+                             ATableAppelante);
+}
 
 }  // namespace orv

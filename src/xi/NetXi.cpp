@@ -237,6 +237,7 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         const int64_t reste = flux ? flux->Reste() : 0;
         FTable->Reserver(uint32_t(std::min<int64_t>(FNombreArticles, reste)));
     }
+    TPorteeResolutionsIdents resolutions;
     for (uint32_t i = 0; i < FNombreArticles; ++i) {
         LireArticle(AFormatter, tampon.Get(), AErreur);
     }
@@ -498,6 +499,30 @@ void TNetXi::AppliquerCommande(TConteneurParametre* AConteneur, int32_t AGenre, 
             break;
     }
     if (!direct && !AErreur) ApresCommandeArticle(AGenre, n);
+}
+
+// ---------------------------------------------------------------------------
+// Remembered idents
+
+uint32_t TResolutionIdents::Chercher(uint32_t AIdent) {
+    if (!FTable) return 0;
+    const uint32_t n = FTable->NumeroParIdent(AIdent);
+    const TIndexComparaison_* index = FTable->IndexIdent();
+    // Idents are handed out from 1 upwards: the map stays within a few times the table's
+    // size, and an ident far beyond (a damaged reference) is simply not remembered.
+    const uint64_t borne = 4 * uint64_t(FTable->NombreArticles()) + 1024;
+    if (n != 0 && index && index->Unique() && FTable->ChampIdent() && AIdent < borne) {
+        FOffsetIdent = FTable->ChampIdent()->FOffset;
+        if (AIdent >= FNumeros.size()) FNumeros.resize(size_t(AIdent) + 1 + FNumeros.size() / 2, 0);
+        FNumeros[AIdent] = n;
+    }
+    return n;
+}
+
+TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {
+    for (TResolutionIdents& r : FTables)
+        if (r.Table() == ATable) return &r;
+    return &FTables.emplace_back(ATable);
 }
 
 // ---------------------------------------------------------------------------

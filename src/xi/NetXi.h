@@ -16,7 +16,9 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/NetDonnee.h"
@@ -351,6 +353,59 @@ private:
     std::shared_ptr<const TPlanLectureDirecte> FPlanLecture;
     ISerialisateurParametre* FSerialisateurLecture = nullptr;
     bool FPlanLectureFait = false;
+};
+
+// The article numbers of one referenced table by ident, remembered densely as they are
+// found, for a net table that resolves the same references record after record. A
+// remembered number serves only while its article still holds that ident, so the table
+// may change between two reads; a table whose idents need not be unique is asked every
+// time.
+class TResolutionIdents {
+public:
+    explicit TResolutionIdents(TXiClientServeur_* ATable) : FTable(ATable) {}
+    TXiClientServeur_* Table() const { return FTable; }
+    // The table's NumeroParIdent: 0 without table, or when no article holds AIdent.
+    uint32_t Numero(uint32_t AIdent) {
+        if (AIdent < FNumeros.size())
+            if (const uint32_t n = FNumeros[AIdent]; n != 0)
+                if (const TArticleXi_* a = FTable->Article(n)) {
+                    uint32_t ident;
+                    std::memcpy(&ident, static_cast<const char*>(FTable->ContenuArticle(a)) + FOffsetIdent,
+                                sizeof ident);
+                    if (ident == AIdent) return n;
+                }
+        return Chercher(AIdent);
+    }
+
+private:
+    uint32_t Chercher(uint32_t AIdent);
+    TXiClientServeur_* FTable;       // not owned
+    int32_t FOffsetIdent = 0;        // of the ident in the table's records, once FNumeros fills
+    std::vector<uint32_t> FNumeros;  // by ident; 0 unknown
+};
+
+// The ident resolutions of the calling thread, remembered per referenced table while
+// one lives: TNetXi::LireDonnees opens one for each table it reads, so that the
+// references of every record read resolve through ResolutionIdents. Scopes nest; the
+// innermost serves.
+class TPorteeResolutionsIdents {
+public:
+    TPorteeResolutionsIdents() : FEnglobante(s_Courante) { s_Courante = this; }
+    ~TPorteeResolutionsIdents() { s_Courante = FEnglobante; }
+    TPorteeResolutionsIdents(const TPorteeResolutionsIdents&) = delete;
+    TPorteeResolutionsIdents& operator=(const TPorteeResolutionsIdents&) = delete;
+
+    // ATable's resolutions in the innermost scope; nil when no scope is open or ATable is
+    // nil. Valid until the next call.
+    static TResolutionIdents* ResolutionIdents(TXiClientServeur_* ATable) {
+        return s_Courante && ATable ? s_Courante->Pour(ATable) : nullptr;
+    }
+
+private:
+    TResolutionIdents* Pour(TXiClientServeur_* ATable);
+    std::vector<TResolutionIdents> FTables;  // few: the tables one form refers to
+    TPorteeResolutionsIdents* FEnglobante;
+    static inline thread_local TPorteeResolutionsIdents* s_Courante = nullptr;
 };
 
 // ---------------------------------------------------------------------------

@@ -210,6 +210,26 @@ TEST(NetCoursForme, PlacesMoveToTheNewTimeGrid) {
     EXPECT_FALSE(TDonneePourConversionGrilleHoraire().Existe(7));
 }
 
+TEST(NetCoursForme, TheGridRecordKeepsOneEntryPerCourseWhateverItsIdent) {
+    TDonneePourConversionGrilleHoraire d;
+    const uint32_t idents[] = {1, 1000, 1u << 18, 0xFFFFFFFFu, 3};
+    for (uint32_t i : idents) d.SetInfosDeReplacement(i, {int32_t(i % 100), Pose, TypeDomaine()});
+    d.SetInfosDeReplacement(1000, {77, APoser, TypeDomaine()});  // the last read wins
+    d.SetInfosDeReplacement(0xFFFFFFFFu, {78, APoser, TypeDomaine()});
+    EXPECT_EQ(d.Nombre(), 5);
+    for (uint32_t i : idents) EXPECT_TRUE(d.Existe(i)) << i;
+    for (uint32_t i : {0u, 2u, 999u, 1001u, (1u << 18) - 1, (1u << 18) + 1}) EXPECT_FALSE(d.Existe(i)) << i;
+    TypeInfosPositionCours infos;
+    ASSERT_TRUE(d.GetInfosDeReplacement(1000, infos));
+    EXPECT_EQ(infos.Place, 77);
+    EXPECT_EQ(infos.Etat, APoser);
+    ASSERT_TRUE(d.GetInfosDeReplacement(0xFFFFFFFFu, infos));
+    EXPECT_EQ(infos.Place, 78);
+    infos.Place = -1;
+    EXPECT_FALSE(d.GetInfosDeReplacement(2, infos));
+    EXPECT_EQ(infos.Place, -1);  // untouched
+}
+
 TEST_F(NetCours, ACourseTravelsFieldByFieldAndComesBack) {
     TNetCours_Base& net = Ouvrir({10, 0, 0, 0});
     ASSERT_TRUE(dynamic_cast<TNetCours*>(&net));

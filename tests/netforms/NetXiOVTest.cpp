@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <cstring>
+#include <type_traits>
 
 #include "foundation/types/BinaryFormatter.h"
+#include "model/planning/Cours.h"
 #include "netforms/ChainesCourtesNet.h"
+#include "netforms/NetCours.h"
+#include "netforms/NetRelationsCours.h"
 #include "netforms/NetXiOV.h"
 #include "xi/BaseXi.h"
 
@@ -347,4 +352,127 @@ TEST(NetXiOVRecords, AStringFieldIsItsByteCountThenItsTextAndAShortStringItsFull
     EXPECT_EQ(OctetsMemoNetXiOV({7, u"abc"_qs, u"ok"_qs}),
               OctetsNetXiOV({7, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'}) + court);
     EXPECT_EQ(OctetsMemoNetXiOV({7, QString(), u"ok"_qs}), OctetsNetXiOV({7, 0, 0, 0, 0, 0, 0, 0}) + court);
+}
+
+namespace {
+
+// Every kind of step an unpacking can take: runs of plain fields across misaligned
+// offsets, a set, an Extended, a fixed array and a nested packed record.
+struct TypeNetInterieurNetXiOV {
+    uint8_t Octet = 0;
+    uint32_t Mot = 0;
+};
+ORV_RECORD_NET(TypeNetInterieurNetXiOV, ORV_CHAMP(Octet), ORV_CHAMP(Mot));
+
+struct TypeNetMelangeNetXiOV {
+    uint8_t Octet = 0;
+    TypeEnsembleCompactabilite Ensemble;
+    Extended Reel;
+    uint16_t Court = 0;
+    std::array<uint8_t, 3> Octets{};
+    TypeNetInterieurNetXiOV Interieur;
+    double Double = 0;
+    TypeDomaine Domaine;
+    bool Booleen = false;
+};
+ORV_RECORD_NET(TypeNetMelangeNetXiOV, ORV_CHAMP(Octet), ORV_CHAMP(Ensemble), ORV_CHAMP(Reel),
+               ORV_CHAMP(Court), ORV_CHAMP(Octets), ORV_CHAMP(Interieur), ORV_CHAMP(Double),
+               ORV_CHAMP(Domaine), ORV_CHAMP(Booleen));
+
+// Unpacks raw images of T (a few byte patterns) both ways; false at the first difference.
+template <class T>
+bool DepaquetageCommePlanNetXiOV() {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const TypeDesc* t = TypeInfo<T>();
+    Ref<ISerialisateurParametre> s(Creer<TSerialisateurParametreRaw>(int32_t(t->Taille32), true));
+    const std::shared_ptr<const TPlanTransfert> plan = PlanTransfert(s.get(), t);
+    const std::unique_ptr<const TDepaquetageNet> depaquetage = TDepaquetageNet::Construire(t);
+    if (!depaquetage) return false;
+    for (int graine : {1, 7, 0xA5}) {
+        QByteArray brut(qsizetype(t->Taille32), '\0');
+        for (qsizetype i = 0; i < brut.size(); ++i) brut[i] = char(i * graine + 3);
+        T attendu, lu;
+        std::memset(static_cast<void*>(&attendu), 0, sizeof attendu);
+        std::memset(static_cast<void*>(&lu), 0, sizeof lu);
+        plan->DepuisNatif(brut.constData(), &attendu);
+        depaquetage->Depaqueter(reinterpret_cast<const uint8_t*>(brut.constData()), &lu);
+        if (std::memcmp(&attendu, &lu, sizeof attendu) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(NetXiOVRecords, UnpackingARawImageGivesWhatTheTransferPlanGives) {
+    EXPECT_TRUE(DepaquetageCommePlanNetXiOV<TypeNetMelangeNetXiOV>());
+    EXPECT_TRUE(DepaquetageCommePlanNetXiOV<TypeNetCours>());
+    EXPECT_TRUE(DepaquetageCommePlanNetXiOV<TypeNetCoursAvant9_0_0>());
+    EXPECT_TRUE(DepaquetageCommePlanNetXiOV<TypeNetCoursAvant8_0_0>());
+    EXPECT_TRUE(DepaquetageCommePlanNetXiOV<TypeNetRelationCours>());
+    EXPECT_FALSE(TDepaquetageNet::Construire(TypeInfo<uint32_t>()));
+}
+
+TEST_F(NetXiOV, RememberedIdentsFollowTheTableAsItChanges) {
+    TXiClasseNetXiOV* classes = FBase->Classes;
+    TXiEleveNetXiOV* eleves = FBase->Eleves;
+    TResolutionIdents idents(classes);
+    TypeClasseNetXiOV c{0, 71};
+    classes->AjouterArticle(c);  // ident 2
+    classes->AjouterArticle(c);  // ident 3
+    // Each ident through the remembered numbers as through the table, whatever happened since.
+    const auto memes = [&](const char* AEtape) {
+        for (uint32_t ident = 0; ident <= 5; ++ident) {
+            Ref<IResultat> e1, e2;
+            EXPECT_EQ(NumeroDepuisIdent(idents, ident, false, 9, true, e1, eleves),
+                      NumeroDepuisIdent(classes, ident, false, 9, true, e2, eleves))
+                << AEtape << " ident " << ident;
+            EXPECT_EQ(NumeroDepuisIdent(idents, ident, true, 0, false, e1, eleves),
+                      NumeroDepuisIdent(classes, ident, true, 0, false, e2, eleves))
+                << AEtape << " ident " << ident;
+            EXPECT_EQ(bool(e1), bool(e2)) << AEtape << " ident " << ident;
+        }
+    };
+    memes("read");
+    memes("read again");
+    const uint32_t deux = classes->NumeroParIdent(2);
+    classes->SupprimerArticle(deux);
+    memes("deleted");
+    Ref<IResultat> erreur;
+    EXPECT_EQ(NumeroDepuisIdent(idents, 2, false, 9, true, erreur, eleves), 9u);
+    classes->AjouterArticle(c);  // ident 4, perhaps where ident 2 stood
+    memes("added");
+    TypeClasseNetXiOV trois;
+    classes->LireArticle(classes->NumeroParIdent(3), trois);
+    trois.Code = 5;
+    classes->ModifierArticle(classes->NumeroParIdent(3), trois);
+    memes("modified");
+}
+
+TEST_F(NetXiOV, WhileAScopeIsOpenReferencesResolveThroughTheNumbersItRemembers) {
+    TXiClasseNetXiOV* classes = FBase->Classes;
+    TXiEleveNetXiOV* eleves = FBase->Eleves;
+    TypeClasseNetXiOV c{0, 71};
+    classes->AjouterArticle(c);  // ident 2
+    EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), nullptr);
+    {
+        TPorteeResolutionsIdents externe;
+        TResolutionIdents* idents = TPorteeResolutionsIdents::ResolutionIdents(classes);
+        ASSERT_NE(idents, nullptr);
+        EXPECT_EQ(idents->Table(), classes);
+        Ref<IResultat> erreur;
+        EXPECT_EQ(NumeroDepuisIdent(classes, 2, false, 9, true, erreur, eleves), classes->NumeroParIdent(2));
+        EXPECT_EQ(idents->Numero(2), classes->NumeroParIdent(2));
+        classes->SupprimerArticle(classes->NumeroParIdent(2));
+        classes->AjouterArticle(c);  // ident 3
+        EXPECT_EQ(NumeroDepuisIdent(classes, 2, false, 9, true, erreur, eleves), 9u);
+        EXPECT_EQ(NumeroDepuisIdent(classes, 3, false, 9, true, erreur, eleves), classes->NumeroParIdent(3));
+        EXPECT_FALSE(erreur);
+        {
+            TPorteeResolutionsIdents interne;
+            EXPECT_NE(TPorteeResolutionsIdents::ResolutionIdents(classes), idents);
+        }
+        EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), idents);
+        EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(nullptr), nullptr);
+    }
+    EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), nullptr);
 }
