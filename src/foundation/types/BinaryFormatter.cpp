@@ -109,6 +109,12 @@ void EncoderUtf8(QStringView t, int64_t n, char* o) {
     }
 }
 
+// An empty text read: not null, as every encoding decodes no bytes, but without the
+// storage a decoder would allocate for it (most optional fields of a record are empty).
+QString TexteVideLu() {
+    return QString(0, Qt::Uninitialized);
+}
+
 // ASCII widens in place, reusing the string's storage; anything else goes to the
 // encoding object.
 void DecoderUtf8(const char* o, int32_t n, QString& v) {
@@ -255,7 +261,7 @@ int32_t TBinaryFormatter::ReadString(QString& v) {
     if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding()) && m->LireLE(u)) {
         int32_t n = int32_t(u);
         if (n <= 0) {
-            v = GetEncoding()->GetString(QByteArrayView());
+            v = TexteVideLu();
             return 4;
         }
         const char* o = m->Prendre(n);
@@ -266,7 +272,7 @@ int32_t TBinaryFormatter::ReadString(QString& v) {
     QByteArray octets;
     int32_t r = LireOctetsDimensionnes(octets);
     if (r < 0) return r;
-    v = GetEncoding()->GetString(QByteArrayView(octets));
+    v = octets.isEmpty() ? TexteVideLu() : GetEncoding()->GetString(QByteArrayView(octets));
     return r;
 }
 
