@@ -16,6 +16,7 @@
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/LectureDirecteNet.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "network/CryptageInternet.h"
 
@@ -86,9 +87,9 @@ private:
 // Every form derives from this generic on its net record: the current one writes, the
 // older ones leave writing refused.
 template <class TNet>
-class TNetRessource_Base : public TNetXiOVType<TypeRessource, TNet> {
+class TNetRessource_Base : public TNetXiLectureDirecte<TNetXiOVType<TypeRessource, TNet>, TypeRessource, TNet> {
 public:
-    using TNetXiOVType<TypeRessource, TNet>::TNetXiOVType;
+    using TNetXiLectureDirecte<TNetXiOVType<TypeRessource, TNet>, TypeRessource, TNet>::TNetXiLectureDirecte;
 
     void ConvertirArticleEnNet(const TypeRessource&, TNet&, Ref<IResultat>&, uint32_t, bool) override {
         if constexpr (!std::is_same_v<TNet, TypeNetRessource>) LeverEcritureFormeAncienne(this->Nom());

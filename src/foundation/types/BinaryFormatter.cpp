@@ -115,11 +115,16 @@ QString TexteVideLu() {
     return QString(0, Qt::Uninitialized);
 }
 
-// ASCII widens in place, reusing the string's storage; anything else goes to the
-// encoding object.
+// ASCII widens in place when the string has storage of its own large enough, else
+// into new storage of the exact size (a string read to be stored is never grown
+// later); anything else goes to the encoding object.
 void DecoderUtf8(const char* o, int32_t n, QString& v) {
     if (!EstAscii(o, n)) {
         v = TEncoding::UTF8()->GetString(QByteArrayView(o, n));
+        return;
+    }
+    if (!v.isDetached() || v.capacity() < n) {
+        v = QString::fromLatin1(o, n);  // ASCII is the same text in Latin-1
         return;
     }
     v.resize(n);
