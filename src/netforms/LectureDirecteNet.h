@@ -15,10 +15,10 @@
 namespace orv {
 
 // Base: a TNetXiConversions over TArticle and TNet (TNetXiOVType, or a form's own
-// generic over it). Only the table's own article container is read this way: every
-// reader of that container converts it at once (a whole table, one article of an
-// order). Any other container, such as a command's kept to be applied later, and a
-// form the plan cannot read (raw images, read with a conversion of their own) go
+// generic over it). Only the table's own article container is read this way: its
+// readers convert it at once (a whole table, one article of an order) and never write
+// it out as read. Any other container, such as a command's kept to be applied later,
+// and a form the plan cannot read (raw images, read with a conversion of their own) go
 // the general way, through the native form. Not for a form whose
 // ApresConversionArticle reads the net record it is given.
 template <class Base, class TArticle, class TNet>
@@ -27,8 +27,9 @@ public:
     using Base::Base;
 
     void LireArticleFlux(IFormatter* AFormatter, TConteneurParametre* AConteneur) override {
+        if (AConteneur != this->ConteneurArticle()) return Base::LireArticleFlux(AFormatter, AConteneur);
         FNetLu = false;
-        const TPlanLectureDirecte* plan = AConteneur == this->ConteneurArticle() ? PlanLecture() : nullptr;
+        const TPlanLectureDirecte* plan = PlanLecture();
         if (!plan) return Base::LireArticleFlux(AFormatter, AConteneur);
         try {
             plan->Lire(AFormatter, &FNet, AConteneur);
@@ -38,14 +39,19 @@ public:
         FNetLu = true;
     }
 
+    // While FNet holds the record read last into the own container, it stands for that
+    // container's native form, which such a read leaves as it was.
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override {
-        // The typed record read last stands for the own container's record until
-        // converted once; the container's native form was left as it was.
-        if (std::exchange(FNetLu, false) && ANet == this->ConteneurArticle()->AdresseValeur()) {
+        if (FNetLu && ANet == this->ConteneurArticle()->AdresseValeur()) {
             this->ConvertirNetEnArticle(FNet, *static_cast<TArticle*>(AArticle), AErreur, AMode);
             return;
         }
         Base::NetVersArticle(ANet, AArticle, AErreur, AMode);
+    }
+    void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
+                        bool AMode) override {
+        if (ANet == this->ConteneurArticle()->AdresseValeur()) FNetLu = false;  // its own record again
+        Base::ArticleVersNet(AArticle, ANet, AErreur, ANumero, AMode);
     }
 
 private:
@@ -61,7 +67,7 @@ private:
     }
 
     TNet FNet{};          // the record read last; each read sets every field
-    bool FNetLu = false;  // FNet holds the own container's record, not yet converted
+    bool FNetLu = false;  // FNet holds the own container's record
     std::shared_ptr<const TPlanLectureDirecte> FPlan;
     ISerialisateurParametre* FSerialisateurPlan = nullptr;
     bool FPlanFait = false;

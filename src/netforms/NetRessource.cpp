@@ -87,9 +87,12 @@ private:
 // Every form derives from this generic on its net record: the current one writes, the
 // older ones leave writing refused.
 template <class TNet>
-class TNetRessource_Base : public TNetXiLectureDirecte<TNetXiOVType<TypeRessource, TNet>, TypeRessource, TNet> {
+class TNetRessource_Base
+    : public TNetXiLectureDirecte<TNetXiOVType<TypeRessource, TNet>, TypeRessource, TNet> {
+    using Base = TNetXiLectureDirecte<TNetXiOVType<TypeRessource, TNet>, TypeRessource, TNet>;
+
 public:
-    using TNetXiLectureDirecte<TNetXiOVType<TypeRessource, TNet>, TypeRessource, TNet>::TNetXiLectureDirecte;
+    using Base::Base;
 
     void ConvertirArticleEnNet(const TypeRessource&, TNet&, Ref<IResultat>&, uint32_t, bool) override {
         if constexpr (!std::is_same_v<TNet, TypeNetRessource>) LeverEcritureFormeAncienne(this->Nom());
@@ -97,7 +100,7 @@ public:
     void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
                         bool AMode) override {
         if constexpr (!std::is_same_v<TNet, TypeNetRessource>) LeverEcritureFormeAncienne(this->Nom());
-        TNetXiOVType<TypeRessource, TNet>::ArticleVersNet(AArticle, ANet, AErreur, ANumero, AMode);
+        Base::ArticleVersNet(AArticle, ANet, AErreur, ANumero, AMode);
     }
 
     void ConvertirNetEnArticle(const TNet& n, TypeRessource& a, Ref<IResultat>& e, bool) override {

@@ -1145,7 +1145,8 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
         }
         // A record field holding managed data: read by its own plan into the value's
         // field, when that field is the record the whole value's plan moves it to.
-        if (auto* sr = dynamic_cast<TSerialisateurParametreRecord*>(s); sr && e.Champ < int32_t(ATypeInfo->Champs.size())) {
+        if (auto* sr = dynamic_cast<TSerialisateurParametreRecord*>(s);
+            sr && e.Champ < int32_t(ATypeInfo->Champs.size())) {
             const TChampDesc& champ = ATypeInfo->Champs[size_t(e.Champ)];
             const int64_t fin = e.Decalage + sr->TailleNative();
             if (auto sous = fin <= tailleNative ? Construire(sr, champ.TypeChamp()) : nullptr) {
@@ -1154,9 +1155,10 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
                 const int64_t dv = static_cast<char*>(champ.Dans(base)) - base;
                 // The record's own plan moves what the whole value's plan moves in its bytes.
                 for (int64_t i = e.Decalage; i < fin; ++i) octetsLus += carte[size_t(i)] >= 0;
-                affectationsLues += size_t(std::count_if(affectations.begin(), affectations.end(), [&](const auto* x) {
-                    return x->DecalageNatif >= e.Decalage && x->DecalageNatif < fin;
-                }));
+                affectationsLues +=
+                    size_t(std::count_if(affectations.begin(), affectations.end(), [&](const auto* x) {
+                        return x->DecalageNatif >= e.Decalage && x->DecalageNatif < fin;
+                    }));
                 plan->FEtapes.push_back({TEtape::SousRecord, e.Champ, dv, 0, 0, sr, std::move(sous)});
                 continue;
             }
