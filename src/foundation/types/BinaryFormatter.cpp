@@ -159,6 +159,17 @@ int32_t TBinaryFormatter::EcrireOctets(const void* tampon, int32_t n) {
     return WriteBuffer(tampon, n);
 }
 
+// Straight from the memory stream when ReadRaw is this class's own (see TransfertDirect):
+// the runs of bytes of records read field by field come this way.
+int32_t TBinaryFormatter::ReadBuffer(void* tampon, int32_t n) {
+    if (TMemoryStream* m = Direct(); m && n > 0)
+        if (const char* o = m->Prendre(n)) {
+            std::memcpy(tampon, o, size_t(n));
+            return n;
+        }
+    return ReadRaw(tampon, n);
+}
+
 int32_t TBinaryFormatter::LireOctets(void* tampon, int32_t n) {
     if (TMemoryStream* m = Direct())
         if (const char* o = m->Prendre(n)) {
