@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "foundation/runtime/Traces.h"
 #include "model/parameters/ParametresTemps.h"
@@ -16,6 +17,7 @@
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/LectureDirecteNet.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "network/CryptageInternet.h"
 
@@ -86,9 +88,12 @@ private:
 // Every form derives from this generic on its net record: the current one writes, the
 // older ones leave writing refused.
 template <class TNet>
-class TNetRessource_Base : public TNetXiOVType<TypeRessource, TNet> {
+class TNetRessource_Base
+    : public TNetXiLectureDirecte<TNetXiOVType<TypeRessource, TNet>, TypeRessource, TNet> {
+    using Base = TNetXiLectureDirecte<TNetXiOVType<TypeRessource, TNet>, TypeRessource, TNet>;
+
 public:
-    using TNetXiOVType<TypeRessource, TNet>::TNetXiOVType;
+    using Base::Base;
 
     void ConvertirArticleEnNet(const TypeRessource&, TNet&, Ref<IResultat>&, uint32_t, bool) override {
         if constexpr (!std::is_same_v<TNet, TypeNetRessource>) LeverEcritureFormeAncienne(this->Nom());
@@ -96,7 +101,7 @@ public:
     void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
                         bool AMode) override {
         if constexpr (!std::is_same_v<TNet, TypeNetRessource>) LeverEcritureFormeAncienne(this->Nom());
-        TNetXiOVType<TypeRessource, TNet>::ArticleVersNet(AArticle, ANet, AErreur, ANumero, AMode);
+        Base::ArticleVersNet(AArticle, ANet, AErreur, ANumero, AMode);
     }
 
     void ConvertirNetEnArticle(const TNet& n, TypeRessource& a, Ref<IResultat>& e, bool) override {
@@ -109,9 +114,9 @@ public:
     // N: a field-by-field record (strings), whatever its version.
     template <class N>
     void ConvertirRessource(const N& n, TypeRessource& a, Ref<IResultat>& e) {
-        TBaseXiOV* base = this->BaseOV();
+        const TTablesLecture& tables = TablesLecture();
         TXiClientServeur_* appelante = this->Table();
-        auto* ressources = base->template Objet<TXiRessource>();
+        auto* ressources = tables.Ressources;
         e = nullptr;
         const auto genre = TypeGenreRessource(n.Genre & 0xFF);
         ressources->InitialiserArticleDeGenre(a, genre);
@@ -149,19 +154,19 @@ public:
         a.MaxHeuresJour = int32_t(n.MaxHeuresJour);
         a.MaxHeuresHebdo = int32_t(n.MaxHeuresHebdo);
         a.Protection = TypeProtectionAcces::AccesLibre;
-        a.Proprietaire = NumeroDepuisIdent(base->template Objet<TXiCopieUtilisateur>(), n.IdentProprietaire,
-                                           true, 0, true, e, appelante);
+        a.Proprietaire =
+            NumeroDepuisIdent(tables.CopiesUtilisateur, n.IdentProprietaire, true, 0, true, e, appelante);
         a.DomaineModifie = n.DomaineModifie;
 
         if (genre == TypeGenreRessource::Salle) {
-            auto* sites = base->template Objet<TXiSite>();
+            auto* sites = tables.Sites;
             a.NombreSalles = int32_t(n.NombreSalles);
             a.NumeroSite = NumeroOuDefautRessource(
                 sites, n.IdentSite, [sites] { return sites->GetSiteParDefaut(cGenreDemandeSiteSalle); });
             a.Protection = TypeProtectionAcces(n.Protection & 0xFF);
             a.AccessibleALAReservation = n.AccessibleALaReservation;
         } else if (EstGenreCours(genre)) {
-            auto* calendriers = base->template Objet<TXiCalendrier>();
+            auto* calendriers = tables.Calendriers;
             a.NumeroCalendrier = NumeroOuDefautRessource(calendriers, n.IdentCalendrier, [calendriers] {
                 return calendriers->GetCalendrierParDefaut();
             });
@@ -169,10 +174,9 @@ public:
             if constexpr (requires { n.Couleur; }) a.Couleur = n.Couleur;
         } else if (genre == TypeGenreRessource::Professeur) {
             a.QuotiteService = n.QuotiteService;
-            a.NumeroCivilite = NumeroDepuisIdent(base->template Objet<TXiCivilite>(), n.IdentCivilite, true,
-                                                 0, true, e, appelante);
+            a.NumeroCivilite = NumeroDepuisIdent(tables.Civilites, n.IdentCivilite, true, 0, true, e, appelante);
             // 0 stays 0; an ident the table no longer holds takes the standard status
-            auto* statuts = base->template Objet<TXiStatutProfesseur>();
+            auto* statuts = tables.Statuts;
             a.NumeroStatut =
                 n.IdentStatut == 0 ? 0 : NumeroOuDefautRessource(statuts, n.IdentStatut, [statuts] {
                     return statuts->ChercherStatutParCoefficient(cCoefficientStatutStandard);
@@ -196,8 +200,8 @@ public:
         }
 
         if constexpr (requires { n.CoutHoraireDefaut; })
-            a.CoutHoraireDefaut = NumeroDepuisIdent(base->template Objet<TXiCoutHoraire>(),
-                                                    n.CoutHoraireDefaut, true, 0, true, e, appelante);
+            a.CoutHoraireDefaut =
+                NumeroDepuisIdent(tables.CoutsHoraires, n.CoutHoraireDefaut, true, 0, true, e, appelante);
         else
             a.CoutHoraireDefaut = 0;
 
@@ -358,19 +362,16 @@ protected:
     // Errors of the place references are added to those gathered before.
     template <class TAdresse>
     void LireAdresse(const TAdresse& n, TypeAdresse& a, Ref<IResultat>& e) {
-        TBaseXiOV* base = this->BaseOV();
+        const TTablesLecture& tables = TablesLecture();
         a.Adresse1 = n.Adresse1;
         a.Adresse2 = n.Adresse2;
         a.Adresse3 = n.Adresse3;
         a.Adresse4 = n.Adresse4;
         a.CodePostal = n.CodePostal;
-        a.Ville =
-            NumeroDepuisIdent(base->template Objet<TXiLieu>(), n.IdentLieu, true, 0, true, e, this->Table());
-        a.NumeroPays =
-            NumeroDepuisIdent(base->template Objet<TXiPays>(), n.IdentPays, true, 0, true, e, this->Table());
+        a.Ville = NumeroDepuisIdent(tables.Lieux, n.IdentLieu, true, 0, true, e, this->Table());
+        a.NumeroPays = NumeroDepuisIdent(tables.Pays, n.IdentPays, true, 0, true, e, this->Table());
         if constexpr (requires { n.IdentProvince; })
-            a.NumeroProvince = NumeroDepuisIdent(base->template Objet<TXiProvince>(), n.IdentProvince, true,
-                                                 0, true, e, this->Table());
+            a.NumeroProvince = NumeroDepuisIdent(tables.Provinces, n.IdentProvince, true, 0, true, e, this->Table());
         else
             a.NumeroProvince = 0;
     }
@@ -400,6 +401,33 @@ private:
     uint32_t FIdentCursus = 0;  // likewise, before 8.0.0
     uint32_t FIdentCalendrier = 0;
     std::unique_ptr<TInfosConversionAvant8> FInfosConversion = CreerInfosConversion();
+
+    // The tables a conversion reaches, looked up at the first one: the net table serves
+    // one base all its life, whose tables are made with it.
+    struct TTablesLecture {
+        TXiRessource* Ressources;
+        TXiCopieUtilisateur* CopiesUtilisateur;
+        TXiSite* Sites;
+        TXiCalendrier* Calendriers;
+        TXiCivilite* Civilites;
+        TXiStatutProfesseur* Statuts;
+        TXiCoutHoraire* CoutsHoraires;
+        TXiLieu* Lieux;
+        TXiPays* Pays;
+        TXiProvince* Provinces;
+    };
+    std::optional<TTablesLecture> FTablesLecture;
+    const TTablesLecture& TablesLecture() {
+        if (!FTablesLecture) {
+            TBaseXiOV* b = this->BaseOV();
+            FTablesLecture = TTablesLecture{b->template Objet<TXiRessource>(),   b->template Objet<TXiCopieUtilisateur>(),
+                                            b->template Objet<TXiSite>(),        b->template Objet<TXiCalendrier>(),
+                                            b->template Objet<TXiCivilite>(),    b->template Objet<TXiStatutProfesseur>(),
+                                            b->template Objet<TXiCoutHoraire>(), b->template Objet<TXiLieu>(),
+                                            b->template Objet<TXiPays>(),        b->template Objet<TXiProvince>()};
+        }
+        return *FTablesLecture;
+    }
 
     std::unique_ptr<TInfosConversionAvant8> CreerInfosConversion() {
         if constexpr (requires(TNet n) { n.IdentPartition; })

@@ -9,6 +9,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/LectureDirecteNet.h"
 #include "netforms/NetTablesPersonnes.h"
 
 namespace orv {
@@ -136,11 +137,15 @@ constexpr bool EstEleveCourant = std::is_same_v<TNet, TypeNetEleve>;
 // Reading of every student form, in the order of the current one: civility, texts,
 // address, telephone, birth and year, owner, then admission mode, country and place of
 // birth; every reference with default 0.
+// The current form is read straight into its typed record.
 template <class TNet>
-class TNetEleve_Base : public std::conditional_t<EstEleveCourant<TNet>, TNetXiOVType<TypeEleve, TNet>,
-                                                 TNetXiOVTypeAncien<TypeEleve, TNet>> {
-    using Parent = std::conditional_t<EstEleveCourant<TNet>, TNetXiOVType<TypeEleve, TNet>,
-                                      TNetXiOVTypeAncien<TypeEleve, TNet>>;
+using TNetEleve_Parent =
+    std::conditional_t<EstEleveCourant<TNet>, TNetXiLectureDirecte<TNetXiOVType<TypeEleve, TNet>, TypeEleve, TNet>,
+                       TNetXiOVTypeAncien<TypeEleve, TNet>>;
+
+template <class TNet>
+class TNetEleve_Base : public TNetEleve_Parent<TNet> {
+    using Parent = TNetEleve_Parent<TNet>;
 
 public:
     using Parent::Parent;

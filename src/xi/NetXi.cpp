@@ -267,8 +267,10 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
     }
     TConteneurParametre* conteneur = ConteneurArticle();
     bool direct = false;
+    bool tamponVierge = false;  // ATampon holds the empty article
     if (FTable && !GetOptionsArticle().AvecConversionNet) {
         FTable->EssayerLireArticle(0, ATampon);
+        tamponVierge = true;
         try {
             direct = LireArticleDirect(AFormatter, ATampon);
         } catch (const std::exception& e) {
@@ -280,7 +282,8 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
         // Without a table the record is only skipped, so the stream stays aligned.
         if (!FTable) return;
 
-        FTable->EssayerLireArticle(0, ATampon);
+        // A table that cannot read straight touched nothing.
+        if (!tamponVierge) FTable->EssayerLireArticle(0, ATampon);
         Ref<IResultat> erreurConversion;
         try {
             ConvertirNetVersArticle(conteneur, ATampon, erreurConversion, false);

@@ -245,6 +245,70 @@ TEST_F(NetRessource, TheCurrentFormIsWrittenInTheOrderOfItsRecord) {
     EXPECT_TRUE(octets.endsWith(EncoderRessourceEssai(n))) << octets.toHex().toStdString();
 }
 
+// The table's own container is read straight into the typed record; any other (a
+// command's, applied later) through the native form. Interleaved, both convert alike.
+TEST_F(NetRessource, ARecordConvertsAlikeFromTheTablesContainerOrAnother) {
+    TNetXiOV& net = Ouvrir({10, 0, 0});
+    TypeNetRessource prof;
+    prof.Ident = 11;
+    prof.Nom = u"DURAND"_qs;
+    prof.Prenom = u"Zoé"_qs;
+    prof.Adresse.Adresse1 = u"3 rue Basse"_qs;
+    prof.Telephone.Portable.Numero = u"0611"_qs;
+    prof.IdentCivilite = IdentDe(Xi<TXiCivilite>(), Civilite);
+    TypeNetRessource salle;
+    salle.Ident = 12;
+    salle.Nom = u"B12"_qs;
+    salle.Genre = uint32_t(TypeGenreRessource::Salle);
+    salle.IdentSite = IdentDe(Xi<TXiSite>(), SiteAutre);
+    TConteneurParametre* propre = net.ConteneurArticle();
+    std::unique_ptr<TConteneurParametre> autre =
+        net.CreerConteneurArticle(net.GestionnaireConteneurs(), u"Autre"_qs);
+    auto lire = [&](const TypeNetRessource& n, TConteneurParametre* c) {
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        f.GetStream()->Memoire()->Charger(EncoderRessourceEssai(n));
+        net.LireArticleFlux(&f, c);
+        EXPECT_EQ(f.GetStream()->Reste(), 0);
+    };
+    auto convertir = [&](TConteneurParametre* c) {
+        TypeRessource r;
+        Ref<IResultat> e;
+        net.ConvertirNetVersArticle(c, &r, e, false);
+        EXPECT_FALSE(e);
+        return r;
+    };
+    auto egales = [](const TypeRessource& a, const TypeRessource& b) {
+        EXPECT_EQ(a.Ident, b.Ident);
+        EXPECT_EQ(a.Genre, b.Genre);
+        EXPECT_EQ(a.Nom, b.Nom);
+        EXPECT_EQ(a.Prenom, b.Prenom);
+        EXPECT_EQ(a.Adresse.Adresse1, b.Adresse.Adresse1);
+        EXPECT_EQ(a.Telephone.Portable.Numero, b.Telephone.Portable.Numero);
+        EXPECT_EQ(a.NumeroCivilite, b.NumeroCivilite);
+        EXPECT_EQ(a.NumeroSite, b.NumeroSite);
+    };
+
+    lire(prof, propre);
+    lire(salle, autre.get());
+    const TypeRessource s = convertir(autre.get());
+    const TypeRessource p = convertir(propre);
+    EXPECT_EQ(s.Nom, u"B12"_qs);
+    EXPECT_EQ(s.NumeroSite, SiteAutre);
+    EXPECT_EQ(p.Prenom, u"Zoé"_qs);
+    EXPECT_EQ(p.Adresse.Adresse1, u"3 rue Basse"_qs);
+    EXPECT_EQ(p.NumeroCivilite, Civilite);
+    lire(prof, autre.get());
+    egales(convertir(autre.get()), p);
+    lire(salle, propre);
+    egales(convertir(propre), s);
+
+    // Written into, the table's container converts what was written.
+    Ref<IResultat> e;
+    net.ConvertirArticleVersNet(&p, propre, e, 0, false);
+    egales(convertir(propre), p);
+    net.LibererConteneurArticle(autre.get());
+}
+
 // Resolutions with a default never report; those without report and give 0.
 TEST_F(NetRessource, ReferencesFallBackToTheirDefaultsOrReport) {
     struct Cas {

@@ -109,11 +109,22 @@ void EncoderUtf8(QStringView t, int64_t n, char* o) {
     }
 }
 
-// ASCII widens in place, reusing the string's storage; anything else goes to the
-// encoding object.
+// An empty text read: not null, as every encoding decodes no bytes, but without the
+// storage a decoder would allocate for it (most optional fields of a record are empty).
+QString TexteVideLu() {
+    return QString(0, Qt::Uninitialized);
+}
+
+// ASCII widens in place when the string has storage of its own large enough, else
+// into new storage of the exact size (a string read to be stored is never grown
+// later); anything else goes to the encoding object.
 void DecoderUtf8(const char* o, int32_t n, QString& v) {
     if (!EstAscii(o, n)) {
         v = TEncoding::UTF8()->GetString(QByteArrayView(o, n));
+        return;
+    }
+    if (!v.isDetached() || v.capacity() < n) {
+        v = QString::fromLatin1(o, n);  // ASCII is the same text in Latin-1
         return;
     }
     v.resize(n);
@@ -146,6 +157,17 @@ bool TBinaryFormatter::TransfertDirect() {
 int32_t TBinaryFormatter::EcrireOctets(const void* tampon, int32_t n) {
     if (TMemoryStream* m = Direct()) return int32_t(m->Ecrire(tampon, n));
     return WriteBuffer(tampon, n);
+}
+
+// Straight from the memory stream when ReadRaw is this class's own (see TransfertDirect):
+// the runs of bytes of records read field by field come this way.
+int32_t TBinaryFormatter::ReadBuffer(void* tampon, int32_t n) {
+    if (TMemoryStream* m = Direct(); m && n > 0)
+        if (const char* o = m->Prendre(n)) {
+            std::memcpy(tampon, o, size_t(n));
+            return n;
+        }
+    return ReadRaw(tampon, n);
 }
 
 int32_t TBinaryFormatter::LireOctets(void* tampon, int32_t n) {
@@ -255,7 +277,7 @@ int32_t TBinaryFormatter::ReadString(QString& v) {
     if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding()) && m->LireLE(u)) {
         int32_t n = int32_t(u);
         if (n <= 0) {
-            v = GetEncoding()->GetString(QByteArrayView());
+            v = TexteVideLu();
             return 4;
         }
         const char* o = m->Prendre(n);
@@ -266,7 +288,7 @@ int32_t TBinaryFormatter::ReadString(QString& v) {
     QByteArray octets;
     int32_t r = LireOctetsDimensionnes(octets);
     if (r < 0) return r;
-    v = GetEncoding()->GetString(QByteArrayView(octets));
+    v = octets.isEmpty() ? TexteVideLu() : GetEncoding()->GetString(QByteArrayView(octets));
     return r;
 }
 

@@ -71,7 +71,7 @@ public:
     int32_t WriteGUID(const TGUID& v) override;
     int32_t ReadGUID(TGUID& v) override;
     int32_t WriteBuffer(const void* tampon, int32_t n) override { return WriteRaw(tampon, n); }
-    int32_t ReadBuffer(void* tampon, int32_t n) override { return ReadRaw(tampon, n); }
+    int32_t ReadBuffer(void* tampon, int32_t n) override;
     // Enumerations, sets and dynamic arrays; the other kinds as the base does.
     int32_t Write(const void* valeur, const TypeDesc* typeInfo) override;
     int32_t Read(void* valeur, const TypeDesc* typeInfo) override;

@@ -21,14 +21,21 @@ void StringEnChaineCourte(uint16_t& ALongueur, char16_t* ACaracteres, QStringVie
     std::fill(ACaracteres + n, ACaracteres + ALargeur, u'\0');
 }
 
-QByteArray ChaineCourteAnsiEnAnsiString(uint8_t ALongueur, const char* ACaracteres, int ALargeur) {
+namespace {
+QByteArrayView OctetsChaineCourteAnsi(uint8_t ALongueur, const char* ACaracteres, int ALargeur) {
     if (ALongueur > ALargeur)
         throw Exception(LoadResString(ChaineCourte_RS_TailleIncorrecteAnsi), {int(ALongueur), ALargeur});
-    return QByteArray(ACaracteres, ALongueur);
+    return QByteArrayView(ACaracteres, ALongueur);
+}
+}  // namespace
+
+QByteArray ChaineCourteAnsiEnAnsiString(uint8_t ALongueur, const char* ACaracteres, int ALargeur) {
+    return OctetsChaineCourteAnsi(ALongueur, ACaracteres, ALargeur).toByteArray();
 }
 
+// Decoded from the value's own bytes, with no byte string in between.
 QString ChaineCourteAnsiEnString(uint8_t ALongueur, const char* ACaracteres, int ALargeur) {
-    return DepuisAnsi(ChaineCourteAnsiEnAnsiString(ALongueur, ACaracteres, ALargeur));
+    return DepuisAnsi(OctetsChaineCourteAnsi(ALongueur, ACaracteres, ALargeur));
 }
 
 void AnsiStringEnChaineCourteAnsi(uint8_t& ALongueur, char* ACaracteres, QByteArrayView AChaine,

@@ -1132,13 +1132,34 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
             sr->Disposition();
             bool runs = !sr->FEtapesFlux.empty();
             for (const auto& x : sr->FEtapesFlux) {
+                runs = x.Champ < 0;  // a field of its own (a string) is no run
                 for (int64_t i = e.Decalage + x.Decalage; runs && i < e.Decalage + x.Decalage + x.Octets; ++i)
-                    runs = x.Champ < 0 && i >= 0 && i < tailleNative && carte[size_t(i)] >= 0;
+                    runs = i >= 0 && i < tailleNative && carte[size_t(i)] >= 0;
                 if (!runs) break;
             }
             if (runs) {
                 for (const auto& x : sr->FEtapesFlux)
                     ajouterOctets(e.Decalage + x.Decalage, e.Decalage + x.Decalage + x.Octets, -1);
+                continue;
+            }
+        }
+        // A record field holding managed data: read by its own plan into the value's
+        // field, when that field is the record the whole value's plan moves it to.
+        if (auto* sr = dynamic_cast<TSerialisateurParametreRecord*>(s);
+            sr && e.Champ < int32_t(ATypeInfo->Champs.size())) {
+            const TChampDesc& champ = ATypeInfo->Champs[size_t(e.Champ)];
+            const int64_t fin = e.Decalage + sr->TailleNative();
+            if (auto sous = fin <= tailleNative ? Construire(sr, champ.TypeChamp()) : nullptr) {
+                TStockageValeur modele(ATypeInfo->Taille);
+                char* base = static_cast<char*>(modele.Adresse());
+                const int64_t dv = static_cast<char*>(champ.Dans(base)) - base;
+                // The record's own plan moves what the whole value's plan moves in its bytes.
+                for (int64_t i = e.Decalage; i < fin; ++i) octetsLus += carte[size_t(i)] >= 0;
+                affectationsLues +=
+                    size_t(std::count_if(affectations.begin(), affectations.end(), [&](const auto* x) {
+                        return x->DecalageNatif >= e.Decalage && x->DecalageNatif < fin;
+                    }));
+                plan->FEtapes.push_back({TEtape::SousRecord, e.Champ, dv, 0, 0, sr, std::move(sous)});
                 continue;
             }
         }
@@ -1175,6 +1196,9 @@ void TPlanLectureDirecte::Lire(IFormatter* f, void* AValeur, TConteneurParametre
                 std::memcpy(valeur + e.DecalageValeur,
                             static_cast<const char*>(champs[size_t(e.Champ)]->AdresseValeur()) + e.DecalageChamp,
                             size_t(e.Octets));
+                break;
+            case TEtape::SousRecord:
+                e.SousPlan->Lire(f, valeur + e.DecalageValeur, champs[size_t(e.Champ)]);
                 break;
         }
     }

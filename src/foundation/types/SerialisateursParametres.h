@@ -561,14 +561,16 @@ public:
 private:
     struct TEtape {
         // Flux: bytes of the stream; Affectation: the field read, then assigned to the
-        // value; LireChamp: the field read into its container, whose bytes CopieChamp copies.
-        enum TGenre : uint8_t { Flux, Affectation, LireChamp, CopieChamp };
+        // value; LireChamp: the field read into its container, whose bytes CopieChamp copies;
+        // SousRecord: a record field read straight into the value's field by its own plan.
+        enum TGenre : uint8_t { Flux, Affectation, LireChamp, CopieChamp, SousRecord };
         TGenre Genre;
         int32_t Champ;
         int64_t DecalageValeur;
         int64_t DecalageChamp;
         int64_t Octets;
         TSerialisateurParametre* Serialisateur;
+        std::shared_ptr<const TPlanLectureDirecte> SousPlan = nullptr;  // SousRecord
     };
     std::vector<TEtape> FEtapes;
 };

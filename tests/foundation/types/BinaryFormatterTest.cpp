@@ -215,6 +215,24 @@ TEST(BinaryFormatter, NegativeOrZeroStringCountReadsAsEmpty) {
         QString t = u"avant"_qs;
         EXPECT_EQ(l.f.ReadString(t), 4);
         EXPECT_TRUE(t.isEmpty());
+        EXPECT_FALSE(t.isNull());  // as every encoding decodes no bytes
+    }
+}
+
+// A text read into a string whose storage is shared, or its own, leaves every copy as it was.
+TEST(BinaryFormatter, ReadingATextLeavesCopiesOfTheTargetAlone) {
+    for (bool partage : {true, false}) {
+        TBinaryFormatter w(TEncoding::UTF8(), true);
+        w.WriteString(u"xy"_qs);
+        w.WriteString(u"été"_qs);
+        Lecteur l(Contenu(w));
+        QString t = QString::fromLatin1("abcdefgh");
+        const QString copie = partage ? t : QString::fromLatin1("abcdefgh");
+        l.f.ReadString(t);
+        EXPECT_EQ(t, u"xy"_qs);
+        l.f.ReadString(t);
+        EXPECT_EQ(t, u"été"_qs);
+        EXPECT_EQ(copie, u"abcdefgh"_qs);
     }
 }
 

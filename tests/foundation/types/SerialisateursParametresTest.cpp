@@ -798,6 +798,67 @@ TEST(SerialisateursParametres, ARecordReadStraightIsTheRecordReadThroughItsNativ
     lu.S().LibererConteneur(lu.conteneur, false);
 }
 
+namespace orv {
+// Nested records holding strings, between runs of bytes, as a net record's address.
+struct TLieuLectureDirecte {
+    QString Rue;
+    uint32_t Code = 0;
+    QString Ville;
+};
+ORV_RECORD(TLieuLectureDirecte, ORV_CHAMP(Rue), ORV_CHAMP(Code), ORV_CHAMP(Ville));
+struct TContactLectureDirecte {
+    QString Fixe;
+    TLieuLectureDirecte Lieu;
+};
+ORV_RECORD(TContactLectureDirecte, ORV_CHAMP(Fixe), ORV_CHAMP(Lieu));
+struct TPersonneLectureDirecte {
+    uint32_t Ident = 0;
+    QString Nom;
+    TContactLectureDirecte Contact;
+    double Naissance = 0;
+};
+ORV_RECORD(TPersonneLectureDirecte, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Contact),
+           ORV_CHAMP(Naissance));
+}  // namespace orv
+
+TEST(SerialisateursParametres, NestedRecordsWithStringsAreReadStraightAsThroughTheNativeForm) {
+    Valeur v(Auto<TPersonneLectureDirecte>());
+    const auto plan = TPlanLectureDirecte::Construire(&v.S(), TypeInfo<TPersonneLectureDirecte>());
+    ASSERT_TRUE(plan);
+    const auto transfert = PlanTransfert(&v.S(), TypeInfo<TPersonneLectureDirecte>());
+    const std::vector<TPersonneLectureDirecte> personnes = {
+        {7, u"Éloïse"_qs, {u"0102"_qs, {u"1 rue Haute"_qs, 59000, u"Lille"_qs}}, 30000.5},
+        {8, QString(), {QString(), {QString(), 0, u"Nancy"_qs}}, 0},
+        {9, u"Marc"_qs, {u"0304"_qs, {u"2 quai"_qs, 13000, QString()}}, -1}};
+    QByteArray tout;
+    for (const TPersonneLectureDirecte& p : personnes) {
+        transfert->VersNatif(&p, v.conteneur->AdresseValeur());
+        tout += v.Ecrire();
+    }
+    Lecteur direct(tout), general(tout);
+    Valeur lu(Auto<TPersonneLectureDirecte>()), luNatif(Auto<TPersonneLectureDirecte>());
+    TPersonneLectureDirecte a, b;
+    for (const TPersonneLectureDirecte& p : personnes) {
+        plan->Lire(&direct.f, &a, lu.conteneur);
+        luNatif.S().Lire(luNatif.conteneur, &general.f, false);
+        transfert->DepuisNatif(luNatif.conteneur->AdresseValeur(), &b);
+        for (const TPersonneLectureDirecte* x : {&a, &b}) {
+            EXPECT_EQ(x->Ident, p.Ident);
+            EXPECT_EQ(x->Nom, p.Nom);
+            EXPECT_EQ(x->Contact.Fixe, p.Contact.Fixe);
+            EXPECT_EQ(x->Contact.Lieu.Rue, p.Contact.Lieu.Rue);
+            EXPECT_EQ(x->Contact.Lieu.Code, p.Contact.Lieu.Code);
+            EXPECT_EQ(x->Contact.Lieu.Ville, p.Contact.Lieu.Ville);
+            EXPECT_EQ(x->Naissance, p.Naissance);
+        }
+    }
+    EXPECT_EQ(direct.flux.Reste(), 0);
+    EXPECT_EQ(general.flux.Reste(), 0);
+    v.S().LibererConteneur(v.conteneur, false);
+    lu.S().LibererConteneur(lu.conteneur, false);
+    luNatif.S().LibererConteneur(luNatif.conteneur, false);
+}
+
 TEST(SerialisateursParametres, ARecordWithConvertedFieldsHasNoStraightReading) {
     Valeur v(Auto<TSeanceDeuxVoies>());
     EXPECT_FALSE(TPlanLectureDirecte::Construire(&v.S(), TypeInfo<TSeanceDeuxVoies>()));
