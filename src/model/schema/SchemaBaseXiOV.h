@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,7 +87,9 @@ struct TLigneSchemaBaseXiOV {
     TypeGenreLigneSchema Genre = TypeGenreLigneSchema::glsTable;
     QString Nom;
     QStringList Entrees;
-    std::function<void(TBaseXiOV&)> Creer;
+    // Every row's factory captures nothing: a plain function keeps each row from compiling
+    // a std::function of its own.
+    void (*Creer)(TBaseXiOV&) = nullptr;
 };
 
 // One entry of a genre map: value Valeur of enumeration Genre designates table Table.
