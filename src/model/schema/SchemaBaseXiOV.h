@@ -143,5 +143,9 @@ private:
 
 // Adds the planning base's rows to the schema; the model fills it as its classes exist.
 void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema);
+// The rows of its domain queries, and those of its display-text queries (each beside the
+// queries it makes).
+void DeclarerSchemaRequetes(TSchemaBaseXiOV& ASchema);
+void DeclarerSchemaRequetesVisu(TSchemaBaseXiOV& ASchema);
 
 }  // namespace orv
