@@ -28,7 +28,9 @@ tmp="$(mktemp -d "${TMPDIR:-/tmp}/build-cost.XXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
 
 # Every compile and link goes through this stand-in for the compiler, which logs the CPU time
-# of the compiler and of everything it ran (cc1plus, as, the linker).
+# of the compiler and of everything it ran (cc1plus, as, the linker). mold links in a child
+# it forks and never waits for, whose time would escape the count: the measured build links
+# without that fork (the test command's build keeps it).
 real_cxx="$(command -v c++)"
 real_cc="$(command -v cc)"
 mkdir -p "$tmp/bin"
@@ -36,13 +38,14 @@ for pair in "c++:$real_cxx" "cc:$real_cc"; do
   cat >"$tmp/bin/${pair%%:*}" <<EOF
 #!/usr/bin/env python3
 import os, resource, subprocess, sys
-code = subprocess.call(["$real_cxx" if "${pair%%:*}" == "c++" else "$real_cc"] + sys.argv[1:])
+args = sys.argv[1:]
+kind = "compile" if "-c" in args else "link"
+extra = ["-Wl,--no-fork"] if kind == "link" and "-fuse-ld=mold" in args else []
+code = subprocess.call(["$real_cxx" if "${pair%%:*}" == "c++" else "$real_cc"] + args + extra)
 log = os.environ.get("ORV_COST_LOG")
 if log:
     ru = resource.getrusage(resource.RUSAGE_CHILDREN)
-    args = sys.argv[1:]
     out = args[args.index("-o") + 1] if "-o" in args[:-1] else "?"
-    kind = "compile" if "-c" in args else "link"
     with open(log, "a") as f:
         f.write(f"{ru.ru_utime + ru.ru_stime:.3f}\t{kind}\t{out}\n")
 sys.exit(code)

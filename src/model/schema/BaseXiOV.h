@@ -156,8 +156,12 @@ TLigneSchemaBaseXiOV LigneParametres() {
 template <class X, class... E>
 TLigneSchemaBaseXiOV LigneTable() {
     static_assert(std::is_base_of_v<TXiClientServeur_, X>);
+    // Owned through the table base from the start: a std::unique_ptr<X> would compile X's
+    // destructor here, and with it every virtual member of X's table templates, per row.
     return {TypeGenreLigneSchema::glsTable, ClasseDe<X>().NomClasse(), QStringList{NomEntreeSchema<E>()...},
-            [](TBaseXiOV& b) { b.EnregistrerTable(std::make_unique<X>(b.ObjetRequis<E>()...)); }};
+            [](TBaseXiOV& b) {
+                b.EnregistrerTable(std::unique_ptr<TXiClientServeur_>(new X(b.ObjetRequis<E>()...)));
+            }};
 }
 
 template <class Q, class... E>

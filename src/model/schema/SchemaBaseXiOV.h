@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,7 +87,9 @@ struct TLigneSchemaBaseXiOV {
     TypeGenreLigneSchema Genre = TypeGenreLigneSchema::glsTable;
     QString Nom;
     QStringList Entrees;
-    std::function<void(TBaseXiOV&)> Creer;
+    // Every row's factory captures nothing: a plain function keeps each row from compiling
+    // a std::function of its own.
+    void (*Creer)(TBaseXiOV&) = nullptr;
 };
 
 // One entry of a genre map: value Valeur of enumeration Genre designates table Table.
@@ -142,5 +143,9 @@ private:
 
 // Adds the planning base's rows to the schema; the model fills it as its classes exist.
 void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema);
+// The rows of its domain queries, and those of its display-text queries (each beside the
+// queries it makes).
+void DeclarerSchemaRequetes(TSchemaBaseXiOV& ASchema);
+void DeclarerSchemaRequetesVisu(TSchemaBaseXiOV& ASchema);
 
 }  // namespace orv

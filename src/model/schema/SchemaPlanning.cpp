@@ -1,18 +1,19 @@
 #include "model/parameters/ParametresConfiguration.h"
-#include "model/parameters/ParametresTaches.h"
-#include "model/parameters/ParametresProprietes.h"
-#include "model/parameters/ParametresModificationTraduction.h"
-#include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/parameters/ParametresDemiPension.h"
+#include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/parameters/ParametresLibelleHeure.h"
+#include "model/parameters/ParametresModificationTraduction.h"
+#include "model/parameters/ParametresProprietes.h"
+#include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
+#include "model/parameters/ParametresTaches.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
-#include "model/planning/DocumentsJoints.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/DemandeReservation.h"
+#include "model/planning/DocumentsJoints.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/Famille.h"
@@ -40,44 +41,24 @@
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/SatellitesCours.h"
+#include "model/planning/Stage.h"
 #include "model/planning/StatutProfesseur.h"
-#include "model/queries/RequetesAnnulationCours.h"
-#include "model/queries/RequetesCours.h"
-#include "model/queries/RequetesCoursProtectionDemande.h"
-#include "model/queries/RequetesEleves.h"
-#include "model/queries/RequetesElevesCours.h"
-#include "model/queries/RequetesRessources.h"
-#include "model/queries/RequetesSeance.h"
-#include "model/queries/RequetesSites.h"
-#include "model/queries/RequetesTypologieCours.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
-#include "model/reference/RequetesLieux.h"
 #include "model/reference/Site.h"
-#include "model/parameters/ParametresSite.h"
-#include "model/planning/Stage.h"
-#include "model/queries/RequetesAdministre.h"
-#include "model/queries/RequetesCursus.h"
-#include "model/queries/RequetesDemandeReservation.h"
-#include "model/queries/RequetesFamille.h"
-#include "model/queries/RequetesMessage.h"
-#include "model/queries/RequetesPublicationSurInternet.h"
-#include "model/queries/RequetesStage.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/schema/SchemaBaseXiOV.h"
 #include "model/users/Administre.h"
 #include "model/users/CopieUtilisateur.h"
-#include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/users/TablesUtilisateurs.h"
-#include "model/visu/RequetesVisu.h"
-#include "model/visu/RequetesVisuPersonnes.h"
 
 namespace orv {
 
-// One row per block, table and query of the planning base, and one per genre entry, each
-// added here once its class exists; until then a planning base holds only what has a row.
-// The base makes them in its fixed order, whatever the order of the rows here.
+// One row per block and table of the planning base, and one per genre entry, each added
+// here once its class exists (the queries' rows are beside the queries); until then a
+// planning base holds only what has a row. The base makes them in its fixed order,
+// whatever the order of the rows here or of the files that add them.
 void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     // The parameter blocks the tables take.
     ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
@@ -106,7 +87,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
-    ASchema.Ajouter(LigneRequetes<TRequetesAdministreUtilisateur, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>());
 
     // planning/: teacher statuses, resources, their protections and availabilities
     ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
@@ -148,16 +128,19 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
 
     // planning/: courses, their relations, satellites and cancellations
     ASchema.Ajouter(LigneTable<TXiMemoCours>());
-    ASchema.Ajouter(LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours,
-                               TXiPonderation, TXiRegroupementCours, TXiRessource, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(
+        LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours, TXiPonderation,
+                   TXiRegroupementCours, TXiRessource, TXiSite, TXiTypologieCours>());
     ASchema.Ajouter(LigneTable<TXiRelationParenteCours, TXiCours>());
     ASchema.Ajouter(LigneTable<TXiDisponibiliteCours, TXiCours>());
-    ASchema.Ajouter(LigneTable<TXiProtectionCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiCours>());
+    ASchema.Ajouter(
+        LigneTable<TXiProtectionCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiCours>());
     ASchema.Ajouter(LigneTable<TXiRelationCours, TXiCours, TXiRessource>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
-    ASchema.Ajouter(LigneTable<TXiAnnulationCours, TXiCopieUtilisateur, TXiCours, TXiMatiere, TXiMotifAnnulation,
-                               TXiPonderation, TXiRessource, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(
+        LigneTable<TXiAnnulationCours, TXiCopieUtilisateur, TXiCours, TXiMatiere, TXiMotifAnnulation,
+                   TXiPonderation, TXiRessource, TXiSite, TXiTypologieCours>());
     ASchema.Ajouter(LigneTable<TXiRelationAnnulationCoursRessource, TXiAnnulationCours, TXiRessource>());
 
     // planning/: students, curricula and modules
@@ -171,12 +154,14 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
 
     // Course templates, curriculum subjects, room-booking requests
-    ASchema.Ajouter(LigneTable<TXiModeleCours, TXiCopieUtilisateur, TXiPonderation, TXiSite, TXiTypologieCours>());
-    ASchema.Ajouter(LigneTable<TXiRelationModeleCoursFamille, TXiModeleCours, TXiSousFamille>());
     ASchema.Ajouter(
-        LigneTable<TXiProtectionModeleCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiModeleCours>());
+        LigneTable<TXiModeleCours, TXiCopieUtilisateur, TXiPonderation, TXiSite, TXiTypologieCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationModeleCoursFamille, TXiModeleCours, TXiSousFamille>());
+    ASchema.Ajouter(LigneTable<TXiProtectionModeleCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur,
+                               TXiModeleCours>());
     ASchema.Ajouter(LigneTable<TXiLibelleMatiereCursus>());
-    ASchema.Ajouter(LigneTable<TXiMatiereCursus, TXiCursus, TXiLibelleMatiereCursus, TXiMatiere, TXiModule>());
+    ASchema.Ajouter(
+        LigneTable<TXiMatiereCursus, TXiCursus, TXiLibelleMatiereCursus, TXiMatiere, TXiModule>());
     ASchema.Ajouter(LigneTable<TXiApportCursus, TXiMatiereCursus, TXiTypologieCours>());
     ASchema.Ajouter(LigneTable<TXiPersonnalisationCursus, TXiApportCursus, TXiRessourceCursus>());
     ASchema.AjouterGenre(LigneGenre<TXiCursus>(TypeGenreApport::ApportCursus));
@@ -186,7 +171,8 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
                                TXiDemandeReservationHistoriqueCours, TXiRessource, TXiSite>());
     ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationHistoriqueCoursRessource,
                                TXiDemandeReservationHistoriqueCours, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationSalleInitiale, TXiDemandeReservation, TXiRessource>());
+    ASchema.Ajouter(
+        LigneTable<TXiRelationDemandeReservationSalleInitiale, TXiDemandeReservation, TXiRessource>());
     ASchema.Ajouter(
         LigneTable<TXiRelationDemandeReservationSousFamille, TXiDemandeReservation, TXiSousFamille>());
     ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationDestinataire, TXiCopieGroupeUtilisateur,
@@ -195,7 +181,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
         LigneTable<TXiRelationDemandeReservationRelationCours, TXiDemandeReservation, TXiRelationCours>());
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeDemandeurDemandeReservation::ddrProfesseur));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeDemandeurDemandeReservation::ddrUtilisateur));
-    // Guardians and photos, resource relations, partitions, usage queries of the people lists
+    // Guardians and photos, resource relations, partitions
     ASchema.Ajouter(LigneTable<TXiResponsable, TXiCivilite, TXiLieu, TXiPays, TXiProfession, TXiProvince,
                                TXiSituation>());
     ASchema.Ajouter(LigneTable<TXiLienParente>());
@@ -211,50 +197,10 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiLiensPartie, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiLibelleClasse, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiLibelleSalle, TXiRessource>());
-    ASchema.Ajouter(LigneRequetes<TRequetesLieu, TXiRessource, TXiResponsable, TXiEleve>());
-    ASchema.Ajouter(LigneRequetes<TRequetesPays, TXiRessource, TXiResponsable, TXiEleve, TXiLieu>());
-    ASchema.Ajouter(LigneRequetes<TRequetesProvince, TXiRessource, TXiResponsable, TXiEleve>());
     // External files
     ASchema.Ajouter(LigneTable<TXiFichierExterne>());
 
-    // the course queries
-    ASchema.Ajouter(LigneRequetes<TRequetesDisponibilite, TXiDisponibiliteRessource, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesTypologieCours, TXiTypologieCours, TXiCours, TXiApportCursus,
-                                  TXiModeleCours, TXiDemandeReservationHistoriqueCours>());
-    ASchema.Ajouter(LigneRequetes<TRequetesCours, TXiCours, TXiRelationParenteCours, TXiRegroupementCours,
-                                  TXiRelationCours, TXiRessource, TXiDemandeReservation, TRequetesRessources,
-                                  TXiDisponibiliteCours, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesCoursProtectionDemande, TXiCours, TXiProtectionCours,
-                                  TXiRelationParenteCours, TParametresTemps, TRequetesCours, TXiDisponibiliteCours>());
-    ASchema.Ajouter(LigneRequetes<TRequetesElevesCours, TXiEleve, TXiRelationRessourceEleve, TXiRelationCours,
-                                  TXiCours, TRequetesCours, TRequetesEleves, TRequetesRessources, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesAnnulationCours, TXiAnnulationCours, TXiPersonnel,
-                                  TXiRelationAnnulationCoursRessource, TXiRelationRessourceEleve,
-                                  TXiRelationLogisticienSalle, TXiRessource, TXiSite, TRequetesEleves, TRequetesSites,
-                                  TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesRessourcesCours, TXiRessource, TXiCours, TXiRelationCours,
-                                  TRequetesCours, TRequetesRessources, TRequetesClasses, TParametresTemps>());
-
-    // resource and student queries
-    ASchema.Ajouter(LigneRequetes<TRequetesClasses, TXiRessource, TXiRelationRessources, TXiRelationFamille,
-                                  TXiRelationRessourcePartition, TXiRelationRessourceEleve>());
-    ASchema.Ajouter(LigneRequetes<TRequetesSalles, TXiRessource, TXiRelationRessources>());
-    ASchema.Ajouter(LigneRequetes<TRequetesRessources, TParametresConfiguration, TXiRessource,
-                                  TXiRelationRessources, TXiRelationFamille, TXiRelationRessourcePartition,
-                                  TXiLiensPartie, TRequetesSalles, TRequetesClasses>());
-    ASchema.Ajouter(LigneRequetes<TRequetesEleves, TXiEleve, TXiRessource, TXiRelationRessourceEleve,
-                                  TRequetesRessources, TRequetesClasses, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesProfesseurs, TXiRessource, TXiCours, TXiMatiere, TXiRelationCours,
-                                  TXiRelationProfesseurDiplome, TXiRelationRessourceMatiere,
-                                  TXiRelationCoutProfesseur, TRequetesRessources>());
-    ASchema.Ajouter(LigneRequetes<TRequetesRessourcesEleves, TXiRessource, TRequetesRessources, TRequetesEleves>());
-    ASchema.Ajouter(LigneRequetes<TRequetesLiensPartie, TXiLiensPartie, TXiRessource, TParametresConfiguration,
-                                  TRequetesRessources, TRequetesEleves>());
-    ASchema.Ajouter(LigneRequetes<TRequetesPhoto, TXiPhoto, TXiEleve>());
-    ASchema.Ajouter(LigneRequetes<TRequetesSites, TXiCours, TXiRelationCours, TXiRessource, TXiSite, TXiTrajetSite,
-                                  TRequetesCours, TRequetesRessources, TRequetesSalles, TParametresTemps>());
-    // internships; the queries of administered values, curricula, families, course
-    // templates, web publication and internships
+    // internships
     ASchema.Ajouter(LigneParametres<TParametresSite, TParametresTemps>());
     ASchema.Ajouter(LigneTable<TXiActiviteEntreprise>());
     ASchema.Ajouter(LigneTable<TXiFonctionDansEntreprise>());
@@ -264,85 +210,7 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiStage, TXiEleve, TXiEntreprise, TXiMaitreDeStage>());
     ASchema.Ajouter(LigneTable<TXiDatesDeStage, TXiStage>());
     ASchema.Ajouter(LigneTable<TXiDocumentDeStage, TXiFichierExterne, TXiStage>());
-    ASchema.Ajouter(LigneRequetes<TRequetesAdministre, TXiMatiere, TXiRessource, TXiEleve, TXiCours,
-                                  TXiDemandeReservation, TXiRelationDemandeReservationDestinataire,
-                                  TXiCopieUtilisateur, TXiCalendrier, TXiCursus, TXiFamille, TXiModeleCours,
-                                  TXiModule>());
-    ASchema.Ajouter(LigneRequetes<TRequetesCursus, TXiCursus, TXiModule, TXiRelationCursusModule, TXiMatiereCursus,
-                                  TXiApportCursus, TXiPersonnalisationCursus, TXiRessourceCursus,
-                                  TXiLibelleMatiereCursus>());
-    ASchema.Ajouter(LigneRequetes<TRequetesParametresTemps, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesDemandeReservation, TXiRessource, TXiDemandeReservation,
-                                  TXiRelationDemandeReservationSalleInitiale,
-                                  TXiRelationDemandeReservationDestinataire, TXiDemandeReservationHistoriqueCours,
-                                  TXiRelationDemandeReservationHistoriqueCoursRessource,
-                                  TXiRelationDemandeReservationRelationCours, TXiCopieUtilisateur, TXiCours,
-                                  TXiRelationCours, TXiRelationDemandeReservationSousFamille, TParametresTemps,
-                                  TRequetesAdministreUtilisateur, TRequetesParametresTemps, TRequetesCours>());
-    ASchema.Ajouter(LigneRequetes<TRequetesFamille, TXiSousFamille, TXiRelationFamille>());
-    ASchema.Ajouter(LigneRequetes<TRequetesModelesCours, TXiModeleCours, TXiCopieGroupeUtilisateur,
-                                  TXiCopieUtilisateur, TXiProtectionModeleCours>());
-    ASchema.Ajouter(LigneRequetes<TRequetesPublicationSurInternet, TXiPublicationSurInternet, TParametresSite,
-                                  TParametresConfiguration>());
-    ASchema.Ajouter(LigneRequetes<TRequetesStage, TXiStage, TXiDatesDeStage, TXiEntreprise, TXiMaitreDeStage>());
 
-    // Branch visu: the display-text queries.
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuAbsenceEleve, TXiAbsenceEleve, TXiCours, TRequetesElevesCours,
-                                  TRequetesSeance, TRequetesVisuMatiere, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuClasse, TXiRessource, TXiPartition, TXiRelationRessources,
-                                  TXiRelationRessourcePartition, TXiLibelleClasse, TRequetesRessources,
-                                  TRequetesClasses>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuCursus, TXiCursus, TXiModule>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuEntreprise, TXiEntreprise, TXiCivilite, TXiLieu, TXiPays,
-                                  TXiFonctionDansEntreprise, TXiActiviteEntreprise>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuFamille, TXiFamille, TXiSousFamille>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuGroupe, TXiRessource>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuLibelleHeure, TParametresTemps, TParametresLibelleHeure,
-                                  TRequetesParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuLogisticiens, TXiPersonnel, TXiRelationLogisticienSalle,
-                                  TXiCopieUtilisateur, TXiCivilite>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuMaitreDeStage, TXiMaitreDeStage, TXiCivilite, TXiLieu, TXiPays,
-                                  TXiEntreprise, TXiFonctionDansEntreprise>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuMatiere, TXiMatiere>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuParametresTemps, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuResponsable, TXiResponsable, TXiCivilite, TXiLieu, TXiPays,
-                                  TXiRessource, TXiEleve, TXiRelationEleveResponsable,
-                                  TXiRelationRessourceEleve>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuRessources, TXiPartition, TXiRelationRessources, TXiRessource,
-                                  TXiLibelleSalle, TXiLibelleClasse, TXiSite, TXiRelationRessourcePartition,
-                                  TRequetesRessources, TRequetesClasses, TRequetesVisuClasse,
-                                  TRequetesVisuGroupe>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuEleve, TXiEleve, TXiRelationRessourceEleve, TXiCivilite, TXiLieu,
-                                  TXiPays, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur, TRequetesVisuRessources,
-                                  TRequetesVisuClasse, TRequetesVisuGroupe, TRequetesEleves, TRequetesElevesCours,
-                                  TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuProfesseur, TXiRessource, TXiCivilite, TXiLieu, TXiPays,
-                                  TXiStatutProfesseur, TXiCoutHoraire, TXiRelationCoutProfesseur,
-                                  TRequetesProfesseurs, TParametresConfiguration, TRequetesVisuRessources,
-                                  TRequetesVisuClasse>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuSalle, TXiRessource, TXiLibelleSalle, TXiSite, TParametresSite,
-                                  TRequetesSalles, TRequetesVisuRessources>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuDemandeReservation, TXiDemandeReservation,
-                                  TXiRelationDemandeReservationDestinataire, TXiCopieGroupeUtilisateur,
-                                  TXiCopieUtilisateur, TXiRelationCours, TXiDemandeReservationHistoriqueCours,
-                                  TXiRelationDemandeReservationHistoriqueCoursRessource, TXiCalendrier,
-                                  TParametresTemps, TParametresLibelleHeure, TRequetesParametresTemps,
-                                  TRequetesAdministreUtilisateur, TRequetesCours, TRequetesDemandeReservation,
-                                  TRequetesFamille, TRequetesVisuGroupe, TRequetesVisuClasse, TRequetesVisuSalle,
-                                  TRequetesVisuProfesseur, TRequetesVisuFamille>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuSites, TXiSite, TXiTrajetSite, TXiRessource, TRequetesSites,
-                                  TRequetesCours, TRequetesVisuParametresTemps, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuTypologieCours, TXiTypologieCours>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuAnnulationCours, TXiAnnulationCours, TXiMotifAnnulation,
-                                  TXiRelationAnnulationCoursRessource, TParametresTemps, TParametresLibelleHeure,
-                                  TRequetesAnnulationCours, TRequetesParametresTemps, TRequetesVisuParametresTemps,
-                                  TRequetesVisuTypologieCours>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuCours, TXiCours, TXiCopieUtilisateur, TParametresTemps,
-                                  TParametresLibelleHeure, TRequetesParametresTemps, TRequetesVisuParametresTemps,
-                                  TRequetesVisuProfesseur, TRequetesVisuTypologieCours>());
-    ASchema.Ajouter(LigneRequetes<TRequetesVisuMessage, TXiLettreType, TXiLettreEnvoyee, TXiSMSType, TXiRessource,
-                                  TXiEleve, TXiResponsable, TXiCivilite, TXiPersonnel, TXiEntreprise,
-                                  TXiMaitreDeStage>());
     // the blocks no table takes, so that the base holds all eleven
     ASchema.Ajouter(LigneParametres<TParametresEtablissementEntete>());
     ASchema.Ajouter(LigneParametres<TParametresIndispoParDefaut>());
@@ -360,13 +228,6 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiRelationProgrammeRessource, TXiMatiere, TXiProgramme, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiDocumentJoint, TXiFichierExterne, TXiRessource>());
     ASchema.Ajouter(LigneTable<TXiRelationDocumentJoint, TXiDocumentJoint, TXiProgrammeContenu>());
-    // Made between the time-parameters query and the countries query, kept without a number.
-    ASchema.Ajouter(
-        LigneAnnexe<TFactoryTypeSemaineEtPlace, TParametresTemps, TParametresLibelleHeure, TRequetesParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesSeance, TXiCours, TXiRelationCours, TXiRelationRessourceEleve,
-                                  TXiAbsenceEleve, TXiRessource, TRequetesEleves, TRequetesElevesCours,
-                                  TFactoryTypeSemaineEtPlace, TParametresTemps>());
-    ASchema.Ajouter(LigneRequetes<TRequetesAbsenceEleve, TXiAbsenceEleve, TRequetesSeance, TParametresTemps>());
     // establishments, letterheads, print formats, message models, sent letters and SMS
     ASchema.Ajouter(LigneTable<TXiEntete>());
     ASchema.Ajouter(LigneTable<TXiFormatImpression, TXiFichierExterne>());
@@ -383,9 +244,9 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.AjouterGenre(LigneGenre<TXiPersonnel>(TypeGenreIndividuMessage::GIM_Personnel));
     ASchema.AjouterGenre(LigneGenre<TXiEntreprise>(TypeGenreIndividuMessage::GIM_ResponsableEntreprise));
     ASchema.AjouterGenre(LigneGenre<TXiMaitreDeStage>(TypeGenreIndividuMessage::GIM_MaitreDeStage));
-    ASchema.Ajouter(
-        LigneRequetes<TRequetesMessage, TXiFichierExterne, TXiLettreType, TXiLettreEnvoyee, TXiSMSType>());
 
+    DeclarerSchemaRequetes(ASchema);
+    DeclarerSchemaRequetesVisu(ASchema);
 }
 
 }  // namespace orv
