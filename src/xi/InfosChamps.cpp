@@ -292,6 +292,43 @@ QString TInfosChamps::ToString() const {
 
 // --- comparators ---
 
+namespace {
+template <class V>
+void AjouterPrefixeValeurChamp(const void* valeur, TPrefixeCle& prefixe) {
+    const V& v = *static_cast<const V*>(valeur);
+    if constexpr (std::is_same_v<V, QString>)
+        prefixe.AjouterPrefixeTexte(PrefixeTri(v));
+    else if constexpr (std::is_signed_v<V>)
+        prefixe.AjouterEntier(int64_t(v));
+    else
+        prefixe.AjouterNaturel(uint64_t(v));
+}
+template <class... V>
+void (*AjouterPrefixeParType(const TypeDesc* type))(const void*, TPrefixeCle&) {
+    void (*r)(const void*, TPrefixeCle&) = nullptr;
+    ((type == TypeInfo<V>() ? (r = &AjouterPrefixeValeurChamp<V>, 0) : 0), ...);
+    return r;
+}
+// Fields of those types, compared by their type's own order, code into sort prefixes.
+void DefinirPrefixeChamp(TypeComparateur& e) {
+    const TInfoChamp* c = e.FField;
+    if (e.FInverse || !c || !c->FTypeInfo || e.FComparateur.Direct != c->FTypeInfo->Ops.Comparer) return;
+    e.FAjouterPrefixe = AjouterPrefixeParType<QString, bool, int8_t, uint8_t, int16_t, uint16_t, int32_t,
+                                              uint32_t, int64_t, uint64_t>(c->FTypeInfo);
+}
+}  // namespace
+
+uint64_t TComparateurChamps::PrefixeArticle(const void* r, int32_t niveau) const {
+    const int32_t n = niveau <= 0 || niveau > FNbChamps ? FNbChamps : niveau;
+    TPrefixeCle prefixe;
+    for (int32_t i = 0; i < n && prefixe.Ouvert(); ++i) {
+        const TypeComparateur& e = FComparateurs[size_t(i)];
+        if (!e.FAjouterPrefixe) break;
+        e.FAjouterPrefixe(static_cast<const char*>(r) + e.FOffset, prefixe);
+    }
+    return prefixe.Valeur();
+}
+
 QString TypeComparateur::ToString() const {
     if (!FField) return QStringLiteral("(nil)");
     return FInverse ? u'!' + FField->FNomChamp : FField->FNomChamp;
@@ -319,6 +356,7 @@ void TComparateurChamps::CreerDepuisChamps(const QStringList& noms, const TInfos
         e.FField = c;
         e.FOffset = c->FOffset;
         e.FComparateur = c->FComparateur;
+        DefinirPrefixeChamp(e);
     }
 }
 
@@ -330,6 +368,7 @@ void TComparateurChamps::CreerDepuisInfosChamps(const std::vector<const TInfoCha
         FComparateurs[i].FField = champs[i];
         FComparateurs[i].FOffset = champs[i]->FOffset;
         FComparateurs[i].FComparateur = champs[i]->FComparateur;
+        DefinirPrefixeChamp(FComparateurs[i]);
     }
 }
 

@@ -19,8 +19,8 @@ struct TypeInscrit {
 ORV_RECORD(TypeInscrit, ORV_CHAMP(Nom), ORV_CHAMP(Prenom), ORV_CHAMP(Groupe));
 using CleInscrit = TCle<Champ<&TypeInscrit::Nom>, Champ<&TypeInscrit::Prenom>>;
 
-// The same unique key twice: declared in code (its entries carry sort prefixes) and
-// named at run time (compared on the records alone).
+// The same unique key twice: declared in code (its entries in blocks) and named at run
+// time (its entries in one flat array); both keep sort prefixes beside their entries.
 struct TXiInscrits : TXiTypee<TypeInscrit> {
     TXiInscrits() {
         ParNom = CreerIndex<CleInscrit>(true);
