@@ -328,7 +328,7 @@ public:
     TIndexComparaisonImpl(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
                           Cmp cmp = Cmp())
         : TIndexComparaison_(xi, std::move(objetPossede), declaration), FCmp(cmp) {
-        if constexpr (!kPrefixe) FListeTriee.AvecPrefixes(FCmp.RoutinePrefixe != nullptr);
+        if constexpr (!kPrefixe) FListeTriee.AvecPrefixes(FCmp.RoutinePrefixe != nullptr && Unique());
     }
 
     // Hook side.
@@ -627,6 +627,8 @@ protected:
 
     // The sort prefix of the first nbChamps key fields of a record (0: all); 0 without one.
     uint64_t Prefixe(const void* record, int32_t nbChamps = 0) const {
+        if constexpr (!kPrefixe)
+            if (!FListeTriee.GardePrefixes()) return 0;
         return FCmp.Prefixe(record, nbChamps);
     }
 
