@@ -25,7 +25,6 @@
 #include "xi/EntreesIndex.h"
 #include "xi/Hook.h"
 #include "xi/MergeSort.h"
-#include "xi/PrefixeCle.h"
 #include "xi/Xi.h"
 
 namespace orv {
@@ -80,26 +79,23 @@ struct TFiltreChampBool : TObjetIndex {
 };
 
 // A comparison given at run time: routine and data (keys built from field names), and
-// optionally the key's sort prefix (TPrefixeCle) on the same data, kept beside each
-// entry so that most steps of a search decide without reaching the record.
+// for a key whose first field is a text, the sort prefix of that text (PrefixeTri) on the
+// same data: kept beside the entries of a unique index, most steps of a search then
+// decide without reaching the records.
 struct TComparaisonRoutine {
     using TComparer = int32_t (*)(const void* donnees, const void* r1, const void* r2, int32_t nbChamps);
-    // The prefix of the first nbChamps key fields (0: all).
-    using TPrefixer = uint64_t (*)(const void* donnees, const void* record, int32_t nbChamps);
     TComparer Routine = nullptr;
     const void* Donnees = nullptr;
-    TPrefixer RoutinePrefixe = nullptr;  // nullptr: no prefix
+    uint64_t (*RoutinePrefixe)(const void* donnees, const void* record) = nullptr;  // nullptr: none
     int32_t operator()(const void* r1, const void* r2, int32_t nbChamps) const {
         return Routine(Donnees, r1, r2, nbChamps);
     }
     // 0, unknown, without a prefix routine.
-    uint64_t Prefixe(const void* record, int32_t nbChamps) const {
-        return RoutinePrefixe ? RoutinePrefixe(Donnees, record, nbChamps) : 0;
-    }
+    uint64_t Prefixe(const void* record) const { return RoutinePrefixe ? RoutinePrefixe(Donnees, record) : 0; }
 };
 
 // A comparison whose keys always have a prefix (see kComparaisonAPrefixe): keys declared
-// in code whose first field is a text. Their entries are held in blocks.
+// in code whose first field is a text, their entries held in blocks.
 struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
     static constexpr bool kPrefixe = true;
 };
@@ -503,7 +499,7 @@ public:
     }
     int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
         FusionnerEnAttente();
-        return Chercher(cle, Prefixe(cle, nbChamps), 0, 0, nbChamps, 0, egal) + 1;
+        return Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal) + 1;
     }
     int32_t NombreCle(const void* cle, int32_t nbChamps) override {
         int32_t debut, fin;
@@ -524,7 +520,7 @@ public:
     uint32_t ChercherPremier(const void* cle, int32_t nbChamps) override {
         FusionnerEnAttente();
         bool egal;
-        const int32_t p = Chercher(cle, Prefixe(cle, nbChamps), 0, 0, nbChamps, 0, egal);
+        const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
         return egal ? FListeTriee[p] : 0;
     }
     bool ChercherPremierCardinal(uint32_t valeur, uint32_t& numero) override {
@@ -545,11 +541,8 @@ public:
                 numero = items[r - 1];
                 return true;
             }
-            // The key is that one field: its prefix is the value's.
-            TPrefixeCle prefixe;
-            if (FListeTriee.GardePrefixes()) prefixe.AjouterNaturel(valeur);
             bool egal;
-            const int32_t p = ChercherPlat(cmp, &valeur, prefixe.Valeur(), 0, 0, 0, 0, egal);
+            const int32_t p = ChercherPlat(cmp, &valeur, 0, 0, 0, 0, 0, egal);
             numero = egal ? FListeTriee[p] : 0;
             return true;
         }
@@ -625,11 +618,12 @@ public:
 protected:
     const void* Rec(uint32_t n) const { return FXi->ContenuArticle(FXi->Article(n)); }
 
-    // The sort prefix of the first nbChamps key fields of a record (0: all); 0 without one.
-    uint64_t Prefixe(const void* record, int32_t nbChamps = 0) const {
+    // The sort prefix of a record's key, or of a key sought (its first field decides it);
+    // 0 when the entries keep none.
+    uint64_t Prefixe(const void* record) const {
         if constexpr (!kPrefixe)
             if (!FListeTriee.GardePrefixes()) return 0;
-        return FCmp.Prefixe(record, nbChamps);
+        return FCmp.Prefixe(record);
     }
 
     // Bisection for the place of (cle, decl, numero) among the placed entries from
@@ -796,7 +790,7 @@ protected:
     bool Plage(const void* cle, int32_t nbChamps, int32_t& debut, int32_t& fin) {
         FusionnerEnAttente();
         bool egal;
-        const uint64_t prefixe = Prefixe(cle, nbChamps);
+        const uint64_t prefixe = Prefixe(cle);
         debut = Chercher(cle, prefixe, 0, 0, nbChamps, 0, egal);
         if (!egal) return false;
         // A declaration above every real one lands after the last equal key.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/Locale.h"
 #include "xi/Hook.h"
 #include "xi/Xi.h"
 
@@ -292,43 +293,6 @@ QString TInfosChamps::ToString() const {
 
 // --- comparators ---
 
-namespace {
-template <class V>
-void AjouterPrefixeValeurChamp(const void* valeur, TPrefixeCle& prefixe) {
-    const V& v = *static_cast<const V*>(valeur);
-    if constexpr (std::is_same_v<V, QString>)
-        prefixe.AjouterPrefixeTexte(PrefixeTri(v));
-    else if constexpr (std::is_signed_v<V>)
-        prefixe.AjouterEntier(int64_t(v));
-    else
-        prefixe.AjouterNaturel(uint64_t(v));
-}
-template <class... V>
-void (*AjouterPrefixeParType(const TypeDesc* type))(const void*, TPrefixeCle&) {
-    void (*r)(const void*, TPrefixeCle&) = nullptr;
-    ((type == TypeInfo<V>() ? (r = &AjouterPrefixeValeurChamp<V>, 0) : 0), ...);
-    return r;
-}
-// Fields of those types, compared by their type's own order, code into sort prefixes.
-void DefinirPrefixeChamp(TypeComparateur& e) {
-    const TInfoChamp* c = e.FField;
-    if (e.FInverse || !c || !c->FTypeInfo || e.FComparateur.Direct != c->FTypeInfo->Ops.Comparer) return;
-    e.FAjouterPrefixe = AjouterPrefixeParType<QString, bool, int8_t, uint8_t, int16_t, uint16_t, int32_t,
-                                              uint32_t, int64_t, uint64_t>(c->FTypeInfo);
-}
-}  // namespace
-
-uint64_t TComparateurChamps::PrefixeArticle(const void* r, int32_t niveau) const {
-    const int32_t n = niveau <= 0 || niveau > FNbChamps ? FNbChamps : niveau;
-    TPrefixeCle prefixe;
-    for (int32_t i = 0; i < n && prefixe.Ouvert(); ++i) {
-        const TypeComparateur& e = FComparateurs[size_t(i)];
-        if (!e.FAjouterPrefixe) break;
-        e.FAjouterPrefixe(static_cast<const char*>(r) + e.FOffset, prefixe);
-    }
-    return prefixe.Valeur();
-}
-
 QString TypeComparateur::ToString() const {
     if (!FField) return QStringLiteral("(nil)");
     return FInverse ? u'!' + FField->FNomChamp : FField->FNomChamp;
@@ -356,8 +320,20 @@ void TComparateurChamps::CreerDepuisChamps(const QStringList& noms, const TInfos
         e.FField = c;
         e.FOffset = c->FOffset;
         e.FComparateur = c->FComparateur;
-        DefinirPrefixeChamp(e);
     }
+    DefinirPrefixe();
+}
+
+void TComparateurChamps::DefinirPrefixe() {
+    const TypeComparateur* e = FNbChamps > 0 ? &FComparateurs[0] : nullptr;
+    const TypeDesc* texte = TypeInfo<QString>();
+    FPrefixeTexte = e && !e->FInverse && e->FField && e->FField->FTypeInfo == texte &&
+                    e->FComparateur.Direct == texte->Ops.Comparer;
+}
+
+uint64_t TComparateurChamps::Prefixe(const void* comparateur, const void* r) {
+    const auto* c = static_cast<const TComparateurChamps*>(comparateur);
+    return PrefixeTri(*reinterpret_cast<const QString*>(static_cast<const char*>(r) + c->FComparateurs[0].FOffset));
 }
 
 void TComparateurChamps::CreerDepuisInfosChamps(const std::vector<const TInfoChamp*>& champs) {
@@ -368,8 +344,8 @@ void TComparateurChamps::CreerDepuisInfosChamps(const std::vector<const TInfoCha
         FComparateurs[i].FField = champs[i];
         FComparateurs[i].FOffset = champs[i]->FOffset;
         FComparateurs[i].FComparateur = champs[i]->FComparateur;
-        DefinirPrefixeChamp(FComparateurs[i]);
     }
+    DefinirPrefixe();
 }
 
 std::vector<const TInfoChamp*> TComparateurChamps::CompareContenus_(const void* contenu1,

@@ -17,7 +17,6 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/TypeDesc.h"
-#include "xi/PrefixeCle.h"
 
 namespace orv {
 
@@ -160,9 +159,6 @@ struct TypeComparateur {
     int32_t FOffset = 0;
     TRoutineComparaison FComparateur;
     bool FInverse = false;  // descending
-    // Codes the field's value into a key's sort prefix; nullptr when it cannot (a type
-    // other than integers and texts, or not in its own ascending order).
-    void (*FAjouterPrefixe)(const void* valeur, TPrefixeCle& prefixe) = nullptr;
 
     int32_t AppliquerComparateur(const void* a, const void* b) const {
         const int32_t c =
@@ -195,14 +191,10 @@ public:
     static int32_t Comparer(const void* comparateur, const void* r1, const void* r2, int32_t niveau) {
         return static_cast<const TComparateurChamps*>(comparateur)->ComparerArticles(r1, r2, niveau);
     }
-    // Whether the first entry codes into a sort prefix: else every prefix is 0, unknown.
-    bool APrefixe() const { return FNbChamps > 0 && FComparateurs[0].FAjouterPrefixe; }
-    // The sort prefix (TPrefixeCle) of the first `niveau` entries (all when niveau <= 0),
-    // up to the first that does not code; as a routine with its data too.
-    uint64_t PrefixeArticle(const void* r, int32_t niveau) const;
-    static uint64_t Prefixe(const void* comparateur, const void* r, int32_t niveau) {
-        return static_cast<const TComparateurChamps*>(comparateur)->PrefixeArticle(r, niveau);
-    }
+    // Whether the first entry is a text in its own ascending order: a key then has the
+    // sort prefix of that text (PrefixeTri), as a routine with its data.
+    bool APrefixe() const { return FPrefixeTexte; }
+    static uint64_t Prefixe(const void* comparateur, const void* r);
     // The fields of the entries whose comparison is not 0; every entry must have a
     // routine (Garanti_: entries without one are skipped).
     std::vector<const TInfoChamp*> CompareContenus_(const void* contenu1, const void* contenu2) const;
@@ -213,8 +205,11 @@ public:
     QString ToString() const;
 
 private:
+    void DefinirPrefixe();
+
     std::vector<TypeComparateur> FComparateurs;
     int32_t FNbChamps = 0;
+    bool FPrefixeTexte = false;
 };
 
 class TXi;

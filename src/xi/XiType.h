@@ -150,27 +150,6 @@ struct Champ {
     static uint64_t Prefixe(const T& r) {
         return PrefixeTri(r.*Membre);
     }
-    // An ascending integer or enumeration field codes into a key's sort prefix too.
-    template <class T>
-    static constexpr bool AEntier =
-        !Inverse && (std::is_integral_v<std::remove_cvref_t<decltype(std::declval<const T&>().*Membre)>> ||
-                     std::is_enum_v<std::remove_cvref_t<decltype(std::declval<const T&>().*Membre)>>);
-    template <class T>
-    static void AjouterPrefixe(const T& r, TPrefixeCle& p) {
-        using V = std::remove_cvref_t<decltype(r.*Membre)>;
-        if constexpr (APrefixe<T>) {
-            p.AjouterPrefixeTexte(Prefixe(r));
-        } else if constexpr (AEntier<T>) {
-            using E = typename std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>,
-                                                  std::type_identity<V>>::type;
-            if constexpr (std::is_signed_v<E>)
-                p.AjouterEntier(int64_t(E(r.*Membre)));
-            else
-                p.AjouterNaturel(uint64_t(E(r.*Membre)));
-        } else {
-            p.Fermer();
-        }
-    }
     // The field's description among the top-level fields of T's descriptions.
     template <class T>
     static const TInfoChamp* InfoChamp(const TInfosChamps* infos) {
@@ -200,36 +179,12 @@ struct TCle {
         return r;
     }
     using Premier = std::tuple_element_t<0, std::tuple<Champs...>>;
-    // Keys whose first field is a text have its sort prefix, and their entries are held
-    // in blocks; keys whose first field is an integer have a prefix of their leading
-    // integer fields (TPrefixeCle).
+    // Keys whose first field has a sort prefix have that prefix.
     template <class T>
     static constexpr bool APrefixe = Premier::template APrefixe<T>;
     template <class T>
-    static constexpr bool APrefixeEntier = requires {
-        requires Premier::template AEntier<T>;
-    };
-    // The prefix of the first nbChamps fields (0: all).
-    template <class T>
-    static uint64_t Prefixe(const T& r, int32_t nbChamps = 0) {
-        if constexpr (APrefixe<T>) {
-            return Premier::Prefixe(r);
-        } else {
-            TPrefixeCle p;
-            int32_t i = 0;
-            ((p.Ouvert() && (nbChamps <= 0 || i++ < nbChamps) ? AjouterPrefixeChamp<Champs>(r, p) : void()),
-             ...);
-            return p.Valeur();
-        }
-    }
-    template <class C, class T>
-    static void AjouterPrefixeChamp(const T& r, TPrefixeCle& p) {
-        if constexpr (requires { C::AjouterPrefixe(r, p); })
-            C::AjouterPrefixe(r, p);
-        else if constexpr (C::template APrefixe<T>)
-            p.AjouterPrefixeTexte(C::Prefixe(r));
-        else
-            p.Fermer();
+    static uint64_t Prefixe(const T& r) {
+        return Premier::Prefixe(r);
     }
     template <class T>
     static int32_t Comparer(const T& a, const T& b, int32_t nbChamps) {
@@ -247,14 +202,8 @@ struct TComparaisonCompilee {
     static int32_t Comparer(const void*, const void* a, const void* b, int32_t nbChamps) {
         return Cle::Comparer(*static_cast<const T*>(a), *static_cast<const T*>(b), nbChamps);
     }
-    static uint64_t Prefixe(const void*, const void* r, int32_t nbChamps) {
-        if constexpr (requires { Cle::Prefixe(*static_cast<const T*>(r), nbChamps); })
-            return Cle::Prefixe(*static_cast<const T*>(r), nbChamps);
-        else
-            return Cle::Prefixe(*static_cast<const T*>(r));
-    }
+    static uint64_t Prefixe(const void*, const void* r) { return Cle::Prefixe(*static_cast<const T*>(r)); }
     static constexpr bool kPrefixe = Cle::template APrefixe<T>;
-    static constexpr bool kPrefixeEntier = requires { requires Cle::template APrefixeEntier<T>; };
     using Routine = std::conditional_t<kPrefixe, TComparaisonRoutinePrefixe, TComparaisonRoutine>;
     // The same comparison, inline.
     struct Directe {
@@ -265,7 +214,7 @@ struct TComparaisonCompilee {
     static Routine Comparaison() {
         Routine r;
         r.Routine = &Comparer;
-        if constexpr (kPrefixe || kPrefixeEntier) r.RoutinePrefixe = &Prefixe;
+        if constexpr (kPrefixe) r.RoutinePrefixe = &Prefixe;
         return r;
     }
 };
@@ -316,8 +265,7 @@ public:
     static int32_t ChercherPlatDirect(Base& index, const void* cle, uint64_t prefixe, int32_t decl,
                                       uint32_t numero, int32_t nbChamps, int32_t debut, bool& egal) {
         return static_cast<TIndexComparaison&>(index).ChercherPlat(
-            typename TComparaisonCompilee<T, Cle>::Directe{}, cle, prefixe, decl, numero, nbChamps, debut,
-            egal);
+            typename TComparaisonCompilee<T, Cle>::Directe{}, cle, prefixe, decl, numero, nbChamps, debut, egal);
     }
     using Base::ChercherPremier;
     using Base::ListeNumeros;

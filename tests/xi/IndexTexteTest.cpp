@@ -117,4 +117,32 @@ TEST(IndexTexte, UniqueTextKeysStayInCollatorOrderThroughChangesAndRollbacks) {
     }
 }
 
+// A key named at run time has the sort prefix of its first field when that field is a
+// text in its ascending order, and none otherwise: a descending text would sort against it.
+TEST(IndexTexte, OnlyAKeyLedByAnAscendingTextHasASortPrefix) {
+    const auto infos = TInfosChamps::CreerInfosChamps(TypeInfo<TypeInscrit>());
+    const struct {
+        QStringList noms;
+        bool prefixe;
+    } cas[] = {
+        {{u"Nom"_qs, u"Prenom"_qs}, true},
+        {{u"prenom"_qs}, true},
+        {{u"!Nom"_qs}, false},
+        {{u"Groupe"_qs, u"Nom"_qs}, false},
+    };
+    TypeInscrit r;
+    r.Nom = u"Lefèvre"_qs;
+    r.Prenom = u"Zoé"_qs;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.noms.join(u',').toStdString());
+        TComparateurChamps comparateur;
+        comparateur.CreerDepuisChamps(c.noms, infos.get());
+        ASSERT_EQ(comparateur.APrefixe(), c.prefixe);
+        if (c.prefixe) {
+            const QString& premier = c.noms[0] == u"Nom"_qs ? r.Nom : r.Prenom;
+            EXPECT_EQ(TComparateurChamps::Prefixe(&comparateur, &r), PrefixeTri(premier));
+        }
+    }
+}
+
 }  // namespace
