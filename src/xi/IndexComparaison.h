@@ -190,8 +190,6 @@ struct TEntreeRecente {
 // array holds them, changed and journaled alike. Same calls as TEntreesIndex.
 class TEntreesPlates : public TListe_Transactionnelle {
 public:
-    using TListe_Transactionnelle::Assign;
-    using TListe_Transactionnelle::Insert;
     // Whether the prefixes are kept. Requires: empty, outside transactions.
     void AvecPrefixes(bool avec) {
         ORV_REQUIRE(FCount == 0 && !EnTransaction());
@@ -222,7 +220,7 @@ public:
         FPrefixes.Clear();
     }
     void Assign(const uint32_t* numeros, const uint64_t* prefixes, int32_t nombre) {
-        Assign(numeros, nombre);
+        TListe_Transactionnelle::Assign(numeros, nombre);
         FPrefixes.Clear();
         if (!FAvecPrefixes) return;
         FPrefixes.Reserver(nombre);
