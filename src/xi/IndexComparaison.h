@@ -643,13 +643,24 @@ protected:
     template <class C>
     int32_t ChercherPlat(const C& cmp, const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero,
                          int32_t nbChamps, int32_t debut, bool& egal) {
+        // Compiled twice, so that the loop without prefixes tests none at each step.
+        if (FListeTriee.Prefixes())
+            return ChercherPlatDans<true>(cmp, cle, prefixe, decl, numero, nbChamps, debut, egal);
+        return ChercherPlatDans<false>(cmp, cle, prefixe, decl, numero, nbChamps, debut, egal);
+    }
+    template <bool AvecPrefixes, class C>
+    int32_t ChercherPlatDans(const C& cmp, const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero,
+                             int32_t nbChamps, int32_t debut, bool& egal) {
         egal = false;
         const uint32_t* items = FListeTriee.begin();
         const uint64_t* prefixes = FListeTriee.Prefixes();
         int32_t lo = debut, hi = FListeTriee.Count();
         ORV_REQUIRE(0 <= lo && lo <= hi);
         auto parPrefixes = [prefixes, prefixe](int32_t k) {
-            return prefixes ? ComparerPrefixesTri(prefixes[k], prefixe) : 0;
+            if constexpr (AvecPrefixes)
+                return ComparerPrefixesTri(prefixes[k], prefixe);
+            else
+                return (void)prefixes, (void)prefixe, (void)k, 0;
         };
         // Keys arriving in ascending order go at the end: one comparison.
         if (lo < hi) {
@@ -670,7 +681,7 @@ protected:
             const uint32_t e = items[mid];
             // Each step waits on entry -> slot -> record; start the records of both
             // possible next steps while this one is compared (prefixes spare most).
-            if (!prefixes && hi - lo > 16) {
+            if (!AvecPrefixes && hi - lo > 16) {
                 const int32_t g = (lo + mid) >> 1, d = (mid + 1 + hi) >> 1;
                 __builtin_prefetch(rec(items[g]));
                 __builtin_prefetch(rec(items[d]));
