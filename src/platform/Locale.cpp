@@ -163,17 +163,19 @@ int AnsiCompareText(QStringView a, QStringView b) {
 }
 namespace {
 // Six-bit codes in the order of the French collation's primary weights: 1 ends a text,
-// then the blank, the hyphen, the apostrophe, the digits and the letters; accented Latin
-// letters weigh as their base letter (the accent is a secondary difference). 0: any
-// other character (expansions such as "œ", punctuation, marks that may weigh nothing).
+// then the blank, the hyphen, the full stop (logins), the apostrophe, the digits and the
+// letters; accented Latin letters weigh as their base letter (the accent is a secondary
+// difference). 0: any other character (expansions such as "œ", other punctuation, marks
+// that may weigh nothing).
 struct TableCodesTri {
     uint8_t Codes[256] = {};
     constexpr TableCodesTri() {
         Codes[u' '] = 2;
         Codes[u'-'] = 3;
-        Codes[u'\''] = 4;
-        for (int c = 0; c < 10; ++c) Codes['0' + c] = uint8_t(5 + c);
-        for (int c = 0; c < 26; ++c) Codes['a' + c] = Codes['A' + c] = uint8_t(15 + c);
+        Codes[u'.'] = 4;
+        Codes[u'\''] = 5;
+        for (int c = 0; c < 10; ++c) Codes['0' + c] = uint8_t(6 + c);
+        for (int c = 0; c < 26; ++c) Codes['a' + c] = Codes['A' + c] = uint8_t(16 + c);
         // Latin-1 letters: À-Ý and à-ý, each base letter or 0.
         const char bases[] = "aaaaaa_ceeeeiiii_nooooo__uuuuy__";
         for (int i = 0; i < 32; ++i)

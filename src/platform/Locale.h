@@ -63,7 +63,7 @@ void AjouterCleTriTexte(QStringView texte, QByteArray& ACle);
 bool EcrireCleTriSimple(QStringView texte, char* ADestination);
 
 // Texts of ASCII and Latin-1 letters, accented or not ("æ", "ß", "ø" and the like
-// aside), digits, blanks, hyphens and apostrophes have keys of their own, made without
+// aside), digits, blanks, hyphens, full stops and apostrophes have keys of their own, made without
 // the collator: AjouterCleTriLatine appends one and answers true, or leaves ACle and
 // answers false for any other text. They order as AnsiCompareText does between
 // themselves, never with the other kinds.

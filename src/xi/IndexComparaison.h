@@ -78,22 +78,26 @@ struct TFiltreChampBool : TObjetIndex {
     int32_t FVals[2];
 };
 
-// A comparison given at run time: routine and data (keys built from field names).
+// A comparison given at run time: routine and data (keys built from field names), and
+// for a key whose first field is a text, the sort prefix of that text (PrefixeTri) on the
+// same data: kept beside the entries of a unique index, most steps of a search then
+// decide without reaching the records.
 struct TComparaisonRoutine {
     using TComparer = int32_t (*)(const void* donnees, const void* r1, const void* r2, int32_t nbChamps);
     TComparer Routine = nullptr;
     const void* Donnees = nullptr;
+    uint64_t (*RoutinePrefixe)(const void* donnees, const void* record) = nullptr;  // nullptr: none
     int32_t operator()(const void* r1, const void* r2, int32_t nbChamps) const {
         return Routine(Donnees, r1, r2, nbChamps);
     }
+    // 0, unknown, without a prefix routine.
+    uint64_t Prefixe(const void* record) const { return RoutinePrefixe ? RoutinePrefixe(Donnees, record) : 0; }
 };
 
-// The same with a sort prefix (see kComparaisonAPrefixe): keys declared in code whose
-// first field is a text reach both through routines, like keys from field names.
+// A comparison whose keys always have a prefix (see kComparaisonAPrefixe): keys declared
+// in code whose first field is a text, their entries held in blocks.
 struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
     static constexpr bool kPrefixe = true;
-    uint64_t (*RoutinePrefixe)(const void* record) = nullptr;
-    uint64_t Prefixe(const void* record) const { return RoutinePrefixe(record); }
 };
 
 // Base of the sorted indexes: their state and the queries every kind answers.
@@ -172,22 +176,72 @@ protected:
     uint64_t FPrefixeNouveau = 0;
 };
 
-// An entry created outside a transaction and not yet placed: its article and the place
-// it goes to, before the placed entry now at that 0-based rank.
+// An entry created outside a transaction and not yet placed: its article, its sort
+// prefix, and the place it goes to, before the placed entry now at that 0-based rank.
 struct TEntreeRecente {
     uint32_t Numero;
     int32_t Place;
+    uint64_t Prefixe;
 };
 
-// The placed entries of an index whose keys have no sort prefix: one flat array of
-// numbers, where a search reaches every entry in one step and a transaction journals
-// as the other collections do. Same calls as TEntreesIndex, the prefixes ignored.
+// The placed entries of an index held in one flat array of numbers, where a search
+// reaches every entry in one step and a transaction journals as the other collections
+// do; when the key has a sort prefix beside the blocks' (TComparaisonRoutine), a second
+// array holds them, changed and journaled alike. Same calls as TEntreesIndex.
 class TEntreesPlates : public TListe_Transactionnelle {
 public:
-    using TListe_Transactionnelle::Assign;
-    using TListe_Transactionnelle::Insert;
-    void Insert(int32_t i, uint32_t numero, uint64_t) { InsererA(i, numero); }
-    void Assign(const uint32_t* numeros, const uint64_t*, int32_t nombre) { Assign(numeros, nombre); }
+    // Whether the prefixes are kept. Requires: empty, outside transactions.
+    void AvecPrefixes(bool avec) {
+        ORV_REQUIRE(FCount == 0 && !EnTransaction());
+        FAvecPrefixes = avec;
+    }
+    bool GardePrefixes() const { return FAvecPrefixes; }
+    // The prefixes in entry order, or nullptr when not kept (or none yet).
+    const uint64_t* Prefixes() const { return FAvecPrefixes ? FPrefixes.begin() : nullptr; }
+    uint64_t Prefixe(int32_t i) const { return FAvecPrefixes ? FPrefixes[i] : 0; }
+
+    void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
+        InsererA(i, numero);
+        if (FAvecPrefixes) FPrefixes.InsererA(i, prefixe);
+    }
+    uint32_t Delete(int32_t i) {
+        if (FAvecPrefixes) FPrefixes.Delete(i);
+        return TListe_Transactionnelle::Delete(i);
+    }
+    // Moves the entry at `de` to rank `vers`, with the prefix of its new key.
+    void MovePos(int32_t de, int32_t vers, uint64_t prefixe) {
+        Deplacer(de, vers);
+        if (!FAvecPrefixes) return;
+        FPrefixes.Deplacer(de, vers);
+        if (FPrefixes[vers] != prefixe) FPrefixes.SetValJ(vers, prefixe);
+    }
+    void Clear() {
+        TListe_Transactionnelle::Clear();
+        FPrefixes.Clear();
+    }
+    void Assign(const uint32_t* numeros, const uint64_t* prefixes, int32_t nombre) {
+        TListe_Transactionnelle::Assign(numeros, nombre);
+        FPrefixes.Clear();
+        if (!FAvecPrefixes) return;
+        FPrefixes.Reserver(nombre);
+        for (int32_t i = 0; i < nombre; ++i) FPrefixes.InsererA(i, prefixes[i]);
+    }
+    void Reserver(int32_t capacite) {
+        TListe_Transactionnelle::Reserver(capacite);
+        if (FAvecPrefixes) FPrefixes.Reserver(capacite);
+    }
+    void InitTrans() {
+        TListe_Transactionnelle::InitTrans();
+        if (FAvecPrefixes) FPrefixes.InitTrans();
+    }
+    void Commit() {
+        TListe_Transactionnelle::Commit();
+        if (FAvecPrefixes) FPrefixes.Commit();
+    }
+    void Rollback() {
+        TListe_Transactionnelle::Rollback();
+        if (FAvecPrefixes) FPrefixes.Rollback();
+    }
     // The numbers of ranks [debut, fin) appended to `numeros`.
     void Copier(int32_t debut, int32_t fin, std::vector<uint32_t>& numeros) const {
         ORV_REQUIRE(0 <= debut && debut <= fin && fin <= FCount);
@@ -197,20 +251,34 @@ public:
     // journaled (outside transactions only).
     void InsererRecentes(const std::vector<TEntreeRecente>& recentes) {
         ORV_REQUIRE(!EnTransaction());
+        InsererRecentesDans(*this, recentes, &TEntreeRecente::Numero);
+        if (FAvecPrefixes) InsererRecentesDans(FPrefixes, recentes, &TEntreeRecente::Prefixe);
+    }
+
+private:
+    class TPrefixesPlats : public TCollection_Transactionnelle<uint64_t> {
+        friend class TEntreesPlates;
+    };
+    template <class C, class V>
+    static void InsererRecentesDans(C& c, const std::vector<TEntreeRecente>& recentes,
+                                    V TEntreeRecente::*valeur) {
         const int32_t m = int32_t(recentes.size());
-        const int32_t nombre = FCount;
-        if (FCapacity - nombre < m) Reallouer(std::max(nombre + m, FCapacity + FCapacity / 2 + 1));
+        const int32_t nombre = c.FCount;
+        if (c.FCapacity - nombre < m) c.Reallouer(std::max(nombre + m, c.FCapacity + c.FCapacity / 2 + 1));
         int32_t source = nombre, cible = nombre + m;
         for (int32_t k = m - 1; k >= 0; --k) {
             const int32_t p = recentes[size_t(k)].Place;
             ORV_REQUIRE(0 <= p && p <= source);
             cible -= source - p;
-            std::memmove(FItems + cible, FItems + p, size_t(source - p) * sizeof(uint32_t));
-            FItems[--cible] = recentes[size_t(k)].Numero;
+            std::memmove(c.FItems + cible, c.FItems + p, size_t(source - p) * sizeof(*c.FItems));
+            c.FItems[--cible] = recentes[size_t(k)].*valeur;
             source = p;
         }
-        FCount = nombre + m;
+        c.FCount = nombre + m;
     }
+
+    TPrefixesPlats FPrefixes;  // empty unless FAvecPrefixes
+    bool FAvecPrefixes = false;
 };
 
 // One Cardinal compared in ascending order: the record's at OffsetRecord against the
@@ -253,7 +321,9 @@ class TIndexComparaisonImpl : public TIndexComparaison_ {
 public:
     TIndexComparaisonImpl(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
                           Cmp cmp = Cmp())
-        : TIndexComparaison_(xi, std::move(objetPossede), declaration), FCmp(cmp) {}
+        : TIndexComparaison_(xi, std::move(objetPossede), declaration), FCmp(cmp) {
+        if constexpr (!kPrefixe) FListeTriee.AvecPrefixes(FCmp.RoutinePrefixe != nullptr && Unique());
+    }
 
     // Hook side.
     bool AvantCreation(uint32_t n, const void* record) override {
@@ -282,7 +352,8 @@ public:
     void ApresCreation(uint32_t n) override {
         if constexpr (!kPrefixe) {
             if (FDecl == 1 && FPlaceRecente >= 0) {
-                FRecents.insert(FRecents.begin() + FPlaceRecente, TEntreeRecente{n, FPlaceNouvelle});
+                FRecents.insert(FRecents.begin() + FPlaceRecente,
+                                TEntreeRecente{n, FPlaceNouvelle, FPrefixeNouveau});
                 FPlaceRecente = -1;
                 if (FRecents.size() > LimiteRecents()) FusionnerRecents();
                 if (OptionsLibrairies.xi.verifindexes) VerifierTri();
@@ -320,7 +391,7 @@ public:
                 if (FDecl == 1) {
                     int32_t vers = FPlaceNouvelle;
                     if (FPlaceAncienne < vers) --vers;
-                    FListeTriee.MovePos(FPlaceAncienne, vers);
+                    FListeTriee.MovePos(FPlaceAncienne, vers, FPrefixeNouveau);
                     if (OptionsLibrairies.xi.verifindexes) VerifierTri();
                     return;
                 }
@@ -469,7 +540,7 @@ public:
                 return true;
             }
             bool egal;
-            const int32_t p = ChercherPlat(cmp, &valeur, 0, 0, 0, 0, egal);
+            const int32_t p = ChercherPlat(cmp, &valeur, 0, 0, 0, 0, 0, egal);
             numero = egal ? FListeTriee[p] : 0;
             return true;
         }
@@ -545,11 +616,12 @@ public:
 protected:
     const void* Rec(uint32_t n) const { return FXi->ContenuArticle(FXi->Article(n)); }
 
+    // The sort prefix of a record's key, or of a key sought (its first field decides it);
+    // 0 when the entries keep none.
     uint64_t Prefixe(const void* record) const {
-        if constexpr (kPrefixe)
-            return FCmp.Prefixe(record);
-        else
-            return 0;
+        if constexpr (!kPrefixe)
+            if (!FListeTriee.GardePrefixes()) return 0;
+        return FCmp.Prefixe(record);
     }
 
     // Bisection for the place of (cle, decl, numero) among the placed entries from
@@ -561,21 +633,41 @@ protected:
         if constexpr (kPrefixe)
             return ChercherBlocs(cle, prefixe, decl, numero, nbChamps, debut, egal);
         else if (FChercherPlat)
-            return FChercherPlat(*this, cle, decl, numero, nbChamps, debut, egal);
+            return FChercherPlat(*this, cle, prefixe, decl, numero, nbChamps, debut, egal);
         else
-            return ChercherPlat(FCmp, cle, decl, numero, nbChamps, debut, egal);
+            return ChercherPlat(FCmp, cle, prefixe, decl, numero, nbChamps, debut, egal);
     }
     // The flat search over the comparison `cmp`: FCmp, or the inline comparison of a key
-    // declared in code (FChercherPlat).
+    // declared in code (FChercherPlat). Where the entries keep prefixes, a step reaches
+    // the record only when the prefixes cannot tell.
     template <class C>
-    int32_t ChercherPlat(const C& cmp, const void* cle, int32_t decl, uint32_t numero, int32_t nbChamps,
-                         int32_t debut, bool& egal) {
+    int32_t ChercherPlat(const C& cmp, const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero,
+                         int32_t nbChamps, int32_t debut, bool& egal) {
+        // Compiled twice, so that the loop without prefixes tests none at each step.
+        if (FListeTriee.Prefixes())
+            return ChercherPlatDans<true>(cmp, cle, prefixe, decl, numero, nbChamps, debut, egal);
+        return ChercherPlatDans<false>(cmp, cle, prefixe, decl, numero, nbChamps, debut, egal);
+    }
+    template <bool AvecPrefixes, class C>
+    int32_t ChercherPlatDans(const C& cmp, const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero,
+                             int32_t nbChamps, int32_t debut, bool& egal) {
         egal = false;
         const uint32_t* items = FListeTriee.begin();
+        const uint64_t* prefixes = FListeTriee.Prefixes();
         int32_t lo = debut, hi = FListeTriee.Count();
         ORV_REQUIRE(0 <= lo && lo <= hi);
+        auto parPrefixes = [prefixes, prefixe](int32_t k) {
+            if constexpr (AvecPrefixes)
+                return ComparerPrefixesTri(prefixes[k], prefixe);
+            else
+                return (void)prefixes, (void)prefixe, (void)k, 0;
+        };
         // Keys arriving in ascending order go at the end: one comparison.
-        if (lo < hi && cmp(Rec(items[hi - 1]), cle, nbChamps) < 0) return hi;
+        if (lo < hi) {
+            int32_t c = parPrefixes(hi - 1);
+            if (c == 0) c = cmp(Rec(items[hi - 1]), cle, nbChamps);
+            if (c < 0) return hi;
+        }
         bool dernierEgal = false;
         // Placed entries are live: their slots hold their articles (article n in slot n - 1;
         // an empty table has no slots at all, so no pointer is formed before one is needed).
@@ -588,8 +680,8 @@ protected:
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);
             const uint32_t e = items[mid];
             // Each step waits on entry -> slot -> record; start the records of both
-            // possible next steps while this one is compared.
-            if (hi - lo > 16) {
+            // possible next steps while this one is compared (prefixes spare most).
+            if (!AvecPrefixes && hi - lo > 16) {
                 const int32_t g = (lo + mid) >> 1, d = (mid + 1 + hi) >> 1;
                 __builtin_prefetch(rec(items[g]));
                 __builtin_prefetch(rec(items[d]));
@@ -599,8 +691,12 @@ protected:
                 __builtin_prefetch(slots + items[(mid + 1 + d) >> 1] - 1);
                 __builtin_prefetch(slots + items[(d + 1 + hi) >> 1] - 1);
             }
-            const void* re = rec(e);
-            const int32_t c = cmp(re, cle, nbChamps);
+            int32_t c = parPrefixes(mid);
+            const void* re = nullptr;
+            if (c == 0) {
+                re = rec(e);
+                c = cmp(re, cle, nbChamps);
+            }
             dernierEgal = c == 0;
             if (c < 0) {
                 lo = mid + 1;
@@ -772,27 +868,32 @@ protected:
         if (m >= 32 && nombre <= 64 * m) {
             // Many entries: one linear merge instead of one insertion each.
             std::vector<uint32_t> copie, fusion;
-            std::vector<uint64_t> prefixes, fusionPrefixes;
+            std::vector<uint64_t> copiePrefixes, fusionPrefixes;
             const uint32_t* items;
+            const uint64_t* prefixes;
+            bool avecPrefixes = true;
             if constexpr (kPrefixe) {
-                FListeTriee.Exporter(copie, prefixes);
+                FListeTriee.Exporter(copie, copiePrefixes);
                 items = copie.data();
+                prefixes = copiePrefixes.data();
             } else {
                 items = FListeTriee.begin();
+                prefixes = FListeTriee.Prefixes();
+                avecPrefixes = FListeTriee.GardePrefixes();
             }
             fusion.reserve(size_t(nombre + m));
-            if constexpr (kPrefixe) fusionPrefixes.reserve(size_t(nombre + m));
+            if (avecPrefixes) fusionPrefixes.reserve(size_t(nombre + m));
             int32_t i = 0;
             auto garder = [&](int32_t k) {
                 fusion.push_back(items[k]);
-                if constexpr (kPrefixe) fusionPrefixes.push_back(prefixes[size_t(k)]);
+                if (avecPrefixes) fusionPrefixes.push_back(prefixes[k]);
             };
             for (TArticleXi_* a : FTampon) {
                 const void* r = FXi->ContenuArticle(a);
                 if (Decl(r) == 0) continue;
                 while (i < nombre && ComparerEntrees(FXi->Article(items[i]), a) < 0) garder(i++);
                 fusion.push_back(a->FNumeroArticle);
-                if constexpr (kPrefixe) fusionPrefixes.push_back(Prefixe(r));
+                if (avecPrefixes) fusionPrefixes.push_back(Prefixe(r));
             }
             while (i < nombre) garder(i++);
             FListeTriee.Assign(fusion.data(), fusionPrefixes.data(), int32_t(fusion.size()));
@@ -815,17 +916,19 @@ protected:
 
     // The search of a key without prefix declared in code, compiled with the key's
     // comparison inline: searching is the hot path, the rest goes through FCmp.
-    using TChercherPlat = int32_t (*)(TIndexComparaisonImpl& index, const void* cle, int32_t decl,
-                                      uint32_t numero, int32_t nbChamps, int32_t debut, bool& egal);
+    using TChercherPlat = int32_t (*)(TIndexComparaisonImpl& index, const void* cle, uint64_t prefixe,
+                                      int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
+                                      bool& egal);
     TChercherPlat FChercherPlat = nullptr;
-    static int32_t ChercherPlatCardinal(TIndexComparaisonImpl& index, const void* cle, int32_t decl,
-                                        uint32_t numero, int32_t nbChamps, int32_t debut,
+    static int32_t ChercherPlatCardinal(TIndexComparaisonImpl& index, const void* cle, uint64_t prefixe,
+                                        int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
                                         bool& egal) {
         if constexpr (!kPrefixe) {
             const int64_t o = index.FOffsetCardinal;
-            return index.ChercherPlat(TComparaisonCardinal{o, o}, cle, decl, numero, nbChamps, debut, egal);
+            return index.ChercherPlat(TComparaisonCardinal{o, o}, cle, prefixe, decl, numero, nbChamps, debut,
+                                      egal);
         } else {
-            (void)index, (void)cle, (void)decl, (void)numero, (void)nbChamps, (void)debut;
+            (void)index, (void)cle, (void)prefixe, (void)decl, (void)numero, (void)nbChamps, (void)debut;
             egal = false;  // never installed for a key with prefixes
             return 0;
         }
@@ -891,8 +994,10 @@ public:
     }
     TIndexComparaisonChamps(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
                             std::unique_ptr<TComparateurChamps> comparateur)
-        : TIndexComparaisonRoutine(xi, std::move(objetPossede), declaration,
-                                   TComparaisonRoutine{&TComparateurChamps::Comparer, comparateur.get()}) {
+        : TIndexComparaisonRoutine(
+              xi, std::move(objetPossede), declaration,
+              TComparaisonRoutine{&TComparateurChamps::Comparer, comparateur.get(),
+                                  comparateur->APrefixe() ? &TComparateurChamps::Prefixe : nullptr}) {
         AdopterComparateur(std::move(comparateur));
     }
     // The comparator on those names over the table's field descriptions; raises

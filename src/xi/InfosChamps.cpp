@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/Locale.h"
 #include "xi/Hook.h"
 #include "xi/Xi.h"
 
@@ -320,6 +321,19 @@ void TComparateurChamps::CreerDepuisChamps(const QStringList& noms, const TInfos
         e.FOffset = c->FOffset;
         e.FComparateur = c->FComparateur;
     }
+    DefinirPrefixe();
+}
+
+void TComparateurChamps::DefinirPrefixe() {
+    const TypeComparateur* e = FNbChamps > 0 ? &FComparateurs[0] : nullptr;
+    const TypeDesc* texte = TypeInfo<QString>();
+    FPrefixeTexte = e && !e->FInverse && e->FField && e->FField->FTypeInfo == texte &&
+                    e->FComparateur.Direct == texte->Ops.Comparer;
+}
+
+uint64_t TComparateurChamps::Prefixe(const void* comparateur, const void* r) {
+    const auto* c = static_cast<const TComparateurChamps*>(comparateur);
+    return PrefixeTri(*reinterpret_cast<const QString*>(static_cast<const char*>(r) + c->FComparateurs[0].FOffset));
 }
 
 void TComparateurChamps::CreerDepuisInfosChamps(const std::vector<const TInfoChamp*>& champs) {
@@ -331,6 +345,7 @@ void TComparateurChamps::CreerDepuisInfosChamps(const std::vector<const TInfoCha
         FComparateurs[i].FOffset = champs[i]->FOffset;
         FComparateurs[i].FComparateur = champs[i]->FComparateur;
     }
+    DefinirPrefixe();
 }
 
 std::vector<const TInfoChamp*> TComparateurChamps::CompareContenus_(const void* contenu1,

@@ -191,6 +191,10 @@ public:
     static int32_t Comparer(const void* comparateur, const void* r1, const void* r2, int32_t niveau) {
         return static_cast<const TComparateurChamps*>(comparateur)->ComparerArticles(r1, r2, niveau);
     }
+    // Whether the first entry is a text in its own ascending order: a key then has the
+    // sort prefix of that text (PrefixeTri), as a routine with its data.
+    bool APrefixe() const { return FPrefixeTexte; }
+    static uint64_t Prefixe(const void* comparateur, const void* r);
     // The fields of the entries whose comparison is not 0; every entry must have a
     // routine (Garanti_: entries without one are skipped).
     std::vector<const TInfoChamp*> CompareContenus_(const void* contenu1, const void* contenu2) const;
@@ -201,8 +205,11 @@ public:
     QString ToString() const;
 
 private:
+    void DefinirPrefixe();
+
     std::vector<TypeComparateur> FComparateurs;
     int32_t FNbChamps = 0;
+    bool FPrefixeTexte = false;
 };
 
 class TXi;

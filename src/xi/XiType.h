@@ -202,7 +202,7 @@ struct TComparaisonCompilee {
     static int32_t Comparer(const void*, const void* a, const void* b, int32_t nbChamps) {
         return Cle::Comparer(*static_cast<const T*>(a), *static_cast<const T*>(b), nbChamps);
     }
-    static uint64_t Prefixe(const void* r) { return Cle::Prefixe(*static_cast<const T*>(r)); }
+    static uint64_t Prefixe(const void*, const void* r) { return Cle::Prefixe(*static_cast<const T*>(r)); }
     static constexpr bool kPrefixe = Cle::template APrefixe<T>;
     using Routine = std::conditional_t<kPrefixe, TComparaisonRoutinePrefixe, TComparaisonRoutine>;
     // The same comparison, inline.
@@ -262,10 +262,10 @@ public:
         if constexpr (!TComparaisonCompilee<T, Cle>::kPrefixe) this->FChercherPlat = &ChercherPlatDirect;
     }
     // The flat search with this key's comparison inline (see FChercherPlat).
-    static int32_t ChercherPlatDirect(Base& index, const void* cle, int32_t decl, uint32_t numero,
-                                      int32_t nbChamps, int32_t debut, bool& egal) {
+    static int32_t ChercherPlatDirect(Base& index, const void* cle, uint64_t prefixe, int32_t decl,
+                                      uint32_t numero, int32_t nbChamps, int32_t debut, bool& egal) {
         return static_cast<TIndexComparaison&>(index).ChercherPlat(
-            typename TComparaisonCompilee<T, Cle>::Directe{}, cle, decl, numero, nbChamps, debut, egal);
+            typename TComparaisonCompilee<T, Cle>::Directe{}, cle, prefixe, decl, numero, nbChamps, debut, egal);
     }
     using Base::ChercherPremier;
     using Base::ListeNumeros;

@@ -133,12 +133,12 @@ TEST(Locale, CollationKeysOrderAsTheCaseInsensitiveComparison) {
 }
 
 // Latin keys are made without the collator: between themselves they must order as the
-// collator does, over accents of every kind, case, blanks, hyphens and apostrophes, on
+// collator does, over accents of every kind, case, blanks, hyphens, full stops and apostrophes, on
 // texts alike in their letters and apart in their accents; any other text has none.
 TEST(Locale, LatinKeysOrderAsTheCaseInsensitiveComparison) {
     const char16_t alphabet[] = {u'a', u'A', u'à', u'â', u'Ä', u'å', u'e', u'é', u'È', u'ê', u'ë', u'c',
                                  u'Ç', u'i', u'ï', u'Î', u'o', u'ô', u'Õ', u'ö', u'u', u'ù', u'Ü', u'y',
-                                 u'ÿ', u'Ý', u'n', u'ñ', u'z', u'0', u'7', u' ', u'-', u'\''};
+                                 u'ÿ', u'Ý', u'n', u'ñ', u'z', u'0', u'7', u' ', u'-', u'\'', u'.'};
     std::mt19937 gen(5);
     auto texte = [&] {
         QString t;
@@ -181,6 +181,9 @@ TEST(Locale, SortPrefixesOfPlainNames) {
         {u"Le Gall", u"Le-Gall", -1},      // blank, then hyphen, then apostrophe
         {u"L'Arc", u"Labbé", -1},          // punctuation before letters
         {u"D'Arc", u"D-Arc", 1},
+        {u"marie.dupont", u"marie.durand", -1},  // logins: the full stop codes too
+        {u"Le.Gall", u"Le-Gall", 1},
+        {u"Le.Gall", u"Le'Gall", -1},
         {u"9", u"a", -1},                  // digits before letters
         {u"Abcdefghijk", u"ABCDEFGHIJZ", 0},  // alike over ten characters: undecided
         {u"Bœuf", u"Boa", 0},              // an expansion is left to the collator

@@ -19,8 +19,8 @@ struct TypeInscrit {
 ORV_RECORD(TypeInscrit, ORV_CHAMP(Nom), ORV_CHAMP(Prenom), ORV_CHAMP(Groupe));
 using CleInscrit = TCle<Champ<&TypeInscrit::Nom>, Champ<&TypeInscrit::Prenom>>;
 
-// The same unique key twice: declared in code (its entries carry sort prefixes) and
-// named at run time (compared on the records alone).
+// The same unique key twice: declared in code (its entries in blocks) and named at run
+// time (its entries in one flat array); both keep sort prefixes beside their entries.
 struct TXiInscrits : TXiTypee<TypeInscrit> {
     TXiInscrits() {
         ParNom = CreerIndex<CleInscrit>(true);
@@ -114,6 +114,34 @@ TEST(IndexTexte, UniqueTextKeysStayInCollatorOrderThroughChangesAndRollbacks) {
         const TypeInscrit& b = *xi.GetPointeurArticle(ordre[i + 1], TModeArticleAbsent::Exception);
         const int c = AnsiCompareText(a.Nom, b.Nom);
         ASSERT_TRUE(c < 0 || (c == 0 && AnsiCompareText(a.Prenom, b.Prenom) < 0)) << i;
+    }
+}
+
+// A key named at run time has the sort prefix of its first field when that field is a
+// text in its ascending order, and none otherwise: a descending text would sort against it.
+TEST(IndexTexte, OnlyAKeyLedByAnAscendingTextHasASortPrefix) {
+    const auto infos = TInfosChamps::CreerInfosChamps(TypeInfo<TypeInscrit>());
+    const struct {
+        QStringList noms;
+        bool prefixe;
+    } cas[] = {
+        {{u"Nom"_qs, u"Prenom"_qs}, true},
+        {{u"prenom"_qs}, true},
+        {{u"!Nom"_qs}, false},
+        {{u"Groupe"_qs, u"Nom"_qs}, false},
+    };
+    TypeInscrit r;
+    r.Nom = u"Lefèvre"_qs;
+    r.Prenom = u"Zoé"_qs;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.noms.join(u',').toStdString());
+        TComparateurChamps comparateur;
+        comparateur.CreerDepuisChamps(c.noms, infos.get());
+        ASSERT_EQ(comparateur.APrefixe(), c.prefixe);
+        if (c.prefixe) {
+            const QString& premier = c.noms[0] == u"Nom"_qs ? r.Nom : r.Prenom;
+            EXPECT_EQ(TComparateurChamps::Prefixe(&comparateur, &r), PrefixeTri(premier));
+        }
     }
 }
 
