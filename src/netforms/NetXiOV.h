@@ -174,14 +174,18 @@ public:
         Plan(s).VersNatif(&ANet, ANatif);
     }
     void DepuisNatif(ISerialisateurParametre* s, const void* ANatif, TNet& ANet) {
+        if (const TDepaquetageNet* d = DepaquetageDe(s))
+            d->Depaqueter(static_cast<const uint8_t*>(ANatif), &ANet);
+        else
+            Plan(s).DepuisNatif(ANatif, &ANet);
+    }
+    // Nil unless the native form of s is the record's raw image.
+    const TDepaquetageNet* DepaquetageDe(ISerialisateurParametre* s) {
         if (s != FSerialisateurDepaquetage) {
             FDepaquetage = EstImageBrute(s) ? Depaquetage() : nullptr;
             FSerialisateurDepaquetage = s;
         }
-        if (FDepaquetage)
-            FDepaquetage->Depaqueter(static_cast<const uint8_t*>(ANatif), &ANet);
-        else
-            Plan(s).DepuisNatif(ANatif, &ANet);
+        return FDepaquetage;
     }
 
 private:
@@ -242,6 +246,13 @@ public:
         TNet net{};
         ConvertirArticleEnNet(*static_cast<const TArticle*>(AArticle), net, AErreur, ANumero, AMode);
         FPassage.VersNatif(this->SerialisateurArticle(), net, ANet);
+    }
+
+    // A raw image is its own native form: read where it lies, it is unpacked from there.
+    const void* LireNetEnPlace(IFormatter* AFormatter) override {
+        if (this->GetOptionsArticle().AvecConversionNet) return nullptr;
+        ISerialisateurParametre* s = this->SerialisateurArticle();
+        return FPassage.DepaquetageDe(s) ? AFormatter->LireEnPlace(s->Taille()) : nullptr;
     }
 
     virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,

@@ -407,11 +407,16 @@ void TNetXi::EcrireArticleVersFlux(const void* ARecord, uint32_t ANumero, IForma
 }
 
 void TNetXi::LireArticleDepuisFlux(void* ARecord, IFormatter* AFormatter) {
-    TConteneurParametre* conteneur = ConteneurArticle();
-    LireArticleFlux(AFormatter, conteneur);
-    if (FTable) FTable->EssayerLireArticle(0, ARecord);
     Ref<IResultat> erreur;
-    ConvertirNetVersArticle(conteneur, ARecord, erreur, false);
+    if (const void* net = LireNetEnPlace(AFormatter)) {
+        if (FTable) FTable->EssayerLireArticle(0, ARecord);
+        NetVersArticle(net, ARecord, erreur, false);
+    } else {
+        TConteneurParametre* conteneur = ConteneurArticle();
+        LireArticleFlux(AFormatter, conteneur);
+        if (FTable) FTable->EssayerLireArticle(0, ARecord);
+        ConvertirNetVersArticle(conteneur, ARecord, erreur, false);
+    }
     if (erreur) throw EExceptionDeserialisationArticle(erreur);
 }
 
