@@ -275,15 +275,20 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
             throw EExceptionLectureFichier(MessageDe(e));
         }
     }
+    const void* net = nullptr;
     if (!direct) {
-        LireArticleFlux(AFormatter, conteneur);
+        net = LireNetEnPlace(AFormatter);
+        if (!net) {
+            LireArticleFlux(AFormatter, conteneur);
+            net = conteneur->AdresseValeur();
+        }
         // Without a table the record is only skipped, so the stream stays aligned.
         if (!FTable) return;
 
         FTable->EssayerLireArticle(0, ATampon);
         Ref<IResultat> erreurConversion;
         try {
-            ConvertirNetVersArticle(conteneur, ATampon, erreurConversion, false);
+            NetVersArticle(net, ATampon, erreurConversion, false);
         } catch (const EExceptionDeserialisationArticle& e) {
             signalerConversion(ErreurTexte(e.Message()));
             return;
@@ -310,7 +315,8 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
     }
     if (direct) return;
     Ref<IResultat> erreurApres;
-    ApresConversionArticle(conteneur->AdresseValeur(), n, erreurApres,
+    // The hooks only look at the net record, which may still lie in the stream.
+    ApresConversionArticle(const_cast<void*>(net), n, erreurApres,
                            FTable->ContenuArticle(FTable->Article(n)));
     if (erreurApres) signalerConversion(erreurApres);
 }

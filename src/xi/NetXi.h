@@ -288,8 +288,8 @@ protected:
         return false;
     }
     // The net record, in the serialiser's native form, where it lies in the stream: for
-    // a table whose native form is the stream's bytes as they stand. Nil, with nothing
-    // read, when this table or the formatter cannot.
+    // a table whose native form is the stream's bytes as they stand. Valid until the
+    // stream next changes; nil, with nothing read, when this table or the formatter cannot.
     virtual const void* LireNetEnPlace(IFormatter* AFormatter) {
         (void)AFormatter;
         return nullptr;

@@ -287,6 +287,20 @@ TEST_F(NetCours, ARecordReadWhereItLiesMatchesOneReadThroughTheBuffer) {
     // A short record is refused the same way by both.
     EXPECT_THROW(lire(enPlace, o.left(103), a), EExceptionLectureFichier);
     EXPECT_THROW(lire(parTampon, o.left(103), b), EExceptionLectureFichier);
+
+    // The whole table read back both ways writes the same bytes again.
+    const auto ecrireTable = [&] {
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        net.Serialiser(&f, TFSComplet::Format());
+        return f.GetStream()->Memoire()->Donnees();
+    };
+    const QByteArray table = ecrireTable();
+    for (TBinaryFormatter* f : {static_cast<TBinaryFormatter*>(&parTampon), &enPlace}) {
+        Cours->Vider();
+        f->GetStream()->Memoire()->Charger(table);
+        net.Deserialiser(f, TFSComplet::Format());
+        EXPECT_EQ(ecrireTable(), table);
+    }
 }
 
 TEST_F(NetCours, ALocalCourseIsLeftAsTheNotWrittenCanary) {
