@@ -249,10 +249,15 @@ public:
     }
 
     // A raw image is its own native form: read where it lies, it is unpacked from there.
+    // Decided once for the serialiser, which comes with the options.
     const void* LireNetEnPlace(IFormatter* AFormatter) override {
-        if (this->GetOptionsArticle().AvecConversionNet) return nullptr;
         ISerialisateurParametre* s = this->SerialisateurArticle();
-        return FPassage.DepaquetageDe(s) ? AFormatter->LireEnPlace(s->Taille()) : nullptr;
+        if (s != FSerialisateurEnPlace) {
+            FTailleEnPlace =
+                !this->GetOptionsArticle().AvecConversionNet && FPassage.DepaquetageDe(s) ? s->Taille() : 0;
+            FSerialisateurEnPlace = s;
+        }
+        return FTailleEnPlace ? AFormatter->LireEnPlace(FTailleEnPlace) : nullptr;
     }
 
     virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
@@ -263,6 +268,8 @@ public:
 
 private:
     TPassageNet<TNet> FPassage;
+    ISerialisateurParametre* FSerialisateurEnPlace = nullptr;
+    int32_t FTailleEnPlace = 0;  // of the raw image read in place; 0: not read in place
 };
 }  // namespace detail
 
