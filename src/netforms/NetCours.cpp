@@ -108,6 +108,7 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
       FMemos(BaseOV()->Objet<TXiMemoCours>()),
       FRessources(BaseOV()->Objet<TXiRessource>()),
       FSites(BaseOV()->Objet<TXiSite>()),
+      FParametresTemps(BaseOV()->Objet<TParametresTemps>()),
       FIdentsCopies(FCopies),
       FIdentsMatieres(FMatieres),
       FIdentsPonderations(FPonderations),
@@ -132,6 +133,13 @@ uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, 
         return AActuel;
     return ADepuisIdent ? NumeroDepuisIdent(*idents, AValeur, true, 0, true, AErreur, Table())
                         : IdentDepuisNumero(idents->Table(), AValeur, true, 0, false, AErreur, Table());
+}
+
+void TNetCours_Base::ConvertirGrilleHoraire(TypeCours& ACours) {
+    if (!FEnregistrementGrille) FEnregistrementGrille = BaseOV()->ObjetRequis<TDonneePourConversionGrilleHoraire>();
+    if (!FParametresTemps) FParametresTemps = BaseOV()->ObjetRequis<TParametresTemps>();
+    ConvertirPlaceCours(ACours, AncienneGrilleHoraire(), TGrilleHoraire::DepuisParametres(*FParametresTemps),
+                        *FEnregistrementGrille);
 }
 
 void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& AArticle,
@@ -179,12 +187,8 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
         Modifiant(ANet.GenreDernierModifiant, ANet.IdentDernierModifiant, true, AErreur, c.DernierModifiant);
     c.NumeroSite = NumeroDepuisIdent(FIdentsSites, ANet.IdentSite, false, 0, false, AErreur, moi);
 
-    if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) {
-        auto* enregistrement = BaseOV()->ObjetRequis<TDonneePourConversionGrilleHoraire>();
-        ConvertirPlaceCours(c, AncienneGrilleHoraire(),
-                            TGrilleHoraire::DepuisParametres(*BaseOV()->ObjetRequis<TParametresTemps>()),
-                            *enregistrement);
-    }
+    if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille))
+        ConvertirGrilleHoraire(c);
     c.RespecterPauses = ANet.RespecterPauses;
     c.AppelOblig = ANet.AppelOblig;
 }

@@ -218,6 +218,8 @@ protected:
 private:
     uint32_t Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, bool ADepuisIdent,
                        Ref<IResultat>& AErreur, uint32_t AActuel);
+    // Moves the course just read to the grid now set, when the base asks for it.
+    void ConvertirGrilleHoraire(TypeCours& ACours);
     TXiCours* FCours;
     TXiCopieUtilisateur* FCopies;
     TXiMatiere* FMatieres;
@@ -227,6 +229,10 @@ private:
     TXiMemoCours* FMemos;
     TXiRessource* FRessources;
     TXiSite* FSites;
+    // Kept once found: the base only ever adds annexes, and the parameters are set up
+    // with the base, before its net tables.
+    TParametresTemps* FParametresTemps;
+    TDonneePourConversionGrilleHoraire* FEnregistrementGrille = nullptr;
     // The references of the records read, by the table they name.
     TResolutionIdents FIdentsCopies, FIdentsMatieres, FIdentsPonderations, FIdentsTypologies,
         FIdentsRegroupements, FIdentsMemos, FIdentsRessources, FIdentsSites;

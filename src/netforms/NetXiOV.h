@@ -174,14 +174,18 @@ public:
         Plan(s).VersNatif(&ANet, ANatif);
     }
     void DepuisNatif(ISerialisateurParametre* s, const void* ANatif, TNet& ANet) {
+        if (const TDepaquetageNet* d = DepaquetageDe(s))
+            d->Depaqueter(static_cast<const uint8_t*>(ANatif), &ANet);
+        else
+            Plan(s).DepuisNatif(ANatif, &ANet);
+    }
+    // Nil unless the native form of s is the record's raw image.
+    const TDepaquetageNet* DepaquetageDe(ISerialisateurParametre* s) {
         if (s != FSerialisateurDepaquetage) {
             FDepaquetage = EstImageBrute(s) ? Depaquetage() : nullptr;
             FSerialisateurDepaquetage = s;
         }
-        if (FDepaquetage)
-            FDepaquetage->Depaqueter(static_cast<const uint8_t*>(ANatif), &ANet);
-        else
-            Plan(s).DepuisNatif(ANatif, &ANet);
+        return FDepaquetage;
     }
 
 private:
@@ -244,6 +248,18 @@ public:
         FPassage.VersNatif(this->SerialisateurArticle(), net, ANet);
     }
 
+    // A raw image is its own native form: read where it lies, it is unpacked from there.
+    // Decided once for the serialiser, which comes with the options.
+    const void* LireNetEnPlace(IFormatter* AFormatter) override {
+        ISerialisateurParametre* s = this->SerialisateurArticle();
+        if (s != FSerialisateurEnPlace) {
+            FTailleEnPlace =
+                !this->GetOptionsArticle().AvecConversionNet && FPassage.DepaquetageDe(s) ? s->Taille() : 0;
+            FSerialisateurEnPlace = s;
+        }
+        return FTailleEnPlace ? AFormatter->LireEnPlace(FTailleEnPlace) : nullptr;
+    }
+
     virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
                                        bool AMode) = 0;
     // ANet arrives cleared.
@@ -252,6 +268,8 @@ public:
 
 private:
     TPassageNet<TNet> FPassage;
+    ISerialisateurParametre* FSerialisateurEnPlace = nullptr;
+    int32_t FTailleEnPlace = 0;  // of the raw image read in place; 0: not read in place
 };
 }  // namespace detail
 

@@ -277,8 +277,13 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
             throw EExceptionLectureFichier(MessageDe(e));
         }
     }
+    const void* net = nullptr;
     if (!direct) {
-        LireArticleFlux(AFormatter, conteneur);
+        net = LireNetEnPlace(AFormatter);
+        if (!net) {
+            LireArticleFlux(AFormatter, conteneur);
+            net = conteneur->AdresseValeur();
+        }
         // Without a table the record is only skipped, so the stream stays aligned.
         if (!FTable) return;
 
@@ -286,7 +291,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
         if (!tamponVierge) FTable->EssayerLireArticle(0, ATampon);
         Ref<IResultat> erreurConversion;
         try {
-            ConvertirNetVersArticle(conteneur, ATampon, erreurConversion, false);
+            NetVersArticle(net, ATampon, erreurConversion, false);
         } catch (const EExceptionDeserialisationArticle& e) {
             signalerConversion(ErreurTexte(e.Message()));
             return;
@@ -313,7 +318,8 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
     }
     if (direct) return;
     Ref<IResultat> erreurApres;
-    ApresConversionArticle(conteneur->AdresseValeur(), n, erreurApres,
+    // The hooks only look at the net record, which may still lie in the stream.
+    ApresConversionArticle(const_cast<void*>(net), n, erreurApres,
                            FTable->ContenuArticle(FTable->Article(n)));
     if (erreurApres) signalerConversion(erreurApres);
 }
@@ -410,11 +416,16 @@ void TNetXi::EcrireArticleVersFlux(const void* ARecord, uint32_t ANumero, IForma
 }
 
 void TNetXi::LireArticleDepuisFlux(void* ARecord, IFormatter* AFormatter) {
-    TConteneurParametre* conteneur = ConteneurArticle();
-    LireArticleFlux(AFormatter, conteneur);
-    if (FTable) FTable->EssayerLireArticle(0, ARecord);
     Ref<IResultat> erreur;
-    ConvertirNetVersArticle(conteneur, ARecord, erreur, false);
+    if (const void* net = LireNetEnPlace(AFormatter)) {
+        if (FTable) FTable->EssayerLireArticle(0, ARecord);
+        NetVersArticle(net, ARecord, erreur, false);
+    } else {
+        TConteneurParametre* conteneur = ConteneurArticle();
+        LireArticleFlux(AFormatter, conteneur);
+        if (FTable) FTable->EssayerLireArticle(0, ARecord);
+        ConvertirNetVersArticle(conteneur, ARecord, erreur, false);
+    }
     if (erreur) throw EExceptionDeserialisationArticle(erreur);
 }
 

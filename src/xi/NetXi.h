@@ -287,6 +287,13 @@ protected:
         (void)AFormatter, (void)ATampon;
         return false;
     }
+    // The net record, in the serialiser's native form, where it lies in the stream: for
+    // a table whose native form is the stream's bytes as they stand. Valid until the
+    // stream next changes; nil, with nothing read, when this table or the formatter cannot.
+    virtual const void* LireNetEnPlace(IFormatter* AFormatter) {
+        (void)AFormatter;
+        return nullptr;
+    }
     // ATampon: a record buffer of the table, reused from one article to the next.
     // Each error of the article is added to AErreurs, the data's error.
     void LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& AErreurs);

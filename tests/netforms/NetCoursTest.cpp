@@ -262,6 +262,47 @@ TEST_F(NetCours, ACourseTravelsFieldByFieldAndComesBack) {
     EXPECT_EQ(r.Persistance, TypePersistance::epBase);
 }
 
+namespace {
+// A descendant of the binary formatter: its reads all go through ReadBuffer.
+class TFormatterNetCoursParTampon : public TBinaryFormatter {
+public:
+    using TBinaryFormatter::TBinaryFormatter;
+};
+}  // namespace
+
+TEST_F(NetCours, ARecordReadWhereItLiesMatchesOneReadThroughTheBuffer) {
+    TNetCours_Base& net = Ouvrir({10, 0, 0, 0});
+    const QByteArray o = Ecrire(net, Lire(P.CoursPose), P.CoursPose);
+    const auto lire = [&](TBinaryFormatter& AFormatter, const QByteArray& AOctets, TypeCours& ACours) {
+        AFormatter.GetStream()->Memoire()->Charger(AOctets);
+        net.LireArticleDepuisFlux(&ACours, &AFormatter);
+        return AFormatter.GetStream()->Position();
+    };
+    TBinaryFormatter enPlace(TEncoding::UTF8(), true);
+    TFormatterNetCoursParTampon parTampon(TEncoding::UTF8(), true);
+    TypeCours a, b;
+    EXPECT_EQ(lire(enPlace, o + o, a), 104);
+    EXPECT_EQ(lire(parTampon, o + o, b), 104);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    // A short record is refused the same way by both.
+    EXPECT_THROW(lire(enPlace, o.left(103), a), EExceptionLectureFichier);
+    EXPECT_THROW(lire(parTampon, o.left(103), b), EExceptionLectureFichier);
+
+    // The whole table read back both ways writes the same bytes again.
+    const auto ecrireTable = [&] {
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        net.Serialiser(&f, TFSComplet::Format());
+        return f.GetStream()->Memoire()->Donnees();
+    };
+    const QByteArray table = ecrireTable();
+    for (TBinaryFormatter* f : {static_cast<TBinaryFormatter*>(&parTampon), &enPlace}) {
+        Cours->Vider();
+        f->GetStream()->Memoire()->Charger(table);
+        net.Deserialiser(f, TFSComplet::Format());
+        EXPECT_EQ(ecrireTable(), table);
+    }
+}
+
 TEST_F(NetCours, ALocalCourseIsLeftAsTheNotWrittenCanary) {
     TNetCours_Base& net = Ouvrir({10, 0, 0, 0});
     TypeCours c = Lire(P.CoursPose);

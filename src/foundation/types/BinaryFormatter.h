@@ -85,6 +85,10 @@ public:
     virtual int32_t ReadRaw(void* tampon, int32_t n);
     int32_t WriteStream(TStream& stream) override;
     int32_t ReadStream(TStream& stream) override;
+    const char* LireEnPlace(int32_t n) override {
+        TMemoryStream* m = Direct();
+        return m ? m->Prendre(n) : nullptr;
+    }
 
 protected:
     // Fewest bytes a value of this type takes here; bounds the counts read.

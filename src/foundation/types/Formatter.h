@@ -231,6 +231,13 @@ struct IFormatterTypesSimples : virtual IInterface {
     virtual int32_t ReadGUID(TGUID& v) = 0;
     virtual int32_t WriteBuffer(const void* tampon, int32_t n) = 0;
     virtual int32_t ReadBuffer(void* tampon, int32_t n) = 0;
+    // The next n bytes read where they lie, and passed over, when the formatter reads a
+    // memory stream without changing the bytes on the way; nullptr, with nothing read,
+    // otherwise (ReadBuffer then serves). Valid until the stream next changes.
+    virtual const char* LireEnPlace(int32_t n) {
+        (void)n;
+        return nullptr;
+    }
     // A value described by its type descriptor.
     virtual int32_t Write(const void* valeur, const TypeDesc* typeInfo) = 0;
     virtual int32_t Read(void* valeur, const TypeDesc* typeInfo) = 0;
