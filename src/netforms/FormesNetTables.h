@@ -3,12 +3,21 @@
 #pragma once
 
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 #include "model/schema/BaseXiOV.h"
+#include "netforms/LectureDirecteNet.h"
 #include "netforms/NetBaseOV.h"
 
 namespace orv {
+
+// Form of a planning table: the current one (ACourante) writes and is read straight into
+// its typed record; an older one leaves writing refused. Not for a form whose
+// ApresConversionArticle or NetVersArticle reads the native record it is given.
+template <class TArticle, class TNet, bool ACourante = true>
+using TNetXiOVForme = std::conditional_t<ACourante, TNetXiLectureDirecte<TNetXiOVType<TArticle, TNet>, TArticle, TNet>,
+                                         TNetXiOVTypeAncien<TArticle, TNet>>;
 
 // The first older form whose threshold AVersion is below, else the current one; a base
 // without version (a new base) takes the current form.

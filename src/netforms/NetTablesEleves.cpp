@@ -334,11 +334,8 @@ ORV_NET_ELEVE_ANCIEN(TNetEleveAvant_9_0_0, TypeNetEleveAvant_9_0_0);
 
 template <class TNet>
 class TNetResponsable_Base
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetResponsable>, TNetXiOVType<TypeResponsable, TNet>,
-                                TNetXiOVTypeAncien<TypeResponsable, TNet>> {
-    using Parent =
-        std::conditional_t<std::is_same_v<TNet, TypeNetResponsable>, TNetXiOVType<TypeResponsable, TNet>,
-                           TNetXiOVTypeAncien<TypeResponsable, TNet>>;
+    : public TNetXiOVForme<TypeResponsable, TNet, std::is_same_v<TNet, TypeNetResponsable>> {
+    using Parent = TNetXiOVForme<TypeResponsable, TNet, std::is_same_v<TNet, TypeNetResponsable>>;
 
 public:
     using Parent::Parent;
