@@ -149,6 +149,10 @@ class TNetEleve_Base : public TNetEleve_Parent<TNet> {
 
 public:
     using Parent::Parent;
+    void LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override {
+        TDefautsFigesLecture<TXiEleve> figes(dynamic_cast<TXiEleve*>(this->Table()));
+        Parent::LireDonnees(AFormatter, AErreur);
+    }
     void ConvertirNetEnArticle(const TNet& n, TypeEleve& a, Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *this->BaseOV();
         TXiClientServeur_* t = this->Table();
