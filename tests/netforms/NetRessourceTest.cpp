@@ -9,6 +9,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cursus.h"
+#include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
@@ -20,6 +21,7 @@
 #include "netforms/FormesNetPlanning.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetRessource.h"
+#include "netforms/NetTablesDocuments.h"
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
@@ -667,7 +669,7 @@ template <class TXi, class TArticle, class TNet>
 void VerifierLectureDirecteNet(TNetBaseOV& ANetBase, TBaseXiOV& ABase, const QString& ATag) {
     SCOPED_TRACE(ATag.toStdString());
     auto* table = ABase.ObjetRequis<TXi>();
-    auto* net = dynamic_cast<TNetXiOV*>(ANetBase.GetNetTableParNom(ATag));
+    auto* net = dynamic_cast<TNetXi*>(ANetBase.GetNetTableParNom(ATag));
     ASSERT_TRUE(net);
     ASSERT_TRUE(TPlanLectureDirecte::Construire(net->SerialisateurArticle(), TypeInfo<TNet>()));
     auto ecrire = [&](const TArticle& a, uint32_t n) {
@@ -727,6 +729,7 @@ TEST(LectureDirecteNet, FormsReadStraightGiveTheArticlesOfTheNativeRead) {
             {u"RSP", VerifierLectureDirecteNet<TXiResponsable, TypeResponsable, TypeNetResponsable>},
             {u"MATIERE", VerifierLectureDirecteNet<TXiMatiere, TypeMatiere, TypeNetMatiere>},
             {u"PERSONNEL", VerifierLectureDirecteNet<TXiPersonnel, TypePersonnel, TypeNetPersonnel>},
+            {u"FICHIEREXTERNE", VerifierLectureDirecteNet<TXiFichierExterne, TypeFichierExterne, TypeNetFichierExterneCP>},
         };
         for (const auto& f : formes) f.Verifier(netBase, *p.Base, QString::fromUtf16(f.Tag));
     }
