@@ -9,7 +9,6 @@
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
-#include "netforms/LectureDirecteNet.h"
 #include "netforms/NetTablesPersonnes.h"
 
 namespace orv {
@@ -137,22 +136,12 @@ constexpr bool EstEleveCourant = std::is_same_v<TNet, TypeNetEleve>;
 // Reading of every student form, in the order of the current one: civility, texts,
 // address, telephone, birth and year, owner, then admission mode, country and place of
 // birth; every reference with default 0.
-// The current form is read straight into its typed record.
 template <class TNet>
-using TNetEleve_Parent =
-    std::conditional_t<EstEleveCourant<TNet>, TNetXiLectureDirecte<TNetXiOVType<TypeEleve, TNet>, TypeEleve, TNet>,
-                       TNetXiOVTypeAncien<TypeEleve, TNet>>;
-
-template <class TNet>
-class TNetEleve_Base : public TNetEleve_Parent<TNet> {
-    using Parent = TNetEleve_Parent<TNet>;
+class TNetEleve_Base : public TNetXiOVForme<TypeEleve, TNet, EstEleveCourant<TNet>> {
+    using Parent = TNetXiOVForme<TypeEleve, TNet, EstEleveCourant<TNet>>;
 
 public:
     using Parent::Parent;
-    void LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override {
-        TDefautsFigesLecture<TXiEleve> figes(dynamic_cast<TXiEleve*>(this->Table()));
-        Parent::LireDonnees(AFormatter, AErreur);
-    }
     void ConvertirNetEnArticle(const TNet& n, TypeEleve& a, Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *this->BaseOV();
         TXiClientServeur_* t = this->Table();

@@ -57,25 +57,7 @@ void TXiEleve_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"Adresse.NumeroProvince", FProvinces, true);
 }
 
-void TXiEleve::FigerValeursParDefaut() {
-    ++FDefautsFiges;
-}
-
-void TXiEleve::LibererValeursParDefaut() {
-    if (FDefautsFiges > 0 && --FDefautsFiges == 0) FDefauts.reset();
-}
-
 void TXiEleve::RemplirValeursParDefaut(TypeEleve& AEleve) {
-    if (FDefautsFiges == 0) return CalculerValeursParDefaut(AEleve);
-    if (!FDefauts) {
-        CalculerValeursParDefaut(AEleve);
-        FDefauts = AEleve;
-        return;
-    }
-    AEleve = *FDefauts;
-}
-
-void TXiEleve::CalculerValeursParDefaut(TypeEleve& AEleve) {
     TXiEleve_Base::RemplirValeursParDefaut(AEleve);
     AEleve.NumeroCivilite = 0;
     AEleve.EstPublie = true;

@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "foundation/runtime/DateHeure.h"
@@ -141,10 +140,6 @@ public:
     // Published, receiving mailings but no SMS, owned by the connected user's copy, with
     // the configured SMS prefix.
     void RemplirValeursParDefaut(TypeEleve& AEleve) override;
-    // Between the two (nested calls count), the defaults are worked out once: for a table
-    // read, during which the parameters and the connected user's copy do not change.
-    void FigerValeursParDefaut();
-    void LibererValeursParDefaut();
 
     // The student with these names (case ignored) and this birth date; 0 when none.
     uint32_t ChercherParNomPrenomDate(const QString& ANom, const QString& APrenom, TDateTime ADateNaissance);
@@ -163,11 +158,6 @@ public:
     // A login no student holds (case ignored): the proposal without its blanks, then
     // followed by 2, 3... The table is not changed.
     QString IdentifiantConnexionLibre(const QString& AProposition);
-
-private:
-    void CalculerValeursParDefaut(TypeEleve& AEleve);
-    int32_t FDefautsFiges = 0;
-    std::optional<TypeEleve> FDefauts;
 };
 
 }  // namespace orv
