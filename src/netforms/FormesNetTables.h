@@ -16,8 +16,9 @@ namespace orv {
 // its typed record; an older one leaves writing refused. Not for a form whose
 // ApresConversionArticle or NetVersArticle reads the native record it is given.
 template <class TArticle, class TNet, bool ACourante = true>
-using TNetXiOVForme = std::conditional_t<ACourante, TNetXiLectureDirecte<TNetXiOVType<TArticle, TNet>, TArticle, TNet>,
-                                         TNetXiOVTypeAncien<TArticle, TNet>>;
+using TNetXiOVForme =
+    std::conditional_t<ACourante, TNetXiLectureDirecte<TNetXiOVType<TArticle, TNet>, TArticle, TNet>,
+                       TNetXiOVTypeAncien<TArticle, TNet>>;
 
 // Holds table X's defaults fixed (FigerValeursParDefaut) while its net table reads its
 // data: every article read starts from them, and nothing they read changes meanwhile.

@@ -27,8 +27,8 @@ Ref<IRetourArriereFichiersExternes> RetourArriereFichiers(TBaseXi* ABase) {
 
 // Read straight into its typed record.
 using TNetFichierExterneCP_Base =
-    TNetXiLectureDirecte<TNetXiCommunProduitsType<TypeFichierExterne, TypeNetFichierExterneCP>, TypeFichierExterne,
-                         TypeNetFichierExterneCP>;
+    TNetXiLectureDirecte<TNetXiCommunProduitsType<TypeFichierExterne, TypeNetFichierExterneCP>,
+                         TypeFichierExterne, TypeNetFichierExterneCP>;
 
 class TNetFichierExterneCP : public TNetFichierExterneCP_Base, public virtual IGestionStructure {
     ORV_CLASSE(TNetFichierExterneCP, TNetXiCommunProduits)

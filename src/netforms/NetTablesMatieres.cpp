@@ -29,8 +29,7 @@ void JournaliserSansService(const QString& ALigne) {
 // --- subjects ---
 
 template <class TNet>
-class TNetMatiere_Base
-    : public TNetXiOVForme<TypeMatiere, TNet, std::is_same_v<TNet, TypeNetMatiere>> {
+class TNetMatiere_Base : public TNetXiOVForme<TypeMatiere, TNet, std::is_same_v<TNet, TypeNetMatiere>> {
     using Parent = TNetXiOVForme<TypeMatiere, TNet, std::is_same_v<TNet, TypeNetMatiere>>;
 
 public:

@@ -12,9 +12,9 @@
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/RelationsRessource.h"
+#include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
-#include "model/planning/Responsable.h"
 #include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
@@ -719,8 +719,8 @@ TEST(LectureDirecteNet, FormsReadStraightGiveTheArticlesOfTheNativeRead) {
     DeclarerFormesNetPlanning();
     test::TPlanningGenere p = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
     {
-        TNetBaseOV netBase(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
-                           p.Base.get());
+        TNetBaseOV netBase(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()),
+                           0, p.Base.get());
         netBase.SetVersion(TypeVersion{10, 0, 5}, true);
         const struct {
             const char16_t* Tag;
@@ -729,7 +729,8 @@ TEST(LectureDirecteNet, FormsReadStraightGiveTheArticlesOfTheNativeRead) {
             {u"RSP", VerifierLectureDirecteNet<TXiResponsable, TypeResponsable, TypeNetResponsable>},
             {u"MATIERE", VerifierLectureDirecteNet<TXiMatiere, TypeMatiere, TypeNetMatiere>},
             {u"PERSONNEL", VerifierLectureDirecteNet<TXiPersonnel, TypePersonnel, TypeNetPersonnel>},
-            {u"FICHIEREXTERNE", VerifierLectureDirecteNet<TXiFichierExterne, TypeFichierExterne, TypeNetFichierExterneCP>},
+            {u"FICHIEREXTERNE",
+             VerifierLectureDirecteNet<TXiFichierExterne, TypeFichierExterne, TypeNetFichierExterneCP>},
         };
         for (const auto& f : formes) f.Verifier(netBase, *p.Base, QString::fromUtf16(f.Tag));
     }
