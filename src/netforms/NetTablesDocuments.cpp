@@ -4,6 +4,7 @@
 #include "model/users/TablesUtilisateurs.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/LectureDirecteNet.h"
 #include "network/users/NetBaseUtilisateurs.h"
 
 namespace orv {
@@ -24,12 +25,16 @@ Ref<IRetourArriereFichiersExternes> RetourArriereFichiers(TBaseXi* ABase) {
     return r;
 }
 
-class TNetFichierExterneCP : public TNetXiCommunProduitsType<TypeFichierExterne, TypeNetFichierExterneCP>,
-                             public virtual IGestionStructure {
+// Read straight into its typed record.
+using TNetFichierExterneCP_Base =
+    TNetXiLectureDirecte<TNetXiCommunProduitsType<TypeFichierExterne, TypeNetFichierExterneCP>,
+                         TypeFichierExterne, TypeNetFichierExterneCP>;
+
+class TNetFichierExterneCP : public TNetFichierExterneCP_Base, public virtual IGestionStructure {
     ORV_CLASSE(TNetFichierExterneCP, TNetXiCommunProduits)
     ORV_INTERFACES(TNetXiCommunProduits, IGestionStructure)
 public:
-    using TNetXiCommunProduitsType::TNetXiCommunProduitsType;
+    using TNetFichierExterneCP_Base::TNetFichierExterneCP_Base;
 
     void ConvertirNetEnArticle(const TypeNetFichierExterneCP& n, TypeFichierExterne& a, Ref<IResultat>&,
                                bool) override {
@@ -51,7 +56,7 @@ public:
     // A base read as this program writes it gets its files back as they were when it
     // was last written; a converted base is left alone.
     void ApresLecture(Ref<IResultat>& AErreur) override {
-        TNetXiCommunProduitsType::ApresLecture(AErreur);
+        TNetFichierExterneCP_Base::ApresLecture(AErreur);
         IInfosNetBase* infos = InfosNetBase();
         if (!infos || (infos->GetOptions() & cOptionNetBaseSansRetourArriereFichiers)) return;
         if (TypeVersion(infos->GetVersionOrigine(), 3) != TypeVersion(infos->GetVersionEcriture(), 3)) return;
@@ -59,7 +64,7 @@ public:
     }
     // Once the base is written, the file changes are final.
     void ApresEcriture(Ref<IResultat>& AErreur) override {
-        TNetXiCommunProduitsType::ApresEcriture(AErreur);
+        TNetFichierExterneCP_Base::ApresEcriture(AErreur);
         IInfosNetBase* infos = InfosNetBase();
         if (infos && (infos->GetOptions() & cOptionNetBaseSansCheminFichiers)) return;
         if (Ref<IRetourArriereFichiersExternes> r = RetourArriereFichiers(Base()))

@@ -9,7 +9,6 @@
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
-#include "netforms/LectureDirecteNet.h"
 #include "netforms/NetTablesPersonnes.h"
 
 namespace orv {
@@ -137,15 +136,9 @@ constexpr bool EstEleveCourant = std::is_same_v<TNet, TypeNetEleve>;
 // Reading of every student form, in the order of the current one: civility, texts,
 // address, telephone, birth and year, owner, then admission mode, country and place of
 // birth; every reference with default 0.
-// The current form is read straight into its typed record.
 template <class TNet>
-using TNetEleve_Parent =
-    std::conditional_t<EstEleveCourant<TNet>, TNetXiLectureDirecte<TNetXiOVType<TypeEleve, TNet>, TypeEleve, TNet>,
-                       TNetXiOVTypeAncien<TypeEleve, TNet>>;
-
-template <class TNet>
-class TNetEleve_Base : public TNetEleve_Parent<TNet> {
-    using Parent = TNetEleve_Parent<TNet>;
+class TNetEleve_Base : public TNetXiOVForme<TypeEleve, TNet, EstEleveCourant<TNet>> {
+    using Parent = TNetXiOVForme<TypeEleve, TNet, EstEleveCourant<TNet>>;
 
 public:
     using Parent::Parent;
@@ -334,11 +327,8 @@ ORV_NET_ELEVE_ANCIEN(TNetEleveAvant_9_0_0, TypeNetEleveAvant_9_0_0);
 
 template <class TNet>
 class TNetResponsable_Base
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetResponsable>, TNetXiOVType<TypeResponsable, TNet>,
-                                TNetXiOVTypeAncien<TypeResponsable, TNet>> {
-    using Parent =
-        std::conditional_t<std::is_same_v<TNet, TypeNetResponsable>, TNetXiOVType<TypeResponsable, TNet>,
-                           TNetXiOVTypeAncien<TypeResponsable, TNet>>;
+    : public TNetXiOVForme<TypeResponsable, TNet, std::is_same_v<TNet, TypeNetResponsable>> {
+    using Parent = TNetXiOVForme<TypeResponsable, TNet, std::is_same_v<TNet, TypeNetResponsable>>;
 
 public:
     using Parent::Parent;

@@ -29,12 +29,11 @@ void JournaliserSansService(const QString& ALigne) {
 // --- subjects ---
 
 template <class TNet>
-class TNetMatiere_Base
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetMatiere>, TNetXiOVType<TypeMatiere, TNet>,
-                                TNetXiOVTypeAncien<TypeMatiere, TNet>> {
+class TNetMatiere_Base : public TNetXiOVForme<TypeMatiere, TNet, std::is_same_v<TNet, TypeNetMatiere>> {
+    using Parent = TNetXiOVForme<TypeMatiere, TNet, std::is_same_v<TNet, TypeNetMatiere>>;
+
 public:
-    using std::conditional_t<std::is_same_v<TNet, TypeNetMatiere>, TNetXiOVType<TypeMatiere, TNet>,
-                             TNetXiOVTypeAncien<TypeMatiere, TNet>>::conditional_t;
+    using Parent::Parent;
 
 protected:
     // The maxima of a base read with the time-grid option, in places of the new grid,

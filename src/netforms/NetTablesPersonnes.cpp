@@ -132,10 +132,10 @@ uint32_t IdentOptionnel(TXiClientServeur_* ACible, uint32_t ANumero, Ref<IResult
 
 // --- Personnel ---
 
-class TNetPersonnel : public TNetXiOVType<TypePersonnel, TypeNetPersonnel> {
+class TNetPersonnel : public TNetXiOVForme<TypePersonnel, TypeNetPersonnel> {
     ORV_CLASSE(TNetPersonnel, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
+    using TNetXiOVForme<TypePersonnel, TypeNetPersonnel>::TNetXiOVForme;
     void ConvertirNetEnArticle(const TypeNetPersonnel& n, TypePersonnel& a, Ref<IResultat>& e,
                                bool) override {
         a.Ident = n.Ident;

@@ -2,21 +2,31 @@
 
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <set>
 
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cursus.h"
+#include "model/planning/FichierExterne.h"
+#include "model/planning/Matiere.h"
 #include "model/planning/RelationsRessource.h"
+#include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
+#include "netforms/FormesNetPlanning.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetRessource.h"
+#include "netforms/NetTablesDocuments.h"
+#include "netforms/NetTablesEleves.h"
+#include "netforms/NetTablesMatieres.h"
+#include "netforms/NetTablesPersonnes.h"
 #include "support/FormesAnciennesNet.h"
+#include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
 
@@ -647,3 +657,85 @@ TEST_F(NetRessource, RawFormsOfSevenBasesConvertWhatNowLivesElsewhere) {
         EXPECT_EQ(journal.filter(u"service des ressources absent"_qs).size(), 1);
     }
 }
+
+namespace orv {
+namespace {
+
+// A form read straight into its typed record from the table's own container and the
+// same form read through the native form of another container give the same article:
+// each article read either way writes back the bytes it was read from, also when the
+// two containers are read in turn.
+template <class TXi, class TArticle, class TNet>
+void VerifierLectureDirecteNet(TNetBaseOV& ANetBase, TBaseXiOV& ABase, const QString& ATag) {
+    SCOPED_TRACE(ATag.toStdString());
+    auto* table = ABase.ObjetRequis<TXi>();
+    auto* net = dynamic_cast<TNetXi*>(ANetBase.GetNetTableParNom(ATag));
+    ASSERT_TRUE(net);
+    ASSERT_TRUE(TPlanLectureDirecte::Construire(net->SerialisateurArticle(), TypeInfo<TNet>()));
+    auto ecrire = [&](const TArticle& a, uint32_t n) {
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        net->EcrireArticleVersFlux(&a, n, &f);
+        return f.GetStream()->Memoire()->Donnees();
+    };
+    std::vector<std::pair<uint32_t, QByteArray>> records;
+    for (uint32_t n = 1; n <= table->NumeroMax(); ++n)
+        if (const TArticle* a = table->GetPointeurArticle(n, TModeArticleAbsent::Nul))
+            records.emplace_back(n, ecrire(*a, n));
+    ASSERT_GE(records.size(), 2u);
+
+    TConteneurParametre* propre = net->ConteneurArticle();
+    std::unique_ptr<TConteneurParametre> autre =
+        net->CreerConteneurArticle(net->GestionnaireConteneurs(), u"Autre"_qs);
+    auto lire = [&](const QByteArray& AOctets, TConteneurParametre* c) {
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        f.GetStream()->Memoire()->Charger(AOctets);
+        net->LireArticleFlux(&f, c);
+        EXPECT_EQ(f.GetStream()->Reste(), 0);
+    };
+    auto convertir = [&](TConteneurParametre* c) {
+        TArticle a{};
+        table->EssayerLireArticle(0, &a);
+        Ref<IResultat> e;
+        net->ConvertirNetVersArticle(c, &a, e, false);
+        EXPECT_FALSE(e);
+        return a;
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto& [n, octets] = records[i];
+        const auto& [nSuivant, octetsSuivant] = records[(i + 1) % records.size()];
+        lire(octets, propre);
+        lire(octetsSuivant, autre.get());
+        const TArticle suivant = convertir(autre.get());
+        const TArticle direct = convertir(propre);
+        EXPECT_EQ(ecrire(direct, n), octets) << n;
+        EXPECT_EQ(ecrire(suivant, nSuivant), octetsSuivant) << nSuivant;
+        lire(octets, autre.get());
+        EXPECT_EQ(ecrire(convertir(autre.get()), n), octets) << n;
+    }
+    net->LibererConteneurArticle(autre.get());
+}
+
+TEST(LectureDirecteNet, FormsReadStraightGiveTheArticlesOfTheNativeRead) {
+    DeclarerFormesNetPlanning();
+    test::TPlanningGenere p = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
+    {
+        TNetBaseOV netBase(0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()),
+                           0, p.Base.get());
+        netBase.SetVersion(TypeVersion{10, 0, 5}, true);
+        const struct {
+            const char16_t* Tag;
+            std::function<void(TNetBaseOV&, TBaseXiOV&, const QString&)> Verifier;
+        } formes[] = {
+            {u"RSP", VerifierLectureDirecteNet<TXiResponsable, TypeResponsable, TypeNetResponsable>},
+            {u"MATIERE", VerifierLectureDirecteNet<TXiMatiere, TypeMatiere, TypeNetMatiere>},
+            {u"PERSONNEL", VerifierLectureDirecteNet<TXiPersonnel, TypePersonnel, TypeNetPersonnel>},
+            {u"FICHIEREXTERNE",
+             VerifierLectureDirecteNet<TXiFichierExterne, TypeFichierExterne, TypeNetFichierExterneCP>},
+        };
+        for (const auto& f : formes) f.Verifier(netBase, *p.Base, QString::fromUtf16(f.Tag));
+    }
+    for (const TLigneNetBaseOV& l : TNetBaseOV::Lignes()) RetirerFormeNetTableOV(QString::fromUtf16(l.Tag));
+}
+
+}  // namespace
+}  // namespace orv
