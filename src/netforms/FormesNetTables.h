@@ -20,24 +20,6 @@ using TNetXiOVForme =
     std::conditional_t<ACourante, TNetXiLectureDirecte<TNetXiOVType<TArticle, TNet>, TArticle, TNet>,
                        TNetXiOVTypeAncien<TArticle, TNet>>;
 
-// Holds table X's defaults fixed (FigerValeursParDefaut) while its net table reads its
-// data: every article read starts from them, and nothing they read changes meanwhile.
-template <class X>
-class TDefautsFigesLecture {
-public:
-    explicit TDefautsFigesLecture(X* ATable) : FTable(ATable) {
-        if (FTable) FTable->FigerValeursParDefaut();
-    }
-    ~TDefautsFigesLecture() {
-        if (FTable) FTable->LibererValeursParDefaut();
-    }
-    TDefautsFigesLecture(const TDefautsFigesLecture&) = delete;
-    TDefautsFigesLecture& operator=(const TDefautsFigesLecture&) = delete;
-
-private:
-    X* FTable;
-};
-
 // The first older form whose threshold AVersion is below, else the current one; a base
 // without version (a new base) takes the current form.
 inline TInstanciateurNetXi ChoisirFormeNetTableOV(

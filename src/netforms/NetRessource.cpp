@@ -95,10 +95,6 @@ class TNetRessource_Base
 public:
     using Base::Base;
 
-    void LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override {
-        TDefautsFigesLecture<TXiRessource> figes(dynamic_cast<TXiRessource*>(this->Table()));
-        Base::LireDonnees(AFormatter, AErreur);
-    }
     void ConvertirArticleEnNet(const TypeRessource&, TNet&, Ref<IResultat>&, uint32_t, bool) override {
         if constexpr (!std::is_same_v<TNet, TypeNetRessource>) LeverEcritureFormeAncienne(this->Nom());
     }

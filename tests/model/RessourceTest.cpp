@@ -211,58 +211,6 @@ TEST_F(Ressource, ClassRoomAndOtherDefaultsFollowTheGenre) {
     EXPECT_EQ(sale.NumeroSite, 0u);
 }
 
-// Held fixed for a table read, the defaults are those worked out each time, a used record
-// cleaned included; once the last hold ends, a change of connected user shows again.
-TEST_F(Ressource, FixedDefaultsAreTheWorkedOutOnesUntilTheLastHoldEnds) {
-    configuration->SetIndicatifSMSDefaut("+33");
-    TypeCopieUtilisateur copie;
-    copie.NoOriginal = 7;
-    copies->AjouterArticle(copie);
-    AjouterStatut("Défaut", 1800, 1000, true);
-    TypeSite site;
-    sites->InitialiserArticle(&site);
-    site.Nom = TypeChaineCourte30(u"Nord");
-    site.EstParDefaut = true;
-    sites->AjouterArticle(site);
-    TypeCalendrier calendrier;
-    calendriers->InitialiserArticle(&calendrier);
-    calendrier.EstParDefaut = true;
-    calendriers->AjouterArticle(calendrier);
-    auto egales = [](const TypeRessource& a, const TypeRessource& b) {
-        EXPECT_EQ(a.Genre, b.Genre);
-        EXPECT_EQ(a.Nom, b.Nom);
-        EXPECT_EQ(a.Proprietaire, b.Proprietaire);
-        EXPECT_EQ(a.NumeroStatut, b.NumeroStatut);
-        EXPECT_EQ(a.QuotiteT2, b.QuotiteT2);
-        EXPECT_EQ(a.Telephone.Portable.Indicatif, b.Telephone.Portable.Indicatif);
-        EXPECT_EQ(a.NumeroCalendrier, b.NumeroCalendrier);
-        EXPECT_EQ(a.NumeroSite, b.NumeroSite);
-        EXPECT_EQ(a.NombreSalles, b.NombreSalles);
-        EXPECT_EQ(a.Couleur, b.Couleur);
-    };
-    const GenreR genres[] = {GenreR::Professeur, GenreR::Classe, GenreR::Salle, GenreR::TD};
-    std::vector<TypeRessource> attendues;
-    for (GenreR g : genres) attendues.push_back(Nouvelle(g));
-
-    ressources->FigerValeursParDefaut();
-    ressources->FigerValeursParDefaut();
-    for (int tour = 0; tour < 2; ++tour)
-        for (size_t i = 0; i < std::size(genres); ++i) {
-            SCOPED_TRACE(int(genres[i]));
-            TypeRessource r = attendues[(i + 1) % attendues.size()];
-            r.Nom = "reste";
-            ressources->InitialiserArticleDeGenre(r, genres[i]);
-            egales(r, attendues[i]);
-        }
-    copie.NoOriginal = 8;
-    const uint32_t autreCopie = copies->AjouterArticle(copie);
-    b.Connecte->Numero = 8;
-    ressources->LibererValeursParDefaut();
-    EXPECT_EQ(Nouvelle(GenreR::Salle).Proprietaire, attendues[2].Proprietaire);
-    ressources->LibererValeursParDefaut();
-    EXPECT_EQ(Nouvelle(GenreR::Salle).Proprietaire, autreCopie);
-}
-
 TEST_F(Ressource, ARoomWithoutDefaultSiteHasNone) {
     TypeSite site;
     sites->InitialiserArticle(&site);

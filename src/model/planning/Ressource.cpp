@@ -106,27 +106,7 @@ void TXiRessource_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"NumeroStatut", FStatuts, true);
 }
 
-void TXiRessource::FigerValeursParDefaut() {
-    ++FDefautsFiges;
-}
-
-void TXiRessource::LibererValeursParDefaut() {
-    if (FDefautsFiges > 0 && --FDefautsFiges == 0)
-        for (auto& d : FDefautsParGenre) d.reset();
-}
-
 void TXiRessource::RemplirValeursParDefaut(TypeRessource& ARessource) {
-    const size_t g = size_t(ARessource.Genre);
-    if (FDefautsFiges == 0 || g >= FDefautsParGenre.size()) return CalculerValeursParDefaut(ARessource);
-    if (!FDefautsParGenre[g]) {
-        CalculerValeursParDefaut(ARessource);
-        FDefautsParGenre[g] = ARessource;
-        return;
-    }
-    ARessource = *FDefautsParGenre[g];
-}
-
-void TXiRessource::CalculerValeursParDefaut(TypeRessource& ARessource) {
     const TypeGenreRessource genre = ARessource.Genre;
     TXiRessource_Base::RemplirValeursParDefaut(ARessource);
     ARessource.Genre = genre;

@@ -7,9 +7,7 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "foundation/types/ConversionChaine.h"
@@ -214,11 +212,6 @@ public:
 
     // The defaults of the record's genre (the genre is kept).
     void RemplirValeursParDefaut(TypeRessource& ARessource) override;
-    // Between the two (nested calls count), each genre's defaults are worked out once:
-    // for a table read, during which what they read (statuses, sites, calendars,
-    // parameters, the connected user's copy) does not change.
-    void FigerValeursParDefaut();
-    void LibererValeursParDefaut();
     bool AvecIdentifiantConnexion(const TypeRessource& ARessource) const override {
         return !ARessource.IdentifiantConnexion.isEmpty();
     }
@@ -253,11 +246,6 @@ public:
     void ListerRessourcesDeVille(uint32_t l, std::vector<uint32_t>& AListe);
     void ListerRessourcesDePays(uint32_t p, std::vector<uint32_t>& AListe);
     void ListerRessourcesDeProvince(uint32_t p, std::vector<uint32_t>& AListe);
-
-private:
-    void CalculerValeursParDefaut(TypeRessource& ARessource);
-    int32_t FDefautsFiges = 0;
-    std::array<std::optional<TypeRessource>, size_t(TypeGenreRessource::Salle) + 1> FDefautsParGenre;
 };
 
 }  // namespace orv
