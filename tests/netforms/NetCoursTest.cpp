@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QVariantMap>
 
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DispositionsCours.h"
