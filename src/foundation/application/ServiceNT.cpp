@@ -16,7 +16,6 @@ namespace orv {
 using platform::ServiceManager;
 
 TServiceNTKestrany::TServiceNTKestrany() {
-    FEstLance = orv::EstLanceEnService();
     DemandeArret = [] {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
@@ -25,6 +24,12 @@ TServiceNTKestrany::TServiceNTKestrany() {
 }
 
 TServiceNTKestrany::~TServiceNTKestrany() = default;
+
+// Read from the command line each time rather than when the object was made: the object is
+// made on first use, which may come before the command line is set.
+bool TServiceNTKestrany::EstLance() const {
+    return orv::EstLanceEnService();
+}
 
 QStringList TServiceNTKestrany::LigneDeCommande() const {
     QStringList args{TCmdLine::ParamStr(0)};

@@ -71,7 +71,7 @@ public:
     const QString& Utilisateur() const { return FUtilisateur; }
     void SetUtilisateur(const QString& v) { FUtilisateur = v; }
 
-    bool EstLance() const { return FEstLance; }
+    bool EstLance() const;
     bool ArretEnCours() const { return FArretEnCours; }
 
     // The service's command: the executable's full path, the extra parameters, "-svc".
@@ -104,7 +104,6 @@ private:
     QString FNomGroupe;
     QString FUtilisateur = QStringLiteral("orvelane");
     bool FArretEnCours = false;
-    bool FEstLance = false;
     std::unique_ptr<platform::SignalPipe> FSignaux;  // while started
 };
 
