@@ -233,9 +233,6 @@ private:
     // with the base, before its net tables.
     TParametresTemps* FParametresTemps;
     TDonneePourConversionGrilleHoraire* FEnregistrementGrille = nullptr;
-    // The references of the records read, by the table they name.
-    TResolutionIdents FIdentsCopies, FIdentsMatieres, FIdentsPonderations, FIdentsTypologies,
-        FIdentsRegroupements, FIdentsMemos, FIdentsRessources, FIdentsSites;
 };
 
 class TNetCours : public TNetCours_Base {

@@ -20,17 +20,15 @@ TNetRelationCours::TNetRelationCours(TObjetInterfacable* ANetBase, TBaseXi* ABas
                                      const QByteArray& AVersion)
     : TNetXiOVType(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
       FCours(BaseOV()->Objet<TXiCours>()),
-      FRessources(BaseOV()->Objet<TXiRessource>()),
-      FIdentsCours(FCours),
-      FIdentsRessources(FRessources) {}
+      FRessources(BaseOV()->Objet<TXiRessource>()) {}
 
 void TNetRelationCours::ConvertirNetEnArticle(const TypeNetRelationCours& ANet, TypeRelationCours& AArticle,
                                               Ref<IResultat>& AErreur, bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.DomaineRelation = ANet.DomaineRelation;
     AArticle.NumeroRessource =
-        NumeroDepuisIdent(FIdentsRessources, ANet.IdentRessource, true, 0, false, AErreur, Table());
-    AArticle.NumeroCours = NumeroDepuisIdent(FIdentsCours, ANet.IdentCours, true, 0, false, AErreur, Table());
+        NumeroDepuisIdent(FRessources, ANet.IdentRessource, true, 0, false, AErreur, Table());
+    AArticle.NumeroCours = NumeroDepuisIdent(FCours, ANet.IdentCours, true, 0, false, AErreur, Table());
     const TypeRessource* ressource = nullptr;
     if (FRessources && AArticle.NumeroRessource &&
         FRessources->TrouverPointeurArticle(AArticle.NumeroRessource, ressource))

@@ -54,7 +54,6 @@ private:
     void MarquerCoursDeRelation(uint32_t ANumero);
     TXiCours* FCours;
     TXiRessource* FRessources;
-    TResolutionIdents FIdentsCours, FIdentsRessources;  // the references of the records read
 };
 
 struct TypeNetRelationParenteCours {

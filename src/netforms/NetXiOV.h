@@ -322,18 +322,4 @@ uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZer
 uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant, uint32_t ADefaut,
                            bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
 
-// NumeroDepuisIdent through AIdents' table, its found references taken from AIdents.
-inline uint32_t NumeroDepuisIdent(TResolutionIdents& AIdents, uint32_t AIdent, bool AZeroManquant,
-                                  uint32_t ADefaut, bool AAvecDefaut, Ref<IResultat>& AErreur,
-                                  TXiClientServeur_* ATableAppelante) {
-    if (AIdent != 0) {
-        if (const uint32_t n = AIdents.Numero(AIdent)) return n;
-    } else if (!AZeroManquant) {
-        return 0;
-    }
-    if (AAvecDefaut) return ADefaut;
-    return NumeroDepuisIdent(AIdents.Table(), AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur,
-                             ATableAppelante);
-}
-
 }  // namespace orv

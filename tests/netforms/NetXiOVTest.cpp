@@ -415,20 +415,25 @@ TEST(NetXiOVRecords, UnpackingARawImageGivesWhatTheTransferPlanGives) {
 TEST_F(NetXiOV, RememberedIdentsFollowTheTableAsItChanges) {
     TXiClasseNetXiOV* classes = FBase->Classes;
     TXiEleveNetXiOV* eleves = FBase->Eleves;
-    TResolutionIdents idents(classes);
+    TPorteeResolutionsIdents lecture;  // what a read remembers, kept across every step below
     TypeClasseNetXiOV c{0, 71};
     classes->AjouterArticle(c);  // ident 2
     classes->AjouterArticle(c);  // ident 3
-    // Each ident through the remembered numbers as through the table, whatever happened since.
+    // Each ident through the remembered numbers as through a scope that remembers nothing
+    // yet, whatever happened since.
     const auto memes = [&](const char* AEtape) {
         for (uint32_t ident = 0; ident <= 5; ++ident) {
             Ref<IResultat> e1, e2;
-            EXPECT_EQ(NumeroDepuisIdent(idents, ident, false, 9, true, e1, eleves),
-                      NumeroDepuisIdent(classes, ident, false, 9, true, e2, eleves))
-                << AEtape << " ident " << ident;
-            EXPECT_EQ(NumeroDepuisIdent(idents, ident, true, 0, false, e1, eleves),
-                      NumeroDepuisIdent(classes, ident, true, 0, false, e2, eleves))
-                << AEtape << " ident " << ident;
+            const uint32_t retenuDefaut = NumeroDepuisIdent(classes, ident, false, 9, true, e1, eleves);
+            const uint32_t retenu = NumeroDepuisIdent(classes, ident, true, 0, false, e1, eleves);
+            uint32_t neufDefaut, neuf;
+            {
+                TPorteeResolutionsIdents neuve;
+                neufDefaut = NumeroDepuisIdent(classes, ident, false, 9, true, e2, eleves);
+                neuf = NumeroDepuisIdent(classes, ident, true, 0, false, e2, eleves);
+            }
+            EXPECT_EQ(retenuDefaut, neufDefaut) << AEtape << " ident " << ident;
+            EXPECT_EQ(retenu, neuf) << AEtape << " ident " << ident;
             EXPECT_EQ(bool(e1), bool(e2)) << AEtape << " ident " << ident;
         }
     };
@@ -438,7 +443,7 @@ TEST_F(NetXiOV, RememberedIdentsFollowTheTableAsItChanges) {
     classes->SupprimerArticle(deux);
     memes("deleted");
     Ref<IResultat> erreur;
-    EXPECT_EQ(NumeroDepuisIdent(idents, 2, false, 9, true, erreur, eleves), 9u);
+    EXPECT_EQ(NumeroDepuisIdent(classes, 2, false, 9, true, erreur, eleves), 9u);
     classes->AjouterArticle(c);  // ident 4, perhaps where ident 2 stood
     memes("added");
     TypeClasseNetXiOV trois;
