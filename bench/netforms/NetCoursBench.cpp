@@ -80,6 +80,8 @@ void ChargerCoursEtRelations(benchmark::State& state, TypeOptionsNetBase AOption
         fr.GetStream()->Memoire()->Charger(b.OctetsRelations);
         TypeCours c;
         TypeRelationCours r;
+        // As a table read: its references resolve through the numbers it remembers.
+        TPorteeResolutionsIdents resolutions;
         for (int i = 0; i < cNombreCoursChargement; ++i) {
             b.Cours->LireArticleDepuisFlux(&c, &fc);
             for (int k = 0; k < cRelationsParCours; ++k) b.Relations->LireArticleDepuisFlux(&r, &fr);

@@ -108,7 +108,15 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
       FMemos(BaseOV()->Objet<TXiMemoCours>()),
       FRessources(BaseOV()->Objet<TXiRessource>()),
       FSites(BaseOV()->Objet<TXiSite>()),
-      FParametresTemps(BaseOV()->Objet<TParametresTemps>()) {}
+      FParametresTemps(BaseOV()->Objet<TParametresTemps>()),
+      FIdentsCopies(FCopies),
+      FIdentsMatieres(FMatieres),
+      FIdentsPonderations(FPonderations),
+      FIdentsTypologies(FTypologies),
+      FIdentsRegroupements(FRegroupements),
+      FIdentsMemos(FMemos),
+      FIdentsRessources(FRessources),
+      FIdentsSites(FSites) {}
 
 // Creator and last modifier: a user copy or a resource by their genre; any other genre
 // leaves the memory value as it was.
@@ -116,15 +124,15 @@ uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, 
                                    Ref<IResultat>& AErreur, uint32_t AActuel) {
     // Nobody: work of the server's own, or a user who has no copy in this base.
     if (AValeur == 0) return 0;
-    TXiClientServeur_* table = nullptr;
+    TTableReferencee* table = nullptr;
     if (AGenre == TypeGenreModifiant::dmUtilisateur)
-        table = FCopies;
+        table = &FIdentsCopies;
     else if (AGenre == TypeGenreModifiant::dmRessource)
-        table = FRessources;
+        table = &FIdentsRessources;
     else
         return AActuel;
-    return ADepuisIdent ? NumeroDepuisIdent(table, AValeur, true, 0, true, AErreur, Table())
-                        : IdentDepuisNumero(table, AValeur, true, 0, false, AErreur, Table());
+    return ADepuisIdent ? NumeroDepuisIdent(*table, AValeur, true, 0, true, AErreur, Table())
+                        : IdentDepuisNumero(table->Table(), AValeur, true, 0, false, AErreur, Table());
 }
 
 void TNetCours_Base::ConvertirGrilleHoraire(TypeCours& ACours) {
@@ -160,24 +168,24 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
     c.NumeroCoursCopie = 0;
 
     TXiClientServeur_* moi = Table();
-    c.NumeroMatiere = NumeroDepuisIdent(FMatieres, ANet.IdentMatiere, true, 0, true, AErreur, moi);
+    c.NumeroMatiere = NumeroDepuisIdent(FIdentsMatieres, ANet.IdentMatiere, true, 0, true, AErreur, moi);
     const uint32_t ponderation = FPonderations ? FPonderations->PonderationParDefaut() : 0;
     c.NumeroPonderation =
-        NumeroDepuisIdent(FPonderations, ANet.IdentPonderation, true, ponderation, true, AErreur, moi);
-    c.NumeroPonderationT2 = NumeroDepuisIdent(FPonderations, ANet.IdentPonderationT2, true, ponderation,
+        NumeroDepuisIdent(FIdentsPonderations, ANet.IdentPonderation, true, ponderation, true, AErreur, moi);
+    c.NumeroPonderationT2 = NumeroDepuisIdent(FIdentsPonderations, ANet.IdentPonderationT2, true, ponderation,
                                               true, AErreur, moi);
     c.NumeroTypologie =
-        NumeroDepuisIdent(FTypologies, ANet.IdentTypologie, false,
+        NumeroDepuisIdent(FIdentsTypologies, ANet.IdentTypologie, false,
                           FTypologies ? FTypologies->TypologieParDefaut() : 0, true, AErreur, moi);
     c.NumeroRegroupement =
-        NumeroDepuisIdent(FRegroupements, ANet.IdentRegroupement, false, 0, true, AErreur, moi);
-    c.Proprietaire = NumeroDepuisIdent(FCopies, ANet.IdentProprietaire, true, 0, true, AErreur, moi);
+        NumeroDepuisIdent(FIdentsRegroupements, ANet.IdentRegroupement, false, 0, true, AErreur, moi);
+    c.Proprietaire = NumeroDepuisIdent(FIdentsCopies, ANet.IdentProprietaire, true, 0, true, AErreur, moi);
     c.NumeroMemo =
-        ANet.IdentMemo ? NumeroDepuisIdent(FMemos, ANet.IdentMemo, false, 0, false, AErreur, moi) : 0;
+        ANet.IdentMemo ? NumeroDepuisIdent(FIdentsMemos, ANet.IdentMemo, false, 0, false, AErreur, moi) : 0;
     c.Createur = Modifiant(ANet.GenreCreateur, ANet.IdentCreateur, true, AErreur, c.Createur);
     c.DernierModifiant =
         Modifiant(ANet.GenreDernierModifiant, ANet.IdentDernierModifiant, true, AErreur, c.DernierModifiant);
-    c.NumeroSite = NumeroDepuisIdent(FSites, ANet.IdentSite, false, 0, false, AErreur, moi);
+    c.NumeroSite = NumeroDepuisIdent(FIdentsSites, ANet.IdentSite, false, 0, false, AErreur, moi);
 
     if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille))
         ConvertirGrilleHoraire(c);

@@ -233,6 +233,9 @@ private:
     // with the base, before its net tables.
     TParametresTemps* FParametresTemps;
     TDonneePourConversionGrilleHoraire* FEnregistrementGrille = nullptr;
+    // The same tables, for the references of the records read.
+    TTableReferencee FIdentsCopies, FIdentsMatieres, FIdentsPonderations, FIdentsTypologies,
+        FIdentsRegroupements, FIdentsMemos, FIdentsRessources, FIdentsSites;
 };
 
 class TNetCours : public TNetCours_Base {

@@ -20,15 +20,17 @@ TNetRelationCours::TNetRelationCours(TObjetInterfacable* ANetBase, TBaseXi* ABas
                                      const QByteArray& AVersion)
     : TNetXiOVType(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
       FCours(BaseOV()->Objet<TXiCours>()),
-      FRessources(BaseOV()->Objet<TXiRessource>()) {}
+      FRessources(BaseOV()->Objet<TXiRessource>()),
+      FIdentsCours(FCours),
+      FIdentsRessources(FRessources) {}
 
 void TNetRelationCours::ConvertirNetEnArticle(const TypeNetRelationCours& ANet, TypeRelationCours& AArticle,
                                               Ref<IResultat>& AErreur, bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.DomaineRelation = ANet.DomaineRelation;
     AArticle.NumeroRessource =
-        NumeroDepuisIdent(FRessources, ANet.IdentRessource, true, 0, false, AErreur, Table());
-    AArticle.NumeroCours = NumeroDepuisIdent(FCours, ANet.IdentCours, true, 0, false, AErreur, Table());
+        NumeroDepuisIdent(FIdentsRessources, ANet.IdentRessource, true, 0, false, AErreur, Table());
+    AArticle.NumeroCours = NumeroDepuisIdent(FIdentsCours, ANet.IdentCours, true, 0, false, AErreur, Table());
     const TypeRessource* ressource = nullptr;
     if (FRessources && AArticle.NumeroRessource &&
         FRessources->TrouverPointeurArticle(AArticle.NumeroRessource, ressource))

@@ -54,6 +54,7 @@ private:
     void MarquerCoursDeRelation(uint32_t ANumero);
     TXiCours* FCours;
     TXiRessource* FRessources;
+    TTableReferencee FIdentsCours, FIdentsRessources;  // for the references of the records read
 };
 
 struct TypeNetRelationParenteCours {

@@ -64,14 +64,16 @@ namespace {
 
 // Whether a field of the raw image is its C++ storage as it stands: what the raw
 // transfer moves as bytes when both sizes agree (little-endian ordinals, Single, Double,
-// Currency, Comp, and values without fields such as week sets). Sets and Extended convert.
+// Currency, Comp, and values without fields such as week sets). A set holds its wire
+// bytes, so one of the same size is bytes too; a set padded on the wire (3 bytes in 4)
+// and Extended convert.
 bool BrutEstStockageNet(const TypeDesc& AType) {
     if (AType.Taille != AType.Taille32 || AType.Taille == 0) return false;
     switch (AType.Kind) {
         case TTypeKind::tkFloat:
             return AType.FloatType != TFloatType::ftExtended;
         case TTypeKind::tkSet:
-            return false;
+            return true;
         case TTypeKind::tkRecord:
             return AType.Champs.empty();
         default:
@@ -216,6 +218,24 @@ uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZer
         if (TResolutionIdents* idents = TPorteeResolutionsIdents::ResolutionIdents(ATable))
             if (const uint32_t n = idents->Numero(AIdent)) return n;
     return ResoudreNetXiOV(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante,
+                           true);
+}
+
+uint32_t TTableReferencee::NumeroDepuisIdent(uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut,
+                                             bool AAvecDefaut, Ref<IResultat>& AErreur,
+                                             TXiClientServeur_* ATableAppelante) {
+    if (AIdent != 0) {
+        // Without a read under way the table itself is asked.
+        if (TResolutionIdents* r = Resolutions()) {
+            if (const uint32_t n = r->Numero(AIdent)) return n;
+            if (AAvecDefaut) return ADefaut;
+        }
+    } else if (!AZeroManquant) {
+        return 0;
+    } else if (AAvecDefaut) {
+        return ADefaut;
+    }
+    return ResoudreNetXiOV(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, FTable, ATableAppelante,
                            true);
 }
 

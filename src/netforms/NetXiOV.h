@@ -322,4 +322,52 @@ uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZer
 uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant, uint32_t ADefaut,
                            bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
 
+// A table a form refers to record after record. The numbers remembered for the table
+// read under way are looked up once per read instead of once per reference.
+class TTableReferencee {
+public:
+    explicit TTableReferencee(TXiClientServeur_* ATable) : FTable(ATable) {}
+    TXiClientServeur_* Table() const { return FTable; }
+    // Those of the innermost open scope; nil when none is open or without table.
+    TResolutionIdents* Resolutions() {
+        if (const uint64_t serie = TPorteeResolutionsIdents::SerieCourante(); serie != FSerie) {
+            FResolutions = TPorteeResolutionsIdents::ResolutionIdents(FTable);
+            FSerie = serie;
+        }
+        return FResolutions;
+    }
+    // The same when already looked up for that scope, else nil.
+    TResolutionIdents* ResolutionsDejaVues() const {
+        return FSerie == TPorteeResolutionsIdents::SerieCourante() ? FResolutions : nullptr;
+    }
+
+    // The way beyond the remembered numbers: looking further, defaults, errors.
+    uint32_t NumeroDepuisIdent(uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut, bool AAvecDefaut,
+                               Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
+
+private:
+    TXiClientServeur_* FTable;  // not owned
+    TResolutionIdents* FResolutions = nullptr;
+    uint64_t FSerie = 0;  // of the scope FResolutions belongs to
+};
+
+// NumeroDepuisIdent through ATable's remembered numbers, the same answers. The usual
+// cases, a reference found among them or none given, cost no call; always inlined, as
+// the compiler otherwise keeps it out of the large conversions that call it a dozen
+// times per record, where the call costs as much as the lookup.
+[[gnu::always_inline]] inline uint32_t NumeroDepuisIdent(TTableReferencee& ATable, uint32_t AIdent,
+                                                         bool AZeroManquant, uint32_t ADefaut,
+                                                         bool AAvecDefaut, Ref<IResultat>& AErreur,
+                                                         TXiClientServeur_* ATableAppelante) {
+    if (AIdent != 0) {
+        if (const TResolutionIdents* r = ATable.ResolutionsDejaVues())
+            if (const uint32_t n = r->NumeroRetenu(AIdent)) return n;
+    } else if (!AZeroManquant) {
+        return 0;
+    } else if (AAvecDefaut) {
+        return ADefaut;
+    }
+    return ATable.NumeroDepuisIdent(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATableAppelante);
+}
+
 }  // namespace orv

@@ -17,13 +17,14 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
-#include "foundation/types/NetDonnee.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/NetDonnee.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "xi/XiClientServeur.h"
@@ -373,6 +374,11 @@ public:
     TXiClientServeur_* Table() const { return FTable; }
     // The table's NumeroParIdent: 0 without table, or when no article holds AIdent.
     uint32_t Numero(uint32_t AIdent) {
+        if (const uint32_t n = NumeroRetenu(AIdent)) return n;
+        return Chercher(AIdent);
+    }
+    // The remembered number alone: 0 when none is, or its article no longer holds AIdent.
+    uint32_t NumeroRetenu(uint32_t AIdent) const {
         if (AIdent < FNumeros.size())
             if (const uint32_t n = FNumeros[AIdent]; n != 0)
                 if (const TArticleXi_* a = FTable->Article(n)) {
@@ -381,7 +387,7 @@ public:
                                 sizeof ident);
                     if (ident == AIdent) return n;
                 }
-        return Chercher(AIdent);
+        return 0;
     }
 
 private:
@@ -397,22 +403,27 @@ private:
 // innermost serves.
 class TPorteeResolutionsIdents {
 public:
-    TPorteeResolutionsIdents() : FEnglobante(s_Courante) { s_Courante = this; }
+    TPorteeResolutionsIdents() : FEnglobante(s_Courante), FSerie(++s_Series) { s_Courante = this; }
     ~TPorteeResolutionsIdents() { s_Courante = FEnglobante; }
     TPorteeResolutionsIdents(const TPorteeResolutionsIdents&) = delete;
     TPorteeResolutionsIdents& operator=(const TPorteeResolutionsIdents&) = delete;
 
     // ATable's resolutions in the innermost scope; nil when no scope is open or ATable is
-    // nil. Valid until the next call.
+    // nil. Valid while that scope lives.
     static TResolutionIdents* ResolutionIdents(TXiClientServeur_* ATable) {
         return s_Courante && ATable ? s_Courante->Pour(ATable) : nullptr;
     }
+    // Tells the innermost scope from every other of the thread, so that a caller may keep
+    // what ResolutionIdents gave while it stays the same; 0 when no scope is open.
+    static uint64_t SerieCourante() { return s_Courante ? s_Courante->FSerie : 0; }
 
 private:
     TResolutionIdents* Pour(TXiClientServeur_* ATable);
-    std::vector<TResolutionIdents> FTables;  // few: the tables one form refers to
+    std::deque<TResolutionIdents> FTables;  // few: the tables one form refers to; never move
     TPorteeResolutionsIdents* FEnglobante;
+    uint64_t FSerie;
     static inline thread_local TPorteeResolutionsIdents* s_Courante = nullptr;
+    static inline thread_local uint64_t s_Series = 0;
 };
 
 // ---------------------------------------------------------------------------

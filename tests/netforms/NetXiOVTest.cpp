@@ -481,3 +481,53 @@ TEST_F(NetXiOV, WhileAScopeIsOpenReferencesResolveThroughTheNumbersItRemembers) 
     }
     EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), nullptr);
 }
+
+TEST_F(NetXiOV, AReferencedTableAnswersAsItsTableWithOrWithoutAScopeAndAsItChanges) {
+    TXiClasseNetXiOV* classes = FBase->Classes;
+    TXiEleveNetXiOV* eleves = FBase->Eleves;
+    TTableReferencee reference(classes);
+    TypeClasseNetXiOV c{0, 71};
+    classes->AjouterArticle(c);  // ident 2
+    // Every ident, with and without zero as missing, a default and errors, through the
+    // referenced table as through the table itself; the same error texts.
+    const auto memes = [&](const char* AEtape) {
+        for (uint32_t ident = 0; ident <= 5; ++ident)
+            for (const bool zeroManquant : {false, true})
+                for (const bool avecDefaut : {false, true}) {
+                    Ref<IResultat> e1, e2;
+                    const uint32_t attendu =
+                        NumeroDepuisIdent(classes, ident, zeroManquant, 9, avecDefaut, e1, eleves);
+                    const uint32_t lu =
+                        NumeroDepuisIdent(reference, ident, zeroManquant, 9, avecDefaut, e2, eleves);
+                    EXPECT_EQ(lu, attendu)
+                        << AEtape << " ident " << ident << " " << zeroManquant << avecDefaut;
+                    ASSERT_EQ(bool(e1), bool(e2)) << AEtape << " ident " << ident;
+                    if (e1) {
+                        EXPECT_EQ(e2->GetMessage(), e1->GetMessage()) << AEtape;
+                    }
+                }
+    };
+    memes("no scope");
+    {
+        TPorteeResolutionsIdents lecture;
+        memes("read");
+        memes("read again");
+        classes->SupprimerArticle(classes->NumeroParIdent(2));
+        memes("deleted");
+        classes->AjouterArticle(c);  // ident 3, perhaps where ident 2 stood
+        memes("added");
+        {
+            TPorteeResolutionsIdents interne;
+            memes("inner scope");
+            classes->AjouterArticle(c);  // ident 4
+            memes("added in the inner scope");
+        }
+        memes("back in the outer scope");
+    }
+    memes("scope closed");
+    {
+        TPorteeResolutionsIdents suivante;  // may stand where the last one stood
+        classes->SupprimerArticle(classes->NumeroParIdent(3));
+        memes("next scope");
+    }
+}
