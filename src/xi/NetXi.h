@@ -378,7 +378,9 @@ public:
         return Chercher(AIdent);
     }
     // The remembered number alone: 0 when none is, or its article no longer holds AIdent.
-    uint32_t NumeroRetenu(uint32_t AIdent) const {
+    // Always inlined: it is the whole of a reference's usual resolution, and a call would
+    // cost as much.
+    [[gnu::always_inline]] uint32_t NumeroRetenu(uint32_t AIdent) const {
         if (AIdent < FNumeros.size())
             if (const uint32_t n = FNumeros[AIdent]; n != 0)
                 if (const TArticleXi_* a = FTable->Article(n)) {
