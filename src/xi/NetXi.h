@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -22,9 +23,9 @@
 #include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
+#include "foundation/types/NetDonnee.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
-#include "foundation/types/NetDonnee.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "xi/XiClientServeur.h"
@@ -415,8 +416,8 @@ public:
     static TResolutionIdents* ResolutionIdents(TXiClientServeur_* ATable) {
         return s_Courante && ATable ? s_Courante->Pour(ATable) : nullptr;
     }
-    // Tells the innermost scope from every other of the thread, so that a caller may keep
-    // what ResolutionIdents gave while it stays the same; 0 when no scope is open.
+    // Tells the innermost scope from every other, of any thread, so that a caller may
+    // keep what ResolutionIdents gave while it stays the same; 0 when no scope is open.
     static uint64_t SerieCourante() { return s_Courante ? s_Courante->FSerie : 0; }
 
 private:
@@ -425,7 +426,7 @@ private:
     TPorteeResolutionsIdents* FEnglobante;
     uint64_t FSerie;
     static inline thread_local TPorteeResolutionsIdents* s_Courante = nullptr;
-    static inline thread_local uint64_t s_Series = 0;
+    static inline std::atomic<uint64_t> s_Series = 0;
 };
 
 // ---------------------------------------------------------------------------
