@@ -237,8 +237,16 @@ public:
         return SerialisateurArticleNet<TNet>(AOptions);
     }
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        ISerialisateurParametre* s = this->SerialisateurArticle();
+        // An unpacked raw image sets every field: the record it lands in is not cleared
+        // first, which for a large record costs as much as the unpacking.
+        if (const TDepaquetageNet* d = FPassage.DepaquetageDe(s)) {
+            d->Depaqueter(static_cast<const uint8_t*>(ANet), &FNetDepaquete);
+            ConvertirNetEnArticle(FNetDepaquete, *static_cast<TArticle*>(AArticle), AErreur, AMode);
+            return;
+        }
         TNet net{};
-        FPassage.DepuisNatif(this->SerialisateurArticle(), ANet, net);
+        FPassage.DepuisNatif(s, ANet, net);
         ConvertirNetEnArticle(net, *static_cast<TArticle*>(AArticle), AErreur, AMode);
     }
     void ArticleVersNet(const void* AArticle, void* ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
@@ -268,6 +276,7 @@ public:
 
 private:
     TPassageNet<TNet> FPassage;
+    TNet FNetDepaquete{};  // the raw image unpacked last
     ISerialisateurParametre* FSerialisateurEnPlace = nullptr;
     int32_t FTailleEnPlace = 0;  // of the raw image read in place; 0: not read in place
 };

@@ -168,6 +168,30 @@ protected:
     Possede<TProprietaireNetXiOVEssai> FProprietaire;
 };
 
+// Unpacks raw images of T into a record holding other bytes, as a reused one does: false
+// unless every field holds what it holds when unpacked into a cleared record.
+template <class T>
+bool DepaquetageEcraseToutNetXiOV() {
+    const TypeDesc* t = TypeInfo<T>();
+    const std::unique_ptr<const TDepaquetageNet> depaquetage = TDepaquetageNet::Construire(t);
+    for (int graine : {1, 7, 0xA5}) {
+        QByteArray brut(qsizetype(t->Taille32), '\0');
+        for (qsizetype i = 0; i < brut.size(); ++i) brut[i] = char(i * graine + 3);
+        T propre, reutilise;
+        std::memset(static_cast<void*>(&propre), 0, sizeof propre);
+        std::memset(static_cast<void*>(&reutilise), 0x5A, sizeof reutilise);
+        for (T* r : {&propre, &reutilise})
+            depaquetage->Depaqueter(reinterpret_cast<const uint8_t*>(brut.constData()), r);
+        // Field by field: the padding between them may differ.
+        for (const TChampDesc& c : t->Champs) {
+            const auto* a = static_cast<const char*>(c.Dans(&propre));
+            const auto* b = static_cast<const char*>(c.Dans(&reutilise));
+            if (std::memcmp(a, b, c.TypeChamp()->Taille) != 0) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST(NetXiOVOptions, FollowTheProductAndTheVersionThatWroteTheBase) {
@@ -410,6 +434,12 @@ TEST(NetXiOVRecords, UnpackingARawImageGivesWhatTheTransferPlanGives) {
     EXPECT_TRUE(DepaquetageCommePlanNetXiOV<TypeNetCoursAvant8_0_0>());
     EXPECT_TRUE(DepaquetageCommePlanNetXiOV<TypeNetRelationCours>());
     EXPECT_FALSE(TDepaquetageNet::Construire(TypeInfo<uint32_t>()));
+}
+
+TEST(NetXiOVRecords, UnpackingARawImageSetsEveryFieldOfTheRecordItLandsIn) {
+    EXPECT_TRUE(DepaquetageEcraseToutNetXiOV<TypeNetCours>());
+    EXPECT_TRUE(DepaquetageEcraseToutNetXiOV<TypeNetCoursAvant9_0_0>());
+    EXPECT_TRUE(DepaquetageEcraseToutNetXiOV<TypeNetRelationCours>());
 }
 
 TEST_F(NetXiOV, RememberedIdentsFollowTheTableAsItChanges) {
