@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/Cours.h"
@@ -167,30 +168,6 @@ protected:
     std::unique_ptr<TBaseNetXiOVEssai> FBase;
     Possede<TProprietaireNetXiOVEssai> FProprietaire;
 };
-
-// Unpacks raw images of T into a record holding other bytes, as a reused one does: false
-// unless every field holds what it holds when unpacked into a cleared record.
-template <class T>
-bool DepaquetageEcraseToutNetXiOV() {
-    const TypeDesc* t = TypeInfo<T>();
-    const std::unique_ptr<const TDepaquetageNet> depaquetage = TDepaquetageNet::Construire(t);
-    for (int graine : {1, 7, 0xA5}) {
-        QByteArray brut(qsizetype(t->Taille32), '\0');
-        for (qsizetype i = 0; i < brut.size(); ++i) brut[i] = char(i * graine + 3);
-        T propre, reutilise;
-        std::memset(static_cast<void*>(&propre), 0, sizeof propre);
-        std::memset(static_cast<void*>(&reutilise), 0x5A, sizeof reutilise);
-        for (T* r : {&propre, &reutilise})
-            depaquetage->Depaqueter(reinterpret_cast<const uint8_t*>(brut.constData()), r);
-        // Field by field: the padding between them may differ.
-        for (const TChampDesc& c : t->Champs) {
-            const auto* a = static_cast<const char*>(c.Dans(&propre));
-            const auto* b = static_cast<const char*>(c.Dans(&reutilise));
-            if (std::memcmp(a, b, c.TypeChamp()->Taille) != 0) return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -403,6 +380,17 @@ ORV_RECORD_NET(TypeNetMelangeNetXiOV, ORV_CHAMP(Octet), ORV_CHAMP(Ensemble), ORV
                ORV_CHAMP(Court), ORV_CHAMP(Octets), ORV_CHAMP(Interieur), ORV_CHAMP(Double),
                ORV_CHAMP(Domaine), ORV_CHAMP(Booleen));
 
+// A few byte patterns of AType's raw image.
+std::vector<QByteArray> ImagesBrutesNetXiOV(const TypeDesc* AType) {
+    std::vector<QByteArray> r;
+    for (int graine : {1, 7, 0xA5}) {
+        QByteArray brut(qsizetype(AType->Taille32), '\0');
+        for (qsizetype i = 0; i < brut.size(); ++i) brut[i] = char(i * graine + 3);
+        r.push_back(brut);
+    }
+    return r;
+}
+
 // Unpacks raw images of T (a few byte patterns) both ways; false at the first difference.
 template <class T>
 bool DepaquetageCommePlanNetXiOV() {
@@ -412,15 +400,35 @@ bool DepaquetageCommePlanNetXiOV() {
     const std::shared_ptr<const TPlanTransfert> plan = PlanTransfert(s.get(), t);
     const std::unique_ptr<const TDepaquetageNet> depaquetage = TDepaquetageNet::Construire(t);
     if (!depaquetage) return false;
-    for (int graine : {1, 7, 0xA5}) {
-        QByteArray brut(qsizetype(t->Taille32), '\0');
-        for (qsizetype i = 0; i < brut.size(); ++i) brut[i] = char(i * graine + 3);
+    for (const QByteArray& brut : ImagesBrutesNetXiOV(t)) {
         T attendu, lu;
         std::memset(static_cast<void*>(&attendu), 0, sizeof attendu);
         std::memset(static_cast<void*>(&lu), 0, sizeof lu);
         plan->DepuisNatif(brut.constData(), &attendu);
         depaquetage->Depaqueter(reinterpret_cast<const uint8_t*>(brut.constData()), &lu);
         if (std::memcmp(&attendu, &lu, sizeof attendu) != 0) return false;
+    }
+    return true;
+}
+
+// Unpacks raw images of T into a record holding other bytes, as a reused one does: false
+// unless every field holds what it holds when unpacked into a cleared record.
+template <class T>
+bool DepaquetageEcraseToutNetXiOV() {
+    const TypeDesc* t = TypeInfo<T>();
+    const std::unique_ptr<const TDepaquetageNet> depaquetage = TDepaquetageNet::Construire(t);
+    for (const QByteArray& brut : ImagesBrutesNetXiOV(t)) {
+        T propre, reutilise;
+        std::memset(static_cast<void*>(&propre), 0, sizeof propre);
+        std::memset(static_cast<void*>(&reutilise), 0x5A, sizeof reutilise);
+        for (T* r : {&propre, &reutilise})
+            depaquetage->Depaqueter(reinterpret_cast<const uint8_t*>(brut.constData()), r);
+        // Field by field: the padding between them may differ.
+        for (const TChampDesc& c : t->Champs) {
+            const auto* a = static_cast<const char*>(c.Dans(&propre));
+            const auto* b = static_cast<const char*>(c.Dans(&reutilise));
+            if (std::memcmp(a, b, c.TypeChamp()->Taille) != 0) return false;
+        }
     }
     return true;
 }
