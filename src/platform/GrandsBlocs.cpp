@@ -10,7 +10,9 @@ namespace orv::platform {
 namespace {
 constexpr std::size_t kPageEnorme = std::size_t(2) << 20;  // in bytes, x86-64 and arm64
 static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16);
-constexpr std::size_t kSeuil = 2 * kPageEnorme;  // in bytes; below, the ordinary allocator
+// In bytes. Below, the ordinary allocator, which reuses freed blocks whose pages are
+// already mapped; from glibc's largest mmap threshold up, every block is a fresh mapping.
+constexpr std::size_t kSeuil = std::size_t(32) << 20;
 
 std::size_t TailleAlignee(std::size_t n) {
     return (n + kPageEnorme - 1) / kPageEnorme * kPageEnorme;

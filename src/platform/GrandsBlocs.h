@@ -1,8 +1,8 @@
 // Memory for large byte buffers (a whole base file read into memory, the image of a base
 // being written). Such a buffer is touched once, page after page: backed by 4 KiB pages
-// it takes one page fault per page, which costs more than reading the file. Blocks from
-// a few MiB up are aligned for transparent huge pages and asked to use them, where the
-// system allows; smaller ones come from the ordinary allocator.
+// it takes one page fault per page, which costs more than reading the file. Blocks of
+// 32 MiB and more are aligned for transparent huge pages and asked to use them, where
+// the system allows; smaller ones come from the ordinary allocator.
 #pragma once
 
 #include <cstddef>

@@ -4,12 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "platform/GrandsBlocs.h"
-
 namespace orv {
 
 namespace {
-constexpr uint32_t kAlignement = 16;  // what platform::AllouerBloc gives at least
+constexpr uint32_t kAlignement = 16;
 uint32_t Arrondir(uint32_t n) {
     if (n < sizeof(void*)) n = sizeof(void*);  // a free element holds the next free one
     return (n + kAlignement - 1) & ~(kAlignement - 1);
@@ -31,8 +29,7 @@ TAllocateurParBloc::~TAllocateurParBloc() {
 
 void TAllocateurParBloc::NouveauBloc() {
     const uint32_t n = FNbElementsProchaineAlloc;
-    // A table read reserves all its articles at once: such a block takes huge pages.
-    void* mem = platform::AllouerBloc(kTailleEntete + size_t(n) * FPas);
+    void* mem = ::operator new(kTailleEntete + size_t(n) * FPas, std::align_val_t(kAlignement));
     auto* bloc = static_cast<TypeBlocMemoire*>(mem);
     bloc->Adresse = static_cast<char*>(mem) + kTailleEntete;
     bloc->NbElems = n;
@@ -46,7 +43,7 @@ void TAllocateurParBloc::NouveauBloc() {
 void TAllocateurParBloc::Clear() {
     while (FDernierBloc) {
         TypeBlocMemoire* prec = FDernierBloc->BlocPrecedent;
-        platform::LibererBloc(FDernierBloc, kTailleEntete + size_t(FDernierBloc->NbElems) * FPas);
+        ::operator delete(static_cast<void*>(FDernierBloc), std::align_val_t(kAlignement));
         FDernierBloc = prec;
     }
     FNbElemsAlloues = 0;

@@ -529,24 +529,8 @@ uint32_t TResolutionIdents::Chercher(uint32_t AIdent) {
         FOffsetIdent = FTable->ChampIdent()->FOffset;
         if (AIdent >= FNumeros.size()) FNumeros.resize(size_t(AIdent) + 1 + FNumeros.size() / 2, 0);
         FNumeros[AIdent] = n;
-        // A walk costs about what a few searches per hundred articles cost: past that
-        // many, the rest of the table is likely to be asked for too.
-        if (!FToutRetenu && ++FRecherches > uint32_t(FTable->NombreArticles()) / 64 + 16) RetenirTout(borne);
     }
     return n;
-}
-
-void TResolutionIdents::RetenirTout(uint64_t ABorne) {
-    FToutRetenu = true;
-    for (uint32_t n : FTable->Numeros()) {
-        uint32_t ident;
-        std::memcpy(&ident,
-                    static_cast<const char*>(FTable->ContenuArticle(FTable->Article(n))) + FOffsetIdent,
-                    sizeof ident);
-        if (ident == 0 || ident >= ABorne) continue;
-        if (ident >= FNumeros.size()) FNumeros.resize(size_t(ident) + 1 + FNumeros.size() / 2, 0);
-        FNumeros[ident] = n;
-    }
 }
 
 TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {

@@ -363,12 +363,10 @@ private:
 };
 
 // The article numbers of one referenced table by ident, remembered densely as they are
-// found, for a net table that resolves the same references record after record. Once
-// the idents asked for outnumber a fraction of the table, every article's ident is
-// taken in one walk, so that a table read referring to most of another is not one index
-// search per record. A remembered number serves only while its article still holds that
-// ident, so the table may change between two reads; a table whose idents need not be
-// unique is asked every time.
+// found, for a net table that resolves the same references record after record. A
+// remembered number serves only while its article still holds that ident, so the table
+// may change between two reads; a table whose idents need not be unique is asked every
+// time.
 class TResolutionIdents {
 public:
     explicit TResolutionIdents(TXiClientServeur_* ATable) : FTable(ATable) {}
@@ -388,13 +386,9 @@ public:
 
 private:
     uint32_t Chercher(uint32_t AIdent);
-    // Every live article's number under its ident, below ABorne.
-    void RetenirTout(uint64_t ABorne);
     TXiClientServeur_* FTable;       // not owned
     int32_t FOffsetIdent = 0;        // of the ident in the table's records, once FNumeros fills
     std::vector<uint32_t> FNumeros;  // by ident; 0 unknown
-    uint32_t FRecherches = 0;        // index searches so far
-    bool FToutRetenu = false;        // the whole table walked once
 };
 
 // The ident resolutions of the calling thread, remembered per referenced table while

@@ -453,30 +453,6 @@ TEST_F(NetXiOV, RememberedIdentsFollowTheTableAsItChanges) {
     memes("modified");
 }
 
-// Past a few searches the whole table's idents are taken at once: they must answer as
-// the table does, before and after it changes.
-TEST_F(NetXiOV, IdentsTakenFromTheWholeTableFollowItAsItChanges) {
-    TXiClasseNetXiOV* classes = FBase->Classes;
-    TXiEleveNetXiOV* eleves = FBase->Eleves;
-    TypeClasseNetXiOV c{0, 71};
-    for (int i = 0; i < 300; ++i) classes->AjouterArticle(c);
-    TPorteeResolutionsIdents lecture;
-    const auto memes = [&](const char* AEtape) {
-        const uint32_t dernier = classes->DernierIdent() + 2;
-        for (uint32_t ident = 1; ident <= dernier; ++ident) {
-            Ref<IResultat> erreur;
-            EXPECT_EQ(NumeroDepuisIdent(classes, ident, false, 0, true, erreur, eleves),
-                      classes->NumeroParIdent(ident))
-                << AEtape << " ident " << ident;
-        }
-    };
-    memes("read");
-    for (uint32_t ident : {5u, 150u, 151u}) classes->SupprimerArticle(classes->NumeroParIdent(ident));
-    memes("deleted");
-    for (int i = 0; i < 3; ++i) classes->AjouterArticle(c);  // perhaps where the deleted stood
-    memes("added");
-}
-
 TEST_F(NetXiOV, WhileAScopeIsOpenReferencesResolveThroughTheNumbersItRemembers) {
     TXiClasseNetXiOV* classes = FBase->Classes;
     TXiEleveNetXiOV* eleves = FBase->Eleves;

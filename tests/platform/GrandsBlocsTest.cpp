@@ -12,7 +12,7 @@ using namespace orv::platform;
 TEST(GrandsBlocs, ABufferGrowingPastTheThresholdKeepsItsBytes) {
     std::vector<uint8_t, TAllocateurGrandsBlocs<uint8_t>> tampon(1000);
     for (size_t i = 0; i < tampon.size(); ++i) tampon[i] = uint8_t(i * 7);
-    for (size_t taille : {size_t(5) << 20, (size_t(9) << 20) + 3}) {
+    for (size_t taille : {size_t(5) << 20, (size_t(33) << 20) + 3}) {
         const size_t avant = tampon.size();
         tampon.resize(taille);
         for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(tampon[i], uint8_t(i * 7)) << i;
