@@ -1,8 +1,10 @@
 // Binary formatter against a plain memcpy of the same bytes: 10^6 mixed fixed-size
-// values, and 10^5 short strings, each written then read back.
+// values, and 10^5 short strings, each written then read back; and 10^5 names with
+// accented letters read, against the same bytes decoded by the UTF-8 encoding object.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
@@ -163,5 +165,49 @@ void BM_BinaryFormatter_Strings_WriteRead_Baseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 2 * octets);
 }
 BENCHMARK(BM_BinaryFormatter_Strings_WriteRead_Baseline)->Unit(benchmark::kMillisecond);
+
+// Names as a base of French students holds them.
+QStringList NomsAccentues() {
+    const QString noms[] = {u"Hélène"_qs, u"François"_qs, u"Zoé"_qs, u"Gaëlle Lefèvre"_qs,
+                            u"Amphithéâtre Descartes"_qs};
+    QStringList r;
+    for (int i = 0; i < NombreChaines; ++i) r << noms[i % std::size(noms)];
+    return r;
+}
+
+void BM_BinaryFormatter_AccentedStrings_Read(benchmark::State& state) {
+    TMemoryStream flux;
+    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+    for (const QString& s : NomsAccentues()) f.WriteString(s);
+    for (auto _ : state) {
+        flux.SetPosition(0);
+        int64_t total = 0;
+        for (int i = 0; i < NombreChaines; ++i) {
+            QString s;
+            f.ReadString(s);
+            total += s.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * flux.Size());
+}
+BENCHMARK(BM_BinaryFormatter_AccentedStrings_Read)->Unit(benchmark::kMillisecond);
+
+void BM_BinaryFormatter_AccentedStrings_Read_Baseline(benchmark::State& state) {
+    std::vector<QByteArray> utf8;
+    int64_t octets = 0;
+    for (const QString& s : NomsAccentues()) {
+        utf8.push_back(s.toUtf8());
+        octets += 4 + utf8.back().size();
+    }
+    const TEncoding* encodage = TEncoding::UTF8();
+    for (auto _ : state) {
+        int64_t total = 0;
+        for (const QByteArray& u : utf8) total += encodage->GetString(u).size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * octets);
+}
+BENCHMARK(BM_BinaryFormatter_AccentedStrings_Read_Baseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -213,6 +213,23 @@ TEST_F(BaseXiOV, MakesEveryObjectInTheOrdersSequenceWhateverTheRowsWereAddedIn) 
     EXPECT_THROW(pays->SupprimerArticle(nPays), EExceptionReferencementArticleSurSuppression);
 }
 
+// Tables are remembered by class once found: a table joining the base later is found all
+// the same, whether its class was missing or held by another table.
+TEST_F(BaseXiOV, FindsTheTablesThatJoinItAfterItsFirstLookups) {
+    auto base = TBaseXi::Creer<TBaseXiOV>(0, nullptr, SchemaEssai());
+    auto* premier = base->Objet<TParametresPremierOV>();
+    auto* pays = base->Objet<TXiPaysOV>();
+    ASSERT_NE(pays, nullptr);
+    EXPECT_EQ(base->Objet<TXiPaysOV>(), pays);
+    EXPECT_EQ(base->Objet<TXiDefaillanteOV>(), nullptr);
+    auto* autresPays = base->EnregistrerTable(std::make_unique<TXiPaysOV>(premier));
+    EXPECT_EQ(base->Objet<TXiPaysOV>(), autresPays);
+    EXPECT_EQ(base->Objet<TXiPaysOV>(), base->GetTableFromType<TXiPaysOV>());
+    auto* villes = base->Objet<TXiVilleOV>();
+    EXPECT_EQ(villes, base->GetTableFromType<TXiVilleOV>());
+    EXPECT_NE(villes, nullptr);
+}
+
 TEST_F(BaseXiOV, FreesItsAnnexesBeforeTheQueriesTheyRead) {
     TBaseXi::Creer<TBaseXiOV>(0, nullptr, SchemaEssai()).reset();
     const qsizetype debut = gJournal.indexOf("~annexe");

@@ -111,16 +111,58 @@ void EncoderUtf8(QStringView t, int64_t n, char* o) {
 
 // An empty text read: not null, as every encoding decodes no bytes, but without the
 // storage a decoder would allocate for it (most optional fields of a record are empty).
-QString TexteVideLu() {
-    return QString(0, Qt::Uninitialized);
+// It holds no counted storage, so copies of it cost no more than a pointer.
+const QString& TexteVideLu() {
+    static const QString vide(0, Qt::Uninitialized);
+    return vide;
+}
+
+// Units of UTF-8 made only of ASCII and two-byte sequences (the accented letters of
+// the Latin scripts), or -1 for anything else: longer sequences, and bytes that are no
+// valid UTF-8, whose replacement is the encoding object's.
+qsizetype UnitesLatinUtf8(const uint8_t* o, int32_t n) {
+    qsizetype unites = 0;
+    for (int32_t i = 0; i < n; ++unites) {
+        const uint8_t c = o[i];
+        if (c < 0x80) {
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (o[i + 1] & 0xC0) == 0x80) {
+            i += 2;
+        } else {
+            return -1;
+        }
+    }
+    return unites;
+}
+
+// Text that UnitesLatinUtf8 measured, into new storage of its exact size.
+QString DecoderLatinUtf8(const uint8_t* o, int32_t n, qsizetype AUnites) {
+    QString v(AUnites, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(v.data());
+    for (int32_t i = 0; i < n;) {
+        const uint8_t c = o[i];
+        if (c < 0x80) {
+            *d++ = c;
+            ++i;
+        } else {
+            *d++ = char16_t(((c & 0x1F) << 6) | (o[i + 1] & 0x3F));
+            i += 2;
+        }
+    }
+    return v;
 }
 
 // ASCII widens in place when the string has storage of its own large enough, else
 // into new storage of the exact size (a string read to be stored is never grown
-// later); anything else goes to the encoding object.
+// later); so do the Latin scripts' accented letters; anything else goes to the
+// encoding object.
 void DecoderUtf8(const char* o, int32_t n, QString& v) {
     if (!EstAscii(o, n)) {
-        v = TEncoding::UTF8()->GetString(QByteArrayView(o, n));
+        const auto* u = reinterpret_cast<const uint8_t*>(o);
+        if (const qsizetype unites = UnitesLatinUtf8(u, n); unites >= 0)
+            v = DecoderLatinUtf8(u, n, unites);
+        else
+            v = TEncoding::UTF8()->GetString(QByteArrayView(o, n));
         return;
     }
     if (!v.isDetached() || v.capacity() < n) {

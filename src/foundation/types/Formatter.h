@@ -18,6 +18,7 @@
 #include "foundation/types/MetaInfo.h"
 #include "foundation/types/TypeDesc.h"
 #include "platform/CodePage.h"
+#include "platform/GrandsBlocs.h"
 
 namespace orv {
 
@@ -177,7 +178,8 @@ private:
         }
     }
     void Reserver(int64_t taille);
-    std::vector<char> m_donnees;  // capacity; the content is the first m_taille bytes
+    // Capacity; the content is the first m_taille bytes. A whole base file may sit here.
+    std::vector<char, platform::TAllocateurGrandsBlocs<char>> m_donnees;
     int64_t m_taille = 0;
     int64_t m_position = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <typeinfo>
 
 namespace orv {
 
@@ -1122,7 +1123,11 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
             return x->DecalageNatif == e.Decalage && x->Serialisateur == s;
         });
         if (a != affectations.end()) {
-            plan->FEtapes.push_back({TEtape::Affectation, e.Champ, (*a)->DecalageValeur, 0, 0, s});
+            // The string serialisers themselves only clear and read: a descendant is called.
+            const bool texte = typeid(*s) == typeid(TSerialisateurParametreString) ||
+                               typeid(*s) == typeid(TSerialisateurParametreWideString);
+            plan->FEtapes.push_back(
+                {texte ? TEtape::Texte : TEtape::Affectation, e.Champ, (*a)->DecalageValeur, 0, 0, s});
             ++affectationsLues;
             continue;
         }
@@ -1187,6 +1192,12 @@ void TPlanLectureDirecte::Lire(IFormatter* f, void* AValeur, TConteneurParametre
                 TConteneurParametre* champ = champs[size_t(e.Champ)];
                 e.Serialisateur->Lire(champ, f, false);
                 e.Serialisateur->Copier(champ->AdresseValeur(), valeur + e.DecalageValeur, false);
+                break;
+            }
+            case TEtape::Texte: {
+                auto* texte = reinterpret_cast<QString*>(valeur + e.DecalageValeur);
+                texte->clear();
+                f->ReadString(*texte);
                 break;
             }
             case TEtape::LireChamp:

@@ -561,9 +561,11 @@ public:
 private:
     struct TEtape {
         // Flux: bytes of the stream; Affectation: the field read, then assigned to the
-        // value; LireChamp: the field read into its container, whose bytes CopieChamp copies;
-        // SousRecord: a record field read straight into the value's field by its own plan.
-        enum TGenre : uint8_t { Flux, Affectation, LireChamp, CopieChamp, SousRecord };
+        // value; Texte: a string read straight into the value's field, as the plain
+        // string serialiser's Affectation leaves it; LireChamp: the field read into its
+        // container, whose bytes CopieChamp copies; SousRecord: a record field read
+        // straight into the value's field by its own plan.
+        enum TGenre : uint8_t { Flux, Affectation, Texte, LireChamp, CopieChamp, SousRecord };
         TGenre Genre;
         int32_t Champ;
         int64_t DecalageValeur;

@@ -1,5 +1,7 @@
 #include "model/schema/BaseXiOV.h"
 
+#include <atomic>
+
 #include "foundation/application/ApplicationDB.h"
 
 namespace orv {
@@ -84,6 +86,11 @@ void* TBaseXiOV::AnnexeDeClasse(const TClasse* AClasse) const {
     for (const TAnnexe& a : FAnnexes)
         if (a.Classe == AClasse) return a.Objet.get();
     return nullptr;
+}
+
+uint32_t TBaseXiOV::NouveauRangTable() {
+    static std::atomic<uint32_t> s_Rangs{0};
+    return s_Rangs++;
 }
 
 void TBaseXiOV::ObjetAbsent(const QString& ANom) {

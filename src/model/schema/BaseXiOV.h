@@ -103,6 +103,12 @@ private:
     TRequetesXi* RequetesDeClasse(const TClasse* AClasse) const;
     void* AnnexeDeClasse(const TClasse* AClasse) const;
     [[noreturn]] static void ObjetAbsent(const QString& ANom);
+    // The table of exactly class E, remembered by the rank E got on its first lookup: net
+    // forms look their referenced tables up for every record they read. What is
+    // remembered is dropped whenever a table joins the base.
+    template <class E>
+    E* TableDeClasse() const;
+    static uint32_t NouveauRangTable();
 
     Ref<IGestionUtilisateurConnecte> FGestionUtilisateurConnecte;
     TSchemaBaseXiOV FSchema;
@@ -110,6 +116,8 @@ private:
     std::unordered_map<const TClasse*, TRequetesXi*> FRequetesParClasse;
     QHash<QString, TXiClientServeur_*> FTablesParNom;
     std::vector<TAnnexe> FAnnexes;
+    mutable std::vector<TXiClientServeur_*> FTablesParRang;  // by table class rank; nil unknown
+    mutable int32_t FNombreTablesRangees = 0;                // NombreTables() when FTablesParRang filled
 };
 
 // The name an input takes in the order: its class name, or the connected-user manager's.
@@ -128,11 +136,28 @@ E* TBaseXiOV::Objet() const {
     else if constexpr (std::is_base_of_v<TParametresBase, E>)
         return static_cast<E*>(ParametresDeClasse(&ClasseDe<E>()));
     else if constexpr (std::is_base_of_v<TXiClientServeur_, E>)
-        return GetTableFromType<E>();
+        return TableDeClasse<E>();
     else if constexpr (std::is_base_of_v<TRequetesXi, E>)
         return static_cast<E*>(RequetesDeClasse(&ClasseDe<E>()));
     else
         return static_cast<E*>(AnnexeDeClasse(&ClasseDe<E>()));
+}
+
+template <class E>
+E* TBaseXiOV::TableDeClasse() const {
+    static const uint32_t rang = NouveauRangTable();
+    if (FNombreTablesRangees != NombreTables()) {
+        FTablesParRang.clear();
+        FNombreTablesRangees = NombreTables();
+    }
+    if (rang < FTablesParRang.size())
+        if (TXiClientServeur_* t = FTablesParRang[rang]) return static_cast<E*>(t);
+    E* table = GetTableFromType<E>();
+    if (table) {
+        if (rang >= FTablesParRang.size()) FTablesParRang.resize(size_t(rang) + 1, nullptr);
+        FTablesParRang[rang] = table;
+    }
+    return table;
 }
 
 template <class E>

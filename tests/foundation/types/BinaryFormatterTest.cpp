@@ -606,9 +606,11 @@ TEST(BinaryFormatter, StringsAreTheEncodingsOwnBytesEitherWay) {
         qToLittleEndian(int32_t(octets.size()), attendu.data());
         EXPECT_EQ(Contenu(w).toHex(), (attendu + octets).toHex());
     }
-    // Bytes that are not valid UTF-8 read as the encoding decodes them.
-    for (const char* hex : {"C3", "FF", "E282", "61C3A962", "EDA080", "F4908080", "C0AF",
-                            "6162636465666768C3", "61626364656667C3A9"}) {
+    // Bytes that are not valid UTF-8 read as the encoding decodes them; so do the two-byte
+    // sequences of accented letters, which are decoded without it, and what borders them.
+    for (const char* hex :
+         {"C3", "FF", "E282", "61C3A962", "EDA080", "F4908080", "C0AF", "6162636465666768C3",
+          "61626364656667C3A9", "C2A0", "DFBF", "C3A9C3", "C328", "C1BF", "C3A9E282AC", "C3A980", "C3C3A9"}) {
         SCOPED_TRACE(hex);
         const QByteArray octets = QByteArray::fromHex(hex);
         QByteArray flux(4, '\0');

@@ -1,0 +1,33 @@
+// Memory for large byte buffers (a whole base file read into memory, the image of a base
+// being written). Such a buffer is touched once, page after page: backed by 4 KiB pages
+// it takes one page fault per page, which costs more than reading the file. Blocks of
+// 32 MiB and more are aligned for transparent huge pages and asked to use them, where
+// the system allows; smaller ones come from the ordinary allocator.
+#pragma once
+
+#include <cstddef>
+
+namespace orv::platform {
+
+// n bytes, uninitialised, aligned on 16 bytes at least; raises std::bad_alloc when there
+// is no memory.
+void* AllouerBloc(std::size_t n);
+// A block AllouerBloc gave for the same n.
+void LibererBloc(void* p, std::size_t n) noexcept;
+
+// The allocator of standard containers of large buffers.
+template <class T>
+struct TAllocateurGrandsBlocs {
+    using value_type = T;
+    TAllocateurGrandsBlocs() = default;
+    template <class U>
+    TAllocateurGrandsBlocs(const TAllocateurGrandsBlocs<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllouerBloc(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { LibererBloc(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TAllocateurGrandsBlocs<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace orv::platform
