@@ -497,7 +497,10 @@ public:
     }
     int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
         FusionnerEnAttente();
-        return Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal) + 1;
+        const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
+        // The entry found is often the one changed or removed next.
+        if (egal) FDernierRang = p + 1;
+        return p + 1;
     }
     int32_t NombreCle(const void* cle, int32_t nbChamps) override {
         int32_t debut, fin;
@@ -822,6 +825,12 @@ protected:
         if (FDernierRang >= 1 && FDernierRang <= FListeTriee.Count() && FListeTriee[FDernierRang - 1] == n) {
             FAncien = aPlace;
             FPlaceAncienne = FDernierRang - 1;
+            return;
+        }
+        // Nor does the last entry: the article created last is often the one removed next.
+        if (const int32_t nombre = FListeTriee.Count(); nombre > 0 && FListeTriee[nombre - 1] == n) {
+            FAncien = aPlace;
+            FPlaceAncienne = nombre - 1;
             return;
         }
         bool egal;
