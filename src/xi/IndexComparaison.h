@@ -497,6 +497,14 @@ public:
     }
     int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
         FusionnerEnAttente();
+        // The entry last found or placed is often sought again: two comparisons, when it
+        // is the first with that key, spare the bisection.
+        if (const int32_t r = FDernierRang; r >= 1 && r <= FListeTriee.Count() &&
+                                            FCmp(Rec(FListeTriee[r - 1]), cle, nbChamps) == 0 &&
+                                            (r == 1 || FCmp(Rec(FListeTriee[r - 2]), cle, nbChamps) < 0)) {
+            egal = true;
+            return r;
+        }
         const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
         // The entry found is often the one changed or removed next.
         if (egal) FDernierRang = p + 1;
@@ -917,6 +925,7 @@ protected:
                 const int32_t p = Chercher(r, prefixe, d, a->FNumeroArticle, 0, debut, egal);
                 FListeTriee.Insert(p, a->FNumeroArticle, prefixe);
                 debut = p + 1;
+                FDernierRang = debut;
             }
         }
         FTampon.clear();
