@@ -10,28 +10,28 @@ bool PlacesSeChevauchent(int32_t ADebut, int32_t AFin, const TypePlageDisponibil
     return AFin >= APlage.PlaceDebut && APlage.PlaceFin >= ADebut;
 }
 
-void EnleverPlages(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilite G, int32_t D, int32_t F,
-                   TypeDomaine W);
+void EnleverPlagesStockage(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilite G, int32_t D,
+                           int32_t F, TypeDomaine W);
 
 // The steps below list into the store's PlagesTravail. Each acts on one entry, copied
 // out first, and returns after its recursive calls: those may reuse the listing.
 
 // For an owner known to exist.
-void AjouterPlages(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilite G, int32_t D, int32_t F,
-                   TypeDomaine W) {
+void AjouterPlagesStockage(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilite G, int32_t D,
+                           int32_t F, TypeDomaine W) {
     if (W.EstVide() || F < D) return;
     std::vector<TypePlageDisponibilite>& plages = S.PlagesTravail;
     if (G == TypeGenreDisponibilite::GRDisponibilite) {
-        EnleverPlages(S, R, TypeGenreDisponibilite::GRVoeu, D, F, W);
+        EnleverPlagesStockage(S, R, TypeGenreDisponibilite::GRVoeu, D, F, W);
     } else {
         // A wish keeps only what no availability covers.
         S.ListerPlagesAutourDe(R, TypeGenreDisponibilite::GRDisponibilite, D, F, plages);
         for (size_t k = 0; k < plages.size(); ++k) {
             const TypePlageDisponibilite e = plages[k];
             if (!PlacesSeChevauchent(D, F, e) || (e.Domaine * W).EstVide()) continue;
-            if (D < e.PlaceDebut) AjouterPlages(S, R, G, D, e.PlaceDebut - 1, W);
-            if (e.PlaceFin < F) AjouterPlages(S, R, G, e.PlaceFin + 1, F, W);
-            AjouterPlages(S, R, G, D, F, W - e.Domaine);
+            if (D < e.PlaceDebut) AjouterPlagesStockage(S, R, G, D, e.PlaceDebut - 1, W);
+            if (e.PlaceFin < F) AjouterPlagesStockage(S, R, G, e.PlaceFin + 1, F, W);
+            AjouterPlagesStockage(S, R, G, D, F, W - e.Domaine);
             return;
         }
     }
@@ -44,22 +44,22 @@ void AjouterPlages(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilit
                 const int32_t d = std::min(D, e.PlaceDebut), f = std::max(F, e.PlaceFin);
                 if (d != e.PlaceDebut || f != e.PlaceFin) {
                     S.SupprimerPlage(e.Numero);
-                    AjouterPlages(S, R, G, d, f, W);
+                    AjouterPlagesStockage(S, R, G, d, f, W);
                 }
                 return;
             }
             const TypeDecoupageIntervalle c = DecouperIntervallePlaces(D, F, e.PlaceDebut, e.PlaceFin);
             S.SupprimerPlage(e.Numero);
-            AjouterPlages(S, R, G, c.DebutCommun, c.FinCommune, e.Domaine + W);
+            AjouterPlagesStockage(S, R, G, c.DebutCommun, c.FinCommune, e.Domaine + W);
             if (c.DebutGauche >= 0)
-                AjouterPlages(S, R, G, c.DebutGauche, c.FinGauche, c.GaucheAuNouveau ? W : e.Domaine);
+                AjouterPlagesStockage(S, R, G, c.DebutGauche, c.FinGauche, c.GaucheAuNouveau ? W : e.Domaine);
             if (c.DebutDroite >= 0)
-                AjouterPlages(S, R, G, c.DebutDroite, c.FinDroite, c.DroiteAuNouveau ? W : e.Domaine);
+                AjouterPlagesStockage(S, R, G, c.DebutDroite, c.FinDroite, c.DroiteAuNouveau ? W : e.Domaine);
             return;
         }
         if (memesSemaines && (e.PlaceDebut == F + 1 || D == e.PlaceFin + 1)) {
             S.SupprimerPlage(e.Numero);
-            AjouterPlages(S, R, G, std::min(D, e.PlaceDebut), std::max(F, e.PlaceFin), W);
+            AjouterPlagesStockage(S, R, G, std::min(D, e.PlaceDebut), std::max(F, e.PlaceFin), W);
             return;
         }
     }
@@ -67,8 +67,8 @@ void AjouterPlages(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilit
 }
 
 // For an owner known to exist.
-void EnleverPlages(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilite G, int32_t D, int32_t F,
-                   TypeDomaine W) {
+void EnleverPlagesStockage(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilite G, int32_t D,
+                           int32_t F, TypeDomaine W) {
     if (F < D) return;
     std::vector<TypePlageDisponibilite>& plages = S.PlagesTravail;
     S.ListerPlagesAutourDe(R, G, D, F, plages);
@@ -83,13 +83,13 @@ void EnleverPlages(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilit
             S.ModifierPlage(e.Numero, c.DebutCommun, c.FinCommune, reste);
         if (c.DebutGauche >= 0) {
             if (c.GaucheAuNouveau)
-                EnleverPlages(S, R, G, c.DebutGauche, c.FinGauche, W);
+                EnleverPlagesStockage(S, R, G, c.DebutGauche, c.FinGauche, W);
             else
                 S.InsererPlage(R, G, c.DebutGauche, c.FinGauche, e.Domaine);
         }
         if (c.DebutDroite >= 0) {
             if (c.DroiteAuNouveau)
-                EnleverPlages(S, R, G, c.DebutDroite, c.FinDroite, W);
+                EnleverPlagesStockage(S, R, G, c.DebutDroite, c.FinDroite, W);
             else
                 S.InsererPlage(R, G, c.DebutDroite, c.FinDroite, e.Domaine);
         }
@@ -128,13 +128,13 @@ TypeDecoupageIntervalle DecouperIntervallePlaces(int32_t a, int32_t f, int32_t e
 void AjouterDisponibilite(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilite G, int32_t D,
                           int32_t F, TypeDomaine W) {
     if (W.EstVide() || F < D || !S.ProprietaireExiste(R)) return;
-    AjouterPlages(S, R, G, D, F, W);
+    AjouterPlagesStockage(S, R, G, D, F, W);
 }
 
 void EnleverDisponibilite(IStockageDisponibilites& S, uint32_t R, TypeGenreDisponibilite G, int32_t D,
                           int32_t F, TypeDomaine W) {
     if (F < D || !S.ProprietaireExiste(R)) return;
-    EnleverPlages(S, R, G, D, F, W);
+    EnleverPlagesStockage(S, R, G, D, F, W);
 }
 
 void ColorerPartitions(std::vector<TypePartitionAColorer>& APartitions) {

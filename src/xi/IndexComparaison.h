@@ -497,13 +497,9 @@ public:
     }
     int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
         FusionnerEnAttente();
-        // The entry last found or placed is often sought again: two comparisons, when it
-        // is the first with that key, spare the bisection.
-        if (const int32_t r = FDernierRang; r >= 1 && r <= FListeTriee.Count() &&
-                                            FCmp(Rec(FListeTriee[r - 1]), cle, nbChamps) == 0 &&
-                                            (r == 1 || FCmp(Rec(FListeTriee[r - 2]), cle, nbChamps) < 0)) {
+        if (PremierAuDernierRang(cle, nbChamps)) {
             egal = true;
-            return r;
+            return FDernierRang;
         }
         const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
         // The entry found is often the one changed or removed next.
@@ -805,6 +801,20 @@ protected:
         }
         if (dernierEgal) FDernierRang = base + lo + 1;
         return base + lo;
+    }
+    // Whether the entry at the rank remembered is the first with key `cle`: the entry last
+    // found or placed is often sought again, and two comparisons then spare the bisection.
+    // Not tried where entries keep sort prefixes: their bisection seldom reaches a record.
+    bool PremierAuDernierRang(const void* cle, int32_t nbChamps) const {
+        if constexpr (kPrefixe) {
+            (void)cle, (void)nbChamps;
+            return false;
+        } else {
+            const int32_t r = FDernierRang;
+            return !FListeTriee.GardePrefixes() && r >= 1 && r <= FListeTriee.Count() &&
+                   FCmp(Rec(FListeTriee[r - 1]), cle, nbChamps) == 0 &&
+                   (r == 1 || FCmp(Rec(FListeTriee[r - 2]), cle, nbChamps) < 0);
+        }
     }
     // The 0-based range [debut, fin) of the entries with an equal key.
     bool Plage(const void* cle, int32_t nbChamps, int32_t& debut, int32_t& fin) {

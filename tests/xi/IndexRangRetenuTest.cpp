@@ -21,8 +21,8 @@ using TXiSeanceRang = TXiTypee<TypeSeanceRang>;
 int32_t PositionAttendueRang(TXiSeanceRang& xi, const std::vector<uint32_t>& ordre, const TypeSeanceRang& cle,
                              int32_t nbChamps, bool& egal) {
     for (size_t r = 0; r < ordre.size(); ++r) {
-        const int32_t c =
-            CleGroupeJourRang::Comparer(*xi.GetPointeurArticle(ordre[r], TModeArticleAbsent::Exception), cle, nbChamps);
+        const int32_t c = CleGroupeJourRang::Comparer(
+            *xi.GetPointeurArticle(ordre[r], TModeArticleAbsent::Exception), cle, nbChamps);
         if (c >= 0) {
             egal = c == 0;
             return int32_t(r) + 1;
@@ -45,7 +45,8 @@ void VerifierPositionsRang(TXiSeanceRang& xi, TIndexComparaison<TypeSeanceRang, 
                     bool egal = false, egalAttendu = false;
                     const int32_t p = index->Position(cle, nbChamps, egal);
                     ASSERT_EQ(p, PositionAttendueRang(xi, ordre, cle, nbChamps, egalAttendu))
-                        << "remembered " << retenu << ", key " << groupe << "/" << jour << ", fields " << nbChamps;
+                        << "remembered " << retenu << ", key " << groupe << "/" << jour << ", fields "
+                        << nbChamps;
                     ASSERT_EQ(egal, egalAttendu);
                 }
             }
@@ -60,7 +61,8 @@ TEST(IndexRangRetenu, PositionFromAnyRememberedRankMatchesAFullSearch) {
         TXiSeanceRang xi;
         auto* index = xi.CreerIndex<CleGroupeJourRang>(unique);
         // Groups 1 and 3 repeat on one field; without uniqueness, (3, 2) repeats whole.
-        for (const TypeSeanceRang s : std::vector<TypeSeanceRang>{{3, 2}, {1, 1}, {3, 1}, {1, 3}, {2, 2}, {3, 3}})
+        for (const TypeSeanceRang s :
+             std::vector<TypeSeanceRang>{{3, 2}, {1, 1}, {3, 1}, {1, 3}, {2, 2}, {3, 3}})
             ASSERT_NE(xi.Inserer(s), 0u);
         if (!unique) {
             ASSERT_NE(xi.Inserer(TypeSeanceRang{3, 2}), 0u);
