@@ -38,6 +38,10 @@ public:
     virtual void ModifierPlage(uint32_t ANumero, int32_t APlaceDebut, int32_t APlaceFin,
                                TypeDomaine ADomaine) = 0;
     virtual void SupprimerPlage(uint32_t ANumero) = 0;
+
+    // The listing AjouterDisponibilite and EnleverDisponibilite reuse from step to step and
+    // call to call, so that a change allocates nothing once it has run.
+    std::vector<TypePlageDisponibilite> PlagesTravail;
 };
 
 // The pieces of a new interval [a..f] and an entry [e1..e2] that overlap; -1 as a start

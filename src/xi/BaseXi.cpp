@@ -11,6 +11,7 @@ void TypeTransactionBaseXi::Valider() {
         FSingletons->Commit();
         FSingletons = nullptr;
     }
+    RendreEntrees();
 }
 
 void TypeTransactionBaseXi::Annuler() {
@@ -20,11 +21,21 @@ void TypeTransactionBaseXi::Annuler() {
         FSingletons->Rollback();
         FSingletons = nullptr;
     }
+    RendreEntrees();
 }
 
 void TypeTransactionBaseXi::Oublier() {
     FTransactions.clear();
     FSingletons = nullptr;
+    FBase = nullptr;  // the base may be gone: its storage is not given back
+}
+
+void TypeTransactionBaseXi::RendreEntrees() {
+    // A few are enough: one per level of nesting in use.
+    if (FBase && FTransactions.capacity() != 0 && FBase->FEntreesTransactionLibres.size() < 8)
+        FBase->FEntreesTransactionLibres.push_back(std::move(FTransactions));
+    FTransactions = {};
+    FBase = nullptr;
 }
 
 // --- TPublisherBaseXi ---
@@ -209,6 +220,12 @@ void TBaseXi::DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& ATrans
 void TSetupBaseXi::DebuterTransaction(TBaseXi& ABase, TypeTransactionBaseXi& ATransaction) {
     if (ATransaction.EstOuverte()) throw Exception(BaseXi_RS_TransactionDejaOuverte);
     const size_t nombre = ABase.FListeTables.size();
+    auto& libres = ABase.FEntreesTransactionLibres;
+    if (ATransaction.FTransactions.capacity() < nombre && !libres.empty()) {
+        ATransaction.FTransactions = std::move(libres.back());
+        libres.pop_back();
+    }
+    ATransaction.FBase = &ABase;
     ATransaction.FTransactions.resize(nombre);
     for (size_t i = 0; i < nombre; ++i)
         ATransaction.FTransactions[i].FXi = ABase.FListeTables[i]->DebuterTransaction();

@@ -104,7 +104,8 @@ struct TypeTransactionBaseXi {
     TypeTransactionBaseXi& operator=(TypeTransactionBaseXi&&) = default;
 
     // Every table in table order, then the singletons. Each is forgotten once closed,
-    // so after an exception the record still holds exactly what remains open.
+    // so after an exception the record still holds exactly what remains open. Once all
+    // are closed, the entries' storage goes back to the base for its next transaction.
     void Valider();
     void Annuler();
     // Forgets everything without closing anything (keeps the entries' storage).
@@ -113,6 +114,10 @@ struct TypeTransactionBaseXi {
 
     TCollectionSingletonsTransactionnels* FSingletons = nullptr;
     std::vector<TypeTransactionXi> FTransactions;
+    TBaseXi* FBase = nullptr;  // whose tables are open; nullptr once closed
+
+private:
+    void RendreEntrees();
 };
 
 // The base's publisher: table events go out only to the tables that have subscribers,
@@ -334,7 +339,11 @@ private:
     std::unique_ptr<TAssocParGenreValeurEtTable> FGenres;
     std::unique_ptr<TPublisherBaseXi> FPublisher;
     std::unique_ptr<TMulticastEventsManager> FEvenements;
+    // The entries' storage of closed transactions, so that opening one allocates nothing.
+    std::vector<std::vector<TypeTransactionXi>> FEntreesTransactionLibres;
     bool FDeclaree = false;
+
+    friend struct TypeTransactionBaseXi;
 };
 
 // What the transaction layer and the persisted base need of a base from outside.

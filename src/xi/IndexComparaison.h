@@ -497,7 +497,14 @@ public:
     }
     int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
         FusionnerEnAttente();
-        return Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal) + 1;
+        if (PremierAuDernierRang(cle, nbChamps)) {
+            egal = true;
+            return FDernierRang;
+        }
+        const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
+        // The entry found is often the one changed or removed next.
+        if (egal) FDernierRang = p + 1;
+        return p + 1;
     }
     int32_t NombreCle(const void* cle, int32_t nbChamps) override {
         int32_t debut, fin;
@@ -795,6 +802,20 @@ protected:
         if (dernierEgal) FDernierRang = base + lo + 1;
         return base + lo;
     }
+    // Whether the entry at the rank remembered is the first with key `cle`: the entry last
+    // found or placed is often sought again, and two comparisons then spare the bisection.
+    // Not tried where entries keep sort prefixes: their bisection seldom reaches a record.
+    bool PremierAuDernierRang(const void* cle, int32_t nbChamps) const {
+        if constexpr (kPrefixe) {
+            (void)cle, (void)nbChamps;
+            return false;
+        } else {
+            const int32_t r = FDernierRang;
+            return !FListeTriee.GardePrefixes() && r >= 1 && r <= FListeTriee.Count() &&
+                   FCmp(Rec(FListeTriee[r - 1]), cle, nbChamps) == 0 &&
+                   (r == 1 || FCmp(Rec(FListeTriee[r - 2]), cle, nbChamps) < 0);
+        }
+    }
     // The 0-based range [debut, fin) of the entries with an equal key.
     bool Plage(const void* cle, int32_t nbChamps, int32_t& debut, int32_t& fin) {
         FusionnerEnAttente();
@@ -822,6 +843,12 @@ protected:
         if (FDernierRang >= 1 && FDernierRang <= FListeTriee.Count() && FListeTriee[FDernierRang - 1] == n) {
             FAncien = aPlace;
             FPlaceAncienne = FDernierRang - 1;
+            return;
+        }
+        // Nor does the last entry: the article created last is often the one removed next.
+        if (const int32_t nombre = FListeTriee.Count(); nombre > 0 && FListeTriee[nombre - 1] == n) {
+            FAncien = aPlace;
+            FPlaceAncienne = nombre - 1;
             return;
         }
         bool egal;
@@ -908,6 +935,7 @@ protected:
                 const int32_t p = Chercher(r, prefixe, d, a->FNumeroArticle, 0, debut, egal);
                 FListeTriee.Insert(p, a->FNumeroArticle, prefixe);
                 debut = p + 1;
+                FDernierRang = debut;
             }
         }
         FTampon.clear();

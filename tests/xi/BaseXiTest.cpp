@@ -369,6 +369,32 @@ TEST_F(BaseXiTest, AnInnerBaseTransactionCommittedIsUndoneWithItsOuterOne) {
     EXPECT_FALSE(base->Pays->EstEnTransaction());
 }
 
+TEST_F(BaseXiTest, TransactionsOpenedOneAfterAnotherAtAnyDepthEachCloseExactlyTheirLevel) {
+    const uint32_t france = base->Pays->Ajouter(33);
+    uint32_t code = 40;
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour);
+        TypeTransactionBaseXi externe;
+        TSetupBaseXi::DebuterTransaction(*base, externe);
+        base->Villes->Ajouter(france);
+        for (const bool valider : {true, false, true}) {
+            TypeTransactionBaseXi interne;
+            TSetupBaseXi::DebuterTransaction(*base, interne);
+            base->Pays->Ajouter(++code);
+            valider ? interne.Valider() : interne.Annuler();
+            EXPECT_FALSE(interne.EstOuverte());
+            for (int32_t i = 0; i < base->NombreTables(); ++i)
+                EXPECT_TRUE(base->GetTableFromIndex(i)->EstEnTransaction());
+        }
+        EXPECT_EQ(base->Pays->NombreArticles(), 3);
+        tour == 0 ? externe.Annuler() : externe.Valider();
+        for (int32_t i = 0; i < base->NombreTables(); ++i)
+            EXPECT_FALSE(base->GetTableFromIndex(i)->EstEnTransaction());
+        EXPECT_EQ(base->Pays->NombreArticles(), tour == 0 ? 1 : 3);
+        EXPECT_EQ(base->Villes->NombreArticles(), tour == 0 ? 0 : 1);
+    }
+}
+
 TEST_F(BaseXiTest, ACommitThatRaisesLeavesTheRestOpenForTheRollback) {
     TypeTransactionBaseXi transaction;
     TSetupBaseXi::DebuterTransaction(*base, transaction);

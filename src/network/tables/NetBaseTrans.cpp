@@ -186,15 +186,16 @@ void TNetBaseTrans::SetBaseXi(TBaseXi* ABaseXi) {
     TNetBase::SetBaseXi(ABaseXi);
 }
 
-Ref<ITransactionBase> TNetBaseTrans::NouvelleTransaction(bool ASimulation) {
-    return Ref<ITransactionBase>(Creer<TNetTransaction>(this, ASimulation));
+Ref<TTransactionBaseMemoire> TNetBaseTrans::NouvelleTransaction(bool ASimulation) {
+    return Ref<TTransactionBaseMemoire>(Creer<TNetTransaction>(this, ASimulation));
 }
 
 void TNetBaseTrans::DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& ATransaction) {
-    Ref<ITransactionBase> t = NouvelleTransaction(ASimulation);
-    auto* memoire = dynamic_cast<TTransactionBaseMemoire*>(t.get());
+    // Typed as what it is: no cast to find it again on every call.
+    Ref<TTransactionBaseMemoire> memoire = NouvelleTransaction(ASimulation);
     ORV_REQUIRE(memoire);
     memoire->OuvrirTables();  // raises, nothing changed, when the tables cannot open
+    Ref<ITransactionBase> t(memoire.get());
     FTransactionCourante = t;
     GetEvenementTransaction(GestionnaireEvenements()).Diffuser(t.get(), evtTransactionDebut);
     if (t->EstSimulation()) DebuterSimulation();

@@ -186,7 +186,7 @@ public:
 
 protected:
     // The transaction object of this base.
-    virtual Ref<ITransactionBase> NouvelleTransaction(bool ASimulation);
+    virtual Ref<TTransactionBaseMemoire> NouvelleTransaction(bool ASimulation);
 
 private:
     friend class TTransactionBaseMemoire;
