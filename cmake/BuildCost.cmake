@@ -36,6 +36,12 @@ set(ORV_PCH_BENCH_LINKS orv_options Qt6::Core benchmark::benchmark)
 set(ORV_OPT_LIBRARY "")
 set(ORV_OPT_TEST $<$<CONFIG:CI>:-O0>)
 set(ORV_OPT_BENCH $<$<CONFIG:CI>:-O0>)
+# In the sanitizer build libFuzzer's coverage hooks serve the fuzz targets, which link
+# libraries only: the tests' own code goes without them, a fifth less of clang's time on a
+# batch of tests.
+if(ORV_SANITIZE MATCHES "fuzzer-no-link")
+  list(APPEND ORV_OPT_TEST -fno-sanitize=fuzzer-no-link)
+endif()
 
 # Sources per unity batch. A file joins its target's batches by being listed (libraries) or
 # by being in the folder (tests, benchmarks); file-local names (anonymous namespaces,
