@@ -23,18 +23,33 @@ set(ORV_PCH_TEST ${ORV_PCH_LIBRARY}
 set(ORV_PCH_BENCH ${ORV_PCH_LIBRARY}
   <random> <QTemporaryDir> <benchmark/benchmark.h>)
 
-# What a target of each kind is compiled with; the target that owns a precompiled header is
-# compiled the same way, so that the others may reuse it (-Winvalid-pch says when not).
+# What a target of each kind is compiled with (and its ORV_OPT_ below); the target that owns
+# a precompiled header is compiled the same way, so that the others may reuse it (-Winvalid-pch says when not).
 set(ORV_PCH_LIBRARY_LINKS orv_options Qt6::Core)
 set(ORV_PCH_TEST_LINKS orv_options Qt6::Core GTest::gtest)
 set(ORV_PCH_BENCH_LINKS orv_options Qt6::Core benchmark::benchmark)
 
+# Optimisation under the CI build type: the libraries, which do the tests' work, keep the
+# build type's -O1; the tests' own code and the benchmarks, which CI compiles but never runs,
+# are not optimised, which roughly halves their compile and leaves the tests' run time as it
+# was. Other build types (Release for benchmark figures) keep their flags.
+set(ORV_OPT_LIBRARY "")
+set(ORV_OPT_TEST $<$<CONFIG:CI>:-O0>)
+set(ORV_OPT_BENCH $<$<CONFIG:CI>:-O0>)
+# In the sanitizer build libFuzzer's coverage hooks serve the fuzz targets, which link
+# libraries only: the tests' own code goes without them, a fifth less of clang's time on a
+# batch of tests.
+if(ORV_SANITIZE MATCHES "fuzzer-no-link")
+  list(APPEND ORV_OPT_TEST -fno-sanitize=fuzzer-no-link)
+endif()
+
 # Sources per unity batch. A file joins its target's batches by being listed (libraries) or
 # by being in the folder (tests, benchmarks); file-local names (anonymous namespaces,
-# statics) must therefore differ between the files of one target.
+# statics) must therefore differ between the files of one target. Unoptimised, a batch of
+# eight tests still costs less than the dearest library batches.
 set(ORV_UNITY_BATCH_LIBRARY 8)
-set(ORV_UNITY_BATCH_TEST 4)
-set(ORV_UNITY_BATCH_BENCH 4)
+set(ORV_UNITY_BATCH_TEST 8)
+set(ORV_UNITY_BATCH_BENCH 8)
 
 # orv_cheap_build(target library|test|bench)
 function(orv_cheap_build target kind)
@@ -45,9 +60,11 @@ function(orv_cheap_build target kind)
     file(CONFIGURE OUTPUT ${_source} CONTENT "// Owns the precompiled header of every ${kind}.\n")
     add_library(${_owner} OBJECT ${_source})
     target_link_libraries(${_owner} PRIVATE ${ORV_PCH_${_kind}_LINKS})
+    target_compile_options(${_owner} PRIVATE ${ORV_OPT_${_kind}})
     target_precompile_headers(${_owner} PRIVATE ${ORV_PCH_${_kind}})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${_owner})
+  target_compile_options(${target} PRIVATE ${ORV_OPT_${_kind}})
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH_${_kind}})
   # In a batch every file but the first counts as a header to GCC, which then takes a test
