@@ -416,8 +416,14 @@ private:
 // innermost serves.
 class TPorteeResolutionsIdents {
 public:
-    TPorteeResolutionsIdents() : FEnglobante(s_Courante), FSerie(++s_Series) { s_Courante = this; }
-    ~TPorteeResolutionsIdents() { s_Courante = FEnglobante; }
+    TPorteeResolutionsIdents() : FEnglobante(s_Courante), FSerie(++s_Series) {
+        s_Courante = this;
+        s_SerieCourante = FSerie;
+    }
+    ~TPorteeResolutionsIdents() {
+        s_Courante = FEnglobante;
+        s_SerieCourante = FEnglobante ? FEnglobante->FSerie : 0;
+    }
     TPorteeResolutionsIdents(const TPorteeResolutionsIdents&) = delete;
     TPorteeResolutionsIdents& operator=(const TPorteeResolutionsIdents&) = delete;
 
@@ -428,7 +434,8 @@ public:
     }
     // Tells the innermost scope from every other, of any thread, so that a caller may
     // keep what ResolutionIdents gave while it stays the same; 0 when no scope is open.
-    static uint64_t SerieCourante() { return s_Courante ? s_Courante->FSerie : 0; }
+    // Kept apart from the scope itself: it is read at every reference resolved.
+    static uint64_t SerieCourante() { return s_SerieCourante; }
 
 private:
     TResolutionIdents* Pour(TXiClientServeur_* ATable);
@@ -436,6 +443,7 @@ private:
     TPorteeResolutionsIdents* FEnglobante;
     uint64_t FSerie;
     static inline thread_local TPorteeResolutionsIdents* s_Courante = nullptr;
+    static inline thread_local uint64_t s_SerieCourante = 0;  // s_Courante's; 0 without one
     static inline std::atomic<uint64_t> s_Series = 0;
 };
 
