@@ -119,9 +119,10 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
       FIdentsSites(FSites) {}
 
 // Creator and last modifier: a user copy or a resource by their genre; any other genre
-// leaves the memory value as it was.
-uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, bool ADepuisIdent,
-                                   Ref<IResultat>& AErreur, uint32_t AActuel) {
+// leaves the memory value as it was. Inlined where a course is read, twice per record.
+[[gnu::always_inline]] inline uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur,
+                                                                 bool ADepuisIdent, Ref<IResultat>& AErreur,
+                                                                 uint32_t AActuel) {
     // Nobody: work of the server's own, or a user who has no copy in this base.
     if (AValeur == 0) return 0;
     TTableReferencee* table = nullptr;

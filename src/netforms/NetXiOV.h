@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/runtime/Version.h"
@@ -268,6 +269,21 @@ public:
         return FTailleEnPlace ? AFormatter->LireEnPlace(FTailleEnPlace) : nullptr;
     }
 
+protected:
+    // The empty article moved as a block of known size: through the table's copy, its
+    // size and kind are looked up for each record read, which cost as much as the move.
+    void PreparerArticleLu(void* ARecord) override {
+        if constexpr (std::is_trivially_copyable_v<TArticle>) {
+            const TXiClientServeur_* t = this->Table();
+            if (t && t->Description().TailleContenu == sizeof(TArticle)) {
+                std::memcpy(ARecord, t->ContenuArticle(t->ArticleVide()), sizeof(TArticle));
+                return;
+            }
+        }
+        Base::PreparerArticleLu(ARecord);
+    }
+
+public:
     virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
                                        bool AMode) = 0;
     // ANet arrives cleared.

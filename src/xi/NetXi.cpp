@@ -418,12 +418,12 @@ void TNetXi::EcrireArticleVersFlux(const void* ARecord, uint32_t ANumero, IForma
 void TNetXi::LireArticleDepuisFlux(void* ARecord, IFormatter* AFormatter) {
     Ref<IResultat> erreur;
     if (const void* net = LireNetEnPlace(AFormatter)) {
-        if (FTable) FTable->EssayerLireArticle(0, ARecord);
+        PreparerArticleLu(ARecord);
         NetVersArticle(net, ARecord, erreur, false);
     } else {
         TConteneurParametre* conteneur = ConteneurArticle();
         LireArticleFlux(AFormatter, conteneur);
-        if (FTable) FTable->EssayerLireArticle(0, ARecord);
+        PreparerArticleLu(ARecord);
         ConvertirNetVersArticle(conteneur, ARecord, erreur, false);
     }
     if (erreur) throw EExceptionDeserialisationArticle(erreur);

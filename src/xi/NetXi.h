@@ -296,6 +296,11 @@ protected:
         (void)AFormatter;
         return nullptr;
     }
+    // ARecord made ready for the conversion of a record read alone: it gets the empty
+    // article, whose fields stand for those the conversion does not set.
+    virtual void PreparerArticleLu(void* ARecord) {
+        if (FTable) FTable->EssayerLireArticle(0, ARecord);
+    }
     // ATampon: a record buffer of the table, reused from one article to the next.
     // Each error of the article is added to AErreurs, the data's error.
     void LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& AErreurs);
@@ -371,7 +376,8 @@ private:
 // time.
 class TResolutionIdents {
 public:
-    explicit TResolutionIdents(TXiClientServeur_* ATable) : FTable(ATable) {}
+    explicit TResolutionIdents(TXiClientServeur_* ATable)
+        : FTable(ATable), FGeneration(ATable ? ATable->Generation() : 0) {}
     TXiClientServeur_* Table() const { return FTable; }
     // The table's NumeroParIdent: 0 without table, or when no article holds AIdent.
     uint32_t Numero(uint32_t AIdent) {
@@ -383,19 +389,23 @@ public:
     // cost as much.
     [[gnu::always_inline]] uint32_t NumeroRetenu(uint32_t AIdent) const {
         if (AIdent < FNumeros.size())
-            if (const uint32_t n = FNumeros[AIdent]; n != 0)
+            if (const uint32_t n = FNumeros[AIdent]; n != 0) {
+                // Nothing changed or went since the first was found: every one still holds.
+                if (FTable->Generation() == FGeneration) return n;
                 if (const TArticleXi_* a = FTable->Article(n)) {
                     uint32_t ident;
                     std::memcpy(&ident, static_cast<const char*>(FTable->ContenuArticle(a)) + FOffsetIdent,
                                 sizeof ident);
                     if (ident == AIdent) return n;
                 }
+            }
         return 0;
     }
 
 private:
     uint32_t Chercher(uint32_t AIdent);
     TXiClientServeur_* FTable;       // not owned
+    uint64_t FGeneration;            // the table's when these began to be remembered
     int32_t FOffsetIdent = 0;        // of the ident in the table's records, once FNumeros fills
     std::vector<uint32_t> FNumeros;  // by ident; 0 unknown
 };
@@ -406,8 +416,14 @@ private:
 // innermost serves.
 class TPorteeResolutionsIdents {
 public:
-    TPorteeResolutionsIdents() : FEnglobante(s_Courante), FSerie(++s_Series) { s_Courante = this; }
-    ~TPorteeResolutionsIdents() { s_Courante = FEnglobante; }
+    TPorteeResolutionsIdents() : FEnglobante(s_Courante), FSerie(++s_Series) {
+        s_Courante = this;
+        s_SerieCourante = FSerie;
+    }
+    ~TPorteeResolutionsIdents() {
+        s_Courante = FEnglobante;
+        s_SerieCourante = FEnglobante ? FEnglobante->FSerie : 0;
+    }
     TPorteeResolutionsIdents(const TPorteeResolutionsIdents&) = delete;
     TPorteeResolutionsIdents& operator=(const TPorteeResolutionsIdents&) = delete;
 
@@ -418,7 +434,8 @@ public:
     }
     // Tells the innermost scope from every other, of any thread, so that a caller may
     // keep what ResolutionIdents gave while it stays the same; 0 when no scope is open.
-    static uint64_t SerieCourante() { return s_Courante ? s_Courante->FSerie : 0; }
+    // Kept apart from the scope itself: it is read at every reference resolved.
+    static uint64_t SerieCourante() { return s_SerieCourante; }
 
 private:
     TResolutionIdents* Pour(TXiClientServeur_* ATable);
@@ -426,6 +443,7 @@ private:
     TPorteeResolutionsIdents* FEnglobante;
     uint64_t FSerie;
     static inline thread_local TPorteeResolutionsIdents* s_Courante = nullptr;
+    static inline thread_local uint64_t s_SerieCourante = 0;  // s_Courante's; 0 without one
     static inline std::atomic<uint64_t> s_Series = 0;
 };
 

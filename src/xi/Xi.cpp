@@ -208,6 +208,7 @@ bool TXi::Modifier(uint32_t n, const void* record) {
             return false;
         }
     AvantChangementEtat();
+    ++FGeneration;
     if (FTransaction && !FTransaction->EstCree(a) && !FTransaction->EstSauve(a)) {
         // Copy on write: the first change of the level keeps the article's contents.
         auto* copie = static_cast<TArticleXi_*>(FAllocateurBackups.Allouer());
@@ -255,6 +256,7 @@ bool TXi::Supprimer(uint32_t n) {
             return false;
         }
     AvantChangementEtat();
+    ++FGeneration;
     const uint32_t h = NumeroMax();
     if (n < h) {
         FNumerosLibres.Add(n);
@@ -274,6 +276,7 @@ bool TXi::Supprimer(uint32_t n) {
 
 void TXi::Vider() {
     AvantChangementEtat();
+    ++FGeneration;
     const size_t nbHooks = FHooks.size();
     for (size_t i = 0; i < nbHooks; ++i) FHooks[i]->Vider();
     if (FTransaction) {
@@ -296,6 +299,7 @@ void TXi::SauverEtat(TEtatXi& d) const {
 }
 
 void TXi::CopierEtat(const TEtatXi& s) {
+    ++FGeneration;
     FTransaction = s.FTransaction;
     FNombreArticles = s.FNombreArticles;
     FTransactionsEnAttente = s.FTransactionsEnAttente;
@@ -381,6 +385,7 @@ void TXi::AnnulerTransaction() {
         return;
     }
     ORV_REQUIRE(FTransaction != nullptr);
+    ++FGeneration;
     TInfosTransaction* l = FTransaction;
     for (const auto& b : l->Backups) {
         CopierContenu(ContenuArticle(b.Copie), ContenuArticle(b.Article));

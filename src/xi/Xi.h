@@ -192,6 +192,11 @@ public:
     int32_t Statut() const { return FStatut; }
     void SetStatut(int32_t s) { FStatut = s; }
 
+    // Moves at every change after which an article may no longer hold what it held: a
+    // modification, a deletion, emptying, a state restored. An insertion leaves it, so
+    // that while it stays, what was found in the table still stands.
+    uint64_t Generation() const { return FGeneration; }
+
     // Lookups.
     int32_t NombreArticles() const { return int32_t(FNombreArticles); }
     static int32_t NombreArticles(const TXi* xi) { return xi ? xi->NombreArticles() : 0; }
@@ -309,6 +314,7 @@ protected:
     THookXi* FHookRefus = nullptr;
     int32_t FTransactionsEnAttente = 0;
     int32_t FStatut = 0;
+    uint64_t FGeneration = 0;  // never restored: it only ever moves on
     std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
     mutable std::unique_ptr<TInfosChamps> FInfosChamps;
 };

@@ -306,6 +306,23 @@ TEST_F(NetCours, ARecordReadWhereItLiesMatchesOneReadThroughTheBuffer) {
     }
 }
 
+// A course read into a record that held anything is, byte for byte, the empty course the
+// table hands out with the conversion over it.
+TEST_F(NetCours, ACourseReadOverAnyBytesIsTheConversionOverTheEmptyCourse) {
+    TNetCours_Base& net = Ouvrir({10, 0, 0, 0});
+    const QByteArray o = Ecrire(net, Lire(P.CoursPose), P.CoursPose);
+    TypeCours attendu, lu;
+    Cours->EssayerLireArticle(0, &attendu);
+    Ref<IResultat> erreur;
+    net.NetVersArticle(o.constData(), &attendu, erreur, false);
+    EXPECT_FALSE(erreur);
+    std::memset(static_cast<void*>(&lu), 0x5A, sizeof lu);
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    f.GetStream()->Memoire()->Charger(o);
+    net.LireArticleDepuisFlux(&lu, &f);
+    EXPECT_EQ(std::memcmp(&lu, &attendu, sizeof lu), 0);
+}
+
 TEST_F(NetCours, ALocalCourseIsLeftAsTheNotWrittenCanary) {
     TNetCours_Base& net = Ouvrir({10, 0, 0, 0});
     TypeCours c = Lire(P.CoursPose);

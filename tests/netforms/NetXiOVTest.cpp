@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -489,6 +490,48 @@ TEST_F(NetXiOV, RememberedIdentsFollowTheTableAsItChanges) {
     trois.Code = 5;
     classes->ModifierArticle(classes->NumeroParIdent(3), trois);
     memes("modified");
+}
+
+// A remembered number is taken without reading its article only while its table has not
+// changed since: an article re-identified, deleted or restored mid-read is seen at once.
+TEST_F(NetXiOV, RememberedNumbersFollowArticlesReidentifiedDeletedOrRestoredMidRead) {
+    TXiClasseNetXiOV* classes = FBase->Classes;
+    TXiEleveNetXiOV* eleves = FBase->Eleves;
+    TypeClasseNetXiOV c{0, 71};
+    for (int i = 0; i < 3; ++i) classes->AjouterArticle(c);  // idents 2 to 4
+    // Straight on the table, as a change received from the other end is applied.
+    const auto reidentifier = [&](uint32_t AAncien, uint32_t ANouveau) {
+        const uint32_t n = classes->NumeroParIdent(AAncien);
+        TypeClasseNetXiOV r;
+        classes->LireArticle(n, r);
+        r.Ident = ANouveau;
+        ASSERT_TRUE(classes->Modifier(n, &r));
+    };
+    const std::pair<const char*, std::function<void()>> etapes[] = {
+        {"re-identified", [&] { reidentifier(2, 9); }},
+        {"re-identified back", [&] { reidentifier(9, 2); }},
+        {"undone",
+         [&] {
+             classes->DebuterTransaction();
+             reidentifier(3, 8);
+             classes->Supprimer(classes->NumeroParIdent(4));
+             classes->AnnulerTransaction();
+         }},
+        {"deleted", [&] { classes->Supprimer(classes->NumeroParIdent(3)); }},
+        {"emptied", [&] { classes->Vider(); }},
+    };
+    TPorteeResolutionsIdents lecture;
+    const auto resoudre = [&](uint32_t AIdent) {
+        Ref<IResultat> erreur;
+        return NumeroDepuisIdent(classes, AIdent, false, 0, true, erreur, eleves);
+    };
+    for (const auto& [etape, changer] : etapes) {
+        // Every ident is looked up first, so that those found are remembered.
+        for (uint32_t ident = 1; ident <= 9; ++ident) EXPECT_EQ(resoudre(ident), classes->NumeroParIdent(ident));
+        changer();
+        for (uint32_t ident = 1; ident <= 9; ++ident)
+            EXPECT_EQ(resoudre(ident), classes->NumeroParIdent(ident)) << etape << " ident " << ident;
+    }
 }
 
 TEST_F(NetXiOV, WhileAScopeIsOpenReferencesResolveThroughTheNumbersItRemembers) {
