@@ -351,22 +351,19 @@ public:
             if (FCreationChargee) FChargementIncertain = true;
             FCreationChargee = false;
             // Keys read in ascending order (a base written from its index) go at the end, as
-            // a search at each creation would put them, after one comparison with the last.
+            // a search at each creation puts them, after one comparison with the last.
             if (FCharges.empty()) {
-                const int32_t nombre = FListeTriee.Count();
-                int32_t c = -1;
-                if (nombre > 0) {
-                    c = ComparerPrefixesTri(FListeTriee.Prefixe(nombre - 1), FPrefixeNouveau);
-                    if (c == 0) c = FCmp(Rec(FListeTriee[nombre - 1]), record, 0);
-                }
-                if (c == 0) return false;
-                if (c < 0) {
+                bool egal;
+                FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
+                if (egal) return false;
+                if (FPlaceNouvelle == FListeTriee.Count()) {
                     if constexpr (!kPrefixe) FPlaceRecente = -1;
-                    FPlaceNouvelle = nombre;
                     return true;
                 }
             }
             FCreationChargee = true;
+            // Room for the articles the read announced, bounded by its stream (Reserver).
+            if (FCharges.empty() && FCharges.capacity() == 0) FCharges.reserve(FReserveCharges);
             SuivreOrdreCharges(record);
             return true;
         }
@@ -642,9 +639,6 @@ public:
         FChargement = true;
         FChargementIncertain = FCreationChargee = FChargeAuMoinsUne = FCleRepetee = false;
         FChargesTriees = FListeSure = true;
-        // The articles the read announced, bounded by its stream (TXi::Reserver).
-        if (FDeclConstante != cDeclCleNonUnique) FCharges.reserve(FReserveCharges);
-        FReserveCharges = 0;
     }
     bool TerminerChargement() override {
         if (!FChargement) return true;
@@ -652,6 +646,7 @@ public:
         // Non-unique entries still pending were searched by no creation: they stay
         // pending, as they would have.
         PlacerCharges();
+        FReserveCharges = 0;
         const bool repetee = FCleRepetee || (FChargeAuMoinsUne && !FListeSure && !SansCleUniqueRepetee());
         FChargement = false;
         FChargementIncertain = FCreationChargee = FChargeAuMoinsUne = FCleRepetee = false;

@@ -730,7 +730,7 @@ TEST_F(NetXiTest, ExportingAndConversionErrorsNameTheTable) {
     std::unique_ptr<TConteneurParametre> conteneur = net.CreerConteneurArticle(gestionnaire, u"c"_qs);
     uint32_t ident = 7;
     net.ExporterArticle(12, ident, conteneur.get());
-    EXPECT_EQ(ident, 0u);  // not an article
+    EXPECT_EQ(ident, 0u);                       // not an article
     const uint32_t n = Ajouter(Salles, 3, 99);  // does not convert
     EXPECT_THROW(net.ExporterArticle(n, ident, conteneur.get()), EExceptionSerialisationArticle);
     net.LibererConteneurArticle(conteneur.get());
@@ -742,7 +742,8 @@ TEST_F(NetXiTest, ExportingAndConversionErrorsNameTheTable) {
     EXPECT_EQ(resultat->GetMessage(), u"Erreur conversion déserialisation SALLES (TXiSalle)"_qs);
     QStringList messages;
     for (const Ref<IResultat>& r : resultat->GetTousLesResultats()) messages << r->GetMessage();
-    EXPECT_EQ(messages, (QStringList{u"forme 2"_qs, u"Erreur conversion déserialisation SALLES (TXiSalle)"_qs}));
+    EXPECT_EQ(messages,
+              (QStringList{u"forme 2"_qs, u"Erreur conversion déserialisation SALLES (TXiSalle)"_qs}));
 }
 
 // A native table whose record reads straight from the stream into the article buffer.
@@ -791,12 +792,15 @@ TEST(NetXiNatif, RecordsReadStraightGiveTheSameTableAndTheSameErrors) {
         c.Groupe = u"TD"_qs + QString::number(i);
         source->Creneaux->AjouterArticle(c);
     }
-    TNetCreneauxDirect net(nullptr, source.get(), source->Creneaux, u"CRENEAUX"_qs, nullptr, QByteArray("\x01", 1));
+    TNetCreneauxDirect net(nullptr, source.get(), source->Creneaux, u"CRENEAUX"_qs, nullptr,
+                           QByteArray("\x01", 1));
     const QByteArray octets = EcrireNet(net);
-    ASSERT_TRUE(TPlanLectureDirecte::Construire(net.SerialisateurArticle(), TypeInfo<TypeCreneauNetXiDirect>()));
+    ASSERT_TRUE(
+        TPlanLectureDirecte::Construire(net.SerialisateurArticle(), TypeInfo<TypeCreneauNetXiDirect>()));
     {
         auto cible = TBaseXi::Creer<TBaseCreneauxNetXiDirect>();
-        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr, QByteArray("\x01", 1));
+        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr,
+                               QByteArray("\x01", 1));
         EXPECT_TRUE(LireNet(lue, octets).isEmpty());
         EXPECT_EQ(ContenusDirects(cible->Creneaux), ContenusDirects(source->Creneaux));
         EXPECT_EQ(cible->Creneaux->DernierIdent(), 20u);
@@ -809,11 +813,130 @@ TEST(NetXiNatif, RecordsReadStraightGiveTheSameTableAndTheSameErrors) {
         deja.Code = 5;
         cible->Creneaux->SetDernierIdent(100);
         cible->Creneaux->AjouterArticle(deja);
-        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr, QByteArray("\x01", 1));
+        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr,
+                               QByteArray("\x01", 1));
         const QStringList messages = LireNet(lue, octets);
         ASSERT_EQ(messages.size(), 2);
         EXPECT_EQ(messages[0], u"LireDonnee CRENEAUX : Erreur chargement"_qs);
-        EXPECT_TRUE(messages[1].startsWith(u"LireArticle CRENEAUX : Erreur de création - "_qs)) << messages[1].toStdString();
+        EXPECT_TRUE(messages[1].startsWith(u"LireArticle CRENEAUX : Erreur de création - "_qs))
+            << messages[1].toStdString();
         EXPECT_EQ(cible->Creneaux->NombreArticles(), 20);
+    }
+}
+
+namespace {
+
+// Looks the table being read up before each article goes in: the rooms with its code
+// and with the code below, and the article of the ident below.
+class TNetSalleCurieuse : public TNetSalle {
+public:
+    using TNetSalle::TNetSalle;
+    QStringList Vus;
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AOption) override {
+        TNetSalle::NetVersArticle(ANet, AArticle, AErreur, AOption);
+        auto* salles = static_cast<TXiSalle*>(Table());
+        const auto* a = static_cast<const TypeSalleNetXi*>(AArticle);
+        TypeSalleNetXi cle{0, a->Code, 0}, dessous{0, a->Code - 1, 0};
+        Vus << u"%1 %2 %3"_qs.arg(salles->ParCode->ChercherPremier(&cle, 0))
+                   .arg(salles->ParCode->ChercherPremier(&dessous, 0))
+                   .arg(salles->NumeroParIdent(a->Ident - 1));
+    }
+};
+
+struct TArticleLu {
+    uint32_t Ident;
+    int32_t Code;
+};
+
+// One stream of rooms in the given order, repeats included (one table could not hold
+// them): each article is written alone, then all are put under one header announcing
+// AAnnonces articles (their count when negative).
+QByteArray FluxSalles(const std::vector<TArticleLu>& AArticles, int AAnnonces = -1) {
+    QByteArray corps;
+    uint32_t dernier = 0;
+    for (size_t i = 0; i < AArticles.size(); ++i) {
+        auto base = TBaseXi::Creer<TBaseSalles>();
+        base->Salles->SetDernierIdent(AArticles[i].Ident - 1);
+        Ajouter(base->Salles, AArticles[i].Code, 100 + int32_t(i));
+        TNetSalle net(nullptr, base.get(), base->Salles);
+        corps += EcrireNet(net).mid(8);
+        dernier = std::max(dernier, AArticles[i].Ident);
+    }
+    const uint32_t annonces = AAnnonces < 0 ? uint32_t(AArticles.size()) : uint32_t(AAnnonces);
+    QByteArray entete(8, '\0');
+    for (int k = 0; k < 4; ++k) {
+        entete[k] = char(dernier >> (8 * k));
+        entete[4 + k] = char(annonces >> (8 * k));
+    }
+    return entete + corps;
+}
+
+// What a read leaves: its messages (or failure), the lookups made during it, the rooms
+// in number order, the code index, the last ident and the number the next room gets.
+QStringList ResultatLecture(const QByteArray& AOctets, bool AEnTransaction, bool ACurieuse) {
+    auto base = TBaseXi::Creer<TBaseSalles>();
+    TXiSalle* salles = base->Salles;
+    std::unique_ptr<TNetSalle> net = ACurieuse
+                                         ? std::make_unique<TNetSalleCurieuse>(nullptr, base.get(), salles)
+                                         : std::make_unique<TNetSalle>(nullptr, base.get(), salles);
+    if (AEnTransaction) salles->DebuterTransaction();
+    QStringList r;
+    try {
+        r << LireNet(*net, AOctets);
+    } catch (const std::exception& e) {
+        r << u"échec: "_qs + MessageDe(e);
+    }
+    if (AEnTransaction) salles->ValiderTransaction();
+    if (ACurieuse) r << static_cast<TNetSalleCurieuse*>(net.get())->Vus;
+    QStringList places;
+    for (int32_t p : Places(salles)) places << QString::number(p);
+    QStringList ordre;
+    for (uint32_t n : salles->ParCode->ListeNumeros()) ordre << QString::number(n);
+    r << places.join(u' ') << ordre.join(u' ') << QString::number(salles->DernierIdent());
+    salles->ParCode->VerifierTri();
+    r << QString::number(Ajouter(salles, 100000, 1));
+    return r;
+}
+
+}  // namespace
+
+TEST(NetXiLectureEnBloc, ReadingIntoAnEmptyTableRefusesExactlyAsASearchAtEachCreation) {
+    // Read into an empty table, the unique indexes are built at the end; read inside a
+    // transaction, every creation searches them. Both must leave the same table.
+    std::vector<TArticleLu> croissants, melanges;
+    for (int i = 1; i <= 60; ++i) croissants.push_back({uint32_t(i), i});
+    for (int i = 0; i < 60; ++i) melanges.push_back({uint32_t(i + 1), (i * 37) % 60 + 1});
+    auto avec = [](std::vector<TArticleLu> a, std::initializer_list<TArticleLu> suite) {
+        a.insert(a.end(), suite);
+        return a;
+    };
+    struct TCas {
+        const char* Nom;
+        std::vector<TArticleLu> Articles;
+        int Refus;
+        int Annonces = -1;
+    };
+    const TCas cas[] = {
+        {"ascending", croissants, 0},
+        {"scrambled", melanges, 0},
+        {"ascending, the last code again", avec(croissants, {{61, 60}}), 1},
+        {"ascending, an early code again", avec(croissants, {{61, 3}, {62, 61}}), 1},
+        {"scrambled, a code again", avec(melanges, {{61, 38}, {62, 61}}), 1},
+        {"scrambled, an ident again", avec(melanges, {{40, 70}, {62, 71}}), 1},
+        {"scrambled, a code and an ident again", avec(melanges, {{61, 1}, {5, 80}, {63, 1}}), 3},
+        {"a code again, then a repeat of the refused one", {{1, 5}, {2, 9}, {3, 5}, {4, 7}, {5, 5}}, 2},
+        // The failure is all such a read reports.
+        {"scrambled, a code again, then the stream ends early", avec(melanges, {{61, 38}, {62, 61}}), 0, 65},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QByteArray octets = FluxSalles(c.Articles, c.Annonces);
+        for (bool curieuse : {false, true}) {
+            const QStringList enBloc = ResultatLecture(octets, false, curieuse);
+            EXPECT_EQ(enBloc, ResultatLecture(octets, true, curieuse))
+                << (curieuse ? "with lookups" : "") << enBloc.join(u'\n').toStdString();
+            EXPECT_EQ(enBloc.filter(u"Erreur de création"_qs).size(), c.Refus)
+                << enBloc.join(u'\n').toStdString();
+        }
     }
 }
