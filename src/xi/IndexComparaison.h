@@ -91,9 +91,7 @@ struct TComparaisonRoutine {
         return Routine(Donnees, r1, r2, nbChamps);
     }
     // 0, unknown, without a prefix routine.
-    uint64_t Prefixe(const void* record) const {
-        return RoutinePrefixe ? RoutinePrefixe(Donnees, record) : 0;
-    }
+    uint64_t Prefixe(const void* record) const { return RoutinePrefixe ? RoutinePrefixe(Donnees, record) : 0; }
 };
 
 // A comparison whose keys always have a prefix (see kComparaisonAPrefixe): keys declared
@@ -175,7 +173,7 @@ protected:
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = cDeclHorsIndex;  // the declaration of every article when unfiltered
-    int32_t FDernierRang = 0;                 // hint: rank found by the last search
+    int32_t FDernierRang = 0;    // hint: rank found by the last search
 
     // Working state between a "before" and the matching "after" notification.
     enum TypeAncien : uint8_t { aAucun, aEnAttente, aPlace };
@@ -309,9 +307,7 @@ struct TComparaisonCardinal {
 // and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
 // decide (ComparerPrefixesTri) compare as those prefixes say, on any number of fields.
 template <class Cmp>
-inline constexpr bool kComparaisonAPrefixe = requires {
-    requires Cmp::kPrefixe;
-};
+inline constexpr bool kComparaisonAPrefixe = requires { requires Cmp::kPrefixe; };
 
 // The entry order of one index, reached through the index: the sort of pending entries
 // is then compiled once for every index rather than once per key, and a comparison
@@ -551,7 +547,8 @@ public:
     void ListeNumerosCle(const void* cle, int32_t nbChamps, std::vector<uint32_t>& numeros) override {
         numeros.clear();
         int32_t debut, fin;
-        if (Plage(cle, nbChamps, debut, fin)) FListeTriee.Copier(debut, fin, numeros);
+        if (Plage(cle, nbChamps, debut, fin))
+            FListeTriee.Copier(debut, fin, numeros);
     }
     void ListeArticlesCle(const void* cle, int32_t nbChamps, std::vector<TArticleXi_*>& articles) override {
         articles.clear();
@@ -1137,10 +1134,10 @@ protected:
     // side of a placed key from it, so they are skipped without reaching their records.
     int32_t ChercherRecents(const void* cle, int32_t place, bool& egal) const {
         egal = false;
-        const auto premier = std::partition_point(
-            FRecents.begin(), FRecents.end(), [place](const TEntreeRecente& r) { return r.Place < place; });
-        const auto dernier = std::partition_point(
-            premier, FRecents.end(), [place](const TEntreeRecente& r) { return r.Place == place; });
+        const auto premier = std::partition_point(FRecents.begin(), FRecents.end(),
+                                                  [place](const TEntreeRecente& r) { return r.Place < place; });
+        const auto dernier = std::partition_point(premier, FRecents.end(),
+                                                  [place](const TEntreeRecente& r) { return r.Place == place; });
         int32_t lo = int32_t(premier - FRecents.begin()), hi = int32_t(dernier - FRecents.begin());
         while (lo < hi) {
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);

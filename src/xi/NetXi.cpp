@@ -458,8 +458,7 @@ void TNetXi::LireArticleDepuisFlux(void* ARecord, IFormatter* AFormatter) {
 }
 
 void TNetXi::ErreurConversion(const QString& AMessage, Ref<IResultat>& AResultat) {
-    Ref<IResultat> erreur =
-        ErreurTexte(Format(LoadResString(NetXi_RS_ErreurConversion), {Nom(), NomClasseTable()}));
+    Ref<IResultat> erreur = ErreurTexte(Format(LoadResString(NetXi_RS_ErreurConversion), {Nom(), NomClasseTable()}));
     if (!AMessage.isEmpty()) erreur->AjouterResultat(ErreurTexte(AMessage).get());
     if (AResultat)
         AResultat->AjouterResultat(erreur.get());
