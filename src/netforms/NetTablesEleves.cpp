@@ -194,6 +194,9 @@ class TNetEleve : public TNetEleve_Base<TypeNetEleve> {
     ORV_CLASSE(TNetEleve, TNetXiOV)
 public:
     using TNetEleve_Base::TNetEleve_Base;
+    // The current form only looks its references up; the student table's hooks are its
+    // indexes.
+    bool LectureSansEffetExterieur() const override { return true; }
     void ConvertirArticleEnNet(const TypeEleve& a, TypeNetEleve& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         TBaseXiOV& b = *BaseOV();

@@ -242,10 +242,12 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         TPorteeResolutionsIdents resolutions;
         for (uint32_t i = 0; i < FNombreArticles; ++i) LireArticle(AFormatter, tampon.Get(), AErreur);
     };
-    // Read from empty, the table builds its unique indexes once, at the end. A repeated
-    // key found then (a damaged file) reads the table again, searching at each creation,
-    // so that refusals, their messages and the numbers given are exactly those.
-    if (FTable && flux && FTable->NumeroMax() == 0 && !FTable->EstEnTransaction()) {
+    // Read from empty, a table whose read has no outside effect builds its unique indexes
+    // once, at the end. A repeated key found then (a damaged file) reads the table again,
+    // searching at each creation, so that refusals, their messages and the numbers given
+    // are exactly those.
+    if (FTable && flux && LectureSansEffetExterieur() && FTable->NumeroMax() == 0 &&
+        !FTable->EstEnTransaction()) {
         const int64_t debut = flux->Position();
         const uint32_t dernierIdent = FTable->DernierIdent();
         std::exception_ptr echec;

@@ -76,6 +76,8 @@ public:
     QStringList Journal;
     bool AvantLeve = false;
 
+    bool LectureSansEffetExterieur() const override { return true; }
+
     TypeOptionsArticleNet OptionsArticle() override {
         TypeOptionsArticleNet o;
         o.AvecCanary = AvecCanary;
@@ -933,4 +935,40 @@ TEST(NetXiLectureEnBloc, ReadingIntoAnEmptyTableRefusesExactlyAsASearchAtEachCre
                 << enBloc.join(u'\n').toStdString();
         }
     }
+}
+
+namespace {
+
+// Tells someone outside of every room it converts, as older forms create or link
+// elsewhere: its read may not start again.
+class TNetSalleBavarde : public TNetSalle {
+public:
+    TNetSalleBavarde(TBaseXi* ABase, TXiClientServeur_* ATable, QStringList& ADehors)
+        : TNetSalle(nullptr, ABase, ATable), FDehors(ADehors) {}
+    bool LectureSansEffetExterieur() const override { return false; }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AOption) override {
+        TNetSalle::NetVersArticle(ANet, AArticle, AErreur, AOption);
+        FDehors << QString::number(static_cast<const TypeSalleNetXi*>(AArticle)->Code);
+    }
+
+private:
+    QStringList& FDehors;
+};
+
+}  // namespace
+
+TEST(NetXiLectureEnBloc, ATableWithOutsideEffectsIsReadOnceArticleByArticle) {
+    // Codes out of order, one repeated: a read that builds its indexes at the end finds
+    // the repeat only there, and would start again.
+    const QByteArray octets = FluxSalles({{1, 9}, {2, 5}, {3, 7}, {4, 5}});
+    auto base = TBaseXi::Creer<TBaseSalles>();
+    QStringList dehors;
+    TNetSalleBavarde net(base.get(), base->Salles, dehors);
+    const QStringList messages = LireNet(net, octets);
+    EXPECT_EQ(dehors, (QStringList{u"9"_qs, u"5"_qs, u"7"_qs, u"5"_qs}));
+    EXPECT_EQ(messages.filter(u"Erreur de création"_qs).size(), 1) << messages.join(u'\n').toStdString();
+    QStringList ordre;
+    for (uint32_t n : base->Salles->ParCode->ListeNumeros()) ordre << QString::number(n);
+    EXPECT_EQ(ordre.join(u' '), u"2 3 1"_qs);
+    EXPECT_EQ(base->Salles->DernierIdent(), 4u);
 }
