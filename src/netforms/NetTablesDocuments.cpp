@@ -36,6 +36,9 @@ class TNetFichierExterneCP : public TNetFichierExterneCP_Base, public virtual IG
 public:
     using TNetFichierExterneCP_Base::TNetFichierExterneCP_Base;
 
+    // Fields copied; the table only rewrites the path it stores. The roll-back runs
+    // once, after the whole read.
+    bool LectureSansEffetExterieur() const override { return true; }
     void ConvertirNetEnArticle(const TypeNetFichierExterneCP& n, TypeFichierExterne& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;

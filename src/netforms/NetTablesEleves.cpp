@@ -194,6 +194,9 @@ class TNetEleve : public TNetEleve_Base<TypeNetEleve> {
     ORV_CLASSE(TNetEleve, TNetXiOV)
 public:
     using TNetEleve_Base::TNetEleve_Base;
+    // The current form only looks its references up; the student table's hooks are its
+    // indexes.
+    bool LectureSansEffetExterieur() const override { return true; }
     void ConvertirArticleEnNet(const TypeEleve& a, TypeNetEleve& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         TBaseXiOV& b = *BaseOV();
@@ -360,6 +363,8 @@ class TNetResponsable : public TNetResponsable_Base<TypeNetResponsable> {
     ORV_CLASSE(TNetResponsable, TNetXiOV)
 public:
     using TNetResponsable_Base::TNetResponsable_Base;
+    // References looked up only; the guardian table's hooks are its indexes.
+    bool LectureSansEffetExterieur() const override { return true; }
     void ConvertirArticleEnNet(const TypeResponsable& a, TypeNetResponsable& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         TBaseXiOV& b = *BaseOV();
@@ -447,6 +452,8 @@ class TNetRelationEleveResponsable
     ORV_CLASSE(TNetRelationEleveResponsable, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    // References looked up only; the link table's hooks are its indexes.
+    bool LectureSansEffetExterieur() const override { return true; }
     void ConvertirNetEnArticle(const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
                                Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *BaseOV();

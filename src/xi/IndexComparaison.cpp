@@ -42,4 +42,25 @@ TIndexComparaison_* ChercherIndexSurChamps(const TXi* xi, const std::vector<cons
     return nonUnique;
 }
 
+TChargementIndexes::TChargementIndexes(TXi* xi) {
+    for (int32_t i = 0; i < xi->NombreHooks(); ++i)
+        if (auto* index = dynamic_cast<TIndexComparaison_*>(xi->Hook(i))) FIndexes.push_back(index);
+    for (TIndexComparaison_* index : FIndexes) index->DebuterChargement();
+}
+
+TChargementIndexes::~TChargementIndexes() {
+    try {
+        Terminer();
+    } catch (...) {
+        // the read's own failure is the one reported
+    }
+}
+
+bool TChargementIndexes::Terminer() {
+    bool sansDoublon = true;
+    // Every index ends its load, even after one that found a repeated key.
+    for (TIndexComparaison_* index : FIndexes) sansDoublon = index->TerminerChargement() && sansDoublon;
+    return sansDoublon;
+}
+
 }  // namespace orv

@@ -130,6 +130,15 @@ public:
     // Raises when the placed entries are out of order.
     virtual void VerifierTri() = 0;
 
+    // A table read into it from empty (see TChargementIndexes): until TerminerChargement,
+    // unique entries created outside transactions are appended unchecked and placed, all
+    // at once, before any other use. Requires: the index holds no entry.
+    virtual void DebuterChargement() {}
+    // Places what the load appended. False when two entries of the index tie on a unique
+    // key, or when a creation this index let through unchecked was refused by a later
+    // hook: a search at each creation might then have refused otherwise.
+    virtual bool TerminerChargement() { return true; }
+
     QString Description() const override {
         if (FComparateurChamps) return FComparateurChamps->ToString();
         return FObjetPossede ? FObjetPossede->ToString() : QString();
@@ -329,11 +338,33 @@ public:
     bool AvantCreation(uint32_t n, const void* record) override {
         FDecl = Decl(record);
         if (FDecl != 1) return true;
-        bool egal;
-        FPrefixeNouveau = Prefixe(record);
         // A transaction, even one whose first change is this creation, journals its
-        // entries: the recent run waits outside transactions only.
-        [[maybe_unused]] const bool enTransaction = FXi->EstEnTransaction();
+        // entries: the recent run and a load's appended entries wait outside transactions only.
+        const bool enTransaction = FXi->EstEnTransaction();
+        FPrefixeNouveau = Prefixe(record);
+        if (FChargement && !enTransaction) {
+            // The last creation let through never reached ApresCreation: a later hook refused it.
+            if (FCreationChargee) FChargementIncertain = true;
+            FCreationChargee = false;
+            // Keys read in ascending order (a base written from its index) go at the end, as
+            // a search at each creation puts them, after one comparison with the last.
+            if (FCharges.empty()) {
+                bool egal;
+                FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
+                if (egal) return false;
+                if (FPlaceNouvelle == FListeTriee.Count()) {
+                    if constexpr (!kPrefixe) FPlaceRecente = -1;
+                    return true;
+                }
+            }
+            FCreationChargee = true;
+            // Room for the articles the read announced, bounded by its stream (Reserver).
+            if (FCharges.empty() && FCharges.capacity() == 0) FCharges.reserve(FReserveCharges);
+            SuivreOrdreCharges(record);
+            return true;
+        }
+        if (FChargement) PlacerCharges();
+        bool egal;
         if constexpr (!kPrefixe) {
             FPlaceRecente = -1;
             if (enTransaction) FusionnerRecents();
@@ -350,25 +381,31 @@ public:
         return true;
     }
     void ApresCreation(uint32_t n) override {
+        if (FDecl == 1 && FCreationChargee) {
+            FCreationChargee = false;
+            FCharges.push_back({n, FPrefixeNouveau});
+            return;
+        }
         if constexpr (!kPrefixe) {
             if (FDecl == 1 && FPlaceRecente >= 0) {
                 FRecents.insert(FRecents.begin() + FPlaceRecente,
                                 TEntreeRecente{n, FPlaceNouvelle, FPrefixeNouveau});
                 FPlaceRecente = -1;
                 if (FRecents.size() > LimiteRecents()) FusionnerRecents();
-                if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+                VerifierSiDemande();
                 return;
             }
         }
         if (FDecl == 1) {
             FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
-            if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+            VerifierSiDemande();
         } else if (FDecl == 2) {
             FEnAttente.Add(n);
         }
     }
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
         FusionnerRecents();
+        FListeSure = false;  // a key that changes meets neighbours it was never compared with
         FDecl = Decl(nouveau);
         const int32_t d0 = Decl(stocke);
         FRien = FDecl == d0 && (d0 == 0 || FCmp(stocke, nouveau, 0) == 0);
@@ -392,7 +429,7 @@ public:
                     int32_t vers = FPlaceNouvelle;
                     if (FPlaceAncienne < vers) --vers;
                     FListeTriee.MovePos(FPlaceAncienne, vers, FPrefixeNouveau);
-                    if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+                    VerifierSiDemande();
                     return;
                 }
             }
@@ -402,7 +439,7 @@ public:
         }
         if (FDecl == 1) {
             FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
-            if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+            VerifierSiDemande();
         } else if (FDecl == 2) {
             FEnAttente.Add(n);
         }
@@ -419,12 +456,16 @@ public:
             FListeTriee.Delete(FPlaceAncienne);
     }
     void Reserver(uint32_t n) override {
+        FReserveCharges = n;
         if constexpr (!kPrefixe) {
             const uint64_t places = uint64_t(FListeTriee.Count()) + n;
             FListeTriee.Reserver(int32_t(std::min<uint64_t>(places, uint64_t(INT32_MAX))));
         }
     }
     void Vider() override {
+        FCharges.clear();
+        FChargesTriees = true;
+        FCreationChargee = false;
         if constexpr (!kPrefixe) FRecents.clear();
         FEnAttente.Clear();
         FListeTriee.Clear();
@@ -597,6 +638,33 @@ public:
         }
     }
 
+    void DebuterChargement() override {
+        ORV_REQUIRE(NombrePlaces() == 0 && FCharges.empty());
+        FChargement = true;
+        FChargementIncertain = FCreationChargee = FChargeAuMoinsUne = FCleRepetee = false;
+        FChargesTriees = FListeSure = true;
+    }
+    bool TerminerChargement() override {
+        if (!FChargement) return true;
+        const bool incertain = FChargementIncertain || FCreationChargee;
+        // Non-unique entries still pending were searched by no creation: they stay
+        // pending, as they would have.
+        PlacerCharges();
+        FReserveCharges = 0;
+        const bool repetee = FCleRepetee || (FChargeAuMoinsUne && !FListeSure && !SansCleUniqueRepetee());
+        FChargement = false;
+        FChargementIncertain = FCreationChargee = FChargeAuMoinsUne = FCleRepetee = false;
+        if (incertain || repetee) return false;
+        VerifierSiDemande();
+        return true;
+    }
+
+    // The check of the option, after each change; during a load, at its end only, since
+    // keys it appended unchecked may tie until then.
+    void VerifierSiDemande() {
+        if (OptionsLibrairies.xi.verifindexes && !FChargement) VerifierTri();
+    }
+
     // Places the pending entries (done by every query).
     void FusionnerEnAttente() {
         FusionnerRecents();
@@ -606,6 +674,7 @@ public:
     // created, at the place noted beside it, and the placed entries have not changed
     // since, so one pass of copies merges them without comparing a key.
     void FusionnerRecents() {
+        PlacerCharges();
         if constexpr (!kPrefixe) {
             if (FRecents.empty()) return;
             FListeTriee.InsererRecentes(FRecents);
@@ -614,10 +683,11 @@ public:
     }
     const Cmp& Comparaison() const { return FCmp; }
     int32_t NombrePlaces() const override {
+        const int32_t charges = int32_t(FCharges.size());
         if constexpr (!kPrefixe)
-            return FListeTriee.Count() + int32_t(FRecents.size());
+            return FListeTriee.Count() + int32_t(FRecents.size()) + charges;
         else
-            return FListeTriee.Count();
+            return FListeTriee.Count() + charges;
     }
 
 protected:
@@ -880,7 +950,7 @@ protected:
         tri.Sort(articles.data(), int32_t(articles.size()) - 1);
     }
     void Fusionner() {
-        if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+        VerifierSiDemande();
         const int32_t m = FEnAttente.Count();
         FTampon.clear();
         FTampon.reserve(size_t(m));
@@ -891,6 +961,12 @@ protected:
         }
         Trier(FTampon);
         FEnAttente.Clear();
+        PlacerTampon();
+    }
+    // Places the entries of FTampon, sorted in entry order, among the placed ones.
+    void PlacerTampon() {
+        FListeSure = false;
+        const int32_t m = int32_t(FTampon.size());
         const int32_t nombre = FListeTriee.Count();
         if (m >= 32 && nombre <= 64 * m) {
             // Many entries: one linear merge instead of one insertion each.
@@ -939,8 +1015,115 @@ protected:
             }
         }
         FTampon.clear();
-        if (OptionsLibrairies.xi.verifindexes) VerifierTri();
+        VerifierSiDemande();
     }
+
+    // A unique entry appended by a load, with the sort prefix of its key.
+    struct TEntreeChargee {
+        uint32_t Numero;
+        uint64_t Prefixe;
+    };
+    // Keys read in ascending order (a base written from its index) are seen so while
+    // their records are at hand: one comparison with the last one each, and no sort.
+    void SuivreOrdreCharges(const void* record) {
+        if (!FChargesTriees || FCharges.empty()) return;
+        const TEntreeChargee& dernier = FCharges.back();
+        int32_t c = ComparerPrefixesTri(dernier.Prefixe, FPrefixeNouveau);
+        if (c == 0) c = FCmp(Rec(dernier.Numero), record, 0);
+        if (c == 0) FCleRepetee = true;
+        FChargesTriees = c < 0;
+    }
+    // Entry order, decided on the prefixes where they can. Notes a tie of two keys: a
+    // sort compares every two entries that end side by side, so a repeated key cannot
+    // pass unseen.
+    int32_t ComparerCharges(const TEntreeChargee& a, const TEntreeChargee& b) {
+        if (const int c = ComparerPrefixesTri(a.Prefixe, b.Prefixe)) return c;
+        if (a.Numero == b.Numero) return 0;
+        const void* ra = Rec(a.Numero);
+        const void* rb = Rec(b.Numero);
+        const int32_t c = FCmp(ra, rb, 0);
+        if (c != 0) return c;
+        FCleRepetee = true;
+        return a.Numero < b.Numero ? -1 : 1;  // appended entries are all unique ones
+    }
+    struct TOrdreCharges {
+        TIndexComparaisonImpl* Index;
+        int32_t operator()(const TEntreeChargee& a, const TEntreeChargee& b) const {
+            return Index->ComparerCharges(a, b);
+        }
+    };
+    // Places the unique entries a load appended: one sort, on the prefixes where they
+    // decide, and the whole list assigned at once into an empty index.
+    void PlacerCharges() {
+        if (FCharges.empty()) return;
+        std::vector<TEntreeChargee> entrees;
+        entrees.swap(FCharges);
+        FChargeAuMoinsUne = true;
+        if (!FChargesTriees) {
+            TMergeSort<TEntreeChargee, TOrdreCharges> tri(TOrdreCharges{this});
+            try {
+                tri.Sort(entrees.data(), int32_t(entrees.size()) - 1);
+            } catch (...) {
+                FCharges.swap(entrees);
+                throw;
+            }
+        }
+        FChargesTriees = true;
+        // Merged with the placed entries, comparing as the sort did: every two entries
+        // that end side by side have then been compared.
+        std::vector<uint32_t> places, numeros;
+        std::vector<uint64_t> prefixesPlaces, prefixes;
+        if constexpr (kPrefixe) {
+            FListeTriee.Exporter(places, prefixesPlaces);
+        } else {
+            places = FListeTriee.Items();
+            prefixesPlaces.resize(places.size());
+            for (size_t i = 0; i < places.size(); ++i) prefixesPlaces[i] = FListeTriee.Prefixe(int32_t(i));
+        }
+        const size_t total = places.size() + entrees.size();
+        numeros.reserve(total);
+        prefixes.reserve(total);
+        size_t i = 0;
+        for (const TEntreeChargee& e : entrees) {
+            while (i < places.size() && ComparerCharges({places[i], prefixesPlaces[i]}, e) < 0) {
+                numeros.push_back(places[i]);
+                prefixes.push_back(prefixesPlaces[i++]);
+            }
+            numeros.push_back(e.Numero);
+            prefixes.push_back(e.Prefixe);
+        }
+        numeros.insert(numeros.end(), places.begin() + ptrdiff_t(i), places.end());
+        prefixes.insert(prefixes.end(), prefixesPlaces.begin() + ptrdiff_t(i), prefixesPlaces.end());
+        FListeTriee.Assign(numeros.data(), prefixes.data(), int32_t(numeros.size()));
+    }
+    // Whether no two neighbours tie on a key where either is unique.
+    bool SansCleUniqueRepetee() {
+        std::vector<uint32_t> numeros;
+        std::vector<uint64_t> prefixes;
+        if constexpr (kPrefixe) {
+            FListeTriee.Exporter(numeros, prefixes);
+        } else {
+            numeros = FListeTriee.Items();
+            if (FListeTriee.GardePrefixes())
+                prefixes.assign(FListeTriee.Prefixes(), FListeTriee.Prefixes() + numeros.size());
+        }
+        for (size_t i = 1; i < numeros.size(); ++i) {
+            if (!prefixes.empty() && ComparerPrefixesTri(prefixes[i - 1], prefixes[i]) != 0) continue;
+            const void* r1 = Rec(numeros[i - 1]);
+            const void* r2 = Rec(numeros[i]);
+            if (FCmp(r1, r2, 0) == 0 && (Decl(r1) == 1 || Decl(r2) == 1)) return false;
+        }
+        return true;
+    }
+    std::vector<TEntreeChargee> FCharges;  // unique entries a load appended, not yet placed
+    bool FChargesTriees = true;            // FCharges came in entry order so far
+    uint32_t FReserveCharges = 0;          // articles last announced to Reserver
+    bool FChargement = false;              // a load is under way (DebuterChargement)
+    bool FCreationChargee = false;         // AvantCreation let one through unchecked, unconfirmed yet
+    bool FChargementIncertain = false;     // a later hook refused a creation let through unchecked
+    bool FChargeAuMoinsUne = false;        // the load has placed appended entries already
+    bool FCleRepetee = false;              // the sort of appended entries met two equal keys
+    bool FListeSure = false;               // every two neighbours placed were compared so (no scan)
 
     // The search of a key without prefix declared in code, compiled with the key's
     // comparison inline: searching is the hot path, the rest goes through FCmp.
@@ -1059,6 +1242,26 @@ TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool un
 // fields, in any order: a unique one when there is one, else a non-unique one; nullptr
 // when none.
 TIndexComparaison_* ChercherIndexSurChamps(const TXi* xi, const std::vector<const TInfoChamp*>& champs);
+
+// A table read into it from empty (a base load, an opening): its unique indexes take
+// the articles unchecked and are each built once, by one sort, at the end, rather than
+// searched at every creation. Lookups meanwhile still see every article read.
+class TChargementIndexes {
+public:
+    // Begins on every sorted index. Requires: the table is empty.
+    explicit TChargementIndexes(TXi* xi);
+    // Ends what Terminer did not (after a raised read), whatever it finds.
+    ~TChargementIndexes();
+    TChargementIndexes(const TChargementIndexes&) = delete;
+    TChargementIndexes& operator=(const TChargementIndexes&) = delete;
+    // Builds the indexes. False when one found a repeated unique key (or a refusal it
+    // cannot vouch for): the table then holds what a search at each creation would have
+    // refused, and must be read again without a load.
+    bool Terminer();
+
+private:
+    std::vector<TIndexComparaison_*> FIndexes;
+};
 
 // Walk in index order. The walk does not stop at the end of equal keys: callers compare
 // keys themselves.

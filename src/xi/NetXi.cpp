@@ -6,6 +6,7 @@
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "xi/BaseXi.h"
 #include "xi/Hook.h"
+#include "xi/IndexComparaison.h"
 
 namespace orv {
 
@@ -229,18 +230,47 @@ void TNetXi::LireArticleFlux(IFormatter* AFormatter, TConteneurParametre* AConte
 }
 
 void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
-    TTamponArticle tampon(FTable);
+    TStream* flux = AFormatter->GetStream();
     // A table filled from empty takes its memory once. The count comes from the file:
     // every article takes at least a byte of what remains of the stream.
     if (FTable && FTable->NombreArticles() == 0 && FNombreArticles > 0) {
-        TStream* flux = AFormatter->GetStream();
         const int64_t reste = flux ? flux->Reste() : 0;
         FTable->Reserver(uint32_t(std::min<int64_t>(FNombreArticles, reste)));
     }
-    TPorteeResolutionsIdents resolutions;
-    for (uint32_t i = 0; i < FNombreArticles; ++i) {
-        LireArticle(AFormatter, tampon.Get(), AErreur);
+    auto lireArticles = [&] {
+        TTamponArticle tampon(FTable);
+        TPorteeResolutionsIdents resolutions;
+        for (uint32_t i = 0; i < FNombreArticles; ++i) LireArticle(AFormatter, tampon.Get(), AErreur);
+    };
+    // Read from empty, a table whose read has no outside effect builds its unique indexes
+    // once, at the end. A repeated key found then (a damaged file) reads the table again,
+    // searching at each creation, so that refusals, their messages and the numbers given
+    // are exactly those.
+    if (FTable && flux && LectureSansEffetExterieur() && FTable->NumeroMax() == 0 &&
+        !FTable->EstEnTransaction()) {
+        const int64_t debut = flux->Position();
+        const uint32_t dernierIdent = FTable->DernierIdent();
+        std::exception_ptr echec;
+        bool sansDoublon;
+        {
+            TChargementIndexes chargement(FTable);
+            try {
+                lireArticles();
+            } catch (...) {
+                echec = std::current_exception();
+            }
+            sansDoublon = chargement.Terminer();
+        }
+        if (sansDoublon) {
+            if (echec) std::rethrow_exception(echec);
+            return;
+        }
+        FTable->Vider();
+        FTable->SetDernierIdent(dernierIdent);
+        AErreur = nullptr;
+        flux->SetPosition(debut);
     }
+    lireArticles();
 }
 
 void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& AErreurs) {

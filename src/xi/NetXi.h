@@ -251,6 +251,12 @@ public:
     // for it must be dropped, so that nobody is told of a deletion that did not happen.
     virtual void TerminerCommandeSuppression(uint32_t ANumero, bool ASupprime) { (void)ANumero, (void)ASupprime; }
     virtual QString MessageArticleInexistant();
+    // True when reading one article changes nothing but this table: its conversion, the
+    // step after it and the table's insertion hooks create, link or record nothing
+    // elsewhere (no other table, no counter or list outside, nothing told to anyone).
+    // Only then may a read into an empty table build its unique indexes once at the end,
+    // since a damaged file makes that read start again and would repeat such effects.
+    virtual bool LectureSansEffetExterieur() const { return false; }
 
     // Article ANumero converted into AConteneur, and its ident; AIdent 0 and nothing
     // converted when ANumero is not an article. A conversion error is raised.

@@ -76,6 +76,8 @@ public:
     QStringList Journal;
     bool AvantLeve = false;
 
+    bool LectureSansEffetExterieur() const override { return true; }
+
     TypeOptionsArticleNet OptionsArticle() override {
         TypeOptionsArticleNet o;
         o.AvecCanary = AvecCanary;
@@ -816,4 +818,157 @@ TEST(NetXiNatif, RecordsReadStraightGiveTheSameTableAndTheSameErrors) {
         EXPECT_TRUE(messages[1].startsWith(u"LireArticle CRENEAUX : Erreur de création - "_qs)) << messages[1].toStdString();
         EXPECT_EQ(cible->Creneaux->NombreArticles(), 20);
     }
+}
+
+namespace {
+
+// Looks the table being read up before each article goes in: the rooms with its code
+// and with the code below, and the article of the ident below.
+class TNetSalleCurieuse : public TNetSalle {
+public:
+    using TNetSalle::TNetSalle;
+    QStringList Vus;
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AOption) override {
+        TNetSalle::NetVersArticle(ANet, AArticle, AErreur, AOption);
+        auto* salles = static_cast<TXiSalle*>(Table());
+        const auto* a = static_cast<const TypeSalleNetXi*>(AArticle);
+        TypeSalleNetXi cle{0, a->Code, 0}, dessous{0, a->Code - 1, 0};
+        Vus << u"%1 %2 %3"_qs.arg(salles->ParCode->ChercherPremier(&cle, 0))
+                   .arg(salles->ParCode->ChercherPremier(&dessous, 0))
+                   .arg(salles->NumeroParIdent(a->Ident - 1));
+    }
+};
+
+struct TArticleLu {
+    uint32_t Ident;
+    int32_t Code;
+};
+
+// One stream of rooms in the given order, repeats included (one table could not hold
+// them): each article is written alone, then all are put under one header announcing
+// AAnnonces articles (their count when negative).
+QByteArray FluxSalles(const std::vector<TArticleLu>& AArticles, int AAnnonces = -1) {
+    QByteArray corps;
+    uint32_t dernier = 0;
+    for (size_t i = 0; i < AArticles.size(); ++i) {
+        auto base = TBaseXi::Creer<TBaseSalles>();
+        base->Salles->SetDernierIdent(AArticles[i].Ident - 1);
+        Ajouter(base->Salles, AArticles[i].Code, 100 + int32_t(i));
+        TNetSalle net(nullptr, base.get(), base->Salles);
+        corps += EcrireNet(net).mid(8);
+        dernier = std::max(dernier, AArticles[i].Ident);
+    }
+    const uint32_t annonces = AAnnonces < 0 ? uint32_t(AArticles.size()) : uint32_t(AAnnonces);
+    QByteArray entete(8, '\0');
+    for (int k = 0; k < 4; ++k) {
+        entete[k] = char(dernier >> (8 * k));
+        entete[4 + k] = char(annonces >> (8 * k));
+    }
+    return entete + corps;
+}
+
+// What a read leaves: its messages (or failure), the lookups made during it, the rooms
+// in number order, the code index, the last ident and the number the next room gets.
+QStringList ResultatLecture(const QByteArray& AOctets, bool AEnTransaction, bool ACurieuse) {
+    auto base = TBaseXi::Creer<TBaseSalles>();
+    TXiSalle* salles = base->Salles;
+    std::unique_ptr<TNetSalle> net = ACurieuse
+                                         ? std::make_unique<TNetSalleCurieuse>(nullptr, base.get(), salles)
+                                         : std::make_unique<TNetSalle>(nullptr, base.get(), salles);
+    if (AEnTransaction) salles->DebuterTransaction();
+    QStringList r;
+    try {
+        r << LireNet(*net, AOctets);
+    } catch (const std::exception& e) {
+        r << u"échec: "_qs + MessageDe(e);
+    }
+    if (AEnTransaction) salles->ValiderTransaction();
+    if (ACurieuse) r << static_cast<TNetSalleCurieuse*>(net.get())->Vus;
+    QStringList places;
+    for (int32_t p : Places(salles)) places << QString::number(p);
+    QStringList ordre;
+    for (uint32_t n : salles->ParCode->ListeNumeros()) ordre << QString::number(n);
+    r << places.join(u' ') << ordre.join(u' ') << QString::number(salles->DernierIdent());
+    salles->ParCode->VerifierTri();
+    r << QString::number(Ajouter(salles, 100000, 1));
+    return r;
+}
+
+}  // namespace
+
+TEST(NetXiLectureEnBloc, ReadingIntoAnEmptyTableRefusesExactlyAsASearchAtEachCreation) {
+    // Read into an empty table, the unique indexes are built at the end; read inside a
+    // transaction, every creation searches them. Both must leave the same table.
+    std::vector<TArticleLu> croissants, melanges;
+    for (int i = 1; i <= 60; ++i) croissants.push_back({uint32_t(i), i});
+    for (int i = 0; i < 60; ++i) melanges.push_back({uint32_t(i + 1), (i * 37) % 60 + 1});
+    auto avec = [](std::vector<TArticleLu> a, std::initializer_list<TArticleLu> suite) {
+        a.insert(a.end(), suite);
+        return a;
+    };
+    struct TCas {
+        const char* Nom;
+        std::vector<TArticleLu> Articles;
+        int Refus;
+        int Annonces = -1;
+    };
+    const TCas cas[] = {
+        {"ascending", croissants, 0},
+        {"scrambled", melanges, 0},
+        {"ascending, the last code again", avec(croissants, {{61, 60}}), 1},
+        {"ascending, an early code again", avec(croissants, {{61, 3}, {62, 61}}), 1},
+        {"scrambled, a code again", avec(melanges, {{61, 38}, {62, 61}}), 1},
+        {"scrambled, an ident again", avec(melanges, {{40, 70}, {62, 71}}), 1},
+        {"scrambled, a code and an ident again", avec(melanges, {{61, 1}, {5, 80}, {63, 1}}), 3},
+        {"a code again, then a repeat of the refused one", {{1, 5}, {2, 9}, {3, 5}, {4, 7}, {5, 5}}, 2},
+        // The failure is all such a read reports.
+        {"scrambled, a code again, then the stream ends early", avec(melanges, {{61, 38}, {62, 61}}), 0, 65},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QByteArray octets = FluxSalles(c.Articles, c.Annonces);
+        for (bool curieuse : {false, true}) {
+            const QStringList enBloc = ResultatLecture(octets, false, curieuse);
+            EXPECT_EQ(enBloc, ResultatLecture(octets, true, curieuse))
+                << (curieuse ? "with lookups" : "") << enBloc.join(u'\n').toStdString();
+            EXPECT_EQ(enBloc.filter(u"Erreur de création"_qs).size(), c.Refus)
+                << enBloc.join(u'\n').toStdString();
+        }
+    }
+}
+
+namespace {
+
+// Tells someone outside of every room it converts, as older forms create or link
+// elsewhere: its read may not start again.
+class TNetSalleBavarde : public TNetSalle {
+public:
+    TNetSalleBavarde(TBaseXi* ABase, TXiClientServeur_* ATable, QStringList& ADehors)
+        : TNetSalle(nullptr, ABase, ATable), FDehors(ADehors) {}
+    bool LectureSansEffetExterieur() const override { return false; }
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AOption) override {
+        TNetSalle::NetVersArticle(ANet, AArticle, AErreur, AOption);
+        FDehors << QString::number(static_cast<const TypeSalleNetXi*>(AArticle)->Code);
+    }
+
+private:
+    QStringList& FDehors;
+};
+
+}  // namespace
+
+TEST(NetXiLectureEnBloc, ATableWithOutsideEffectsIsReadOnceArticleByArticle) {
+    // Codes out of order, one repeated: a read that builds its indexes at the end finds
+    // the repeat only there, and would start again.
+    const QByteArray octets = FluxSalles({{1, 9}, {2, 5}, {3, 7}, {4, 5}});
+    auto base = TBaseXi::Creer<TBaseSalles>();
+    QStringList dehors;
+    TNetSalleBavarde net(base.get(), base->Salles, dehors);
+    const QStringList messages = LireNet(net, octets);
+    EXPECT_EQ(dehors, (QStringList{u"9"_qs, u"5"_qs, u"7"_qs, u"5"_qs}));
+    EXPECT_EQ(messages.filter(u"Erreur de création"_qs).size(), 1) << messages.join(u'\n').toStdString();
+    QStringList ordre;
+    for (uint32_t n : base->Salles->ParCode->ListeNumeros()) ordre << QString::number(n);
+    EXPECT_EQ(ordre.join(u' '), u"2 3 1"_qs);
+    EXPECT_EQ(base->Salles->DernierIdent(), 4u);
 }
