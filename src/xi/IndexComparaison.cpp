@@ -91,50 +91,99 @@ bool AjouterOctetsChampIdx(const TInfoChamp& champ, const void* record, bool lat
     return false;
 }
 
-bool ConstruireOctetsIdx(const std::vector<const TInfoChamp*>& champs,
-                         const std::vector<const void*>& records, bool latine, QByteArray& octets,
-                         std::vector<int32_t>& debuts) {
-    octets.clear();
-    debuts.clear();
-    debuts.reserve(records.size() + 1);
-    for (const void* r : records) {
-        debuts.push_back(int32_t(octets.size()));
-        for (const TInfoChamp* c : champs)
-            if (!c || !AjouterOctetsChampIdx(*c, r, latine, octets)) return false;
-    }
-    debuts.push_back(int32_t(octets.size()));
-    return true;
+bool ChampAOctetsIdx(const TInfoChamp* c) {
+    if (!c) return false;
+    const TypeDesc* t = c->FTypeInfo;
+    return t == TypeInfo<QString>() || t == TypeInfo<uint32_t>() || t == TypeInfo<int32_t>() ||
+           t == TypeInfo<double>();
 }
+
+// The byte keys of records, each built at its first comparison: most entries of a sort
+// are told apart by their prefixes and never need one. Raised when a text has no key
+// of the cheaper kind, or a date no key: the sort then starts again, or gives up.
+struct EOctetsIdxManquants {};
+
+class TOctetsParesseuxIdx {
+public:
+    TOctetsParesseuxIdx(const std::vector<const TInfoChamp*>& champs, const std::vector<const void*>& records,
+                        bool latine)
+        : FChamps(champs),
+          FRecords(records),
+          FLatine(latine),
+          FDebuts(records.size(), -1),
+          FLongueurs(records.size(), 0) {}
+    int Comparer(int32_t a, int32_t b) {
+        Construire(a);
+        Construire(b);
+        const auto* base = reinterpret_cast<const unsigned char*>(FOctets.constData());
+        const int32_t la = FLongueurs[size_t(a)], lb = FLongueurs[size_t(b)];
+        const int c =
+            std::memcmp(base + FDebuts[size_t(a)], base + FDebuts[size_t(b)], size_t(std::min(la, lb)));
+        return c != 0 ? c : (la < lb ? -1 : la > lb ? 1 : 0);
+    }
+
+private:
+    void Construire(int32_t i) {
+        if (FDebuts[size_t(i)] >= 0) return;
+        const qsizetype debut = FOctets.size();
+        for (const TInfoChamp* c : FChamps)
+            if (!AjouterOctetsChampIdx(*c, FRecords[size_t(i)], FLatine, FOctets))
+                throw EOctetsIdxManquants{};
+        FDebuts[size_t(i)] = int32_t(debut);
+        FLongueurs[size_t(i)] = int32_t(FOctets.size() - debut);
+    }
+
+    const std::vector<const TInfoChamp*>& FChamps;
+    const std::vector<const void*>& FRecords;
+    bool FLatine;
+    QByteArray FOctets;
+    std::vector<int32_t> FDebuts, FLongueurs;
+};
+
+struct TEntreeOctetsIdx {
+    uint64_t Prefixe;
+    uint32_t Numero;
+    int32_t Rang;
+};
+struct TOrdreOctetsIdx {
+    TOctetsParesseuxIdx* Octets;
+    int operator()(const TEntreeOctetsIdx& a, const TEntreeOctetsIdx& b) const {
+        if (const int c = ComparerPrefixesTri(a.Prefixe, b.Prefixe)) return c;
+        if (a.Rang == b.Rang) return 0;
+        if (const int c = Octets->Comparer(a.Rang, b.Rang)) return c;
+        return a.Numero < b.Numero ? -1 : 1;
+    }
+};
 
 }  // namespace
 
 bool OrdreSelonOctets(const std::vector<const TInfoChamp*>& champs, const std::vector<const void*>& records,
-                      const std::vector<uint32_t>& numeros, std::vector<int32_t>& ordre,
-                      std::vector<bool>& egaux) {
+                      const std::vector<uint32_t>& numeros, const std::vector<uint64_t>& prefixes,
+                      std::vector<int32_t>& ordre, std::vector<bool>& egaux) {
     if (records.size() < kMinOrdreOctetsIdx || champs.empty()) return false;
-    QByteArray octets;
-    std::vector<int32_t> debuts;
-    octets.reserve(qsizetype(records.size() * champs.size() * 16));
-    if (!ConstruireOctetsIdx(champs, records, true, octets, debuts) &&
-        !ConstruireOctetsIdx(champs, records, false, octets, debuts))
-        return false;
-    const auto* base = reinterpret_cast<const unsigned char*>(octets.constData());
-    const auto comparer = [&](int32_t a, int32_t b) {
-        const int32_t la = debuts[size_t(a) + 1] - debuts[size_t(a)];
-        const int32_t lb = debuts[size_t(b) + 1] - debuts[size_t(b)];
-        const int c =
-            std::memcmp(base + debuts[size_t(a)], base + debuts[size_t(b)], size_t(std::min(la, lb)));
-        return c != 0 ? c : la - lb;
-    };
-    ordre.resize(records.size());
-    for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = int32_t(i);
-    std::sort(ordre.begin(), ordre.end(), [&](int32_t a, int32_t b) {
-        const int c = comparer(a, b);
-        return c != 0 ? c < 0 : numeros[size_t(a)] < numeros[size_t(b)];
-    });
-    egaux.assign(ordre.size(), false);
-    for (size_t i = 1; i < ordre.size(); ++i) egaux[i] = comparer(ordre[i - 1], ordre[i]) == 0;
-    return true;
+    if (!std::all_of(champs.begin(), champs.end(), &ChampAOctetsIdx)) return false;
+    std::vector<TEntreeOctetsIdx> entrees;
+    for (const bool latine : {true, false}) {
+        entrees.clear();
+        entrees.reserve(records.size());
+        for (size_t i = 0; i < records.size(); ++i) entrees.push_back({prefixes[i], numeros[i], int32_t(i)});
+        TOctetsParesseuxIdx octets(champs, records, latine);
+        try {
+            TMergeSort<TEntreeOctetsIdx, TOrdreOctetsIdx> tri(TOrdreOctetsIdx{&octets});
+            tri.Sort(entrees.data(), int32_t(entrees.size()) - 1);
+        } catch (const EOctetsIdxManquants&) {
+            continue;
+        }
+        ordre.resize(entrees.size());
+        egaux.assign(entrees.size(), false);
+        for (size_t i = 0; i < entrees.size(); ++i) {
+            ordre[i] = entrees[i].Rang;
+            if (i > 0 && ComparerPrefixesTri(entrees[i - 1].Prefixe, entrees[i].Prefixe) == 0)
+                egaux[i] = octets.Comparer(entrees[i - 1].Rang, entrees[i].Rang) == 0;
+        }
+        return true;
+    }
+    return false;
 }
 
 TChargementIndexes::TChargementIndexes(TXi* xi) {

@@ -309,15 +309,16 @@ struct TComparaisonCardinal {
 template <class Cmp>
 inline constexpr bool kComparaisonAPrefixe = requires { requires Cmp::kPrefixe; };
 
-// The order of records on key fields by byte keys built once per record: texts by their
-// collation keys for AnsiCompareText, integers and dates by their values. `ordre`: the
-// ranks of `records` sorted by key, then by number (`numeros`, as many) on equal keys;
-// `egaux[i]`: the keys at ordre[i - 1] and ordre[i] are equal. False for fewer than a
-// few records, or when a field has no such key (another type, or a date not a number);
-// the caller checks the order against its comparison, which may differ (descending fields).
+// The order of records on key fields, by their sort prefixes, then by byte keys built
+// once per record at its first tie: texts by keys that compare as AnsiCompareText,
+// integers and dates by their values; then by number (`numeros`). `ordre`: the ranks of
+// `records` in that order; `egaux[i]`: the keys at ordre[i - 1] and ordre[i] are equal.
+// False for fewer than a few records, or when a field has no such key (another type, a
+// date not a number); the caller checks the order against its comparison, which may
+// differ (descending fields).
 bool OrdreSelonOctets(const std::vector<const TInfoChamp*>& champs, const std::vector<const void*>& records,
-                      const std::vector<uint32_t>& numeros, std::vector<int32_t>& ordre,
-                      std::vector<bool>& egaux);
+                      const std::vector<uint32_t>& numeros, const std::vector<uint64_t>& prefixes,
+                      std::vector<int32_t>& ordre, std::vector<bool>& egaux);
 
 // The entry order of one index, reached through the index: the sort of pending entries
 // is then compiled once for every index rather than once per key, and a comparison
@@ -1062,22 +1063,28 @@ protected:
             return Index->ComparerCharges(a, b);
         }
     };
-    // The sort of appended entries on byte keys of their fields (OrdreSelonOctets), each
-    // key built once rather than a collation at each tied comparison; false, entries
-    // untouched, when the fields have no such keys or when a check of the order it gives
-    // against the index's comparison, neighbour by neighbour, finds them at odds.
+    // The sort of appended entries whose keys begin with a text on byte keys of their
+    // fields (OrdreSelonOctets), each built once rather than collations at every tie of
+    // prefixes; false, entries untouched, when the fields have no such keys or when a
+    // check of the order against the index's comparison, neighbour by neighbour, finds
+    // them at odds.
     bool TrierSelonOctets(std::vector<TEntreeChargee>& entrees) {
+        if constexpr (!kPrefixe)
+            if (!FListeTriee.GardePrefixes()) return false;
         std::vector<const void*> records;
         std::vector<uint32_t> numeros;
+        std::vector<uint64_t> prefixes;
         records.reserve(entrees.size());
         numeros.reserve(entrees.size());
+        prefixes.reserve(entrees.size());
         for (const TEntreeChargee& e : entrees) {
             records.push_back(Rec(e.Numero));
             numeros.push_back(e.Numero);
+            prefixes.push_back(e.Prefixe);
         }
         std::vector<int32_t> ordre;
         std::vector<bool> egaux;
-        if (!OrdreSelonOctets(FChamps, records, numeros, ordre, egaux)) return false;
+        if (!OrdreSelonOctets(FChamps, records, numeros, prefixes, ordre, egaux)) return false;
         bool repetee = false;
         for (size_t i = 1; i < ordre.size(); ++i) {
             const TEntreeChargee& a = entrees[size_t(ordre[i - 1])];
