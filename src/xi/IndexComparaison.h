@@ -309,17 +309,6 @@ struct TComparaisonCardinal {
 template <class Cmp>
 inline constexpr bool kComparaisonAPrefixe = requires { requires Cmp::kPrefixe; };
 
-// The order of records on key fields, by their sort prefixes, then by byte keys built
-// once per record at its first tie: texts by keys that compare as AnsiCompareText,
-// integers and dates by their values; then by number (`numeros`). `ordre`: the ranks of
-// `records` in that order; `egaux[i]`: the keys at ordre[i - 1] and ordre[i] are equal.
-// False for fewer than a few records, or when a field has no such key (another type, a
-// date not a number); the caller checks the order against its comparison, which may
-// differ (descending fields).
-bool OrdreSelonOctets(const std::vector<const TInfoChamp*>& champs, const std::vector<const void*>& records,
-                      const std::vector<uint32_t>& numeros, const std::vector<uint64_t>& prefixes,
-                      std::vector<int32_t>& ordre, std::vector<bool>& egaux);
-
 // The entry order of one index, reached through the index: the sort of pending entries
 // is then compiled once for every index rather than once per key, and a comparison
 // costs one indirect call beside the records it reaches.
@@ -1063,44 +1052,6 @@ protected:
             return Index->ComparerCharges(a, b);
         }
     };
-    // The sort of appended entries whose keys begin with a text on byte keys of their
-    // fields (OrdreSelonOctets), each built once rather than collations at every tie of
-    // prefixes; false, entries untouched, when the fields have no such keys or when a
-    // check of the order against the index's comparison, neighbour by neighbour, finds
-    // them at odds.
-    bool TrierSelonOctets(std::vector<TEntreeChargee>& entrees) {
-        if constexpr (!kPrefixe)
-            if (!FListeTriee.GardePrefixes()) return false;
-        std::vector<const void*> records;
-        std::vector<uint32_t> numeros;
-        std::vector<uint64_t> prefixes;
-        records.reserve(entrees.size());
-        numeros.reserve(entrees.size());
-        prefixes.reserve(entrees.size());
-        for (const TEntreeChargee& e : entrees) {
-            records.push_back(Rec(e.Numero));
-            numeros.push_back(e.Numero);
-            prefixes.push_back(e.Prefixe);
-        }
-        std::vector<int32_t> ordre;
-        std::vector<bool> egaux;
-        if (!OrdreSelonOctets(FChamps, records, numeros, prefixes, ordre, egaux)) return false;
-        bool repetee = false;
-        for (size_t i = 1; i < ordre.size(); ++i) {
-            const TEntreeChargee& a = entrees[size_t(ordre[i - 1])];
-            const TEntreeChargee& b = entrees[size_t(ordre[i])];
-            int c = ComparerPrefixesTri(a.Prefixe, b.Prefixe);
-            if (c == 0) c = FCmp(records[size_t(ordre[i - 1])], records[size_t(ordre[i])], 0);
-            if ((c == 0) != egaux[i] || c > 0) return false;
-            repetee = repetee || c == 0;
-        }
-        std::vector<TEntreeChargee> triees;
-        triees.reserve(entrees.size());
-        for (const int32_t k : ordre) triees.push_back(entrees[size_t(k)]);
-        entrees.swap(triees);
-        if (repetee) FCleRepetee = true;
-        return true;
-    }
     // Places the unique entries a load appended: one sort, on the prefixes where they
     // decide, and the whole list assigned at once into an empty index.
     void PlacerCharges() {
@@ -1108,7 +1059,7 @@ protected:
         std::vector<TEntreeChargee> entrees;
         entrees.swap(FCharges);
         FChargeAuMoinsUne = true;
-        if (!FChargesTriees && !TrierSelonOctets(entrees)) {
+        if (!FChargesTriees) {
             TMergeSort<TEntreeChargee, TOrdreCharges> tri(TOrdreCharges{this});
             try {
                 tri.Sort(entrees.data(), int32_t(entrees.size()) - 1);
