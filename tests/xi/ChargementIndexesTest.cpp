@@ -39,7 +39,7 @@ std::vector<TypePersonneCharg> PersonnesDifficiles(bool horsLatin) {
         for (const QString& p : prenoms)
             for (double d : dates) r.push_back({n, p, d, int32_t(r.size() % 7) - 3});
     if (horsLatin) {
-        // Texts the cheaper keys do not cover: the column takes collation keys.
+        // Letters the collation expands or weighs outside Latin-1.
         for (const QString& n : {u"Æsir"_qs, u"Straße"_qs, u"Strasse"_qs, u"Ωmega"_qs})
             for (double d : dates) r.push_back({n, u"Øyvind"_qs, d, 0});
     }
