@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "xi/IndexComparaison.h"
+#include "xi/XiType.h"
+
+using namespace orv;
+
+namespace {
+
+struct TypePersonneCharg {
+    QString Nom;
+    QString Prenom;
+    double Naissance = 0;
+    int32_t Rang = 0;
+};
+ORV_RECORD(TypePersonneCharg, ORV_CHAMP(Nom), ORV_CHAMP(Prenom), ORV_CHAMP(Naissance), ORV_CHAMP(Rang));
+
+using TXiPersonnesCharg = TXiTypee<TypePersonneCharg>;
+
+// Names that tie on their sort prefixes or differ only by case, accents, full stops
+// and hyphens; every one with several birth dates, so that many entries tie on the
+// text fields and the fields after them decide.
+std::vector<TypePersonneCharg> PersonnesDifficiles(bool horsLatin) {
+    const std::vector<QString> noms{u"Dupont-Durand"_qs, u"DUPONT DURAND"_qs,
+                                    u"Dupont.Durand"_qs, u"Dupontdurand"_qs,
+                                    u"Dupont-Durant"_qs, u"Lefèvre"_qs,
+                                    u"Lefevre"_qs,       u"Le Fèvre"_qs,
+                                    u"Lefébvre"_qs,      u"Ébrard"_qs,
+                                    u"Ebrard"_qs,        u"O'Neil"_qs,
+                                    u"Oneil"_qs,         u""_qs};
+    const std::vector<QString> prenoms{u"Jean-Marie"_qs, u"jean marie"_qs, u"Jean.Marie"_qs, u"Élodie"_qs,
+                                       u"Elodie"_qs};
+    const std::vector<double> dates{-1.5, 0, 38000, 38000.5, 41234};
+    std::vector<TypePersonneCharg> r;
+    for (const QString& n : noms)
+        for (const QString& p : prenoms)
+            for (double d : dates) r.push_back({n, p, d, int32_t(r.size() % 7) - 3});
+    if (horsLatin) {
+        // Letters the collation expands or weighs outside Latin-1.
+        for (const QString& n : {u"Æsir"_qs, u"Straße"_qs, u"Strasse"_qs, u"Ωmega"_qs})
+            for (double d : dates) r.push_back({n, u"Øyvind"_qs, d, 0});
+    }
+    return r;
+}
+
+// The order, and whether every record went in, of the index built by a load and of the
+// same index built by a search at each creation, from the same records in the same order.
+struct TResultatCharg {
+    std::vector<TypePersonneCharg> Ordre;
+    bool SansDoublon = true;
+};
+
+std::vector<TypePersonneCharg> OrdreIndexCharg(TXiPersonnesCharg& xi,
+                                               TIndexComparaison<TypePersonneCharg>* index) {
+    std::vector<TypePersonneCharg> r;
+    std::vector<uint32_t> numeros;
+    index->ListeNumeros(numeros);
+    for (uint32_t n : numeros) r.push_back(*xi.GetPointeurArticleExistant(n));
+    return r;
+}
+
+TResultatCharg ParChargement(const std::vector<TypePersonneCharg>& personnes, const QStringList& cle) {
+    TXiPersonnesCharg xi;
+    auto* index = xi.CreerIndex(true, cle);
+    TResultatCharg r;
+    {
+        TChargementIndexes chargement(&xi);
+        for (const TypePersonneCharg& p : personnes) xi.Inserer(p);
+        r.SansDoublon = chargement.Terminer();
+    }
+    r.Ordre = OrdreIndexCharg(xi, index);
+    return r;
+}
+
+TResultatCharg ParRecherche(const std::vector<TypePersonneCharg>& personnes, const QStringList& cle) {
+    TXiPersonnesCharg xi;
+    auto* index = xi.CreerIndex(true, cle);
+    TResultatCharg r;
+    for (const TypePersonneCharg& p : personnes)
+        if (xi.Inserer(p) == 0) r.SansDoublon = false;
+    r.Ordre = OrdreIndexCharg(xi, index);
+    return r;
+}
+
+QString TexteCharg(const std::vector<TypePersonneCharg>& ordre) {
+    QStringList l;
+    for (const TypePersonneCharg& p : ordre)
+        l << p.Nom + u'|' + p.Prenom + u'|' + QString::number(p.Naissance) + u'|' + QString::number(p.Rang);
+    return l.join(u'\n');
+}
+
+}  // namespace
+
+// The sort at the end of a load gives the order and the repeated-key verdict of a search
+// at each creation, whatever the key fields and texts.
+TEST(ChargementIndexes, TheSortAtTheEndAgreesWithTheIndexComparison) {
+    struct Cas {
+        const char* nom;
+        QStringList cle;
+        bool horsLatin;
+        std::vector<TypePersonneCharg> ajouts;
+        bool doublon;  // two keys equal under the comparison
+    } cas[] = {
+        {"nom prénom date", {"Nom", "Prenom", "Naissance"}, false, {}, false},
+        {"textes hors latin", {"Nom", "Prenom", "Naissance"}, true, {}, false},
+        {"date descendante", {"Nom", "Prenom", "!Naissance"}, false, {}, false},
+        {"entier signé", {"Nom", "Rang", "Naissance", "Prenom"}, false, {}, false},
+        {"vrai doublon",
+         {"Nom", "Prenom", "Naissance"},
+         false,
+         {{u"Oneil"_qs, u"Elodie"_qs, 38000.5, 9}},
+         true},
+        {"casse seule", {"Nom", "Prenom", "Naissance"}, true, {{u"LEFÈVRE"_qs, u"élodie"_qs, 0, 9}}, true},
+        {"égaux sans la date", {"Nom", "Prenom"}, false, {}, true},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        std::vector<TypePersonneCharg> personnes = PersonnesDifficiles(k.horsLatin);
+        personnes.insert(personnes.end(), k.ajouts.begin(), k.ajouts.end());
+        std::mt19937 hasard(36);
+        std::shuffle(personnes.begin(), personnes.end(), hasard);
+        const TResultatCharg attendu = ParRecherche(personnes, k.cle);
+        const TResultatCharg charge = ParChargement(personnes, k.cle);
+        EXPECT_EQ(attendu.SansDoublon, !k.doublon);
+        EXPECT_EQ(charge.SansDoublon, attendu.SansDoublon);
+        if (attendu.SansDoublon) {
+            EXPECT_EQ(TexteCharg(charge.Ordre), TexteCharg(attendu.Ordre));
+        }
+    }
+}
