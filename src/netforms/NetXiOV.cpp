@@ -224,17 +224,12 @@ uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZer
 uint32_t TTableReferencee::NumeroDepuisIdent(uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut,
                                              bool AAvecDefaut, Ref<IResultat>& AErreur,
                                              TXiClientServeur_* ATableAppelante) {
-    if (AIdent != 0) {
-        // Without a read under way the table itself is asked.
+    // Without a read under way the table itself is asked.
+    if (AIdent != 0)
         if (TResolutionIdents* r = Resolutions()) {
             if (const uint32_t n = r->Numero(AIdent)) return n;
             if (AAvecDefaut) return ADefaut;
         }
-    } else if (!AZeroManquant) {
-        return 0;
-    } else if (AAvecDefaut) {
-        return ADefaut;
-    }
     return ResoudreNetXiOV(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, FTable, ATableAppelante,
                            true);
 }

@@ -366,7 +366,8 @@ public:
         return FSerie == TPorteeResolutionsIdents::SerieCourante() ? FResolutions : nullptr;
     }
 
-    // The way beyond the remembered numbers: looking further, defaults, errors.
+    // The way beyond the remembered numbers, for what the inline NumeroDepuisIdent below
+    // did not answer: looking further, defaults, errors.
     uint32_t NumeroDepuisIdent(uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut, bool AAvecDefaut,
                                Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
 

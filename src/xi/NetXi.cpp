@@ -299,7 +299,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
     bool direct = false;
     bool tamponVierge = false;  // ATampon holds the empty article
     if (FTable && !GetOptionsArticle().AvecConversionNet) {
-        FTable->EssayerLireArticle(0, ATampon);
+        PreparerArticleLu(ATampon);
         tamponVierge = true;
         try {
             direct = LireArticleDirect(AFormatter, ATampon);
@@ -318,7 +318,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
         if (!FTable) return;
 
         // A table that cannot read straight touched nothing.
-        if (!tamponVierge) FTable->EssayerLireArticle(0, ATampon);
+        if (!tamponVierge) PreparerArticleLu(ATampon);
         Ref<IResultat> erreurConversion;
         try {
             NetVersArticle(net, ATampon, erreurConversion, false);
