@@ -4,8 +4,11 @@
 // into a copy of it: one copy of every text less per article on a base load.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/types/Resultat.h"
@@ -13,6 +16,44 @@
 #include "netforms/NetXiOV.h"
 
 namespace orv {
+
+// Where a form's conversion takes the fields of its net record TNet, asked for by member
+// in the record's order: the typed record, or (TChampsImageNet) the raw image itself.
+// One conversion over either serves the general path and the direct read alike.
+template <class TNet>
+class TChampsNet {
+public:
+    explicit TChampsNet(const TNet& ANet) : FNet(ANet) {}
+    template <class T>
+    T operator()(T TNet::*AChamp) {
+        return FNet.*AChamp;
+    }
+
+private:
+    const TNet& FNet;
+};
+
+// The fields of a packed net record read straight from its raw image, each from the
+// bytes that follow the last one read: so the conversion asks for every field, in the
+// record's order, those it drops included. Only for a record whose fields are all their
+// storage as it stands (TDepaquetageNet::ChampsEnOctets), which makes each field's wire
+// size its C++ size. Inlined, the offsets are known where the fields are read.
+template <class TNet>
+class TChampsImageNet {
+public:
+    explicit TChampsImageNet(const void* AImage) : FPosition(static_cast<const uint8_t*>(AImage)) {}
+    template <class T>
+    T operator()(T TNet::*) {
+        static_assert(std::is_trivially_copyable_v<T>, "a field of a raw image is its bytes");
+        T valeur;
+        std::memcpy(&valeur, FPosition, sizeof valeur);
+        FPosition += sizeof valeur;
+        return valeur;
+    }
+
+private:
+    const uint8_t* FPosition;  // the next field's bytes
+};
 
 // Base: a TNetXiConversions over TArticle and TNet (TNetXiOVType, or a form's own
 // generic over it). Only the table's own article container is read this way: its

@@ -12,6 +12,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/LectureDirecteNet.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetParametresOV.h"
 #include "netforms/NetTablesPersonnes.h"
@@ -143,55 +144,62 @@ void TNetCours_Base::ConvertirGrilleHoraire(TypeCours& ACours) {
                         *FEnregistrementGrille);
 }
 
-void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& AArticle,
-                                           Ref<IResultat>& AErreur, bool) {
+template <class TChamps>
+void TNetCours_Base::LireCours(TChamps ANet, TypeCours& AArticle, Ref<IResultat>& AErreur) {
+    using N = TypeNetCours;
     TypeCours& c = AArticle;
-    c.Ident = ANet.Ident;
-    c.ParenteCours = ANet.ParenteCours;
-    c.Etat = ANet.Etat;
-    c.DomaineCours = ANet.DomaineCours;
-    c.DomainePotentiel = ANet.DomainePotentiel;
-    c.CoursMobile = ANet.CoursMobile;
-    c.Compactabilite = ANet.Compactabilite;
-    c.Fractionnement = ANet.Fractionnement;
-    c.Place = ANet.Place;
-    c.Duree = ANet.Duree;
-    c.NombreSemaines = ANet.NombreSemaines;
-    c.Couleur = ANet.Couleur;
-    c.Protection = ANet.Protection;
-    c.EffectifCours = ANet.EffectifCours;
-    c.GenreCreateur = ANet.GenreCreateur;
-    c.GenreDernierModifiant = ANet.GenreDernierModifiant;
-    c.DateModif = ANet.DateModif;
-    c.DerniereModif = ANet.DerniereModif;
-    c.StatusExportationSemravel = ANet.StatusExportationSemravel;
+    TXiClientServeur_* moi = Table();
+    c.Ident = ANet(&N::Ident);
+    c.ParenteCours = ANet(&N::ParenteCours);
+    c.Etat = ANet(&N::Etat);
+    c.DomaineCours = ANet(&N::DomaineCours);
+    c.DomainePotentiel = ANet(&N::DomainePotentiel);
+    c.CoursMobile = ANet(&N::CoursMobile);
+    c.Compactabilite = ANet(&N::Compactabilite);
+    c.Fractionnement = ANet(&N::Fractionnement);
+    c.Place = ANet(&N::Place);
+    c.Duree = ANet(&N::Duree);
+    c.NombreSemaines = ANet(&N::NombreSemaines);
+    c.NumeroMatiere = NumeroDepuisIdent(FIdentsMatieres, ANet(&N::IdentMatiere), true, 0, true, AErreur, moi);
+    const uint32_t ponderation = FPonderations ? FPonderations->PonderationParDefaut() : 0;
+    c.NumeroPonderation = NumeroDepuisIdent(FIdentsPonderations, ANet(&N::IdentPonderation), true,
+                                            ponderation, true, AErreur, moi);
+    c.NumeroPonderationT2 = NumeroDepuisIdent(FIdentsPonderations, ANet(&N::IdentPonderationT2), true,
+                                              ponderation, true, AErreur, moi);
+    c.NumeroTypologie =
+        NumeroDepuisIdent(FIdentsTypologies, ANet(&N::IdentTypologie), false,
+                          FTypologies ? FTypologies->TypologieParDefaut() : 0, true, AErreur, moi);
+    c.NumeroRegroupement =
+        NumeroDepuisIdent(FIdentsRegroupements, ANet(&N::IdentRegroupement), false, 0, true, AErreur, moi);
+    ANet(&N::RaisonEchec);  // never carried
+    c.Couleur = ANet(&N::Couleur);
+    c.Protection = ANet(&N::Protection);
+    c.Proprietaire =
+        NumeroDepuisIdent(FIdentsCopies, ANet(&N::IdentProprietaire), true, 0, true, AErreur, moi);
+    const uint32_t memo = ANet(&N::IdentMemo);
+    c.NumeroMemo = memo ? NumeroDepuisIdent(FIdentsMemos, memo, false, 0, false, AErreur, moi) : 0;
+    c.EffectifCours = ANet(&N::EffectifCours);
+    c.GenreCreateur = ANet(&N::GenreCreateur);
+    c.Createur = Modifiant(c.GenreCreateur, ANet(&N::IdentCreateur), true, AErreur, c.Createur);
+    c.GenreDernierModifiant = ANet(&N::GenreDernierModifiant);
+    c.DernierModifiant = Modifiant(c.GenreDernierModifiant, ANet(&N::IdentDernierModifiant), true, AErreur,
+                                   c.DernierModifiant);
+    c.DateModif = ANet(&N::DateModif);
+    c.DerniereModif = ANet(&N::DerniereModif);
+    c.NumeroSite = NumeroDepuisIdent(FIdentsSites, ANet(&N::IdentSite), false, 0, false, AErreur, moi);
+    c.StatusExportationSemravel = ANet(&N::StatusExportationSemravel);
+    c.RespecterPauses = ANet(&N::RespecterPauses);
+    c.AppelOblig = ANet(&N::AppelOblig);
     c.Persistance = TypePersistance::epBase;
     c.NumeroCoursCopie = 0;
 
-    TXiClientServeur_* moi = Table();
-    c.NumeroMatiere = NumeroDepuisIdent(FIdentsMatieres, ANet.IdentMatiere, true, 0, true, AErreur, moi);
-    const uint32_t ponderation = FPonderations ? FPonderations->PonderationParDefaut() : 0;
-    c.NumeroPonderation =
-        NumeroDepuisIdent(FIdentsPonderations, ANet.IdentPonderation, true, ponderation, true, AErreur, moi);
-    c.NumeroPonderationT2 = NumeroDepuisIdent(FIdentsPonderations, ANet.IdentPonderationT2, true, ponderation,
-                                              true, AErreur, moi);
-    c.NumeroTypologie =
-        NumeroDepuisIdent(FIdentsTypologies, ANet.IdentTypologie, false,
-                          FTypologies ? FTypologies->TypologieParDefaut() : 0, true, AErreur, moi);
-    c.NumeroRegroupement =
-        NumeroDepuisIdent(FIdentsRegroupements, ANet.IdentRegroupement, false, 0, true, AErreur, moi);
-    c.Proprietaire = NumeroDepuisIdent(FIdentsCopies, ANet.IdentProprietaire, true, 0, true, AErreur, moi);
-    c.NumeroMemo =
-        ANet.IdentMemo ? NumeroDepuisIdent(FIdentsMemos, ANet.IdentMemo, false, 0, false, AErreur, moi) : 0;
-    c.Createur = Modifiant(ANet.GenreCreateur, ANet.IdentCreateur, true, AErreur, c.Createur);
-    c.DernierModifiant =
-        Modifiant(ANet.GenreDernierModifiant, ANet.IdentDernierModifiant, true, AErreur, c.DernierModifiant);
-    c.NumeroSite = NumeroDepuisIdent(FIdentsSites, ANet.IdentSite, false, 0, false, AErreur, moi);
-
     if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille))
         ConvertirGrilleHoraire(c);
-    c.RespecterPauses = ANet.RespecterPauses;
-    c.AppelOblig = ANet.AppelOblig;
+}
+
+void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& AArticle,
+                                           Ref<IResultat>& AErreur, bool) {
+    LireCours(TChampsNet<TypeNetCours>(ANet), AArticle, AErreur);
 }
 
 void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCours& ANet,
@@ -242,6 +250,11 @@ void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCou
 }
 
 // ---------------------------------------------------------------------------
+
+void TNetCours::NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) {
+    if (!NatifEnImageOctets()) return TNetCours_Base::NetVersArticle(ANet, AArticle, AErreur, AMode);
+    LireCours(TChampsImageNet<TypeNetCours>(ANet), *static_cast<TypeCours*>(AArticle), AErreur);
+}
 
 void TNetCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) {
     if (AOperation != cOperationNetXiSuppression && ARecord && !HorodatageCoursBloque()) {

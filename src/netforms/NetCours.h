@@ -214,6 +214,11 @@ public:
 
 protected:
     TXiCours* Cours() const { return FCours; }
+    // The current record's fields, from ANet (a TChampsNet or TChampsImageNet of
+    // TypeNetCours), into the course: the conversion both the typed record and the raw
+    // image go through.
+    template <class TChamps>
+    void LireCours(TChamps ANet, TypeCours& AArticle, Ref<IResultat>& AErreur);
 
 private:
     uint32_t Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, bool ADepuisIdent,
@@ -242,6 +247,8 @@ class TNetCours : public TNetCours_Base {
     ORV_CLASSE(TNetCours, TNetCours_Base)
 public:
     using TNetCours_Base::TNetCours_Base;
+    // A raw image is read straight into the course, with no typed record between.
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override;
     // Stamps a created or modified course with now and the table's current author and
     // operation, unless stamping is suspended or the net base is busy.
     void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;

@@ -8,6 +8,7 @@
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/LectureDirecteNet.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetParametresOV.h"
@@ -24,18 +25,32 @@ TNetRelationCours::TNetRelationCours(TObjetInterfacable* ANetBase, TBaseXi* ABas
       FIdentsCours(FCours),
       FIdentsRessources(FRessources) {}
 
-void TNetRelationCours::ConvertirNetEnArticle(const TypeNetRelationCours& ANet, TypeRelationCours& AArticle,
-                                              Ref<IResultat>& AErreur, bool) {
-    AArticle.Ident = ANet.Ident;
-    AArticle.DomaineRelation = ANet.DomaineRelation;
+template <class TChamps>
+void TNetRelationCours::LireRelation(TChamps ANet, TypeRelationCours& AArticle, Ref<IResultat>& AErreur) {
+    using N = TypeNetRelationCours;
+    AArticle.Ident = ANet(&N::Ident);
     AArticle.NumeroRessource =
-        NumeroDepuisIdent(FIdentsRessources, ANet.IdentRessource, true, 0, false, AErreur, Table());
-    AArticle.NumeroCours = NumeroDepuisIdent(FIdentsCours, ANet.IdentCours, true, 0, false, AErreur, Table());
+        NumeroDepuisIdent(FIdentsRessources, ANet(&N::IdentRessource), true, 0, false, AErreur, Table());
+    AArticle.NumeroCours =
+        NumeroDepuisIdent(FIdentsCours, ANet(&N::IdentCours), true, 0, false, AErreur, Table());
+    AArticle.DomaineRelation = ANet(&N::DomaineRelation);
     const TypeRessource* ressource = nullptr;
     if (FRessources && AArticle.NumeroRessource &&
         FRessources->TrouverPointeurArticle(AArticle.NumeroRessource, ressource))
         AArticle.Genre = ressource->Genre;
     AArticle.Persistance = TypePersistance::epBase;
+}
+
+void TNetRelationCours::ConvertirNetEnArticle(const TypeNetRelationCours& ANet, TypeRelationCours& AArticle,
+                                              Ref<IResultat>& AErreur, bool) {
+    LireRelation(TChampsNet<TypeNetRelationCours>(ANet), AArticle, AErreur);
+}
+
+void TNetRelationCours::NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur,
+                                       bool AMode) {
+    if (!NatifEnImageOctets()) return TNetXiOVType::NetVersArticle(ANet, AArticle, AErreur, AMode);
+    LireRelation(TChampsImageNet<TypeNetRelationCours>(ANet), *static_cast<TypeRelationCours*>(AArticle),
+                 AErreur);
 }
 
 void TNetRelationCours::ConvertirArticleEnNet(const TypeRelationCours& AArticle, TypeNetRelationCours& ANet,

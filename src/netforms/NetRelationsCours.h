@@ -41,6 +41,8 @@ public:
     // The genre comes from the resource found; the relation is kept in the base.
     void ConvertirNetEnArticle(const TypeNetRelationCours& ANet, TypeRelationCours& AArticle,
                                Ref<IResultat>& AErreur, bool AMode) override;
+    // A raw image is read straight into the relation, with no typed record between.
+    void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override;
     // A local relation raises EExceptionSerialisationArticle ("Relation cours locale").
     void ConvertirArticleEnNet(const TypeRelationCours& AArticle, TypeNetRelationCours& ANet,
                                Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
@@ -51,6 +53,10 @@ public:
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 
 private:
+    // The record's fields, from ANet (a TChampsNet or TChampsImageNet of the net record),
+    // into the relation.
+    template <class TChamps>
+    void LireRelation(TChamps ANet, TypeRelationCours& AArticle, Ref<IResultat>& AErreur);
     void MarquerCoursDeRelation(uint32_t ANumero);
     TXiCours* FCours;
     TXiRessource* FRessources;

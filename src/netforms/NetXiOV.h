@@ -139,6 +139,9 @@ public:
     static std::unique_ptr<const TDepaquetageNet> Construire(const TypeDesc* AType);
     // ABrut: the record's Taille32 bytes.
     void Depaqueter(const uint8_t* ABrut, void* AValeur) const;
+    // True when every field's bytes in the raw image are its C++ storage as it stands, so
+    // that a field may be read from the image by copying its bytes.
+    bool ChampsEnOctets() const { return FEnsembles.empty() && FConversions.empty(); }
 
 private:
     struct TCopie {
@@ -270,6 +273,12 @@ public:
     }
 
 protected:
+    // True when the serialiser's native form is the raw image and each of its fields is
+    // its storage as it stands: a form may then read its fields straight from the image.
+    bool NatifEnImageOctets() {
+        const TDepaquetageNet* d = FPassage.DepaquetageDe(this->SerialisateurArticle());
+        return d && d->ChampsEnOctets();
+    }
     // The empty article moved as a block of known size: through the table's copy, its
     // size and kind are looked up for each record read, which cost as much as the move.
     void PreparerArticleLu(void* ARecord) override {

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresTemps.h"
@@ -16,6 +17,7 @@
 #include "placement/model/SupCours.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/GenerateurPlanning.h"
+#include "support/ImageNet.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;
@@ -321,6 +323,69 @@ TEST_F(NetCours, ACourseReadOverAnyBytesIsTheConversionOverTheEmptyCourse) {
     f.GetStream()->Memoire()->Charger(o);
     net.LireArticleDepuisFlux(&lu, &f);
     EXPECT_EQ(std::memcmp(&lu, &attendu, sizeof lu), 0);
+}
+
+// The current form reads a raw image straight into the course: the same course, byte for
+// byte, and the same errors as the image unpacked into the net record and converted.
+TEST_F(NetCours, ARawImageReadStraightGivesTheCourseAndErrorsOfTheGeneralPath) {
+    TNetCours_Base& net = Ouvrir({10, 0, 0, 0});
+    ASSERT_TRUE(TDepaquetageNet::Construire(TypeInfo<TypeNetCours>())->ChampsEnOctets());
+    const QByteArray ecrit = Ecrire(net, Lire(P.CoursPose), P.CoursPose);
+    auto* ressources = P.Base->ObjetRequis<TXiRessource>();
+    const uint32_t ressource = ressources->IdentParNumero(*ressources->Numeros().begin());
+    // The references: subject, two weightings, typology, grouping, owner, memo, creator,
+    // last modifier, site.
+    const int references[] = {37, 41, 45, 49, 53, 63, 67, 76, 81, 97};
+    const auto avec = [&](const std::function<void(QByteArray&)>& AChanger) {
+        QByteArray o = ecrit;
+        AChanger(o);
+        return o;
+    };
+    const std::pair<const char*, QByteArray> cas[] = {
+        {"as written", ecrit},
+        {"every byte its own", avec([](QByteArray& o) {
+             for (int i = 0; i < o.size(); ++i) o[i] = char(i * 7 + 3);
+         })},
+        {"no references", avec([&](QByteArray& o) {
+             for (int d : references) test::PoserImageNet(o, d, 4, 0);
+         })},
+        {"missing references", avec([&](QByteArray& o) {
+             for (int d : references) test::PoserImageNet(o, d, 4, 0xFFFF00u + uint32_t(d));
+         })},
+        {"created and changed by a resource", avec([&](QByteArray& o) {
+             for (int d : {75, 80}) test::PoserImageNet(o, d, 1, 1);
+             for (int d : {76, 81}) test::PoserImageNet(o, d, 4, ressource);
+         })},
+        {"unknown modifier genres", avec([](QByteArray& o) {
+             for (int d : {75, 80}) test::PoserImageNet(o, d, 1, 9);
+         })},
+        {"odd values", avec([](QByteArray& o) {
+             test::PoserImageNet(o, 4, 2, 0x0201);                  // child course, state
+             test::PoserImageNet(o, 6, 8, 0x8123456789ABCDEFull);   // weeks, unmasked
+             test::PoserImageNet(o, 22, 3, 0x020701);               // mobile, set, splitting
+             test::PoserImageNet(o, 25, 4, 0xFFFFFFFF);             // place -1
+             test::PoserImageNet(o, 29, 8, 0x0000000900000007ull);  // duration, weeks
+             test::PoserImageNet(o, 57, 6, 0x0200ABCDEF05ull);      // failure, colour, protection
+             test::PoserImageNet(o, 85, 8, 0x40E5F3C000000001ull);  // date
+             test::PoserImageNet(o, 101, 3, 0x010102);              // export, breaks, roll call
+         })},
+    };
+    for (const auto& [nom, image] : cas) {
+        ASSERT_EQ(image.size(), 104) << nom;
+        TypeCours attendu, lu;
+        Cours->EssayerLireArticle(0, &attendu);
+        Cours->EssayerLireArticle(0, &lu);
+        Ref<IResultat> erreurAttendue, erreurLue;
+        test::ConvertirImageParRecordNet<TypeNetCours>(net, image, attendu, erreurAttendue);
+        net.NetVersArticle(image.constData(), &lu, erreurLue, false);
+        EXPECT_EQ(std::memcmp(&lu, &attendu, sizeof lu), 0) << nom;
+        EXPECT_EQ(test::MessagesImageNet(erreurLue), test::MessagesImageNet(erreurAttendue)) << nom;
+    }
+    // The missing memo and site are errors; the other references have defaults.
+    Ref<IResultat> erreur;
+    TypeCours c;
+    net.NetVersArticle(cas[3].second.constData(), &c, erreur, false);
+    EXPECT_EQ(test::MessagesImageNet(erreur).filter(u"IDENT ="_qs).size(), 2);
 }
 
 TEST_F(NetCours, ALocalCourseIsLeftAsTheNotWrittenCanary) {

@@ -14,6 +14,7 @@
 #include "placement/model/SupCours.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/GenerateurPlanning.h"
+#include "support/ImageNet.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;
@@ -321,6 +322,44 @@ TEST_F(NetRelationsCours, ARelationToAMissingResourceIsAnErrorAndKeepsItsGenre) 
     EXPECT_EQ(r.NumeroRessource, 0u);
     EXPECT_EQ(r.NumeroCours, P.CoursPose);
     EXPECT_EQ(r.Genre, TypeGenreRessource::Salle);
+}
+
+// A raw image read straight into the relation gives the relation and errors of the image
+// unpacked into the net record and converted; a short one is refused.
+TEST_F(NetRelationsCours, ARawImageReadStraightGivesTheRelationAndErrorsOfTheGeneralPath) {
+    ASSERT_TRUE(TDepaquetageNet::Construire(TypeInfo<TypeNetRelationCours>())->ChampsEnOctets());
+    const uint32_t n = *Relations->Numeros().begin();
+    TypeRelationCours ecrite;
+    Relations->LireArticle(n, ecrite);
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    Net->EcrireArticleVersFlux(&ecrite, n, &f);
+    const QByteArray o = f.GetStream()->Memoire()->Donnees();
+    const auto avec = [&](int ADecalage, int ATaille, uint64_t AValeur) {
+        QByteArray r = o;
+        test::PoserImageNet(r, ADecalage, ATaille, AValeur);
+        return r;
+    };
+    const std::pair<const char*, QByteArray> cas[] = {
+        {"as written", o},
+        {"missing resource", avec(4, 4, 999999)},
+        {"missing course", avec(8, 4, 999999)},
+        {"no references", avec(4, 8, 0)},
+        {"odd weeks", avec(12, 8, 0x8123456789ABCDEFull)},
+    };
+    for (const auto& [nom, image] : cas) {
+        TypeRelationCours attendu, lu;
+        for (TypeRelationCours* r : {&attendu, &lu}) {
+            std::memset(static_cast<void*>(r), 0, sizeof *r);  // padding included
+            r->Genre = TypeGenreRessource::Salle;
+        }
+        Ref<IResultat> erreurAttendue, erreurLue;
+        test::ConvertirImageParRecordNet<TypeNetRelationCours>(*Net, image, attendu, erreurAttendue);
+        Net->NetVersArticle(image.constData(), &lu, erreurLue, false);
+        EXPECT_EQ(std::memcmp(&lu, &attendu, sizeof lu), 0) << nom;
+        EXPECT_EQ(test::MessagesImageNet(erreurLue), test::MessagesImageNet(erreurAttendue)) << nom;
+    }
+    EXPECT_THROW(LireUn<TypeRelationCours>(*Net, o.left(19)), EExceptionLectureFichier);
+    EXPECT_EQ(LireUn<TypeRelationCours>(*Net, o + o.left(3)).NumeroCours, ecrite.NumeroCours);
 }
 
 TEST_F(NetRelationsCours, AProtectionRowSetsOnlyTheColumnOfItsGenre) {
