@@ -51,15 +51,25 @@ int32_t PlaceDansJourConvertie(int32_t APlace, const TGrilleHoraire& AAncien,
 
 bool ConvertirPlaceGrille(int32_t AAncienne, int32_t ADuree, const TGrilleHoraire& AAncien,
                           const TGrilleHoraire& ANouveau, int32_t& ANouvelle) {
+    return TConversionGrille(AAncien, ANouveau).ConvertirPlace(AAncienne, ADuree, ANouvelle);
+}
+
+TConversionGrille::TConversionGrille(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau)
+    : FAncien(AAncien), FNouveau(ANouveau), FUtilisable(GrillesUtilisables(AAncien, ANouveau)) {
+    for (size_t rang = 0; rang < FRangs.size(); ++rang)
+        FRangs[rang] = ANouveau.RangDeJour(AAncien.JourDeRang(int32_t(rang)));
+}
+
+bool TConversionGrille::ConvertirPlace(int32_t AAncienne, int32_t ADuree, int32_t& ANouvelle) const {
     ANouvelle = 0;
-    if (AAncienne == AAncien.PlaceIndefinie || AAncienne < 0 || !GrillesUtilisables(AAncien, ANouveau))
-        return false;
-    const int jour = AAncien.JourDeRang(AAncienne / AAncien.PlacesParJour);
-    const int32_t rang = ANouveau.RangDeJour(jour);
+    if (AAncienne == FAncien.PlaceIndefinie || AAncienne < 0 || !FUtilisable) return false;
+    const int32_t rangAncien = AAncienne / FAncien.PlacesParJour;
+    // A week has no eighth day.
+    const int32_t rang = rangAncien < int32_t(FRangs.size()) ? FRangs[size_t(rangAncien)] : -1;
     if (rang < 0) return false;
-    const int32_t h = PlaceDansJourConvertie(AAncienne, AAncien, ANouveau);
-    if (h + ADuree - 1 >= ANouveau.PlacesParJour) return false;
-    ANouvelle = h + rang * ANouveau.PlacesParJour;
+    const int32_t h = PlaceDansJourConvertie(AAncienne, FAncien, FNouveau);
+    if (h + ADuree - 1 >= FNouveau.PlacesParJour) return false;
+    ANouvelle = h + rang * FNouveau.PlacesParJour;
     return true;
 }
 

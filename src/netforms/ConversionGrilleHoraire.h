@@ -3,6 +3,7 @@
 // among the working days times the places per day, plus the place in the day.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "model/parameters/JourOV.h"
@@ -24,6 +25,7 @@ struct TGrilleHoraire {
     // Rank of a working day; -1 when AJour is not one.
     int32_t RangDeJour(int AJour) const;
     int32_t DernierePlaceJour() const { return PlacesParJour - 1; }
+    bool operator==(const TGrilleHoraire&) const = default;
 };
 
 // The old grid recorded by the base file before the blocks and tables that hold places
@@ -34,6 +36,22 @@ TGrilleHoraire& AncienneGrilleHoraire();
 // working day, or the slot of ADuree new places no longer fits in the day.
 bool ConvertirPlaceGrille(int32_t AAncienne, int32_t ADuree, const TGrilleHoraire& AAncien,
                           const TGrilleHoraire& ANouveau, int32_t& ANouvelle);
+
+// The place conversion between two grids worked out once, for a read that moves a place
+// per record: each old day's new rank is looked up instead of counted through the week.
+class TConversionGrille {
+public:
+    TConversionGrille(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau);
+    const TGrilleHoraire& Ancien() const { return FAncien; }
+    const TGrilleHoraire& Nouveau() const { return FNouveau; }
+    // ConvertirPlaceGrille between the two grids.
+    bool ConvertirPlace(int32_t AAncienne, int32_t ADuree, int32_t& ANouvelle) const;
+
+private:
+    TGrilleHoraire FAncien, FNouveau;
+    bool FUtilisable;                 // both grids have places
+    std::array<int32_t, 7> FRangs{};  // by old day rank: its new rank, -1 when none
+};
 // Span conversion, both ends in place: true when the converted end is at or after the
 // converted start.
 bool ConvertirPlageGrille(int32_t& ADebut, int32_t& AFin, const TGrilleHoraire& AAncien,

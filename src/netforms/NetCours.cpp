@@ -50,8 +50,7 @@ bool TDonneePourConversionGrilleHoraire::GetInfosDeReplacement(uint32_t AIdent,
     return true;
 }
 
-void TDonneePourConversionGrilleHoraire::SetInfosDeReplacement(uint32_t AIdent,
-                                                               const TypeInfosPositionCours& AInfos) {
+void TDonneePourConversionGrilleHoraire::AjouterInfos(uint32_t AIdent, const TypeInfosPositionCours& AInfos) {
     if (AIdent >= cIdentsDenses) {
         if (!FAutres.contains(AIdent)) ++FNombre;
         FAutres.insert(AIdent, AInfos);
@@ -66,32 +65,39 @@ void TDonneePourConversionGrilleHoraire::SetInfosDeReplacement(uint32_t AIdent,
 
 void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,
                          TDonneePourConversionGrilleHoraire& AEnregistrement) {
+    ConvertirPlaceCours(ACours, TConversionGrille(AAncien, ANouveau), AEnregistrement);
+}
+
+void ConvertirPlaceCours(TypeCours& ACours, const TConversionGrille& AConversion,
+                         TDonneePourConversionGrilleHoraire& AEnregistrement) {
+    const TGrilleHoraire& ancien = AConversion.Ancien();
+    const TGrilleHoraire& nouveau = AConversion.Nouveau();
     const TypeEtatCours etatLu = ACours.Etat;
-    if (AAncien.PlacesParHeure > 0)
-        ACours.Duree = ANouveau.PlacesParHeure * ACours.Duree / AAncien.PlacesParHeure;
+    if (ancien.PlacesParHeure > 0)
+        ACours.Duree = nouveau.PlacesParHeure * ACours.Duree / ancien.PlacesParHeure;
     if (ACours.Duree == 0) ACours.Duree = 1;
-    if (ACours.Duree > ANouveau.PlacesParJour) ACours.Duree = ANouveau.PlacesParJour;
+    if (ACours.Duree > nouveau.PlacesParJour) ACours.Duree = nouveau.PlacesParJour;
 
     const bool pere = ACours.ParenteCours == TypeParenteCours::CoursPere;
     if (EtatCoursPlace(etatLu)) {
-        if (ACours.Place != AAncien.PlaceIndefinie) {
+        if (ACours.Place != ancien.PlaceIndefinie) {
             int32_t nouvelle = 0;
-            if (ConvertirPlaceGrille(ACours.Place, ACours.Duree, AAncien, ANouveau, nouvelle)) {
+            if (AConversion.ConvertirPlace(ACours.Place, ACours.Duree, nouvelle)) {
                 ACours.Place = nouvelle;
             } else {
                 // Its place no longer exists: a mobile course gives up its weeks too.
                 if (ACours.CoursMobile && !pere) ACours.DomaineCours = TypeDomaine();
-                ACours.Place = ANouveau.PlaceIndefinie;
+                ACours.Place = nouveau.PlaceIndefinie;
                 ACours.Etat = EnEchec;
             }
         } else if (pere) {
-            ACours.Place = ANouveau.PlaceIndefinie;
+            ACours.Place = nouveau.PlaceIndefinie;
         }
-    } else if (ACours.Place == AAncien.PlaceIndefinie) {
-        ACours.Place = ANouveau.PlaceIndefinie;
+    } else if (ACours.Place == ancien.PlaceIndefinie) {
+        ACours.Place = nouveau.PlaceIndefinie;
     }
     AEnregistrement.SetInfosDeReplacement(ACours.Ident, {ACours.Place, etatLu, ACours.DomaineCours});
-    ACours.Place = ANouveau.PlaceIndefinie;
+    ACours.Place = nouveau.PlaceIndefinie;
 }
 
 // ---------------------------------------------------------------------------
@@ -140,8 +146,12 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
 void TNetCours_Base::ConvertirGrilleHoraire(TypeCours& ACours) {
     if (!FEnregistrementGrille) FEnregistrementGrille = BaseOV()->ObjetRequis<TDonneePourConversionGrilleHoraire>();
     if (!FParametresTemps) FParametresTemps = BaseOV()->ObjetRequis<TParametresTemps>();
-    ConvertirPlaceCours(ACours, AncienneGrilleHoraire(), TGrilleHoraire::DepuisParametres(*FParametresTemps),
-                        *FEnregistrementGrille);
+    // Either grid may change between two records read alone.
+    const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*FParametresTemps);
+    if (!FConversionGrille || FConversionGrille->Ancien() != AncienneGrilleHoraire() ||
+        FConversionGrille->Nouveau() != nouveau)
+        FConversionGrille.emplace(AncienneGrilleHoraire(), nouveau);
+    ConvertirPlaceCours(ACours, *FConversionGrille, *FEnregistrementGrille);
 }
 
 template <class TChamps>

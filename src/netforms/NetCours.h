@@ -178,11 +178,23 @@ public:
     bool Existe(uint32_t AIdent) const { return Trouver(AIdent) != nullptr; }
     // False, AInfos untouched, when the course is not recorded.
     bool GetInfosDeReplacement(uint32_t AIdent, TypeInfosPositionCours& AInfos) const;
-    void SetInfosDeReplacement(uint32_t AIdent, const TypeInfosPositionCours& AInfos);
+    // Inline where the course is already kept by index, as every course of a read is once
+    // the first few have grown the index.
+    void SetInfosDeReplacement(uint32_t AIdent, const TypeInfosPositionCours& AInfos) {
+        if (AIdent < FDenses.size()) {
+            std::optional<TypeInfosPositionCours>& d = FDenses[AIdent];
+            if (!d) ++FNombre;
+            d = AInfos;
+            return;
+        }
+        AjouterInfos(AIdent, AInfos);
+    }
     int32_t Nombre() const { return FNombre; }
 
 private:
     const TypeInfosPositionCours* Trouver(uint32_t AIdent) const;
+    // SetInfosDeReplacement of a course not kept by index yet.
+    void AjouterInfos(uint32_t AIdent, const TypeInfosPositionCours& AInfos);
     // Idents are handed out from 1 upwards: those below cIdentsDenses are kept by index,
     // so that recording each course read costs no hashing; any other goes in the hash.
     static constexpr uint32_t cIdentsDenses = 1u << 18;
@@ -195,6 +207,9 @@ private:
 // converted, where it can stand is recorded in AEnregistrement, and it is left unplaced
 // (in EnEchec when its place no longer exists).
 void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,
+                         TDonneePourConversionGrilleHoraire& AEnregistrement);
+// The same through the conversion between the two grids, worked out once.
+void ConvertirPlaceCours(TypeCours& ACours, const TConversionGrille& AConversion,
                          TDonneePourConversionGrilleHoraire& AEnregistrement);
 
 // The course conversions shared by the current form and the older ones.
@@ -238,6 +253,7 @@ private:
     // with the base, before its net tables.
     TParametresTemps* FParametresTemps;
     TDonneePourConversionGrilleHoraire* FEnregistrementGrille = nullptr;
+    std::optional<TConversionGrille> FConversionGrille;  // between the grids of the last course moved
     // The same tables, for the references of the records read.
     TTableReferencee FIdentsCopies, FIdentsMatieres, FIdentsPonderations, FIdentsTypologies,
         FIdentsRegroupements, FIdentsMemos, FIdentsRessources, FIdentsSites;

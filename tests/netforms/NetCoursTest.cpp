@@ -567,6 +567,31 @@ TEST_F(NetCours, ReadingWithTheGridOptionRecordsThePlaceAndLeavesTheCourseUnplac
     AncienneGrilleHoraire() = TGrilleHoraire();
 }
 
+// The form works the conversion between two grids out once, and again when the old grid
+// changes between two reads.
+TEST_F(NetCours, ReadingWithTheGridOptionFollowsAChangeOfTheOldGrid) {
+    auto* enregistrement = P.Base->EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
+    const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
+    const TGrilleHoraire fin{2 * nouveau.PlacesParJour, 2 * nouveau.PlacesParHeure,
+                             2 * nouveau.PlaceIndefinie, nouveau.JoursOuvres};
+    TNetCours_Base& net = Ouvrir({10, 0, 0, 0}, cOptionNetBaseConversionGrille);
+    const TypeCours c = Lire(P.CoursPose);
+    const QByteArray o = Ecrire(net, c, P.CoursPose);
+    for (const TGrilleHoraire& ancien : {nouveau, fin, nouveau}) {
+        AncienneGrilleHoraire() = ancien;
+        LireOctets(net, o);
+        TypeCours attendu = c;
+        TDonneePourConversionGrilleHoraire seul;
+        ConvertirPlaceCours(attendu, ancien, nouveau, seul);
+        TypeInfosPositionCours infos, infosAttendues;
+        ASSERT_TRUE(enregistrement->GetInfosDeReplacement(c.Ident, infos));
+        ASSERT_TRUE(seul.GetInfosDeReplacement(c.Ident, infosAttendues));
+        EXPECT_EQ(infos, infosAttendues) << ancien.PlacesParJour;
+    }
+    EXPECT_EQ(enregistrement->Nombre(), 1);
+    AncienneGrilleHoraire() = TGrilleHoraire();
+}
+
 TEST_F(NetCours, ChangesAreStampedUnlessStampingIsSuspended) {
     Ouvrir({10, 0, 0, 0});
     const uint32_t auteur = P.Utilisateurs.back();
