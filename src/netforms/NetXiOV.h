@@ -275,9 +275,12 @@ public:
 protected:
     // True when the serialiser's native form is the raw image and each of its fields is
     // its storage as it stands: a form may then read its fields straight from the image.
+    // Decided once for the serialiser, which comes with the options.
     bool NatifEnImageOctets() {
-        const TDepaquetageNet* d = FPassage.DepaquetageDe(this->SerialisateurArticle());
-        return d && d->ChampsEnOctets();
+        ISerialisateurParametre* s = this->SerialisateurArticle();
+        if (s != FSerialisateurImage) [[unlikely]]
+            DeciderImageOctets(s);
+        return FImageOctets;
     }
     // The empty article moved as a block of known size: through the table's copy, its
     // size and kind are looked up for each record read, which cost as much as the move.
@@ -300,8 +303,17 @@ public:
                                        uint32_t ANumero, bool AMode) = 0;
 
 private:
+    // Kept out of the conversions that ask for it, which then save no registers.
+    [[gnu::noinline]] void DeciderImageOctets(ISerialisateurParametre* s) {
+        const TDepaquetageNet* d = FPassage.DepaquetageDe(s);
+        FImageOctets = d && d->ChampsEnOctets();
+        FSerialisateurImage = s;
+    }
+
     TPassageNet<TNet> FPassage;
     TNet FNetDepaquete{};  // the raw image unpacked last
+    ISerialisateurParametre* FSerialisateurImage = nullptr;
+    bool FImageOctets = false;  // for FSerialisateurImage
     ISerialisateurParametre* FSerialisateurEnPlace = nullptr;
     int32_t FTailleEnPlace = 0;  // of the raw image read in place; 0: not read in place
 };
