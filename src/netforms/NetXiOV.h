@@ -264,11 +264,8 @@ public:
     // Decided once for the serialiser, which comes with the options.
     const void* LireNetEnPlace(IFormatter* AFormatter) override {
         ISerialisateurParametre* s = this->SerialisateurArticle();
-        if (s != FSerialisateurEnPlace) {
-            FTailleEnPlace =
-                !this->GetOptionsArticle().AvecConversionNet && FPassage.DepaquetageDe(s) ? s->Taille() : 0;
-            FSerialisateurEnPlace = s;
-        }
+        if (s != FSerialisateurEnPlace) [[unlikely]]
+            DeciderEnPlace(s);
         return FTailleEnPlace ? AFormatter->LireEnPlace(FTailleEnPlace) : nullptr;
     }
 
@@ -303,7 +300,12 @@ public:
                                        uint32_t ANumero, bool AMode) = 0;
 
 private:
-    // Kept out of the conversions that ask for it, which then save no registers.
+    // These two are kept out of the reads that ask, which then save no registers.
+    [[gnu::noinline]] void DeciderEnPlace(ISerialisateurParametre* s) {
+        FTailleEnPlace =
+            !this->GetOptionsArticle().AvecConversionNet && FPassage.DepaquetageDe(s) ? s->Taille() : 0;
+        FSerialisateurEnPlace = s;
+    }
     [[gnu::noinline]] void DeciderImageOctets(ISerialisateurParametre* s) {
         const TDepaquetageNet* d = FPassage.DepaquetageDe(s);
         FImageOctets = d && d->ChampsEnOctets();
