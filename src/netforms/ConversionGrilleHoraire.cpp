@@ -41,12 +41,6 @@ bool GrillesUtilisables(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANo
     return AAncien.PlacesParJour > 0 && AAncien.PlacesParHeure > 0 && ANouveau.PlacesParJour > 0;
 }
 
-// The old place in the day, in new places.
-int32_t PlaceDansJourConvertie(int32_t APlace, const TGrilleHoraire& AAncien,
-                               const TGrilleHoraire& ANouveau) {
-    return ANouveau.PlacesParHeure * (APlace % AAncien.PlacesParJour) / AAncien.PlacesParHeure;
-}
-
 }  // namespace
 
 bool ConvertirPlaceGrille(int32_t AAncienne, int32_t ADuree, const TGrilleHoraire& AAncien,
@@ -58,19 +52,6 @@ TConversionGrille::TConversionGrille(const TGrilleHoraire& AAncien, const TGrill
     : FAncien(AAncien), FNouveau(ANouveau), FUtilisable(GrillesUtilisables(AAncien, ANouveau)) {
     for (size_t rang = 0; rang < FRangs.size(); ++rang)
         FRangs[rang] = ANouveau.RangDeJour(AAncien.JourDeRang(int32_t(rang)));
-}
-
-bool TConversionGrille::ConvertirPlace(int32_t AAncienne, int32_t ADuree, int32_t& ANouvelle) const {
-    ANouvelle = 0;
-    if (AAncienne == FAncien.PlaceIndefinie || AAncienne < 0 || !FUtilisable) return false;
-    const int32_t rangAncien = AAncienne / FAncien.PlacesParJour;
-    // A week has no eighth day.
-    const int32_t rang = rangAncien < int32_t(FRangs.size()) ? FRangs[size_t(rangAncien)] : -1;
-    if (rang < 0) return false;
-    const int32_t h = PlaceDansJourConvertie(AAncienne, FAncien, FNouveau);
-    if (h + ADuree - 1 >= FNouveau.PlacesParJour) return false;
-    ANouvelle = h + rang * FNouveau.PlacesParJour;
-    return true;
 }
 
 bool ConvertirPlageGrille(int32_t& ADebut, int32_t& AFin, const TGrilleHoraire& AAncien,

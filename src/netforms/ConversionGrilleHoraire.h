@@ -37,6 +37,12 @@ TGrilleHoraire& AncienneGrilleHoraire();
 bool ConvertirPlaceGrille(int32_t AAncienne, int32_t ADuree, const TGrilleHoraire& AAncien,
                           const TGrilleHoraire& ANouveau, int32_t& ANouvelle);
 
+// The old place APlace's place in its day, in new places. Requires: both grids have places.
+inline int32_t PlaceDansJourConvertie(int32_t APlace, const TGrilleHoraire& AAncien,
+                                      const TGrilleHoraire& ANouveau) {
+    return ANouveau.PlacesParHeure * (APlace % AAncien.PlacesParJour) / AAncien.PlacesParHeure;
+}
+
 // The place conversion between two grids worked out once, for a read that moves a place
 // per record: each old day's new rank is looked up instead of counted through the week.
 class TConversionGrille {
@@ -44,8 +50,19 @@ public:
     TConversionGrille(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau);
     const TGrilleHoraire& Ancien() const { return FAncien; }
     const TGrilleHoraire& Nouveau() const { return FNouveau; }
-    // ConvertirPlaceGrille between the two grids.
-    bool ConvertirPlace(int32_t AAncienne, int32_t ADuree, int32_t& ANouvelle) const;
+    // ConvertirPlaceGrille between the two grids. Inline: a read moves a place per course.
+    bool ConvertirPlace(int32_t AAncienne, int32_t ADuree, int32_t& ANouvelle) const {
+        ANouvelle = 0;
+        if (AAncienne == FAncien.PlaceIndefinie || AAncienne < 0 || !FUtilisable) return false;
+        const int32_t rangAncien = AAncienne / FAncien.PlacesParJour;
+        // A week has no eighth day.
+        const int32_t rang = rangAncien < int32_t(FRangs.size()) ? FRangs[size_t(rangAncien)] : -1;
+        if (rang < 0) return false;
+        const int32_t h = PlaceDansJourConvertie(AAncienne, FAncien, FNouveau);
+        if (h + ADuree - 1 >= FNouveau.PlacesParJour) return false;
+        ANouvelle = h + rang * FNouveau.PlacesParJour;
+        return true;
+    }
 
 private:
     TGrilleHoraire FAncien, FNouveau;

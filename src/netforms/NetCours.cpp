@@ -147,10 +147,11 @@ void TNetCours_Base::ConvertirGrilleHoraire(TypeCours& ACours) {
     if (!FEnregistrementGrille) FEnregistrementGrille = BaseOV()->ObjetRequis<TDonneePourConversionGrilleHoraire>();
     if (!FParametresTemps) FParametresTemps = BaseOV()->ObjetRequis<TParametresTemps>();
     // Either grid may change between two records read alone.
+    const TGrilleHoraire& ancien = AncienneGrilleHoraire();
     const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*FParametresTemps);
-    if (!FConversionGrille || FConversionGrille->Ancien() != AncienneGrilleHoraire() ||
+    if (!FConversionGrille || FConversionGrille->Ancien() != ancien ||
         FConversionGrille->Nouveau() != nouveau)
-        FConversionGrille.emplace(AncienneGrilleHoraire(), nouveau);
+        FConversionGrille.emplace(ancien, nouveau);
     ConvertirPlaceCours(ACours, *FConversionGrille, *FEnregistrementGrille);
 }
 
