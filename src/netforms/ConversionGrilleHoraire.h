@@ -69,6 +69,7 @@ private:
     bool FUtilisable;                 // both grids have places
     std::array<int32_t, 7> FRangs{};  // by old day rank: its new rank, -1 when none
 };
+
 // Span conversion, both ends in place: true when the converted end is at or after the
 // converted start.
 bool ConvertirPlageGrille(int32_t& ADebut, int32_t& AFin, const TGrilleHoraire& AAncien,
