@@ -345,6 +345,7 @@ TEST_F(NetCours, ARawImageReadStraightGivesTheCourseAndErrorsOfTheGeneralPath) {
         {"as written", ecrit},
         {"every byte its own", avec([](QByteArray& o) {
              for (int i = 0; i < o.size(); ++i) o[i] = char(i * 7 + 3);
+             for (int d : {22, 102, 103}) test::PoserImageNet(o, d, 1, d & 1);  // Booleans stay 0 or 1
          })},
         {"no references", avec([&](QByteArray& o) {
              for (int d : references) test::PoserImageNet(o, d, 4, 0);
