@@ -558,7 +558,8 @@ uint32_t TResolutionIdents::Chercher(uint32_t AIdent) {
     // Each search is a bisection over records spread in memory. Once a read has searched
     // a sixty-fourth of the table, it likely names most of it: one walk of the ident
     // index, in order, remembers every ident for about what that share cost.
-    if (retenir && !FToutRetenu && ++FRecherches >= 64 && uint64_t(FRecherches) * 64 >= uint64_t(FTable->NombreArticles())) {
+    if (retenir && !FToutRetenu && ++FRecherches >= 64 &&
+        uint64_t(FRecherches) * 64 >= uint64_t(FTable->NombreArticles())) {
         FToutRetenu = true;
         RetenirTout(borne);
         if (const uint32_t n = NumeroRetenu(AIdent)) return n;

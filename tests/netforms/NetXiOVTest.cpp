@@ -542,7 +542,8 @@ TEST_F(NetXiOV, ReadNamingMuchOfALargeTableAnswersAsTheTableWhenAllIsRemembered)
     TXiEleveNetXiOV* eleves = FBase->Eleves;
     TypeClasseNetXiOV c{0, 71};
     for (int i = 0; i < 3000; ++i) classes->AjouterArticle(c);
-    for (uint32_t ident = 5; ident < 3000; ident += 7) classes->SupprimerArticle(classes->NumeroParIdent(ident));
+    for (uint32_t ident = 5; ident < 3000; ident += 7)
+        classes->SupprimerArticle(classes->NumeroParIdent(ident));
     const auto reidentifier = [&](uint32_t AAncien, uint32_t ANouveau) {
         const uint32_t n = classes->NumeroParIdent(AAncien);
         TypeClasseNetXiOV r;
