@@ -492,6 +492,17 @@ TEST_F(NetXiOV, RememberedIdentsFollowTheTableAsItChanges) {
     memes("modified");
 }
 
+namespace {
+// Straight on the table, as a change received from the other end is applied.
+void ReidentifierClasseNetXiOV(TXiClasseNetXiOV* AClasses, uint32_t AAncien, uint32_t ANouveau) {
+    const uint32_t n = AClasses->NumeroParIdent(AAncien);
+    TypeClasseNetXiOV r;
+    AClasses->LireArticle(n, r);
+    r.Ident = ANouveau;
+    ASSERT_TRUE(AClasses->Modifier(n, &r));
+}
+}  // namespace
+
 // A remembered number is taken without reading its article only while its table has not
 // changed since: an article re-identified, deleted or restored mid-read is seen at once.
 TEST_F(NetXiOV, RememberedNumbersFollowArticlesReidentifiedDeletedOrRestoredMidRead) {
@@ -499,13 +510,8 @@ TEST_F(NetXiOV, RememberedNumbersFollowArticlesReidentifiedDeletedOrRestoredMidR
     TXiEleveNetXiOV* eleves = FBase->Eleves;
     TypeClasseNetXiOV c{0, 71};
     for (int i = 0; i < 3; ++i) classes->AjouterArticle(c);  // idents 2 to 4
-    // Straight on the table, as a change received from the other end is applied.
     const auto reidentifier = [&](uint32_t AAncien, uint32_t ANouveau) {
-        const uint32_t n = classes->NumeroParIdent(AAncien);
-        TypeClasseNetXiOV r;
-        classes->LireArticle(n, r);
-        r.Ident = ANouveau;
-        ASSERT_TRUE(classes->Modifier(n, &r));
+        ReidentifierClasseNetXiOV(classes, AAncien, ANouveau);
     };
     const std::pair<const char*, std::function<void()>> etapes[] = {
         {"re-identified", [&] { reidentifier(2, 9); }},
@@ -545,11 +551,7 @@ TEST_F(NetXiOV, ReadNamingMuchOfALargeTableAnswersAsTheTableWhenAllIsRemembered)
     for (uint32_t ident = 5; ident < 3000; ident += 7)
         classes->SupprimerArticle(classes->NumeroParIdent(ident));
     const auto reidentifier = [&](uint32_t AAncien, uint32_t ANouveau) {
-        const uint32_t n = classes->NumeroParIdent(AAncien);
-        TypeClasseNetXiOV r;
-        classes->LireArticle(n, r);
-        r.Ident = ANouveau;
-        ASSERT_TRUE(classes->Modifier(n, &r));
+        ReidentifierClasseNetXiOV(classes, AAncien, ANouveau);
     };
     reidentifier(100, 1000000);  // past what a read remembers
     TPorteeResolutionsIdents lecture;
