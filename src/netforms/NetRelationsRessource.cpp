@@ -144,10 +144,9 @@ public:
         TBaseXiOV* base = this->BaseOV();
         a.Ident = n.Ident;
         a.GenreRessource = TypeGenreRessource(n.GenreRessource);
-        a.NumeroRessource = NumeroDepuisIdent(base->template Objet<TXiRessource>(), n.IdentRessource, true, 0,
-                                              false, e, this->Table());
-        a.NumeroEleve = NumeroDepuisIdent(base->template Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e,
-                                          this->Table());
+        a.NumeroRessource =
+            NumeroDepuisIdent(FRessources.Pour(base), n.IdentRessource, true, 0, false, e, this->Table());
+        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(base), n.IdentEleve, true, 0, false, e, this->Table());
         if constexpr (requires { n.DateEntree; }) {
             a.DateEntree = n.DateEntree;
             a.DateSortie = n.DateSortie;
@@ -156,6 +155,10 @@ public:
             a.DateSortie = 0;
         }
     }
+
+private:
+    TTableReferenceeDe<TXiRessource> FRessources;
+    TTableReferenceeDe<TXiEleve> FEleves;
 };
 
 class TNetRelationRessourceEleve

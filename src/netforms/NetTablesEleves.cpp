@@ -16,17 +16,24 @@ namespace orv {
 void TAdresseNetHelper::NetAdresseToAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable,
                                             Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
                                             const TypeNetAdresse& ANet) {
+    TTableReferencee lieux(ABase.Objet<TXiLieu>()), pays(ABase.Objet<TXiPays>()),
+        provinces(ABase.Objet<TXiProvince>());
+    NetAdresseToAdresse(lieux, pays, provinces, ATable, AErreur, AAdresse, ANet);
+}
+
+void TAdresseNetHelper::NetAdresseToAdresse(TTableReferencee& ALieux, TTableReferencee& APays,
+                                            TTableReferencee& AProvinces, TXiClientServeur_* ATable,
+                                            Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
+                                            const TypeNetAdresse& ANet) {
     AAdresse.Adresse1 = ANet.Adresse1;
     AAdresse.Adresse2 = ANet.Adresse2;
     AAdresse.Adresse3 = ANet.Adresse3;
     AAdresse.Adresse4 = ANet.Adresse4;
     AAdresse.CodePostal = ANet.CodePostal;
-    AAdresse.Ville =
-        NumeroDepuisIdent(ABase.Objet<TXiLieu>(), ANet.IdentLieu, false, 0, true, AErreur, ATable);
-    AAdresse.NumeroPays =
-        NumeroDepuisIdent(ABase.Objet<TXiPays>(), ANet.IdentPays, false, 0, true, AErreur, ATable);
+    AAdresse.Ville = NumeroDepuisIdent(ALieux, ANet.IdentLieu, false, 0, true, AErreur, ATable);
+    AAdresse.NumeroPays = NumeroDepuisIdent(APays, ANet.IdentPays, false, 0, true, AErreur, ATable);
     AAdresse.NumeroProvince =
-        NumeroDepuisIdent(ABase.Objet<TXiProvince>(), ANet.IdentProvince, false, 0, true, AErreur, ATable);
+        NumeroDepuisIdent(AProvinces, ANet.IdentProvince, false, 0, true, AErreur, ATable);
 }
 
 void TAdresseNetHelper::AdresseToNetAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable,
@@ -80,21 +87,29 @@ QString TexteNetEleves(const TypeChaineCourteAnsi<N>& s) {
     return s.VersChaine();
 }
 
+// The places, countries and provinces the addresses of a table read refer to.
+struct TReferencesAdresse {
+    TTableReferenceeDe<TXiLieu> Lieux;
+    TTableReferenceeDe<TXiPays> Pays;
+    TTableReferenceeDe<TXiProvince> Provinces;
+};
+
 // The address of the forms below 8.0.0: two lines, the postcode and the place.
-void AdresseNetEleves(TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e, TypeAdresse& a,
-                      const TypeNetAdresseEleveAvant7_0_2& n) {
+void AdresseNetEleves(TReferencesAdresse&, TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e,
+                      TypeAdresse& a, const TypeNetAdresseEleveAvant7_0_2& n) {
     a.Adresse1 = n.Adresse1.VersChaine();
     a.Adresse2 = n.Adresse2.VersChaine();
     a.CodePostal = n.CodePostal.VersChaine();
     a.Ville = NumeroDepuisIdent(b.Objet<TXiLieu>(), n.IdentLieu, false, 0, true, e, t);
 }
-void AdresseNetEleves(TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e, TypeAdresse& a,
-                      const TypeNetAdresseAvant_8_0_5& n) {
+void AdresseNetEleves(TReferencesAdresse&, TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e,
+                      TypeAdresse& a, const TypeNetAdresseAvant_8_0_5& n) {
     TAdresseNetHelperAvant_8_0_5::NetAdresseToAdresse(b, t, e, a, n);
 }
-void AdresseNetEleves(TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e, TypeAdresse& a,
-                      const TypeNetAdresse& n) {
-    TAdresseNetHelper::NetAdresseToAdresse(b, t, e, a, n);
+void AdresseNetEleves(TReferencesAdresse& r, TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e,
+                      TypeAdresse& a, const TypeNetAdresse& n) {
+    TAdresseNetHelper::NetAdresseToAdresse(r.Lieux.Pour(&b), r.Pays.Pour(&b), r.Provinces.Pour(&b), t, e, a,
+                                           n);
 }
 
 void TelephoneNetEleves(TypeTelephoneEleve& a, const TypeNetTelephoneEleveAvant7_0_2& n) {
@@ -145,12 +160,12 @@ public:
     void ConvertirNetEnArticle(const TNet& n, TypeEleve& a, Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *this->BaseOV();
         TXiClientServeur_* t = this->Table();
-        const auto avecDefaut = [&](TXiClientServeur_* ARef, uint32_t AIdent) {
+        const auto avecDefaut = [&](TTableReferencee& ARef, uint32_t AIdent) {
             return NumeroDepuisIdent(ARef, AIdent, false, 0, true, e, t);
         };
         a.Ident = n.Ident;
         if constexpr (requires { n.IdentCivilite; })
-            a.NumeroCivilite = avecDefaut(b.Objet<TXiCivilite>(), n.IdentCivilite);
+            a.NumeroCivilite = avecDefaut(FCivilites.Pour(&b), n.IdentCivilite);
         a.Identifiant = TexteNetEleves(n.Identifiant);
         if constexpr (requires { n.IdentifiantCAS; }) a.IdentifiantCAS = n.IdentifiantCAS;
         a.Nom = TexteNetEleves(n.Nom);
@@ -165,7 +180,7 @@ public:
             a.IdentifiantConnexion = b.Objet<TXiEleve>()->IdentifiantConnexionLibre(a.Nom);
             a.MotDePasse.clear();
         }
-        AdresseNetEleves(b, t, e, a.Adresse, n.Adresse);
+        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, n.Adresse);
         TelephoneNetEleves(a.Telephone, n.Telephone);
         a.NumeroNational = TexteNetEleves(n.NumeroNational);
         a.InfoNaissance.Date = n.InfoNaissance.Date;
@@ -182,12 +197,18 @@ public:
                 b, QByteArrayView(reinterpret_cast<const char*>(n.LoginProprietaire.data()),
                                   qsizetype(n.LoginProprietaire.size())));
         else
-            a.Proprietaire = avecDefaut(b.Objet<TXiCopieUtilisateur>(), n.IdentProprietaire);
+            a.Proprietaire = avecDefaut(FCopiesUtilisateur.Pour(&b), n.IdentProprietaire);
         a.InfoAnnee.NumeroModaliteAdmission =
-            avecDefaut(b.Objet<TXiModaliteAdmission>(), n.InfoAnnee.IdentModaliteAdmission);
-        a.InfoNaissance.Nationalite = avecDefaut(b.Objet<TXiPays>(), n.InfoNaissance.IdentPays);
-        a.InfoNaissance.NumeroLieu = avecDefaut(b.Objet<TXiLieu>(), n.InfoNaissance.IdentLieu);
+            avecDefaut(FModalitesAdmission.Pour(&b), n.InfoAnnee.IdentModaliteAdmission);
+        a.InfoNaissance.Nationalite = avecDefaut(FAdresses.Pays.Pour(&b), n.InfoNaissance.IdentPays);
+        a.InfoNaissance.NumeroLieu = avecDefaut(FAdresses.Lieux.Pour(&b), n.InfoNaissance.IdentLieu);
     }
+
+private:
+    TTableReferenceeDe<TXiCivilite> FCivilites;
+    TTableReferenceeDe<TXiCopieUtilisateur> FCopiesUtilisateur;
+    TTableReferenceeDe<TXiModaliteAdmission> FModalitesAdmission;
+    TReferencesAdresse FAdresses;
 };
 
 class TNetEleve : public TNetEleve_Base<TypeNetEleve> {
@@ -342,11 +363,10 @@ public:
         a.Ident = n.Ident;
         a.Nom = n.Nom;
         a.Prenoms = n.Prenoms;
-        AdresseNetEleves(b, t, e, a.Adresse, n.Adresse);
+        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, n.Adresse);
         a.EMail = n.EMail;
-        a.NumeroSituation =
-            NumeroDepuisIdent(b.Objet<TXiSituation>(), n.IdentSituation, false, 0, true, e, t);
-        a.NumeroCivilite = NumeroDepuisIdent(b.Objet<TXiCivilite>(), n.IdentCivilite, false, 0, true, e, t);
+        a.NumeroSituation = NumeroDepuisIdent(FSituations.Pour(&b), n.IdentSituation, false, 0, true, e, t);
+        a.NumeroCivilite = NumeroDepuisIdent(FCivilites.Pour(&b), n.IdentCivilite, false, 0, true, e, t);
         a.TelephoneFixe = n.TelephoneFixe;
         a.PortableModifie = n.PortableModifie;
         a.TelephonePortable.Indicatif = n.TelephonePortable.Indicatif;
@@ -355,8 +375,14 @@ public:
         a.SMSAutorise = n.SMSAutorise;
         a.DestinataireEnvoiInfo = n.DestinataireEnvoiInfo;
         a.NumeroProfession =
-            NumeroDepuisIdent(b.Objet<TXiProfession>(), n.IdentProfession, false, 0, true, e, t);
+            NumeroDepuisIdent(FProfessions.Pour(&b), n.IdentProfession, false, 0, true, e, t);
     }
+
+private:
+    TTableReferenceeDe<TXiSituation> FSituations;
+    TTableReferenceeDe<TXiCivilite> FCivilites;
+    TTableReferenceeDe<TXiProfession> FProfessions;
+    TReferencesAdresse FAdresses;
 };
 
 class TNetResponsable : public TNetResponsable_Base<TypeNetResponsable> {
@@ -456,14 +482,14 @@ public:
     bool LectureSansEffetExterieur() const override { return true; }
     void ConvertirNetEnArticle(const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
                                Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *BaseOV();
+        TBaseXiOV* b = BaseOV();
         a.Ident = n.Ident;
-        a.NumeroEleve = NumeroDepuisIdent(b.Objet<TXiEleve>(), n.IdentEleve, false, 0, true, e, Table());
+        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(b), n.IdentEleve, false, 0, true, e, Table());
         a.NumeroResponsable =
-            NumeroDepuisIdent(b.Objet<TXiResponsable>(), n.IdentResponsable, false, 0, true, e, Table());
+            NumeroDepuisIdent(FResponsables.Pour(b), n.IdentResponsable, false, 0, true, e, Table());
         a.Niveau = n.Niveau;
         a.NumeroLienParente =
-            NumeroDepuisIdent(b.Objet<TXiLienParente>(), n.IdentLienParente, false, 0, true, e, Table());
+            NumeroDepuisIdent(FLiensParente.Pour(b), n.IdentLienParente, false, 0, true, e, Table());
         a.DestinataireBulletin = n.DestinataireBulletin;
         a.DestinataireCourrier = n.DestinataireCourrier;
     }
@@ -509,6 +535,11 @@ public:
         RemplirColonneSQLNet(c, u"DESTINATAIREBULLETIN"_qs, n.DestinataireBulletin);
         RemplirColonneSQLNet(c, u"DESTINATAIRECOURRIER"_qs, n.DestinataireCourrier);
     }
+
+private:
+    TTableReferenceeDe<TXiEleve> FEleves;
+    TTableReferenceeDe<TXiResponsable> FResponsables;
+    TTableReferenceeDe<TXiLienParente> FLiensParente;
 };
 
 class TNetLienParente : public TNetXiOVType<TypeLienParente, TypeNetLienParente> {
@@ -546,11 +577,11 @@ class TNetPhoto : public TNetXiOVType<TypePhoto, TypeNetPhoto> {
 public:
     using TNetXiOVType::TNetXiOVType;
     void ConvertirNetEnArticle(const TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *BaseOV();
+        TBaseXiOV* b = BaseOV();
         a.Ident = n.Ident;
-        a.NumeroEleve = NumeroDepuisIdent(b.Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e, Table());
-        a.NumeroFichierExterne = NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true,
-                                                   0, false, e, Table());
+        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(b), n.IdentEleve, true, 0, false, e, Table());
+        a.NumeroFichierExterne =
+            NumeroDepuisIdent(FFichiers.Pour(b), n.IdentFichierExterne, true, 0, false, e, Table());
         a.PathOriginalSurClient = n.PathOriginalSurClient;
     }
     void ConvertirArticleEnNet(const TypePhoto& a, TypeNetPhoto& n, Ref<IResultat>& e, uint32_t,
@@ -582,6 +613,10 @@ public:
         RemplirColonneSQLNet(c, u"IDENTFICHIEREXTERNE"_qs, n.IdentFichierExterne);
         RemplirColonneSQLNet(c, u"PATHORIGINALSURCLIENT"_qs, n.PathOriginalSurClient);
     }
+
+private:
+    TTableReferenceeDe<TXiEleve> FEleves;
+    TTableReferenceeDe<TXiFichierExterne> FFichiers;
 };
 
 }  // namespace net_eleves

@@ -25,6 +25,11 @@ public:
     // Place, country and province with default 0.
     static void NetAdresseToAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable, Ref<IResultat>& AErreur,
                                     TypeAdresse& AAdresse, const TypeNetAdresse& ANet);
+    // The same through the places, countries and provinces a table read refers to.
+    static void NetAdresseToAdresse(TTableReferencee& ALieux, TTableReferencee& APays,
+                                    TTableReferencee& AProvinces, TXiClientServeur_* ATable,
+                                    Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
+                                    const TypeNetAdresse& ANet);
     // Place, country and province optional.
     static void AdresseToNetAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable, Ref<IResultat>& AErreur,
                                     TypeNetAdresse& ANet, const TypeAdresse& AAdresse);

@@ -400,6 +400,26 @@ private:
     uint64_t FSerie = 0;  // of the scope FResolutions belongs to
 };
 
+// The table of class X that a form refers to record after record, found in the planning
+// base when the form first converts: forms made through their parent's constructor have
+// no other place to find it once.
+template <class X>
+class TTableReferenceeDe {
+public:
+    template <class B>
+    TTableReferencee& Pour(B* ABase) {
+        if (!FTrouvee) {
+            FTable = TTableReferencee(ABase ? ABase->template Objet<X>() : nullptr);
+            FTrouvee = true;
+        }
+        return FTable;
+    }
+
+private:
+    TTableReferencee FTable{nullptr};
+    bool FTrouvee = false;
+};
+
 // NumeroDepuisIdent through ATable's remembered numbers, the same answers. The usual
 // cases, a reference found among them or none given, cost no call; always inlined, as
 // the compiler otherwise keeps it out of the large conversions that call it a dozen

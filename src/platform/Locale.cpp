@@ -135,33 +135,7 @@ struct TableSimples {
     }
 };
 constexpr TableSimples kSimples;
-bool Simple(char16_t c) {
-    return c < 128 && kSimples.Minuscule[c];
-}
-char16_t Minuscule(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-}  // namespace
 
-int AnsiCompareText(QStringView a, QStringView b) {
-    // Keys compare texts all day long: while both texts hold only simple characters, the
-    // first one that differs, case aside, decides as the collator would (a primary
-    // difference outweighs any accent further on). Anything else goes to the collator.
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (!Simple(x) || !Simple(y)) return Comparer(Secondaire, a, b);
-        const char16_t mx = Minuscule(x), my = Minuscule(y);
-        if (mx != my) return mx < my ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    // A prefix sorts first unless what follows could weigh nothing (a combining mark, a
-    // control character): the collator decides then.
-    const QStringView reste = a.size() > n ? a : b;
-    if (!Simple(reste[n].unicode())) return Comparer(Secondaire, a, b);
-    return a.size() < b.size() ? -1 : 1;
-}
-namespace {
 // Six-bit codes in the order of the French collation's primary weights: 1 ends a text,
 // then the blank, the hyphen, the full stop (logins), the apostrophe, the digits and the
 // letters; accented Latin letters weigh as their base letter (the accent is a secondary
@@ -260,10 +234,50 @@ struct TableAccents {
         }
     }
 };
+
+const TableAccents& Accents() {
+    static const TableAccents accents;
+    return accents;
+}
 }  // namespace
 
+int AnsiCompareText(QStringView a, QStringView b) {
+    // Keys compare texts all day long. While both texts hold only characters of one known
+    // primary weight each (kCodesTri: blank, punctuation of names and logins, digits,
+    // Latin letters with or without their accent), they compare as the collator's two
+    // levels would: the first primary weight that differs, then the shorter text, then
+    // the first accent that differs; case weighs nothing. Anything else goes to the collator.
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    int accents = 0;  // the first accent that differs decides when the primary weights do not
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t cx = x[i], cy = y[i];
+        const uint8_t px = cx < 256 ? kCodesTri.Codes[cx] : 0;
+        if (cx == cy) {
+            if (px) continue;
+            return Comparer(Secondaire, a, b);
+        }
+        const uint8_t py = cy < 256 ? kCodesTri.Codes[cy] : 0;
+        if (!px || !py) return Comparer(Secondaire, a, b);
+        if (px != py) return px < py ? -1 : 1;
+        if (accents == 0) {
+            // Same letter, other case or accent: an unaccented letter has rank 0, before all.
+            const TableAccents& t = Accents();
+            if (t.Rang[cx] != t.Rang[cy]) accents = t.Rang[cx] < t.Rang[cy] ? -1 : 1;
+        }
+    }
+    if (a.size() != b.size()) {
+        // The longer text's next character weighs: the shorter sorts first.
+        const char16_t c = (a.size() > n ? x : y)[n];
+        if (c >= 256 || !kCodesTri.Codes[c]) return Comparer(Secondaire, a, b);
+        return a.size() < b.size() ? -1 : 1;
+    }
+    return accents;
+}
+
 bool AjouterCleTriLatine(QStringView texte, QByteArray& ACle) {
-    static const TableAccents accents;
+    const TableAccents& accents = Accents();
     const char16_t* c = texte.utf16();
     const qsizetype n = texte.size();
     for (qsizetype i = 0; i < n; ++i)

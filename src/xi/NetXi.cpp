@@ -550,17 +550,43 @@ void TNetXi::AppliquerCommande(TConteneurParametre* AConteneur, int32_t AGenre, 
 
 uint32_t TResolutionIdents::Chercher(uint32_t AIdent) {
     if (!FTable) return 0;
-    const uint32_t n = FTable->NumeroParIdent(AIdent);
     const TIndexComparaison_* index = FTable->IndexIdent();
+    const bool retenir = index && index->Unique() && FTable->ChampIdent();
     // Idents are handed out from 1 upwards: the map stays within a few times the table's
     // size, and an ident far beyond (a damaged reference) is simply not remembered.
     const uint64_t borne = 4 * uint64_t(FTable->NombreArticles()) + 1024;
-    if (n != 0 && index && index->Unique() && FTable->ChampIdent() && AIdent < borne) {
+    // Each search is a bisection over records spread in memory. Once a read has searched
+    // a sixty-fourth of the table, it likely names most of it: one walk of the ident
+    // index, in order, remembers every ident for about what that share cost.
+    if (retenir && !FToutRetenu && ++FRecherches >= 64 &&
+        uint64_t(FRecherches) * 64 >= uint64_t(FTable->NombreArticles())) {
+        FToutRetenu = true;
+        RetenirTout(borne);
+        if (const uint32_t n = NumeroRetenu(AIdent)) return n;
+    }
+    const uint32_t n = FTable->NumeroParIdent(AIdent);
+    if (n != 0 && retenir && AIdent < borne) {
         FOffsetIdent = FTable->ChampIdent()->FOffset;
         if (AIdent >= FNumeros.size()) FNumeros.resize(size_t(AIdent) + 1 + FNumeros.size() / 2, 0);
         FNumeros[AIdent] = n;
     }
     return n;
+}
+
+void TResolutionIdents::RetenirTout(uint64_t ABorne) {
+    std::vector<uint32_t> numeros;
+    FTable->ListeNumerosParIdent(numeros);
+    FOffsetIdent = FTable->ChampIdent()->FOffset;
+    // In ident order: the last entry within the bound gives the map its size.
+    for (auto n = numeros.rbegin(); n != numeros.rend(); ++n) {
+        const TArticleXi_* a = FTable->Article(*n);
+        if (!a) continue;
+        uint32_t ident;
+        std::memcpy(&ident, static_cast<const char*>(FTable->ContenuArticle(a)) + FOffsetIdent, sizeof ident);
+        if (ident >= ABorne) continue;
+        if (ident >= FNumeros.size()) FNumeros.resize(size_t(ident) + 1, 0);
+        FNumeros[ident] = *n;
+    }
 }
 
 TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {

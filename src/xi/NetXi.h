@@ -410,10 +410,13 @@ public:
 
 private:
     uint32_t Chercher(uint32_t AIdent);
+    void RetenirTout(uint64_t ABorne);
     TXiClientServeur_* FTable;       // not owned
     uint64_t FGeneration;            // the table's when these began to be remembered
     int32_t FOffsetIdent = 0;        // of the ident in the table's records, once FNumeros fills
     std::vector<uint32_t> FNumeros;  // by ident; 0 unknown
+    uint32_t FRecherches = 0;        // idents searched in the table so far
+    bool FToutRetenu = false;        // every ident of the table was remembered at once
 };
 
 // The ident resolutions of the calling thread, remembered per referenced table while

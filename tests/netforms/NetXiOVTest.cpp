@@ -492,6 +492,17 @@ TEST_F(NetXiOV, RememberedIdentsFollowTheTableAsItChanges) {
     memes("modified");
 }
 
+namespace {
+// Straight on the table, as a change received from the other end is applied.
+void ReidentifierClasseNetXiOV(TXiClasseNetXiOV* AClasses, uint32_t AAncien, uint32_t ANouveau) {
+    const uint32_t n = AClasses->NumeroParIdent(AAncien);
+    TypeClasseNetXiOV r;
+    AClasses->LireArticle(n, r);
+    r.Ident = ANouveau;
+    ASSERT_TRUE(AClasses->Modifier(n, &r));
+}
+}  // namespace
+
 // A remembered number is taken without reading its article only while its table has not
 // changed since: an article re-identified, deleted or restored mid-read is seen at once.
 TEST_F(NetXiOV, RememberedNumbersFollowArticlesReidentifiedDeletedOrRestoredMidRead) {
@@ -499,13 +510,8 @@ TEST_F(NetXiOV, RememberedNumbersFollowArticlesReidentifiedDeletedOrRestoredMidR
     TXiEleveNetXiOV* eleves = FBase->Eleves;
     TypeClasseNetXiOV c{0, 71};
     for (int i = 0; i < 3; ++i) classes->AjouterArticle(c);  // idents 2 to 4
-    // Straight on the table, as a change received from the other end is applied.
     const auto reidentifier = [&](uint32_t AAncien, uint32_t ANouveau) {
-        const uint32_t n = classes->NumeroParIdent(AAncien);
-        TypeClasseNetXiOV r;
-        classes->LireArticle(n, r);
-        r.Ident = ANouveau;
-        ASSERT_TRUE(classes->Modifier(n, &r));
+        ReidentifierClasseNetXiOV(classes, AAncien, ANouveau);
     };
     const std::pair<const char*, std::function<void()>> etapes[] = {
         {"re-identified", [&] { reidentifier(2, 9); }},
@@ -532,6 +538,39 @@ TEST_F(NetXiOV, RememberedNumbersFollowArticlesReidentifiedDeletedOrRestoredMidR
         for (uint32_t ident = 1; ident <= 9; ++ident)
             EXPECT_EQ(resoudre(ident), classes->NumeroParIdent(ident)) << etape << " ident " << ident;
     }
+}
+
+// A read that names a good share of a large table remembers all its idents at once:
+// every answer, before and after changes mid-read, stays the table's own, for idents
+// deleted, moved far beyond the others or never given.
+TEST_F(NetXiOV, ReadNamingMuchOfALargeTableAnswersAsTheTableWhenAllIsRemembered) {
+    TXiClasseNetXiOV* classes = FBase->Classes;
+    TXiEleveNetXiOV* eleves = FBase->Eleves;
+    TypeClasseNetXiOV c{0, 71};
+    for (int i = 0; i < 3000; ++i) classes->AjouterArticle(c);
+    for (uint32_t ident = 5; ident < 3000; ident += 7)
+        classes->SupprimerArticle(classes->NumeroParIdent(ident));
+    const auto reidentifier = [&](uint32_t AAncien, uint32_t ANouveau) {
+        ReidentifierClasseNetXiOV(classes, AAncien, ANouveau);
+    };
+    reidentifier(100, 1000000);  // past what a read remembers
+    TPorteeResolutionsIdents lecture;
+    const auto memes = [&](const char* AEtape) {
+        // Scattered, as references come: every ident up to past the last, and the far one.
+        for (uint32_t i = 0; i < 3100; ++i) {
+            const uint32_t ident = i == 3099 ? 1000000 : 1 + (i * 1237) % 3100;
+            Ref<IResultat> erreur;
+            ASSERT_EQ(NumeroDepuisIdent(classes, ident, false, 0, true, erreur, eleves),
+                      classes->NumeroParIdent(ident))
+                << AEtape << " ident " << ident;
+        }
+    };
+    memes("first pass");
+    memes("remembered");
+    classes->SupprimerArticle(classes->NumeroParIdent(200));
+    reidentifier(300, 5);
+    classes->AjouterArticle(c);
+    memes("changed mid-read");
 }
 
 TEST_F(NetXiOV, WhileAScopeIsOpenReferencesResolveThroughTheNumbersItRemembers) {

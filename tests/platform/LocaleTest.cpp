@@ -53,6 +53,58 @@ TEST(Locale, CaseInsensitiveComparisonAgreesWithTheCollatorOnMixedTexts) {
     }
 }
 
+// Latin texts, logins and names alike, compare without the collator: as it does, over
+// texts that share their letters and part in case, accents or length, and where a
+// character it alone knows (an expansion, a mark that may weigh nothing) comes in.
+TEST(Locale, CaseInsensitiveComparisonOfLatinTextsAgreesWithTheCollator) {
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collateur(icu::Collator::createInstance(icu::Locale("fr", "FR"), err));
+    ASSERT_TRUE(U_SUCCESS(err));
+    collateur->setStrength(icu::Collator::SECONDARY);
+    const char16_t latin[] = {u'a', u'A', u'à', u'â', u'Ä', u'å', u'e', u'é', u'È', u'ê',  u'ë', u'c',
+                              u'Ç', u'i', u'ï', u'Î', u'o', u'ô', u'Õ', u'ö', u'u', u'ù',  u'Ü', u'y',
+                              u'ÿ', u'Ý', u'n', u'ñ', u'z', u'0', u'7', u' ', u'-', u'\'', u'.'};
+    const char16_t autres[] = {u'œ', u'ß', u'_', 0x0301, 0x0001, 0x00AD, u'Ø', 0x2019};
+    std::mt19937 gen(3);
+    auto caractere = [&] {
+        return gen() % 12 ? latin[gen() % std::size(latin)] : autres[gen() % std::size(autres)];
+    };
+    auto texte = [&] {
+        QString t;
+        for (int n = int(gen() % 9); n > 0; --n) t += QChar(caractere());
+        return t;
+    };
+    for (int i = 0; i < 60000; ++i) {
+        const QString a = texte();
+        // Often the same text with some characters changed, cut or lengthened.
+        QString b = i % 3 == 0 ? texte() : a;
+        if (i % 3 == 1)
+            for (QChar& c : b)
+                if (gen() % 4 == 0) c = QChar(caractere());
+        if (i % 3 == 2) b = b.left(int(gen() % (b.size() + 1))) + (gen() % 2 ? texte() : QString());
+        const int attendu =
+            collateur->compare(reinterpret_cast<const char16_t*>(a.utf16()), int32_t(a.size()),
+                               reinterpret_cast<const char16_t*>(b.utf16()), int32_t(b.size()), err);
+        ASSERT_EQ(AnsiCompareText(a, b), attendu < 0 ? -1 : attendu > 0)
+            << a.toStdString() << " / " << b.toStdString();
+    }
+    struct Cas {
+        const char16_t *a, *b;
+        int attendu;
+    } cas[] = {
+        {u"sébastien.bermarlin", u"sebastien.bermarlin", 1},   // the accent decides last
+        {u"sébastien.bermarlin", u"sebastien.bermarlio", -1},  // after any letter
+        {u"Élodie.gau", u"élodie.gau", 0},                     // case weighs nothing
+        {u"jean-marc", u"jean.marc", -1},                      // hyphen before full stop
+        {u"noë", u"noel", -1},                                 // the shorter first
+        {u"côte", u"coté", 1},                                 // the first accent that differs
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(AnsiCompareText(c.a, c.b), c.attendu) << QString::fromUtf16(c.a).toStdString();
+        EXPECT_EQ(AnsiCompareText(c.b, c.a), -c.attendu) << QString::fromUtf16(c.a).toStdString();
+    }
+}
+
 // Sort prefixes let indexes order texts without reading them: whenever two prefixes
 // decide, they must decide as the collator does, over every character they code and
 // those they must leave to the collator, within and past their ten characters.
