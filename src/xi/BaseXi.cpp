@@ -4,38 +4,28 @@ namespace orv {
 
 // --- TypeTransactionBaseXi ---
 
-void TypeTransactionBaseXi::Valider() {
-    for (TypeTransactionXi& t : FTransactions) t.Valider();
-    FTransactions.clear();
+void TypeTransactionBaseXi::Fermer(bool AValider) {
+    if (FNiveau != 0) {
+        TCadreTransactionsXi& cadre = FBase->FCadreTransactions;
+        // No table joins a transaction being closed: a change made meanwhile (after a
+        // close that raised) belongs to the enclosing one.
+        if (cadre.Profondeur == FNiveau) --cadre.Profondeur;
+        std::vector<TypeTransactionXi>& tables = cadre.Niveaux[FNiveau - 1];
+        for (TypeTransactionXi& t : tables) AValider ? t.Valider() : t.Annuler();
+        tables.clear();
+        FNiveau = 0;
+        FBase = nullptr;
+    }
     if (FSingletons) {
-        FSingletons->Commit();
+        AValider ? FSingletons->Commit() : FSingletons->Rollback();
         FSingletons = nullptr;
     }
-    RendreEntrees();
-}
-
-void TypeTransactionBaseXi::Annuler() {
-    for (TypeTransactionXi& t : FTransactions) t.Annuler();
-    FTransactions.clear();
-    if (FSingletons) {
-        FSingletons->Rollback();
-        FSingletons = nullptr;
-    }
-    RendreEntrees();
 }
 
 void TypeTransactionBaseXi::Oublier() {
-    FTransactions.clear();
+    FNiveau = 0;
     FSingletons = nullptr;
-    FBase = nullptr;  // the base may be gone: its storage is not given back
-}
-
-void TypeTransactionBaseXi::RendreEntrees() {
-    // A few are enough: one per level of nesting in use.
-    if (FBase && FTransactions.capacity() != 0 && FBase->FEntreesTransactionLibres.size() < 8)
-        FBase->FEntreesTransactionLibres.push_back(std::move(FTransactions));
-    FTransactions = {};
-    FBase = nullptr;
+    FBase = nullptr;  // the base may be gone
 }
 
 // --- TPublisherBaseXi ---
@@ -127,10 +117,12 @@ TParametresBase* TBaseXi::AjouterParametresBase(Possede<TParametresBase> ABloc) 
     return FParametresBase.back().get();
 }
 
-TXiClientServeur_* TBaseXi::AjouterTable(std::unique_ptr<TXiClientServeur_> ATable) {
+TXiClientServeur_* TBaseXi::AjouterTable(std::unique_ptr<TXiClientServeur_> ATable, bool AChaqueTransaction) {
     if (!ATable) return nullptr;
     TXiClientServeur_* t = ATable.get();
     FListeTables.push_back(std::move(ATable));
+    t->AttacherCadreTransactions(&FCadreTransactions);
+    if (AChaqueTransaction) FTablesChaqueTransaction.push_back(t);
     FTablesParClasse[t->ClasseTable()] = t;
     return t;
 }
@@ -219,16 +211,14 @@ void TBaseXi::DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& ATrans
 
 void TSetupBaseXi::DebuterTransaction(TBaseXi& ABase, TypeTransactionBaseXi& ATransaction) {
     if (ATransaction.EstOuverte()) throw Exception(BaseXi_RS_TransactionDejaOuverte);
-    const size_t nombre = ABase.FListeTables.size();
-    auto& libres = ABase.FEntreesTransactionLibres;
-    if (ATransaction.FTransactions.capacity() < nombre && !libres.empty()) {
-        ATransaction.FTransactions = std::move(libres.back());
-        libres.pop_back();
-    }
+    TCadreTransactionsXi& cadre = ABase.FCadreTransactions;
+    if (cadre.Niveaux.size() <= cadre.Profondeur) cadre.Niveaux.emplace_back();
+    // Left over from a transaction forgotten half-closed: its tables keep their level.
+    cadre.Niveaux[cadre.Profondeur].clear();
+    ++cadre.Profondeur;
     ATransaction.FBase = &ABase;
-    ATransaction.FTransactions.resize(nombre);
-    for (size_t i = 0; i < nombre; ++i)
-        ATransaction.FTransactions[i].FXi = ABase.FListeTables[i]->DebuterTransaction();
+    ATransaction.FNiveau = cadre.Profondeur;
+    for (TXiClientServeur_* t : ABase.FTablesChaqueTransaction) t->RejoindreTransactionsBase();
     ABase.FSingletons->InitTransaction();
     ATransaction.FSingletons = ABase.FSingletons.get();
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,26 +77,10 @@ class TRequetesVisu : public TRequetesXi {
     ORV_CLASSE(TRequetesVisu, TRequetesXi)
 };
 
-// One table whose transaction level is open.
-struct TypeTransactionXi {
-    TXi* FXi = nullptr;
-
-    // Commits (rolls back) the table's level, then forgets the table; nothing once
-    // forgotten. A table that raised stays held.
-    void Valider() {
-        if (!FXi) return;
-        FXi->ValiderTransaction();
-        FXi = nullptr;
-    }
-    void Annuler() {
-        if (!FXi) return;
-        FXi->AnnulerTransaction();
-        FXi = nullptr;
-    }
-};
-
-// A transaction over every table of a base, in table order, and its singletons. Not
-// copyable: closing it twice would close a level of the enclosing transaction.
+// A transaction over the tables of a base and its singletons. A table takes its level
+// at its first change inside it (a table class that redefines how its levels close, at
+// the opening); closing it closes those levels, then the singletons. Not copyable:
+// closing it twice would close a level of the enclosing transaction.
 struct TypeTransactionBaseXi {
     TypeTransactionBaseXi() = default;
     TypeTransactionBaseXi(const TypeTransactionBaseXi&) = delete;
@@ -103,21 +88,21 @@ struct TypeTransactionBaseXi {
     TypeTransactionBaseXi(TypeTransactionBaseXi&&) = default;
     TypeTransactionBaseXi& operator=(TypeTransactionBaseXi&&) = default;
 
-    // Every table in table order, then the singletons. Each is forgotten once closed,
-    // so after an exception the record still holds exactly what remains open. Once all
-    // are closed, the entries' storage goes back to the base for its next transaction.
-    void Valider();
-    void Annuler();
-    // Forgets everything without closing anything (keeps the entries' storage).
+    // The tables holding a level of it, in the order they took it (those that hear of
+    // every transaction first, in table order), then the singletons. Each is forgotten
+    // once closed, so after an exception the record still holds exactly what remains open.
+    void Valider() { Fermer(true); }
+    void Annuler() { Fermer(false); }
+    // Forgets everything without closing anything.
     void Oublier();
-    bool EstOuverte() const { return !FTransactions.empty() || FSingletons; }
+    bool EstOuverte() const { return FNiveau != 0 || FSingletons; }
 
     TCollectionSingletonsTransactionnels* FSingletons = nullptr;
-    std::vector<TypeTransactionXi> FTransactions;
     TBaseXi* FBase = nullptr;  // whose tables are open; nullptr once closed
+    uint32_t FNiveau = 0;      // 1 for the outermost open transaction, and so on; 0 once closed
 
 private:
-    void RendreEntrees();
+    void Fermer(bool AValider);
 };
 
 // The base's publisher: table events go out only to the tables that have subscribers,
@@ -196,12 +181,23 @@ public:
         return static_cast<P*>(AjouterParametresBase(Possede<TParametresBase>(ABloc.release())));
     }
     // Appends the table; a later table of the same class takes over its class's lookup.
-    TXiClientServeur_* AjouterTable(std::unique_ptr<TXiClientServeur_> ATable);
+    // A table that hears of every transaction takes a level of each as it opens; the
+    // others take theirs at their first change inside it. The typed form tells by the
+    // table's class.
+    TXiClientServeur_* AjouterTable(std::unique_ptr<TXiClientServeur_> ATable,
+                                    bool AChaqueTransaction = false);
     template <class T>
     T* AjouterTable(std::unique_ptr<T> ATable) {
         static_assert(ClasseDeclaree<T>, "the table does not declare itself with ORV_CLASSE");
-        return static_cast<T*>(AjouterTable(std::unique_ptr<TXiClientServeur_>(std::move(ATable))));
+        return static_cast<T*>(
+            AjouterTable(std::unique_ptr<TXiClientServeur_>(std::move(ATable)), RedefinitFinsDeNiveau<T>));
     }
+    // Whether a table class redefines how its levels close (beyond the cursor's own
+    // repositioning): such a class hears of every base transaction, changed or not.
+    template <class T>
+    static constexpr bool RedefinitFinsDeNiveau =
+        !std::is_same_v<decltype(&T::ValiderTransaction), void (TXi::*)()> ||
+        !std::is_same_v<decltype(&T::AnnulerTransaction), void (TXiCourant::*)()>;
     // The query object's index.
     int32_t AjouterRequetes(Possede<TRequetesXi> ARequetes);
 
@@ -339,8 +335,8 @@ private:
     std::unique_ptr<TAssocParGenreValeurEtTable> FGenres;
     std::unique_ptr<TPublisherBaseXi> FPublisher;
     std::unique_ptr<TMulticastEventsManager> FEvenements;
-    // The entries' storage of closed transactions, so that opening one allocates nothing.
-    std::vector<std::vector<TypeTransactionXi>> FEntreesTransactionLibres;
+    TCadreTransactionsXi FCadreTransactions;
+    std::vector<TXiClientServeur_*> FTablesChaqueTransaction;  // take a level of each as it opens
     bool FDeclaree = false;
 
     friend struct TypeTransactionBaseXi;
@@ -351,8 +347,9 @@ class TSetupBaseXi {
 public:
     TSetupBaseXi() = delete;
 
-    // Opens a level on every table, in table order, and on the base's singletons.
-    // Raises Exception, opening nothing, when ATransaction is still open.
+    // Opens a base transaction: a level on the singletons and on the tables that hear of
+    // every transaction, in table order; the other tables take theirs at their first
+    // change inside it. Raises Exception, opening nothing, when ATransaction is still open.
     static void DebuterTransaction(TBaseXi& ABase, TypeTransactionBaseXi& ATransaction);
     // Attaches (or, with nullptr, detaches) the transaction manager.
     static void SetBaseTrans(TBaseXi& ABase, IBaseTransXi* AGestionnaire) {

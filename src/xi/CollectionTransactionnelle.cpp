@@ -61,15 +61,18 @@ void TJournalRollback::TerminerTrans() {
     FNiveaux.pop_back();
 }
 
-void TJournalRollback::Recycler() {
+TJournalRollback* TJournalRollback::Nouveau() {
+    return new TJournalRollback;
+}
+
+void TJournalRollback::LibererRecords() {
     while (FOp) {
         TypeOpRollback* r = FOp;
         FOp = r->Next;
         LibererOp(r);
     }
-    FNiveaux.clear();
     // A few small blocks are kept; what a long level took goes back to the heap.
-    if (NbBlocs() > 3) Clear();
+    if (PlusDeTroisBlocs()) Clear();
 }
 
 void TEnsemble_Transactionnel::AssignSorted(const uint32_t* valeurs, int32_t nombre) {

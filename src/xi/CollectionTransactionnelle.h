@@ -66,7 +66,13 @@ public:
     void TerminerTrans();
     // After the last level: every record given back, for the journal to serve the next
     // outermost level without reaching the heap; the blocks of a large one are freed.
-    void Recycler();
+    void Recycler() {
+        FNiveaux.clear();
+        // Most levels journal nothing and keep the few blocks they had: nothing to give back.
+        if (FOp || PlusDeTroisBlocs()) LibererRecords();
+    }
+    // A journal for a collection that has none at hand.
+    static TJournalRollback* Nouveau();
 
     uint32_t NbTrans() const { return uint32_t(FNiveaux.size()); }
     uint32_t NbBackups() const { return FNbBackups; }
@@ -77,6 +83,14 @@ public:
 
     // Gives one record back, freeing the array of a live full backup.
     void LibererOp(TypeOpRollback* r);
+
+private:
+    bool PlusDeTroisBlocs() const {
+        const TypeBlocMemoire* b = FDernierBloc;
+        for (int i = 0; i < 3 && b; ++i) b = b->BlocPrecedent;
+        return b != nullptr;
+    }
+    void LibererRecords();
 };
 
 template <class T>
@@ -162,7 +176,8 @@ public:
     }
 
     void InitTrans() {
-        if (!FJournal) FJournal = FJournalLibre ? std::exchange(FJournalLibre, nullptr) : new TJournalRollback;
+        if (!FJournal)
+            FJournal = FJournalLibre ? std::exchange(FJournalLibre, nullptr) : TJournalRollback::Nouveau();
         FJournal->InitNewTrans();
     }
     // Requires (Commit, Rollback): a level opened by InitTrans.

@@ -292,6 +292,29 @@ void TXi::Vider() {
 
 // --- transactions ---
 
+void TypeTransactionXi::Valider() {
+    if (!FXi) return;
+    FXi->ValiderTransaction();
+    --FXi->FNiveauxBase;
+    FXi = nullptr;
+}
+
+void TypeTransactionXi::Annuler() {
+    if (!FXi) return;
+    FXi->AnnulerTransaction();
+    --FXi->FNiveauxBase;
+    FXi = nullptr;
+}
+
+void TXi::RejoindreTransactionsManquees() {
+    // The levels it missed were opened on top of those it holds: they come in that order,
+    // empty (pending) until the change that made it join.
+    const uint32_t profondeur = FCadre->Profondeur;
+    for (uint32_t k = FNiveauxBase; k < profondeur; ++k) FCadre->Niveaux[k].push_back({this});
+    FTransactionsEnAttente += int32_t(profondeur - FNiveauxBase);
+    FNiveauxBase = profondeur;
+}
+
 void TXi::SauverEtat(TEtatXi& d) const {
     d.FTransaction = FTransaction;
     d.FNombreArticles = FNombreArticles;

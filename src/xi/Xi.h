@@ -104,6 +104,27 @@ struct TInfosTransaction {
     bool EstSauve(const TArticleXi_* a) const { return a->FMarqueTransaction == Stamp + 2; }
 };
 
+// One table holding a level of a base transaction.
+struct TypeTransactionXi {
+    TXi* FXi = nullptr;
+
+    // Commits (rolls back) the table's level, then forgets the table; nothing once
+    // forgotten. A table that raised stays held.
+    void Valider();
+    void Annuler();
+};
+
+// The base transactions open over the tables of one base, outermost first. A table
+// attached to it takes its levels of them at its first change inside them, so that a
+// transaction costs only the tables it changes.
+struct TCadreTransactionsXi {
+    // Niveaux[k] lists the tables holding a level of the (k+1)-th open transaction; a
+    // table holding one holds every enclosing one. Lists past Profondeur keep their
+    // storage for the next transactions (and, after a close that raised, what remains).
+    std::vector<std::vector<TypeTransactionXi>> Niveaux;
+    uint32_t Profondeur = 0;  // open transactions
+};
+
 class EExceptionArticleInexistant : public Exception {
     ORV_CLASSE_EXCEPTION(EExceptionArticleInexistant, Exception)
     EExceptionArticleInexistant(const TXi* xi, uint32_t numero);
@@ -144,13 +165,29 @@ public:
     // Transactions. Callers pair every DebuterTransaction with exactly one
     // ValiderTransaction or AnnulerTransaction, innermost first.
     // Requires (Valider, Annuler): EstEnTransaction().
+    // A table attached to base transactions first takes the levels of those it missed.
     virtual TXi* DebuterTransaction() {
+        RejoindreTransactionsBase();
         ++FTransactionsEnAttente;
         return this;
     }
     virtual void ValiderTransaction();
     virtual void AnnulerTransaction();
-    bool EstEnTransaction() const { return FTransaction || FTransactionsEnAttente > 0; }
+    bool EstEnTransaction() const {
+        return FTransaction || FTransactionsEnAttente > 0 || (FCadre && FCadre->Profondeur > 0);
+    }
+    // Attaches the table to the transactions of its base (nullptr detaches it).
+    // Requires: no base transaction open.
+    void AttacherCadreTransactions(TCadreTransactionsXi* cadre) {
+        FCadre = cadre;
+        FNiveauxBase = 0;
+    }
+    // Takes a level (pending) of each open base transaction the table holds none of,
+    // innermost last, and is listed in each. The base does it when the transaction opens
+    // for a table that must hear of every one; the others, at their first change.
+    void RejoindreTransactionsBase() {
+        if (FCadre && FCadre->Profondeur > FNiveauxBase) RejoindreTransactionsManquees();
+    }
     // Snapshot of the transactional state; tables with more state override all three.
     virtual std::unique_ptr<TEtatXi> CreerEtat() const { return std::make_unique<TEtatXi>(); }
     virtual void SauverEtat(TEtatXi& destination) const;
@@ -294,11 +331,13 @@ protected:
     // A table's own state is about to change: the pending transaction level saves it first.
     // Every setter of a state that SauverEtat keeps calls this before changing it.
     void AvantChangementEtat() {
+        RejoindreTransactionsBase();
         if (FTransactionsEnAttente > 0) DemarrerTransactionEnAttente();
     }
     void LibererArticle(TArticleXi_* article);
     void DetruireArticle(TArticleXi_* article);
     TArticleXi_* ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const;
+    void RejoindreTransactionsManquees();
 
     TInfosTransaction* FTransaction = nullptr;  // innermost materialised level
     TAllocateurRawObjects FAllocateurBackups;
@@ -317,6 +356,11 @@ protected:
     uint64_t FGeneration = 0;  // never restored: it only ever moves on
     std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
     mutable std::unique_ptr<TInfosChamps> FInfosChamps;
+
+    TCadreTransactionsXi* FCadre = nullptr;  // the base's transactions, when attached
+    uint32_t FNiveauxBase = 0;               // open base transactions the table holds a level of
+
+    friend struct TypeTransactionXi;
 };
 
 }  // namespace orv
