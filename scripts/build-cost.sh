@@ -159,8 +159,12 @@ print(" " * width + "".join(f"{n:>22}" for n in names))
 for i, (label, _) in enumerate(rows[names[0]]):
     print(f"{label:<{width}}" + "".join(f"{rows[n][i][1]:>22}" for n in names))
 if len(names) == 2:
-    a = float(rows[names[0]][1][1]); b = float(rows[names[1]][1][1])
-    print(f"\n{names[1]} costs {b / a:.2f} of {names[0]}'s CPU-seconds")
+    def value(n, label):
+        return float(dict(rows[n])[label])
+    a, b = (value(n, "CPU-s, compile + link") for n in names)
+    la, lb = (value(n, "lines of C++ (src, tests, bench)") for n in names)
+    print(f"\n{names[1]} costs {b / a:.2f} of {names[0]}'s CPU-seconds, "
+          f"{b / lb / (a / la):.2f} of its CPU-seconds per line")
 for n in names:
     print(f"\nTen costliest translation units of {n} (CPU-s):")
     for c, o in tops[n]:
