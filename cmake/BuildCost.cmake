@@ -31,7 +31,7 @@ set(ORV_PCH_BENCH_LINKS orv_options Qt6::Core benchmark::benchmark)
 
 # Flags of each kind beyond its build type's. The CI build type compiles every kind
 # unoptimised: optimising took two fifths of clang's time on the libraries, for tests that
-# run a tenth faster.
+# ran at most a tenth faster.
 set(ORV_OPT_LIBRARY "")
 set(ORV_OPT_TEST "")
 set(ORV_OPT_BENCH "")
