@@ -29,13 +29,12 @@ set(ORV_PCH_LIBRARY_LINKS orv_options Qt6::Core)
 set(ORV_PCH_TEST_LINKS orv_options Qt6::Core GTest::gtest)
 set(ORV_PCH_BENCH_LINKS orv_options Qt6::Core benchmark::benchmark)
 
-# Optimisation under the CI build type: the libraries, which do the tests' work, keep the
-# build type's -O1; the tests' own code and the benchmarks, which CI compiles but never runs,
-# are not optimised, which roughly halves their compile and leaves the tests' run time as it
-# was. Other build types (Release for benchmark figures) keep their flags.
+# Flags of each kind beyond its build type's. The CI build type compiles every kind
+# unoptimised: optimising took two fifths of clang's time on the libraries, for tests that
+# ran at most a tenth faster.
 set(ORV_OPT_LIBRARY "")
-set(ORV_OPT_TEST $<$<CONFIG:CI>:-O0>)
-set(ORV_OPT_BENCH $<$<CONFIG:CI>:-O0>)
+set(ORV_OPT_TEST "")
+set(ORV_OPT_BENCH "")
 # In the sanitizer build libFuzzer's coverage hooks serve the fuzz targets, which link
 # libraries only: the tests' own code goes without them, a fifth less of clang's time on a
 # batch of tests.

@@ -4,20 +4,26 @@
 # and prints the CPU-seconds of every compiler and linker process, the wall time, the lines of
 # C++ in src/, tests/ and bench/, and the most expensive translation units.
 #
-#   scripts/build-cost.sh [-j N] [COMMIT]
+#   scripts/build-cost.sh [-j N] [--keep] [COMMIT] [-- CMAKE_ARGUMENTS...]
 #
 # -j N    parallelism of the build (default: the number of cores)
+# --keep  leaves the build folders in place (to time their tests, say) and prints where
 # COMMIT  also builds that commit the same way first, and prints both side by side
+# after -- what the configure step passes on to CMake for this tree only (e.g.
+#         -DCMAKE_CXX_COMPILER=g++, -DCMAKE_CXX_FLAGS_CI="-O0 -DNDEBUG"), to weigh a choice
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 jobs="$(nproc)"
 other=""
+keep=""
 while [ $# -gt 0 ]; do
   case "$1" in
     -j) jobs="$2"; shift 2 ;;
     -j*) jobs="${1#-j}"; shift ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    --keep) keep=1; shift ;;
+    --) shift; break ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) other="$1"; shift ;;
   esac
 done
@@ -25,23 +31,29 @@ done
 "$root/scripts/install-deps.sh"
 
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/build-cost.XXXXXX")"
-trap 'rm -rf "$tmp"' EXIT
+if [ -n "$keep" ]; then
+  trap 'echo "build folders kept in $tmp" >&2' EXIT
+else
+  trap 'rm -rf "$tmp"' EXIT
+fi
 
-# Every compile and link goes through this stand-in for the compiler, which logs the CPU time
-# of the compiler and of everything it ran (cc1plus, as, the linker). mold links in a child
-# it forks and never waits for, whose time would escape the count: the measured build links
-# without that fork (the test command's build keeps it).
-real_cxx="$(command -v c++)"
-real_cc="$(command -v cc)"
+# Every compile and link goes through a stand-in for the compiler, which logs the CPU time
+# of the compiler and of everything it ran (cc1plus, as, the linker). The stand-ins take the
+# compilers' names and come first on PATH, so that whichever compiler the configure step
+# picks (GCC's c++, or clang++) is the one measured. mold links in a child it forks and never
+# waits for, whose time would escape the count: the measured build links without that fork
+# (the test command's build keeps it).
 mkdir -p "$tmp/bin"
-for pair in "c++:$real_cxx" "cc:$real_cc"; do
-  cat >"$tmp/bin/${pair%%:*}" <<EOF
+for name in c++ cc g++ gcc clang++ clang; do
+  real="$(command -v "$name" || true)"
+  [ -n "$real" ] || continue
+  cat >"$tmp/bin/$name" <<EOF
 #!/usr/bin/env python3
 import os, resource, subprocess, sys
 args = sys.argv[1:]
 kind = "compile" if "-c" in args else "link"
 extra = ["-Wl,--no-fork"] if kind == "link" and "-fuse-ld=mold" in args else []
-code = subprocess.call(["$real_cxx" if "${pair%%:*}" == "c++" else "$real_cc"] + args + extra)
+code = subprocess.call(["$real"] + args + extra)
 log = os.environ.get("ORV_COST_LOG")
 if log:
     ru = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -50,7 +62,7 @@ if log:
         f.write(f"{ru.ru_utime + ru.ru_stime:.3f}\t{kind}\t{out}\n")
 sys.exit(code)
 EOF
-  chmod +x "$tmp/bin/${pair%%:*}"
+  chmod +x "$tmp/bin/$name"
 done
 
 count_lines() {
@@ -58,15 +70,16 @@ count_lines() {
     -print0 2>/dev/null | xargs -0 cat | wc -l
 }
 
-# measure NAME SOURCE_DIR: configures and builds SOURCE_DIR into $tmp/NAME.
+# measure NAME SOURCE_DIR [CMAKE_ARGUMENTS...]: configures and builds SOURCE_DIR into $tmp/NAME.
 measure() {
   local name="$1" src="$2"
+  shift 2
   local build="$tmp/$name"
   echo "== building $name ($src) with -j $jobs" >&2
   (
     unset BUILD_TYPE
-    export CCACHE_DISABLE=1 CXX="$tmp/bin/c++" CC="$tmp/bin/cc"
-    BUILD_DIR="$build" "$src/scripts/configure.sh" >"$tmp/$name.configure.log" 2>&1
+    export CCACHE_DISABLE=1 PATH="$tmp/bin:$PATH"
+    BUILD_DIR="$build" "$src/scripts/configure.sh" "$@" >"$tmp/$name.configure.log" 2>&1
     export ORV_COST_LOG="$tmp/$name.tu"
     : >"$ORV_COST_LOG"
     start=$(date +%s.%N)
@@ -80,6 +93,8 @@ measure() {
   )
   count_lines "$src" >"$tmp/$name.lines"
   grep -m1 '^CMAKE_BUILD_TYPE:' "$build/CMakeCache.txt" | cut -d= -f2 >"$tmp/$name.type"
+  sed -n 's/^set(CMAKE_CXX_COMPILER_\(ID\|VERSION\) "\(.*\)")$/\2/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake |
+    paste -sd' ' >"$tmp/$name.compiler"
 }
 
 names=()
@@ -94,7 +109,7 @@ here="$(git -C "$root" rev-parse --short HEAD)"
 if [ -n "$(git -C "$root" status --porcelain -- src tests bench app cmake CMakeLists.txt scripts)" ]; then
   here="$here+changes"
 fi
-measure "$here" "$root"
+measure "$here" "$root" "$@"
 names+=("$here")
 
 python3 - "$tmp" "$jobs" "${names[@]}" <<'EOF'
@@ -122,6 +137,7 @@ for n in names:
     worst = max((c for c, k, _ in tus if k == "compile"), default=0.0)
     rows[n] = [
         ("build type", open(f"{tmp}/{n}.type").read().strip()),
+        ("compiler", open(f"{tmp}/{n}.compiler").read().strip()),
         ("CPU-s, compile + link", f"{cpu:.0f}"),
         ("  of which compile", f"{compile_cpu:.0f}"),
         ("  of which link", f"{link_cpu:.0f}"),
@@ -143,8 +159,12 @@ print(" " * width + "".join(f"{n:>22}" for n in names))
 for i, (label, _) in enumerate(rows[names[0]]):
     print(f"{label:<{width}}" + "".join(f"{rows[n][i][1]:>22}" for n in names))
 if len(names) == 2:
-    a = float(rows[names[0]][1][1]); b = float(rows[names[1]][1][1])
-    print(f"\n{names[1]} costs {b / a:.2f} of {names[0]}'s CPU-seconds")
+    def value(n, label):
+        return float(dict(rows[n])[label])
+    a, b = (value(n, "CPU-s, compile + link") for n in names)
+    la, lb = (value(n, "lines of C++ (src, tests, bench)") for n in names)
+    print(f"\n{names[1]} costs {b / a:.2f} of {names[0]}'s CPU-seconds, "
+          f"{b / lb / (a / la):.2f} of its CPU-seconds per line")
 for n in names:
     print(f"\nTen costliest translation units of {n} (CPU-s):")
     for c, o in tops[n]:

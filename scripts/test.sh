@@ -4,7 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
-# A clone in another folder still hits the compiler cache.
+# A clone in another folder still hits the compiler cache for GCC's builds; clang's units
+# name their precompiled header after -Xclang, by an absolute path ccache does not rebase.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 "$root/scripts/configure.sh"
 # The layering of src/README.md holds, for includes and for links.

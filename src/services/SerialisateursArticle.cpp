@@ -331,12 +331,16 @@ void DeclarerSerialisateurNumeroEtGenreArticle(IProxyServiceInvocable* AProxy, c
     serialisateur->ResoudreReferences(dictionnaire);
 }
 
-namespace {
-[[maybe_unused]] const bool cSerialisateursArticleDeclares = [] {
+void DeclarerSerialisateursArticle() {
     for (const TClasse* c :
          {&TSerialisateurArticle::ClassType(), &TSerialisateurParametreCardinal::ClassType(),
           &TSerialisateurNumeroArticle::ClassType(), &TSerialisateurNumeroEtGenreArticle::ClassType()})
         static_cast<const TClasseSerialisable*>(c)->DeclarerMetaInfoClasse();
+}
+
+namespace {
+[[maybe_unused]] const bool cSerialisateursArticleDeclares = [] {
+    DeclarerSerialisateursArticle();
     return true;
 }();
 }  // namespace

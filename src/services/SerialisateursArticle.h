@@ -147,4 +147,9 @@ void DeclarerSerialisateurNumeroEtGenreArticle(IProxyServiceInvocable* AProxy, c
                                                const std::vector<TXiClientServeur_*>& ATablesParGenre,
                                                const QString& ANomGenre);
 
+// Declares the meta-information of the serialisers above, which a peer needs to read the
+// services' descriptions that name them. Loading the library does it too, but only where
+// the linker keeps this file's object, which a program that never calls into it may not.
+void DeclarerSerialisateursArticle();
+
 }  // namespace orv

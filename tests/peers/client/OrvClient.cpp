@@ -16,6 +16,7 @@
 #include "peers/demo/PlanningDemo.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "services/ProxiesServicesLocauxOV.h"
+#include "services/SerialisateursArticle.h"
 
 namespace {
 
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
         std::printf("logged in as %s on %s:%d (status %d)\n", qPrintable(login), qPrintable(hote), port,
                     int(reponse->first));
 
+        // The planning services' descriptions name the record serialisers.
+        DeclarerSerialisateursArticle();
         TListeProxiesServicesInvocables proxies;
         ChargerProxiesDistants(
             proxies, CreerInvocateurReseauDefaut(client.Interlocuteur(), cTypeClientInterlocuteurServeur));
