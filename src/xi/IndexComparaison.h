@@ -210,6 +210,11 @@ public:
     uint64_t Prefixe(int32_t i) const { return FAvecPrefixes ? FPrefixes[i] : 0; }
 
     void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
+        // An append outside transactions, with room left, is a push.
+        if (i == FCount && FCount < FCapacity && !FJournal && !FAvecPrefixes) {
+            FItems[FCount++] = numero;
+            return;
+        }
         InsererA(i, numero);
         if (FAvecPrefixes) FPrefixes.InsererA(i, prefixe);
     }
@@ -342,6 +347,13 @@ public:
         // entries: the recent run and a load's appended entries wait outside transactions only.
         const bool enTransaction = FXi->EstEnTransaction();
         FPrefixeNouveau = Prefixe(record);
+        // Keys created in ascending order (a table read from its file) go at the end, as a
+        // search would put them: one comparison with the last entry, and ApresCreation
+        // appends. Only where nothing else waits to be placed beside them.
+        if (!enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
+            FPlaceNouvelle = FListeTriee.Count();
+            return true;
+        }
         if (FChargement && !enTransaction) {
             // The last creation let through never reached ApresCreation: a later hook refused it.
             if (FCreationChargee) FChargementIncertain = true;
@@ -349,6 +361,11 @@ public:
             // Keys read in ascending order (a base written from its index) go at the end, as
             // a search at each creation puts them, after one comparison with the last.
             if (FCharges.empty()) {
+                if (ApresDernier(record)) {
+                    FPlaceNouvelle = FListeTriee.Count();
+                    if constexpr (!kPrefixe) FPlaceRecente = -1;
+                    return true;
+                }
                 bool egal;
                 FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
                 if (egal) return false;
@@ -871,6 +888,37 @@ protected:
         }
         if (dernierEgal) FDernierRang = base + lo + 1;
         return base + lo;
+    }
+    // No recent run (outside a load, nothing else waits beside the placed entries). Sets
+    // no place in it for the creation under way.
+    bool SansRecents() {
+        if constexpr (kPrefixe) {
+            return true;
+        } else {
+            FPlaceRecente = -1;
+            return FRecents.empty();
+        }
+    }
+    // Whether the key of `record`, its prefix FPrefixeNouveau, comes after every placed
+    // entry's (true in an empty index): the one comparison of an append.
+    bool ApresDernier(const void* record) const {
+        const int32_t nombre = FListeTriee.Count();
+        if (nombre == 0) return true;
+        if constexpr (kPrefixe) {
+            (void)record;
+            return false;  // the blocks' search tries the last entry first
+        } else {
+            int32_t c = FListeTriee.GardePrefixes()
+                            ? ComparerPrefixesTri(FListeTriee.Prefixe(nombre - 1), FPrefixeNouveau)
+                            : 0;
+            if (c != 0) return c < 0;
+            const void* dernier = Rec(FListeTriee[nombre - 1]);
+            if (FOffsetCardinal >= 0)
+                c = TComparaisonCardinal{FOffsetCardinal, FOffsetCardinal}(dernier, record, 0);
+            else
+                c = FCmp(dernier, record, 0);
+            return c < 0;
+        }
     }
     // Whether the entry at the rank remembered is the first with key `cle`: the entry last
     // found or placed is often sought again, and two comparisons then spare the bisection.
