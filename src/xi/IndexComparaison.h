@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,18 @@ struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
     static constexpr bool kPrefixe = true;
 };
 
+// The entries of an index not yet placed: article numbers in ascending order. A new
+// article's number is most often above every other, and then goes at the end.
+class TEntreesEnAttente : public TEnsemble_Transactionnel {
+public:
+    void Ajouter(uint32_t n) {
+        if ((FCount == 0 || FItems[FCount - 1] < n) && FCount < FCapacity && !FJournal)
+            FItems[FCount++] = n;
+        else
+            Add(n);
+    }
+};
+
 // Base of the sorted indexes: their state and the queries every kind answers.
 class TIndexComparaison_ : public TIndexXi {
     ORV_CLASSE(TIndexComparaison_, TIndexXi)
@@ -169,7 +182,7 @@ protected:
 
     std::vector<const TInfoChamp*> FChamps;
     std::unique_ptr<TComparateurChamps> FComparateurChamps;  // keys from field names
-    TEnsemble_Transactionnel FEnAttente;                     // entries not yet placed
+    TEntreesEnAttente FEnAttente;                            // entries not yet placed
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = cDeclHorsIndex;  // the declaration of every article when unfiltered
@@ -233,12 +246,13 @@ public:
         TListe_Transactionnelle::Clear();
         FPrefixes.Clear();
     }
+    // Emptying journals the whole list once inside a level, so the values that follow are
+    // copied as one block, as they would be appended unjournaled.
     void Assign(const uint32_t* numeros, const uint64_t* prefixes, int32_t nombre) {
-        TListe_Transactionnelle::Assign(numeros, nombre);
+        TListe_Transactionnelle::Clear();
         FPrefixes.Clear();
-        if (!FAvecPrefixes) return;
-        FPrefixes.Reserver(nombre);
-        for (int32_t i = 0; i < nombre; ++i) FPrefixes.InsererA(i, prefixes[i]);
+        CopierBloc(*this, numeros, nombre);
+        if (FAvecPrefixes) CopierBloc(FPrefixes, prefixes, nombre);
     }
     void Reserver(int32_t capacite) {
         TListe_Transactionnelle::Reserver(capacite);
@@ -273,6 +287,12 @@ private:
     class TPrefixesPlats : public TCollection_Transactionnelle<uint64_t> {
         friend class TEntreesPlates;
     };
+    template <class C, class V>
+    static void CopierBloc(C& c, const V* valeurs, int32_t nombre) {
+        if (c.FCapacity < nombre) c.Reallouer(nombre + 20);
+        if (nombre > 0) std::memcpy(c.FItems, valeurs, size_t(nombre) * sizeof(V));
+        c.FCount = nombre;
+    }
     template <class C, class V>
     static void InsererRecentesDans(C& c, const std::vector<TEntreeRecente>& recentes,
                                     V TEntreeRecente::*valeur) {
@@ -417,7 +437,7 @@ public:
             FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
             VerifierSiDemande();
         } else if (FDecl == 2) {
-            FEnAttente.Add(n);
+            FEnAttente.Ajouter(n);
         }
     }
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
@@ -458,7 +478,7 @@ public:
             FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
             VerifierSiDemande();
         } else if (FDecl == 2) {
-            FEnAttente.Add(n);
+            FEnAttente.Ajouter(n);
         }
     }
     bool AvantSuppression(uint32_t n, const void* stocke) override {
@@ -901,7 +921,7 @@ protected:
     }
     // Whether the key of `record`, its prefix FPrefixeNouveau, comes after every placed
     // entry's (true in an empty index): the one comparison of an append.
-    bool ApresDernier(const void* record) const {
+    [[gnu::always_inline]] bool ApresDernier(const void* record) const {
         const int32_t nombre = FListeTriee.Count();
         if (nombre == 0) return true;
         if constexpr (kPrefixe) {

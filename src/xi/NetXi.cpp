@@ -46,6 +46,22 @@ bool LireOctets(IFormatter* AFormatter, void* ATampon, int32_t ATaille) {
     }
 }
 
+// An article's marker, read where it lies when the formatter can: false on a short read.
+bool LireMarqueur(IFormatter* AFormatter, uint32_t& AMarqueur) {
+    try {
+        if (const char* o = AFormatter->LireEnPlace(4)) {
+            AMarqueur = DepuisLE(reinterpret_cast<const uint8_t*>(o));
+            return true;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    uint8_t octets[4];
+    if (!LireOctets(AFormatter, octets, sizeof octets)) return false;
+    AMarqueur = DepuisLE(octets);
+    return true;
+}
+
 bool EcrireOctets(IFormatter* AFormatter, const void* ATampon, int32_t ATaille) {
     try {
         return AFormatter->WriteBuffer(ATampon, ATaille) == ATaille;
@@ -299,9 +315,8 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
     };
     const TypeOptionsArticleNet& options = GetOptionsArticle();
     if (options.AvecCanary) {
-        uint8_t octets[4];
-        const bool lu = LireOctets(AFormatter, octets, sizeof octets);
-        const uint32_t marqueur = lu ? DepuisLE(octets) : 0;
+        uint32_t marqueur = 0;
+        LireMarqueur(AFormatter, marqueur);
         if (marqueur != MarqueurArticleEcrit && marqueur != MarqueurArticleNonEcrit)
             throw EExceptionLectureFichier(
                 ErreurTexte(Format(LoadResString(NetXi_RS_CanaryNonVerifie), {Nom()})));

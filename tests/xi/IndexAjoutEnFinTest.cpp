@@ -20,14 +20,14 @@ ORV_RECORD(TypeAjoutEnFin, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom));
 using CleNomAjoutEnFin = TCle<Champ<&TypeAjoutEnFin::Nom>>;
 
 // One key value gives every field, so that each index orders the articles alike: the
-// ident (searched inline), the code (a key by name), the name by name (flat entries with
-// sort prefixes) and declared in code (entries in blocks).
+// ident (searched inline), the code (a key by name, unique and not), the name by name (flat
+// entries with sort prefixes) and declared in code (entries in blocks).
 class TXiAjoutEnFin : public TXiClientServeur<TypeAjoutEnFin> {
     ORV_CLASSE(TXiAjoutEnFin, TXiClientServeur<TypeAjoutEnFin>)
 public:
     TXiAjoutEnFin() {
-        Indexes = {IndexIdent(), CreerIndex(true, {"Code"}), CreerIndex(true, {"Nom"}),
-                   CreerIndex<CleNomAjoutEnFin>(true)};
+        Indexes = {IndexIdent(), CreerIndex(true, {"Code"}), CreerIndex(false, {"Code"}),
+                   CreerIndex(true, {"Nom"}), CreerIndex<CleNomAjoutEnFin>(true)};
     }
     std::vector<TIndexComparaison_*> Indexes;
 };
@@ -97,4 +97,14 @@ TEST(IndexAjoutEnFin, AppendsAndSearchesLeaveTheOrderOfAKeyMap) {
     attendu.erase(std::prev(attendu.end()));
     inserer({4020, 4019, 4021});
     verifier("after the last went");
+
+    // A number freed in the middle is given again, below those still waiting to be placed.
+    inserer({5000});
+    const auto milieu = std::next(attendu.begin(), int(attendu.size() / 2));
+    const uint32_t libere = milieu->second;
+    ASSERT_TRUE(xi.Supprimer(libere));
+    attendu.erase(milieu);
+    inserer({5001, 5002});
+    EXPECT_EQ(attendu[5001], libere);
+    verifier("after a number given again");
 }
