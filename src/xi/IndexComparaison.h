@@ -105,7 +105,7 @@ struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
 // article's number is most often above every other, and then goes at the end.
 class TEntreesEnAttente : public TEnsemble_Transactionnel {
 public:
-    void Ajouter(uint32_t n) {
+    [[gnu::always_inline]] void Ajouter(uint32_t n) {
         if ((FCount == 0 || FItems[FCount - 1] < n) && FCount < FCapacity && !FJournal)
             FItems[FCount++] = n;
         else
@@ -224,8 +224,10 @@ public:
 
     void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
         // An append outside transactions, with room left, is a push.
-        if (i == FCount && FCount < FCapacity && !FJournal && !FAvecPrefixes) {
+        if (i == FCount && FCount < FCapacity && !FJournal &&
+            (!FAvecPrefixes || (FPrefixes.FCount < FPrefixes.FCapacity && !FPrefixes.FJournal))) {
             FItems[FCount++] = numero;
+            if (FAvecPrefixes) FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
             return;
         }
         InsererA(i, numero);
