@@ -222,13 +222,18 @@ public:
     const uint64_t* Prefixes() const { return FAvecPrefixes ? FPrefixes.begin() : nullptr; }
     uint64_t Prefixe(int32_t i) const { return FAvecPrefixes ? FPrefixes[i] : 0; }
 
-    void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
-        // An append outside transactions, with room left, is a push.
-        if (i == FCount && FCount < FCapacity && !FJournal &&
-            (!FAvecPrefixes || (FPrefixes.FCount < FPrefixes.FCapacity && !FPrefixes.FJournal))) {
-            FItems[FCount++] = numero;
-            if (FAvecPrefixes) FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
-            return;
+    // Inlined: an append outside transactions, with room left, is a push.
+    [[gnu::always_inline]] void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
+        if (i == FCount && FCount < FCapacity && !FJournal) {
+            if (!FAvecPrefixes) {
+                FItems[FCount++] = numero;
+                return;
+            }
+            if (FPrefixes.FCount < FPrefixes.FCapacity && !FPrefixes.FJournal) {
+                FItems[FCount++] = numero;
+                FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
+                return;
+            }
         }
         InsererA(i, numero);
         if (FAvecPrefixes) FPrefixes.InsererA(i, prefixe);
