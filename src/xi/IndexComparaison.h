@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,18 @@ struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
     static constexpr bool kPrefixe = true;
 };
 
+// The entries of an index not yet placed: article numbers in ascending order. A new
+// article's number is most often above every other, and then goes at the end.
+class TEntreesEnAttente : public TEnsemble_Transactionnel {
+public:
+    [[gnu::always_inline]] void Ajouter(uint32_t n) {
+        if ((FCount == 0 || FItems[FCount - 1] < n) && FCount < FCapacity && !FJournal)
+            FItems[FCount++] = n;
+        else
+            Add(n);
+    }
+};
+
 // Base of the sorted indexes: their state and the queries every kind answers.
 class TIndexComparaison_ : public TIndexXi {
     ORV_CLASSE(TIndexComparaison_, TIndexXi)
@@ -169,7 +182,7 @@ protected:
 
     std::vector<const TInfoChamp*> FChamps;
     std::unique_ptr<TComparateurChamps> FComparateurChamps;  // keys from field names
-    TEnsemble_Transactionnel FEnAttente;                     // entries not yet placed
+    TEntreesEnAttente FEnAttente;                            // entries not yet placed
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = cDeclHorsIndex;  // the declaration of every article when unfiltered
@@ -209,7 +222,19 @@ public:
     const uint64_t* Prefixes() const { return FAvecPrefixes ? FPrefixes.begin() : nullptr; }
     uint64_t Prefixe(int32_t i) const { return FAvecPrefixes ? FPrefixes[i] : 0; }
 
-    void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
+    // Inlined: an append outside transactions, with room left, is a push.
+    [[gnu::always_inline]] void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
+        if (i == FCount && FCount < FCapacity && !FJournal) {
+            if (!FAvecPrefixes) {
+                FItems[FCount++] = numero;
+                return;
+            }
+            if (FPrefixes.FCount < FPrefixes.FCapacity && !FPrefixes.FJournal) {
+                FItems[FCount++] = numero;
+                FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
+                return;
+            }
+        }
         InsererA(i, numero);
         if (FAvecPrefixes) FPrefixes.InsererA(i, prefixe);
     }
@@ -228,12 +253,13 @@ public:
         TListe_Transactionnelle::Clear();
         FPrefixes.Clear();
     }
+    // Emptying journals the whole list once inside a level, so the values that follow are
+    // copied as one block, as they would be appended unjournaled.
     void Assign(const uint32_t* numeros, const uint64_t* prefixes, int32_t nombre) {
-        TListe_Transactionnelle::Assign(numeros, nombre);
+        TListe_Transactionnelle::Clear();
         FPrefixes.Clear();
-        if (!FAvecPrefixes) return;
-        FPrefixes.Reserver(nombre);
-        for (int32_t i = 0; i < nombre; ++i) FPrefixes.InsererA(i, prefixes[i]);
+        CopierBloc(*this, numeros, nombre);
+        if (FAvecPrefixes) CopierBloc(FPrefixes, prefixes, nombre);
     }
     void Reserver(int32_t capacite) {
         TListe_Transactionnelle::Reserver(capacite);
@@ -268,6 +294,12 @@ private:
     class TPrefixesPlats : public TCollection_Transactionnelle<uint64_t> {
         friend class TEntreesPlates;
     };
+    template <class C, class V>
+    static void CopierBloc(C& c, const V* valeurs, int32_t nombre) {
+        if (c.FCapacity < nombre) c.Reallouer(nombre + 20);
+        if (nombre > 0) std::memcpy(c.FItems, valeurs, size_t(nombre) * sizeof(V));
+        c.FCount = nombre;
+    }
     template <class C, class V>
     static void InsererRecentesDans(C& c, const std::vector<TEntreeRecente>& recentes,
                                     V TEntreeRecente::*valeur) {
@@ -342,6 +374,13 @@ public:
         // entries: the recent run and a load's appended entries wait outside transactions only.
         const bool enTransaction = FXi->EstEnTransaction();
         FPrefixeNouveau = Prefixe(record);
+        // Keys created in ascending order (a table read from its file) go at the end, as a
+        // search would put them: one comparison with the last entry, and ApresCreation
+        // appends. Only where nothing else waits to be placed beside them.
+        if (!enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
+            FPlaceNouvelle = FListeTriee.Count();
+            return true;
+        }
         if (FChargement && !enTransaction) {
             // The last creation let through never reached ApresCreation: a later hook refused it.
             if (FCreationChargee) FChargementIncertain = true;
@@ -349,6 +388,11 @@ public:
             // Keys read in ascending order (a base written from its index) go at the end, as
             // a search at each creation puts them, after one comparison with the last.
             if (FCharges.empty()) {
+                if (ApresDernier(record)) {
+                    FPlaceNouvelle = FListeTriee.Count();
+                    if constexpr (!kPrefixe) FPlaceRecente = -1;
+                    return true;
+                }
                 bool egal;
                 FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
                 if (egal) return false;
@@ -400,7 +444,7 @@ public:
             FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
             VerifierSiDemande();
         } else if (FDecl == 2) {
-            FEnAttente.Add(n);
+            FEnAttente.Ajouter(n);
         }
     }
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
@@ -441,7 +485,7 @@ public:
             FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
             VerifierSiDemande();
         } else if (FDecl == 2) {
-            FEnAttente.Add(n);
+            FEnAttente.Ajouter(n);
         }
     }
     bool AvantSuppression(uint32_t n, const void* stocke) override {
@@ -871,6 +915,37 @@ protected:
         }
         if (dernierEgal) FDernierRang = base + lo + 1;
         return base + lo;
+    }
+    // No recent run (outside a load, nothing else waits beside the placed entries). Sets
+    // no place in it for the creation under way.
+    bool SansRecents() {
+        if constexpr (kPrefixe) {
+            return true;
+        } else {
+            FPlaceRecente = -1;
+            return FRecents.empty();
+        }
+    }
+    // Whether the key of `record`, its prefix FPrefixeNouveau, comes after every placed
+    // entry's (true in an empty index): the one comparison of an append.
+    [[gnu::always_inline]] bool ApresDernier(const void* record) const {
+        const int32_t nombre = FListeTriee.Count();
+        if (nombre == 0) return true;
+        if constexpr (kPrefixe) {
+            (void)record;
+            return false;  // the blocks' search tries the last entry first
+        } else {
+            int32_t c = FListeTriee.GardePrefixes()
+                            ? ComparerPrefixesTri(FListeTriee.Prefixe(nombre - 1), FPrefixeNouveau)
+                            : 0;
+            if (c != 0) return c < 0;
+            const void* dernier = Rec(FListeTriee[nombre - 1]);
+            if (FOffsetCardinal >= 0)
+                c = TComparaisonCardinal{FOffsetCardinal, FOffsetCardinal}(dernier, record, 0);
+            else
+                c = FCmp(dernier, record, 0);
+            return c < 0;
+        }
     }
     // Whether the entry at the rank remembered is the first with key `cle`: the entry last
     // found or placed is often sought again, and two comparisons then spare the bisection.

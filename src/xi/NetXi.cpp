@@ -46,6 +46,22 @@ bool LireOctets(IFormatter* AFormatter, void* ATampon, int32_t ATaille) {
     }
 }
 
+// An article's marker, read where it lies when the formatter can: false on a short read.
+bool LireMarqueur(IFormatter* AFormatter, uint32_t& AMarqueur) {
+    try {
+        if (const char* o = AFormatter->LireEnPlace(4)) {
+            AMarqueur = DepuisLE(reinterpret_cast<const uint8_t*>(o));
+            return true;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    uint8_t octets[4];
+    if (!LireOctets(AFormatter, octets, sizeof octets)) return false;
+    AMarqueur = DepuisLE(octets);
+    return true;
+}
+
 bool EcrireOctets(IFormatter* AFormatter, const void* ATampon, int32_t ATaille) {
     try {
         return AFormatter->WriteBuffer(ATampon, ATaille) == ATaille;
@@ -69,6 +85,20 @@ public:
 private:
     TXiClientServeur_* FTable;
     void* FTampon;
+};
+
+// The table's prepared article (TXi::PreparerArticle) given back however a read ends.
+class TArticlePrepareNetXi {
+public:
+    explicit TArticlePrepareNetXi(TXi* ATable) : FTable(ATable) {}
+    ~TArticlePrepareNetXi() {
+        if (FTable) FTable->AbandonnerArticlePrepare();
+    }
+    TArticlePrepareNetXi(const TArticlePrepareNetXi&) = delete;
+    TArticlePrepareNetXi& operator=(const TArticlePrepareNetXi&) = delete;
+
+private:
+    TXi* FTable;
 };
 
 }  // namespace
@@ -238,9 +268,9 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         FTable->Reserver(uint32_t(std::min<int64_t>(FNombreArticles, reste)));
     }
     auto lireArticles = [&] {
-        TTamponArticle tampon(FTable);
+        TArticlePrepareNetXi prepare(FTable);
         TPorteeResolutionsIdents resolutions;
-        for (uint32_t i = 0; i < FNombreArticles; ++i) LireArticle(AFormatter, tampon.Get(), AErreur);
+        for (uint32_t i = 0; i < FNombreArticles; ++i) LireArticle(AFormatter, AErreur);
     };
     // Read from empty, a table whose read has no outside effect builds its unique indexes
     // once, at the end. A repeated key found then (a damaged file) reads the table again,
@@ -273,7 +303,7 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
     lireArticles();
 }
 
-void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& AErreurs) {
+void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
     auto signaler = [&](const Ref<IResultat>& AErreur) {
         AjouterResultatAErreurFmt(AErreur.get(), AErreurs, LoadResString(NetXi_RS_ErreurChargement), {Nom()});
     };
@@ -283,10 +313,10 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
         AjouterResultatAErreurFmt(AErreur.get(), titre, LoadResString(NetXi_RS_ErreurConvertion), {Nom()});
         signaler(titre);
     };
-    if (GetOptionsArticle().AvecCanary) {
-        uint8_t octets[4];
-        const bool lu = LireOctets(AFormatter, octets, sizeof octets);
-        const uint32_t marqueur = lu ? DepuisLE(octets) : 0;
+    const TypeOptionsArticleNet& options = GetOptionsArticle();
+    if (options.AvecCanary) {
+        uint32_t marqueur = 0;
+        LireMarqueur(AFormatter, marqueur);
         if (marqueur != MarqueurArticleEcrit && marqueur != MarqueurArticleNonEcrit)
             throw EExceptionLectureFichier(
                 ErreurTexte(Format(LoadResString(NetXi_RS_CanaryNonVerifie), {Nom()})));
@@ -295,14 +325,15 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
             return;
         }
     }
-    TConteneurParametre* conteneur = ConteneurArticle();
+    // The record is read or converted where the table keeps it, once inserted.
+    void* record = FTable ? FTable->PreparerArticle() : nullptr;
     bool direct = false;
-    bool tamponVierge = false;  // ATampon holds the empty article
-    if (FTable && !GetOptionsArticle().AvecConversionNet) {
-        PreparerArticleLu(ATampon);
-        tamponVierge = true;
+    bool recordVierge = false;  // record holds the empty article
+    if (FTable && !options.AvecConversionNet) {
+        PreparerArticleLu(record);
+        recordVierge = true;
         try {
-            direct = LireArticleDirect(AFormatter, ATampon);
+            direct = LireArticleDirect(AFormatter, record);
         } catch (const std::exception& e) {
             throw EExceptionLectureFichier(MessageDe(e));
         }
@@ -311,6 +342,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
     if (!direct) {
         net = LireNetEnPlace(AFormatter);
         if (!net) {
+            TConteneurParametre* conteneur = ConteneurArticle();
             LireArticleFlux(AFormatter, conteneur);
             net = conteneur->AdresseValeur();
         }
@@ -318,10 +350,10 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
         if (!FTable) return;
 
         // A table that cannot read straight touched nothing.
-        if (!tamponVierge) PreparerArticleLu(ATampon);
+        if (!recordVierge) PreparerArticleLu(record);
         Ref<IResultat> erreurConversion;
         try {
-            NetVersArticle(net, ATampon, erreurConversion, false);
+            NetVersArticle(net, record, erreurConversion, false);
         } catch (const EExceptionDeserialisationArticle& e) {
             signalerConversion(ErreurTexte(e.Message()));
             return;
@@ -333,7 +365,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
         }
     }
 
-    const uint32_t ident = FTable->IdentDeContenu(ATampon);
+    const uint32_t ident = FTable->IdentDeContenu(record);
     if (FTable->AvecIdents()) {
         if (ident == 0) {
             signaler(ErreurTexte(Format(LoadResString(NetXi_RS_IdentNul), {Nom()})));
@@ -341,7 +373,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& 
         }
         if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
     }
-    const uint32_t n = FTable->Inserer(ATampon);
+    const uint32_t n = FTable->Inserer(record);
     if (n == 0) {
         signaler(ErreurTexte(Format(LoadResString(NetXi_RS_ErreurCreation), {Nom(), TexteRefus()})));
         return;

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
@@ -307,9 +308,23 @@ protected:
     virtual void PreparerArticleLu(void* ARecord) {
         if (FTable) FTable->EssayerLireArticle(0, ARecord);
     }
-    // ATampon: a record buffer of the table, reused from one article to the next.
-    // Each error of the article is added to AErreurs, the data's error.
-    void LireArticle(IFormatter* AFormatter, void* ATampon, Ref<IResultat>& AErreurs);
+    // The same for a table of T moving as bytes: the empty article copied as a block of
+    // known size, since looking its size and kind up for each record costs as much as the
+    // copy. False, nothing copied, when the table's records are not such T.
+    template <class T>
+    bool CopierArticleVide(void* ARecord) const {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (FTable && FTable->Description().TailleContenu == sizeof(T)) {
+                std::memcpy(ARecord, FTable->ContenuArticle(FTable->ArticleVide()), sizeof(T));
+                return true;
+            }
+        }
+        return false;
+    }
+    // One article read into the table's prepared article (TXi::PreparerArticle), which
+    // the table keeps once inserted. Each error of the article is added to AErreurs, the
+    // data's error.
+    void LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs);
     // False when nothing was written (not an article).
     bool EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResultat>& AErreur);
 
@@ -347,6 +362,9 @@ public:
     void ApresConversionArticle(void*, uint32_t, Ref<IResultat>&, void*) final {}
 
 protected:
+    void PreparerArticleLu(void* ARecord) override {
+        if (!this->template CopierArticleVide<T>(ARecord)) Base::PreparerArticleLu(ARecord);
+    }
     bool LireArticleDirect(IFormatter* AFormatter, void* ATampon) override {
         ISerialisateurParametre* s = this->SerialisateurArticle();
         if (!FPlanLectureFait || s != FSerialisateurLecture) {

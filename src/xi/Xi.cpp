@@ -1,6 +1,7 @@
 #include "xi/Xi.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/runtime/Assertions.h"
 #include "xi/Hook.h"
@@ -160,6 +161,18 @@ void TXi::Reserver(uint32_t n) {
     for (auto& h : FHooks) h->Reserver(n);
 }
 
+void TXi::AllouerArticlePrepare() {
+    auto* a = static_cast<TArticleXi_*>(FAllocateurArticles.Allouer());
+    a->FMarqueTransaction = 0;
+    a->FNumeroArticle = 0;
+    if (FDescription.AFinaliser) FDescription.Construire(ContenuArticle(a), nullptr);
+    FArticlePrepare = a;
+}
+
+void TXi::AbandonnerArticlePrepare() {
+    if (FArticlePrepare) DetruireArticle(std::exchange(FArticlePrepare, nullptr));
+}
+
 // --- changes ---
 
 uint32_t TXi::Inserer(const void* record) {
@@ -174,14 +187,16 @@ uint32_t TXi::Inserer(const void* record) {
         }
     AvantChangementEtat();
     if (FNumerosLibres.Count() > 0) FNumerosLibres.Delete(0);
-    auto* a = static_cast<TArticleXi_*>(FAllocateurArticles.Allouer());
+    const bool prepare = FArticlePrepare && record == ContenuArticle(FArticlePrepare);
+    auto* a = prepare ? std::exchange(FArticlePrepare, nullptr)
+                      : static_cast<TArticleXi_*>(FAllocateurArticles.Allouer());
     a->FMarqueTransaction = 0;
     if (FTransaction) {
         a->FMarqueTransaction = FTransaction->Stamp + 1;
         FTransaction->Crees.push_back(a);
     }
     a->FNumeroArticle = n;
-    ConstruireContenu(record, ContenuArticle(a));
+    if (!prepare) ConstruireContenu(record, ContenuArticle(a));
     if (int32_t(n) <= FArticles.Count())
         FArticles.SetVal(int32_t(n - 1), a);
     else
@@ -284,6 +299,7 @@ void TXi::Vider() {
             if (TArticleXi_* a = FArticles.GetVal(i)) LibererArticle(a);
     } else {
         FAllocateurArticles.Clear();  // finalises the records of the live articles
+        FArticlePrepare = nullptr;    // and of the prepared one
     }
     FNumerosLibres.Clear();
     FArticles.Clear();

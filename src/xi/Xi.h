@@ -193,7 +193,8 @@ public:
     virtual void SauverEtat(TEtatXi& destination) const;
     virtual void CopierEtat(const TEtatXi& source);
 
-    // Changes. Inserer answers the new number, or 0 when a hook refused.
+    // Changes. Inserer answers the new number, or 0 when a hook refused. Given the record
+    // of the prepared article (PreparerArticle), it keeps that article rather than a copy.
     virtual uint32_t Inserer(const void* record);
     // False when n is not live or a hook refused.
     virtual bool Modifier(uint32_t n, const void* record);
@@ -203,6 +204,16 @@ public:
     // Room for n more articles, for a table about to be filled in bulk: its memory is
     // taken once rather than grown article by article. Nothing observable changes.
     void Reserver(uint32_t n);
+    // The record of an article not in the table yet, for a reader to fill where the table
+    // will keep it: Inserer given this record takes the article as it stands, with no
+    // copy. Answers the same article until it is inserted or given back; its record is
+    // whatever it last held (a fresh one at first for a record with managed fields).
+    void* PreparerArticle() {
+        if (!FArticlePrepare) AllouerArticlePrepare();
+        return ContenuArticle(FArticlePrepare);
+    }
+    // Gives the prepared article back, if any.
+    void AbandonnerArticlePrepare();
     virtual void InitialiserArticle(void* record) { (void)record; }
     virtual bool EstModifiable(uint32_t n) {
         (void)n;
@@ -335,6 +346,7 @@ protected:
         if (FTransactionsEnAttente > 0) DemarrerTransactionEnAttente();
     }
     void LibererArticle(TArticleXi_* article);
+    void AllouerArticlePrepare();
     void DetruireArticle(TArticleXi_* article);
     TArticleXi_* ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const;
     void RejoindreTransactionsManquees();
@@ -348,6 +360,7 @@ protected:
     std::vector<std::unique_ptr<THookXi>> FHooks;
     TListeArticlesXi FArticles;  // slot n-1 holds article n
     TArticleXi_* FArticleVide = nullptr;
+    TArticleXi_* FArticlePrepare = nullptr;  // allocated, in no slot (PreparerArticle)
     TEnsemble_Transactionnel FNumerosLibres;
     std::unique_ptr<TIndexCreation_> FIndexCreation;
     THookXi* FHookRefus = nullptr;

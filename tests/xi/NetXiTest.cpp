@@ -972,3 +972,66 @@ TEST(NetXiLectureEnBloc, ATableWithOutsideEffectsIsReadOnceArticleByArticle) {
     EXPECT_EQ(ordre.join(u' '), u"2 3 1"_qs);
     EXPECT_EQ(base->Salles->DernierIdent(), 4u);
 }
+
+namespace {
+
+// Stores a copy of the record it is given, as a table that rewrites a field first does:
+// the article a read prepared is then never taken.
+class TXiPersonnesCopiees : public TXiPersonnesNetXi {
+    ORV_CLASSE(TXiPersonnesCopiees, TXiPersonnesNetXi)
+public:
+    uint32_t Inserer(const void* record) override {
+        const TypePersonneNetXi copie = *static_cast<const TypePersonneNetXi*>(record);
+        return TXiPersonnesNetXi::Inserer(&copie);
+    }
+};
+// Persons without a unique name, to write a stream that repeats one.
+class TXiPersonnesLibres : public TXiClientServeur<TypePersonneNetXi> {
+    ORV_CLASSE(TXiPersonnesLibres, TXiClientServeur<TypePersonneNetXi>)
+};
+template <class TTable>
+class TBaseUneTableNetXi : public TBaseXi {
+public:
+    TBaseUneTableNetXi() : TBaseXi(0) {}
+    void DeclarerTables() override { Table = AjouterTable(std::make_unique<TTable>()); }
+    TTable* Table = nullptr;
+};
+
+}  // namespace
+
+TEST(NetXiNatif, RecordsReadWhereTheTableKeepsThemAreThoseATableCopyingThemGets) {
+    // Texts, with the 21st record repeating a name: the article prepared for it is refused,
+    // and read into again by the next record.
+    auto source = TBaseXi::Creer<TBaseUneTableNetXi<TXiPersonnesLibres>>();
+    for (int i = 0; i < 40; ++i) {
+        TypePersonneNetXi p;
+        p.Nom = u"Nom %1"_qs.arg(i == 20 ? 19 : i);
+        p.Lieu = {u"Ville %1"_qs.arg(i), i};
+        p.Alias = {u"α%1"_qs.arg(i)};
+        source->Table->AjouterArticle(p);
+    }
+    TNetPersonnes net(nullptr, source.get(), source->Table, u"PERSONNES"_qs, nullptr, QByteArray("\x01", 1));
+    const QByteArray octets = EcrireNet(net);
+
+    auto gardee = TBaseXi::Creer<TBasePersonnes>();
+    TNetPersonnes lue(nullptr, gardee.get(), gardee->Personnes, u"PERSONNES"_qs, nullptr,
+                      QByteArray("\x01", 1));
+    const QStringList messages = LireNet(lue, octets);
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[1].startsWith(u"LireArticle PERSONNES : Erreur de création - "_qs));
+    ASSERT_EQ(gardee->Personnes->NombreArticles(), 39);
+    const TypePersonneNetXi* suivant = gardee->Personnes->GetPointeurArticleExistant(21);
+    EXPECT_EQ(suivant->Nom, u"Nom 21");
+    EXPECT_EQ(suivant->Lieu.Ville, u"Ville 21");
+    EXPECT_EQ(suivant->Alias, QList<QString>{u"α21"_qs});
+
+    auto copiee = TBaseXi::Creer<TBaseUneTableNetXi<TXiPersonnesCopiees>>();
+    TNetPersonnes lueCopiee(nullptr, copiee.get(), copiee->Table, u"PERSONNES"_qs, nullptr,
+                            QByteArray("\x01", 1));
+    EXPECT_EQ(LireNet(lueCopiee, octets), messages);
+    EXPECT_EQ(Contenus(copiee->Table), Contenus(gardee->Personnes));
+    // Nothing prepared is left allocated beside the articles.
+    for (TXiPersonnesNetXi* t :
+         {static_cast<TXiPersonnesNetXi*>(gardee->Personnes), static_cast<TXiPersonnesNetXi*>(copiee->Table)})
+        EXPECT_EQ(t->AllocateurArticles().NbElemsAlloues(), uint32_t(t->NombreArticles()));
+}
