@@ -236,10 +236,14 @@ protected:
     void LireCours(TChamps ANet, TypeCours& AArticle, Ref<IResultat>& AErreur);
 
 private:
+    // ASerie: the current scope's, for a read (ADepuisIdent).
     uint32_t Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, bool ADepuisIdent,
-                       Ref<IResultat>& AErreur, uint32_t AActuel);
-    // Moves the course just read to the grid now set, when the base asks for it.
+                       Ref<IResultat>& AErreur, uint32_t AActuel, uint64_t ASerie = 0);
+    // Moves the course just read to the grid now set.
     void ConvertirGrilleHoraire(TypeCours& ACours);
+    // Whether the base asks for that move, decided for the table read of serie ASerie (0:
+    // none), and the move of ACours when it does. Kept out of the read, which calls it once.
+    [[gnu::noinline]] void DeciderGrilleHoraire(TypeCours& ACours, uint64_t ASerie);
     TXiCours* FCours;
     TXiCopieUtilisateur* FCopies;
     TXiMatiere* FMatieres;
@@ -253,7 +257,10 @@ private:
     // with the base, before its net tables.
     TParametresTemps* FParametresTemps;
     TDonneePourConversionGrilleHoraire* FEnregistrementGrille = nullptr;
-    std::optional<TConversionGrille> FConversionGrille;  // between the grids of the last course moved
+    std::optional<TConversionGrille> FConversionGrille;     // between the grids of the last course moved
+    static constexpr uint64_t cSerieAucune = ~uint64_t(0);  // a serie no read has
+    uint64_t FSerieGrille = cSerieAucune;                   // of the read FAvecGrille was decided for
+    bool FAvecGrille = false;                               // courses move, through FConversionGrille
     // The same tables, for the references of the records read.
     TTableReferencee FIdentsCopies, FIdentsMatieres, FIdentsPonderations, FIdentsTypologies,
         FIdentsRegroupements, FIdentsMemos, FIdentsRessources, FIdentsSites;

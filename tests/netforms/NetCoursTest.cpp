@@ -593,6 +593,40 @@ TEST_F(NetCours, ReadingWithTheGridOptionFollowsAChangeOfTheOldGrid) {
     AncienneGrilleHoraire() = TGrilleHoraire();
 }
 
+// Within a table read the grid move is decided once, at its first course: every course
+// of the read moves as it would read alone, and the next read follows a change of grid.
+TEST_F(NetCours, CoursesOfOneTableReadMoveAsEachReadAlone) {
+    auto* enregistrement = P.Base->EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
+    const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
+    const TGrilleHoraire fin{2 * nouveau.PlacesParJour, 2 * nouveau.PlacesParHeure,
+                             2 * nouveau.PlaceIndefinie, nouveau.JoursOuvres};
+    TNetCours_Base& net = Ouvrir({10, 0, 0, 0}, cOptionNetBaseConversionGrille);
+    const uint32_t numeros[] = {P.CoursPose, P.CoursVerrouille, P.CoursNonPose, P.CoursParent};
+    for (const TGrilleHoraire& ancien : {fin, nouveau, fin}) {
+        AncienneGrilleHoraire() = ancien;
+        TDonneePourConversionGrilleHoraire seul;
+        {
+            TPorteeResolutionsIdents lecture;
+            for (const uint32_t n : numeros) {
+                const TypeCours c = Lire(n);
+                TypeCours attendu = c;
+                ConvertirPlaceCours(attendu, ancien, nouveau, seul);
+                const TypeCours r = LireOctets(net, Ecrire(net, c, n));
+                EXPECT_EQ(r.Duree, attendu.Duree) << ancien.PlacesParJour << " " << n;
+                EXPECT_EQ(r.Etat, attendu.Etat) << ancien.PlacesParJour << " " << n;
+            }
+        }
+        for (const uint32_t n : numeros) {
+            const uint32_t ident = Lire(n).Ident;
+            TypeInfosPositionCours infos, infosAttendues;
+            ASSERT_TRUE(enregistrement->GetInfosDeReplacement(ident, infos));
+            ASSERT_TRUE(seul.GetInfosDeReplacement(ident, infosAttendues));
+            EXPECT_EQ(infos, infosAttendues) << ancien.PlacesParJour << " " << n;
+        }
+    }
+    AncienneGrilleHoraire() = TGrilleHoraire();
+}
+
 TEST_F(NetCours, ChangesAreStampedUnlessStampingIsSuspended) {
     Ouvrir({10, 0, 0, 0});
     const uint32_t auteur = P.Utilisateurs.back();
