@@ -73,8 +73,7 @@ void ConvertirPlaceCours(TypeCours& ACours, const TConversionGrille& AConversion
     const TGrilleHoraire& ancien = AConversion.Ancien();
     const TGrilleHoraire& nouveau = AConversion.Nouveau();
     const TypeEtatCours etatLu = ACours.Etat;
-    if (ancien.PlacesParHeure > 0)
-        ACours.Duree = nouveau.PlacesParHeure * ACours.Duree / ancien.PlacesParHeure;
+    if (ancien.PlacesParHeure > 0) ACours.Duree = AConversion.ConvertirDuree(ACours.Duree);
     if (ACours.Duree == 0) ACours.Duree = 1;
     if (ACours.Duree > nouveau.PlacesParJour) ACours.Duree = nouveau.PlacesParJour;
 
