@@ -67,6 +67,11 @@ protected:
         ANet.EcrireArticleVersFlux(&ACours, ANumero, &f);
         return f.GetStream()->Memoire()->Donnees();
     }
+    // The grid the parameters set, and one with twice its places a day and an hour.
+    std::pair<TGrilleHoraire, TGrilleHoraire> GrilleEtPlusFine() const {
+        const TGrilleHoraire g = TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
+        return {g, {2 * g.PlacesParJour, 2 * g.PlacesParHeure, 2 * g.PlaceIndefinie, g.JoursOuvres}};
+    }
     static TypeCours LireOctets(TNetXi& ANet, const QByteArray& AOctets) {
         TBinaryFormatter f(TEncoding::UTF8(), true);
         f.GetStream()->Memoire()->Charger(AOctets);
@@ -572,9 +577,7 @@ TEST_F(NetCours, ReadingWithTheGridOptionRecordsThePlaceAndLeavesTheCourseUnplac
 // changes between two reads.
 TEST_F(NetCours, ReadingWithTheGridOptionFollowsAChangeOfTheOldGrid) {
     auto* enregistrement = P.Base->EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
-    const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
-    const TGrilleHoraire fin{2 * nouveau.PlacesParJour, 2 * nouveau.PlacesParHeure,
-                             2 * nouveau.PlaceIndefinie, nouveau.JoursOuvres};
+    const auto [nouveau, fin] = GrilleEtPlusFine();
     TNetCours_Base& net = Ouvrir({10, 0, 0, 0}, cOptionNetBaseConversionGrille);
     const TypeCours c = Lire(P.CoursPose);
     const QByteArray o = Ecrire(net, c, P.CoursPose);
@@ -597,9 +600,7 @@ TEST_F(NetCours, ReadingWithTheGridOptionFollowsAChangeOfTheOldGrid) {
 // of the read moves as it would read alone, and the next read follows a change of grid.
 TEST_F(NetCours, CoursesOfOneTableReadMoveAsEachReadAlone) {
     auto* enregistrement = P.Base->EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
-    const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
-    const TGrilleHoraire fin{2 * nouveau.PlacesParJour, 2 * nouveau.PlacesParHeure,
-                             2 * nouveau.PlaceIndefinie, nouveau.JoursOuvres};
+    const auto [nouveau, fin] = GrilleEtPlusFine();
     TNetCours_Base& net = Ouvrir({10, 0, 0, 0}, cOptionNetBaseConversionGrille);
     const uint32_t numeros[] = {P.CoursPose, P.CoursVerrouille, P.CoursNonPose, P.CoursParent};
     for (const TGrilleHoraire& ancien : {fin, nouveau, fin}) {
