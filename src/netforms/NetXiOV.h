@@ -263,10 +263,9 @@ public:
     // A raw image is its own native form: read where it lies, it is unpacked from there.
     // Decided once for the serialiser, which comes with the options.
     const void* LireNetEnPlace(IFormatter* AFormatter) override {
-        ISerialisateurParametre* s = this->SerialisateurArticle();
-        if (s != FSerialisateurEnPlace) [[unlikely]]
-            DeciderEnPlace(s);
-        return FTailleEnPlace ? AFormatter->LireEnPlace(FTailleEnPlace) : nullptr;
+        if (this->SerialisateurArticle() == FSerialisateurEnPlace && FTailleEnPlace) [[likely]]
+            return AFormatter->LireEnPlace(FTailleEnPlace);
+        return LireNetEnPlaceApresDecision(AFormatter);
     }
 
 protected:
@@ -300,11 +299,17 @@ public:
                                        uint32_t ANumero, bool AMode) = 0;
 
 private:
-    // These two are kept out of the reads that ask, which then save no registers.
+    // Kept out of the reads that ask, which then save no registers.
     [[gnu::noinline]] void DeciderEnPlace(ISerialisateurParametre* s) {
         FTailleEnPlace =
             !this->GetOptionsArticle().AvecConversionNet && FPassage.DepaquetageDe(s) ? s->Taille() : 0;
         FSerialisateurEnPlace = s;
+    }
+    // LireNetEnPlace off its usual path: a new serialiser, or no read in place.
+    [[gnu::noinline]] const void* LireNetEnPlaceApresDecision(IFormatter* AFormatter) {
+        ISerialisateurParametre* s = this->SerialisateurArticle();
+        if (s != FSerialisateurEnPlace) DeciderEnPlace(s);
+        return FTailleEnPlace ? AFormatter->LireEnPlace(FTailleEnPlace) : nullptr;
     }
     [[gnu::noinline]] void DeciderImageOctets(ISerialisateurParametre* s) {
         const TDepaquetageNet* d = FPassage.DepaquetageDe(s);
