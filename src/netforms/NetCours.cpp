@@ -37,7 +37,7 @@ TypeEtatCours EtatCoursAvant10_0_0(uint8_t AEtat) {
 
 const TypeInfosPositionCours* TDonneePourConversionGrilleHoraire::Trouver(uint32_t AIdent) const {
     if (AIdent < cIdentsDenses)
-        return AIdent < FDenses.size() && FDenses[AIdent] ? &*FDenses[AIdent] : nullptr;
+        return AIdent < FDenses.size() && FPresents[AIdent] ? &FDenses[AIdent] : nullptr;
     const auto i = FAutres.constFind(AIdent);
     return i == FAutres.constEnd() ? nullptr : &*i;
 }
@@ -56,11 +56,13 @@ void TDonneePourConversionGrilleHoraire::AjouterInfos(uint32_t AIdent, const Typ
         FAutres.insert(AIdent, AInfos);
         return;
     }
-    if (AIdent >= FDenses.size())
-        FDenses.resize(
-            std::min<size_t>(std::max<size_t>(size_t(AIdent) + 1, 2 * FDenses.size()), cIdentsDenses));
-    if (!FDenses[AIdent]) ++FNombre;
-    FDenses[AIdent] = AInfos;
+    if (AIdent >= FDenses.size()) {
+        const size_t taille =
+            std::min<size_t>(std::max<size_t>(size_t(AIdent) + 1, 2 * FDenses.size()), cIdentsDenses);
+        FDenses.resize(taille);
+        FPresents.resize(taille);
+    }
+    SetInfosDeReplacement(AIdent, AInfos);
 }
 
 void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,

@@ -182,9 +182,16 @@ public:
     // the first few have grown the index.
     void SetInfosDeReplacement(uint32_t AIdent, const TypeInfosPositionCours& AInfos) {
         if (AIdent < FDenses.size()) {
-            std::optional<TypeInfosPositionCours>& d = FDenses[AIdent];
-            if (!d) ++FNombre;
-            d = AInfos;
+            if (!FPresents[AIdent]) {
+                FPresents[AIdent] = 1;
+                ++FNombre;
+            }
+            // Field by field: a course's infos, just put together, are not read back
+            // from memory as one block, which would wait on the writes of their parts.
+            TypeInfosPositionCours& d = FDenses[AIdent];
+            d.Place = AInfos.Place;
+            d.Etat = AInfos.Etat;
+            d.Domaine = AInfos.Domaine;
             return;
         }
         AjouterInfos(AIdent, AInfos);
@@ -198,8 +205,11 @@ private:
     // Idents are handed out from 1 upwards: those below cIdentsDenses are kept by index,
     // so that recording each course read costs no hashing; any other goes in the hash.
     static constexpr uint32_t cIdentsDenses = 1u << 18;
-    std::vector<std::optional<TypeInfosPositionCours>> FDenses;  // by course ident
-    QHash<uint32_t, TypeInfosPositionCours> FAutres;             // by course ident
+    std::vector<TypeInfosPositionCours> FDenses;  // by course ident, where FPresents tells
+    // By course ident, beside FDenses: whether one is recorded is told without reading the
+    // large records, which a read would then bring in only to overwrite.
+    std::vector<uint8_t> FPresents;
+    QHash<uint32_t, TypeInfosPositionCours> FAutres;  // by course ident
     int32_t FNombre = 0;
 };
 
