@@ -96,13 +96,20 @@ void ChargerCoursEtRelations(benchmark::State& state, TypeOptionsNetBase AOption
 
 // The same bytes read as raw images: one buffer read per record, no conversion.
 void LireImagesBrutes(benchmark::State& state) {
+    constexpr qsizetype cTailleCours = 104, cTailleRelation = 20;  // of their raw images
     TChargementCoursBench b(0);
+    // Every byte the form reads, no more: the same loads and the same stream reads.
+    if (b.OctetsCours.size() != cTailleCours * cNombreCoursChargement ||
+        b.OctetsRelations.size() != cTailleRelation * cNombreCoursChargement * cRelationsParCours) {
+        state.SkipWithError("the records are no longer the size read here");
+        return;
+    }
     for (auto _ : state) {
         TBinaryFormatter fc(TEncoding::UTF8(), true), fr(TEncoding::UTF8(), true);
         fc.GetStream()->Memoire()->Charger(b.OctetsCours);
         fr.GetStream()->Memoire()->Charger(b.OctetsRelations);
-        char c[104];
-        char r[20];
+        char c[cTailleCours];
+        char r[cTailleRelation];
         for (int i = 0; i < cNombreCoursChargement; ++i) {
             fc.ReadBuffer(c, int32_t(sizeof c));
             for (int k = 0; k < cRelationsParCours; ++k) fr.ReadBuffer(r, int32_t(sizeof r));

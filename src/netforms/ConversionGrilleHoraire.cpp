@@ -49,7 +49,10 @@ bool ConvertirPlaceGrille(int32_t AAncienne, int32_t ADuree, const TGrilleHorair
 }
 
 TConversionGrille::TConversionGrille(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau)
-    : FAncien(AAncien), FNouveau(ANouveau), FUtilisable(GrillesUtilisables(AAncien, ANouveau)) {
+    : FAncien(AAncien),
+      FNouveau(ANouveau),
+      FUtilisable(GrillesUtilisables(AAncien, ANouveau)),
+      FMemesPlacesParHeure(AAncien.PlacesParHeure == ANouveau.PlacesParHeure) {
     for (size_t rang = 0; rang < FRangs.size(); ++rang)
         FRangs[rang] = ANouveau.RangDeJour(AAncien.JourDeRang(int32_t(rang)));
 }

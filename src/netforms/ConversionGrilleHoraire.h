@@ -58,15 +58,24 @@ public:
         // A week has no eighth day.
         const int32_t rang = rangAncien < int32_t(FRangs.size()) ? FRangs[size_t(rangAncien)] : -1;
         if (rang < 0) return false;
-        const int32_t h = PlaceDansJourConvertie(AAncienne, FAncien, FNouveau);
+        const int32_t h = FMemesPlacesParHeure ? AAncienne % FAncien.PlacesParJour
+                                               : PlaceDansJourConvertie(AAncienne, FAncien, FNouveau);
         if (h + ADuree - 1 >= FNouveau.PlacesParJour) return false;
         ANouvelle = h + rang * FNouveau.PlacesParJour;
         return true;
     }
 
+    // A duration in old places, in new places. Requires: the old grid has places per hour.
+    int32_t ConvertirDuree(int32_t ADuree) const {
+        return FMemesPlacesParHeure ? ADuree : FNouveau.PlacesParHeure * ADuree / FAncien.PlacesParHeure;
+    }
+
 private:
     TGrilleHoraire FAncien, FNouveau;
-    bool FUtilisable;                 // both grids have places
+    bool FUtilisable;  // both grids have places
+    // The hour is cut alike in both: a place in the day or a duration stays as it is,
+    // without the divisions that would give it back.
+    bool FMemesPlacesParHeure;
     std::array<int32_t, 7> FRangs{};  // by old day rank: its new rank, -1 when none
 };
 

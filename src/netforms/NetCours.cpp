@@ -37,7 +37,7 @@ TypeEtatCours EtatCoursAvant10_0_0(uint8_t AEtat) {
 
 const TypeInfosPositionCours* TDonneePourConversionGrilleHoraire::Trouver(uint32_t AIdent) const {
     if (AIdent < cIdentsDenses)
-        return AIdent < FDenses.size() && FDenses[AIdent] ? &*FDenses[AIdent] : nullptr;
+        return AIdent < FDenses.size() && FPresents[AIdent] ? &FDenses[AIdent] : nullptr;
     const auto i = FAutres.constFind(AIdent);
     return i == FAutres.constEnd() ? nullptr : &*i;
 }
@@ -56,11 +56,13 @@ void TDonneePourConversionGrilleHoraire::AjouterInfos(uint32_t AIdent, const Typ
         FAutres.insert(AIdent, AInfos);
         return;
     }
-    if (AIdent >= FDenses.size())
-        FDenses.resize(
-            std::min<size_t>(std::max<size_t>(size_t(AIdent) + 1, 2 * FDenses.size()), cIdentsDenses));
-    if (!FDenses[AIdent]) ++FNombre;
-    FDenses[AIdent] = AInfos;
+    if (AIdent >= FDenses.size()) {
+        const size_t taille =
+            std::min<size_t>(std::max<size_t>(size_t(AIdent) + 1, 2 * FDenses.size()), cIdentsDenses);
+        FDenses.resize(taille);
+        FPresents.resize(taille);
+    }
+    SetInfosDeReplacement(AIdent, AInfos);
 }
 
 void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,
@@ -73,8 +75,7 @@ void ConvertirPlaceCours(TypeCours& ACours, const TConversionGrille& AConversion
     const TGrilleHoraire& ancien = AConversion.Ancien();
     const TGrilleHoraire& nouveau = AConversion.Nouveau();
     const TypeEtatCours etatLu = ACours.Etat;
-    if (ancien.PlacesParHeure > 0)
-        ACours.Duree = nouveau.PlacesParHeure * ACours.Duree / ancien.PlacesParHeure;
+    if (ancien.PlacesParHeure > 0) ACours.Duree = AConversion.ConvertirDuree(ACours.Duree);
     if (ACours.Duree == 0) ACours.Duree = 1;
     if (ACours.Duree > nouveau.PlacesParJour) ACours.Duree = nouveau.PlacesParJour;
 
@@ -129,7 +130,7 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
 // leaves the memory value as it was. Inlined where a course is read, twice per record.
 [[gnu::always_inline]] inline uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur,
                                                                  bool ADepuisIdent, Ref<IResultat>& AErreur,
-                                                                 uint32_t AActuel) {
+                                                                 uint32_t AActuel, uint64_t ASerie) {
     // Nobody: work of the server's own, or a user who has no copy in this base.
     if (AValeur == 0) return 0;
     TTableReferencee* table = nullptr;
@@ -139,12 +140,13 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
         table = &FIdentsRessources;
     else
         return AActuel;
-    return ADepuisIdent ? NumeroDepuisIdent(*table, AValeur, true, 0, true, AErreur, Table())
+    return ADepuisIdent ? NumeroDepuisIdent(*table, ASerie, AValeur, true, 0, true, AErreur, Table())
                         : IdentDepuisNumero(table->Table(), AValeur, true, 0, false, AErreur, Table());
 }
 
 void TNetCours_Base::ConvertirGrilleHoraire(TypeCours& ACours) {
-    if (!FEnregistrementGrille) FEnregistrementGrille = BaseOV()->ObjetRequis<TDonneePourConversionGrilleHoraire>();
+    if (!FEnregistrementGrille)
+        FEnregistrementGrille = BaseOV()->ObjetRequis<TDonneePourConversionGrilleHoraire>();
     if (!FParametresTemps) FParametresTemps = BaseOV()->ObjetRequis<TParametresTemps>();
     // Either grid may change between two records read alone.
     const TGrilleHoraire& ancien = AncienneGrilleHoraire();
@@ -160,6 +162,7 @@ void TNetCours_Base::LireCours(TChamps ANet, TypeCours& AArticle, Ref<IResultat>
     using N = TypeNetCours;
     TypeCours& c = AArticle;
     TXiClientServeur_* moi = Table();
+    const uint64_t serie = TPorteeResolutionsIdents::SerieCourante();  // once per record
     c.Ident = ANet(&N::Ident);
     c.ParenteCours = ANet(&N::ParenteCours);
     c.Etat = ANet(&N::Etat);
@@ -171,41 +174,53 @@ void TNetCours_Base::LireCours(TChamps ANet, TypeCours& AArticle, Ref<IResultat>
     c.Place = ANet(&N::Place);
     c.Duree = ANet(&N::Duree);
     c.NombreSemaines = ANet(&N::NombreSemaines);
-    c.NumeroMatiere = NumeroDepuisIdent(FIdentsMatieres, ANet(&N::IdentMatiere), true, 0, true, AErreur, moi);
+    c.NumeroMatiere =
+        NumeroDepuisIdent(FIdentsMatieres, serie, ANet(&N::IdentMatiere), true, 0, true, AErreur, moi);
     const uint32_t ponderation = FPonderations ? FPonderations->PonderationParDefaut() : 0;
-    c.NumeroPonderation = NumeroDepuisIdent(FIdentsPonderations, ANet(&N::IdentPonderation), true,
+    c.NumeroPonderation = NumeroDepuisIdent(FIdentsPonderations, serie, ANet(&N::IdentPonderation), true,
                                             ponderation, true, AErreur, moi);
-    c.NumeroPonderationT2 = NumeroDepuisIdent(FIdentsPonderations, ANet(&N::IdentPonderationT2), true,
+    c.NumeroPonderationT2 = NumeroDepuisIdent(FIdentsPonderations, serie, ANet(&N::IdentPonderationT2), true,
                                               ponderation, true, AErreur, moi);
     c.NumeroTypologie =
-        NumeroDepuisIdent(FIdentsTypologies, ANet(&N::IdentTypologie), false,
+        NumeroDepuisIdent(FIdentsTypologies, serie, ANet(&N::IdentTypologie), false,
                           FTypologies ? FTypologies->TypologieParDefaut() : 0, true, AErreur, moi);
-    c.NumeroRegroupement =
-        NumeroDepuisIdent(FIdentsRegroupements, ANet(&N::IdentRegroupement), false, 0, true, AErreur, moi);
+    c.NumeroRegroupement = NumeroDepuisIdent(FIdentsRegroupements, serie, ANet(&N::IdentRegroupement), false,
+                                             0, true, AErreur, moi);
     ANet(&N::RaisonEchec);  // never carried
     c.Couleur = ANet(&N::Couleur);
     c.Protection = ANet(&N::Protection);
     c.Proprietaire =
-        NumeroDepuisIdent(FIdentsCopies, ANet(&N::IdentProprietaire), true, 0, true, AErreur, moi);
+        NumeroDepuisIdent(FIdentsCopies, serie, ANet(&N::IdentProprietaire), true, 0, true, AErreur, moi);
     const uint32_t memo = ANet(&N::IdentMemo);
-    c.NumeroMemo = memo ? NumeroDepuisIdent(FIdentsMemos, memo, false, 0, false, AErreur, moi) : 0;
+    c.NumeroMemo = memo ? NumeroDepuisIdent(FIdentsMemos, serie, memo, false, 0, false, AErreur, moi) : 0;
     c.EffectifCours = ANet(&N::EffectifCours);
     c.GenreCreateur = ANet(&N::GenreCreateur);
-    c.Createur = Modifiant(c.GenreCreateur, ANet(&N::IdentCreateur), true, AErreur, c.Createur);
+    c.Createur = Modifiant(c.GenreCreateur, ANet(&N::IdentCreateur), true, AErreur, c.Createur, serie);
     c.GenreDernierModifiant = ANet(&N::GenreDernierModifiant);
     c.DernierModifiant = Modifiant(c.GenreDernierModifiant, ANet(&N::IdentDernierModifiant), true, AErreur,
-                                   c.DernierModifiant);
+                                   c.DernierModifiant, serie);
     c.DateModif = ANet(&N::DateModif);
     c.DerniereModif = ANet(&N::DerniereModif);
-    c.NumeroSite = NumeroDepuisIdent(FIdentsSites, ANet(&N::IdentSite), false, 0, false, AErreur, moi);
+    c.NumeroSite = NumeroDepuisIdent(FIdentsSites, serie, ANet(&N::IdentSite), false, 0, false, AErreur, moi);
     c.StatusExportationSemravel = ANet(&N::StatusExportationSemravel);
     c.RespecterPauses = ANet(&N::RespecterPauses);
     c.AppelOblig = ANet(&N::AppelOblig);
     c.Persistance = TypePersistance::epBase;
     c.NumeroCoursCopie = 0;
 
-    if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille))
-        ConvertirGrilleHoraire(c);
+    if (serie == FSerieGrille) [[likely]] {
+        if (FAvecGrille) ConvertirPlaceCours(c, *FConversionGrille, *FEnregistrementGrille);
+    } else {
+        DeciderGrilleHoraire(c, serie);
+    }
+}
+
+void TNetCours_Base::DeciderGrilleHoraire(TypeCours& ACours, uint64_t ASerie) {
+    FAvecGrille = InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille);
+    if (FAvecGrille) ConvertirGrilleHoraire(ACours);
+    // Neither the options nor either grid change while one table is read; a record read
+    // alone decides again.
+    FSerieGrille = ASerie ? ASerie : cSerieAucune;
 }
 
 void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& AArticle,

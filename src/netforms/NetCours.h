@@ -182,9 +182,16 @@ public:
     // the first few have grown the index.
     void SetInfosDeReplacement(uint32_t AIdent, const TypeInfosPositionCours& AInfos) {
         if (AIdent < FDenses.size()) {
-            std::optional<TypeInfosPositionCours>& d = FDenses[AIdent];
-            if (!d) ++FNombre;
-            d = AInfos;
+            if (!FPresents[AIdent]) {
+                FPresents[AIdent] = 1;
+                ++FNombre;
+            }
+            // Field by field: a course's infos, just put together, are not read back
+            // from memory as one block, which would wait on the writes of their parts.
+            TypeInfosPositionCours& d = FDenses[AIdent];
+            d.Place = AInfos.Place;
+            d.Etat = AInfos.Etat;
+            d.Domaine = AInfos.Domaine;
             return;
         }
         AjouterInfos(AIdent, AInfos);
@@ -198,8 +205,11 @@ private:
     // Idents are handed out from 1 upwards: those below cIdentsDenses are kept by index,
     // so that recording each course read costs no hashing; any other goes in the hash.
     static constexpr uint32_t cIdentsDenses = 1u << 18;
-    std::vector<std::optional<TypeInfosPositionCours>> FDenses;  // by course ident
-    QHash<uint32_t, TypeInfosPositionCours> FAutres;             // by course ident
+    std::vector<TypeInfosPositionCours> FDenses;  // by course ident, where FPresents tells
+    // By course ident, beside FDenses: whether one is recorded is told without reading the
+    // large records, which a read would then bring in only to overwrite.
+    std::vector<uint8_t> FPresents;
+    QHash<uint32_t, TypeInfosPositionCours> FAutres;  // by course ident
     int32_t FNombre = 0;
 };
 
@@ -236,10 +246,14 @@ protected:
     void LireCours(TChamps ANet, TypeCours& AArticle, Ref<IResultat>& AErreur);
 
 private:
+    // ASerie: the current scope's, for a read (ADepuisIdent).
     uint32_t Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur, bool ADepuisIdent,
-                       Ref<IResultat>& AErreur, uint32_t AActuel);
-    // Moves the course just read to the grid now set, when the base asks for it.
+                       Ref<IResultat>& AErreur, uint32_t AActuel, uint64_t ASerie = 0);
+    // Moves the course just read to the grid now set.
     void ConvertirGrilleHoraire(TypeCours& ACours);
+    // Whether the base asks for that move, decided for the table read of serie ASerie (0:
+    // none), and the move of ACours when it does. Kept out of the read, which calls it once.
+    [[gnu::noinline]] void DeciderGrilleHoraire(TypeCours& ACours, uint64_t ASerie);
     TXiCours* FCours;
     TXiCopieUtilisateur* FCopies;
     TXiMatiere* FMatieres;
@@ -253,7 +267,10 @@ private:
     // with the base, before its net tables.
     TParametresTemps* FParametresTemps;
     TDonneePourConversionGrilleHoraire* FEnregistrementGrille = nullptr;
-    std::optional<TConversionGrille> FConversionGrille;  // between the grids of the last course moved
+    std::optional<TConversionGrille> FConversionGrille;     // between the grids of the last course moved
+    static constexpr uint64_t cSerieAucune = ~uint64_t(0);  // a serie no read has
+    uint64_t FSerieGrille = cSerieAucune;                   // of the read FAvecGrille was decided for
+    bool FAvecGrille = false;                               // courses move, through FConversionGrille
     // The same tables, for the references of the records read.
     TTableReferencee FIdentsCopies, FIdentsMatieres, FIdentsPonderations, FIdentsTypologies,
         FIdentsRegroupements, FIdentsMemos, FIdentsRessources, FIdentsSites;

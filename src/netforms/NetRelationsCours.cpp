@@ -28,11 +28,12 @@ TNetRelationCours::TNetRelationCours(TObjetInterfacable* ANetBase, TBaseXi* ABas
 template <class TChamps>
 void TNetRelationCours::LireRelation(TChamps ANet, TypeRelationCours& AArticle, Ref<IResultat>& AErreur) {
     using N = TypeNetRelationCours;
+    const uint64_t serie = TPorteeResolutionsIdents::SerieCourante();  // once per record
     AArticle.Ident = ANet(&N::Ident);
-    AArticle.NumeroRessource =
-        NumeroDepuisIdent(FIdentsRessources, ANet(&N::IdentRessource), true, 0, false, AErreur, Table());
+    AArticle.NumeroRessource = NumeroDepuisIdent(FIdentsRessources, serie, ANet(&N::IdentRessource), true, 0,
+                                                 false, AErreur, Table());
     AArticle.NumeroCours =
-        NumeroDepuisIdent(FIdentsCours, ANet(&N::IdentCours), true, 0, false, AErreur, Table());
+        NumeroDepuisIdent(FIdentsCours, serie, ANet(&N::IdentCours), true, 0, false, AErreur, Table());
     AArticle.DomaineRelation = ANet(&N::DomaineRelation);
     const TypeRessource* ressource = nullptr;
     if (FRessources && AArticle.NumeroRessource &&

@@ -263,10 +263,9 @@ public:
     // A raw image is its own native form: read where it lies, it is unpacked from there.
     // Decided once for the serialiser, which comes with the options.
     const void* LireNetEnPlace(IFormatter* AFormatter) override {
-        ISerialisateurParametre* s = this->SerialisateurArticle();
-        if (s != FSerialisateurEnPlace) [[unlikely]]
-            DeciderEnPlace(s);
-        return FTailleEnPlace ? AFormatter->LireEnPlace(FTailleEnPlace) : nullptr;
+        if (this->SerialisateurArticle() == FSerialisateurEnPlace && FTailleEnPlace) [[likely]]
+            return AFormatter->LireEnPlace(FTailleEnPlace);
+        return LireNetEnPlaceApresDecision(AFormatter);
     }
 
 protected:
@@ -300,11 +299,17 @@ public:
                                        uint32_t ANumero, bool AMode) = 0;
 
 private:
-    // These two are kept out of the reads that ask, which then save no registers.
+    // Kept out of the reads that ask, which then save no registers.
     [[gnu::noinline]] void DeciderEnPlace(ISerialisateurParametre* s) {
         FTailleEnPlace =
             !this->GetOptionsArticle().AvecConversionNet && FPassage.DepaquetageDe(s) ? s->Taille() : 0;
         FSerialisateurEnPlace = s;
+    }
+    // LireNetEnPlace off its usual path: a new serialiser, or no read in place.
+    [[gnu::noinline]] const void* LireNetEnPlaceApresDecision(IFormatter* AFormatter) {
+        ISerialisateurParametre* s = this->SerialisateurArticle();
+        if (s != FSerialisateurEnPlace) DeciderEnPlace(s);
+        return FTailleEnPlace ? AFormatter->LireEnPlace(FTailleEnPlace) : nullptr;
     }
     [[gnu::noinline]] void DeciderImageOctets(ISerialisateurParametre* s) {
         const TDepaquetageNet* d = FPassage.DepaquetageDe(s);
@@ -378,15 +383,25 @@ public:
     TXiClientServeur_* Table() const { return FTable; }
     // Those of the innermost open scope; nil when none is open or without table.
     TResolutionIdents* Resolutions() {
-        if (const uint64_t serie = TPorteeResolutionsIdents::SerieCourante(); serie != FSerie) {
-            FResolutions = TPorteeResolutionsIdents::ResolutionIdents(FTable);
+        const uint64_t serie = TPorteeResolutionsIdents::SerieCourante();
+        if (serie != FSerie) {
+            TResolutionIdents* r = TPorteeResolutionsIdents::ResolutionIdents(FTable);
+            if (!r) return nullptr;
+            FResolutions = r;
             FSerie = serie;
         }
         return FResolutions;
     }
     // The same when already looked up for that scope, else nil.
     TResolutionIdents* ResolutionsDejaVues() const {
-        return FSerie == TPorteeResolutionsIdents::SerieCourante() ? FResolutions : nullptr;
+        return ResolutionsDejaVues(TPorteeResolutionsIdents::SerieCourante());
+    }
+    // The same for the scope of serie ASerie, read by the caller: never nil when FSerie is
+    // ASerie, as only a scope's own resolutions are kept under its serie.
+    TResolutionIdents* ResolutionsDejaVues(uint64_t ASerie) const {
+        if (FSerie != ASerie) return nullptr;
+        if (!FResolutions) __builtin_unreachable();  // spares the test where a reference resolves
+        return FResolutions;
     }
 
     // The way beyond the remembered numbers, for what the inline NumeroDepuisIdent below
@@ -397,7 +412,9 @@ public:
 private:
     TXiClientServeur_* FTable;  // not owned
     TResolutionIdents* FResolutions = nullptr;
-    uint64_t FSerie = 0;  // of the scope FResolutions belongs to
+    // Of the scope FResolutions belongs to; never 0 (no scope) nor a serie whose scope had
+    // no resolutions for the table, so that a match alone tells FResolutions is there.
+    uint64_t FSerie = ~uint64_t(0);
 };
 
 // The table of class X that a form refers to record after record, found in the planning
@@ -423,13 +440,16 @@ private:
 // NumeroDepuisIdent through ATable's remembered numbers, the same answers. The usual
 // cases, a reference found among them or none given, cost no call; always inlined, as
 // the compiler otherwise keeps it out of the large conversions that call it a dozen
-// times per record, where the call costs as much as the lookup.
-[[gnu::always_inline]] inline uint32_t NumeroDepuisIdent(TTableReferencee& ATable, uint32_t AIdent,
-                                                         bool AZeroManquant, uint32_t ADefaut,
-                                                         bool AAvecDefaut, Ref<IResultat>& AErreur,
+// times per record, where the call costs as much as the lookup. ASerie: the current
+// scope's (TPorteeResolutionsIdents::SerieCourante), which a conversion may read once
+// per record, as no call it makes leaves the scope it found open.
+[[gnu::always_inline]] inline uint32_t NumeroDepuisIdent(TTableReferencee& ATable, uint64_t ASerie,
+                                                         uint32_t AIdent, bool AZeroManquant,
+                                                         uint32_t ADefaut, bool AAvecDefaut,
+                                                         Ref<IResultat>& AErreur,
                                                          TXiClientServeur_* ATableAppelante) {
     if (AIdent != 0) {
-        if (const TResolutionIdents* r = ATable.ResolutionsDejaVues())
+        if (const TResolutionIdents* r = ATable.ResolutionsDejaVues(ASerie))
             if (const uint32_t n = r->NumeroRetenu(AIdent)) return n;
     } else if (!AZeroManquant) {
         return 0;
@@ -437,6 +457,13 @@ private:
         return ADefaut;
     }
     return ATable.NumeroDepuisIdent(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATableAppelante);
+}
+[[gnu::always_inline]] inline uint32_t NumeroDepuisIdent(TTableReferencee& ATable, uint32_t AIdent,
+                                                         bool AZeroManquant, uint32_t ADefaut,
+                                                         bool AAvecDefaut, Ref<IResultat>& AErreur,
+                                                         TXiClientServeur_* ATableAppelante) {
+    return NumeroDepuisIdent(ATable, TPorteeResolutionsIdents::SerieCourante(), AIdent, AZeroManquant,
+                             ADefaut, AAvecDefaut, AErreur, ATableAppelante);
 }
 
 }  // namespace orv

@@ -67,6 +67,11 @@ protected:
         ANet.EcrireArticleVersFlux(&ACours, ANumero, &f);
         return f.GetStream()->Memoire()->Donnees();
     }
+    // The grid the parameters set, and one with twice its places a day and an hour.
+    std::pair<TGrilleHoraire, TGrilleHoraire> GrilleEtPlusFine() const {
+        const TGrilleHoraire g = TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
+        return {g, {2 * g.PlacesParJour, 2 * g.PlacesParHeure, 2 * g.PlaceIndefinie, g.JoursOuvres}};
+    }
     static TypeCours LireOctets(TNetXi& ANet, const QByteArray& AOctets) {
         TBinaryFormatter f(TEncoding::UTF8(), true);
         f.GetStream()->Memoire()->Charger(AOctets);
@@ -572,9 +577,7 @@ TEST_F(NetCours, ReadingWithTheGridOptionRecordsThePlaceAndLeavesTheCourseUnplac
 // changes between two reads.
 TEST_F(NetCours, ReadingWithTheGridOptionFollowsAChangeOfTheOldGrid) {
     auto* enregistrement = P.Base->EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
-    const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*P.Base->ObjetRequis<TParametresTemps>());
-    const TGrilleHoraire fin{2 * nouveau.PlacesParJour, 2 * nouveau.PlacesParHeure,
-                             2 * nouveau.PlaceIndefinie, nouveau.JoursOuvres};
+    const auto [nouveau, fin] = GrilleEtPlusFine();
     TNetCours_Base& net = Ouvrir({10, 0, 0, 0}, cOptionNetBaseConversionGrille);
     const TypeCours c = Lire(P.CoursPose);
     const QByteArray o = Ecrire(net, c, P.CoursPose);
@@ -590,6 +593,38 @@ TEST_F(NetCours, ReadingWithTheGridOptionFollowsAChangeOfTheOldGrid) {
         EXPECT_EQ(infos, infosAttendues) << ancien.PlacesParJour;
     }
     EXPECT_EQ(enregistrement->Nombre(), 1);
+    AncienneGrilleHoraire() = TGrilleHoraire();
+}
+
+// Within a table read the grid move is decided once, at its first course: every course
+// of the read moves as it would read alone, and the next read follows a change of grid.
+TEST_F(NetCours, CoursesOfOneTableReadMoveAsEachReadAlone) {
+    auto* enregistrement = P.Base->EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
+    const auto [nouveau, fin] = GrilleEtPlusFine();
+    TNetCours_Base& net = Ouvrir({10, 0, 0, 0}, cOptionNetBaseConversionGrille);
+    const uint32_t numeros[] = {P.CoursPose, P.CoursVerrouille, P.CoursNonPose, P.CoursParent};
+    for (const TGrilleHoraire& ancien : {fin, nouveau, fin}) {
+        AncienneGrilleHoraire() = ancien;
+        TDonneePourConversionGrilleHoraire seul;
+        {
+            TPorteeResolutionsIdents lecture;
+            for (const uint32_t n : numeros) {
+                const TypeCours c = Lire(n);
+                TypeCours attendu = c;
+                ConvertirPlaceCours(attendu, ancien, nouveau, seul);
+                const TypeCours r = LireOctets(net, Ecrire(net, c, n));
+                EXPECT_EQ(r.Duree, attendu.Duree) << ancien.PlacesParJour << " " << n;
+                EXPECT_EQ(r.Etat, attendu.Etat) << ancien.PlacesParJour << " " << n;
+            }
+        }
+        for (const uint32_t n : numeros) {
+            const uint32_t ident = Lire(n).Ident;
+            TypeInfosPositionCours infos, infosAttendues;
+            ASSERT_TRUE(enregistrement->GetInfosDeReplacement(ident, infos));
+            ASSERT_TRUE(seul.GetInfosDeReplacement(ident, infosAttendues));
+            EXPECT_EQ(infos, infosAttendues) << ancien.PlacesParJour << " " << n;
+        }
+    }
     AncienneGrilleHoraire() = TGrilleHoraire();
 }
 

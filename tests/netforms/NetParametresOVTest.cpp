@@ -498,6 +498,39 @@ TEST(ConversionGrilleHoraire, PlacesMoveToTheNewGridOrFail) {
     EXPECT_FALSE(ConvertirPlaceGrille(2, 1, ancienne, TGrilleHoraire{20, 4, 100, 0x3C}, n));
 }
 
+// Grids that cut the hour alike keep a place in its day and a duration without dividing:
+// the same places and durations as the general rule gives.
+TEST(ConversionGrilleHoraire, GridsWithTheSamePlacesPerHourMoveAsTheGeneralRule) {
+    const std::pair<TGrilleHoraire, TGrilleHoraire> paires[] = {
+        {{10, 2, 50, 0x3E}, {10, 2, 50, 0x3E}},   // the same grid
+        {{10, 2, 50, 0x3E}, {20, 2, 120, 0x7E}},  // longer days, Saturday added
+        {{20, 2, 120, 0x7E}, {10, 2, 40, 0x3C}},  // shorter days, Friday and Saturday gone
+        {{9, 3, 54, 0x7E}, {12, 3, 60, 0x3E}},
+    };
+    for (const auto& [ancienne, nouvelle] : paires) {
+        const TConversionGrille conversion(ancienne, nouvelle);
+        for (int32_t duree = 1; duree <= 4; ++duree)
+            EXPECT_EQ(conversion.ConvertirDuree(duree),
+                      nouvelle.PlacesParHeure * duree / ancienne.PlacesParHeure);
+        for (int32_t place = -1; place <= 7 * ancienne.PlacesParJour; ++place)
+            for (int32_t duree = 1; duree <= 3; ++duree) {
+                // The rule itself: the day's new rank, the place in the day through the hours.
+                const int32_t rang =
+                    place >= 0 && place / ancienne.PlacesParJour < 7
+                        ? nouvelle.RangDeJour(ancienne.JourDeRang(place / ancienne.PlacesParJour))
+                        : -1;
+                const int32_t h = place >= 0 ? PlaceDansJourConvertie(place, ancienne, nouvelle) : 0;
+                const bool attenduReussi =
+                    place != ancienne.PlaceIndefinie && rang >= 0 && h + duree - 1 < nouvelle.PlacesParJour;
+                int32_t n = -1;
+                EXPECT_EQ(conversion.ConvertirPlace(place, duree, n), attenduReussi)
+                    << ancienne.PlacesParJour << " place " << place << " duree " << duree;
+                EXPECT_EQ(n, attenduReussi ? h + rang * nouvelle.PlacesParJour : 0)
+                    << ancienne.PlacesParJour << " place " << place << " duree " << duree;
+            }
+    }
+}
+
 TEST(ConversionGrilleHoraire, SpansMoveTheirEndsPastDaysOff) {
     TGrilleHoraire ancienne{10, 2, 50, 0x3E};  // Monday to Friday
     struct Cas {

@@ -533,7 +533,8 @@ TEST_F(NetXiOV, RememberedNumbersFollowArticlesReidentifiedDeletedOrRestoredMidR
     };
     for (const auto& [etape, changer] : etapes) {
         // Every ident is looked up first, so that those found are remembered.
-        for (uint32_t ident = 1; ident <= 9; ++ident) EXPECT_EQ(resoudre(ident), classes->NumeroParIdent(ident));
+        for (uint32_t ident = 1; ident <= 9; ++ident)
+            EXPECT_EQ(resoudre(ident), classes->NumeroParIdent(ident));
         changer();
         for (uint32_t ident = 1; ident <= 9; ++ident)
             EXPECT_EQ(resoudre(ident), classes->NumeroParIdent(ident)) << etape << " ident " << ident;
@@ -625,6 +626,14 @@ TEST_F(NetXiOV, AReferencedTableAnswersAsItsTableWithOrWithoutAScopeAndAsItChang
                     if (e1) {
                         EXPECT_EQ(e2->GetMessage(), e1->GetMessage()) << AEtape;
                     }
+                    // The same with the scope's serie read once by the caller, as a record's
+                    // conversion does.
+                    Ref<IResultat> e3;
+                    EXPECT_EQ(NumeroDepuisIdent(reference, TPorteeResolutionsIdents::SerieCourante(), ident,
+                                                zeroManquant, 9, avecDefaut, e3, eleves),
+                              attendu)
+                        << AEtape << " ident " << ident << " " << zeroManquant << avecDefaut;
+                    EXPECT_EQ(bool(e3), bool(e1)) << AEtape << " ident " << ident;
                 }
     };
     memes("no scope");

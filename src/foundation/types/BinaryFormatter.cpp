@@ -227,6 +227,11 @@ TMemoryStream* TBinaryFormatter::EvaluerDirect() {
     return FDirect;
 }
 
+const char* TBinaryFormatter::LireEnPlaceHorsDirect(int32_t n) {
+    TMemoryStream* m = FDirectConnu ? nullptr : EvaluerDirect();
+    return m ? m->Prendre(n) : nullptr;
+}
+
 template <class U>
 int32_t TBinaryFormatter::EcrireParTampon(U v) {
     if (!FDirectConnu && EvaluerDirect()) return EcrireValeur(v);
@@ -463,7 +468,8 @@ int32_t TBinaryFormatter::Write(const void* valeur, const TypeDesc* t) {
             if (OctetsBruts(*e)) return WriteRaw(valeur, int32_t(t->NombreElements));
             int32_t total = 0;
             for (int64_t i = 0; i < t->NombreElements; ++i)
-                total = Somme(total, SerialiserValeur(*this, *e, t->AccesElement(const_cast<void*>(valeur), i)));
+                total =
+                    Somme(total, SerialiserValeur(*this, *e, t->AccesElement(const_cast<void*>(valeur), i)));
             return total;
         }
         case TTypeKind::tkInterface:

@@ -86,8 +86,9 @@ public:
     int32_t WriteStream(TStream& stream) override;
     int32_t ReadStream(TStream& stream) override;
     const char* LireEnPlace(int32_t n) override {
-        TMemoryStream* m = Direct();
-        return m ? m->Prendre(n) : nullptr;
+        if (TMemoryStream* m = FDirect) [[likely]]
+            return m->Prendre(n);
+        return LireEnPlaceHorsDirect(n);
     }
 
 protected:
@@ -111,6 +112,8 @@ private:
         return EvaluerDirect();
     }
     TMemoryStream* EvaluerDirect();
+    // LireEnPlace before the first transfer, or without the fast path.
+    const char* LireEnPlaceHorsDirect(int32_t n);
 
     template <class U>
     int32_t EcrireValeur(U v) {
