@@ -174,6 +174,16 @@ uint64_t PrefixeTri(QStringView texte) {
     return p;
 }
 
+uint64_t PrefixeTriSuite(QStringView texte) {
+    return PrefixeTri(texte.size() > 10 ? texte.sliced(10) : QStringView());
+}
+
+bool TexteTriSansAccent(QStringView texte) {
+    for (const QChar c : texte)
+        if (c.unicode() >= 128 || kCodesTri.Codes[c.unicode()] == 0) return false;
+    return true;
+}
+
 void AjouterCleTriTexte(QStringView texte, QByteArray& ACle) {
     icu::Collator& c = Collateur(Secondaire);
     const qsizetype debut = ACle.size();

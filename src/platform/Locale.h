@@ -47,6 +47,21 @@ inline int ComparerPrefixesTri(uint64_t a, uint64_t b) {
     return a < b ? -1 : 1;
 }
 
+// Whether a sort prefix knows its text up to its tenth character or up to its end.
+inline bool PrefixeTriComplet(uint64_t p) {
+    if (p == 0) return false;
+    const int bit = std::countr_zero(p);
+    const int bas = bit - (bit - 4) % 6;  // the last known group
+    return bas == 4 || ((p >> bas) & 63) == 1;
+}
+// The sort prefix of the characters after the first ten (PrefixeTri of the rest). Where
+// two texts have equal complete prefixes, their suites, when ComparerPrefixesTri decides
+// on them, order the texts as AnsiCompareText does.
+uint64_t PrefixeTriSuite(QStringView texte);
+// Whether a text holds only blanks, hyphens, full stops, apostrophes, digits and ASCII
+// letters: two such texts whose equal prefixes end them are equal for AnsiCompareText.
+bool TexteTriSansAccent(QStringView texte);
+
 // Appends to ACle the collation key of a text for AnsiCompareText, ended by a zero byte
 // that no key holds elsewhere: two keys compared byte by byte (unsigned, the shorter
 // first when one begins the other) order their texts as AnsiCompareText does, and so do

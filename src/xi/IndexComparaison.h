@@ -88,11 +88,18 @@ struct TComparaisonRoutine {
     TComparer Routine = nullptr;
     const void* Donnees = nullptr;
     uint64_t (*RoutinePrefixe)(const void* donnees, const void* record) = nullptr;  // nullptr: none
+    // A second prefix, where the key has one (nullptr: none): whole keys whose prefixes
+    // are equal and complete (PrefixeTriComplet) compare as their second prefixes say,
+    // where ComparerPrefixesTri decides on them.
+    uint64_t (*RoutinePrefixeSuite)(const void* donnees, const void* record) = nullptr;
     int32_t operator()(const void* r1, const void* r2, int32_t nbChamps) const {
         return Routine(Donnees, r1, r2, nbChamps);
     }
     // 0, unknown, without a prefix routine.
     uint64_t Prefixe(const void* record) const { return RoutinePrefixe ? RoutinePrefixe(Donnees, record) : 0; }
+    uint64_t PrefixeSuite(const void* record) const {
+        return RoutinePrefixeSuite ? RoutinePrefixeSuite(Donnees, record) : 0;
+    }
 };
 
 // A comparison whose keys always have a prefix (see kComparaisonAPrefixe): keys declared
@@ -1121,12 +1128,46 @@ protected:
         FCleRepetee = true;
         return a.Numero < b.Numero ? -1 : 1;  // appended entries are all unique ones
     }
-    struct TOrdreCharges {
+    // An appended entry while the load sorts them: beside its prefix, the suite of that
+    // prefix (where the key's text has one and the prefix is complete) and its record, so
+    // that most comparisons reach no record and the others no slot.
+    struct TEntreeTriee {
+        uint64_t Prefixe;
+        uint64_t Suite;
+        const void* Record;
+        uint32_t Numero;
+    };
+    // The order of ComparerCharges, with the same note of a tie.
+    int32_t ComparerTriees(const TEntreeTriee& a, const TEntreeTriee& b) {
+        if (const int c = ComparerPrefixesTri(a.Prefixe, b.Prefixe)) return c;
+        if (a.Numero == b.Numero) return 0;
+        // Suites are 0, unknown, beside incomplete prefixes.
+        if (a.Prefixe == b.Prefixe)
+            if (const int c = ComparerPrefixesTri(a.Suite, b.Suite)) return c;
+        const int32_t c = FCmp(a.Record, b.Record, 0);
+        if (c != 0) return c;
+        FCleRepetee = true;
+        return a.Numero < b.Numero ? -1 : 1;  // appended entries are all unique ones
+    }
+    struct TOrdreTriees {
         TIndexComparaisonImpl* Index;
-        int32_t operator()(const TEntreeChargee& a, const TEntreeChargee& b) const {
-            return Index->ComparerCharges(a, b);
+        int32_t operator()(const TEntreeTriee& a, const TEntreeTriee& b) const {
+            return Index->ComparerTriees(a, b);
         }
     };
+    // Sorts the appended entries in entry order.
+    void TrierCharges(std::vector<TEntreeChargee>& entrees) {
+        std::vector<TEntreeTriee> triees;
+        triees.reserve(entrees.size());
+        for (const TEntreeChargee& e : entrees) {
+            const void* r = Rec(e.Numero);
+            const uint64_t suite = PrefixeTriComplet(e.Prefixe) ? FCmp.PrefixeSuite(r) : 0;
+            triees.push_back({e.Prefixe, suite, r, e.Numero});
+        }
+        TMergeSort<TEntreeTriee, TOrdreTriees> tri(TOrdreTriees{this});
+        tri.Sort(triees.data(), int32_t(triees.size()) - 1);
+        for (size_t i = 0; i < triees.size(); ++i) entrees[i] = {triees[i].Numero, triees[i].Prefixe};
+    }
     // Places the unique entries a load appended: one sort, on the prefixes where they
     // decide, and the whole list assigned at once into an empty index.
     void PlacerCharges() {
@@ -1135,9 +1176,8 @@ protected:
         entrees.swap(FCharges);
         FChargeAuMoinsUne = true;
         if (!FChargesTriees) {
-            TMergeSort<TEntreeChargee, TOrdreCharges> tri(TOrdreCharges{this});
             try {
-                tri.Sort(entrees.data(), int32_t(entrees.size()) - 1);
+                TrierCharges(entrees);
             } catch (...) {
                 FCharges.swap(entrees);
                 throw;
@@ -1283,7 +1323,8 @@ public:
         : TIndexComparaisonRoutine(
               xi, std::move(objetPossede), declaration,
               TComparaisonRoutine{&TComparateurChamps::Comparer, comparateur.get(),
-                                  comparateur->APrefixe() ? &TComparateurChamps::Prefixe : nullptr}) {
+                                  comparateur->APrefixe() ? &TComparateurChamps::Prefixe : nullptr,
+                                  comparateur->APrefixe() ? &TComparateurChamps::PrefixeSuite : nullptr}) {
         AdopterComparateur(std::move(comparateur));
     }
     // The comparator on those names over the table's field descriptions; raises

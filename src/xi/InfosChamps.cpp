@@ -325,15 +325,31 @@ void TComparateurChamps::CreerDepuisChamps(const QStringList& noms, const TInfos
 }
 
 void TComparateurChamps::DefinirPrefixe() {
-    const TypeComparateur* e = FNbChamps > 0 ? &FComparateurs[0] : nullptr;
     const TypeDesc* texte = TypeInfo<QString>();
-    FPrefixeTexte = e && !e->FInverse && e->FField && e->FField->FTypeInfo == texte &&
-                    e->FComparateur.Direct == texte->Ops.Comparer;
+    auto texteAscendant = [&](int32_t i) {
+        const TypeComparateur* e = FNbChamps > i ? &FComparateurs[size_t(i)] : nullptr;
+        return e && !e->FInverse && e->FField && e->FField->FTypeInfo == texte &&
+               e->FComparateur.Direct == texte->Ops.Comparer;
+    };
+    FPrefixeTexte = texteAscendant(0);
+    FSuiteTexte = FPrefixeTexte && texteAscendant(1);
 }
 
 uint64_t TComparateurChamps::Prefixe(const void* comparateur, const void* r) {
     const auto* c = static_cast<const TComparateurChamps*>(comparateur);
     return PrefixeTri(*reinterpret_cast<const QString*>(static_cast<const char*>(r) + c->FComparateurs[0].FOffset));
+}
+
+uint64_t TComparateurChamps::PrefixeSuite(const void* comparateur, const void* r) {
+    const auto* c = static_cast<const TComparateurChamps*>(comparateur);
+    auto texte = [r](const TypeComparateur& e) -> const QString& {
+        return *reinterpret_cast<const QString*>(static_cast<const char*>(r) + e.FOffset);
+    };
+    const QString& premier = texte(c->FComparateurs[0]);
+    if (premier.size() >= 10) return PrefixeTriSuite(premier);
+    // Two such texts with equal prefixes are equal: the second field decides.
+    if (!c->FSuiteTexte || !TexteTriSansAccent(premier)) return 0;
+    return PrefixeTri(texte(c->FComparateurs[1]));
 }
 
 void TComparateurChamps::CreerDepuisInfosChamps(const std::vector<const TInfoChamp*>& champs) {

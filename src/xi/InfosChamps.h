@@ -195,6 +195,11 @@ public:
     // sort prefix of that text (PrefixeTri), as a routine with its data.
     bool APrefixe() const { return FPrefixeTexte; }
     static uint64_t Prefixe(const void* comparateur, const void* r);
+    // The second prefix of a key with a prefix: that of the text's next characters, or,
+    // for a text its prefix ends and that has no accent, that of the second field when it
+    // is a text in its own ascending order (else 0, unknown). Keys whose prefixes are
+    // equal and complete (PrefixeTriComplet) compare as their second prefixes, where they decide.
+    static uint64_t PrefixeSuite(const void* comparateur, const void* r);
     // The fields of the entries whose comparison is not 0; every entry must have a
     // routine (Garanti_: entries without one are skipped).
     std::vector<const TInfoChamp*> CompareContenus_(const void* contenu1, const void* contenu2) const;
@@ -210,6 +215,7 @@ private:
     std::vector<TypeComparateur> FComparateurs;
     int32_t FNbChamps = 0;
     bool FPrefixeTexte = false;
+    bool FSuiteTexte = false;  // the second entry is a text in its own ascending order too
 };
 
 class TXi;

@@ -150,6 +150,10 @@ struct Champ {
     static uint64_t Prefixe(const T& r) {
         return PrefixeTri(r.*Membre);
     }
+    template <class T>
+    static uint64_t PrefixeSuite(const T& r) {
+        return PrefixeTriSuite(r.*Membre);
+    }
     // The field's description among the top-level fields of T's descriptions.
     template <class T>
     static const TInfoChamp* InfoChamp(const TInfosChamps* infos) {
@@ -186,6 +190,15 @@ struct TCle {
     static uint64_t Prefixe(const T& r) {
         return Premier::Prefixe(r);
     }
+    // Whether the first field also gives the suite of its prefix (PrefixeTriSuite).
+    template <class T>
+    static constexpr bool ASuite = requires(const T& r) {
+        Premier::template PrefixeSuite<T>(r);
+    };
+    template <class T>
+    static uint64_t PrefixeSuite(const T& r) {
+        return Premier::template PrefixeSuite<T>(r);
+    }
     template <class T>
     static int32_t Comparer(const T& a, const T& b, int32_t nbChamps) {
         int32_t r = 0, i = 0;
@@ -203,6 +216,9 @@ struct TComparaisonCompilee {
         return Cle::Comparer(*static_cast<const T*>(a), *static_cast<const T*>(b), nbChamps);
     }
     static uint64_t Prefixe(const void*, const void* r) { return Cle::Prefixe(*static_cast<const T*>(r)); }
+    static uint64_t PrefixeSuite(const void*, const void* r) {
+        return Cle::template PrefixeSuite<T>(*static_cast<const T*>(r));
+    }
     static constexpr bool kPrefixe = Cle::template APrefixe<T>;
     using Routine = std::conditional_t<kPrefixe, TComparaisonRoutinePrefixe, TComparaisonRoutine>;
     // The same comparison, inline.
@@ -215,6 +231,7 @@ struct TComparaisonCompilee {
         Routine r;
         r.Routine = &Comparer;
         if constexpr (kPrefixe) r.RoutinePrefixe = &Prefixe;
+        if constexpr (kPrefixe && Cle::template ASuite<T>) r.RoutinePrefixeSuite = &PrefixeSuite;
         return r;
     }
 };

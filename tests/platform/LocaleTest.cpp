@@ -137,6 +137,51 @@ TEST(Locale, SortPrefixesDecideOnlyAsTheCollatorDoes) {
     EXPECT_GT(decides, 20000);  // and they do decide, though a third of the characters are left to the collator
 }
 
+// A prefix is complete when it knows its text up to the tenth character or to its end.
+TEST(Locale, SortPrefixIsCompleteUpToTenCharactersOrTheEnd) {
+    struct Cas {
+        QString texte;
+        bool complet;
+    } cas[] = {{u""_qs, true},
+               {u"Dupont"_qs, true},
+               {u"Lefèvre"_qs, true},
+               {u"jean-marie"_qs, true},
+               {u"jean-marie.dupont"_qs, true},
+               {u"Dupon~"_qs, false},
+               {u"jean-mari~"_qs, false},
+               {u"œuvre"_qs, false},
+               {u"jean-marie~"_qs, true}};
+    for (const Cas& c : cas)
+        EXPECT_EQ(PrefixeTriComplet(PrefixeTri(c.texte)), c.complet) << c.texte.toStdString();
+}
+
+// Texts alike over their first ten characters (logins "firstname.surname") are told
+// apart by the suites of their prefixes: wherever the prefixes are equal and complete
+// and the suites decide, they decide as AnsiCompareText does.
+TEST(Locale, PrefixSuitesDecideOnlyAsTextComparisonDoes) {
+    const char16_t alphabet[] = {u'a', u'A', u'é',  u'È', u'n',   u'Ñ', u'z', u'0',   u' ',
+                                 u'-', u'.', u'\'', u'_', 0x0301, u'œ', u'ß', 0x03B1, u'i'};
+    const QString tetes[] = {u"jean-marie"_qs, u"Jean-Marié"_qs, u"JEAN MARIE"_qs, u"jean.mari"_qs,
+                             u"élodie.dup"_qs};
+    std::mt19937 gen(11);
+    auto texte = [&] {
+        QString t = tetes[gen() % std::size(tetes)].left(9 + int(gen() % 2));
+        for (int n = int(gen() % 13); n > 0; --n) t += QChar(alphabet[gen() % std::size(alphabet)]);
+        return t;
+    };
+    int decides = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const QString a = texte(), b = i % 2 ? a.left(10 + int(gen() % 4)) + texte().mid(10) : texte();
+        const uint64_t pa = PrefixeTri(a), pb = PrefixeTri(b);
+        if (pa != pb || !PrefixeTriComplet(pa)) continue;
+        const int p = ComparerPrefixesTri(PrefixeTriSuite(a), PrefixeTriSuite(b));
+        if (p == 0) continue;
+        ++decides;
+        ASSERT_EQ(p, AnsiCompareText(a, b)) << a.toStdString() << " / " << b.toStdString();
+    }
+    EXPECT_GT(decides, 10000);
+}
+
 // Collation keys stand for AnsiCompareText in sorts: byte order of the keys must be its
 // order, for one text and for texts whose keys are appended (the first text decides,
 // then the next), whatever the mix of cases, accents, expansions and ignorable marks;

@@ -131,3 +131,64 @@ TEST(ChargementIndexes, TheSortAtTheEndAgreesWithTheIndexComparison) {
         }
     }
 }
+
+// Long texts alike over their first ten characters, as generated logins are, under a key
+// declared in code and one built from field names: the load gives the order and the
+// repeated-key verdict of a search at each creation.
+TEST(ChargementIndexes, LongTextsAlikeOverTheirPrefixSortAsASearchPlacesThem) {
+    using TCleIdentite = TCle<Champ<&TypePersonneCharg::Nom>, Champ<&TypePersonneCharg::Rang>>;
+    const std::vector<QString> noms{u"jean-marie.dupont"_qs,
+                                    u"jean-marie.dupond"_qs,
+                                    u"Jean-Marie.Dupont2"_qs,
+                                    u"jean-marie.dupont-durand"_qs,
+                                    u"jean-marie.dupont durand"_qs,
+                                    u"jean-marie.dupönt"_qs,
+                                    u"jean-marie.dupont'"_qs,
+                                    u"jean-marie.d"_qs,
+                                    u"jean-marie"_qs,
+                                    u"jean-mari"_qs,
+                                    u"jean-marie.dupœnt"_qs,
+                                    u"jean-marie.dupont.α"_qs};
+    struct Cas {
+        const char* nom;
+        bool doublon;
+    } cas[] = {{"sans doublon", false}, {"doublon au-delà du préfixe", true}};
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        std::vector<TypePersonneCharg> personnes;
+        for (const QString& n : noms)
+            for (int32_t rang = 0; rang < 3; ++rang) personnes.push_back({n, {}, 0, rang});
+        if (k.doublon) personnes.push_back({u"JEAN-MARIE.DUPONT-DURAND"_qs, {}, 0, 1});
+        std::mt19937 hasard(37);
+        std::shuffle(personnes.begin(), personnes.end(), hasard);
+        for (const bool compilee : {true, false}) {
+            SCOPED_TRACE(compilee ? "clé déclarée" : "clé par noms");
+            auto construire = [&](bool charger) {
+                TXiPersonnesCharg xi;
+                TIndexComparaison_* index =
+                    compilee ? static_cast<TIndexComparaison_*>(xi.CreerIndex<TCleIdentite>(true))
+                             : xi.CreerIndex(true, {"Nom", "Rang"});
+                TResultatCharg r;
+                if (charger) {
+                    TChargementIndexes chargement(&xi);
+                    for (const TypePersonneCharg& p : personnes) xi.Inserer(p);
+                    r.SansDoublon = chargement.Terminer();
+                } else {
+                    for (const TypePersonneCharg& p : personnes)
+                        if (xi.Inserer(p) == 0) r.SansDoublon = false;
+                }
+                std::vector<uint32_t> numeros;
+                index->ListeNumeros(numeros);
+                for (uint32_t n : numeros) r.Ordre.push_back(*xi.GetPointeurArticleExistant(n));
+                return r;
+            };
+            const TResultatCharg attendu = construire(false);
+            const TResultatCharg charge = construire(true);
+            EXPECT_EQ(attendu.SansDoublon, !k.doublon);
+            EXPECT_EQ(charge.SansDoublon, attendu.SansDoublon);
+            if (attendu.SansDoublon) {
+                EXPECT_EQ(TexteCharg(charge.Ordre), TexteCharg(attendu.Ordre));
+            }
+        }
+    }
+}
