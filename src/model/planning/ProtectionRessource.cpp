@@ -73,8 +73,8 @@ void TXiDisponibiliteRessource::ListerDisponibilitesAutourDe(uint32_t r, TypeGen
                                                              int32_t ADebut, int32_t AFin,
                                                              std::vector<uint32_t>& AListe) {
     AListe.clear();
-    ParcourirDisponibilitesAutourDe(r, AGenre, ADebut, AFin,
-                                    [&](uint32_t n, const TypeDisponibiliteRessource&) { AListe.push_back(n); });
+    ParcourirDisponibilitesAutourDe(
+        r, AGenre, ADebut, AFin, [&](uint32_t n, const TypeDisponibiliteRessource&) { AListe.push_back(n); });
 }
 
 void TXiDisponibiliteRessource::DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine,

@@ -109,8 +109,8 @@ public:
     // AVoir(n, range) for each range the listing above gives, in its order: the stores
     // copy what they need in the same walk.
     template <class F>
-    void ParcourirDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre, int32_t ADebut, int32_t AFin,
-                                         F&& AVoir) {
+    void ParcourirDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre, int32_t ADebut,
+                                         int32_t AFin, F&& AVoir) {
         TypeDisponibiliteRessource cle;
         cle.NumeroRessource = r;
         cle.Genre = AGenre;
