@@ -40,9 +40,9 @@ TTransactionBaseMemoire::~TTransactionBaseMemoire() {
 void TTransactionBaseMemoire::Reprendre(bool ASimulation) {
     FTables.Oublier();
     FInfos.clear();
-    FParent = FBase->GetTransactionCourante();
-    FNiveau = FParent ? FParent->GetNiveau() + 1 : 0;
-    FSimulation = ASimulation || (FParent && FParent->EstSimulation());
+    FParent = nullptr;
+    FNiveau = 0;
+    FSimulation = ASimulation;
     FTerminee = false;
 }
 
@@ -59,6 +59,7 @@ void TTransactionBaseMemoire::Valider() {
 }
 
 void TTransactionBaseMemoire::VerifierTransactionCourante() {
+    if (!FTerminee && FBase->FTransactionCourante.get() == static_cast<ITransactionBase*>(this)) return;
     Ref<ITransactionBase> courante = FBase->GetTransactionCourante();
     // Finishing twice, or a transaction of a chain already closed: the levels are gone.
     if (FTerminee || !courante) throw Exception(NetBaseTrans_RS_AucuneTransaction);

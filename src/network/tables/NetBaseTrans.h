@@ -91,8 +91,8 @@ private:
     // back down to it, it too, and "GestionOubliFinTransaction" is raised.
     void VerifierTransactionCourante();
     void Terminer(bool AValider);
-    // Makes a finished outermost transaction nobody else holds a new one, as its
-    // constructor would; what the last one left is dropped.
+    // Makes a finished transaction nobody else holds a new outermost one, as its
+    // constructor would with no transaction open; what the last one left is dropped.
     void Reprendre(bool ASimulation);
 
     TypeTransactionBaseXi FTables;
