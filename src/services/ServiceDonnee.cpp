@@ -20,8 +20,11 @@ void TStockageDisponibilitesRessource::ListerPlagesAutourDe(uint32_t AProprietai
                                                             TypeGenreDisponibilite AGenre, int32_t ADebut,
                                                             int32_t AFin,
                                                             std::vector<TypePlageDisponibilite>& APlages) {
-    FDisponibilites->ListerDisponibilitesAutourDe(AProprietaire, AGenre, ADebut, AFin, FNumeros);
-    PlagesDesNumeros(APlages);
+    APlages.clear();
+    FDisponibilites->ParcourirDisponibilitesAutourDe(
+        AProprietaire, AGenre, ADebut, AFin, [&](uint32_t n, const TypeDisponibiliteRessource& d) {
+            APlages.push_back({n, d.PlaceDebut, d.PlaceFin, d.DomaineDisponibilite});
+        });
 }
 
 // ---------------------------------------------------------------------------

@@ -198,6 +198,38 @@ TEST_F(NetBaseTransTest, ASimulationIsBusyRecordsNothingAndEndsUndone) {
     GetEvenementSimulationNetBase(FPoste.NetBase->GestionnaireEvenements()).Remove({&ecoute, &TEcoute::Sur});
 }
 
+// The base serves a finished outermost transaction again once nobody holds it: each one
+// must start as a new one would, and one still held is never taken back.
+TEST_F(NetBaseTransTest, EachOuterTransactionStartsAfreshWhetherOrNotItsObjectServedBefore) {
+    Ref<ITransactionBase> t = FPoste.Debuter(true);
+    ITransactionBase* premiere = t.get();
+    FPoste.Ajouter(10);
+    t->Annuler();
+    t = nullptr;
+    t = FPoste.Debuter();
+    EXPECT_EQ(t.get(), premiere);  // the object served again: the path under test
+    EXPECT_FALSE(t->EstSimulation());
+    EXPECT_EQ(t->GetNiveau(), 0);
+    EXPECT_EQ(FPoste.NetBase->NombreSimulations(), 0);
+    FPoste.Ajouter(20);
+    t->Valider();
+
+    Ref<ITransactionBase> gardee = t;  // still held: the next one is another object
+    t = FPoste.Debuter();
+    EXPECT_NE(t.get(), gardee.get());
+    EXPECT_THROW(gardee->Valider(), Exception);
+    FPoste.Ajouter(30);
+    t->Annuler();  // its commands must not reach the next transaction
+    gardee = nullptr;
+    t = nullptr;
+    t = FPoste.Debuter();
+    EXPECT_TRUE(dynamic_cast<TNetTransaction*>(t.get())->Commandes().empty());
+    FPoste.Ajouter(40);
+    t->Valider();
+    t = nullptr;
+    EXPECT_EQ(CodesRelus(), (QList<int32_t>{20, 40}));
+}
+
 TEST_F(NetBaseTransTest, TheEndOfAProcessingStepRollsBackWhatIsStillOpen) {
     ASSERT_TRUE(FPoste.NetBase->CommencerTraitement());
     Ref<ITransactionBase> t = FPoste.Debuter();

@@ -73,26 +73,8 @@ void TXiDisponibiliteRessource::ListerDisponibilitesAutourDe(uint32_t r, TypeGen
                                                              int32_t ADebut, int32_t AFin,
                                                              std::vector<uint32_t>& AListe) {
     AListe.clear();
-    TypeDisponibiliteRessource cle;
-    cle.NumeroRessource = r;
-    cle.Genre = AGenre;
-    cle.PlaceDebut = ADebut;
-    auto memeGenre = [&](const TypeDisponibiliteRessource& d) {
-        return d.NumeroRessource == r && d.Genre == AGenre;
-    };
-    bool egal = false;
-    int32_t rang = FCleRessourceGenrePlace->Position(&cle, 3, egal);
-    // Ranges do not overlap: only the one just before may reach ADebut - 1.
-    if (rang > 1) {
-        const uint32_t n = FCleRessourceGenrePlace->NumeroDeRang(rang - 1);
-        const TypeDisponibiliteRessource& d = *GetPointeurArticleExistant(n);
-        if (memeGenre(d) && int64_t(d.PlaceFin) >= int64_t(ADebut) - 1) AListe.push_back(n);
-    }
-    for (uint32_t n; (n = FCleRessourceGenrePlace->NumeroDeRang(rang)) != 0; ++rang) {
-        const TypeDisponibiliteRessource& d = *GetPointeurArticleExistant(n);
-        if (!memeGenre(d) || int64_t(d.PlaceDebut) > int64_t(AFin) + 1) break;
-        AListe.push_back(n);
-    }
+    ParcourirDisponibilitesAutourDe(
+        r, AGenre, ADebut, AFin, [&](uint32_t n, const TypeDisponibiliteRessource&) { AListe.push_back(n); });
 }
 
 void TXiDisponibiliteRessource::DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine,

@@ -106,6 +106,32 @@ public:
     // first place. Requires: the ranges of one kind do not overlap (the services keep it).
     void ListerDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre, int32_t ADebut, int32_t AFin,
                                       std::vector<uint32_t>& AListe);
+    // AVoir(n, range) for each range the listing above gives, in its order: the stores
+    // copy what they need in the same walk.
+    template <class F>
+    void ParcourirDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre, int32_t ADebut,
+                                         int32_t AFin, F&& AVoir) {
+        TypeDisponibiliteRessource cle;
+        cle.NumeroRessource = r;
+        cle.Genre = AGenre;
+        cle.PlaceDebut = ADebut;
+        auto memeGenre = [&](const TypeDisponibiliteRessource& d) {
+            return d.NumeroRessource == r && d.Genre == AGenre;
+        };
+        bool egal = false;
+        int32_t rang = FCleRessourceGenrePlace->Position(&cle, 3, egal);
+        // Ranges do not overlap: only the one just before may reach ADebut - 1.
+        if (rang > 1) {
+            const uint32_t n = FCleRessourceGenrePlace->NumeroDeRang(rang - 1);
+            const TypeDisponibiliteRessource& d = *GetPointeurArticleExistant(n);
+            if (memeGenre(d) && int64_t(d.PlaceFin) >= int64_t(ADebut) - 1) AVoir(n, d);
+        }
+        for (uint32_t n; (n = FCleRessourceGenrePlace->NumeroDeRang(rang)) != 0; ++rang) {
+            const TypeDisponibiliteRessource& d = *GetPointeurArticleExistant(n);
+            if (!memeGenre(d) || int64_t(d.PlaceDebut) > int64_t(AFin) + 1) break;
+            AVoir(n, d);
+        }
+    }
     // Adds to the two sets the whole weeks of each range of r that covers place p and
     // shares a week with ADomaine (the sets are not cut to ADomaine).
     void DomainesEnPlace(uint32_t r, int32_t p, TypeDomaine ADomaine, TypeDomaine& ADomaineDisponibilite,

@@ -37,6 +37,15 @@ TTransactionBaseMemoire::~TTransactionBaseMemoire() {
     FTables.Oublier();
 }
 
+void TTransactionBaseMemoire::Reprendre(bool ASimulation) {
+    FTables.Oublier();
+    FInfos.clear();
+    FParent = nullptr;
+    FNiveau = 0;
+    FSimulation = ASimulation;
+    FTerminee = false;
+}
+
 void TTransactionBaseMemoire::OuvrirTables() {
     if (TBaseXi* b = FBase->BaseXi()) TSetupBaseXi::DebuterTransaction(*b, FTables);
 }
@@ -50,6 +59,7 @@ void TTransactionBaseMemoire::Valider() {
 }
 
 void TTransactionBaseMemoire::VerifierTransactionCourante() {
+    if (!FTerminee && FBase->FTransactionCourante.get() == static_cast<ITransactionBase*>(this)) return;
     Ref<ITransactionBase> courante = FBase->GetTransactionCourante();
     // Finishing twice, or a transaction of a chain already closed: the levels are gone.
     if (FTerminee || !courante) throw Exception(NetBaseTrans_RS_AucuneTransaction);
@@ -82,13 +92,13 @@ void TTransactionBaseMemoire::Terminer(bool AValider) {
 
 void TTransactionBaseMemoire::ValiderTransaction() {
     FTables.Valider();
-    GetEvenementTransaction(FBase->GestionnaireEvenements()).Diffuser(this, evtTransactionCommit);
+    FBase->FEvenementTransaction->Diffuser(this, evtTransactionCommit);
     for (auto& i : FInfos) i->Commit();
 }
 
 void TTransactionBaseMemoire::AnnulerTransaction() {
     FTables.Annuler();
-    GetEvenementTransaction(FBase->GestionnaireEvenements()).Diffuser(this, evtTransactionRollback);
+    FBase->FEvenementTransaction->Diffuser(this, evtTransactionRollback);
     for (auto& i : FInfos) i->Rollback();
 }
 
@@ -145,7 +155,8 @@ void TNetTransaction::RetablirParent() {
 TNetBaseTrans::TNetBaseTrans(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
                              Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
                              TBaseXi* ABaseXi)
-    : TNetBase(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions, ABaseXi) {
+    : TNetBase(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions, ABaseXi),
+      FEvenementTransaction(&GetEvenementTransaction(GestionnaireEvenements())) {
     // The inherited constructor could not reach this class's SetBaseXi.
     if (!(GetOptions() & cOptionNetBaseCopie) && ABaseXi) {
         TSetupBaseXi::SetBaseTrans(*ABaseXi, this);
@@ -165,6 +176,7 @@ TNetBaseTrans::~TNetBaseTrans() {
         }
         if (FTransactionCourante == t) FTransactionCourante = nullptr;
     }
+    FTransactionLibre = nullptr;
     if (FBaseXiAttachee && FBaseXiAttachee->BaseTrans() == static_cast<IBaseTransXi*>(this))
         TSetupBaseXi::SetBaseTrans(*FBaseXiAttachee, nullptr);
 }
@@ -187,7 +199,16 @@ void TNetBaseTrans::SetBaseXi(TBaseXi* ABaseXi) {
 }
 
 Ref<TTransactionBaseMemoire> TNetBaseTrans::NouvelleTransaction(bool ASimulation) {
-    return Ref<TTransactionBaseMemoire>(Creer<TNetTransaction>(this, ASimulation));
+    // Most calls open one outermost transaction at a time: the last one serves again
+    // rather than a new object per call. Nested ones are made anew.
+    if (FTransactionCourante) return Ref<TTransactionBaseMemoire>(Creer<TNetTransaction>(this, ASimulation));
+    if (FTransactionLibre && FTransactionLibre->Compteur() == 1) {
+        FTransactionLibre->FCommandes.clear();
+        FTransactionLibre->Reprendre(ASimulation);
+    } else {
+        FTransactionLibre = Ref<TNetTransaction>(Creer<TNetTransaction>(this, ASimulation));
+    }
+    return Ref<TTransactionBaseMemoire>(FTransactionLibre.get());
 }
 
 void TNetBaseTrans::DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& ATransaction) {
@@ -197,7 +218,7 @@ void TNetBaseTrans::DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& 
     memoire->OuvrirTables();  // raises, nothing changed, when the tables cannot open
     Ref<ITransactionBase> t(memoire.get());
     FTransactionCourante = t;
-    GetEvenementTransaction(GestionnaireEvenements()).Diffuser(t.get(), evtTransactionDebut);
+    FEvenementTransaction->Diffuser(t.get(), evtTransactionDebut);
     if (t->EstSimulation()) DebuterSimulation();
     if (auto* p = dynamic_cast<TNetDonneeParametresBase*>(GetNetDonneeParNom(cNomDonneeParametresBase)))
         t->AjouterInfos(p->CreerInfosTransaction());

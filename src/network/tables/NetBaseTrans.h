@@ -91,6 +91,9 @@ private:
     // back down to it, it too, and "GestionOubliFinTransaction" is raised.
     void VerifierTransactionCourante();
     void Terminer(bool AValider);
+    // Makes a finished transaction nobody else holds a new outermost one, as its
+    // constructor would with no transaction open; what the last one left is dropped.
+    void Reprendre(bool ASimulation);
 
     TypeTransactionBaseXi FTables;
     std::vector<std::unique_ptr<TInfosTransactionSupplementaire>> FInfos;
@@ -112,6 +115,7 @@ protected:
     void RetablirParent() override;
 
 private:
+    friend class TNetBaseTrans;
     TCommandesModification FCommandes;
 };
 
@@ -193,6 +197,10 @@ private:
     void EcrireJournal(const TCommandesModification& ACommandes);
 
     Ref<ITransactionBase> FTransactionCourante;
+    // The last outermost transaction made, kept to serve again once nobody else holds it.
+    Ref<TNetTransaction> FTransactionLibre;
+    // The events manager lives as long as the base, and its events as long as it.
+    TMulticastEvent<TEvenementTransaction>* FEvenementTransaction;
     Ref<IInterlocuteurComplet> FInterlocuteurCommandes;
     Ref<IInterface> FContexteCommandes;        // the one set on FInterlocuteurCommandes
     Ref<IInterface> FContexteAvantCommandes;   // what it held before
