@@ -100,8 +100,9 @@ QString FormaterReel(long double v) {
     const int n = int(chiffres.size());
     if (point > 15 || point < -3) {
         r += chiffres[0];
-        if (n > 1) r += "." + chiffres.substr(1);
-        r += "E" + std::to_string(exposant);
+        // Appended piece by piece: GCC 12 warns of a bogus memcpy size in "." + a string.
+        if (n > 1) r.append(1, '.').append(chiffres, 1);
+        r.append(1, 'E').append(std::to_string(exposant));
     } else if (point <= 0) {
         r += "0." + std::string(-point, '0') + chiffres;
     } else if (point >= n) {
