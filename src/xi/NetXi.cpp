@@ -623,8 +623,8 @@ void TResolutionIdents::RetenirTout(uint64_t ABorne) {
 
 TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {
     for (TResolutionIdents& r : FTables)
-        if (r.Table() == ATable) return FDerniere = &r;
-    return FDerniere = &FTables.emplace_back(ATable);
+        if (r.Table() == ATable) return &r;
+    return &FTables.emplace_back(ATable);
 }
 
 // ---------------------------------------------------------------------------

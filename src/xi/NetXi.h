@@ -457,10 +457,7 @@ public:
     // ATable's resolutions in the innermost scope; nil when no scope is open or ATable is
     // nil. Valid while that scope lives.
     static TResolutionIdents* ResolutionIdents(TXiClientServeur_* ATable) {
-        if (!s_Courante || !ATable) return nullptr;
-        // References come in runs to the same table: the last one answered is checked first.
-        if (TResolutionIdents* r = s_Courante->FDerniere; r && r->Table() == ATable) return r;
-        return s_Courante->Pour(ATable);
+        return s_Courante && ATable ? s_Courante->Pour(ATable) : nullptr;
     }
     // Tells the innermost scope from every other, of any thread, so that a caller may
     // keep what ResolutionIdents gave while it stays the same; 0 when no scope is open.
@@ -470,7 +467,6 @@ public:
 private:
     TResolutionIdents* Pour(TXiClientServeur_* ATable);
     std::deque<TResolutionIdents> FTables;  // few: the tables one form refers to; never move
-    TResolutionIdents* FDerniere = nullptr;  // the one Pour last answered
     TPorteeResolutionsIdents* FEnglobante;
     uint64_t FSerie;
     static inline thread_local TPorteeResolutionsIdents* s_Courante = nullptr;

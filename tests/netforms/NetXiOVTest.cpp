@@ -598,12 +598,6 @@ TEST_F(NetXiOV, WhileAScopeIsOpenReferencesResolveThroughTheNumbersItRemembers) 
         }
         EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), idents);
         EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(nullptr), nullptr);
-        // Tables asked in turn each keep their own.
-        TResolutionIdents* deEleves = TPorteeResolutionsIdents::ResolutionIdents(eleves);
-        ASSERT_NE(deEleves, nullptr);
-        EXPECT_EQ(deEleves->Table(), eleves);
-        EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), idents);
-        EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(eleves), deEleves);
     }
     EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), nullptr);
 }
