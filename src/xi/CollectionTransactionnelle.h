@@ -383,7 +383,13 @@ class TListeArticlesXi : public TCollection_Transactionnelle<TArticleXi_*> {
 public:
     TArticleXi_* GetVal(int32_t p) const { return FItems[p]; }
     void SetVal(int32_t p, TArticleXi_* v) { SetValJ(p, v); }
-    void Append(TArticleXi_* v) { InsererA(FCount, v); }
+    void Append(TArticleXi_* v) {
+        // A read appends every article: with room and no journal, a push is all it takes.
+        if (FCount < FCapacity && !FJournal)
+            FItems[FCount++] = v;
+        else
+            InsererA(FCount, v);
+    }
 };
 
 }  // namespace orv

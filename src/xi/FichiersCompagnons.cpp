@@ -474,9 +474,7 @@ void TFournisseurFluxLectureFichiersVerrouilles::RemplirFlux(TMemoryStream& AFlu
     const int64_t taille = source.Size();
     source.SetPosition(0);
     // Sized once: the copy does not move the bytes again as the stream grows.
-    const int64_t debut = AFlux.Position();
-    AFlux.SetSize(debut + taille);
-    AFlux.SetPosition(debut);
+    AFlux.ReserverCapacite(AFlux.Position() + taille);
     // Read straight into the stream's memory, without a copy through a buffer.
     int64_t copie = 0;
     while (copie < taille) {

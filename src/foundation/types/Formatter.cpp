@@ -68,8 +68,14 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origine) {
     return m_position;
 }
 
+void TMemoryStream::RemplirEcart() {
+    Reserver(m_position);
+    std::memset(m_donnees.data() + m_taille, 0, size_t(m_position - m_taille));
+}
+
 void TMemoryStream::SetSize(int64_t taille) {
     Reserver(taille);
+    if (taille > m_taille) std::memset(m_donnees.data() + m_taille, 0, size_t(taille - m_taille));
     m_taille = std::max<int64_t>(taille, 0);
     if (m_position > m_taille) m_position = m_taille;
 }

@@ -93,6 +93,7 @@ public:
     }
     int64_t Ecrire(const void* tampon, int64_t n) {
         if (n <= 0) return 0;
+        if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + n;
         if (fin > int64_t(m_donnees.size())) Reserver(fin);
         Copier(m_donnees.data() + m_position, tampon, n);
@@ -105,6 +106,7 @@ public:
     // unsigned integer type.
     template <class U>
     void EcrireLE(U v) {
+        if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + int64_t(sizeof(U));
         if (fin > int64_t(m_donnees.size())) Reserver(fin);
         StockerLE(m_donnees.data() + m_position, v);
@@ -122,6 +124,7 @@ public:
     // Room for n bytes at the position, to be filled in place then committed by
     // Avancer. The pointer holds until the stream is next changed.
     char* Place(int64_t n) {
+        if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + n;
         if (fin > int64_t(m_donnees.size())) Reserver(fin);
         return m_donnees.data() + m_position;
@@ -177,9 +180,32 @@ private:
                 break;
         }
     }
+    // Room grows without clearing: a whole base file read here would be cleared only to be
+    // overwritten. Bytes the content takes without a write (a larger size, a write past the
+    // end) are cleared then, so that they read as zeros.
+    template <class T>
+    struct TAllocateurSansRemise : platform::TAllocateurGrandsBlocs<T> {
+        template <class U>
+        struct rebind {
+            using other = TAllocateurSansRemise<U>;
+        };
+        TAllocateurSansRemise() = default;
+        template <class U>
+        TAllocateurSansRemise(const TAllocateurSansRemise<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... A>
+        void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+    };
     void Reserver(int64_t taille);
+    // Clears the bytes between the end of the content and the position, for a write there.
+    void RemplirEcart();
     // Capacity; the content is the first m_taille bytes. A whole base file may sit here.
-    std::vector<char, platform::TAllocateurGrandsBlocs<char>> m_donnees;
+    std::vector<char, TAllocateurSansRemise<char>> m_donnees;
     int64_t m_taille = 0;
     int64_t m_position = 0;
 };
