@@ -281,14 +281,7 @@ protected:
     // The empty article moved as a block of known size: through the table's copy, its
     // size and kind are looked up for each record read, which cost as much as the move.
     void PreparerArticleLu(void* ARecord) override {
-        if constexpr (std::is_trivially_copyable_v<TArticle>) {
-            const TXiClientServeur_* t = this->Table();
-            if (t && t->Description().TailleContenu == sizeof(TArticle)) {
-                std::memcpy(ARecord, t->ContenuArticle(t->ArticleVide()), sizeof(TArticle));
-                return;
-            }
-        }
-        Base::PreparerArticleLu(ARecord);
+        if (!this->template CopierArticleVide<TArticle>(ARecord)) Base::PreparerArticleLu(ARecord);
     }
 
 public:
@@ -399,9 +392,7 @@ public:
     // The same for the scope of serie ASerie, read by the caller: never nil when FSerie is
     // ASerie, as only a scope's own resolutions are kept under its serie.
     TResolutionIdents* ResolutionsDejaVues(uint64_t ASerie) const {
-        if (FSerie != ASerie) return nullptr;
-        if (!FResolutions) __builtin_unreachable();  // spares the test where a reference resolves
-        return FResolutions;
+        return FSerie == ASerie ? FResolutions : nullptr;
     }
 
     // The way beyond the remembered numbers, for what the inline NumeroDepuisIdent below
