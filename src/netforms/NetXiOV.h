@@ -264,7 +264,7 @@ public:
     // Decided once for the serialiser, which comes with the options.
     const void* LireNetEnPlace(IFormatter* AFormatter) override {
         if (this->SerialisateurArticle() == FSerialisateurEnPlace && FTailleEnPlace) [[likely]]
-            return AFormatter->LireEnPlace(FTailleEnPlace);
+            return AFormatter->LireEnPlaceDirect(FTailleEnPlace);
         return LireNetEnPlaceApresDecision(AFormatter);
     }
 

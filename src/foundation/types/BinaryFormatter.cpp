@@ -224,6 +224,7 @@ int32_t TBinaryFormatter::LireOctets(void* tampon, int32_t n) {
 TMemoryStream* TBinaryFormatter::EvaluerDirect() {
     FDirect = TransfertDirect() ? GetStream()->Memoire() : nullptr;
     FDirectConnu = true;
+    m_lectureEnPlace = FDirect;  // LireEnPlace is then FDirect's Prendre
     return FDirect;
 }
 

@@ -308,6 +308,20 @@ struct IFormatter : virtual IFormatterTypesSimples {
     // owns the object.
     virtual Possede<TObjetInterfacable> ReadObjectInstance(TypeClasseFormatSerialisation format,
                                                            const TClasse* attendue = nullptr) = 0;
+
+    // LireEnPlace, the same answers, without a virtual call once the formatter has told
+    // that it reads a memory stream as it lies: for readers that take record after record
+    // this way, where the call through the interface costs as much as the read.
+    const char* LireEnPlaceDirect(int32_t n) {
+        if (TMemoryStream* m = m_lectureEnPlace) [[likely]]
+            return m->Prendre(n);
+        return LireEnPlace(n);
+    }
+
+protected:
+    // Set by an implementer whose LireEnPlace is this stream's Prendre, and stays so for
+    // the formatter's life; nullptr otherwise.
+    TMemoryStream* m_lectureEnPlace = nullptr;
 };
 
 // The two transfer errors of every formatter.

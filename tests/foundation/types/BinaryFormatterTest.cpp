@@ -52,8 +52,7 @@ TEST(BinaryFormatter, WritesEveryDocumentedByteExample) {
         {"single", [](auto& f) { return f.WriteSingle(1.5f); }, "0000C03F"},
         {"extended", [](auto& f) { return f.WriteExtended(1.0); }, "0000000000000080FF3F"},
         {"date-time", [](auto& f) { return f.WriteDateTime(41312.5); }, "00000000102CE440"},
-        {"guid", [](auto& f) { return f.WriteGUID(kGuidFormatBinaire); },
-         "81359BC6CDA8B440A22A2E1B4DFB30B3"},
+        {"guid", [](auto& f) { return f.WriteGUID(kGuidFormatBinaire); }, "81359BC6CDA8B440A22A2E1B4DFB30B3"},
         {"enumeration", [](auto& f) { return f.Ecrire(TJourEssai::Mercredi); }, "02000000"},
         {"set",
          [](auto& f) {
@@ -837,4 +836,33 @@ TEST(BinaryFormatter, FixedArraysAreExactlyTheirElementsWithoutACount) {
     std::array<int16_t, 3> lus{};
     EXPECT_EQ(motsLus.f.Read(&lus, TypeInfo<std::array<int16_t, 3>>()), 6);
     EXPECT_EQ(lus, mots);
+}
+
+namespace {
+// Reads of 3, 0, 6 and 1 bytes in place over "abcdefgh", through the interface's call
+// without the virtual one or through the virtual one: each read's bytes ("-" for none),
+// then what remains of the stream.
+template <class F>
+QStringList LecturesEnPlaceBinaryFormatterTest(bool ASansAppelVirtuel) {
+    Lecteur<F> l("abcdefgh");
+    IFormatter* f = &l.f;
+    QStringList lu;
+    for (int32_t n : {3, 0, 6, 1}) {
+        const char* o = ASansAppelVirtuel ? f->LireEnPlaceDirect(n) : f->LireEnPlace(n);
+        lu << (o ? QString::fromLatin1(o, n) : u"-"_qs);
+    }
+    lu << QString::number(l.flux.Reste());
+    return lu;
+}
+}  // namespace
+
+TEST(BinaryFormatter, InPlaceReadsWithoutTheVirtualCallAnswerAsTheVirtualOnes) {
+    // From the first read on: the formatter has made no transfer yet to decide by.
+    const QStringList attendu = {u"abc"_qs, u""_qs, u"-"_qs, u"d"_qs, u"4"_qs};
+    EXPECT_EQ(LecturesEnPlaceBinaryFormatterTest<TBinaryFormatter>(false), attendu);
+    EXPECT_EQ(LecturesEnPlaceBinaryFormatterTest<TBinaryFormatter>(true), attendu);
+    // Sizes in front of every value: its bytes are never read where they lie.
+    const QStringList aucun = {u"-"_qs, u"-"_qs, u"-"_qs, u"-"_qs, u"8"_qs};
+    EXPECT_EQ(LecturesEnPlaceBinaryFormatterTest<TBinaryFormatterWithSize>(false), aucun);
+    EXPECT_EQ(LecturesEnPlaceBinaryFormatterTest<TBinaryFormatterWithSize>(true), aucun);
 }
