@@ -45,16 +45,22 @@ bool GrillesUtilisables(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANo
 
 bool ConvertirPlaceGrille(int32_t AAncienne, int32_t ADuree, const TGrilleHoraire& AAncien,
                           const TGrilleHoraire& ANouveau, int32_t& ANouvelle) {
-    return TConversionGrille(AAncien, ANouveau).ConvertirPlace(AAncienne, ADuree, ANouvelle);
+    return TConversionGrille(AAncien, ANouveau, false).ConvertirPlace(AAncienne, ADuree, ANouvelle);
 }
 
-TConversionGrille::TConversionGrille(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau)
+TConversionGrille::TConversionGrille(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,
+                                     bool ATabuler)
     : FAncien(AAncien),
       FNouveau(ANouveau),
       FUtilisable(GrillesUtilisables(AAncien, ANouveau)),
       FMemesPlacesParHeure(AAncien.PlacesParHeure == ANouveau.PlacesParHeure) {
     for (size_t rang = 0; rang < FRangs.size(); ++rang)
         FRangs[rang] = ANouveau.RangDeJour(AAncien.JourDeRang(int32_t(rang)));
+    if (ATabuler && FUtilisable && AAncien.PlacesParJour <= cPlacesTabulees / int32_t(FRangs.size())) {
+        FPlaces.resize(size_t(AAncien.PlacesParJour) * FRangs.size());
+        for (size_t place = 0; place < FPlaces.size(); ++place)
+            FPlaces[place] = PlaceCalculee(int32_t(place));
+    }
 }
 
 bool ConvertirPlageGrille(int32_t& ADebut, int32_t& AFin, const TGrilleHoraire& AAncien,

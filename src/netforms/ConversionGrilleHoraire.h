@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "model/parameters/JourOV.h"
 
@@ -47,21 +48,26 @@ inline int32_t PlaceDansJourConvertie(int32_t APlace, const TGrilleHoraire& AAnc
 // per record: each old day's new rank is looked up instead of counted through the week.
 class TConversionGrille {
 public:
-    TConversionGrille(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau);
+    // ATabuler: the places of a week of few enough places are worked out at once, for a
+    // read that moves many; a place or two are worked out as they come.
+    TConversionGrille(const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau, bool ATabuler = true);
     const TGrilleHoraire& Ancien() const { return FAncien; }
     const TGrilleHoraire& Nouveau() const { return FNouveau; }
     // ConvertirPlaceGrille between the two grids. Inline: a read moves a place per course.
     bool ConvertirPlace(int32_t AAncienne, int32_t ADuree, int32_t& ANouvelle) const {
         ANouvelle = 0;
         if (AAncienne == FAncien.PlaceIndefinie || AAncienne < 0 || !FUtilisable) return false;
-        const int32_t rangAncien = AAncienne / FAncien.PlacesParJour;
-        // A week has no eighth day.
-        const int32_t rang = rangAncien < int32_t(FRangs.size()) ? FRangs[size_t(rangAncien)] : -1;
-        if (rang < 0) return false;
-        const int32_t h = FMemesPlacesParHeure ? AAncienne % FAncien.PlacesParJour
-                                               : PlaceDansJourConvertie(AAncienne, FAncien, FNouveau);
-        if (h + ADuree - 1 >= FNouveau.PlacesParJour) return false;
-        ANouvelle = h + rang * FNouveau.PlacesParJour;
+        TPlaceConvertie p;
+        if (!FPlaces.empty()) {
+            // A week has no eighth day.
+            if (size_t(AAncienne) >= FPlaces.size()) return false;
+            p = FPlaces[size_t(AAncienne)];
+        } else {
+            p = PlaceCalculee(AAncienne);
+        }
+        if (p.DebutJour < 0) return false;
+        if (p.DansJour + ADuree - 1 >= FNouveau.PlacesParJour) return false;
+        ANouvelle = p.DansJour + p.DebutJour;
         return true;
     }
 
@@ -77,6 +83,24 @@ private:
     // without the divisions that would give it back.
     bool FMemesPlacesParHeure;
     std::array<int32_t, 7> FRangs{};  // by old day rank: its new rank, -1 when none
+
+    struct TPlaceConvertie {
+        int32_t DebutJour;  // the new first place of the old place's day; -1: no such day
+        int32_t DansJour;   // the place in that day, in new places
+    };
+    // An old place within the week, worked out with the divisions it takes.
+    TPlaceConvertie PlaceCalculee(int32_t AAncienne) const {
+        const int32_t rangAncien = AAncienne / FAncien.PlacesParJour;
+        const int32_t rang = rangAncien < int32_t(FRangs.size()) ? FRangs[size_t(rangAncien)] : -1;
+        if (rang < 0) return {-1, 0};
+        const int32_t h = FMemesPlacesParHeure ? AAncienne % FAncien.PlacesParJour
+                                               : PlaceDansJourConvertie(AAncienne, FAncien, FNouveau);
+        return {rang * FNouveau.PlacesParJour, h};
+    }
+    // Weeks of at most this many old places are worked out once, by place: a course read
+    // then looks its place up instead of waiting on two divisions.
+    static constexpr int32_t cPlacesTabulees = 1 << 14;
+    std::vector<TPlaceConvertie> FPlaces;  // by old place in the week; empty: worked out each time
 };
 
 // Span conversion, both ends in place: true when the converted end is at or after the

@@ -67,7 +67,7 @@ void TDonneePourConversionGrilleHoraire::AjouterInfos(uint32_t AIdent, const Typ
 
 void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const TGrilleHoraire& ANouveau,
                          TDonneePourConversionGrilleHoraire& AEnregistrement) {
-    ConvertirPlaceCours(ACours, TConversionGrille(AAncien, ANouveau), AEnregistrement);
+    ConvertirPlaceCours(ACours, TConversionGrille(AAncien, ANouveau, false), AEnregistrement);
 }
 
 void ConvertirPlaceCours(TypeCours& ACours, const TConversionGrille& AConversion,

@@ -531,6 +531,28 @@ TEST(ConversionGrilleHoraire, GridsWithTheSamePlacesPerHourMoveAsTheGeneralRule)
     }
 }
 
+// A conversion made for a read looks each place of the week up; one made for a place
+// alone, or for a week of too many places, works it out: the same answers either way.
+TEST(ConversionGrilleHoraire, PlacesLookedUpMoveAsPlacesWorkedOut) {
+    const std::pair<TGrilleHoraire, TGrilleHoraire> paires[] = {
+        {{10, 2, 50, 0x3E}, {20, 4, 120, 0x7E}},      // twice the places, Saturday added
+        {{20, 4, 120, 0x7E}, {10, 2, 40, 0x3C}},      // half, Friday and Saturday gone
+        {{9, 3, 13, 0x7E}, {12, 4, 60, 0x3E}},        // "not placed" within the week
+        {{12, 4, 60, 0x3E}, {12, 4, 60, 0x3E}},       // the same grid
+        {{3000, 125, 0, 0x3E}, {1500, 60, 0, 0x7E}},  // too many places to look up
+    };
+    for (const auto& [ancienne, nouvelle] : paires) {
+        const TConversionGrille tabulee(ancienne, nouvelle), calculee(ancienne, nouvelle, false);
+        for (int32_t place = -1; place <= 7 * ancienne.PlacesParJour + 1; ++place)
+            for (int32_t duree : {1, 3}) {
+                int32_t t = -1, c = -1;
+                EXPECT_EQ(tabulee.ConvertirPlace(place, duree, t), calculee.ConvertirPlace(place, duree, c))
+                    << ancienne.PlacesParJour << " place " << place << " duree " << duree;
+                EXPECT_EQ(t, c) << ancienne.PlacesParJour << " place " << place << " duree " << duree;
+            }
+    }
+}
+
 TEST(ConversionGrilleHoraire, SpansMoveTheirEndsPastDaysOff) {
     TGrilleHoraire ancienne{10, 2, 50, 0x3E};  // Monday to Friday
     struct Cas {
