@@ -54,7 +54,7 @@ public:
     const TGrilleHoraire& Ancien() const { return FAncien; }
     const TGrilleHoraire& Nouveau() const { return FNouveau; }
     // ConvertirPlaceGrille between the two grids. Inline: a read moves a place per course.
-    bool ConvertirPlace(int32_t AAncienne, int32_t ADuree, int32_t& ANouvelle) const {
+    [[gnu::always_inline]] bool ConvertirPlace(int32_t AAncienne, int32_t ADuree, int32_t& ANouvelle) const {
         ANouvelle = 0;
         if (AAncienne == FAncien.PlaceIndefinie || AAncienne < 0 || !FUtilisable) return false;
         TPlaceConvertie p;

@@ -70,8 +70,13 @@ void ConvertirPlaceCours(TypeCours& ACours, const TGrilleHoraire& AAncien, const
     ConvertirPlaceCours(ACours, TConversionGrille(AAncien, ANouveau, false), AEnregistrement);
 }
 
-void ConvertirPlaceCours(TypeCours& ACours, const TConversionGrille& AConversion,
-                         TDonneePourConversionGrilleHoraire& AEnregistrement) {
+namespace {
+
+// ConvertirPlaceCours through the conversion, inlined where a course is read: the fields
+// it moves are then those just read, in registers, and no call is made per course.
+[[gnu::always_inline]] inline void DeplacerCoursVersGrille(
+    TypeCours& ACours, const TConversionGrille& AConversion,
+    TDonneePourConversionGrilleHoraire& AEnregistrement) {
     const TGrilleHoraire& ancien = AConversion.Ancien();
     const TGrilleHoraire& nouveau = AConversion.Nouveau();
     const TypeEtatCours etatLu = ACours.Etat;
@@ -99,6 +104,13 @@ void ConvertirPlaceCours(TypeCours& ACours, const TConversionGrille& AConversion
     }
     AEnregistrement.SetInfosDeReplacement(ACours.Ident, {ACours.Place, etatLu, ACours.DomaineCours});
     ACours.Place = nouveau.PlaceIndefinie;
+}
+
+}  // namespace
+
+void ConvertirPlaceCours(TypeCours& ACours, const TConversionGrille& AConversion,
+                         TDonneePourConversionGrilleHoraire& AEnregistrement) {
+    DeplacerCoursVersGrille(ACours, AConversion, AEnregistrement);
 }
 
 // ---------------------------------------------------------------------------
@@ -157,8 +169,10 @@ void TNetCours_Base::ConvertirGrilleHoraire(TypeCours& ACours) {
     ConvertirPlaceCours(ACours, *FConversionGrille, *FEnregistrementGrille);
 }
 
+// Inlined in its one caller for each kind of net record, which spares a call per course.
 template <class TChamps>
-void TNetCours_Base::LireCours(TChamps ANet, TypeCours& AArticle, Ref<IResultat>& AErreur) {
+[[gnu::always_inline]] inline void TNetCours_Base::LireCours(TChamps ANet, TypeCours& AArticle,
+                                                             Ref<IResultat>& AErreur) {
     using N = TypeNetCours;
     TypeCours& c = AArticle;
     TXiClientServeur_* moi = Table();
@@ -209,7 +223,7 @@ void TNetCours_Base::LireCours(TChamps ANet, TypeCours& AArticle, Ref<IResultat>
     c.NumeroCoursCopie = 0;
 
     if (serie == FSerieGrille) [[likely]] {
-        if (FAvecGrille) ConvertirPlaceCours(c, *FConversionGrille, *FEnregistrementGrille);
+        if (FAvecGrille) DeplacerCoursVersGrille(c, *FConversionGrille, *FEnregistrementGrille);
     } else {
         DeciderGrilleHoraire(c, serie);
     }
