@@ -95,7 +95,8 @@ protected:
     // Fewest bytes a value of this type takes here; bounds the counts read.
     virtual int64_t TailleMinimale(const TypeDesc& t);
     // Whether fixed-size values and strings may go straight to the memory stream,
-    // passing over WriteBuffer, ReadBuffer, WriteRaw, ReadRaw and GetStream. True for
+    // passing over WriteBuffer, ReadBuffer, WriteRaw, ReadRaw, GetStream and (through
+    // IFormatter::LireEnPlaceDirect) LireEnPlace. True for
     // this class itself only, so that a descendant that changes any of them is always
     // called; a descendant that changes none of them may answer true for its own
     // exact type. Asked once, at the first transfer: a class answering true makes no
