@@ -394,6 +394,11 @@ public:
     TResolutionIdents* ResolutionsDejaVues(uint64_t ASerie) const {
         return FSerie == ASerie ? FResolutions : nullptr;
     }
+    // Whether they were looked up for the scope of serie ASerie, read by the caller; then
+    // ResolutionsVues gives them without a test for nil, which they never are then.
+    bool VuesDans(uint64_t ASerie) const { return FSerie == ASerie; }
+    // Requires: VuesDans the current scope's serie.
+    const TResolutionIdents& ResolutionsVues() const { return *FResolutions; }
 
     // The way beyond the remembered numbers, for what the inline NumeroDepuisIdent below
     // did not answer: looking further, defaults, errors.
@@ -440,8 +445,8 @@ private:
                                                          Ref<IResultat>& AErreur,
                                                          TXiClientServeur_* ATableAppelante) {
     if (AIdent != 0) {
-        if (const TResolutionIdents* r = ATable.ResolutionsDejaVues(ASerie))
-            if (const uint32_t n = r->NumeroRetenu(AIdent)) return n;
+        if (ATable.VuesDans(ASerie))
+            if (const uint32_t n = ATable.ResolutionsVues().NumeroRetenu(AIdent)) return n;
     } else if (!AZeroManquant) {
         return 0;
     } else if (AAvecDefaut) {
