@@ -263,7 +263,8 @@ public:
     // A raw image is its own native form: read where it lies, it is unpacked from there.
     // Decided once for the serialiser, which comes with the options.
     const void* LireNetEnPlace(IFormatter* AFormatter) override {
-        if (this->SerialisateurArticle() == FSerialisateurEnPlace && FTailleEnPlace) [[likely]]
+        // Tested positive, the size spares the stream's own test for a negative count.
+        if (this->SerialisateurArticle() == FSerialisateurEnPlace && FTailleEnPlace > 0) [[likely]]
             return AFormatter->LireEnPlaceDirect(FTailleEnPlace);
         return LireNetEnPlaceApresDecision(AFormatter);
     }
