@@ -59,6 +59,25 @@ const TDispositionForme DispositionEleveAvant8_0_0NetEleves{u"TypeNetEleveAvant8
                                                              {u"Email", cdChaineCourteAnsi, 462, 60},
                                                              {u"AvecReceptionSMS", cdBooleen, 576}}};
 
+// Every field of a record set, through its descriptor, to a value that no read gives:
+// what an earlier read that was given up leaves in a record.
+void SalirNetTablesEleves(const TypeDesc& t, void* p) {
+    switch (t.Kind) {
+        case TTypeKind::tkRecord:
+            for (const TChampDesc& c : t.Champs) SalirNetTablesEleves(*c.TypeChamp(), c.Dans(p));
+            break;
+        case TTypeKind::tkUString:
+            *static_cast<QString*>(p) = u"sale"_qs;
+            break;
+        case TTypeKind::tkFloat:
+            *static_cast<double*>(p) = 1.5;
+            break;
+        default:
+            if (t.EcrireOrdinal) t.EcrireOrdinal(p, 7);
+            break;
+    }
+}
+
 class NetTablesEleves : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -466,4 +485,98 @@ TEST_F(NetTablesEleves, AnOldAddressReadFromAFormatterStopsAtTheFirstFailedRead)
             EXPECT_EQ(a.IdentPays, 8u);
         }
     }
+}
+
+TEST_F(NetTablesEleves, StudentsAndGuardiansReadStraightIntoAUsedRecordAsTheGeneralConversionGivesThem) {
+    TypeCivilite civ{0, u"Mme"_qs};
+    const uint32_t c = Xi<TXiCivilite>().AjouterArticle(civ);
+    TypePays pays{0, u"FR"_qs, u"France"_qs, u"Française"_qs};
+    const uint32_t p = Xi<TXiPays>().AjouterArticle(pays);
+    TypeLieu lieu{0, p, u"Lyon"_qs};
+    const uint32_t l = Xi<TXiLieu>().AjouterArticle(lieu);
+    TypeProvince prov{0, u"Rhône"_qs};
+    const uint32_t pr = Xi<TXiProvince>().AjouterArticle(prov);
+    TypeModaliteAdmission modalite{0, TypeChaineCourte60(u"Concours"_qs)};
+    const uint32_t m = Xi<TXiModaliteAdmission>().AjouterArticle(modalite);
+    TypeSituation situation{0, u"Marié"_qs};
+    const uint32_t s = Xi<TXiSituation>().AjouterArticle(situation);
+    TypeProfession profession{0, u"Boulanger"_qs};
+    const uint32_t pf = Xi<TXiProfession>().AjouterArticle(profession);
+    const TypeAdresse adresse{u"1 rue A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"69001"_qs, l, p, pr};
+
+    // Every text set, accented ones among them, then one with every text empty.
+    TypeEleve e;
+    e.Ident = 4;
+    e.IdentifiantConnexion = u"jmartin"_qs;
+    e.Identifiant = u"ID4"_qs;
+    e.IdentifiantCAS = u"cas4"_qs;
+    e.NumeroCivilite = c;
+    e.Nom = u"Martin"_qs;
+    e.NomJF = u"Lefèvre"_qs;
+    e.Prenom = u"Zoé"_qs;
+    e.Adresse = adresse;
+    e.Telephone = {u"0400"_qs, {u"+41"_qs, u"0612"_qs}};
+    e.NumeroNational = u"123456789"_qs;
+    e.InfoNaissance = {40000, l, p, true};
+    e.InfoAnnee = {true, u"L1"_qs, m};
+    e.Email = u"z@m.fr"_qs;
+    e.EstPublie = true;
+    e.MotDePasse = u"secret"_qs;
+    e.AvecReceptionSMS = true;
+    e.DestinataireEnvoiInfo = true;
+    TypeEleve vide;
+    vide.Ident = 5;
+    vide.NumeroCivilite = c;  // the one reference a student must have
+    TypeResponsable r;
+    r.Ident = 6;
+    r.Nom = u"Martin"_qs;
+    r.Prenoms = u"Paul André"_qs;
+    r.Adresse = adresse;
+    r.EMail = u"p@m.fr"_qs;
+    r.NumeroSituation = s;
+    r.NumeroCivilite = c;
+    r.TelephoneFixe = u"0401"_qs;
+    r.PortableModifie = true;
+    r.TelephonePortable = {u"+33"_qs, u"0700"_qs};
+    r.TelephoneBureau = u"0402"_qs;
+    r.SMSAutorise = true;
+    r.DestinataireEnvoiInfo = true;
+    r.NumeroProfession = pf;
+    TypeResponsable rVide;
+    rVide.Ident = 7;
+
+    Ouvrir({10, 0, 0});
+    // The records one after the other in one stream, each read into a used record, against
+    // the conversion of the same net record through the serialiser's native form.
+    const auto verifier = [&]<class TArticle>(const QString& ATag, const std::vector<TArticle>& AArticles) {
+        TNetXiOV& net = Table(ATag);
+        const TypeDesc& type = *TypeInfo<TArticle>();
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        for (const TArticle& a : AArticles) net.EcrireArticleVersFlux(&a, 1, &f);
+        f.GetStream()->SetPosition(0);
+        for (const TArticle& a : AArticles) {
+            Ref<IResultat> erreur;
+            net.ConvertirArticleVersNet(&a, net.ConteneurArticle(), erreur, 1, false);
+            TArticle attendu;
+            net.ConvertirNetVersArticle(net.ConteneurArticle(), &attendu, erreur, false);
+            ASSERT_FALSE(erreur) << erreur->GetMessage().toStdString();
+            TArticle lu;
+            SalirNetTablesEleves(type, &lu);
+            net.LireArticleDepuisFlux(&lu, &f);
+            EXPECT_EQ(ComparerValeurs(type, &lu, &attendu), 0) << ATag.toStdString() << " " << a.Ident << "\n"
+                                                               << TexteValeur(type, &lu).toStdString() << "\n"
+                                                               << TexteValeur(type, &attendu).toStdString();
+        }
+    };
+    verifier(u"ELEVE"_qs, std::vector<TypeEleve>{e, vide, e});
+    verifier(u"RSP"_qs, std::vector<TypeResponsable>{r, rVide, r});
+    // The general conversion itself takes the "+" off a student's prefix only.
+    TypeEleve lu;
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    Table(u"ELEVE"_qs).EcrireArticleVersFlux(&e, 1, &f);
+    f.GetStream()->SetPosition(0);
+    Table(u"ELEVE"_qs).LireArticleDepuisFlux(&lu, &f);
+    EXPECT_EQ(lu.Telephone.Portable.Indicatif, u"41"_qs);
+    EXPECT_EQ(lu.NomJF, u"Lefèvre"_qs);
+    EXPECT_EQ(lu.InfoAnnee.NumeroModaliteAdmission, m);
 }
