@@ -1,12 +1,13 @@
-// The 80,000 students of the university preset loaded from the student table's net form
-// (strings field by field, references resolved), against loading the same records
-// already in memory form into the emptied table.
+// The 80,000 students and 120,000 guardians of the university preset loaded from their
+// tables' net forms (strings field by field, references resolved), against loading the
+// same records already in memory form into the emptied table.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
+#include "model/planning/Responsable.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetTablesEleves.h"
 #include "support/GenerateurPlanning.h"
@@ -22,6 +23,9 @@ struct TElevesBench {
     TNetXi* Net = nullptr;
     QByteArray Octets;
     std::vector<TypeEleve> Images;
+    TNetXi* NetResponsables = nullptr;
+    QByteArray OctetsResponsables;
+    std::vector<TypeResponsable> ImagesResponsables;
 
     TElevesBench() {
         DeclarerFormesNetEleves();
@@ -41,6 +45,18 @@ struct TElevesBench {
             TypeEleve e;
             eleves->LireArticle(n, e);
             Images.push_back(e);
+        }
+        NetResponsables = dynamic_cast<TNetXi*>(NetBase->GetNetTableParNom(u"RSP"_qs));
+        TBinaryFormatter fr(TEncoding::UTF8(), true);
+        NetResponsables->Serialiser(&fr, TFSComplet::Format());
+        OctetsResponsables = fr.GetStream()->Memoire()->Donnees();
+        auto* responsables = Planning.Base->Objet<TXiResponsable>();
+        numeros.clear();
+        responsables->ListeNumerosParIdent(numeros);
+        for (uint32_t n : numeros) {
+            TypeResponsable r;
+            responsables->LireArticle(n, r);
+            ImagesResponsables.push_back(r);
         }
     }
 };
@@ -76,7 +92,35 @@ void BM_ElevesUniversite_ChargementNet_Baseline(benchmark::State& state) {
     state.counters["eleves"] = double(eleves->NombreArticles());
 }
 
+void BM_ResponsablesUniversite_ChargementNet(benchmark::State& state) {
+    TElevesBench& b = ElevesBench();
+    auto* responsables = b.Planning.Base->Objet<TXiResponsable>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        responsables->Vider();
+        state.ResumeTiming();
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        f.GetStream()->Memoire()->Charger(b.OctetsResponsables);
+        b.NetResponsables->Deserialiser(&f, TFSComplet::Format());
+    }
+    state.counters["responsables"] = double(responsables->NombreArticles());
+}
+
+void BM_ResponsablesUniversite_ChargementNet_Baseline(benchmark::State& state) {
+    TElevesBench& b = ElevesBench();
+    auto* responsables = b.Planning.Base->Objet<TXiResponsable>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        responsables->Vider();
+        state.ResumeTiming();
+        for (TypeResponsable r : b.ImagesResponsables) responsables->AjouterArticle(r);
+    }
+    state.counters["responsables"] = double(responsables->NombreArticles());
+}
+
 }  // namespace
 
 BENCHMARK(BM_ElevesUniversite_ChargementNet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ElevesUniversite_ChargementNet_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResponsablesUniversite_ChargementNet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResponsablesUniversite_ChargementNet_Baseline)->Unit(benchmark::kMillisecond);

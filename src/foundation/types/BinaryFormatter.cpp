@@ -117,6 +117,13 @@ const QString& TexteVideLu() {
     return vide;
 }
 
+// v = TexteVideLu(), without the library's assignment: most texts of a record are empty,
+// and a copy of a text without counted storage is a copy of its pointers.
+void AffecterTexteVideLu(QString& v) {
+    QString vide(TexteVideLu());
+    v.swap(vide);
+}
+
 // Units of UTF-8 made only of ASCII and two-byte sequences (the accented letters of
 // the Latin scripts), or -1 for anything else: longer sequences, and bytes that are no
 // valid UTF-8, whose replacement is the encoding object's.
@@ -324,7 +331,7 @@ int32_t TBinaryFormatter::ReadString(QString& v) {
     if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding()) && m->LireLE(u)) {
         int32_t n = int32_t(u);
         if (n <= 0) {
-            v = TexteVideLu();
+            AffecterTexteVideLu(v);
             return 4;
         }
         const char* o = m->Prendre(n);
