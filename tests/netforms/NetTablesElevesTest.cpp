@@ -59,25 +59,6 @@ const TDispositionForme DispositionEleveAvant8_0_0NetEleves{u"TypeNetEleveAvant8
                                                              {u"Email", cdChaineCourteAnsi, 462, 60},
                                                              {u"AvecReceptionSMS", cdBooleen, 576}}};
 
-// Every field of a record set, through its descriptor, to a value that no read gives:
-// what an earlier read that was given up leaves in a record.
-void SalirNetTablesEleves(const TypeDesc& t, void* p) {
-    switch (t.Kind) {
-        case TTypeKind::tkRecord:
-            for (const TChampDesc& c : t.Champs) SalirNetTablesEleves(*c.TypeChamp(), c.Dans(p));
-            break;
-        case TTypeKind::tkUString:
-            *static_cast<QString*>(p) = u"sale"_qs;
-            break;
-        case TTypeKind::tkFloat:
-            *static_cast<double*>(p) = 1.5;
-            break;
-        default:
-            if (t.EcrireOrdinal) t.EcrireOrdinal(p, 7);
-            break;
-    }
-}
-
 class NetTablesEleves : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -546,31 +527,12 @@ TEST_F(NetTablesEleves, StudentsAndGuardiansReadStraightIntoAUsedRecordAsTheGene
     rVide.Ident = 7;
 
     Ouvrir({10, 0, 0});
-    // The records one after the other in one stream, each read into a used record, against
-    // the conversion of the same net record through the serialiser's native form.
-    const auto verifier = [&]<class TArticle>(const QString& ATag, const std::vector<TArticle>& AArticles) {
-        TNetXiOV& net = Table(ATag);
-        const TypeDesc& type = *TypeInfo<TArticle>();
-        TBinaryFormatter f(TEncoding::UTF8(), true);
-        for (const TArticle& a : AArticles) net.EcrireArticleVersFlux(&a, 1, &f);
-        f.GetStream()->SetPosition(0);
-        for (const TArticle& a : AArticles) {
-            Ref<IResultat> erreur;
-            net.ConvertirArticleVersNet(&a, net.ConteneurArticle(), erreur, 1, false);
-            TArticle attendu;
-            net.ConvertirNetVersArticle(net.ConteneurArticle(), &attendu, erreur, false);
-            ASSERT_FALSE(erreur) << erreur->GetMessage().toStdString();
-            TArticle lu;
-            SalirNetTablesEleves(type, &lu);
-            net.LireArticleDepuisFlux(&lu, &f);
-            EXPECT_EQ(ComparerValeurs(type, &lu, &attendu), 0) << ATag.toStdString() << " " << a.Ident << "\n"
-                                                               << TexteValeur(type, &lu).toStdString() << "\n"
-                                                               << TexteValeur(type, &attendu).toStdString();
-        }
-    };
-    verifier(u"ELEVE"_qs, std::vector<TypeEleve>{e, vide, e});
-    verifier(u"RSP"_qs, std::vector<TypeResponsable>{r, rVide, r});
-    // The general conversion itself takes the "+" off a student's prefix only.
+    // Read again from each one's net record into a used record, one after the other.
+    EXPECT_EQ(test::EcartsLectureDirecteEssai(Table(u"ELEVE"_qs), std::vector<TypeEleve>{e, vide, e}),
+              QStringList());
+    EXPECT_EQ(test::EcartsLectureDirecteEssai(Table(u"RSP"_qs), std::vector<TypeResponsable>{r, rVide, r}),
+              QStringList());
+    // The values themselves: the prefix without its "+", accents and references kept.
     TypeEleve lu;
     TBinaryFormatter f(TEncoding::UTF8(), true);
     Table(u"ELEVE"_qs).EcrireArticleVersFlux(&e, 1, &f);
