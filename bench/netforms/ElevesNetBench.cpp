@@ -34,30 +34,26 @@ struct TElevesBench {
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
             Planning.Base.get());
         NetBase->SetVersion({10, 0, 2}, true);
-        Net = dynamic_cast<TNetXi*>(NetBase->GetNetTableParNom(u"ELEVE"_qs));
+        Net = Preparer<TXiEleve>(u"ELEVE"_qs, Octets, Images);
+        NetResponsables = Preparer<TXiResponsable>(u"RSP"_qs, OctetsResponsables, ImagesResponsables);
+    }
+
+    // The net table of ATag, with its table's bytes in AOctets and its articles by ident.
+    template <class X, class TArticle>
+    TNetXi* Preparer(const QString& ATag, QByteArray& AOctets, std::vector<TArticle>& AImages) {
+        auto* net = dynamic_cast<TNetXi*>(NetBase->GetNetTableParNom(ATag));
         TBinaryFormatter f(TEncoding::UTF8(), true);
-        Net->Serialiser(&f, TFSComplet::Format());
-        Octets = f.GetStream()->Memoire()->Donnees();
-        auto* eleves = Planning.Base->Objet<TXiEleve>();
+        net->Serialiser(&f, TFSComplet::Format());
+        AOctets = f.GetStream()->Memoire()->Donnees();
+        auto* table = Planning.Base->Objet<X>();
         std::vector<uint32_t> numeros;
-        eleves->ListeNumerosParIdent(numeros);
+        table->ListeNumerosParIdent(numeros);
         for (uint32_t n : numeros) {
-            TypeEleve e;
-            eleves->LireArticle(n, e);
-            Images.push_back(e);
+            TArticle a;
+            table->LireArticle(n, a);
+            AImages.push_back(a);
         }
-        NetResponsables = dynamic_cast<TNetXi*>(NetBase->GetNetTableParNom(u"RSP"_qs));
-        TBinaryFormatter fr(TEncoding::UTF8(), true);
-        NetResponsables->Serialiser(&fr, TFSComplet::Format());
-        OctetsResponsables = fr.GetStream()->Memoire()->Donnees();
-        auto* responsables = Planning.Base->Objet<TXiResponsable>();
-        numeros.clear();
-        responsables->ListeNumerosParIdent(numeros);
-        for (uint32_t n : numeros) {
-            TypeResponsable r;
-            responsables->LireArticle(n, r);
-            ImagesResponsables.push_back(r);
-        }
+        return net;
     }
 };
 
@@ -66,56 +62,51 @@ TElevesBench& ElevesBench() {
     return b;
 }
 
-void BM_ElevesUniversite_ChargementNet(benchmark::State& state) {
-    TElevesBench& b = ElevesBench();
-    auto* eleves = b.Planning.Base->Objet<TXiEleve>();
+// The table of X emptied, then filled from its net form's bytes.
+template <class X>
+void ChargerNetBench(benchmark::State& state, TNetXi* ANet, const QByteArray& AOctets,
+                     const char* ACompteur) {
+    auto* table = ElevesBench().Planning.Base->Objet<X>();
     for (auto _ : state) {
         state.PauseTiming();
-        eleves->Vider();
+        table->Vider();
         state.ResumeTiming();
         TBinaryFormatter f(TEncoding::UTF8(), true);
-        f.GetStream()->Memoire()->Charger(b.Octets);
-        b.Net->Deserialiser(&f, TFSComplet::Format());
+        f.GetStream()->Memoire()->Charger(AOctets);
+        ANet->Deserialiser(&f, TFSComplet::Format());
     }
-    state.counters["eleves"] = double(eleves->NombreArticles());
+    state.counters[ACompteur] = double(table->NombreArticles());
+}
+
+// The table of X emptied, then filled with the same articles already in memory form.
+template <class X, class TArticle>
+void ChargerImagesBench(benchmark::State& state, const std::vector<TArticle>& AImages,
+                        const char* ACompteur) {
+    auto* table = ElevesBench().Planning.Base->Objet<X>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->Vider();
+        state.ResumeTiming();
+        for (TArticle a : AImages) table->AjouterArticle(a);
+    }
+    state.counters[ACompteur] = double(table->NombreArticles());
+}
+
+void BM_ElevesUniversite_ChargementNet(benchmark::State& state) {
+    ChargerNetBench<TXiEleve>(state, ElevesBench().Net, ElevesBench().Octets, "eleves");
 }
 
 void BM_ElevesUniversite_ChargementNet_Baseline(benchmark::State& state) {
-    TElevesBench& b = ElevesBench();
-    auto* eleves = b.Planning.Base->Objet<TXiEleve>();
-    for (auto _ : state) {
-        state.PauseTiming();
-        eleves->Vider();
-        state.ResumeTiming();
-        for (TypeEleve e : b.Images) eleves->AjouterArticle(e);
-    }
-    state.counters["eleves"] = double(eleves->NombreArticles());
+    ChargerImagesBench<TXiEleve>(state, ElevesBench().Images, "eleves");
 }
 
 void BM_ResponsablesUniversite_ChargementNet(benchmark::State& state) {
-    TElevesBench& b = ElevesBench();
-    auto* responsables = b.Planning.Base->Objet<TXiResponsable>();
-    for (auto _ : state) {
-        state.PauseTiming();
-        responsables->Vider();
-        state.ResumeTiming();
-        TBinaryFormatter f(TEncoding::UTF8(), true);
-        f.GetStream()->Memoire()->Charger(b.OctetsResponsables);
-        b.NetResponsables->Deserialiser(&f, TFSComplet::Format());
-    }
-    state.counters["responsables"] = double(responsables->NombreArticles());
+    ChargerNetBench<TXiResponsable>(state, ElevesBench().NetResponsables, ElevesBench().OctetsResponsables,
+                                    "responsables");
 }
 
 void BM_ResponsablesUniversite_ChargementNet_Baseline(benchmark::State& state) {
-    TElevesBench& b = ElevesBench();
-    auto* responsables = b.Planning.Base->Objet<TXiResponsable>();
-    for (auto _ : state) {
-        state.PauseTiming();
-        responsables->Vider();
-        state.ResumeTiming();
-        for (TypeResponsable r : b.ImagesResponsables) responsables->AjouterArticle(r);
-    }
-    state.counters["responsables"] = double(responsables->NombreArticles());
+    ChargerImagesBench<TXiResponsable>(state, ElevesBench().ImagesResponsables, "responsables");
 }
 
 }  // namespace

@@ -636,17 +636,14 @@ public:
     }
 };
 
-class TNetPhoto : public TNetXiOVType<TypePhoto, TypeNetPhoto> {
+class TNetPhoto : public TNetXiOVForme<TypePhoto, TypeNetPhoto> {
     ORV_CLASSE(TNetPhoto, TNetXiOV)
+    using Parent = TNetXiOVForme<TypePhoto, TypeNetPhoto>;
+
 public:
-    using TNetXiOVType::TNetXiOVType;
+    using Parent::Parent;
     void ConvertirNetEnArticle(const TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV* b = BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(b), n.IdentEleve, true, 0, false, e, Table());
-        a.NumeroFichierExterne =
-            NumeroDepuisIdent(FFichiers.Pour(b), n.IdentFichierExterne, true, 0, false, e, Table());
-        a.PathOriginalSurClient = n.PathOriginalSurClient;
+        Convertir(n, a, e);
     }
     void ConvertirArticleEnNet(const TypePhoto& a, TypeNetPhoto& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
@@ -678,7 +675,25 @@ public:
         RemplirColonneSQLNet(c, u"PATHORIGINALSURCLIENT"_qs, n.PathOriginalSurClient);
     }
 
+protected:
+    // The conversion sets every field: the record needs no empty article first.
+    void PreparerArticleLu(void*) override {}
+    void ConvertirNetLuEnArticle(TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
+        Convertir(std::move(n), a, e);
+    }
+
 private:
+    // N: const TypeNetPhoto& (the path copied) or TypeNetPhoto, a record given up (moved).
+    template <class N>
+    void Convertir(N&& n, TypePhoto& a, Ref<IResultat>& e) {
+        TBaseXiOV* b = BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(b), n.IdentEleve, true, 0, false, e, Table());
+        a.NumeroFichierExterne =
+            NumeroDepuisIdent(FFichiers.Pour(b), n.IdentFichierExterne, true, 0, false, e, Table());
+        a.PathOriginalSurClient = std::forward<N>(n).PathOriginalSurClient;
+    }
+
     TTableReferenceeDe<TXiEleve> FEleves;
     TTableReferenceeDe<TXiFichierExterne> FFichiers;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "foundation/runtime/Empreintes.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Photo.h"
@@ -94,6 +96,17 @@ protected:
         Xi<TXiResponsable>().LireArticle(Xi<TXiResponsable>().NumeroParIdent(AIdent), r);
         return r;
     }
+    // The numbers of a civility, a country, a place in it and a province.
+    std::array<uint32_t, 4> AjouterReferences() {
+        TypeCivilite civ{0, u"Mme"_qs};
+        const uint32_t c = Xi<TXiCivilite>().AjouterArticle(civ);
+        TypePays pays{0, u"FR"_qs, u"France"_qs, u"Française"_qs};
+        const uint32_t p = Xi<TXiPays>().AjouterArticle(pays);
+        TypeLieu lieu{0, p, u"Lyon"_qs};
+        const uint32_t l = Xi<TXiLieu>().AjouterArticle(lieu);
+        TypeProvince prov{0, u"Rhône"_qs};
+        return {c, p, l, Xi<TXiProvince>().AjouterArticle(prov)};
+    }
     // Writes the article through the net table's conversion; the errors it reported.
     template <class TArticle>
     QStringList Ecrire(const QString& ATag, const TArticle& AArticle) {
@@ -113,14 +126,7 @@ protected:
 }  // namespace
 
 TEST_F(NetTablesEleves, CurrentFormsRoundTripWithTheirReferences) {
-    TypeCivilite civ{0, u"Mme"_qs};
-    const uint32_t c = Xi<TXiCivilite>().AjouterArticle(civ);
-    TypePays pays{0, u"FR"_qs, u"France"_qs, u"Française"_qs};
-    const uint32_t p = Xi<TXiPays>().AjouterArticle(pays);
-    TypeLieu lieu{0, p, u"Lyon"_qs};
-    const uint32_t l = Xi<TXiLieu>().AjouterArticle(lieu);
-    TypeProvince prov{0, u"Rhône"_qs};
-    const uint32_t pr = Xi<TXiProvince>().AjouterArticle(prov);
+    const auto [c, p, l, pr] = AjouterReferences();
 
     TypeEleve e;
     Xi<TXiEleve>().InitialiserArticle(&e);
@@ -469,14 +475,7 @@ TEST_F(NetTablesEleves, AnOldAddressReadFromAFormatterStopsAtTheFirstFailedRead)
 }
 
 TEST_F(NetTablesEleves, StudentsAndGuardiansReadStraightIntoAUsedRecordAsTheGeneralConversionGivesThem) {
-    TypeCivilite civ{0, u"Mme"_qs};
-    const uint32_t c = Xi<TXiCivilite>().AjouterArticle(civ);
-    TypePays pays{0, u"FR"_qs, u"France"_qs, u"Française"_qs};
-    const uint32_t p = Xi<TXiPays>().AjouterArticle(pays);
-    TypeLieu lieu{0, p, u"Lyon"_qs};
-    const uint32_t l = Xi<TXiLieu>().AjouterArticle(lieu);
-    TypeProvince prov{0, u"Rhône"_qs};
-    const uint32_t pr = Xi<TXiProvince>().AjouterArticle(prov);
+    const auto [c, p, l, pr] = AjouterReferences();
     TypeModaliteAdmission modalite{0, TypeChaineCourte60(u"Concours"_qs)};
     const uint32_t m = Xi<TXiModaliteAdmission>().AjouterArticle(modalite);
     TypeSituation situation{0, u"Marié"_qs};
@@ -541,4 +540,17 @@ TEST_F(NetTablesEleves, StudentsAndGuardiansReadStraightIntoAUsedRecordAsTheGene
     EXPECT_EQ(lu.Telephone.Portable.Indicatif, u"41"_qs);
     EXPECT_EQ(lu.NomJF, u"Lefèvre"_qs);
     EXPECT_EQ(lu.InfoAnnee.NumeroModaliteAdmission, m);
+}
+
+TEST_F(NetTablesEleves, APhotoReadStraightIntoAUsedRecordIsAsTheGeneralConversionGivesIt) {
+    TypeEleve e;
+    Xi<TXiEleve>().InitialiserArticle(&e);
+    e.NumeroCivilite = AjouterReferences()[0];
+    e.Nom = u"Martin"_qs;
+    const uint32_t ne = Xi<TXiEleve>().AjouterArticle(e);
+    TypeFichierExterne f{0, 1, u"photos\\m.jpg"_qs, 5, u"ABC"_qs};
+    const uint32_t nf = Xi<TXiFichierExterne>().AjouterArticle(f);
+    Ouvrir({10, 0, 2});
+    const std::vector<TypePhoto> photos{{8, ne, nf, u"C:\\Photos\\é.jpg"_qs}, {9, ne, nf, {}}};
+    EXPECT_EQ(test::EcartsLectureDirecteEssai(Table(u"PHO"_qs), photos), QStringList());
 }
