@@ -45,8 +45,8 @@ inline QByteArray TableAncienneEssai(uint32_t ADernierIdent, const std::vector<Q
     return r;
 }
 
-// Every field of a record set, through its descriptor, to a value that no read gives:
-// what an earlier read that was given up leaves in a record.
+// Every text, number and flag of a record set, through its descriptor, to a value that no
+// read gives: what an earlier read that was given up leaves in a record.
 inline void SalirRecordEssai(const TypeDesc& AType, void* AValeur) {
     switch (AType.Kind) {
         case TTypeKind::tkRecord:
@@ -56,7 +56,7 @@ inline void SalirRecordEssai(const TypeDesc& AType, void* AValeur) {
             *static_cast<QString*>(AValeur) = u"sale"_qs;
             break;
         case TTypeKind::tkFloat:
-            *static_cast<double*>(AValeur) = 1.5;
+            if (AType.Taille == sizeof(double)) *static_cast<double*>(AValeur) = 1.5;
             break;
         default:
             if (AType.EcrireOrdinal) AType.EcrireOrdinal(AValeur, 7);
