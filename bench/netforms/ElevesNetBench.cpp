@@ -1,12 +1,13 @@
-// The 80,000 students of the university preset loaded from the student table's net form
-// (strings field by field, references resolved), against loading the same records
-// already in memory form into the emptied table.
+// The 80,000 students and 120,000 guardians of the university preset loaded from their
+// tables' net forms (strings field by field, references resolved), against loading the
+// same records already in memory form into the emptied table.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
+#include "model/planning/Responsable.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetTablesEleves.h"
 #include "support/GenerateurPlanning.h"
@@ -22,6 +23,9 @@ struct TElevesBench {
     TNetXi* Net = nullptr;
     QByteArray Octets;
     std::vector<TypeEleve> Images;
+    TNetXi* NetResponsables = nullptr;
+    QByteArray OctetsResponsables;
+    std::vector<TypeResponsable> ImagesResponsables;
 
     TElevesBench() {
         DeclarerFormesNetEleves();
@@ -30,18 +34,26 @@ struct TElevesBench {
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
             Planning.Base.get());
         NetBase->SetVersion({10, 0, 2}, true);
-        Net = dynamic_cast<TNetXi*>(NetBase->GetNetTableParNom(u"ELEVE"_qs));
+        Net = Preparer<TXiEleve>(u"ELEVE"_qs, Octets, Images);
+        NetResponsables = Preparer<TXiResponsable>(u"RSP"_qs, OctetsResponsables, ImagesResponsables);
+    }
+
+    // The net table of ATag, with its table's bytes in AOctets and its articles by ident.
+    template <class X, class TArticle>
+    TNetXi* Preparer(const QString& ATag, QByteArray& AOctets, std::vector<TArticle>& AImages) {
+        auto* net = dynamic_cast<TNetXi*>(NetBase->GetNetTableParNom(ATag));
         TBinaryFormatter f(TEncoding::UTF8(), true);
-        Net->Serialiser(&f, TFSComplet::Format());
-        Octets = f.GetStream()->Memoire()->Donnees();
-        auto* eleves = Planning.Base->Objet<TXiEleve>();
+        net->Serialiser(&f, TFSComplet::Format());
+        AOctets = f.GetStream()->Memoire()->Donnees();
+        auto* table = Planning.Base->Objet<X>();
         std::vector<uint32_t> numeros;
-        eleves->ListeNumerosParIdent(numeros);
+        table->ListeNumerosParIdent(numeros);
         for (uint32_t n : numeros) {
-            TypeEleve e;
-            eleves->LireArticle(n, e);
-            Images.push_back(e);
+            TArticle a;
+            table->LireArticle(n, a);
+            AImages.push_back(a);
         }
+        return net;
     }
 };
 
@@ -50,33 +62,56 @@ TElevesBench& ElevesBench() {
     return b;
 }
 
-void BM_ElevesUniversite_ChargementNet(benchmark::State& state) {
-    TElevesBench& b = ElevesBench();
-    auto* eleves = b.Planning.Base->Objet<TXiEleve>();
+// The table of X emptied, then filled from its net form's bytes.
+template <class X>
+void ChargerNetBench(benchmark::State& state, TNetXi* ANet, const QByteArray& AOctets,
+                     const char* ACompteur) {
+    auto* table = ElevesBench().Planning.Base->Objet<X>();
     for (auto _ : state) {
         state.PauseTiming();
-        eleves->Vider();
+        table->Vider();
         state.ResumeTiming();
         TBinaryFormatter f(TEncoding::UTF8(), true);
-        f.GetStream()->Memoire()->Charger(b.Octets);
-        b.Net->Deserialiser(&f, TFSComplet::Format());
+        f.GetStream()->Memoire()->Charger(AOctets);
+        ANet->Deserialiser(&f, TFSComplet::Format());
     }
-    state.counters["eleves"] = double(eleves->NombreArticles());
+    state.counters[ACompteur] = double(table->NombreArticles());
+}
+
+// The table of X emptied, then filled with the same articles already in memory form.
+template <class X, class TArticle>
+void ChargerImagesBench(benchmark::State& state, const std::vector<TArticle>& AImages,
+                        const char* ACompteur) {
+    auto* table = ElevesBench().Planning.Base->Objet<X>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->Vider();
+        state.ResumeTiming();
+        for (TArticle a : AImages) table->AjouterArticle(a);
+    }
+    state.counters[ACompteur] = double(table->NombreArticles());
+}
+
+void BM_ElevesUniversite_ChargementNet(benchmark::State& state) {
+    ChargerNetBench<TXiEleve>(state, ElevesBench().Net, ElevesBench().Octets, "eleves");
 }
 
 void BM_ElevesUniversite_ChargementNet_Baseline(benchmark::State& state) {
-    TElevesBench& b = ElevesBench();
-    auto* eleves = b.Planning.Base->Objet<TXiEleve>();
-    for (auto _ : state) {
-        state.PauseTiming();
-        eleves->Vider();
-        state.ResumeTiming();
-        for (TypeEleve e : b.Images) eleves->AjouterArticle(e);
-    }
-    state.counters["eleves"] = double(eleves->NombreArticles());
+    ChargerImagesBench<TXiEleve>(state, ElevesBench().Images, "eleves");
+}
+
+void BM_ResponsablesUniversite_ChargementNet(benchmark::State& state) {
+    ChargerNetBench<TXiResponsable>(state, ElevesBench().NetResponsables, ElevesBench().OctetsResponsables,
+                                    "responsables");
+}
+
+void BM_ResponsablesUniversite_ChargementNet_Baseline(benchmark::State& state) {
+    ChargerImagesBench<TXiResponsable>(state, ElevesBench().ImagesResponsables, "responsables");
 }
 
 }  // namespace
 
 BENCHMARK(BM_ElevesUniversite_ChargementNet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ElevesUniversite_ChargementNet_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResponsablesUniversite_ChargementNet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResponsablesUniversite_ChargementNet_Baseline)->Unit(benchmark::kMillisecond);

@@ -81,10 +81,12 @@ public:
     }
 
     // While FNet holds the record read last into the own container, it stands for that
-    // container's native form, which such a read leaves as it was.
+    // container's native form, which such a read leaves as it was. Every reader converts
+    // the record it read once, so the conversion may take FNet's texts (the next read sets
+    // every field again).
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override {
         if (FNetLu && ANet == this->ConteneurArticle()->AdresseValeur()) {
-            this->ConvertirNetEnArticle(FNet, *static_cast<TArticle*>(AArticle), AErreur, AMode);
+            ConvertirNetLuEnArticle(FNet, *static_cast<TArticle*>(AArticle), AErreur, AMode);
             return;
         }
         Base::NetVersArticle(ANet, AArticle, AErreur, AMode);
@@ -93,6 +95,14 @@ public:
                         bool AMode) override {
         if (ANet == this->ConteneurArticle()->AdresseValeur()) FNetLu = false;  // its own record again
         Base::ArticleVersNet(AArticle, ANet, AErreur, ANumero, AMode);
+    }
+
+protected:
+    // The conversion of the record read straight, which the form may move its texts out
+    // of rather than copy them; by default the usual conversion.
+    virtual void ConvertirNetLuEnArticle(TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
+                                         bool AMode) {
+        this->ConvertirNetEnArticle(ANet, AArticle, AErreur, AMode);
     }
 
 private:

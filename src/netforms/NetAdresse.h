@@ -43,5 +43,7 @@ ORV_RECORD_NET(TypeNetTelephonePortable, ORV_CHAMP(Indicatif), ORV_CHAMP(Numero)
 
 // The phone prefix without its leading "+".
 QString IndicatifSansPlus(const QString& AIndicatif);
+// The same, taken out of AIndicatif.
+QString IndicatifSansPlus(QString&& AIndicatif);
 
 }  // namespace orv

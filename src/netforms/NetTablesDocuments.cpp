@@ -41,11 +41,7 @@ public:
     bool LectureSansEffetExterieur() const override { return true; }
     void ConvertirNetEnArticle(const TypeNetFichierExterneCP& n, TypeFichierExterne& a, Ref<IResultat>&,
                                bool) override {
-        a.Ident = n.Ident;
-        a.Genre = n.Genre;
-        a.CheminRelatif = n.CheminRelatif;
-        a.Taille = n.Taille;
-        a.Checksum = n.Checksum;
+        Convertir(n, a);
     }
     void ConvertirArticleEnNet(const TypeFichierExterne& a, TypeNetFichierExterneCP& n, Ref<IResultat>&,
                                uint32_t, bool) override {
@@ -96,6 +92,26 @@ public:
         if (auto* taille = dynamic_cast<TStructureChampInt64*>(c.GetItem(u"TAILLE"_qs)))
             taille->SetValeurInt64(n.Taille);
         RemplirColonneSQLNet(c, u"CHECKSUM"_qs, n.Checksum);
+    }
+
+protected:
+    // The conversion sets every field: the record needs no empty article first.
+    void PreparerArticleLu(void*) override {}
+    void ConvertirNetLuEnArticle(TypeNetFichierExterneCP& n, TypeFichierExterne& a, Ref<IResultat>&,
+                                 bool) override {
+        Convertir(std::move(n), a);
+    }
+
+private:
+    // N: const TypeNetFichierExterneCP& (texts copied) or TypeNetFichierExterneCP, a record
+    // given up (texts moved out).
+    template <class N>
+    static void Convertir(N&& n, TypeFichierExterne& a) {
+        a.Ident = n.Ident;
+        a.Genre = n.Genre;
+        a.CheminRelatif = std::forward<N>(n).CheminRelatif;
+        a.Taille = n.Taille;
+        a.Checksum = std::forward<N>(n).Checksum;
     }
 };
 

@@ -21,19 +21,36 @@ void TAdresseNetHelper::NetAdresseToAdresse(TBaseXiOV& ABase, TXiClientServeur_*
     NetAdresseToAdresse(lieux, pays, provinces, ATable, AErreur, AAdresse, ANet);
 }
 
-void TAdresseNetHelper::NetAdresseToAdresse(TTableReferencee& ALieux, TTableReferencee& APays,
-                                            TTableReferencee& AProvinces, TXiClientServeur_* ATable,
-                                            Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
-                                            const TypeNetAdresse& ANet) {
-    AAdresse.Adresse1 = ANet.Adresse1;
-    AAdresse.Adresse2 = ANet.Adresse2;
-    AAdresse.Adresse3 = ANet.Adresse3;
-    AAdresse.Adresse4 = ANet.Adresse4;
-    AAdresse.CodePostal = ANet.CodePostal;
+namespace {
+// N: const TypeNetAdresse& (texts copied) or TypeNetAdresse (texts moved out).
+template <class N>
+void AdresseDepuisNetEleves(TTableReferencee& ALieux, TTableReferencee& APays, TTableReferencee& AProvinces,
+                            TXiClientServeur_* ATable, Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
+                            N&& ANet) {
+    AAdresse.Adresse1 = std::forward<N>(ANet).Adresse1;
+    AAdresse.Adresse2 = std::forward<N>(ANet).Adresse2;
+    AAdresse.Adresse3 = std::forward<N>(ANet).Adresse3;
+    AAdresse.Adresse4 = std::forward<N>(ANet).Adresse4;
+    AAdresse.CodePostal = std::forward<N>(ANet).CodePostal;
     AAdresse.Ville = NumeroDepuisIdent(ALieux, ANet.IdentLieu, false, 0, true, AErreur, ATable);
     AAdresse.NumeroPays = NumeroDepuisIdent(APays, ANet.IdentPays, false, 0, true, AErreur, ATable);
     AAdresse.NumeroProvince =
         NumeroDepuisIdent(AProvinces, ANet.IdentProvince, false, 0, true, AErreur, ATable);
+}
+}  // namespace
+
+void TAdresseNetHelper::NetAdresseToAdresse(TTableReferencee& ALieux, TTableReferencee& APays,
+                                            TTableReferencee& AProvinces, TXiClientServeur_* ATable,
+                                            Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
+                                            const TypeNetAdresse& ANet) {
+    AdresseDepuisNetEleves(ALieux, APays, AProvinces, ATable, AErreur, AAdresse, ANet);
+}
+
+void TAdresseNetHelper::NetAdresseToAdresse(TTableReferencee& ALieux, TTableReferencee& APays,
+                                            TTableReferencee& AProvinces, TXiClientServeur_* ATable,
+                                            Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
+                                            TypeNetAdresse&& ANet) {
+    AdresseDepuisNetEleves(ALieux, APays, AProvinces, ATable, AErreur, AAdresse, std::move(ANet));
 }
 
 void TAdresseNetHelper::AdresseToNetAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable,
@@ -77,10 +94,18 @@ QString IndicatifSansPlus(const QString& AIndicatif) {
     return AIndicatif.startsWith(u'+') ? AIndicatif.mid(1) : AIndicatif;
 }
 
+QString IndicatifSansPlus(QString&& AIndicatif) {
+    if (AIndicatif.startsWith(u'+')) AIndicatif.remove(0, 1);
+    return std::move(AIndicatif);
+}
+
 namespace net_eleves {
 
 QString TexteNetEleves(const QString& s) {
     return s;
+}
+QString TexteNetEleves(QString&& s) {
+    return std::move(s);
 }
 template <uint8_t N>
 QString TexteNetEleves(const TypeChaineCourteAnsi<N>& s) {
@@ -111,6 +136,11 @@ void AdresseNetEleves(TReferencesAdresse& r, TBaseXiOV& b, TXiClientServeur_* t,
     TAdresseNetHelper::NetAdresseToAdresse(r.Lieux.Pour(&b), r.Pays.Pour(&b), r.Provinces.Pour(&b), t, e, a,
                                            n);
 }
+void AdresseNetEleves(TReferencesAdresse& r, TBaseXiOV& b, TXiClientServeur_* t, Ref<IResultat>& e,
+                      TypeAdresse& a, TypeNetAdresse&& n) {
+    TAdresseNetHelper::NetAdresseToAdresse(r.Lieux.Pour(&b), r.Pays.Pour(&b), r.Provinces.Pour(&b), t, e, a,
+                                           std::move(n));
+}
 
 void TelephoneNetEleves(TypeTelephoneEleve& a, const TypeNetTelephoneEleveAvant7_0_2& n) {
     a.Fixe = n.Fixe.VersChaine();
@@ -122,10 +152,13 @@ void TelephoneNetEleves(TypeTelephoneEleve& a, const TypeNetTelephoneEleveAvant7
     a.Portable.Indicatif = IndicatifSansPlus(n.Portable.Indicatif.VersChaine());
     a.Portable.Numero = n.Portable.Numero.VersChaine();
 }
-void TelephoneNetEleves(TypeTelephoneEleve& a, const TypeNetTelephoneEleve& n) {
-    a.Fixe = n.Fixe;
-    a.Portable.Indicatif = IndicatifSansPlus(n.Portable.Indicatif);
-    a.Portable.Numero = n.Portable.Numero;
+// N: const TypeNetTelephoneEleve& (texts copied) or TypeNetTelephoneEleve (texts moved out).
+template <class N>
+requires std::is_same_v<std::remove_cvref_t<N>, TypeNetTelephoneEleve>
+void TelephoneNetEleves(TypeTelephoneEleve& a, N&& n) {
+    a.Fixe = std::forward<N>(n).Fixe;
+    a.Portable.Indicatif = IndicatifSansPlus(std::forward<N>(n).Portable.Indicatif);
+    a.Portable.Numero = std::forward<N>(n).Portable.Numero;
 }
 
 // The address columns of students and guardians between the columns before and after.
@@ -158,6 +191,14 @@ class TNetEleve_Base : public TNetXiOVForme<TypeEleve, TNet, EstEleveCourant<TNe
 public:
     using Parent::Parent;
     void ConvertirNetEnArticle(const TNet& n, TypeEleve& a, Ref<IResultat>& e, bool) override {
+        Convertir(n, a, e);
+    }
+
+protected:
+    // N: const TNet& (texts copied) or TNet, a record given up (texts moved out). Sets
+    // every field of the article in the current form.
+    template <class N>
+    void Convertir(N&& n, TypeEleve& a, Ref<IResultat>& e) {
         TBaseXiOV& b = *this->BaseOV();
         TXiClientServeur_* t = this->Table();
         const auto avecDefaut = [&](TTableReferencee& ARef, uint32_t AIdent) {
@@ -166,28 +207,28 @@ public:
         a.Ident = n.Ident;
         if constexpr (requires { n.IdentCivilite; })
             a.NumeroCivilite = avecDefaut(FCivilites.Pour(&b), n.IdentCivilite);
-        a.Identifiant = TexteNetEleves(n.Identifiant);
-        if constexpr (requires { n.IdentifiantCAS; }) a.IdentifiantCAS = n.IdentifiantCAS;
-        a.Nom = TexteNetEleves(n.Nom);
-        a.NomJF = TexteNetEleves(n.NomJF);
-        a.Prenom = TexteNetEleves(n.Prenom);
+        a.Identifiant = TexteNetEleves(std::forward<N>(n).Identifiant);
+        if constexpr (requires { n.IdentifiantCAS; }) a.IdentifiantCAS = std::forward<N>(n).IdentifiantCAS;
+        a.Nom = TexteNetEleves(std::forward<N>(n).Nom);
+        a.NomJF = TexteNetEleves(std::forward<N>(n).NomJF);
+        a.Prenom = TexteNetEleves(std::forward<N>(n).Prenom);
         if constexpr (EstEleveCourant<TNet>) {
-            a.IdentifiantConnexion = n.IdentifiantConnexion;
-            a.MotDePasse = n.MotDePasse;
+            a.IdentifiantConnexion = std::forward<N>(n).IdentifiantConnexion;
+            a.MotDePasse = std::forward<N>(n).MotDePasse;
         } else {
             // Older forms had no login: one is made from the name; their stored password
             // is never read.
             a.IdentifiantConnexion = b.Objet<TXiEleve>()->IdentifiantConnexionLibre(a.Nom);
             a.MotDePasse.clear();
         }
-        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, n.Adresse);
-        TelephoneNetEleves(a.Telephone, n.Telephone);
-        a.NumeroNational = TexteNetEleves(n.NumeroNational);
+        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
+        TelephoneNetEleves(a.Telephone, std::forward<N>(n).Telephone);
+        a.NumeroNational = TexteNetEleves(std::forward<N>(n).NumeroNational);
         a.InfoNaissance.Date = n.InfoNaissance.Date;
         a.InfoNaissance.Sexe = n.InfoNaissance.Sexe;
         a.InfoAnnee.Redoublant = n.InfoAnnee.Redoublant;
-        a.InfoAnnee.Cursus = TexteNetEleves(n.InfoAnnee.Cursus);
-        a.Email = TexteNetEleves(n.Email);
+        a.InfoAnnee.Cursus = TexteNetEleves(std::forward<N>(n).InfoAnnee.Cursus);
+        a.Email = TexteNetEleves(std::forward<N>(n).Email);
         a.EstPublie = n.EstPublie;
         if constexpr (requires { n.AvecReceptionSMS; }) a.AvecReceptionSMS = n.AvecReceptionSMS;
         if constexpr (requires { n.DestinataireEnvoiInfo; })
@@ -333,6 +374,13 @@ public:
         RemplirColonneSQLNet(c, u"IDENTPAYS"_qs, n.IdentPays);
         RemplirColonneSQLNet(c, u"IDENTPROVINCE"_qs, n.IdentProvince);
     }
+
+protected:
+    // The conversion sets every field: the record needs no empty article first.
+    void PreparerArticleLu(void*) override {}
+    void ConvertirNetLuEnArticle(TypeNetEleve& n, TypeEleve& a, Ref<IResultat>& e, bool) override {
+        Convertir(std::move(n), a, e);
+    }
 };
 
 #define ORV_NET_ELEVE_ANCIEN(Classe, TNet)       \
@@ -358,20 +406,28 @@ public:
     using Parent::Parent;
     // EMailModifier of the older forms is ignored.
     void ConvertirNetEnArticle(const TNet& n, TypeResponsable& a, Ref<IResultat>& e, bool) override {
+        Convertir(n, a, e);
+    }
+
+protected:
+    // N: const TNet& (texts copied) or TNet, a record given up (texts moved out). Sets
+    // every field of the article.
+    template <class N>
+    void Convertir(N&& n, TypeResponsable& a, Ref<IResultat>& e) {
         TBaseXiOV& b = *this->BaseOV();
         TXiClientServeur_* t = this->Table();
         a.Ident = n.Ident;
-        a.Nom = n.Nom;
-        a.Prenoms = n.Prenoms;
-        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, n.Adresse);
-        a.EMail = n.EMail;
+        a.Nom = std::forward<N>(n).Nom;
+        a.Prenoms = std::forward<N>(n).Prenoms;
+        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
+        a.EMail = std::forward<N>(n).EMail;
         a.NumeroSituation = NumeroDepuisIdent(FSituations.Pour(&b), n.IdentSituation, false, 0, true, e, t);
         a.NumeroCivilite = NumeroDepuisIdent(FCivilites.Pour(&b), n.IdentCivilite, false, 0, true, e, t);
-        a.TelephoneFixe = n.TelephoneFixe;
+        a.TelephoneFixe = std::forward<N>(n).TelephoneFixe;
         a.PortableModifie = n.PortableModifie;
-        a.TelephonePortable.Indicatif = n.TelephonePortable.Indicatif;
-        a.TelephonePortable.Numero = n.TelephonePortable.Numero;
-        a.TelephoneBureau = n.TelephoneBureau;
+        a.TelephonePortable.Indicatif = std::forward<N>(n).TelephonePortable.Indicatif;
+        a.TelephonePortable.Numero = std::forward<N>(n).TelephonePortable.Numero;
+        a.TelephoneBureau = std::forward<N>(n).TelephoneBureau;
         a.SMSAutorise = n.SMSAutorise;
         a.DestinataireEnvoiInfo = n.DestinataireEnvoiInfo;
         a.NumeroProfession =
@@ -457,6 +513,14 @@ public:
         RemplirColonneSQLNet(c, u"TELEPHONEBUREAU"_qs, n.TelephoneBureau);
         RemplirColonneSQLNet(c, u"SMSAUTORISE"_qs, n.SMSAutorise);
         RemplirColonneSQLNet(c, u"DESTINATAIREENVOIINFO"_qs, n.DestinataireEnvoiInfo);
+    }
+
+protected:
+    // The conversion sets every field: the record needs no empty article first.
+    void PreparerArticleLu(void*) override {}
+    void ConvertirNetLuEnArticle(TypeNetResponsable& n, TypeResponsable& a, Ref<IResultat>& e,
+                                 bool) override {
+        Convertir(std::move(n), a, e);
     }
 };
 
@@ -572,17 +636,14 @@ public:
     }
 };
 
-class TNetPhoto : public TNetXiOVType<TypePhoto, TypeNetPhoto> {
+class TNetPhoto : public TNetXiOVForme<TypePhoto, TypeNetPhoto> {
     ORV_CLASSE(TNetPhoto, TNetXiOV)
+    using Parent = TNetXiOVForme<TypePhoto, TypeNetPhoto>;
+
 public:
-    using TNetXiOVType::TNetXiOVType;
+    using Parent::Parent;
     void ConvertirNetEnArticle(const TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV* b = BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(b), n.IdentEleve, true, 0, false, e, Table());
-        a.NumeroFichierExterne =
-            NumeroDepuisIdent(FFichiers.Pour(b), n.IdentFichierExterne, true, 0, false, e, Table());
-        a.PathOriginalSurClient = n.PathOriginalSurClient;
+        Convertir(n, a, e);
     }
     void ConvertirArticleEnNet(const TypePhoto& a, TypeNetPhoto& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
@@ -614,7 +675,25 @@ public:
         RemplirColonneSQLNet(c, u"PATHORIGINALSURCLIENT"_qs, n.PathOriginalSurClient);
     }
 
+protected:
+    // The conversion sets every field: the record needs no empty article first.
+    void PreparerArticleLu(void*) override {}
+    void ConvertirNetLuEnArticle(TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
+        Convertir(std::move(n), a, e);
+    }
+
 private:
+    // N: const TypeNetPhoto& (the path copied) or TypeNetPhoto, a record given up (moved).
+    template <class N>
+    void Convertir(N&& n, TypePhoto& a, Ref<IResultat>& e) {
+        TBaseXiOV* b = BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(b), n.IdentEleve, true, 0, false, e, Table());
+        a.NumeroFichierExterne =
+            NumeroDepuisIdent(FFichiers.Pour(b), n.IdentFichierExterne, true, 0, false, e, Table());
+        a.PathOriginalSurClient = std::forward<N>(n).PathOriginalSurClient;
+    }
+
     TTableReferenceeDe<TXiEleve> FEleves;
     TTableReferenceeDe<TXiFichierExterne> FFichiers;
 };

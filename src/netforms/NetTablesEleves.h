@@ -30,6 +30,10 @@ public:
                                     TTableReferencee& AProvinces, TXiClientServeur_* ATable,
                                     Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
                                     const TypeNetAdresse& ANet);
+    // The same, the texts moved out of ANet.
+    static void NetAdresseToAdresse(TTableReferencee& ALieux, TTableReferencee& APays,
+                                    TTableReferencee& AProvinces, TXiClientServeur_* ATable,
+                                    Ref<IResultat>& AErreur, TypeAdresse& AAdresse, TypeNetAdresse&& ANet);
     // Place, country and province optional.
     static void AdresseToNetAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable, Ref<IResultat>& AErreur,
                                     TypeNetAdresse& ANet, const TypeAdresse& AAdresse);

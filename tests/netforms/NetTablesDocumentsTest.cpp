@@ -216,3 +216,11 @@ TEST_F(NetTablesDocuments, ImportTablesDependOnTheProductAndReportsNeedTheirFile
     rapports->LireArticle(rapports->NumeroParIdent(1), lu);
     EXPECT_EQ(lu.NumeroFichierExterne, 0u);
 }
+
+TEST_F(NetTablesDocuments, AnExternalFileReadStraightIntoAUsedRecordIsAsTheGeneralConversionGivesIt) {
+    Ouvrir({10, 0, 2});
+    const std::vector<TypeFichierExterne> fichiers{{3, 1, u"photos\\é.jpg"_qs, int64_t(5) << 32, u"ABC"_qs},
+                                                   {4, 0, {}, 0, {}},
+                                                   {5, 2, u"doc.pdf"_qs, 7, u"DEF"_qs}};
+    EXPECT_EQ(test::EcartsLectureDirecteEssai(Table(u"FICHIEREXTERNE"_qs), fichiers), QStringList());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "foundation/runtime/Empreintes.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Photo.h"
@@ -94,6 +96,17 @@ protected:
         Xi<TXiResponsable>().LireArticle(Xi<TXiResponsable>().NumeroParIdent(AIdent), r);
         return r;
     }
+    // The numbers of a civility, a country, a place in it and a province.
+    std::array<uint32_t, 4> AjouterReferences() {
+        TypeCivilite civ{0, u"Mme"_qs};
+        const uint32_t c = Xi<TXiCivilite>().AjouterArticle(civ);
+        TypePays pays{0, u"FR"_qs, u"France"_qs, u"Française"_qs};
+        const uint32_t p = Xi<TXiPays>().AjouterArticle(pays);
+        TypeLieu lieu{0, p, u"Lyon"_qs};
+        const uint32_t l = Xi<TXiLieu>().AjouterArticle(lieu);
+        TypeProvince prov{0, u"Rhône"_qs};
+        return {c, p, l, Xi<TXiProvince>().AjouterArticle(prov)};
+    }
     // Writes the article through the net table's conversion; the errors it reported.
     template <class TArticle>
     QStringList Ecrire(const QString& ATag, const TArticle& AArticle) {
@@ -113,14 +126,7 @@ protected:
 }  // namespace
 
 TEST_F(NetTablesEleves, CurrentFormsRoundTripWithTheirReferences) {
-    TypeCivilite civ{0, u"Mme"_qs};
-    const uint32_t c = Xi<TXiCivilite>().AjouterArticle(civ);
-    TypePays pays{0, u"FR"_qs, u"France"_qs, u"Française"_qs};
-    const uint32_t p = Xi<TXiPays>().AjouterArticle(pays);
-    TypeLieu lieu{0, p, u"Lyon"_qs};
-    const uint32_t l = Xi<TXiLieu>().AjouterArticle(lieu);
-    TypeProvince prov{0, u"Rhône"_qs};
-    const uint32_t pr = Xi<TXiProvince>().AjouterArticle(prov);
+    const auto [c, p, l, pr] = AjouterReferences();
 
     TypeEleve e;
     Xi<TXiEleve>().InitialiserArticle(&e);
@@ -466,4 +472,85 @@ TEST_F(NetTablesEleves, AnOldAddressReadFromAFormatterStopsAtTheFirstFailedRead)
             EXPECT_EQ(a.IdentPays, 8u);
         }
     }
+}
+
+TEST_F(NetTablesEleves, StudentsAndGuardiansReadStraightIntoAUsedRecordAsTheGeneralConversionGivesThem) {
+    const auto [c, p, l, pr] = AjouterReferences();
+    TypeModaliteAdmission modalite{0, TypeChaineCourte60(u"Concours"_qs)};
+    const uint32_t m = Xi<TXiModaliteAdmission>().AjouterArticle(modalite);
+    TypeSituation situation{0, u"Marié"_qs};
+    const uint32_t s = Xi<TXiSituation>().AjouterArticle(situation);
+    TypeProfession profession{0, u"Boulanger"_qs};
+    const uint32_t pf = Xi<TXiProfession>().AjouterArticle(profession);
+    const TypeAdresse adresse{u"1 rue A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"69001"_qs, l, p, pr};
+
+    // Every text set, accented ones among them, then one with every text empty.
+    TypeEleve e;
+    e.Ident = 4;
+    e.IdentifiantConnexion = u"jmartin"_qs;
+    e.Identifiant = u"ID4"_qs;
+    e.IdentifiantCAS = u"cas4"_qs;
+    e.NumeroCivilite = c;
+    e.Nom = u"Martin"_qs;
+    e.NomJF = u"Lefèvre"_qs;
+    e.Prenom = u"Zoé"_qs;
+    e.Adresse = adresse;
+    e.Telephone = {u"0400"_qs, {u"+41"_qs, u"0612"_qs}};
+    e.NumeroNational = u"123456789"_qs;
+    e.InfoNaissance = {40000, l, p, true};
+    e.InfoAnnee = {true, u"L1"_qs, m};
+    e.Email = u"z@m.fr"_qs;
+    e.EstPublie = true;
+    e.MotDePasse = u"secret"_qs;
+    e.AvecReceptionSMS = true;
+    e.DestinataireEnvoiInfo = true;
+    TypeEleve vide;
+    vide.Ident = 5;
+    vide.NumeroCivilite = c;  // the one reference a student must have
+    TypeResponsable r;
+    r.Ident = 6;
+    r.Nom = u"Martin"_qs;
+    r.Prenoms = u"Paul André"_qs;
+    r.Adresse = adresse;
+    r.EMail = u"p@m.fr"_qs;
+    r.NumeroSituation = s;
+    r.NumeroCivilite = c;
+    r.TelephoneFixe = u"0401"_qs;
+    r.PortableModifie = true;
+    r.TelephonePortable = {u"+33"_qs, u"0700"_qs};
+    r.TelephoneBureau = u"0402"_qs;
+    r.SMSAutorise = true;
+    r.DestinataireEnvoiInfo = true;
+    r.NumeroProfession = pf;
+    TypeResponsable rVide;
+    rVide.Ident = 7;
+
+    Ouvrir({10, 0, 0});
+    // Read again from each one's net record into a used record, one after the other.
+    EXPECT_EQ(test::EcartsLectureDirecteEssai(Table(u"ELEVE"_qs), std::vector<TypeEleve>{e, vide, e}),
+              QStringList());
+    EXPECT_EQ(test::EcartsLectureDirecteEssai(Table(u"RSP"_qs), std::vector<TypeResponsable>{r, rVide, r}),
+              QStringList());
+    // The values themselves: the prefix without its "+", accents and references kept.
+    TypeEleve lu;
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    Table(u"ELEVE"_qs).EcrireArticleVersFlux(&e, 1, &f);
+    f.GetStream()->SetPosition(0);
+    Table(u"ELEVE"_qs).LireArticleDepuisFlux(&lu, &f);
+    EXPECT_EQ(lu.Telephone.Portable.Indicatif, u"41"_qs);
+    EXPECT_EQ(lu.NomJF, u"Lefèvre"_qs);
+    EXPECT_EQ(lu.InfoAnnee.NumeroModaliteAdmission, m);
+}
+
+TEST_F(NetTablesEleves, APhotoReadStraightIntoAUsedRecordIsAsTheGeneralConversionGivesIt) {
+    TypeEleve e;
+    Xi<TXiEleve>().InitialiserArticle(&e);
+    e.NumeroCivilite = AjouterReferences()[0];
+    e.Nom = u"Martin"_qs;
+    const uint32_t ne = Xi<TXiEleve>().AjouterArticle(e);
+    TypeFichierExterne f{0, 1, u"photos\\m.jpg"_qs, 5, u"ABC"_qs};
+    const uint32_t nf = Xi<TXiFichierExterne>().AjouterArticle(f);
+    Ouvrir({10, 0, 2});
+    const std::vector<TypePhoto> photos{{8, ne, nf, u"C:\\Photos\\é.jpg"_qs}, {9, ne, nf, {}}};
+    EXPECT_EQ(test::EcartsLectureDirecteEssai(Table(u"PHO"_qs), photos), QStringList());
 }

@@ -117,6 +117,13 @@ const QString& TexteVideLu() {
     return vide;
 }
 
+// v = TexteVideLu(), without the library's assignment: most texts of a record are empty,
+// and a copy of a text without counted storage is a copy of its pointers.
+void AffecterTexteVideLu(QString& v) {
+    QString vide(TexteVideLu());
+    v.swap(vide);
+}
+
 // Units of UTF-8 made only of ASCII and two-byte sequences (the accented letters of
 // the Latin scripts), or -1 for anything else: longer sequences, and bytes that are no
 // valid UTF-8, whose replacement is the encoding object's.
@@ -152,26 +159,33 @@ QString DecoderLatinUtf8(const uint8_t* o, int32_t n, qsizetype AUnites) {
     return v;
 }
 
-// ASCII widens in place when the string has storage of its own large enough, else
-// into new storage of the exact size (a string read to be stored is never grown
-// later); so do the Latin scripts' accented letters; anything else goes to the
-// encoding object.
-void DecoderUtf8(const char* o, int32_t n, QString& v) {
-    if (!EstAscii(o, n)) {
-        const auto* u = reinterpret_cast<const uint8_t*>(o);
-        if (const qsizetype unites = UnitesLatinUtf8(u, n); unites >= 0)
-            v = DecoderLatinUtf8(u, n, unites);
-        else
-            v = TEncoding::UTF8()->GetString(QByteArrayView(o, n));
-        return;
-    }
-    if (!v.isDetached() || v.capacity() < n) {
-        v = QString::fromLatin1(o, n);  // ASCII is the same text in Latin-1
-        return;
-    }
+// UTF-8 that is not all ASCII: the Latin scripts' accented letters decode here, anything
+// else goes to the encoding object.
+[[gnu::noinline]] void DecoderUtf8NonAscii(const char* o, int32_t n, QString& v) {
+    const auto* u = reinterpret_cast<const uint8_t*>(o);
+    if (const qsizetype unites = UnitesLatinUtf8(u, n); unites >= 0)
+        v = DecoderLatinUtf8(u, n, unites);
+    else
+        v = TEncoding::UTF8()->GetString(QByteArrayView(o, n));
+}
+
+// ASCII widened into v's own storage, which holds at least n units.
+[[gnu::noinline]] void ElargirAsciiEnPlace(const char* o, int32_t n, QString& v) {
     v.resize(n);
     char16_t* d = reinterpret_cast<char16_t*>(v.data());
     for (int32_t i = 0; i < n; ++i) d[i] = char16_t(uint8_t(o[i]));
+}
+
+// ASCII widens in place when the string has storage of its own large enough, else
+// into new storage of the exact size (a string read to be stored is never grown
+// later); so do the Latin scripts' accented letters; anything else goes to the
+// encoding object. Only the usual case, ASCII into new storage, stays inline.
+inline void DecoderUtf8(const char* o, int32_t n, QString& v) {
+    if (!EstAscii(o, n)) [[unlikely]]
+        return DecoderUtf8NonAscii(o, n, v);
+    if (v.isDetached() && v.capacity() >= n) [[unlikely]]
+        return ElargirAsciiEnPlace(o, n, v);
+    v = QString::fromLatin1(o, n);  // ASCII is the same text in Latin-1
 }
 }  // namespace
 
@@ -320,19 +334,25 @@ int32_t TBinaryFormatter::LireOctetsDimensionnes(QByteArray& octets) {
 }
 
 int32_t TBinaryFormatter::ReadString(QString& v) {
-    // UTF-8 is decoded straight from the memory stream.
+    // UTF-8 is decoded straight from the memory stream; anything else goes out of line,
+    // so that this usual read saves few registers.
     uint32_t u;
-    if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding()) && m->LireLE(u)) {
+    if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding()) && m->LireLE(u)) [[likely]] {
         int32_t n = int32_t(u);
         if (n <= 0) {
-            v = TexteVideLu();
+            AffecterTexteVideLu(v);
             return 4;
         }
         const char* o = m->Prendre(n);
-        if (!o) ErreurLecture();  // a size that cannot fit is never allocated
+        if (!o) [[unlikely]]
+            ErreurLecture();  // a size that cannot fit is never allocated
         DecoderUtf8(o, n, v);
         return 4 + n;
     }
+    return LireTexteParOctets(v);
+}
+
+int32_t TBinaryFormatter::LireTexteParOctets(QString& v) {
     QByteArray octets;
     int32_t r = LireOctetsDimensionnes(octets);
     if (r < 0) return r;

@@ -151,6 +151,8 @@ private:
 
     // Reads a sized run of bytes (as ReadStream) into `octets`.
     int32_t LireOctetsDimensionnes(QByteArray& octets);
+    // ReadString off its usual path: the text's bytes, then the encoding object.
+    [[gnu::noinline]] int32_t LireTexteParOctets(QString& v);
 
     TMemoryStream* FDirect = nullptr;
     bool FDirectConnu = false;
