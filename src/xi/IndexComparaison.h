@@ -558,6 +558,13 @@ public:
         FusionnerEnAttente();
         return rang >= 1 && rang <= FListeTriee.Count() ? FListeTriee[rang - 1] : 0;
     }
+    // The same for a walk right after a query (Position), the table unchanged since:
+    // nothing waits to be placed, so each step is a read.
+    uint32_t NumeroDeRangPlace(int32_t rang) const {
+        if constexpr (!kPrefixe) ORV_REQUIRE(FRecents.empty());
+        ORV_REQUIRE(FEnAttente.Count() == 0 && FCharges.empty());
+        return rang >= 1 && rang <= FListeTriee.Count() ? FListeTriee[rang - 1] : 0;
+    }
     int32_t RangDeNumero(uint32_t numero) override {
         FusionnerEnAttente();
         const int32_t nombre = FListeTriee.Count();
