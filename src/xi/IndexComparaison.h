@@ -118,6 +118,12 @@ public:
         else
             Add(n);
     }
+    // Position of n, or -1. The article created last, at the end, is often the one
+    // changed or removed next: it is tried before the bisection.
+    int32_t Trouver(uint32_t n) const {
+        if (FCount > 0 && FItems[FCount - 1] == n) return FCount - 1;
+        return Find(n);
+    }
 };
 
 // Base of the sorted indexes: their state and the queries every kind answers.
@@ -1018,7 +1024,7 @@ protected:
         FAncien = aAucun;
         if (d0 == 0) return;
         if (d0 == 2) {
-            const int32_t p = FEnAttente.Find(n);
+            const int32_t p = FEnAttente.Trouver(n);
             if (p >= 0) {
                 FAncien = aEnAttente;
                 FPlaceAncienne = p;

@@ -249,6 +249,13 @@ TEST(CollectionTransactionnelle, PushesWithRoomAreJournaledInALevelThatChangedNo
     EXPECT_EQ(plates.Count(), 0);
 }
 
+TEST(EntreesEnAttente, TrouverTriesTheLastEntryFirstAndAnswersAsFind) {
+    TEntreesEnAttente e;
+    EXPECT_EQ(e.Trouver(3), -1);
+    for (uint32_t v : {9u, 2u, 5u, 7u}) e.Ajouter(v);
+    for (uint32_t v = 0; v <= 10; ++v) EXPECT_EQ(e.Trouver(v), e.Find(v)) << v;
+}
+
 TEST(CollectionTransactionnelle, CommitOfTheLastLevelFreesTheJournal) {
     TListe_Transactionnelle l;
     l.InitTrans();
