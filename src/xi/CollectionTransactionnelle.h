@@ -68,8 +68,17 @@ public:
     // outermost level without reaching the heap; the blocks of a large one are freed.
     void Recycler() {
         FNiveaux.clear();
-        // Most levels journal nothing and keep the few blocks they had: nothing to give back.
-        if (FOp || PlusDeTroisBlocs()) LibererRecords();
+        // Most levels journal a change or two and keep the few blocks they had: their
+        // records go back here, without a call each.
+        while (FOp) {
+            TypeOpRollback* r = FOp;
+            FOp = r->Next;
+            if (r->Genre == TypeGenreRollback::opRestore)
+                LibererOp(r);
+            else
+                Liberer(r);
+        }
+        if (PlusDeTroisBlocs()) LibererRecords();
     }
     // A journal for a collection that has none at hand.
     static TJournalRollback* Nouveau();
