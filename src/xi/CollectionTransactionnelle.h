@@ -68,8 +68,17 @@ public:
     // outermost level without reaching the heap; the blocks of a large one are freed.
     void Recycler() {
         FNiveaux.clear();
-        // Most levels journal nothing and keep the few blocks they had: nothing to give back.
-        if (FOp || PlusDeTroisBlocs()) LibererRecords();
+        // Most levels journal a change or two and keep the few blocks they had: their
+        // records go back here, without a call each.
+        while (FOp) {
+            TypeOpRollback* r = FOp;
+            FOp = r->Next;
+            if (r->Genre == TypeGenreRollback::opRestore)
+                LibererOp(r);
+            else
+                Liberer(r);
+        }
+        if (PlusDeTroisBlocs()) LibererRecords();
     }
     // A journal for a collection that has none at hand.
     static TJournalRollback* Nouveau();
@@ -112,7 +121,7 @@ public:
     const T* begin() const { return FItems; }
     const T* end() const { return FItems + FCount; }
     T operator[](int32_t i) const { return FItems[i]; }
-    bool EnTransaction() const { return FJournal != nullptr; }
+    bool EnTransaction() const { return FJournal != nullptr || FNiveauxEnAttente > 0; }
     const TJournalRollback* Journal() const { return FJournal; }
 
     // Requires: 0 <= p <= Count.
@@ -122,7 +131,7 @@ public:
         if (p < FCount) std::memmove(FItems + p + 1, FItems + p, size_t(FCount - p) * sizeof(T));
         FItems[p] = v;
         ++FCount;
-        if (FJournal) FJournal->Enregistrer(TypeGenreRollback::opDel, p, Bits(v));
+        if (Journalise()) FJournal->Enregistrer(TypeGenreRollback::opDel, p, Bits(v));
     }
     // Requires: 0 <= p < Count.
     T Delete(int32_t p) {
@@ -131,7 +140,7 @@ public:
         --FCount;
         if (p < FCount) std::memmove(FItems + p, FItems + p + 1, size_t(FCount - p) * sizeof(T));
         FItems[FCount] = T{};
-        if (FJournal) FJournal->Enregistrer(TypeGenreRollback::opInsert, p, Bits(v));
+        if (Journalise()) FJournal->Enregistrer(TypeGenreRollback::opInsert, p, Bits(v));
         return v;
     }
     // Moves the value at `from` to `to`, shifting the values between by one.
@@ -145,11 +154,11 @@ public:
         else
             std::memmove(FItems + to + 1, FItems + to, size_t(from - to) * sizeof(T));
         FItems[to] = v;
-        if (FJournal) FJournal->Enregistrer(TypeGenreRollback::opMove, to, uint64_t(from));
+        if (Journalise()) FJournal->Enregistrer(TypeGenreRollback::opMove, to, uint64_t(from));
     }
     // Inside a level the first clear keeps the array as the level's full backup.
     void Clear() {
-        if (!FJournal) {
+        if (!Journalise()) {
             FCount = 0;
             return;
         }
@@ -175,13 +184,15 @@ public:
                (nombre == 0 || std::memcmp(valeurs, FItems, size_t(nombre) * sizeof(T)) == 0);
     }
 
-    void InitTrans() {
-        if (!FJournal)
-            FJournal = FJournalLibre ? std::exchange(FJournalLibre, nullptr) : TJournalRollback::Nouveau();
-        FJournal->InitNewTrans();
-    }
+    // Most levels change nothing (an index of a table changed elsewhere): a level is only
+    // counted until its first change, which gives it its place in the journal.
+    void InitTrans() { ++FNiveauxEnAttente; }
     // Requires (Commit, Rollback): a level opened by InitTrans.
     void Commit() {
+        if (FNiveauxEnAttente > 0) {
+            --FNiveauxEnAttente;
+            return;
+        }
         ORV_REQUIRE(FJournal != nullptr);
         if (FJournal->NbTrans() == 1) {
             Ranger(std::exchange(FJournal, nullptr));
@@ -190,6 +201,10 @@ public:
         }
     }
     void Rollback() {
+        if (FNiveauxEnAttente > 0) {
+            --FNiveauxEnAttente;  // it journaled nothing, so nothing to undo
+            return;
+        }
         ORV_REQUIRE(FJournal != nullptr);
         TJournalRollback* j = FJournal;
         FJournal = nullptr;  // undo steps are not journaled
@@ -239,7 +254,7 @@ protected:
     }
     void SetValJ(int32_t p, T v) {
         ORV_REQUIRE(0 <= p && p < FCount);
-        if (FJournal) FJournal->Enregistrer(TypeGenreRollback::opSet, p, Bits(FItems[p]));
+        if (Journalise()) FJournal->Enregistrer(TypeGenreRollback::opSet, p, Bits(FItems[p]));
         FItems[p] = v;
     }
     void AppliquerAnnulation(TypeGenreRollback genre, int32_t position, uint64_t valeur) {
@@ -259,6 +274,17 @@ protected:
             case TypeGenreRollback::opRestore:
                 break;
         }
+    }
+    // Whether a change is journaled; the levels still only counted take their place in
+    // the journal first, innermost last, all beginning at this change.
+    bool Journalise() {
+        if (FNiveauxEnAttente > 0) OuvrirNiveauxEnAttente();
+        return FJournal != nullptr;
+    }
+    void OuvrirNiveauxEnAttente() {
+        if (!FJournal)
+            FJournal = FJournalLibre ? std::exchange(FJournalLibre, nullptr) : TJournalRollback::Nouveau();
+        for (; FNiveauxEnAttente > 0; --FNiveauxEnAttente) FJournal->InitNewTrans();
     }
     // The journal of a closed outermost level, kept for the next one.
     void Ranger(TJournalRollback* j) {
@@ -282,7 +308,8 @@ protected:
     int32_t FCount = 0;
     int32_t FCapacity = 0;
     T* FItems = nullptr;
-    TJournalRollback* FJournal = nullptr;  // nullptr outside levels
+    TJournalRollback* FJournal = nullptr;  // nullptr until a level journals a change
+    int32_t FNiveauxEnAttente = 0;         // innermost levels opened that journaled nothing yet
     TJournalRollback* FJournalLibre = nullptr;  // empty, for the next outermost level
 };
 
@@ -385,7 +412,7 @@ public:
     void SetVal(int32_t p, TArticleXi_* v) { SetValJ(p, v); }
     void Append(TArticleXi_* v) {
         // A read appends every article: with room and no journal, a push is all it takes.
-        if (FCount < FCapacity && !FJournal)
+        if (FCount < FCapacity && !EnTransaction())
             FItems[FCount++] = v;
         else
             InsererA(FCount, v);

@@ -113,10 +113,16 @@ struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
 class TEntreesEnAttente : public TEnsemble_Transactionnel {
 public:
     [[gnu::always_inline]] void Ajouter(uint32_t n) {
-        if ((FCount == 0 || FItems[FCount - 1] < n) && FCount < FCapacity && !FJournal)
+        if ((FCount == 0 || FItems[FCount - 1] < n) && FCount < FCapacity && !EnTransaction())
             FItems[FCount++] = n;
         else
             Add(n);
+    }
+    // Position of n, or -1. The article created last, at the end, is often the one
+    // changed or removed next: it is tried before the bisection.
+    int32_t Trouver(uint32_t n) const {
+        if (FCount > 0 && FItems[FCount - 1] == n) return FCount - 1;
+        return Find(n);
     }
 };
 
@@ -194,6 +200,7 @@ protected:
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = cDeclHorsIndex;  // the declaration of every article when unfiltered
     int32_t FDernierRang = 0;    // hint: rank found by the last search
+    int32_t FPlaceVue = -1;      // hint: 0-based place where the last search found no equal key
 
     // Working state between a "before" and the matching "after" notification.
     enum TypeAncien : uint8_t { aAucun, aEnAttente, aPlace };
@@ -231,12 +238,12 @@ public:
 
     // Inlined: an append outside transactions, with room left, is a push.
     [[gnu::always_inline]] void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
-        if (i == FCount && FCount < FCapacity && !FJournal) {
+        if (i == FCount && FCount < FCapacity && !EnTransaction()) {
             if (!FAvecPrefixes) {
                 FItems[FCount++] = numero;
                 return;
             }
-            if (FPrefixes.FCount < FPrefixes.FCapacity && !FPrefixes.FJournal) {
+            if (FPrefixes.FCount < FPrefixes.FCapacity && !FPrefixes.EnTransaction()) {
                 FItems[FCount++] = numero;
                 FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
                 return;
@@ -557,6 +564,13 @@ public:
         FusionnerEnAttente();
         return rang >= 1 && rang <= FListeTriee.Count() ? FListeTriee[rang - 1] : 0;
     }
+    // The same for a walk right after a query (Position), the table unchanged since:
+    // nothing waits to be placed, so each step is a read.
+    uint32_t NumeroDeRangPlace(int32_t rang) const {
+        if constexpr (!kPrefixe) ORV_REQUIRE(FRecents.empty());
+        ORV_REQUIRE(FEnAttente.Count() == 0 && FCharges.empty());
+        return rang >= 1 && rang <= FListeTriee.Count() ? FListeTriee[rang - 1] : 0;
+    }
     int32_t RangDeNumero(uint32_t numero) override {
         FusionnerEnAttente();
         const int32_t nombre = FListeTriee.Count();
@@ -594,8 +608,12 @@ public:
             return FDernierRang;
         }
         const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
-        // The entry found is often the one changed or removed next.
-        if (egal) FDernierRang = p + 1;
+        // The entry found is often the one changed or removed next; a key not found is
+        // often created next, and goes there.
+        if (egal)
+            FDernierRang = p + 1;
+        else
+            FPlaceVue = p;
         return p + 1;
     }
     int32_t NombreCle(const void* cle, int32_t nbChamps) override {
@@ -725,7 +743,8 @@ public:
     // created, at the place noted beside it, and the placed entries have not changed
     // since, so one pass of copies merges them without comparing a key.
     void FusionnerRecents() {
-        PlacerCharges();
+        // Every query passes here: the call is made only when a load left entries.
+        if (!FCharges.empty()) PlacerCharges();
         if constexpr (!kPrefixe) {
             if (FRecents.empty()) return;
             FListeTriee.InsererRecentes(FRecents);
@@ -968,6 +987,28 @@ protected:
                    (r == 1 || FCmp(Rec(FListeTriee[r - 2]), cle, nbChamps) < 0);
         }
     }
+    // Whether FPlaceVue is the place the search from `debut` would give (r, d, numero): the
+    // entry before it comes first and the one at it does not, in the search's own order.
+    bool PlaceVueConfirmee(const void* r, uint64_t prefixe, int32_t d, uint32_t numero, int32_t debut) const {
+        if constexpr (kPrefixe) {
+            (void)r, (void)prefixe, (void)d, (void)numero, (void)debut;
+            return false;
+        } else {
+            const int32_t p = FPlaceVue;
+            const int32_t nombre = FListeTriee.Count();
+            if (p < debut || p > nombre) return false;
+            auto avant = [&](int32_t k) {
+                const uint32_t e = FListeTriee[k];
+                const void* re = Rec(e);
+                int32_t c = FListeTriee.GardePrefixes() ? ComparerPrefixesTri(FListeTriee.Prefixe(k), prefixe) : 0;
+                if (c == 0) c = FCmp(re, r, 0);
+                if (c != 0) return c < 0;
+                const int32_t de = Decl(re);
+                return !(d < de || (d == de && e >= numero));
+            };
+            return (p == debut || avant(p - 1)) && (p == nombre || !avant(p));
+        }
+    }
     // The 0-based range [debut, fin) of the entries with an equal key.
     bool Plage(const void* cle, int32_t nbChamps, int32_t& debut, int32_t& fin) {
         FusionnerEnAttente();
@@ -983,7 +1024,7 @@ protected:
         FAncien = aAucun;
         if (d0 == 0) return;
         if (d0 == 2) {
-            const int32_t p = FEnAttente.Find(n);
+            const int32_t p = FEnAttente.Trouver(n);
             if (p >= 0) {
                 FAncien = aEnAttente;
                 FPlaceAncienne = p;
@@ -1090,7 +1131,9 @@ protected:
                 if (d == 0) continue;
                 bool egal;
                 const uint64_t prefixe = Prefixe(r);
-                const int32_t p = Chercher(r, prefixe, d, a->FNumeroArticle, 0, debut, egal);
+                const int32_t p = PlaceVueConfirmee(r, prefixe, d, a->FNumeroArticle, debut)
+                                      ? FPlaceVue
+                                      : Chercher(r, prefixe, d, a->FNumeroArticle, 0, debut, egal);
                 FListeTriee.Insert(p, a->FNumeroArticle, prefixe);
                 debut = p + 1;
                 FDernierRang = debut;

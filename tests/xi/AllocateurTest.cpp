@@ -4,6 +4,7 @@
 
 #include "xi/Allocateur.h"
 #include "xi/CollectionTransactionnelle.h"
+#include "xi/IndexComparaison.h"
 
 using namespace orv;
 
@@ -188,6 +189,71 @@ TEST(CollectionTransactionnelle, InnerRollbackKeepsOuterChanges) {
     e.Commit();
     EXPECT_EQ(Contenu(e), (std::vector<uint32_t>{5, 10}));
     EXPECT_FALSE(e.EnTransaction());
+}
+
+// Levels that journal nothing yet are only counted: the first change gives each its
+// place, and commits and rollbacks still close exactly their own level.
+TEST(CollectionTransactionnelle, LevelsOpenedBeforeTheFirstChangeCloseExactlyTheirOwn) {
+    struct Cas {
+        const char* Nom;
+        void (*Etapes)(TListe_Transactionnelle&);
+        std::vector<uint32_t> Attendu;
+    };
+    const Cas cas[] = {
+        {"change in the inner of two, inner committed, outer rolled back",
+         [](TListe_Transactionnelle& l) { l.InitTrans(), l.InitTrans(), l.Append(3), l.Commit(), l.Rollback(); },
+         {1, 2}},
+        {"inner rolled back before any change, then a change in the outer kept",
+         [](TListe_Transactionnelle& l) { l.InitTrans(), l.InitTrans(), l.Rollback(), l.Append(3), l.Commit(); },
+         {1, 2, 3}},
+        {"change in the inner rolled back, outer committed",
+         [](TListe_Transactionnelle& l) { l.InitTrans(), l.InitTrans(), l.Delete(0), l.Rollback(), l.Commit(); },
+         {1, 2}},
+        {"two levels opened over a journaled one, the innermost rolled back",
+         [](TListe_Transactionnelle& l) {
+             l.InitTrans(), l.Append(3), l.InitTrans(), l.InitTrans(), l.SetVal(0, 9), l.Rollback();
+             l.Commit(), l.Commit();
+         },
+         {1, 2, 3}},
+        {"cleared in a level opened over one that changed nothing, rolled back",
+         [](TListe_Transactionnelle& l) { l.InitTrans(), l.InitTrans(), l.Clear(), l.Append(7), l.Commit(), l.Rollback(); },
+         {1, 2}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TListe_Transactionnelle l;
+        l.Append(1), l.Append(2);
+        c.Etapes(l);
+        EXPECT_EQ(Contenu(l), c.Attendu);
+        EXPECT_FALSE(l.EnTransaction());
+        EXPECT_EQ(l.Journal(), nullptr);
+    }
+}
+
+// The pushes that skip the journal outside levels must see a level that is only counted.
+TEST(CollectionTransactionnelle, PushesWithRoomAreJournaledInALevelThatChangedNothingYet) {
+    TListeArticlesXi articles;
+    articles.Reserver(8);
+    TEntreesEnAttente enAttente;
+    enAttente.Reserver(8);
+    TEntreesPlates plates;
+    plates.Reserver(8);
+    TArticleXi_ a{};
+    articles.InitTrans(), enAttente.InitTrans(), plates.InitTrans();
+    articles.Append(&a);
+    enAttente.Ajouter(5);
+    plates.Insert(0, 6, 0);
+    articles.Rollback(), enAttente.Rollback(), plates.Rollback();
+    EXPECT_EQ(articles.Count(), 0);
+    EXPECT_EQ(enAttente.Count(), 0);
+    EXPECT_EQ(plates.Count(), 0);
+}
+
+TEST(EntreesEnAttente, TrouverTriesTheLastEntryFirstAndAnswersAsFind) {
+    TEntreesEnAttente e;
+    EXPECT_EQ(e.Trouver(3), -1);
+    for (uint32_t v : {9u, 2u, 5u, 7u}) e.Ajouter(v);
+    for (uint32_t v = 0; v <= 10; ++v) EXPECT_EQ(e.Trouver(v), e.Find(v)) << v;
 }
 
 TEST(CollectionTransactionnelle, CommitOfTheLastLevelFreesTheJournal) {

@@ -113,3 +113,30 @@ TEST(IndexRangRetenu, RemovingTheLastEntryOrAnyOtherKeepsTheIndexInOrder) {
         }
     }
 }
+
+// A new entry goes where the last search found no equal key when its neighbours there
+// confirm it, else where a full search puts it: both must give the same order.
+TEST(IndexRangRetenu, AnEntryPlacedWhereTheLastSearchLookedEndsAsAFullSearchPutsIt) {
+    TXiSeanceRang xi;
+    auto* index = xi.CreerIndex<CleGroupeJourRang>(false);
+    for (const TypeSeanceRang s : std::vector<TypeSeanceRang>{{1, 1}, {2, 2}, {2, 2}, {3, 1}, {3, 3}}) xi.Inserer(s);
+    auto ordreAttendu = [&] {
+        std::vector<uint32_t> numeros = xi.ListeNumeros();
+        std::stable_sort(numeros.begin(), numeros.end(), [&](uint32_t a, uint32_t b) {
+            return CleGroupeJourRang::Comparer(*xi.GetPointeurArticle(a, TModeArticleAbsent::Exception),
+                                               *xi.GetPointeurArticle(b, TModeArticleAbsent::Exception), 0) < 0;
+        });
+        return numeros;
+    };
+    for (uint32_t groupeVu = 0; groupeVu <= 4; ++groupeVu)
+        for (int32_t jourVu = 0; jourVu <= 3; ++jourVu)
+            for (uint32_t groupe = 0; groupe <= 4; ++groupe)
+                for (int32_t jour = 0; jour <= 3; ++jour) {
+                    bool egal;
+                    index->Position(TypeSeanceRang{groupeVu, jourVu}, 0, egal);
+                    const uint32_t n = xi.Inserer(TypeSeanceRang{groupe, jour});
+                    ASSERT_EQ(index->ListeNumeros(), ordreAttendu())
+                        << "looked at " << groupeVu << "/" << jourVu << ", created " << groupe << "/" << jour;
+                    ASSERT_TRUE(xi.Supprimer(n));
+                }
+}

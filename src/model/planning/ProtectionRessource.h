@@ -107,7 +107,7 @@ public:
     void ListerDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre, int32_t ADebut, int32_t AFin,
                                       std::vector<uint32_t>& AListe);
     // AVoir(n, range) for each range the listing above gives, in its order: the stores
-    // copy what they need in the same walk.
+    // copy what they need in the same walk. AVoir changes no range.
     template <class F>
     void ParcourirDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre, int32_t ADebut,
                                          int32_t AFin, F&& AVoir) {
@@ -122,11 +122,11 @@ public:
         int32_t rang = FCleRessourceGenrePlace->Position(&cle, 3, egal);
         // Ranges do not overlap: only the one just before may reach ADebut - 1.
         if (rang > 1) {
-            const uint32_t n = FCleRessourceGenrePlace->NumeroDeRang(rang - 1);
+            const uint32_t n = FCleRessourceGenrePlace->NumeroDeRangPlace(rang - 1);
             const TypeDisponibiliteRessource& d = *GetPointeurArticleExistant(n);
             if (memeGenre(d) && int64_t(d.PlaceFin) >= int64_t(ADebut) - 1) AVoir(n, d);
         }
-        for (uint32_t n; (n = FCleRessourceGenrePlace->NumeroDeRang(rang)) != 0; ++rang) {
+        for (uint32_t n; (n = FCleRessourceGenrePlace->NumeroDeRangPlace(rang)) != 0; ++rang) {
             const TypeDisponibiliteRessource& d = *GetPointeurArticleExistant(n);
             if (!memeGenre(d) || int64_t(d.PlaceDebut) > int64_t(AFin) + 1) break;
             AVoir(n, d);
