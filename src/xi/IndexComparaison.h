@@ -128,6 +128,8 @@ public:
         : TIndexXi(xi), FObjetPossede(std::move(objetPossede)), FDeclaration(declaration) {
         if (declaration.Routine == &TAuxDeclIndex::DeclIndexUnique) FDeclConstante = cDeclCleUnique;
         if (declaration.Routine == &TAuxDeclIndex::DeclIndexNonUnique) FDeclConstante = cDeclCleNonUnique;
+        // Every new article waits, unchecked, among the entries not yet placed.
+        FAccepteToutesCreations = FDeclConstante == cDeclCleNonUnique;
     }
 
     // First 1-based position whose key is not below `cle` on the first nbChamps fields
@@ -342,6 +344,18 @@ struct TComparaisonCardinal {
     }
 };
 
+// One Integer compared in ascending order, as TComparaisonCardinal.
+struct TComparaisonEntier {
+    int64_t OffsetRecord;
+    int64_t OffsetCle;
+    int32_t operator()(const void* r, const void* cle, int32_t) const {
+        int32_t a, b;
+        std::memcpy(&a, static_cast<const char*>(r) + OffsetRecord, sizeof a);
+        std::memcpy(&b, static_cast<const char*>(cle) + OffsetCle, sizeof b);
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+};
+
 // Whether a comparison gives its keys sort prefixes: `static constexpr bool kPrefixe`
 // and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
 // decide (ComparerPrefixesTri) compare as those prefixes say, on any number of fields.
@@ -432,6 +446,11 @@ public:
         return true;
     }
     void ApresCreation(uint32_t n) override {
+        // Not asked before (AccepteToutesCreations): FDecl may be another change's.
+        if (FAccepteToutesCreations) {
+            FEnAttente.Ajouter(n);
+            return;
+        }
         if (FDecl == 1 && FCreationChargee) {
             FCreationChargee = false;
             FCharges.push_back({n, FPrefixeNouveau});
@@ -655,6 +674,17 @@ public:
             FChercherPlat = &ChercherPlatCardinal;
         } else {
             (void)offset;  // a key with prefixes keeps its routine
+        }
+    }
+    // Declares the key one Integer at `offset` in the record, in ascending order, as the
+    // comparison orders it: an append and the searches then compare it inline. Requires:
+    // a comparison without prefixes.
+    void DeclarerCleEntier(uint32_t offset) {
+        if constexpr (!kPrefixe) {
+            FOffsetEntier = int64_t(offset);
+            FChercherPlat = &ChercherPlatEntier;
+        } else {
+            (void)offset;
         }
     }
     void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
@@ -949,6 +979,8 @@ protected:
             const void* dernier = Rec(FListeTriee[nombre - 1]);
             if (FOffsetCardinal >= 0)
                 c = TComparaisonCardinal{FOffsetCardinal, FOffsetCardinal}(dernier, record, 0);
+            else if (FOffsetEntier >= 0)
+                c = TComparaisonEntier{FOffsetEntier, FOffsetEntier}(dernier, record, 0);
             else
                 c = FCmp(dernier, record, 0);
             return c < 0;
@@ -1260,6 +1292,20 @@ protected:
         }
     }
     int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
+    static int32_t ChercherPlatEntier(TIndexComparaisonImpl& index, const void* cle, uint64_t prefixe,
+                                      int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
+                                      bool& egal) {
+        if constexpr (!kPrefixe) {
+            const int64_t o = index.FOffsetEntier;
+            return index.ChercherPlat(TComparaisonEntier{o, o}, cle, prefixe, decl, numero, nbChamps, debut,
+                                      egal);
+        } else {
+            (void)index, (void)cle, (void)prefixe, (void)decl, (void)numero, (void)nbChamps, (void)debut;
+            egal = false;  // never installed for a key with prefixes
+            return 0;
+        }
+    }
+    int64_t FOffsetEntier = -1;  // the key's Integer in the record (DeclarerCleEntier); -1 none
     // Unique entries created, outside a transaction, with a key that does not come last
     // (a table read in another order than its key): a small sorted run beside the placed
     // entries, each with its place among them, merged when it grows past LimiteRecents
@@ -1325,6 +1371,11 @@ public:
               TComparaisonRoutine{&TComparateurChamps::Comparer, comparateur.get(),
                                   comparateur->APrefixe() ? &TComparateurChamps::Prefixe : nullptr,
                                   comparateur->APrefixe() ? &TComparateurChamps::PrefixeSuite : nullptr}) {
+        // A key of one 32-bit integer field in its own order compares inline.
+        if (const int32_t o = comparateur->OffsetChampSeul(TypeInfo<int32_t>()); o >= 0)
+            DeclarerCleEntier(uint32_t(o));
+        else if (const int32_t o2 = comparateur->OffsetChampSeul(TypeInfo<uint32_t>()); o2 >= 0)
+            DeclarerCleCardinal(uint32_t(o2));
         AdopterComparateur(std::move(comparateur));
     }
     // The comparator on those names over the table's field descriptions; raises
