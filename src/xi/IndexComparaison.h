@@ -113,10 +113,13 @@ struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
 class TEntreesEnAttente : public TEnsemble_Transactionnel {
 public:
     [[gnu::always_inline]] void Ajouter(uint32_t n) {
-        if ((FCount == 0 || FItems[FCount - 1] < n) && FCount < FCapacity && !FJournal)
-            FItems[FCount++] = n;
-        else
-            Add(n);
+        if (!EssayerAjouterEnFin(n)) Add(n);
+    }
+    // The push alone: false, nothing done, where it does not apply.
+    [[gnu::always_inline]] bool EssayerAjouterEnFin(uint32_t n) {
+        if ((FCount > 0 && FItems[FCount - 1] >= n) || FCount >= FCapacity || FJournal) return false;
+        FItems[FCount++] = n;
+        return true;
     }
 };
 
@@ -233,19 +236,21 @@ public:
 
     // Inlined: an append outside transactions, with room left, is a push.
     [[gnu::always_inline]] void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
-        if (i == FCount && FCount < FCapacity && !FJournal) {
-            if (!FAvecPrefixes) {
-                FItems[FCount++] = numero;
-                return;
-            }
-            if (FPrefixes.FCount < FPrefixes.FCapacity && !FPrefixes.FJournal) {
-                FItems[FCount++] = numero;
-                FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
-                return;
-            }
-        }
+        if (EssayerAjouterEnFin(i, numero, prefixe)) return;
         InsererA(i, numero);
         if (FAvecPrefixes) FPrefixes.InsererA(i, prefixe);
+    }
+    // The push alone: false, nothing done, where it does not apply.
+    [[gnu::always_inline]] bool EssayerAjouterEnFin(int32_t i, uint32_t numero, uint64_t prefixe) {
+        if (i != FCount || FCount >= FCapacity || FJournal) return false;
+        if (!FAvecPrefixes) {
+            FItems[FCount++] = numero;
+            return true;
+        }
+        if (FPrefixes.FCount >= FPrefixes.FCapacity || FPrefixes.FJournal) return false;
+        FItems[FCount++] = numero;
+        FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
+        return true;
     }
     uint32_t Delete(int32_t i) {
         if (FAvecPrefixes) FPrefixes.Delete(i);
@@ -387,91 +392,36 @@ public:
         if constexpr (!kPrefixe) FListeTriee.AvecPrefixes(FCmp.RoutinePrefixe != nullptr && Unique());
     }
 
-    // Hook side.
+    // Hook side. The creations of a read, each key after the last, take the first branch
+    // of AvantCreation and ApresCreation, inlined without the others' stack frame.
     bool AvantCreation(uint32_t n, const void* record) override {
-        FDecl = Decl(record);
-        if (FDecl != 1) return true;
-        // A transaction, even one whose first change is this creation, journals its
-        // entries: the recent run and a load's appended entries wait outside transactions only.
-        const bool enTransaction = FXi->EstEnTransaction();
-        FPrefixeNouveau = Prefixe(record);
-        // Keys created in ascending order (a table read from its file) go at the end, as a
-        // search would put them: one comparison with the last entry, and ApresCreation
-        // appends. Only where nothing else waits to be placed beside them.
-        if (!enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
-            FPlaceNouvelle = FListeTriee.Count();
-            return true;
-        }
-        if (FChargement && !enTransaction) {
-            // The last creation let through never reached ApresCreation: a later hook refused it.
-            if (FCreationChargee) FChargementIncertain = true;
-            FCreationChargee = false;
-            // Keys read in ascending order (a base written from its index) go at the end, as
-            // a search at each creation puts them, after one comparison with the last.
-            if (FCharges.empty()) {
-                if (ApresDernier(record)) {
-                    FPlaceNouvelle = FListeTriee.Count();
-                    if constexpr (!kPrefixe) FPlaceRecente = -1;
-                    return true;
+        if (FDeclConstante == cDeclCleUnique && SansAttenteAjout() && !FXi->EstEnTransaction()) {
+            FDecl = cDeclCleUnique;
+            FPrefixeNouveau = Prefixe(record);
+            if (ApresDernier(record)) {
+                if (FChargement) {
+                    // The last creation let through never reached ApresCreation: a later hook refused it.
+                    if (FCreationChargee) FChargementIncertain = true;
+                    FCreationChargee = false;
                 }
-                bool egal;
-                FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
-                if (egal) return false;
-                if (FPlaceNouvelle == FListeTriee.Count()) {
-                    if constexpr (!kPrefixe) FPlaceRecente = -1;
-                    return true;
-                }
+                FPlaceNouvelle = FListeTriee.Count();
+                if constexpr (!kPrefixe) FPlaceRecente = -1;
+                return true;
             }
-            FCreationChargee = true;
-            // Room for the articles the read announced, bounded by its stream (Reserver).
-            if (FCharges.empty() && FCharges.capacity() == 0) FCharges.reserve(FReserveCharges);
-            SuivreOrdreCharges(record);
-            return true;
+            return AvantCreationCherchee(n, record, true);
         }
-        if (FChargement) PlacerCharges();
-        bool egal;
-        if constexpr (!kPrefixe) {
-            FPlaceRecente = -1;
-            if (enTransaction) FusionnerRecents();
-        }
-        FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
-        if (egal) return false;
-        if constexpr (!kPrefixe) {
-            // A key that does not come last waits in the recent run, outside transactions.
-            if (!enTransaction && (!FRecents.empty() || FPlaceNouvelle < FListeTriee.Count())) {
-                FPlaceRecente = ChercherRecents(record, FPlaceNouvelle, egal);
-                if (egal) return false;
-            }
-        }
-        return true;
+        return AvantCreationCherchee(n, record, false);
     }
     void ApresCreation(uint32_t n) override {
         // Not asked before (AccepteToutesCreations): FDecl may be another change's.
         if (FAccepteToutesCreations) {
-            FEnAttente.Ajouter(n);
-            return;
-        }
-        if (FDecl == 1 && FCreationChargee) {
-            FCreationChargee = false;
-            FCharges.push_back({n, FPrefixeNouveau});
-            return;
-        }
-        if constexpr (!kPrefixe) {
-            if (FDecl == 1 && FPlaceRecente >= 0) {
-                FRecents.insert(FRecents.begin() + FPlaceRecente,
-                                TEntreeRecente{n, FPlaceNouvelle, FPrefixeNouveau});
-                FPlaceRecente = -1;
-                if (FRecents.size() > LimiteRecents()) FusionnerRecents();
-                VerifierSiDemande();
+            if (FEnAttente.EssayerAjouterEnFin(n)) return;
+        } else if constexpr (!kPrefixe) {
+            if (FDecl == 1 && !FCreationChargee && FPlaceRecente < 0 && !VerificationDemandee() &&
+                FListeTriee.EssayerAjouterEnFin(FPlaceNouvelle, n, FPrefixeNouveau))
                 return;
-            }
         }
-        if (FDecl == 1) {
-            FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
-            VerifierSiDemande();
-        } else if (FDecl == 2) {
-            FEnAttente.Ajouter(n);
-        }
+        ApresCreationGenerale(n);
     }
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
         FusionnerRecents();
@@ -743,7 +693,7 @@ public:
     // The check of the option, after each change; during a load, at its end only, since
     // keys it appended unchecked may tie until then.
     void VerifierSiDemande() {
-        if (OptionsLibrairies.xi.verifindexes && !FChargement) VerifierTri();
+        if (VerificationDemandee()) VerifierTri();
     }
 
     // Places the pending entries (done by every query).
@@ -773,6 +723,93 @@ public:
 
 protected:
     const void* Rec(uint32_t n) const { return FXi->ContenuArticle(FXi->Article(n)); }
+
+    // The other creations. `apresDernierExclu`: the key was found not to come after the
+    // last entry, outside transactions, with nothing waiting beside the placed entries.
+    [[gnu::noinline]] bool AvantCreationCherchee(uint32_t n, const void* record, bool apresDernierExclu) {
+        FDecl = Decl(record);
+        if (FDecl != 1) return true;
+        // A transaction, even one whose first change is this creation, journals its
+        // entries: the recent run and a load's appended entries wait outside transactions only.
+        const bool enTransaction = FXi->EstEnTransaction();
+        FPrefixeNouveau = Prefixe(record);
+        // Keys created in ascending order (a table read from its file) go at the end, as a
+        // search would put them: one comparison with the last entry, and ApresCreation
+        // appends. Only where nothing else waits to be placed beside them.
+        if (!apresDernierExclu && !enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
+            FPlaceNouvelle = FListeTriee.Count();
+            return true;
+        }
+        if (FChargement && !enTransaction) {
+            // The last creation let through never reached ApresCreation: a later hook refused it.
+            if (FCreationChargee) FChargementIncertain = true;
+            FCreationChargee = false;
+            // Keys read in ascending order (a base written from its index) go at the end, as
+            // a search at each creation puts them, after one comparison with the last.
+            if (FCharges.empty()) {
+                if (!apresDernierExclu && ApresDernier(record)) {
+                    FPlaceNouvelle = FListeTriee.Count();
+                    if constexpr (!kPrefixe) FPlaceRecente = -1;
+                    return true;
+                }
+                bool egal;
+                FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
+                if (egal) return false;
+                if (FPlaceNouvelle == FListeTriee.Count()) {
+                    if constexpr (!kPrefixe) FPlaceRecente = -1;
+                    return true;
+                }
+            }
+            FCreationChargee = true;
+            // Room for the articles the read announced, bounded by its stream (Reserver).
+            if (FCharges.empty() && FCharges.capacity() == 0) FCharges.reserve(FReserveCharges);
+            SuivreOrdreCharges(record);
+            return true;
+        }
+        if (FChargement) PlacerCharges();
+        bool egal;
+        if constexpr (!kPrefixe) {
+            FPlaceRecente = -1;
+            if (enTransaction) FusionnerRecents();
+        }
+        FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
+        if (egal) return false;
+        if constexpr (!kPrefixe) {
+            // A key that does not come last waits in the recent run, outside transactions.
+            if (!enTransaction && (!FRecents.empty() || FPlaceNouvelle < FListeTriee.Count())) {
+                FPlaceRecente = ChercherRecents(record, FPlaceNouvelle, egal);
+                if (egal) return false;
+            }
+        }
+        return true;
+    }
+    [[gnu::noinline]] void ApresCreationGenerale(uint32_t n) {
+        if (FAccepteToutesCreations) {
+            FEnAttente.Ajouter(n);
+            return;
+        }
+        if (FDecl == 1 && FCreationChargee) {
+            FCreationChargee = false;
+            FCharges.push_back({n, FPrefixeNouveau});
+            return;
+        }
+        if constexpr (!kPrefixe) {
+            if (FDecl == 1 && FPlaceRecente >= 0) {
+                FRecents.insert(FRecents.begin() + FPlaceRecente,
+                                TEntreeRecente{n, FPlaceNouvelle, FPrefixeNouveau});
+                FPlaceRecente = -1;
+                if (FRecents.size() > LimiteRecents()) FusionnerRecents();
+                VerifierSiDemande();
+                return;
+            }
+        }
+        if (FDecl == 1) {
+            FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
+            VerifierSiDemande();
+        } else if (FDecl == 2) {
+            FEnAttente.Ajouter(n);
+        }
+    }
 
     // The sort prefix of a record's key, or of a key sought (its first field decides it);
     // 0 when the entries keep none.
@@ -963,6 +1000,16 @@ protected:
             return FRecents.empty();
         }
     }
+    // Nothing waits beside the placed entries that an append would have to follow: no
+    // recent run, nor, during a load, appended entries. Leaves FPlaceRecente as it is.
+    bool SansAttenteAjout() const {
+        if (FChargement) return FCharges.empty();
+        if constexpr (kPrefixe)
+            return true;
+        else
+            return FRecents.empty();
+    }
+    bool VerificationDemandee() const { return OptionsLibrairies.xi.verifindexes && !FChargement; }
     // Whether the key of `record`, its prefix FPrefixeNouveau, comes after every placed
     // entry's (true in an empty index): the one comparison of an append.
     [[gnu::always_inline]] bool ApresDernier(const void* record) const {
