@@ -423,6 +423,96 @@ public:
         }
         ApresCreationGenerale(n);
     }
+
+protected:
+    // The other creations. `apresDernierExclu`: the key was found not to come after the
+    // last entry, outside transactions, with nothing waiting beside the placed entries.
+    [[gnu::noinline]] bool AvantCreationCherchee(uint32_t n, const void* record, bool apresDernierExclu) {
+        FDecl = Decl(record);
+        if (FDecl != 1) return true;
+        // A transaction, even one whose first change is this creation, journals its
+        // entries: the recent run and a load's appended entries wait outside transactions only.
+        const bool enTransaction = FXi->EstEnTransaction();
+        FPrefixeNouveau = Prefixe(record);
+        // Keys created in ascending order (a table read from its file) go at the end, as a
+        // search would put them: one comparison with the last entry, and ApresCreation
+        // appends. Only where nothing else waits to be placed beside them.
+        if (!apresDernierExclu && !enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
+            FPlaceNouvelle = FListeTriee.Count();
+            return true;
+        }
+        if (FChargement && !enTransaction) {
+            // The last creation let through never reached ApresCreation: a later hook refused it.
+            if (FCreationChargee) FChargementIncertain = true;
+            FCreationChargee = false;
+            // Keys read in ascending order (a base written from its index) go at the end, as
+            // a search at each creation puts them, after one comparison with the last.
+            if (FCharges.empty()) {
+                if (!apresDernierExclu && ApresDernier(record)) {
+                    FPlaceNouvelle = FListeTriee.Count();
+                    if constexpr (!kPrefixe) FPlaceRecente = -1;
+                    return true;
+                }
+                bool egal;
+                FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
+                if (egal) return false;
+                if (FPlaceNouvelle == FListeTriee.Count()) {
+                    if constexpr (!kPrefixe) FPlaceRecente = -1;
+                    return true;
+                }
+            }
+            FCreationChargee = true;
+            // Room for the articles the read announced, bounded by its stream (Reserver).
+            if (FCharges.empty() && FCharges.capacity() == 0) FCharges.reserve(FReserveCharges);
+            SuivreOrdreCharges(record);
+            return true;
+        }
+        if (FChargement) PlacerCharges();
+        bool egal;
+        if constexpr (!kPrefixe) {
+            FPlaceRecente = -1;
+            if (enTransaction) FusionnerRecents();
+        }
+        FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
+        if (egal) return false;
+        if constexpr (!kPrefixe) {
+            // A key that does not come last waits in the recent run, outside transactions.
+            if (!enTransaction && (!FRecents.empty() || FPlaceNouvelle < FListeTriee.Count())) {
+                FPlaceRecente = ChercherRecents(record, FPlaceNouvelle, egal);
+                if (egal) return false;
+            }
+        }
+        return true;
+    }
+    [[gnu::noinline]] void ApresCreationGenerale(uint32_t n) {
+        if (FAccepteToutesCreations) {
+            FEnAttente.Ajouter(n);
+            return;
+        }
+        if (FDecl == 1 && FCreationChargee) {
+            FCreationChargee = false;
+            FCharges.push_back({n, FPrefixeNouveau});
+            return;
+        }
+        if constexpr (!kPrefixe) {
+            if (FDecl == 1 && FPlaceRecente >= 0) {
+                FRecents.insert(FRecents.begin() + FPlaceRecente,
+                                TEntreeRecente{n, FPlaceNouvelle, FPrefixeNouveau});
+                FPlaceRecente = -1;
+                if (FRecents.size() > LimiteRecents()) FusionnerRecents();
+                VerifierSiDemande();
+                return;
+            }
+        }
+        if (FDecl == 1) {
+            FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
+            VerifierSiDemande();
+        } else if (FDecl == 2) {
+            FEnAttente.Ajouter(n);
+        }
+    }
+
+public:
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
         FusionnerRecents();
         FListeSure = false;  // a key that changes meets neighbours it was never compared with
@@ -621,7 +711,8 @@ public:
         // able to compile this member for the prefixed comparison too.
         if constexpr (!kPrefixe) {
             FOffsetCardinal = int64_t(offset);
-            FChercherPlat = &ChercherPlatCardinal;
+            FChercherPlat =
+                &ChercherPlatEntier32<TComparaisonCardinal, &TIndexComparaisonImpl::FOffsetCardinal>;
         } else {
             (void)offset;  // a key with prefixes keeps its routine
         }
@@ -632,7 +723,7 @@ public:
     void DeclarerCleEntier(uint32_t offset) {
         if constexpr (!kPrefixe) {
             FOffsetEntier = int64_t(offset);
-            FChercherPlat = &ChercherPlatEntier;
+            FChercherPlat = &ChercherPlatEntier32<TComparaisonEntier, &TIndexComparaisonImpl::FOffsetEntier>;
         } else {
             (void)offset;
         }
@@ -723,93 +814,6 @@ public:
 
 protected:
     const void* Rec(uint32_t n) const { return FXi->ContenuArticle(FXi->Article(n)); }
-
-    // The other creations. `apresDernierExclu`: the key was found not to come after the
-    // last entry, outside transactions, with nothing waiting beside the placed entries.
-    [[gnu::noinline]] bool AvantCreationCherchee(uint32_t n, const void* record, bool apresDernierExclu) {
-        FDecl = Decl(record);
-        if (FDecl != 1) return true;
-        // A transaction, even one whose first change is this creation, journals its
-        // entries: the recent run and a load's appended entries wait outside transactions only.
-        const bool enTransaction = FXi->EstEnTransaction();
-        FPrefixeNouveau = Prefixe(record);
-        // Keys created in ascending order (a table read from its file) go at the end, as a
-        // search would put them: one comparison with the last entry, and ApresCreation
-        // appends. Only where nothing else waits to be placed beside them.
-        if (!apresDernierExclu && !enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
-            FPlaceNouvelle = FListeTriee.Count();
-            return true;
-        }
-        if (FChargement && !enTransaction) {
-            // The last creation let through never reached ApresCreation: a later hook refused it.
-            if (FCreationChargee) FChargementIncertain = true;
-            FCreationChargee = false;
-            // Keys read in ascending order (a base written from its index) go at the end, as
-            // a search at each creation puts them, after one comparison with the last.
-            if (FCharges.empty()) {
-                if (!apresDernierExclu && ApresDernier(record)) {
-                    FPlaceNouvelle = FListeTriee.Count();
-                    if constexpr (!kPrefixe) FPlaceRecente = -1;
-                    return true;
-                }
-                bool egal;
-                FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
-                if (egal) return false;
-                if (FPlaceNouvelle == FListeTriee.Count()) {
-                    if constexpr (!kPrefixe) FPlaceRecente = -1;
-                    return true;
-                }
-            }
-            FCreationChargee = true;
-            // Room for the articles the read announced, bounded by its stream (Reserver).
-            if (FCharges.empty() && FCharges.capacity() == 0) FCharges.reserve(FReserveCharges);
-            SuivreOrdreCharges(record);
-            return true;
-        }
-        if (FChargement) PlacerCharges();
-        bool egal;
-        if constexpr (!kPrefixe) {
-            FPlaceRecente = -1;
-            if (enTransaction) FusionnerRecents();
-        }
-        FPlaceNouvelle = Chercher(record, FPrefixeNouveau, 1, n, 0, 0, egal);
-        if (egal) return false;
-        if constexpr (!kPrefixe) {
-            // A key that does not come last waits in the recent run, outside transactions.
-            if (!enTransaction && (!FRecents.empty() || FPlaceNouvelle < FListeTriee.Count())) {
-                FPlaceRecente = ChercherRecents(record, FPlaceNouvelle, egal);
-                if (egal) return false;
-            }
-        }
-        return true;
-    }
-    [[gnu::noinline]] void ApresCreationGenerale(uint32_t n) {
-        if (FAccepteToutesCreations) {
-            FEnAttente.Ajouter(n);
-            return;
-        }
-        if (FDecl == 1 && FCreationChargee) {
-            FCreationChargee = false;
-            FCharges.push_back({n, FPrefixeNouveau});
-            return;
-        }
-        if constexpr (!kPrefixe) {
-            if (FDecl == 1 && FPlaceRecente >= 0) {
-                FRecents.insert(FRecents.begin() + FPlaceRecente,
-                                TEntreeRecente{n, FPlaceNouvelle, FPrefixeNouveau});
-                FPlaceRecente = -1;
-                if (FRecents.size() > LimiteRecents()) FusionnerRecents();
-                VerifierSiDemande();
-                return;
-            }
-        }
-        if (FDecl == 1) {
-            FListeTriee.Insert(FPlaceNouvelle, n, FPrefixeNouveau);
-            VerifierSiDemande();
-        } else if (FDecl == 2) {
-            FEnAttente.Ajouter(n);
-        }
-    }
 
     // The sort prefix of a record's key, or of a key sought (its first field decides it);
     // 0 when the entries keep none.
@@ -1325,13 +1329,15 @@ protected:
                                       int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
                                       bool& egal);
     TChercherPlat FChercherPlat = nullptr;
-    static int32_t ChercherPlatCardinal(TIndexComparaisonImpl& index, const void* cle, uint64_t prefixe,
+    // The flat search comparing inline the key's one integer at the offset held in
+    // `Offset`, in the order of C (TComparaisonCardinal, TComparaisonEntier).
+    template <class C, int64_t TIndexComparaisonImpl::*Offset>
+    static int32_t ChercherPlatEntier32(TIndexComparaisonImpl& index, const void* cle, uint64_t prefixe,
                                         int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
                                         bool& egal) {
         if constexpr (!kPrefixe) {
-            const int64_t o = index.FOffsetCardinal;
-            return index.ChercherPlat(TComparaisonCardinal{o, o}, cle, prefixe, decl, numero, nbChamps, debut,
-                                      egal);
+            const int64_t o = index.*Offset;
+            return index.ChercherPlat(C{o, o}, cle, prefixe, decl, numero, nbChamps, debut, egal);
         } else {
             (void)index, (void)cle, (void)prefixe, (void)decl, (void)numero, (void)nbChamps, (void)debut;
             egal = false;  // never installed for a key with prefixes
@@ -1339,19 +1345,6 @@ protected:
         }
     }
     int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
-    static int32_t ChercherPlatEntier(TIndexComparaisonImpl& index, const void* cle, uint64_t prefixe,
-                                      int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
-                                      bool& egal) {
-        if constexpr (!kPrefixe) {
-            const int64_t o = index.FOffsetEntier;
-            return index.ChercherPlat(TComparaisonEntier{o, o}, cle, prefixe, decl, numero, nbChamps, debut,
-                                      egal);
-        } else {
-            (void)index, (void)cle, (void)prefixe, (void)decl, (void)numero, (void)nbChamps, (void)debut;
-            egal = false;  // never installed for a key with prefixes
-            return 0;
-        }
-    }
     int64_t FOffsetEntier = -1;  // the key's Integer in the record (DeclarerCleEntier); -1 none
     // Unique entries created, outside a transaction, with a key that does not come last
     // (a table read in another order than its key): a small sorted run beside the placed

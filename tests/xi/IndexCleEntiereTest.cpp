@@ -32,12 +32,14 @@ public:
     TXiCleEntiere() {
         for (const char* champ : {"Code", "Taille"})
             for (bool unique : {true, false}) {
-                FComparateurs.push_back(TIndexComparaisonChamps::Comparateur(this, {QString::fromLatin1(champ)}));
+                FComparateurs.push_back(
+                    TIndexComparaisonChamps::Comparateur(this, {QString::fromLatin1(champ)}));
                 const TComparateurChamps* c = FComparateurs.back().get();
-                Indexes.push_back({CreerIndex(unique, {QString::fromLatin1(champ)}),
-                                   CreerHook<TIndexComparaisonChamps>(
-                                       nullptr, DeclIndexSansFiltre(unique),
-                                       TComparaisonRoutine{&TComparateurChamps::Comparer, c}, c->GetChamps())});
+                Indexes.push_back(
+                    {CreerIndex(unique, {QString::fromLatin1(champ)}),
+                     CreerHook<TIndexComparaisonChamps>(nullptr, DeclIndexSansFiltre(unique),
+                                                        TComparaisonRoutine{&TComparateurChamps::Comparer, c},
+                                                        c->GetChamps())});
             }
     }
     std::vector<TIndexesCleEntiere> Indexes;  // Code unique, Code, Taille unique, Taille
@@ -82,9 +84,9 @@ void VerifierCleEntiere(TXiCleEntiere& AXi, const std::map<int32_t, uint32_t>& A
 
 TEST(IndexCleEntiere, InlineComparisonOrdersFindsAndRefusesAsTheRoutine) {
     const std::vector<std::vector<int32_t>> sequences{
-        {-3, -2, -1, 0, 1, 2, 3},                         // ascending across the sign: appended
+        {-3, -2, -1, 0, 1, 2, 3},                          // ascending across the sign: appended
         {3, -1, INT32_MAX, INT32_MIN, 7, -7, 1000, 1000},  // searched; 1000 twice
-        {-2, 0, INT32_MIN},                               // repeated: refused by the unique ones
+        {-2, 0, INT32_MIN},                                // repeated: refused by the unique ones
     };
     for (bool charge : {false, true}) {
         SCOPED_TRACE(charge ? "load" : "creations");
