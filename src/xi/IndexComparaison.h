@@ -1027,7 +1027,8 @@ protected:
                             ? ComparerPrefixesTri(FListeTriee.Prefixe(nombre - 1), FPrefixeNouveau)
                             : 0;
             if (c != 0) return c < 0;
-            const void* dernier = Rec(FListeTriee[nombre - 1]);
+            // Placed entries are live: the slot holds the article.
+            const void* dernier = FXi->ContenuArticle(FXi->Emplacements()[FListeTriee[nombre - 1] - 1]);
             if (FOffsetCardinal >= 0)
                 c = TComparaisonCardinal{FOffsetCardinal, FOffsetCardinal}(dernier, record, 0);
             else if (FOffsetEntier >= 0)
