@@ -336,30 +336,21 @@ private:
     bool FAvecPrefixes = false;
 };
 
-// One Cardinal compared in ascending order: the record's at OffsetRecord against the
-// key's at OffsetCle (0 for a bare value).
-struct TComparaisonCardinal {
+// One 32-bit integer V compared in ascending order: the record's at OffsetRecord against
+// the key's at OffsetCle (0 for a bare value).
+template <class V>
+struct TComparaisonEntier32 {
     int64_t OffsetRecord;
     int64_t OffsetCle;
     int32_t operator()(const void* r, const void* cle, int32_t) const {
-        uint32_t a, b;
+        V a, b;
         std::memcpy(&a, static_cast<const char*>(r) + OffsetRecord, sizeof a);
         std::memcpy(&b, static_cast<const char*>(cle) + OffsetCle, sizeof b);
         return a < b ? -1 : a > b ? 1 : 0;
     }
 };
-
-// One Integer compared in ascending order, as TComparaisonCardinal.
-struct TComparaisonEntier {
-    int64_t OffsetRecord;
-    int64_t OffsetCle;
-    int32_t operator()(const void* r, const void* cle, int32_t) const {
-        int32_t a, b;
-        std::memcpy(&a, static_cast<const char*>(r) + OffsetRecord, sizeof a);
-        std::memcpy(&b, static_cast<const char*>(cle) + OffsetCle, sizeof b);
-        return a < b ? -1 : a > b ? 1 : 0;
-    }
-};
+using TComparaisonCardinal = TComparaisonEntier32<uint32_t>;
+using TComparaisonEntier = TComparaisonEntier32<int32_t>;
 
 // Whether a comparison gives its keys sort prefixes: `static constexpr bool kPrefixe`
 // and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
