@@ -4,10 +4,12 @@
 #include <cstring>
 #include <new>
 
+#include "platform/GrandsBlocs.h"
+
 namespace orv {
 
 namespace {
-constexpr uint32_t kAlignement = 16;
+constexpr uint32_t kAlignement = 16;  // what platform::AllouerBloc gives at least
 uint32_t Arrondir(uint32_t n) {
     if (n < sizeof(void*)) n = sizeof(void*);  // a free element holds the next free one
     return (n + kAlignement - 1) & ~(kAlignement - 1);
@@ -29,7 +31,10 @@ TAllocateurParBloc::~TAllocateurParBloc() {
 
 void TAllocateurParBloc::NouveauBloc() {
     const uint32_t n = FNbElementsProchaineAlloc;
-    void* mem = ::operator new(kTailleEntete + size_t(n) * FPas, std::align_val_t(kAlignement));
+    // A block of a large table read whole (its articles reserved at once) is a fresh
+    // mapping whatever the allocator: it takes huge pages, where the system has them,
+    // rather than a page fault every 4 KiB. Smaller blocks reuse the heap's mapped pages.
+    void* mem = platform::AllouerBloc(kTailleEntete + size_t(n) * FPas);
     auto* bloc = static_cast<TypeBlocMemoire*>(mem);
     bloc->Adresse = static_cast<char*>(mem) + kTailleEntete;
     bloc->NbElems = n;
@@ -43,7 +48,7 @@ void TAllocateurParBloc::NouveauBloc() {
 void TAllocateurParBloc::Clear() {
     while (FDernierBloc) {
         TypeBlocMemoire* prec = FDernierBloc->BlocPrecedent;
-        ::operator delete(static_cast<void*>(FDernierBloc), std::align_val_t(kAlignement));
+        platform::LibererBloc(FDernierBloc, kTailleEntete + size_t(FDernierBloc->NbElems) * FPas);
         FDernierBloc = prec;
     }
     FNbElemsAlloues = 0;

@@ -45,9 +45,13 @@ public:
     virtual QString TexteRefus() const { return {}; }
 
     TXi* Xi() const { return FXi; }
+    // Whether AvantCreation accepts every article and keeps nothing for ApresCreation:
+    // the table then does not ask. Set by the class whose AvantCreation that is.
+    bool AccepteToutesCreations() const { return FAccepteToutesCreations; }
 
 protected:
     TXi* FXi;
+    bool FAccepteToutesCreations = false;
 };
 
 class TIndexXi : public THookXi {

@@ -113,10 +113,13 @@ struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
 class TEntreesEnAttente : public TEnsemble_Transactionnel {
 public:
     [[gnu::always_inline]] void Ajouter(uint32_t n) {
-        if ((FCount == 0 || FItems[FCount - 1] < n) && FCount < FCapacity && !EnTransaction())
-            FItems[FCount++] = n;
-        else
-            Add(n);
+        if (!EssayerAjouterEnFin(n)) Add(n);
+    }
+    // The push alone: false, nothing done, where it does not apply.
+    [[gnu::always_inline]] bool EssayerAjouterEnFin(uint32_t n) {
+        if ((FCount > 0 && FItems[FCount - 1] >= n) || FCount >= FCapacity || EnTransaction()) return false;
+        FItems[FCount++] = n;
+        return true;
     }
     // Position of n, or -1. The article created last, at the end, is often the one
     // changed or removed next: it is tried before the bisection.
@@ -134,6 +137,8 @@ public:
         : TIndexXi(xi), FObjetPossede(std::move(objetPossede)), FDeclaration(declaration) {
         if (declaration.Routine == &TAuxDeclIndex::DeclIndexUnique) FDeclConstante = cDeclCleUnique;
         if (declaration.Routine == &TAuxDeclIndex::DeclIndexNonUnique) FDeclConstante = cDeclCleNonUnique;
+        // Every new article waits, unchecked, among the entries not yet placed.
+        FAccepteToutesCreations = FDeclConstante == cDeclCleNonUnique;
     }
 
     // First 1-based position whose key is not below `cle` on the first nbChamps fields
@@ -238,19 +243,21 @@ public:
 
     // Inlined: an append outside transactions, with room left, is a push.
     [[gnu::always_inline]] void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
-        if (i == FCount && FCount < FCapacity && !EnTransaction()) {
-            if (!FAvecPrefixes) {
-                FItems[FCount++] = numero;
-                return;
-            }
-            if (FPrefixes.FCount < FPrefixes.FCapacity && !FPrefixes.EnTransaction()) {
-                FItems[FCount++] = numero;
-                FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
-                return;
-            }
-        }
+        if (EssayerAjouterEnFin(i, numero, prefixe)) return;
         InsererA(i, numero);
         if (FAvecPrefixes) FPrefixes.InsererA(i, prefixe);
+    }
+    // The push alone: false, nothing done, where it does not apply.
+    [[gnu::always_inline]] bool EssayerAjouterEnFin(int32_t i, uint32_t numero, uint64_t prefixe) {
+        if (i != FCount || FCount >= FCapacity || EnTransaction()) return false;
+        if (!FAvecPrefixes) {
+            FItems[FCount++] = numero;
+            return true;
+        }
+        if (FPrefixes.FCount >= FPrefixes.FCapacity || FPrefixes.EnTransaction()) return false;
+        FItems[FCount++] = numero;
+        FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
+        return true;
     }
     uint32_t Delete(int32_t i) {
         if (FAvecPrefixes) FPrefixes.Delete(i);
@@ -336,18 +343,21 @@ private:
     bool FAvecPrefixes = false;
 };
 
-// One Cardinal compared in ascending order: the record's at OffsetRecord against the
-// key's at OffsetCle (0 for a bare value).
-struct TComparaisonCardinal {
+// One 32-bit integer V compared in ascending order: the record's at OffsetRecord against
+// the key's at OffsetCle (0 for a bare value).
+template <class V>
+struct TComparaisonEntier32 {
     int64_t OffsetRecord;
     int64_t OffsetCle;
     int32_t operator()(const void* r, const void* cle, int32_t) const {
-        uint32_t a, b;
+        V a, b;
         std::memcpy(&a, static_cast<const char*>(r) + OffsetRecord, sizeof a);
         std::memcpy(&b, static_cast<const char*>(cle) + OffsetCle, sizeof b);
         return a < b ? -1 : a > b ? 1 : 0;
     }
 };
+using TComparaisonCardinal = TComparaisonEntier32<uint32_t>;
+using TComparaisonEntier = TComparaisonEntier32<int32_t>;
 
 // Whether a comparison gives its keys sort prefixes: `static constexpr bool kPrefixe`
 // and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
@@ -380,8 +390,42 @@ public:
         if constexpr (!kPrefixe) FListeTriee.AvecPrefixes(FCmp.RoutinePrefixe != nullptr && Unique());
     }
 
-    // Hook side.
+    // Hook side. The creations of a read, each key after the last, take the first branch
+    // of AvantCreation and ApresCreation, inlined without the others' stack frame.
     bool AvantCreation(uint32_t n, const void* record) override {
+        if (FDeclConstante == cDeclCleUnique && SansAttenteAjout() && !FXi->EstEnTransaction()) {
+            FDecl = cDeclCleUnique;
+            FPrefixeNouveau = Prefixe(record);
+            if (ApresDernier(record)) {
+                if (FChargement) {
+                    // The last creation let through never reached ApresCreation: a later hook refused it.
+                    if (FCreationChargee) FChargementIncertain = true;
+                    FCreationChargee = false;
+                }
+                FPlaceNouvelle = FListeTriee.Count();
+                if constexpr (!kPrefixe) FPlaceRecente = -1;
+                return true;
+            }
+            return AvantCreationCherchee(n, record, true);
+        }
+        return AvantCreationCherchee(n, record, false);
+    }
+    void ApresCreation(uint32_t n) override {
+        // Not asked before (AccepteToutesCreations): FDecl may be another change's.
+        if (FAccepteToutesCreations) {
+            if (FEnAttente.EssayerAjouterEnFin(n)) return;
+        } else if constexpr (!kPrefixe) {
+            if (FDecl == 1 && !FCreationChargee && FPlaceRecente < 0 && !VerificationDemandee() &&
+                FListeTriee.EssayerAjouterEnFin(FPlaceNouvelle, n, FPrefixeNouveau))
+                return;
+        }
+        ApresCreationGenerale(n);
+    }
+
+protected:
+    // The other creations. `apresDernierExclu`: the key was found not to come after the
+    // last entry, outside transactions, with nothing waiting beside the placed entries.
+    [[gnu::noinline]] bool AvantCreationCherchee(uint32_t n, const void* record, bool apresDernierExclu) {
         FDecl = Decl(record);
         if (FDecl != 1) return true;
         // A transaction, even one whose first change is this creation, journals its
@@ -391,7 +435,7 @@ public:
         // Keys created in ascending order (a table read from its file) go at the end, as a
         // search would put them: one comparison with the last entry, and ApresCreation
         // appends. Only where nothing else waits to be placed beside them.
-        if (!enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
+        if (!apresDernierExclu && !enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
             FPlaceNouvelle = FListeTriee.Count();
             return true;
         }
@@ -402,7 +446,7 @@ public:
             // Keys read in ascending order (a base written from its index) go at the end, as
             // a search at each creation puts them, after one comparison with the last.
             if (FCharges.empty()) {
-                if (ApresDernier(record)) {
+                if (!apresDernierExclu && ApresDernier(record)) {
                     FPlaceNouvelle = FListeTriee.Count();
                     if constexpr (!kPrefixe) FPlaceRecente = -1;
                     return true;
@@ -438,7 +482,11 @@ public:
         }
         return true;
     }
-    void ApresCreation(uint32_t n) override {
+    [[gnu::noinline]] void ApresCreationGenerale(uint32_t n) {
+        if (FAccepteToutesCreations) {
+            FEnAttente.Ajouter(n);
+            return;
+        }
         if (FDecl == 1 && FCreationChargee) {
             FCreationChargee = false;
             FCharges.push_back({n, FPrefixeNouveau});
@@ -461,6 +509,8 @@ public:
             FEnAttente.Ajouter(n);
         }
     }
+
+public:
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
         FusionnerRecents();
         FListeSure = false;  // a key that changes meets neighbours it was never compared with
@@ -670,9 +720,21 @@ public:
         // able to compile this member for the prefixed comparison too.
         if constexpr (!kPrefixe) {
             FOffsetCardinal = int64_t(offset);
-            FChercherPlat = &ChercherPlatCardinal;
+            FChercherPlat =
+                &ChercherPlatEntier32<TComparaisonCardinal, &TIndexComparaisonImpl::FOffsetCardinal>;
         } else {
             (void)offset;  // a key with prefixes keeps its routine
+        }
+    }
+    // Declares the key one Integer at `offset` in the record, in ascending order, as the
+    // comparison orders it: an append and the searches then compare it inline. Requires:
+    // a comparison without prefixes.
+    void DeclarerCleEntier(uint32_t offset) {
+        if constexpr (!kPrefixe) {
+            FOffsetEntier = int64_t(offset);
+            FChercherPlat = &ChercherPlatEntier32<TComparaisonEntier, &TIndexComparaisonImpl::FOffsetEntier>;
+        } else {
+            (void)offset;
         }
     }
     void TrierNumeros(const std::vector<uint32_t>& numeros, std::vector<uint32_t>& resultat,
@@ -731,7 +793,7 @@ public:
     // The check of the option, after each change; during a load, at its end only, since
     // keys it appended unchecked may tie until then.
     void VerifierSiDemande() {
-        if (OptionsLibrairies.xi.verifindexes && !FChargement) VerifierTri();
+        if (VerificationDemandee()) VerifierTri();
     }
 
     // Places the pending entries (done by every query).
@@ -952,6 +1014,16 @@ protected:
             return FRecents.empty();
         }
     }
+    // Nothing waits beside the placed entries that an append would have to follow: no
+    // recent run, nor, during a load, appended entries. Leaves FPlaceRecente as it is.
+    bool SansAttenteAjout() const {
+        if (FChargement) return FCharges.empty();
+        if constexpr (kPrefixe)
+            return true;
+        else
+            return FRecents.empty();
+    }
+    bool VerificationDemandee() const { return OptionsLibrairies.xi.verifindexes && !FChargement; }
     // Whether the key of `record`, its prefix FPrefixeNouveau, comes after every placed
     // entry's (true in an empty index): the one comparison of an append.
     [[gnu::always_inline]] bool ApresDernier(const void* record) const {
@@ -965,9 +1037,12 @@ protected:
                             ? ComparerPrefixesTri(FListeTriee.Prefixe(nombre - 1), FPrefixeNouveau)
                             : 0;
             if (c != 0) return c < 0;
-            const void* dernier = Rec(FListeTriee[nombre - 1]);
+            // Placed entries are live: the slot holds the article.
+            const void* dernier = FXi->ContenuArticle(FXi->Emplacements()[FListeTriee[nombre - 1] - 1]);
             if (FOffsetCardinal >= 0)
                 c = TComparaisonCardinal{FOffsetCardinal, FOffsetCardinal}(dernier, record, 0);
+            else if (FOffsetEntier >= 0)
+                c = TComparaisonEntier{FOffsetEntier, FOffsetEntier}(dernier, record, 0);
             else
                 c = FCmp(dernier, record, 0);
             return c < 0;
@@ -1289,13 +1364,15 @@ protected:
                                       int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
                                       bool& egal);
     TChercherPlat FChercherPlat = nullptr;
-    static int32_t ChercherPlatCardinal(TIndexComparaisonImpl& index, const void* cle, uint64_t prefixe,
+    // The flat search comparing inline the key's one integer at the offset held in
+    // `Offset`, in the order of C (TComparaisonCardinal, TComparaisonEntier).
+    template <class C, int64_t TIndexComparaisonImpl::*Offset>
+    static int32_t ChercherPlatEntier32(TIndexComparaisonImpl& index, const void* cle, uint64_t prefixe,
                                         int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
                                         bool& egal) {
         if constexpr (!kPrefixe) {
-            const int64_t o = index.FOffsetCardinal;
-            return index.ChercherPlat(TComparaisonCardinal{o, o}, cle, prefixe, decl, numero, nbChamps, debut,
-                                      egal);
+            const int64_t o = index.*Offset;
+            return index.ChercherPlat(C{o, o}, cle, prefixe, decl, numero, nbChamps, debut, egal);
         } else {
             (void)index, (void)cle, (void)prefixe, (void)decl, (void)numero, (void)nbChamps, (void)debut;
             egal = false;  // never installed for a key with prefixes
@@ -1303,6 +1380,7 @@ protected:
         }
     }
     int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
+    int64_t FOffsetEntier = -1;  // the key's Integer in the record (DeclarerCleEntier); -1 none
     // Unique entries created, outside a transaction, with a key that does not come last
     // (a table read in another order than its key): a small sorted run beside the placed
     // entries, each with its place among them, merged when it grows past LimiteRecents
@@ -1368,6 +1446,11 @@ public:
               TComparaisonRoutine{&TComparateurChamps::Comparer, comparateur.get(),
                                   comparateur->APrefixe() ? &TComparateurChamps::Prefixe : nullptr,
                                   comparateur->APrefixe() ? &TComparateurChamps::PrefixeSuite : nullptr}) {
+        // A key of one 32-bit integer field in its own order compares inline.
+        if (const int32_t o = comparateur->OffsetChampSeul(TypeInfo<int32_t>()); o >= 0)
+            DeclarerCleEntier(uint32_t(o));
+        else if (const int32_t o2 = comparateur->OffsetChampSeul(TypeInfo<uint32_t>()); o2 >= 0)
+            DeclarerCleCardinal(uint32_t(o2));
         AdopterComparateur(std::move(comparateur));
     }
     // The comparator on those names over the table's field descriptions; raises

@@ -194,6 +194,9 @@ public:
     // Whether the first entry is a text in its own ascending order: a key then has the
     // sort prefix of that text (PrefixeTri), as a routine with its data.
     bool APrefixe() const { return FPrefixeTexte; }
+    // The offset of the key's only field when it is of `type` in that type's own ascending
+    // order, for an index to compare it inline; -1 for any other key.
+    int32_t OffsetChampSeul(const TypeDesc* type) const;
     static uint64_t Prefixe(const void* comparateur, const void* r);
     // The second prefix of a key with a prefix: that of the text's next characters, or,
     // for a text its prefix ends and that has no accent, that of the second field when it

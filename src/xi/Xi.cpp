@@ -180,7 +180,7 @@ uint32_t TXi::Inserer(const void* record) {
     const uint32_t n = FNumerosLibres.Count() > 0 ? FNumerosLibres.First() : FNombreArticles + 1;
     const size_t nbHooks = FHooks.size();  // hooks added meanwhile are not asked
     for (size_t i = 0; i < nbHooks; ++i)
-        if (!FHooks[i]->AvantCreation(n, record)) {
+        if (!FHooks[i]->AccepteToutesCreations() && !FHooks[i]->AvantCreation(n, record)) {
             FHookRefus = FHooks[i].get();
             FStatut = cStatutCreationRefusee;
             return 0;
