@@ -160,8 +160,8 @@ public:
     // hook: a search at each creation might then have refused otherwise.
     virtual bool TerminerChargement() { return true; }
     // The sort of what a load appended, in parts that may run side by side on several
-    // threads before TerminerChargement merges them (TChargementIndexes). A part reads
-    // records and writes only its own entries and its own note of a repeated key.
+    // threads before TerminerChargement (TChargementIndexes). A part reads records and
+    // writes only its own entries, the runs it merges and their notes of a repeated key.
     // The number of appended entries still to sort.
     virtual int32_t NombreChargesATrier() const { return 0; }
     // Cuts them into at most `parties` parts; answers how many (0: nothing to sort).
@@ -1465,12 +1465,10 @@ TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool un
 // when none.
 TIndexComparaison_* ChercherIndexSurChamps(const TXi* xi, const std::vector<const TInfoChamp*>& champs);
 
-// A table read into it from empty (a base load, an opening): its unique indexes take
-// the articles unchecked and are each built once, by one sort, at the end, rather than
-// searched at every creation. Lookups meanwhile still see every article read.
-// The sorts at the end run on Fils threads at most (the reading one among them), when the
-// table has MinEntrees entries at least to sort, each index cut in parts of MinPartie
-// entries at least; the indexes are the same, only the time taken differs.
+// The sorts at the end of a load (TChargementIndexes) run on Fils threads at most (the
+// reading one among them), when the table has MinEntrees entries at least to sort, each
+// index cut in parts of MinPartie entries at least; the indexes are the same, only the
+// time taken differs.
 struct TParallelismeChargement {
     int32_t Fils;
     int64_t MinEntrees;
@@ -1478,6 +1476,10 @@ struct TParallelismeChargement {
     // The machine's threads, up to 8; from 50000 entries, in parts of 4096 or more.
     static TParallelismeChargement ParDefaut();
 };
+
+// A table read into it from empty (a base load, an opening): its unique indexes take
+// the articles unchecked and are each built once, by one sort, at the end, rather than
+// searched at every creation. Lookups meanwhile still see every article read.
 class TChargementIndexes {
 public:
     // Begins on every sorted index. Requires: the table is empty.
