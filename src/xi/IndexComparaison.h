@@ -12,11 +12,14 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/runtime/Assertions.h"
@@ -1227,8 +1230,7 @@ protected:
             const uint64_t suite = PrefixeTriComplet(e.Prefixe) ? FCmp.PrefixeSuite(r) : 0;
             FTriees[size_t(i)] = {e.Prefixe, suite, r, e.Numero};
         }
-        TMergeSort<TEntreeTriee, TOrdreTriees> tri(TOrdreTriees{this, &p.Repetee});
-        tri.SortRange(FTriees.data(), int32_t(FTriees.size()) - 1, p.Fin, p.Debut);
+        TrierParPrefixes(FTriees.data() + p.Debut, p.Fin - p.Debut, p.Repetee);
         size_t i = size_t(k);
         for (size_t niveau = 1; niveau < FNiveaux.size(); ++niveau, i /= 2) {
             const std::vector<TPartieTri>& bas = FNiveaux[niveau - 1].Parties;
@@ -1239,6 +1241,60 @@ protected:
             FusionnerParties(bas, 2 * j, TrieesDuNiveau(niveau - 1), haut.Parties[j], TrieesDuNiveau(niveau));
         }
         FTriComplet = true;  // only the thread that merged the last run gets here
+    }
+    // Sorts n entries in entry order: in the numeric order of their prefixes first, by
+    // passes over their bytes (a byte they all share is skipped), which is the entry
+    // order wherever the prefixes decide; then each stretch where they may not, through
+    // the comparison: entries with equal prefixes, and around an entry whose prefix stops
+    // at an unknown character, all those that share what it knows (they follow each other
+    // in numeric order). Every two entries that end side by side have then been compared,
+    // or told apart by their prefixes.
+    void TrierParPrefixes(TEntreeTriee* t, int32_t n, bool& repetee) const {
+        if (n < 2) return;
+        std::vector<TEntreeTriee> tampon(static_cast<size_t>(n));
+        std::vector<std::array<uint32_t, 256>> comptes(8);
+        for (int32_t i = 0; i < n; ++i)
+            for (int o = 0; o < 8; ++o) ++comptes[size_t(o)][(t[i].Prefixe >> (8 * o)) & 255];
+        TEntreeTriee* de = t;
+        TEntreeTriee* vers = tampon.data();
+        for (int o = 0; o < 8; ++o) {
+            std::array<uint32_t, 256>& places = comptes[size_t(o)];
+            if (places[(de[0].Prefixe >> (8 * o)) & 255] == uint32_t(n)) continue;
+            uint32_t somme = 0;
+            for (uint32_t& c : places) somme += std::exchange(c, somme);
+            for (int32_t i = 0; i < n; ++i) vers[places[(de[i].Prefixe >> (8 * o)) & 255]++] = de[i];
+            std::swap(de, vers);
+        }
+        if (de != t) std::copy(de, de + n, t);
+        // fin[i]: the stretch that holds entry i goes on at least up to there.
+        std::vector<int32_t> fin(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n;) {
+            int32_t j = i + 1;
+            while (j < n && t[j].Prefixe == t[i].Prefixe) ++j;
+            for (; i < j; ++i) fin[size_t(i)] = j;
+        }
+        auto avant = [](const TEntreeTriee& e, uint64_t v) { return e.Prefixe < v; };
+        auto apres = [](uint64_t v, const TEntreeTriee& e) { return v < e.Prefixe; };
+        for (int32_t i = 0; i < n; ++i) {
+            const uint64_t p = t[i].Prefixe;
+            if (PrefixeTriComplet(p) || (i > 0 && t[i - 1].Prefixe == p)) continue;
+            // The groups it knows: down to its lowest one set (all, none for a prefix 0).
+            uint64_t connus = 0;
+            if (p != 0) {
+                const int bit = std::countr_zero(p);
+                connus = ~uint64_t(0) << (bit - (bit - 4) % 6);
+            }
+            const int32_t lo = int32_t(std::lower_bound(t, t + n, p & connus, avant) - t);
+            const int32_t hi = int32_t(std::upper_bound(t, t + n, p | ~connus, apres) - t);
+            fin[size_t(lo)] = std::max(fin[size_t(lo)], hi);
+        }
+        TMergeSort<TEntreeTriee, TOrdreTriees> tri(TOrdreTriees{this, &repetee});
+        for (int32_t i = 0; i < n;) {
+            int32_t f = fin[size_t(i)];
+            for (int32_t j = i + 1; j < f; ++j) f = std::max(f, fin[size_t(j)]);
+            if (f - i > 1) tri.SortRange(t, n - 1, f, i);
+            i = f;
+        }
     }
     // Merges runs k and k + 1 of `bas` (run k alone when it is the last), in `de`, into
     // the same places of `vers`. An entry of the first run goes first on a tie, as in the
