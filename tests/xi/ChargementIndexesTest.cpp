@@ -300,3 +300,27 @@ TEST(ChargementIndexes, AnExceptionInAThreadedSortReachesTheReadingThread) {
         piege.Armee = false;
     }
 }
+
+// Names whose prefixes stop at a character without a known weight, among names that share
+// what those prefixes know, come before, after or between them: sorted first by prefix,
+// then compared where prefixes cannot tell, the load gives the order of a search at each
+// creation.
+TEST(ChargementIndexes, PrefixesThatStopAtAnUnknownCharacterSortAsASearchPlacesThem) {
+    const std::vector<QString> noms{
+        u"Straße"_qs, u"Strasbourg"_qs, u"Strauss"_qs, u"Strasse"_qs,
+        u"Stra"_qs,   u"Strb"_qs,       u"Str"_qs,     u"Stræde"_qs,
+        u"Œuvre"_qs,  u"Oeuvre"_qs,     u"Ode"_qs,     u"Ouvrier"_qs,
+        u"Ωmega"_qs,  u"Zoé"_qs,        u"Aaron"_qs,   u"Straßenbahnhaltestelle"_qs};
+    std::vector<TypePersonneCharg> personnes;
+    for (const QString& n : noms)
+        for (const QString& p : {u"Élodie"_qs, u"Elodie"_qs, u"Ærin"_qs})
+            personnes.push_back({n, p, 0, int32_t(personnes.size())});
+    std::mt19937 hasard(40);
+    std::shuffle(personnes.begin(), personnes.end(), hasard);
+    const QStringList cle{"Nom", "Prenom"};
+    const TResultatCharg attendu = ParRecherche(personnes, cle);
+    const TResultatCharg charge = ParChargement(personnes, cle);
+    EXPECT_TRUE(attendu.SansDoublon);
+    EXPECT_EQ(charge.SansDoublon, attendu.SansDoublon);
+    EXPECT_EQ(TexteCharg(charge.Ordre), TexteCharg(attendu.Ordre));
+}
