@@ -67,7 +67,7 @@ TParallelismeChargement TParallelismeChargement::ParDefaut() {
     return {int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)), 50000, 4096};
 }
 
-void TChargementIndexes::TrierEnParallele() {
+void TChargementIndexes::TrierEnParallele(std::exception_ptr& echec, const TIndexComparaison_*& indexEchec) {
     int64_t total = 0;
     for (TIndexComparaison_* index : FIndexes) total += index->NombreChargesATrier();
     const int32_t fils = FParallelisme.Fils;
@@ -88,7 +88,7 @@ void TChargementIndexes::TrierEnParallele() {
             taches.push_back({index, k});
     }
     // The reading thread takes parts too; what a part raises waits for the others to end,
-    // and the first in part order is raised here, whatever thread met it.
+    // and the first in part order is answered, whatever thread met it.
     std::vector<std::exception_ptr> echecs(taches.size());
     std::atomic<size_t> suivante{0};
     auto travailler = [&] {
@@ -110,18 +110,32 @@ void TChargementIndexes::TrierEnParallele() {
     }
     travailler();
     for (std::thread& t : aides) t.join();
-    for (const std::exception_ptr& e : echecs) {
-        if (!e) continue;
-        for (TIndexComparaison_* index : FIndexes) index->AbandonnerTriCharges();
-        std::rethrow_exception(e);
+    // Tasks follow the indexes' order: the indexes before the first that raised are sorted.
+    for (size_t t = 0; t < taches.size(); ++t) {
+        if (!echecs[t]) continue;
+        echec = echecs[t];
+        indexEchec = taches[t].Index;
+        bool apres = false;
+        for (TIndexComparaison_* index : FIndexes) {
+            apres = apres || index == indexEchec;
+            if (apres) index->AbandonnerTriCharges();
+        }
+        return;
     }
 }
 
 bool TChargementIndexes::Terminer() {
-    TrierEnParallele();
+    // What a sort raised on a helper thread is raised where that index ends its load, as
+    // its sort on this thread would, after the indexes before it have ended theirs.
+    std::exception_ptr echec;
+    const TIndexComparaison_* indexEchec = nullptr;
+    TrierEnParallele(echec, indexEchec);
     bool sansDoublon = true;
     // Every index ends its load, even after one that found a repeated key.
-    for (TIndexComparaison_* index : FIndexes) sansDoublon = index->TerminerChargement() && sansDoublon;
+    for (TIndexComparaison_* index : FIndexes) {
+        if (index == indexEchec) std::rethrow_exception(echec);
+        sansDoublon = index->TerminerChargement() && sansDoublon;
+    }
     return sansDoublon;
 }
 

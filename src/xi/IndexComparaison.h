@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -1551,8 +1552,9 @@ public:
     bool Terminer();
 
 private:
-    // The sorts of the indexes' appended entries, in parts on a few threads.
-    void TrierEnParallele();
+    // The sorts of the indexes' appended entries, in parts on a few threads. `echec`: what
+    // the first index to fail raised (its parts and the later indexes' are dropped).
+    void TrierEnParallele(std::exception_ptr& echec, const TIndexComparaison_*& indexEchec);
     std::vector<TIndexComparaison_*> FIndexes;
     TParallelismeChargement FParallelisme;
 };

@@ -275,8 +275,10 @@ TEST(ChargementIndexes, ThreadedSortsGiveTheIndexesOfASingleThread) {
 }
 
 // What a comparison raises on a helper thread reaches the reading thread, which raises
-// it from Terminer as a sort on the reading thread alone does.
+// it from Terminer as a sort on the reading thread alone does, the index before the one
+// that raised built alike.
 TEST(ChargementIndexes, AnExceptionInAThreadedSortReachesTheReadingThread) {
+    std::vector<QString> ordresAvant;
     for (const TParallelismeChargement parallelisme :
          {TParallelismeChargement{1, 0, 1}, TParallelismeChargement{4, 0, 16}}) {
         SCOPED_TRACE(parallelisme.Fils);
@@ -286,6 +288,7 @@ TEST(ChargementIndexes, AnExceptionInAThreadedSortReachesTheReadingThread) {
         personnes.push_back({u"Piège"_qs, {}, 0, 0});
         TXiPersonnesCharg xi;
         TComparaisonPiegee piege;
+        auto* avant = xi.CreerIndex(true, {"Nom", "Prenom", "Naissance"});
         xi.CreerHook<TIndexComparaison<TypePersonneCharg>>(
             nullptr, DeclIndexSansFiltre(true), TComparaisonRoutine{&TComparaisonPiegee::Comparer, &piege});
         TChargementIndexes chargement(&xi, parallelisme);
@@ -298,7 +301,9 @@ TEST(ChargementIndexes, AnExceptionInAThreadedSortReachesTheReadingThread) {
             EXPECT_EQ(e.Message(), u"comparaison piégée"_qs);
         }
         piege.Armee = false;
+        ordresAvant.push_back(TexteCharg(OrdreIndexCharg(xi, avant)));
     }
+    EXPECT_EQ(ordresAvant[1], ordresAvant[0]);
 }
 
 // Names whose prefixes stop at a character without a known weight, among names that share
