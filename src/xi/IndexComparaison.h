@@ -12,10 +12,15 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/runtime/Assertions.h"
@@ -169,6 +174,21 @@ public:
     // key, or when a creation this index let through unchecked was refused by a later
     // hook: a search at each creation might then have refused otherwise.
     virtual bool TerminerChargement() { return true; }
+    // The sort of what a load appended, in parts that may run side by side on several
+    // threads before TerminerChargement (TChargementIndexes). A part reads records and
+    // writes only its own entries, the runs it merges and their notes of a repeated key.
+    // The number of appended entries still to sort.
+    virtual int32_t NombreChargesATrier() const { return 0; }
+    // Cuts them into at most `parties` parts; answers how many (0: nothing to sort).
+    virtual int32_t PreparerTriCharges(int32_t parties) {
+        (void)parties;
+        return 0;
+    }
+    // Sorts part k of those PreparerTriCharges made, and merges it with the others as
+    // they end; parts may be sorted side by side, each by one thread.
+    virtual void TrierPartieCharges(int32_t k) { (void)k; }
+    // Forgets the parts (one raised): TerminerChargement then sorts everything itself.
+    virtual void AbandonnerTriCharges() {}
 
     QString Description() const override {
         if (FComparateurChamps) return FComparateurChamps->ToString();
@@ -1255,8 +1275,9 @@ protected:
         const void* Record;
         uint32_t Numero;
     };
-    // The order of ComparerCharges, with the same note of a tie.
-    int32_t ComparerTriees(const TEntreeTriee& a, const TEntreeTriee& b) {
+    // The order of ComparerCharges, with the same note of a tie, in `repetee`: each part
+    // of a sort notes its own.
+    int32_t ComparerTriees(const TEntreeTriee& a, const TEntreeTriee& b, bool& repetee) const {
         if (const int c = ComparerPrefixesTri(a.Prefixe, b.Prefixe)) return c;
         if (a.Numero == b.Numero) return 0;
         // Suites are 0, unknown, beside incomplete prefixes.
@@ -1264,44 +1285,182 @@ protected:
             if (const int c = ComparerPrefixesTri(a.Suite, b.Suite)) return c;
         const int32_t c = FCmp(a.Record, b.Record, 0);
         if (c != 0) return c;
-        FCleRepetee = true;
+        repetee = true;
         return a.Numero < b.Numero ? -1 : 1;  // appended entries are all unique ones
     }
     struct TOrdreTriees {
-        TIndexComparaisonImpl* Index;
+        const TIndexComparaisonImpl* Index;
+        bool* Repetee;
         int32_t operator()(const TEntreeTriee& a, const TEntreeTriee& b) const {
-            return Index->ComparerTriees(a, b);
+            return Index->ComparerTriees(a, b, *Repetee);
         }
     };
-    // Sorts the appended entries in entry order.
-    void TrierCharges(std::vector<TEntreeChargee>& entrees) {
-        std::vector<TEntreeTriee> triees;
-        triees.reserve(entrees.size());
-        for (const TEntreeChargee& e : entrees) {
+    // A run of the appended entries being sorted: [Debut, Fin) of its level's array, and
+    // whether its sort or merges met two equal keys.
+    struct TPartieTri {
+        int32_t Debut;
+        int32_t Fin;
+        bool Repetee;
+    };
+    // The runs of one level of the merges: the parts sorted first, then each level's runs
+    // merged two by two (the last alone, copied) into the next, alternately in FTriees and
+    // FFusion, until one run holds everything. A run is merged by the thread that ends the
+    // second of its two halves: the first to end notes it in Arrivees and stops there.
+    struct TNiveauTri {
+        std::vector<TPartieTri> Parties;
+        std::unique_ptr<std::atomic<uint8_t>[]> Arrivees;
+    };
+    int32_t NombreChargesATrier() const override {
+        return FChargement && !FChargesTriees ? int32_t(FCharges.size()) : 0;
+    }
+    int32_t PreparerTriCharges(int32_t parties) override {
+        return DecouperCharges(NombreChargesATrier() > 0 ? parties : 0);
+    }
+    int32_t DecouperCharges(int32_t parties) {
+        AbandonnerTriCharges();
+        const int32_t n = int32_t(FCharges.size());
+        if (n == 0 || parties <= 0) return 0;
+        parties = std::min(parties, n);
+        FTriees.resize(size_t(n));
+        if (parties > 1) FFusion.resize(size_t(n));
+        TNiveauTri base;
+        for (int32_t k = 0; k < parties; ++k)
+            base.Parties.push_back(
+                {int32_t(int64_t(n) * k / parties), int32_t(int64_t(n) * (k + 1) / parties), false});
+        FNiveaux.push_back(std::move(base));
+        while (FNiveaux.back().Parties.size() > 1) {
+            const std::vector<TPartieTri>& bas = FNiveaux.back().Parties;
+            TNiveauTri haut;
+            for (size_t k = 0; k < bas.size(); k += 2)
+                haut.Parties.push_back({bas[k].Debut, bas[std::min(k + 1, bas.size() - 1)].Fin, false});
+            haut.Arrivees = std::make_unique<std::atomic<uint8_t>[]>(haut.Parties.size());
+            FNiveaux.push_back(std::move(haut));
+        }
+        return parties;
+    }
+    TEntreeTriee* TrieesDuNiveau(size_t niveau) { return niveau % 2 == 0 ? FTriees.data() : FFusion.data(); }
+    // Sorts part k (records are reached once, here, each part filling its own range), then
+    // merges upwards as long as this thread ends the second half of a run.
+    void TrierPartieCharges(int32_t k) override {
+        TPartieTri& p = FNiveaux.front().Parties[size_t(k)];
+        for (int32_t i = p.Debut; i < p.Fin; ++i) {
+            const TEntreeChargee& e = FCharges[size_t(i)];
             const void* r = Rec(e.Numero);
             const uint64_t suite = PrefixeTriComplet(e.Prefixe) ? FCmp.PrefixeSuite(r) : 0;
-            triees.push_back({e.Prefixe, suite, r, e.Numero});
+            FTriees[size_t(i)] = {e.Prefixe, suite, r, e.Numero};
         }
-        TMergeSort<TEntreeTriee, TOrdreTriees> tri(TOrdreTriees{this});
-        tri.Sort(triees.data(), int32_t(triees.size()) - 1);
-        for (size_t i = 0; i < triees.size(); ++i) entrees[i] = {triees[i].Numero, triees[i].Prefixe};
+        TrierParPrefixes(FTriees.data() + p.Debut, p.Fin - p.Debut, p.Repetee);
+        size_t i = size_t(k);
+        for (size_t niveau = 1; niveau < FNiveaux.size(); ++niveau, i /= 2) {
+            const std::vector<TPartieTri>& bas = FNiveaux[niveau - 1].Parties;
+            TNiveauTri& haut = FNiveaux[niveau];
+            const size_t j = i / 2;
+            const bool seule = 2 * j + 1 == bas.size();
+            if (!seule && haut.Arrivees[j].fetch_add(1, std::memory_order_acq_rel) == 0) return;
+            FusionnerParties(bas, 2 * j, TrieesDuNiveau(niveau - 1), haut.Parties[j], TrieesDuNiveau(niveau));
+        }
+        FTriComplet = true;  // only the thread that merged the last run gets here
+    }
+    // Sorts n entries in entry order: in the numeric order of their prefixes first, by
+    // passes over their bytes (a byte they all share is skipped), which is the entry
+    // order wherever the prefixes decide; then each stretch where they may not, through
+    // the comparison: entries with equal prefixes, and around an entry whose prefix stops
+    // at an unknown character, all those that share what it knows (they follow each other
+    // in numeric order). Every two entries that end side by side have then been compared,
+    // or told apart by their prefixes.
+    void TrierParPrefixes(TEntreeTriee* t, int32_t n, bool& repetee) const {
+        if (n < 2) return;
+        std::vector<TEntreeTriee> tampon(static_cast<size_t>(n));
+        std::vector<std::array<uint32_t, 256>> comptes(8);
+        for (int32_t i = 0; i < n; ++i)
+            for (int o = 0; o < 8; ++o) ++comptes[size_t(o)][(t[i].Prefixe >> (8 * o)) & 255];
+        TEntreeTriee* de = t;
+        TEntreeTriee* vers = tampon.data();
+        for (int o = 0; o < 8; ++o) {
+            std::array<uint32_t, 256>& places = comptes[size_t(o)];
+            if (places[(de[0].Prefixe >> (8 * o)) & 255] == uint32_t(n)) continue;
+            uint32_t somme = 0;
+            for (uint32_t& c : places) somme += std::exchange(c, somme);
+            for (int32_t i = 0; i < n; ++i) vers[places[(de[i].Prefixe >> (8 * o)) & 255]++] = de[i];
+            std::swap(de, vers);
+        }
+        if (de != t) std::copy(de, de + n, t);
+        // fin[i]: the stretch that holds entry i goes on at least up to there.
+        std::vector<int32_t> fin(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n;) {
+            int32_t j = i + 1;
+            while (j < n && t[j].Prefixe == t[i].Prefixe) ++j;
+            for (; i < j; ++i) fin[size_t(i)] = j;
+        }
+        auto avant = [](const TEntreeTriee& e, uint64_t v) { return e.Prefixe < v; };
+        auto apres = [](uint64_t v, const TEntreeTriee& e) { return v < e.Prefixe; };
+        for (int32_t i = 0; i < n; ++i) {
+            const uint64_t p = t[i].Prefixe;
+            if (PrefixeTriComplet(p) || (i > 0 && t[i - 1].Prefixe == p)) continue;
+            // The groups it knows: down to its lowest one set (all, none for a prefix 0).
+            uint64_t connus = 0;
+            if (p != 0) {
+                const int bit = std::countr_zero(p);
+                connus = ~uint64_t(0) << (bit - (bit - 4) % 6);
+            }
+            const int32_t lo = int32_t(std::lower_bound(t, t + n, p & connus, avant) - t);
+            const int32_t hi = int32_t(std::upper_bound(t, t + n, p | ~connus, apres) - t);
+            fin[size_t(lo)] = std::max(fin[size_t(lo)], hi);
+        }
+        TMergeSort<TEntreeTriee, TOrdreTriees> tri(TOrdreTriees{this, &repetee});
+        for (int32_t i = 0; i < n;) {
+            int32_t f = fin[size_t(i)];
+            for (int32_t j = i + 1; j < f; ++j) f = std::max(f, fin[size_t(j)]);
+            if (f - i > 1) tri.SortRange(t, n - 1, f, i);
+            i = f;
+        }
+    }
+    // Merges runs k and k + 1 of `bas` (run k alone when it is the last), in `de`, into
+    // the same places of `vers`. An entry of the first run goes first on a tie, as in the
+    // sort; and every two entries that end side by side have been compared, as there.
+    void FusionnerParties(const std::vector<TPartieTri>& bas, size_t k, const TEntreeTriee* de,
+                          TPartieTri& fusion, TEntreeTriee* vers) const {
+        const TPartieTri& a = bas[k];
+        fusion.Repetee = a.Repetee;
+        if (k + 1 == bas.size()) {
+            std::copy(de + a.Debut, de + a.Fin, vers + a.Debut);
+            return;
+        }
+        const TPartieTri& b = bas[k + 1];
+        fusion.Repetee = fusion.Repetee || b.Repetee;
+        int32_t i = a.Debut, j = b.Debut, d = a.Debut;
+        while (i < a.Fin && j < b.Fin)
+            vers[d++] = ComparerTriees(de[j], de[i], fusion.Repetee) < 0 ? de[j++] : de[i++];
+        d = int32_t(std::copy(de + i, de + a.Fin, vers + d) - vers);
+        std::copy(de + j, de + b.Fin, vers + d);
+    }
+    void AbandonnerTriCharges() override {
+        FNiveaux.clear();
+        FTriees = std::vector<TEntreeTriee>();
+        FFusion = std::vector<TEntreeTriee>();
+        FTriComplet = false;
+    }
+    // Sorts the appended entries in entry order: TChargementIndexes has sorted them in
+    // parts, or they are sorted here, in one. FCharges is left as it was when one raises.
+    void TrierCharges() {
+        if (!FTriComplet || FTriees.size() != FCharges.size()) {
+            DecouperCharges(1);
+            TrierPartieCharges(0);
+        }
+        const TEntreeTriee* triees = TrieesDuNiveau(FNiveaux.size() - 1);
+        FCleRepetee = FCleRepetee || FNiveaux.back().Parties.front().Repetee;
+        for (size_t i = 0; i < FCharges.size(); ++i) FCharges[i] = {triees[i].Numero, triees[i].Prefixe};
+        AbandonnerTriCharges();
     }
     // Places the unique entries a load appended: one sort, on the prefixes where they
     // decide, and the whole list assigned at once into an empty index.
     void PlacerCharges() {
         if (FCharges.empty()) return;
+        FChargeAuMoinsUne = true;
+        if (!FChargesTriees) TrierCharges();
+        FChargesTriees = true;
         std::vector<TEntreeChargee> entrees;
         entrees.swap(FCharges);
-        FChargeAuMoinsUne = true;
-        if (!FChargesTriees) {
-            try {
-                TrierCharges(entrees);
-            } catch (...) {
-                FCharges.swap(entrees);
-                throw;
-            }
-        }
-        FChargesTriees = true;
         // Merged with the placed entries, comparing as the sort did: every two entries
         // that end side by side have then been compared.
         std::vector<uint32_t> places, numeros;
@@ -1349,6 +1508,10 @@ protected:
         return true;
     }
     std::vector<TEntreeChargee> FCharges;  // unique entries a load appended, not yet placed
+    std::vector<TEntreeTriee> FTriees;     // FCharges being sorted, in the parts below
+    std::vector<TEntreeTriee> FFusion;     // where the odd levels of merges go
+    std::vector<TNiveauTri> FNiveaux;      // the runs of the sort in parts (PreparerTriCharges)
+    bool FTriComplet = false;              // FNiveaux ends in one run, sorted
     bool FChargesTriees = true;            // FCharges came in entry order so far
     uint32_t FReserveCharges = 0;          // articles last announced to Reserver
     bool FChargement = false;              // a load is under way (DebuterChargement)
@@ -1485,13 +1648,26 @@ TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool un
 // when none.
 TIndexComparaison_* ChercherIndexSurChamps(const TXi* xi, const std::vector<const TInfoChamp*>& champs);
 
+// The sorts at the end of a load (TChargementIndexes) run on Fils threads at most (the
+// reading one among them), when the table has MinEntrees entries at least to sort, each
+// index cut in parts of MinPartie entries at least; the indexes are the same, only the
+// time taken differs.
+struct TParallelismeChargement {
+    int32_t Fils;
+    int64_t MinEntrees;
+    int32_t MinPartie;
+    // The machine's threads, up to 8; from 50000 entries, in parts of 4096 or more.
+    static TParallelismeChargement ParDefaut();
+};
+
 // A table read into it from empty (a base load, an opening): its unique indexes take
 // the articles unchecked and are each built once, by one sort, at the end, rather than
 // searched at every creation. Lookups meanwhile still see every article read.
 class TChargementIndexes {
 public:
     // Begins on every sorted index. Requires: the table is empty.
-    explicit TChargementIndexes(TXi* xi);
+    explicit TChargementIndexes(TXi* xi,
+                                TParallelismeChargement parallelisme = TParallelismeChargement::ParDefaut());
     // Ends what Terminer did not (after a raised read), whatever it finds.
     ~TChargementIndexes();
     TChargementIndexes(const TChargementIndexes&) = delete;
@@ -1502,7 +1678,11 @@ public:
     bool Terminer();
 
 private:
+    // The sorts of the indexes' appended entries, in parts on a few threads. `echec`: what
+    // the first index to fail raised (its parts and the later indexes' are dropped).
+    void TrierEnParallele(std::exception_ptr& echec, const TIndexComparaison_*& indexEchec);
     std::vector<TIndexComparaison_*> FIndexes;
+    TParallelismeChargement FParallelisme;
 };
 
 // Walk in index order. The walk does not stop at the end of equal keys: callers compare

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 
 #include "xi/IndexComparaison.h"
@@ -191,4 +192,140 @@ TEST(ChargementIndexes, LongTextsAlikeOverTheirPrefixSortAsASearchPlacesThem) {
             }
         }
     }
+}
+
+namespace {
+
+// A load's indexes built with the sorts at the end cut into parts on several threads, or
+// all on the reading thread: the order of each index and the repeated-key verdict.
+struct TResultatParallele {
+    std::vector<QString> Ordres;
+    bool SansDoublon = true;
+};
+
+TResultatParallele ChargerEnParallele(const std::vector<TypePersonneCharg>& personnes,
+                                      const std::vector<QStringList>& cles,
+                                      TParallelismeChargement parallelisme) {
+    TXiPersonnesCharg xi;
+    std::vector<TIndexComparaison<TypePersonneCharg>*> indexes;
+    for (const QStringList& cle : cles) indexes.push_back(xi.CreerIndex(true, cle));
+    TResultatParallele r;
+    {
+        TChargementIndexes chargement(&xi, parallelisme);
+        for (const TypePersonneCharg& p : personnes) xi.Inserer(p);
+        r.SansDoublon = chargement.Terminer();
+    }
+    for (auto* index : indexes) r.Ordres.push_back(TexteCharg(OrdreIndexCharg(xi, index)));
+    return r;
+}
+
+// A comparison on the name that raises once armed, whichever thread it runs on.
+struct TComparaisonPiegee {
+    std::atomic<bool> Armee{false};
+    static int32_t Comparer(const void* donnees, const void* r1, const void* r2, int32_t) {
+        const auto& a = *static_cast<const TypePersonneCharg*>(r1);
+        const auto& b = *static_cast<const TypePersonneCharg*>(r2);
+        if (static_cast<const TComparaisonPiegee*>(donnees)->Armee &&
+            (a.Nom == u"Piège" || b.Nom == u"Piège"))
+            throw Exception(u"comparaison piégée"_qs);
+        return AnsiCompareText(a.Nom, b.Nom);
+    }
+};
+
+}  // namespace
+
+// Sorted in parts on several threads and merged, the indexes of a table are those of a
+// sort on the reading thread alone, and a repeated key is found wherever it falls: in a
+// part, or between two parts, met by a merge.
+TEST(ChargementIndexes, ThreadedSortsGiveTheIndexesOfASingleThread) {
+    const TParallelismeChargement seul{1, 0, 1};
+    const TParallelismeChargement fils{4, 0, 16};
+    const std::vector<QStringList> cles{{"Nom", "Prenom", "Naissance"},
+                                        {"Prenom", "Nom", "!Naissance", "Rang"}};
+    // A copy of an early record, all but its rank, goes beside it (both in the first
+    // part) or last (in the last part); keys out of order before them, the load has
+    // appended them unchecked.
+    enum class Doublon { Aucun, Voisin, Dernier };
+    struct Cas {
+        const char* nom;
+        bool horsLatin;
+        Doublon doublon;
+    } cas[] = {
+        {"sans doublon", true, Doublon::Aucun},
+        {"doublon dans une partie", false, Doublon::Voisin},
+        {"doublon entre deux parties", true, Doublon::Dernier},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        std::vector<TypePersonneCharg> personnes = PersonnesDifficiles(k.horsLatin);
+        std::mt19937 hasard(38);
+        std::shuffle(personnes.begin(), personnes.end(), hasard);
+        TypePersonneCharg copie = personnes[10];
+        copie.Rang += 100;
+        if (k.doublon == Doublon::Voisin) personnes.insert(personnes.begin() + 11, copie);
+        if (k.doublon == Doublon::Dernier) personnes.push_back(copie);
+        const TResultatParallele attendu = ChargerEnParallele(personnes, cles, seul);
+        const TResultatParallele obtenu = ChargerEnParallele(personnes, cles, fils);
+        EXPECT_EQ(attendu.SansDoublon, k.doublon == Doublon::Aucun);
+        EXPECT_EQ(obtenu.SansDoublon, attendu.SansDoublon);
+        if (attendu.SansDoublon) {
+            EXPECT_EQ(obtenu.Ordres, attendu.Ordres);
+        }
+    }
+}
+
+// What a comparison raises on a helper thread reaches the reading thread, which raises
+// it from Terminer as a sort on the reading thread alone does, the index before the one
+// that raised built alike.
+TEST(ChargementIndexes, AnExceptionInAThreadedSortReachesTheReadingThread) {
+    std::vector<QString> ordresAvant;
+    for (const TParallelismeChargement parallelisme :
+         {TParallelismeChargement{1, 0, 1}, TParallelismeChargement{4, 0, 16}}) {
+        SCOPED_TRACE(parallelisme.Fils);
+        std::vector<TypePersonneCharg> personnes = PersonnesDifficiles(false);
+        std::mt19937 hasard(39);
+        std::shuffle(personnes.begin(), personnes.end(), hasard);
+        personnes.push_back({u"Piège"_qs, {}, 0, 0});
+        TXiPersonnesCharg xi;
+        TComparaisonPiegee piege;
+        auto* avant = xi.CreerIndex(true, {"Nom", "Prenom", "Naissance"});
+        xi.CreerHook<TIndexComparaison<TypePersonneCharg>>(
+            nullptr, DeclIndexSansFiltre(true), TComparaisonRoutine{&TComparaisonPiegee::Comparer, &piege});
+        TChargementIndexes chargement(&xi, parallelisme);
+        for (const TypePersonneCharg& p : personnes) xi.Inserer(p);
+        piege.Armee = true;
+        try {
+            chargement.Terminer();
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), u"comparaison piégée"_qs);
+        }
+        piege.Armee = false;
+        ordresAvant.push_back(TexteCharg(OrdreIndexCharg(xi, avant)));
+    }
+    EXPECT_EQ(ordresAvant[1], ordresAvant[0]);
+}
+
+// Names whose prefixes stop at a character without a known weight, among names that share
+// what those prefixes know, come before, after or between them: sorted first by prefix,
+// then compared where prefixes cannot tell, the load gives the order of a search at each
+// creation.
+TEST(ChargementIndexes, PrefixesThatStopAtAnUnknownCharacterSortAsASearchPlacesThem) {
+    const std::vector<QString> noms{
+        u"Straße"_qs, u"Strasbourg"_qs, u"Strauss"_qs, u"Strasse"_qs,
+        u"Stra"_qs,   u"Strb"_qs,       u"Str"_qs,     u"Stræde"_qs,
+        u"Œuvre"_qs,  u"Oeuvre"_qs,     u"Ode"_qs,     u"Ouvrier"_qs,
+        u"Ωmega"_qs,  u"Zoé"_qs,        u"Aaron"_qs,   u"Straßenbahnhaltestelle"_qs};
+    std::vector<TypePersonneCharg> personnes;
+    for (const QString& n : noms)
+        for (const QString& p : {u"Élodie"_qs, u"Elodie"_qs, u"Ærin"_qs})
+            personnes.push_back({n, p, 0, int32_t(personnes.size())});
+    std::mt19937 hasard(40);
+    std::shuffle(personnes.begin(), personnes.end(), hasard);
+    const QStringList cle{"Nom", "Prenom"};
+    const TResultatCharg attendu = ParRecherche(personnes, cle);
+    const TResultatCharg charge = ParChargement(personnes, cle);
+    EXPECT_TRUE(attendu.SansDoublon);
+    EXPECT_EQ(charge.SansDoublon, attendu.SansDoublon);
+    EXPECT_EQ(TexteCharg(charge.Ordre), TexteCharg(attendu.Ordre));
 }
