@@ -49,7 +49,7 @@ bool LireOctets(IFormatter* AFormatter, void* ATampon, int32_t ATaille) {
 // An article's marker, read where it lies when the formatter can: false on a short read.
 bool LireMarqueur(IFormatter* AFormatter, uint32_t& AMarqueur) {
     try {
-        if (const char* o = AFormatter->LireEnPlace(4)) {
+        if (const char* o = AFormatter->LireEnPlaceDirect(4)) {
             AMarqueur = DepuisLE(reinterpret_cast<const uint8_t*>(o));
             return true;
         }

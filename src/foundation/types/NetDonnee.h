@@ -168,8 +168,10 @@ public:
     void ConvertirArticleVersNet(const void* AArticle, TConteneurParametre* AConteneur,
                                  Ref<IResultat>& AErreur, uint32_t ANumero, bool AOption);
 
+    // Asked for each article read: the test stays inline, the preparation out of line.
     const TypeOptionsArticleNet& GetOptionsArticle() {
-        Preparer();
+        if (!FPrepare) [[unlikely]]
+            Preparer();
         return FOptionsArticle;
     }
     ISerialisateurParametre* SerialisateurArticle() {
@@ -177,7 +179,8 @@ public:
         return FSerialisateurArticle.get();
     }
     TConteneurParametre* ConteneurArticle() {
-        Preparer();
+        if (!FPrepare) [[unlikely]]
+            Preparer();
         return FConteneurArticle.get();
     }
     TGestionnaireConteneurs& GestionnaireConteneurs() { return *FGestionnaireConteneurs; }

@@ -1186,7 +1186,11 @@ void TPlanLectureDirecte::Lire(IFormatter* f, void* AValeur, TConteneurParametre
     for (const TEtape& e : FEtapes) {
         switch (e.Genre) {
             case TEtape::Flux:
-                f->ReadBuffer(valeur + e.DecalageValeur, int32_t(e.Octets));
+                // Where the bytes lie in memory, they are copied without a call through the formatter.
+                if (const char* o = f->LireEnPlaceDirect(int32_t(e.Octets)))
+                    std::memcpy(valeur + e.DecalageValeur, o, size_t(e.Octets));
+                else
+                    f->ReadBuffer(valeur + e.DecalageValeur, int32_t(e.Octets));
                 break;
             case TEtape::Affectation: {
                 TConteneurParametre* champ = champs[size_t(e.Champ)];

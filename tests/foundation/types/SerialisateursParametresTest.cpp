@@ -798,6 +798,57 @@ TEST(SerialisateursParametres, ARecordReadStraightIsTheRecordReadThroughItsNativ
     lu.S().LibererConteneur(lu.conteneur, false);
 }
 
+namespace {
+// A formatter of its own kind: its bytes never lie in place, they come through ReadBuffer.
+class TFormatterParTamponLectureDirecte : public TBinaryFormatter {
+public:
+    using TBinaryFormatter::TBinaryFormatter;
+};
+}  // namespace
+
+TEST(SerialisateursParametres, ARecordReadStraightIsTheSameWhetherItsBytesLieInPlaceOrNot) {
+    Valeur v(Auto<TSeanceLectureDirecte>());
+    const auto plan = TPlanLectureDirecte::Construire(&v.S(), TypeInfo<TSeanceLectureDirecte>());
+    ASSERT_TRUE(plan);
+    const auto transfert = PlanTransfert(&v.S(), TypeInfo<TSeanceLectureDirecte>());
+    const std::vector<TSeanceLectureDirecte> seances = {
+        {0xA1B2C3D4u, -3, 70000, u"Cours"_qs, TypeChaineCourte<5>(u"TD1"_qs), -0.25},
+        {5, 0, -1, QString(), TypeChaineCourte<5>(u"TP123"_qs), 1e300}};
+    QByteArray tout;
+    for (const TSeanceLectureDirecte& s : seances) {
+        transfert->VersNatif(&s, v.conteneur->AdresseValeur());
+        tout += v.Ecrire();
+    }
+    Lecteur enPlace(tout);
+    Lecteur<TFormatterParTamponLectureDirecte> parTampon(tout);
+    ASSERT_EQ(parTampon.f.LireEnPlace(0), nullptr);  // the other path indeed
+    Valeur lu(Auto<TSeanceLectureDirecte>());
+    for (const TSeanceLectureDirecte& s : seances) {
+        TSeanceLectureDirecte a, b;
+        plan->Lire(&enPlace.f, &a, lu.conteneur);
+        plan->Lire(&parTampon.f, &b, lu.conteneur);
+        for (const TSeanceLectureDirecte* x : {&a, &b}) {
+            EXPECT_EQ(x->Ident, s.Ident);
+            EXPECT_EQ(x->Jour, s.Jour);
+            EXPECT_EQ(x->Salle, s.Salle);
+            EXPECT_EQ(x->Libelle, s.Libelle);
+            EXPECT_EQ(x->Groupe, s.Groupe);
+            EXPECT_EQ(x->Poids, s.Poids);
+        }
+    }
+    EXPECT_EQ(enPlace.flux.Reste(), 0);
+    EXPECT_EQ(parTampon.flux.Reste(), 0);
+
+    // Cut inside the leading run of bytes: both fail alike.
+    Lecteur courtEnPlace(tout.left(3));
+    Lecteur<TFormatterParTamponLectureDirecte> courtParTampon(tout.left(3));
+    TSeanceLectureDirecte c;
+    EXPECT_THROW(plan->Lire(&courtEnPlace.f, &c, lu.conteneur), EReadError);
+    EXPECT_THROW(plan->Lire(&courtParTampon.f, &c, lu.conteneur), EReadError);
+    v.S().LibererConteneur(v.conteneur, false);
+    lu.S().LibererConteneur(lu.conteneur, false);
+}
+
 namespace orv {
 // Nested records holding strings, between runs of bytes, as a net record's address.
 struct TLieuLectureDirecte {
