@@ -296,6 +296,10 @@ void TNetCours::NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>&
     LireCours(TChampsImageNet<TypeNetCours>(ANet), *static_cast<TypeCours*>(AArticle), AErreur);
 }
 
+bool TNetCours::LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) {
+    return LireEtConvertirEnPlaceDe<TNetCours>(ARecord, AFormatter, AErreur);
+}
+
 void TNetCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) {
     if (AOperation != cOperationNetXiSuppression && ARecord && !HorodatageCoursBloque()) {
         auto* net = dynamic_cast<TNetBaseTrans*>(Proprietaire());

@@ -54,6 +54,11 @@ void TNetRelationCours::NetVersArticle(const void* ANet, void* AArticle, Ref<IRe
                  AErreur);
 }
 
+bool TNetRelationCours::LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter,
+                                               Ref<IResultat>& AErreur) {
+    return LireEtConvertirEnPlaceDe<TNetRelationCours>(ARecord, AFormatter, AErreur);
+}
+
 void TNetRelationCours::ConvertirArticleEnNet(const TypeRelationCours& AArticle, TypeNetRelationCours& ANet,
                                               Ref<IResultat>& AErreur, uint32_t, bool) {
     // A local relation belongs to one client: it never reaches a file or another client.
