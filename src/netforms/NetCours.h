@@ -288,6 +288,11 @@ public:
     void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+
+private:
+    friend class detail::TNetXiConversions<TNetXiOV, TypeCours, TypeNetCours>;
+    // NetVersArticle, inlined in the read in place, which then makes no call per record.
+    void ConvertirLu(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode);
 };
 
 // An older course form: its record converted into the current one, then read as such.

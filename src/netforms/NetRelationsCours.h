@@ -54,6 +54,9 @@ public:
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 
 private:
+    friend class detail::TNetXiConversions<TNetXiOV, TypeRelationCours, TypeNetRelationCours>;
+    // NetVersArticle, inlined in the read in place, which then makes no call per record.
+    void ConvertirLu(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode);
     // The record's fields, from ANet (a TChampsNet or TChampsImageNet of the net record),
     // into the relation.
     template <class TChamps>

@@ -285,7 +285,8 @@ protected:
         if (!this->template CopierArticleVide<TArticle>(ARecord)) Base::PreparerArticleLu(ARecord);
     }
     // LireEtConvertirEnPlace for F, the final form this is: its three steps are direct
-    // calls the compiler can inline, where each costs a call through the table otherwise.
+    // calls the compiler can inline, where each costs a call through the table otherwise;
+    // F::ConvertirLu is its NetVersArticle, inline.
     template <class F>
     bool LireEtConvertirEnPlaceDe(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         static_assert(std::is_final_v<F>);
@@ -293,7 +294,7 @@ protected:
         const void* net = forme.LireNetEnPlace(AFormatter);
         if (!net) return false;
         forme.PreparerArticleLu(ARecord);
-        forme.NetVersArticle(net, ARecord, AErreur, false);
+        forme.ConvertirLu(net, ARecord, AErreur, false);
         return true;
     }
 
