@@ -291,9 +291,18 @@ void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCou
 
 // ---------------------------------------------------------------------------
 
-void TNetCours::NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) {
+[[gnu::always_inline]] inline void TNetCours::ConvertirLu(const void* ANet, void* AArticle,
+                                                           Ref<IResultat>& AErreur, bool AMode) {
     if (!NatifEnImageOctets()) return TNetCours_Base::NetVersArticle(ANet, AArticle, AErreur, AMode);
     LireCours(TChampsImageNet<TypeNetCours>(ANet), *static_cast<TypeCours*>(AArticle), AErreur);
+}
+
+void TNetCours::NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) {
+    ConvertirLu(ANet, AArticle, AErreur, AMode);
+}
+
+bool TNetCours::LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) {
+    return LireEtConvertirEnPlaceDe<TNetCours>(ARecord, AFormatter, AErreur);
 }
 
 void TNetCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) {

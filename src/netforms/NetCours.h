@@ -276,17 +276,23 @@ private:
         FIdentsRegroupements, FIdentsMemos, FIdentsRessources, FIdentsSites;
 };
 
-class TNetCours : public TNetCours_Base {
+class TNetCours final : public TNetCours_Base {
     ORV_CLASSE(TNetCours, TNetCours_Base)
 public:
     using TNetCours_Base::TNetCours_Base;
     // A raw image is read straight into the course, with no typed record between.
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override;
+    bool LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     // Stamps a created or modified course with now and the table's current author and
     // operation, unless stamping is suspended or the net base is busy.
     void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+
+private:
+    friend class detail::TNetXiConversions<TNetXiOV, TypeCours, TypeNetCours>;
+    // NetVersArticle, inlined in the read in place, which then makes no call per record.
+    void ConvertirLu(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode);
 };
 
 // An older course form: its record converted into the current one, then read as such.

@@ -25,8 +25,10 @@ TNetRelationCours::TNetRelationCours(TObjetInterfacable* ANetBase, TBaseXi* ABas
       FIdentsCours(FCours),
       FIdentsRessources(FRessources) {}
 
+// Inlined in its one caller for each kind of net record, which spares a call per relation.
 template <class TChamps>
-void TNetRelationCours::LireRelation(TChamps ANet, TypeRelationCours& AArticle, Ref<IResultat>& AErreur) {
+[[gnu::always_inline]] inline void TNetRelationCours::LireRelation(TChamps ANet, TypeRelationCours& AArticle,
+                                                                   Ref<IResultat>& AErreur) {
     using N = TypeNetRelationCours;
     const uint64_t serie = TPorteeResolutionsIdents::SerieCourante();  // once per record
     AArticle.Ident = ANet(&N::Ident);
@@ -47,11 +49,21 @@ void TNetRelationCours::ConvertirNetEnArticle(const TypeNetRelationCours& ANet, 
     LireRelation(TChampsNet<TypeNetRelationCours>(ANet), AArticle, AErreur);
 }
 
-void TNetRelationCours::NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur,
-                                       bool AMode) {
+[[gnu::always_inline]] inline void TNetRelationCours::ConvertirLu(const void* ANet, void* AArticle,
+                                                                   Ref<IResultat>& AErreur, bool AMode) {
     if (!NatifEnImageOctets()) return TNetXiOVType::NetVersArticle(ANet, AArticle, AErreur, AMode);
     LireRelation(TChampsImageNet<TypeNetRelationCours>(ANet), *static_cast<TypeRelationCours*>(AArticle),
                  AErreur);
+}
+
+void TNetRelationCours::NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur,
+                                       bool AMode) {
+    ConvertirLu(ANet, AArticle, AErreur, AMode);
+}
+
+bool TNetRelationCours::LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter,
+                                               Ref<IResultat>& AErreur) {
+    return LireEtConvertirEnPlaceDe<TNetRelationCours>(ARecord, AFormatter, AErreur);
 }
 
 void TNetRelationCours::ConvertirArticleEnNet(const TypeRelationCours& AArticle, TypeNetRelationCours& ANet,

@@ -33,7 +33,7 @@ struct TypeNetRelationCours {
 ORV_RECORD_NET(TypeNetRelationCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentCours),
                ORV_CHAMP(DomaineRelation));
 
-class TNetRelationCours : public TNetXiOVType<TypeRelationCours, TypeNetRelationCours> {
+class TNetRelationCours final : public TNetXiOVType<TypeRelationCours, TypeNetRelationCours> {
     ORV_CLASSE(TNetRelationCours, TNetXiOV)
 public:
     TNetRelationCours(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
@@ -43,6 +43,7 @@ public:
                                Ref<IResultat>& AErreur, bool AMode) override;
     // A raw image is read straight into the relation, with no typed record between.
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override;
+    bool LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     // A local relation raises EExceptionSerialisationArticle ("Relation cours locale").
     void ConvertirArticleEnNet(const TypeRelationCours& AArticle, TypeNetRelationCours& ANet,
                                Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
@@ -53,6 +54,9 @@ public:
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 
 private:
+    friend class detail::TNetXiConversions<TNetXiOV, TypeRelationCours, TypeNetRelationCours>;
+    // NetVersArticle, inlined in the read in place, which then makes no call per record.
+    void ConvertirLu(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode);
     // The record's fields, from ANet (a TChampsNet or TChampsImageNet of the net record),
     // into the relation.
     template <class TChamps>

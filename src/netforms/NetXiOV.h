@@ -284,6 +284,19 @@ protected:
     void PreparerArticleLu(void* ARecord) override {
         if (!this->template CopierArticleVide<TArticle>(ARecord)) Base::PreparerArticleLu(ARecord);
     }
+    // LireEtConvertirEnPlace for F, the final form this is: its three steps are direct
+    // calls the compiler can inline, where each costs a call through the table otherwise;
+    // F::ConvertirLu is its NetVersArticle, inline.
+    template <class F>
+    bool LireEtConvertirEnPlaceDe(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) {
+        static_assert(std::is_final_v<F>);
+        F& forme = static_cast<F&>(*this);
+        const void* net = forme.LireNetEnPlace(AFormatter);
+        if (!net) return false;
+        forme.PreparerArticleLu(ARecord);
+        forme.ConvertirLu(net, ARecord, AErreur, false);
+        return true;
+    }
 
 public:
     virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,

@@ -477,12 +477,17 @@ void TNetXi::EcrireArticleVersFlux(const void* ARecord, uint32_t ANumero, IForma
     EcrireArticleFlux(AFormatter, conteneur);
 }
 
+bool TNetXi::LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) {
+    const void* net = LireNetEnPlace(AFormatter);
+    if (!net) return false;
+    PreparerArticleLu(ARecord);
+    NetVersArticle(net, ARecord, AErreur, false);
+    return true;
+}
+
 void TNetXi::LireArticleDepuisFlux(void* ARecord, IFormatter* AFormatter) {
     Ref<IResultat> erreur;
-    if (const void* net = LireNetEnPlace(AFormatter)) {
-        PreparerArticleLu(ARecord);
-        NetVersArticle(net, ARecord, erreur, false);
-    } else {
+    if (!LireEtConvertirEnPlace(ARecord, AFormatter, erreur)) {
         TConteneurParametre* conteneur = ConteneurArticle();
         LireArticleFlux(AFormatter, conteneur);
         PreparerArticleLu(ARecord);
@@ -599,7 +604,7 @@ uint32_t TResolutionIdents::Chercher(uint32_t AIdent) {
     const uint32_t n = FTable->NumeroParIdent(AIdent);
     if (n != 0 && retenir && AIdent < borne) {
         FOffsetIdent = FTable->ChampIdent()->FOffset;
-        if (AIdent >= FNumeros.size()) FNumeros.resize(size_t(AIdent) + 1 + FNumeros.size() / 2, 0);
+        if (AIdent >= FNumeros.size()) Agrandir(size_t(AIdent) + 1 + FNumeros.size() / 2);
         FNumeros[AIdent] = n;
     }
     return n;
@@ -616,7 +621,7 @@ void TResolutionIdents::RetenirTout(uint64_t ABorne) {
         uint32_t ident;
         std::memcpy(&ident, static_cast<const char*>(FTable->ContenuArticle(a)) + FOffsetIdent, sizeof ident);
         if (ident >= ABorne) continue;
-        if (ident >= FNumeros.size()) FNumeros.resize(size_t(ident) + 1, 0);
+        if (ident >= FNumeros.size()) Agrandir(size_t(ident) + 1);
         FNumeros[ident] = *n;
     }
 }

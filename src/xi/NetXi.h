@@ -303,6 +303,10 @@ protected:
         (void)AFormatter;
         return nullptr;
     }
+    // The net record read in place (LireNetEnPlace), then converted into ARecord made
+    // ready (PreparerArticleLu, NetVersArticle); false, with nothing read, when this table
+    // cannot read in place. A form no other derives from makes its steps direct calls.
+    virtual bool LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur);
     // ARecord made ready for the conversion of a record read alone: it gets the empty
     // article, whose fields stand for those the conversion does not set.
     virtual void PreparerArticleLu(void* ARecord) {
@@ -412,7 +416,7 @@ public:
     // Always inlined: it is the whole of a reference's usual resolution, and a call would
     // cost as much.
     [[gnu::always_inline]] uint32_t NumeroRetenu(uint32_t AIdent) const {
-        if (AIdent < FNumeros.size())
+        if (AIdent < FTailleNumeros)
             if (const uint32_t n = FNumeros[AIdent]; n != 0) {
                 // Nothing changed or went since the first was found: every one still holds.
                 if (FTable->Generation() == FGeneration) return n;
@@ -429,10 +433,16 @@ public:
 private:
     uint32_t Chercher(uint32_t AIdent);
     void RetenirTout(uint64_t ABorne);
+    void Agrandir(size_t ATaille) {
+        FNumeros.resize(ATaille, 0);
+        FTailleNumeros = uint32_t(ATaille);
+    }
     TXiClientServeur_* FTable;       // not owned
     uint64_t FGeneration;            // the table's when these began to be remembered
     int32_t FOffsetIdent = 0;        // of the ident in the table's records, once FNumeros fills
     std::vector<uint32_t> FNumeros;  // by ident; 0 unknown
+    // FNumeros' size, kept beside it: the lookup's bound is then one load, not a difference.
+    uint32_t FTailleNumeros = 0;
     uint32_t FRecherches = 0;        // idents searched in the table so far
     bool FToutRetenu = false;        // every ident of the table was remembered at once
 };

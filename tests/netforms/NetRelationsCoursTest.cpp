@@ -112,6 +112,36 @@ TEST_F(NetRelationsCours, ARelationTravelsIn20BytesWithItsResourceGenre) {
     EXPECT_EQ(lu.DomaineRelation, r.DomaineRelation);
 }
 
+// Read in place over any bytes, a relation is the empty relation with the conversion over
+// it: also when its resource is unknown and the genre stays the empty relation's.
+TEST_F(NetRelationsCours, ARelationReadOverAnyBytesIsTheConversionOverTheEmptyRelation) {
+    const uint32_t n = *Relations->Numeros().begin();
+    TypeRelationCours r;
+    Relations->LireArticle(n, r);
+    TBinaryFormatter e(TEncoding::UTF8(), true);
+    Net->EcrireArticleVersFlux(&r, n, &e);
+    const QByteArray connue = e.GetStream()->Memoire()->Donnees();
+    QByteArray inconnue = connue;
+    inconnue[4] = char(0xFF), inconnue[5] = char(0xFF), inconnue[6] = char(0xFF);  // resource ident
+    for (const QByteArray& o : {connue, inconnue}) {
+        TypeRelationCours attendu, lu;
+        Relations->EssayerLireArticle(0, &attendu);
+        Ref<IResultat> erreur;
+        Net->NetVersArticle(o.constData(), &attendu, erreur, false);
+        std::memset(static_cast<void*>(&lu), 0x5A, sizeof lu);
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        f.GetStream()->Memoire()->Charger(o);
+        bool leve = false;
+        try {
+            Net->LireArticleDepuisFlux(&lu, &f);
+        } catch (const EExceptionDeserialisationArticle&) {
+            leve = true;
+        }
+        EXPECT_EQ(leve, bool(erreur));
+        EXPECT_EQ(std::memcmp(&lu, &attendu, sizeof lu), 0);
+    }
+}
+
 TEST_F(NetRelationsCours, ALocalRelationIsRefused) {
     TypeRelationCours r;
     Relations->LireArticle(*Relations->Numeros().begin(), r);
