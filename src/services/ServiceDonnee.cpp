@@ -27,6 +27,10 @@ void TStockageDisponibilitesRessource::ListerPlagesAutourDe(uint32_t AProprietai
         });
 }
 
+bool TStockageDisponibilitesRessource::PeutAvoirVoeux(uint32_t AProprietaire) {
+    return FDisponibilites->PossedeVoeux(AProprietaire);
+}
+
 // ---------------------------------------------------------------------------
 
 void TStockageDisponibilitesCours::ListerPlages(uint32_t AProprietaire, TypeGenreDisponibilite AGenre,

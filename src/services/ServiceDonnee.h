@@ -77,6 +77,7 @@ public:
                       std::vector<TypePlageDisponibilite>& APlages) override;
     void ListerPlagesAutourDe(uint32_t AProprietaire, TypeGenreDisponibilite AGenre, int32_t ADebut,
                               int32_t AFin, std::vector<TypePlageDisponibilite>& APlages) override;
+    bool PeutAvoirVoeux(uint32_t AProprietaire) override;
 };
 
 // The entries of TXiDisponibiliteCours, owners being rows of TXiCours.

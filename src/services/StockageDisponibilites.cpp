@@ -22,7 +22,7 @@ void AjouterPlagesStockage(IStockageDisponibilites& S, uint32_t R, TypeGenreDisp
     if (W.EstVide() || F < D) return;
     std::vector<TypePlageDisponibilite>& plages = S.PlagesTravail;
     if (G == TypeGenreDisponibilite::GRDisponibilite) {
-        EnleverPlagesStockage(S, R, TypeGenreDisponibilite::GRVoeu, D, F, W);
+        if (S.PeutAvoirVoeux(R)) EnleverPlagesStockage(S, R, TypeGenreDisponibilite::GRVoeu, D, F, W);
     } else {
         // A wish keeps only what no availability covers.
         S.ListerPlagesAutourDe(R, TypeGenreDisponibilite::GRDisponibilite, D, F, plages);

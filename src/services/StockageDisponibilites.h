@@ -33,6 +33,12 @@ public:
     // answers without walking the owner's other entries.
     virtual void ListerPlagesAutourDe(uint32_t AProprietaire, TypeGenreDisponibilite AGenre, int32_t ADebut,
                                       int32_t AFin, std::vector<TypePlageDisponibilite>& APlages);
+    // False only when the owner surely has no wish: an availability then has none to take
+    // away, and its search is spared.
+    virtual bool PeutAvoirVoeux(uint32_t AProprietaire) {
+        (void)AProprietaire;
+        return true;
+    }
     virtual void InsererPlage(uint32_t AProprietaire, TypeGenreDisponibilite AGenre, int32_t APlaceDebut,
                               int32_t APlaceFin, TypeDomaine ADomaine) = 0;
     virtual void ModifierPlage(uint32_t ANumero, int32_t APlaceDebut, int32_t APlaceFin,

@@ -156,3 +156,31 @@ TEST_F(ProtectionRessource, RangesOnWeeksListWishesFirstThenAvailabilities) {
     EXPECT_TRUE(liste.empty());
     (void)horsSemaines;
 }
+
+// The probe through the first availability answers what listing the wishes answers, as
+// entries of both kinds and of neighbouring owners come and go (its remembered rank
+// going stale in between).
+TEST_F(ProtectionRessource, WishProbeAgreesWithTheListingOfWishes) {
+    std::vector<uint32_t> voeux;
+    auto verifier = [&](const char* etape) {
+        for (const uint32_t r : {salle, prof, uint32_t(0), uint32_t(99)}) {
+            disponibilites->ListerDisponibilitesDuGenre(r, VoeuP, voeux);
+            EXPECT_EQ(disponibilites->PossedeVoeux(r), !voeux.empty()) << etape << ", owner " << r;
+        }
+    };
+    verifier("empty table");
+    const uint32_t dProf = Plage(prof, DispoP, 4, 6, SemainesP({1}));
+    verifier("one availability");
+    const uint32_t vSalle = Plage(salle, VoeuP, 0, 1, SemainesP({2}));
+    verifier("a wish of the other owner");
+    const uint32_t vProf = Plage(prof, VoeuP, 8, 9, SemainesP({2}));
+    verifier("a wish before the availability");
+    Plage(salle, DispoP, 2, 3, SemainesP({2}));
+    verifier("availabilities of both");
+    disponibilites->SupprimerArticle(vProf);
+    verifier("the wish taken away");
+    disponibilites->SupprimerArticle(dProf);
+    verifier("no availability left");
+    disponibilites->SupprimerArticle(vSalle);
+    verifier("the other wish taken away");
+}

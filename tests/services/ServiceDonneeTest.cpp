@@ -243,5 +243,41 @@ TEST_F(ServiceDonneeTest, ACourseRelationGoesWithItsBookingLinks) {
     EXPECT_EQ(liens->NombreArticles(), 1);
 }
 
+// The resources' store spares the wishes' search for an owner it knows has none; the
+// courses' store always searches. The same changes give both the same entries, a
+// neighbouring owner's wishes included.
+TEST_F(ServiceDonneeTest, AvailabilitiesOverWishesGiveResourcesWhatTheyGiveCourses) {
+    const uint32_t voisin = Ressource(TypeGenreRessource::Professeur, u"Martin"_qs);
+    const uint32_t prof = Ressource(TypeGenreRessource::Professeur, u"Dupont"_qs);
+    const uint32_t coursVoisin = Cours(), cours = Cours();
+    const auto dispo = GenreDispoDonnee::GRDisponibilite, voeu = GenreDispoDonnee::GRVoeu;
+    struct Etape {
+        bool Voisin, Ajout;
+        TypeGenreDisponibilite Genre;
+        int Debut, Fin, Semaine1, Semaine2;
+    };
+    const Etape etapes[] = {
+        {true, true, voeu, 10, 20, 1, 4},   {false, true, dispo, 12, 14, 1, 2},
+        {false, true, voeu, 10, 20, 1, 4},  {false, true, dispo, 15, 25, 1, 2},
+        {false, true, dispo, 30, 31, 1, 1}, {false, false, dispo, 16, 30, 1, 52},
+        {false, true, dispo, 8, 22, 1, 4},  {true, true, dispo, 0, 30, 1, 52},
+    };
+    for (const Etape& e : etapes) {
+        const TypeDomaine semaines = SemainesDonnee(e.Semaine1, e.Semaine2);
+        const uint32_t r = e.Voisin ? voisin : prof, c = e.Voisin ? coursVoisin : cours;
+        if (e.Ajout) {
+            Service->AjouterDisponibiliteRessource(r, e.Debut, Resultat, e.Genre, semaines, e.Fin);
+            Service->AjouterDisponibiliteCours(c, e.Debut, Resultat, e.Genre, semaines, e.Fin);
+        } else {
+            Service->EnleverDisponibiliteRessource(r, e.Debut, Resultat, e.Genre, semaines, e.Fin);
+            Service->EnleverDisponibiliteCours(c, e.Debut, Resultat, e.Genre, semaines, e.Fin);
+        }
+        EXPECT_EQ(Entrees(prof), EntreesCours(cours)) << "step at " << e.Debut;
+        EXPECT_EQ(Entrees(voisin), EntreesCours(coursVoisin)) << "step at " << e.Debut;
+    }
+    // The wishes the last availabilities covered went, on both.
+    EXPECT_TRUE(Entrees(voisin).size() == 1 && std::get<0>(Entrees(voisin)[0]) == int(dispo));
+}
+
 }  // namespace
 }  // namespace orv

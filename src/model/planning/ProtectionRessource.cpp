@@ -69,6 +69,20 @@ void TXiDisponibiliteRessource::ListerDisponibilitesDuGenre(uint32_t r, TypeGenr
         AListe.push_back(parcours.Numero);
 }
 
+bool TXiDisponibiliteRessource::PossedeVoeux(uint32_t r) {
+    static_assert(TypeGenreDisponibilite::GRVoeu < TypeGenreDisponibilite::GRDisponibilite);
+    TypeDisponibiliteRessource cle;
+    cle.NumeroRessource = r;
+    cle.Genre = TypeGenreDisponibilite::GRDisponibilite;
+    bool egal = false;
+    // The rank of the first availability of r, or where it would go.
+    const int32_t rang = FCleRessourceGenre->Position(&cle, 2, egal);
+    if (rang <= 1) return false;
+    const TypeDisponibiliteRessource& d =
+        *GetPointeurArticleExistant(FCleRessourceGenre->NumeroDeRangPlace(rang - 1));
+    return d.NumeroRessource == r && d.Genre == TypeGenreDisponibilite::GRVoeu;
+}
+
 void TXiDisponibiliteRessource::ListerDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre,
                                                              int32_t ADebut, int32_t AFin,
                                                              std::vector<uint32_t>& AListe) {

@@ -102,6 +102,9 @@ public:
     // The ranges of r of kind AGenre, in key order.
     void ListerDisponibilitesDuGenre(uint32_t r, TypeGenreDisponibilite AGenre,
                                      std::vector<uint32_t>& AListe);
+    // Whether r has a wish. Asked through the first availability of r, which repeated
+    // changes to one owner find again without a search: wishes sort just before it.
+    bool PossedeVoeux(uint32_t r);
     // The ranges of r of kind AGenre that share or touch a place of [ADebut..AFin], by
     // first place. Requires: the ranges of one kind do not overlap (the services keep it).
     void ListerDisponibilitesAutourDe(uint32_t r, TypeGenreDisponibilite AGenre, int32_t ADebut, int32_t AFin,
