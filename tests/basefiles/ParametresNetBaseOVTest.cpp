@@ -115,12 +115,17 @@ QByteArray ContenuDeVersion(TBaseParametresEssai& ASource, uint8_t A, uint8_t B,
 
 TEST(ParametresNetBaseOV, ContentStartsWithItsVersionWordsAndEndsWithFin) {
     TBaseParametresEssai base({10, 0, 5});
+    // The properties block's identity card holds the second it was written at: taken
+    // before and after the content, it is one of the two, whichever second ticked between.
+    const QByteArray proprietesAvant = base.Bloc(4);
     const QByteArray o = base.Ecrire();
+    const QByteArray proprietesApres = base.Bloc(4);
     EXPECT_EQ(o.left(cTailleEnteteParametresBase).toHex(), EnteteParametres({10, 0, 5, 0}).toHex());
     EXPECT_TRUE(o.endsWith(cFinParametresEssai));
     // The canary follows the scheduled-tasks block, before the translation changes.
-    const QByteArray suite = cCanariEssai + base.Bloc(3) + base.Bloc(2) + base.Bloc(4) + cFinParametresEssai;
-    EXPECT_TRUE(o.endsWith(suite));
+    const QByteArray suite = cCanariEssai + base.Bloc(3) + base.Bloc(2);
+    EXPECT_TRUE(o.endsWith(suite + proprietesAvant + cFinParametresEssai) ||
+                o.endsWith(suite + proprietesApres + cFinParametresEssai));
 
     TBaseParametresEssai lecteur;
     int64_t reste = -1;
