@@ -673,18 +673,15 @@ public:
     }
     int32_t Position(const void* cle, int32_t nbChamps, bool& egal) override {
         FusionnerEnAttente();
-        if (PremierAuDernierRang(cle, nbChamps)) {
-            egal = true;
-            return FDernierRang;
-        }
-        const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);
+        int32_t rang = RangPresDuDernier(cle, nbChamps, egal);
+        if (rang == 0) rang = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal) + 1;
         // The entry found is often the one changed or removed next; a key not found is
         // often created next, and goes there.
         if (egal)
-            FDernierRang = p + 1;
+            FDernierRang = rang;
         else
-            FPlaceVue = p;
-        return p + 1;
+            FPlaceVue = rang - 1;
+        return rang;
     }
     int32_t NombreCle(const void* cle, int32_t nbChamps) override {
         int32_t debut, fin;
@@ -1068,18 +1065,30 @@ protected:
             return c < 0;
         }
     }
-    // Whether the entry at the rank remembered is the first with key `cle`: the entry last
-    // found or placed is often sought again, and two comparisons then spare the bisection.
-    // Not tried where entries keep sort prefixes: their bisection seldom reaches a record.
-    bool PremierAuDernierRang(const void* cle, int32_t nbChamps) const {
+    // The rank Position answers for `cle` when it is the rank remembered or the one after
+    // and the neighbours there confirm it, else 0: the entry last found or placed is often
+    // sought again, and the key after it (the place freed by its removal) too; two
+    // comparisons then spare the bisection. Not tried where entries keep sort prefixes:
+    // their bisection seldom reaches a record.
+    int32_t RangPresDuDernier(const void* cle, int32_t nbChamps, bool& egal) const {
         if constexpr (kPrefixe) {
-            (void)cle, (void)nbChamps;
-            return false;
+            (void)cle, (void)nbChamps, (void)egal;
+            return 0;
         } else {
-            const int32_t r = FDernierRang;
-            return !FListeTriee.GardePrefixes() && r >= 1 && r <= FListeTriee.Count() &&
-                   FCmp(Rec(FListeTriee[r - 1]), cle, nbChamps) == 0 &&
-                   (r == 1 || FCmp(Rec(FListeTriee[r - 2]), cle, nbChamps) < 0);
+            const int32_t r = FDernierRang, nombre = FListeTriee.Count();
+            if (FListeTriee.GardePrefixes() || r < 1 || r > nombre) return 0;
+            const int32_t c = FCmp(Rec(FListeTriee[r - 1]), cle, nbChamps);
+            if (c >= 0) {
+                // The rank itself, when the entry before comes first.
+                if (r > 1 && FCmp(Rec(FListeTriee[r - 2]), cle, nbChamps) >= 0) return 0;
+                egal = c == 0;
+                return r;
+            }
+            // The rank after, when the entry there (if any) does not come first.
+            const int32_t apres = r < nombre ? FCmp(Rec(FListeTriee[r]), cle, nbChamps) : 1;
+            if (apres < 0) return 0;
+            egal = apres == 0;
+            return r + 1;
         }
     }
     // Whether FPlaceVue is the place the search from `debut` would give (r, d, numero): the

@@ -1,4 +1,5 @@
-// Searches that start from the rank an index remembers (the entry found or placed last)
+// Searches that start from the rank an index remembers (the entry found or placed last,
+// or the place after it)
 // must answer exactly as a full search would, wherever that rank points.
 #include <gtest/gtest.h>
 
