@@ -1,6 +1,6 @@
 // Searches that start from the rank an index remembers (the entry found or placed last,
-// or the place after it)
-// must answer exactly as a full search would, wherever that rank points.
+// or the place after it) must answer exactly as a full search would, wherever that rank
+// points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
