@@ -179,8 +179,9 @@ public:
     // False, AInfos untouched, when the course is not recorded.
     bool GetInfosDeReplacement(uint32_t AIdent, TypeInfosPositionCours& AInfos) const;
     // Inline where the course is already kept by index, as every course of a read is once
-    // the first few have grown the index.
-    void SetInfosDeReplacement(uint32_t AIdent, const TypeInfosPositionCours& AInfos) {
+    // the first few have grown the index; always, as the compiler otherwise keeps it out
+    // of the course read.
+    [[gnu::always_inline]] void SetInfosDeReplacement(uint32_t AIdent, const TypeInfosPositionCours& AInfos) {
         if (AIdent < FDenses.size()) {
             if (!FPresents[AIdent]) {
                 FPresents[AIdent] = 1;

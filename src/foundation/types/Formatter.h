@@ -311,8 +311,9 @@ struct IFormatter : virtual IFormatterTypesSimples {
 
     // LireEnPlace, the same answers, without a virtual call once the formatter has told
     // that it reads a memory stream as it lies: for readers that take record after record
-    // this way, where the call through the interface costs as much as the read.
-    const char* LireEnPlaceDirect(int32_t n) {
+    // this way, where the call through the interface costs as much as the read. Always
+    // inlined: the compiler otherwise keeps it out of the large reads that call it.
+    [[gnu::always_inline]] const char* LireEnPlaceDirect(int32_t n) {
         if (TMemoryStream* m = m_lectureEnPlace) [[likely]]
             return m->Prendre(n);
         return LireEnPlace(n);
