@@ -399,17 +399,9 @@ public:
         }
         return FResolutions;
     }
-    // The same when already looked up for that scope, else nil.
-    TResolutionIdents* ResolutionsDejaVues() const {
-        return ResolutionsDejaVues(TPorteeResolutionsIdents::SerieCourante());
-    }
-    // The same for the scope of serie ASerie, read by the caller: never nil when FSerie is
-    // ASerie, as only a scope's own resolutions are kept under its serie.
-    TResolutionIdents* ResolutionsDejaVues(uint64_t ASerie) const {
-        return FSerie == ASerie ? FResolutions : nullptr;
-    }
     // Whether they were looked up for the scope of serie ASerie, read by the caller; then
-    // ResolutionsVues gives them without a test for nil, which they never are then.
+    // ResolutionsVues gives them without a test for nil, which they never are then: only a
+    // scope's own resolutions are kept under its serie.
     bool VuesDans(uint64_t ASerie) const { return FSerie == ASerie; }
     // Requires: VuesDans the current scope's serie.
     const TResolutionIdents& ResolutionsVues() const { return *FResolutions; }
