@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <typeinfo>
 
 #include "basefiles/FormatBaseUtilisateurs.h"
 #include "foundation/application/JournauxEvenements.h"
@@ -375,13 +376,14 @@ Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTab
         Ref<IResultat> r;
         lecteur->LireEnteteFichier(r);
         const QString titreDonnees = LoadResString(FichierNetBase_RS_ErreurLectureDonnees);
-        while (lecteur->NetDonneeSuivante()) {
-            TCustomNetDonnee* donnee = nullptr;
-            lecteur->LireNetDonnee(donnee, r);
-            if (r) AjouterResultatAErreur(r.get(), erreur, titreDonnees);
+        // Sections may be read side by side only over the plain formatter, whose views
+        // of the bytes the reading threads get.
+        const bool brutSimple = typeid(*brut) == typeid(TBinaryFormatter);
+        lecteur->LireNetDonnees(brutSimple ? classe : nullptr, [&](TCustomNetDonnee* donnee, Ref<IResultat>& resultat) {
+            if (resultat) AjouterResultatAErreur(resultat.get(), erreur, titreDonnees);
             if (auto* table = dynamic_cast<TNetXi*>(donnee)) AClassesTables.Append(table->NomClasseTable());
             if (FProgression) FProgression->Avancer();
-        }
+        });
         const QString titreCommandes =
             Format(LoadResString(FichierNetBase_RS_ErreurLectureDe), {FNomFichier});
         bool premiere = true;

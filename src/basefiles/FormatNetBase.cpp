@@ -1,13 +1,20 @@
 #include "basefiles/FormatNetBase.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <typeinfo>
 
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/Formatter.h"
 #include "platform/CodePage.h"
+#include "xi/IndexComparaison.h"
 #include "xi/NetBase.h"
+#include "xi/NetXi.h"
 
 namespace orv {
 
@@ -233,45 +240,318 @@ bool TNetDatabaseFormatter::NetDonneeSuivante() {
     return false;
 }
 
+TNetDatabaseFormatter::TypeSectionNetDonnee TNetDatabaseFormatter::LireEnteteSection() {
+    TStream* flux = GetStream();
+    TypeSectionNetDonnee section;
+    QString classe;
+    int32_t taille = 0;
+    try {
+        ReadString(section.NomLu);
+        ReadString(classe);
+        ReadInteger(taille);
+    } catch (const std::exception&) {
+        ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
+    }
+    if (taille < 0 || taille > flux->Reste())
+        ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
+    section.Debut = flux->Position();
+    section.Fin = section.Debut + taille;
+    // Older formats wrote some data under names they no longer have.
+    section.Nom = FBase ? TraduireNomNetDonnee(section.NomLu, FBase->GetVersionOrigine()) : section.NomLu;
+    section.Donnee = FBase ? FBase->GetNetDonneeParNom(section.Nom) : nullptr;
+    return section;
+}
+
+void TNetDatabaseFormatter::TraiterEchecSection(std::exception_ptr AEchec, const TypeSectionNetDonnee& ASection,
+                                                Ref<IResultat>& AResultat) {
+    try {
+        std::rethrow_exception(AEchec);
+    } catch (const EExceptionDeserializationNetDonnee& e) {
+        AResultat = e.GetResultat();
+        if (!AResultat) AResultat = Ref<IResultat>(NouvelleErreur(e.Message()));
+    } catch (const EExceptionNet&) {
+        throw;
+    } catch (const std::exception&) {
+        // The bytes of the section ran out or do not form the datum.
+        ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {ASection.NomLu}));
+    }
+}
+
 void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResultat>& AResultat) {
     ADonnee = nullptr;
     AResultat = nullptr;
     TStream* flux = GetStream();
-    QString nom, classe;
-    int32_t taille = 0;
-    try {
-        ReadString(nom);
-        ReadString(classe);
-        ReadInteger(taille);
-    } catch (const std::exception&) {
-        ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {nom}));
-    }
-    const QString erreurTaille = Format(LoadResString(FormatNetBase_RS_TailleDonnee), {nom});
-    if (taille < 0 || taille > flux->Reste()) ErreurLecture(erreurTaille);
-    const int64_t fin = flux->Position() + taille;
-    // Older formats wrote some data under names they no longer have.
-    if (FBase) nom = TraduireNomNetDonnee(nom, FBase->GetVersionOrigine());
-    TCustomNetDonnee* donnee = FBase ? FBase->GetNetDonneeParNom(nom) : nullptr;
-    if (!donnee) {
-        flux->SetPosition(fin);
-        AResultat =
-            Ref<IResultat>(NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {nom})));
+    const TypeSectionNetDonnee section = LireEnteteSection();
+    if (!section.Donnee) {
+        flux->SetPosition(section.Fin);
+        AResultat = Ref<IResultat>(
+            NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {section.Nom})));
     } else {
         try {
-            donnee->Deserialiser(this, TFSComplet::Format());
-        } catch (const EExceptionDeserializationNetDonnee& e) {
-            AResultat = e.GetResultat();
-            if (!AResultat) AResultat = Ref<IResultat>(NouvelleErreur(e.Message()));
-        } catch (const EExceptionNet&) {
-            throw;
-        } catch (const std::exception&) {
-            // The bytes of the section ran out or do not form the datum.
-            ErreurLecture(erreurTaille);
+            section.Donnee->Deserialiser(this, TFSComplet::Format());
+        } catch (...) {
+            TraiterEchecSection(std::current_exception(), section, AResultat);
         }
-        ADonnee = donnee;
+        ADonnee = section.Donnee;
     }
     ++FNombreDonneesLues;
-    if (flux->Position() != fin) ErreurLecture(erreurTaille);
+    if (flux->Position() != section.Fin)
+        ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
+}
+
+void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite) {
+    TStream* flux = GetStream();
+    if (AClasseParallele && flux->Memoire()) {
+        const std::vector<TypeSectionNetDonnee> sections = ReconnaitreSections();
+        int32_t grandes = 0;
+        std::vector<const void*> consultes;
+        for (const TypeSectionNetDonnee& s : sections) {
+            consultes.clear();
+            if (s.Donnee && s.Fin - s.Debut >= TailleSectionParallele && s.Donnee->ConsultationsLecture(consultes))
+                ++grandes;
+        }
+        if (grandes >= 2) {
+            LireSectionsEnParallele(AClasseParallele, sections, ASuite);
+            flux->SetPosition(sections.back().Fin);
+        }
+    }
+    // What follows the sections read above (all of them, or from a damaged head on).
+    while (NetDonneeSuivante()) {
+        TCustomNetDonnee* donnee = nullptr;
+        Ref<IResultat> resultat;
+        LireNetDonnee(donnee, resultat);
+        ASuite(donnee, resultat);
+    }
+}
+
+std::vector<TNetDatabaseFormatter::TypeSectionNetDonnee> TNetDatabaseFormatter::ReconnaitreSections() {
+    TStream* flux = GetStream();
+    const int64_t debut = flux->Position();
+    std::vector<TypeSectionNetDonnee> sections;
+    for (;;) {
+        const int64_t position = flux->Position();
+        if (!SectionSuivante(cMarqueurDonnee)) break;
+        try {
+            sections.push_back(LireEnteteSection());
+        } catch (const std::exception&) {
+            // Left to the loop, which meets it after the sections before it, as in order.
+            flux->SetPosition(position);
+            break;
+        }
+        flux->SetPosition(sections.back().Fin);
+    }
+    flux->SetPosition(debut);
+    return sections;
+}
+
+namespace format_net_base {
+
+// A few threads that read the sections handed to them, first handed first read. Ending
+// drops the sections not begun and waits for those begun.
+class TLecteursSections {
+public:
+    explicit TLecteursSections(int32_t AFils) {
+        for (int32_t i = 0; i < AFils; ++i) {
+            try {
+                FFils.emplace_back([this] { Travailler(); });
+            } catch (const std::system_error&) {
+                break;  // those running do the rest; without any, the caller does
+            }
+        }
+    }
+    ~TLecteursSections() { Terminer(); }
+    TLecteursSections(const TLecteursSections&) = delete;
+    TLecteursSections& operator=(const TLecteursSections&) = delete;
+
+    void Confier(std::function<void()> ATache) {
+        if (FFils.empty()) {
+            ATache();
+            return;
+        }
+        {
+            std::lock_guard verrou(FVerrou);
+            FTaches.push_back(std::move(ATache));
+        }
+        FSignal.notify_one();
+    }
+    void Terminer() {
+        {
+            std::lock_guard verrou(FVerrou);
+            FArret = true;
+            FTaches.clear();
+        }
+        FSignal.notify_all();
+        for (std::thread& t : FFils)
+            if (t.joinable()) t.join();
+    }
+
+private:
+    void Travailler() {
+        for (;;) {
+            std::function<void()> tache;
+            {
+                std::unique_lock verrou(FVerrou);
+                FSignal.wait(verrou, [this] { return FArret || !FTaches.empty(); });
+                if (FArret) return;
+                tache = std::move(FTaches.front());
+                FTaches.pop_front();
+            }
+            tache();
+        }
+    }
+    std::mutex FVerrou;
+    std::condition_variable FSignal;
+    std::deque<std::function<void()>> FTaches;
+    bool FArret = false;
+    std::vector<std::thread> FFils;
+};
+
+// One section read on a thread of its own: a view of the stream's bytes, a formatter
+// of the reading class over it, and what the read left.
+struct TSectionLue {
+    std::unique_ptr<TMemoryStream> Vue;
+    Possede<TBinaryFormatter> Brut;
+    Possede<TNetFormatter> Lecteur;
+    Ref<IResultat> Collecte;
+    std::exception_ptr Echec;
+    int64_t PositionFin = 0;
+    bool Lue = false;  // under the reader's lock
+};
+
+// Whether two data's reads must keep their file order: one of them does not tell what
+// it touches, or one fills what the other fills or consults, or both consult one content
+// (a lookup moves a table's search hints, so two may not look at once).
+struct TConsultationsSection {
+    bool Connues = false;
+    const void* Contenu = nullptr;  // nil: nothing read (an unknown datum)
+    std::vector<const void*> Consultes;
+
+    bool Touche(const void* AContenu) const {
+        return AContenu && (AContenu == Contenu || std::find(Consultes.begin(), Consultes.end(), AContenu) !=
+                                                       Consultes.end());
+    }
+    bool EnConflit(const TConsultationsSection& AAutre) const {
+        if (!Connues || !AAutre.Connues) return true;
+        if (AAutre.Touche(Contenu) || Touche(AAutre.Contenu)) return true;
+        for (const void* c : Consultes)
+            if (AAutre.Touche(c)) return true;
+        return false;
+    }
+};
+
+// Leaves a lookup in the table nothing to do but read, so that several reads may look
+// at once: the index entries waiting for their place placed, the field descriptions made.
+void PreparerConsultation(TXiClientServeur_* ATable) {
+    for (int32_t i = 0; i < ATable->NombreHooks(); ++i)
+        if (auto* index = dynamic_cast<TIndexComparaison_*>(ATable->Hook(i))) index->Nombre();
+    ATable->GetInfosChamps();
+}
+
+}  // namespace format_net_base
+
+void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
+                                                    const std::vector<TypeSectionNetDonnee>& ASections,
+                                                    const TypeSuiteNetDonnee& ASuite) {
+    const size_t nombre = ASections.size();
+    std::vector<TConsultationsSection> consultations(nombre);
+    for (size_t i = 0; i < nombre; ++i) {
+        TConsultationsSection& c = consultations[i];
+        if (TCustomNetDonnee* d = ASections[i].Donnee) {
+            c.Contenu = d->ContenuLu();
+            c.Connues = d->ConsultationsLecture(c.Consultes);
+        } else {
+            c.Connues = true;
+        }
+    }
+    // A section begins once every section before it that it conflicts with is done,
+    // ApresLecture included.
+    std::vector<int32_t> attendues(nombre, 0);
+    std::vector<std::vector<size_t>> suivantes(nombre);
+    for (size_t j = 0; j < nombre; ++j)
+        for (size_t i = 0; i < j; ++i)
+            if (consultations[i].EnConflit(consultations[j])) {
+                ++attendues[j];
+                suivantes[i].push_back(j);
+            }
+
+    // The base's tables by what their forms' reads name them.
+    std::vector<std::pair<const void*, TXiClientServeur_*>> tables;
+    for (int32_t i = 0; i < FBase->NombreNetTables(); ++i)
+        if (TNetXi* t = FBase->GetNetTableParNum(i); t->Table()) tables.emplace_back(t->ContenuLu(), t->Table());
+
+    TMemoryStream* memoire = GetStream()->Memoire();
+    std::vector<TSectionLue> lues(nombre);
+    std::mutex verrou;
+    std::condition_variable lue;
+    const int32_t fils = std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4);
+    TLecteursSections lecteurs(fils);  // ends before what its threads use
+    const auto commencer = [&](size_t i) {
+        const TypeSectionNetDonnee& section = ASections[i];
+        TSectionLue& l = lues[i];
+        if (!section.Donnee) {
+            l.Lue = true;
+            return;
+        }
+        // What it consults is whole by now, and changes no more while it is read.
+        for (const void* c : consultations[i].Consultes)
+            for (const auto& [contenu, table] : tables)
+                if (contenu == c) PreparerConsultation(table);
+        l.Vue = std::make_unique<TMemoryStream>(memoire->Memory(), memoire->Size());
+        l.Vue->SetPosition(section.Debut);
+        l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
+        l.Lecteur = AClasse->Creer(l.Brut.get());
+        if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(l.Lecteur.get())) f->Lier(FBase, FNomFichier);
+        lecteurs.Confier([&l, &verrou, &lue, donnee = section.Donnee] {
+            // The section's bytes are read from here on.
+            try {
+                donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
+            } catch (...) {
+                l.Echec = std::current_exception();
+            }
+            l.PositionFin = l.Vue->Position();
+            ++s_SectionsLuesEnParallele;
+            {
+                std::lock_guard v(verrou);
+                l.Lue = true;
+            }
+            lue.notify_all();
+        });
+    };
+    try {
+        for (size_t i = 0; i < nombre; ++i)
+            if (attendues[i] == 0) commencer(i);
+        for (size_t k = 0; k < nombre; ++k) {
+            {
+                std::unique_lock v(verrou);
+                lue.wait(v, [&] { return lues[k].Lue; });
+            }
+            const TypeSectionNetDonnee& section = ASections[k];
+            TSectionLue& l = lues[k];
+            Ref<IResultat> resultat;
+            if (!section.Donnee) {
+                resultat = Ref<IResultat>(
+                    NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {section.Nom})));
+            } else if (l.Echec) {
+                TraiterEchecSection(l.Echec, section, resultat);
+            } else {
+                try {
+                    section.Donnee->TerminerLecture(l.Collecte);
+                } catch (...) {
+                    TraiterEchecSection(std::current_exception(), section, resultat);
+                }
+            }
+            ++FNombreDonneesLues;
+            if (section.Donnee && l.PositionFin != section.Fin)
+                ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
+            ASuite(section.Donnee, resultat);
+            l = TSectionLue();
+            for (size_t j : suivantes[k])
+                if (--attendues[j] == 0) commencer(j);
+        }
+    } catch (...) {
+        lecteurs.Terminer();
+        throw;
+    }
 }
 
 bool TNetDatabaseFormatter::CommandeSuivante() {

@@ -17,9 +17,12 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/runtime/Version.h"
@@ -109,6 +112,19 @@ public:
     // ADonnee: the datum read, nil for a name the base no longer knows (then skipped and
     // reported in AResultat).
     void LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResultat>& AResultat) override;
+    // Every data section from the position on, each read as LireNetDonnee reads it, then
+    // handed to ASuite (datum, result) on the calling thread in file order: the loop of
+    // NetDonneeSuivante and LireNetDonnee. With AClasseParallele (this formatter's class),
+    // on a large base held in memory, sections whose data tell what their read touches
+    // (ConsultationsLecture) are read at the same time on a few threads, each over its own
+    // view of the bytes, while every datum's ApresLecture stays here in file order. The
+    // data, results and exceptions are those of the loop; no thread outlives the call.
+    using TypeSuiteNetDonnee = std::function<void(TCustomNetDonnee*, Ref<IResultat>&)>;
+    void LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite);
+    // Sections read at the same time only when two of those that may be are this large.
+    static inline int64_t TailleSectionParallele = 512 * 1024;
+    // Sections read on another thread since the program started.
+    static int64_t SectionsLuesEnParallele() { return s_SectionsLuesEnParallele.load(); }
     bool CommandeSuivante() override;
     // After CommandeSuivante. False when the section runs past the end of the stream:
     // the position is then at its start.
@@ -139,11 +155,31 @@ protected:
     TNetBase* BaseLiee() const { return FBase; }
 
 private:
+    // A data section as its head tells it: the name read and the one the base knows it
+    // by, its content's bounds, the base's datum of that name (nil: unknown).
+    struct TypeSectionNetDonnee {
+        QString NomLu;
+        QString Nom;
+        int64_t Debut = 0;
+        int64_t Fin = 0;
+        TCustomNetDonnee* Donnee = nullptr;
+    };
+    // After the marker; raises as LireNetDonnee does on a damaged head.
+    TypeSectionNetDonnee LireEnteteSection();
+    // What a datum's read raised, as LireNetDonnee answers it: the section's result, or
+    // the exception that stops the read.
+    void TraiterEchecSection(std::exception_ptr AEchec, const TypeSectionNetDonnee& ASection,
+                             Ref<IResultat>& AResultat);
+    // The data sections from the position on, their heads whole; the position is kept.
+    std::vector<TypeSectionNetDonnee> ReconnaitreSections();
+    void LireSectionsEnParallele(TNetFormatterClass AClasse, const std::vector<TypeSectionNetDonnee>& ASections,
+                                 const TypeSuiteNetDonnee& ASuite);
     int64_t DebuterTaille();
     void PatcherTaille(int64_t APositionTaille);
     bool SectionSuivante(const QString& AMarqueur);
     [[noreturn]] void ErreurLecture(const QString& AMessage);
 
+    static inline std::atomic<int64_t> s_SectionsLuesEnParallele = 0;
     TNetBase* FBase = nullptr;  // not owned
     QString FNomFichier;
     TypeEnteteNetFichier FEntete;

@@ -259,6 +259,10 @@ public:
     // The current form only looks its references up; the student table's hooks are its
     // indexes.
     bool LectureSansEffetExterieur() const override { return true; }
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCivilite, TXiCopieUtilisateur, TXiModaliteAdmission, TXiLieu, TXiPays,
+                               TXiProvince>(AConsultes);
+    }
     void ConvertirArticleEnNet(const TypeEleve& a, TypeNetEleve& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         TBaseXiOV& b = *BaseOV();
@@ -447,6 +451,10 @@ public:
     using TNetResponsable_Base::TNetResponsable_Base;
     // References looked up only; the guardian table's hooks are its indexes.
     bool LectureSansEffetExterieur() const override { return true; }
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiSituation, TXiCivilite, TXiProfession, TXiLieu, TXiPays, TXiProvince>(
+            AConsultes);
+    }
     void ConvertirArticleEnNet(const TypeResponsable& a, TypeNetResponsable& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         TBaseXiOV& b = *BaseOV();
@@ -544,6 +552,9 @@ public:
     using TNetXiOVType::TNetXiOVType;
     // References looked up only; the link table's hooks are its indexes.
     bool LectureSansEffetExterieur() const override { return true; }
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiEleve, TXiResponsable, TXiLienParente>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
                                Ref<IResultat>& e, bool) override {
         TBaseXiOV* b = BaseOV();

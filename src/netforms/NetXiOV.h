@@ -83,6 +83,19 @@ public:
 
     TBaseXiOV* BaseOV() const { return FBaseOV; }
 
+    // For ConsultationsLecture: the tables of classes X of the planning base, which a
+    // form's read looks its references up in; false without the base.
+    template <class... X, class B = TBaseXiOV>
+    bool ConsulterTables(std::vector<const void*>& AConsultes) const {
+        B* base = FBaseOV;  // whole where a form names its tables
+        if (!base) return false;
+        const auto ajouter = [&](const void* ATable) {
+            if (ATable) AConsultes.push_back(ATable);
+        };
+        (ajouter(base->template Objet<X>()), ...);
+        return true;
+    }
+
     // The table's SQL table for the SQL export: none here (False); a table that has one
     // fills ATable and answers True.
     virtual bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {

@@ -35,6 +35,27 @@
 
 namespace orv {
 
+// A search hint of an index. Readers may search a table that nobody changes from
+// several threads at once (a base's tables read side by side), each moving the hint:
+// every use reads it once and checks it against the entries before trusting it.
+class TIndiceRecherche {
+public:
+    explicit TIndiceRecherche(int32_t AValeur) : FValeur(AValeur) {}
+    TIndiceRecherche(const TIndiceRecherche& AAutre) : FValeur(int32_t(AAutre)) {}
+    TIndiceRecherche& operator=(const TIndiceRecherche& AAutre) {
+        *this = int32_t(AAutre);
+        return *this;
+    }
+    operator int32_t() const { return FValeur.load(std::memory_order_relaxed); }
+    int32_t operator=(int32_t AValeur) {
+        FValeur.store(AValeur, std::memory_order_relaxed);
+        return AValeur;
+    }
+
+private:
+    std::atomic<int32_t> FValeur;
+};
+
 ORV_RESOURCESTRING(XiIndex_RS_ErreurTri, u"Erreur de tri !");
 ORV_RESOURCESTRING(XiIndex_RS_ErreurTriModeIndexation, u"Erreur de tri (mode indexation) !");
 ORV_RESOURCESTRING(XiIndex_RS_ErreurTriDoublon, u"Erreur de tri (doublon) !");
@@ -224,8 +245,8 @@ protected:
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = cDeclHorsIndex;  // the declaration of every article when unfiltered
-    int32_t FDernierRang = 0;    // hint: rank found by the last search
-    int32_t FPlaceVue = -1;      // hint: 0-based place where the last search found no equal key
+    TIndiceRecherche FDernierRang{0};  // hint: rank found by the last search
+    TIndiceRecherche FPlaceVue{-1};    // hint: 0-based place where the last search found no equal key
 
     // Working state between a "before" and the matching "after" notification.
     enum TypeAncien : uint8_t { aAucun, aEnAttente, aPlace };
@@ -644,10 +665,9 @@ public:
     int32_t RangDeNumero(uint32_t numero) override {
         FusionnerEnAttente();
         const int32_t nombre = FListeTriee.Count();
-        if (FDernierRang >= 1 && FDernierRang <= nombre && FListeTriee[FDernierRang - 1] == numero)
-            return FDernierRang;
-        if (FDernierRang >= 0 && FDernierRang < nombre && FListeTriee[FDernierRang] == numero)
-            return ++FDernierRang;
+        const int32_t dernier = FDernierRang;
+        if (dernier >= 1 && dernier <= nombre && FListeTriee[dernier - 1] == numero) return dernier;
+        if (dernier >= 0 && dernier < nombre && FListeTriee[dernier] == numero) return FDernierRang = dernier + 1;
         const TArticleXi_* a = FXi->Article(numero);
         if (!a) return 0;
         const void* r = FXi->ContenuArticle(a);
@@ -656,8 +676,7 @@ public:
         bool egal;
         const int32_t p = Chercher(r, Prefixe(r), d, numero, 0, 0, egal);
         if (p >= nombre || FListeTriee[p] != numero) return 0;
-        FDernierRang = p + 1;
-        return FDernierRang;
+        return FDernierRang = p + 1;
     }
     void ListeNumeros(std::vector<uint32_t>& numeros) override {
         FusionnerEnAttente();
@@ -716,7 +735,8 @@ public:
             const TComparaisonCardinal cmp{FOffsetCardinal, 0};
             const uint32_t* items = FListeTriee.begin();
             const int32_t nombre = FListeTriee.Count();
-            for (int32_t r = std::max(FDernierRang, 1); r <= FDernierRang + 1 && r <= nombre; ++r) {
+            const int32_t dernier = FDernierRang;
+            for (int32_t r = std::max(dernier, 1); r <= dernier + 1 && r <= nombre; ++r) {
                 if (cmp(Rec(items[r - 1]), &valeur, 0) != 0) continue;
                 if (r > 1 && cmp(Rec(items[r - 2]), &valeur, 0) == 0) break;  // not the first equal key
                 FDernierRang = r;
@@ -1137,9 +1157,10 @@ protected:
         }
         // An article is placed once: the rank a search just gave it (a listing before its
         // removal or change) spares the search.
-        if (FDernierRang >= 1 && FDernierRang <= FListeTriee.Count() && FListeTriee[FDernierRang - 1] == n) {
+        if (const int32_t dernier = FDernierRang;
+            dernier >= 1 && dernier <= FListeTriee.Count() && FListeTriee[dernier - 1] == n) {
             FAncien = aPlace;
-            FPlaceAncienne = FDernierRang - 1;
+            FPlaceAncienne = dernier - 1;
             return;
         }
         // Nor does the last entry: the article created last is often the one removed next.

@@ -276,6 +276,10 @@ public:
 
     TXiClientServeur_* Table() const { return FTable; }
     TBaseXi* Base() const { return FBase; }
+    // The table; its forms name the tables their read consults by it.
+    const void* ContenuLu() const override {
+        return FTable ? static_cast<const void*>(FTable) : static_cast<const void*>(this);
+    }
     // 0 without table.
     int32_t NombreArticles() const { return FTable ? FTable->NombreArticles() : 0; }
     // Empty without table.

@@ -48,8 +48,19 @@ int64_t TStream::CopyFrom(TStream& source, int64_t n) {
 }
 
 void TMemoryStream::Reserver(int64_t taille) {
-    if (taille <= int64_t(m_donnees.size())) return;
-    m_donnees.resize(size_t(std::max<int64_t>({taille, int64_t(m_donnees.size()) * 2, 256})));
+    if (taille <= m_capacite) return;
+    if (m_vue) {
+        // The viewed bytes are not ours to change: the content moves to own storage.
+        std::vector<char, TAllocateurSansRemise<char>> propres(
+            size_t(std::max<int64_t>({taille, m_taille, 256})));
+        std::memcpy(propres.data(), m_octets, size_t(m_taille));
+        m_donnees = std::move(propres);
+        m_vue = false;
+    } else {
+        m_donnees.resize(size_t(std::max<int64_t>({taille, int64_t(m_donnees.size()) * 2, 256})));
+    }
+    m_octets = m_donnees.data();
+    m_capacite = int64_t(m_donnees.size());
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origine) {
@@ -70,12 +81,12 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origine) {
 
 void TMemoryStream::RemplirEcart() {
     Reserver(m_position);
-    std::memset(m_donnees.data() + m_taille, 0, size_t(m_position - m_taille));
+    std::memset(m_octets + m_taille, 0, size_t(m_position - m_taille));
 }
 
 void TMemoryStream::SetSize(int64_t taille) {
     Reserver(taille);
-    if (taille > m_taille) std::memset(m_donnees.data() + m_taille, 0, size_t(taille - m_taille));
+    if (taille > m_taille) std::memset(m_octets + m_taille, 0, size_t(taille - m_taille));
     m_taille = std::max<int64_t>(taille, 0);
     if (m_position > m_taille) m_position = m_taille;
 }
@@ -87,6 +98,9 @@ void TMemoryStream::Clear() {
 
 void TMemoryStream::Charger(const QByteArray& octets) {
     m_donnees.assign(octets.begin(), octets.end());
+    m_vue = false;
+    m_octets = m_donnees.data();
+    m_capacite = int64_t(m_donnees.size());
     m_taille = octets.size();
     m_position = 0;
 }

@@ -69,6 +69,14 @@ protected:
 class TMemoryStream final : public TStream {
 public:
     TMemoryStream() { m_memoire = this; }
+    // A view of ATaille bytes kept by the caller, which outlive the stream: read in
+    // place (several views may read the same bytes at once), copied on the first write.
+    TMemoryStream(const char* AOctets, int64_t ATaille)
+        : m_octets(const_cast<char*>(AOctets)), m_taille(ATaille), m_vue(true) {
+        m_memoire = this;
+    }
+    TMemoryStream(const TMemoryStream&) = delete;
+    TMemoryStream& operator=(const TMemoryStream&) = delete;
     int64_t Read(void* tampon, int64_t n) override { return Lire(tampon, n); }
     int64_t Write(const void* tampon, int64_t n) override { return Ecrire(tampon, n); }
     int64_t Seek(int64_t offset, TSeekOrigin origine) override;
@@ -78,8 +86,8 @@ public:
     void Clear();
     // Room for at least that many bytes; the content stays as it is.
     void ReserverCapacite(int64_t taille) { Reserver(taille); }
-    const char* Memory() const { return m_donnees.data(); }
-    QByteArray Donnees() const { return QByteArray(m_donnees.data(), qsizetype(m_taille)); }  // a copy
+    const char* Memory() const { return m_octets; }
+    QByteArray Donnees() const { return QByteArray(m_octets, qsizetype(m_taille)); }  // a copy
     void Charger(const QByteArray& octets);  // replaces the content; position 0
 
     // Read and Write, inlined for the formatters.
@@ -87,7 +95,7 @@ public:
         int64_t lu = m_taille - m_position;
         if (n < lu) lu = n;
         if (lu <= 0) return 0;
-        Copier(tampon, m_donnees.data() + m_position, lu);
+        Copier(tampon, m_octets + m_position, lu);
         m_position += lu;
         return lu;
     }
@@ -95,8 +103,8 @@ public:
         if (n <= 0) return 0;
         if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + n;
-        if (fin > int64_t(m_donnees.size())) Reserver(fin);
-        Copier(m_donnees.data() + m_position, tampon, n);
+        if (fin > m_capacite) Reserver(fin);
+        Copier(m_octets + m_position, tampon, n);
         m_position = fin;
         if (fin > m_taille) m_taille = fin;
         return n;
@@ -108,8 +116,8 @@ public:
     void EcrireLE(U v) {
         if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + int64_t(sizeof(U));
-        if (fin > int64_t(m_donnees.size())) Reserver(fin);
-        StockerLE(m_donnees.data() + m_position, v);
+        if (fin > m_capacite) Reserver(fin);
+        StockerLE(m_octets + m_position, v);
         m_position = fin;
         if (fin > m_taille) m_taille = fin;
     }
@@ -117,7 +125,7 @@ public:
     template <class U>
     bool LireLE(U& v) {
         if (m_taille - m_position < int64_t(sizeof(U))) return false;
-        v = ChargerLE<U>(m_donnees.data() + m_position);
+        v = ChargerLE<U>(m_octets + m_position);
         m_position += int64_t(sizeof(U));
         return true;
     }
@@ -126,8 +134,8 @@ public:
     char* Place(int64_t n) {
         if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + n;
-        if (fin > int64_t(m_donnees.size())) Reserver(fin);
-        return m_donnees.data() + m_position;
+        if (fin > m_capacite) Reserver(fin);
+        return m_octets + m_position;
     }
     void Avancer(int64_t n) {
         m_position += n;
@@ -136,7 +144,7 @@ public:
     // The next n bytes, passed over; nullptr, with nothing moved, when fewer remain.
     const char* Prendre(int64_t n) {
         if (n < 0 || m_taille - m_position < n) return nullptr;
-        const char* p = m_donnees.data() + m_position;
+        const char* p = m_octets + m_position;
         m_position += n;
         return p;
     }
@@ -206,8 +214,13 @@ private:
     void RemplirEcart();
     // Capacity; the content is the first m_taille bytes. A whole base file may sit here.
     std::vector<char, TAllocateurSansRemise<char>> m_donnees;
+    // The content: m_donnees' storage, or a view's bytes. Writable room: m_capacite bytes
+    // (none in a view).
+    char* m_octets = nullptr;
+    int64_t m_capacite = 0;
     int64_t m_taille = 0;
     int64_t m_position = 0;
+    bool m_vue = false;
 };
 
 // ---------------------------------------------------------------------------

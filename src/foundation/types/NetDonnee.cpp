@@ -31,17 +31,24 @@ void TCustomNetDonnee::SetEnvoiPartiel(bool AValeur) {
 
 namespace {
 
-// Runs every step, each with a fresh error slot, gathers what they report under one
-// error titled with the datum's name, and raises it as E.
-template <class E, class... Etapes>
-void ExecuterEtapes(const TResourceString& ATitre, const QString& ANom, Etapes&&... AEtapes) {
-    Ref<IResultat> collecte;
+// Runs every step, each with a fresh error slot, and gathers what they report into
+// ACollecte, one error titled with the datum's name.
+template <class... Etapes>
+void RecueillirEtapes(const TResourceString& ATitre, const QString& ANom, Ref<IResultat>& ACollecte,
+                      Etapes&&... AEtapes) {
     auto executer = [&](auto&& etape) {
         Ref<IResultat> erreur;
         etape(erreur);
-        AjouterResultatAErreurFmt(erreur.get(), collecte, LoadResString(ATitre), {ANom});
+        AjouterResultatAErreurFmt(erreur.get(), ACollecte, LoadResString(ATitre), {ANom});
     };
     (executer(AEtapes), ...);
+}
+
+// The same from nothing gathered, then raises what was as E.
+template <class E, class... Etapes>
+void ExecuterEtapes(const TResourceString& ATitre, const QString& ANom, Etapes&&... AEtapes) {
+    Ref<IResultat> collecte;
+    RecueillirEtapes(ATitre, ANom, collecte, std::forward<Etapes>(AEtapes)...);
     if (collecte) throw E(collecte);
 }
 
@@ -56,10 +63,22 @@ void TCustomNetDonnee::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerial
 }
 
 void TCustomNetDonnee::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation) {
-    ExecuterEtapes<EExceptionDeserializationNetDonnee>(
-        NetDonnee_RS_ErreurDeserialisation, FNom, [&](Ref<IResultat>& e) { AvantLecture(e); },
-        [&](Ref<IResultat>& e) { LireEntete(AFormatter, e); },
-        [&](Ref<IResultat>& e) { LireDonnees(AFormatter, e); }, [&](Ref<IResultat>& e) { ApresLecture(e); });
+    Ref<IResultat> collecte;
+    LireSansTerminer(AFormatter, collecte);
+    TerminerLecture(collecte);
+}
+
+void TCustomNetDonnee::LireSansTerminer(IFormatter* AFormatter, Ref<IResultat>& ACollecte) {
+    RecueillirEtapes(NetDonnee_RS_ErreurDeserialisation, FNom, ACollecte,
+                     [&](Ref<IResultat>& e) { AvantLecture(e); },
+                     [&](Ref<IResultat>& e) { LireEntete(AFormatter, e); },
+                     [&](Ref<IResultat>& e) { LireDonnees(AFormatter, e); });
+}
+
+void TCustomNetDonnee::TerminerLecture(Ref<IResultat>& ACollecte) {
+    RecueillirEtapes(NetDonnee_RS_ErreurDeserialisation, FNom, ACollecte,
+                     [&](Ref<IResultat>& e) { ApresLecture(e); });
+    if (ACollecte) throw EExceptionDeserializationNetDonnee(ACollecte);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QString>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MulticastEvent.h"
@@ -71,6 +72,22 @@ public:
     // AvantLecture, LireEntete, LireDonnees, ApresLecture; the errors they report are
     // raised together as EExceptionDeserializationNetDonnee.
     void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    // Deserialiser in two halves, for a read whose last step runs on another thread:
+    // AvantLecture, LireEntete and LireDonnees, their errors gathered in ACollecte (nil on
+    // entry); then ApresLecture, and the errors raised as Deserialiser raises them.
+    void LireSansTerminer(IFormatter* AFormatter, Ref<IResultat>& ACollecte);
+    void TerminerLecture(Ref<IResultat>& ACollecte);
+
+    // For a read beside other data's. ContenuLu: what this datum's read fills (the datum
+    // itself unless told otherwise). ConsultationsLecture: false (the default) when what
+    // the read touches is not known; the read then keeps its place among the others.
+    // True when the read, ApresLecture included, changes nothing but ContenuLu and looks
+    // at no content but ContenuLu and those added to AConsultes (other data's ContenuLu).
+    virtual const void* ContenuLu() const { return this; }
+    virtual bool ConsultationsLecture(std::vector<const void*>& AConsultes) {
+        (void)AConsultes;
+        return false;
+    }
 
     void DebuterEnvoiPartiel() override {}
     void TerminerEnvoiPartiel() override {}
