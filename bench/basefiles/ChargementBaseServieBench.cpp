@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
+
+#include "basefiles/FormatNetBase.h"
 
 #include "foundation/runtime/Extensions.h"
 #include "model/planning/Cours.h"
@@ -94,7 +97,7 @@ void OublierCacheChargement(const QString& AChemin) {
     ::close(fd);
 }
 
-void BM_ChargementBaseServie(benchmark::State& state) {
+void ChargerBaseServie(benchmark::State& state) {
     TFichierUniversite& f = FichierUniversite();
     if (!f.Erreur.isEmpty() || f.Taille == 0) {
         state.SkipWithError(("fichier non écrit : " + f.Erreur).toStdString().c_str());
@@ -120,7 +123,20 @@ void BM_ChargementBaseServie(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * f.Taille);
     state.counters["octets"] = double(f.Taille);
 }
+
+void BM_ChargementBaseServie(benchmark::State& state) {
+    ChargerBaseServie(state);
+}
 BENCHMARK(BM_ChargementBaseServie)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same with every data section read in file order, on the reading thread.
+void BM_ChargementBaseServieEnOrdre(benchmark::State& state) {
+    const int64_t seuil = TNetDatabaseFormatter::EpargneLectureParallele;
+    TNetDatabaseFormatter::EpargneLectureParallele = std::numeric_limits<int64_t>::max();
+    ChargerBaseServie(state);
+    TNetDatabaseFormatter::EpargneLectureParallele = seuil;
+}
+BENCHMARK(BM_ChargementBaseServieEnOrdre)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ChargementBaseServie_Baseline(benchmark::State& state) {
     TFichierUniversite& f = FichierUniversite();

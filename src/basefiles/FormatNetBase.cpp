@@ -303,17 +303,8 @@ void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele, 
     TStream* flux = GetStream();
     if (AClasseParallele && flux->Memoire()) {
         const std::vector<TypeSectionNetDonnee> sections = ReconnaitreSections();
-        int32_t grandes = 0;
-        std::vector<const void*> consultes;
-        for (const TypeSectionNetDonnee& s : sections) {
-            consultes.clear();
-            if (s.Donnee && s.Fin - s.Debut >= TailleSectionParallele && s.Donnee->ConsultationsLecture(consultes))
-                ++grandes;
-        }
-        if (grandes >= 2) {
-            LireSectionsEnParallele(AClasseParallele, sections, ASuite);
+        if (!sections.empty() && LireSectionsEnParallele(AClasseParallele, sections, ASuite))
             flux->SetPosition(sections.back().Fin);
-        }
     }
     // What follows the sections read above (all of them, or from a damaged head on).
     while (NetDonneeSuivante()) {
@@ -419,8 +410,9 @@ struct TSectionLue {
 };
 
 // Whether two data's reads must keep their file order: one of them does not tell what
-// it touches, or one fills what the other fills or consults, or both consult one content
-// (a lookup moves a table's search hints, so two may not look at once).
+// it touches, or one fills what the other fills or consults. Two may consult one table:
+// it is whole and settled before either begins (PreparerConsultation), and a lookup then
+// only moves its search hints.
 struct TConsultationsSection {
     bool Connues = false;
     const void* Contenu = nullptr;  // nil: nothing read (an unknown datum)
@@ -432,24 +424,22 @@ struct TConsultationsSection {
     }
     bool EnConflit(const TConsultationsSection& AAutre) const {
         if (!Connues || !AAutre.Connues) return true;
-        if (AAutre.Touche(Contenu) || Touche(AAutre.Contenu)) return true;
-        for (const void* c : Consultes)
-            if (AAutre.Touche(c)) return true;
-        return false;
+        return AAutre.Touche(Contenu) || Touche(AAutre.Contenu);
     }
 };
 
-// Leaves a lookup in the table nothing to do but read, so that several reads may look
-// at once: the index entries waiting for their place placed, the field descriptions made.
+// Leaves a lookup by ident in the table nothing to do but read, so that several reads
+// may look at once: the ident index's entries waiting for their place placed, the field
+// descriptions made. The other indexes, which no lookup by ident touches, stay as the
+// read left them.
 void PreparerConsultation(TXiClientServeur_* ATable) {
-    for (int32_t i = 0; i < ATable->NombreHooks(); ++i)
-        if (auto* index = dynamic_cast<TIndexComparaison_*>(ATable->Hook(i))) index->Nombre();
+    if (TIndexComparaison_* index = ATable->IndexIdent()) index->Nombre();
     ATable->GetInfosChamps();
 }
 
 }  // namespace format_net_base
 
-void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
+bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
                                                     const std::vector<TypeSectionNetDonnee>& ASections,
                                                     const TypeSuiteNetDonnee& ASuite) {
     const size_t nombre = ASections.size();
@@ -464,15 +454,27 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
         }
     }
     // A section begins once every section before it that it conflicts with is done,
-    // ApresLecture included.
+    // ApresLecture included. Its bytes, with those of the longest chain of sections it
+    // waits for, tell roughly when it ends.
     std::vector<int32_t> attendues(nombre, 0);
     std::vector<std::vector<size_t>> suivantes(nombre);
-    for (size_t j = 0; j < nombre; ++j)
+    std::vector<int64_t> finChaine(nombre, 0);
+    int64_t total = 0, chaine = 0;
+    for (size_t j = 0; j < nombre; ++j) {
+        int64_t debut = 0;
         for (size_t i = 0; i < j; ++i)
             if (consultations[i].EnConflit(consultations[j])) {
                 ++attendues[j];
                 suivantes[i].push_back(j);
+                debut = std::max(debut, finChaine[i]);
             }
+        const int64_t taille = ASections[j].Fin - ASections[j].Debut;
+        finChaine[j] = debut + taille;
+        total += taille;
+        chaine = std::max(chaine, finChaine[j]);
+    }
+    // Threads cost their start and memory of their own: only for a large overlap.
+    if (total - chaine < EpargneLectureParallele) return false;
 
     // The base's tables by what their forms' reads name them.
     std::vector<std::pair<const void*, TXiClientServeur_*>> tables;
@@ -552,6 +554,7 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
         lecteurs.Terminer();
         throw;
     }
+    return true;
 }
 
 bool TNetDatabaseFormatter::CommandeSuivante() {

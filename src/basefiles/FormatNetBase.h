@@ -121,8 +121,10 @@ public:
     // data, results and exceptions are those of the loop; no thread outlives the call.
     using TypeSuiteNetDonnee = std::function<void(TCustomNetDonnee*, Ref<IResultat>&)>;
     void LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite);
-    // Sections read at the same time only when two of those that may be are this large.
-    static inline int64_t TailleSectionParallele = 512 * 1024;
+    // Sections are read at the same time only when that spares reading at least this
+    // many bytes one after the other (the whole less the longest chain of sections that
+    // must follow each other).
+    static inline int64_t EpargneLectureParallele = 8 * 1024 * 1024;
     // Sections read on another thread since the program started.
     static int64_t SectionsLuesEnParallele() { return s_SectionsLuesEnParallele.load(); }
     bool CommandeSuivante() override;
@@ -172,7 +174,8 @@ private:
                              Ref<IResultat>& AResultat);
     // The data sections from the position on, their heads whole; the position is kept.
     std::vector<TypeSectionNetDonnee> ReconnaitreSections();
-    void LireSectionsEnParallele(TNetFormatterClass AClasse, const std::vector<TypeSectionNetDonnee>& ASections,
+    // False, nothing read, when reading them side by side would not pay.
+    bool LireSectionsEnParallele(TNetFormatterClass AClasse, const std::vector<TypeSectionNetDonnee>& ASections,
                                  const TypeSuiteNetDonnee& ASuite);
     int64_t DebuterTaille();
     void PatcherTaille(int64_t APositionTaille);

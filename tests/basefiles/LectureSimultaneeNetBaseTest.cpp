@@ -85,8 +85,8 @@ std::string MessagesLectureSimultanee(IResultat* AResultat) {
     return m.join(u'\n').toStdString() + "\n";
 }
 
-// ASeuil: the size from which sections count as large (0: every section may be read
-// beside others; beyond the file: all in order).
+// ASeuil: the bytes reading side by side must spare (0: whenever sections may be;
+// beyond the file: never).
 TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeuil) {
     // One path for every read: the messages name it.
     static QTemporaryDir dossier;
@@ -97,8 +97,8 @@ TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeui
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(AImage);
     }
-    const int64_t seuilAvant = TNetDatabaseFormatter::TailleSectionParallele;
-    TNetDatabaseFormatter::TailleSectionParallele = ASeuil;
+    const int64_t seuilAvant = TNetDatabaseFormatter::EpargneLectureParallele;
+    TNetDatabaseFormatter::EpargneLectureParallele = ASeuil;
     TLectureSimultanee l;
     l.Connecte = Creer<test::TGestionUtilisateurConnecteFactice>(1u, 1u);
     l.Base = TBaseXi::Creer<TBaseXiOV>(0, l.Connecte.get(), TSchemaBaseXiOV::Planning());
@@ -111,7 +111,7 @@ TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeui
         l.Messages = MessagesLectureSimultanee(e.GetResultat().get());
     }
     l.Messages += MessagesLectureSimultanee(resultat.get());
-    TNetDatabaseFormatter::TailleSectionParallele = seuilAvant;
+    TNetDatabaseFormatter::EpargneLectureParallele = seuilAvant;
     return l;
 }
 
