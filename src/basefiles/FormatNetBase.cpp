@@ -404,9 +404,9 @@ struct TSectionLue {
     Possede<TBinaryFormatter> Brut;
     Possede<TNetFormatter> Lecteur;
     Ref<IResultat> Collecte;
-    std::exception_ptr Echec;
+    std::exception_ptr Echec;  // what the read or its last step raised
     int64_t PositionFin = 0;
-    bool Lue = false;  // under the reader's lock
+    bool Terminee = false;  // ApresLecture done (or skipped after a failed read)
 };
 
 // Whether two data's reads must keep their file order: one of them does not tell what
@@ -449,6 +449,10 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
         if (TCustomNetDonnee* d = ASections[i].Donnee) {
             c.Contenu = d->ContenuLu();
             c.Connues = d->ConsultationsLecture(c.Consultes);
+            // Hooks other than indexes may reach beyond the table at each insertion.
+            if (auto* t = dynamic_cast<TNetXi*>(d); c.Connues && t && t->Table())
+                for (int32_t h = 0; h < t->Table()->NombreHooks(); ++h)
+                    if (!dynamic_cast<TIndexComparaison_*>(t->Table()->Hook(h))) c.Connues = false;
         } else {
             c.Connues = true;
         }
@@ -484,14 +488,16 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
     TMemoryStream* memoire = GetStream()->Memoire();
     std::vector<TSectionLue> lues(nombre);
     std::mutex verrou;
-    std::condition_variable lue;
+    std::condition_variable signal;
+    std::deque<size_t> lues_;  // sections whose read ended, under verrou
     const int32_t fils = std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4);
     TLecteursSections lecteurs(fils);  // ends before what its threads use
     const auto commencer = [&](size_t i) {
         const TypeSectionNetDonnee& section = ASections[i];
         TSectionLue& l = lues[i];
         if (!section.Donnee) {
-            l.Lue = true;
+            std::lock_guard v(verrou);
+            lues_.push_back(i);
             return;
         }
         // What it consults is whole by now, and changes no more while it is read.
@@ -503,7 +509,7 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
         l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
         l.Lecteur = AClasse->Creer(l.Brut.get());
         if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(l.Lecteur.get())) f->Lier(FBase, FNomFichier);
-        lecteurs.Confier([&l, &verrou, &lue, donnee = section.Donnee] {
+        lecteurs.Confier([&l, &verrou, &signal, &lues_, i, donnee = section.Donnee] {
             // The section's bytes are read from here on.
             try {
                 donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
@@ -514,41 +520,53 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
             ++s_SectionsLuesEnParallele;
             {
                 std::lock_guard v(verrou);
-                l.Lue = true;
+                lues_.push_back(i);
             }
-            lue.notify_all();
+            signal.notify_all();
         });
     };
     try {
         for (size_t i = 0; i < nombre; ++i)
             if (attendues[i] == 0) commencer(i);
-        for (size_t k = 0; k < nombre; ++k) {
+        // Each read that ends gets its ApresLecture here at once, so that what waits for
+        // it may begin: a section read beside others changes nothing but its own content
+        // then, and an undeclared one is alone. Results, counts and exceptions go out
+        // in file order.
+        for (size_t suivante = 0; suivante < nombre;) {
+            size_t i;
             {
                 std::unique_lock v(verrou);
-                lue.wait(v, [&] { return lues[k].Lue; });
+                signal.wait(v, [&] { return !lues_.empty(); });
+                i = lues_.front();
+                lues_.pop_front();
             }
-            const TypeSectionNetDonnee& section = ASections[k];
-            TSectionLue& l = lues[k];
-            Ref<IResultat> resultat;
-            if (!section.Donnee) {
-                resultat = Ref<IResultat>(
-                    NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {section.Nom})));
-            } else if (l.Echec) {
-                TraiterEchecSection(l.Echec, section, resultat);
-            } else {
+            TSectionLue& l = lues[i];
+            if (ASections[i].Donnee && !l.Echec) {
                 try {
-                    section.Donnee->TerminerLecture(l.Collecte);
+                    ASections[i].Donnee->TerminerLecture(l.Collecte);
                 } catch (...) {
-                    TraiterEchecSection(std::current_exception(), section, resultat);
+                    l.Echec = std::current_exception();
                 }
             }
-            ++FNombreDonneesLues;
-            if (section.Donnee && l.PositionFin != section.Fin)
-                ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
-            ASuite(section.Donnee, resultat);
-            l = TSectionLue();
-            for (size_t j : suivantes[k])
+            l.Terminee = true;
+            for (size_t j : suivantes[i])
                 if (--attendues[j] == 0) commencer(j);
+            for (; suivante < nombre && lues[suivante].Terminee; ++suivante) {
+                const TypeSectionNetDonnee& section = ASections[suivante];
+                TSectionLue& t = lues[suivante];
+                Ref<IResultat> resultat;
+                if (!section.Donnee)
+                    resultat = Ref<IResultat>(
+                        NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {section.Nom})));
+                else if (t.Echec)
+                    TraiterEchecSection(t.Echec, section, resultat);
+                ++FNombreDonneesLues;
+                if (section.Donnee && t.PositionFin != section.Fin)
+                    ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
+                ASuite(section.Donnee, resultat);
+                t = TSectionLue();
+                t.Terminee = true;
+            }
         }
     } catch (...) {
         lecteurs.Terminer();

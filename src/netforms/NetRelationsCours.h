@@ -81,6 +81,9 @@ template <class TArticle, class TNet, class X1, uint32_t TArticle::*N1, uint32_t
 class TNetRelationDeuxReferences : public TNetXiOVType<TArticle, TNet> {
 public:
     using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<X1, X2>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
         TBaseXiOV* b = this->BaseOV();
         AArticle.Ident = ANet.Ident;
@@ -182,6 +185,7 @@ class TNetRegroupementCours : public TNetXiOVType<TypeRegroupementCours, TypeNet
     ORV_CLASSE(TNetRegroupementCours, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetRegroupementCours& ANet, TypeRegroupementCours& AArticle,
                                Ref<IResultat>& AErreur, bool AMode) override;
     void ConvertirArticleEnNet(const TypeRegroupementCours& AArticle, TypeNetRegroupementCours& ANet,

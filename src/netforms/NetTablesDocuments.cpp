@@ -151,6 +151,10 @@ public:
         : TNetXiCommunProduitsType(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
           FFichiers(ABase ? ABase->GetTableFromType<TXiFichierExterne>() : nullptr) {}
 
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        if (FFichiers) AConsultes.push_back(FFichiers);
+        return true;
+    }
     void ConvertirNetEnArticle(const TypeNetRapportDImport& n, TypeRapportDImport& a, Ref<IResultat>& e,
                                bool) override {
         a.Ident = n.Ident;

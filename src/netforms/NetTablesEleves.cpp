@@ -653,6 +653,9 @@ class TNetPhoto : public TNetXiOVForme<TypePhoto, TypeNetPhoto> {
 
 public:
     using Parent::Parent;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiEleve, TXiFichierExterne>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
         Convertir(n, a, e);
     }

@@ -343,6 +343,10 @@ template <class TArticle, QString TArticle::*M, const TDescriptionSQLNet& (*D)()
 class TNetLibelleSimple : public TNetXiOVType<TArticle, TypeNetLibelleSimple> {
 public:
     using TNetXiOVType<TArticle, TypeNetLibelleSimple>::TNetXiOVType;
+    // A text alone: the read looks at no other table.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->ConsulterTables(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetLibelleSimple& n, TArticle& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.*M = n.Texte;

@@ -80,6 +80,7 @@ class TNetSite : public TNetXiOVType<TypeSite, TypeNetSite> {
     ORV_CLASSE(TNetSite, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetSite& n, TypeSite& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.Nom = n.Nom;
