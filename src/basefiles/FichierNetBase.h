@@ -4,7 +4,8 @@
 // the former file stays whole until the new one is; each commit appends its commands as
 // command sections at the end of the open file.
 //
-// Main thread only; no lock.
+// Main thread only; no lock. A read may use a few threads of its own, ended before it
+// returns.
 #pragma once
 
 #include <QString>

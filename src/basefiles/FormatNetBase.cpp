@@ -302,6 +302,8 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
 void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite) {
     TStream* flux = GetStream();
     if (AClasseParallele && flux->Memoire()) {
+        // Every section's datum is found before any is read: reading data declares or
+        // renames none.
         const std::vector<TypeSectionNetDonnee> sections = ReconnaitreSections();
         if (!sections.empty() && LireSectionsEnParallele(AClasseParallele, sections, ASuite))
             flux->SetPosition(sections.back().Fin);
@@ -489,7 +491,7 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
     std::vector<TSectionLue> lues(nombre);
     std::mutex verrou;
     std::condition_variable signal;
-    std::deque<size_t> lues_;  // sections whose read ended, under verrou
+    std::deque<size_t> finies;  // sections whose read ended, under verrou
     const int32_t fils = std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4);
     TLecteursSections lecteurs(fils);  // ends before what its threads use
     const auto commencer = [&](size_t i) {
@@ -497,8 +499,17 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
         TSectionLue& l = lues[i];
         if (!section.Donnee) {
             std::lock_guard v(verrou);
-            lues_.push_back(i);
+            finies.push_back(i);
             return;
+        }
+        // A table asks the base about its format once, through counted references that
+        // must not move on two threads at once: here, before the read.
+        if (auto* table = dynamic_cast<TCustomNetTable*>(section.Donnee)) {
+            try {
+                table->Preparer();
+            } catch (const std::exception&) {
+                // the read meets it again, where the read in file order meets it
+            }
         }
         // What it consults is whole by now, and changes no more while it is read.
         for (const void* c : consultations[i].Consultes)
@@ -509,7 +520,7 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
         l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
         l.Lecteur = AClasse->Creer(l.Brut.get());
         if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(l.Lecteur.get())) f->Lier(FBase, FNomFichier);
-        lecteurs.Confier([&l, &verrou, &signal, &lues_, i, donnee = section.Donnee] {
+        lecteurs.Confier([&l, &verrou, &signal, &finies, i, donnee = section.Donnee] {
             // The section's bytes are read from here on.
             try {
                 donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
@@ -520,7 +531,7 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
             ++s_SectionsLuesEnParallele;
             {
                 std::lock_guard v(verrou);
-                lues_.push_back(i);
+                finies.push_back(i);
             }
             signal.notify_all();
         });
@@ -536,9 +547,9 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
             size_t i;
             {
                 std::unique_lock v(verrou);
-                signal.wait(v, [&] { return !lues_.empty(); });
-                i = lues_.front();
-                lues_.pop_front();
+                signal.wait(v, [&] { return !finies.empty(); });
+                i = finies.front();
+                finies.pop_front();
             }
             TSectionLue& l = lues[i];
             if (ASections[i].Donnee && !l.Echec) {
