@@ -444,6 +444,7 @@ void PreparerConsultation(TXiClientServeur_* ATable) {
 bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
                                                     const std::vector<TypeSectionNetDonnee>& ASections,
                                                     const TypeSuiteNetDonnee& ASuite) {
+    if (!FBase) return false;
     const size_t nombre = ASections.size();
     std::vector<TConsultationsSection> consultations(nombre);
     for (size_t i = 0; i < nombre; ++i) {
@@ -485,7 +486,8 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
     // The base's tables by what their forms' reads name them.
     std::vector<std::pair<const void*, TXiClientServeur_*>> tables;
     for (int32_t i = 0; i < FBase->NombreNetTables(); ++i)
-        if (TNetXi* t = FBase->GetNetTableParNum(i); t->Table()) tables.emplace_back(t->ContenuLu(), t->Table());
+        if (TNetXi* t = FBase->GetNetTableParNum(i); t && t->Table())
+            tables.emplace_back(t->ContenuLu(), t->Table());
 
     TMemoryStream* memoire = GetStream()->Memoire();
     std::vector<TSectionLue> lues(nombre);
