@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "foundation/types/Formatter.h"
@@ -44,6 +45,41 @@ TEST(MemoryStream, BytesTakenWithoutAWriteReadAsZeros) {
             const QByteArray d = f.Donnees();
             EXPECT_EQ(d.left(3), QByteArray("abc"));
             EXPECT_EQ(d.mid(3, 36), QByteArray(36, '\0'));
+        }
+    }
+}
+
+// A view reads the caller's bytes in place; any write, of whatever kind, first takes the
+// content into storage of its own, leaving the viewed bytes as they were.
+TEST(MemoryStream, AViewReadsInPlaceAndCopiesOnItsFirstWrite) {
+    const std::pair<const char*, std::function<void(TMemoryStream&)>> ecritures[] = {
+        {"write", [](TMemoryStream& f) { f.Write("xy", 2); }},
+        {"fixed-size write", [](TMemoryStream& f) { f.EcrireLE(uint16_t(0x7978)); }},
+        {"placed",
+         [](TMemoryStream& f) {
+             std::memcpy(f.Place(2), "xy", 2);
+             f.Avancer(2);
+         }},
+        {"larger size", [](TMemoryStream& f) { f.SetSize(12); }},
+    };
+    for (const auto& [ecriture, ecrire] : ecritures) {
+        SCOPED_TRACE(ecriture);
+        const QByteArray octets("abcdefgh");
+        TMemoryStream vue(octets.constData(), octets.size());
+        EXPECT_EQ(vue.Memory(), octets.constData());
+        vue.SetPosition(2);
+        uint16_t lu = 0;
+        ASSERT_TRUE(vue.LireLE(lu));
+        EXPECT_EQ(lu, 0x6463);  // "cd"
+        vue.SetPosition(6);
+        ecrire(vue);
+        EXPECT_NE(vue.Memory(), octets.constData());
+        EXPECT_EQ(octets, QByteArray("abcdefgh"));
+        EXPECT_EQ(vue.Donnees().left(6), QByteArray("abcdef"));
+        if (vue.Size() == 8) {
+            EXPECT_EQ(vue.Donnees(), QByteArray("abcdefxy"));
+        } else {
+            EXPECT_EQ(vue.Donnees(), QByteArray("abcdefgh") + QByteArray(4, '\0'));
         }
     }
 }
