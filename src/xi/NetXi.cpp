@@ -642,10 +642,11 @@ void TResolutionIdents::RetenirTout(uint64_t ABorne) {
 
 // Entries ADebut to AFin of the ident index, whose end idents are known; false when an
 // entry read has no article (the caller then reads every one).
-bool TResolutionIdents::RetenirPlage(const std::vector<uint32_t>& ANumeros, size_t ADebut, uint32_t AIdentDebut,
-                                     size_t AFin, uint32_t AIdentFin, uint64_t ABorne) {
+bool TResolutionIdents::RetenirPlage(const std::vector<uint32_t>& ANumeros, size_t ADebut,
+                                     uint32_t AIdentDebut, size_t AFin, uint32_t AIdentFin, uint64_t ABorne) {
     if (uint64_t(AIdentFin) - AIdentDebut == AFin - ADebut) {
-        for (size_t k = ADebut; k <= AFin; ++k) Retenir(uint32_t(AIdentDebut + (k - ADebut)), ANumeros[k], ABorne);
+        for (size_t k = ADebut; k <= AFin; ++k)
+            Retenir(uint32_t(AIdentDebut + (k - ADebut)), ANumeros[k], ABorne);
         return true;
     }
     if (AFin - ADebut <= 1) {

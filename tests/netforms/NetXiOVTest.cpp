@@ -620,7 +620,8 @@ TEST_F(NetXiOV, IdentsRememberedAtOnceResolveAsTheTableDoes) {
     for (int i = 0; i < 40; ++i) classes->AjouterArticle(c);
     const uint32_t dernier = classes->DernierIdent();
     std::vector<uint32_t> attendus(dernier + 10);
-    for (uint32_t ident = 0; ident < attendus.size(); ++ident) attendus[ident] = classes->NumeroParIdent(ident);
+    for (uint32_t ident = 0; ident < attendus.size(); ++ident)
+        attendus[ident] = classes->NumeroParIdent(ident);
     TPorteeResolutionsIdents portee;
     TResolutionIdents* idents = TPorteeResolutionsIdents::ResolutionIdents(classes);
     ASSERT_NE(idents, nullptr);

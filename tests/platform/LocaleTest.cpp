@@ -187,7 +187,7 @@ TEST(Locale, PrefixSuitesDecideOnlyAsTextComparisonDoes) {
 // name. Wherever the surnames' prefixes are equal and complete and the suites decide,
 // they decide as comparing the fields one after the other does.
 TEST(Locale, KeySuitesDecideOnlyAsFieldByFieldComparisonDoes) {
-    const char16_t alphabet[] = {u'a', u'A', u'à', u'â', u'e', u'é', u'É', u'è', u'ê', u'ë', u'Ç', u'o',
+    const char16_t alphabet[] = {u'a', u'A', u'à', u'â', u'e', u'é', u'É', u'è', u'ê',  u'ë', u'Ç', u'o',
                                  u'ô', u'n', u'ñ', u'z', u'0', u' ', u'-', u'.', u'\'', u'œ', u'_', 0x0301};
     std::mt19937 gen(13);
     auto texte = [&](int longueur) {
@@ -214,14 +214,15 @@ TEST(Locale, KeySuitesDecideOnlyAsFieldByFieldComparisonDoes) {
         const QStringView sa(prenomA), sb(prenomB);
         const int p = ComparerPrefixesTri(PrefixeTriSuiteCle(nomA, &sa), PrefixeTriSuiteCle(nomB, &sb));
         // The surname alone: its suite decides only on the surname.
-        const int seul = ComparerPrefixesTri(PrefixeTriSuiteCle(nomA, nullptr), PrefixeTriSuiteCle(nomB, nullptr));
+        const int seul =
+            ComparerPrefixesTri(PrefixeTriSuiteCle(nomA, nullptr), PrefixeTriSuiteCle(nomB, nullptr));
         if (seul != 0) {
             ASSERT_EQ(seul, AnsiCompareText(nomA, nomB)) << nomA.toStdString() << " / " << nomB.toStdString();
         }
         if (p == 0) continue;
         ++decides;
-        ASSERT_EQ(p, attendu) << nomA.toStdString() << " " << prenomA.toStdString() << " / " << nomB.toStdString()
-                              << " " << prenomB.toStdString();
+        ASSERT_EQ(p, attendu) << nomA.toStdString() << " " << prenomA.toStdString() << " / "
+                              << nomB.toStdString() << " " << prenomB.toStdString();
     }
     EXPECT_GT(decides, 20000);
 
@@ -230,15 +231,15 @@ TEST(Locale, KeySuitesDecideOnlyAsFieldByFieldComparisonDoes) {
         const char16_t *nomA, *prenomA, *nomB, *prenomB;
         int attendu;  // 2: the suites cannot tell
     } cas[] = {
-        {u"Chéberlin", u"Adèle", u"Chéberlin", u"Agnès", -1},        // the first name decides
-        {u"Chéberlin", u"Adèle", u"CHÉBERLIN", u"adèle", 2},         // equal keys
-        {u"Chéberlin", u"Zoé", u"Cheberlin", u"Adèle", 1},           // the accent before the first name
-        {u"Chèberlin", u"Adèle", u"Chéberlin", u"Adèle", 1},         // grave after acute
-        {u"Hébérot", u"Anne", u"Hebérot", u"Zoé", 1},                // the first accent that differs
-        {u"Noë", u"Paul", u"Noé", u"Paul", 1},                       // diaeresis after acute
-        {u"Quesquesquès", u"Anne", u"Quesquesques", u"Zoé", 1},      // past the tenth character
-        {u"Quesquesques", u"Anne", u"Quesquesquesa", u"Anne", -1},   // the shorter surname first
-        {u"Dupont", u"Marc", u"Dupont", u"Marc-André", -1},          // the shorter first name first
+        {u"Chéberlin", u"Adèle", u"Chéberlin", u"Agnès", -1},       // the first name decides
+        {u"Chéberlin", u"Adèle", u"CHÉBERLIN", u"adèle", 2},        // equal keys
+        {u"Chéberlin", u"Zoé", u"Cheberlin", u"Adèle", 1},          // the accent before the first name
+        {u"Chèberlin", u"Adèle", u"Chéberlin", u"Adèle", 1},        // grave after acute
+        {u"Hébérot", u"Anne", u"Hebérot", u"Zoé", 1},               // the first accent that differs
+        {u"Noë", u"Paul", u"Noé", u"Paul", 1},                      // diaeresis after acute
+        {u"Quesquesquès", u"Anne", u"Quesquesques", u"Zoé", 1},     // past the tenth character
+        {u"Quesquesques", u"Anne", u"Quesquesquesa", u"Anne", -1},  // the shorter surname first
+        {u"Dupont", u"Marc", u"Dupont", u"Marc-André", -1},         // the shorter first name first
     };
     for (const Cas& c : cas) {
         const QStringView a(c.prenomA), b(c.prenomB);

@@ -901,13 +901,14 @@ TEST(BinaryFormatter, DirectTextReadsAnswerAsReadString) {
         ecrit.Ecrire(octets.constData(), octets.size());
     }
     const QByteArray valides = ecrit.Donnees();
-    const QByteArray fins[] = {QByteArray(), QByteArray::fromHex("09000000616263"), QByteArray::fromHex("0300")};
+    const QByteArray fins[] = {QByteArray(), QByteArray::fromHex("09000000616263"),
+                               QByteArray::fromHex("0300")};
     for (const auto& formatter : Formatters)
         for (const TEncoding* ensuite : {(const TEncoding*)nullptr, (const TEncoding*)TEncoding::ANSI()})
             for (const bool raise : {false, true})
                 for (const QByteArray& fin : fins) {
-                    SCOPED_TRACE(std::string(formatter.nom) + (ensuite ? " ANSI" : "") + (raise ? " raise " : " ") +
-                                 fin.toHex().toStdString());
+                    SCOPED_TRACE(std::string(formatter.nom) + (ensuite ? " ANSI" : "") +
+                                 (raise ? " raise " : " ") + fin.toHex().toStdString());
                     TMemoryStream a, b;
                     a.Charger(valides + fin);
                     b.Charger(valides + fin);
