@@ -178,12 +178,6 @@ uint64_t PrefixeTriSuite(QStringView texte) {
     return PrefixeTri(texte.size() > 10 ? texte.sliced(10) : QStringView());
 }
 
-bool TexteTriSansAccent(QStringView texte) {
-    for (const QChar c : texte)
-        if (c.unicode() >= 128 || kCodesTri.Codes[c.unicode()] == 0) return false;
-    return true;
-}
-
 void AjouterCleTriTexte(QStringView texte, QByteArray& ACle) {
     icu::Collator& c = Collateur(Secondaire);
     const qsizetype debut = ACle.size();
@@ -284,6 +278,57 @@ int AnsiCompareText(QStringView a, QStringView b) {
         return a.size() < b.size() ? -1 : 1;
     }
     return accents;
+}
+
+namespace {
+// Six-bit groups written from the top, as in a sort prefix; the first unknown group (0)
+// or the lack of room closes them, leaving the rest unknown.
+struct TGroupesTri {
+    uint64_t Groupes = 0;
+    int Decalage = 58;
+    bool Ajouter(uint64_t AGroupe) {
+        if (AGroupe == 0 || Decalage < 4) {
+            Decalage = -1;
+            return false;
+        }
+        Groupes |= AGroupe << Decalage;
+        Decalage -= 6;
+        return true;
+    }
+};
+
+// The primary weights of the text from `debut`, then its end (1, before any weight).
+bool AjouterPrimairesTri(TGroupesTri& AGroupes, QStringView texte, qsizetype debut) {
+    for (qsizetype i = debut; i < texte.size(); ++i) {
+        const char16_t c = texte[i].unicode();
+        if (!AGroupes.Ajouter(c < 256 ? kCodesTri.Codes[c] : 0)) return false;
+    }
+    return AGroupes.Ajouter(1);
+}
+
+// The accents of a text whose primary weights are known, for texts of equal primary
+// weights: each accented letter as 63 minus its place (an accent sooner weighs more than
+// none there) then its rank, then 1 to end them; the first accent that differs decides,
+// as in AnsiCompareText. Places past 61 are left unknown.
+bool AjouterAccentsTri(TGroupesTri& AGroupes, QStringView texte) {
+    const TableAccents& accents = Accents();
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t c = texte[i].unicode();
+        const uint8_t rang = c < 256 ? accents.Rang[c] : 0;
+        if (rang == 0) continue;
+        if (!AGroupes.Ajouter(i <= 61 ? uint64_t(63 - i) : 0) || !AGroupes.Ajouter(rang)) return false;
+    }
+    return AGroupes.Ajouter(1);
+}
+}  // namespace
+
+uint64_t PrefixeTriSuiteCle(QStringView premier, const QStringView* suivant) {
+    TGroupesTri g;
+    // A text of ten characters or more goes on past its prefix; a shorter one ends in it.
+    if (premier.size() >= 10 && !AjouterPrimairesTri(g, premier, 10)) return g.Groupes;
+    if (AjouterAccentsTri(g, premier) && suivant && AjouterPrimairesTri(g, *suivant, 0))
+        AjouterAccentsTri(g, *suivant);
+    return g.Groupes;
 }
 
 bool AjouterCleTriLatine(QStringView texte, QByteArray& ACle) {

@@ -58,9 +58,14 @@ inline bool PrefixeTriComplet(uint64_t p) {
 // two texts have equal complete prefixes, their suites, when ComparerPrefixesTri decides
 // on them, order the texts as AnsiCompareText does.
 uint64_t PrefixeTriSuite(QStringView texte);
-// Whether a text holds only blanks, hyphens, full stops, apostrophes, digits and ASCII
-// letters: two such texts whose equal prefixes end them are equal for AnsiCompareText.
-bool TexteTriSansAccent(QStringView texte);
+// The suite of a key whose first field is the text `premier`, followed, when `suivant` is
+// given, by a text field in its own ascending order: what the key's order weighs after the
+// first ten characters' primary weights, in PrefixeTri's groups (the rest of `premier`,
+// its accents, then `suivant` and its accents, as far as they fit and are known). Where
+// two keys' first texts have equal complete prefixes, their suites, when
+// ComparerPrefixesTri decides on them, order the keys as AnsiCompareText over their
+// fields one after the other does.
+uint64_t PrefixeTriSuiteCle(QStringView premier, const QStringView* suivant);
 
 // Appends to ACle the collation key of a text for AnsiCompareText, ended by a zero byte
 // that no key holds elsewhere: two keys compared byte by byte (unsigned, the shorter

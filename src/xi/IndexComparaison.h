@@ -200,6 +200,9 @@ public:
     // writes only its own entries, the runs it merges and their notes of a repeated key.
     // The number of appended entries still to sort.
     virtual int32_t NombreChargesATrier() const { return 0; }
+    // Whether a load is under way (DebuterChargement to TerminerChargement): unique keys
+    // may tie until it ends.
+    virtual bool EnChargement() const { return false; }
     // Cuts them into at most `parties` parts; answers how many (0: nothing to sort).
     virtual int32_t PreparerTriCharges(int32_t parties) {
         (void)parties;
@@ -1343,6 +1346,7 @@ protected:
     int32_t NombreChargesATrier() const override {
         return FChargement && !FChargesTriees ? int32_t(FCharges.size()) : 0;
     }
+    bool EnChargement() const override { return FChargement; }
     int32_t PreparerTriCharges(int32_t parties) override {
         return DecouperCharges(NombreChargesATrier() > 0 ? parties : 0);
     }

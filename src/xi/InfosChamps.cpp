@@ -353,11 +353,9 @@ uint64_t TComparateurChamps::PrefixeSuite(const void* comparateur, const void* r
     auto texte = [r](const TypeComparateur& e) -> const QString& {
         return *reinterpret_cast<const QString*>(static_cast<const char*>(r) + e.FOffset);
     };
-    const QString& premier = texte(c->FComparateurs[0]);
-    if (premier.size() >= 10) return PrefixeTriSuite(premier);
-    // Two such texts with equal prefixes are equal: the second field decides.
-    if (!c->FSuiteTexte || !TexteTriSansAccent(premier)) return 0;
-    return PrefixeTri(texte(c->FComparateurs[1]));
+    if (!c->FSuiteTexte) return PrefixeTriSuiteCle(texte(c->FComparateurs[0]), nullptr);
+    const QStringView suivant = texte(c->FComparateurs[1]);
+    return PrefixeTriSuiteCle(texte(c->FComparateurs[0]), &suivant);
 }
 
 void TComparateurChamps::CreerDepuisInfosChamps(const std::vector<const TInfoChamp*>& champs) {

@@ -198,10 +198,10 @@ public:
     // order, for an index to compare it inline; -1 for any other key.
     int32_t OffsetChampSeul(const TypeDesc* type) const;
     static uint64_t Prefixe(const void* comparateur, const void* r);
-    // The second prefix of a key with a prefix: that of the text's next characters, or,
-    // for a text its prefix ends and that has no accent, that of the second field when it
-    // is a text in its own ascending order (else 0, unknown). Keys whose prefixes are
-    // equal and complete (PrefixeTriComplet) compare as their second prefixes, where they decide.
+    // The second prefix of a key with a prefix (PrefixeTriSuiteCle): the text's next
+    // characters and its accents, then the second field when it is a text in its own
+    // ascending order. Keys whose prefixes are equal and complete (PrefixeTriComplet)
+    // compare as their second prefixes, where they decide.
     static uint64_t PrefixeSuite(const void* comparateur, const void* r);
     // The fields of the entries whose comparison is not 0; every entry must have a
     // routine (Garanti_: entries without one are skipped).

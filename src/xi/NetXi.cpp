@@ -610,20 +610,55 @@ uint32_t TResolutionIdents::Chercher(uint32_t AIdent) {
     return n;
 }
 
+bool TResolutionIdents::IdentArticle(uint32_t ANumero, uint32_t& AIdent) const {
+    const TArticleXi_* a = FTable->Article(ANumero);
+    if (!a) return false;
+    std::memcpy(&AIdent, static_cast<const char*>(FTable->ContenuArticle(a)) + FOffsetIdent, sizeof AIdent);
+    return true;
+}
+
 void TResolutionIdents::RetenirTout(uint64_t ABorne) {
     std::vector<uint32_t> numeros;
     FTable->ListeNumerosParIdent(numeros);
     FOffsetIdent = FTable->ChampIdent()->FOffset;
+    if (numeros.empty()) return;
+    // Outside a load, the unique ident index holds each ident once, rising in entry
+    // order: a run of entries whose end idents lie as far apart as the entries holds every
+    // ident between, and those records need not be read (a table read from a file mostly
+    // has such runs).
+    uint32_t premier, dernier;
+    if (!FTable->IndexIdent()->EnChargement() && IdentArticle(numeros.front(), premier) &&
+        IdentArticle(numeros.back(), dernier)) {
+        const size_t taille = size_t(std::min<uint64_t>(uint64_t(dernier) + 1, ABorne));
+        if (taille > FNumeros.size()) Agrandir(taille);
+        if (RetenirPlage(numeros, 0, premier, numeros.size() - 1, dernier, ABorne)) return;
+    }
     // In ident order: the last entry within the bound gives the map its size.
     for (auto n = numeros.rbegin(); n != numeros.rend(); ++n) {
-        const TArticleXi_* a = FTable->Article(*n);
-        if (!a) continue;
         uint32_t ident;
-        std::memcpy(&ident, static_cast<const char*>(FTable->ContenuArticle(a)) + FOffsetIdent, sizeof ident);
-        if (ident >= ABorne) continue;
-        if (ident >= FNumeros.size()) Agrandir(size_t(ident) + 1);
-        FNumeros[ident] = *n;
+        if (IdentArticle(*n, ident)) Retenir(ident, *n, ABorne);
     }
+}
+
+// Entries ADebut to AFin of the ident index, whose end idents are known; false when an
+// entry read has no article (the caller then reads every one).
+bool TResolutionIdents::RetenirPlage(const std::vector<uint32_t>& ANumeros, size_t ADebut,
+                                     uint32_t AIdentDebut, size_t AFin, uint32_t AIdentFin, uint64_t ABorne) {
+    if (uint64_t(AIdentFin) - AIdentDebut == AFin - ADebut) {
+        for (size_t k = ADebut; k <= AFin; ++k)
+            Retenir(uint32_t(AIdentDebut + (k - ADebut)), ANumeros[k], ABorne);
+        return true;
+    }
+    if (AFin - ADebut <= 1) {
+        Retenir(AIdentDebut, ANumeros[ADebut], ABorne);
+        Retenir(AIdentFin, ANumeros[AFin], ABorne);
+        return true;
+    }
+    const size_t milieu = ADebut + (AFin - ADebut) / 2;
+    uint32_t ident;
+    return IdentArticle(ANumeros[milieu], ident) &&
+           RetenirPlage(ANumeros, ADebut, AIdentDebut, milieu, ident, ABorne) &&
+           RetenirPlage(ANumeros, milieu, ident, AFin, AIdentFin, ABorne);
 }
 
 TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {

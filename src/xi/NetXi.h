@@ -437,6 +437,14 @@ public:
 private:
     uint32_t Chercher(uint32_t AIdent);
     void RetenirTout(uint64_t ABorne);
+    bool RetenirPlage(const std::vector<uint32_t>& ANumeros, size_t ADebut, uint32_t AIdentDebut, size_t AFin,
+                      uint32_t AIdentFin, uint64_t ABorne);
+    bool IdentArticle(uint32_t ANumero, uint32_t& AIdent) const;
+    void Retenir(uint32_t AIdent, uint32_t ANumero, uint64_t ABorne) {
+        if (AIdent >= ABorne) return;
+        if (AIdent >= FNumeros.size()) Agrandir(size_t(AIdent) + 1);
+        FNumeros[AIdent] = ANumero;
+    }
     void Agrandir(size_t ATaille) {
         FNumeros.resize(ATaille, 0);
         FTailleNumeros = uint32_t(ATaille);

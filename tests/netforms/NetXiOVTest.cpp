@@ -603,6 +603,36 @@ TEST_F(NetXiOV, WhileAScopeIsOpenReferencesResolveThroughTheNumbersItRemembers) 
     EXPECT_EQ(TPorteeResolutionsIdents::ResolutionIdents(classes), nullptr);
 }
 
+// Once a read has searched enough idents, the scope remembers the whole table at once,
+// taking runs of consecutive idents without reading their records: over a table with
+// runs, gaps and numbers reused out of ident order, every ident must still resolve as
+// the table itself resolves it.
+TEST_F(NetXiOV, IdentsRememberedAtOnceResolveAsTheTableDoes) {
+    TXiClasseNetXiOV* classes = FBase->Classes;
+    TypeClasseNetXiOV c{0, 71};
+    for (int i = 0; i < 600; ++i) classes->AjouterArticle(c);
+    // Gaps: a lone ident, a run, and every third ident of a stretch; then new articles
+    // that take freed numbers with higher idents.
+    std::vector<uint32_t> supprimes{5, 100};
+    for (uint32_t ident = 200; ident < 260; ++ident) supprimes.push_back(ident);
+    for (uint32_t ident = 400; ident < 500; ident += 3) supprimes.push_back(ident);
+    for (uint32_t ident : supprimes) classes->SupprimerArticle(classes->NumeroParIdent(ident));
+    for (int i = 0; i < 40; ++i) classes->AjouterArticle(c);
+    const uint32_t dernier = classes->DernierIdent();
+    std::vector<uint32_t> attendus(dernier + 10);
+    for (uint32_t ident = 0; ident < attendus.size(); ++ident)
+        attendus[ident] = classes->NumeroParIdent(ident);
+    TPorteeResolutionsIdents portee;
+    TResolutionIdents* idents = TPorteeResolutionsIdents::ResolutionIdents(classes);
+    ASSERT_NE(idents, nullptr);
+    for (int passe = 0; passe < 2; ++passe)
+        for (uint32_t ident = 0; ident < attendus.size(); ++ident)
+            ASSERT_EQ(idents->Numero(ident), attendus[ident]) << "ident " << ident << ", pass " << passe;
+    for (uint32_t ident = 0; ident < attendus.size(); ++ident) {
+        EXPECT_EQ(idents->NumeroRetenu(ident), attendus[ident]) << "ident " << ident;
+    }
+}
+
 TEST_F(NetXiOV, AReferencedTableAnswersAsItsTableWithOrWithoutAScopeAndAsItChanges) {
     TXiClasseNetXiOV* classes = FBase->Classes;
     TXiEleveNetXiOV* eleves = FBase->Eleves;

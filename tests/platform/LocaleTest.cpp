@@ -182,6 +182,78 @@ TEST(Locale, PrefixSuitesDecideOnlyAsTextComparisonDoes) {
     EXPECT_GT(decides, 10000);
 }
 
+// Keys of two texts (surname, first name) alike in their surnames' first ten characters
+// are told apart by their suites: the rest of the surname, its accents, then the first
+// name. Wherever the surnames' prefixes are equal and complete and the suites decide,
+// they decide as comparing the fields one after the other does.
+TEST(Locale, KeySuitesDecideOnlyAsFieldByFieldComparisonDoes) {
+    const char16_t alphabet[] = {u'a', u'A', u'à', u'â', u'e', u'é', u'É', u'è', u'ê',  u'ë', u'Ç', u'o',
+                                 u'ô', u'n', u'ñ', u'z', u'0', u' ', u'-', u'.', u'\'', u'œ', u'_', 0x0301};
+    std::mt19937 gen(13);
+    auto texte = [&](int longueur) {
+        QString t;
+        for (int n = int(gen() % longueur); n > 0; --n) t += QChar(alphabet[gen() % std::size(alphabet)]);
+        return t;
+    };
+    // Changes a few characters of t for others alike: case, accent, or another letter.
+    auto varier = [&](QString t) {
+        const char16_t proches[] = {u'a', u'A', u'à', u'â', u'e', u'é', u'É', u'è', u'ê', u'ë'};
+        for (QChar& c : t)
+            if (gen() % 5 == 0) c = QChar(proches[gen() % std::size(proches)]);
+        return t;
+    };
+    int decides = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const QString nomA = texte(14), prenomA = texte(8);
+        const QString nomB = i % 3 ? varier(nomA) : nomA;
+        const QString prenomB = i % 2 ? varier(prenomA) : texte(8);
+        const uint64_t pa = PrefixeTri(nomA), pb = PrefixeTri(nomB);
+        if (pa != pb || !PrefixeTriComplet(pa)) continue;
+        int attendu = AnsiCompareText(nomA, nomB);
+        if (attendu == 0) attendu = AnsiCompareText(prenomA, prenomB);
+        const QStringView sa(prenomA), sb(prenomB);
+        const int p = ComparerPrefixesTri(PrefixeTriSuiteCle(nomA, &sa), PrefixeTriSuiteCle(nomB, &sb));
+        // The surname alone: its suite decides only on the surname.
+        const int seul =
+            ComparerPrefixesTri(PrefixeTriSuiteCle(nomA, nullptr), PrefixeTriSuiteCle(nomB, nullptr));
+        if (seul != 0) {
+            ASSERT_EQ(seul, AnsiCompareText(nomA, nomB)) << nomA.toStdString() << " / " << nomB.toStdString();
+        }
+        if (p == 0) continue;
+        ++decides;
+        ASSERT_EQ(p, attendu) << nomA.toStdString() << " " << prenomA.toStdString() << " / "
+                              << nomB.toStdString() << " " << prenomB.toStdString();
+    }
+    EXPECT_GT(decides, 20000);
+
+    // Short accented surnames, where full comparisons used to be needed.
+    struct Cas {
+        const char16_t *nomA, *prenomA, *nomB, *prenomB;
+        int attendu;  // 2: the suites cannot tell
+    } cas[] = {
+        {u"Chéberlin", u"Adèle", u"Chéberlin", u"Agnès", -1},       // the first name decides
+        {u"Chéberlin", u"Adèle", u"CHÉBERLIN", u"adèle", 2},        // equal keys
+        {u"Chéberlin", u"Zoé", u"Cheberlin", u"Adèle", 1},          // the accent before the first name
+        {u"Chèberlin", u"Adèle", u"Chéberlin", u"Adèle", 1},        // grave after acute
+        {u"Hébérot", u"Anne", u"Hebérot", u"Zoé", 1},               // the first accent that differs
+        {u"Noë", u"Paul", u"Noé", u"Paul", 1},                      // diaeresis after acute
+        {u"Quesquesquès", u"Anne", u"Quesquesques", u"Zoé", 1},     // past the tenth character
+        {u"Quesquesques", u"Anne", u"Quesquesquesa", u"Anne", -1},  // the shorter surname first
+        {u"Dupont", u"Marc", u"Dupont", u"Marc-André", -1},         // the shorter first name first
+    };
+    for (const Cas& c : cas) {
+        const QStringView a(c.prenomA), b(c.prenomB);
+        SCOPED_TRACE(QString::fromUtf16(c.nomA).toStdString());
+        ASSERT_EQ(PrefixeTri(c.nomA), PrefixeTri(c.nomB));
+        const int p = ComparerPrefixesTri(PrefixeTriSuiteCle(c.nomA, &a), PrefixeTriSuiteCle(c.nomB, &b));
+        EXPECT_EQ(p, c.attendu == 2 ? 0 : c.attendu);
+        if (c.attendu != 2) {
+            const int champs = AnsiCompareText(c.nomA, c.nomB);
+            EXPECT_EQ(champs ? champs : AnsiCompareText(a, b), c.attendu);
+        }
+    }
+}
+
 // Collation keys stand for AnsiCompareText in sorts: byte order of the keys must be its
 // order, for one text and for texts whose keys are appended (the first text decides,
 // then the next), whatever the mix of cases, accents, expansions and ignorable marks;

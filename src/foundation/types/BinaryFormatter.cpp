@@ -239,7 +239,13 @@ TMemoryStream* TBinaryFormatter::EvaluerDirect() {
     FDirect = TransfertDirect() ? GetStream()->Memoire() : nullptr;
     FDirectConnu = true;
     m_lectureEnPlace = FDirect;  // LireEnPlace is then FDirect's Prendre
+    EncodageChange();
     return FDirect;
+}
+
+void TBinaryFormatter::EncodageChange() {
+    // ReadString is then LireTexteUtf8EnPlace on FDirect, before its out-of-line path.
+    m_texteUtf8EnPlace = FDirect && EstUtf8(GetEncoding()) ? FDirect : nullptr;
 }
 
 const char* TBinaryFormatter::LireEnPlaceHorsDirect(int32_t n) {
@@ -333,22 +339,28 @@ int32_t TBinaryFormatter::LireOctetsDimensionnes(QByteArray& octets) {
     return 4 + n;
 }
 
+int32_t LireTexteUtf8EnPlace(TMemoryStream& AFlux, QString& v) {
+    uint32_t u;
+    if (!AFlux.LireLE(u)) [[unlikely]]
+        return -1;
+    int32_t n = int32_t(u);
+    if (n <= 0) {
+        AffecterTexteVideLu(v);
+        return 4;
+    }
+    const char* o = AFlux.Prendre(n);
+    if (!o) [[unlikely]]
+        ErreurLecture();  // a size that cannot fit is never allocated
+    DecoderUtf8(o, n, v);
+    return 4 + n;
+}
+
 int32_t TBinaryFormatter::ReadString(QString& v) {
     // UTF-8 is decoded straight from the memory stream; anything else goes out of line,
     // so that this usual read saves few registers.
-    uint32_t u;
-    if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding()) && m->LireLE(u)) [[likely]] {
-        int32_t n = int32_t(u);
-        if (n <= 0) {
-            AffecterTexteVideLu(v);
-            return 4;
-        }
-        const char* o = m->Prendre(n);
-        if (!o) [[unlikely]]
-            ErreurLecture();  // a size that cannot fit is never allocated
-        DecoderUtf8(o, n, v);
-        return 4 + n;
-    }
+    if (TMemoryStream* m = Direct(); m && EstUtf8(GetEncoding())) [[likely]]
+        if (const int32_t r = LireTexteUtf8EnPlace(*m, v); r >= 0) [[likely]]
+            return r;
     return LireTexteParOctets(v);
 }
 

@@ -96,13 +96,14 @@ protected:
     virtual int64_t TailleMinimale(const TypeDesc& t);
     // Whether fixed-size values and strings may go straight to the memory stream,
     // passing over WriteBuffer, ReadBuffer, WriteRaw, ReadRaw, GetStream and (through
-    // IFormatter::LireEnPlaceDirect) LireEnPlace. True for
+    // IFormatter::LireEnPlaceDirect and ReadStringDirect) LireEnPlace and ReadString. True for
     // this class itself only, so that a descendant that changes any of them is always
     // called; a descendant that changes none of them may answer true for its own
     // exact type. Asked once, at the first transfer: a class answering true makes no
     // transfer from its constructor, where its descendants' overrides are not yet in
     // place.
     virtual bool TransfertDirect();
+    void EncodageChange() override;
 
 private:
     // The memory stream for the fast path, or nullptr (also before the first transfer,

@@ -227,6 +227,12 @@ private:
 // Formatter interfaces
 
 struct IFormatter;
+
+// A text as the binary formatter stores it in UTF-8 (a signed 32-bit byte count, then
+// the bytes), read from the memory stream where it lies: its size in the stream, or -1,
+// nothing read, when the stream does not hold the count. Raises EReadError when the
+// bytes counted are not all there.
+int32_t LireTexteUtf8EnPlace(TMemoryStream& AFlux, QString& v);
 class TCustomFormatSerialisation;
 using TypeClasseFormatSerialisation = const TCustomFormatSerialisation*;
 
@@ -331,11 +337,21 @@ struct IFormatter : virtual IFormatterTypesSimples {
             return m->Prendre(n);
         return LireEnPlace(n);
     }
+    // ReadString, the same answers, without a virtual call while the formatter reads its
+    // texts as UTF-8 straight from a memory stream: for readers of text after text.
+    [[gnu::always_inline]] int32_t ReadStringDirect(QString& v) {
+        if (TMemoryStream* m = m_texteUtf8EnPlace) [[likely]]
+            if (const int32_t r = LireTexteUtf8EnPlace(*m, v); r >= 0) return r;
+        return ReadString(v);
+    }
 
 protected:
     // Set by an implementer whose LireEnPlace is this stream's Prendre, and stays so for
     // the formatter's life; nullptr otherwise.
     TMemoryStream* m_lectureEnPlace = nullptr;
+    // Set by an implementer whose ReadString is LireTexteUtf8EnPlace on this stream while
+    // the stream holds the 4 bytes of a size; nullptr otherwise.
+    TMemoryStream* m_texteUtf8EnPlace = nullptr;
 };
 
 // The two transfer errors of every formatter.
@@ -492,7 +508,10 @@ public:
     int32_t ReadReal(double& v) final;
 
     const TEncoding* GetEncoding() final { return FEncoding; }
-    void SetEncoding(const TEncoding* encoding) final { FEncoding = encoding; }
+    void SetEncoding(const TEncoding* encoding) final {
+        FEncoding = encoding;
+        EncodageChange();
+    }
     bool GetRaiseOnError() final { return FRaiseOnError; }
     void SetRaiseOnError(bool raiseOnError) final { FRaiseOnError = raiseOnError; }
     Ref<IInterface> GetContext() final { return FContext; }
@@ -506,6 +525,8 @@ public:
                                                    const TClasse* attendue = nullptr) override;
 
 protected:
+    // After SetEncoding, for a descendant whose transfers depend on the encoding.
+    virtual void EncodageChange() {}
     // Unsupported kinds: "%s.Write () ne sait pas écrire une donnée de type %s".
     [[noreturn]] void ErreurTypeEcriture(const TypeDesc* typeInfo);
     [[noreturn]] void ErreurTypeLecture(const TypeDesc* typeInfo);

@@ -1201,7 +1201,7 @@ void TPlanLectureDirecte::Lire(IFormatter* f, void* AValeur, TConteneurParametre
             case TEtape::Texte: {
                 auto* texte = reinterpret_cast<QString*>(valeur + e.DecalageValeur);
                 texte->clear();
-                f->ReadString(*texte);
+                f->ReadStringDirect(*texte);
                 break;
             }
             case TEtape::LireChamp:

@@ -867,3 +867,54 @@ TEST(BinaryFormatter, InPlaceReadsWithoutTheVirtualCallAnswerAsTheVirtualOnes) {
     EXPECT_EQ(LecturesEnPlaceBinaryFormatterTest<TBinaryFormatterWithSize>(false), aucun);
     EXPECT_EQ(LecturesEnPlaceBinaryFormatterTest<TBinaryFormatterWithSize>(true), aucun);
 }
+
+namespace {
+// Every text of the stream read with ReadString or ReadStringDirect: answer, then text.
+QStringList TextesLusBinaryFormatterTest(TBinaryFormatter& f, bool direct, const TEncoding* ensuite) {
+    QStringList j;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 20 && ensuite) f.SetEncoding(ensuite);
+        QString t = u"avant"_qs;
+        int32_t r = 0;
+        try {
+            r = direct ? f.ReadStringDirect(t) : f.ReadString(t);
+        } catch (const EReadError&) {
+            r = -2;
+        }
+        j << QString::number(r) + u' ' + t;
+        if (r < 0) break;
+    }
+    return j;
+}
+}  // namespace
+
+// Readers of text after text call ReadStringDirect, which passes over the virtual call
+// where it can: it must answer as ReadString does for every formatter, over valid and
+// invalid UTF-8, a count the stream cannot hold, a short count, and after the encoding
+// changes midway.
+TEST(BinaryFormatter, DirectTextReadsAnswerAsReadString) {
+    TMemoryStream ecrit;
+    TBinaryFormatter w(TEncoding::UTF8(), true, &ecrit);
+    for (int i = 0; i < 30; ++i) w.WriteString(TextesDifficiles[size_t(i) % std::size(TextesDifficiles)]);
+    for (const char* hex : {"0200000061FF", "03000000E28261", "00000000", "FEFFFFFF", "04000000C3A9C328"}) {
+        const QByteArray octets = QByteArray::fromHex(hex);
+        ecrit.Ecrire(octets.constData(), octets.size());
+    }
+    const QByteArray valides = ecrit.Donnees();
+    const QByteArray fins[] = {QByteArray(), QByteArray::fromHex("09000000616263"),
+                               QByteArray::fromHex("0300")};
+    for (const auto& formatter : Formatters)
+        for (const TEncoding* ensuite : {(const TEncoding*)nullptr, (const TEncoding*)TEncoding::ANSI()})
+            for (const bool raise : {false, true})
+                for (const QByteArray& fin : fins) {
+                    SCOPED_TRACE(std::string(formatter.nom) + (ensuite ? " ANSI" : "") +
+                                 (raise ? " raise " : " ") + fin.toHex().toStdString());
+                    TMemoryStream a, b;
+                    a.Charger(valides + fin);
+                    b.Charger(valides + fin);
+                    const auto fa = formatter.creer(&a, raise), fb = formatter.creer(&b, raise);
+                    EXPECT_EQ(TextesLusBinaryFormatterTest(*fb, true, ensuite),
+                              TextesLusBinaryFormatterTest(*fa, false, ensuite));
+                    EXPECT_EQ(b.Position(), a.Position());
+                }
+}
