@@ -8,14 +8,18 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "foundation/runtime/Extensions.h"
+#include "foundation/types/FichierReseau.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/schema/BaseXiOV.h"
+#include "platform/Fichiers.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
+#include "xi/FichiersCompagnons.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -138,5 +142,59 @@ void BM_ChargementBaseServie_Baseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * f.Taille);
 }
 BENCHMARK(BM_ChargementBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The file's bytes alone, as the load takes them: the time until its first 64 KiB (the
+// header and the parameter section, whose reading comes first) and until its last byte,
+// read in the background. The baseline copies them whole before anything is read.
+constexpr int64_t cDebutBaseServie = int64_t(64) << 10;
+
+void BM_OctetsBaseServie(benchmark::State& state) {
+    TFichierUniversite& f = FichierUniversite();
+    double debut = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        OublierCacheChargement(f.Chemin);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        TFileStream fichier(f.Chemin, GOF_LectureSeule);
+        platform::AnnoncerLectureSequentielle(fichier.Handle());
+        TMemoryStream memoire;
+        memoire.RecevoirEnFond(fichier, fichier.Size(),
+                               TFournisseurFluxLectureFichiersVerrouilles::cMorceauLecture);
+        AttendreOctets(&memoire, cDebutBaseServie);
+        debut += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!memoire.TerminerArrivee()) state.SkipWithError("lecture incomplète");
+    }
+    state.counters["debut_ms"] = debut / double(state.iterations());
+    state.SetBytesProcessed(state.iterations() * f.Taille);
+}
+BENCHMARK(BM_OctetsBaseServie)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_OctetsBaseServie_Baseline(benchmark::State& state) {
+    TFichierUniversite& f = FichierUniversite();
+    double debut = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        OublierCacheChargement(f.Chemin);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        TFileStream fichier(f.Chemin, GOF_LectureSeule);
+        const int64_t taille = fichier.Size();
+        TMemoryStream memoire;
+        memoire.ReserverCapacite(taille);
+        for (int64_t copie = 0; copie < taille;) {
+            const int64_t n = std::min<int64_t>(taille - copie, int64_t(1) << 20);
+            const int64_t lu = fichier.Read(memoire.Place(n), n);
+            if (lu <= 0) break;
+            memoire.Avancer(lu);
+            copie += lu;
+        }
+        debut += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(memoire.Size());
+    }
+    state.counters["debut_ms"] = debut / double(state.iterations());
+    state.SetBytesProcessed(state.iterations() * f.Taille);
+}
+BENCHMARK(BM_OctetsBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

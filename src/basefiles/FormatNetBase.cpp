@@ -249,6 +249,8 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
     const QString erreurTaille = Format(LoadResString(FormatNetBase_RS_TailleDonnee), {nom});
     if (taille < 0 || taille > flux->Reste()) ErreurLecture(erreurTaille);
     const int64_t fin = flux->Position() + taille;
+    // Bytes still arriving from the file are waited for once here, not at every read.
+    AttendreOctets(flux, fin);
     // Older formats wrote some data under names they no longer have.
     if (FBase) nom = TraduireNomNetDonnee(nom, FBase->GetVersionOrigine());
     TCustomNetDonnee* donnee = FBase ? FBase->GetNetDonneeParNom(nom) : nullptr;
