@@ -15,7 +15,6 @@
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/schema/BaseXiOV.h"
-#include "platform/Fichiers.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
@@ -148,7 +147,10 @@ BENCHMARK(BM_ChargementBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iter
 // read in the background. The baseline copies them whole before anything is read.
 constexpr int64_t cDebutBaseServie = int64_t(64) << 10;
 
-void BM_OctetsBaseServie(benchmark::State& state) {
+// Each iteration reads the file, cold, into a memory stream through ALire, which calls
+// its third argument once the first bytes are there.
+template <class F>
+void MesurerOctetsBaseServie(benchmark::State& state, F ALire) {
     TFichierUniversite& f = FichierUniversite();
     double debut = 0;
     for (auto _ : state) {
@@ -157,43 +159,40 @@ void BM_OctetsBaseServie(benchmark::State& state) {
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         TFileStream fichier(f.Chemin, GOF_LectureSeule);
-        platform::AnnoncerLectureSequentielle(fichier.Handle());
         TMemoryStream memoire;
-        memoire.RecevoirEnFond(fichier, fichier.Size(),
-                               TFournisseurFluxLectureFichiersVerrouilles::cMorceauLecture);
-        AttendreOctets(&memoire, cDebutBaseServie);
-        debut += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (!memoire.TerminerArrivee()) state.SkipWithError("lecture incomplète");
+        ALire(fichier, memoire, [&] {
+            debut += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        });
+        if (memoire.Size() != f.Taille) state.SkipWithError("lecture incomplète");
     }
     state.counters["debut_ms"] = debut / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * f.Taille);
 }
+
+void BM_OctetsBaseServie(benchmark::State& state) {
+    MesurerOctetsBaseServie(state, [](TFileStream& AFichier, TMemoryStream& AMemoire, auto ADebut) {
+        AMemoire.RecevoirEnFond(AFichier, AFichier.Size(),
+                                TFournisseurFluxLectureFichiersVerrouilles::cMorceauLecture);
+        AttendreOctets(&AMemoire, cDebutBaseServie);
+        ADebut();
+        AMemoire.TerminerArrivee();
+    });
+}
 BENCHMARK(BM_OctetsBaseServie)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_OctetsBaseServie_Baseline(benchmark::State& state) {
-    TFichierUniversite& f = FichierUniversite();
-    double debut = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        OublierCacheChargement(f.Chemin);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        TFileStream fichier(f.Chemin, GOF_LectureSeule);
-        const int64_t taille = fichier.Size();
-        TMemoryStream memoire;
-        memoire.ReserverCapacite(taille);
+    MesurerOctetsBaseServie(state, [](TFileStream& AFichier, TMemoryStream& AMemoire, auto ADebut) {
+        const int64_t taille = AFichier.Size();
+        AMemoire.ReserverCapacite(taille);
         for (int64_t copie = 0; copie < taille;) {
             const int64_t n = std::min<int64_t>(taille - copie, int64_t(1) << 20);
-            const int64_t lu = fichier.Read(memoire.Place(n), n);
+            const int64_t lu = AFichier.Read(AMemoire.Place(n), n);
             if (lu <= 0) break;
-            memoire.Avancer(lu);
+            AMemoire.Avancer(lu);
             copie += lu;
         }
-        debut += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        benchmark::DoNotOptimize(memoire.Size());
-    }
-    state.counters["debut_ms"] = debut / double(state.iterations());
-    state.SetBytesProcessed(state.iterations() * f.Taille);
+        ADebut();
+    });
 }
 BENCHMARK(BM_OctetsBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 

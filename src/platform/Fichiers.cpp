@@ -205,10 +205,6 @@ bool SystemeFichiers::Fermer(int fd) {
     return ::close(fd) == 0;
 }
 
-void AnnoncerLectureSequentielle(int fd) {
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-}
-
 int64_t SystemeFichiers::Lire(int fd, void* tampon, int64_t n) {
     int64_t total = 0;
     while (total < n) {

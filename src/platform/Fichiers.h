@@ -67,11 +67,6 @@ struct EntreeDossier {
 };
 int ListerEntreesDossier(const QString& dossier, std::vector<EntreeDossier>& entrees);
 
-// Tells the system that the file behind fd is about to be read whole from its start, so
-// that it reads ahead further than it would. Only advice: a system that ignores it reads
-// the file as before.
-void AnnoncerLectureSequentielle(int fd);
-
 // Removes a name (a file or a symbolic link, never what a link points to).
 bool SupprimerNom(const QString& chemin, int* erreur = nullptr);
 

@@ -481,8 +481,6 @@ void TFournisseurFluxLectureFichiersVerrouilles::RemplirFlux(TMemoryStream& AFlu
     // The bytes arrive while the read parses those before them, straight into the
     // stream's memory; TerminerLecture refuses a file that ends short of its size or
     // goes on past it.
-    if (auto* fichier = dynamic_cast<TFileStream*>(&source))
-        platform::AnnoncerLectureSequentielle(fichier->Handle());
     AFlux.RecevoirEnFond(source, taille, FMorceau);
 }
 
