@@ -8,17 +8,19 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <limits>
 
 #include "basefiles/FormatNetBase.h"
-
 #include "foundation/runtime/Extensions.h"
+#include "foundation/types/FichierReseau.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
+#include "xi/FichiersCompagnons.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -154,5 +156,59 @@ void BM_ChargementBaseServie_Baseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * f.Taille);
 }
 BENCHMARK(BM_ChargementBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The file's bytes alone, as the load takes them: the time until its first 64 KiB (the
+// header and the parameter section, whose reading comes first) and until its last byte,
+// read in the background. The baseline copies them whole before anything is read.
+constexpr int64_t cDebutBaseServie = int64_t(64) << 10;
+
+// Each iteration reads the file, cold, into a memory stream through ALire, which calls
+// its third argument once the first bytes are there.
+template <class F>
+void MesurerOctetsBaseServie(benchmark::State& state, F ALire) {
+    TFichierUniversite& f = FichierUniversite();
+    double debut = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        OublierCacheChargement(f.Chemin);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        TFileStream fichier(f.Chemin, GOF_LectureSeule);
+        TMemoryStream memoire;
+        ALire(fichier, memoire, [&] {
+            debut += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        });
+        if (memoire.Size() != f.Taille) state.SkipWithError("lecture incomplète");
+    }
+    state.counters["debut_ms"] = debut / double(state.iterations());
+    state.SetBytesProcessed(state.iterations() * f.Taille);
+}
+
+void BM_OctetsBaseServie(benchmark::State& state) {
+    MesurerOctetsBaseServie(state, [](TFileStream& AFichier, TMemoryStream& AMemoire, auto ADebut) {
+        AMemoire.RecevoirEnFond(AFichier, AFichier.Size(),
+                                TFournisseurFluxLectureFichiersVerrouilles::cMorceauLecture);
+        AttendreOctets(&AMemoire, cDebutBaseServie);
+        ADebut();
+        AMemoire.TerminerArrivee();
+    });
+}
+BENCHMARK(BM_OctetsBaseServie)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_OctetsBaseServie_Baseline(benchmark::State& state) {
+    MesurerOctetsBaseServie(state, [](TFileStream& AFichier, TMemoryStream& AMemoire, auto ADebut) {
+        const int64_t taille = AFichier.Size();
+        AMemoire.ReserverCapacite(taille);
+        for (int64_t copie = 0; copie < taille;) {
+            const int64_t n = std::min<int64_t>(taille - copie, int64_t(1) << 20);
+            const int64_t lu = AFichier.Read(AMemoire.Place(n), n);
+            if (lu <= 0) break;
+            AMemoire.Avancer(lu);
+            copie += lu;
+        }
+        ADebut();
+    });
+}
+BENCHMARK(BM_OctetsBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

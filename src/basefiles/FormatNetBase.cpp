@@ -282,6 +282,8 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
     AResultat = nullptr;
     TStream* flux = GetStream();
     const TypeSectionNetDonnee section = LireEnteteSection();
+    // Bytes still arriving from the file are waited for once here, not at every read.
+    AttendreOctets(flux, section.Fin);
     if (!section.Donnee) {
         flux->SetPosition(section.Fin);
         AResultat = Ref<IResultat>(

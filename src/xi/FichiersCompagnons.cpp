@@ -455,11 +455,16 @@ void TFournisseurFluxLecture::PreparerLecture(IFichierNetBase* AFichier) {
 
 void TFournisseurFluxLecture::TerminerLecture(IFichierNetBase* AFichier) {
     if (!FPrepare) return;
+    // Bytes still arriving are all awaited: a file that failed or changed size under the
+    // read is refused, whatever was parsed of it.
+    TMemoryStream* memoire = FTemporaire ? FTemporaire->Stream()->Memoire() : nullptr;
+    const bool complet = !memoire || memoire->TerminerArrivee();
     if (AFichier) AFichier->SetFichierReseau(FFichierReseau);
     FFichierReseau = nullptr;
     FFichier = nullptr;
     FTemporaire.reset();
     FPrepare = false;
+    if (!complet) throw EExceptionLectureFichier(Ref<IResultat>());
 }
 
 void TFournisseurFluxLectureFichiersVerrouilles::RemplirFlux(TMemoryStream& AFlux,
@@ -473,19 +478,10 @@ void TFournisseurFluxLectureFichiersVerrouilles::RemplirFlux(TMemoryStream& AFlu
     TStream& source = *fichierReseau->Stream();
     const int64_t taille = source.Size();
     source.SetPosition(0);
-    // Sized once: the copy does not move the bytes again as the stream grows.
-    AFlux.ReserverCapacite(AFlux.Position() + taille);
-    // Read straight into the stream's memory, without a copy through a buffer.
-    int64_t copie = 0;
-    while (copie < taille) {
-        const int64_t n = std::min<int64_t>(taille - copie, int64_t(1) << 20);
-        const int64_t lu = source.Read(AFlux.Place(n), n);
-        if (lu <= 0) break;
-        AFlux.Avancer(lu);
-        copie += lu;
-    }
-    char enTrop;
-    if (copie != taille || source.Read(&enTrop, 1) > 0) throw EExceptionLectureFichier(Ref<IResultat>());
+    // The bytes arrive while the read parses those before them, straight into the
+    // stream's memory; TerminerLecture refuses a file that ends short of its size or
+    // goes on past it.
+    AFlux.RecevoirEnFond(source, taille, FMorceau);
 }
 
 void TFournisseurFluxLectureFluxAgglomere::RemplirFlux(TMemoryStream& AFlux, IFichierNetBase*) {

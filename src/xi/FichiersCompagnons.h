@@ -192,7 +192,8 @@ public:
     // Fills a memory stream (RemplirFlux), puts a network file over it in the file
     // object and keeps the one it had. On failure the file object keeps its own.
     void PreparerLecture(IFichierNetBase* AFichier) override;
-    // Gives the file object its network file back.
+    // Gives the file object its network file back, once every byte still arriving is
+    // there; EExceptionLectureFichier when some never came.
     void TerminerLecture(IFichierNetBase* AFichier) override;
 
 protected:
@@ -206,9 +207,20 @@ private:
 };
 
 // Reads the whole content of the base file held open (and locked) by the file object.
+// Its bytes arrive on a thread of their own in runs of AMorceau while the read goes on;
+// a read error, or a size that changed under the read, ends the read in
+// EExceptionLectureFichier as a short file does.
 class TFournisseurFluxLectureFichiersVerrouilles : public TFournisseurFluxLecture {
+public:
+    static constexpr int64_t cMorceauLecture = int64_t(1) << 20;
+    explicit TFournisseurFluxLectureFichiersVerrouilles(int64_t AMorceau = cMorceauLecture)
+        : FMorceau(AMorceau) {}
+
 protected:
     void RemplirFlux(TMemoryStream& AFlux, IFichierNetBase* AFichier) override;
+
+private:
+    int64_t FMorceau;
 };
 
 // Reads a sized run of bytes (32-bit size, then the bytes) from a formatter.

@@ -85,8 +85,11 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
                 throw EExceptionLectureFichier(NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant)));
             AFournisseur->PreparerLecture(FFichier.get());
             FFichier->SetProgression(AProgression);
+            // The provider's end comes first: bytes that never arrived make the read
+            // fail with the provider's error alone, whatever the parse made of the rest.
+            Ref<IErreur> lu;
             try {
-                recueillir(FFichier->LireBase(this, classesLues));
+                lu = FFichier->LireBase(this, classesLues);
             } catch (...) {
                 FFichier->SetProgression(nullptr);
                 AFournisseur->TerminerLecture(FFichier.get());
@@ -95,6 +98,7 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
             FFichier->SetProgression(nullptr);
             if (AProgression) AProgression->Avancer();
             AFournisseur->TerminerLecture(FFichier.get());
+            recueillir(lu);
         } catch (const EExceptionFormatFichierInconnu& e) {
             throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, e.GetResultat());
         } catch (const EExceptionLectureFichier& e) {

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "basefiles/ReceptionNetBaseOV.h"
 #include "foundation/runtime/Extensions.h"
@@ -15,6 +18,7 @@
 #include "platform/Fichiers.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
+#include "xi/FichiersCompagnons.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
 
@@ -707,6 +711,103 @@ TEST_F(NetBaseVieTest, EveryFailureOfTheLifeOfTheFileIsRaised) {
         EXPECT_FALSE(QFile::exists(Chemin(u"nouveau.base"_qs)));
         poste.NetBase->FermerFichier();
         EXPECT_EQ(octets(chemin), avant);
+    }
+}
+
+// The base's bytes arrive on a helper thread while the read goes on: whatever the size of
+// their runs, the base read is the one read from its bytes taken whole.
+TEST_F(NetBaseVieTest, ABaseReadAsItsBytesArriveInSmallRunsIsTheOneReadWhole) {
+    const QString chemin = Chemin(u"cours.base"_qs);
+    {
+        TPoste createur;
+        Creer(createur, chemin);
+    }
+    TPoste poste;
+    Ref<IErreur> resultat;
+    poste.NetBase->LireFichierBase(chemin, {}, resultat);
+    ASSERT_TRUE(poste.NetBase->EstChargee());
+    const QStringList contenus = poste.Contenus();
+    const QList<int32_t> codes = poste.Codes();
+    const int64_t taille = QFileInfo(chemin).size();
+    for (const int64_t morceau : {int64_t(1), int64_t(5), int64_t(64), taille}) {
+        SCOPED_TRACE(morceau);
+        poste.NetBase->InitialiserApresChargement();  // emptied as the served base is before it is read again
+        poste.NetBase->LireBase(
+            Ref<IFournisseurFluxLecture>(orv::Creer<TFournisseurFluxLectureFichiersVerrouilles>(morceau))
+                .get(),
+            nullptr, resultat);
+        EXPECT_FALSE(resultat) << resultat->GetMessage().toStdString();
+        EXPECT_TRUE(poste.NetBase->EstChargee());
+        EXPECT_EQ(poste.Contenus(), contenus);
+        EXPECT_EQ(poste.Codes(), codes);
+    }
+}
+
+// The file's bytes as the helper thread that reads them during a load gets them: cut
+// short as by a file shortened on disk, failing, or one byte more than the size found at
+// open. Reads on the test's own thread are the system's.
+class TSystemeLectureEnFond : public platform::SystemeFichiers {
+public:
+    enum class Panne { Coupure, Erreur, Allonge };
+    explicit TSystemeLectureEnFond(Panne APanne) : FPanne(APanne) {}
+    int64_t Lire(int fd, void* tampon, int64_t n) override {
+        if (std::this_thread::get_id() == FPrincipal) return SystemeFichiers::Lire(fd, tampon, n);
+        FAppels.fetch_add(1);
+        switch (FPanne) {
+            case Panne::Coupure:
+                return FCoupe.exchange(true) ? 0 : SystemeFichiers::Lire(fd, tampon, n / 2);
+            case Panne::Erreur:
+                errno = EIO;
+                return -1;
+            case Panne::Allonge:
+                break;
+        }
+        const int64_t lu = SystemeFichiers::Lire(fd, tampon, n);
+        if (lu != 0) return lu;
+        *static_cast<char*>(tampon) = 'x';
+        return 1;
+    }
+    int Appels() const { return FAppels.load(); }
+
+private:
+    Panne FPanne;
+    std::thread::id FPrincipal = std::this_thread::get_id();
+    std::atomic<bool> FCoupe{false};
+    std::atomic<int> FAppels{0};
+};
+
+// Bytes that do not all arrive end the load as a file that cannot be copied into memory
+// ends it: nothing loaded, the same error whatever the parse made of what came.
+TEST_F(NetBaseVieTest, AFileWhoseBytesDoNotAllArriveIsRefusedAsAFileThatCannotBeRead) {
+    const QString chemin = Chemin(u"cours.base"_qs);
+    {
+        TPoste createur;
+        Creer(createur, chemin);
+    }
+    using Panne = TSystemeLectureEnFond::Panne;
+    for (const auto& [nom, panne] :
+         {std::pair{"shortened", Panne::Coupure}, std::pair{"read error", Panne::Erreur},
+          std::pair{"grown", Panne::Allonge}}) {
+        SCOPED_TRACE(nom);
+        TPoste poste;
+        TSystemeLectureEnFond systeme(panne);
+        Ref<IErreur> resultat;
+        try {
+            platform::SystemeFichiersRemplace remplace(systeme);
+            poste.NetBase->LireFichierBase(chemin, {}, resultat);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.ClassName(), "EExceptionAbandonLecture");
+            // A file read short was always refused with no message and no detail.
+            EXPECT_EQ(e.Message(), QString()) << e.Message().toStdString();
+            const auto* abandon = dynamic_cast<const EExceptionAbandonLecture*>(&e);
+            ASSERT_TRUE(abandon);
+            EXPECT_FALSE(abandon->GetResultat()) << abandon->GetResultat()->GetMessage().toStdString();
+        }
+        EXPECT_GT(systeme.Appels(), 0);
+        EXPECT_FALSE(resultat);
+        EXPECT_FALSE(poste.NetBase->EstChargee());
+        EXPECT_TRUE(poste.NetBase->GetChemin().isEmpty());
     }
 }
 

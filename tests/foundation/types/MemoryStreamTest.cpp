@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "foundation/types/Formatter.h"
 
@@ -82,4 +83,140 @@ TEST(MemoryStream, AViewReadsInPlaceAndCopiesOnItsFirstWrite) {
             EXPECT_EQ(vue.Donnees(), QByteArray("abcdefgh") + QByteArray(4, '\0'));
         }
     }
+}
+
+namespace {
+
+// A source of bytes that can end short, fail or go on past what it announced.
+class TSourceArrivee : public TStream {
+public:
+    enum class Fin { Normale, Courte, Erreur };
+    TSourceArrivee(QByteArray AOctets, Fin AFin = Fin::Normale, int64_t ACoupure = 0)
+        : FOctets(std::move(AOctets)), FFin(AFin), FCoupure(ACoupure) {}
+    int64_t Read(void* tampon, int64_t n) override {
+        if (FFin != Fin::Normale && FPosition >= FCoupure) {
+            if (FFin == Fin::Erreur) ErreurLecture();
+            return 0;
+        }
+        const int64_t lu = std::min<int64_t>(n, FOctets.size() - FPosition);
+        std::memcpy(tampon, FOctets.constData() + FPosition, size_t(lu));
+        FPosition += lu;
+        return lu;
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origine) override {
+        return FPosition = origine == TSeekOrigin::soCurrent ? FPosition + offset : offset;
+    }
+
+private:
+    QByteArray FOctets;
+    Fin FFin;
+    int64_t FCoupure;
+    int64_t FPosition = 0;
+};
+
+QByteArray OctetsArrivee(int n) {
+    QByteArray o(n, '\0');
+    for (int i = 0; i < n; ++i) o[i] = char(i * 7 + i / 251);
+    return o;
+}
+
+}  // namespace
+
+// Every kind of read takes the bytes it asks for, whatever has arrived when it asks.
+TEST(MemoryStream, BytesArrivingInTheBackgroundAreReadWholeInEveryWay) {
+    const QByteArray octets = OctetsArrivee(20000);
+    for (const int64_t morceau : {1, 3, 4096, 1 << 20}) {
+        SCOPED_TRACE(morceau);
+        TSourceArrivee source(octets);
+        TMemoryStream f;
+        f.RecevoirEnFond(source, octets.size(), morceau);
+        EXPECT_EQ(f.Size(), octets.size());
+        QByteArray lu;
+        uint32_t u = 0;
+        ASSERT_TRUE(f.LireLE(u));
+        lu.append(reinterpret_cast<const char*>(&u), 4);
+        const char* p = f.Prendre(1000);
+        ASSERT_TRUE(p);
+        lu.append(p, 1000);
+        AttendreOctets(&f, 15000);
+        lu.append(f.Prendre(10996), 10996);
+        QByteArray reste(9000, '\0');
+        EXPECT_EQ(f.Read(reste.data(), reste.size()), 8000);  // short only at the announced end
+        lu.append(reste.left(8000));
+        EXPECT_EQ(f.Prendre(1), nullptr);
+        EXPECT_EQ(lu, octets);
+        EXPECT_TRUE(f.TerminerArrivee());
+        EXPECT_EQ(f.Size(), octets.size());
+    }
+}
+
+// A source that ends short of its announced size, fails or goes on past it: the reads
+// get what came, nothing waits for bytes that never come, and the end tells it.
+TEST(MemoryStream, ABackgroundReadEndingWrongIsToldAndNeverWaitedFor) {
+    const QByteArray octets = OctetsArrivee(20000);
+    struct Cas {
+        const char* Nom;
+        QByteArray Source;
+        TSourceArrivee::Fin Fin;
+        int64_t Arrives;
+    };
+    const Cas cas[] = {
+        {"ends short", octets, TSourceArrivee::Fin::Courte, 9000},
+        {"read error", octets, TSourceArrivee::Fin::Erreur, 9000},
+        {"fails at once", octets, TSourceArrivee::Fin::Erreur, 0},
+        {"longer than announced", octets + "x", TSourceArrivee::Fin::Normale, 20000},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TSourceArrivee source(c.Source, c.Fin, c.Arrives);
+        TMemoryStream f;
+        f.RecevoirEnFond(source, octets.size(), 1000);
+        QByteArray lu(octets.size(), '\0');
+        EXPECT_EQ(f.Read(lu.data(), lu.size()), c.Arrives);
+        EXPECT_EQ(lu.left(int(c.Arrives)), octets.left(int(c.Arrives)));
+        EXPECT_EQ(f.Prendre(1), nullptr);
+        EXPECT_FALSE(f.TerminerArrivee());
+        EXPECT_EQ(f.Size(), c.Arrives);
+    }
+}
+
+// Writes, the whole memory and a new size take every byte first; a stream dropped while
+// bytes arrive stops its reading.
+TEST(MemoryStream, ChangesWhileBytesArriveWaitForAllOfThem) {
+    const QByteArray octets = OctetsArrivee(50000);
+    const std::pair<const char*, std::function<QByteArray(TMemoryStream&)>> facons[] = {
+        {"write at the end",
+         [](TMemoryStream& f) {
+             f.Seek(0, TSeekOrigin::soEnd);
+             f.Write("fin", 3);
+             return f.Donnees();
+         }},
+        {"fixed-size write at the start",
+         [](TMemoryStream& f) {
+             f.EcrireLE(uint8_t('d'));
+             return f.Donnees();
+         }},
+        {"memory", [](TMemoryStream& f) { return QByteArray(f.Memory(), int(f.Size())); }},
+        {"larger size",
+         [](TMemoryStream& f) {
+             f.SetSize(f.Size() + 2);
+             return f.Donnees();
+         }},
+    };
+    QByteArray attendus[] = {octets + "fin", 'd' + octets.mid(1), octets, octets + QByteArray(2, '\0')};
+    for (size_t i = 0; i < std::size(facons); ++i) {
+        SCOPED_TRACE(facons[i].first);
+        TSourceArrivee source(octets);
+        TMemoryStream f;
+        f.RecevoirEnFond(source, octets.size(), 7);
+        EXPECT_EQ(facons[i].second(f), attendus[i]);
+        EXPECT_TRUE(f.TerminerArrivee());
+    }
+    TSourceArrivee source(OctetsArrivee(1 << 20));
+    {
+        TMemoryStream f;
+        f.RecevoirEnFond(source, 1 << 20, 1);
+    }
+    EXPECT_LT(source.Position(), 1 << 20);
 }
