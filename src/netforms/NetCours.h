@@ -237,6 +237,9 @@ public:
     // A local course raises EExceptionSerialisationArticle ("Cours local").
     void ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCours& ANet, Ref<IResultat>& AErreur,
                                uint32_t ANumero, bool AMode) override;
+    // The tables referred to; none known when the courses move to another time grid, whose
+    // record of the moves is shared.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override;
 
 protected:
     TXiCours* Cours() const { return FCours; }
