@@ -242,7 +242,7 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
     LireCours(TChampsNet<TypeNetCours>(ANet), AArticle, AErreur);
 }
 
-bool TNetCours_Base::ConsultationsLecture(std::vector<const void*>& AConsultes) {
+bool TNetCours::ConsultationsLecture(std::vector<const void*>& AConsultes) {
     if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) return false;
     return ConsulterTables<TXiCopieUtilisateur, TXiMatiere, TXiPonderation, TXiTypologieCours, TXiRegroupementCours,
                            TXiMemoCours, TXiRessource, TXiSite>(AConsultes);
