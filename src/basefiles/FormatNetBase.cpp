@@ -434,10 +434,19 @@ struct TConsultationsSection {
 
 // Leaves a lookup by ident in the table nothing to do but read, so that several reads
 // may look at once: the ident index's entries waiting for their place placed, the field
-// descriptions made. The other indexes, which no lookup by ident touches, stay as the
-// read left them.
+// descriptions made. A small table's other indexes are settled too: reads search the
+// reference tables by other keys as well (the default site, calendar), and that costs
+// next to nothing there. A large table's stay as the read left them: settling them would
+// cost more than the reads it lets run together, and no read searches them.
+constexpr int32_t cArticlesTableReference = 256;
+
 void PreparerConsultation(TXiClientServeur_* ATable) {
-    if (TIndexComparaison_* index = ATable->IndexIdent()) index->Nombre();
+    if (ATable->NombreArticles() <= cArticlesTableReference) {
+        for (int32_t i = 0; i < ATable->NombreHooks(); ++i)
+            if (auto* index = dynamic_cast<TIndexComparaison_*>(ATable->Hook(i))) index->Nombre();
+    } else if (TIndexComparaison_* index = ATable->IndexIdent()) {
+        index->Nombre();
+    }
     ATable->GetInfosChamps();
 }
 

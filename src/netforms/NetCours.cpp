@@ -242,6 +242,12 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
     LireCours(TChampsNet<TypeNetCours>(ANet), AArticle, AErreur);
 }
 
+bool TNetCours::ConsultationsLecture(std::vector<const void*>& AConsultes) {
+    if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) return false;
+    return ConsulterTables<TXiCopieUtilisateur, TXiMatiere, TXiPonderation, TXiTypologieCours, TXiRegroupementCours,
+                           TXiMemoCours, TXiRessource, TXiSite>(AConsultes);
+}
+
 void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCours& ANet,
                                            Ref<IResultat>& AErreur, uint32_t, bool) {
     const TypeCours& c = AArticle;

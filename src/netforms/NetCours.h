@@ -281,6 +281,9 @@ class TNetCours final : public TNetCours_Base {
     ORV_CLASSE(TNetCours, TNetCours_Base)
 public:
     using TNetCours_Base::TNetCours_Base;
+    // The tables referred to; none known when the courses move to another time grid, whose
+    // record of the moves is shared. The older forms may add user copies.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override;
     // A raw image is read straight into the course, with no typed record between.
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override;
     bool LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) override;

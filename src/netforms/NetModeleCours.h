@@ -62,6 +62,9 @@ class TNetModeleCours : public TNetXiOVType<TypeModeleCours, TypeNetModeleCours>
     ORV_CLASSE(TNetModeleCours, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCopieUtilisateur, TXiTypologieCours, TXiPonderation, TXiSite>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetModeleCours& ANet, TypeModeleCours& AArticle,
                                Ref<IResultat>& AErreur, bool AMode) override;
     void ConvertirArticleEnNet(const TypeModeleCours& AArticle, TypeNetModeleCours& ANet,

@@ -190,6 +190,11 @@ TXiClientServeur_* TNetRelationFamille::TableElement(TypeGenreFamilles AGenre) c
     }
 }
 
+bool TNetRelationFamille::ConsultationsLecture(std::vector<const void*>& AConsultes) {
+    return ConsulterTables<TXiFamille, TXiSousFamille, TXiMatiere, TXiEleve, TXiCursus, TXiModule, TXiCours,
+                           TXiRessource>(AConsultes);
+}
+
 void TNetRelationFamille::ConvertirNetEnArticle(const TypeNetRelationFamille& ANet,
                                                 TypeRelationFamille& AArticle, Ref<IResultat>& AErreur,
                                                 bool) {

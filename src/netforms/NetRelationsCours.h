@@ -41,6 +41,9 @@ public:
     // The genre comes from the resource found; the relation is kept in the base.
     void ConvertirNetEnArticle(const TypeNetRelationCours& ANet, TypeRelationCours& AArticle,
                                Ref<IResultat>& AErreur, bool AMode) override;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCours, TXiRessource>(AConsultes);
+    }
     // A raw image is read straight into the relation, with no typed record between.
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override;
     bool LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
@@ -151,6 +154,8 @@ class TNetRelationFamille : public TNetXiOVType<TypeRelationFamille, TypeNetRela
     ORV_CLASSE(TNetRelationFamille, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    // The families and every table an element may be in.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override;
     // The element's table by genre: subjects, students, curricula, modules, courses, and
     // the resources for every other genre.
     TXiClientServeur_* TableElement(TypeGenreFamilles AGenre) const;
@@ -262,6 +267,10 @@ template <class TArticle, class X, uint32_t TArticle::*N>
 class TNetDisponibilite : public TNetXiOVType<TArticle, TypeNetDisponibilite> {
 public:
     using TNetXiOVType<TArticle, TypeNetDisponibilite>::TNetXiOVType;
+    // The owner, and the time grid when the base converts to it.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<X, TParametresTemps>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetDisponibilite& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
                                bool) override {
         AArticle.Ident = ANet.Ident;
@@ -352,6 +361,10 @@ template <class TArticle, class TNet, class X, uint32_t TArticle::*N, uint32_t T
 class TNetProtection : public TNetXiOVType<TArticle, TNet> {
 public:
     using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
+    // The protected row, and the party among the user and group copies.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<X, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
         AArticle.Ident = ANet.Ident;
         AArticle.*N = NumeroDepuisIdent(this->BaseOV()->template Objet<X>(), ANet.*I, true, 0, false, AErreur,

@@ -73,6 +73,9 @@ template <class TNet, bool ACourante>
 class TNetRelationRessources_Base : public ParentRelationsRessource<TypeRelationRessources, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeRelationRessources, TNet, ACourante>::ParentRelationsRessource;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& n, TypeRelationRessources& a, Ref<IResultat>& e,
                                bool AMode) override {
         auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
@@ -139,6 +142,9 @@ class TNetRelationRessourceEleve_Base
     : public ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante>::ParentRelationsRessource;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<TXiRessource, TXiEleve>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e,
                                bool) override {
         TBaseXiOV* base = this->BaseOV();
@@ -219,6 +225,9 @@ class TNetRelationRessourcePartition
     ORV_CLASSE(TNetRelationRessourcePartition, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiRessource, TXiPartition>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetRelationRessourcePartition& n, TypeRelationRessourcePartition& a,
                                Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
@@ -260,6 +269,9 @@ class TNetRelationRessourceMatiere
     ORV_CLASSE(TNetRelationRessourceMatiere, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiRessource, TXiMatiere>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetRelationRessourceMatiere& n, TypeRelationRessourceMatiere& a,
                                Ref<IResultat>& e, bool) override {
         auto* matieres = BaseOV()->Objet<TXiMatiere>();
@@ -314,6 +326,9 @@ class TNetRelationProfesseurDiplome_Base
     : public ParentRelationsRessource<TypeRelationProfesseurDiplome, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeRelationProfesseurDiplome, TNet, ACourante>::ParentRelationsRessource;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& n, TypeRelationProfesseurDiplome& a, Ref<IResultat>& e,
                                bool) override {
         auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
@@ -370,6 +385,9 @@ class TNetRelationCoutProfesseur
     ORV_CLASSE(TNetRelationCoutProfesseur, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiRessource, TXiCoutHoraire>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetRelationCoutProfesseur& n, TypeRelationCoutProfesseur& a,
                                Ref<IResultat>& e, bool) override {
         auto* ressources = BaseOV()->Objet<TXiRessource>();
@@ -419,6 +437,9 @@ class TNetRelationLogisticienSalle
     ORV_CLASSE(TNetRelationLogisticienSalle, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiPersonnel, TXiRessource>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetRelationLogisticienSalle& n, TypeRelationLogisticienSalle& a,
                                Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
@@ -461,6 +482,9 @@ template <class TNet, bool ACourante>
 class TNetPartition_Base : public ParentRelationsRessource<TypePartition, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypePartition, TNet, ACourante>::ParentRelationsRessource;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& n, TypePartition& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
         if constexpr (std::is_same_v<TNet, TypeNetPartition>)
@@ -518,6 +542,9 @@ template <class TNet, bool ACourante>
 class TNetLiensPartie_Base : public ParentRelationsRessource<TypeLiensPartie, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeLiensPartie, TNet, ACourante>::ParentRelationsRessource;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& n, TypeLiensPartie& a, Ref<IResultat>& e, bool) override {
         auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
         a.Ident = n.Ident;
@@ -571,6 +598,9 @@ class TNetQuotitesProfesseur : public TNetQuotitesProfesseur_Base<TypeNetQuotite
     ORV_CLASSE(TNetQuotitesProfesseur, TNetXiOV)
 public:
     using TNetQuotitesProfesseur_Base::TNetQuotitesProfesseur_Base;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiRessource>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetQuotitesProfesseur& n, TypeQuotitesProfesseur& a,
                                Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
@@ -623,6 +653,10 @@ template <class TNet, bool ACourante>
 class TNetStatutProfesseur_Base : public ParentRelationsRessource<TypeStatutProfesseur, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeStatutProfesseur, TNet, ACourante>::ParentRelationsRessource;
+    // The initial statuses are looked for and marked in this table alone.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->ConsulterTables(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& n, TypeStatutProfesseur& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         if constexpr (std::is_same_v<TNet, TypeNetStatutProfesseur>)

@@ -512,6 +512,12 @@ class TNetRessource : public TNetRessource_Base<TypeNetRessource> {
     ORV_CLASSE(TNetRessource, TNetXiOV)
 public:
     using TNetRessource_Base::TNetRessource_Base;
+    // The current form carries no room managers' e-mails: it looks its references up and
+    // fills the resources alone.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCopieUtilisateur, TXiSite, TXiCalendrier, TXiCivilite, TXiStatutProfesseur,
+                               TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince, TParametresTemps>(AConsultes);
+    }
 
     void ConvertirArticleEnNet(const TypeRessource& a, TypeNetRessource& n, Ref<IResultat>& e, uint32_t,
                                bool) override {

@@ -184,6 +184,8 @@ class TNetSourceImportAuto : public TNetXiCommunProduitsType<TypeSourceImportAut
     ORV_CLASSE(TNetSourceImportAuto, TNetXiCommunProduits)
 public:
     using TNetXiCommunProduitsType::TNetXiCommunProduitsType;
+    // Plain fields: the read looks at no other table.
+    bool ConsultationsLecture(std::vector<const void*>&) override { return true; }
     void ConvertirNetEnArticle(const TypeNetSourceImportAuto& n, TypeSourceImportAuto& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;

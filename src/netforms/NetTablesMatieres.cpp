@@ -235,6 +235,10 @@ class TNetSousFamille_Base
 public:
     using std::conditional_t<std::is_same_v<TNet, TypeNetSousFamille>, TNetXiOVType<TypeSousFamille, TNet>,
                              TNetXiOVTypeAncien<TypeSousFamille, TNet>>::conditional_t;
+    // The initial sub-families are looked for among the CFA family's, in this table.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<TXiFamille, TParametresConfiguration>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& n, TypeSousFamille& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
         a.NumeroFamille = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiFamille>(), n.IdentFamille,
@@ -287,6 +291,8 @@ class TNetTypologieCours : public TNetXiOVType<TypeTypologieCours, TypeNetTypolo
     ORV_CLASSE(TNetTypologieCours, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    // The initial course kinds are looked for and marked in this table alone.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetTypologieCours& n, TypeTypologieCours& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;

@@ -140,6 +140,10 @@ class TNetTrajetSite : public TNetXiOVType<TypeTrajetSite, TypeNetTrajetSite> {
     ORV_CLASSE(TNetTrajetSite, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    // The initial journeys are made in this table, between the sites.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiSite>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetTrajetSite& n, TypeTrajetSite& a, Ref<IResultat>& e,
                                bool) override {
         auto* sites = BaseOV()->Objet<TXiSite>();
@@ -254,6 +258,9 @@ class TNetLibelleRessource
 
 public:
     using Parent::Parent;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
         a.*M = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentRessource, true, 0,

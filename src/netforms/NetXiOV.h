@@ -89,7 +89,7 @@ public:
     bool ConsulterTables(std::vector<const void*>& AConsultes) const {
         B* base = FBaseOV;  // whole where a form names its tables
         if (!base) return false;
-        const auto ajouter = [&](const void* ATable) {
+        [[maybe_unused]] const auto ajouter = [&](const void* ATable) {
             if (ATable) AConsultes.push_back(ATable);
         };
         (ajouter(base->template Objet<X>()), ...);

@@ -5,11 +5,15 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <map>
 
 #include "basefiles/FormatNetBase.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/sql/StructureTable.h"
 #include "netforms/FormesNetPlanning.h"
 #include "netforms/NetBaseOV.h"
+#include "netforms/NetXiOV.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 #include "xi/IndexComparaison.h"
@@ -25,7 +29,8 @@ Ref<IPersonnalisationNetBase> PersonnalisationLectureSimultanee() {
 }
 
 // A planning with enough students and guardians that their sections and the link between
-// them (which consults both) make a few chains, written once.
+// them (which consults both) make a few chains, and resources, courses and their
+// relations beside them, written once.
 const QByteArray& ImageLectureSimultanee() {
     static const QByteArray image = [] {
         test::DefinirInformationApplication(cVersionLectureSimultanee);
@@ -33,6 +38,9 @@ const QByteArray& ImageLectureSimultanee() {
         test::TDescriptionPlanning d = test::TDescriptionPlanning::Minuscule();
         d.Tailles.Eleves = 120;
         d.Tailles.Responsables = 80;
+        d.Tailles.Professeurs = 12;
+        d.Tailles.Salles = 8;
+        d.Tailles.Cours = 60;
         test::TPlanningGenere p = test::GenererPlanning(d);
         TNetBaseOV net(0, nullptr, PersonnalisationLectureSimultanee(), 0, p.Base.get());
         net.SetVersion(cVersionLectureSimultanee, true);
@@ -153,6 +161,59 @@ protected:
     void SetUp() override { test::DefinirInformationApplication(cVersionLectureSimultanee); }
 };
 
+// The forms of the large tables tell what their read touches, so that none of them holds
+// back the sections after it.
+TEST_F(LectureSimultaneeNetBaseTest, TheLargeFormsTellWhatTheirReadTouches) {
+    TLectureSimultanee l = LireLectureSimultanee(ImageLectureSimultanee(), int64_t(1) << 40);
+    for (const char* nom : {"ELEVE", "RSP", "REB", "RESSOURCE", "RelationRessourceEleve", "QUOTITEPROF",
+                            "DISPONIBILITERESSOURCE", "COURS", "RELATIONCOURS", "RELATIONFAMILLE",
+                            "PROTECTIONCOURS", "DISPONIBILITECOURS", "LIBELLESALLE", "SOURCEIMPORTAUTO"}) {
+        SCOPED_TRACE(nom);
+        TCustomNetDonnee* donnee = l.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom));
+        ASSERT_NE(donnee, nullptr);
+        std::vector<const void*> consultes;
+        EXPECT_TRUE(donnee->ConsultationsLecture(consultes));
+    }
+}
+
+// A form that tells what its read touches names every table its records refer to (the
+// foreign keys of its SQL description): one left out would be read while it fills.
+TEST_F(LectureSimultaneeNetBaseTest, AFormThatTellsWhatItTouchesNamesTheTablesItRefersTo) {
+    TLectureSimultanee l = LireLectureSimultanee(ImageLectureSimultanee(), int64_t(1) << 40);
+    TNetBaseOV& net = *l.NetBase;
+    // Each table stands in the SQL structures under its class name and its SQL name.
+    std::vector<std::unique_ptr<TStructureTable>> structures;
+    std::map<const TStructureTable*, const void*> contenus;
+    TypeStructuresTables parNom;
+    for (int32_t i = 0; i < net.NombreNetTables(); ++i) {
+        auto* t = dynamic_cast<TNetXiOV*>(net.GetNetTableParNum(i));
+        if (!t || !t->Table()) continue;
+        auto& s = structures.emplace_back(std::make_unique<TStructureTable>(TypeFormatSpecifiqueSQL::FSSQL_Aucun));
+        s->AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
+        contenus[s.get()] = t->ContenuLu();
+        parNom.insert(t->Table()->ClassName(), s.get());
+        TStructureTable description(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+        if (t->DeclarerStructureSQL({}, description)) parNom.insert(description.NomTable(), s.get());
+    }
+    int32_t verifiees = 0;
+    for (int32_t i = 0; i < net.NombreNetTables(); ++i) {
+        auto* t = dynamic_cast<TNetXiOV*>(net.GetNetTableParNum(i));
+        std::vector<const void*> consultes;
+        if (!t || !t->Table() || !t->ConsultationsLecture(consultes)) continue;
+        TStructureTable description(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+        if (!t->DeclarerStructureSQL(parNom, description)) continue;
+        SCOPED_TRACE(t->Nom().toStdString());
+        for (int32_t k = 0; k < description.NombreContraintesFK(); ++k) {
+            const TStructureContrainteFK* fk = description.GetContrainteFK(k);
+            const void* cible = contenus[fk->TableFK()];
+            if (cible == t->ContenuLu()) continue;
+            EXPECT_NE(std::find(consultes.begin(), consultes.end(), cible), consultes.end()) << fk->Nom().toStdString();
+            ++verifiees;
+        }
+    }
+    EXPECT_GT(verifiees, 20);
+}
+
 TEST_F(LectureSimultaneeNetBaseTest, SideBySideTheTablesAndTheirImageAreThoseOfTheReadInOrder) {
     const QByteArray& image = ImageLectureSimultanee();
     TLectureSimultanee enOrdre = LireLectureSimultanee(image, int64_t(1) << 40);
@@ -185,6 +246,10 @@ TEST_F(LectureSimultaneeNetBaseTest, DamagedAndUnknownSectionsEndAsInOrder) {
         {"nombre", "ELEVE", false, 4, QByteArray::fromHex("FFFFFF00"), true},
         // a name the base does not know: skipped and told, the links then miss guardians
         {"inconnue", "RSP", true, 0, QByteArray("Q"), false},
+        // the resources unknown: every relation to them, read side by side, tells its own
+        {"ressources inconnues", "RESSOURCE", true, 0, QByteArray("Q"), false},
+        // the courses announce more articles than follow, their relations read beside them
+        {"nombre des cours", "COURS", false, 4, QByteArray::fromHex("FFFFFF00"), true},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
