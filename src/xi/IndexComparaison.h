@@ -413,6 +413,7 @@ public:
     // Hook side. The creations of a read, each key after the last, take the first branch
     // of AvantCreation and ApresCreation, inlined without the others' stack frame.
     bool AvantCreation(uint32_t n, const void* record) override {
+        FCleNouvelleLue = false;
         if (FDeclConstante == cDeclCleUnique && SansAttenteAjout() && !FXi->EstEnTransaction()) {
             FDecl = cDeclCleUnique;
             FPrefixeNouveau = Prefixe(record);
@@ -436,8 +437,13 @@ public:
             if (FEnAttente.EssayerAjouterEnFin(n)) return;
         } else if constexpr (!kPrefixe) {
             if (FDecl == 1 && !FCreationChargee && FPlaceRecente < 0 && !VerificationDemandee() &&
-                FListeTriee.EssayerAjouterEnFin(FPlaceNouvelle, n, FPrefixeNouveau))
+                FListeTriee.EssayerAjouterEnFin(FPlaceNouvelle, n, FPrefixeNouveau)) {
+                if (FCleNouvelleLue) {
+                    FNumeroCleGardee = n;
+                    FCleGardee = FCleNouvelle;
+                }
                 return;
+            }
         }
         ApresCreationGenerale(n);
     }
@@ -532,6 +538,7 @@ protected:
 
 public:
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
+        OublierCleGardee(n);
         FusionnerRecents();
         FListeSure = false;  // a key that changes meets neighbours it was never compared with
         FDecl = Decl(nouveau);
@@ -573,6 +580,7 @@ public:
         }
     }
     bool AvantSuppression(uint32_t n, const void* stocke) override {
+        OublierCleGardee(n);
         FusionnerRecents();
         LocaliserAncien(n, stocke, Decl(stocke));
         return true;
@@ -591,6 +599,7 @@ public:
         }
     }
     void Vider() override {
+        FNumeroCleGardee = 0;
         FCharges.clear();
         FChargesTriees = true;
         FCreationChargee = false;
@@ -609,6 +618,7 @@ public:
         FEnAttente.Commit();
     }
     void AnnulerTransactionHook(TSauvegardeHook*) override {
+        FNumeroCleGardee = 0;  // records the level changed are restored
         FEnAttente.Rollback();
         FListeTriee.Rollback();
     }
@@ -736,7 +746,9 @@ public:
         // Written with if constexpr, not a constraint: an explicit instantiation must be
         // able to compile this member for the prefixed comparison too.
         if constexpr (!kPrefixe) {
-            FOffsetCardinal = int64_t(offset);
+            FOffsetCardinal = FOffsetCle32 = int64_t(offset);
+            FBiaisCle32 = 0;
+            FNumeroCleGardee = 0;
             FChercherPlat =
                 &ChercherPlatEntier32<TComparaisonCardinal, &TIndexComparaisonImpl::FOffsetCardinal>;
         } else {
@@ -749,6 +761,11 @@ public:
     void DeclarerCleEntier(uint32_t offset) {
         if constexpr (!kPrefixe) {
             FOffsetEntier = int64_t(offset);
+            if (FOffsetCardinal < 0) {  // a Cardinal declared too decides, as in ApresDernier
+                FOffsetCle32 = FOffsetEntier;
+                FBiaisCle32 = 0x80000000u;
+                FNumeroCleGardee = 0;
+            }
             FChercherPlat = &ChercherPlatEntier32<TComparaisonEntier, &TIndexComparaisonImpl::FOffsetEntier>;
         } else {
             (void)offset;
@@ -1042,28 +1059,47 @@ protected:
     }
     bool VerificationDemandee() const { return OptionsLibrairies.xi.verifindexes && !FChargement; }
     // Whether the key of `record`, its prefix FPrefixeNouveau, comes after every placed
-    // entry's (true in an empty index): the one comparison of an append.
-    [[gnu::always_inline]] bool ApresDernier(const void* record) const {
-        const int32_t nombre = FListeTriee.Count();
-        if (nombre == 0) return true;
+    // entry's (true in an empty index): the one comparison of an append. A key of one
+    // 32-bit integer is compared with the one kept for the last entry, when it is that
+    // entry's, and is noted (FCleNouvelle) for ApresCreation to keep in turn.
+    [[gnu::always_inline]] bool ApresDernier(const void* record) {
         if constexpr (kPrefixe) {
             (void)record;
-            return false;  // the blocks' search tries the last entry first
+            return FListeTriee.Count() == 0;  // the blocks' search tries the last entry first
         } else {
+            const bool cle32 = FOffsetCle32 >= 0;
+            if (cle32) {
+                FCleNouvelle = ValeurCle32(record);
+                FCleNouvelleLue = true;
+            }
+            const int32_t nombre = FListeTriee.Count();
+            if (nombre == 0) return true;
             int32_t c = FListeTriee.GardePrefixes()
                             ? ComparerPrefixesTri(FListeTriee.Prefixe(nombre - 1), FPrefixeNouveau)
                             : 0;
             if (c != 0) return c < 0;
+            const uint32_t numero = FListeTriee[nombre - 1];
+            if (cle32 && numero == FNumeroCleGardee) return FCleGardee < FCleNouvelle;
             // Placed entries are live: the slot holds the article.
-            const void* dernier = FXi->ContenuArticle(FXi->Emplacements()[FListeTriee[nombre - 1] - 1]);
-            if (FOffsetCardinal >= 0)
-                c = TComparaisonCardinal{FOffsetCardinal, FOffsetCardinal}(dernier, record, 0);
-            else if (FOffsetEntier >= 0)
-                c = TComparaisonEntier{FOffsetEntier, FOffsetEntier}(dernier, record, 0);
-            else
-                c = FCmp(dernier, record, 0);
-            return c < 0;
+            const void* dernier = FXi->ContenuArticle(FXi->Emplacements()[numero - 1]);
+            if (cle32) {
+                FCleGardee = ValeurCle32(dernier);
+                FNumeroCleGardee = numero;
+                return FCleGardee < FCleNouvelle;
+            }
+            return FCmp(dernier, record, 0) < 0;
         }
+    }
+    // The key of one 32-bit integer (DeclarerCleCardinal, DeclarerCleEntier) in `record`, as
+    // a Cardinal that orders as the key does.
+    [[gnu::always_inline]] uint32_t ValeurCle32(const void* record) const {
+        uint32_t v;
+        std::memcpy(&v, static_cast<const char*>(record) + FOffsetCle32, sizeof v);
+        return v ^ FBiaisCle32;
+    }
+    // The key kept is dropped wherever the record it was read from may change.
+    void OublierCleGardee(uint32_t n) {
+        if (n == FNumeroCleGardee) FNumeroCleGardee = 0;
     }
     // The rank Position answers for `cle` when it is the rank remembered or the one after
     // and the neighbours there confirm it, else 0: the entry last found or placed is often
@@ -1553,6 +1589,16 @@ protected:
     }
     int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
     int64_t FOffsetEntier = -1;  // the key's Integer in the record (DeclarerCleEntier); -1 none
+    // The key of one 32-bit integer of article FNumeroCleGardee (0: none), kept while the
+    // article is live and unchanged: an append in key order compares with it and reaches
+    // no record. Only kept when that article was the last placed entry; ApresDernier
+    // checks that it still is.
+    int64_t FOffsetCle32 = -1;  // FOffsetCardinal or FOffsetEntier
+    uint32_t FBiaisCle32 = 0;   // the sign bit for an Integer: its order as a Cardinal
+    uint32_t FNumeroCleGardee = 0;
+    uint32_t FCleGardee = 0;       // ValeurCle32
+    uint32_t FCleNouvelle = 0;     // the key of the creation under way, when FCleNouvelleLue
+    bool FCleNouvelleLue = false;  // ApresDernier read it, in this creation's AvantCreation
     // Unique entries created, outside a transaction, with a key that does not come last
     // (a table read in another order than its key): a small sorted run beside the placed
     // entries, each with its place among them, merged when it grows past LimiteRecents
