@@ -413,7 +413,7 @@ public:
     // Hook side. The creations of a read, each key after the last, take the first branch
     // of AvantCreation and ApresCreation, inlined without the others' stack frame.
     bool AvantCreation(uint32_t n, const void* record) override {
-        FCleNouvelleLue = false;
+        FAjoutEnFin = false;
         if (FDeclConstante == cDeclCleUnique && SansAttenteAjout() && !FXi->EstEnTransaction()) {
             FDecl = cDeclCleUnique;
             FPrefixeNouveau = Prefixe(record);
@@ -425,6 +425,7 @@ public:
                 }
                 FPlaceNouvelle = FListeTriee.Count();
                 if constexpr (!kPrefixe) FPlaceRecente = -1;
+                FAjoutEnFin = true;
                 return true;
             }
             return AvantCreationCherchee(n, record, true);
@@ -436,12 +437,11 @@ public:
         if (FAccepteToutesCreations) {
             if (FEnAttente.EssayerAjouterEnFin(n)) return;
         } else if constexpr (!kPrefixe) {
-            if (FDecl == 1 && !FCreationChargee && FPlaceRecente < 0 && !VerificationDemandee() &&
+            if (FAjoutEnFin && !VerificationDemandee() &&
                 FListeTriee.EssayerAjouterEnFin(FPlaceNouvelle, n, FPrefixeNouveau)) {
-                if (FCleNouvelleLue) {
-                    FNumeroCleGardee = n;
-                    FCleGardee = FCleNouvelle;
-                }
+                // Read only where the key is one 32-bit integer, FCleNouvelle then this key.
+                FNumeroCleGardee = n;
+                FCleGardee = FCleNouvelle;
                 return;
             }
         }
@@ -463,6 +463,7 @@ protected:
         // appends. Only where nothing else waits to be placed beside them.
         if (!apresDernierExclu && !enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
             FPlaceNouvelle = FListeTriee.Count();
+            FAjoutEnFin = true;
             return true;
         }
         if (FChargement && !enTransaction) {
@@ -475,6 +476,7 @@ protected:
                 if (!apresDernierExclu && ApresDernier(record)) {
                     FPlaceNouvelle = FListeTriee.Count();
                     if constexpr (!kPrefixe) FPlaceRecente = -1;
+                    FAjoutEnFin = true;
                     return true;
                 }
                 bool egal;
@@ -1068,10 +1070,7 @@ protected:
             return FListeTriee.Count() == 0;  // the blocks' search tries the last entry first
         } else {
             const bool cle32 = FOffsetCle32 >= 0;
-            if (cle32) {
-                FCleNouvelle = ValeurCle32(record);
-                FCleNouvelleLue = true;
-            }
+            if (cle32) FCleNouvelle = ValeurCle32(record);
             const int32_t nombre = FListeTriee.Count();
             if (nombre == 0) return true;
             int32_t c = FListeTriee.GardePrefixes()
@@ -1597,8 +1596,10 @@ protected:
     uint32_t FBiaisCle32 = 0;   // the sign bit for an Integer: its order as a Cardinal
     uint32_t FNumeroCleGardee = 0;
     uint32_t FCleGardee = 0;       // ValeurCle32
-    uint32_t FCleNouvelle = 0;     // the key of the creation under way, when FCleNouvelleLue
-    bool FCleNouvelleLue = false;  // ApresDernier read it, in this creation's AvantCreation
+    uint32_t FCleNouvelle = 0;     // the key of the creation under way, read by ApresDernier
+    // The creation under way was found after every placed entry, by ApresDernier in its
+    // AvantCreation: it goes at the end (FPlaceNouvelle), as a unique entry.
+    bool FAjoutEnFin = false;
     // Unique entries created, outside a transaction, with a key that does not come last
     // (a table read in another order than its key): a small sorted run beside the placed
     // entries, each with its place among them, merged when it grows past LimiteRecents
