@@ -438,12 +438,8 @@ public:
             if (FEnAttente.EssayerAjouterEnFin(n)) return;
         } else if constexpr (!kPrefixe) {
             if (FAjoutEnFin && !VerificationDemandee() &&
-                FListeTriee.EssayerAjouterEnFin(FPlaceNouvelle, n, FPrefixeNouveau)) {
-                // Read only where the key is one 32-bit integer, FCleNouvelle then this key.
-                FNumeroCleGardee = n;
-                FCleGardee = FCleNouvelle;
+                FListeTriee.EssayerAjouterEnFin(FPlaceNouvelle, n, FPrefixeNouveau))
                 return;
-            }
         }
         ApresCreationGenerale(n);
     }
@@ -540,7 +536,6 @@ protected:
 
 public:
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
-        OublierCleGardee(n);
         FusionnerRecents();
         FListeSure = false;  // a key that changes meets neighbours it was never compared with
         FDecl = Decl(nouveau);
@@ -582,7 +577,6 @@ public:
         }
     }
     bool AvantSuppression(uint32_t n, const void* stocke) override {
-        OublierCleGardee(n);
         FusionnerRecents();
         LocaliserAncien(n, stocke, Decl(stocke));
         return true;
@@ -601,7 +595,6 @@ public:
         }
     }
     void Vider() override {
-        FNumeroCleGardee = 0;
         FCharges.clear();
         FChargesTriees = true;
         FCreationChargee = false;
@@ -620,7 +613,6 @@ public:
         FEnAttente.Commit();
     }
     void AnnulerTransactionHook(TSauvegardeHook*) override {
-        FNumeroCleGardee = 0;  // records the level changed are restored
         FEnAttente.Rollback();
         FListeTriee.Rollback();
     }
@@ -748,9 +740,7 @@ public:
         // Written with if constexpr, not a constraint: an explicit instantiation must be
         // able to compile this member for the prefixed comparison too.
         if constexpr (!kPrefixe) {
-            FOffsetCardinal = FOffsetCle32 = int64_t(offset);
-            FBiaisCle32 = 0;
-            FNumeroCleGardee = 0;
+            FOffsetCardinal = int64_t(offset);
             FChercherPlat =
                 &ChercherPlatEntier32<TComparaisonCardinal, &TIndexComparaisonImpl::FOffsetCardinal>;
         } else {
@@ -763,11 +753,6 @@ public:
     void DeclarerCleEntier(uint32_t offset) {
         if constexpr (!kPrefixe) {
             FOffsetEntier = int64_t(offset);
-            if (FOffsetCardinal < 0) {  // a Cardinal declared too decides, as in ApresDernier
-                FOffsetCle32 = FOffsetEntier;
-                FBiaisCle32 = 0x80000000u;
-                FNumeroCleGardee = 0;
-            }
             FChercherPlat = &ChercherPlatEntier32<TComparaisonEntier, &TIndexComparaisonImpl::FOffsetEntier>;
         } else {
             (void)offset;
@@ -1061,44 +1046,28 @@ protected:
     }
     bool VerificationDemandee() const { return OptionsLibrairies.xi.verifindexes && !FChargement; }
     // Whether the key of `record`, its prefix FPrefixeNouveau, comes after every placed
-    // entry's (true in an empty index): the one comparison of an append. A key of one
-    // 32-bit integer is compared with the one kept for the last entry, when it is that
-    // entry's, and is noted (FCleNouvelle) for ApresCreation to keep in turn.
-    [[gnu::always_inline]] bool ApresDernier(const void* record) {
+    // entry's (true in an empty index): the one comparison of an append.
+    [[gnu::always_inline]] bool ApresDernier(const void* record) const {
+        const int32_t nombre = FListeTriee.Count();
+        if (nombre == 0) return true;
         if constexpr (kPrefixe) {
             (void)record;
-            return FListeTriee.Count() == 0;  // the blocks' search tries the last entry first
+            return false;  // the blocks' search tries the last entry first
         } else {
-            const bool cle32 = FOffsetCle32 >= 0;
-            if (cle32) FCleNouvelle = ValeurCle32(record);
-            const int32_t nombre = FListeTriee.Count();
-            if (nombre == 0) return true;
             int32_t c = FListeTriee.GardePrefixes()
                             ? ComparerPrefixesTri(FListeTriee.Prefixe(nombre - 1), FPrefixeNouveau)
                             : 0;
             if (c != 0) return c < 0;
-            const uint32_t numero = FListeTriee[nombre - 1];
-            if (cle32 && numero == FNumeroCleGardee) return FCleGardee < FCleNouvelle;
             // Placed entries are live: the slot holds the article.
-            const void* dernier = FXi->ContenuArticle(FXi->Emplacements()[numero - 1]);
-            if (cle32) {
-                FCleGardee = ValeurCle32(dernier);
-                FNumeroCleGardee = numero;
-                return FCleGardee < FCleNouvelle;
-            }
-            return FCmp(dernier, record, 0) < 0;
+            const void* dernier = FXi->ContenuArticle(FXi->Emplacements()[FListeTriee[nombre - 1] - 1]);
+            if (FOffsetCardinal >= 0)
+                c = TComparaisonCardinal{FOffsetCardinal, FOffsetCardinal}(dernier, record, 0);
+            else if (FOffsetEntier >= 0)
+                c = TComparaisonEntier{FOffsetEntier, FOffsetEntier}(dernier, record, 0);
+            else
+                c = FCmp(dernier, record, 0);
+            return c < 0;
         }
-    }
-    // The key of one 32-bit integer (DeclarerCleCardinal, DeclarerCleEntier) in `record`, as
-    // a Cardinal that orders as the key does.
-    [[gnu::always_inline]] uint32_t ValeurCle32(const void* record) const {
-        uint32_t v;
-        std::memcpy(&v, static_cast<const char*>(record) + FOffsetCle32, sizeof v);
-        return v ^ FBiaisCle32;
-    }
-    // The key kept is dropped wherever the record it was read from may change.
-    void OublierCleGardee(uint32_t n) {
-        if (n == FNumeroCleGardee) FNumeroCleGardee = 0;
     }
     // The rank Position answers for `cle` when it is the rank remembered or the one after
     // and the neighbours there confirm it, else 0: the entry last found or placed is often
@@ -1588,15 +1557,6 @@ protected:
     }
     int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
     int64_t FOffsetEntier = -1;  // the key's Integer in the record (DeclarerCleEntier); -1 none
-    // The key of one 32-bit integer of article FNumeroCleGardee (0: none), kept while the
-    // article is live and unchanged: an append in key order compares with it and reaches
-    // no record. Only kept when that article was the last placed entry; ApresDernier
-    // checks that it still is.
-    int64_t FOffsetCle32 = -1;  // FOffsetCardinal or FOffsetEntier
-    uint32_t FBiaisCle32 = 0;   // the sign bit for an Integer: its order as a Cardinal
-    uint32_t FNumeroCleGardee = 0;
-    uint32_t FCleGardee = 0;       // ValeurCle32
-    uint32_t FCleNouvelle = 0;     // the key of the creation under way, read by ApresDernier
     // The creation under way was found after every placed entry, by ApresDernier in its
     // AvantCreation: it goes at the end (FPlaceNouvelle), as a unique entry.
     bool FAjoutEnFin = false;

@@ -1,6 +1,6 @@
-// An index on one 32-bit integer keeps the key of its last entry, so that an append in key
-// order compares with it and reads no record. Whatever changes the records or the entries
-// between appends, it must decide as the same key searched through the comparator's routine.
+// A creation whose key comes after the last entry is appended after one comparison, on
+// one 32-bit integer inline. Whatever changed the records or the entries before it, the
+// index must decide as the same key searched through the comparator's routine.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,18 +15,18 @@ using namespace orv;
 
 namespace {
 
-struct TypeCleGardee {
+struct TypeAjoutChangements {
     uint32_t Ident = 0;
     int32_t Code = 0;
     int32_t Nom = 0;  // a second unique key: the hook after Code may refuse a creation
 };
-ORV_RECORD(TypeCleGardee, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom));
+ORV_RECORD(TypeAjoutChangements, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom));
 
-// Code by name (compared inline, its key kept) beside Code through the routine alone.
-class TXiCleGardee : public TXiClientServeur<TypeCleGardee> {
-    ORV_CLASSE(TXiCleGardee, TXiClientServeur<TypeCleGardee>)
+// Code by name (compared inline) beside Code through the routine alone.
+class TXiAjoutChangements : public TXiClientServeur<TypeAjoutChangements> {
+    ORV_CLASSE(TXiAjoutChangements, TXiClientServeur<TypeAjoutChangements>)
 public:
-    TXiCleGardee() {
+    TXiAjoutChangements() {
         ParCode = CreerIndex(true, {"Code"});
         FComparateur = TIndexComparaisonChamps::Comparateur(this, {u"Code"_qs});
         ParRoutine = CreerHook<TIndexComparaisonChamps>(
@@ -44,7 +44,7 @@ private:
 };
 
 // One step of a case: creations (names are the codes, unless given), or a change.
-struct TEtapeCleGardee {
+struct TEtapeAjoutChangements {
     enum TypeEtape {
         eCreer,
         eCreerNomPris,
@@ -59,16 +59,16 @@ struct TEtapeCleGardee {
     std::vector<int32_t> Codes;
 };
 
-struct TCasCleGardee {
+struct TCasAjoutChangements {
     const char* Nom;
-    std::vector<TEtapeCleGardee> Etapes;
+    std::vector<TEtapeAjoutChangements> Etapes;
 };
 
-class TModeleCleGardee {
+class TModeleAjoutChangements {
 public:
-    explicit TModeleCleGardee(TXiCleGardee& AXi) : FXi(AXi) {}
+    explicit TModeleAjoutChangements(TXiAjoutChangements& AXi) : FXi(AXi) {}
     void Creer(int32_t ACode, int32_t ANom) {
-        TypeCleGardee a;
+        TypeAjoutChangements a;
         a.Ident = ++FIdent;
         a.Code = ACode;
         a.Nom = ANom;
@@ -84,7 +84,7 @@ public:
         ASSERT_FALSE(FCodes.empty());
         const auto dernier = std::prev(FCodes.end());
         const uint32_t n = dernier->second;
-        TypeCleGardee a;
+        TypeAjoutChangements a;
         ASSERT_TRUE(FXi.EssayerLireArticle(n, a));
         a.Code = ACode;
         const bool attendu = !FCodes.count(ACode);
@@ -96,7 +96,7 @@ public:
     void SupprimerDernier() {
         ASSERT_FALSE(FCodes.empty());
         const auto dernier = std::prev(FCodes.end());
-        TypeCleGardee a;
+        TypeAjoutChangements a;
         ASSERT_TRUE(FXi.EssayerLireArticle(dernier->second, a));
         ASSERT_TRUE(FXi.Supprimer(dernier->second));
         FNoms.erase(a.Nom);
@@ -129,7 +129,7 @@ public:
     }
 
 private:
-    TXiCleGardee& FXi;
+    TXiAjoutChangements& FXi;
     uint32_t FIdent = 0;
     std::map<int32_t, uint32_t> FCodes;  // code -> article
     std::set<int32_t> FNoms;
@@ -138,13 +138,13 @@ private:
 
 }  // namespace
 
-TEST(IndexCleGardee, AppendsAfterEveryChangeDecideAsASearch) {
-    using E = TEtapeCleGardee;
+TEST(IndexAjoutChangements, AppendsAfterEveryChangeDecideAsASearch) {
+    using E = TEtapeAjoutChangements;
     const std::vector<int32_t> debut{-20, -10, 10, 20, 30};
     // Each case ends with creations between and after the keys its changes leave, each
     // checked (a key below the last waits beside the entries until a query places it).
     const std::vector<int32_t> fin{35, 45, 55, 65, 75, -15, 15, 25, 85};
-    const std::vector<TCasCleGardee> cas{
+    const std::vector<TCasAjoutChangements> cas{
         {"the last raised, staying last", {{E::eModifierDernier, {50}}}},
         {"the last lowered below others", {{E::eModifierDernier, {0}}}},
         {"the last given a taken key", {{E::eModifierDernier, {10}}}},
@@ -152,7 +152,7 @@ TEST(IndexCleGardee, AppendsAfterEveryChangeDecideAsASearch) {
         {"the last deleted, its number given to a key above",
          {{E::eSupprimerDernier, {}}, {E::eCreer, {50}}}},
         {"emptied, then keys below", {{E::eVider, {}}, {E::eCreer, {1, 2, -5}}}},
-        // Numbers start again at 1: the last entry may be the article whose key was kept.
+        // Numbers start again at 1, and the last entry's article is another one.
         {"emptied, then created again in a transaction",
          {{E::eVider, {}}, {E::eDebuter, {}}, {E::eCreer, {1, 2, 3, 4, 100}}, {E::eValider, {}}}},
         {"a creation refused by a later index",
@@ -162,10 +162,10 @@ TEST(IndexCleGardee, AppendsAfterEveryChangeDecideAsASearch) {
          {{E::eDebuter, {}}, {E::eSupprimerDernier, {}}, {E::eCreer, {28, 90}}, {E::eAnnuler, {}}}},
         {"a rollback of appends", {{E::eDebuter, {}}, {E::eCreer, {40, 50}}, {E::eAnnuler, {}}}},
     };
-    for (const TCasCleGardee& c : cas) {
+    for (const TCasAjoutChangements& c : cas) {
         SCOPED_TRACE(c.Nom);
-        TXiCleGardee xi;
-        TModeleCleGardee modele(xi);
+        TXiAjoutChangements xi;
+        TModeleAjoutChangements modele(xi);
         for (int32_t code : debut) modele.Creer(code, code);
         for (const E& e : c.Etapes) {
             switch (e.Type) {
