@@ -437,6 +437,7 @@ public:
     // Hook side. The creations of a read, each key after the last, take the first branch
     // of AvantCreation and ApresCreation, inlined without the others' stack frame.
     bool AvantCreation(uint32_t n, const void* record) override {
+        FAjoutEnFin = false;
         if (FDeclConstante == cDeclCleUnique && SansAttenteAjout() && !FXi->EstEnTransaction()) {
             FDecl = cDeclCleUnique;
             FPrefixeNouveau = Prefixe(record);
@@ -448,6 +449,7 @@ public:
                 }
                 FPlaceNouvelle = FListeTriee.Count();
                 if constexpr (!kPrefixe) FPlaceRecente = -1;
+                FAjoutEnFin = true;
                 return true;
             }
             return AvantCreationCherchee(n, record, true);
@@ -459,7 +461,7 @@ public:
         if (FAccepteToutesCreations) {
             if (FEnAttente.EssayerAjouterEnFin(n)) return;
         } else if constexpr (!kPrefixe) {
-            if (FDecl == 1 && !FCreationChargee && FPlaceRecente < 0 && !VerificationDemandee() &&
+            if (FAjoutEnFin && !VerificationDemandee() &&
                 FListeTriee.EssayerAjouterEnFin(FPlaceNouvelle, n, FPrefixeNouveau))
                 return;
         }
@@ -481,6 +483,7 @@ protected:
         // appends. Only where nothing else waits to be placed beside them.
         if (!apresDernierExclu && !enTransaction && !FChargement && SansRecents() && ApresDernier(record)) {
             FPlaceNouvelle = FListeTriee.Count();
+            FAjoutEnFin = true;
             return true;
         }
         if (FChargement && !enTransaction) {
@@ -493,6 +496,7 @@ protected:
                 if (!apresDernierExclu && ApresDernier(record)) {
                     FPlaceNouvelle = FListeTriee.Count();
                     if constexpr (!kPrefixe) FPlaceRecente = -1;
+                    FAjoutEnFin = true;
                     return true;
                 }
                 bool egal;
@@ -1578,6 +1582,9 @@ protected:
     }
     int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
     int64_t FOffsetEntier = -1;  // the key's Integer in the record (DeclarerCleEntier); -1 none
+    // The creation under way was found after every placed entry, by ApresDernier in its
+    // AvantCreation: it goes at the end (FPlaceNouvelle), as a unique entry.
+    bool FAjoutEnFin = false;
     // Unique entries created, outside a transaction, with a key that does not come last
     // (a table read in another order than its key): a small sorted run beside the placed
     // entries, each with its place among them, merged when it grows past LimiteRecents

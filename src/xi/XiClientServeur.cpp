@@ -426,13 +426,6 @@ void TXiClientServeur_::InitialiserIdents() {
     }
 }
 
-uint32_t TXiClientServeur_::IdentDeContenu(const void* record) const {
-    if (FOffsetIdent < 0) return 0;
-    uint32_t v;
-    std::memcpy(&v, static_cast<const char*>(record) + FOffsetIdent, sizeof v);
-    return v;
-}
-
 void TXiClientServeur_::FixerIdentDeContenu(void* record, uint32_t ident) const {
     if (FOffsetIdent >= 0) std::memcpy(static_cast<char*>(record) + FOffsetIdent, &ident, sizeof ident);
 }

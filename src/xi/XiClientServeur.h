@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -369,7 +370,13 @@ public:
 
     // Idents; without them these answer 0 or nothing.
     bool AvecIdents() const { return FIndexIdent != nullptr; }
-    uint32_t IdentDeContenu(const void* record) const;
+    // Inline: a read takes the ident of every article it reads.
+    uint32_t IdentDeContenu(const void* record) const {
+        if (FOffsetIdent < 0) return 0;
+        uint32_t v;
+        std::memcpy(&v, static_cast<const char*>(record) + FOffsetIdent, sizeof v);
+        return v;
+    }
     void FixerIdentDeContenu(void* record, uint32_t ident) const;
     uint32_t NumeroParIdent(uint32_t ident);
     uint32_t IdentParNumero(uint32_t n) const;
