@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <typeinfo>
 
@@ -302,15 +303,8 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
 }
 
 void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite) {
-    TStream* flux = GetStream();
-    if (AClasseParallele && flux->Memoire()) {
-        // Every section's datum is found before any is read: reading data declares or
-        // renames none.
-        const std::vector<TypeSectionNetDonnee> sections = ReconnaitreSections();
-        if (!sections.empty() && LireSectionsEnParallele(AClasseParallele, sections, ASuite))
-            flux->SetPosition(sections.back().Fin);
-    }
-    // What follows the sections read above (all of them, or from a damaged head on).
+    if (AClasseParallele && GetStream()->Memoire()) LireSectionsEnParallele(AClasseParallele, ASuite);
+    // What follows the sections read above (all of them, or from a damaged or short one on).
     while (NetDonneeSuivante()) {
         TCustomNetDonnee* donnee = nullptr;
         Ref<IResultat> resultat;
@@ -319,24 +313,17 @@ void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele, 
     }
 }
 
-std::vector<TNetDatabaseFormatter::TypeSectionNetDonnee> TNetDatabaseFormatter::ReconnaitreSections() {
+std::optional<TNetDatabaseFormatter::TypeSectionNetDonnee> TNetDatabaseFormatter::ReconnaitreSection() {
     TStream* flux = GetStream();
-    const int64_t debut = flux->Position();
-    std::vector<TypeSectionNetDonnee> sections;
-    for (;;) {
-        const int64_t position = flux->Position();
-        if (!SectionSuivante(cMarqueurDonnee)) break;
-        try {
-            sections.push_back(LireEnteteSection());
-        } catch (const std::exception&) {
-            // Left to the loop, which meets it after the sections before it, as in order.
-            flux->SetPosition(position);
-            break;
-        }
-        flux->SetPosition(sections.back().Fin);
+    const int64_t position = flux->Position();
+    if (!SectionSuivante(cMarqueurDonnee)) return std::nullopt;
+    try {
+        return LireEnteteSection();
+    } catch (const std::exception&) {
+        // Left to the loop, which meets it after the sections before it, as in order.
+        flux->SetPosition(position);
+        return std::nullopt;
     }
-    flux->SetPosition(debut);
-    return sections;
 }
 
 namespace format_net_base {
@@ -401,6 +388,10 @@ private:
     std::vector<std::thread> FFils;
 };
 
+// While the bytes arrive, the walk over the heads waits for a section's in steps of this
+// many, and gives each read that ended meanwhile its next step between them.
+constexpr int64_t cPasArriveeSections = 256 * 1024;
+
 // One section read on a thread of its own: a view of the stream's bytes, a formatter
 // of the reading class over it, and what the read left.
 struct TSectionLue {
@@ -452,63 +443,37 @@ void PreparerConsultation(TXiClientServeur_* ATable) {
 
 }  // namespace format_net_base
 
-bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
-                                                    const std::vector<TypeSectionNetDonnee>& ASections,
-                                                    const TypeSuiteNetDonnee& ASuite) {
-    if (!FBase) return false;
-    const size_t nombre = ASections.size();
-    std::vector<TConsultationsSection> consultations(nombre);
-    for (size_t i = 0; i < nombre; ++i) {
-        TConsultationsSection& c = consultations[i];
-        if (TCustomNetDonnee* d = ASections[i].Donnee) {
-            c.Contenu = d->ContenuLu();
-            c.Connues = d->ConsultationsLecture(c.Consultes);
-            // Hooks other than indexes may reach beyond the table at each insertion.
-            if (auto* t = dynamic_cast<TNetXi*>(d); c.Connues && t && t->Table())
-                for (int32_t h = 0; h < t->Table()->NombreHooks(); ++h)
-                    if (!dynamic_cast<TIndexComparaison_*>(t->Table()->Hook(h))) c.Connues = false;
-        } else {
-            c.Connues = true;
-        }
-    }
+bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite) {
+    TMemoryStream* memoire = GetStream()->Memoire();
+    const int64_t debut = memoire->Position();
+    // The sections cannot hold more than what remains: a small base is read in order
+    // without a look at its heads.
+    if (!FBase || memoire->Size() - debut < EpargneLectureParallele) return false;
+
+    // The sections walked so far, each once its bytes are all there, and what they touch.
+    // Every container a reading thread reaches into keeps its elements in place as it grows.
+    std::deque<TypeSectionNetDonnee> sections;
+    std::vector<TConsultationsSection> consultations;
     // A section begins once every section before it that it conflicts with is done,
     // ApresLecture included. Its bytes, with those of the longest chain of sections it
     // waits for, tell roughly when it ends.
-    std::vector<int32_t> attendues(nombre, 0);
-    std::vector<std::vector<size_t>> suivantes(nombre);
-    std::vector<int64_t> finChaine(nombre, 0);
+    std::vector<int32_t> attendues;
+    std::vector<std::vector<size_t>> suivantes;
+    std::vector<int64_t> finChaine;
     int64_t total = 0, chaine = 0;
-    for (size_t j = 0; j < nombre; ++j) {
-        int64_t debut = 0;
-        for (size_t i = 0; i < j; ++i)
-            if (consultations[i].EnConflit(consultations[j])) {
-                ++attendues[j];
-                suivantes[i].push_back(j);
-                debut = std::max(debut, finChaine[i]);
-            }
-        const int64_t taille = ASections[j].Fin - ASections[j].Debut;
-        finChaine[j] = debut + taille;
-        total += taille;
-        chaine = std::max(chaine, finChaine[j]);
-    }
-    // Threads cost their start and memory of their own: only for a large overlap.
-    if (total - chaine < EpargneLectureParallele) return false;
-
-    // The base's tables by what their forms' reads name them.
+    // The base's tables by what their forms' reads name them; once the threads start.
     std::vector<std::pair<const void*, TXiClientServeur_*>> tables;
-    for (int32_t i = 0; i < FBase->NombreNetTables(); ++i)
-        if (TNetXi* t = FBase->GetNetTableParNum(i); t && t->Table())
-            tables.emplace_back(t->ContenuLu(), t->Table());
-
-    TMemoryStream* memoire = GetStream()->Memoire();
-    std::vector<TSectionLue> lues(nombre);
+    std::deque<TSectionLue> lues;
     std::mutex verrou;
     std::condition_variable signal;
     std::deque<size_t> finies;  // sections whose read ended, under verrou
-    const int32_t fils = std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4);
-    TLecteursSections lecteurs(fils);  // ends before what its threads use
+    size_t suivante = 0;        // the first section not handed to ASuite
+    // Started once the sections walked spare a large overlap: threads cost their start
+    // and memory of their own. Ends before what its threads use.
+    std::optional<TLecteursSections> lecteurs;
+
     const auto commencer = [&](size_t i) {
-        const TypeSectionNetDonnee& section = ASections[i];
+        const TypeSectionNetDonnee& section = sections[i];
         TSectionLue& l = lues[i];
         if (!section.Donnee) {
             std::lock_guard v(verrou);
@@ -528,12 +493,13 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
         for (const void* c : consultations[i].Consultes)
             for (const auto& [contenu, table] : tables)
                 if (contenu == c) PreparerConsultation(table);
-        l.Vue = std::make_unique<TMemoryStream>(memoire->Memory(), memoire->Size());
+        // Every byte of the section is there; those after it may still be arriving.
+        l.Vue = std::make_unique<TMemoryStream>(memoire->MemorySansAttendre(), memoire->TailleArrivee());
         l.Vue->SetPosition(section.Debut);
         l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
         l.Lecteur = AClasse->Creer(l.Brut.get());
         if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(l.Lecteur.get())) f->Lier(FBase, FNomFichier);
-        lecteurs.Confier([&l, &verrou, &signal, &finies, i, donnee = section.Donnee] {
+        lecteurs->Confier([&l, &verrou, &signal, &finies, i, donnee = section.Donnee] {
             // The section's bytes are read from here on.
             try {
                 donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
@@ -549,51 +515,117 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
             signal.notify_all();
         });
     };
-    try {
-        for (size_t i = 0; i < nombre; ++i)
-            if (attendues[i] == 0) commencer(i);
-        // Each read that ends gets its ApresLecture here at once, so that what waits for
-        // it may begin: a section read beside others changes nothing but its own content
-        // then, and an undeclared one is alone. Results, counts and exceptions go out
-        // in file order.
-        for (size_t suivante = 0; suivante < nombre;) {
-            size_t i;
-            {
-                std::unique_lock v(verrou);
-                signal.wait(v, [&] { return !finies.empty(); });
-                i = finies.front();
-                finies.pop_front();
-            }
-            TSectionLue& l = lues[i];
-            if (ASections[i].Donnee && !l.Echec) {
-                try {
-                    ASections[i].Donnee->TerminerLecture(l.Collecte);
-                } catch (...) {
-                    l.Echec = std::current_exception();
+    const auto ajouter = [&](const TypeSectionNetDonnee& ASection) {
+        const size_t j = sections.size();
+        sections.push_back(ASection);
+        lues.emplace_back();
+        TConsultationsSection& c = consultations.emplace_back();
+        if (TCustomNetDonnee* d = ASection.Donnee) {
+            c.Contenu = d->ContenuLu();
+            c.Connues = d->ConsultationsLecture(c.Consultes);
+            // Hooks other than indexes may reach beyond the table at each insertion.
+            if (auto* t = dynamic_cast<TNetXi*>(d); c.Connues && t && t->Table())
+                for (int32_t h = 0; h < t->Table()->NombreHooks(); ++h)
+                    if (!dynamic_cast<TIndexComparaison_*>(t->Table()->Hook(h))) c.Connues = false;
+        } else {
+            c.Connues = true;
+        }
+        attendues.push_back(0);
+        suivantes.emplace_back();
+        int64_t debutChaine = 0;
+        for (size_t i = 0; i < j; ++i)
+            if (consultations[i].EnConflit(c)) {
+                if (!lues[i].Terminee) {
+                    ++attendues[j];
+                    suivantes[i].push_back(j);
                 }
+                debutChaine = std::max(debutChaine, finChaine[i]);
             }
-            l.Terminee = true;
-            for (size_t j : suivantes[i])
-                if (--attendues[j] == 0) commencer(j);
-            for (; suivante < nombre && lues[suivante].Terminee; ++suivante) {
-                const TypeSectionNetDonnee& section = ASections[suivante];
-                TSectionLue& t = lues[suivante];
-                Ref<IResultat> resultat;
-                if (!section.Donnee)
-                    resultat = Ref<IResultat>(
-                        NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {section.Nom})));
-                else if (t.Echec)
-                    TraiterEchecSection(t.Echec, section, resultat);
-                ++FNombreDonneesLues;
-                if (section.Donnee && t.PositionFin != section.Fin)
-                    ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
-                ASuite(section.Donnee, resultat);
-                t = TSectionLue();
-                t.Terminee = true;
+        const int64_t taille = ASection.Fin - ASection.Debut;
+        finChaine.push_back(debutChaine + taille);
+        total += taille;
+        chaine = std::max(chaine, finChaine[j]);
+        if (lecteurs) {
+            if (attendues[j] == 0) commencer(j);
+        } else if (total - chaine >= EpargneLectureParallele) {
+            for (int32_t i = 0; i < FBase->NombreNetTables(); ++i)
+                if (TNetXi* t = FBase->GetNetTableParNum(i); t && t->Table())
+                    tables.emplace_back(t->ContenuLu(), t->Table());
+            lecteurs.emplace(std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4));
+            for (size_t i = 0; i <= j; ++i)
+                if (attendues[i] == 0) commencer(i);
+        }
+    };
+    // Each read that ends gets its ApresLecture here at once, so that what waits for it
+    // may begin: a section read beside others changes nothing but its own content then,
+    // and an undeclared one is alone. Results, counts and exceptions go out in file order.
+    const auto terminer = [&](size_t i) {
+        TSectionLue& l = lues[i];
+        if (sections[i].Donnee && !l.Echec) {
+            try {
+                sections[i].Donnee->TerminerLecture(l.Collecte);
+            } catch (...) {
+                l.Echec = std::current_exception();
             }
         }
+        l.Terminee = true;
+        for (size_t j : suivantes[i])
+            if (--attendues[j] == 0) commencer(j);
+        for (; suivante < sections.size() && lues[suivante].Terminee; ++suivante) {
+            const TypeSectionNetDonnee& section = sections[suivante];
+            TSectionLue& t = lues[suivante];
+            Ref<IResultat> resultat;
+            if (!section.Donnee)
+                resultat = Ref<IResultat>(
+                    NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {section.Nom})));
+            else if (t.Echec)
+                TraiterEchecSection(t.Echec, section, resultat);
+            ++FNombreDonneesLues;
+            if (section.Donnee && t.PositionFin != section.Fin)
+                ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
+            ASuite(section.Donnee, resultat);
+            t = TSectionLue();
+            t.Terminee = true;
+        }
+    };
+    // The next read that ended, if any (AAttendre: waiting for one).
+    const auto prendreFinie = [&](bool AAttendre) -> std::optional<size_t> {
+        std::unique_lock v(verrou);
+        if (AAttendre) signal.wait(v, [&] { return !finies.empty(); });
+        if (finies.empty()) return std::nullopt;
+        const size_t i = finies.front();
+        finies.pop_front();
+        return i;
+    };
+    try {
+        // Heads are walked as the bytes arrive, each section handed out once its own are
+        // all there: the reads go on while the rest of the file comes.
+        for (;;) {
+            const int64_t tete = memoire->Position();
+            const std::optional<TypeSectionNetDonnee> section = ReconnaitreSection();
+            if (!section) break;
+            // Awaited in steps, so that a read ending meanwhile gets its next step soon.
+            for (int64_t fin = memoire->TailleArrivee(); fin < section->Fin;) {
+                fin = std::min(section->Fin, std::max(fin, memoire->TailleArrivee()) + cPasArriveeSections);
+                memoire->Attendre(fin);
+                while (const std::optional<size_t> i = prendreFinie(false)) terminer(*i);
+                if (memoire->TailleArrivee() < fin) break;
+            }
+            if (memoire->TailleArrivee() < section->Fin) {
+                // The bytes ended short of it: left to the loop, which meets it as in order.
+                memoire->SetPosition(tete);
+                break;
+            }
+            ajouter(*section);
+            memoire->SetPosition(section->Fin);
+        }
+        if (!lecteurs) {
+            memoire->SetPosition(debut);
+            return false;
+        }
+        while (suivante < sections.size()) terminer(*prendreFinie(true));
     } catch (...) {
-        lecteurs.Terminer();
+        if (lecteurs) lecteurs->Terminer();
         throw;
     }
     return true;

@@ -22,6 +22,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/runtime/ResourceString.h"
@@ -172,11 +173,15 @@ private:
     // the exception that stops the read.
     void TraiterEchecSection(std::exception_ptr AEchec, const TypeSectionNetDonnee& ASection,
                              Ref<IResultat>& AResultat);
-    // The data sections from the position on, their heads whole; the position is kept.
-    std::vector<TypeSectionNetDonnee> ReconnaitreSections();
-    // False, nothing read, when reading them side by side would not pay.
-    bool LireSectionsEnParallele(TNetFormatterClass AClasse, const std::vector<TypeSectionNetDonnee>& ASections,
-                                 const TypeSuiteNetDonnee& ASuite);
+    // The data section whose head is at the position, the position then at its content;
+    // nothing, the position kept, at anything else or at a damaged head.
+    std::optional<TypeSectionNetDonnee> ReconnaitreSection();
+    // The sections from the position on, walked as their bytes arrive, each read side by
+    // side once its own bytes are there; the position then at the first one left to the
+    // loop (a damaged head, one whose bytes ended short, or what follows the sections).
+    // False, nothing read and the position kept, when reading them side by side would
+    // not pay.
+    bool LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite);
     int64_t DebuterTaille();
     void PatcherTaille(int64_t APositionTaille);
     bool SectionSuivante(const QString& AMarqueur);

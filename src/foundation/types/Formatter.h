@@ -109,6 +109,12 @@ public:
     // change of size waits for all of them first. The stream must not be reading
     // bytes in the background already; ASource must outlive the reading.
     void RecevoirEnFond(TStream& ASource, int64_t ATaille, int64_t AMorceau);
+    // The buffer and what of it has arrived as far as this side knows (the last wait
+    // saw), without waiting. From RecevoirEnFond on the buffer is sized for every byte
+    // announced and stays where it is, so that views over the bytes a wait saw may be
+    // made while the rest arrives; the bytes past TailleArrivee are not to be read.
+    const char* MemorySansAttendre() const { return m_octets; }
+    int64_t TailleArrivee() const { return m_taille; }
     // Waits until the bytes before AFin are there (at most up to the announced size),
     // or until the reading ends short of them.
     void Attendre(int64_t AFin) {
