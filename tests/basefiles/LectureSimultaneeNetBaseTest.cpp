@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <map>
+#include <typeinfo>
+#include <thread>
 
 #include "basefiles/FormatNetBase.h"
 #include "model/schema/BaseXiOV.h"
@@ -16,6 +20,7 @@
 #include "netforms/NetXiOV.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
+#include "xi/FichiersCompagnons.h"
 #include "xi/IndexComparaison.h"
 
 using namespace orv;
@@ -116,6 +121,72 @@ TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeui
         l.NetBase->LireFichierBase(chemin, {GOF_LectureSeule}, resultat);
     } catch (const EExceptionNet& e) {
         l.Exception = e.Message().toStdString();
+        l.Messages = MessagesLectureSimultanee(e.GetResultat().get());
+    }
+    l.Messages += MessagesLectureSimultanee(resultat.get());
+    TNetDatabaseFormatter::EpargneLectureParallele = seuilAvant;
+    return l;
+}
+
+// A file's bytes coming slowly, a small run at a time, and ending after ACoupure of them
+// (all when negative) while the whole image is announced.
+class TSourceLenteLectureSimultanee : public TStream {
+public:
+    TSourceLenteLectureSimultanee(const QByteArray& AOctets, int64_t ACoupure)
+        : FOctets(AOctets), FCoupure(ACoupure < 0 ? AOctets.size() : ACoupure) {}
+    int64_t Read(void* tampon, int64_t n) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        const int64_t lu = std::clamp<int64_t>(FCoupure - FPosition, 0, n);
+        std::memcpy(tampon, FOctets.constData() + FPosition, size_t(lu));
+        FPosition += lu;
+        return lu;
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origine) override {
+        return FPosition = origine == TSeekOrigin::soCurrent ? FPosition + offset : offset;
+    }
+
+private:
+    QByteArray FOctets;
+    int64_t FCoupure;
+    int64_t FPosition = 0;
+};
+
+class TFournisseurLentLectureSimultanee : public TFournisseurFluxLecture {
+public:
+    TFournisseurLentLectureSimultanee(const QByteArray& AOctets, int64_t ACoupure, int64_t AMorceau)
+        : FSource(AOctets, ACoupure), FTaille(AOctets.size()), FMorceau(AMorceau) {}
+
+protected:
+    void RemplirFlux(TMemoryStream& AFlux, IFichierNetBase*) override {
+        AFlux.RecevoirEnFond(FSource, FTaille, FMorceau);
+    }
+
+private:
+    TSourceLenteLectureSimultanee FSource;
+    int64_t FTaille;
+    int64_t FMorceau;
+};
+
+// A read of the base file over bytes arriving in runs of AMorceau from a slow source that
+// ends after ACoupure of them (all when negative): the base is first read whole from its
+// file, emptied, then read again from the slow source.
+TLectureSimultanee LireLectureSimultaneeLente(const QByteArray& AImage, int64_t ASeuil, int64_t ACoupure,
+                                              int64_t AMorceau) {
+    TLectureSimultanee l = LireLectureSimultanee(ImageLectureSimultanee(), int64_t(1) << 40);
+    EXPECT_EQ(l.Exception, "");
+    const int64_t seuilAvant = TNetDatabaseFormatter::EpargneLectureParallele;
+    TNetDatabaseFormatter::EpargneLectureParallele = ASeuil;
+    l.Messages.clear();
+    l.NetBase->InitialiserApresChargement();
+    Ref<IErreur> resultat;
+    try {
+        l.NetBase->LireBase(
+            Ref<IFournisseurFluxLecture>(Creer<TFournisseurLentLectureSimultanee>(AImage, ACoupure, AMorceau)).get(),
+            nullptr, resultat);
+    } catch (const EExceptionNet& e) {
+        // The provider's own error may have no message: its class tells it.
+        l.Exception = std::string(typeid(e).name()) + ": " + e.Message().toStdString();
         l.Messages = MessagesLectureSimultanee(e.GetResultat().get());
     }
     l.Messages += MessagesLectureSimultanee(resultat.get());
@@ -264,6 +335,52 @@ TEST_F(LectureSimultaneeNetBaseTest, DamagedAndUnknownSectionsEndAsInOrder) {
         EXPECT_EQ(enOrdre.Messages, cote.Messages);
         EXPECT_FALSE(enOrdre.Messages.empty());
         if (!c.Leve) ComparerTablesLectureSimultanee(*enOrdre.Base, *cote.Base);
+    }
+}
+
+// The bytes arriving in small runs from a slow source while the sections are read side by
+// side: the tables, errors and exception of the read in order over the same bytes, with
+// the file whole, damaged in a section, or ending in the middle of one.
+TEST_F(LectureSimultaneeNetBaseTest, SideBySideOverBytesStillArrivingReadsAsInOrder) {
+    struct TCas {
+        const char* Nom;
+        const char* Section;
+        int64_t Decalage;  // into its content
+        QByteArray Octets;  // put there; empty: the bytes end there
+        bool Leve;
+    };
+    const std::vector<TCas> cas = {
+        {"whole", nullptr, 0, {}, false},
+        {"damaged guardians", "RSP", 8, QByteArray("XXXX"), true},
+        {"ends in the students", "ELEVE", 100, {}, true},
+        {"ends in the courses", "COURS", 40, {}, true},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QByteArray image = ImageLectureSimultanee();
+        int64_t coupure = -1;
+        if (c.Section) {
+            const TPlaceSectionLectureSimultanee place = PlaceSectionLectureSimultanee(image, c.Section);
+            ASSERT_GT(place.Contenu, 0);
+            if (c.Octets.isEmpty())
+                coupure = place.Contenu + c.Decalage;
+            else
+                image.replace(qsizetype(place.Contenu + c.Decalage), c.Octets.size(), c.Octets);
+        }
+        for (const int64_t morceau : {int64_t(64), int64_t(1000)}) {
+            SCOPED_TRACE(morceau);
+            TLectureSimultanee enOrdre = LireLectureSimultaneeLente(image, int64_t(1) << 40, coupure, morceau);
+            const int64_t avant = TNetDatabaseFormatter::SectionsLuesEnParallele();
+            TLectureSimultanee cote = LireLectureSimultaneeLente(image, 0, coupure, morceau);
+            EXPECT_GE(TNetDatabaseFormatter::SectionsLuesEnParallele() - avant, 1);
+            EXPECT_EQ(!enOrdre.Exception.empty(), c.Leve) << enOrdre.Exception << enOrdre.Messages;
+            EXPECT_EQ(enOrdre.Exception, cote.Exception);
+            EXPECT_EQ(enOrdre.Messages, cote.Messages);
+            if (!c.Leve) {
+                ComparerTablesLectureSimultanee(*enOrdre.Base, *cote.Base);
+                EXPECT_EQ(ImageDeLectureSimultanee(enOrdre), ImageDeLectureSimultanee(cote));
+            }
+        }
     }
 }
 
