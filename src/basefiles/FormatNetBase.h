@@ -118,8 +118,10 @@ public:
     // NetDonneeSuivante and LireNetDonnee. With AClasseParallele (this formatter's class),
     // on a large base held in memory, sections whose data tell what their read touches
     // (ConsultationsLecture) are read at the same time on a few threads, each over its own
-    // view of the bytes, while every datum's ApresLecture stays here in file order. The
-    // data, results and exceptions are those of the loop; no thread outlives the call.
+    // view of the bytes and begun once its own bytes are there (those of a memory stream
+    // still receiving them in the background may arrive meanwhile), while every datum's
+    // ApresLecture stays here in file order. The data, results and exceptions are those of
+    // the loop; no thread outlives the call.
     using TypeSuiteNetDonnee = std::function<void(TCustomNetDonnee*, Ref<IResultat>&)>;
     void LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite);
     // Sections are read at the same time only when that spares reading at least this

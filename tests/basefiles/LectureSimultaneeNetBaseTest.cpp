@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstring>
 #include <map>
-#include <typeinfo>
 #include <thread>
+#include <typeinfo>
 
 #include "basefiles/FormatNetBase.h"
 #include "model/schema/BaseXiOV.h"
