@@ -446,8 +446,9 @@ void PreparerConsultation(TXiClientServeur_* ATable) {
 bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite) {
     TMemoryStream* memoire = GetStream()->Memoire();
     const int64_t debut = memoire->Position();
-    // The sections cannot hold more than what remains: a small base is read in order
-    // without a look at its heads.
+    // Decided from the file's size, known before its bytes are there: the threads then
+    // begin with the first section, while the rest of the file comes. A small base is read
+    // in order without a look at its heads.
     if (!FBase || memoire->Size() - debut < EpargneLectureParallele) return false;
 
     // The sections walked so far, each once its bytes are all there, and what they touch.
@@ -455,22 +456,21 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
     std::deque<TypeSectionNetDonnee> sections;
     std::vector<TConsultationsSection> consultations;
     // A section begins once every section before it that it conflicts with is done,
-    // ApresLecture included. Its bytes, with those of the longest chain of sections it
-    // waits for, tell roughly when it ends.
+    // ApresLecture included.
     std::vector<int32_t> attendues;
     std::vector<std::vector<size_t>> suivantes;
-    std::vector<int64_t> finChaine;
-    int64_t total = 0, chaine = 0;
-    // The base's tables by what their forms' reads name them; once the threads start.
+    // The base's tables by what their forms' reads name them.
     std::vector<std::pair<const void*, TXiClientServeur_*>> tables;
+    for (int32_t i = 0; i < FBase->NombreNetTables(); ++i)
+        if (TNetXi* t = FBase->GetNetTableParNum(i); t && t->Table())
+            tables.emplace_back(t->ContenuLu(), t->Table());
     std::deque<TSectionLue> lues;
     std::mutex verrou;
     std::condition_variable signal;
     std::deque<size_t> finies;  // sections whose read ended, under verrou
     size_t suivante = 0;        // the first section not handed to ASuite
-    // Started once the sections walked spare a large overlap: threads cost their start
-    // and memory of their own. Ends before what its threads use.
-    std::optional<TLecteursSections> lecteurs;
+    // Ends before what its threads use.
+    TLecteursSections lecteurs(std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4));
 
     const auto commencer = [&](size_t i) {
         const TypeSectionNetDonnee& section = sections[i];
@@ -499,7 +499,7 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
         l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
         l.Lecteur = AClasse->Creer(l.Brut.get());
         if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(l.Lecteur.get())) f->Lier(FBase, FNomFichier);
-        lecteurs->Confier([&l, &verrou, &signal, &finies, i, donnee = section.Donnee] {
+        lecteurs.Confier([&l, &verrou, &signal, &finies, i, donnee = section.Donnee] {
             // The section's bytes are read from here on.
             try {
                 donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
@@ -532,29 +532,12 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
         }
         attendues.push_back(0);
         suivantes.emplace_back();
-        int64_t debutChaine = 0;
         for (size_t i = 0; i < j; ++i)
-            if (consultations[i].EnConflit(c)) {
-                if (!lues[i].Terminee) {
-                    ++attendues[j];
-                    suivantes[i].push_back(j);
-                }
-                debutChaine = std::max(debutChaine, finChaine[i]);
+            if (!lues[i].Terminee && consultations[i].EnConflit(c)) {
+                ++attendues[j];
+                suivantes[i].push_back(j);
             }
-        const int64_t taille = ASection.Fin - ASection.Debut;
-        finChaine.push_back(debutChaine + taille);
-        total += taille;
-        chaine = std::max(chaine, finChaine[j]);
-        if (lecteurs) {
-            if (attendues[j] == 0) commencer(j);
-        } else if (total - chaine >= EpargneLectureParallele) {
-            for (int32_t i = 0; i < FBase->NombreNetTables(); ++i)
-                if (TNetXi* t = FBase->GetNetTableParNum(i); t && t->Table())
-                    tables.emplace_back(t->ContenuLu(), t->Table());
-            lecteurs.emplace(std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4));
-            for (size_t i = 0; i <= j; ++i)
-                if (attendues[i] == 0) commencer(i);
-        }
+        if (attendues[j] == 0) commencer(j);
     };
     // Each read that ends gets its ApresLecture here at once, so that what waits for it
     // may begin: a section read beside others changes nothing but its own content then,
@@ -619,13 +602,9 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
             ajouter(*section);
             memoire->SetPosition(section->Fin);
         }
-        if (!lecteurs) {
-            memoire->SetPosition(debut);
-            return false;
-        }
         while (suivante < sections.size()) terminer(*prendreFinie(true));
     } catch (...) {
-        if (lecteurs) lecteurs->Terminer();
+        lecteurs.Terminer();
         throw;
     }
     return true;

@@ -124,9 +124,9 @@ public:
     // the loop; no thread outlives the call.
     using TypeSuiteNetDonnee = std::function<void(TCustomNetDonnee*, Ref<IResultat>&)>;
     void LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite);
-    // Sections are read at the same time only when that spares reading at least this
-    // many bytes one after the other (the whole less the longest chain of sections that
-    // must follow each other).
+    // Sections are read at the same time only when the file holds at least this many
+    // bytes from the first data section on: known before the bytes arrive, so that the
+    // reads begin with them; a base that large has large independent tables.
     static inline int64_t EpargneLectureParallele = 8 * 1024 * 1024;
     // Sections read on another thread since the program started.
     static int64_t SectionsLuesEnParallele() { return s_SectionsLuesEnParallele.load(); }
@@ -181,8 +181,7 @@ private:
     // The sections from the position on, walked as their bytes arrive, each read side by
     // side once its own bytes are there; the position then at the first one left to the
     // loop (a damaged head, one whose bytes ended short, or what follows the sections).
-    // False, nothing read and the position kept, when reading them side by side would
-    // not pay.
+    // False, nothing read and the position kept, for a base too small for it to pay.
     bool LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite);
     int64_t DebuterTaille();
     void PatcherTaille(int64_t APositionTaille);
