@@ -283,8 +283,8 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
     AResultat = nullptr;
     TStream* flux = GetStream();
     const TypeSectionNetDonnee section = LireEnteteSection();
-    // Bytes still arriving from the file are waited for once here, not at every read.
-    AttendreOctets(flux, section.Fin);
+    // No wait for the whole section: its reads each wait for the bytes they take, so
+    // that a large section is parsed while the rest of the file still arrives.
     if (!section.Donnee) {
         flux->SetPosition(section.Fin);
         AResultat = Ref<IResultat>(

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "basefiles/FichierNetBase.h"
+#include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "platform/Fichiers.h"
@@ -138,6 +139,51 @@ TEST_F(FichierNetBaseTest, ABaseIsWrittenInTheLayoutByteForByteAndReadBack) {
     EXPECT_EQ(lue->GetVersionBase(), (TypeVersion{7, 2, 0}));
     EXPECT_EQ(lue->Donnee(u"GAMMA"_qs)->Texte, u"trois"_qs);
     EXPECT_EQ(lue->Donnee(u"ALPHA"_qs)->Texte, u"un"_qs);
+}
+
+// Sections are parsed while the file's later bytes still arrive, each read waiting for
+// its own: whatever the runs, the texts are those read from the bytes taken whole.
+TEST_F(FichierNetBaseTest, SectionsReadAsTheirBytesArriveAreTheOnesReadWhole) {
+    const QString chemin = Chemin(u"essai.orv"_qs);
+    QString longTexte(70000, QChar(u'a'));
+    for (int i = 0; i < longTexte.size(); i += 13) longTexte[i] = QChar(u'0' + i % 10);
+    {
+        auto base = Ecrire(chemin);
+        base->Donnee(u"BETA"_qs)->Texte = longTexte;
+        EXPECT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr));
+    }
+    const QByteArray octets = Octets(chemin);
+    for (const int64_t morceau : {int64_t(1), int64_t(7), int64_t(4096), int64_t(octets.size())}) {
+        SCOPED_TRACE(morceau);
+        auto base = NouvelleBase();
+        TMemoryStream source(octets.constData(), octets.size());
+        TMemoryStream memoire;
+        memoire.RecevoirEnFond(source, octets.size(), morceau);
+        TBinaryFormatter brut(TEncoding::UTF8(), true, &memoire, false);
+        auto* liste = dynamic_cast<TListeNetFormatterClass*>(base->ListeFormats());
+        ASSERT_TRUE(liste);
+        TNetFormatterClass classe = liste->ChercherClasse(&brut, u"essai.orv"_qs);
+        ASSERT_TRUE(classe);
+        Possede<TNetFormatter> f = classe->Creer(&brut);
+        auto* lecteur = dynamic_cast<TNetDatabaseFormatter*>(f.get());
+        ASSERT_TRUE(lecteur);
+        lecteur->Lier(base.get(), u"essai.orv"_qs);
+        Ref<IResultat> r;
+        lecteur->LireEnteteFichier(r);
+        EXPECT_FALSE(r);
+        int lues = 0;
+        // No side-by-side class: the sections are read in order as the bytes come.
+        lecteur->LireNetDonnees(nullptr, [&](TCustomNetDonnee* ADonnee, Ref<IResultat>& AResultat) {
+            EXPECT_TRUE(ADonnee);
+            EXPECT_FALSE(AResultat);
+            ++lues;
+        });
+        EXPECT_TRUE(memoire.TerminerArrivee());
+        EXPECT_EQ(lues, 3);
+        EXPECT_EQ(base->Donnee(u"ALPHA"_qs)->Texte, u"un"_qs);
+        EXPECT_EQ(base->Donnee(u"BETA"_qs)->Texte, longTexte);
+        EXPECT_EQ(base->Donnee(u"GAMMA"_qs)->Texte, u"trois"_qs);
+    }
 }
 
 TEST_F(FichierNetBaseTest, HeaderFieldsAreCutToTheirWidthAndLayoutOneZeroHasNoIdentifier) {
