@@ -20,6 +20,7 @@
 #include "netforms/NetXiOV.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
+#include "support/SourceOctets.h"
 #include "xi/FichiersCompagnons.h"
 #include "xi/IndexComparaison.h"
 
@@ -64,7 +65,8 @@ struct TPlaceSectionLectureSimultanee {
     int64_t Contenu = -1;
 };
 
-TPlaceSectionLectureSimultanee PlaceSectionLectureSimultanee(const QByteArray& AImage, const QByteArray& ANom) {
+TPlaceSectionLectureSimultanee PlaceSectionLectureSimultanee(const QByteArray& AImage,
+                                                             const QByteArray& ANom) {
     const auto chaine = [](const QByteArray& s) {
         QByteArray o(4, '\0');
         for (int i = 0; i < 4; ++i) o[i] = char((s.size() >> (8 * i)) & 0xFF);
@@ -75,7 +77,8 @@ TPlaceSectionLectureSimultanee PlaceSectionLectureSimultanee(const QByteArray& A
     if (p < 0) return place;
     place.Nom = p + 8 + 4;
     const qsizetype classe = qsizetype(place.Nom + ANom.size());
-    const int32_t longueurClasse = int32_t(uint8_t(AImage[classe])) | int32_t(uint8_t(AImage[classe + 1])) << 8;
+    const int32_t longueurClasse =
+        int32_t(uint8_t(AImage[classe])) | int32_t(uint8_t(AImage[classe + 1])) << 8;
     place.Contenu = classe + 4 + longueurClasse + 4;
     return place;
 }
@@ -115,7 +118,8 @@ TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeui
     TLectureSimultanee l;
     l.Connecte = Creer<test::TGestionUtilisateurConnecteFactice>(1u, 1u);
     l.Base = TBaseXi::Creer<TBaseXiOV>(0, l.Connecte.get(), TSchemaBaseXiOV::Planning());
-    l.NetBase = std::make_unique<TNetBaseOV>(0, nullptr, PersonnalisationLectureSimultanee(), 0, l.Base.get());
+    l.NetBase =
+        std::make_unique<TNetBaseOV>(0, nullptr, PersonnalisationLectureSimultanee(), 0, l.Base.get());
     Ref<IErreur> resultat;
     try {
         l.NetBase->LireFichierBase(chemin, {GOF_LectureSeule}, resultat);
@@ -128,34 +132,16 @@ TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeui
     return l;
 }
 
-// A file's bytes coming slowly, a small run at a time, and ending after ACoupure of them
-// (all when negative) while the whole image is announced.
-class TSourceLenteLectureSimultanee : public TStream {
-public:
-    TSourceLenteLectureSimultanee(const QByteArray& AOctets, int64_t ACoupure)
-        : FOctets(AOctets), FCoupure(ACoupure < 0 ? AOctets.size() : ACoupure) {}
-    int64_t Read(void* tampon, int64_t n) override {
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
-        const int64_t lu = std::clamp<int64_t>(FCoupure - FPosition, 0, n);
-        std::memcpy(tampon, FOctets.constData() + FPosition, size_t(lu));
-        FPosition += lu;
-        return lu;
-    }
-    int64_t Write(const void*, int64_t) override { return 0; }
-    int64_t Seek(int64_t offset, TSeekOrigin origine) override {
-        return FPosition = origine == TSeekOrigin::soCurrent ? FPosition + offset : offset;
-    }
-
-private:
-    QByteArray FOctets;
-    int64_t FCoupure;
-    int64_t FPosition = 0;
-};
-
+// The file's bytes from a slow source, a small run at a time, ending after ACoupure of
+// them (all when negative) while the whole image is announced.
 class TFournisseurLentLectureSimultanee : public TFournisseurFluxLecture {
 public:
     TFournisseurLentLectureSimultanee(const QByteArray& AOctets, int64_t ACoupure, int64_t AMorceau)
-        : FSource(AOctets, ACoupure), FTaille(AOctets.size()), FMorceau(AMorceau) {}
+        : FSource(AOctets,
+                  ACoupure < 0 ? test::TSourceOctets::Fin::Normale : test::TSourceOctets::Fin::Courte,
+                  ACoupure, std::chrono::microseconds(20)),
+          FTaille(AOctets.size()),
+          FMorceau(AMorceau) {}
 
 protected:
     void RemplirFlux(TMemoryStream& AFlux, IFichierNetBase*) override {
@@ -163,7 +149,7 @@ protected:
     }
 
 private:
-    TSourceLenteLectureSimultanee FSource;
+    test::TSourceOctets FSource;
     int64_t FTaille;
     int64_t FMorceau;
 };
@@ -182,7 +168,8 @@ TLectureSimultanee LireLectureSimultaneeLente(const QByteArray& AImage, int64_t 
     Ref<IErreur> resultat;
     try {
         l.NetBase->LireBase(
-            Ref<IFournisseurFluxLecture>(Creer<TFournisseurLentLectureSimultanee>(AImage, ACoupure, AMorceau)).get(),
+            Ref<IFournisseurFluxLecture>(Creer<TFournisseurLentLectureSimultanee>(AImage, ACoupure, AMorceau))
+                .get(),
             nullptr, resultat);
     } catch (const EExceptionNet& e) {
         // The provider's own error may have no message: its class tells it.
@@ -259,7 +246,8 @@ TEST_F(LectureSimultaneeNetBaseTest, AFormThatTellsWhatItTouchesNamesTheTablesIt
     for (int32_t i = 0; i < net.NombreNetTables(); ++i) {
         auto* t = dynamic_cast<TNetXiOV*>(net.GetNetTableParNum(i));
         if (!t || !t->Table()) continue;
-        auto& s = structures.emplace_back(std::make_unique<TStructureTable>(TypeFormatSpecifiqueSQL::FSSQL_Aucun));
+        auto& s =
+            structures.emplace_back(std::make_unique<TStructureTable>(TypeFormatSpecifiqueSQL::FSSQL_Aucun));
         s->AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
         contenus[s.get()] = t->ContenuLu();
         parNom.insert(t->Table()->ClassName(), s.get());
@@ -278,7 +266,8 @@ TEST_F(LectureSimultaneeNetBaseTest, AFormThatTellsWhatItTouchesNamesTheTablesIt
             const TStructureContrainteFK* fk = description.GetContrainteFK(k);
             const void* cible = contenus[fk->TableFK()];
             if (cible == t->ContenuLu()) continue;
-            EXPECT_NE(std::find(consultes.begin(), consultes.end(), cible), consultes.end()) << fk->Nom().toStdString();
+            EXPECT_NE(std::find(consultes.begin(), consultes.end(), cible), consultes.end())
+                << fk->Nom().toStdString();
             ++verifiees;
         }
     }
@@ -327,7 +316,8 @@ TEST_F(LectureSimultaneeNetBaseTest, DamagedAndUnknownSectionsEndAsInOrder) {
         QByteArray image = ImageLectureSimultanee();
         const TPlaceSectionLectureSimultanee place = PlaceSectionLectureSimultanee(image, c.Section);
         ASSERT_GT(place.Contenu, 0);
-        image.replace(qsizetype((c.DansNom ? place.Nom : place.Contenu) + c.Decalage), c.Octets.size(), c.Octets);
+        image.replace(qsizetype((c.DansNom ? place.Nom : place.Contenu) + c.Decalage), c.Octets.size(),
+                      c.Octets);
         TLectureSimultanee enOrdre = LireLectureSimultanee(image, int64_t(1) << 40);
         TLectureSimultanee cote = LireLectureSimultanee(image, 0);
         EXPECT_EQ(!enOrdre.Exception.empty(), c.Leve) << enOrdre.Exception;
@@ -345,7 +335,7 @@ TEST_F(LectureSimultaneeNetBaseTest, SideBySideOverBytesStillArrivingReadsAsInOr
     struct TCas {
         const char* Nom;
         const char* Section;
-        int64_t Decalage;  // into its content
+        int64_t Decalage;   // into its content
         QByteArray Octets;  // put there; empty: the bytes end there
         bool Leve;
     };
@@ -369,7 +359,8 @@ TEST_F(LectureSimultaneeNetBaseTest, SideBySideOverBytesStillArrivingReadsAsInOr
         }
         for (const int64_t morceau : {int64_t(64), int64_t(1000)}) {
             SCOPED_TRACE(morceau);
-            TLectureSimultanee enOrdre = LireLectureSimultaneeLente(image, int64_t(1) << 40, coupure, morceau);
+            TLectureSimultanee enOrdre =
+                LireLectureSimultaneeLente(image, int64_t(1) << 40, coupure, morceau);
             const int64_t avant = TNetDatabaseFormatter::SectionsLuesEnParallele();
             TLectureSimultanee cote = LireLectureSimultaneeLente(image, 0, coupure, morceau);
             EXPECT_GE(TNetDatabaseFormatter::SectionsLuesEnParallele() - avant, 1);

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "foundation/types/Formatter.h"
+#include "support/SourceOctets.h"
 
 using namespace orv;
+using orv::test::TSourceOctets;
 
 // Room is not cleared as it grows; bytes the content takes without being written (a larger
 // size, a write past the end) read as zeros all the same, even where earlier content lay.
@@ -87,34 +89,6 @@ TEST(MemoryStream, AViewReadsInPlaceAndCopiesOnItsFirstWrite) {
 
 namespace {
 
-// A source of bytes that can end short, fail or go on past what it announced.
-class TSourceArrivee : public TStream {
-public:
-    enum class Fin { Normale, Courte, Erreur };
-    TSourceArrivee(QByteArray AOctets, Fin AFin = Fin::Normale, int64_t ACoupure = 0)
-        : FOctets(std::move(AOctets)), FFin(AFin), FCoupure(ACoupure) {}
-    int64_t Read(void* tampon, int64_t n) override {
-        if (FFin != Fin::Normale && FPosition >= FCoupure) {
-            if (FFin == Fin::Erreur) ErreurLecture();
-            return 0;
-        }
-        const int64_t lu = std::min<int64_t>(n, FOctets.size() - FPosition);
-        std::memcpy(tampon, FOctets.constData() + FPosition, size_t(lu));
-        FPosition += lu;
-        return lu;
-    }
-    int64_t Write(const void*, int64_t) override { return 0; }
-    int64_t Seek(int64_t offset, TSeekOrigin origine) override {
-        return FPosition = origine == TSeekOrigin::soCurrent ? FPosition + offset : offset;
-    }
-
-private:
-    QByteArray FOctets;
-    Fin FFin;
-    int64_t FCoupure;
-    int64_t FPosition = 0;
-};
-
 QByteArray OctetsArrivee(int n) {
     QByteArray o(n, '\0');
     for (int i = 0; i < n; ++i) o[i] = char(i * 7 + i / 251);
@@ -128,7 +102,7 @@ TEST(MemoryStream, BytesArrivingInTheBackgroundAreReadWholeInEveryWay) {
     const QByteArray octets = OctetsArrivee(20000);
     for (const int64_t morceau : {1, 3, 4096, 1 << 20}) {
         SCOPED_TRACE(morceau);
-        TSourceArrivee source(octets);
+        TSourceOctets source(octets);
         TMemoryStream f;
         f.RecevoirEnFond(source, octets.size(), morceau);
         EXPECT_EQ(f.Size(), octets.size());
@@ -158,18 +132,18 @@ TEST(MemoryStream, ABackgroundReadEndingWrongIsToldAndNeverWaitedFor) {
     struct Cas {
         const char* Nom;
         QByteArray Source;
-        TSourceArrivee::Fin Fin;
+        TSourceOctets::Fin Fin;
         int64_t Arrives;
     };
     const Cas cas[] = {
-        {"ends short", octets, TSourceArrivee::Fin::Courte, 9000},
-        {"read error", octets, TSourceArrivee::Fin::Erreur, 9000},
-        {"fails at once", octets, TSourceArrivee::Fin::Erreur, 0},
-        {"longer than announced", octets + "x", TSourceArrivee::Fin::Normale, 20000},
+        {"ends short", octets, TSourceOctets::Fin::Courte, 9000},
+        {"read error", octets, TSourceOctets::Fin::Erreur, 9000},
+        {"fails at once", octets, TSourceOctets::Fin::Erreur, 0},
+        {"longer than announced", octets + "x", TSourceOctets::Fin::Normale, 20000},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        TSourceArrivee source(c.Source, c.Fin, c.Arrives);
+        TSourceOctets source(c.Source, c.Fin, c.Arrives);
         TMemoryStream f;
         f.RecevoirEnFond(source, octets.size(), 1000);
         QByteArray lu(octets.size(), '\0');
@@ -207,13 +181,13 @@ TEST(MemoryStream, ChangesWhileBytesArriveWaitForAllOfThem) {
     QByteArray attendus[] = {octets + "fin", 'd' + octets.mid(1), octets, octets + QByteArray(2, '\0')};
     for (size_t i = 0; i < std::size(facons); ++i) {
         SCOPED_TRACE(facons[i].first);
-        TSourceArrivee source(octets);
+        TSourceOctets source(octets);
         TMemoryStream f;
         f.RecevoirEnFond(source, octets.size(), 7);
         EXPECT_EQ(facons[i].second(f), attendus[i]);
         EXPECT_TRUE(f.TerminerArrivee());
     }
-    TSourceArrivee source(OctetsArrivee(1 << 20));
+    TSourceOctets source(OctetsArrivee(1 << 20));
     {
         TMemoryStream f;
         f.RecevoirEnFond(source, 1 << 20, 1);
