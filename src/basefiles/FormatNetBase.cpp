@@ -443,13 +443,13 @@ void PreparerConsultation(TXiClientServeur_* ATable) {
 
 }  // namespace format_net_base
 
-bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite) {
+void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite) {
     TMemoryStream* memoire = GetStream()->Memoire();
     const int64_t debut = memoire->Position();
     // Decided from the file's size, known before its bytes are there: the threads then
     // begin with the first section, while the rest of the file comes. A small base is read
     // in order without a look at its heads.
-    if (!FBase || memoire->Size() - debut < EpargneLectureParallele) return false;
+    if (!FBase || memoire->Size() - debut < EpargneLectureParallele) return;
 
     // The sections walked so far, each once its bytes are all there, and what they touch.
     // Every container a reading thread reaches into keeps its elements in place as it grows.
@@ -607,7 +607,6 @@ bool TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
         lecteurs.Terminer();
         throw;
     }
-    return true;
 }
 
 bool TNetDatabaseFormatter::CommandeSuivante() {

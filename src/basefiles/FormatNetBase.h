@@ -181,8 +181,8 @@ private:
     // The sections from the position on, walked as their bytes arrive, each read side by
     // side once its own bytes are there; the position then at the first one left to the
     // loop (a damaged head, one whose bytes ended short, or what follows the sections).
-    // False, nothing read and the position kept, for a base too small for it to pay.
-    bool LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite);
+    // Nothing read and the position kept for a base too small for it to pay.
+    void LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite);
     int64_t DebuterTaille();
     void PatcherTaille(int64_t APositionTaille);
     bool SectionSuivante(const QString& AMarqueur);
