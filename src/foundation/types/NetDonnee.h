@@ -88,6 +88,12 @@ public:
         (void)AConsultes;
         return false;
     }
+    // Asked of a datum that told what its read touches, once its read is done and before
+    // its ApresLecture: true when that step reaches beyond ContenuLu this time (a service
+    // creating an initial record found missing), into no content a later section fills.
+    // The step then runs alone: after every read under way has ended, before any other
+    // begins.
+    virtual bool ApresLectureHorsContenu() { return false; }
 
     void DebuterEnvoiPartiel() override {}
     void TerminerEnvoiPartiel() override {}
