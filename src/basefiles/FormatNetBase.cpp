@@ -391,6 +391,8 @@ private:
 // While the bytes arrive, the walk over the heads waits for a section's in steps of this
 // many, and gives each read that ended meanwhile its next step between them.
 constexpr int64_t cPasArriveeSections = 256 * 1024;
+// Room enough for a section's head (its marker, name and size).
+constexpr int64_t cOctetsTeteSection = 4096;
 
 // One section read on a thread of its own: a view of the stream's bytes, a formatter
 // of the reading class over it, and what the read left.
@@ -468,6 +470,7 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
     std::mutex verrou;
     std::condition_variable signal;
     std::deque<size_t> finies;  // sections whose read ended, under verrou
+    int32_t enCours = 0;        // reads handed to the threads and not ended, under verrou
     size_t suivante = 0;        // the first section not handed to ASuite
     // Ends before what its threads use.
     TLecteursSections lecteurs(std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4));
@@ -493,23 +496,38 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
         for (const void* c : consultations[i].Consultes)
             for (const auto& [contenu, table] : tables)
                 if (contenu == c) PreparerConsultation(table);
-        // Every byte of the section is there; those after it may still be arriving.
-        l.Vue = std::make_unique<TMemoryStream>(memoire->MemorySansAttendre(), memoire->TailleArrivee());
+        // The section's bytes may still be arriving: its reads wait for those they take.
+        l.Vue = TMemoryStream::VueSuivante(*memoire);
         l.Vue->SetPosition(section.Debut);
         l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
         l.Lecteur = AClasse->Creer(l.Brut.get());
         if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(l.Lecteur.get())) f->Lier(FBase, FNomFichier);
-        lecteurs.Confier([&l, &verrou, &signal, &finies, i, donnee = section.Donnee] {
-            // The section's bytes are read from here on.
+        const auto lire = [&l, donnee = section.Donnee] {
             try {
                 donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
             } catch (...) {
                 l.Echec = std::current_exception();
             }
             l.PositionFin = l.Vue->Position();
+        };
+        // A datum that does not tell what it touches is read alone: here, with no thread
+        // to wake and none to wait for.
+        if (!consultations[i].Connues) {
+            lire();
+            std::lock_guard v(verrou);
+            finies.push_back(i);
+            return;
+        }
+        {
+            std::lock_guard v(verrou);
+            ++enCours;
+        }
+        lecteurs.Confier([lire, &verrou, &signal, &finies, &enCours, i] {
+            lire();
             ++s_SectionsLuesEnParallele;
             {
                 std::lock_guard v(verrou);
+                --enCours;
                 finies.push_back(i);
             }
             signal.notify_all();
@@ -545,6 +563,12 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
     const auto terminer = [&](size_t i) {
         TSectionLue& l = lues[i];
         if (sections[i].Donnee && !l.Echec) {
+            // A step reaching beyond what the read declared runs alone. No read begins
+            // meanwhile: only this thread begins them.
+            if (consultations[i].Connues && sections[i].Donnee->ApresLectureHorsContenu()) {
+                std::unique_lock v(verrou);
+                signal.wait(v, [&] { return enCours == 0; });
+            }
             try {
                 sections[i].Donnee->TerminerLecture(l.Collecte);
             } catch (...) {
@@ -581,24 +605,20 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
         return i;
     };
     try {
-        // Heads are walked as the bytes arrive, each section handed out once its own are
-        // all there: the reads go on while the rest of the file comes.
+        // Heads are walked as the bytes arrive, each section handed out as soon as its head
+        // is read: its read follows its bytes, and the rest of the file comes meanwhile.
         for (;;) {
-            const int64_t tete = memoire->Position();
-            const std::optional<TypeSectionNetDonnee> section = ReconnaitreSection();
-            if (!section) break;
-            // Awaited in steps, so that a read ending meanwhile gets its next step soon.
-            for (int64_t fin = memoire->TailleArrivee(); fin < section->Fin;) {
-                fin = std::min(section->Fin, std::max(fin, memoire->TailleArrivee()) + cPasArriveeSections);
+            // The head's bytes, awaited in steps, so that a read ending meanwhile gets its
+            // next step soon.
+            const int64_t tete = std::min(memoire->Position() + cOctetsTeteSection, memoire->Size());
+            for (int64_t fin = memoire->TailleArrivee(); fin < tete;) {
+                fin = std::min(tete, std::max(fin, memoire->TailleArrivee()) + cPasArriveeSections);
                 memoire->Attendre(fin);
                 while (const std::optional<size_t> i = prendreFinie(false)) terminer(*i);
                 if (memoire->TailleArrivee() < fin) break;
             }
-            if (memoire->TailleArrivee() < section->Fin) {
-                // The bytes ended short of it: left to the loop, which meets it as in order.
-                memoire->SetPosition(tete);
-                break;
-            }
+            const std::optional<TypeSectionNetDonnee> section = ReconnaitreSection();
+            if (!section) break;
             ajouter(*section);
             memoire->SetPosition(section->Fin);
         }

@@ -111,8 +111,17 @@ struct TMemoryStream::TArrivee {
     }
 };
 
+std::unique_ptr<TMemoryStream> TMemoryStream::VueSuivante(const TMemoryStream& AFlux) {
+    auto vue = std::make_unique<TMemoryStream>(AFlux.m_octets, AFlux.m_taille);
+    if (!AFlux.m_arrivee) return vue;
+    vue->m_arrivee = AFlux.m_arrivee;
+    vue->m_arriveeEmpruntee = true;
+    vue->m_tailleAnnoncee = AFlux.m_tailleAnnoncee;
+    return vue;
+}
+
 TMemoryStream::~TMemoryStream() {
-    if (!m_arrivee) return;
+    if (!m_arrivee || m_arriveeEmpruntee) return;
     m_arrivee->Arret = true;
     if (m_arrivee->Fil.joinable()) m_arrivee->Fil.join();
     delete m_arrivee;
@@ -149,7 +158,17 @@ bool TMemoryStream::AttendreLent(int64_t AFin) {
 }
 
 bool TMemoryStream::TerminerArrivee() {
-    if (m_arrivee) {
+    if (m_arrivee && m_arriveeEmpruntee) {
+        // A view waits for the last byte, its source ends the reading.
+        TArrivee& a = *m_arrivee;
+        {
+            std::unique_lock verrou(a.Verrou);
+            a.Signal.wait(verrou, [&] { return a.Fini; });
+            m_arriveeIncomplete = !a.Complet;
+        }
+        m_taille = a.Disponible.load(std::memory_order_acquire);
+        m_arrivee = nullptr;
+    } else if (m_arrivee) {
         if (m_arrivee->Fil.joinable()) m_arrivee->Fil.join();
         m_taille = m_arrivee->Disponible.load(std::memory_order_acquire);
         m_arriveeIncomplete = !m_arrivee->Complet;

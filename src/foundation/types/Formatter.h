@@ -12,6 +12,7 @@
 #include <QString>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "foundation/runtime/Exception.h"
@@ -75,6 +76,11 @@ public:
         : m_octets(const_cast<char*>(AOctets)), m_taille(ATaille), m_vue(true) {
         m_memoire = this;
     }
+    // A view of AFlux's content. While AFlux receives its bytes in the background, the
+    // view covers every byte announced and a read waits for the bytes it takes, as a
+    // read of AFlux does; AFlux's reading is then ended only once every view is gone.
+    // Several views may read at once. AFlux must outlive the view.
+    static std::unique_ptr<TMemoryStream> VueSuivante(const TMemoryStream& AFlux);
     ~TMemoryStream() override;
     TMemoryStream(const TMemoryStream&) = delete;
     TMemoryStream& operator=(const TMemoryStream&) = delete;
@@ -276,7 +282,8 @@ private:
     // While bytes arrive in the background: m_taille is what has arrived as far as
     // this side knows, m_tailleAnnoncee the size once all are there.
     struct TArrivee;
-    TArrivee* m_arrivee = nullptr;  // owned
+    TArrivee* m_arrivee = nullptr;  // owned, but for a view's (VueSuivante)
+    bool m_arriveeEmpruntee = false;
     int64_t m_tailleAnnoncee = 0;
     bool m_arriveeIncomplete = false;
 };
