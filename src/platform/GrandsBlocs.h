@@ -14,6 +14,12 @@ namespace orv::platform {
 void* AllouerBloc(std::size_t n);
 // A block AllouerBloc gave for the same n.
 void LibererBloc(void* p, std::size_t n) noexcept;
+// Has the pages of a block AllouerBloc gave for the same n made ready on a thread of
+// their own, from its start, while the caller goes on filling it: the kernel clears a
+// fresh page on its first touch, and that time is then spent there. Only where the
+// block is a fresh mapping (from 32 MiB) and the system can; nothing else changes,
+// and LibererBloc stops it first.
+void PreparerBlocEnFond(void* p, std::size_t n);
 
 // The allocator of standard containers of large buffers.
 template <class T>

@@ -35,6 +35,8 @@ void TAllocateurParBloc::NouveauBloc() {
     // mapping whatever the allocator: it takes huge pages, where the system has them,
     // rather than a page fault every 4 KiB. Smaller blocks reuse the heap's mapped pages.
     void* mem = platform::AllouerBloc(kTailleEntete + size_t(n) * FPas);
+    // Filled from its start on: its pages are made ready ahead of the filling.
+    platform::PreparerBlocEnFond(mem, kTailleEntete + size_t(n) * FPas);
     auto* bloc = static_cast<TypeBlocMemoire*>(mem);
     bloc->Adresse = static_cast<char*>(mem) + kTailleEntete;
     bloc->NbElems = n;

@@ -23,3 +23,24 @@ TEST(GrandsBlocs, ABufferGrowingPastTheThresholdKeepsItsBytes) {
     tampon.shrink_to_fit();
     EXPECT_EQ(tampon.back(), 0xAB);
 }
+
+// Pages made ready in the background never change what the caller writes meanwhile, and
+// freeing the block stops the preparation, even at once.
+TEST(GrandsBlocs, ABlockPreparedInTheBackgroundKeepsWhatIsWrittenMeanwhile) {
+    const size_t taille = (size_t(48) << 20) + 5;
+    for (int tour = 0; tour < 3; ++tour) {
+        auto* bloc = static_cast<uint8_t*>(AllouerBloc(taille));
+        PreparerBlocEnFond(bloc, taille);
+        if (tour == 2) {
+            LibererBloc(bloc, taille);
+            continue;
+        }
+        for (size_t i = 0; i < taille; i += 1000) bloc[i] = uint8_t(i / 1000 + tour);
+        bloc[taille - 1] = 0x5A;
+        size_t faux = 0;
+        for (size_t i = 0; i < taille; i += 1000) faux += bloc[i] != uint8_t(i / 1000 + tour);
+        EXPECT_EQ(faux, 0u);
+        EXPECT_EQ(bloc[taille - 1], 0x5A);
+        LibererBloc(bloc, taille);
+    }
+}
