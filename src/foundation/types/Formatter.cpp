@@ -124,7 +124,6 @@ TMemoryStream::~TMemoryStream() {
     if (!m_arrivee || m_arriveeEmpruntee) return;
     m_arrivee->Arret = true;
     if (m_arrivee->Fil.joinable()) m_arrivee->Fil.join();
-    delete m_arrivee;
 }
 
 void TMemoryStream::RecevoirEnFond(TStream& ASource, int64_t ATaille, int64_t AMorceau) {
@@ -133,14 +132,14 @@ void TMemoryStream::RecevoirEnFond(TStream& ASource, int64_t ATaille, int64_t AM
     Reserver(m_taille + ATaille);
     m_arriveeIncomplete = false;
     m_tailleAnnoncee = m_taille + ATaille;
-    auto arrivee = std::make_unique<TArrivee>(ASource, m_octets + m_taille, m_taille, ATaille,
+    auto arrivee = std::make_shared<TArrivee>(ASource, m_octets + m_taille, m_taille, ATaille,
                                               std::max<int64_t>(AMorceau, 1));
     try {
         arrivee->Fil = std::thread([a = arrivee.get()] { a->Lire(); });
     } catch (const std::system_error&) {
         arrivee->Lire();  // no thread to spare: the bytes are read here, before anything else
     }
-    m_arrivee = arrivee.release();
+    m_arrivee = std::move(arrivee);
 }
 
 bool TMemoryStream::AttendreLent(int64_t AFin) {
@@ -172,7 +171,7 @@ bool TMemoryStream::TerminerArrivee() {
         if (m_arrivee->Fil.joinable()) m_arrivee->Fil.join();
         m_taille = m_arrivee->Disponible.load(std::memory_order_acquire);
         m_arriveeIncomplete = !m_arrivee->Complet;
-        delete std::exchange(m_arrivee, nullptr);
+        m_arrivee.reset();
     }
     return !m_arriveeIncomplete;
 }

@@ -78,8 +78,8 @@ public:
     }
     // A view of AFlux's content. While AFlux receives its bytes in the background, the
     // view covers every byte announced and a read waits for the bytes it takes, as a
-    // read of AFlux does; AFlux's reading is then ended only once every view is gone.
-    // Several views may read at once. AFlux must outlive the view.
+    // read of AFlux does. Several views may read at once; the bytes stay AFlux's, which
+    // must outlive the view.
     static std::unique_ptr<TMemoryStream> VueSuivante(const TMemoryStream& AFlux);
     ~TMemoryStream() override;
     TMemoryStream(const TMemoryStream&) = delete;
@@ -282,8 +282,10 @@ private:
     // While bytes arrive in the background: m_taille is what has arrived as far as
     // this side knows, m_tailleAnnoncee the size once all are there.
     struct TArrivee;
-    TArrivee* m_arrivee = nullptr;  // owned, but for a view's (VueSuivante)
-    bool m_arriveeEmpruntee = false;
+    // Shared with the views that follow it (VueSuivante), which neither stop nor wait for
+    // its thread: they may outlive the stream's own reading.
+    std::shared_ptr<TArrivee> m_arrivee;
+    bool m_arriveeEmpruntee = false;  // a view's
     int64_t m_tailleAnnoncee = 0;
     bool m_arriveeIncomplete = false;
 };

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <utility>
 
 #include "foundation/types/Formatter.h"
@@ -193,4 +195,36 @@ TEST(MemoryStream, ChangesWhileBytesArriveWaitForAllOfThem) {
         f.RecevoirEnFond(source, 1 << 20, 1);
     }
     EXPECT_LT(source.Position(), 1 << 20);
+}
+
+// Views following a stream whose bytes arrive read them as they come, several at once,
+// and see where the bytes end short; one made after the arrival is a plain view.
+TEST(MemoryStream, ViewsFollowTheBytesAsTheyArrive) {
+    const QByteArray octets = OctetsArrivee(30000);
+    for (const bool courte : {false, true}) {
+        SCOPED_TRACE(courte);
+        TSourceOctets source(octets, courte ? TSourceOctets::Fin::Courte : TSourceOctets::Fin::Normale, 21000,
+                             std::chrono::microseconds(20));
+        TMemoryStream f;
+        f.RecevoirEnFond(source, octets.size(), 1000);
+        std::unique_ptr<TMemoryStream> vues[] = {TMemoryStream::VueSuivante(f), TMemoryStream::VueSuivante(f)};
+        QByteArray lus[2];
+        std::thread autre([&] {
+            lus[1].resize(octets.size());
+            lus[1].resize(int(vues[1]->Read(lus[1].data(), lus[1].size())));
+        });
+        vues[0]->SetPosition(10000);
+        lus[0].resize(octets.size());
+        lus[0].resize(int(vues[0]->Read(lus[0].data(), lus[0].size())));
+        autre.join();
+        const int64_t arrives = courte ? 21000 : octets.size();
+        EXPECT_EQ(lus[0], octets.mid(10000, int(arrives - 10000)));
+        EXPECT_EQ(lus[1], octets.left(int(arrives)));
+        EXPECT_EQ(f.TerminerArrivee(), !courte);
+        // the views outlive the stream's own reading
+        EXPECT_EQ(vues[0]->TerminerArrivee(), !courte);
+        EXPECT_EQ(vues[0]->Size(), arrives);
+        const std::unique_ptr<TMemoryStream> apres = TMemoryStream::VueSuivante(f);
+        EXPECT_EQ(apres->Size(), arrives);
+    }
 }
