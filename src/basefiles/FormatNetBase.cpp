@@ -1,6 +1,7 @@
 #include "basefiles/FormatNetBase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -388,9 +389,9 @@ private:
     std::vector<std::thread> FFils;
 };
 
-// While the bytes arrive, the walk over the heads waits for a section's in steps of this
-// many, and gives each read that ended meanwhile its next step between them.
-constexpr int64_t cPasArriveeSections = 256 * 1024;
+// While the bytes arrive, the walk over the heads waits for them this long at a time, and
+// gives each read that ended meanwhile its next step between the waits.
+constexpr std::chrono::microseconds cAttenteOctetsSections{100};
 // Room enough for a section's head (its marker, name and size).
 constexpr int64_t cOctetsTeteSection = 4096;
 
@@ -608,15 +609,11 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
         // Heads are walked as the bytes arrive, each section handed out as soon as its head
         // is read: its read follows its bytes, and the rest of the file comes meanwhile.
         for (;;) {
-            // The head's bytes, awaited in steps, so that a read ending meanwhile gets its
-            // next step soon.
+            // The head's bytes, awaited a little at a time, so that a read ending meanwhile
+            // gets its next step soon, however slowly the bytes come.
             const int64_t tete = std::min(memoire->Position() + cOctetsTeteSection, memoire->Size());
-            for (int64_t fin = memoire->TailleArrivee(); fin < tete;) {
-                fin = std::min(tete, std::max(fin, memoire->TailleArrivee()) + cPasArriveeSections);
-                memoire->Attendre(fin);
+            while (!memoire->AttendrePendant(tete, cAttenteOctetsSections))
                 while (const std::optional<size_t> i = prendreFinie(false)) terminer(*i);
-                if (memoire->TailleArrivee() < fin) break;
-            }
             const std::optional<TypeSectionNetDonnee> section = ReconnaitreSection();
             if (!section) break;
             ajouter(*section);

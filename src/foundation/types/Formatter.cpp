@@ -156,6 +156,21 @@ bool TMemoryStream::AttendreLent(int64_t AFin) {
     return m_taille >= AFin;
 }
 
+bool TMemoryStream::AttendrePendant(int64_t AFin, std::chrono::microseconds ADuree) {
+    if (!m_arrivee || AFin <= m_taille) return true;
+    TArrivee& a = *m_arrivee;
+    const int64_t fin = std::min(AFin, m_tailleAnnoncee);
+    bool fini = false;
+    {
+        std::unique_lock verrou(a.Verrou);
+        a.Signal.wait_for(verrou, ADuree,
+                          [&] { return a.Fini || a.Disponible.load(std::memory_order_relaxed) >= fin; });
+        fini = a.Fini;
+    }
+    m_taille = a.Disponible.load(std::memory_order_acquire);
+    return fini || m_taille >= fin;
+}
+
 bool TMemoryStream::TerminerArrivee() {
     if (m_arrivee && m_arriveeEmpruntee) {
         // A view waits for the last byte, its source ends the reading.

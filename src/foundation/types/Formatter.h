@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -127,6 +128,9 @@ public:
         if (m_arrivee && AFin > m_taille) [[unlikely]]
             AttendreLent(AFin);
     }
+    // As Attendre, for at most ADuree: true when the bytes before AFin are there, or no
+    // more will come.
+    bool AttendrePendant(int64_t AFin, std::chrono::microseconds ADuree);
     // Waits for the end of the background reading and ends its thread. False when it
     // ended short of the announced size: a read error, or a source whose size was not
     // the one announced (fewer bytes, or more); the content is then what arrived.
