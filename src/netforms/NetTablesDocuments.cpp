@@ -238,6 +238,8 @@ class TNetVilmoth : public TNetVilmothCP, public virtual IGestionStructure {
     ORV_INTERFACES(TNetVilmothCP, IGestionStructure)
 public:
     using TNetVilmothCP::TNetVilmothCP;
+    // The planning's own table, its records referring to no other.
+    bool ConsultationsLecture(std::vector<const void*>&) override { return true; }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
         static const TDescriptionSQLNet d{u"ORV_VILMOTH"_qs,

@@ -57,6 +57,10 @@ class TNetMatiere : public TNetMatiere_Base<TypeNetMatiere> {
     ORV_CLASSE(TNetMatiere, TNetXiOV)
 public:
     using TNetMatiere_Base::TNetMatiere_Base;
+    // The maxima's conversion reads the time parameters.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCopieUtilisateur, TParametresTemps>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetMatiere& n, TypeMatiere& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
         a.CodeMatiere = n.CodeMatiere;

@@ -528,6 +528,7 @@ class TNetJourFerie : public TNetXiOVType<TypeJourFerie, TypeNetJourFerie> {
     ORV_CLASSE(TNetJourFerie, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetJourFerie& n, TypeJourFerie& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.DateDebut = n.DateDebut;

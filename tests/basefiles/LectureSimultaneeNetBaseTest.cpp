@@ -219,18 +219,25 @@ protected:
     void SetUp() override { test::DefinirInformationApplication(cVersionLectureSimultanee); }
 };
 
-// The forms of the large tables tell what their read touches, so that none of them holds
-// back the sections after it.
+// The forms of the large tables, and of the small ones before the students, tell what
+// their read touches, so that none of them holds back the sections after it.
 TEST_F(LectureSimultaneeNetBaseTest, TheLargeFormsTellWhatTheirReadTouches) {
     TLectureSimultanee l = LireLectureSimultanee(ImageLectureSimultanee(), int64_t(1) << 40);
     for (const char* nom : {"ELEVE", "RSP", "REB", "RESSOURCE", "RelationRessourceEleve", "QUOTITEPROF",
                             "DISPONIBILITERESSOURCE", "COURS", "RELATIONCOURS", "RELATIONFAMILLE",
-                            "PROTECTIONCOURS", "DISPONIBILITECOURS", "LIBELLESALLE", "SOURCEIMPORTAUTO"}) {
+                            "PROTECTIONCOURS", "DISPONIBILITECOURS", "LIBELLESALLE", "SOURCEIMPORTAUTO",
+                            // the small lists before the students
+                            "COUTHORAIRE", "JOURFERIE", "LPA", "VILMOTH", "MATIERE", "MEMOCOURS",
+                            "MODALITEADMISSION", "PAYS", "LIEU", "PERSONNEL"}) {
         SCOPED_TRACE(nom);
         TCustomNetDonnee* donnee = l.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom));
         ASSERT_NE(donnee, nullptr);
         std::vector<const void*> consultes;
         EXPECT_TRUE(donnee->ConsultationsLecture(consultes));
+        // with records, so that the reads compared below go through its conversion
+        auto* table = dynamic_cast<TNetXi*>(donnee);
+        ASSERT_NE(table, nullptr);
+        EXPECT_GT(table->NombreArticles(), 0);
     }
 }
 
