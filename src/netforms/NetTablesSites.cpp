@@ -381,6 +381,10 @@ class TNetCalendrier : public TNetCalendrier_Base<TypeNetCalendrier> {
     ORV_CLASSE(TNetCalendrier, TNetXiOV)
 public:
     using TNetCalendrier_Base::TNetCalendrier_Base;
+    // The owners' copies; a missing default calendar is made after the read, alone.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCopieUtilisateur>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetCalendrier& n, TypeCalendrier& a, Ref<IResultat>& e,
                                bool) override {
         a.Ident = n.Ident;
@@ -521,6 +525,10 @@ public:
         } catch (const std::exception&) {
             // the base goes without a default calendar until the next pass
         }
+    }
+    // The service is asked (or its absence journalled) only without a default calendar.
+    bool ArticlesInitiauxHorsTable(bool) override {
+        return BaseOV()->Objet<TXiCalendrier>()->GetCalendrierParDefaut() == 0;
     }
 };
 

@@ -8,11 +8,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 #include <typeinfo>
 
 #include "basefiles/FormatNetBase.h"
+#include "model/planning/Famille.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/sql/StructureTable.h"
 #include "netforms/FormesNetPlanning.h"
@@ -36,25 +40,29 @@ Ref<IPersonnalisationNetBase> PersonnalisationLectureSimultanee() {
 
 // A planning with enough students and guardians that their sections and the link between
 // them (which consults both) make a few chains, and resources, courses and their
-// relations beside them, written once.
+// relations beside them; AChanger alters the generated base before it is written.
+QByteArray ImageLectureSimultaneeChangee(const std::function<void(TBaseXiOV&)>& AChanger) {
+    test::DefinirInformationApplication(cVersionLectureSimultanee);
+    DeclarerFormesNetPlanning();
+    test::TDescriptionPlanning d = test::TDescriptionPlanning::Minuscule();
+    d.Tailles.Eleves = 120;
+    d.Tailles.Responsables = 80;
+    d.Tailles.Professeurs = 12;
+    d.Tailles.Salles = 8;
+    d.Tailles.Cours = 60;
+    test::TPlanningGenere p = test::GenererPlanning(d);
+    if (AChanger) AChanger(*p.Base);
+    TNetBaseOV net(0, nullptr, PersonnalisationLectureSimultanee(), 0, p.Base.get());
+    net.SetVersion(cVersionLectureSimultanee, true);
+    net.InstancierSelonVersion();
+    TMemoryStream flux;
+    net.Fichier()->EcrireBase(&net, &flux);
+    return flux.Donnees();
+}
+
+// The planning as generated, written once.
 const QByteArray& ImageLectureSimultanee() {
-    static const QByteArray image = [] {
-        test::DefinirInformationApplication(cVersionLectureSimultanee);
-        DeclarerFormesNetPlanning();
-        test::TDescriptionPlanning d = test::TDescriptionPlanning::Minuscule();
-        d.Tailles.Eleves = 120;
-        d.Tailles.Responsables = 80;
-        d.Tailles.Professeurs = 12;
-        d.Tailles.Salles = 8;
-        d.Tailles.Cours = 60;
-        test::TPlanningGenere p = test::GenererPlanning(d);
-        TNetBaseOV net(0, nullptr, PersonnalisationLectureSimultanee(), 0, p.Base.get());
-        net.SetVersion(cVersionLectureSimultanee, true);
-        net.InstancierSelonVersion();
-        TMemoryStream flux;
-        net.Fichier()->EcrireBase(&net, &flux);
-        return flux.Donnees();
-    }();
+    static const QByteArray image = ImageLectureSimultaneeChangee({});
     return image;
 }
 
@@ -223,12 +231,19 @@ protected:
 // their read touches, so that none of them holds back the sections after it.
 TEST_F(LectureSimultaneeNetBaseTest, TheLargeFormsTellWhatTheirReadTouches) {
     TLectureSimultanee l = LireLectureSimultanee(ImageLectureSimultanee(), int64_t(1) << 40);
+    // The parameters' section holds nothing: its blocks come with the file's head.
+    {
+        std::vector<const void*> consultes;
+        ASSERT_NE(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs), nullptr);
+        EXPECT_TRUE(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs)->ConsultationsLecture(consultes));
+    }
     for (const char* nom : {"ELEVE", "RSP", "REB", "RESSOURCE", "RelationRessourceEleve", "QUOTITEPROF",
                             "DISPONIBILITERESSOURCE", "COURS", "RELATIONCOURS", "RELATIONFAMILLE",
                             "PROTECTIONCOURS", "DISPONIBILITECOURS", "LIBELLESALLE", "SOURCEIMPORTAUTO",
                             // the small lists before the students
                             "COUTHORAIRE", "JOURFERIE", "LPA", "VILMOTH", "MATIERE", "MEMOCOURS",
-                            "MODALITEADMISSION", "PAYS", "LIEU", "PERSONNEL"}) {
+                            "MODALITEADMISSION", "PAYS", "LIEU", "PERSONNEL", "CALENDRIER", "FAMILLE",
+                            "FICHIEREXTERNE", "PONDERATION"}) {
         SCOPED_TRACE(nom);
         TCustomNetDonnee* donnee = l.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom));
         ASSERT_NE(donnee, nullptr);
@@ -293,6 +308,65 @@ TEST_F(LectureSimultaneeNetBaseTest, SideBySideTheTablesAndTheirImageAreThoseOfT
     EXPECT_EQ(enOrdre.Messages, cote.Messages);
     ComparerTablesLectureSimultanee(*enOrdre.Base, *cote.Base);
     EXPECT_EQ(ImageDeLectureSimultanee(enOrdre), ImageDeLectureSimultanee(cote));
+}
+
+// An initial record missing once a section is read: its after-read step reaches beyond its
+// table this time (a service asked, or its absence journalled) and says so beforehand,
+// and the read side by side still ends as the read in order. As generated, none does.
+TEST_F(LectureSimultaneeNetBaseTest, AMissingInitialRecordTakesItsStepBeyondItsTableAsInOrder) {
+    struct TCas {
+        const char* Nom;
+        const char* Section;  // whose step then reaches beyond its table; nil: none
+        std::function<void(TBaseXiOV&)> Changer;
+    };
+    const std::vector<TCas> cas = {
+        {"as generated", nullptr, {}},
+        {"no default calendar", "CALENDRIER",
+         [](TBaseXiOV& b) {
+             auto* calendriers = b.Objet<TXiCalendrier>();
+             for (uint32_t n : calendriers->ListeNumeros()) {
+                 TypeCalendrier c = *calendriers->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+                 c.EstParDefaut = false;
+                 calendriers->Modifier(n, c);
+             }
+         }},
+        {"no 60/60 weighting", "PONDERATION",
+         [](TBaseXiOV& b) {
+             auto* ponderations = b.Objet<TXiPonderation>();
+             const uint32_t n = ponderations->ChercherFraction(60, 60);
+             ASSERT_NE(n, 0u);
+             TypePonderation p = *ponderations->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+             p.Numerateur = 59;
+             ponderations->Modifier(n, p);
+         }},
+        {"a subjects' family still named CCCA", "FAMILLE",
+         [](TBaseXiOV& b) {
+             auto* familles = b.Objet<TXiFamille>();
+             TypeFamille f;
+             familles->InitialiserArticle(&f);
+             f.Nom = u"CCCA"_qs;
+             f.Genres = TypeGenresFamilles{TypeGenreFamilles::GF_Matieres};
+             familles->AjouterArticle(f);
+         }},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QByteArray image = ImageLectureSimultaneeChangee(c.Changer);
+        TLectureSimultanee enOrdre = LireLectureSimultanee(image, int64_t(1) << 40);
+        TLectureSimultanee cote = LireLectureSimultanee(image, 0);
+        EXPECT_EQ(enOrdre.Exception, "");
+        EXPECT_EQ(enOrdre.Exception, cote.Exception);
+        EXPECT_EQ(enOrdre.Messages, cote.Messages);
+        ComparerTablesLectureSimultanee(*enOrdre.Base, *cote.Base);
+        EXPECT_EQ(ImageDeLectureSimultanee(enOrdre), ImageDeLectureSimultanee(cote));
+        // No service here makes the missing record: asked again, the step still reaches beyond.
+        for (const char* nom : {"CALENDRIER", "PONDERATION", "FAMILLE", "FICHIEREXTERNE"}) {
+            SCOPED_TRACE(nom);
+            TCustomNetDonnee* donnee = cote.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom));
+            ASSERT_NE(donnee, nullptr);
+            EXPECT_EQ(donnee->ApresLectureHorsContenu(), c.Section && std::strcmp(c.Section, nom) == 0);
+        }
+    }
 }
 
 // Damaged or unknown sections among those read side by side: the same errors in the same
