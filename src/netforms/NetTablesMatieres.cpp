@@ -437,24 +437,29 @@ public:
         if (ANbArticlesAvant != 0) return;
         for (int32_t numerateur : NumerateursPonderationsInitiales().subspan(1)) Trouver(numerateur, false);
     }
-    // The service is asked (or its absence journalled) only for a missing 60/60, or for
-    // the others in an empty table.
+    // The service is asked only for a missing 60/60, or for the others in an empty table;
+    // without it, that is journalled.
     bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
         if (ASansCreation) return false;
         auto* ponderations = BaseOV()->Objet<TXiPonderation>();
-        return ponderations->NombreArticles() == 0 || ponderations->ChercherFraction(60, 60) == 0;
+        return (ponderations->NombreArticles() == 0 || ponderations->ChercherFraction(60, 60) == 0) &&
+               ServicePonderation();
     }
 
 private:
-    uint32_t Trouver(int32_t ANumerateur, bool ASansCreation) {
-        auto* ponderations = BaseOV()->Objet<TXiPonderation>();
-        uint32_t n = ponderations->ChercherFraction(ANumerateur, 60);
-        if (n != 0 || ASansCreation) return n;
+    Ref<IServicePonderation> ServicePonderation() {
         Ref<IServicePonderation> service;
         try {
             GetServicePonderation(BaseOV()->ProxiesServices(), service);
         } catch (const std::exception&) {
         }
+        return service;
+    }
+    uint32_t Trouver(int32_t ANumerateur, bool ASansCreation) {
+        auto* ponderations = BaseOV()->Objet<TXiPonderation>();
+        uint32_t n = ponderations->ChercherFraction(ANumerateur, 60);
+        if (n != 0 || ASansCreation) return n;
+        const Ref<IServicePonderation> service = ServicePonderation();
         if (!service) {
             JournaliserSansService(
                 u"Pondération %1/60 non créée : service des pondérations absent"_qs.arg(ANumerateur));
@@ -530,11 +535,11 @@ public:
         }
     }
     // Only recording the CFA family stays in the table; every other change goes through
-    // the service, or is journalled without it.
+    // the service, and is journalled without it.
     bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
         uint32_t n = 0;
         const TAction action = Decider(ASansCreation, n);
-        return action != TAction::Rien && action != TAction::NoterCFA;
+        return action != TAction::Rien && action != TAction::NoterCFA && ServiceFamille();
     }
 
 private:

@@ -434,6 +434,10 @@ public:
             }
         }
     }
+    // The service is asked only in an empty table; without it, that is journalled.
+    bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
+        return !ASansCreation && BaseOV()->Objet<TXiCivilite>()->NombreArticles() == 0 && CreationCivilite();
+    }
 
 private:
     static uint32_t ChercherCivilite(TXiCivilite& ACivilites, const QString& ANom) {

@@ -526,9 +526,9 @@ public:
             // the base goes without a default calendar until the next pass
         }
     }
-    // The service is asked (or its absence journalled) only without a default calendar.
+    // The service is asked only without a default calendar; without it, that is journalled.
     bool ArticlesInitiauxHorsTable(bool) override {
-        return BaseOV()->Objet<TXiCalendrier>()->GetCalendrierParDefaut() == 0;
+        return BaseOV()->Objet<TXiCalendrier>()->GetCalendrierParDefaut() == 0 && CreationCalendrier();
     }
 };
 

@@ -18,8 +18,8 @@ struct IGestionnaireArticlesInitiaux : virtual IInterface {
     // Called only when articles may be created, with the table's count before the run.
     virtual void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) = 0;
     // Asked once the table is read, before the steps run: true when the steps, run now
-    // with ASansCreation, would reach beyond the table (a service called, a line
-    // journalled, another table changed), as when an initial article is found missing.
+    // with ASansCreation, would reach beyond the table, as a service called to make an
+    // initial article found missing does. A line journalled for want of a service is not.
     virtual bool ArticlesInitiauxHorsTable(bool ASansCreation) = 0;
 };
 
