@@ -338,6 +338,7 @@ class TNetCoutHoraire : public TNetXiOVType<TypeCoutHoraire, TypeNetCoutHoraire>
     ORV_CLASSE(TNetCoutHoraire, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetCoutHoraire& ANet, TypeCoutHoraire& AArticle, Ref<IResultat>&,
                                bool) override;
     void ConvertirArticleEnNet(const TypeCoutHoraire& AArticle, TypeNetCoutHoraire& ANet, Ref<IResultat>&,

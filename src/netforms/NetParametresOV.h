@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "foundation/runtime/Version.h"
 #include "foundation/types/SerialisateursParametres.h"
@@ -39,6 +40,8 @@ class TNetDonneeParametresBaseOV : public TNetDonneeParametresBase {
     ORV_CLASSE(TNetDonneeParametresBaseOV, TNetDonneeParametresBase)
 public:
     explicit TNetDonneeParametresBaseOV(TObjetInterfacable* ANetBase);
+    // Its section is empty: the blocks are read with the file's head.
+    bool ConsultationsLecture(std::vector<const void*>&) override { return true; }
 };
 
 // Common class of the eleven blocks.

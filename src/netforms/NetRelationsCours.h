@@ -225,6 +225,7 @@ class TNetMemoCours : public TNetXiOVType<TypeMemoCours, TypeNetMemoCours> {
     ORV_CLASSE(TNetMemoCours, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetMemoCours& ANet, TypeMemoCours& AArticle, Ref<IResultat>& AErreur,
                                bool AMode) override;
     void ConvertirArticleEnNet(const TypeMemoCours& AArticle, TypeNetMemoCours& ANet, Ref<IResultat>& AErreur,

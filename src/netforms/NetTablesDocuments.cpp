@@ -11,16 +11,17 @@ namespace orv {
 
 namespace net_documents {
 
-// The external-file service's roll-back side, when the base's services hold it; nil,
-// journalled, otherwise.
-Ref<IRetourArriereFichiersExternes> RetourArriereFichiers(TBaseXi* ABase) {
+// The external-file service's roll-back side, when the base's services hold it; nil
+// otherwise, and journalled when AJournal.
+Ref<IRetourArriereFichiersExternes> RetourArriereFichiers(TBaseXi* ABase, bool AJournal = true) {
     Ref<IInterface> service = ServiceFichierExterneRecense(ABase);
     if (!service) {
-        TraceurParDefaut()->TracerChaine(u"Fichiers externes : service non recensé, étape ignorée");
+        if (AJournal)
+            TraceurParDefaut()->TracerChaine(u"Fichiers externes : service non recensé, étape ignorée");
         return {};
     }
     Ref<IRetourArriereFichiersExternes> r = Supports<IRetourArriereFichiersExternes>(service);
-    if (!r)
+    if (!r && AJournal)
         TraceurParDefaut()->TracerChaine(u"Fichiers externes : service sans retour arrière, étape ignorée");
     return r;
 }
@@ -52,14 +53,19 @@ public:
         n.Checksum = a.Checksum;
     }
 
+    // Its own table: the records refer to no other.
+    bool ConsultationsLecture(std::vector<const void*>&) override { return true; }
     // A base read as this program writes it gets its files back as they were when it
     // was last written; a converted base is left alone.
     void ApresLecture(Ref<IResultat>& AErreur) override {
         TNetFichierExterneCP_Base::ApresLecture(AErreur);
-        IInfosNetBase* infos = InfosNetBase();
-        if (!infos || (infos->GetOptions() & cOptionNetBaseSansRetourArriereFichiers)) return;
-        if (TypeVersion(infos->GetVersionOrigine(), 3) != TypeVersion(infos->GetVersionEcriture(), 3)) return;
+        if (!RetourArriereAttendu()) return;
         if (Ref<IRetourArriereFichiersExternes> r = RetourArriereFichiers(Base())) r->RollBack();
+    }
+    // The roll-back, when the service offers it, restores files through the service.
+    bool ApresLectureHorsContenu() override {
+        return TNetFichierExterneCP_Base::ApresLectureHorsContenu() ||
+               (RetourArriereAttendu() && RetourArriereFichiers(Base(), false));
     }
     // Once the base is written, the file changes are final.
     void ApresEcriture(Ref<IResultat>& AErreur) override {
@@ -103,6 +109,11 @@ protected:
     }
 
 private:
+    bool RetourArriereAttendu() const {
+        IInfosNetBase* infos = InfosNetBase();
+        return infos && !(infos->GetOptions() & cOptionNetBaseSansRetourArriereFichiers) &&
+               TypeVersion(infos->GetVersionOrigine(), 3) == TypeVersion(infos->GetVersionEcriture(), 3);
+    }
     // N: const TypeNetFichierExterneCP& (texts copied) or TypeNetFichierExterneCP, a record
     // given up (texts moved out).
     template <class N>
@@ -238,6 +249,8 @@ class TNetVilmoth : public TNetVilmothCP, public virtual IGestionStructure {
     ORV_INTERFACES(TNetVilmothCP, IGestionStructure)
 public:
     using TNetVilmothCP::TNetVilmothCP;
+    // The planning's own table, its records referring to no other.
+    bool ConsultationsLecture(std::vector<const void*>&) override { return true; }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
         static const TDescriptionSQLNet d{u"ORV_VILMOTH"_qs,

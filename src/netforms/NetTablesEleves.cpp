@@ -621,6 +621,7 @@ class TNetLienParente : public TNetXiOVType<TypeLienParente, TypeNetLienParente>
     ORV_CLASSE(TNetLienParente, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetLienParente& n, TypeLienParente& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;

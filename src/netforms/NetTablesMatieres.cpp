@@ -57,6 +57,10 @@ class TNetMatiere : public TNetMatiere_Base<TypeNetMatiere> {
     ORV_CLASSE(TNetMatiere, TNetXiOV)
 public:
     using TNetMatiere_Base::TNetMatiere_Base;
+    // The maxima's conversion reads the time parameters.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCopieUtilisateur, TParametresTemps>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetMatiere& n, TypeMatiere& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
         a.CodeMatiere = n.CodeMatiere;
@@ -205,6 +209,11 @@ class TNetFamille : public TNetFamille_Base<TypeNetFamille> {
     ORV_CLASSE(TNetFamille, TNetXiOV)
 public:
     using TNetFamille_Base::TNetFamille_Base;
+    // The owners' copies; the CFA family after the read looks at the configuration, and
+    // what it changes beyond this table waits for the other reads to end.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCopieUtilisateur, TParametresConfiguration>(AConsultes);
+    }
     void ConvertirArticleEnNet(const TypeFamille& a, TypeNetFamille& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         n.Ident = a.Ident;
@@ -365,6 +374,8 @@ class TNetPonderation : public TNetXiOVType<TypePonderation, TypeNetPonderation>
     ORV_CLASSE(TNetPonderation, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    // A missing initial weighting is made after the read, alone.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetPonderation& n, TypePonderation& a, Ref<IResultat>&,
                                bool) override {
         a = {n.Ident, n.Numerateur, n.Denominateur};
@@ -426,17 +437,29 @@ public:
         if (ANbArticlesAvant != 0) return;
         for (int32_t numerateur : NumerateursPonderationsInitiales().subspan(1)) Trouver(numerateur, false);
     }
+    // The service is asked only for a missing 60/60, or for the others in an empty table;
+    // without it, that is journalled.
+    bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
+        if (ASansCreation) return false;
+        auto* ponderations = BaseOV()->Objet<TXiPonderation>();
+        return (ponderations->NombreArticles() == 0 || ponderations->ChercherFraction(60, 60) == 0) &&
+               ServicePonderation();
+    }
 
 private:
-    uint32_t Trouver(int32_t ANumerateur, bool ASansCreation) {
-        auto* ponderations = BaseOV()->Objet<TXiPonderation>();
-        uint32_t n = ponderations->ChercherFraction(ANumerateur, 60);
-        if (n != 0 || ASansCreation) return n;
+    Ref<IServicePonderation> ServicePonderation() {
         Ref<IServicePonderation> service;
         try {
             GetServicePonderation(BaseOV()->ProxiesServices(), service);
         } catch (const std::exception&) {
         }
+        return service;
+    }
+    uint32_t Trouver(int32_t ANumerateur, bool ASansCreation) {
+        auto* ponderations = BaseOV()->Objet<TXiPonderation>();
+        uint32_t n = ponderations->ChercherFraction(ANumerateur, 60);
+        if (n != 0 || ASansCreation) return n;
+        const Ref<IServicePonderation> service = ServicePonderation();
         if (!service) {
             JournaliserSansService(
                 u"Pondération %1/60 non créée : service des pondérations absent"_qs.arg(ANumerateur));
@@ -480,48 +503,74 @@ public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
     void CreerArticlesInitiaux(bool ASansCreation) override {
         auto* familles = BaseOV()->Objet<TXiFamille>();
-        TypeFamille f;
-        if (const uint32_t ccca = Chercher(u"CCCA"_qs, f);
-            ccca != 0 && f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) {
-            if (const Ref<IServiceFamille> service = ServiceFamille()) {
-                try {
-                    service->ModifierNom(ccca, u"CFA"_qs);
-                    familles->SetNumeroFamilleCFA(ccca);
-                } catch (const std::exception&) {
-                }
-            } else {
-                JournaliserSansService(u"Famille « CCCA » non renommée « CFA » : service des familles absent"_qs);
-            }
-            return;
+        uint32_t n = 0;
+        switch (Decider(ASansCreation, n)) {
+            case TAction::Rien:
+                return;
+            case TAction::RenommerCCCA:
+                ParService(
+                    [&](IServiceFamille& s) {
+                        s.ModifierNom(n, u"CFA"_qs);
+                        familles->SetNumeroFamilleCFA(n);
+                    },
+                    u"Famille « CCCA » non renommée « CFA » : service des familles absent"_qs);
+                return;
+            case TAction::NoterCFA:
+                familles->SetNumeroFamilleCFA(n);
+                return;
+            case TAction::CompleterGenresCFA:
+                familles->SetNumeroFamilleCFA(n);
+                ParService([&](IServiceFamille& s) { s.AjouterGenre(n, TypeGenreFamilles::GF_Matieres); },
+                           u"Famille « CFA » sans genre matières : service des familles absent"_qs);
+                return;
+            case TAction::CreerCFA:
+                ParService(
+                    [&](IServiceFamille& s) {
+                        uint32_t cree = 0;
+                        s.Creer(TypeGenresFamilles{TypeGenreFamilles::GF_Matieres}, u"CFA"_qs, cree);
+                        familles->SetNumeroFamilleCFA(cree);
+                    },
+                    u"Famille « CFA » non créée : service des familles absent"_qs);
+                return;
         }
-        auto* config = BaseOV()->Objet<TParametresConfiguration>();
-        if (!config || !config->ActivationCFA()) return;
-        if (const uint32_t n = Chercher(u"CFA"_qs, f)) {
-            familles->SetNumeroFamilleCFA(n);
-            if (ASansCreation || f.Genres.Contient(TypeGenreFamilles::GF_Matieres)) return;
-            if (const Ref<IServiceFamille> service = ServiceFamille()) {
-                try {
-                    service->AjouterGenre(n, TypeGenreFamilles::GF_Matieres);
-                } catch (const std::exception&) {
-                }
-            } else {
-                JournaliserSansService(u"Famille « CFA » sans genre matières : service des familles absent"_qs);
-            }
-        } else if (!ASansCreation) {
-            if (const Ref<IServiceFamille> service = ServiceFamille()) {
-                try {
-                    uint32_t cree = 0;
-                    service->Creer(TypeGenresFamilles{TypeGenreFamilles::GF_Matieres}, u"CFA"_qs, cree);
-                    familles->SetNumeroFamilleCFA(cree);
-                } catch (const std::exception&) {
-                }
-            } else {
-                JournaliserSansService(u"Famille « CFA » non créée : service des familles absent"_qs);
-            }
-        }
+    }
+    // Only recording the CFA family stays in the table; every other change goes through
+    // the service, and is journalled without it.
+    bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
+        uint32_t n = 0;
+        const TAction action = Decider(ASansCreation, n);
+        return action != TAction::Rien && action != TAction::NoterCFA && ServiceFamille();
     }
 
 private:
+    enum class TAction { Rien, RenommerCCCA, NoterCFA, CompleterGenresCFA, CreerCFA };
+    // What the run does from the table as it stands, and on which family (ANumero).
+    TAction Decider(bool ASansCreation, uint32_t& ANumero) {
+        TypeFamille f;
+        if (ANumero = Chercher(u"CCCA"_qs, f);
+            ANumero != 0 && f.Genres.Contient(TypeGenreFamilles::GF_Matieres))
+            return TAction::RenommerCCCA;
+        auto* config = BaseOV()->Objet<TParametresConfiguration>();
+        if (!config || !config->ActivationCFA()) return TAction::Rien;
+        if ((ANumero = Chercher(u"CFA"_qs, f)) != 0)
+            return ASansCreation || f.Genres.Contient(TypeGenreFamilles::GF_Matieres)
+                       ? TAction::NoterCFA
+                       : TAction::CompleterGenresCFA;
+        return ASansCreation ? TAction::Rien : TAction::CreerCFA;
+    }
+    // AFaire through the family service, a failure swallowed; without it, ASansService
+    // journalled.
+    template <class F>
+    void ParService(F AFaire, const QString& ASansService) {
+        if (const Ref<IServiceFamille> service = ServiceFamille()) {
+            try {
+                AFaire(*service);
+            } catch (const std::exception&) {
+            }
+        } else {
+            JournaliserSansService(ASansService);
+        }
+    }
     Ref<IServiceFamille> ServiceFamille() {
         Ref<IServiceFamille> service;
         TListeProxiesServicesInvocables* liste = BaseOV()->ProxiesServices();

@@ -136,6 +136,9 @@ class TNetPersonnel : public TNetXiOVForme<TypePersonnel, TypeNetPersonnel> {
     ORV_CLASSE(TNetPersonnel, TNetXiOV)
 public:
     using TNetXiOVForme<TypePersonnel, TypeNetPersonnel>::TNetXiOVForme;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCopieUtilisateur, TXiCivilite>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetPersonnel& n, TypePersonnel& a, Ref<IResultat>& e,
                                bool) override {
         a.Ident = n.Ident;
@@ -431,6 +434,10 @@ public:
             }
         }
     }
+    // The service is asked only in an empty table; without it, that is journalled.
+    bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
+        return !ASansCreation && BaseOV()->Objet<TXiCivilite>()->NombreArticles() == 0 && CreationCivilite();
+    }
 
 private:
     static uint32_t ChercherCivilite(TXiCivilite& ACivilites, const QString& ANom) {
@@ -448,6 +455,7 @@ class TNetPays : public TNetXiOVType<TypePays, TypeNetPays> {
     ORV_CLASSE(TNetPays, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetPays& n, TypePays& a, Ref<IResultat>&, bool) override {
         a = {n.Ident, n.Code, n.Nom, n.Nationalite};
     }
@@ -507,6 +515,9 @@ class TNetLieu : public TNetLieu_Base<TypeNetLieu> {
     ORV_CLASSE(TNetLieu, TNetXiOV)
 public:
     using TNetLieu_Base::TNetLieu_Base;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiPays>(AConsultes);
+    }
     void ConvertirArticleEnNet(const TypeLieu& a, TypeNetLieu& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         n.Ident = a.Ident;
@@ -541,6 +552,7 @@ class TNetModaliteAdmission : public TNetXiOVType<TypeModaliteAdmission, TypeNet
     ORV_CLASSE(TNetModaliteAdmission, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetModaliteAdmission& n, TypeModaliteAdmission& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;

@@ -381,6 +381,10 @@ class TNetCalendrier : public TNetCalendrier_Base<TypeNetCalendrier> {
     ORV_CLASSE(TNetCalendrier, TNetXiOV)
 public:
     using TNetCalendrier_Base::TNetCalendrier_Base;
+    // The owners' copies; a missing default calendar is made after the read, alone.
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiCopieUtilisateur>(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetCalendrier& n, TypeCalendrier& a, Ref<IResultat>& e,
                                bool) override {
         a.Ident = n.Ident;
@@ -522,12 +526,17 @@ public:
             // the base goes without a default calendar until the next pass
         }
     }
+    // The service is asked only without a default calendar; without it, that is journalled.
+    bool ArticlesInitiauxHorsTable(bool) override {
+        return BaseOV()->Objet<TXiCalendrier>()->GetCalendrierParDefaut() == 0 && CreationCalendrier();
+    }
 };
 
 class TNetJourFerie : public TNetXiOVType<TypeJourFerie, TypeNetJourFerie> {
     ORV_CLASSE(TNetJourFerie, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
     void ConvertirNetEnArticle(const TypeNetJourFerie& n, TypeJourFerie& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.DateDebut = n.DateDebut;

@@ -176,6 +176,17 @@ void TBaseXi::CreerArticlesInitiaux(const TClasse* AClasseTable, bool ASansCreat
     }
 }
 
+bool TBaseXi::ArticlesInitiauxHorsTable(const TClasse* AClasseTable, bool ASansCreation) {
+    auto it = FGestionnairesArticlesInitiaux.find(AClasseTable);
+    if (it == FGestionnairesArticlesInitiaux.end() || !it->second || !GetTableFromType(AClasseTable))
+        return false;
+    try {
+        return it->second->ArticlesInitiauxHorsTable(ASansCreation);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 void TBaseXi::ViderTables() {
     for (const auto& t : FListeTables) t->Vider();
     FSingletons->Initialiser();

@@ -240,6 +240,9 @@ public:
     // be created) complete with the count before. Without a class (nullptr): every
     // table's class, in table order. Failures of a manager are swallowed.
     void CreerArticlesInitiaux(const TClasse* AClasseTable, bool ASansCreation);
+    // Whether that run for AClasseTable would now reach beyond its table: false without
+    // a manager or a table, true when the manager cannot tell.
+    bool ArticlesInitiauxHorsTable(const TClasse* AClasseTable, bool ASansCreation);
 
     // Empties every table and reinitialises the singletons.
     void ViderTables();

@@ -388,8 +388,16 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
 
 void TNetXi::ApresLecture(Ref<IResultat>&) {
     if (!FTable || !FBase) return;
-    const bool enLectureDeFlux = InfosNetBase() && InfosNetBase()->EstEnLectureDeFlux();
-    FBase->CreerArticlesInitiaux(FTable->ClasseTable(), enLectureDeFlux);
+    FBase->CreerArticlesInitiaux(FTable->ClasseTable(), InitiauxSansCreation());
+}
+
+bool TNetXi::ApresLectureHorsContenu() {
+    return FTable && FBase && FBase->ArticlesInitiauxHorsTable(FTable->ClasseTable(), InitiauxSansCreation());
+}
+
+// A base read from a stream only looks its initial articles up.
+bool TNetXi::InitiauxSansCreation() const {
+    return InfosNetBase() && InfosNetBase()->EstEnLectureDeFlux();
 }
 
 QString TNetXi::TexteRefus() const {

@@ -211,6 +211,8 @@ public:
     void LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     // Runs the initial articles of the table's class.
     void ApresLecture(Ref<IResultat>& AErreur) override;
+    // Whether that run reaches beyond the table this time.
+    bool ApresLectureHorsContenu() override;
     void EcrireEntete(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     QString LibelleAvancement() override { return NomClasseTable(); }
@@ -339,6 +341,7 @@ protected:
 private:
     void Signaler();
     QString TexteRefus() const;
+    bool InitiauxSansCreation() const;
 
     TypeEnsembleCardinal FIdentsAEnvoyer;
     uint32_t FNombreArticles = 0;

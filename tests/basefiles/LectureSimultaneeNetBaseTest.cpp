@@ -8,15 +8,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 #include <typeinfo>
 
 #include "basefiles/FormatNetBase.h"
+#include "model/planning/Famille.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/sql/StructureTable.h"
 #include "netforms/FormesNetPlanning.h"
 #include "netforms/NetBaseOV.h"
+#include "netforms/NetTablesSites.h"
 #include "netforms/NetXiOV.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
@@ -36,25 +42,29 @@ Ref<IPersonnalisationNetBase> PersonnalisationLectureSimultanee() {
 
 // A planning with enough students and guardians that their sections and the link between
 // them (which consults both) make a few chains, and resources, courses and their
-// relations beside them, written once.
+// relations beside them; AChanger alters the generated base before it is written.
+QByteArray ImageLectureSimultaneeChangee(const std::function<void(TBaseXiOV&)>& AChanger) {
+    test::DefinirInformationApplication(cVersionLectureSimultanee);
+    DeclarerFormesNetPlanning();
+    test::TDescriptionPlanning d = test::TDescriptionPlanning::Minuscule();
+    d.Tailles.Eleves = 120;
+    d.Tailles.Responsables = 80;
+    d.Tailles.Professeurs = 12;
+    d.Tailles.Salles = 8;
+    d.Tailles.Cours = 60;
+    test::TPlanningGenere p = test::GenererPlanning(d);
+    if (AChanger) AChanger(*p.Base);
+    TNetBaseOV net(0, nullptr, PersonnalisationLectureSimultanee(), 0, p.Base.get());
+    net.SetVersion(cVersionLectureSimultanee, true);
+    net.InstancierSelonVersion();
+    TMemoryStream flux;
+    net.Fichier()->EcrireBase(&net, &flux);
+    return flux.Donnees();
+}
+
+// The planning as generated, written once.
 const QByteArray& ImageLectureSimultanee() {
-    static const QByteArray image = [] {
-        test::DefinirInformationApplication(cVersionLectureSimultanee);
-        DeclarerFormesNetPlanning();
-        test::TDescriptionPlanning d = test::TDescriptionPlanning::Minuscule();
-        d.Tailles.Eleves = 120;
-        d.Tailles.Responsables = 80;
-        d.Tailles.Professeurs = 12;
-        d.Tailles.Salles = 8;
-        d.Tailles.Cours = 60;
-        test::TPlanningGenere p = test::GenererPlanning(d);
-        TNetBaseOV net(0, nullptr, PersonnalisationLectureSimultanee(), 0, p.Base.get());
-        net.SetVersion(cVersionLectureSimultanee, true);
-        net.InstancierSelonVersion();
-        TMemoryStream flux;
-        net.Fichier()->EcrireBase(&net, &flux);
-        return flux.Donnees();
-    }();
+    static const QByteArray image = ImageLectureSimultaneeChangee({});
     return image;
 }
 
@@ -101,9 +111,64 @@ std::string MessagesLectureSimultanee(IResultat* AResultat) {
     return m.join(u'\n').toStdString() + "\n";
 }
 
+// Stands for the weightings service: makes the weighting in the base read, and counts.
+class TServicePonderationLectureSimultanee : public TObjetInterfacable, public virtual IServicePonderation {
+    ORV_INTERFACES(TObjetInterfacable, IServicePonderation)
+public:
+    TServicePonderationLectureSimultanee() : TObjetInterfacable(true) {}
+    void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur, uint32_t& ANumeroCree) override {
+        ++Appels;
+        auto* ponderations = Base->Objet<TXiPonderation>();
+        TypePonderation p;
+        ponderations->InitialiserArticle(&p);
+        p.Numerateur = ANumerateur;
+        p.Denominateur = ADenominateur;
+        ANumeroCree = ponderations->AjouterArticle(p);
+    }
+    TBaseXiOV* Base = nullptr;
+    int Appels = 0;
+};
+
+class TProxyPonderationLectureSimultanee : public TProxyServiceInvocable {
+    ORV_CLASSE(TProxyPonderationLectureSimultanee, TProxyServiceInvocable)
+public:
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+};
+
+// The services that make missing initial records, for the bases they serve: weightings
+// through the base's list, calendars through the declared creation.
+struct TServicesLectureSimultanee {
+    TListeProxiesServicesInvocables Liste;
+    Ref<TServicePonderationLectureSimultanee> Ponderations{Creer<TServicePonderationLectureSimultanee>()};
+    Ref<TProxyPonderationLectureSimultanee> Proxy{Creer<TProxyPonderationLectureSimultanee>()};
+    int AppelsCalendrier = 0;
+
+    TServicesLectureSimultanee() {
+        Proxy->SetService(Ref<IInterface>(static_cast<IServicePonderation*>(Ponderations.get())));
+        Liste.SetProxy(IServicePonderation::IID, Ref<IProxyServiceInvocable>(Proxy.get()));
+    }
+    ~TServicesLectureSimultanee() { DeclarerCreationCalendrierOV({}); }
+    int Appels() const { return AppelsCalendrier + Ponderations->Appels; }
+    // ABase's services from now on.
+    void Servir(TBaseXiOV& ABase) {
+        Ponderations->Base = &ABase;
+        ABase.SetProxiesServices(&Liste);
+        DeclarerCreationCalendrierOV([this](TBaseXiOV& AServie, const QString& ALibelle, uint32_t, bool ADefaut) {
+            ++AppelsCalendrier;
+            auto* calendriers = AServie.Objet<TXiCalendrier>();
+            TypeCalendrier c;
+            calendriers->InitialiserArticle(&c);
+            c.Libelle = ALibelle;
+            c.EstParDefaut = ADefaut;
+            return calendriers->AjouterArticle(c);
+        });
+    }
+};
+
 // ASeuil: the bytes reading side by side must spare (0: whenever sections may be;
-// beyond the file: never).
-TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeuil) {
+// beyond the file: never). AServices: the base's services, when it has them.
+TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeuil,
+                                         TServicesLectureSimultanee* AServices = nullptr) {
     // One path for every read: the messages name it.
     static QTemporaryDir dossier;
     const QString chemin = dossier.filePath(u"base.orv"_qs);
@@ -118,6 +183,7 @@ TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeui
     TLectureSimultanee l;
     l.Connecte = Creer<test::TGestionUtilisateurConnecteFactice>(1u, 1u);
     l.Base = TBaseXi::Creer<TBaseXiOV>(0, l.Connecte.get(), TSchemaBaseXiOV::Planning());
+    if (AServices) AServices->Servir(*l.Base);
     l.NetBase =
         std::make_unique<TNetBaseOV>(0, nullptr, PersonnalisationLectureSimultanee(), 0, l.Base.get());
     Ref<IErreur> resultat;
@@ -219,18 +285,32 @@ protected:
     void SetUp() override { test::DefinirInformationApplication(cVersionLectureSimultanee); }
 };
 
-// The forms of the large tables tell what their read touches, so that none of them holds
-// back the sections after it.
+// The forms of the large tables, and of the small ones before the students, tell what
+// their read touches, so that none of them holds back the sections after it.
 TEST_F(LectureSimultaneeNetBaseTest, TheLargeFormsTellWhatTheirReadTouches) {
     TLectureSimultanee l = LireLectureSimultanee(ImageLectureSimultanee(), int64_t(1) << 40);
+    // The parameters' section holds nothing: its blocks come with the file's head.
+    {
+        std::vector<const void*> consultes;
+        ASSERT_NE(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs), nullptr);
+        EXPECT_TRUE(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs)->ConsultationsLecture(consultes));
+    }
     for (const char* nom : {"ELEVE", "RSP", "REB", "RESSOURCE", "RelationRessourceEleve", "QUOTITEPROF",
                             "DISPONIBILITERESSOURCE", "COURS", "RELATIONCOURS", "RELATIONFAMILLE",
-                            "PROTECTIONCOURS", "DISPONIBILITECOURS", "LIBELLESALLE", "SOURCEIMPORTAUTO"}) {
+                            "PROTECTIONCOURS", "DISPONIBILITECOURS", "LIBELLESALLE", "SOURCEIMPORTAUTO",
+                            // the small lists before the students
+                            "COUTHORAIRE", "JOURFERIE", "LPA", "VILMOTH", "MATIERE", "MEMOCOURS",
+                            "MODALITEADMISSION", "PAYS", "LIEU", "PERSONNEL", "CALENDRIER", "FAMILLE",
+                            "FICHIEREXTERNE", "PONDERATION"}) {
         SCOPED_TRACE(nom);
         TCustomNetDonnee* donnee = l.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom));
         ASSERT_NE(donnee, nullptr);
         std::vector<const void*> consultes;
         EXPECT_TRUE(donnee->ConsultationsLecture(consultes));
+        // with records, so that the reads compared below go through its conversion
+        auto* table = dynamic_cast<TNetXi*>(donnee);
+        ASSERT_NE(table, nullptr);
+        EXPECT_GT(table->NombreArticles(), 0);
     }
 }
 
@@ -286,6 +366,72 @@ TEST_F(LectureSimultaneeNetBaseTest, SideBySideTheTablesAndTheirImageAreThoseOfT
     EXPECT_EQ(enOrdre.Messages, cote.Messages);
     ComparerTablesLectureSimultanee(*enOrdre.Base, *cote.Base);
     EXPECT_EQ(ImageDeLectureSimultanee(enOrdre), ImageDeLectureSimultanee(cote));
+}
+
+// An initial record missing once a section is read: the after-read step that will ask a
+// service for it says so beforehand (not when the service is missing: the step then only
+// journals; nor when a file read only looks records up), and the read side by side ends
+// as the read in order, the record made by each. As generated, no step reaches beyond.
+TEST_F(LectureSimultaneeNetBaseTest, AMissingInitialRecordTakesItsStepBeyondItsTableAsInOrder) {
+    struct TCas {
+        const char* Nom;
+        const char* EnLecture;    // whose step asks its service in a file read; nil: none
+        const char* HorsLecture;  // whose step asks it when records may be made; nil: none
+        std::function<void(TBaseXiOV&)> Changer;
+    };
+    const std::vector<TCas> cas = {
+        {"as generated", nullptr, nullptr, {}},
+        {"no default calendar", "CALENDRIER", "CALENDRIER",
+         [](TBaseXiOV& b) {
+             auto* calendriers = b.Objet<TXiCalendrier>();
+             for (uint32_t n : calendriers->ListeNumeros()) {
+                 TypeCalendrier c = *calendriers->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+                 c.EstParDefaut = false;
+                 calendriers->Modifier(n, c);
+             }
+         }},
+        {"no 60/60 weighting", nullptr, "PONDERATION",
+         [](TBaseXiOV& b) {
+             auto* ponderations = b.Objet<TXiPonderation>();
+             const uint32_t n = ponderations->ChercherFraction(60, 60);
+             ASSERT_NE(n, 0u);
+             TypePonderation p = *ponderations->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+             p.Numerateur = 59;
+             ponderations->Modifier(n, p);
+         }},
+    };
+    const auto demander = [](TLectureSimultanee& ALue, const char* AAttendue) {
+        for (const char* nom : {"CALENDRIER", "PONDERATION", "FAMILLE", "FICHIEREXTERNE", "CIVILITE"}) {
+            SCOPED_TRACE(nom);
+            EXPECT_EQ(ALue.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom))->ApresLectureHorsContenu(),
+                      AAttendue && std::strcmp(AAttendue, nom) == 0);
+        }
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QByteArray image = ImageLectureSimultaneeChangee(c.Changer);
+        TServicesLectureSimultanee services;
+        // Read with no service: nothing made, and no step reaches beyond.
+        TLectureSimultanee sans = LireLectureSimultanee(image, int64_t(1) << 40);
+        demander(sans, nullptr);
+        // The services there, the step that will ask one says so, in a file read or not.
+        services.Servir(*sans.Base);
+        sans.NetBase->ActiverOption(onb_LectureDeFlux);
+        demander(sans, c.EnLecture);
+        sans.NetBase->DesactiverOption(onb_LectureDeFlux);
+        demander(sans, c.HorsLecture);
+
+        TLectureSimultanee enOrdre = LireLectureSimultanee(image, int64_t(1) << 40, &services);
+        const int appelsEnOrdre = services.Appels();
+        TLectureSimultanee cote = LireLectureSimultanee(image, 0, &services);
+        EXPECT_EQ(appelsEnOrdre, c.EnLecture ? 1 : 0);
+        EXPECT_EQ(services.Appels(), 2 * appelsEnOrdre);
+        EXPECT_EQ(enOrdre.Exception, "");
+        EXPECT_EQ(enOrdre.Exception, cote.Exception);
+        EXPECT_EQ(enOrdre.Messages, cote.Messages);
+        ComparerTablesLectureSimultanee(*enOrdre.Base, *cote.Base);
+        EXPECT_EQ(ImageDeLectureSimultanee(enOrdre), ImageDeLectureSimultanee(cote));
+    }
 }
 
 // Damaged or unknown sections among those read side by side: the same errors in the same

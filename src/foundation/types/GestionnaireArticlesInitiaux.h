@@ -17,6 +17,10 @@ struct IGestionnaireArticlesInitiaux : virtual IInterface {
     virtual void CreerArticlesInitiaux(bool ASansCreation) = 0;
     // Called only when articles may be created, with the table's count before the run.
     virtual void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) = 0;
+    // Asked once the table is read, before the steps run: true when the steps, run now
+    // with ASansCreation, would reach beyond the table, as a service called to make an
+    // initial article found missing does. A line journalled for want of a service is not.
+    virtual bool ArticlesInitiauxHorsTable(bool ASansCreation) = 0;
 };
 
 // Does nothing in each step; self-freeing.
@@ -27,6 +31,7 @@ public:
     void PreparerArticlesInitiaux(bool ASansCreation) override;
     void CreerArticlesInitiaux(bool ASansCreation) override;
     void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override;
+    bool ArticlesInitiauxHorsTable(bool ASansCreation) override;
 };
 
 }  // namespace orv
