@@ -178,8 +178,64 @@ std::vector<TColonneSQLNet> ColonnesAvecAdresseSQL(std::initializer_list<TColonn
     return r;
 }
 
+// A batch of a current form read straight, for a table read on several threads: the
+// form's read plan into a net record of its own, and its conversion, with references of
+// its own, into records of its own, so that nothing of the form is written.
+// AConvertir(references, net record, article, error) sets every field of the article.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+class TLotNetElevesResponsables final : public TLotArticlesNet {
+public:
+    TLotNetElevesResponsables(TCustomNetTable& AForme, std::shared_ptr<const TPlanLectureDirecte> APlan,
+                              int32_t ACapacite, TConvertir AConvertir)
+        : FForme(AForme),
+          FPlan(std::move(APlan)),
+          FConteneur(AForme.CreerConteneurArticle(FGestionnaire, AForme.ClassName())),
+          FArticles(size_t(ACapacite)),
+          FConvertir(std::move(AConvertir)) {}
+    ~TLotNetElevesResponsables() override { FForme.LibererConteneurArticle(FConteneur.get()); }
+    bool Passer(TMemoryStream& AFlux) const override { return FPlan->Passer(AFlux); }
+    void Lire(IFormatter* AFormatter) override { FPlan->Lire(AFormatter, &FNet, FConteneur.get()); }
+    void Convertir(int32_t AIndice, Ref<IResultat>& AErreur) override {
+        FConvertir(FReferences, FNet, FArticles[size_t(AIndice)], AErreur);
+    }
+    void Deplacer(int32_t AIndice, void* ARecord) override {
+        *static_cast<TArticle*>(ARecord) = std::move(FArticles[size_t(AIndice)]);
+    }
+
+private:
+    TCustomNetTable& FForme;
+    std::shared_ptr<const TPlanLectureDirecte> FPlan;
+    TGestionnaireConteneurs FGestionnaire;
+    std::unique_ptr<TConteneurParametre> FConteneur;  // ends before FGestionnaire
+    std::vector<TArticle> FArticles;
+    TConvertir FConvertir;
+    TReferences FReferences;
+    TNet FNet{};  // the record read last; each read sets every field
+};
+
+// The batch of form AForme over net record TNet; nil where the form's read would not go
+// straight into the typed record.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+std::unique_ptr<TLotArticlesNet> LotNetElevesResponsables(TCustomNetTable& AForme, int32_t ACapacite,
+                                                          TConvertir AConvertir) {
+    if (AForme.GetOptionsArticle().AvecConversionNet) return nullptr;
+    std::shared_ptr<const TPlanLectureDirecte> plan =
+        TPlanLectureDirecte::Construire(AForme.SerialisateurArticle(), TypeInfo<TNet>());
+    if (!plan) return nullptr;
+    return std::make_unique<TLotNetElevesResponsables<TNet, TArticle, TReferences, TConvertir>>(
+        AForme, std::move(plan), ACapacite, std::move(AConvertir));
+}
+
 template <class TNet>
 constexpr bool EstEleveCourant = std::is_same_v<TNet, TypeNetEleve>;
+
+// The tables a student's conversion refers to, remembered as it goes.
+struct TReferencesEleve {
+    TTableReferenceeDe<TXiCivilite> Civilites;
+    TTableReferenceeDe<TXiCopieUtilisateur> CopiesUtilisateur;
+    TTableReferenceeDe<TXiModaliteAdmission> ModalitesAdmission;
+    TReferencesAdresse Adresses;
+};
 
 // Reading of every student form, in the order of the current one: civility, texts,
 // address, telephone, birth and year, owner, then admission mode, country and place of
@@ -199,6 +255,11 @@ protected:
     // every field of the article in the current form.
     template <class N>
     void Convertir(N&& n, TypeEleve& a, Ref<IResultat>& e) {
+        Convertir(FReferences, std::forward<N>(n), a, e);
+    }
+    // The same through references R; writes nothing of the form.
+    template <class N>
+    void Convertir(TReferencesEleve& R, N&& n, TypeEleve& a, Ref<IResultat>& e) {
         TBaseXiOV& b = *this->BaseOV();
         TXiClientServeur_* t = this->Table();
         const auto avecDefaut = [&](TTableReferencee& ARef, uint32_t AIdent) {
@@ -206,7 +267,7 @@ protected:
         };
         a.Ident = n.Ident;
         if constexpr (requires { n.IdentCivilite; })
-            a.NumeroCivilite = avecDefaut(FCivilites.Pour(&b), n.IdentCivilite);
+            a.NumeroCivilite = avecDefaut(R.Civilites.Pour(&b), n.IdentCivilite);
         a.Identifiant = TexteNetEleves(std::forward<N>(n).Identifiant);
         if constexpr (requires { n.IdentifiantCAS; }) a.IdentifiantCAS = std::forward<N>(n).IdentifiantCAS;
         a.Nom = TexteNetEleves(std::forward<N>(n).Nom);
@@ -221,7 +282,7 @@ protected:
             a.IdentifiantConnexion = b.Objet<TXiEleve>()->IdentifiantConnexionLibre(a.Nom);
             a.MotDePasse.clear();
         }
-        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
+        AdresseNetEleves(R.Adresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
         TelephoneNetEleves(a.Telephone, std::forward<N>(n).Telephone);
         a.NumeroNational = TexteNetEleves(std::forward<N>(n).NumeroNational);
         a.InfoNaissance.Date = n.InfoNaissance.Date;
@@ -238,18 +299,15 @@ protected:
                 b, QByteArrayView(reinterpret_cast<const char*>(n.LoginProprietaire.data()),
                                   qsizetype(n.LoginProprietaire.size())));
         else
-            a.Proprietaire = avecDefaut(FCopiesUtilisateur.Pour(&b), n.IdentProprietaire);
+            a.Proprietaire = avecDefaut(R.CopiesUtilisateur.Pour(&b), n.IdentProprietaire);
         a.InfoAnnee.NumeroModaliteAdmission =
-            avecDefaut(FModalitesAdmission.Pour(&b), n.InfoAnnee.IdentModaliteAdmission);
-        a.InfoNaissance.Nationalite = avecDefaut(FAdresses.Pays.Pour(&b), n.InfoNaissance.IdentPays);
-        a.InfoNaissance.NumeroLieu = avecDefaut(FAdresses.Lieux.Pour(&b), n.InfoNaissance.IdentLieu);
+            avecDefaut(R.ModalitesAdmission.Pour(&b), n.InfoAnnee.IdentModaliteAdmission);
+        a.InfoNaissance.Nationalite = avecDefaut(R.Adresses.Pays.Pour(&b), n.InfoNaissance.IdentPays);
+        a.InfoNaissance.NumeroLieu = avecDefaut(R.Adresses.Lieux.Pour(&b), n.InfoNaissance.IdentLieu);
     }
 
 private:
-    TTableReferenceeDe<TXiCivilite> FCivilites;
-    TTableReferenceeDe<TXiCopieUtilisateur> FCopiesUtilisateur;
-    TTableReferenceeDe<TXiModaliteAdmission> FModalitesAdmission;
-    TReferencesAdresse FAdresses;
+    TReferencesEleve FReferences;
 };
 
 class TNetEleve : public TNetEleve_Base<TypeNetEleve> {
@@ -385,6 +443,12 @@ protected:
     void ConvertirNetLuEnArticle(TypeNetEleve& n, TypeEleve& a, Ref<IResultat>& e, bool) override {
         Convertir(std::move(n), a, e);
     }
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet(int32_t ACapacite) override {
+        return LotNetElevesResponsables<TypeNetEleve, TypeEleve, TReferencesEleve>(
+            *this, ACapacite, [this](TReferencesEleve& r, TypeNetEleve& n, TypeEleve& a, Ref<IResultat>& e) {
+                Convertir(r, std::move(n), a, e);
+            });
+    }
 };
 
 #define ORV_NET_ELEVE_ANCIEN(Classe, TNet)       \
@@ -400,6 +464,14 @@ ORV_NET_ELEVE_ANCIEN(TNetEleveAvant_8_0_5, TypeNetEleveAvant_8_0_5);
 ORV_NET_ELEVE_ANCIEN(TNetEleveAvant_9_0_0, TypeNetEleveAvant_9_0_0);
 
 // --- guardians ---
+
+// The tables a guardian's conversion refers to, remembered as it goes.
+struct TReferencesResponsable {
+    TTableReferenceeDe<TXiSituation> Situations;
+    TTableReferenceeDe<TXiCivilite> Civilites;
+    TTableReferenceeDe<TXiProfession> Professions;
+    TReferencesAdresse Adresses;
+};
 
 template <class TNet>
 class TNetResponsable_Base
@@ -418,15 +490,20 @@ protected:
     // every field of the article.
     template <class N>
     void Convertir(N&& n, TypeResponsable& a, Ref<IResultat>& e) {
+        Convertir(FReferences, std::forward<N>(n), a, e);
+    }
+    // The same through references R; writes nothing of the form.
+    template <class N>
+    void Convertir(TReferencesResponsable& R, N&& n, TypeResponsable& a, Ref<IResultat>& e) {
         TBaseXiOV& b = *this->BaseOV();
         TXiClientServeur_* t = this->Table();
         a.Ident = n.Ident;
         a.Nom = std::forward<N>(n).Nom;
         a.Prenoms = std::forward<N>(n).Prenoms;
-        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
+        AdresseNetEleves(R.Adresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
         a.EMail = std::forward<N>(n).EMail;
-        a.NumeroSituation = NumeroDepuisIdent(FSituations.Pour(&b), n.IdentSituation, false, 0, true, e, t);
-        a.NumeroCivilite = NumeroDepuisIdent(FCivilites.Pour(&b), n.IdentCivilite, false, 0, true, e, t);
+        a.NumeroSituation = NumeroDepuisIdent(R.Situations.Pour(&b), n.IdentSituation, false, 0, true, e, t);
+        a.NumeroCivilite = NumeroDepuisIdent(R.Civilites.Pour(&b), n.IdentCivilite, false, 0, true, e, t);
         a.TelephoneFixe = std::forward<N>(n).TelephoneFixe;
         a.PortableModifie = n.PortableModifie;
         a.TelephonePortable.Indicatif = std::forward<N>(n).TelephonePortable.Indicatif;
@@ -435,14 +512,11 @@ protected:
         a.SMSAutorise = n.SMSAutorise;
         a.DestinataireEnvoiInfo = n.DestinataireEnvoiInfo;
         a.NumeroProfession =
-            NumeroDepuisIdent(FProfessions.Pour(&b), n.IdentProfession, false, 0, true, e, t);
+            NumeroDepuisIdent(R.Professions.Pour(&b), n.IdentProfession, false, 0, true, e, t);
     }
 
 private:
-    TTableReferenceeDe<TXiSituation> FSituations;
-    TTableReferenceeDe<TXiCivilite> FCivilites;
-    TTableReferenceeDe<TXiProfession> FProfessions;
-    TReferencesAdresse FAdresses;
+    TReferencesResponsable FReferences;
 };
 
 class TNetResponsable : public TNetResponsable_Base<TypeNetResponsable> {
@@ -529,6 +603,13 @@ protected:
     void ConvertirNetLuEnArticle(TypeNetResponsable& n, TypeResponsable& a, Ref<IResultat>& e,
                                  bool) override {
         Convertir(std::move(n), a, e);
+    }
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet(int32_t ACapacite) override {
+        return LotNetElevesResponsables<TypeNetResponsable, TypeResponsable, TReferencesResponsable>(
+            *this, ACapacite,
+            [this](TReferencesResponsable& r, TypeNetResponsable& n, TypeResponsable& a, Ref<IResultat>& e) {
+                Convertir(r, std::move(n), a, e);
+            });
     }
 };
 

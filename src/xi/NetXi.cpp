@@ -1,9 +1,14 @@
 #include "xi/NetXi.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "foundation/runtime/OptionsLibrairies.h"
+#include "foundation/types/BinaryFormatter.h"
 #include "xi/BaseXi.h"
 #include "xi/Hook.h"
 #include "xi/IndexComparaison.h"
@@ -100,6 +105,92 @@ public:
 private:
     TXi* FTable;
 };
+
+// What a batch's thread found for one article.
+enum : uint8_t {
+    cArticleLotConverti,         // converted, with the conversion's error if any
+    cArticleLotNonEcrit,         // written as refused ("AnEc")
+    cArticleLotConversionLevee,  // the conversion raised; the error holds its message
+};
+
+// One batch of articles under way, in a slot of the ring of batches.
+struct TLotEnCoursNetXi {
+    std::unique_ptr<TLotArticlesNet> Articles;
+    std::vector<uint8_t> Etats;  // by article of the batch
+    std::vector<Ref<IResultat>> Erreurs;
+    // A read or conversion raised, or the batch did not end where the walk said: the
+    // reading thread reads it again one by one, which meets the same failure.
+    bool Echec = false;
+};
+
+// Hands out the batches of a read on several threads in file order, to whoever asks
+// first. A batch's slot in the ring serves again once the reading thread has inserted
+// what the batch before it there held.
+class TRepartitionLotsNetXi {
+public:
+    TRepartitionLotsNetXi(size_t ALots, size_t AAnneau) : FLus(ALots, 0), FAnneau(AAnneau) {}
+    // A helper's next batch, once its slot is free; false once none is left or the read stopped.
+    bool Prendre(size_t& ALot) {
+        std::unique_lock verrou(FVerrou);
+        FSignal.wait(verrou, [&] { return FArret || FProchain >= FLus.size() || SlotLibre(); });
+        if (FArret || FProchain >= FLus.size()) return false;
+        ALot = FProchain++;
+        return true;
+    }
+    // The reading thread, which needs batch ALot: true once it is read; false with AAutre,
+    // a batch it reads itself meanwhile (ALot itself when nobody took it yet).
+    bool AttendreOuPrendre(size_t ALot, size_t& AAutre) {
+        std::unique_lock verrou(FVerrou);
+        FSignal.wait(verrou, [&] { return FLus[ALot] || (FProchain < FLus.size() && SlotLibre()); });
+        if (FLus[ALot]) return true;
+        AAutre = FProchain++;
+        return false;
+    }
+    void Lu(size_t ALot) {
+        {
+            std::lock_guard verrou(FVerrou);
+            FLus[ALot] = 1;
+        }
+        FSignal.notify_all();
+    }
+    void Insere() {
+        {
+            std::lock_guard verrou(FVerrou);
+            ++FInseres;
+        }
+        FSignal.notify_all();
+    }
+    void Arreter() {
+        {
+            std::lock_guard verrou(FVerrou);
+            FArret = true;
+        }
+        FSignal.notify_all();
+    }
+
+private:
+    bool SlotLibre() const { return FProchain < FInseres + FAnneau; }
+    std::mutex FVerrou;
+    std::condition_variable FSignal;
+    std::vector<uint8_t> FLus;  // by batch
+    size_t FAnneau;             // batches under way at most
+    size_t FProchain = 0;       // the first batch nobody took
+    size_t FInseres = 0;        // batches the reading thread inserted
+    bool FArret = false;
+};
+
+// Leaves a lookup by ident in a table the read consults nothing to do but read, so that
+// the batches' threads may look at once: the ident index's waiting entries placed, the
+// field descriptions made.
+void PreparerConsultationNetXi(TBaseXi* ABase, const std::vector<const void*>& AConsultes) {
+    for (int32_t i = 0; i < ABase->NombreTables(); ++i) {
+        TXiClientServeur_* table = ABase->GetTableFromIndex(i);
+        if (std::find(AConsultes.begin(), AConsultes.end(), static_cast<const void*>(table)) == AConsultes.end())
+            continue;
+        if (TIndexComparaison_* index = table->IndexIdent()) index->Nombre();
+        table->GetInfosChamps();
+    }
+}
 
 }  // namespace
 
@@ -267,11 +358,6 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         const int64_t reste = flux ? flux->Reste() : 0;
         FTable->Reserver(uint32_t(std::min<int64_t>(FNombreArticles, reste)));
     }
-    auto lireArticles = [&] {
-        TArticlePrepareNetXi prepare(FTable);
-        TPorteeResolutionsIdents resolutions;
-        for (uint32_t i = 0; i < FNombreArticles; ++i) LireArticle(AFormatter, AErreur);
-    };
     // Read from empty, a table whose read has no outside effect builds its unique indexes
     // once, at the end. A repeated key found then (a damaged file) reads the table again,
     // searching at each creation, so that refusals, their messages and the numbers given
@@ -285,7 +371,7 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         {
             TChargementIndexes chargement(FTable);
             try {
-                lireArticles();
+                LireArticles(AFormatter, AErreur);
             } catch (...) {
                 echec = std::current_exception();
             }
@@ -300,19 +386,17 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         AErreur = nullptr;
         flux->SetPosition(debut);
     }
-    lireArticles();
+    LireArticles(AFormatter, AErreur);
+}
+
+void TNetXi::LireArticles(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
+    TArticlePrepareNetXi prepare(FTable);
+    TPorteeResolutionsIdents resolutions;
+    if (LireArticlesEnParallele(AFormatter, AErreurs)) return;
+    for (uint32_t i = 0; i < FNombreArticles; ++i) LireArticle(AFormatter, AErreurs);
 }
 
 void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
-    auto signaler = [&](const Ref<IResultat>& AErreur) {
-        AjouterResultatAErreurFmt(AErreur.get(), AErreurs, LoadResString(NetXi_RS_ErreurChargement), {Nom()});
-    };
-    // An error under the conversion heading.
-    auto signalerConversion = [&](const Ref<IResultat>& AErreur) {
-        Ref<IResultat> titre;
-        AjouterResultatAErreurFmt(AErreur.get(), titre, LoadResString(NetXi_RS_ErreurConvertion), {Nom()});
-        signaler(titre);
-    };
     const TypeOptionsArticleNet& options = GetOptionsArticle();
     if (options.AvecCanary) {
         uint32_t marqueur = 0;
@@ -321,7 +405,8 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
             throw EExceptionLectureFichier(
                 ErreurTexte(Format(LoadResString(NetXi_RS_CanaryNonVerifie), {Nom()})));
         if (marqueur == MarqueurArticleNonEcrit) {
-            signaler(ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {Nom()})));
+            SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {Nom()})),
+                                     AErreurs);
             return;
         }
     }
@@ -355,35 +440,217 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
         try {
             NetVersArticle(net, record, erreurConversion, false);
         } catch (const EExceptionDeserialisationArticle& e) {
-            signalerConversion(ErreurTexte(e.Message()));
+            SignalerErreurConversion(ErreurTexte(e.Message()), AErreurs);
             return;
         }
         if (erreurConversion) {
             if (Supports<IAbandonLectureArticle>(erreurConversion.get())) return;
             // Reported; the article is still created with what was converted.
-            signalerConversion(erreurConversion);
+            SignalerErreurConversion(erreurConversion, AErreurs);
         }
     }
+    InsererArticleLu(record, net, AErreurs);
+}
 
-    const uint32_t ident = FTable->IdentDeContenu(record);
+TLectureArticlesEnParallele TLectureArticlesEnParallele::ParDefaut() {
+    return {20000, 1024, std::clamp(TParallelismeChargement::ParDefaut().Fils - 1, 0, 3)};
+}
+
+bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
+    const TLectureArticlesEnParallele reglage = s_LectureEnParallele;
+    if (!FTable || !FBase || FNombreArticles < std::max<uint32_t>(reglage.MinArticles, 1) ||
+        reglage.TailleLot < 1 || GetOptionsArticle().AvecConversionNet || !LectureSansEffetExterieur())
+        return false;
+    // Each thread reads the bytes where they lie with a binary formatter of its own: the
+    // stream must be in memory, and read in place by a binary formatter, whose reads of
+    // bytes and texts the walk below vouches are all the net record needs.
+    TStream* flux = AFormatter->GetStream();
+    TMemoryStream* memoire = flux ? flux->Memoire() : nullptr;
+    if (!memoire || !dynamic_cast<TBinaryFormatter*>(AFormatter) || !AFormatter->LireEnPlace(0)) return false;
+    std::vector<const void*> consultes;
+    if (!ConsultationsLecture(consultes)) return false;
+    const int32_t taille = reglage.TailleLot;
+    const size_t anneau = 2 * size_t(std::max(reglage.Aides, 0) + 1);
+    std::vector<TLotEnCoursNetXi> lots(anneau);
+    for (TLotEnCoursNetXi& lot : lots) {
+        lot.Articles = CreerLotArticlesNet(taille);
+        if (!lot.Articles) return false;
+        lot.Etats.resize(size_t(taille));
+        lot.Erreurs.resize(size_t(taille));
+    }
+
+    // Where each batch starts, found by a walk that passes over the articles. A walk that
+    // fails (damaged or short bytes) splits nothing: the read one by one fails as ever.
+    const bool canary = GetOptionsArticle().AvecCanary;
+    const int64_t debut = memoire->Position();
+    std::vector<int64_t> debuts;
+    debuts.reserve(FNombreArticles / uint32_t(taille) + 2);
+    for (uint32_t i = 0; i < FNombreArticles; ++i) {
+        if (i % uint32_t(taille) == 0) debuts.push_back(memoire->Position());
+        uint32_t marqueur = MarqueurArticleEcrit;
+        if (canary && (!memoire->LireLE(marqueur) ||
+                       (marqueur != MarqueurArticleEcrit && marqueur != MarqueurArticleNonEcrit))) {
+            memoire->SetPosition(debut);
+            return false;
+        }
+        if (marqueur == MarqueurArticleEcrit && !lots[0].Articles->Passer(*memoire)) {
+            memoire->SetPosition(debut);
+            return false;
+        }
+    }
+    debuts.push_back(memoire->Position());
+    memoire->SetPosition(debut);
+    // Every byte of the articles is there now; those after them may still be arriving.
+    const char* octets = memoire->MemorySansAttendre();
+    const int64_t tailleOctets = memoire->TailleArrivee();
+    const size_t nombreLots = debuts.size() - 1;
+    PreparerConsultationNetXi(FBase, consultes);
+
+    const TEncoding* encodage = AFormatter->GetEncoding();
+    const bool leverSurErreur = AFormatter->GetRaiseOnError();
+    // Batch j read and converted into its slot, by whichever thread took it.
+    const auto lireLot = [&](size_t j) {
+        TLotEnCoursNetXi& lot = lots[j % anneau];
+        lot.Echec = false;
+        const int32_t nombre = int32_t(std::min<uint64_t>(taille, FNombreArticles - uint64_t(j) * uint32_t(taille)));
+        try {
+            TMemoryStream vue(octets, tailleOctets);
+            vue.SetPosition(debuts[j]);
+            Possede<TBinaryFormatter> formatter =
+                CreerPossede<TBinaryFormatter>(encodage, leverSurErreur, &vue, false);
+            for (int32_t i = 0; i < nombre; ++i) {
+                uint8_t& etat = lot.Etats[size_t(i)];
+                Ref<IResultat>& erreur = lot.Erreurs[size_t(i)];
+                etat = cArticleLotConverti;
+                erreur = nullptr;
+                uint32_t marqueur = MarqueurArticleEcrit;
+                if (canary && !LireMarqueur(formatter.get(), marqueur)) ErreurLecture();
+                if (marqueur == MarqueurArticleNonEcrit) {
+                    etat = cArticleLotNonEcrit;
+                    continue;
+                }
+                if (marqueur != MarqueurArticleEcrit) ErreurLecture();
+                lot.Articles->Lire(formatter.get());
+                try {
+                    lot.Articles->Convertir(i, erreur);
+                } catch (const EExceptionDeserialisationArticle& e) {
+                    etat = cArticleLotConversionLevee;
+                    erreur = ErreurTexte(e.Message());
+                }
+            }
+            lot.Echec = vue.Position() != debuts[j + 1];
+        } catch (...) {
+            lot.Echec = true;
+        }
+    };
+
+    TRepartitionLotsNetXi repartition(nombreLots, anneau);
+    std::vector<std::thread> aides;
+    // However the read ends, the helpers stop and are joined before anything goes further.
+    struct TFinAides {
+        TRepartitionLotsNetXi& Repartition;
+        std::vector<std::thread>& Fils;
+        void Terminer() {
+            Repartition.Arreter();
+            for (std::thread& f : Fils)
+                if (f.joinable()) f.join();
+        }
+        ~TFinAides() { Terminer(); }
+    } fin{repartition, aides};
+    for (int32_t k = 0; k < reglage.Aides && size_t(k + 1) < nombreLots; ++k) {
+        try {
+            aides.emplace_back([&] {
+                // References resolve through this thread's own remembered numbers.
+                TPorteeResolutionsIdents resolutions;
+                size_t j;
+                while (repartition.Prendre(j)) {
+                    lireLot(j);
+                    repartition.Lu(j);
+                }
+            });
+        } catch (const std::system_error&) {
+            break;  // those running, and the reading thread, do the rest
+        }
+    }
+    s_LecturesEnParallele.fetch_add(1, std::memory_order_relaxed);
+
+    // In file order: each batch's articles inserted as the read one by one inserts them.
+    TConteneurParametre* conteneur = ConteneurArticle();
+    for (size_t j = 0; j < nombreLots; ++j) {
+        for (size_t autre; !repartition.AttendreOuPrendre(j, autre);) {
+            lireLot(autre);
+            repartition.Lu(autre);
+        }
+        TLotEnCoursNetXi& lot = lots[j % anneau];
+        if (lot.Echec) {
+            // From this batch on, one by one: the same articles, and the same failure at
+            // the same article.
+            fin.Terminer();
+            flux->SetPosition(debuts[j]);
+            for (uint32_t i = uint32_t(j) * uint32_t(taille); i < FNombreArticles; ++i) LireArticle(AFormatter, AErreurs);
+            return true;
+        }
+        const int32_t nombre = int32_t(std::min<uint64_t>(taille, FNombreArticles - uint64_t(j) * uint32_t(taille)));
+        for (int32_t i = 0; i < nombre; ++i) {
+            const Ref<IResultat>& erreur = lot.Erreurs[size_t(i)];
+            switch (lot.Etats[size_t(i)]) {
+                case cArticleLotNonEcrit:
+                    SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {Nom()})),
+                                             AErreurs);
+                    continue;
+                case cArticleLotConversionLevee:
+                    SignalerErreurConversion(erreur, AErreurs);
+                    continue;
+                default:
+                    break;
+            }
+            if (erreur) {
+                if (Supports<IAbandonLectureArticle>(erreur.get())) continue;
+                // Reported; the article is still created with what was converted.
+                SignalerErreurConversion(erreur, AErreurs);
+            }
+            void* record = FTable->PreparerArticle();
+            lot.Articles->Deplacer(i, record);
+            // The step after conversion sees the article's container, as after a read
+            // straight into the typed record, which leaves it as it was.
+            InsererArticleLu(record, conteneur->AdresseValeur(), AErreurs);
+        }
+        repartition.Insere();
+    }
+    flux->SetPosition(debuts.back());
+    return true;
+}
+
+void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs) {
+    const uint32_t ident = FTable->IdentDeContenu(ARecord);
     if (FTable->AvecIdents()) {
         if (ident == 0) {
-            signaler(ErreurTexte(Format(LoadResString(NetXi_RS_IdentNul), {Nom()})));
+            SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_IdentNul), {Nom()})), AErreurs);
             return;
         }
         if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
     }
-    const uint32_t n = FTable->Inserer(record);
+    const uint32_t n = FTable->Inserer(ARecord);
     if (n == 0) {
-        signaler(ErreurTexte(Format(LoadResString(NetXi_RS_ErreurCreation), {Nom(), TexteRefus()})));
+        SignalerErreurChargement(
+            ErreurTexte(Format(LoadResString(NetXi_RS_ErreurCreation), {Nom(), TexteRefus()})), AErreurs);
         return;
     }
-    if (direct) return;
+    if (!ANet) return;
     Ref<IResultat> erreurApres;
     // The hooks only look at the net record, which may still lie in the stream.
-    ApresConversionArticle(const_cast<void*>(net), n, erreurApres,
-                           FTable->ContenuArticle(FTable->Article(n)));
-    if (erreurApres) signalerConversion(erreurApres);
+    ApresConversionArticle(const_cast<void*>(ANet), n, erreurApres, FTable->ContenuArticle(FTable->Article(n)));
+    if (erreurApres) SignalerErreurConversion(erreurApres, AErreurs);
+}
+
+void TNetXi::SignalerErreurChargement(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs) {
+    AjouterResultatAErreurFmt(AErreur.get(), AErreurs, LoadResString(NetXi_RS_ErreurChargement), {Nom()});
+}
+
+void TNetXi::SignalerErreurConversion(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs) {
+    Ref<IResultat> titre;
+    AjouterResultatAErreurFmt(AErreur.get(), titre, LoadResString(NetXi_RS_ErreurConvertion), {Nom()});
+    SignalerErreurChargement(titre, AErreurs);
 }
 
 void TNetXi::ApresLecture(Ref<IResultat>&) {
