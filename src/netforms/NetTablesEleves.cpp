@@ -178,28 +178,24 @@ std::vector<TColonneSQLNet> ColonnesAvecAdresseSQL(std::initializer_list<TColonn
     return r;
 }
 
-// A batch of a current form read straight, for a table read on several threads: the
-// form's read plan into a net record of its own, and its conversion, with references of
-// its own, into records of its own, so that nothing of the form is written.
+// The net records of a current form read straight, for one thread of a table read on
+// several threads: the form's read plan into a net record of its own, and its
+// conversion, with references of its own, so that nothing of the form is written.
 // AConvertir(references, net record, article, error) sets every field of the article.
 template <class TNet, class TArticle, class TReferences, class TConvertir>
 class TLotNetElevesResponsables final : public TLotArticlesNet {
 public:
     TLotNetElevesResponsables(TCustomNetTable& AForme, std::shared_ptr<const TPlanLectureDirecte> APlan,
-                              int32_t ACapacite, TConvertir AConvertir)
+                              TConvertir AConvertir)
         : FForme(AForme),
           FPlan(std::move(APlan)),
           FConteneur(AForme.CreerConteneurArticle(FGestionnaire, AForme.ClassName())),
-          FArticles(size_t(ACapacite)),
           FConvertir(std::move(AConvertir)) {}
     ~TLotNetElevesResponsables() override { FForme.LibererConteneurArticle(FConteneur.get()); }
     bool Passer(TMemoryStream& AFlux) const override { return FPlan->Passer(AFlux); }
     void Lire(IFormatter* AFormatter) override { FPlan->Lire(AFormatter, &FNet, FConteneur.get()); }
-    void Convertir(int32_t AIndice, Ref<IResultat>& AErreur) override {
-        FConvertir(FReferences, FNet, FArticles[size_t(AIndice)], AErreur);
-    }
-    void Deplacer(int32_t AIndice, void* ARecord) override {
-        *static_cast<TArticle*>(ARecord) = std::move(FArticles[size_t(AIndice)]);
+    void Convertir(void* ARecord, Ref<IResultat>& AErreur) override {
+        FConvertir(FReferences, FNet, *static_cast<TArticle*>(ARecord), AErreur);
     }
 
 private:
@@ -207,23 +203,21 @@ private:
     std::shared_ptr<const TPlanLectureDirecte> FPlan;
     TGestionnaireConteneurs FGestionnaire;
     std::unique_ptr<TConteneurParametre> FConteneur;  // ends before FGestionnaire
-    std::vector<TArticle> FArticles;
     TConvertir FConvertir;
     TReferences FReferences;
     TNet FNet{};  // the record read last; each read sets every field
 };
 
-// The batch of form AForme over net record TNet; nil where the form's read would not go
+// Those of form AForme over net record TNet; nil where the form's read would not go
 // straight into the typed record.
 template <class TNet, class TArticle, class TReferences, class TConvertir>
-std::unique_ptr<TLotArticlesNet> LotNetElevesResponsables(TCustomNetTable& AForme, int32_t ACapacite,
-                                                          TConvertir AConvertir) {
+std::unique_ptr<TLotArticlesNet> LotNetElevesResponsables(TCustomNetTable& AForme, TConvertir AConvertir) {
     if (AForme.GetOptionsArticle().AvecConversionNet) return nullptr;
     std::shared_ptr<const TPlanLectureDirecte> plan =
         TPlanLectureDirecte::Construire(AForme.SerialisateurArticle(), TypeInfo<TNet>());
     if (!plan) return nullptr;
     return std::make_unique<TLotNetElevesResponsables<TNet, TArticle, TReferences, TConvertir>>(
-        AForme, std::move(plan), ACapacite, std::move(AConvertir));
+        AForme, std::move(plan), std::move(AConvertir));
 }
 
 template <class TNet>
@@ -443,9 +437,9 @@ protected:
     void ConvertirNetLuEnArticle(TypeNetEleve& n, TypeEleve& a, Ref<IResultat>& e, bool) override {
         Convertir(std::move(n), a, e);
     }
-    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet(int32_t ACapacite) override {
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
         return LotNetElevesResponsables<TypeNetEleve, TypeEleve, TReferencesEleve>(
-            *this, ACapacite, [this](TReferencesEleve& r, TypeNetEleve& n, TypeEleve& a, Ref<IResultat>& e) {
+            *this, [this](TReferencesEleve& r, TypeNetEleve& n, TypeEleve& a, Ref<IResultat>& e) {
                 Convertir(r, std::move(n), a, e);
             });
     }
@@ -604,10 +598,9 @@ protected:
                                  bool) override {
         Convertir(std::move(n), a, e);
     }
-    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet(int32_t ACapacite) override {
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
         return LotNetElevesResponsables<TypeNetResponsable, TypeResponsable, TReferencesResponsable>(
-            *this, ACapacite,
-            [this](TReferencesResponsable& r, TypeNetResponsable& n, TypeResponsable& a, Ref<IResultat>& e) {
+            *this, [this](TReferencesResponsable& r, TypeNetResponsable& n, TypeResponsable& a, Ref<IResultat>& e) {
                 Convertir(r, std::move(n), a, e);
             });
     }

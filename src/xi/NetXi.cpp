@@ -108,40 +108,39 @@ private:
 
 // What a batch's thread found for one article.
 enum : uint8_t {
+    cArticleLotVide,             // its record not built: not reached, or its read raised
+    cArticleLotNonEcrit,         // written as refused ("AnEc"); its record not built
     cArticleLotConverti,         // converted, with the conversion's error if any
-    cArticleLotNonEcrit,         // written as refused ("AnEc")
     cArticleLotConversionLevee,  // the conversion raised; the error holds its message
 };
 
-// One batch of articles under way, in a slot of the ring of batches.
-struct TLotEnCoursNetXi {
-    std::unique_ptr<TLotArticlesNet> Articles;
-    std::vector<uint8_t> Etats;  // by article of the batch
-    std::vector<Ref<IResultat>> Erreurs;
-    // A read or conversion raised, or the batch did not end where the walk said: the
-    // reading thread reads it again one by one, which meets the same failure.
-    bool Echec = false;
-};
-
 // Hands out the batches of a read on several threads in file order, to whoever asks
-// first. A batch's slot in the ring serves again once the reading thread has inserted
-// what the batch before it there held.
+// first, as the walk finds where they end.
 class TRepartitionLotsNetXi {
 public:
-    TRepartitionLotsNetXi(size_t ALots, size_t AAnneau) : FLus(ALots, 0), FAnneau(AAnneau) {}
-    // A helper's next batch, once its slot is free; false once none is left or the read stopped.
+    explicit TRepartitionLotsNetXi(size_t ALots) : FLus(ALots, 0) {}
+    // The walk found where the first ALots batches end.
+    void Connus(size_t ALots) {
+        {
+            std::lock_guard verrou(FVerrou);
+            FConnus = ALots;
+        }
+        FSignal.notify_all();
+    }
+    // A helper's next batch, once the walk passed it; false once none is left or the
+    // read stopped.
     bool Prendre(size_t& ALot) {
         std::unique_lock verrou(FVerrou);
-        FSignal.wait(verrou, [&] { return FArret || FProchain >= FLus.size() || SlotLibre(); });
+        FSignal.wait(verrou, [&] { return FArret || FProchain >= FLus.size() || FProchain < FConnus; });
         if (FArret || FProchain >= FLus.size()) return false;
         ALot = FProchain++;
         return true;
     }
-    // The reading thread, which needs batch ALot: true once it is read; false with AAutre,
-    // a batch it reads itself meanwhile (ALot itself when nobody took it yet).
+    // The reading thread, once the walk is done, needs batch ALot: true once it is read;
+    // false with AAutre, a batch it reads itself meanwhile (ALot when nobody took it yet).
     bool AttendreOuPrendre(size_t ALot, size_t& AAutre) {
         std::unique_lock verrou(FVerrou);
-        FSignal.wait(verrou, [&] { return FLus[ALot] || (FProchain < FLus.size() && SlotLibre()); });
+        FSignal.wait(verrou, [&] { return FLus[ALot] || FProchain < FLus.size(); });
         if (FLus[ALot]) return true;
         AAutre = FProchain++;
         return false;
@@ -150,13 +149,6 @@ public:
         {
             std::lock_guard verrou(FVerrou);
             FLus[ALot] = 1;
-        }
-        FSignal.notify_all();
-    }
-    void Insere() {
-        {
-            std::lock_guard verrou(FVerrou);
-            ++FInseres;
         }
         FSignal.notify_all();
     }
@@ -169,13 +161,11 @@ public:
     }
 
 private:
-    bool SlotLibre() const { return FProchain < FInseres + FAnneau; }
     std::mutex FVerrou;
     std::condition_variable FSignal;
     std::vector<uint8_t> FLus;  // by batch
-    size_t FAnneau;             // batches under way at most
+    size_t FConnus = 0;         // batches whose end the walk found
     size_t FProchain = 0;       // the first batch nobody took
-    size_t FInseres = 0;        // batches the reading thread inserted
     bool FArret = false;
 };
 
@@ -463,108 +453,96 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
         return false;
     // Each thread reads the bytes where they lie with a binary formatter of its own: the
     // stream must be in memory, and read in place by a binary formatter, whose reads of
-    // bytes and texts the walk below vouches are all the net record needs.
+    // bytes and texts the walk below vouches are all the net records need.
     TStream* flux = AFormatter->GetStream();
     TMemoryStream* memoire = flux ? flux->Memoire() : nullptr;
     if (!memoire || !dynamic_cast<TBinaryFormatter*>(AFormatter) || !AFormatter->LireEnPlace(0)) return false;
     std::vector<const void*> consultes;
     if (!ConsultationsLecture(consultes)) return false;
-    const int32_t taille = reglage.TailleLot;
-    const size_t anneau = 2 * size_t(std::max(reglage.Aides, 0) + 1);
-    std::vector<TLotEnCoursNetXi> lots(anneau);
-    for (TLotEnCoursNetXi& lot : lots) {
-        lot.Articles = CreerLotArticlesNet(taille);
-        if (!lot.Articles) return false;
-        lot.Etats.resize(size_t(taille));
-        lot.Erreurs.resize(size_t(taille));
-    }
-
-    // Where each batch starts, found by a walk that passes over the articles. A walk that
-    // fails (damaged or short bytes) splits nothing: the read one by one fails as ever.
-    const bool canary = GetOptionsArticle().AvecCanary;
-    const int64_t debut = memoire->Position();
-    std::vector<int64_t> debuts;
-    debuts.reserve(FNombreArticles / uint32_t(taille) + 2);
-    for (uint32_t i = 0; i < FNombreArticles; ++i) {
-        if (i % uint32_t(taille) == 0) debuts.push_back(memoire->Position());
-        uint32_t marqueur = MarqueurArticleEcrit;
-        if (canary && (!memoire->LireLE(marqueur) ||
-                       (marqueur != MarqueurArticleEcrit && marqueur != MarqueurArticleNonEcrit))) {
-            memoire->SetPosition(debut);
-            return false;
-        }
-        if (marqueur == MarqueurArticleEcrit && !lots[0].Articles->Passer(*memoire)) {
-            memoire->SetPosition(debut);
-            return false;
-        }
-    }
-    debuts.push_back(memoire->Position());
-    memoire->SetPosition(debut);
-    // Every byte of the articles is there now; those after them may still be arriving.
-    const char* octets = memoire->MemorySansAttendre();
-    const int64_t tailleOctets = memoire->TailleArrivee();
-    const size_t nombreLots = debuts.size() - 1;
+    // The net records of each thread: the reading thread's first, then the helpers'.
+    std::vector<std::unique_ptr<TLotArticlesNet>> lecteurs(size_t(std::max(reglage.Aides, 0) + 1));
+    for (auto& l : lecteurs)
+        if (!(l = CreerLotArticlesNet())) return false;
     PreparerConsultationNetXi(FBase, consultes);
 
+    const uint32_t taille = uint32_t(reglage.TailleLot);
+    const size_t nombreLots = (size_t(FNombreArticles) + taille - 1) / taille;
+    const auto nombreDuLot = [&](size_t j) { return uint32_t(std::min<uint64_t>(taille, FNombreArticles - j * taille)); };
+    // Where each batch starts, then where the last ends.
+    std::vector<int64_t> debuts(nombreLots + 1);
+    // Each article's record, set aside at once; nil once inserted or given back.
+    std::vector<TArticleXi_*> articles;
+    FTable->ReserverArticles(FNombreArticles, articles);
+    // What the batches' threads found, by article.
+    std::vector<uint8_t> etats(FNombreArticles, cArticleLotVide);
+    std::vector<Ref<IResultat>> erreurs(FNombreArticles);
+    // By batch: a read or conversion raised, or the batch did not end where the walk
+    // said; the reading thread then reads it again one by one, which meets the same failure.
+    std::vector<uint8_t> echecs(nombreLots, 0);
+
+    const bool canary = GetOptionsArticle().AvecCanary;
     const TEncoding* encodage = AFormatter->GetEncoding();
     const bool leverSurErreur = AFormatter->GetRaiseOnError();
-    // Batch j read and converted into its slot, by whichever thread took it.
-    const auto lireLot = [&](size_t j) {
-        TLotEnCoursNetXi& lot = lots[j % anneau];
-        lot.Echec = false;
-        const int32_t nombre = int32_t(std::min<uint64_t>(taille, FNombreArticles - uint64_t(j) * uint32_t(taille)));
+    // The buffer stays where it is while the rest of the bytes arrive.
+    const char* octets = memoire->MemorySansAttendre();
+    // Batch j read and converted into its articles, by whichever thread took it.
+    const auto lireLot = [&](size_t j, TLotArticlesNet& ALecteur) {
         try {
-            TMemoryStream vue(octets, tailleOctets);
+            // The view ends with the batch: the walk found every byte of it there.
+            TMemoryStream vue(octets, debuts[j + 1]);
             vue.SetPosition(debuts[j]);
             Possede<TBinaryFormatter> formatter =
                 CreerPossede<TBinaryFormatter>(encodage, leverSurErreur, &vue, false);
-            for (int32_t i = 0; i < nombre; ++i) {
-                uint8_t& etat = lot.Etats[size_t(i)];
-                Ref<IResultat>& erreur = lot.Erreurs[size_t(i)];
-                etat = cArticleLotConverti;
-                erreur = nullptr;
+            for (size_t k = j * taille; k < j * taille + nombreDuLot(j); ++k) {
                 uint32_t marqueur = MarqueurArticleEcrit;
                 if (canary && !LireMarqueur(formatter.get(), marqueur)) ErreurLecture();
                 if (marqueur == MarqueurArticleNonEcrit) {
-                    etat = cArticleLotNonEcrit;
+                    etats[k] = cArticleLotNonEcrit;
                     continue;
                 }
                 if (marqueur != MarqueurArticleEcrit) ErreurLecture();
-                lot.Articles->Lire(formatter.get());
+                ALecteur.Lire(formatter.get());
+                FTable->ConstruireArticleReserve(articles[k]);
+                etats[k] = cArticleLotConverti;
                 try {
-                    lot.Articles->Convertir(i, erreur);
+                    ALecteur.Convertir(FTable->ContenuArticle(articles[k]), erreurs[k]);
                 } catch (const EExceptionDeserialisationArticle& e) {
-                    etat = cArticleLotConversionLevee;
-                    erreur = ErreurTexte(e.Message());
+                    etats[k] = cArticleLotConversionLevee;
+                    erreurs[k] = ErreurTexte(e.Message());
                 }
             }
-            lot.Echec = vue.Position() != debuts[j + 1];
+            echecs[j] = vue.Position() != debuts[j + 1];
         } catch (...) {
-            lot.Echec = true;
+            echecs[j] = 1;
         }
     };
 
-    TRepartitionLotsNetXi repartition(nombreLots, anneau);
+    TRepartitionLotsNetXi repartition(nombreLots);
     std::vector<std::thread> aides;
-    // However the read ends, the helpers stop and are joined before anything goes further.
+    // However the read ends, the helpers stop and are joined before anything goes further;
+    // the articles neither inserted nor given back are given back then.
+    const auto terminer = [&] {
+        repartition.Arreter();
+        for (std::thread& f : aides)
+            if (f.joinable()) f.join();
+        for (size_t k = 0; k < articles.size(); ++k)
+            if (articles[k])
+                FTable->AbandonnerArticleReserve(
+                    std::exchange(articles[k], nullptr),
+                    etats[k] == cArticleLotConverti || etats[k] == cArticleLotConversionLevee);
+    };
     struct TFinAides {
-        TRepartitionLotsNetXi& Repartition;
-        std::vector<std::thread>& Fils;
-        void Terminer() {
-            Repartition.Arreter();
-            for (std::thread& f : Fils)
-                if (f.joinable()) f.join();
-        }
+        const decltype(terminer)& Terminer;
         ~TFinAides() { Terminer(); }
-    } fin{repartition, aides};
-    for (int32_t k = 0; k < reglage.Aides && size_t(k + 1) < nombreLots; ++k) {
+    } fin{terminer};
+    for (size_t k = 1; k < lecteurs.size() && k < nombreLots; ++k) {
         try {
-            aides.emplace_back([&] {
+            aides.emplace_back([&, lecteur = lecteurs[k].get()] {
                 // References resolve through this thread's own remembered numbers.
                 TPorteeResolutionsIdents resolutions;
                 size_t j;
                 while (repartition.Prendre(j)) {
-                    lireLot(j);
+                    lireLot(j, *lecteur);
                     repartition.Lu(j);
                 }
             });
@@ -572,66 +550,94 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
             break;  // those running, and the reading thread, do the rest
         }
     }
+
+    // The walk, which passes over the articles to find where each batch starts; the
+    // helpers take each batch as soon as its end is found. A walk that fails (damaged or
+    // short bytes) splits nothing: the read one by one fails as ever.
+    const int64_t debut = memoire->Position();
+    for (uint32_t i = 0; i < FNombreArticles; ++i) {
+        if (i % taille == 0) {
+            debuts[i / taille] = memoire->Position();
+            if (i > 0) repartition.Connus(i / taille);
+        }
+        uint32_t marqueur = MarqueurArticleEcrit;
+        if ((canary && (!memoire->LireLE(marqueur) ||
+                        (marqueur != MarqueurArticleEcrit && marqueur != MarqueurArticleNonEcrit))) ||
+            (marqueur == MarqueurArticleEcrit && !lecteurs[0]->Passer(*memoire))) {
+            terminer();
+            memoire->SetPosition(debut);
+            return false;
+        }
+    }
+    debuts[nombreLots] = memoire->Position();
+    repartition.Connus(nombreLots);
+    memoire->SetPosition(debut);
     s_LecturesEnParallele.fetch_add(1, std::memory_order_relaxed);
 
     // In file order: each batch's articles inserted as the read one by one inserts them.
     TConteneurParametre* conteneur = ConteneurArticle();
     for (size_t j = 0; j < nombreLots; ++j) {
         for (size_t autre; !repartition.AttendreOuPrendre(j, autre);) {
-            lireLot(autre);
+            lireLot(autre, *lecteurs[0]);
             repartition.Lu(autre);
         }
-        TLotEnCoursNetXi& lot = lots[j % anneau];
-        if (lot.Echec) {
+        if (echecs[j]) {
             // From this batch on, one by one: the same articles, and the same failure at
             // the same article.
-            fin.Terminer();
+            terminer();
             flux->SetPosition(debuts[j]);
-            for (uint32_t i = uint32_t(j) * uint32_t(taille); i < FNombreArticles; ++i) LireArticle(AFormatter, AErreurs);
+            for (uint32_t i = uint32_t(j) * taille; i < FNombreArticles; ++i) LireArticle(AFormatter, AErreurs);
             return true;
         }
-        const int32_t nombre = int32_t(std::min<uint64_t>(taille, FNombreArticles - uint64_t(j) * uint32_t(taille)));
-        for (int32_t i = 0; i < nombre; ++i) {
-            const Ref<IResultat>& erreur = lot.Erreurs[size_t(i)];
-            switch (lot.Etats[size_t(i)]) {
+        for (size_t k = j * taille; k < j * taille + nombreDuLot(j); ++k) {
+            TArticleXi_* article = std::exchange(articles[k], nullptr);
+            const Ref<IResultat>& erreur = erreurs[k];
+            switch (etats[k]) {
                 case cArticleLotNonEcrit:
+                    FTable->AbandonnerArticleReserve(article, false);
                     SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {Nom()})),
                                              AErreurs);
                     continue;
                 case cArticleLotConversionLevee:
+                    FTable->AbandonnerArticleReserve(article, true);
                     SignalerErreurConversion(erreur, AErreurs);
                     continue;
                 default:
                     break;
             }
             if (erreur) {
-                if (Supports<IAbandonLectureArticle>(erreur.get())) continue;
+                if (Supports<IAbandonLectureArticle>(erreur.get())) {
+                    FTable->AbandonnerArticleReserve(article, true);
+                    continue;
+                }
                 // Reported; the article is still created with what was converted.
                 SignalerErreurConversion(erreur, AErreurs);
             }
-            void* record = FTable->PreparerArticle();
-            lot.Articles->Deplacer(i, record);
             // The step after conversion sees the article's container, as after a read
             // straight into the typed record, which leaves it as it was.
-            InsererArticleLu(record, conteneur->AdresseValeur(), AErreurs);
+            InsererArticleLu(FTable->ContenuArticle(article), conteneur->AdresseValeur(), AErreurs, article);
         }
-        repartition.Insere();
     }
-    flux->SetPosition(debuts.back());
+    flux->SetPosition(debuts[nombreLots]);
     return true;
 }
 
-void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs) {
+void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs, TArticleXi_* AReserve) {
+    const auto rendre = [&] {
+        if (AReserve) FTable->AbandonnerArticleReserve(AReserve, true);
+    };
     const uint32_t ident = FTable->IdentDeContenu(ARecord);
     if (FTable->AvecIdents()) {
         if (ident == 0) {
+            rendre();
             SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_IdentNul), {Nom()})), AErreurs);
             return;
         }
         if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
     }
-    const uint32_t n = FTable->Inserer(ARecord);
+    const uint32_t n = AReserve ? FTable->InsererArticleReserve(AReserve) : FTable->Inserer(ARecord);
     if (n == 0) {
+        rendre();
         SignalerErreurChargement(
             ErreurTexte(Format(LoadResString(NetXi_RS_ErreurCreation), {Nom(), TexteRefus()})), AErreurs);
         return;

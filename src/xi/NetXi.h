@@ -185,10 +185,11 @@ public:
     QString GetMessage() override { return LoadResString(ResultatBase_RS_ArticleParDefaut); }
 };
 
-// The articles of a batch, for a large table read on several threads: each thread takes
-// a batch, reads its net records from a stream of its own and converts them into the
-// batch's records; the reading thread then moves them into the table in file order.
-// A batch touches nothing of its form but what stays as it is during a read.
+// The net records of a large table read on several threads, for one thread at a time:
+// each thread takes a batch of articles, reads their net records from a stream of its
+// own and converts them into records the table set aside (TXi::ReserverArticles); the
+// reading thread then inserts them in file order. Touches nothing of its form but what
+// stays as it is during a read.
 class TLotArticlesNet {
 public:
     virtual ~TLotArticlesNet() = default;
@@ -197,10 +198,9 @@ public:
     // The net record at AFormatter's position read, as LireArticleFlux reads it; raises
     // what the read raises.
     virtual void Lire(IFormatter* AFormatter) = 0;
-    // The record read last converted into slot AIndice, as NetVersArticle converts it.
-    virtual void Convertir(int32_t AIndice, Ref<IResultat>& AErreur) = 0;
-    // Slot AIndice moved into ARecord, a record of the table.
-    virtual void Deplacer(int32_t AIndice, void* ARecord) = 0;
+    // The record read last converted into ARecord, a fresh record, every field set, as
+    // NetVersArticle converts it.
+    virtual void Convertir(void* ARecord, Ref<IResultat>& AErreur) = 0;
 };
 
 // When a table's articles are read on several threads: from MinArticles articles, in
@@ -326,13 +326,10 @@ public:
     static uint64_t NombreLecturesEnParallele() { return s_LecturesEnParallele.load(std::memory_order_relaxed); }
 
 protected:
-    // A batch of ACapacite slots for a read on several threads, asked on the reading
-    // thread; nil when this table's net records are not read apart from the form, and
-    // then one by one. Only for a form whose read has no outside effect.
-    virtual std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet(int32_t ACapacite) {
-        (void)ACapacite;
-        return nullptr;
-    }
+    // The net records of one thread of a read on several threads, asked on the reading
+    // thread; nil when this table's are not read apart from the form, and then one by
+    // one. Only for a form whose read has no outside effect.
+    virtual std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() { return nullptr; }
     // The net record read straight into ATampon, the article's record, with no
     // conversion step; false, with nothing read, when this table cannot.
     virtual bool LireArticleDirect(IFormatter* AFormatter, void* ATampon) {
@@ -384,7 +381,10 @@ private:
     // What LireArticle does with ARecord, the table's prepared article once converted:
     // checked and inserted, then ANet (nil for a record read straight) given to the step
     // after conversion.
-    void InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs);
+    // AReserve: the article of ARecord, set aside by the table, which is given back when
+    // not inserted.
+    void InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs,
+                          TArticleXi_* AReserve = nullptr);
     void SignalerErreurChargement(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs);
     // AErreur under the conversion heading.
     void SignalerErreurConversion(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs);
