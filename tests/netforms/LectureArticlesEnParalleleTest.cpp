@@ -21,11 +21,13 @@ constexpr TLectureArticlesEnParallele cEnParalleleEssai{1, 4, 2};
 constexpr TLectureArticlesEnParallele cUnParUnEssai{std::numeric_limits<uint32_t>::max(), 4, 2};
 constexpr uint32_t cNombreEnParalleleEssai = 37;
 
-// What a read left: its messages, the last ident, and each article in number order as
-// its number, its ident and its net record.
+// What a read left: its messages, the last ident, the records the table holds (every one
+// set aside and not inserted given back), and each article in number order as its
+// number, its ident and its net record.
 struct TLectureEnParalleleEssai {
     QStringList Messages;
     uint32_t DernierIdent = 0;
+    uint32_t Records = 0;
     std::vector<QByteArray> Articles;
     bool operator==(const TLectureEnParalleleEssai&) const = default;
 };
@@ -108,6 +110,7 @@ protected:
         r.Messages = test::LireNetTableEssai(net, AOctets);
         if (!AEnParallele) EXPECT_EQ(TNetXi::NombreLecturesEnParallele(), avant) << ATag.toStdString();
         r.DernierIdent = net.Table()->DernierIdent();
+        r.Records = net.Table()->AllocateurArticles().NbElemsAlloues();
         for (uint32_t n : net.Table()->Numeros()) {
             QByteArray a =
                 QByteArray::number(n) + ':' + QByteArray::number(net.Table()->IdentParNumero(n)) + ':';
