@@ -448,8 +448,10 @@ TLectureArticlesEnParallele TLectureArticlesEnParallele::ParDefaut() {
 
 bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
     const TLectureArticlesEnParallele reglage = s_LectureEnParallele;
+    // Without a helper, the walk would only add to the read.
     if (!FTable || !FBase || FNombreArticles < std::max<uint32_t>(reglage.MinArticles, 1) ||
-        reglage.TailleLot < 1 || GetOptionsArticle().AvecConversionNet || !LectureSansEffetExterieur())
+        reglage.TailleLot < 1 || reglage.Aides < 1 || GetOptionsArticle().AvecConversionNet ||
+        !LectureSansEffetExterieur())
         return false;
     // Each thread reads the bytes where they lie with a binary formatter of its own: the
     // stream must be in memory, and read in place by a binary formatter, whose reads of
@@ -460,14 +462,16 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
     std::vector<const void*> consultes;
     if (!ConsultationsLecture(consultes)) return false;
     // The net records of each thread: the reading thread's first, then the helpers'.
-    std::vector<std::unique_ptr<TLotArticlesNet>> lecteurs(size_t(std::max(reglage.Aides, 0) + 1));
+    std::vector<std::unique_ptr<TLotArticlesNet>> lecteurs(size_t(reglage.Aides) + 1);
     for (auto& l : lecteurs)
         if (!(l = CreerLotArticlesNet())) return false;
     PreparerConsultationNetXi(FBase, consultes);
 
     const uint32_t taille = uint32_t(reglage.TailleLot);
     const size_t nombreLots = (size_t(FNombreArticles) + taille - 1) / taille;
-    const auto nombreDuLot = [&](size_t j) { return uint32_t(std::min<uint64_t>(taille, FNombreArticles - j * taille)); };
+    const auto nombreDuLot = [&](size_t j) {
+        return uint32_t(std::min<uint64_t>(taille, FNombreArticles - j * taille));
+    };
     // Where each batch starts, then where the last ends.
     std::vector<int64_t> debuts(nombreLots + 1);
     // Each article's record, set aside at once; nil once inserted or given back.
