@@ -459,6 +459,10 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
     TStream* flux = AFormatter->GetStream();
     TMemoryStream* memoire = flux ? flux->Memoire() : nullptr;
     if (!memoire || !dynamic_cast<TBinaryFormatter*>(AFormatter) || !AFormatter->LireEnPlace(0)) return false;
+    // What is set aside by article is bounded by what remains of the stream: each article
+    // takes at least its marker, or a byte. A count beyond splits nothing.
+    const bool canary = GetOptionsArticle().AvecCanary;
+    if (FNombreArticles > flux->Reste() / (canary ? 4 : 1)) return false;
     std::vector<const void*> consultes;
     if (!ConsultationsLecture(consultes)) return false;
     // The net records of each thread: the reading thread's first, then the helpers'.
@@ -484,7 +488,6 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
     // said; the reading thread then reads it again one by one, which meets the same failure.
     std::vector<uint8_t> echecs(nombreLots, 0);
 
-    const bool canary = GetOptionsArticle().AvecCanary;
     const TEncoding* encodage = AFormatter->GetEncoding();
     const bool leverSurErreur = AFormatter->GetRaiseOnError();
     // The buffer stays where it is while the rest of the bytes arrive.

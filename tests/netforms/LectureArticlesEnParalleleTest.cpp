@@ -144,7 +144,7 @@ TEST_F(LectureArticlesEnParallele, StudentsAndGuardiansReadTheSameOnSeveralThrea
 // A damaged article raises, or is reported, at the same article with the same message,
 // and leaves the same table, wherever it falls in a batch of four.
 TEST_F(LectureArticlesEnParallele, ADamagedArticleGivesTheSameErrorsAndTableOnSeveralThreads) {
-    enum TDommage { MarqueurFaux, Coupure, IdentNul, NonEcrit, IdentRepete };
+    enum TDommage { MarqueurFaux, Coupure, IdentNul, NonEcrit, IdentRepete, CompteDemesure };
     const struct {
         const char* Nom;
         TDommage Dommage;
@@ -162,6 +162,9 @@ TEST_F(LectureArticlesEnParallele, ADamagedArticleGivesTheSameErrorsAndTableOnSe
         {"unwritten article at the end", NonEcrit, cNombreEnParalleleEssai - 1},
         {"repeated ident mid-batch", IdentRepete, 10},
         {"repeated ident at a batch's end", IdentRepete, 27},
+        // The header's count, just before the first article: nothing may be set aside for
+        // so many articles.
+        {"count beyond the stream", CompteDemesure, 0},
     };
     for (const QString& tag : {u"ELEVE"_qs, u"RSP"_qs}) {
         TNetXi& net = Table(tag);
@@ -189,6 +192,9 @@ TEST_F(LectureArticlesEnParallele, ADamagedArticleGivesTheSameErrorsAndTableOnSe
                     break;
                 case IdentRepete:
                     abime.replace(debut + 4, 4, octets.mid(positions[1] + 4, 4));
+                    break;
+                case CompteDemesure:
+                    abime.replace(debut - 4, 4, QByteArray("\xF0\xFF\xFF\x7F", 4));
                     break;
             }
             const TLectureEnParalleleEssai un = Lire(tag, abime, false);
