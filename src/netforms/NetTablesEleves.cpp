@@ -1,5 +1,7 @@
 #include "netforms/NetTablesEleves.h"
 
+#include <cstring>
+
 #include "foundation/types/Formatter.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Photo.h"
@@ -218,6 +220,51 @@ std::unique_ptr<TLotArticlesNet> LotNetElevesResponsables(TCustomNetTable& AForm
     if (!plan) return nullptr;
     return std::make_unique<TLotNetElevesResponsables<TNet, TArticle, TReferences, TConvertir>>(
         AForme, std::move(plan), std::move(AConvertir));
+}
+
+// The same for a form whose net record is a raw image read where it lies: passed over
+// by its size, unpacked into a net record of its own. The article's record takes the
+// table's empty article first, as in the read one by one.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+class TLotImageNetEleves final : public TLotArticlesNet {
+public:
+    TLotImageNetEleves(int32_t ATaille, std::unique_ptr<const TDepaquetageNet> ADepaquetage, const void* AVide,
+                       TConvertir AConvertir)
+        : FTaille(ATaille), FDepaquetage(std::move(ADepaquetage)), FVide(AVide), FConvertir(std::move(AConvertir)) {}
+    bool Passer(TMemoryStream& AFlux) const override { return AFlux.Prendre(FTaille) != nullptr; }
+    void Lire(IFormatter* AFormatter) override {
+        const char* image = AFormatter->LireEnPlaceDirect(FTaille);
+        if (!image) ErreurLecture();
+        FDepaquetage->Depaqueter(reinterpret_cast<const uint8_t*>(image), &FNet);
+    }
+    void Convertir(void* ARecord, Ref<IResultat>& AErreur) override {
+        std::memcpy(ARecord, FVide, sizeof(TArticle));
+        FConvertir(FReferences, FNet, *static_cast<TArticle*>(ARecord), AErreur);
+    }
+
+private:
+    int32_t FTaille;  // of the raw image
+    std::unique_ptr<const TDepaquetageNet> FDepaquetage;
+    const void* FVide;  // the table's empty article's record
+    TConvertir FConvertir;
+    TReferences FReferences;
+    TNet FNet{};
+};
+
+// Those of form AForme, whose net record TNet is read as its raw image; nil where the
+// form would not read it so.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+std::unique_ptr<TLotArticlesNet> LotImageNetEleves(TNetXi& AForme, TConvertir AConvertir) {
+    static_assert(std::is_trivially_copyable_v<TArticle>);
+    ISerialisateurParametre* s = AForme.SerialisateurArticle();
+    TXiClientServeur_* t = AForme.Table();
+    if (AForme.GetOptionsArticle().AvecConversionNet || !dynamic_cast<TSerialisateurParametreRaw*>(s) ||
+        s->Taille() != int32_t(TypeInfo<TNet>()->Taille32) || !t || t->Description().TailleContenu != sizeof(TArticle))
+        return nullptr;
+    std::unique_ptr<const TDepaquetageNet> depaquetage = TDepaquetageNet::Construire(TypeInfo<TNet>());
+    if (!depaquetage) return nullptr;
+    return std::make_unique<TLotImageNetEleves<TNet, TArticle, TReferences, TConvertir>>(
+        s->Taille(), std::move(depaquetage), t->ContenuArticle(t->ArticleVide()), std::move(AConvertir));
 }
 
 template <class TNet>
@@ -631,16 +678,7 @@ public:
     }
     void ConvertirNetEnArticle(const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
                                Ref<IResultat>& e, bool) override {
-        TBaseXiOV* b = BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(b), n.IdentEleve, false, 0, true, e, Table());
-        a.NumeroResponsable =
-            NumeroDepuisIdent(FResponsables.Pour(b), n.IdentResponsable, false, 0, true, e, Table());
-        a.Niveau = n.Niveau;
-        a.NumeroLienParente =
-            NumeroDepuisIdent(FLiensParente.Pour(b), n.IdentLienParente, false, 0, true, e, Table());
-        a.DestinataireBulletin = n.DestinataireBulletin;
-        a.DestinataireCourrier = n.DestinataireCourrier;
+        Convertir(FReferences, n, a, e);
     }
     void ConvertirArticleEnNet(const TypeRelationEleveResponsable& a, TypeNetRelationEleveResponsable& n,
                                Ref<IResultat>& e, uint32_t, bool) override {
@@ -685,10 +723,35 @@ public:
         RemplirColonneSQLNet(c, u"DESTINATAIRECOURRIER"_qs, n.DestinataireCourrier);
     }
 
+protected:
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
+        return LotImageNetEleves<TypeNetRelationEleveResponsable, TypeRelationEleveResponsable, TReferencesLiens>(
+            *this, [this](TReferencesLiens& r, const TypeNetRelationEleveResponsable& n,
+                          TypeRelationEleveResponsable& a, Ref<IResultat>& e) { Convertir(r, n, a, e); });
+    }
+
 private:
-    TTableReferenceeDe<TXiEleve> FEleves;
-    TTableReferenceeDe<TXiResponsable> FResponsables;
-    TTableReferenceeDe<TXiLienParente> FLiensParente;
+    // The tables a link's conversion refers to, remembered as it goes.
+    struct TReferencesLiens {
+        TTableReferenceeDe<TXiEleve> Eleves;
+        TTableReferenceeDe<TXiResponsable> Responsables;
+        TTableReferenceeDe<TXiLienParente> LiensParente;
+    };
+    // Writes nothing of the form.
+    void Convertir(TReferencesLiens& R, const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
+                   Ref<IResultat>& e) {
+        TBaseXiOV* b = BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroEleve = NumeroDepuisIdent(R.Eleves.Pour(b), n.IdentEleve, false, 0, true, e, Table());
+        a.NumeroResponsable =
+            NumeroDepuisIdent(R.Responsables.Pour(b), n.IdentResponsable, false, 0, true, e, Table());
+        a.Niveau = n.Niveau;
+        a.NumeroLienParente =
+            NumeroDepuisIdent(R.LiensParente.Pour(b), n.IdentLienParente, false, 0, true, e, Table());
+        a.DestinataireBulletin = n.DestinataireBulletin;
+        a.DestinataireCourrier = n.DestinataireCourrier;
+    }
+    TReferencesLiens FReferences;
 };
 
 class TNetLienParente : public TNetXiOVType<TypeLienParente, TypeNetLienParente> {

@@ -43,6 +43,8 @@ protected:
         const uint32_t p = Base->Objet<TXiPays>()->AjouterArticle(pays);
         TypeLieu lieu{0, p, u"Lyon"_qs};
         const uint32_t l = Base->Objet<TXiLieu>()->AjouterArticle(lieu);
+        TypeLienParente lien{0, u"Mère"_qs};
+        const uint32_t lp = Base->Objet<TXiLienParente>()->AjouterArticle(lien);
         // Texts plain, accented and empty, references set and not.
         for (uint32_t i = 0; i < cNombreEnParalleleEssai; ++i) {
             const QString n = QString::number(i);
@@ -62,7 +64,14 @@ protected:
             r.NumeroCivilite = i % 2 ? c : 0;
             r.Adresse.NumeroPays = i % 3 ? p : 0;
             r.TelephoneFixe = u"04"_qs + n;
-            Base->Objet<TXiResponsable>()->AjouterArticle(r);
+            const uint32_t nr = Base->Objet<TXiResponsable>()->AjouterArticle(r);
+            // Each student's guardian, and the one before as a second.
+            TypeRelationEleveResponsable rel{0, i + 1, nr, 1, i % 3 ? lp : 0, i % 2 == 0, false};
+            Base->Objet<TXiRelationEleveResponsable>()->AjouterArticle(rel);
+            if (i > 0) {
+                TypeRelationEleveResponsable second{0, i + 1, nr - 1, 2, 0, false, true};
+                Base->Objet<TXiRelationEleveResponsable>()->AjouterArticle(second);
+            }
         }
         NetBase = std::make_unique<TNetBaseOV>(
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
@@ -125,8 +134,8 @@ protected:
 
 }  // namespace
 
-TEST_F(LectureArticlesEnParallele, StudentsAndGuardiansReadTheSameOnSeveralThreadsAsOneByOne) {
-    for (const QString& tag : {u"ELEVE"_qs, u"RSP"_qs}) {
+TEST_F(LectureArticlesEnParallele, StudentsGuardiansAndTheirLinksReadTheSameOnSeveralThreadsAsOneByOne) {
+    for (const QString& tag : {u"ELEVE"_qs, u"RSP"_qs, u"REB"_qs}) {
         SCOPED_TRACE(tag.toStdString());
         const QByteArray octets = test::EcrireNetTableEssai(Table(tag));
         const TLectureEnParalleleEssai un = Lire(tag, octets, false);
@@ -134,7 +143,7 @@ TEST_F(LectureArticlesEnParallele, StudentsAndGuardiansReadTheSameOnSeveralThrea
         const TLectureEnParalleleEssai plusieurs = Lire(tag, octets, true);
         EXPECT_EQ(TNetXi::NombreLecturesEnParallele(), avant + 1);
         EXPECT_TRUE(un.Messages.isEmpty()) << un.Messages.join(u'\n').toStdString();
-        EXPECT_EQ(un.Articles.size(), cNombreEnParalleleEssai);
+        EXPECT_EQ(un.Articles.size(), tag == u"REB"_qs ? 2 * cNombreEnParalleleEssai - 1 : cNombreEnParalleleEssai);
         EXPECT_EQ(plusieurs, un);
         // And written again, the bytes read.
         EXPECT_EQ(test::EcrireNetTableEssai(Table(tag)), octets);
@@ -166,11 +175,11 @@ TEST_F(LectureArticlesEnParallele, ADamagedArticleGivesTheSameErrorsAndTableOnSe
         // so many articles.
         {"count beyond the stream", CompteDemesure, 0},
     };
-    for (const QString& tag : {u"ELEVE"_qs, u"RSP"_qs}) {
+    for (const QString& tag : {u"ELEVE"_qs, u"RSP"_qs, u"REB"_qs}) {
         TNetXi& net = Table(tag);
         const QByteArray octets = test::EcrireNetTableEssai(net);
         const std::vector<qsizetype> positions = Positions(net, octets);
-        ASSERT_EQ(positions.size(), cNombreEnParalleleEssai + 1);
+        ASSERT_GE(positions.size(), cNombreEnParalleleEssai + 1);
         ASSERT_EQ(octets.mid(positions[0], 4), QByteArray("ArTi"));
         for (const auto& c : cas) {
             SCOPED_TRACE(tag.toStdString() + ": " + c.Nom);
