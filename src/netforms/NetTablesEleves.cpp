@@ -1,5 +1,7 @@
 #include "netforms/NetTablesEleves.h"
 
+#include <cstring>
+
 #include "foundation/types/Formatter.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Photo.h"
@@ -178,8 +180,103 @@ std::vector<TColonneSQLNet> ColonnesAvecAdresseSQL(std::initializer_list<TColonn
     return r;
 }
 
+// The net records of a current form read straight, for one thread of a table read on
+// several threads: the form's read plan into a net record of its own, and its
+// conversion, with references of its own, so that nothing of the form is written.
+// AConvertir(references, net record, article, error) sets every field of the article.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+class TLotNetElevesResponsables final : public TLotArticlesNet {
+public:
+    TLotNetElevesResponsables(TCustomNetTable& AForme, std::shared_ptr<const TPlanLectureDirecte> APlan,
+                              TConvertir AConvertir)
+        : FForme(AForme),
+          FPlan(std::move(APlan)),
+          FConteneur(AForme.CreerConteneurArticle(FGestionnaire, AForme.ClassName())),
+          FConvertir(std::move(AConvertir)) {}
+    ~TLotNetElevesResponsables() override { FForme.LibererConteneurArticle(FConteneur.get()); }
+    bool Passer(TMemoryStream& AFlux) const override { return FPlan->Passer(AFlux); }
+    void Lire(IFormatter* AFormatter) override { FPlan->Lire(AFormatter, &FNet, FConteneur.get()); }
+    void Convertir(void* ARecord, Ref<IResultat>& AErreur) override {
+        FConvertir(FReferences, FNet, *static_cast<TArticle*>(ARecord), AErreur);
+    }
+
+private:
+    TCustomNetTable& FForme;
+    std::shared_ptr<const TPlanLectureDirecte> FPlan;
+    TGestionnaireConteneurs FGestionnaire;
+    std::unique_ptr<TConteneurParametre> FConteneur;  // ends before FGestionnaire
+    TConvertir FConvertir;
+    TReferences FReferences;
+    TNet FNet{};  // the record read last; each read sets every field
+};
+
+// Those of form AForme over net record TNet; nil where the form's read would not go
+// straight into the typed record.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+std::unique_ptr<TLotArticlesNet> LotNetElevesResponsables(TCustomNetTable& AForme, TConvertir AConvertir) {
+    if (AForme.GetOptionsArticle().AvecConversionNet) return nullptr;
+    std::shared_ptr<const TPlanLectureDirecte> plan =
+        TPlanLectureDirecte::Construire(AForme.SerialisateurArticle(), TypeInfo<TNet>());
+    if (!plan) return nullptr;
+    return std::make_unique<TLotNetElevesResponsables<TNet, TArticle, TReferences, TConvertir>>(
+        AForme, std::move(plan), std::move(AConvertir));
+}
+
+// The same for a form whose net record is a raw image read where it lies: passed over
+// by its size, unpacked into a net record of its own. The article's record takes the
+// table's empty article first, as in the read one by one.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+class TLotImageNetEleves final : public TLotArticlesNet {
+public:
+    TLotImageNetEleves(int32_t ATaille, std::unique_ptr<const TDepaquetageNet> ADepaquetage, const void* AVide,
+                       TConvertir AConvertir)
+        : FTaille(ATaille), FDepaquetage(std::move(ADepaquetage)), FVide(AVide), FConvertir(std::move(AConvertir)) {}
+    bool Passer(TMemoryStream& AFlux) const override { return AFlux.Prendre(FTaille) != nullptr; }
+    void Lire(IFormatter* AFormatter) override {
+        const char* image = AFormatter->LireEnPlaceDirect(FTaille);
+        if (!image) ErreurLecture();
+        FDepaquetage->Depaqueter(reinterpret_cast<const uint8_t*>(image), &FNet);
+    }
+    void Convertir(void* ARecord, Ref<IResultat>& AErreur) override {
+        std::memcpy(ARecord, FVide, sizeof(TArticle));
+        FConvertir(FReferences, FNet, *static_cast<TArticle*>(ARecord), AErreur);
+    }
+
+private:
+    int32_t FTaille;  // of the raw image
+    std::unique_ptr<const TDepaquetageNet> FDepaquetage;
+    const void* FVide;  // the table's empty article's record
+    TConvertir FConvertir;
+    TReferences FReferences;
+    TNet FNet{};
+};
+
+// Those of form AForme, whose net record TNet is read as its raw image; nil where the
+// form would not read it so.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+std::unique_ptr<TLotArticlesNet> LotImageNetEleves(TNetXi& AForme, TConvertir AConvertir) {
+    static_assert(std::is_trivially_copyable_v<TArticle>);
+    ISerialisateurParametre* s = AForme.SerialisateurArticle();
+    TXiClientServeur_* t = AForme.Table();
+    if (AForme.GetOptionsArticle().AvecConversionNet || !dynamic_cast<TSerialisateurParametreRaw*>(s) ||
+        s->Taille() != int32_t(TypeInfo<TNet>()->Taille32) || !t || t->Description().TailleContenu != sizeof(TArticle))
+        return nullptr;
+    std::unique_ptr<const TDepaquetageNet> depaquetage = TDepaquetageNet::Construire(TypeInfo<TNet>());
+    if (!depaquetage) return nullptr;
+    return std::make_unique<TLotImageNetEleves<TNet, TArticle, TReferences, TConvertir>>(
+        s->Taille(), std::move(depaquetage), t->ContenuArticle(t->ArticleVide()), std::move(AConvertir));
+}
+
 template <class TNet>
 constexpr bool EstEleveCourant = std::is_same_v<TNet, TypeNetEleve>;
+
+// The tables a student's conversion refers to, remembered as it goes.
+struct TReferencesEleve {
+    TTableReferenceeDe<TXiCivilite> Civilites;
+    TTableReferenceeDe<TXiCopieUtilisateur> CopiesUtilisateur;
+    TTableReferenceeDe<TXiModaliteAdmission> ModalitesAdmission;
+    TReferencesAdresse Adresses;
+};
 
 // Reading of every student form, in the order of the current one: civility, texts,
 // address, telephone, birth and year, owner, then admission mode, country and place of
@@ -199,6 +296,11 @@ protected:
     // every field of the article in the current form.
     template <class N>
     void Convertir(N&& n, TypeEleve& a, Ref<IResultat>& e) {
+        Convertir(FReferences, std::forward<N>(n), a, e);
+    }
+    // The same through references R; writes nothing of the form.
+    template <class N>
+    void Convertir(TReferencesEleve& R, N&& n, TypeEleve& a, Ref<IResultat>& e) {
         TBaseXiOV& b = *this->BaseOV();
         TXiClientServeur_* t = this->Table();
         const auto avecDefaut = [&](TTableReferencee& ARef, uint32_t AIdent) {
@@ -206,7 +308,7 @@ protected:
         };
         a.Ident = n.Ident;
         if constexpr (requires { n.IdentCivilite; })
-            a.NumeroCivilite = avecDefaut(FCivilites.Pour(&b), n.IdentCivilite);
+            a.NumeroCivilite = avecDefaut(R.Civilites.Pour(&b), n.IdentCivilite);
         a.Identifiant = TexteNetEleves(std::forward<N>(n).Identifiant);
         if constexpr (requires { n.IdentifiantCAS; }) a.IdentifiantCAS = std::forward<N>(n).IdentifiantCAS;
         a.Nom = TexteNetEleves(std::forward<N>(n).Nom);
@@ -221,7 +323,7 @@ protected:
             a.IdentifiantConnexion = b.Objet<TXiEleve>()->IdentifiantConnexionLibre(a.Nom);
             a.MotDePasse.clear();
         }
-        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
+        AdresseNetEleves(R.Adresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
         TelephoneNetEleves(a.Telephone, std::forward<N>(n).Telephone);
         a.NumeroNational = TexteNetEleves(std::forward<N>(n).NumeroNational);
         a.InfoNaissance.Date = n.InfoNaissance.Date;
@@ -238,18 +340,15 @@ protected:
                 b, QByteArrayView(reinterpret_cast<const char*>(n.LoginProprietaire.data()),
                                   qsizetype(n.LoginProprietaire.size())));
         else
-            a.Proprietaire = avecDefaut(FCopiesUtilisateur.Pour(&b), n.IdentProprietaire);
+            a.Proprietaire = avecDefaut(R.CopiesUtilisateur.Pour(&b), n.IdentProprietaire);
         a.InfoAnnee.NumeroModaliteAdmission =
-            avecDefaut(FModalitesAdmission.Pour(&b), n.InfoAnnee.IdentModaliteAdmission);
-        a.InfoNaissance.Nationalite = avecDefaut(FAdresses.Pays.Pour(&b), n.InfoNaissance.IdentPays);
-        a.InfoNaissance.NumeroLieu = avecDefaut(FAdresses.Lieux.Pour(&b), n.InfoNaissance.IdentLieu);
+            avecDefaut(R.ModalitesAdmission.Pour(&b), n.InfoAnnee.IdentModaliteAdmission);
+        a.InfoNaissance.Nationalite = avecDefaut(R.Adresses.Pays.Pour(&b), n.InfoNaissance.IdentPays);
+        a.InfoNaissance.NumeroLieu = avecDefaut(R.Adresses.Lieux.Pour(&b), n.InfoNaissance.IdentLieu);
     }
 
 private:
-    TTableReferenceeDe<TXiCivilite> FCivilites;
-    TTableReferenceeDe<TXiCopieUtilisateur> FCopiesUtilisateur;
-    TTableReferenceeDe<TXiModaliteAdmission> FModalitesAdmission;
-    TReferencesAdresse FAdresses;
+    TReferencesEleve FReferences;
 };
 
 class TNetEleve : public TNetEleve_Base<TypeNetEleve> {
@@ -385,6 +484,12 @@ protected:
     void ConvertirNetLuEnArticle(TypeNetEleve& n, TypeEleve& a, Ref<IResultat>& e, bool) override {
         Convertir(std::move(n), a, e);
     }
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
+        return LotNetElevesResponsables<TypeNetEleve, TypeEleve, TReferencesEleve>(
+            *this, [this](TReferencesEleve& r, TypeNetEleve& n, TypeEleve& a, Ref<IResultat>& e) {
+                Convertir(r, std::move(n), a, e);
+            });
+    }
 };
 
 #define ORV_NET_ELEVE_ANCIEN(Classe, TNet)       \
@@ -400,6 +505,14 @@ ORV_NET_ELEVE_ANCIEN(TNetEleveAvant_8_0_5, TypeNetEleveAvant_8_0_5);
 ORV_NET_ELEVE_ANCIEN(TNetEleveAvant_9_0_0, TypeNetEleveAvant_9_0_0);
 
 // --- guardians ---
+
+// The tables a guardian's conversion refers to, remembered as it goes.
+struct TReferencesResponsable {
+    TTableReferenceeDe<TXiSituation> Situations;
+    TTableReferenceeDe<TXiCivilite> Civilites;
+    TTableReferenceeDe<TXiProfession> Professions;
+    TReferencesAdresse Adresses;
+};
 
 template <class TNet>
 class TNetResponsable_Base
@@ -418,15 +531,20 @@ protected:
     // every field of the article.
     template <class N>
     void Convertir(N&& n, TypeResponsable& a, Ref<IResultat>& e) {
+        Convertir(FReferences, std::forward<N>(n), a, e);
+    }
+    // The same through references R; writes nothing of the form.
+    template <class N>
+    void Convertir(TReferencesResponsable& R, N&& n, TypeResponsable& a, Ref<IResultat>& e) {
         TBaseXiOV& b = *this->BaseOV();
         TXiClientServeur_* t = this->Table();
         a.Ident = n.Ident;
         a.Nom = std::forward<N>(n).Nom;
         a.Prenoms = std::forward<N>(n).Prenoms;
-        AdresseNetEleves(FAdresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
+        AdresseNetEleves(R.Adresses, b, t, e, a.Adresse, std::forward<N>(n).Adresse);
         a.EMail = std::forward<N>(n).EMail;
-        a.NumeroSituation = NumeroDepuisIdent(FSituations.Pour(&b), n.IdentSituation, false, 0, true, e, t);
-        a.NumeroCivilite = NumeroDepuisIdent(FCivilites.Pour(&b), n.IdentCivilite, false, 0, true, e, t);
+        a.NumeroSituation = NumeroDepuisIdent(R.Situations.Pour(&b), n.IdentSituation, false, 0, true, e, t);
+        a.NumeroCivilite = NumeroDepuisIdent(R.Civilites.Pour(&b), n.IdentCivilite, false, 0, true, e, t);
         a.TelephoneFixe = std::forward<N>(n).TelephoneFixe;
         a.PortableModifie = n.PortableModifie;
         a.TelephonePortable.Indicatif = std::forward<N>(n).TelephonePortable.Indicatif;
@@ -435,14 +553,11 @@ protected:
         a.SMSAutorise = n.SMSAutorise;
         a.DestinataireEnvoiInfo = n.DestinataireEnvoiInfo;
         a.NumeroProfession =
-            NumeroDepuisIdent(FProfessions.Pour(&b), n.IdentProfession, false, 0, true, e, t);
+            NumeroDepuisIdent(R.Professions.Pour(&b), n.IdentProfession, false, 0, true, e, t);
     }
 
 private:
-    TTableReferenceeDe<TXiSituation> FSituations;
-    TTableReferenceeDe<TXiCivilite> FCivilites;
-    TTableReferenceeDe<TXiProfession> FProfessions;
-    TReferencesAdresse FAdresses;
+    TReferencesResponsable FReferences;
 };
 
 class TNetResponsable : public TNetResponsable_Base<TypeNetResponsable> {
@@ -530,6 +645,12 @@ protected:
                                  bool) override {
         Convertir(std::move(n), a, e);
     }
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
+        return LotNetElevesResponsables<TypeNetResponsable, TypeResponsable, TReferencesResponsable>(
+            *this, [this](TReferencesResponsable& r, TypeNetResponsable& n, TypeResponsable& a, Ref<IResultat>& e) {
+                Convertir(r, std::move(n), a, e);
+            });
+    }
 };
 
 class TNetResponsableAvant_10_0_0 : public TNetResponsable_Base<TypeNetResponsableAvant_10_0_0> {
@@ -557,16 +678,7 @@ public:
     }
     void ConvertirNetEnArticle(const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
                                Ref<IResultat>& e, bool) override {
-        TBaseXiOV* b = BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(b), n.IdentEleve, false, 0, true, e, Table());
-        a.NumeroResponsable =
-            NumeroDepuisIdent(FResponsables.Pour(b), n.IdentResponsable, false, 0, true, e, Table());
-        a.Niveau = n.Niveau;
-        a.NumeroLienParente =
-            NumeroDepuisIdent(FLiensParente.Pour(b), n.IdentLienParente, false, 0, true, e, Table());
-        a.DestinataireBulletin = n.DestinataireBulletin;
-        a.DestinataireCourrier = n.DestinataireCourrier;
+        Convertir(FReferences, n, a, e);
     }
     void ConvertirArticleEnNet(const TypeRelationEleveResponsable& a, TypeNetRelationEleveResponsable& n,
                                Ref<IResultat>& e, uint32_t, bool) override {
@@ -611,10 +723,35 @@ public:
         RemplirColonneSQLNet(c, u"DESTINATAIRECOURRIER"_qs, n.DestinataireCourrier);
     }
 
+protected:
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
+        return LotImageNetEleves<TypeNetRelationEleveResponsable, TypeRelationEleveResponsable, TReferencesLiens>(
+            *this, [this](TReferencesLiens& r, const TypeNetRelationEleveResponsable& n,
+                          TypeRelationEleveResponsable& a, Ref<IResultat>& e) { Convertir(r, n, a, e); });
+    }
+
 private:
-    TTableReferenceeDe<TXiEleve> FEleves;
-    TTableReferenceeDe<TXiResponsable> FResponsables;
-    TTableReferenceeDe<TXiLienParente> FLiensParente;
+    // The tables a link's conversion refers to, remembered as it goes.
+    struct TReferencesLiens {
+        TTableReferenceeDe<TXiEleve> Eleves;
+        TTableReferenceeDe<TXiResponsable> Responsables;
+        TTableReferenceeDe<TXiLienParente> LiensParente;
+    };
+    // Writes nothing of the form.
+    void Convertir(TReferencesLiens& R, const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
+                   Ref<IResultat>& e) {
+        TBaseXiOV* b = BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroEleve = NumeroDepuisIdent(R.Eleves.Pour(b), n.IdentEleve, false, 0, true, e, Table());
+        a.NumeroResponsable =
+            NumeroDepuisIdent(R.Responsables.Pour(b), n.IdentResponsable, false, 0, true, e, Table());
+        a.Niveau = n.Niveau;
+        a.NumeroLienParente =
+            NumeroDepuisIdent(R.LiensParente.Pour(b), n.IdentLienParente, false, 0, true, e, Table());
+        a.DestinataireBulletin = n.DestinataireBulletin;
+        a.DestinataireCourrier = n.DestinataireCourrier;
+    }
+    TReferencesLiens FReferences;
 };
 
 class TNetLienParente : public TNetXiOVType<TypeLienParente, TypeNetLienParente> {

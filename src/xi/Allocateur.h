@@ -36,6 +36,27 @@ public:
         if (FOffsetOwner) *reinterpret_cast<void**>(static_cast<char*>(e) + FOffsetOwner) = this;
         return e;
     }
+    // n elements in a row, handed out as n Allouer would but with nothing written in
+    // them, so that fresh pages are first touched where the elements are filled; each
+    // one's owner word is set by MarquerElement before it is used or given back. Nil,
+    // nothing handed out, when recycled elements wait (they go first) or the block under
+    // way cannot hold n.
+    char* AllouerSuite(uint32_t n) {
+        if (FAddrRecyclage || n == 0) return nullptr;
+        if (FNbElemsAvantNouvelleAlloc == 0 && FNbElementsProchaineAlloc >= n) NouveauBloc();
+        if (FNbElemsAvantNouvelleAlloc < n) return nullptr;
+        char* e = FAddrElementLibre;
+        FAddrElementLibre += size_t(n) * FPas;
+        FNbElemsAvantNouvelleAlloc -= n;
+        FNbElemsAlloues += n;
+        return e;
+    }
+    // The owner word of an element AllouerSuite handed out; touches nothing else.
+    void MarquerElement(void* element) const {
+        if (FOffsetOwner) *reinterpret_cast<const void**>(static_cast<char*>(element) + FOffsetOwner) = this;
+    }
+    // From one element to the next in a block.
+    uint32_t Pas() const { return FPas; }
     // Gives an element back; its bytes other than the first word stay as they are.
     // Requires: element was handed out by this allocator and not given back since.
     void Liberer(void* element) {

@@ -1,9 +1,14 @@
 #include "xi/NetXi.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "foundation/runtime/OptionsLibrairies.h"
+#include "foundation/types/BinaryFormatter.h"
 #include "xi/BaseXi.h"
 #include "xi/Hook.h"
 #include "xi/IndexComparaison.h"
@@ -100,6 +105,82 @@ public:
 private:
     TXi* FTable;
 };
+
+// What a batch's thread found for one article.
+enum : uint8_t {
+    cArticleLotVide,             // its record not built: not reached, or its read raised
+    cArticleLotNonEcrit,         // written as refused ("AnEc"); its record not built
+    cArticleLotConverti,         // converted, with the conversion's error if any
+    cArticleLotConversionLevee,  // the conversion raised; the error holds its message
+};
+
+// Hands out the batches of a read on several threads in file order, to whoever asks
+// first, as the walk finds where they end.
+class TRepartitionLotsNetXi {
+public:
+    explicit TRepartitionLotsNetXi(size_t ALots) : FLus(ALots, 0) {}
+    // The walk found where the first ALots batches end.
+    void Connus(size_t ALots) {
+        {
+            std::lock_guard verrou(FVerrou);
+            FConnus = ALots;
+        }
+        FSignal.notify_all();
+    }
+    // A helper's next batch, once the walk passed it; false once none is left or the
+    // read stopped.
+    bool Prendre(size_t& ALot) {
+        std::unique_lock verrou(FVerrou);
+        FSignal.wait(verrou, [&] { return FArret || FProchain >= FLus.size() || FProchain < FConnus; });
+        if (FArret || FProchain >= FLus.size()) return false;
+        ALot = FProchain++;
+        return true;
+    }
+    // The reading thread, once the walk is done, needs batch ALot: true once it is read;
+    // false with AAutre, a batch it reads itself meanwhile (ALot when nobody took it yet).
+    bool AttendreOuPrendre(size_t ALot, size_t& AAutre) {
+        std::unique_lock verrou(FVerrou);
+        FSignal.wait(verrou, [&] { return FLus[ALot] || FProchain < FLus.size(); });
+        if (FLus[ALot]) return true;
+        AAutre = FProchain++;
+        return false;
+    }
+    void Lu(size_t ALot) {
+        {
+            std::lock_guard verrou(FVerrou);
+            FLus[ALot] = 1;
+        }
+        FSignal.notify_all();
+    }
+    void Arreter() {
+        {
+            std::lock_guard verrou(FVerrou);
+            FArret = true;
+        }
+        FSignal.notify_all();
+    }
+
+private:
+    std::mutex FVerrou;
+    std::condition_variable FSignal;
+    std::vector<uint8_t> FLus;  // by batch
+    size_t FConnus = 0;         // batches whose end the walk found
+    size_t FProchain = 0;       // the first batch nobody took
+    bool FArret = false;
+};
+
+// Leaves a lookup by ident in a table the read consults nothing to do but read, so that
+// the batches' threads may look at once: the ident index's waiting entries placed, the
+// field descriptions made.
+void PreparerConsultationNetXi(TBaseXi* ABase, const std::vector<const void*>& AConsultes) {
+    for (int32_t i = 0; i < ABase->NombreTables(); ++i) {
+        TXiClientServeur_* table = ABase->GetTableFromIndex(i);
+        if (std::find(AConsultes.begin(), AConsultes.end(), static_cast<const void*>(table)) == AConsultes.end())
+            continue;
+        if (TIndexComparaison_* index = table->IndexIdent()) index->Nombre();
+        table->GetInfosChamps();
+    }
+}
 
 }  // namespace
 
@@ -267,11 +348,6 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         const int64_t reste = flux ? flux->Reste() : 0;
         FTable->Reserver(uint32_t(std::min<int64_t>(FNombreArticles, reste)));
     }
-    auto lireArticles = [&] {
-        TArticlePrepareNetXi prepare(FTable);
-        TPorteeResolutionsIdents resolutions;
-        for (uint32_t i = 0; i < FNombreArticles; ++i) LireArticle(AFormatter, AErreur);
-    };
     // Read from empty, a table whose read has no outside effect builds its unique indexes
     // once, at the end. A repeated key found then (a damaged file) reads the table again,
     // searching at each creation, so that refusals, their messages and the numbers given
@@ -285,7 +361,7 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         {
             TChargementIndexes chargement(FTable);
             try {
-                lireArticles();
+                LireArticles(AFormatter, AErreur);
             } catch (...) {
                 echec = std::current_exception();
             }
@@ -300,19 +376,17 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
         AErreur = nullptr;
         flux->SetPosition(debut);
     }
-    lireArticles();
+    LireArticles(AFormatter, AErreur);
+}
+
+void TNetXi::LireArticles(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
+    TArticlePrepareNetXi prepare(FTable);
+    TPorteeResolutionsIdents resolutions;
+    if (LireArticlesEnParallele(AFormatter, AErreurs)) return;
+    for (uint32_t i = 0; i < FNombreArticles; ++i) LireArticle(AFormatter, AErreurs);
 }
 
 void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
-    auto signaler = [&](const Ref<IResultat>& AErreur) {
-        AjouterResultatAErreurFmt(AErreur.get(), AErreurs, LoadResString(NetXi_RS_ErreurChargement), {Nom()});
-    };
-    // An error under the conversion heading.
-    auto signalerConversion = [&](const Ref<IResultat>& AErreur) {
-        Ref<IResultat> titre;
-        AjouterResultatAErreurFmt(AErreur.get(), titre, LoadResString(NetXi_RS_ErreurConvertion), {Nom()});
-        signaler(titre);
-    };
     const TypeOptionsArticleNet& options = GetOptionsArticle();
     if (options.AvecCanary) {
         uint32_t marqueur = 0;
@@ -321,7 +395,8 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
             throw EExceptionLectureFichier(
                 ErreurTexte(Format(LoadResString(NetXi_RS_CanaryNonVerifie), {Nom()})));
         if (marqueur == MarqueurArticleNonEcrit) {
-            signaler(ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {Nom()})));
+            SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {Nom()})),
+                                     AErreurs);
             return;
         }
     }
@@ -355,35 +430,240 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
         try {
             NetVersArticle(net, record, erreurConversion, false);
         } catch (const EExceptionDeserialisationArticle& e) {
-            signalerConversion(ErreurTexte(e.Message()));
+            SignalerErreurConversion(ErreurTexte(e.Message()), AErreurs);
             return;
         }
         if (erreurConversion) {
             if (Supports<IAbandonLectureArticle>(erreurConversion.get())) return;
             // Reported; the article is still created with what was converted.
-            signalerConversion(erreurConversion);
+            SignalerErreurConversion(erreurConversion, AErreurs);
+        }
+    }
+    InsererArticleLu(record, net, AErreurs);
+}
+
+TLectureArticlesEnParallele TLectureArticlesEnParallele::ParDefaut() {
+    return {20000, 1024, std::clamp(TParallelismeChargement::ParDefaut().Fils - 1, 0, 3)};
+}
+
+bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
+    const TLectureArticlesEnParallele reglage = s_LectureEnParallele;
+    // Without a helper, the walk would only add to the read.
+    if (!FTable || !FBase || FNombreArticles < std::max<uint32_t>(reglage.MinArticles, 1) ||
+        reglage.TailleLot < 1 || reglage.Aides < 1 || GetOptionsArticle().AvecConversionNet ||
+        !LectureSansEffetExterieur())
+        return false;
+    // Each thread reads the bytes where they lie with a binary formatter of its own: the
+    // stream must be in memory, and read in place by a binary formatter, whose reads of
+    // bytes and texts the walk below vouches are all the net records need.
+    TStream* flux = AFormatter->GetStream();
+    TMemoryStream* memoire = flux ? flux->Memoire() : nullptr;
+    if (!memoire || !dynamic_cast<TBinaryFormatter*>(AFormatter) || !AFormatter->LireEnPlace(0)) return false;
+    // What is set aside by article is bounded by what remains of the stream: each article
+    // takes at least its marker, or a byte. A count beyond splits nothing.
+    const bool canary = GetOptionsArticle().AvecCanary;
+    if (FNombreArticles > flux->Reste() / (canary ? 4 : 1)) return false;
+    std::vector<const void*> consultes;
+    if (!ConsultationsLecture(consultes)) return false;
+    // The net records of each thread: the reading thread's first, then the helpers'.
+    std::vector<std::unique_ptr<TLotArticlesNet>> lecteurs(size_t(reglage.Aides) + 1);
+    for (auto& l : lecteurs)
+        if (!(l = CreerLotArticlesNet())) return false;
+    PreparerConsultationNetXi(FBase, consultes);
+
+    const uint32_t taille = uint32_t(reglage.TailleLot);
+    const size_t nombreLots = (size_t(FNombreArticles) + taille - 1) / taille;
+    const auto nombreDuLot = [&](size_t j) {
+        return uint32_t(std::min<uint64_t>(taille, FNombreArticles - j * taille));
+    };
+    // Where each batch starts, then where the last ends.
+    std::vector<int64_t> debuts(nombreLots + 1);
+    // Each article's record, set aside at once; nil once inserted or given back.
+    std::vector<TArticleXi_*> articles;
+    FTable->ReserverArticles(FNombreArticles, articles);
+    // What the batches' threads found, by article.
+    std::vector<uint8_t> etats(FNombreArticles, cArticleLotVide);
+    std::vector<Ref<IResultat>> erreurs(FNombreArticles);
+    // By batch: a read or conversion raised, or the batch did not end where the walk
+    // said; the reading thread then reads it again one by one, which meets the same failure.
+    std::vector<uint8_t> echecs(nombreLots, 0);
+
+    const TEncoding* encodage = AFormatter->GetEncoding();
+    const bool leverSurErreur = AFormatter->GetRaiseOnError();
+    // The buffer stays where it is while the rest of the bytes arrive.
+    const char* octets = memoire->MemorySansAttendre();
+    // Batch j read and converted into its articles, by whichever thread took it.
+    const auto lireLot = [&](size_t j, TLotArticlesNet& ALecteur) {
+        try {
+            // The view ends with the batch: the walk found every byte of it there.
+            TMemoryStream vue(octets, debuts[j + 1]);
+            vue.SetPosition(debuts[j]);
+            Possede<TBinaryFormatter> formatter =
+                CreerPossede<TBinaryFormatter>(encodage, leverSurErreur, &vue, false);
+            for (size_t k = j * taille; k < j * taille + nombreDuLot(j); ++k) {
+                uint32_t marqueur = MarqueurArticleEcrit;
+                if (canary && !LireMarqueur(formatter.get(), marqueur)) ErreurLecture();
+                if (marqueur == MarqueurArticleNonEcrit) {
+                    etats[k] = cArticleLotNonEcrit;
+                    continue;
+                }
+                if (marqueur != MarqueurArticleEcrit) ErreurLecture();
+                ALecteur.Lire(formatter.get());
+                FTable->ConstruireArticleReserve(articles[k]);
+                etats[k] = cArticleLotConverti;
+                try {
+                    ALecteur.Convertir(FTable->ContenuArticle(articles[k]), erreurs[k]);
+                } catch (const EExceptionDeserialisationArticle& e) {
+                    etats[k] = cArticleLotConversionLevee;
+                    erreurs[k] = ErreurTexte(e.Message());
+                }
+            }
+            echecs[j] = vue.Position() != debuts[j + 1];
+        } catch (...) {
+            echecs[j] = 1;
+        }
+    };
+
+    TRepartitionLotsNetXi repartition(nombreLots);
+    std::vector<std::thread> aides;
+    // However the read ends, the helpers stop and are joined before anything goes further;
+    // the articles neither inserted nor given back are given back then.
+    const auto terminer = [&] {
+        repartition.Arreter();
+        for (std::thread& f : aides)
+            if (f.joinable()) f.join();
+        for (size_t k = 0; k < articles.size(); ++k)
+            if (articles[k])
+                FTable->AbandonnerArticleReserve(
+                    std::exchange(articles[k], nullptr),
+                    etats[k] == cArticleLotConverti || etats[k] == cArticleLotConversionLevee);
+    };
+    struct TFinAides {
+        const decltype(terminer)& Terminer;
+        ~TFinAides() { Terminer(); }
+    } fin{terminer};
+    for (size_t k = 1; k < lecteurs.size() && k < nombreLots; ++k) {
+        try {
+            aides.emplace_back([&, lecteur = lecteurs[k].get()] {
+                // References resolve through this thread's own remembered numbers.
+                TPorteeResolutionsIdents resolutions;
+                size_t j;
+                while (repartition.Prendre(j)) {
+                    lireLot(j, *lecteur);
+                    repartition.Lu(j);
+                }
+            });
+        } catch (const std::system_error&) {
+            break;  // those running, and the reading thread, do the rest
         }
     }
 
-    const uint32_t ident = FTable->IdentDeContenu(record);
+    // The walk, which passes over the articles to find where each batch starts; the
+    // helpers take each batch as soon as its end is found. A walk that fails (damaged or
+    // short bytes) splits nothing: the read one by one fails as ever.
+    const int64_t debut = memoire->Position();
+    for (uint32_t i = 0; i < FNombreArticles; ++i) {
+        if (i % taille == 0) {
+            debuts[i / taille] = memoire->Position();
+            if (i > 0) repartition.Connus(i / taille);
+        }
+        uint32_t marqueur = MarqueurArticleEcrit;
+        if ((canary && (!memoire->LireLE(marqueur) ||
+                        (marqueur != MarqueurArticleEcrit && marqueur != MarqueurArticleNonEcrit))) ||
+            (marqueur == MarqueurArticleEcrit && !lecteurs[0]->Passer(*memoire))) {
+            terminer();
+            memoire->SetPosition(debut);
+            return false;
+        }
+    }
+    debuts[nombreLots] = memoire->Position();
+    repartition.Connus(nombreLots);
+    memoire->SetPosition(debut);
+    s_LecturesEnParallele.fetch_add(1, std::memory_order_relaxed);
+
+    // In file order: each batch's articles inserted as the read one by one inserts them.
+    TConteneurParametre* conteneur = ConteneurArticle();
+    for (size_t j = 0; j < nombreLots; ++j) {
+        for (size_t autre; !repartition.AttendreOuPrendre(j, autre);) {
+            lireLot(autre, *lecteurs[0]);
+            repartition.Lu(autre);
+        }
+        if (echecs[j]) {
+            // From this batch on, one by one: the same articles, and the same failure at
+            // the same article.
+            terminer();
+            flux->SetPosition(debuts[j]);
+            for (uint32_t i = uint32_t(j) * taille; i < FNombreArticles; ++i) LireArticle(AFormatter, AErreurs);
+            return true;
+        }
+        for (size_t k = j * taille; k < j * taille + nombreDuLot(j); ++k) {
+            TArticleXi_* article = std::exchange(articles[k], nullptr);
+            const Ref<IResultat>& erreur = erreurs[k];
+            switch (etats[k]) {
+                case cArticleLotNonEcrit:
+                    FTable->AbandonnerArticleReserve(article, false);
+                    SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {Nom()})),
+                                             AErreurs);
+                    continue;
+                case cArticleLotConversionLevee:
+                    FTable->AbandonnerArticleReserve(article, true);
+                    SignalerErreurConversion(erreur, AErreurs);
+                    continue;
+                default:
+                    break;
+            }
+            if (erreur) {
+                if (Supports<IAbandonLectureArticle>(erreur.get())) {
+                    FTable->AbandonnerArticleReserve(article, true);
+                    continue;
+                }
+                // Reported; the article is still created with what was converted.
+                SignalerErreurConversion(erreur, AErreurs);
+            }
+            // The step after conversion sees the article's container, as after a read
+            // straight into the typed record, which leaves it as it was.
+            InsererArticleLu(FTable->ContenuArticle(article), conteneur->AdresseValeur(), AErreurs, article);
+        }
+    }
+    flux->SetPosition(debuts[nombreLots]);
+    return true;
+}
+
+void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs, TArticleXi_* AReserve) {
+    const auto rendre = [&] {
+        if (AReserve) FTable->AbandonnerArticleReserve(AReserve, true);
+    };
+    const uint32_t ident = FTable->IdentDeContenu(ARecord);
     if (FTable->AvecIdents()) {
         if (ident == 0) {
-            signaler(ErreurTexte(Format(LoadResString(NetXi_RS_IdentNul), {Nom()})));
+            rendre();
+            SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_IdentNul), {Nom()})), AErreurs);
             return;
         }
         if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
     }
-    const uint32_t n = FTable->Inserer(record);
+    const uint32_t n = AReserve ? FTable->InsererArticleReserve(AReserve) : FTable->Inserer(ARecord);
     if (n == 0) {
-        signaler(ErreurTexte(Format(LoadResString(NetXi_RS_ErreurCreation), {Nom(), TexteRefus()})));
+        rendre();
+        SignalerErreurChargement(
+            ErreurTexte(Format(LoadResString(NetXi_RS_ErreurCreation), {Nom(), TexteRefus()})), AErreurs);
         return;
     }
-    if (direct) return;
+    if (!ANet) return;
     Ref<IResultat> erreurApres;
     // The hooks only look at the net record, which may still lie in the stream.
-    ApresConversionArticle(const_cast<void*>(net), n, erreurApres,
-                           FTable->ContenuArticle(FTable->Article(n)));
-    if (erreurApres) signalerConversion(erreurApres);
+    ApresConversionArticle(const_cast<void*>(ANet), n, erreurApres, FTable->ContenuArticle(FTable->Article(n)));
+    if (erreurApres) SignalerErreurConversion(erreurApres, AErreurs);
+}
+
+void TNetXi::SignalerErreurChargement(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs) {
+    AjouterResultatAErreurFmt(AErreur.get(), AErreurs, LoadResString(NetXi_RS_ErreurChargement), {Nom()});
+}
+
+void TNetXi::SignalerErreurConversion(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs) {
+    Ref<IResultat> titre;
+    AjouterResultatAErreurFmt(AErreur.get(), titre, LoadResString(NetXi_RS_ErreurConvertion), {Nom()});
+    SignalerErreurChargement(titre, AErreurs);
 }
 
 void TNetXi::ApresLecture(Ref<IResultat>&) {

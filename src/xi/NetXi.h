@@ -185,6 +185,34 @@ public:
     QString GetMessage() override { return LoadResString(ResultatBase_RS_ArticleParDefaut); }
 };
 
+// The net records of a large table read on several threads, for one thread at a time:
+// each thread takes a batch of articles, reads their net records from a stream of its
+// own and converts them into records the table set aside (TXi::ReserverArticles); the
+// reading thread then inserts them in file order. Touches nothing of its form but what
+// stays as it is during a read.
+class TLotArticlesNet {
+public:
+    virtual ~TLotArticlesNet() = default;
+    // AFlux passed over one net record without reading it (TPlanLectureDirecte::Passer).
+    virtual bool Passer(TMemoryStream& AFlux) const = 0;
+    // The net record at AFormatter's position read, as LireArticleFlux reads it; raises
+    // what the read raises.
+    virtual void Lire(IFormatter* AFormatter) = 0;
+    // The record read last converted into ARecord, a fresh record, every field set, as
+    // NetVersArticle converts it.
+    virtual void Convertir(void* ARecord, Ref<IResultat>& AErreur) = 0;
+};
+
+// When a table's articles are read on several threads: from MinArticles articles, in
+// batches of TailleLot, by the reading thread and up to Aides helpers.
+struct TLectureArticlesEnParallele {
+    uint32_t MinArticles;
+    int32_t TailleLot;
+    int32_t Aides;
+    // Below some 20000 articles the threads cost about what they spare.
+    static TLectureArticlesEnParallele ParDefaut();
+};
+
 // ---------------------------------------------------------------------------
 // The net table
 
@@ -294,8 +322,16 @@ public:
     }
     TDictionnaireConvertisseurs* Convertisseurs() const { return FConvertisseurs; }
     bool EstDelegue() const { return FDelegue; }
+    // For every table read from here on; set before reads begin.
+    static void SetLectureEnParallele(const TLectureArticlesEnParallele& AValeur) { s_LectureEnParallele = AValeur; }
+    // Table reads whose articles were read on several threads since the program began.
+    static uint64_t NombreLecturesEnParallele() { return s_LecturesEnParallele.load(std::memory_order_relaxed); }
 
 protected:
+    // The net records of one thread of a read on several threads, asked on the reading
+    // thread; nil when this table's are not read apart from the form, and then one by
+    // one. Only for a form whose read has no outside effect.
+    virtual std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() { return nullptr; }
     // The net record read straight into ATampon, the article's record, with no
     // conversion step; false, with nothing read, when this table cannot.
     virtual bool LireArticleDirect(IFormatter* AFormatter, void* ATampon) {
@@ -339,9 +375,27 @@ protected:
     bool EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResultat>& AErreur);
 
 private:
+    // The FNombreArticles articles of the stream, on several threads when the table and
+    // the stream lend themselves to it, else one by one.
+    void LireArticles(IFormatter* AFormatter, Ref<IResultat>& AErreurs);
+    // False, with nothing read, when they do not.
+    bool LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AErreurs);
+    // What LireArticle does with ARecord, the table's prepared article once converted:
+    // checked and inserted, then ANet (nil for a record read straight) given to the step
+    // after conversion.
+    // AReserve: the article of ARecord, set aside by the table, which is given back when
+    // not inserted.
+    void InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs,
+                          TArticleXi_* AReserve = nullptr);
+    void SignalerErreurChargement(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs);
+    // AErreur under the conversion heading.
+    void SignalerErreurConversion(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs);
     void Signaler();
     QString TexteRefus() const;
     bool InitiauxSansCreation() const;
+
+    static inline TLectureArticlesEnParallele s_LectureEnParallele = TLectureArticlesEnParallele::ParDefaut();
+    static inline std::atomic<uint64_t> s_LecturesEnParallele = 0;
 
     TypeEnsembleCardinal FIdentsAEnvoyer;
     uint32_t FNombreArticles = 0;

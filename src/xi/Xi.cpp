@@ -173,6 +173,47 @@ void TXi::AbandonnerArticlePrepare() {
     if (FArticlePrepare) DetruireArticle(std::exchange(FArticlePrepare, nullptr));
 }
 
+void TXi::ReserverArticles(uint32_t ANombre, std::vector<TArticleXi_*>& AArticles) {
+    AArticles.clear();
+    AArticles.reserve(ANombre);
+    while (AArticles.size() < ANombre) {
+        const uint32_t reste = ANombre - uint32_t(AArticles.size());
+        if (char* suite = FAllocateurArticles.AllouerSuite(reste)) {
+            for (uint32_t i = 0; i < reste; ++i)
+                AArticles.push_back(reinterpret_cast<TArticleXi_*>(suite + size_t(i) * FAllocateurArticles.Pas()));
+            return;
+        }
+        // Recycled elements, or the rest of a block too short for the others.
+        AArticles.push_back(static_cast<TArticleXi_*>(FAllocateurArticles.Allouer()));
+    }
+}
+
+void TXi::ConstruireArticleReserve(TArticleXi_* AArticle) const {
+    FAllocateurArticles.MarquerElement(AArticle);
+    AArticle->FMarqueTransaction = 0;
+    AArticle->FNumeroArticle = 0;
+    if (FDescription.AFinaliser) FDescription.Construire(ContenuArticle(AArticle), nullptr);
+}
+
+uint32_t TXi::InsererArticleReserve(TArticleXi_* AArticle) {
+    // Inserer keeps the prepared article: the reserved one stands in for it meanwhile.
+    struct TRemise {
+        TXi* Xi;
+        TArticleXi_* Prepare;
+        ~TRemise() { Xi->FArticlePrepare = Prepare; }
+    } remise{this, std::exchange(FArticlePrepare, AArticle)};
+    return Inserer(ContenuArticle(AArticle));
+}
+
+void TXi::AbandonnerArticleReserve(TArticleXi_* AArticle, bool AConstruit) {
+    if (AConstruit) {
+        DetruireArticle(AArticle);
+        return;
+    }
+    FAllocateurArticles.MarquerElement(AArticle);
+    FAllocateurArticles.Liberer(AArticle);
+}
+
 // --- changes ---
 
 uint32_t TXi::Inserer(const void* record) {

@@ -214,6 +214,19 @@ public:
     }
     // Gives the prepared article back, if any.
     void AbandonnerArticlePrepare();
+    // Articles for a reader that builds their records on other threads, then inserts
+    // them in order: ANombre articles taken at once into AArticles, their memory not
+    // touched here, so that a large table's fresh pages are first written where the
+    // records are built. Each is built by ConstruireArticleReserve, then inserted by
+    // InsererArticleReserve or given back by AbandonnerArticleReserve.
+    void ReserverArticles(uint32_t ANombre, std::vector<TArticleXi_*>& AArticles);
+    // A fresh record in AArticle; touches nothing else of the table, so any thread may.
+    void ConstruireArticleReserve(TArticleXi_* AArticle) const;
+    // Inserer given the built article's record, which the table then keeps; 0 when a hook
+    // refused, the article staying the caller's.
+    uint32_t InsererArticleReserve(TArticleXi_* AArticle);
+    // AConstruit: ConstruireArticleReserve was done.
+    void AbandonnerArticleReserve(TArticleXi_* AArticle, bool AConstruit);
     virtual void InitialiserArticle(void* record) { (void)record; }
     virtual bool EstModifiable(uint32_t n) {
         (void)n;

@@ -1219,6 +1219,29 @@ void TPlanLectureDirecte::Lire(IFormatter* f, void* AValeur, TConteneurParametre
     }
 }
 
+bool TPlanLectureDirecte::Passer(TMemoryStream& AFlux) const {
+    for (const TEtape& e : FEtapes) {
+        switch (e.Genre) {
+            case TEtape::Flux:
+                if (!AFlux.Prendre(e.Octets)) return false;
+                break;
+            case TEtape::Texte: {
+                uint32_t n;
+                if (!AFlux.LireLE(n)) return false;
+                // A count of zero or below is the empty text, with no bytes.
+                if (int32_t(n) > 0 && !AFlux.Prendre(int32_t(n))) return false;
+                break;
+            }
+            case TEtape::SousRecord:
+                if (!e.SousPlan->Passer(AFlux)) return false;
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
 void TPlanTransfert::AjouterEtape(TEtape AEtape) {
     if (AEtape.Genre == TEtape::Octets) {
         if (AEtape.Taille <= 0) return;

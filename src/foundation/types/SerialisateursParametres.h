@@ -557,6 +557,12 @@ public:
                                                                  const TypeDesc* ATypeInfo);
     // AConteneur: a container of the serialiser, whose field containers are used.
     void Lire(IFormatter* AFormatter, void* AValeur, TConteneurParametre* AConteneur) const;
+    // The value's stream form passed over without reading it, to find where the next one
+    // starts: runs of bytes skipped, texts by their byte count. False, the position then
+    // anywhere, when the stream is short or a step must be read by its serialiser. True
+    // tells that the plan reads only runs of bytes and texts (a signed 32-bit byte count,
+    // then the bytes), which every binary formatter reads alike.
+    bool Passer(TMemoryStream& AFlux) const;
 
 private:
     struct TEtape {
