@@ -409,8 +409,8 @@ struct TSectionLue {
 
 // Whether two data's reads must keep their file order: one of them does not tell what
 // it touches, or one fills what the other fills or consults. Two may consult one table:
-// it is whole and settled before either begins (PreparerConsultation), and a lookup then
-// only moves its search hints.
+// it is whole and settled before either begins (PreparerConsultationSimultanee), and a
+// lookup then only moves its search hints.
 struct TConsultationsSection {
     bool Connues = false;
     const void* Contenu = nullptr;  // nil: nothing read (an unknown datum)
@@ -425,24 +425,6 @@ struct TConsultationsSection {
         return AAutre.Touche(Contenu) || Touche(AAutre.Contenu);
     }
 };
-
-// Leaves a lookup by ident in the table nothing to do but read, so that several reads
-// may look at once: the ident index's entries waiting for their place placed, the field
-// descriptions made. A small table's other indexes are settled too: reads search the
-// reference tables by other keys as well (the default site, calendar), and that costs
-// next to nothing there. A large table's stay as the read left them: settling them would
-// cost more than the reads it lets run together, and no read searches them.
-constexpr int32_t cArticlesTableReference = 256;
-
-void PreparerConsultation(TXiClientServeur_* ATable) {
-    if (ATable->NombreArticles() <= cArticlesTableReference) {
-        for (int32_t i = 0; i < ATable->NombreHooks(); ++i)
-            if (auto* index = dynamic_cast<TIndexComparaison_*>(ATable->Hook(i))) index->Nombre();
-    } else if (TIndexComparaison_* index = ATable->IndexIdent()) {
-        index->Nombre();
-    }
-    ATable->GetInfosChamps();
-}
 
 }  // namespace format_net_base
 
@@ -496,7 +478,7 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
         // What it consults is whole by now, and changes no more while it is read.
         for (const void* c : consultations[i].Consultes)
             for (const auto& [contenu, table] : tables)
-                if (contenu == c) PreparerConsultation(table);
+                if (contenu == c) PreparerConsultationSimultanee(table);
         // The section's bytes may still be arriving: its reads wait for those they take.
         l.Vue = TMemoryStream::VueSuivante(*memoire);
         l.Vue->SetPosition(section.Debut);

@@ -169,16 +169,12 @@ private:
     bool FArret = false;
 };
 
-// Leaves a lookup by ident in a table the read consults nothing to do but read, so that
-// the batches' threads may look at once: the ident index's waiting entries placed, the
-// field descriptions made.
+// The tables a read consults (AConsultes) made ready for the batches' threads to look at.
 void PreparerConsultationNetXi(TBaseXi* ABase, const std::vector<const void*>& AConsultes) {
     for (int32_t i = 0; i < ABase->NombreTables(); ++i) {
         TXiClientServeur_* table = ABase->GetTableFromIndex(i);
-        if (std::find(AConsultes.begin(), AConsultes.end(), static_cast<const void*>(table)) == AConsultes.end())
-            continue;
-        if (TIndexComparaison_* index = table->IndexIdent()) index->Nombre();
-        table->GetInfosChamps();
+        if (std::find(AConsultes.begin(), AConsultes.end(), static_cast<const void*>(table)) != AConsultes.end())
+            PreparerConsultationSimultanee(table);
     }
 }
 
@@ -440,6 +436,20 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
         }
     }
     InsererArticleLu(record, net, AErreurs);
+}
+
+namespace {
+constexpr int32_t cArticlesTableReference = 256;
+}  // namespace
+
+void PreparerConsultationSimultanee(TXiClientServeur_* ATable) {
+    if (ATable->NombreArticles() <= cArticlesTableReference) {
+        for (int32_t i = 0; i < ATable->NombreHooks(); ++i)
+            if (auto* index = dynamic_cast<TIndexComparaison_*>(ATable->Hook(i))) index->Nombre();
+    } else if (TIndexComparaison_* index = ATable->IndexIdent()) {
+        index->Nombre();
+    }
+    ATable->GetInfosChamps();
 }
 
 TLectureArticlesEnParallele TLectureArticlesEnParallele::ParDefaut() {

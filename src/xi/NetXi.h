@@ -516,6 +516,14 @@ private:
     bool FToutRetenu = false;        // every ident of the table was remembered at once
 };
 
+// Leaves the lookups reads make of ATable nothing to do but read, so that several threads
+// may look at once: the ident index's entries waiting for their place placed, the field
+// descriptions made. A small table's other indexes are settled too: reads search the
+// reference tables by other keys as well (the default site, calendar), and that costs
+// next to nothing there. A large table's stay as they are: settling them would cost more
+// than the reads it lets run together, and no read searches them.
+void PreparerConsultationSimultanee(TXiClientServeur_* ATable);
+
 // The ident resolutions of the calling thread, remembered per referenced table while
 // one lives: TNetXi::LireDonnees opens one for each table it reads, so that the
 // references of every record read resolve through ResolutionIdents. Scopes nest; the
