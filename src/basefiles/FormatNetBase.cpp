@@ -10,6 +10,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/Formatter.h"
@@ -457,6 +458,9 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
     size_t suivante = 0;        // the first section not handed to ASuite
     // Ends before what its threads use.
     TLecteursSections lecteurs(std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4));
+    // The large tables' helpers and the sorts of their indexes run on kept threads, made
+    // now, before those tables' blocks are being made ready (PreparerFils).
+    TTacheDeFond::PreparerFils(size_t(2 * TParallelismeChargement::ParDefaut().Fils));
 
     const auto commencer = [&](size_t i) {
         const TypeSectionNetDonnee& section = sections[i];

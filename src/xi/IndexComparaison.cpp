@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <system_error>
+#include <memory>
 #include <thread>
+#include <vector>
+
+#include "foundation/runtime/FilsDeFond.h"
 
 namespace orv {
 
@@ -100,16 +103,12 @@ void TChargementIndexes::TrierEnParallele(std::exception_ptr& echec, const TInde
             }
         }
     };
-    std::vector<std::thread> aides;
-    for (size_t i = 1; i < std::min(taches.size(), size_t(fils)); ++i) {
-        try {
-            aides.emplace_back(travailler);
-        } catch (const std::system_error&) {
-            break;  // no thread to be had: those running (this one at least) do the rest
-        }
-    }
+    // On kept threads; a helper that has not begun when this thread is done is taken back.
+    std::vector<std::unique_ptr<TTacheDeFond>> aides;
+    for (size_t i = 1; i < std::min(taches.size(), size_t(fils)); ++i)
+        aides.push_back(TTacheDeFond::Lancer(travailler));
     travailler();
-    for (std::thread& t : aides) t.join();
+    aides.clear();
     // Tasks follow the indexes' order: the indexes before the first that raised are sorted.
     for (size_t t = 0; t < taches.size(); ++t) {
         if (!echecs[t]) continue;

@@ -4,9 +4,8 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
+#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "xi/BaseXi.h"
@@ -535,13 +534,12 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
     };
 
     TRepartitionLotsNetXi repartition(nombreLots);
-    std::vector<std::thread> aides;
-    // However the read ends, the helpers stop and are joined before anything goes further;
-    // the articles neither inserted nor given back are given back then.
+    std::vector<std::unique_ptr<TTacheDeFond>> aides;
+    // However the read ends, the helpers stop and are waited for before anything goes
+    // further; the articles neither inserted nor given back are given back then.
     const auto terminer = [&] {
         repartition.Arreter();
-        for (std::thread& f : aides)
-            if (f.joinable()) f.join();
+        aides.clear();
         for (size_t k = 0; k < articles.size(); ++k)
             if (articles[k])
                 FTable->AbandonnerArticleReserve(
@@ -553,19 +551,15 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
         ~TFinAides() { Terminer(); }
     } fin{terminer};
     for (size_t k = 1; k < lecteurs.size() && k < nombreLots; ++k) {
-        try {
-            aides.emplace_back([&, lecteur = lecteurs[k].get()] {
-                // References resolve through this thread's own remembered numbers.
-                TPorteeResolutionsIdents resolutions;
-                size_t j;
-                while (repartition.Prendre(j)) {
-                    lireLot(j, *lecteur);
-                    repartition.Lu(j);
-                }
-            });
-        } catch (const std::system_error&) {
-            break;  // those running, and the reading thread, do the rest
-        }
+        aides.push_back(TTacheDeFond::Lancer([&, lecteur = lecteurs[k].get()] {
+            // References resolve through this thread's own remembered numbers.
+            TPorteeResolutionsIdents resolutions;
+            size_t j;
+            while (repartition.Prendre(j)) {
+                lireLot(j, *lecteur);
+                repartition.Lu(j);
+            }
+        }));
     }
 
     // The walk, which passes over the articles to find where each batch starts; the
