@@ -468,16 +468,36 @@ public:
         ApresCreationGenerale(n);
     }
 
+    // A loading index hears of a read's creations at its end as well: each is placed as
+    // it would have been, and one it would have refused, or a raise, leaves the load
+    // uncertain, read again with a search at each creation.
+    bool AccepteCreationsDifferees() const override { return FChargement; }
+    void CreerDifferees(uint32_t premier, uint32_t dernier) override {
+        try {
+            for (uint32_t n = premier; n <= dernier; ++n) {
+                if (!FAccepteToutesCreations && !TIndexComparaisonImpl::AvantCreation(n, Rec(n))) {
+                    FChargementIncertain = true;
+                    FCreationChargee = false;
+                    continue;
+                }
+                TIndexComparaisonImpl::ApresCreation(n);
+            }
+        } catch (...) {
+            FChargementIncertain = true;
+        }
+    }
+
 protected:
     // The other creations. `apresDernierExclu`: the key was found not to come after the
-    // last entry, outside transactions, with nothing waiting beside the placed entries.
+    // last entry, outside transactions, with nothing waiting beside the placed entries;
+    // its prefix is then in FPrefixeNouveau already.
     [[gnu::noinline]] bool AvantCreationCherchee(uint32_t n, const void* record, bool apresDernierExclu) {
         FDecl = Decl(record);
         if (FDecl != 1) return true;
         // A transaction, even one whose first change is this creation, journals its
         // entries: the recent run and a load's appended entries wait outside transactions only.
         const bool enTransaction = FXi->EstEnTransaction();
-        FPrefixeNouveau = Prefixe(record);
+        if (!apresDernierExclu) FPrefixeNouveau = Prefixe(record);
         // Keys created in ascending order (a table read from its file) go at the end, as a
         // search would put them: one comparison with the last entry, and ApresCreation
         // appends. Only where nothing else waits to be placed beside them.

@@ -586,7 +586,14 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
     s_LecturesEnParallele.fetch_add(1, std::memory_order_relaxed);
 
     // In file order: each batch's articles inserted as the read one by one inserts them.
+    // The indexes hear of them once all are in, side by side, also when the read raises,
+    // before their load ends.
     TConteneurParametre* conteneur = ConteneurArticle();
+    struct TFinCreationsDifferees {
+        TXi* Table;
+        ~TFinCreationsDifferees() { Table->TerminerCreationsDifferees(); }
+    } finDifferees{FTable};
+    FTable->DebuterCreationsDifferees();
     for (size_t j = 0; j < nombreLots; ++j) {
         for (size_t autre; !repartition.AttendreOuPrendre(j, autre);) {
             lireLot(autre, *lecteurs[0]);
@@ -596,6 +603,7 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
             // From this batch on, one by one: the same articles, and the same failure at
             // the same article.
             terminer();
+            FTable->TerminerCreationsDifferees();
             flux->SetPosition(debuts[j]);
             for (uint32_t i = uint32_t(j) * taille; i < FNombreArticles; ++i) LireArticle(AFormatter, AErreurs);
             return true;

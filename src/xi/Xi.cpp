@@ -1,9 +1,14 @@
 #include "xi/Xi.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "foundation/runtime/Assertions.h"
+#include "foundation/runtime/FilsDeFond.h"
 #include "xi/Hook.h"
 
 namespace orv {
@@ -216,10 +221,48 @@ void TXi::AbandonnerArticleReserve(TArticleXi_* AArticle, bool AConstruit) {
 
 // --- changes ---
 
+namespace {
+// Deferred creations times hooks below which the hooks are told on one thread.
+constexpr uint64_t cCreationsDiffereesParFil = 50000;
+}  // namespace
+
+bool TXi::DebuterCreationsDifferees() {
+    if (FCreationsDifferees) return true;
+    if (EstEnTransaction() || FNumerosLibres.Count() > 0) return false;
+    for (const auto& h : FHooks)
+        if (!h->AccepteCreationsDifferees()) return false;
+    FCreationsDifferees = true;
+    FPremierDiffere = FNombreArticles + 1;
+    return true;
+}
+
+void TXi::TerminerCreationsDifferees() {
+    if (!FCreationsDifferees) return;
+    FCreationsDifferees = false;
+    const uint32_t premier = FPremierDiffere, dernier = FNombreArticles;
+    if (premier > dernier || FHooks.empty()) return;
+    std::atomic<size_t> suivant{0};
+    const auto travailler = [&] {
+        for (size_t i; (i = suivant.fetch_add(1, std::memory_order_relaxed)) < FHooks.size();)
+            FHooks[i]->CreerDifferees(premier, dernier);
+    };
+    // A few creations are told on this thread; more, by the kept threads too, a hook each.
+    const uint64_t travail = uint64_t(dernier - premier + 1) * FHooks.size();
+    const size_t fils = travail < cCreationsDiffereesParFil
+                            ? 1
+                            : std::min<size_t>(FHooks.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::unique_ptr<TTacheDeFond>> aides;
+    for (size_t i = 1; i < fils; ++i) aides.push_back(TTacheDeFond::Lancer(travailler));
+    travailler();
+    aides.clear();
+}
+
 uint32_t TXi::Inserer(const void* record) {
+    if (FCreationsDifferees && EstEnTransaction()) TerminerCreationsDifferees();
     FHookRefus = nullptr;
     const uint32_t n = FNumerosLibres.Count() > 0 ? FNumerosLibres.First() : FNombreArticles + 1;
-    const size_t nbHooks = FHooks.size();  // hooks added meanwhile are not asked
+    // Hooks added meanwhile are not asked; none while creations are deferred.
+    const size_t nbHooks = FCreationsDifferees ? 0 : FHooks.size();
     for (size_t i = 0; i < nbHooks; ++i)
         if (!FHooks[i]->AccepteToutesCreations() && !FHooks[i]->AvantCreation(n, record)) {
             FHookRefus = FHooks[i].get();
@@ -249,6 +292,7 @@ uint32_t TXi::Inserer(const void* record) {
 }
 
 bool TXi::Modifier(uint32_t n, const void* record) {
+    TerminerCreationsDifferees();
     FHookRefus = nullptr;
     TArticleXi_* a = Article(n);
     if (!a) {
@@ -298,6 +342,7 @@ void TXi::LibererArticle(TArticleXi_* a) {
 }
 
 bool TXi::Supprimer(uint32_t n) {
+    TerminerCreationsDifferees();
     FHookRefus = nullptr;
     TArticleXi_* a = Article(n);
     if (!a) {
@@ -331,6 +376,7 @@ bool TXi::Supprimer(uint32_t n) {
 }
 
 void TXi::Vider() {
+    FCreationsDifferees = false;  // the hooks forget all
     AvantChangementEtat();
     ++FGeneration;
     const size_t nbHooks = FHooks.size();

@@ -167,6 +167,7 @@ public:
     // Requires (Valider, Annuler): EstEnTransaction().
     // A table attached to base transactions first takes the levels of those it missed.
     virtual TXi* DebuterTransaction() {
+        TerminerCreationsDifferees();
         RejoindreTransactionsBase();
         ++FTransactionsEnAttente;
         return this;
@@ -227,6 +228,16 @@ public:
     uint32_t InsererArticleReserve(TArticleXi_* AArticle);
     // AConstruit: ConstruireArticleReserve was done.
     void AbandonnerArticleReserve(TArticleXi_* AArticle, bool AConstruit);
+    // Creations whose hooks hear of them later, all at once (TerminerCreationsDifferees),
+    // for a table read into in bulk: the reading thread then only numbers and keeps the
+    // articles, and the hooks catch up side by side. Inserer refuses nothing meanwhile,
+    // and the hooks' lookups miss the articles since. A change other than a creation, or
+    // a transaction, ends it first. False, nothing changed, where a hook does not take
+    // creations so, in a transaction, or with numbers to reuse.
+    bool DebuterCreationsDifferees();
+    // Tells each hook of the creations since DebuterCreationsDifferees, the hooks side by
+    // side on a few threads. Nothing when none were deferred.
+    void TerminerCreationsDifferees();
     virtual void InitialiserArticle(void* record) { (void)record; }
     virtual bool EstModifiable(uint32_t n) {
         (void)n;
@@ -377,6 +388,8 @@ protected:
     TEnsemble_Transactionnel FNumerosLibres;
     std::unique_ptr<TIndexCreation_> FIndexCreation;
     THookXi* FHookRefus = nullptr;
+    bool FCreationsDifferees = false;  // DebuterCreationsDifferees
+    uint32_t FPremierDiffere = 0;      // the first article whose hooks have not heard
     int32_t FTransactionsEnAttente = 0;
     int32_t FStatut = 0;
     uint64_t FGeneration = 0;  // never restored: it only ever moves on

@@ -22,13 +22,14 @@ constexpr TLectureArticlesEnParallele cUnParUnEssai{std::numeric_limits<uint32_t
 constexpr uint32_t cNombreEnParalleleEssai = 37;
 
 // What a read left: its messages, the last ident, the records the table holds (every one
-// set aside and not inserted given back), and each article in number order as its
-// number, its ident and its net record.
+// set aside and not inserted given back), each article in number order as its number,
+// its ident and its net record, and each index's numbers in its order.
 struct TLectureEnParalleleEssai {
     QStringList Messages;
     uint32_t DernierIdent = 0;
     uint32_t Records = 0;
     std::vector<QByteArray> Articles;
+    std::vector<std::vector<uint32_t>> Indexes;
     bool operator==(const TLectureEnParalleleEssai&) const = default;
 };
 
@@ -125,6 +126,11 @@ protected:
                 QByteArray::number(n) + ':' + QByteArray::number(net.Table()->IdentParNumero(n)) + ':';
             r.Articles.push_back(a + NetArticle(net, n));
         }
+        for (int32_t i = 0; i < net.Table()->NombreHooks(); ++i)
+            if (auto* index = dynamic_cast<TIndexXi*>(net.Table()->Hook(i))) {
+                std::vector<uint32_t>& ordre = r.Indexes.emplace_back();
+                for (int32_t rang = 1; rang <= index->Nombre(); ++rang) ordre.push_back(index->NumeroDeRang(rang));
+            }
         return r;
     }
 

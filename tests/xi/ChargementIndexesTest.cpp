@@ -329,3 +329,87 @@ TEST(ChargementIndexes, PrefixesThatStopAtAnUnknownCharacterSortAsASearchPlacesT
     EXPECT_EQ(charge.SansDoublon, attendu.SansDoublon);
     EXPECT_EQ(TexteCharg(charge.Ordre), TexteCharg(attendu.Ordre));
 }
+
+namespace {
+
+// A load into unique and non-unique indexes whose creations each index hears of as they
+// come, or all at the end (deferred): the order of each index, the load's verdict, and
+// whether the table took the creations deferred.
+struct TResultatDiffere {
+    std::vector<QString> Ordres;
+    bool SansDoublon = true;
+    bool Differees = false;
+    bool operator==(const TResultatDiffere&) const = default;
+};
+
+TResultatDiffere ChargerDiffere(const std::vector<TypePersonneCharg>& personnes, bool differer) {
+    TXiPersonnesCharg xi;
+    std::vector<TIndexComparaison<TypePersonneCharg>*> indexes{
+        xi.CreerIndex(true, {"Nom", "Prenom", "Naissance", "Rang"}),
+        xi.CreerIndex(false, {"Prenom"}),
+        xi.CreerIndex(true, {"Rang"}),
+        xi.CreerIndex(false, {"Naissance", "Nom"}),
+    };
+    TResultatDiffere r;
+    {
+        TChargementIndexes chargement(&xi);
+        if (differer) r.Differees = xi.DebuterCreationsDifferees();
+        for (const TypePersonneCharg& p : personnes) EXPECT_NE(xi.Inserer(p), 0u);
+        xi.TerminerCreationsDifferees();
+        r.SansDoublon = chargement.Terminer();
+    }
+    for (auto* index : indexes) r.Ordres.push_back(TexteCharg(OrdreIndexCharg(xi, index)));
+    return r;
+}
+
+}  // namespace
+
+// Told of a load's creations all at once, at its end and side by side, the indexes are
+// those of creations told one by one; a repeated unique key, which a search at its
+// creation would have refused, leaves the load uncertain just the same.
+TEST(ChargementIndexes, CreationsToldAtTheEndGiveTheIndexesOfCreationsToldOneByOne) {
+    // Enough creations for the indexes to hear of them on several threads.
+    std::vector<TypePersonneCharg> personnes;
+    const std::vector<TypePersonneCharg> difficiles = PersonnesDifficiles(true);
+    while (personnes.size() < 20000)
+        for (TypePersonneCharg p : difficiles) {
+            p.Rang = int32_t(personnes.size());
+            personnes.push_back(p);
+        }
+    std::mt19937 hasard(41);
+    std::shuffle(personnes.begin(), personnes.end(), hasard);
+    for (const bool doublon : {false, true}) {
+        SCOPED_TRACE(doublon ? "rang répété" : "sans doublon");
+        std::vector<TypePersonneCharg> lus = personnes;
+        if (doublon) lus[15000].Rang = lus[3].Rang;
+        const TResultatDiffere unParUn = ChargerDiffere(lus, false);
+        const TResultatDiffere differe = ChargerDiffere(lus, true);
+        EXPECT_TRUE(differe.Differees);
+        EXPECT_EQ(unParUn.SansDoublon, !doublon);
+        EXPECT_EQ(differe.SansDoublon, unParUn.SansDoublon);
+        if (!doublon) {
+            EXPECT_EQ(differe.Ordres, unParUn.Ordres);
+        }
+    }
+}
+
+// Only loading indexes take deferred creations; a change other than a creation, or a
+// transaction, tells them of those deferred first, so that it meets them in the indexes.
+TEST(ChargementIndexes, DeferredCreationsNeedALoadAndEndBeforeAnyOtherChange) {
+    TXiPersonnesCharg xi;
+    auto* parNom = xi.CreerIndex(true, {"Nom", "Rang"});
+    EXPECT_FALSE(xi.DebuterCreationsDifferees());
+    TChargementIndexes chargement(&xi);
+    ASSERT_TRUE(xi.DebuterCreationsDifferees());
+    const uint32_t a = xi.Inserer(TypePersonneCharg{u"Zoé"_qs, {}, 0, 1});
+    xi.Inserer(TypePersonneCharg{u"Ada"_qs, {}, 0, 2});
+    EXPECT_EQ(parNom->Nombre(), 0);
+    EXPECT_TRUE(xi.Modifier(a, TypePersonneCharg{u"Bea"_qs, {}, 0, 1}));
+    ASSERT_TRUE(xi.DebuterCreationsDifferees());
+    xi.Inserer(TypePersonneCharg{u"Cid"_qs, {}, 0, 3});
+    xi.DebuterTransaction();
+    EXPECT_EQ(parNom->Nombre(), 3);
+    xi.AnnulerTransaction();
+    EXPECT_TRUE(chargement.Terminer());
+    EXPECT_EQ(TexteCharg(OrdreIndexCharg(xi, parNom)), u"Ada||0|2\nBea||0|1\nCid||0|3"_qs);
+}
