@@ -15,6 +15,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/LotImageNet.h"
 
 namespace orv {
 
@@ -142,17 +143,38 @@ class TNetRelationRessourceEleve_Base
     : public ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante>::ParentRelationsRessource;
+    // References looked up only; the link table's hooks are its indexes.
+    bool LectureSansEffetExterieur() const override { return true; }
     bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
         return this->template ConsulterTables<TXiRessource, TXiEleve>(AConsultes);
     }
     void ConvertirNetEnArticle(const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e,
                                bool) override {
+        Convertir(FReferences, n, a, e);
+    }
+
+protected:
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
+        return LotImageNet<TNet, TypeRelationRessourceEleve, TReferences>(
+            *this, [this](TReferences& r, const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e) {
+                Convertir(r, n, a, e);
+            });
+    }
+
+private:
+    // The tables a link's conversion refers to, remembered as it goes.
+    struct TReferences {
+        TTableReferenceeDe<TXiRessource> Ressources;
+        TTableReferenceeDe<TXiEleve> Eleves;
+    };
+    // Writes nothing of the form.
+    void Convertir(TReferences& R, const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e) {
         TBaseXiOV* base = this->BaseOV();
         a.Ident = n.Ident;
         a.GenreRessource = TypeGenreRessource(n.GenreRessource);
         a.NumeroRessource =
-            NumeroDepuisIdent(FRessources.Pour(base), n.IdentRessource, true, 0, false, e, this->Table());
-        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(base), n.IdentEleve, true, 0, false, e, this->Table());
+            NumeroDepuisIdent(R.Ressources.Pour(base), n.IdentRessource, true, 0, false, e, this->Table());
+        a.NumeroEleve = NumeroDepuisIdent(R.Eleves.Pour(base), n.IdentEleve, true, 0, false, e, this->Table());
         if constexpr (requires { n.DateEntree; }) {
             a.DateEntree = n.DateEntree;
             a.DateSortie = n.DateSortie;
@@ -161,10 +183,7 @@ public:
             a.DateSortie = 0;
         }
     }
-
-private:
-    TTableReferenceeDe<TXiRessource> FRessources;
-    TTableReferenceeDe<TXiEleve> FEleves;
+    TReferences FReferences;
 };
 
 class TNetRelationRessourceEleve

@@ -11,6 +11,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/LotImageNet.h"
 #include "netforms/NetTablesPersonnes.h"
 
 namespace orv {
@@ -220,51 +221,6 @@ std::unique_ptr<TLotArticlesNet> LotNetElevesResponsables(TCustomNetTable& AForm
     if (!plan) return nullptr;
     return std::make_unique<TLotNetElevesResponsables<TNet, TArticle, TReferences, TConvertir>>(
         AForme, std::move(plan), std::move(AConvertir));
-}
-
-// The same for a form whose net record is a raw image read where it lies: passed over
-// by its size, unpacked into a net record of its own. The article's record takes the
-// table's empty article first, as in the read one by one.
-template <class TNet, class TArticle, class TReferences, class TConvertir>
-class TLotImageNetEleves final : public TLotArticlesNet {
-public:
-    TLotImageNetEleves(int32_t ATaille, std::unique_ptr<const TDepaquetageNet> ADepaquetage, const void* AVide,
-                       TConvertir AConvertir)
-        : FTaille(ATaille), FDepaquetage(std::move(ADepaquetage)), FVide(AVide), FConvertir(std::move(AConvertir)) {}
-    bool Passer(TMemoryStream& AFlux) const override { return AFlux.Prendre(FTaille) != nullptr; }
-    void Lire(IFormatter* AFormatter) override {
-        const char* image = AFormatter->LireEnPlaceDirect(FTaille);
-        if (!image) ErreurLecture();
-        FDepaquetage->Depaqueter(reinterpret_cast<const uint8_t*>(image), &FNet);
-    }
-    void Convertir(void* ARecord, Ref<IResultat>& AErreur) override {
-        std::memcpy(ARecord, FVide, sizeof(TArticle));
-        FConvertir(FReferences, FNet, *static_cast<TArticle*>(ARecord), AErreur);
-    }
-
-private:
-    int32_t FTaille;  // of the raw image
-    std::unique_ptr<const TDepaquetageNet> FDepaquetage;
-    const void* FVide;  // the table's empty article's record
-    TConvertir FConvertir;
-    TReferences FReferences;
-    TNet FNet{};
-};
-
-// Those of form AForme, whose net record TNet is read as its raw image; nil where the
-// form would not read it so.
-template <class TNet, class TArticle, class TReferences, class TConvertir>
-std::unique_ptr<TLotArticlesNet> LotImageNetEleves(TNetXi& AForme, TConvertir AConvertir) {
-    static_assert(std::is_trivially_copyable_v<TArticle>);
-    ISerialisateurParametre* s = AForme.SerialisateurArticle();
-    TXiClientServeur_* t = AForme.Table();
-    if (AForme.GetOptionsArticle().AvecConversionNet || !dynamic_cast<TSerialisateurParametreRaw*>(s) ||
-        s->Taille() != int32_t(TypeInfo<TNet>()->Taille32) || !t || t->Description().TailleContenu != sizeof(TArticle))
-        return nullptr;
-    std::unique_ptr<const TDepaquetageNet> depaquetage = TDepaquetageNet::Construire(TypeInfo<TNet>());
-    if (!depaquetage) return nullptr;
-    return std::make_unique<TLotImageNetEleves<TNet, TArticle, TReferences, TConvertir>>(
-        s->Taille(), std::move(depaquetage), t->ContenuArticle(t->ArticleVide()), std::move(AConvertir));
 }
 
 template <class TNet>
@@ -725,7 +681,7 @@ public:
 
 protected:
     std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
-        return LotImageNetEleves<TypeNetRelationEleveResponsable, TypeRelationEleveResponsable, TReferencesLiens>(
+        return LotImageNet<TypeNetRelationEleveResponsable, TypeRelationEleveResponsable, TReferencesLiens>(
             *this, [this](TReferencesLiens& r, const TypeNetRelationEleveResponsable& n,
                           TypeRelationEleveResponsable& a, Ref<IResultat>& e) { Convertir(r, n, a, e); });
     }

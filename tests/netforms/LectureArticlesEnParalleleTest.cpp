@@ -2,10 +2,13 @@
 
 #include <limits>
 
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Responsable.h"
+#include "model/planning/Ressource.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
+#include "netforms/NetRelationsRessource.h"
 #include "netforms/NetTablesEleves.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
@@ -37,7 +40,15 @@ class LectureArticlesEnParallele : public ::testing::Test {
 protected:
     void SetUp() override {
         DeclarerFormesNetEleves();
+        DeclarerFormesNetRelationsRessource();
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        uint32_t classes[3];
+        for (uint32_t k = 0; k < 3; ++k) {
+            TypeRessource classe;
+            Base->Objet<TXiRessource>()->InitialiserArticleDeGenre(classe, TypeGenreRessource::Classe);
+            classe.Nom = u"C"_qs + QString::number(k);
+            classes[k] = Base->Objet<TXiRessource>()->AjouterArticle(classe);
+        }
         TypeCivilite civ{0, u"Mme"_qs};
         const uint32_t c = Base->Objet<TXiCivilite>()->AjouterArticle(civ);
         TypePays pays{0, u"FR"_qs, u"France"_qs, u"Française"_qs};
@@ -73,6 +84,10 @@ protected:
                 TypeRelationEleveResponsable second{0, i + 1, nr - 1, 2, 0, false, true};
                 Base->Objet<TXiRelationEleveResponsable>()->AjouterArticle(second);
             }
+            // Each student in a class, dated or not.
+            TypeRelationRessourceEleve dans{0, TypeGenreRessource::Classe, classes[i % 3], i + 1,
+                                            i % 2 ? 46000.0 + i : 0, i % 2 ? 46200.0 : 0};
+            Base->Objet<TXiRelationRessourceEleve>()->AjouterArticle(dans);
         }
         NetBase = std::make_unique<TNetBaseOV>(
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
@@ -81,7 +96,11 @@ protected:
     void TearDown() override {
         TNetXi::SetLectureEnParallele(TLectureArticlesEnParallele::ParDefaut());
         NetBase.reset();
-        for (const char16_t* tag : {u"ELEVE", u"RSP", u"REB", u"LPA", u"PHO"})
+        for (const char16_t* tag : {u"ELEVE", u"RSP", u"REB", u"LPA", u"PHO", u"PARTITION", u"RELATIONRESSOURCES",
+                                    u"RelationRessourceEleve", u"RELATIONRESSOURCEPARTITION",
+                                    u"RELATIONRESSOURCEMATIERE", u"RELPROFDIPLOME", u"RELATIONCOUTPROFESSEUR",
+                                    u"RELATIONLOGISTICIENSALLE", u"LIENSPARTIE", u"QUOTITEPROF", u"STATUTPROFESSEUR",
+                                    u"PROTECTIONRESSOURCE", u"DISPONIBILITERESSOURCE"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
     TNetXi& Table(const QString& ATag) {
@@ -141,7 +160,7 @@ protected:
 }  // namespace
 
 TEST_F(LectureArticlesEnParallele, StudentsGuardiansAndTheirLinksReadTheSameOnSeveralThreadsAsOneByOne) {
-    for (const QString& tag : {u"ELEVE"_qs, u"RSP"_qs, u"REB"_qs}) {
+    for (const QString& tag : {u"ELEVE"_qs, u"RSP"_qs, u"REB"_qs, u"RelationRessourceEleve"_qs}) {
         SCOPED_TRACE(tag.toStdString());
         const QByteArray octets = test::EcrireNetTableEssai(Table(tag));
         const TLectureEnParalleleEssai un = Lire(tag, octets, false);
@@ -181,7 +200,7 @@ TEST_F(LectureArticlesEnParallele, ADamagedArticleGivesTheSameErrorsAndTableOnSe
         // so many articles.
         {"count beyond the stream", CompteDemesure, 0},
     };
-    for (const QString& tag : {u"ELEVE"_qs, u"RSP"_qs, u"REB"_qs}) {
+    for (const QString& tag : {u"ELEVE"_qs, u"RSP"_qs, u"REB"_qs, u"RelationRessourceEleve"_qs}) {
         TNetXi& net = Table(tag);
         const QByteArray octets = test::EcrireNetTableEssai(net);
         const std::vector<qsizetype> positions = Positions(net, octets);
