@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/FilsDeFond.h"
 #include "xi/Hook.h"
+#include "xi/IndexComparaison.h"
 
 namespace orv {
 
@@ -221,11 +221,6 @@ void TXi::AbandonnerArticleReserve(TArticleXi_* AArticle, bool AConstruit) {
 
 // --- changes ---
 
-namespace {
-// Deferred creations times hooks below which the hooks are told on one thread.
-constexpr uint64_t cCreationsDiffereesParFil = 50000;
-}  // namespace
-
 bool TXi::DebuterCreationsDifferees() {
     if (FCreationsDifferees) return true;
     if (EstEnTransaction() || FNumerosLibres.Count() > 0) return false;
@@ -246,11 +241,13 @@ void TXi::TerminerCreationsDifferees() {
         for (size_t i; (i = suivant.fetch_add(1, std::memory_order_relaxed)) < FHooks.size();)
             FHooks[i]->CreerDifferees(premier, dernier);
     };
-    // A few creations are told on this thread; more, by the kept threads too, a hook each.
+    // A few creations are told on this thread; more, by the kept threads too, a hook each,
+    // as a load sorts its indexes.
+    const TParallelismeChargement parallelisme = TParallelismeChargement::ParDefaut();
     const uint64_t travail = uint64_t(dernier - premier + 1) * FHooks.size();
-    const size_t fils = travail < cCreationsDiffereesParFil
+    const size_t fils = travail < uint64_t(parallelisme.MinEntrees)
                             ? 1
-                            : std::min<size_t>(FHooks.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+                            : std::min(FHooks.size(), size_t(parallelisme.Fils));
     std::vector<std::unique_ptr<TTacheDeFond>> aides;
     for (size_t i = 1; i < fils; ++i) aides.push_back(TTacheDeFond::Lancer(travailler));
     travailler();
