@@ -103,7 +103,8 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     : SurTrace(std::move(ASurTrace)),
       FEvenements(AEvenements),
       FParametres(AParametres),
-      FModeService(AModeService) {
+      FModeService(AModeService),
+      FLoginInvite(QString::fromUtf16(LoginInvite)) {
     FLien = std::make_unique<TKxClient>(nullptr, &FEvenements);
     FServeurDonnees = std::make_unique<TKxServeurDonnees>();
     FLien->ConfigurerLienControleur();
@@ -299,12 +300,16 @@ void TModeleServeurPrincipal::Etape() {
                 ChangerEtat(SuspendreRecherche);
                 break;
             }
-            TypeLoginCrypte login;
-            login.DepuisChaine(FLoginSuperviseur);
-            TypeMotDePasseCrypte motDePasse;
-            motDePasse.SetValeur(FMotDePasseSuperviseur);
-            FLien->DemanderIdentification(0, FLien->StatutDemande, login, motDePasse, TypeLoginCrypte(),
-                                          TypeMotDePasseCrypte());
+            // The guest's pair as the login and the supervisor's as the extended one: the
+            // controller lets a data server in as a guest with an administrator behind it.
+            TypeLoginCrypte login, loginEtendu;
+            login.DepuisChaine(FLoginInvite);
+            loginEtendu.DepuisChaine(FLoginSuperviseur);
+            TypeMotDePasseCrypte motDePasse, motDePasseEtendu;
+            motDePasse.SetValeur(FMotDePasseInvite);
+            motDePasseEtendu.SetValeur(FMotDePasseSuperviseur);
+            FLien->DemanderIdentification(0, FLien->StatutDemande, login, motDePasse, loginEtendu,
+                                          motDePasseEtendu);
             break;
         }
         case Logue:

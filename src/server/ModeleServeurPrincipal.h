@@ -304,6 +304,9 @@ private:
     int FMessagesOuverts = 0;
     QString FNomPlanningADemarrer;
     TDateTime FFinSuspensionControleur = 0;
+    // The two pairs the link identifies with: the guest's goes as the login, the
+    // supervisor's as the extended login.
+    QString FLoginInvite, FMotDePasseInvite;  // "INV", empty
     QString FLoginSuperviseur, FMotDePasseSuperviseur;
     QString FControleurDesIdentifiants;  // empty: any controller
     uint32_t FIdentProfilServeurEnService = 0;

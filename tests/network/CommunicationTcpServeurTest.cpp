@@ -74,7 +74,21 @@ public:
 
     QString PortUtilise() const override { return QStringLiteral("0"); }
     void EnvoyerPaquet(const TypeInfosEchange&, const QByteArray& paquet) override {
-        if (FLien.Socket) EnvoyerPaquetConnexion(FLien, paquet);
+        if (Retenir)
+            Retenu = ChiffrerPaquet(paquet, FLien.InfosFluxDonnees.Format[SE_Emission]);
+        else if (FLien.Socket)
+            EnvoyerPaquetConnexion(FLien, paquet);
+    }
+    // The bytes of that order's frame, as they would leave; nothing is sent.
+    QByteArray Trame(uint32_t id) {
+        Retenir = true;
+        Envoyer(id);
+        Retenir = false;
+        return Retenu;
+    }
+    // Bytes as they are, a frame's piece for instance.
+    void EnvoyerOctets(const QByteArray& octets) {
+        if (FLien.Socket) EnvoyerDonnees(FLien.Socket.get(), octets.constData(), octets.size());
     }
     TConnexionTcp* ConnexionDuSocket(platform::SocketTcp* s) override {
         return FLien.Socket && FLien.Socket.get() == s ? &FLien : nullptr;
@@ -121,6 +135,8 @@ public:
     }
 
     bool Connecte = false;
+    bool Retenir = false;  // EnvoyerPaquet keeps the frame in Retenu instead of sending it
+    QByteArray Retenu;
     std::vector<TOrdreRecuServeurTcp> Recus;
     std::vector<uint8_t> Causes;
 
@@ -548,8 +564,61 @@ TEST(CommunicationTcpServeur, ALinkSilentFor120SecondsIsDroppedWhenInactiveClien
 TEST(CommunicationTcpServeur, ASilentLinkStaysWhileInactiveClientsAreKept) {
     TBancServeurTcp banc;
     auto poste = banc.Poste();
+    banc.Marquer(1, AutoriseModif);  // a link not logged in has a delay of its own
     banc.Horloge.Avancer(600000);
     EXPECT_TRUE(banc.Existe(1));
+}
+
+TEST(CommunicationTcpServeur, ALinkNotLoggedInIsDroppedAfter120SecondsSilentOrStuckMidFrame) {
+    // Whatever the idle rule says: it is off here.
+    TBancServeurTcp banc;
+    {
+        SCOPED_TRACE("silent");
+        auto poste = banc.Poste();
+        banc.Horloge.Avancer(119999);
+        EXPECT_TRUE(banc.Existe(1));
+        banc.Horloge.Avancer(1);
+        EXPECT_FALSE(banc.Existe(1));
+        EXPECT_TRUE(test::AttendreQue([&] { return poste->Ferme(); }));
+        EXPECT_TRUE(poste->Causes.empty());
+    }
+    {
+        SCOPED_TRACE("a whole frame gives it the delay again, a frame's pieces do not");
+        auto poste = banc.Poste();
+        const int32_t n = banc.Serveur.ProchainIdentConnexion() - 1;
+        banc.Horloge.Avancer(100000);
+        poste->Envoyer(CM_DEMANDER_HOST);
+        ASSERT_NE(poste->Attendre(CM_ENVOYER_HOST), nullptr);
+        const QByteArray trame = poste->Trame(CM_DEMANDER_HOST);
+        ASSERT_GT(trame.size(), 2);
+        banc.Horloge.Avancer(60000);
+        poste->EnvoyerOctets(trame.left(1));
+        const auto recu = [&](int64_t octets) {
+            const TXiClientConnecte::TEntree* e = banc.Serveur.ClientsConnectes().Chercher(n);
+            return e && e->Lien.BufferReception->GetSize() == octets;
+        };
+        ASSERT_TRUE(test::AttendreQue([&] { return recu(1); }));
+        banc.Horloge.Avancer(50000);
+        poste->EnvoyerOctets(trame.mid(1, 1));
+        ASSERT_TRUE(test::AttendreQue([&] { return recu(2); }));
+        banc.Horloge.Avancer(9999);
+        EXPECT_TRUE(banc.Existe(n));
+        banc.Horloge.Avancer(1);  // 120 s after the whole frame
+        EXPECT_FALSE(banc.Existe(n));
+    }
+    {
+        SCOPED_TRACE("logged in, the idle rule alone applies; logged out, the delay again");
+        auto poste = banc.Poste();
+        const int32_t n = banc.Serveur.ProchainIdentConnexion() - 1;
+        banc.Marquer(n, AutoriseConsult);
+        banc.Horloge.Avancer(600000);
+        EXPECT_TRUE(banc.Existe(n));
+        banc.Marquer(n, NonAutorise);
+        banc.Horloge.Avancer(119999);
+        EXPECT_TRUE(banc.Existe(n));
+        banc.Horloge.Avancer(1);
+        EXPECT_FALSE(banc.Existe(n));
+    }
 }
 
 TEST(CommunicationTcpServeur, ClientsToContactAreTriedEveryTenSecondsAndAgainOnceTheirLinkIsGone) {

@@ -126,11 +126,12 @@ TEST_F(KxServeurDonnees, RefusedLoginsComeBackAsTheControllerAnswersThem) {
         const char* Nom;
         QString Login, MotDePasse;
         uint8_t Statut, Resultat;
+        bool Chiffre;  // authenticated, whatever the login's answer
     };
     const Cas cas[] = {
-        {"wrong password", u"MODIF"_qs, u"autre"_qs, NonAutorise, MotDePasseIncorrect},
-        {"unknown login", u"PERSONNE"_qs, u"secret"_qs, NonAutorise, LoginInconnu},
-        {"guest kept to consultation", u"INV"_qs, QString(), AutoriseConsult, LoginOk},
+        {"wrong password", u"MODIF"_qs, u"autre"_qs, NonAutorise, MotDePasseIncorrect, false},
+        {"unknown login", u"PERSONNE"_qs, u"secret"_qs, NonAutorise, LoginInconnu, false},
+        {"guest asking to modify", u"INV"_qs, QString(), NonAutorise, MotDePasseIncorrect, true},
     };
     for (const Cas& k : cas) {
         TClientEssai client(Banc.Serveur->PortEcoute());
@@ -138,7 +139,7 @@ TEST_F(KxServeurDonnees, RefusedLoginsComeBackAsTheControllerAnswersThem) {
         const auto reponse = client.Loguer(k.Login, k.MotDePasse);
         ASSERT_TRUE(reponse.has_value()) << k.Nom;
         EXPECT_EQ(*reponse, std::make_pair(k.Statut, k.Resultat)) << k.Nom;
-        EXPECT_EQ(client.Chiffre(), k.Resultat == LoginOk) << k.Nom;
+        EXPECT_EQ(client.Chiffre(), k.Chiffre) << k.Nom;
     }
 }
 
@@ -194,6 +195,8 @@ TEST_F(KxServeurDonnees, EachRequestRunsAsTheClientsUserInsideAProcessingStepOfT
 }
 
 TEST_F(KxServeurDonnees, TheGuestOfADesktopClientActsAsItselfNeverAsTheSuperUser) {
+    // A controller that lets the guest consult (the stand-in's own rules would not).
+    Banc.Controleur->ReponseLogin = std::make_pair(uint8_t(AutoriseConsult), uint8_t(LoginOk));
     ASSERT_TRUE(Client->Connecter());
     ASSERT_EQ(*Client->Loguer(u"INV"_qs, QString(), DemandeConsult),
               std::make_pair(uint8_t(AutoriseConsult), uint8_t(LoginOk)));
@@ -208,6 +211,31 @@ TEST_F(KxServeurDonnees, OrdersOfAClientNotLoggedInAreAnsweredWithARefusalAndNot
     TRequeteTemoinUtilisateurKx requete(Client->Interlocuteur());
     EXPECT_THROW(requete.Executer(TComportementSynchrone::Classe(), 0), Exception);
     EXPECT_EQ(TemoinUtilisateurKx().Executions, 0);
+}
+
+TEST_F(KxServeurDonnees, BeforeLoginOnlyAnOrderThatWaitsForAnAnswerIsAnsweredSoAnswersStayInStep) {
+    ASSERT_TRUE(Client->Connecter());
+    const QString classe = TRequeteTemoinUtilisateurKx::ClassType().NomClasse();
+    TRequeteTemoinUtilisateurKx sansReponse, avecReponse;
+    sansReponse.AvecReponse = false;
+    avecReponse.AvecReponse = true;
+    Client->EnvoyerOrdreBrut(classe, EcrireRequeteOrdre(sansReponse));
+    Client->EnvoyerOrdreBrut(classe, EcrireRequeteOrdre(avecReponse));
+    ASSERT_TRUE(AttendreQue([&] { return !Client->ReponsesRecues.isEmpty(); }));
+    EXPECT_EQ(Client->MessageDerniereException(), u" Réponse forcée sur requete non autorisée"_qs);
+    // Bytes that cannot be read as an order may be waited on: answered too.
+    Client->EnvoyerOrdreBrut(u"TOrdreQuePersonneNeConnait"_qs, QByteArray("illisible"));
+
+    // Once logged in, an order's own answer comes next: nothing answered the first order.
+    const auto reponse = Client->Loguer(QString::fromUtf16(LoginModificationEssai),
+                                        QString::fromUtf16(MotDePasseModificationEssai));
+    ASSERT_TRUE(reponse.has_value());
+    ASSERT_EQ(*reponse, std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
+    Client->EnvoyerOrdreBrut(classe, EcrireRequeteOrdre(avecReponse));
+    ASSERT_TRUE(AttendreQue([&] { return Client->ReponsesRecues.contains(classe); }));
+    const QString refus = TOrdreDeclencherException::ClassType().NomClasse();
+    EXPECT_EQ(Client->ReponsesRecues, (QStringList{refus, refus, classe}));
+    EXPECT_EQ(TemoinUtilisateurKx().Executions, 1);
 }
 
 TEST_F(KxServeurDonnees, AClientCannotChangeTheServersCopyOfTheUsersBase) {

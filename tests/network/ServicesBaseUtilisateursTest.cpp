@@ -261,6 +261,11 @@ TEST_F(ServicesBaseUtilisateurs,
          QString::fromUtf16(MotDePasseModificationEssai), DemandeModif, true},
     };
     for (const Cas& k : cas) {
+        // The guest is let consult by a controller that allows it (the stand-in's own
+        // rules refuse a guest's consultation).
+        Banc.Controleur->ReponseLogin.reset();
+        if (k.Login == u"INV"_qs)
+            Banc.Controleur->ReponseLogin = std::make_pair(uint8_t(AutoriseConsult), uint8_t(LoginOk));
         TClientEssai client(Banc.Serveur->PortEcoute());
         ASSERT_TRUE(client.Connecter()) << k.Nom;
         ASSERT_TRUE(client.Loguer(k.Login, k.MotDePasse, k.Statut).has_value()) << k.Nom;

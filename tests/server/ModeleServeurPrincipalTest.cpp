@@ -154,6 +154,14 @@ TEST(ModeleServeurPrincipal, StepsFromTheControllerSearchToThePlanningInService)
         EXPECT_EQ(b.Etats().join(u' ').toStdString(), c.etats.join(u' ').toStdString());
         // The login alone is traced, never the password.
         EXPECT_TRUE(b.Traces.contains(QStringLiteral("Login saisi : \"SPR\"")));
+        // The controller heard the guest's pair with the supervisor behind, flag 0, and
+        // granted modification on the supervisor's behalf.
+        ASSERT_EQ(b.Controleur->Identifications.size(), 1u);
+        EXPECT_EQ(b.Controleur->Identifications[0].Drapeau, 0);
+        EXPECT_EQ(b.Controleur->Identifications[0].Login, QStringLiteral("INV"));
+        EXPECT_EQ(b.Controleur->Identifications[0].LoginEtendu, QStringLiteral("SPR"));
+        EXPECT_TRUE(b.Controleur->Appels.contains(
+            QStringLiteral("Decision 0,0 #%1").arg(b.Modele->LienControleur().IdentConnexion())));
         EXPECT_EQ(b.Ouvertures, QStringList{b.Dossier.filePath(QStringLiteral("Essai.orv"))});
         // Declared loaded and in service at the controller, the data server listening.
         const TypeProfilServeur p = b.ProfilControleur();

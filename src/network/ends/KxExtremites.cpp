@@ -537,6 +537,7 @@ void TKxClient::ConfigurerLienControleur() {
     DefinirPortUdpServeur(QString::fromUtf16(cPortControleurParDefaut));
     DefinirPortTcpServeur(QString::fromUtf16(cPortControleurParDefaut));
     CommunicationTcp()->AdresseServeur = QString::fromUtf16(cAdresseControleurParDefaut);
+    StatutDemande = cDrapeauIdentificationLienControleur;
     StatutLogin = DemandeInvite;
     DelaiAttenteSynchrone = cDelaiAttenteControleur;
     OnVerifierVersionServeur = [](TKxClient&, const TypeVersion& AVersion) {

@@ -170,12 +170,56 @@ enum TypeResultatReponseLogin : uint8_t {
     ConnexionRefusee = 8,
 };
 
-// Login layouts shared by the client end, the data server's relay and the controller:
-// identification answer: byte 0 user kind, 4-7 user, 8-75 encrypted login, 76-79
-// extended identifier, 80 result, from 82 the challenge ciphered under the login and
-// password; authentication answer: byte 0 result, 4 user kind, 8-11 user, 12-15
-// extended identifier, 44-165 the key text (a TypeChaineCourte60), 168-171 the size of
-// the key block, from 172 the key text ciphered under the login and password.
+// What a peer must share with this system to log in, and which nothing else fixes: the
+// client end, the data server's relay and any controller (ours is tests/peers/controller)
+// all follow these values.
+//
+// Credentials of the data server's own link to its controller. The identification goes
+// with the flag 0 (cDrapeauIdentificationLienControleur) as its first byte; its login is
+// the guest's, "INV" with an empty password, its extended login the supervisor's with
+// the supervisor's password; once authenticated the link asks to be let in as a guest
+// (DemandeInvite). A controller deciding by the users base then grants modification on
+// the supervisor's behalf (the guest's login, a program able to administer behind it).
+//
+// Login key texts (TChiffreurClientServeur, built at run time, never kept or traced):
+//   identification:  login + U+001E + extended login
+//   authentication:  login + U+001F + password + U+001E + extended login + U+001F
+//                    + extended password
+// Passwords go in as their users base stores them (upper case), an empty one as nothing
+// at all, so the guest's pair is "INV" U+001F and nothing more. The AES-128 key is the
+// MD5 of the text's UTF-8 bytes.
+//
+// Identification request: byte 0 the flag (the statut asked), then the 16-byte mask
+// ciphered under the identification key; each mask byte's low 5 bits name a distinct
+// position of 0..31, its high 3 bits are noise. Authentication request: 48 bytes
+// ciphered under the authentication key: 32 bytes of noise in which byte i of the proof
+// sits at position mask[i] & 31, then 16 bytes of the client's own challenge. The proof
+// is the MD5 of the 16 challenge bytes that the identification answer carried
+// (TChiffreurClientServeur::PreuveChallenge).
+//
+// Identification answer: byte 0 user kind, 4-7 user, 8-75 encrypted login, 76-79
+// extended identifier, 80 result, from 82 the 16-byte challenge ciphered under the
+// authentication key. Authentication answer: byte 0 result, 4 user kind, 8-11 user,
+// 12-15 extended identifier (the three user fields the data server copies onto its
+// record of a relayed client), 44-165 the key text (a TypeChaineCourte60), 168-171 the
+// size of the key block, from 172 the key text ciphered under the authentication key.
+// Refusals stop at 174 bytes, zeros after the result.
+//
+// Scrambler seeds of logins and passwords in records and on the wire (the four words of
+// GrainesCryptageParDefaut): 0x4B7A, 0xE319, 0x2D86, 0x9C51; an installation that sets
+// its own must give its controller the same.
+//
+// How our controller's stand-in decides (a real controller may decide otherwise):
+// - identification: the pair whose key text deciphers the mask names the client; it
+//   tries each user's login with no extended login, then the guest's login with each
+//   other user's login as extended login. The record keeps both logins; the answer
+//   names the extended login's user when there is one (the user the login is decided
+//   for), else the login's. No pair: result 4 (unknown login).
+// - authentication: the proof must be found at the mask's positions, deciphered under
+//   the passwords the users base holds for both logins; otherwise result 3.
+// - login: refused (MotDePasseIncorrect) before a successful authentication; otherwise
+//   the server end's own decision on the record (TKxServeur::DeciderLogin), with no
+//   other exception. A test that wants another answer forces it.
 inline constexpr uint32_t cTailleMinReponseIdentification = 82;
 inline constexpr uint32_t cTailleMaxReponseIdentification = 582;
 inline constexpr uint32_t cTailleMinReponseAuthentification = 174;
@@ -192,6 +236,8 @@ inline constexpr char16_t cPortControleurParDefaut[] = u"49300";
 inline constexpr char16_t cAdresseControleurParDefaut[] = u"127.0.0.1";
 inline constexpr uint8_t cGenreProduitServeurDonnees = 4;
 inline constexpr char16_t cVersionAttendueControleur[] = u"OV";
+// The first byte of the link's identification, as the controller expects it.
+inline constexpr uint8_t cDrapeauIdentificationLienControleur = 0;
 
 class TKxClient : public TKxClientServeur {
 public:
@@ -212,8 +258,8 @@ public:
     int32_t IdentConnexion() const;
     int32_t IdentConnexionPropre() const { return IdentConnexion(); }
     // The data server's link to the controller: ports "49300" (UDP and TCP), address
-    // 127.0.0.1, a data server of product kind 4 expecting "OV", which asks to be let in
-    // as a guest once authenticated.
+    // 127.0.0.1, a data server of product kind 4 expecting "OV", which identifies with
+    // the flag 0 and asks to be let in as a guest once authenticated.
     void ConfigurerLienControleur();
 
     // --- the login of the own link (AIdentConnexion 0) or a relayed one

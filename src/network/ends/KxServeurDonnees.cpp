@@ -316,8 +316,7 @@ bool TKxServeurDonnees::IntercepterOrdreReseau(const QString& AClasse, uint32_t 
     const bool avantLogin =
         KxServeurDonnees_HeriteDe(classe, TCommandeRecupererBaseUtilisateurs::ClassType());
     if (!client.EstLogue() && !(avantLogin && !local)) {
-        RepondreException(LoadResString(KxServeurDonnees_RS_ConnexionNonAutorisee), AOrigine,
-                          AIdentInterlocuteur);
+        RefuserAvantLogin(AOrigine, AIdentInterlocuteur, ADonnees, ATaille);
         return true;
     }
     if (!local) {
@@ -332,6 +331,21 @@ bool TKxServeurDonnees::IntercepterOrdreReseau(const QString& AClasse, uint32_t 
         GestionExceptionArretServeur(e, QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
     }
     return true;
+}
+
+void TKxServeurDonnees::RefuserAvantLogin(int32_t AOrigine, uint32_t AIdentInterlocuteur,
+                                          const uint8_t* ADonnees, uint32_t ATaille) {
+    // Peers match answers to their orders by position: an order that expects none must
+    // get none, or the peer would take this refusal for the answer of its next order.
+    // Bytes that do not read as an order may be waited on, and are answered.
+    bool avecReponse = true;
+    try {
+        avecReponse = LireRequeteOrdre(ADonnees, ATaille)->AvecReponse;
+    } catch (const std::exception&) {
+        avecReponse = true;
+    }
+    if (avecReponse)
+        RepondreException(LoadResString(CommunicationTcp_RS_ReponseForcee), AOrigine, AIdentInterlocuteur);
 }
 
 void TKxServeurDonnees::RelayerOrdre(const TypeClientIP& AClient, const QString& AClasse, uint32_t AValeur,
@@ -365,6 +379,8 @@ void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre) {
     if (SurDebutRequete) SurDebutRequete(*this, origine);
     if (FSupportBase) FSupportBase->CommencerTraitement();
     ++FProfondeurRequetes;
+    // To the requesting client alone, not to every logged-in one: the start and end of a
+    // request pace that client's wait for its answer and mean nothing to the others.
     CommunicationTcpServeur().EnvoyerOrdre({origine, GE_Unique}, CM_DEBUT_REQUETE);
 }
 
@@ -377,6 +393,7 @@ void TKxServeurDonnees::ApresExecutionOrdre(TOrdreReseau& AOrdre) {
         int32_t Origine;
         ~TFin() {
             if (Kx.SurFinRequete) Kx.SurFinRequete(Kx, Origine);
+            // The requesting client's alone, as its start was.
             if (Kx.TcpActif())
                 Kx.CommunicationTcpServeur().EnvoyerOrdre({Origine, GE_Unique}, CM_FIN_REQUETE);
         }

@@ -20,8 +20,6 @@ namespace orv {
 
 ORV_RESOURCESTRING(KxServeurDonnees_RS_RetransmissionImpossible,
                    u"Impossible de retransmettre l'ordre réseau au destinataire approprié (non actif) !");
-ORV_RESOURCESTRING(KxServeurDonnees_RS_ConnexionNonAutorisee,
-                   u"Ordre réseau refusé : la connexion n'est pas authentifiée");
 ORV_RESOURCESTRING(KxServeurDonnees_RS_OrdreInterdit, u"Ordre réseau \"%s\" refusé sur cette connexion");
 ORV_RESOURCESTRING(KxServeurDonnees_RS_Anomalie, u"Anomalie");
 
@@ -86,6 +84,10 @@ private:
     void RelayerOrdre(const TypeClientIP& AClient, const QString& AClasse, uint32_t AValeur,
                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
     void RepondreException(const QString& AMessage, int32_t AOrigine, uint32_t AIdentInterlocuteur);
+    // An order of a client not logged in: " Réponse forcée sur requete non autorisée"
+    // when the order expects an answer (or cannot be read), nothing otherwise.
+    void RefuserAvantLogin(int32_t AOrigine, uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
+                           uint32_t ATaille);
 
     void ClientsConnectesPublies(TPublisher* ASender, TypeEvenement AEvenement, void* AArgument);
     void ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre, int32_t AIdentConnexion);

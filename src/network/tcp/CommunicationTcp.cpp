@@ -307,6 +307,12 @@ void TCommunicationTcp::TraiterReception(platform::SocketTcp* aSocket, bool aLir
         GestionExceptionErreurCommunication(aSocket, e);
         return;
     }
+    // Everything read was whole frames: a link not logged in yet is given its delay again.
+    // A handler may have closed the link meanwhile.
+    if (entree->EstVide())
+        if (TConnexionTcp* c = ConnexionDuSocket(aSocket);
+            c && c->TimerAvantLogin && c->TimerAvantLogin->Actif())
+            c->TimerAvantLogin->SetActif(true);
     // Stopped short (a disconnection order): the rest waits for the next turn, not for
     // the next bytes, which may never come.
     if (arrete && FActif && !entree->EstVide()) {

@@ -25,6 +25,7 @@ ORV_RESOURCESTRING(CommunicationTcp_RS_ClientInactif, u"Le client #%d n'est pas 
 
 inline constexpr int32_t cDelaiMaintienConnexion = 60000;          // ms without a send before a keep-alive
 inline constexpr int32_t cDelaiInactiviteConnexion = 120000;       // ms of silence before a drop
+inline constexpr int32_t cDelaiAvantLogin = 120000;  // ms a link not logged in may go without a whole frame
 inline constexpr int64_t cTailleMaximaleFileEmission = 0xC800000;  // bytes queued before a drop
 inline constexpr int32_t cTailleMessageAttente = 424;
 inline const QString cNomTraceDeconnexionClientsMorts = QStringLiteral("DebugDeconnexionClientsMorts");
@@ -42,6 +43,9 @@ struct TConnexionTcp {
     int32_t IdentConnexion = 0;
     QString IdentMachine;                         // the peer's machine name as known here
     std::unique_ptr<IMinuterie> TimerInactivite;  // only on links whose silence is watched
+    // Only on a server's links, while not logged in: restarted whenever a read leaves no
+    // frame unfinished, so that a peer silent or stuck mid-frame that long is dropped.
+    std::unique_ptr<IMinuterie> TimerAvantLogin;
 };
 
 // What the shared read and write paths learn of a connection.

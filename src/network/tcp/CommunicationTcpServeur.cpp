@@ -267,6 +267,7 @@ int32_t TCommunicationTcpServeur::CreerConnexion(std::unique_ptr<platform::Socke
     socket.OnConnecte = nullptr;
     TXiClientConnecte::TEntree& e = FClients.Inserer(std::move(entree));
     SurveillerInactivite(e.Lien);
+    SurveillerLogin(e.Lien);
 
     const auto o = OctetsAdresseServeurTcp(aAdresse);
     if (aContacte)
@@ -348,8 +349,34 @@ bool TCommunicationTcpServeur::ModifierClient(int32_t aIdentConnexion, const Typ
     e->Client.AvecSocket = ancien.AvecSocket;
     e->Client.JetonRelais = ancien.JetonRelais;
     e->Lien.IdentMachine = e->Client.Host;
+    SuivreLogin(*e);
     Notifier(GCCC_Modification, e->Client.IdentProfilServeur, aIdentConnexion);
     return true;
+}
+
+void TCommunicationTcpServeur::SurveillerLogin(TConnexionTcp& aConnexion) {
+    const int32_t ident = aConnexion.IdentConnexion;
+    aConnexion.TimerAvantLogin = Minuteries().CreerMinuterie(cDelaiAvantLogin);
+    aConnexion.TimerAvantLogin->OnTick = [this, ident] { SurTickAvantLogin(ident); };
+    aConnexion.TimerAvantLogin->SetActif(true);
+}
+
+void TCommunicationTcpServeur::SuivreLogin(TXiClientConnecte::TEntree& aEntree) {
+    IMinuterie* t = aEntree.Lien.TimerAvantLogin.get();
+    if (!t) return;
+    if (aEntree.Client.EstLogue())
+        t->SetActif(false);
+    else if (!t->Actif())
+        t->SetActif(true);
+}
+
+void TCommunicationTcpServeur::SurTickAvantLogin(int32_t aIdentConnexion) {
+    const TXiClientConnecte::TEntree* e = FClients.Chercher(aIdentConnexion);
+    if (!e || e->Client.EstLogue()) return;
+    TTraceSimple::FormatterEtTracer_2(cNomTraceDeconnexionClientsMorts,
+                                      LoadResString(CommunicationTcpServeur_RS_ClientNonLogue),
+                                      {aIdentConnexion});
+    DeconnecterClient(aIdentConnexion, 0);
 }
 
 bool TCommunicationTcpServeur::ChangerBaseDemandee(int32_t aIdentConnexion, uint8_t aGenreBaseDemandee,

@@ -35,6 +35,8 @@ ORV_RESOURCESTRING(CommunicationTcpServeur_RS_IdentConnexionRefusee,
 ORV_RESOURCESTRING(CommunicationTcpServeur_RS_ExceptionCommunication, u"Exception %s : %s");
 ORV_RESOURCESTRING(CommunicationTcpServeur_RS_Anomalie, u"Anomalie");
 ORV_RESOURCESTRING(CommunicationTcpServeur_RS_ContactInjoignable, u"Client à contacter \"%s\" (%s) : %s");
+ORV_RESOURCESTRING(CommunicationTcpServeur_RS_ClientNonLogue,
+                   u"Le client #%d ne s'est pas connecté dans le délai. On le déconnecte.");
 
 enum TypeGenreChangementClientsConnectes : uint8_t {
     GCCC_Initialisation = 0,
@@ -276,6 +278,12 @@ private:
     };
 
     void SurAcceptation(std::unique_ptr<platform::SocketTcp> aSocket);
+    // Starts the link's delay to log in (cDelaiAvantLogin); stopped once it is logged in,
+    // started again when it no longer is. Whatever DeconnecterClientsInactifs says: a
+    // peer that never logs in holds a record and a socket for nothing.
+    void SurveillerLogin(TConnexionTcp& aConnexion);
+    void SuivreLogin(TXiClientConnecte::TEntree& aEntree);
+    void SurTickAvantLogin(int32_t aIdentConnexion);
     // Step shared by accepted and contacted links; the new number, 0 when refused.
     int32_t CreerConnexion(std::unique_ptr<platform::SocketTcp> aSocket, const sockaddr_in& aAdresse,
                            bool aContacte);

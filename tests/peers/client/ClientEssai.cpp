@@ -56,13 +56,23 @@ bool TClientEssai::Connecter() {
 
 std::optional<std::pair<uint8_t, uint8_t>> TClientEssai::Loguer(const QString& ALogin,
                                                                 const QString& AMotDePasse, uint8_t AStatut) {
+    return Loguer(ALogin, AMotDePasse, QString(), QString(), AStatut, AStatut);
+}
+
+std::optional<std::pair<uint8_t, uint8_t>> TClientEssai::Loguer(const QString& ALogin,
+                                                                const QString& AMotDePasse,
+                                                                const QString& ALoginEtendu,
+                                                                const QString& AMotDePasseEtendu,
+                                                                uint8_t ADrapeau, uint8_t AStatut) {
     FReponseLogin.reset();
-    TypeLoginCrypte login;
+    TypeLoginCrypte login, loginEtendu;
     login.DepuisChaine(ALogin);
-    TypeMotDePasseCrypte motDePasse;
+    if (!ALoginEtendu.isEmpty()) loginEtendu.DepuisChaine(ALoginEtendu);
+    TypeMotDePasseCrypte motDePasse, motDePasseEtendu;
     motDePasse.SetValeur(AMotDePasse);
+    if (!AMotDePasseEtendu.isEmpty()) motDePasseEtendu.SetValeur(AMotDePasseEtendu);
     FKx.StatutLogin = AStatut;
-    FKx.DemanderIdentification(0, AStatut, login, motDePasse, TypeLoginCrypte(), TypeMotDePasseCrypte());
+    FKx.DemanderIdentification(0, ADrapeau, login, motDePasse, loginEtendu, motDePasseEtendu);
     if (!AttendreQue([this] { return FReponseLogin.has_value() || Deconnecte; })) return std::nullopt;
     return FReponseLogin;
 }

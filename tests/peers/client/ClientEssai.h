@@ -33,6 +33,11 @@ public:
     // The whole login; the answer's (statut, result), nothing when none came within 5 s.
     std::optional<std::pair<uint8_t, uint8_t>> Loguer(const QString& ALogin, const QString& AMotDePasse,
                                                       uint8_t AStatut = DemandeModif);
+    // The same with an extended pair, and the flag the identification starts with.
+    std::optional<std::pair<uint8_t, uint8_t>> Loguer(const QString& ALogin, const QString& AMotDePasse,
+                                                      const QString& ALoginEtendu,
+                                                      const QString& AMotDePasseEtendu, uint8_t ADrapeau,
+                                                      uint8_t AStatut);
     // Sends raw bytes as an order of that class, on the interlocutor of that number.
     void EnvoyerOrdreBrut(const QString& AClasse, const QByteArray& AOctets,
                           int32_t AInterlocuteur = cInterlocuteurServeurDonneesEssai);

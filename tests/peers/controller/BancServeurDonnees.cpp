@@ -1,6 +1,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 
 #include "foundation/runtime/Extensions.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "support/BoucleEvenements.h"
 
@@ -59,12 +60,14 @@ bool TBancServeurDonnees::ConnecterPartenaire() {
         AttendreQue([this] { return !Partenaire->TcpActif(); });
         return false;
     }
-    TypeLoginCrypte login;
-    login.DepuisChaine(QString::fromUtf16(LoginServeurDonneesEssai));
-    TypeMotDePasseCrypte motDePasse;
-    motDePasse.SetValeur(QString::fromUtf16(MotDePasseSuperviseurEssai));
-    Partenaire->DemanderIdentification(0, DemandeInvite, login, motDePasse, TypeLoginCrypte(),
-                                       TypeMotDePasseCrypte());
+    // As the program does: the guest's pair, the supervisor's as the extended one.
+    TypeLoginCrypte login, loginEtendu;
+    login.DepuisChaine(QString::fromUtf16(LoginInvite));
+    loginEtendu.DepuisChaine(QString::fromUtf16(LoginServeurDonneesEssai));
+    TypeMotDePasseCrypte motDePasseEtendu;
+    motDePasseEtendu.SetValeur(QString::fromUtf16(MotDePasseSuperviseurEssai));
+    Partenaire->DemanderIdentification(0, Partenaire->StatutDemande, login, TypeMotDePasseCrypte(),
+                                       loginEtendu, motDePasseEtendu);
     return AttendreQue([this] { return ReponseLoginPartenaire.has_value(); }) &&
            ReponseLoginPartenaire->second == LoginOk;
 }

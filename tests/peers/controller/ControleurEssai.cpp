@@ -21,7 +21,8 @@ namespace orv::test {
 namespace {
 
 struct TEtatLoginControleur {
-    uint32_t Utilisateur = 0;  // number in the users table; 0 until identified
+    uint32_t Utilisateur = 0;        // number in the users table of the login; 0 until identified
+    uint32_t UtilisateurEtendu = 0;  // of the extended login; 0 when there is none
     std::array<uint8_t, 16> Masque{};
     TChiffreurClientServeur::TypeChallenge Challenge{};
     bool Authentifie = false;
@@ -149,42 +150,75 @@ private:
         if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return;
         TEtatLoginControleur& etat = FEtats[AOrigine];
         etat = {};
-        // The user is the one whose login deciphers the mask.
+        // The pair whose key text deciphers the mask: a user's login alone, then the
+        // guest's login with another user's login as the extended one.
         QByteArray masque;
-        const TypeLoginCrypte sansLogin;
-        for (uint32_t n : Utilisateurs().ListeNumeros()) {
-            TChiffreurClientServeur chiffreur(Utilisateurs().LireLogin(n), sansLogin);
+        const auto essayer = [&](uint32_t ALogin, uint32_t AEtendu) {
+            TChiffreurClientServeur chiffreur(
+                Utilisateurs().LireLogin(ALogin),
+                AEtendu ? Utilisateurs().LireLogin(AEtendu) : TypeLoginCrypte());
             masque = ControleurEssai_Dechiffrer(chiffreur, AOctets + 1, ATaille - 1);
-            if (masque.size() == 16) {
-                etat.Utilisateur = n;
-                break;
-            }
+            if (masque.size() != 16) return false;
+            etat.Utilisateur = ALogin;
+            etat.UtilisateurEtendu = AEtendu;
+            return true;
+        };
+        const std::vector<uint32_t> numeros = Utilisateurs().ListeNumeros();
+        const uint32_t invite = Utilisateurs().NumeroInvite();
+        bool trouve = false;
+        for (uint32_t n : numeros)
+            if ((trouve = essayer(n, 0))) break;
+        if (!trouve && invite)
+            for (uint32_t n : numeros)
+                if (n != invite && (trouve = essayer(invite, n))) break;
+        TControleurEssai::TIdentificationRecue recue;
+        recue.IdentConnexion = AOrigine;
+        recue.Drapeau = AOctets[0];
+        if (trouve) {
+            recue.Login = Utilisateurs().LireLogin(etat.Utilisateur).VersChaine();
+            if (etat.UtilisateurEtendu)
+                recue.LoginEtendu = Utilisateurs().LireLogin(etat.UtilisateurEtendu).VersChaine();
         }
-        uint8_t resultat = etat.Utilisateur ? 0 : 4;
+        FControleur.Identifications.push_back(recue);
+        if (FControleur.SurIdentification) FControleur.SurIdentification(recue);
+        uint8_t resultat = trouve ? 0 : 4;
         if (FControleur.ReponseIdentification) resultat = *FControleur.ReponseIdentification;
         QByteArray reponse(cTailleMinReponseIdentification, '\0');
         reponse[cOffsetResultatIdentification] = char(resultat);
-        if (resultat == 0 && etat.Utilisateur) {
+        if (resultat == 0 && trouve) {
             std::memcpy(etat.Masque.data(), masque.constData(), 16);
-            TypeUtilisateur u;
+            TypeUtilisateur u, e;
             Utilisateurs().LireArticle(etat.Utilisateur, u);
-            reponse[0] = char(u.GenreUtilisateur);
-            qToLittleEndian(u.Ident, reponse.data() + 4);
+            if (etat.UtilisateurEtendu) Utilisateurs().LireArticle(etat.UtilisateurEtendu, e);
+            // The user the login is decided for: the extended login's when there is one.
+            const TypeUtilisateur& decide = etat.UtilisateurEtendu ? e : u;
+            reponse[0] = char(decide.GenreUtilisateur);
+            qToLittleEndian(decide.Ident, reponse.data() + 4);
             std::memcpy(reponse.data() + 8, u.LoginUtilisateur.FValeurCryptee.data(),
                         TypeLoginCrypte::Taille);
             const QByteArray tirage = TCustomCodage::GetRandomString(16, false, true, true).toLatin1();
             std::memcpy(etat.Challenge.data(), tirage.constData(), 16);
-            TChiffreurClientServeur chiffreur(u.LoginUtilisateur, u.MotDePasse, sansLogin,
-                                              TypeMotDePasseCrypte());
+            TChiffreurClientServeur chiffreur = ChiffreurAuthentification(etat);
             reponse +=
                 chiffreur.Chiffrer(QByteArray(reinterpret_cast<const char*>(etat.Challenge.data()), 16));
-            client.GenreUtilisateur = uint8_t(u.GenreUtilisateur);
-            client.IdentUtilisateur = u.Ident;
+            client.GenreUtilisateur = uint8_t(decide.GenreUtilisateur);
+            client.IdentUtilisateur = decide.Ident;
             client.Login = u.LoginUtilisateur;
+            client.LoginEtendu = etat.UtilisateurEtendu ? e.LoginUtilisateur : TypeLoginCrypte();
             CommunicationTcpServeur().ModifierClient(AOrigine, client);
         }
         CommunicationTcpServeur().EnvoyerOrdre({AOrigine, GE_Unique}, CM_REPONDRE_IDENTIFICATION,
                                                reponse.constData(), uint32_t(reponse.size()));
+    }
+
+    // Under the passwords the users base holds for the identified pair.
+    TChiffreurClientServeur ChiffreurAuthentification(const TEtatLoginControleur& AEtat) const {
+        TypeUtilisateur u, e;
+        Utilisateurs().LireArticle(AEtat.Utilisateur, u);
+        if (AEtat.UtilisateurEtendu) Utilisateurs().LireArticle(AEtat.UtilisateurEtendu, e);
+        return TChiffreurClientServeur(u.LoginUtilisateur, u.MotDePasse,
+                                       AEtat.UtilisateurEtendu ? e.LoginUtilisateur : TypeLoginCrypte(),
+                                       AEtat.UtilisateurEtendu ? e.MotDePasse : TypeMotDePasseCrypte());
     }
 
     void Authentifier(int32_t AOrigine, const uint8_t* AOctets, uint32_t ATaille) {
@@ -195,9 +229,8 @@ private:
         uint8_t resultat = 3;
         TypeUtilisateur u;
         if (etat.Utilisateur) {
-            Utilisateurs().LireArticle(etat.Utilisateur, u);
-            TChiffreurClientServeur chiffreur(u.LoginUtilisateur, u.MotDePasse, TypeLoginCrypte(),
-                                              TypeMotDePasseCrypte());
+            Utilisateurs().LireArticle(etat.UtilisateurEtendu ? etat.UtilisateurEtendu : etat.Utilisateur, u);
+            TChiffreurClientServeur chiffreur = ChiffreurAuthentification(etat);
             const QByteArray clair = ControleurEssai_Dechiffrer(chiffreur, AOctets, ATaille);
             if (clair.size() == 48) {
                 const TChiffreurClientServeur::TypeChallenge attendue =
@@ -225,8 +258,7 @@ private:
         QByteArray octetsCle;
         cle.EcrireOctets(octetsCle);
         reponse.replace(cOffsetCleAuthentification, octetsCle.size(), octetsCle);
-        TChiffreurClientServeur chiffreur(u.LoginUtilisateur, u.MotDePasse, TypeLoginCrypte(),
-                                          TypeMotDePasseCrypte());
+        TChiffreurClientServeur chiffreur = ChiffreurAuthentification(etat);
         const QByteArray bloc = chiffreur.Chiffrer(octetsCle);
         qToLittleEndian(uint32_t(bloc.size()), reponse.data() + cOffsetTailleBlocCle);
         reponse += bloc;
@@ -258,9 +290,8 @@ private:
         TKxServeur::TraiterAnnulationLogin(AOrigine);
     }
 
-    // The end's own decision, after the controller's checks: the password was proved,
-    // a data server logs in for itself and the guest of a relayed client only ever
-    // consults.
+    // The server end's own decision on the record, once the password was proved; no
+    // other exception (a test that wants one forces the answer).
     void DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint8_t& AStatut,
                       uint8_t& AResultat) override {
         Noter(QStringLiteral("Login %1").arg(AStatut), AClient.IdentConnexion);
@@ -269,16 +300,13 @@ private:
         if (!etat.Authentifie || !etat.Utilisateur) {
             AStatut = NonAutorise;
             AResultat = MotDePasseIncorrect;
-        } else if (AClient.EstDirect()) {
-            AStatut = AutoriseModif;
-            AResultat = LoginOk;
-        } else if (AClient.GenreUtilisateur == GU_Invite && AStatut >= cStatutPremierNonLogue) {
-            AStatut = AutoriseConsult;
-            AResultat = LoginOk;
         } else {
             TKxServeur::DeciderLogin(AClient, AIdentProfil, AStatut, AResultat);
         }
         if (FControleur.ReponseLogin) std::tie(AStatut, AResultat) = *FControleur.ReponseLogin;
+        Noter(QStringLiteral("Decision %1,%2").arg(AStatut).arg(AResultat), AClient.IdentConnexion);
+        if (FControleur.SurDecisionLogin)
+            FControleur.SurDecisionLogin(AClient.IdentConnexion, AStatut, AResultat);
     }
 
     TControleurEssai& FControleur;

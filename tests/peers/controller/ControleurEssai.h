@@ -5,8 +5,10 @@
 // temporary folder. It listens on 127.0.0.1 over TCP and UDP (AdresseUdp), both on port
 // 0 unless told, and answers presence requests there.
 //
-// Every decision can be forced (the Reponse* fields) and every call is recorded in
-// Appels, so tests see what reached the controller.
+// It decides by the rules written beside the login layouts (network/ends/KxExtremites.h):
+// the pair that deciphers an identification, the proof of the passwords, then the
+// server end's own login decision. Every decision can be forced (the Reponse* fields)
+// and every call is recorded in Appels, so tests see what reached the controller.
 #pragma once
 
 #include <QString>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "network/ends/KxExtremites.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
@@ -87,8 +90,21 @@ public:
     // unset, such an order is answered with its own bytes.
     std::function<QByteArray(const QString& AClasse, const QByteArray& ARequete)> TraiterOrdreInconnu;
 
-    // "<what> #<connection>" for every call received, in order.
+    // "<what> #<connection>" for every call received, in order; a login's decision is
+    // "Decision <statut>,<result> #<connection>".
     QStringList Appels;
+
+    // What each identification said: the flag (its first byte) and the pair of logins
+    // whose key text deciphered it (both empty when none did). No password is kept.
+    struct TIdentificationRecue {
+        int32_t IdentConnexion = 0;
+        uint8_t Drapeau = 0;
+        QString Login, LoginEtendu;
+    };
+    std::vector<TIdentificationRecue> Identifications;
+    std::function<void(const TIdentificationRecue&)> SurIdentification;
+    // Every login decided, after a forced answer applies.
+    std::function<void(int32_t AIdentConnexion, uint8_t AStatut, uint8_t AResultat)> SurDecisionLogin;
 
 private:
     friend class TKxServeurControleur;

@@ -1,6 +1,8 @@
 // orv-controller-standin: the controller stand-in as a program, for a first run and for
 // tests that start the server as a process. It serves the users file it is given,
-// saves it whenever a data server changes it, and stops on SIGTERM or SIGINT.
+// saves it whenever a data server changes it, and stops on SIGTERM or SIGINT. Each
+// identification it hears (its flag and the logins that deciphered it, never a password)
+// and each login it decides are printed on stdout, for the tests that start it.
 //   orv-controller-standin --users FILE [--port N] [--udp-port N] [--version A.B.C.D]
 //       [--identification N] [--authentication N] [--login STATUS,RESULT]
 #include <QCoreApplication>
@@ -99,6 +101,18 @@ int main(int argc, char** argv) {
     controleur.ReponseIdentification = identification;
     controleur.ReponseAuthentification = authentification;
     controleur.ReponseLogin = login;
+    controleur.SurIdentification = [](const TControleurEssai::TIdentificationRecue& AIdentification) {
+        std::printf("orv-controller-standin: identification #%d flag %u login \"%s\" extended login \"%s\"\n",
+                    AIdentification.IdentConnexion, unsigned(AIdentification.Drapeau),
+                    qPrintable(AIdentification.Login), qPrintable(AIdentification.LoginEtendu));
+        std::fflush(stdout);
+    };
+    controleur.SurDecisionLogin = [forcee = login.has_value()](int32_t AIdentConnexion, uint8_t AStatut,
+                                                               uint8_t AResultat) {
+        std::printf("orv-controller-standin: login #%d statut %u result %u (%s)\n", AIdentConnexion,
+                    unsigned(AStatut), unsigned(AResultat), forcee ? "forced" : "by the users base");
+        std::fflush(stdout);
+    };
     const uint16_t udp = portUdp.value_or(portTcp);
     if (!controleur.Demarrer(portTcp, udp)) {
         std::fprintf(stderr, "orv-controller-standin: cannot listen on 127.0.0.1 port %u (TCP) or %u (UDP)\n",
