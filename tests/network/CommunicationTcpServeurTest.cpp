@@ -619,6 +619,13 @@ TEST(CommunicationTcpServeur, ALinkNotLoggedInIsDroppedAfter120SecondsSilentOrSt
         banc.Horloge.Avancer(1);
         EXPECT_FALSE(banc.Existe(n));
     }
+    {
+        SCOPED_TRACE("turned off, as a stand-in for another program does");
+        banc.Serveur.DeconnecterClientsNonLogues = false;
+        auto poste = banc.Poste();
+        banc.Horloge.Avancer(600000);
+        EXPECT_TRUE(banc.Existe(banc.Serveur.ProchainIdentConnexion() - 1));
+    }
 }
 
 TEST(CommunicationTcpServeur, ClientsToContactAreTriedEveryTenSecondsAndAgainOnceTheirLinkIsGone) {

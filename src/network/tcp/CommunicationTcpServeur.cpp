@@ -372,7 +372,7 @@ void TCommunicationTcpServeur::SuivreLogin(TXiClientConnecte::TEntree& aEntree) 
 
 void TCommunicationTcpServeur::SurTickAvantLogin(int32_t aIdentConnexion) {
     const TXiClientConnecte::TEntree* e = FClients.Chercher(aIdentConnexion);
-    if (!e || e->Client.EstLogue()) return;
+    if (!DeconnecterClientsNonLogues || !e || e->Client.EstLogue()) return;
     TTraceSimple::FormatterEtTracer_2(cNomTraceDeconnexionClientsMorts,
                                       LoadResString(CommunicationTcpServeur_RS_ClientNonLogue),
                                       {aIdentConnexion});

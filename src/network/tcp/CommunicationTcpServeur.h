@@ -172,6 +172,10 @@ public:
     // is served and nothing is scored.
     TClassBlackListageClientServeur* BlackListage = nullptr;
     int32_t MaximumConnexionsRelayees = cMaximumConnexionsRelayeesParDefaut;  // per direct link
+    // A direct link that has not logged in and goes 120 s without a whole frame (silent,
+    // or stuck mid-frame) is dropped. A component that plays another program, whose
+    // peers may wait longer before their login, turns it off.
+    bool DeconnecterClientsNonLogues = true;
 
     TSurChangementClientsConnectes SurChangementClientsConnectes;
     TSurChangementClientsAContacter SurChangementClientsAContacter;

@@ -49,6 +49,9 @@ public:
     explicit TKxServeurControleur(TControleurEssai& AControleur) : FControleur(AControleur) {
         DefinirGenreProcess(GP_Controleur);
         TCommunicationTcpServeur& c = CommunicationTcpServeur();
+        // The data server's own delay to log in is not the controller's: a person may
+        // take longer than that to type the supervisor's login.
+        c.DeconnecterClientsNonLogues = false;
         c.AjouterOrdre(
             CM_DEMANDER_IDENTIFICATION, QStringLiteral("CM_DEMANDER_IDENTIFICATION"), 1, 501,
             [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p, uint32_t n) {
