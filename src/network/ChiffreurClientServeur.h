@@ -111,7 +111,8 @@ private:
 // The cipher of the frames of one direction of a link, and of the login steps.
 //
 // Login key texts, fixed here and shared with the peers (controller, client), built at
-// run time from the clear texts and never kept:
+// run time from the clear texts and never kept (network/ends/KxExtremites.h lists them
+// with every other value a peer must share):
 //   identification:  login + U+001E + extended login
 //   authentication:  login + U+001F + password + U+001E + extended login + U+001F
 //                    + extended password

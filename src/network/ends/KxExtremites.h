@@ -189,9 +189,10 @@ enum TypeResultatReponseLogin : uint8_t {
 // at all, so the guest's pair is "INV" U+001F and nothing more. The AES-128 key is the
 // MD5 of the text's UTF-8 bytes.
 //
-// Identification request: byte 0 the flag (the statut asked), then the 16-byte mask
-// ciphered under the identification key; each mask byte's low 5 bits name a distinct
-// position of 0..31, its high 3 bits are noise. Authentication request: 48 bytes
+// Identification request: byte 0 the flag (a client's program sends the statut it will
+// ask for, the data server's link 0), then the 16-byte mask ciphered under the
+// identification key; each mask byte's low 5 bits name a distinct position of 0..31,
+// its high 3 bits are noise. Authentication request: 48 bytes
 // ciphered under the authentication key: 32 bytes of noise in which byte i of the proof
 // sits at position mask[i] & 31, then 16 bytes of the client's own challenge. The proof
 // is the MD5 of the 16 challenge bytes that the identification answer carried
