@@ -41,6 +41,7 @@ TEST_F(DecisionLoginStandin, EachLoginIsDecidedByTheUsersBaseAndTheServerEndsRul
         QString Login, MotDePasse, LoginEtendu, MotDePasseEtendu;
         uint8_t Statut;  // asked once authenticated
         uint8_t StatutAttendu, ResultatAttendu;
+        bool Authentifie;  // both passwords proved: the refusal, if any, is the login's
     };
     const QString spr = QString::fromUtf16(LoginServeurDonneesEssai);
     const QString motSpr = QString::fromUtf16(MotDePasseSuperviseurEssai);
@@ -48,23 +49,23 @@ TEST_F(DecisionLoginStandin, EachLoginIsDecidedByTheUsersBaseAndTheServerEndsRul
     const QString motModif = QString::fromUtf16(MotDePasseModificationEssai);
     const Cas cas[] = {
         {"data server: the guest's pair, the supervisor behind", GP_Serveur, u"INV"_qs, QString(), spr,
-         motSpr, DemandeInvite, AutoriseModif, LoginOk},
+         motSpr, DemandeInvite, AutoriseModif, LoginOk, true},
         {"data server: the supervisor's password is wrong", GP_Serveur, u"INV"_qs, QString(), spr,
-         u"autre"_qs, DemandeInvite, NonAutorise, MotDePasseIncorrect},
+         u"autre"_qs, DemandeInvite, NonAutorise, MotDePasseIncorrect, false},
         {"data server: the supervisor as its login, nobody behind", GP_Serveur, spr, motSpr, QString(),
-         QString(), DemandeInvite, NonAutorise, LoginInconnu},
+         QString(), DemandeInvite, NonAutorise, LoginInconnu, true},
         {"data server: a user who may not administer behind", GP_Serveur, u"INV"_qs, QString(), u"SEUL"_qs,
-         u"seul"_qs, DemandeInvite, NonAutorise, GroupeInconnu},
+         u"seul"_qs, DemandeInvite, NonAutorise, GroupeInconnu, true},
         {"desktop client: a modifying user", GP_Client, modif, motModif, QString(), QString(), DemandeModif,
-         AutoriseModif, LoginOk},
+         AutoriseModif, LoginOk, true},
         {"desktop client: a modifying user asking to consult", GP_Client, modif, motModif, QString(),
-         QString(), DemandeConsult, AutoriseConsult, LoginOk},
+         QString(), DemandeConsult, AutoriseConsult, LoginOk, true},
         {"desktop client: the guest asking to modify", GP_Client, u"INV"_qs, QString(), QString(), QString(),
-         DemandeModif, NonAutorise, MotDePasseIncorrect},
+         DemandeModif, NonAutorise, MotDePasseIncorrect, true},
         {"desktop client: the guest asking to consult", GP_Client, u"INV"_qs, QString(), QString(), QString(),
-         DemandeConsult, NonAutorise, MotDePasseIncorrect},
+         DemandeConsult, NonAutorise, MotDePasseIncorrect, true},
         {"desktop client: a login nobody has", GP_Client, u"PERSONNE"_qs, u"x"_qs, QString(), QString(),
-         DemandeModif, NonAutorise, LoginInconnu},
+         DemandeModif, NonAutorise, LoginInconnu, false},
     };
     for (const Cas& k : cas) {
         TClientEssai client(Controleur->PortTcp());
@@ -84,6 +85,7 @@ TEST_F(DecisionLoginStandin, EachLoginIsDecidedByTheUsersBaseAndTheServerEndsRul
         TypeClientIP c;
         ASSERT_TRUE(Controleur->Serveur().LireClient(n, c)) << k.Nom;
         EXPECT_EQ(c.Statut, k.StatutAttendu) << k.Nom;
+        EXPECT_EQ(client.Chiffre(), k.Authentifie) << k.Nom;
     }
 }
 
