@@ -341,7 +341,7 @@ void TKxServeurDonnees::RefuserAvantLogin(int32_t AOrigine, uint32_t AIdentInter
     bool avecReponse = true;
     try {
         avecReponse = LireRequeteOrdre(ADonnees, ATaille)->AvecReponse;
-    } catch (const std::exception&) {
+    } catch (const Exception&) {
         avecReponse = true;
     }
     if (avecReponse)
