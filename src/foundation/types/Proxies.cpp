@@ -455,11 +455,19 @@ bool AvecEnumeration(const TypeDesc* t, int32_t profondeur = 0) {
     }
 }
 
-// A serialiser moves any ordinal; a value read from a peer holds only the ordinals its
-// enumerations name, as the type-driven reading requires (ERangeError otherwise).
-void VerifierBornes(const TypeDesc& t, const void* p) {
+// A serialiser moves any ordinal. A value read from a peer holds only the ordinals its
+// enumerations name, as the type-driven reading requires (ERangeError otherwise); a
+// Boolean's byte above 1 is true, as the peer means it, and is made a C++ true before
+// anything reads it.
+void VerifierBornes(const TypeDesc& t, void* p) {
     switch (t.Kind) {
         case TTypeKind::tkEnumeration: {
+            if (&t == TypeInfo<bool>()) {
+                uint8_t octet;
+                std::memcpy(&octet, p, 1);
+                if (octet > 1) *static_cast<bool*>(p) = true;
+                return;
+            }
             const int64_t v = t.LireOrdinal(p);
             if (v < t.MinValue || v > t.MaxValue) throw ERangeError(RTLConsts_SReadError);
             return;
@@ -468,8 +476,7 @@ void VerifierBornes(const TypeDesc& t, const void* p) {
         case TTypeKind::tkDynArray: {
             const TypeDesc* e = t.TypeElement();
             if (!AvecEnumeration(e)) return;
-            for (int64_t i = 0, n = t.Longueur(p); i < n; ++i)
-                VerifierBornes(*e, t.AccesElement(const_cast<void*>(p), i));
+            for (int64_t i = 0, n = t.Longueur(p); i < n; ++i) VerifierBornes(*e, t.AccesElement(p, i));
             return;
         }
         case TTypeKind::tkRecord:

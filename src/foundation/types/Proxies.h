@@ -325,8 +325,8 @@ public:
 // - a parameter whose type-driven bytes are not its serialiser's (a Boolean or an
 //   enumeration, at any depth of a record or an array; a short string; a week set)
 //   travels by its serialiser, its value moved through the serialiser's transfer plan;
-//   the enumerations it holds are then checked against their bounds when read
-//   (ERangeError), as the type-driven reading does;
+//   when read, the enumerations it holds are checked against their bounds
+//   (ERangeError), as the type-driven reading does, and a Boolean byte above 1 is true;
 // - an open array of such elements goes element by element.
 // Every other parameter goes by its type: its bytes are the same. Descriptions are
 // matched by name, so that descriptions read from a peer serve too.
