@@ -127,6 +127,14 @@ struct TAppelsMixtes {
     Ref<IProxyServiceInvocable> Appelant;
 };
 
+// A proxy of our own that carries no method table: calls through it take this side's
+// description of the method.
+class TProxySansTableAppel : public TProxyServiceInvocable {
+    ORV_CLASSE(TProxySansTableAppel, TProxyServiceInvocable)
+public:
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+};
+
 // Each parameter's table entry: mode, frame position and serialiser size.
 struct TEntreeAppel {
     const char* nom;
@@ -183,6 +191,19 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
     EXPECT_TRUE(retour.Actif);
     EXPECT_EQ(retour.Couleur, TCouleurAppel::Bleu);
     EXPECT_EQ(retour.Rang, 3);
+    EXPECT_EQ(retour.Nom, u"abé"_qs);
+
+    // The same bytes through a proxy without a table.
+    const QByteArray requete = a.Invocateur->Requete;
+    Ref<IProxyServiceInvocable> sansTable(static_cast<IProxyServiceInvocable*>(Creer<TProxySansTableAppel>()));
+    sansTable->SetIdentifiantService(IAppelMixte::IID);
+    sansTable->SetInvocateur(a.Appelant->GetInvocateur());
+    retour = {false, TCouleurAppel::Rouge, 5, u"x"_qs};
+    EXPECT_TRUE(AppelerDistant<&IAppelMixte::Echanger>(
+        *dynamic_cast<TProxyServiceInvocable*>(sansTable.get()), true, TCouleurAppel::Bleu,
+        TEnsemble<TCouleurAppel>{TCouleurAppel::Rouge, TCouleurAppel::Bleu},
+        TFicheAppel{true, TCouleurAppel::Vert, -2, u"ab"_qs}, u"é"_qs, retour));
+    EXPECT_EQ(a.Invocateur->Requete, requete);
     EXPECT_EQ(retour.Nom, u"abé"_qs);
 }
 
