@@ -500,7 +500,8 @@ bool TFormesDeclareesAppel::Preparer(const TMethodeDesc& desc, TInfoMethodeServi
             dynamic_cast<TSerialisateurParametreTableauOuvert*>(SerialisateurNatif(p->Serialisateur.get()))
                 ? p->SousParametre(u"Elements"_qs)
                 : nullptr;
-        aLier = FormeDeclaree(p->Serialisateur.get()) || (elements && FormeDeclaree(elements->Serialisateur.get()));
+        aLier = FormeDeclaree(p->Serialisateur.get()) ||
+                (elements && FormeDeclaree(elements->Serialisateur.get()));
     }
     if (!aLier) return false;
     FLiens.assign(desc.Parametres.size() + 1, TLien{});

@@ -110,8 +110,9 @@ private:
 // into it.
 struct TAppelsMixtes {
     TAppelsMixtes() {
-        Liste.SetProxy(IAppelMixte::IID,
-                       NouveauProxyAuto<IAppelMixte>(Ref<IInterface>(static_cast<IAppelMixte*>(Creer<TAppelMixte>()))));
+        Liste.SetProxy(
+            IAppelMixte::IID,
+            NouveauProxyAuto<IAppelMixte>(Ref<IInterface>(static_cast<IAppelMixte*>(Creer<TAppelMixte>()))));
         Invocateur = Creer<TInvocateurEnregistreur>(&Liste);
         Appelant = NouveauProxyAuto<IAppelMixte>();
         Appelant->SetInvocateur(Ref<IInvocateurService>(static_cast<IInvocateurService*>(Invocateur)));
@@ -176,7 +177,8 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
 
     TFicheAppel retour{false, TCouleurAppel::Rouge, 5, u"x"_qs};
     const bool resultat = AppelerDistant<&IAppelMixte::Echanger>(
-        a.Proxy(), true, TCouleurAppel::Bleu, TEnsemble<TCouleurAppel>{TCouleurAppel::Rouge, TCouleurAppel::Bleu},
+        a.Proxy(), true, TCouleurAppel::Bleu,
+        TEnsemble<TCouleurAppel>{TCouleurAppel::Rouge, TCouleurAppel::Bleu},
         TFicheAppel{true, TCouleurAppel::Vert, -2, u"ab"_qs}, u"é"_qs, retour);
     EXPECT_EQ(a.Invocateur->Requete.toHex(' '),
               QByteArray("01"                              // AActif: true
@@ -195,7 +197,8 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
 
     // The same bytes through a proxy without a table.
     const QByteArray requete = a.Invocateur->Requete;
-    Ref<IProxyServiceInvocable> sansTable(static_cast<IProxyServiceInvocable*>(Creer<TProxySansTableAppel>()));
+    Ref<IProxyServiceInvocable> sansTable(
+        static_cast<IProxyServiceInvocable*>(Creer<TProxySansTableAppel>()));
     sansTable->SetIdentifiantService(IAppelMixte::IID);
     sansTable->SetInvocateur(a.Appelant->GetInvocateur());
     retour = {false, TCouleurAppel::Rouge, 5, u"x"_qs};
@@ -209,24 +212,26 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
 
 TEST(FormesAppel, ArraysCarryTheirElementsInTheElementsSerialisersBytes) {
     TAppelsMixtes a;
-    VerifierEntrees(a.Table("Tableaux"), 24,
-                    {{"ACouleurs", 1, 12, 4}, {"AOuvert", 1, 16, 8}, {"ADrapeaux", 1, 24, 4}, {"ASortie", 6, 28, 4}});
-    const TInfoParametreServiceInvocable* drapeaux = a.Table("Tableaux").Parametres.GetParametre(u"ADrapeaux"_qs);
+    VerifierEntrees(
+        a.Table("Tableaux"), 24,
+        {{"ACouleurs", 1, 12, 4}, {"AOuvert", 1, 16, 8}, {"ADrapeaux", 1, 24, 4}, {"ASortie", 6, 28, 4}});
+    const TInfoParametreServiceInvocable* drapeaux =
+        a.Table("Tableaux").Parametres.GetParametre(u"ADrapeaux"_qs);
     EXPECT_EQ(drapeaux->SousParametre(u"Elements"_qs)->Taille(), 1);
 
     std::vector<TFicheAppel> sortie{{true, TCouleurAppel::Bleu, 9, u"ignoré"_qs}};
     const std::vector<TCouleurAppel> ouvert{TCouleurAppel::Bleu};
-    AppelerDistant<&IAppelMixte::Tableaux>(a.Proxy(), std::vector<TCouleurAppel>{TCouleurAppel::Vert, TCouleurAppel::Rouge},
-                                           std::span<const TCouleurAppel>(ouvert), QList<bool>{true, false, true},
-                                           sortie);
+    AppelerDistant<&IAppelMixte::Tableaux>(
+        a.Proxy(), std::vector<TCouleurAppel>{TCouleurAppel::Vert, TCouleurAppel::Rouge},
+        std::span<const TCouleurAppel>(ouvert), QList<bool>{true, false, true}, sortie);
     EXPECT_EQ(a.Invocateur->Requete.toHex(' '),
-              QByteArray("02 00 00 00 01 00"          // a dynamic array: its count, then 1 byte each
-                         " 00 00 00 00 02"            // an open array: its count minus one, then the elements
-                         " 03 00 00 00 01 00 01"));   // Booleans: 1 byte each
+              QByteArray("02 00 00 00 01 00"         // a dynamic array: its count, then 1 byte each
+                         " 00 00 00 00 02"           // an open array: its count minus one, then the elements
+                         " 03 00 00 00 01 00 01"));  // Booleans: 1 byte each
     EXPECT_EQ(a.Invocateur->Reponse.toHex(' '),
-              QByteArray("02 00 00 00"                 // the out array's count
-                         " 01 01 01 00 00 00 00 00"    // true, Vert, 1, ""
-                         " 00 02 01 00 00 00 00 00")); // false, Bleu, 1, ""
+              QByteArray("02 00 00 00"                  // the out array's count
+                         " 01 01 01 00 00 00 00 00"     // true, Vert, 1, ""
+                         " 00 02 01 00 00 00 00 00"));  // false, Bleu, 1, ""
     ASSERT_EQ(sortie.size(), 2u);
     EXPECT_TRUE(sortie[0].Actif);
     EXPECT_EQ(sortie[0].Couleur, TCouleurAppel::Vert);
@@ -240,7 +245,10 @@ TEST(FormesAppel, WeekSetsGuidsAndShortStringsGoAsTheirSerialisersSay) {
     // A week set is 8 raw bytes, a GUID a record of 16, a short string of width 3 a
     // record of its 16-bit length and three UTF-16 units (8 bytes, const by address).
     VerifierEntrees(a.Table("Speciaux"), 36,
-                    {{"Result", 2, 0, 1}, {"ADomaine", 1, 12, 8}, {"AGuid", 1, 20, 16}, {"ACourte", 5, 36, 8},
+                    {{"Result", 2, 0, 1},
+                     {"ADomaine", 1, 12, 8},
+                     {"AGuid", 1, 20, 16},
+                     {"ACourte", 5, 36, 8},
                      {"ARetour", 7, 40, 8}});
     TypeDomaine domaine;
     domaine.AjouterSemaine(1);
@@ -251,10 +259,10 @@ TEST(FormesAppel, WeekSetsGuidsAndShortStringsGoAsTheirSerialisersSay) {
     const TCouleurAppel couleur = AppelerDistant<&IAppelMixte::Speciaux>(a.Proxy(), domaine, cGuidAppelMixte,
                                                                          TypeChaineCourte3(u"ab"_qs), retour);
     EXPECT_EQ(a.Invocateur->Requete.toHex(' '),
-              QByteArray("06 01 00 00 00 00 00 00"                            // the weeks' image
+              QByteArray("06 01 00 00 00 00 00 00"                           // the weeks' image
                          " 81 35 9b c6 cd a8 b4 40 a2 2a 2e 1b 4d fb 30 b3"  // the GUID as it lies in memory
-                         " 02 00 61 00 62 00 00 00"                           // "ab": length, then 3 units
-                         " 00 00 00 00 00 00 00 00"));                        // the empty var short string
+                         " 02 00 61 00 62 00 00 00"                          // "ab": length, then 3 units
+                         " 00 00 00 00 00 00 00 00"));                       // the empty var short string
     EXPECT_EQ(a.Invocateur->Reponse.toHex(' '), QByteArray("03 00 61 00 62 00 63 00 01"));
     EXPECT_EQ(retour.Vue(), u"abc");
     EXPECT_EQ(couleur, TCouleurAppel::Vert);
@@ -267,18 +275,20 @@ TEST(FormesAppel, TypesWhoseBytesAgreeKeepTheirTypedForm) {
     EXPECT_EQ(cumul, 15);
     EXPECT_EQ(a.Invocateur->Requete.toHex(' '), QByteArray("05 00 00 00 03 00 00 00 61 62 63 0a 00 00 00"));
     EXPECT_EQ(a.Invocateur->Reponse.toHex(' '), QByteArray("0f 00 00 00 03 00 00 00"));
-    for (const TypeDesc* t : {TypeInfo<int32_t>(), TypeInfo<QString>(), TypeInfo<QByteArray>(), TypeInfo<TGUID>(),
-                              TypeInfo<TEnsemble<TCouleurAppel>>(), TypeInfo<std::vector<int64_t>>()})
+    for (const TypeDesc* t :
+         {TypeInfo<int32_t>(), TypeInfo<QString>(), TypeInfo<QByteArray>(), TypeInfo<TGUID>(),
+          TypeInfo<TEnsemble<TCouleurAppel>>(), TypeInfo<std::vector<int64_t>>()})
         EXPECT_TRUE(FormeTypeeCommeSerialisateur(t)) << t->Nom.toStdString();
-    for (const TypeDesc* t : {TypeInfo<bool>(), TypeInfo<TCouleurAppel>(), TypeInfo<TFicheAppel>(),
-                              TypeInfo<QList<bool>>(), TypeInfo<TypeDomaine>(), TypeInfo<TypeChaineCourte3>(),
-                              TypeInfo<char16_t>(), TypeInfo<Currency>()})
+    for (const TypeDesc* t :
+         {TypeInfo<bool>(), TypeInfo<TCouleurAppel>(), TypeInfo<TFicheAppel>(), TypeInfo<QList<bool>>(),
+          TypeInfo<TypeDomaine>(), TypeInfo<TypeChaineCourte3>(), TypeInfo<char16_t>(), TypeInfo<Currency>()})
         EXPECT_FALSE(FormeTypeeCommeSerialisateur(t)) << t->Nom.toStdString();
 }
 
 TEST(FormesAppel, AnEnumerationOrdinalBeyondItsValuesIsARangeError) {
     TAppelsMixtes a;
-    const int32_t indice = cNombreMethodesIInterface + DescInterface<IAppelMixte>().IndiceMethode(u"Echanger");
+    const int32_t indice =
+        cNombreMethodesIInterface + DescInterface<IAppelMixte>().IndiceMethode(u"Echanger");
     struct Cas {
         const char* nom;
         const char* requete;
@@ -299,8 +309,8 @@ TEST(FormesAppel, AnEnumerationOrdinalBeyondItsValuesIsARangeError) {
     }
     // The same request with valid ordinals goes through; a Boolean byte above 1 reads as true.
     QByteArray reponse;
-    a.Liste.InvoquerViaProxy(
-        IAppelMixte::IID, indice, nullptr,
-        QByteArray::fromHex("02020501 01feff00000000 00000000 0000000000000000"), {}, reponse);
+    a.Liste.InvoquerViaProxy(IAppelMixte::IID, indice, nullptr,
+                             QByteArray::fromHex("02020501 01feff00000000 00000000 0000000000000000"), {},
+                             reponse);
     EXPECT_EQ(reponse.toHex(' '), QByteArray("01 02 fe ff 00 00 00 00 01"));
 }
