@@ -144,8 +144,8 @@ struct TEntreeAppel {
     int32_t taille;
 };
 
-void VerifierEntrees(const TInfoMethodeServiceInvocable& m, uint16_t taillePile,
-                     std::initializer_list<TEntreeAppel> entrees) {
+void VerifierTableAppel(const TInfoMethodeServiceInvocable& m, uint16_t taillePile,
+                        std::initializer_list<TEntreeAppel> entrees) {
     EXPECT_EQ(m.TaillePile, taillePile) << m.Nom.toStdString();
     ASSERT_EQ(m.Parametres.NombreParametres(), int32_t(entrees.size()));
     int32_t i = 0;
@@ -166,14 +166,14 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
     // The numbers a peer lays its calls out from: the Boolean result in the register
     // (1 byte), the Boolean, the enumeration and the set of three values 1 byte each,
     // the 8-byte record const by address, the string const by value, the record var.
-    VerifierEntrees(a.Table("Echanger"), 28,
-                    {{"Result", 2, 0, 1},
-                     {"AActif", 1, 12, 1},
-                     {"ACouleur", 1, 16, 1},
-                     {"ACouleurs", 1, 20, 1},
-                     {"AFiche", 5, 24, 8},
-                     {"ATexte", 1, 28, 4},
-                     {"ARetour", 7, 32, 8}});
+    VerifierTableAppel(a.Table("Echanger"), 28,
+                       {{"Result", 2, 0, 1},
+                        {"AActif", 1, 12, 1},
+                        {"ACouleur", 1, 16, 1},
+                        {"ACouleurs", 1, 20, 1},
+                        {"AFiche", 5, 24, 8},
+                        {"ATexte", 1, 28, 4},
+                        {"ARetour", 7, 32, 8}});
 
     TFicheAppel retour{false, TCouleurAppel::Rouge, 5, u"x"_qs};
     const bool resultat = AppelerDistant<&IAppelMixte::Echanger>(
@@ -212,7 +212,7 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
 
 TEST(FormesAppel, ArraysCarryTheirElementsInTheElementsSerialisersBytes) {
     TAppelsMixtes a;
-    VerifierEntrees(
+    VerifierTableAppel(
         a.Table("Tableaux"), 24,
         {{"ACouleurs", 1, 12, 4}, {"AOuvert", 1, 16, 8}, {"ADrapeaux", 1, 24, 4}, {"ASortie", 6, 28, 4}});
     const TInfoParametreServiceInvocable* drapeaux =
@@ -244,12 +244,12 @@ TEST(FormesAppel, WeekSetsGuidsAndShortStringsGoAsTheirSerialisersSay) {
     TAppelsMixtes a;
     // A week set is 8 raw bytes, a GUID a record of 16, a short string of width 3 a
     // record of its 16-bit length and three UTF-16 units (8 bytes, const by address).
-    VerifierEntrees(a.Table("Speciaux"), 36,
-                    {{"Result", 2, 0, 1},
-                     {"ADomaine", 1, 12, 8},
-                     {"AGuid", 1, 20, 16},
-                     {"ACourte", 5, 36, 8},
-                     {"ARetour", 7, 40, 8}});
+    VerifierTableAppel(a.Table("Speciaux"), 36,
+                       {{"Result", 2, 0, 1},
+                        {"ADomaine", 1, 12, 8},
+                        {"AGuid", 1, 20, 16},
+                        {"ACourte", 5, 36, 8},
+                        {"ARetour", 7, 40, 8}});
     TypeDomaine domaine;
     domaine.AjouterSemaine(1);
     domaine.AjouterSemaine(2);
