@@ -871,7 +871,10 @@ TMethodeDesc DecrireMethodeSig(R (C::*)(Args...), const char* nom, Noms... noms)
     return m;
 }
 
-// One value of a parameter in its wire form (F is the formatter).
+// One value of a parameter by its type (F is the formatter). The call path takes it only
+// where these bytes are those of the parameter's serialiser in the method table (see
+// FormeTypeeCommeSerialisateur); other values go by their serialiser, through the
+// call's TFormesDeclarees.
 template <class T, class F>
 void EcrireParametre(F& f, const T& v) {
     if constexpr (TObjetParametre<T>::value)
