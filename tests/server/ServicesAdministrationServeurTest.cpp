@@ -270,3 +270,42 @@ TEST(ServicesAdministrationServeur, TheListingCrossesTheProxiesFieldByField) {
     EXPECT_EQ(v, 1u);
     EXPECT_TRUE(via);
 }
+
+TEST(ServicesAdministrationServeur, TheCountsAnswerTheThirteenBytesTheirTableGives) {
+    ServicesAdministrationEssai e;
+    e.Serveur->Ajouter(2, 2, QStringLiteral("PC12"), 49200, QStringLiteral("Martin"));
+    e.Serveur->Ajouter(7, 2, QStringLiteral("PC40"), 1234, QStringLiteral("Durand"));  // through a relay
+    // The table the server publishes: four outputs by address (three integers of 4
+    // bytes, a Boolean of 1), then the requester's connection by value.
+    auto* proxy =
+        dynamic_cast<TProxyGeneriqueServiceInvocable*>(e.Liste.GetProxy(IServiceInfosServeur::IID).get());
+    ASSERT_TRUE(proxy);
+    const int32_t indice = proxy->IndiceMethode(QStringLiteral("NombreClientsConnectes"));
+    ASSERT_EQ(indice, 5);
+    const TInfoMethodeServiceInvocable& m = *proxy->Methode(indice);
+    EXPECT_EQ(m.TaillePile, 24);
+    EXPECT_EQ(m.AvecResultat, 0);
+    const std::vector<std::tuple<const char*, int, int, int>> table = {
+        {"ANbClientDirects", 6, 12, 4},
+        {"ANbClientViaRelais", 6, 16, 4},
+        {"ANbRelais", 6, 20, 4},
+        {"ADemandeurViaRelais", 6, 24, 1},
+        {"AIdentConnexionDemandeur", 1, 28, 4}};
+    ASSERT_EQ(m.Parametres.NombreParametres(), int32_t(table.size()));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto& [nom, mode, decalage, taille] = table[i];
+        const TInfoParametreServiceInvocable* p = m.Parametres.GetIemeParametre(int32_t(i));
+        SCOPED_TRACE(nom);
+        EXPECT_EQ(p->Nom, QString::fromLatin1(nom));
+        EXPECT_EQ(p->Mode, mode);
+        EXPECT_EQ(p->Decalage, decalage);
+        EXPECT_EQ(p->Taille(), taille);
+    }
+    // Request: the requester, connection 7. Answer: the outputs from last to first,
+    // 1 + 4 + 4 + 4 bytes: it comes through a relay, no relay, one client through a
+    // relay, one direct client.
+    QByteArray reponse;
+    e.Liste.InvoquerViaProxy(IServiceInfosServeur::IID, indice, nullptr, QByteArray::fromHex("07000000"), {},
+                             reponse);
+    EXPECT_EQ(reponse.toHex(' '), QByteArray("01 00 00 00 00 01 00 00 00 01 00 00 00"));
+}

@@ -1,6 +1,8 @@
 #include "foundation/types/Proxies.h"
 
 #include <QUuid>
+#include <mutex>
+#include <unordered_map>
 
 #include "foundation/types/SerialisateursParametres.h"
 
@@ -426,59 +428,175 @@ bool FormeDeclaree(ISerialisateurParametre* serialisateur) {
         if (classe == c) return false;
     return true;
 }
+
+// A form declared by a service for a parameter moves the value as its native bytes:
+// they must be the type's.
+void VerifierFormeDeclaree(TInfoParametreServiceInvocable* info, const TypeDesc* type) {
+    if (SerialisateurNatif(info->Serialisateur.get())->TailleNative() != type->Taille)
+        throw EInvalidOperation(
+            QStringLiteral("%1 : la forme déclarée ne convient pas au type %2").arg(info->Nom, type->Nom));
+}
+
+// Whether a value of the type holds an enumeration, at any depth.
+bool AvecEnumeration(const TypeDesc* t, int32_t profondeur = 0) {
+    if (!t || profondeur > 32) return false;
+    switch (t->Kind) {
+        case TTypeKind::tkEnumeration:
+            return true;
+        case TTypeKind::tkArray:
+        case TTypeKind::tkDynArray:
+            return t->AccesElement && AvecEnumeration(t->TypeElement(), profondeur + 1);
+        case TTypeKind::tkRecord:
+            for (const TChampDesc& c : t->Champs)
+                if (AvecEnumeration(c.TypeChamp(), profondeur + 1)) return true;
+            return false;
+        default:
+            return false;
+    }
+}
+
+// A serialiser moves any ordinal. A value read from a peer holds only the ordinals its
+// enumerations name, as the type-driven reading requires (ERangeError otherwise); a
+// Boolean's byte above 1 is true, as the peer means it, and is made a C++ true before
+// anything reads it.
+void VerifierBornes(const TypeDesc& t, void* p) {
+    switch (t.Kind) {
+        case TTypeKind::tkEnumeration: {
+            if (&t == TypeInfo<bool>()) {
+                uint8_t octet;
+                std::memcpy(&octet, p, 1);
+                if (octet > 1) *static_cast<bool*>(p) = true;
+                return;
+            }
+            const int64_t v = t.LireOrdinal(p);
+            if (v < t.MinValue || v > t.MaxValue) throw ERangeError(RTLConsts_SReadError);
+            return;
+        }
+        case TTypeKind::tkArray:
+        case TTypeKind::tkDynArray: {
+            const TypeDesc* e = t.TypeElement();
+            if (!AvecEnumeration(e)) return;
+            for (int64_t i = 0, n = t.Longueur(p); i < n; ++i) VerifierBornes(*e, t.AccesElement(p, i));
+            return;
+        }
+        case TTypeKind::tkRecord:
+            for (const TChampDesc& c : t.Champs)
+                if (AvecEnumeration(c.TypeChamp())) VerifierBornes(*c.TypeChamp(), c.Dans(p));
+            return;
+        default:
+            return;
+    }
+}
 }  // namespace
 
 bool TFormesDeclareesAppel::Preparer(const TMethodeDesc& desc, TInfoMethodeServiceInvocable& methode) {
-    // Most methods declare nothing: they pay for this look alone.
-    bool unDeclare = false;
-    for (int32_t i = 0; i < methode.Parametres.NombreParametres() && !unDeclare; ++i)
-        unDeclare = FormeDeclaree(methode.Parametres.GetIemeParametre(i)->Serialisateur.get());
-    if (!unDeclare) return false;
+    // Most methods go by their types alone: they pay for this look only.
+    bool aLier = desc.Resultat && !FormeTypeeCommeSerialisateur(desc.Resultat());
+    for (size_t i = 0; i < desc.Parametres.size() && !aLier; ++i)
+        aLier = !FormeTypeeCommeSerialisateur(desc.Parametres[i].Type());
+    for (int32_t i = 0; i < methode.Parametres.NombreParametres() && !aLier; ++i) {
+        TInfoParametreServiceInvocable* p = methode.Parametres.GetIemeParametre(i);
+        TInfoParametreServiceInvocable* elements =
+            dynamic_cast<TSerialisateurParametreTableauOuvert*>(SerialisateurNatif(p->Serialisateur.get()))
+                ? p->SousParametre(u"Elements"_qs)
+                : nullptr;
+        aLier = FormeDeclaree(p->Serialisateur.get()) ||
+                (elements && FormeDeclaree(elements->Serialisateur.get()));
+    }
+    if (!aLier) return false;
     FLiens.assign(desc.Parametres.size() + 1, TLien{});
-    bool declaree = false;
-    auto decrire = [&](TLien& lien, const QString& nom) {
+    bool lie = false;
+    auto decrire = [&](TLien& lien, const QString& nom, const TypeDesc* type, bool tableauOuvert) {
         lien.Info = methode.Parametres.GetParametre(nom);
-        lien.Declaree = lien.Info && FormeDeclaree(lien.Info->Serialisateur.get());
-        declaree |= lien.Declaree;
+        if (!lien.Info || !lien.Info->Serialisateur) return;  // nothing better than the type
+        if (tableauOuvert) {
+            lien.InfoElements = lien.Info->SousParametre(u"Elements"_qs);
+            if (!lien.InfoElements || !lien.InfoElements->Serialisateur) return;
+            lien.ElementsDeclares = FormeDeclaree(lien.InfoElements->Serialisateur.get());
+            if (lien.ElementsDeclares || !FormeTypeeCommeSerialisateur(type)) lien.Forme = TLien::ParElements;
+        } else if (FormeDeclaree(lien.Info->Serialisateur.get())) {
+            lien.Forme = TLien::Declaree;
+        } else if (!FormeTypeeCommeSerialisateur(type)) {
+            lien.Forme = TLien::ParSerialisateur;
+        }
+        lie |= lien.Forme != TLien::ParType;
     };
-    if (desc.Resultat) decrire(Lien(cIndiceResultat), u"Result"_qs);
-    for (size_t i = 0; i < desc.Parametres.size(); ++i) decrire(Lien(int32_t(i)), desc.Parametres[i].Nom);
-    return declaree;
+    if (desc.Resultat) decrire(Lien(cIndiceResultat), u"Result"_qs, desc.Resultat(), false);
+    for (size_t i = 0; i < desc.Parametres.size(); ++i)
+        decrire(Lien(int32_t(i)), desc.Parametres[i].Nom, desc.Parametres[i].Type(),
+                desc.Parametres[i].TableauOuvert);
+    return lie;
 }
 
 bool TFormesDeclareesAppel::Declaree(int32_t indice) const {
-    return indice + 1 >= 0 && size_t(indice + 1) < FLiens.size() && Lien(indice).Declaree;
+    return indice + 1 >= 0 && size_t(indice + 1) < FLiens.size() && Lien(indice).Forme != TLien::ParType;
 }
 
 void TFormesDeclareesAppel::Lier(int32_t indice, const TypeDesc* type, void* valeur) {
     TLien& lien = Lien(indice);
-    // A declared form moves the value as its own native bytes: it must be the type's.
-    if (lien.Declaree && SerialisateurNatif(lien.Info->Serialisateur.get())->TailleNative() != type->Taille)
-        throw EInvalidOperation(QStringLiteral("%1 : la forme déclarée ne convient pas au type %2")
-                                    .arg(lien.Info->Nom, type->Nom));
+    if (lien.Forme == TLien::Declaree) VerifierFormeDeclaree(lien.Info, type);
     lien.Type = type;
     lien.Valeur = valeur;
 }
 
 void TFormesDeclareesAppel::Lire(int32_t indice, IFormatter& f) {
     TLien& lien = Lien(indice);
+    ISerialisateurParametre* s = lien.Info->Serialisateur.get();
     TConteneurParametre* conteneur = FConteneurs.GetOrCreate(lien.Info);
-    lien.Info->Serialisateur->Lire(conteneur, &f, false);
-    lien.Info->Serialisateur->Copier(conteneur->AdresseValeur(), lien.Valeur, true);
+    s->Lire(conteneur, &f, false);
+    if (lien.Forme == TLien::Declaree) {
+        s->Copier(conteneur->AdresseValeur(), lien.Valeur, true);
+        return;
+    }
+    DepuisFormeNative(s, lien.Type, conteneur->AdresseValeur(), lien.Valeur);
+    VerifierBornes(*lien.Type, lien.Valeur);
 }
 
 void TFormesDeclareesAppel::Ecrire(int32_t indice, IFormatter& f) {
     TLien& lien = Lien(indice);
+    ISerialisateurParametre* s = lien.Info->Serialisateur.get();
     TConteneurParametre* conteneur = FConteneurs.GetOrCreate(lien.Info);
-    // A form may read another parameter (an article's kind): the containers made for
-    // others take their values now.
-    for (const TLien& autre : FLiens)
-        if (!autre.Declaree && autre.Info && autre.Valeur && autre.Info->Serialisateur)
-            if (TConteneurParametre* c = FConteneurs.Trouver(autre.Info))
-                VersFormeNative(autre.Info->Serialisateur.get(), autre.Type, autre.Valeur,
-                                c->AdresseValeur());
-    lien.Info->Serialisateur->Copier(lien.Valeur, conteneur->AdresseValeur(), true);
-    lien.Info->Serialisateur->Ecrire(conteneur, &f, false);
+    if (lien.Forme == TLien::Declaree) {
+        // A form may read another parameter (an article's kind): the containers made for
+        // others take their values now.
+        for (const TLien& autre : FLiens)
+            if (autre.Forme != TLien::Declaree && autre.Info && autre.Valeur && autre.Info->Serialisateur)
+                if (TConteneurParametre* c = FConteneurs.Trouver(autre.Info))
+                    VersFormeNative(autre.Info->Serialisateur.get(), autre.Type, autre.Valeur,
+                                    c->AdresseValeur());
+        s->Copier(lien.Valeur, conteneur->AdresseValeur(), true);
+    } else {
+        VersFormeNative(s, lien.Type, lien.Valeur, conteneur->AdresseValeur());
+    }
+    s->Ecrire(conteneur, &f, false);
+}
+
+void TFormesDeclareesAppel::LireElement(int32_t indice, IFormatter& f, const TypeDesc* type, void* element) {
+    TLien& lien = Lien(indice);
+    ISerialisateurParametre* s = lien.InfoElements->Serialisateur.get();
+    TConteneurParametre* conteneur = FConteneurs.GetOrCreate(lien.InfoElements);
+    s->Lire(conteneur, &f, false);
+    if (lien.ElementsDeclares) {
+        VerifierFormeDeclaree(lien.InfoElements, type);
+        s->Copier(conteneur->AdresseValeur(), element, true);
+        return;
+    }
+    DepuisFormeNative(s, type, conteneur->AdresseValeur(), element);
+    VerifierBornes(*type, element);
+}
+
+void TFormesDeclareesAppel::EcrireElement(int32_t indice, IFormatter& f, const TypeDesc* type,
+                                          const void* element) {
+    TLien& lien = Lien(indice);
+    ISerialisateurParametre* s = lien.InfoElements->Serialisateur.get();
+    TConteneurParametre* conteneur = FConteneurs.GetOrCreate(lien.InfoElements);
+    if (lien.ElementsDeclares) {
+        VerifierFormeDeclaree(lien.InfoElements, type);
+        s->Copier(element, conteneur->AdresseValeur(), true);
+    } else {
+        VersFormeNative(s, type, element, conteneur->AdresseValeur());
+    }
+    s->Ecrire(conteneur, &f, false);
 }
 
 namespace detail {
@@ -493,6 +611,19 @@ const TMethodeDesc* MethodeParExecuteur(const TInterfaceDesc& desc, TExecuteurMe
             ++indice;
         }
     throw EInvalidOperation(QStringLiteral("%1 : méthode non décrite").arg(desc.Nom));
+}
+
+TInfoMethodeServiceInvocable& DescriptionLocale(const TMethodeDesc& desc) {
+    // Method descriptors live as long as the process: their descriptions too.
+    static std::mutex verrou;
+    static std::unordered_map<const TMethodeDesc*, Possede<TInfoMethodeServiceInvocable>> descriptions;
+    std::lock_guard garde(verrou);
+    Possede<TInfoMethodeServiceInvocable>& d = descriptions[&desc];
+    if (!d) {
+        d = CreerPossede<TInfoMethodeServiceInvocable>();
+        d->Decrire(desc);
+    }
+    return *d;
 }
 }  // namespace detail
 

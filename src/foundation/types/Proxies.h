@@ -316,26 +316,45 @@ public:
     void DecrireMethodeIInterface(int32_t indice);
 };
 
-// The declared forms of one call of a method, found in its descriptions: a parameter
-// whose serialiser is not of a kind that type information makes (a service declared it,
-// such as an article number) travels in that serialiser's form, on the calling side as
-// on the executing one. Descriptions are matched by name, so that descriptions read from
-// a peer serve too.
+// The forms of one call of a method as its descriptions give them, on the calling side
+// as on the executing one, so that every value takes exactly the bytes of its serialiser
+// in the table the peer lays its calls out from:
+// - a parameter whose serialiser is not of a kind that type information makes (a
+//   service declared it, such as an article number) travels in that serialiser's form,
+//   its value moved as the serialiser's native bytes;
+// - a parameter whose type-driven bytes are not its serialiser's (a Boolean or an
+//   enumeration, at any depth of a record or an array; a short string; a week set)
+//   travels by its serialiser, its value moved through the serialiser's transfer plan;
+//   when read, the enumerations it holds are checked against their bounds
+//   (ERangeError), as the type-driven reading does, and a Boolean byte above 1 is true;
+// - an open array of such elements goes element by element.
+// Every other parameter goes by its type: its bytes are the same. Descriptions are
+// matched by name, so that descriptions read from a peer serve too.
 class TFormesDeclareesAppel final : public TFormesDeclarees {
 public:
-    // Binds the descriptions of `methode` to the parameters of `desc`; false when no
-    // parameter has a declared form (the call then goes by types alone).
+    // Binds the descriptions of `methode` to the parameters of `desc`; false when every
+    // parameter goes by its type (the call then needs no binding).
     bool Preparer(const TMethodeDesc& desc, TInfoMethodeServiceInvocable& methode);
     bool Declaree(int32_t indice) const override;
     // Raises EInvalidOperation when a declared form does not hold a value of the type.
     void Lier(int32_t indice, const TypeDesc* type, void* valeur) override;
     void Lire(int32_t indice, IFormatter& f) override;
     void Ecrire(int32_t indice, IFormatter& f) override;
+    void LireElement(int32_t indice, IFormatter& f, const TypeDesc* type, void* element) override;
+    void EcrireElement(int32_t indice, IFormatter& f, const TypeDesc* type, const void* element) override;
 
 private:
     struct TLien {
+        enum TForme : uint8_t {
+            ParType,           // the type's own bytes
+            Declaree,          // a service's form, moved as its native bytes
+            ParSerialisateur,  // the serialiser from the type, through its transfer plan
+            ParElements        // an open array, each element by the elements' serialiser
+        };
         TInfoParametreServiceInvocable* Info = nullptr;  // nullptr: not described
-        bool Declaree = false;
+        TForme Forme = ParType;
+        TInfoParametreServiceInvocable* InfoElements = nullptr;  // ParElements
+        bool ElementsDeclares = false;  // ParElements: the elements' form is a service's
         const TypeDesc* Type = nullptr;
         void* Valeur = nullptr;  // the call's value, once bound
     };
@@ -468,6 +487,9 @@ struct TSignatureMethode<R (C::*)(Args...)> {
 // list it (checked).
 const TMethodeDesc* MethodeParExecuteur(const TInterfaceDesc& desc, TExecuteurMethode executer,
                                         int32_t& indice);
+// This side's description of a method, made once: the table of a call through a proxy
+// that carries none.
+TInfoMethodeServiceInvocable& DescriptionLocale(const TMethodeDesc& desc);
 
 template <class Params>
 struct TCopiesArguments;
@@ -492,8 +514,17 @@ void LierArgument(TFormesDeclarees& formes, int32_t indice, A& argument, std::op
 }
 template <class T, class A>
 void EcrireArgument(IFormatter& f, const A& argument, TFormesDeclarees* formes, int32_t indice) {
-    if constexpr (cFormeDeclarable<T>)
+    if constexpr (cFormeDeclarable<T>) {
         if (formes && formes->Declaree(indice)) return formes->Ecrire(indice, f);
+    } else if constexpr (TTableauOuvert<T>::value) {
+        if (formes && formes->Declaree(indice)) {
+            using E = typename TTableauOuvert<T>::Element;
+            const T elements(argument);
+            f.WriteLongInt(int32_t(elements.size()) - 1);  // count minus one, as the frame holds it
+            for (const E& e : elements) formes->EcrireElement(indice, f, TypeInfo<E>(), &e);
+            return;
+        }
+    }
     EcrireParametre<T>(f, argument);
 }
 template <class T>
@@ -522,10 +553,15 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
     int32_t drapeaux = 0;  // the method's own selector bits
     TFormesDeclareesAppel formesAppel;
     TFormesDeclarees* formes = nullptr;
+    // The values take the forms of the table the peer sent (or, for a proxy without
+    // one, of this side's own description).
+    TInfoMethodeServiceInvocable* table = nullptr;
     if (auto* g = dynamic_cast<TProxyGeneriqueServiceInvocable*>(&proxy); g && indice < g->NombreMethodes()) {
         drapeaux = g->Methode(indice)->Drapeaux;
-        if (formesAppel.Preparer(*md, *g->Methode(indice))) formes = &formesAppel;
+        table = g->Methode(indice);
     }
+    if (!table) table = &detail::DescriptionLocale(*md);
+    if (formesAppel.Preparer(*md, *table)) formes = &formesAppel;
     typename detail::TCopiesArguments<Params>::Type copies;
     if (formes) {
         [&]<size_t... I>(std::index_sequence<I...>) {

@@ -904,6 +904,49 @@ Ref<ISerialisateurParametre> SerialisateurParametreTableauOuvertAuto(const QStri
     return DecrireElements(s, ANom, AElementTypeInfo, ADeclarer) ? garde : nullptr;
 }
 
+namespace {
+bool FormeTypeeCommeSerialisateur(const TypeDesc* t, int32_t profondeur) {
+    // Types are finite trees; the bound only guards a descriptor that names itself.
+    if (!t || profondeur > 32) return false;
+    // A wire form of its own (a week set, an integer set, a short string) is not the
+    // form the serialiser builds from the descriptor's kind; interfaces excepted, whose
+    // operation is the object form both write.
+    if (t->Ops.Serialiser && t->Kind != TTypeKind::tkInterface) return false;
+    switch (t->Kind) {
+        case TTypeKind::tkInteger:
+        case TTypeKind::tkInt64:
+        case TTypeKind::tkUString:
+        case TTypeKind::tkSet:  // both (Max div 8) - (Min div 8) + 1 bytes
+        case TTypeKind::tkInterface:
+            return true;
+        case TTypeKind::tkClass:  // an object parameter; the type-driven path knows no field of one
+            return profondeur == 0;
+        case TTypeKind::tkFloat:  // the formatter writes no Comp nor Currency
+            return t->FloatType != TFloatType::ftComp && t->FloatType != TFloatType::ftCurr;
+        case TTypeKind::tkArray:
+        case TTypeKind::tkDynArray:
+            return FormeTypeeCommeSerialisateur(t->TypeElement(), profondeur + 1);
+        case TTypeKind::tkRecord: {
+            // Field by field on both sides, unless the serialiser makes one raw block of
+            // a variant part or of a record described without fields.
+            if (t->Champs.empty()) return false;
+            for (size_t i = 0; i < t->Champs.size(); ++i) {
+                const TChampDesc& c = t->Champs[i];
+                if (i > 0 && c.Offset32 <= t->Champs[i - 1].Offset32) return false;
+                if (!FormeTypeeCommeSerialisateur(c.TypeChamp(), profondeur + 1)) return false;
+            }
+            return true;
+        }
+        default:  // enumerations and Booleans (4 bytes by type), characters, the rest
+            return false;
+    }
+}
+}  // namespace
+
+bool FormeTypeeCommeSerialisateur(const TypeDesc* ATypeInfo) {
+    return FormeTypeeCommeSerialisateur(ATypeInfo, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Typed values and native forms
 

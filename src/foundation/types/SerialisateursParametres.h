@@ -471,6 +471,13 @@ Ref<ISerialisateurParametre> SerialisateurParametreAuto(const QString& ANom, con
 Ref<ISerialisateurParametre> SerialisateurParametreTableauOuvertAuto(
     const QString& ANom, const TypeDesc* AElementTypeInfo, const TDeclarateurClasses& ADeclarer = {});
 
+// Whether a value of the type, written and read by its type (SerialiserValeur and the
+// formatters' type-driven operations), takes the bytes of the serialiser that
+// SerialisateurParametreAuto gives the type. False for enumerations and Booleans (4
+// bytes by type, their ordinal's size by serialiser), characters, types with a wire
+// form of their own (week sets, short strings), and anything that holds one.
+bool FormeTypeeCommeSerialisateur(const TypeDesc* ATypeInfo);
+
 struct TypeInfoChampEnregistement {
     const TypeDesc* PtrInfoChamp = nullptr;  // nullptr: no type information
     int32_t Offset = 0;

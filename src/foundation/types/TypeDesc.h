@@ -749,10 +749,12 @@ struct TParametreDesc {
 struct TMethodeDesc;
 struct IFormatter;
 
-// The parameters of one call whose wire form a service declared in place of their
-// type's (a row number that travels as its row's identifier). Both ends hand those
-// values to it instead of writing or reading them by their type. Indices count the
-// parameters in declaration order; cIndiceResultat is the function result.
+// The parameters of one call that travel in the form of their serialiser in the
+// method's table rather than by their type: those whose form a service declared (a row
+// number that travels as its row's identifier), and those whose type-driven bytes are
+// not their serialiser's (a Boolean is 4 bytes by type, 1 in the table). Both ends hand
+// those values to it instead of writing or reading them by their type. Indices count
+// the parameters in declaration order; cIndiceResultat is the function result.
 class TFormesDeclarees {
 public:
     static constexpr int32_t cIndiceResultat = -1;
@@ -765,6 +767,10 @@ public:
     // Requires: Declaree(indice) and the parameter bound.
     virtual void Lire(int32_t indice, IFormatter& f) = 0;
     virtual void Ecrire(int32_t indice, IFormatter& f) = 0;
+    // An open array (never bound): its elements one at a time, by the elements'
+    // serialiser, after the count the caller writes or reads. Requires: Declaree(indice).
+    virtual void LireElement(int32_t indice, IFormatter& f, const TypeDesc* type, void* element) = 0;
+    virtual void EcrireElement(int32_t indice, IFormatter& f, const TypeDesc* type, const void* element) = 0;
 };
 
 // Runs one method on `service` (queried for the method's interface): reads the value,
@@ -865,7 +871,10 @@ TMethodeDesc DecrireMethodeSig(R (C::*)(Args...), const char* nom, Noms... noms)
     return m;
 }
 
-// One value of a parameter in its wire form (F is the formatter).
+// One value of a parameter by its type (F is the formatter). The call path takes it only
+// where these bytes are those of the parameter's serialiser in the method table (see
+// FormeTypeeCommeSerialisateur); other values go by their serialiser, through the
+// call's TFormesDeclarees.
 template <class T, class F>
 void EcrireParametre(F& f, const T& v) {
     if constexpr (TObjetParametre<T>::value)
@@ -922,11 +931,17 @@ struct TStockageArgument<std::span<const E>> {
     std::vector<E> Valeurs;
     std::span<const E> Vue;
     std::span<const E>& Argument() { return Vue = std::span<const E>(Valeurs); }
-    void Lier(TFormesDeclarees*, int32_t) {}  // open arrays and objects keep their own form
+    void Lier(TFormesDeclarees*, int32_t) {}  // open arrays and objects are never bound
     template <class F>
-    void Lire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
+    void Lire(F& f, TFormesDeclarees* formes = nullptr, int32_t indice = 0) {
         Valeurs.resize(size_t(LireNombreTableauOuvert(f)));
-        for (E& e : Valeurs) DeserialiserValeur(f, *TypeInfo<E>(), &e);
+        const bool parElements = formes && formes->Declaree(indice);
+        for (E& e : Valeurs) {
+            if (parElements)
+                formes->LireElement(indice, f, TypeInfo<E>(), &e);
+            else
+                DeserialiserValeur(f, *TypeInfo<E>(), &e);
+        }
     }
     template <class F>
     void Ecrire(F& f, TFormesDeclarees* = nullptr, int32_t = 0) {
