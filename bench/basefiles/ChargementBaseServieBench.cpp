@@ -219,7 +219,7 @@ BENCHMARK(BM_OctetsBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iteratio
 constexpr int32_t cCommandesJournalUniversite = 10000;
 
 // The university base as a crash leaves it: written whole, then 10 000 changes of its
-// courses appended one commit each; and beside it the same base written whole.
+// courses appended one commit each; and beside it the same base without its journal.
 struct TFichiersJournalUniversite {
     QString AvecJournal, SansJournal, Erreur;
     int64_t Commandes = 0;  // command sections appended
@@ -231,7 +231,10 @@ struct TFichiersJournalUniversite {
             return;
         }
         AvecJournal = u.Dossier.filePath(u"Journal.orv"_qs);
-        SansJournal = u.Dossier.filePath(u"Entiere.orv"_qs);
+        // The base before its changes, which alter a counter of each course and nothing
+        // of the file's shape: the loaded generated planning leaves references that a
+        // whole write of it reports, so the file written at the start serves.
+        SansJournal = u.Chemin;
         QFile::remove(AvecJournal);
         if (!QFile::copy(u.Chemin, AvecJournal)) {
             Erreur = u"copie"_qs;
@@ -246,26 +249,33 @@ struct TFichiersJournalUniversite {
             base->LireFichierBase(AvecJournal, {}, resultat);
             base->SetEcritureCommandes(true);  // writes the base whole first, as the server does
             const int64_t avant = QFileInfo(AvecJournal).size();
-            auto* cours = base->BaseXi()->Objet<TXiCours>();
+            auto* cours = dynamic_cast<TBaseXiOV*>(base->BaseXi())->Objet<TXiCours>();
+            // Changes reach the journal through the table's net form, as a service's do.
+            TNetXi* netCours = nullptr;
+            for (int32_t i = 0; i < base->NombreNetTables() && !netCours; ++i)
+                if (base->GetNetTableParNum(i)->Table() == cours) netCours = base->GetNetTableParNum(i);
             std::vector<uint32_t> numeros;
             cours->ListeNumerosParIdent(numeros);
-            for (int32_t i = 0; i < cCommandesJournalUniversite && !numeros.empty(); ++i) {
+            for (int32_t i = 0; i < cCommandesJournalUniversite && netCours && !numeros.empty(); ++i) {
                 TypeCours c;
                 const uint32_t n = numeros[size_t(i) % numeros.size()];
                 cours->LireArticle(n, c);
                 ++c.EffectifCours;
-                cours->Modifier(n, &c);
+                // One change per commit, as a client's call makes it.
+                Ref<ITransactionBase> t;
+                base->BaseXi()->DebuterTransaction(false, t);
+                netCours->ModifierArticle(n, &c);
+                t->Valider();
             }
             base->Fichier()->Flush();
             QFile journal(AvecJournal);
-            if (journal.open(QIODevice::ReadOnly)) Commandes = journal.readAll().mid(avant).count(QByteArrayView("\x03\0\0\0CMD", 7));
-            TMemoryStream entiere;
-            base->EcrireDansFlux(&entiere, false);
-            QFile fichier(SansJournal);
-            if (!fichier.open(QIODevice::WriteOnly) ||
-                fichier.write(entiere.Memory(), entiere.Size()) != entiere.Size())
-                Erreur = u"écriture"_qs;
+            if (journal.open(QIODevice::ReadOnly))
+                Commandes = journal.readAll().mid(avant).count(QByteArrayView("\x03\0\0\0CMD", 7));
             LibererNetBase(0);
+        } catch (const EExceptionNet& e) {
+            Erreur = e.Message();
+            if (const Ref<IResultat> r = e.GetResultat())
+                for (const Ref<IResultat>& sous : r->GetTousLesResultats()) Erreur += u" / "_qs + sous->GetMessage();
         } catch (const std::exception& e) {
             Erreur = MessageDe(e);
         }
@@ -319,11 +329,11 @@ void ReouvrirUniversite(benchmark::State& state, bool AAvecJournal) {
 void BM_ReouvertureJournalUniversite(benchmark::State& state) {
     ReouvrirUniversite(state, true);
 }
-BENCHMARK(BM_ReouvertureJournalUniversite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReouvertureJournalUniversite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_ReouvertureJournalUniversite_Baseline(benchmark::State& state) {
     ReouvrirUniversite(state, false);
 }
-BENCHMARK(BM_ReouvertureJournalUniversite_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReouvertureJournalUniversite_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

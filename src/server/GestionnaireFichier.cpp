@@ -61,10 +61,9 @@ QString TexteEchecLecture(const EResultat& AEchec, const QString& ADetail) {
 void JournaliserEchecLecture(const QString& ANomFichier, const QString& ATexte) {
     Ref<IJournauxEvenements> journaux;
     if (JournauxEvenementsDisponibles(journaux))
-        journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
-                                   LoadResString(SupGestionnaireFichier_RS_LectureImpossible) + u" : "_qs +
-                                       ANomFichier,
-                                   ATexte, 1);
+        journaux->AjouterEvenement(
+            LoadResString(IdBase), LoadResString(PrioriteErreur),
+            LoadResString(SupGestionnaireFichier_RS_LectureImpossible) + u" : "_qs + ANomFichier, ATexte, 1);
 }
 
 // The user on whose behalf the base is read, written and closed: the connected user's

@@ -40,7 +40,8 @@ struct TPosteJournal {
     }
     QList<int32_t> Codes() const {
         QList<int32_t> codes;
-        for (uint32_t n : BaseXi->Salles->Numeros()) codes << BaseXi->Salles->GetPointeurArticleExistant(n)->Code;
+        for (uint32_t n : BaseXi->Salles->Numeros())
+            codes << BaseXi->Salles->GetPointeurArticleExistant(n)->Code;
         return codes;
     }
 };
@@ -79,7 +80,9 @@ protected:
         ASSERT_TRUE(FDossier.isValid());
         test::DefinirInformationApplication(TypeVersion{7, 2, 0});
     }
-    void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID); }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    }
 
     QString Chemin() const { return FDossier.filePath(u"salles.base"_qs); }
     // A new base of rooms written whole at Chemin(), journaling from then on.
@@ -168,9 +171,9 @@ TEST_F(JournalCommandesTest, ACommandThatDoesNotReplayStopsTheLoadSayingWhichAnd
         ASSERT_NO_FATAL_FAILURE(CreerFichier(poste));
         poste.Ajouter(3);
         // An article command for a table this base does not have, then a good one.
-        poste.NetBase->Fichier()->AjouterJournal(
-            {ChaineJournalCommandes("MA") + ChaineJournalCommandes("INCONNUE") + Le32JournalCommandes(0) +
-             Le32JournalCommandes(0)});
+        poste.NetBase->Fichier()->AjouterJournal({ChaineJournalCommandes("MA") +
+                                                  ChaineJournalCommandes("INCONNUE") +
+                                                  Le32JournalCommandes(0) + Le32JournalCommandes(0)});
         poste.Ajouter(5);
     }
     const QString cause =
@@ -187,7 +190,8 @@ TEST_F(JournalCommandesTest, ACommandThatDoesNotReplayStopsTheLoadSayingWhichAnd
     }
     EXPECT_FALSE(relu.NetBase->EstChargee());
     ASSERT_EQ(journaux->Evenements.size(), 1);
-    EXPECT_EQ(journaux->Evenements[0], u"Base|Anomalie|Commande du journal non rejouée|"_qs + cause + u"|1"_qs);
+    EXPECT_EQ(journaux->Evenements[0],
+              u"Base|Anomalie|Commande du journal non rejouée|"_qs + cause + u"|1"_qs);
     TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
 }
 

@@ -155,7 +155,8 @@ public:
             TypeCours c;
             cours.LireArticle(n, c);
             if (c.NumeroMatiere == 0 || c.DomaineCours == TypeDomaine()) continue;
-            if (EtatCoursPlace(c.Etat) && c.Place == Demo.Planning.Occupation.Place && c.DomaineCours == placees) {
+            if (EtatCoursPlace(c.Etat) && c.Place == Demo.Planning.Occupation.Place &&
+                c.DomaineCours == placees) {
                 trouve = true;
                 // Created by DEMO's own copy (a file read without its users base ties it to nobody).
                 TypeCopieUtilisateur createur;

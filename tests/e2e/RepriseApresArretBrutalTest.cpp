@@ -59,7 +59,8 @@ void PlacerAvantArret(TLancementServeur& ARun) {
     const QByteArray octets = OctetsReprise(ARun.Base);
     const qsizetype journal = octets.indexOf(ChaineReprise("CMD"));
     ASSERT_GT(journal, 0);
-    EXPECT_EQ(octets.mid(journal + 11, 6), ChaineReprise("MA")) << octets.mid(journal, 64).toHex().toStdString();
+    EXPECT_EQ(octets.mid(journal + 11, 6), ChaineReprise("MA"))
+        << octets.mid(journal, 64).toHex().toStdString();
     EXPECT_FALSE(octets.contains("TCOMMANDEMODIFICATION"));
 }
 

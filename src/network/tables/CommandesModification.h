@@ -141,9 +141,9 @@ public:
     // The class's meta-information, linked to its alias on first use.
     static Ref<IMetaInfoClasse> DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse, Ref<IMetaInfo> AAlias);
 
-    // The command as an object in request form, written on first demand: the journal's
-    // entry, reused in the batch sent to the clients. Requires: the command no longer
-    // changes (it is being committed).
+    // The command as an object in request form, written on first demand and reused by
+    // every batch that sends it. Requires: the command no longer changes (it is being
+    // committed).
     const QByteArray& OctetsRequete();
     const QByteArray* RequeteEcrite() const override {
         return FOctetsRequete.isNull() ? nullptr : &FOctetsRequete;
@@ -289,6 +289,7 @@ void DeclarerCommandesModification();
 // found through AContexte (an IContexteNetDonnees). A name that is no command's, a body
 // that does not read, or bytes left after it raise (EReadError, or Exception for an
 // unknown name); the command is not executed.
-Possede<TCommandeModification> LireCommandeJournal(const QByteArray& AEntree, const Ref<IInterface>& AContexte);
+Possede<TCommandeModification> LireCommandeJournal(const QByteArray& AEntree,
+                                                   const Ref<IInterface>& AContexte);
 
 }  // namespace orv
