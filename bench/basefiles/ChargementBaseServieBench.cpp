@@ -1,12 +1,15 @@
 // The served base loaded end to end from the university planning's base file (header,
 // parameter section, every planning table's net form, publication with its local
 // services), beside a plain read of the same file's bytes; both cold, the file dropped
-// from the page cache first.
+// from the page cache first. Then the same base reopened after a crash, its journal of
+// 10 000 changes replayed, beside the same base written whole (warm both): the
+// difference over 10 000 is the cost of one replayed command.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <limits>
@@ -210,5 +213,127 @@ void BM_OctetsBaseServie_Baseline(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_OctetsBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// --- Reopening after a crash: the journal of 10 000 changes replayed ---
+
+constexpr int32_t cCommandesJournalUniversite = 10000;
+
+// The university base as a crash leaves it: written whole, then 10 000 changes of its
+// courses appended one commit each; and beside it the same base without its journal.
+struct TFichiersJournalUniversite {
+    QString AvecJournal, SansJournal, Erreur;
+    int64_t Commandes = 0;  // command sections appended
+
+    TFichiersJournalUniversite() {
+        TFichierUniversite& u = FichierUniversite();
+        if (!u.Erreur.isEmpty() || u.Taille == 0) {
+            Erreur = u"fichier non écrit : "_qs + u.Erreur;
+            return;
+        }
+        AvecJournal = u.Dossier.filePath(u"Journal.orv"_qs);
+        // The base before its changes, which alter a counter of each course and nothing
+        // of the file's shape: the loaded generated planning leaves references that a
+        // whole write of it reports, so the file written at the start serves.
+        SansJournal = u.Chemin;
+        QFile::remove(AvecJournal);
+        if (!QFile::copy(u.Chemin, AvecJournal)) {
+            Erreur = u"copie"_qs;
+            return;
+        }
+        DefinirInformationApplication(TypeVersion{10, 0, 5});
+        Ref<TInstanciateurBaseServeur> instanciateur(Creer<TInstanciateurBaseServeur>(nullptr));
+        ListeNetBasesGlobale().SetInstanciateurBase(instanciateur.get());
+        try {
+            auto* base = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
+            Ref<IErreur> resultat;
+            base->LireFichierBase(AvecJournal, {}, resultat);
+            base->SetEcritureCommandes(true);  // writes the base whole first, as the server does
+            const int64_t avant = QFileInfo(AvecJournal).size();
+            auto* cours = dynamic_cast<TBaseXiOV*>(base->BaseXi())->Objet<TXiCours>();
+            // Changes reach the journal through the table's net form, as a service's do.
+            TNetXi* netCours = nullptr;
+            for (int32_t i = 0; i < base->NombreNetTables() && !netCours; ++i)
+                if (base->GetNetTableParNum(i)->Table() == cours) netCours = base->GetNetTableParNum(i);
+            std::vector<uint32_t> numeros;
+            cours->ListeNumerosParIdent(numeros);
+            for (int32_t i = 0; i < cCommandesJournalUniversite && netCours && !numeros.empty(); ++i) {
+                TypeCours c;
+                const uint32_t n = numeros[size_t(i) % numeros.size()];
+                cours->LireArticle(n, c);
+                ++c.EffectifCours;
+                // One change per commit, as a client's call makes it.
+                Ref<ITransactionBase> t;
+                base->BaseXi()->DebuterTransaction(false, t);
+                netCours->ModifierArticle(n, &c);
+                t->Valider();
+            }
+            base->Fichier()->Flush();
+            QFile journal(AvecJournal);
+            if (journal.open(QIODevice::ReadOnly))
+                Commandes = journal.readAll().mid(avant).count(QByteArrayView("\x03\0\0\0CMD", 7));
+            LibererNetBase(0);
+        } catch (const EExceptionNet& e) {
+            Erreur = e.Message();
+            if (const Ref<IResultat> r = e.GetResultat())
+                for (const Ref<IResultat>& sous : r->GetTousLesResultats()) Erreur += u" / "_qs + sous->GetMessage();
+        } catch (const std::exception& e) {
+            Erreur = MessageDe(e);
+        }
+        ListeNetBasesGlobale().SetInstanciateurBase(nullptr);
+        if (Erreur.isEmpty() && Commandes != cCommandesJournalUniversite)
+            Erreur = u"commandes journalisées : "_qs + QString::number(Commandes);
+    }
+};
+
+TFichiersJournalUniversite& FichiersJournalUniversite() {
+    static TFichiersJournalUniversite f;
+    return f;
+}
+
+void ReouvrirUniversite(benchmark::State& state, bool AAvecJournal) {
+    TFichiersJournalUniversite& f = FichiersJournalUniversite();
+    if (!f.Erreur.isEmpty()) {
+        state.SkipWithError(f.Erreur.toStdString().c_str());
+        return;
+    }
+    DefinirInformationApplication(TypeVersion{10, 0, 5});
+    Ref<TInstanciateurBaseServeur> instanciateur(Creer<TInstanciateurBaseServeur>(nullptr));
+    ListeNetBasesGlobale().SetInstanciateurBase(instanciateur.get());
+    const QString chemin = AAvecJournal ? f.AvecJournal : f.SansJournal;
+    // A file opened by the load is kept: the crash case is read again as it was left.
+    const QByteArray octets = [&] {
+        QFile fichier(chemin);
+        return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+    }();
+    for (auto _ : state) {
+        auto* base = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
+        Ref<IErreur> resultat;
+        try {
+            base->LireFichierBase(chemin, {}, resultat);
+        } catch (const std::exception& e) {
+            state.SkipWithError(MessageDe(e).toStdString().c_str());
+            break;
+        }
+        state.PauseTiming();
+        LibererNetBase(0);
+        QFile fichier(chemin);
+        if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size())
+            state.SkipWithError("fichier non remis");
+        state.ResumeTiming();
+    }
+    ListeNetBasesGlobale().SetInstanciateurBase(nullptr);
+    state.counters["commandes"] = AAvecJournal ? double(f.Commandes) : 0.0;
+    state.counters["octets"] = double(octets.size());
+}
+
+void BM_ReouvertureJournalUniversite(benchmark::State& state) {
+    ReouvrirUniversite(state, true);
+}
+BENCHMARK(BM_ReouvertureJournalUniversite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ReouvertureJournalUniversite_Baseline(benchmark::State& state) {
+    ReouvrirUniversite(state, false);
+}
+BENCHMARK(BM_ReouvertureJournalUniversite_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <new>
 #include <typeinfo>
 
 #include "basefiles/FormatBaseUtilisateurs.h"
@@ -205,6 +206,7 @@ void TFichierNetBase::PrendreFichierOuvert(IFichierNetBaseComplet* ASource) {
     FMode = source->FMode;
     FOctetsIgnores = source->FOctetsIgnores;
     FCommandesAjoutees = source->FCommandesAjoutees;
+    FVersionAnterieure = source->FVersionAnterieure;
     source->FMode = GOF_Aucun;
     source->FSimple = CreerPossede<TFichierNetBaseSimple>(source->FChemin);
 }
@@ -285,6 +287,7 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux) {
         return ErreurFormatee(LoadResString(FichierNetBase_RS_CreationImpossible), FChemin);
     ++FGenerationEcriture;
     FOctetsIgnores = 0;
+    FVersionAnterieure = false;
     FFlushNecessaire = false;
     FCommandesAjoutees = false;
     if (mode != GOF_Aucun) return Ouvrir(mode, false);
@@ -297,8 +300,11 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
     const QString message = Format(LoadResString(FichierNetBase_RS_ErreurCommandes), {FChemin});
     if (!fichier || FMode == GOF_Aucun)
         throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(message)));
-    if (FOctetsIgnores > 0 && FNetBase) {
-        // Through the base, so that its session and its skeleton follow the new file.
+    // Behind an unreadable tail, or in a file whose header is older than its commands
+    // (which a later read would refuse), a command section would be lost: the base is
+    // written whole instead. Through the base, so that its session and its skeleton
+    // follow the new file.
+    if ((FOctetsIgnores > 0 || FVersionAnterieure) && FNetBase) {
         FNetBase->EcrireBase(nullptr);
         return;
     }
@@ -350,9 +356,32 @@ void TFichierNetBase::SignalerJournalIncomplet(int64_t AOctets) {
                                    1);
 }
 
+Ref<IErreur> TFichierNetBase::SignalerCommandeNonRejouee(int32_t ARang, const std::exception& AEchec,
+                                                          QString& ATexte) {
+    Ref<IResultat> resultat;
+    if (const auto* r = dynamic_cast<const EResultat*>(&AEchec)) resultat = r->GetResultat();
+    // The cause whole: a refusal's message may be a title over the results that explain it.
+    QString cause = MessageDe(AEchec);
+    if (resultat)
+        for (const Ref<IResultat>& sous : resultat->GetTousLesResultats()) {
+            const QString m = sous ? sous->GetMessage() : QString();
+            if (!m.isEmpty() && !cause.contains(m)) cause += (cause.isEmpty() ? QString() : u" : "_qs) + m;
+        }
+    if (cause.isEmpty()) cause = QString::fromUtf8(AEchec.what());
+    ATexte = Format(LoadResString(FichierNetBase_RS_DetailCommandeNonRejouee), {ARang, FNomFichier, cause});
+    Ref<IJournauxEvenements> journaux;
+    if (JournauxEvenementsDisponibles(journaux))
+        journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
+                                   LoadResString(FichierNetBase_RS_CommandeNonRejouee), ATexte, 1);
+    Ref<IErreur> erreur = NouvelleErreur(ATexte);
+    if (resultat) erreur->AjouterResultat(resultat.get());
+    return erreur;
+}
+
 Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTables) {
     FNetBase = ABase;
     FOctetsIgnores = 0;
+    FVersionAnterieure = false;
     const QString titre = Format(LoadResString(FichierNetBase_RS_ErreurLecture), {FChemin});
     TFichierReseau* fichier = GetFichierReseau();
     if (!fichier)
@@ -371,10 +400,14 @@ Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTab
     TStream* flux = lecteur->GetStream();
 
     Ref<IErreur> erreur;
+    Ref<IErreur> echecRejeu;  // the command that stopped the replay
+    QString texteRejeu;
     try {
         flux->SetPosition(0);
         Ref<IResultat> r;
         lecteur->LireEnteteFichier(r);
+        FVersionAnterieure =
+            TypeVersion(ABase->GetVersionBase(), 3) < TypeVersion(ABase->GetVersionEcriture(), 3);
         const QString titreDonnees = LoadResString(FichierNetBase_RS_ErreurLectureDonnees);
         // Sections may be read side by side only over the plain formatter, whose views
         // of the bytes the reading threads get.
@@ -387,6 +420,7 @@ Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTab
         const QString titreCommandes =
             Format(LoadResString(FichierNetBase_RS_ErreurLectureDe), {FNomFichier});
         bool premiere = true;
+        int32_t rang = 0;
         for (;;) {
             const int64_t debut = flux->Position();
             if (!lecteur->CommandeSuivante()) {
@@ -404,14 +438,20 @@ Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTab
                 SignalerJournalIncomplet(flux->Size() - debut);
                 break;
             }
+            ++rang;
             try {
                 ABase->RejouerEntreeJournal(commande);
             } catch (const EExceptionLectureCommandesSurConversion&) {
                 throw;
-            } catch (const EExceptionNet& e) {
-                AjouterResultatAErreur(
-                    e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(), erreur,
-                    titreCommandes);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception& e) {
+                // Every command of the journal was acknowledged: the base without one of
+                // them, or without those after it, is not the base its clients were told
+                // of. The read stops, saying which and why.
+                Ref<IErreur> echec = SignalerCommandeNonRejouee(rang, e, texteRejeu);
+                AjouterResultatAErreur(echec.get(), echecRejeu, titreCommandes);
+                break;
             }
         }
     } catch (const EExceptionLectureCommandesSurConversion&) {
@@ -430,6 +470,14 @@ Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTab
         Ref<IErreur> gathered;
         AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), gathered, titre);
         throw EExceptionLectureFichier(Ref<IResultat>(gathered));
+    }
+    if (echecRejeu) {
+        Ref<IErreur> gathered;
+        if (erreur) AjouterResultatAErreur(erreur.get(), gathered, titre);
+        AjouterResultatAErreur(echecRejeu.get(), gathered, titre);
+        EExceptionLectureFichier echec{Ref<IResultat>(gathered)};
+        echec.SetMessage(titre + u"\r\n"_qs + texteRejeu);
+        throw echec;
     }
     if (!erreur) return nullptr;
     Ref<IErreur> resultat;

@@ -40,6 +40,9 @@ ORV_RESOURCESTRING(FichierNetBase_RS_FlushImpossible, u"Flush du fichier %s impo
 ORV_RESOURCESTRING(FichierNetBase_RS_JournalIncomplet, u"Journal des commandes incomplet");
 ORV_RESOURCESTRING(FichierNetBase_RS_OctetsIgnores,
                    u"%d octets ignorés à la fin du fichier %s : la base sera réécrite entière");
+ORV_RESOURCESTRING(FichierNetBase_RS_CommandeNonRejouee, u"Commande du journal non rejouée");
+ORV_RESOURCESTRING(FichierNetBase_RS_DetailCommandeNonRejouee,
+                   u"La commande %d du journal de %s n'a pas pu être rejouée : %s");
 
 class TFichierNetBase : public TObjetInterfacable,
                         public virtual IFichierNetBaseComplet,
@@ -75,11 +78,16 @@ public:
     // in a file older than the program (three numbers) raise
     // EExceptionLectureCommandesSurConversion before any is replayed. The errors of the
     // sections that still read are answered; a file that is no base raises
-    // EExceptionFormatFichierInconnu, a damaged one EExceptionLectureFichier.
+    // EExceptionFormatFichierInconnu, a damaged one EExceptionLectureFichier. A command
+    // that fails to replay stops the read: EExceptionLectureFichier, whose message and
+    // events-journal entry give the command's rank and the cause. A partial last section
+    // (a crash in the middle of an append, never acknowledged) is left out and journaled.
     Ref<IErreur> Lire(TNetBase* ABase, TypeListeString& AClassesTables);
     // One command section per entry, in one write at the end of the open file. After a
     // read that met a partial last section, the base is written whole instead (the
-    // entries are already in memory), so that nothing lands behind the unreadable tail.
+    // entries are already in memory), so that nothing lands behind the unreadable tail;
+    // so too while the file is one an older version wrote, whose journal a later read
+    // would refuse.
     void EcrireCommandes(const std::vector<QByteArray>& AEntrees);
     // Mode 1: the file on disk; mode 0: the open file.
     Ref<IErreur> CopierVers(const QString& ACible, int32_t AMode) {
@@ -144,6 +152,9 @@ public:
     uint64_t GenerationEcriture() const { return FGenerationEcriture; }
     // Command sections were appended to the own file since it was last written whole.
     bool CommandesAjoutees() const { return FCommandesAjoutees; }
+    // The own file was last read with a header older than the program (three numbers)
+    // and has not been written whole since.
+    bool FichierVersionAnterieure() const { return FVersionAnterieure; }
 
 protected:
     // The parameter content; the base class has none.
@@ -157,6 +168,9 @@ private:
     // The writing formatter over AFormatter's stream, bound to ABase.
     Possede<TNetDatabaseFormatter> FormatterEcriture(TNetBase* ABase, TBinaryFormatter* AFormatter);
     void SignalerJournalIncomplet(int64_t AOctets);
+    // The error of the ARang-th command (from 1) that AEchec kept from replaying, its text
+    // in ATexte; journaled.
+    Ref<IErreur> SignalerCommandeNonRejouee(int32_t ARang, const std::exception& AEchec, QString& ATexte);
 
     std::vector<TCustomNetDonnee*> FDonnees;  // declared, not owned; in declaration order
     QString FExtension;
@@ -171,6 +185,7 @@ private:
     int64_t FOctetsIgnores = 0;            // see OctetsJournalIgnores
     uint64_t FGenerationEcriture = 0;      // see GenerationEcriture
     bool FCommandesAjoutees = false;       // see CommandesAjoutees
+    bool FVersionAnterieure = false;       // see FichierVersionAnterieure
     int32_t FEtatPartage = 0;              // see DefinirEtatPartage
     TNetBase* FNetBase = nullptr;          // the base last read or written; not owned (it owns this object)
     IProgression* FProgression = nullptr;  // not owned; see SetProgression

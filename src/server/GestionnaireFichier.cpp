@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "foundation/application/ApplicationCommune.h"
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Format.h"
@@ -38,6 +39,31 @@ QString ChangerExtension(const QString& AChemin, const QString& AExtension) {
 
 void MessageErreur(const QString& ATexte, const QString& ATitre = QString()) {
     MessageSimple(true, ATexte, ATitre, MS_Erreur, MS_BoutonsOK);
+}
+
+// What a read given up says whole: its message (its detail when it has none), then, a
+// line each, the messages of the results it carries that are not said yet: the cause
+// is often only there.
+QString TexteEchecLecture(const EResultat& AEchec, const QString& ADetail) {
+    QString texte = AEchec.Message().isEmpty() ? ADetail : AEchec.Message();
+    if (const Ref<IResultat> r = AEchec.GetResultat()) {
+        TypeTableauResultats tous = r->GetTousLesResultats();
+        tous.insert(tous.begin(), r);
+        for (const Ref<IResultat>& sous : tous) {
+            const QString m = sous ? sous->GetMessage() : QString();
+            if (!m.isEmpty() && !texte.contains(m)) texte += (texte.isEmpty() ? QString() : u"\r\n"_qs) + m;
+        }
+    }
+    return texte;
+}
+
+// Nobody may be there to read the message: the events journal keeps it.
+void JournaliserEchecLecture(const QString& ANomFichier, const QString& ATexte) {
+    Ref<IJournauxEvenements> journaux;
+    if (JournauxEvenementsDisponibles(journaux))
+        journaux->AjouterEvenement(
+            LoadResString(IdBase), LoadResString(PrioriteErreur),
+            LoadResString(SupGestionnaireFichier_RS_LectureImpossible) + u" : "_qs + ANomFichier, ATexte, 1);
 }
 
 // The user on whose behalf the base is read, written and closed: the connected user's
@@ -146,8 +172,14 @@ bool TGestionnaireFichier::Ouvrir(bool AVerificationSeule) {
         ApresChargement();
         return true;
     } catch (const EExceptionAbandonLecture& e) {
-        if (!e.Message().isEmpty()) MessageErreur(e.Message(), e.Titre());
+        // Given up in silence, the reader's own choice: nothing to say.
+        if (e.Cause() != TypeCauseAbandonLecture::ResterSilencieux || !e.Message().isEmpty()) {
+            const QString texte = TexteEchecLecture(e, e.TexteDetail());
+            JournaliserEchecLecture(FNomFichier, texte);
+            MessageErreur(texte, e.Titre());
+        }
     } catch (const Exception& e) {
+        JournaliserEchecLecture(FNomFichier, e.Message());
         MessageErreur(e.Message(), LoadResString(SupGestionnaireFichier_RS_LectureImpossible));
     }
     AbandonnerBase();

@@ -6,6 +6,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/services/OrdresAutoTest.h"
+#include "network/tables/CommandesModification.h"
 #include "network/tcp/CommunicationTcp.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
@@ -74,6 +75,8 @@ void InitialiserUnitesServeur() {
     DeclarerOrdresAutoTest();
     DeclarerCommandesTransfertFlux();
     DeclarerInfosFluxNetBase();
+    // A base file's journal names these: read at the planning's load, before any change.
+    DeclarerCommandesModification();
     for (const TClasse* c : ClassesDeclareesServeur()) initialisation_unites::Declarer(*c);
 }
 
@@ -96,7 +99,9 @@ const std::vector<const TClasse*>& ClassesDeclareesServeur() {
                                       &TPremierOrdre::ClassType(),
                                       &TDeuxiemeOrdre::ClassType(),
                                       &TTroisiemeOrdre::ClassType(),
-                                      &TOrdreMiseContexteTestsUnitaires::ClassType()};
+                                      &TOrdreMiseContexteTestsUnitaires::ClassType(),
+                                      &TCommandeModificationArticle::ClassType(),
+                                      &TCommandeModificationParametreBase::ClassType()};
         for (const TClasse* c : ClassesResultatBaseDeclarees()) r.push_back(c);
         for (const TClasse* c : ClassesRefusPlanningDeclarees()) r.push_back(c);
         return r;

@@ -520,12 +520,26 @@ bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBas
             FServeurDonnees->SetIdentProfilServeur(AIdent);
             FLien->SetIdentProfilServeur(AIdent);
             if (!profil.BaseAssociee.isEmpty() && !ChargerBase(profil.BaseAssociee)) {
-                const int reponse =
-                    Message(Format(LoadResString(ModeleServeurPrincipal_RS_ChargementBaseImpossible),
-                                   {QFileInfo(profil.BaseAssociee).fileName()}),
+                const QString titre =
+                    Format(LoadResString(ModeleServeurPrincipal_RS_ChargementBaseImpossible),
+                           {QFileInfo(profil.BaseAssociee).fileName()});
+                // Dropping the association is a person's decision. With nobody to answer
+                // (a service, the offscreen desktop) the handler's default yes would make
+                // the controller forget the base for good and the next start would not
+                // even try it: the planning is not opened and keeps its base. Why the
+                // base did not load is in the events journal, written by its reading.
+                bool ouvrirSansBase = false;
+                if (PersonnePourRepondre())
+                    ouvrirSansBase =
+                        Message(
+                            titre,
                             Format(LoadResString(ModeleServeurPrincipal_RS_AssociationPerdue), {profil.Nom}),
-                            MS_Question, MS_BoutonsOuiNon);
-                if (reponse == MS_ReponseOui)
+                            MS_Question, MS_BoutonsOuiNon) == MS_ReponseOui;
+                else
+                    MessageTemporise(
+                        titre,
+                        Format(LoadResString(ModeleServeurPrincipal_RS_AssociationConservee), {profil.Nom}));
+                if (ouvrirSansBase)
                     ModifierBaseAssociee(AIdent, QString(), false);
                 else {
                     ModifierPlanningCharge(AIdent, false, QString());

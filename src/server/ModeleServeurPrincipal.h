@@ -61,6 +61,9 @@ ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChargementBaseImpossible,
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AssociationPerdue,
                    u"L'association de cette base au planning %s sera définitivement perdue si vous ouvrez le "
                    u"planning.\r\nConfirmez-vous cette ouverture ?\r\n\r\n");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AssociationConservee,
+                   u"Personne ne peut confirmer l'ouverture : le planning %s reste fermé et la base lui "
+                   u"reste associée.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_FichiersInaccessibles,
                    u"Les fichiers de la base sont inaccessibles !");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChargerBaseAvant,

@@ -17,6 +17,7 @@
 #include "peers/controller/ControleurEssai.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "support/BoucleEvenements.h"
+#include "support/MessagesSimplesTemoin.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -266,13 +267,35 @@ TEST(ModeleServeurPrincipal, DllConvBaseOpensNoPlanningAndTheUserChoosesOne) {
     EXPECT_FALSE(b.Modele->ChargerPlanning(0, false));
     EXPECT_FALSE(b.Modele->ChargerPlanning(987654, false));
     EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), 0u);
-    // A base that cannot be opened: the user keeps the planning (the default answer), its
-    // association is dropped at the controller.
+    // A base that cannot be opened, with nobody to answer the question (no handler, or the
+    // one of a program without a screen): the planning stays closed and keeps its base at
+    // the controller, so that the next start tries it again.
     b.BaseOuvrable = false;
+    const QString base = b.ProfilControleur().BaseAssociee;
+    for (const bool nonInteractif : {false, true}) {
+        SCOPED_TRACE(nonInteractif);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+        if (nonInteractif)
+            TSingletonDictionnaireExtensions::AjouterExtension(
+                IPileGestionMessageSimple::IID,
+                static_cast<IPileGestionMessageSimple*>(
+                    Creer<TPileGestionMessageSimple>(Creer<TGestionMessageSimpleNonInteractif>())));
+        b.Traces.clear();
+        EXPECT_FALSE(b.Modele->ChargerPlanning(b.Controleur->IdentProfilEssai, false));
+        EXPECT_TRUE(AttendreQue([&] { return !b.ProfilControleur().Charge; }));
+        EXPECT_EQ(b.ProfilControleur().BaseAssociee, base);
+        EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), 0u);
+        EXPECT_TRUE(b.Traces.join(u'\n').contains(u"la base lui reste associée"_qs))
+            << b.Traces.join(u'\n').toStdString();
+    }
+    // A person who says yes opens the planning without its base, whose association goes.
+    test::MessagesSimplesTemoin personne;
     EXPECT_TRUE(b.Modele->ChargerPlanning(b.Controleur->IdentProfilEssai, false));
     EXPECT_TRUE(AttendreQue([&] { return b.ProfilControleur().BaseAssociee.isEmpty(); }));
     EXPECT_TRUE(b.ProfilControleur().Charge);
     EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), b.Controleur->IdentProfilEssai);
+    ASSERT_EQ(personne->Genres, QList<int>{MS_Question});
+    EXPECT_TRUE(personne->Messages[0].contains(u"sera définitivement perdue"_qs));
 }
 
 TEST(ModeleServeurPrincipal, AnInactiveServerWithoutTheControllerMeansTheSearchIsSuspended) {

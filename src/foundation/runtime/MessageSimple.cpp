@@ -42,6 +42,10 @@ void TPileGestionMessageSimple::Empiler(IGestionMessageSimple* gestion) {
     FPile.emplace_back(gestion);
 }
 
+Ref<IGestionMessageSimple> TPileGestionMessageSimple::Sommet() const {
+    return FPile.empty() ? Ref<IGestionMessageSimple>() : FPile.back();
+}
+
 void TPileGestionMessageSimple::Depiler() {
     if (FPile.empty()) return;
     Ref<IGestionMessageSimple> retire = std::move(FPile.back());  // released once the stack is whole
@@ -80,6 +84,13 @@ int MessageSimple(bool afficher, const QString& message, const QString& titre, i
     Ref<IPileGestionMessageSimple> pile = PileGestionMessageSimple();
     if (!pile) return MS_ReponseOui;
     return pile->Message(afficher, message, titre, genre, boutons, option, option2, option3);
+}
+
+bool PersonnePourRepondre() {
+    const Ref<IPileGestionMessageSimple> registree = PileGestionMessageSimple();
+    auto* pile = dynamic_cast<TPileGestionMessageSimple*>(registree.get());
+    const Ref<IGestionMessageSimple> haut = pile ? pile->Sommet() : Ref<IGestionMessageSimple>();
+    return haut && !dynamic_cast<TGestionMessageSimpleNonInteractif*>(haut.get());
 }
 
 void MessageSimpleTemporise(const QString& message, const QString& titre, int delaiMs, int genre, int boutons,

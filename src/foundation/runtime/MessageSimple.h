@@ -50,6 +50,8 @@ public:
     bool GetIndicateur() override { return false; }
     void Empiler(IGestionMessageSimple* gestion) override;
     void Depiler() override;
+    // The handler messages go to; nil for an empty stack.
+    Ref<IGestionMessageSimple> Sommet() const;
 
 private:
     std::vector<Ref<IGestionMessageSimple>> FPile;
@@ -74,6 +76,11 @@ bool EstThreadPrincipal();
 // The stack registered under IPileGestionMessageSimple's GUID, on the main thread only;
 // empty on any other thread, so that background code shows no messages.
 Ref<IPileGestionMessageSimple> PileGestionMessageSimple();
+
+// Whether a person answers the questions asked here: the registered stack's top handler
+// is not the non-interactive one. False on another thread, without a stack, or with an
+// empty one: each answers its default without asking anybody.
+bool PersonnePourRepondre();
 
 // Answers 6 when there is no stack (other thread, or none registered).
 int MessageSimple(bool afficher, const QString& message, const QString& titre, int genre, int boutons,

@@ -77,6 +77,13 @@ const QByteArray& TCommandeModification::OctetsRequete() {
     return FOctetsRequete;
 }
 
+QByteArray TCommandeModification::OctetsJournal() {
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    f.WriteMetaInfo(GetMetaInfoAlias().get());
+    TFSFichierCommandes::Format()->Serialiser(static_cast<IFSFichierCommandes*>(this), &f);
+    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
+}
+
 void TCommandeModification::EcrireNomDonnee(IFormatter* AFormatter) {
     AFormatter->WriteString(FDonnee ? FDonnee->Nom() : QString());
 }
@@ -242,9 +249,13 @@ void TCommandeModificationArticle::EcrireDonnees(IFormatter* AFormatter, TypeCla
         CommandesModification_EcrireBloc(AFormatter, FArticleDiffere);
         return;
     }
-    TBinaryFormatter formatter(AFormatter->GetEncoding(), true);
-    if (FArticle) FArticle->Serialiser(&formatter, AFormat);
-    CommandesModification_EcrireBloc(AFormatter, formatter.GetStream()->Memoire()->Donnees());
+    if (FArticleEcrit.isNull() || FEncodageEcrit != AFormatter->GetEncoding()) {
+        TBinaryFormatter formatter(AFormatter->GetEncoding(), true);
+        if (FArticle) FArticle->Serialiser(&formatter, AFormat);
+        FArticleEcrit = formatter.GetStream()->Memoire()->Donnees();
+        FEncodageEcrit = AFormatter->GetEncoding();
+    }
+    CommandesModification_EcrireBloc(AFormatter, FArticleEcrit);
 }
 
 void TCommandeModificationArticle::LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat,
@@ -253,6 +264,8 @@ void TCommandeModificationArticle::LireDonnees(IFormatter* AFormatter, TypeClass
     AFormatter->ReadInteger(genre);
     FGenre = uint8_t(genre & 0x7F);
     FArticle.reset();
+    FArticleEcrit.clear();
+    FEncodageEcrit = nullptr;
     if (ADiffere) {
         FArticleDiffere = CommandesModification_LireBloc(AFormatter);
         FFormatDiffere = AFormat;
@@ -353,16 +366,50 @@ Ref<IMetaInfo> TDelegueAliasCommande::GetMetaInfoCommande() {
     return Supports<IMetaInfo>(FLien->GetInterface());
 }
 
+void DeclarerCommandesModification() {
+    TVerrouMetaInfo verrou;
+    TCommandeModification::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TCommandeModificationArticle::ClassType()),
+        TCommandeModificationArticle::MetaInfoAlias());
+    TCommandeModification::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TCommandeModificationParametreBase::ClassType()),
+        TCommandeModificationParametreBase::MetaInfoAlias());
+}
+
 const TClasseSerialisable* ClasseCommandeParAlias(const QString& AAlias) {
     TVerrouMetaInfo verrou;
-    TCommandeModification::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TCommandeModificationArticle::ClassType()),
-                                                  TCommandeModificationArticle::MetaInfoAlias());
-    TCommandeModification::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TCommandeModificationParametreBase::ClassType()),
-                                                  TCommandeModificationParametreBase::MetaInfoAlias());
+    DeclarerCommandesModification();
     Ref<IAliasCommande> alias = Supports<IAliasCommande>(TSingletonMetaInfo::GetMetaInfoParNom(AAlias));
     if (!alias) return nullptr;
     Ref<IMetaInfoClasse> mc = Supports<IMetaInfoClasse>(alias->GetMetaInfoCommande());
     return mc ? dynamic_cast<const TClasseSerialisable*>(mc->GetClasse()) : nullptr;
+}
+
+Possede<TCommandeModification> LireCommandeJournal(const QByteArray& AEntree, const Ref<IInterface>& AContexte) {
+    TMemoryStream flux;
+    flux.Ecrire(AEntree.constData(), uint32_t(AEntree.size()));
+    flux.SetPosition(0);
+    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
+    f.SetContext(AContexte);
+    QString nom;
+    f.ReadString(nom);
+    Possede<TObjetInterfacable> objet;
+    // ClasseCommandeParAlias declares the command classes first: a journal opened before
+    // any command was made here reads all the same, in either form.
+    if (const TClasseSerialisable* classe = ClasseCommandeParAlias(nom)) {
+        objet.reset(classe->Create(false));
+        auto* lue = dynamic_cast<TCommandeModification*>(objet.get());
+        if (!lue) ErreurLecture();
+        TFSFichierCommandes::Format()->Deserialiser(static_cast<IFSFichierCommandes*>(lue), &f);
+    } else {
+        flux.SetPosition(0);
+        objet = f.ReadObjectInstance(TFSModeRequete::Format(), &TCommandeModification::ClassType());
+    }
+    // "NIL", or bytes the command did not take: not an entry this program wrote.
+    auto* commande = dynamic_cast<TCommandeModification*>(objet.get());
+    if (!commande || flux.Reste() != 0) ErreurLecture();
+    (void)objet.release();
+    return Possede<TCommandeModification>(commande);
 }
 
 }  // namespace orv

@@ -10,6 +10,11 @@
 // record's size (32-bit), the net record. The journal form is the same without the
 // order's part. The article of a command read from the wire or the current journal is
 // decoded only when it is asked for; the two older journal forms carry it inline.
+//
+// A journal entry (the content of one command section of the base file) is the command
+// as an object in the journal form: its alias ("MA", "MP") as a string, then that body.
+// Entries written before the journal took this form hold the command as an order, in
+// request form (its class name, then its request); they are still read.
 #pragma once
 
 #include <QByteArray>
@@ -136,13 +141,16 @@ public:
     // The class's meta-information, linked to its alias on first use.
     static Ref<IMetaInfoClasse> DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse, Ref<IMetaInfo> AAlias);
 
-    // The command as an object in request form, written on first demand: the journal's
-    // entry, reused in the batch sent to the clients. Requires: the command no longer
-    // changes (it is being committed).
+    // The command as an object in request form, written on first demand and reused by
+    // every batch that sends it. Requires: the command no longer changes (it is being
+    // committed).
     const QByteArray& OctetsRequete();
     const QByteArray* RequeteEcrite() const override {
         return FOctetsRequete.isNull() ? nullptr : &FOctetsRequete;
     }
+    // The command as a journal entry: its alias's name, then its body in the journal
+    // form. Requires: the command no longer changes.
+    QByteArray OctetsJournal();
 
 protected:
     // The subclass's data; ADiffere False for the older journal forms, whose article is inline.
@@ -212,6 +220,10 @@ private:
     Possede<TArticleNetXiSerialise> FArticle;
     bool FDiffere = false;
     QByteArray FArticleDiffere;  // the article as received, until it is decoded
+    // The article's block as first written: a committed command is written twice, to
+    // the journal and to the clients, its article never changing after its conversion.
+    QByteArray FArticleEcrit;
+    const TEncoding* FEncodageEcrit = nullptr;  // FArticleEcrit's
     TypeClasseFormatSerialisation FFormatDiffere = nullptr;
     const TEncoding* FEncodageDiffere = nullptr;
 };
@@ -268,5 +280,16 @@ private:
 
 // The command class of a journal alias ("MA", "MP"); nil for another name.
 const TClasseSerialisable* ClasseCommandeParAlias(const QString& AAlias);
+
+// Declares the command classes a journal may name, each linked to its alias, so that a
+// process reads a journal before it has made any command of its own. Again is harmless.
+void DeclarerCommandesModification();
+
+// One journal entry read back (see the head of this file), in either form, its datum
+// found through AContexte (an IContexteNetDonnees). A name that is no command's, a body
+// that does not read, or bytes left after it raise (EReadError, or Exception for an
+// unknown name); the command is not executed.
+Possede<TCommandeModification> LireCommandeJournal(const QByteArray& AEntree,
+                                                   const Ref<IInterface>& AContexte);
 
 }  // namespace orv

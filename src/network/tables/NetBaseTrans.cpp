@@ -267,8 +267,7 @@ void TNetBaseTrans::EcrireJournal(const TCommandesModification& ACommandes) {
     if (!fichier) return;
     std::vector<QByteArray> entrees;
     entrees.reserve(ACommandes.size());
-    // Each command keeps its bytes: the batch for the clients copies them.
-    for (const auto& c : ACommandes) entrees.push_back(c->OctetsRequete());
+    for (const auto& c : ACommandes) entrees.push_back(c->OctetsJournal());
     fichier->AjouterJournal(entrees);
 }
 
@@ -354,15 +353,9 @@ void TNetBaseTrans::RecevoirCommandesPar(const Ref<IInterlocuteurComplet>& AInte
 }
 
 void TNetBaseTrans::RejouerEntreeJournal(const QByteArray& AEntree) {
-    TMemoryStream flux;
-    flux.Ecrire(AEntree.constData(), uint32_t(AEntree.size()));
-    flux.SetPosition(0);
-    TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
     // A command names its datum: found among this base's data.
-    f.SetContext(Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(this))));
-    Possede<TObjetInterfacable> o = f.ReadObjectInstance(TFSModeRequete::Format(), &TOrdreReseau::ClassType());
-    auto* commande = dynamic_cast<TOrdreReseau*>(o.get());
-    if (!commande) throw EExceptionLectureFichier(Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_FichierInvalide))));
+    Possede<TCommandeModification> commande = LireCommandeJournal(
+        AEntree, Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(this))));
     if (Ref<IResultat> r = commande->Executer(TComportementLocal::Classe(), 0)) throw EExceptionNet(r);
 }
 

@@ -179,7 +179,8 @@ public:
     void TerminerTraitement() override;
     std::unique_ptr<TNetNotifiantReseau> NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
                                                                 uint32_t AAutorisationsSpeciales) override;
-    // Executes the journal's command here, with the local behaviour.
+    // Reads the journal's command (LireCommandeJournal) and executes it here, with the
+    // local behaviour. Raises when it does not read, or with the error it gives.
     void RejouerEntreeJournal(const QByteArray& AEntree) override;
 
     // The commands that arrive through AInterlocuteur (a client's link to its server) are
