@@ -287,7 +287,7 @@ private:
 
 TControleurEssai::TControleurEssai(const QString& ADossier)
     : TControleurEssai(QDir(ADossier).filePath(QStringLiteral("controleur.uti")),
-                       QStringLiteral("Controleur"), true) {}
+                       NomProduitKestrany(PKX_OV), true) {}
 
 TControleurEssai::TControleurEssai(const QString& ACheminUtilisateurs, const QString& AApplication,
                                    bool AFixture) {
