@@ -325,6 +325,12 @@ TEST(BaseUtilisateursFlux, ControlBlockOfAnEmptyProfileTableIsTheMagicValueAndZe
     g->GetNetBase()->EcrireControle(f.Formatter());
     EXPECT_EQ(QByteArray(static_cast<const char*>(flux.Memory()), int(flux.Size())),
               QByteArray("\x04\x03\x02\x01\x00\x00\x00\x00", 8));
+    // As the stream carries it: each value behind its size.
+    TMemoryStream dimensionne;
+    TBinaryFormatterWithSize d(TEncoding::UTF8(), true, &dimensionne, false);
+    g->GetNetBase()->EcrireControle(&d);
+    EXPECT_EQ(QByteArray(static_cast<const char*>(dimensionne.Memory()), int(dimensionne.Size())).toHex(' '),
+              QByteArray::fromHex("04000000 04030201 04000000 00000000").toHex(' '));
 }
 
 namespace {
