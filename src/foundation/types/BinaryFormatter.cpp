@@ -400,6 +400,10 @@ int32_t TBinaryFormatter::ReadStream(TStream& stream) {
     if (ReadRaw(o, 4) < 0) return -1;
     int32_t n = DepuisLE<int32_t>(o);
     if (n <= 0) return 4;
+    // Room for the whole run at once (a base image runs to megabytes), never for more than
+    // the source holds.
+    if (TMemoryStream* m = stream.Memoire(); m && n <= GetStream()->Reste())
+        m->ReserverCapacite(m->Position() + n);
     stream.CopyFrom(*GetStream(), n);  // EReadError when the source is short
     return 4 + n;
 }
