@@ -241,8 +241,8 @@ QByteArray ControleUnProfil(uint32_t AIdent, bool ACharge, bool AEnService, doub
 }  // namespace
 
 TEST(BaseUtilisateursFlux, StreamIsTheSizedFileImageThenTheSizedControlBlock) {
-    const QStringList toutes = {u"Vilmoth"_qs, u"ProfilServeur"_qs, u"Utilisateur"_qs, u"GroupeUtilisateurs"_qs,
-                                u"AffectationUtilisateur"_qs};
+    const QStringList toutes = {u"Vilmoth"_qs, u"ProfilServeur"_qs, u"Utilisateur"_qs,
+                                u"GroupeUtilisateurs"_qs, u"AffectationUtilisateur"_qs};
     for (const bool sansUtilisateurs : {false, true}) {
         SCOPED_TRACE(sansUtilisateurs ? "without users" : "whole");
         TBaseRemplieFlux source;
@@ -262,8 +262,9 @@ TEST(BaseUtilisateursFlux, StreamIsTheSizedFileImageThenTheSizedControlBlock) {
         TLecteurOctetsUti version{i.Octets(272)};
         EXPECT_EQ(version.Octets(1 + version.O[0]).mid(1), QByteArray("Orvane"));
         version.P = 256;
-        EXPECT_EQ((QList<uint32_t>{version.Naturel(4), version.Naturel(4), version.Naturel(4), version.Naturel(4)}),
-                  (QList<uint32_t>{3, 0, 2, 0}));
+        EXPECT_EQ(
+            (QList<uint32_t>{version.Naturel(4), version.Naturel(4), version.Naturel(4), version.Naturel(4)}),
+            (QList<uint32_t>{3, 0, 2, 0}));
         const int32_t nombreDonnees = i.Entier();
         i.Octets(40);
         EXPECT_EQ(i.Texte(), u"PARAM"_qs);
@@ -295,8 +296,8 @@ TEST(BaseUtilisateursFlux, TheControlBlockReadIsTheSizedOneAndItsFieldsLand) {
     EXPECT_TRUE(p.EnService);
 
     // Without the sizes the block is refused.
-    QByteArray nu = QByteArray::fromHex("04030201 01000000") + OctetsLE(ident) + QByteArray::fromHex("00 01") +
-                    QByteArray(8, 0);
+    QByteArray nu = QByteArray::fromHex("04030201 01000000") + OctetsLE(ident) +
+                    QByteArray::fromHex("00 01") + QByteArray(8, 0);
     std::unique_ptr<TGestionBaseUtilisateurs> autre{NouveauGestionnaireFlux()};
     EXPECT_ANY_THROW(LireFluxEssai(*autre, octets + nu, true));
 }

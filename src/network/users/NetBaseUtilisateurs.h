@@ -330,7 +330,8 @@ public:
     // The application named before stays accepted, so that the base still reads what its
     // own program writes.
     void PrendreVersionLue(const TypeVersion& AVersion) {
-        if (!FVersion.NomApplication.isEmpty()) FApplicationsAcceptees.insert(FVersion.NomApplication.toUpper());
+        if (!FVersion.NomApplication.isEmpty())
+            FApplicationsAcceptees.insert(FVersion.NomApplication.toUpper());
         FVersion = AVersion;
     }
 

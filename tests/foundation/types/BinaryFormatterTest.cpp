@@ -456,8 +456,7 @@ struct CasTableauOctets {
 };
 
 const CasTableauOctets CasTableauxOctets[] = {
-    {"dynamique",
-     [](IFormatterTypesSimples& f) { return f.Ecrire(QByteArray::fromHex("8572D5")); },
+    {"dynamique", [](IFormatterTypesSimples& f) { return f.Ecrire(QByteArray::fromHex("8572D5")); },
      [](IFormatterTypesSimples& f, int32_t& r) {
          QByteArray v;
          r = f.Lire(v);
@@ -465,7 +464,9 @@ const CasTableauOctets CasTableauxOctets[] = {
      },
      "03000000 8572D5", "04000000 03000000 01000000 85 01000000 72 01000000 D5"},
     {"fixe",
-     [](IFormatterTypesSimples& f) { return f.Ecrire(std::array<uint8_t, 3>{133, 114, 213}); },
+     [](IFormatterTypesSimples& f) {
+         return f.Ecrire(std::array<uint8_t, 3>{133, 114, 213});
+     },
      [](IFormatterTypesSimples& f, int32_t& r) {
          std::array<uint8_t, 3> v{};
          r = f.Lire(v);
@@ -473,7 +474,9 @@ const CasTableauOctets CasTableauxOctets[] = {
      },
      "8572D5", "01000000 85 01000000 72 01000000 D5"},
     {"fixe signé",
-     [](IFormatterTypesSimples& f) { return f.Ecrire(std::array<int8_t, 3>{-123, 114, -43}); },
+     [](IFormatterTypesSimples& f) {
+         return f.Ecrire(std::array<int8_t, 3>{-123, 114, -43});
+     },
      [](IFormatterTypesSimples& f, int32_t& r) {
          std::array<int8_t, 3> v{};
          r = f.Lire(v);
