@@ -183,6 +183,14 @@ void TFichierNetBase::EcrireDansFormatter(IBinaryFormatter* AFormatter) {
     AFormatter->WriteStream(*GetFichierReseau()->Stream());
 }
 
+Ref<IErreur> TFichierNetBase::EcrireBaseDansFormatter(TNetBase* ABase, IBinaryFormatter* AFormatter,
+                                                      const QStringList& AExclus) {
+    TMemoryStream image;
+    if (Ref<IErreur> e = Ecrire(ABase, &image, AExclus)) return e;
+    AFormatter->WriteStream(image);
+    return nullptr;
+}
+
 bool TFichierNetBase::TransmettreFlux(const TypeConsommateurFlux& AConsommateur) {
     TFichierReseau* f = GetFichierReseau();
     if (!f || !Existe() || !AConsommateur) return false;
@@ -238,7 +246,7 @@ Possede<TNetDatabaseFormatter> TFichierNetBase::FormatterEcriture(TNetBase* ABas
     return resultat;
 }
 
-Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux) {
+Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux, const QStringList& AExclus) {
     FNetBase = ABase;
     const QString titre = Format(LoadResString(FichierNetBase_RS_ErreurEcriture), {FChemin});
     if (!AFlux && FChemin.isEmpty())
@@ -256,8 +264,10 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux) {
             return erreur;
         }
         try {
-            ecriture->EcrireEnteteFichier(int32_t(FDonnees.size()));
-            const std::vector<TCustomNetDonnee*> donnees = FDonnees;
+            std::vector<TCustomNetDonnee*> donnees = FDonnees;
+            if (!AExclus.isEmpty())
+                std::erase_if(donnees, [&](TCustomNetDonnee* d) { return AExclus.contains(d->Nom()); });
+            ecriture->EcrireEnteteFichier(int32_t(donnees.size()));
             for (TCustomNetDonnee* d : donnees) {
                 Ref<IResultat> r;
                 ecriture->EcrireNetDonnee(d, r);

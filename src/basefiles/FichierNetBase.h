@@ -73,7 +73,8 @@ public:
     void VerifierOuvert(bool ARouvrir, TypeModeOuvertureFichier AMode);
     // The file image: header, parameter section, one data section per declared datum;
     // into AFlux, or in place of the own file (temporary file, flush, rename, reopen).
-    Ref<IErreur> Ecrire(TNetBase* ABase, TStream* AFlux);
+    // Without the data named in AExclus, the base block counting only those written.
+    Ref<IErreur> Ecrire(TNetBase* ABase, TStream* AFlux, const QStringList& AExclus = {});
     // Header, data sections, then the command sections replayed in file order; commands
     // in a file older than the program (three numbers) raise
     // EExceptionLectureCommandesSurConversion before any is replayed. The errors of the
@@ -128,6 +129,8 @@ public:
     // Asks the system to put the appended commands on the disk.
     void Flush() override;
     Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) override { return Ecrire(ABase, AFlux); }
+    Ref<IErreur> EcrireBaseDansFormatter(TNetBase* ABase, IBinaryFormatter* AFormatter,
+                                         const QStringList& AExclus) override;
     void DeclarerNetDonnee(TCustomNetDonnee* ADonnee) override;
     Ref<IErreur> LireBase(TNetBase* ABase, TypeListeString& AClassesTables) override {
         return Lire(ABase, AClassesTables);

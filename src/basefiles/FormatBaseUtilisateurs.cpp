@@ -15,9 +15,12 @@ namespace orv {
 void TNetFormatterBaseUtilisateurs::LireEnteteFichier(Ref<IResultat>& AResultat) {
     TNetDatabaseFormatter::LireEnteteFichier(AResultat);
     auto* base = dynamic_cast<TNetBaseUtilisateurs*>(BaseLiee());
-    if (base && !base->ApplicationAcceptee(Entete().VersionBase.VersTypeVersion().NomApplication))
+    if (!base) return;
+    const TypeVersion version = Entete().VersionBase.VersTypeVersion();
+    if (!base->ApplicationAcceptee(version.NomApplication))
         throw EExceptionLectureStream(
             Ref<IResultat>(NouvelleErreur(LoadResString(FormatBaseUtilisateurs_RS_MauvaisProduit))));
+    base->PrendreVersionLue(version);
 }
 
 TListeNetFormatterClassBaseUtilisateurs::TListeNetFormatterClassBaseUtilisateurs(TypeVersion AVersionMax) {

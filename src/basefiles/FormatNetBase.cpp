@@ -274,9 +274,13 @@ void TNetDatabaseFormatter::TraiterEchecSection(std::exception_ptr AEchec, const
         if (!AResultat) AResultat = Ref<IResultat>(NouvelleErreur(e.Message()));
     } catch (const EExceptionNet&) {
         throw;
-    } catch (const std::exception&) {
-        // The bytes of the section ran out or do not form the datum.
-        ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {ASection.NomLu}));
+    } catch (const std::exception& e) {
+        // The bytes of the section ran out or do not form the datum; what the datum met
+        // (a value it refused) goes under it, so that the reader learns why.
+        Ref<IErreur> erreur =
+            NouvelleErreur(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {ASection.NomLu}));
+        erreur->AjouterResultat(NouvelleErreur(MessageDe(e)).get());
+        throw EExceptionLectureStream(Ref<IResultat>(erreur));
     }
 }
 

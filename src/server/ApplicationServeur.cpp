@@ -192,9 +192,11 @@ void TApplicationServeur::Initialiser() {
     // 5. The skin.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IGestionSkin::IID, static_cast<IGestionSkin*>(Creer<TGestionSkinNulle>()));
-    // 6. The users-base manager, under both of its interfaces, with its users base.
+    // 6. The users-base manager, under both of its interfaces, with its users base. It bears
+    // the product's name, as the controller's does: a users base whose header names another
+    // product is refused.
     FGestionBaseUtilisateurs = CreerPossede<TGestionBaseUtilisateurs>(
-        InstanciateurBaseUtilisateursStandard(GetNomProduit(), &GestionnaireEvenements()));
+        InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), &GestionnaireEvenements()));
     TSingletonDictionnaireExtensions::AjouterExtension(
         {IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID},
         static_cast<IGestionNetBaseUtilisateurs*>(FGestionBaseUtilisateurs.get()));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -123,6 +124,11 @@ struct IFichierNetBaseComplet : virtual IFichierNetBase {
     // place: the new one is written beside it, flushed and renamed over it, then opened
     // again; on failure the old file is still there and whole. Nil or the error.
     virtual Ref<IErreur> EcrireBase(TNetBase* ABase, TStream* AFlux) = 0;
+    // The same file image into AFormatter as a stream (its size, then the bytes), without
+    // the data sections named in AExclus: the base block counts only those written. Nil
+    // or the error.
+    virtual Ref<IErreur> EcrireBaseDansFormatter(TNetBase* ABase, IBinaryFormatter* AFormatter,
+                                                 const QStringList& AExclus) = 0;
     // The datum is written and read with the base from now on; a datum that ends is
     // forgotten.
     virtual void DeclarerNetDonnee(TCustomNetDonnee* ADonnee) = 0;
@@ -485,6 +491,9 @@ public:
                      IProgression* AProgression = nullptr);
     // With AControler, a file that no longer answers raises EExceptionEcritureFichier.
     void EcrireDansFlux(TStream* AFlux, bool AControler);
+    // The file image into AFormatter as a stream (size, then bytes), without the data
+    // sections named in AExclus. Raises EExceptionEcritureFichier as EcrireDansFlux does.
+    void EcrireDansFormatter(IBinaryFormatter* AFormatter, const QStringList& AExclus = {});
     // Failures raise, and only that way: the user's refusal to choose a name raises
     // EExceptionAbandonUtilisateur; a target that cannot be taken, cleared of the files
     // of its name or opened raises EExceptionEcritureFichier (when the user chose it, the

@@ -461,6 +461,13 @@ void TNetBase::EcrireDansFlux(TStream* AFlux, bool AControler) {
         throw EExceptionEcritureFichier(Ref<IResultat>(e));
 }
 
+void TNetBase::EcrireDansFormatter(IBinaryFormatter* AFormatter, const QStringList& AExclus) {
+    if (!FFichier)
+        throw EExceptionEcritureFichier(NouvelleErreur(LoadResString(NetBase_RS_FichierInexistant)));
+    if (Ref<IErreur> e = FFichier->EcrireBaseDansFormatter(this, AFormatter, AExclus))
+        throw EExceptionEcritureFichier(Ref<IResultat>(e));
+}
+
 // ---------------------------------------------------------------------------
 // Copies
 

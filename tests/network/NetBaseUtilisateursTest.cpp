@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QtEndian>
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
@@ -11,8 +12,9 @@ using namespace orv;
 
 namespace {
 
-TGestionBaseUtilisateurs* NouveauGestionnaireFlux() {
-    auto* g = new TGestionBaseUtilisateurs(InstanciateurBaseUtilisateursStandard(u"Orvane"_qs, nullptr));
+TGestionBaseUtilisateurs* NouveauGestionnaireFlux(const QStringList& AAutres = {}) {
+    auto* g =
+        new TGestionBaseUtilisateurs(InstanciateurBaseUtilisateursStandard(u"Orvane"_qs, nullptr, AAutres));
     g->Instancier();
     return g;
 }
@@ -189,6 +191,133 @@ TEST(BaseUtilisateursFlux, WithoutUsersOnlyTheServerProfilesTravel) {
     EXPECT_EQ(b.Vilmoth()->NombreArticles(), 0);
 }
 
+namespace {
+
+// Reads little-endian fields of a run of bytes one after the other.
+struct TLecteurOctetsUti {
+    const QByteArray& O;
+    qsizetype P = 0;
+    QByteArray Octets(qsizetype ATaille) {
+        const QByteArray r = O.mid(P, ATaille);
+        P += ATaille;
+        return r;
+    }
+    uint32_t Naturel(int ATaille) {
+        uint32_t v = 0;
+        const QByteArray o = Octets(ATaille);
+        for (qsizetype i = o.size() - 1; i >= 0; --i) v = v << 8 | uint8_t(o[i]);
+        return v;
+    }
+    int32_t Entier() { return int32_t(Naturel(4)); }
+    QString Texte() { return QString::fromUtf8(Octets(Entier())); }
+};
+
+// The exception's message and those of every result it carries: a failed read gathers
+// its causes under its title.
+QStringList MessagesExceptionUti(const EExceptionNet& AException) {
+    QStringList m{AException.Message()};
+    if (const Ref<IResultat> r = AException.GetResultat()) {
+        m << r->GetMessage();
+        for (const Ref<IResultat>& s : r->GetTousLesResultats()) m << s->GetMessage();
+    }
+    return m;
+}
+
+QByteArray OctetsLE(uint32_t AValeur) {
+    QByteArray o(4, 0);
+    qToLittleEndian(AValeur, o.data());
+    return o;
+}
+
+// The control block of one profile, each value behind its size, as the peer writes it.
+QByteArray ControleUnProfil(uint32_t AIdent, bool ACharge, bool AEnService, double AHeure) {
+    QByteArray heure(8, 0);
+    qToLittleEndian(AHeure, heure.data());
+    return QByteArray::fromHex("04000000 04030201  04000000 01000000  04000000") + OctetsLE(AIdent) +
+           QByteArray::fromHex("01000000") + char(ACharge) + QByteArray::fromHex("01000000") +
+           char(AEnService) + QByteArray::fromHex("08000000") + heure;
+}
+
+}  // namespace
+
+TEST(BaseUtilisateursFlux, StreamIsTheSizedFileImageThenTheSizedControlBlock) {
+    const QStringList toutes = {u"Vilmoth"_qs, u"ProfilServeur"_qs, u"Utilisateur"_qs,
+                                u"GroupeUtilisateurs"_qs, u"AffectationUtilisateur"_qs};
+    for (const bool sansUtilisateurs : {false, true}) {
+        SCOPED_TRACE(sansUtilisateurs ? "without users" : "whole");
+        TBaseRemplieFlux source;
+        const QByteArray octets = EcrireFluxEssai(*source.Gestion, sansUtilisateurs);
+        TLecteurOctetsUti l{octets};
+        const int32_t taille = l.Entier();
+        ASSERT_LE(4 + qsizetype(taille), octets.size());
+        const QByteArray image = l.Octets(taille);
+        const uint32_t ident = source.Base().ProfilsServeur()->IdentParNumero(source.Profil);
+        EXPECT_EQ(octets.mid(l.P).toHex(' '), ControleUnProfil(ident, true, false, 0).toHex(' '));
+
+        // The image, section by section: header, base block, parameters, then the data.
+        TLecteurOctetsUti i{image};
+        EXPECT_EQ(i.Naturel(2), 0x0155u);
+        EXPECT_EQ(i.Naturel(1), 1u);
+        EXPECT_EQ(i.Naturel(1), 1u);
+        TLecteurOctetsUti version{i.Octets(272)};
+        EXPECT_EQ(version.Octets(1 + version.O[0]).mid(1), QByteArray("Orvane"));
+        version.P = 256;
+        EXPECT_EQ(
+            (QList<uint32_t>{version.Naturel(4), version.Naturel(4), version.Naturel(4), version.Naturel(4)}),
+            (QList<uint32_t>{3, 0, 2, 0}));
+        const int32_t nombreDonnees = i.Entier();
+        i.Octets(40);
+        EXPECT_EQ(i.Texte(), u"PARAM"_qs);
+        EXPECT_EQ(i.Entier(), 0) << "the users file keeps no parameters";
+        QStringList donnees;
+        while (i.P < image.size()) {
+            ASSERT_EQ(i.Texte(), u"DATA"_qs) << "no command follows the data";
+            donnees << i.Texte();
+            EXPECT_FALSE(i.Texte().isEmpty()) << "the class name";
+            const int32_t t = i.Entier();
+            ASSERT_LE(i.P + t, image.size());
+            i.Octets(t);
+        }
+        EXPECT_EQ(donnees, sansUtilisateurs ? QStringList{u"ProfilServeur"_qs} : toutes);
+        EXPECT_EQ(nombreDonnees, donnees.size()) << "the count loses the tables left out";
+    }
+}
+
+TEST(BaseUtilisateursFlux, TheControlBlockReadIsTheSizedOneAndItsFieldsLand) {
+    TBaseRemplieFlux source;
+    const uint32_t ident = source.Base().ProfilsServeur()->IdentParNumero(source.Profil);
+    QByteArray octets = EcrireFluxEssai(*source.Gestion, true);
+    octets.truncate(4 + qFromLittleEndian<int32_t>(octets.constData()));
+
+    std::unique_ptr<TGestionBaseUtilisateurs> cible{NouveauGestionnaireFlux()};
+    LireFluxEssai(*cible, octets + ControleUnProfil(ident, false, true, 46000.5), true);
+    const TypeProfilServeur p = LireParIdent(*cible->GetBaseXi()->ProfilsServeur(), ident);
+    EXPECT_FALSE(p.Charge);
+    EXPECT_TRUE(p.EnService);
+
+    // Without the sizes the block is refused.
+    QByteArray nu = QByteArray::fromHex("04030201 01000000") + OctetsLE(ident) +
+                    QByteArray::fromHex("00 01") + QByteArray(8, 0);
+    std::unique_ptr<TGestionBaseUtilisateurs> autre{NouveauGestionnaireFlux()};
+    EXPECT_ANY_THROW(LireFluxEssai(*autre, octets + nu, true));
+}
+
+TEST(BaseUtilisateursFlux, AStreamOfAnotherProductIsRefused) {
+    TBaseRemplieFlux source;
+    TNetBaseUtilisateurs* net = source.Gestion->GetNetBase();
+    net->DefinirVersion(u"Autre"_qs, 0);
+    net->SetVersion(net->Version(), true);
+    const QByteArray octets = EcrireFluxEssai(*source.Gestion, true);
+    std::unique_ptr<TGestionBaseUtilisateurs> cible{NouveauGestionnaireFlux()};
+    try {
+        LireFluxEssai(*cible, octets, true);
+        FAIL() << "read";
+    } catch (const EExceptionNet& e) {
+        EXPECT_TRUE(MessagesExceptionUti(e).contains(u"Fichier profils avec mauvais nom de produit"_qs))
+            << MessagesExceptionUti(e).join(u'|').toStdString();
+    }
+}
+
 TEST(BaseUtilisateursFlux, ControlBlockOfAnEmptyProfileTableIsTheMagicValueAndZero) {
     std::unique_ptr<TGestionBaseUtilisateurs> g{NouveauGestionnaireFlux()};
     TMemoryStream flux;
@@ -197,6 +326,12 @@ TEST(BaseUtilisateursFlux, ControlBlockOfAnEmptyProfileTableIsTheMagicValueAndZe
     g->GetNetBase()->EcrireControle(f.Formatter());
     EXPECT_EQ(QByteArray(static_cast<const char*>(flux.Memory()), int(flux.Size())),
               QByteArray("\x04\x03\x02\x01\x00\x00\x00\x00", 8));
+    // As the stream carries it: each value behind its size.
+    TMemoryStream dimensionne;
+    TBinaryFormatterWithSize d(TEncoding::UTF8(), true, &dimensionne, false);
+    g->GetNetBase()->EcrireControle(&d);
+    EXPECT_EQ(QByteArray(static_cast<const char*>(dimensionne.Memory()), int(dimensionne.Size())).toHex(' '),
+              QByteArray::fromHex("04000000 04030201 04000000 00000000").toHex(' '));
 }
 
 namespace {
@@ -278,11 +413,12 @@ TEST_P(BaseUtilisateursFormesAnciennes, AreReadByTheVersionTheyBear) {
     const CasFormeAncienne& c = GetParam();
     TBaseRemplieFlux source;
     TNetBaseUtilisateurs* net = source.Gestion->GetNetBase();
-    net->DefinirVersion(c.Version.NomApplication, 0);
+    // As a base read from a file of that version: it writes that version back.
+    net->PrendreVersionLue(c.Version);
     net->SetVersion(c.Version, true);
     const QByteArray octets = EcrireFluxEssai(*source.Gestion, false);
 
-    std::unique_ptr<TGestionBaseUtilisateurs> cible{NouveauGestionnaireFlux()};
+    std::unique_ptr<TGestionBaseUtilisateurs> cible{NouveauGestionnaireFlux({u"Tarquo"_qs})};
     LireFluxEssai(*cible, octets, false);
     TBaseXiUtilisateurs& b = *cible->GetBaseXi();
     const TypeUtilisateur u =
@@ -337,8 +473,9 @@ TEST(BaseUtilisateursFlux, ABadHexadecimalLoginRaisesAConversionError) {
     try {
         LireFluxEssai(*cible, octets, false);
         FAIL() << "read";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(u"Valeur héxadécimale incorrecte"_qs)) << e.Message().toStdString();
+    } catch (const EExceptionNet& e) {
+        EXPECT_TRUE(MessagesExceptionUti(e).join(u'|').contains(u"Valeur héxadécimale incorrecte"_qs))
+            << MessagesExceptionUti(e).join(u'|').toStdString();
     }
 }
 

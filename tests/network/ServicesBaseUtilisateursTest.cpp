@@ -44,7 +44,7 @@ struct ServicesBaseUtilisateurs : ::testing::Test {
     // keeps the file itself locked).
     std::unique_ptr<TGestionBaseUtilisateurs> RelireFichier() {
         auto relu = std::make_unique<TGestionBaseUtilisateurs>(
-            InstanciateurBaseUtilisateursStandard(u"Controleur"_qs, nullptr), u"controleur.uti"_qs,
+            InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr), u"controleur.uti"_qs,
             Autre.path());
         QFile::remove(Autre.filePath(u"controleur.uti"_qs));
         if (!QFile::copy(Banc.Dossier.filePath(u"controleur.uti"_qs), Autre.filePath(u"controleur.uti"_qs)) ||

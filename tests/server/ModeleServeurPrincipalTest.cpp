@@ -39,7 +39,7 @@ public:
         Controleur = std::make_unique<TControleurEssai>(Dossier.path());
         Controleur->AdresseUdp = QStringLiteral("0.0.0.0");  // broadcasts reach only unbound sockets
         BaseServeur = std::make_unique<TGestionBaseUtilisateurs>(
-            InstanciateurBaseUtilisateursStandard(QStringLiteral("Serveur"), nullptr));
+            InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr));
         BaseServeur->Instancier();
         BaseServeur->Enregistrer();
         Connecte = Ref<TGestionUtilisateurConnecte>(

@@ -400,6 +400,10 @@ int32_t TBinaryFormatter::ReadStream(TStream& stream) {
     if (ReadRaw(o, 4) < 0) return -1;
     int32_t n = DepuisLE<int32_t>(o);
     if (n <= 0) return 4;
+    // Room for the whole run at once (a base image runs to megabytes), never for more than
+    // the source holds.
+    if (TMemoryStream* m = stream.Memoire(); m && n <= GetStream()->Reste())
+        m->ReserverCapacite(m->Position() + n);
     stream.CopyFrom(*GetStream(), n);  // EReadError when the source is short
     return 4 + n;
 }
@@ -450,8 +454,8 @@ bool BitsHorsBornes(const TypeDesc& t, const uint8_t* o) {
     return (o[0] & bas) != 0 || (o[n - 1] & haut) != 0;
 }
 
-// An element written as its single byte: a fixed array of them goes in one block.
-bool OctetsBruts(const TypeDesc& e) {
+// An element written as its single byte (a byte, a signed byte, an ANSI character).
+bool ElementOctet(const TypeDesc& e) {
     return !e.Ops.Serialiser && e.Taille == 1 &&
            (e.Kind == TTypeKind::tkInteger || e.Kind == TTypeKind::tkChar);
 }
@@ -481,8 +485,8 @@ int32_t TBinaryFormatter::Write(const void* valeur, const TypeDesc* t) {
             if (!e) throw Exception(BinaryFormatter_RS_ElementsSansTypes, {t->Nom});
             int64_t n = t->Longueur(valeur);
             int32_t total = WriteLongInt(int32_t(n));
-            // Bytes (TBytes above all) go in one block: the same bytes as one by one.
-            if (e->Kind == TTypeKind::tkInteger && e->Taille == 1 && n > 0)
+            // Bytes (TBytes above all) go in one run where that is the same bytes as one by one.
+            if (ElementOctet(*e) && OctetsEnUnBloc() && n > 0)
                 return Somme(total, WriteBuffer(t->AccesElement(const_cast<void*>(valeur), 0), int32_t(n)));
             // Every element, even after one that failed: the count announces them all. A
             // record goes as its descriptor writes it (a week set as its image), as it does
@@ -498,7 +502,7 @@ int32_t TBinaryFormatter::Write(const void* valeur, const TypeDesc* t) {
             // Exactly its elements, no count: the size is the type's.
             const TypeDesc* e = t->TypeElement();
             if (!e) return WriteRaw(valeur, int32_t(t->Taille32));
-            if (OctetsBruts(*e)) return WriteRaw(valeur, int32_t(t->NombreElements));
+            if (ElementOctet(*e) && OctetsEnUnBloc()) return WriteBuffer(valeur, int32_t(t->NombreElements));
             int32_t total = 0;
             for (int64_t i = 0; i < t->NombreElements; ++i)
                 total =
@@ -540,14 +544,13 @@ int32_t TBinaryFormatter::Read(void* valeur, const TypeDesc* t) {
             if (total < 0) return -1;  // never sized from a count that was not read
             if (n < 0) throw ERangeError(SysConst_SRangeError);
             // Each element takes at least the fewest bytes this formatter can leave for it
-            // (one at the least): a count the stream cannot hold is a read error, not an
-            // allocation. Bytes travel as one buffer, so each takes one byte, not the
-            // minimum of a sized value of its own.
-            const bool octets = e->Kind == TTypeKind::tkInteger && e->Taille == 1;
-            const int64_t parElement = octets ? 1 : std::max<int64_t>(TailleMinimale(*e), 1);
+            // (one at the least; a byte with its size, five): a count the stream cannot
+            // hold is a read error, not an allocation.
+            const int64_t parElement = std::max<int64_t>(TailleMinimale(*e), 1);
             if (int64_t(n) * parElement > GetStream()->Reste()) ErreurLecture();
             t->Redimensionner(valeur, n);
-            if (octets && n > 0) return Somme(total, ReadBuffer(t->AccesElement(valeur, 0), n));
+            if (ElementOctet(*e) && OctetsEnUnBloc() && n > 0)
+                return Somme(total, ReadBuffer(t->AccesElement(valeur, 0), n));
             // Every element, even after one that failed: a sized element that fails is
             // skipped by its size, so the next one, and the value after the array, start
             // at the right place.
@@ -561,7 +564,7 @@ int32_t TBinaryFormatter::Read(void* valeur, const TypeDesc* t) {
         case TTypeKind::tkArray: {
             const TypeDesc* e = t->TypeElement();
             if (!e) return ReadRaw(valeur, int32_t(t->Taille32));
-            if (OctetsBruts(*e)) return ReadRaw(valeur, int32_t(t->NombreElements));
+            if (ElementOctet(*e) && OctetsEnUnBloc()) return ReadBuffer(valeur, int32_t(t->NombreElements));
             int32_t total = 0;
             for (int64_t i = 0; i < t->NombreElements; ++i)
                 total = Somme(total, DeserialiserValeur(*this, *e, t->AccesElement(valeur, i)));

@@ -150,6 +150,9 @@ private:
     template <class U>
     int32_t LireParTampon(U& v);
 
+    // Whether n one-byte values take n bytes here, so that an array of them may go as one
+    // run: not where every fixed-size value carries its size in front (HeaderSize).
+    bool OctetsEnUnBloc() { return HeaderSize() == 0; }
     // Reads a sized run of bytes (as ReadStream) into `octets`.
     int32_t LireOctetsDimensionnes(QByteArray& octets);
     // ReadString off its usual path: the text's bytes, then the encoding object.

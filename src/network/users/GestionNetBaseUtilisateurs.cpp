@@ -22,13 +22,14 @@ QString NomSansChemin(const QString& AChemin) {
 using namespace gestion_net_base_utilisateurs;
 
 TInstanciateurBaseUtilisateurs InstanciateurBaseUtilisateursStandard(const QString& AApplication,
-                                                                     TMulticastEventsManager* AEvenements) {
-    return [AApplication, AEvenements](int32_t) {
+                                                                     TMulticastEventsManager* AEvenements,
+                                                                     const QStringList& AAutres) {
+    return [AApplication, AEvenements, AAutres](int32_t) {
         TPaireBaseUtilisateurs paire;
         paire.BaseXi = TBaseXi::Creer<TBaseXiUtilisateurs>(2, false);
         paire.NetBase = std::make_unique<TNetBaseUtilisateurs>(
             AEvenements, CreerPersonnalisationBaseUtilisateurs(), paire.BaseXi.get());
-        paire.NetBase->DefinirVersion(AApplication, 0);
+        paire.NetBase->DefinirVersion(AApplication, 0, AAutres);
         return paire;
     };
 }
@@ -205,26 +206,37 @@ bool TGestionBaseUtilisateurs::RemplacerFichier(const QString& AChemin) {
 
 void TGestionBaseUtilisateurs::EcrireFlux(TStream& AFlux, bool ASansUtilisateurs) {
     ExigerPaire();
-    TFichierReseau f(&AFlux, ClasseFormatter<TBinaryFormatter>(), false);
-    FPaire.NetBase->EcrireTables(f.Formatter(), ASansUtilisateurs);
-    FPaire.NetBase->EcrireControle(f.Formatter());
+    TNetBaseUtilisateurs* net = FPaire.NetBase.get();
+    // A base never loaded nor read still has no tables: those of the version it writes.
+    if (!net->NetProfilsServeur()) net->SetVersion(net->Version(), true);
+    TBinaryFormatterWithSize f(TEncoding::UTF8(), true, &AFlux, false);
+    net->EcrireDansFormatter(&f, ASansUtilisateurs ? TablesUtilisateurs() : QStringList());
+    net->EcrireControle(&f);
 }
 
 void TGestionBaseUtilisateurs::LireFlux(TStream& AFlux, bool ASansUtilisateurs) {
     ExigerPaire();
     AFlux.SetPosition(0);
-    TFichierReseau f(&AFlux, ClasseFormatter<TBinaryFormatter>(), false);
-    if (ASansUtilisateurs)
-        FPaire.NetBase->LireTables(f.Formatter());
-    else
-        RemplacerDepuisFormateur(f.Formatter());
-    FPaire.NetBase->LireControle(f.Formatter());
+    TBinaryFormatterWithSize f(TEncoding::UTF8(), true, &AFlux, false);
+    if (ASansUtilisateurs) {
+        Ref<IErreur> resultat;
+        FPaire.NetBase->LireDepuisFlux(&f, nullptr, resultat);
+    } else {
+        RemplacerDepuisFormateur(&f);
+    }
+    FPaire.NetBase->LireControle(&f);
 }
 
-void TGestionBaseUtilisateurs::RemplacerDepuisFormateur(IFormatter* AFormatter) {
+QStringList TGestionBaseUtilisateurs::TablesUtilisateurs() {
+    return {QString::fromUtf16(cTagVilmoth), QString::fromUtf16(cTagGroupeUtilisateurs),
+            QString::fromUtf16(cTagUtilisateur), QString::fromUtf16(cTagAffectationUtilisateur)};
+}
+
+void TGestionBaseUtilisateurs::RemplacerDepuisFormateur(IBinaryFormatter* AFormatter) {
     ExigerPaire();
     TPaireBaseUtilisateurs temporaire = InstancierTemporaire();
-    temporaire.NetBase->LireTables(AFormatter);
+    Ref<IErreur> resultat;
+    temporaire.NetBase->LireDepuisFlux(AFormatter, nullptr, resultat);
     // The merge keeps only the rows marked as synchronised, and accounts read keep the
     // mark of an empty record: every row read is part of the copy.
     TXiVilmoth* comptes = temporaire.BaseXi->Vilmoth();

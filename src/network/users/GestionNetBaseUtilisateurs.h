@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/BinaryFormatter.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "network/users/NetBaseUtilisateurs.h"
 
@@ -43,9 +45,10 @@ using TInstanciateurBaseUtilisateurs = std::function<TPaireBaseUtilisateurs(int3
 
 // The pair this system uses: the in-memory base with the mode value 2 (held in memory,
 // filled from the controller), a net base over the container file at version
-// 3.0.2.0 of AApplication.
+// 3.0.2.0 of AApplication, which also reads the files and streams of AAutres.
 TInstanciateurBaseUtilisateurs InstanciateurBaseUtilisateursStandard(const QString& AApplication,
-                                                                     TMulticastEventsManager* AEvenements);
+                                                                     TMulticastEventsManager* AEvenements,
+                                                                     const QStringList& AAutres = {});
 
 // Judges a failed lock of the users file: raises EExceptionVerrouillageFichier with the
 // file's name (without its path) once the last opening mode failed.
@@ -96,15 +99,20 @@ public:
     // reason when the given file could not be read or the reload failed.
     bool RemplacerFichier(const QString& AChemin);
 
-    // The stream form: the tables (without the user tables when ASansUtilisateurs),
-    // then the control block of the server profiles.
+    // The stream form, through a formatter with sizes: the base's file image as a stream
+    // (its size, then the bytes; without the tables of TablesUtilisateurs when
+    // ASansUtilisateurs), then the control block of the server profiles, every value
+    // with its size.
     void EcrireFlux(TStream& AFlux, bool ASansUtilisateurs) override;
-    // From position 0. With ASansUtilisateurs the tables read go straight into the net
+    // From position 0. With ASansUtilisateurs the image is read straight into the net
     // base; otherwise the base read replaces the tables' contents (RemplacerDepuisFormateur).
     void LireFlux(TStream& AFlux, bool ASansUtilisateurs) override;
-    // Reads a base into a temporary pair and merges it into the managed base, so that
-    // references held on its tables stay valid.
-    void RemplacerDepuisFormateur(IFormatter* AFormatter);
+    // Reads a base image sent as a stream into a temporary pair and merges it into the
+    // managed base, so that references held on its tables stay valid.
+    void RemplacerDepuisFormateur(IBinaryFormatter* AFormatter);
+    // The tables left out of a stream without users: Vilmoth accounts, groups, users and
+    // assignments; only the server profiles travel.
+    static QStringList TablesUtilisateurs();
 
 private:
     void ExigerPaire();

@@ -3,9 +3,8 @@
 // the control block of the server profiles that follows the base in a stream, and the
 // converters between record numbers and identifiers that every net table uses.
 //
-// Stream form, little-endian, UTF-8 strings: the base's version (its numbers, then its
-// application name), the number of tables, then each table as its tag and a sized
-// block; the control block follows when the caller writes it.
+// Stream form (GestionNetBaseUtilisateurs.h): the base's file image as a sized stream,
+// then the control block, through a formatter with sizes.
 #pragma once
 
 #include <QByteArray>
@@ -30,7 +29,6 @@ ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_ArticleInexistant, u"Article inexistan
 ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_ErreurDeserialisation, u"Erreur conversion déserialisation %s");
 ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_ErreurSerialisation, u"Erreur conversion sérialisation %s");
 ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_TableObsolete, u"Table obsolète et supprimée");
-ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_FluxInvalide, u"Flux de la base utilisateurs invalide");
 ORV_RESOURCESTRING(NetBaseUtilisateurs_RS_EnregistrementImpossible,
                    u"Enregistrement de la base utilisateurs %s impossible : %s");
 
@@ -327,14 +325,15 @@ public:
     void EcrireControle(IFormatter* AFormatter);
     void LireControle(IFormatter* AFormatter);
 
-    // The stream form (see the head of this file); without the Vilmoth, user, group and
-    // assignment tables when ASansUtilisateurs.
-    void EcrireTables(IFormatter* AFormatter, bool ASansUtilisateurs);
-    // Takes the stream's version, makes the tables of that version and reads the tables
-    // present into them (emptied first); the others are left as they are. Raises
-    // EExceptionLectureFichier on a malformed stream and EExceptionDeserializationNetDonnee
-    // carrying the errors of the records.
-    void LireTables(IFormatter* AFormatter);
+    // After the header of a file or stream is read: Version becomes the version it bears,
+    // so that the records read take the rules of the application that wrote them.
+    // The application named before stays accepted, so that the base still reads what its
+    // own program writes.
+    void PrendreVersionLue(const TypeVersion& AVersion) {
+        if (!FVersion.NomApplication.isEmpty())
+            FApplicationsAcceptees.insert(FVersion.NomApplication.toUpper());
+        FVersion = AVersion;
+    }
 
     // After a change through a net table: the base is written to its file at once, when
     // it has one open. A failure is journaled and kept in DerniereErreurEnregistrement;

@@ -424,15 +424,15 @@ TEST(BinaryFormatterWithSize, MismatchedSizeRaisesOrSkipsToTheNextValue) {
 }
 
 TEST(BinaryFormatterWithSize, ByteArraysOfGrowingLengthsReadBack) {
-    // Bytes are bounded as one buffer: a later, longer array once passed for a count the
-    // stream could not hold.
+    // Each byte is a sized value of its own, 5 bytes; a later, longer array once passed
+    // for a count the stream could not hold.
     const QByteArray valeurs[] = {"ab", "0123456789", QByteArray(300, 'x')};
     TBinaryFormatterWithSize w(TEncoding::UTF8(), true);
     for (const QByteArray& v : valeurs) w.Ecrire(v);
     Lecteur<TBinaryFormatterWithSize> l(Contenu(w));
     for (const QByteArray& attendu : valeurs) {
         QByteArray lu;
-        EXPECT_EQ(l.f.Lire(lu), 8 + 4 + attendu.size());
+        EXPECT_EQ(l.f.Lire(lu), 8 + 5 * attendu.size());
         EXPECT_EQ(lu, attendu);
     }
     EXPECT_EQ(l.flux.Reste(), 0);
@@ -440,6 +440,82 @@ TEST(BinaryFormatterWithSize, ByteArraysOfGrowingLengthsReadBack) {
     Lecteur<TBinaryFormatterWithSize> court(QByteArray::fromHex("04000000000100000400000061626364"));
     QByteArray lu;
     EXPECT_THROW(court.f.Lire(lu), EReadError);
+}
+
+namespace {
+
+// One-byte elements of dynamic and fixed arrays, in both formatters: the plain one writes
+// the bytes bare, the sized one each byte as its own sized value, with nothing in front
+// of a fixed array and only the sized count in front of a dynamic one.
+struct CasTableauOctets {
+    const char* Nom;
+    std::function<int32_t(IFormatterTypesSimples&)> Ecrire;
+    std::function<QByteArray(IFormatterTypesSimples&, int32_t&)> Lire;  // the elements read
+    const char* Simple;
+    const char* AvecTaille;
+};
+
+const CasTableauOctets CasTableauxOctets[] = {
+    {"dynamique", [](IFormatterTypesSimples& f) { return f.Ecrire(QByteArray::fromHex("8572D5")); },
+     [](IFormatterTypesSimples& f, int32_t& r) {
+         QByteArray v;
+         r = f.Lire(v);
+         return v;
+     },
+     "03000000 8572D5", "04000000 03000000 01000000 85 01000000 72 01000000 D5"},
+    {"fixe",
+     [](IFormatterTypesSimples& f) {
+         return f.Ecrire(std::array<uint8_t, 3>{133, 114, 213});
+     },
+     [](IFormatterTypesSimples& f, int32_t& r) {
+         std::array<uint8_t, 3> v{};
+         r = f.Lire(v);
+         return QByteArray(reinterpret_cast<const char*>(v.data()), 3);
+     },
+     "8572D5", "01000000 85 01000000 72 01000000 D5"},
+    {"fixe signé",
+     [](IFormatterTypesSimples& f) {
+         return f.Ecrire(std::array<int8_t, 3>{-123, 114, -43});
+     },
+     [](IFormatterTypesSimples& f, int32_t& r) {
+         std::array<int8_t, 3> v{};
+         r = f.Lire(v);
+         return QByteArray(reinterpret_cast<const char*>(v.data()), 3);
+     },
+     "8572D5", "01000000 85 01000000 72 01000000 D5"},
+};
+
+}  // namespace
+
+TEST(BinaryFormatterWithSize, OneByteArraysCarryTheSizeOfEveryElement) {
+    const QByteArray elements = QByteArray::fromHex("8572D5");
+    for (const CasTableauOctets& c : CasTableauxOctets) {
+        SCOPED_TRACE(c.Nom);
+        const QByteArray simple = QByteArray::fromHex(c.Simple);
+        const QByteArray avecTaille = QByteArray::fromHex(c.AvecTaille);
+        TBinaryFormatter fs(TEncoding::UTF8(), true);
+        EXPECT_EQ(c.Ecrire(fs), simple.size());
+        EXPECT_EQ(Contenu(fs).toHex(), simple.toHex());
+        TBinaryFormatterWithSize ft(TEncoding::UTF8(), true);
+        EXPECT_EQ(c.Ecrire(ft), avecTaille.size());
+        EXPECT_EQ(Contenu(ft).toHex(), avecTaille.toHex());
+
+        int32_t r = 0;
+        Lecteur ls(simple);
+        EXPECT_EQ(c.Lire(ls.f, r), elements);
+        EXPECT_EQ(r, simple.size());
+        Lecteur<TBinaryFormatterWithSize> lt(avecTaille);
+        EXPECT_EQ(c.Lire(lt.f, r), elements);
+        EXPECT_EQ(r, avecTaille.size());
+        EXPECT_EQ(lt.flux.Reste(), 0);
+        // The sized reader refuses the plain form.
+        Lecteur<TBinaryFormatterWithSize> brut(simple);
+        EXPECT_THROW(c.Lire(brut.f, r), EReadError);
+    }
+    // The one-block form of a dynamic array: one sized run after the count.
+    Lecteur<TBinaryFormatterWithSize> bloc(QByteArray::fromHex("04000000 03000000 03000000 8572D5"));
+    QByteArray lu;
+    EXPECT_THROW(bloc.f.Lire(lu), EReadError);
 }
 
 TEST(BinaryFormatterWithSize, ReadsNestedBlocksAndRefusesUnbalancedEnds) {

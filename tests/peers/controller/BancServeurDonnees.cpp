@@ -15,7 +15,7 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
     if (!Controleur->Demarrer()) return;
 
     BaseServeur = std::make_unique<TGestionBaseUtilisateurs>(
-        InstanciateurBaseUtilisateursStandard(QStringLiteral("Serveur"), nullptr));
+        InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr));
     BaseServeur->Instancier();
     BaseServeur->Enregistrer();
     Connecte = Ref<TGestionUtilisateurConnecte>(

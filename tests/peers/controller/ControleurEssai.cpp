@@ -317,8 +317,8 @@ private:
 };
 
 TControleurEssai::TControleurEssai(const QString& ADossier)
-    : TControleurEssai(QDir(ADossier).filePath(QStringLiteral("controleur.uti")),
-                       QStringLiteral("Controleur"), true) {}
+    : TControleurEssai(QDir(ADossier).filePath(QStringLiteral("controleur.uti")), NomProduitKestrany(PKX_OV),
+                       true) {}
 
 TControleurEssai::TControleurEssai(const QString& ACheminUtilisateurs, const QString& AApplication,
                                    bool AFixture) {
