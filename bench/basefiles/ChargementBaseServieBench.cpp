@@ -30,6 +30,14 @@ using namespace orv::test;
 
 namespace {
 
+// An exception's message with those of the results it carries, for a failed preparation.
+QString MessageEtCauses(const EExceptionNet& AEchec) {
+    QString message = AEchec.Message();
+    if (const Ref<IResultat> r = AEchec.GetResultat())
+        for (const Ref<IResultat>& sous : r->GetTousLesResultats()) message += u" / "_qs + sous->GetMessage();
+    return message;
+}
+
 // The generated planning leaves references empty that a saved base fills: the user
 // copy that made and last changed each course, the element of a family relation.
 void CompleterPlanningGenere(TPlanningGenere& APlanning) {
@@ -79,9 +87,7 @@ struct TFichierUniversite {
             if (!fichier.open(QIODevice::WriteOnly) || fichier.write(image.Memory(), image.Size()) != image.Size())
                 Erreur = u"écriture"_qs;
         } catch (const EExceptionNet& e) {
-            Erreur = e.Message();
-            if (const Ref<IResultat> r = e.GetResultat())
-                for (const Ref<IResultat>& sous : r->GetTousLesResultats()) Erreur += u" / "_qs + sous->GetMessage();
+            Erreur = MessageEtCauses(e);
         } catch (const std::exception& e) {
             Erreur = MessageDe(e);
         }
@@ -273,9 +279,7 @@ struct TFichiersJournalUniversite {
                 Commandes = journal.readAll().mid(avant).count(QByteArrayView("\x03\0\0\0CMD", 7));
             LibererNetBase(0);
         } catch (const EExceptionNet& e) {
-            Erreur = e.Message();
-            if (const Ref<IResultat> r = e.GetResultat())
-                for (const Ref<IResultat>& sous : r->GetTousLesResultats()) Erreur += u" / "_qs + sous->GetMessage();
+            Erreur = MessageEtCauses(e);
         } catch (const std::exception& e) {
             Erreur = MessageDe(e);
         }

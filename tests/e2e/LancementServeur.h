@@ -88,8 +88,8 @@ public:
         Controleur.start(QStringLiteral(ORV_CONTROLEUR_STANDIN),
                          {u"--users"_qs, Dossier.filePath(u"Demo.profils"_qs), u"--port"_qs,
                           QString::number(PortControleur)});
-        QByteArray lu;
-        ASSERT_TRUE(AttendreSortieLancement(Controleur, lu, "listening", false)) << lu.toStdString();
+        ASSERT_TRUE(AttendreSortieLancement(Controleur, SortieControleur, "listening", false))
+            << SortieControleur.toStdString();
         ASSERT_NO_FATAL_FAILURE(DemarrerServeur());
     }
 
@@ -174,6 +174,7 @@ public:
     QTemporaryDir Dossier;
     QProcess Controleur, Serveur;
     QByteArray Erreurs;
+    QByteArray SortieControleur;  // what the stand-in printed so far
     uint16_t PortControleur = 0, PortDonnees = 0;
     TDescriptionDemo Demo;
     QString Base;

@@ -3,39 +3,13 @@
 // that lays its calls out from that table reads them, Booleans included.
 #include <gtest/gtest.h>
 
+#include "support/InvocateurBoucleEssai.h"
 #include "support/ServicesBaseUtilisateursFactices.h"
 
 using namespace orv;
 using namespace orv::test;
 
 namespace {
-
-// Loops the data server's calls into the controller's list and keeps each request.
-class TInvocateurVersControleur : public TObjetInterfacable, public virtual IInvocateurService {
-    ORV_INTERFACES(TObjetInterfacable, IInvocateurService)
-public:
-    explicit TInvocateurVersControleur(TListeProxiesServicesInvocables* AControleur)
-        : TObjetInterfacable(true), FControleur(AControleur) {}
-    void Invoquer(const TGUID& AService, int32_t AIndice, const QByteArray& ARequete, int32_t,
-                  QByteArray& AReponse) override {
-        Requetes << ARequete.toHex(' ');
-        FControleur->InvoquerViaProxy(AService, AIndice, nullptr, ARequete, {}, AReponse);
-        Reponses << AReponse.toHex(' ');
-    }
-    uint32_t GetTypeDeClient() override { return 8; }
-    int32_t GetDrapeaux() override { return 0; }
-    void SetDrapeaux(int32_t) override {}
-    Ref<IInterface> GetContexte() override { return nullptr; }
-    Ref<IInterface> GetInterlocuteur() override { return nullptr; }
-    Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() override { return nullptr; }
-    void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>&) override {}
-
-    QList<QByteArray> Requetes;
-    QList<QByteArray> Reponses;
-
-private:
-    TListeProxiesServicesInvocables* FControleur;
-};
 
 int32_t IndiceProfilServeur(const char* AMethode) {
     return cNombreMethodesIInterface +
@@ -65,16 +39,17 @@ TEST(FormesAppelsProfilServeur, TheControllerReadsTheLoadedAndInServiceFlagsAsOn
     // This server's own calls take the same bytes, through the proxy it fetched.
     TListeProxiesServicesInvocables serveur;
     Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceProfilServeur>();
-    auto* invocateur = Creer<TInvocateurVersControleur>(&controleur);
+    auto* invocateur = Creer<TInvocateurBoucleEssai>(&controleur, 8);
     proxy->SetInvocateur(Ref<IInvocateurService>(static_cast<IInvocateurService*>(invocateur)));
     serveur.SetProxy(IServiceProfilServeur::IID, proxy);
     Ref<IServiceProfilServeur> distant = GetServiceProfilServeur(&serveur);
     ASSERT_TRUE(distant);
     distant->ModifierPlanningCharge(3, 0x7FFFFFFF, true, u"PC12"_qs);
     distant->ModifierPlanningEnService(3, 0x7FFFFFFF, false);
-    EXPECT_EQ(invocateur->Requetes, (QList<QByteArray>{"03 00 00 00 ff ff ff 7f 01 04 00 00 00 50 43 31 32",
-                                                       "03 00 00 00 ff ff ff 7f 00"}));
-    EXPECT_EQ(invocateur->Reponses, (QList<QByteArray>{"", ""}));
+    ASSERT_EQ(invocateur->Requetes.size(), 2);
+    EXPECT_EQ(invocateur->Requetes[0].toHex(' '), QByteArray("03 00 00 00 ff ff ff 7f 01 04 00 00 00 50 43 31 32"));
+    EXPECT_EQ(invocateur->Requetes[1].toHex(' '), QByteArray("03 00 00 00 ff ff ff 7f 00"));
+    EXPECT_EQ(invocateur->Reponses, (QList<QByteArray>{QByteArray(), QByteArray()}));
     EXPECT_EQ(profils->Journal.size(), 4);
     EXPECT_EQ(profils->Journal.mid(2), profils->Journal.mid(0, 2));
 }

@@ -12,6 +12,7 @@
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ServicesBase.h"
+#include "support/InvocateurBoucleEssai.h"
 #include "support/NetBaseFactice.h"
 #include "support/SallesTrans.h"
 
@@ -131,32 +132,6 @@ public:
 
 private:
     TXiSalleTrans* FSalles;
-};
-
-// Sends every call straight into a proxy list, with the annex data it is given.
-class TInvocateurBoucleEssai : public TObjetInterfacable, public virtual IInvocateurService {
-    ORV_INTERFACES(TObjetInterfacable, IInvocateurService)
-public:
-    explicit TInvocateurBoucleEssai(TListeProxiesServicesInvocables* AListe)
-        : TObjetInterfacable(true), FListe(AListe) {}
-    void Invoquer(const TGUID& AService, int32_t AIndice, const QByteArray& ARequete, int32_t ADrapeaux,
-                  QByteArray& AReponse) override {
-        DernierDrapeaux = ADrapeaux;
-        FListe->InvoquerViaProxy(AService, AIndice, nullptr, ARequete, DonneesAnnexes, AReponse);
-    }
-    uint32_t GetTypeDeClient() override { return 4; }
-    int32_t GetDrapeaux() override { return 0; }
-    void SetDrapeaux(int32_t) override {}
-    Ref<IInterface> GetContexte() override { return nullptr; }
-    Ref<IInterface> GetInterlocuteur() override { return nullptr; }
-    Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() override { return nullptr; }
-    void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>&) override {}
-
-    QByteArray DonneesAnnexes;
-    int32_t DernierDrapeaux = 0;
-
-private:
-    TListeProxiesServicesInvocables* FListe;
 };
 
 // The base, its transactional net base, its proxy list with the call frame and the two

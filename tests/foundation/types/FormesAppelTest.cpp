@@ -9,9 +9,11 @@
 #include "foundation/types/ChaineCourte.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "foundation/types/TypeDomaine.h"
+#include "support/InvocateurBoucleEssai.h"
 
 using namespace orv;
 using namespace orv::literals;
+using orv::test::TInvocateurBoucleEssai;
 
 namespace orv {
 enum class TCouleurAppel : uint8_t { Rouge, Vert, Bleu };
@@ -79,33 +81,6 @@ public:
     }
 };
 
-// Loops calls into the executing side's list and keeps the bytes of each direction.
-class TInvocateurEnregistreur : public TObjetInterfacable, public virtual IInvocateurService {
-    ORV_INTERFACES(TObjetInterfacable, IInvocateurService)
-public:
-    explicit TInvocateurEnregistreur(TListeProxiesServicesInvocables* AListe)
-        : TObjetInterfacable(true), FListe(AListe) {}
-    void Invoquer(const TGUID& AService, int32_t AIndice, const QByteArray& ARequete, int32_t,
-                  QByteArray& AReponse) override {
-        Requete = ARequete;
-        FListe->InvoquerViaProxy(AService, AIndice, nullptr, ARequete, {}, AReponse);
-        Reponse = AReponse;
-    }
-    uint32_t GetTypeDeClient() override { return 4; }
-    int32_t GetDrapeaux() override { return 0; }
-    void SetDrapeaux(int32_t) override {}
-    Ref<IInterface> GetContexte() override { return nullptr; }
-    Ref<IInterface> GetInterlocuteur() override { return nullptr; }
-    Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() override { return nullptr; }
-    void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>&) override {}
-
-    QByteArray Requete;
-    QByteArray Reponse;
-
-private:
-    TListeProxiesServicesInvocables* FListe;
-};
-
 // The executing side's list with the service, and a caller's proxy whose invoker loops
 // into it.
 struct TAppelsMixtes {
@@ -113,7 +88,7 @@ struct TAppelsMixtes {
         Liste.SetProxy(
             IAppelMixte::IID,
             NouveauProxyAuto<IAppelMixte>(Ref<IInterface>(static_cast<IAppelMixte*>(Creer<TAppelMixte>()))));
-        Invocateur = Creer<TInvocateurEnregistreur>(&Liste);
+        Invocateur = Creer<TInvocateurBoucleEssai>(&Liste);
         Appelant = NouveauProxyAuto<IAppelMixte>();
         Appelant->SetInvocateur(Ref<IInvocateurService>(static_cast<IInvocateurService*>(Invocateur)));
     }
@@ -124,7 +99,7 @@ struct TAppelsMixtes {
     }
 
     TListeProxiesServicesInvocables Liste{TGUID::FromText("{2E7B5A10-6C1D-4F42-9A83-5D0E1B7C4FFF}")};
-    TInvocateurEnregistreur* Invocateur = nullptr;  // held by Appelant
+    TInvocateurBoucleEssai* Invocateur = nullptr;  // held by Appelant
     Ref<IProxyServiceInvocable> Appelant;
 };
 
@@ -180,7 +155,7 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
         a.Proxy(), true, TCouleurAppel::Bleu,
         TEnsemble<TCouleurAppel>{TCouleurAppel::Rouge, TCouleurAppel::Bleu},
         TFicheAppel{true, TCouleurAppel::Vert, -2, u"ab"_qs}, u"é"_qs, retour);
-    EXPECT_EQ(a.Invocateur->Requete.toHex(' '),
+    EXPECT_EQ(a.Invocateur->Requetes.back().toHex(' '),
               QByteArray("01"                              // AActif: true
                          " 02"                             // ACouleur: Bleu
                          " 05"                             // ACouleurs: {Rouge, Bleu}, bits 0 and 2
@@ -188,7 +163,7 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
                          " 02 00 00 00 c3 a9"              // ATexte: "é" in UTF-8
                          " 00 00 05 00 01 00 00 00 78"));  // ARetour: false, Rouge, 5, "x"
     // The var record, then the stdcall result.
-    EXPECT_EQ(a.Invocateur->Reponse.toHex(' '), QByteArray("01 02 03 00 04 00 00 00 61 62 c3 a9 01"));
+    EXPECT_EQ(a.Invocateur->Reponses.back().toHex(' '), QByteArray("01 02 03 00 04 00 00 00 61 62 c3 a9 01"));
     EXPECT_TRUE(resultat);
     EXPECT_TRUE(retour.Actif);
     EXPECT_EQ(retour.Couleur, TCouleurAppel::Bleu);
@@ -196,7 +171,7 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
     EXPECT_EQ(retour.Nom, u"abé"_qs);
 
     // The same bytes through a proxy without a table.
-    const QByteArray requete = a.Invocateur->Requete;
+    const QByteArray requete = a.Invocateur->Requetes.back();
     Ref<IProxyServiceInvocable> sansTable(
         static_cast<IProxyServiceInvocable*>(Creer<TProxySansTableAppel>()));
     sansTable->SetIdentifiantService(IAppelMixte::IID);
@@ -206,7 +181,7 @@ TEST(FormesAppel, BooleansEnumerationsSetsRecordsAndStringsTakeTheTablesBytes) {
         *dynamic_cast<TProxyServiceInvocable*>(sansTable.get()), true, TCouleurAppel::Bleu,
         TEnsemble<TCouleurAppel>{TCouleurAppel::Rouge, TCouleurAppel::Bleu},
         TFicheAppel{true, TCouleurAppel::Vert, -2, u"ab"_qs}, u"é"_qs, retour));
-    EXPECT_EQ(a.Invocateur->Requete, requete);
+    EXPECT_EQ(a.Invocateur->Requetes.back(), requete);
     EXPECT_EQ(retour.Nom, u"abé"_qs);
 }
 
@@ -224,11 +199,11 @@ TEST(FormesAppel, ArraysCarryTheirElementsInTheElementsSerialisersBytes) {
     AppelerDistant<&IAppelMixte::Tableaux>(
         a.Proxy(), std::vector<TCouleurAppel>{TCouleurAppel::Vert, TCouleurAppel::Rouge},
         std::span<const TCouleurAppel>(ouvert), QList<bool>{true, false, true}, sortie);
-    EXPECT_EQ(a.Invocateur->Requete.toHex(' '),
+    EXPECT_EQ(a.Invocateur->Requetes.back().toHex(' '),
               QByteArray("02 00 00 00 01 00"         // a dynamic array: its count, then 1 byte each
                          " 00 00 00 00 02"           // an open array: its count minus one, then the elements
                          " 03 00 00 00 01 00 01"));  // Booleans: 1 byte each
-    EXPECT_EQ(a.Invocateur->Reponse.toHex(' '),
+    EXPECT_EQ(a.Invocateur->Reponses.back().toHex(' '),
               QByteArray("02 00 00 00"                  // the out array's count
                          " 01 01 01 00 00 00 00 00"     // true, Vert, 1, ""
                          " 00 02 01 00 00 00 00 00"));  // false, Bleu, 1, ""
@@ -258,12 +233,12 @@ TEST(FormesAppel, WeekSetsGuidsAndShortStringsGoAsTheirSerialisersSay) {
     TypeChaineCourte3 retour;
     const TCouleurAppel couleur = AppelerDistant<&IAppelMixte::Speciaux>(a.Proxy(), domaine, cGuidAppelMixte,
                                                                          TypeChaineCourte3(u"ab"_qs), retour);
-    EXPECT_EQ(a.Invocateur->Requete.toHex(' '),
+    EXPECT_EQ(a.Invocateur->Requetes.back().toHex(' '),
               QByteArray("06 01 00 00 00 00 00 00"                           // the weeks' image
                          " 81 35 9b c6 cd a8 b4 40 a2 2a 2e 1b 4d fb 30 b3"  // the GUID as it lies in memory
                          " 02 00 61 00 62 00 00 00"                          // "ab": length, then 3 units
                          " 00 00 00 00 00 00 00 00"));                       // the empty var short string
-    EXPECT_EQ(a.Invocateur->Reponse.toHex(' '), QByteArray("03 00 61 00 62 00 63 00 01"));
+    EXPECT_EQ(a.Invocateur->Reponses.back().toHex(' '), QByteArray("03 00 61 00 62 00 63 00 01"));
     EXPECT_EQ(retour.Vue(), u"abc");
     EXPECT_EQ(couleur, TCouleurAppel::Vert);
 }
@@ -273,8 +248,8 @@ TEST(FormesAppel, TypesWhoseBytesAgreeKeepTheirTypedForm) {
     int32_t cumul = 10;
     EXPECT_EQ(AppelerDistant<&IAppelMixte::Entiers>(a.Proxy(), 5, u"abc"_qs, cumul), 3);
     EXPECT_EQ(cumul, 15);
-    EXPECT_EQ(a.Invocateur->Requete.toHex(' '), QByteArray("05 00 00 00 03 00 00 00 61 62 63 0a 00 00 00"));
-    EXPECT_EQ(a.Invocateur->Reponse.toHex(' '), QByteArray("0f 00 00 00 03 00 00 00"));
+    EXPECT_EQ(a.Invocateur->Requetes.back().toHex(' '), QByteArray("05 00 00 00 03 00 00 00 61 62 63 0a 00 00 00"));
+    EXPECT_EQ(a.Invocateur->Reponses.back().toHex(' '), QByteArray("0f 00 00 00 03 00 00 00"));
     for (const TypeDesc* t :
          {TypeInfo<int32_t>(), TypeInfo<QString>(), TypeInfo<QByteArray>(), TypeInfo<TGUID>(),
           TypeInfo<TEnsemble<TCouleurAppel>>(), TypeInfo<std::vector<int64_t>>()})
