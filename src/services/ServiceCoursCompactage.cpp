@@ -7,14 +7,17 @@
 #include "model/planning/Absences.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Famille.h"
+#include "model/planning/MemoCours.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationFamille.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/model/ParenteCours.h"
 #include "placement/model/SupEdite.h"
 #include "placement/ops/OperationUtilisateur.h"
+#include "platform/Locale.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/ServiceCours.h"
@@ -86,8 +89,59 @@ TypeEnsembleCompactabilite ComparerCoursCompactage(TBaseXiOV& ABase, uint32_t A,
 void DetruireCours(TBaseXiOV& ABase, uint32_t ACours) {
     auto* cours = ABase.ObjetRequis<TXiCours>();
     if (!cours->ArticleExiste(ACours)) throw EExceptionArticleInexistant(cours, ACours);
+    const uint32_t memo = cours->GetPointeurArticleExistant(ACours)->NumeroMemo;
     SupprimerDependancesArticle(ABase, cours, ACours);
     cours->SupprimerArticle(ACours);
+    // The memo goes with its course, unless another course still shows it.
+    auto* memos = ABase.ObjetRequis<TXiMemoCours>();
+    if (memo == 0 || !memos->ArticleExiste(memo)) return;
+    std::vector<uint32_t> detenteurs;
+    cours->ListerCoursDuMemo(memo, detenteurs);
+    if (detenteurs.empty()) memos->SupprimerArticle(memo);
+}
+
+void AffecterMemoCours(TBaseXiOV& ABase, uint32_t ACours, const QString& ATexte) {
+    auto* cours = ABase.ObjetRequis<TXiCours>();
+    auto* memos = ABase.ObjetRequis<TXiMemoCours>();
+    TypeCours c = *cours->GetPointeurArticleExistant(ACours);
+    const TypeMemoCours* memo = memos->GetPointeurArticle(c.NumeroMemo, TModeArticleAbsent::Nul);
+    if (memo && memo->Texte == ATexte) return;
+    if (!memo && ATexte.isEmpty()) {
+        if (c.NumeroMemo != 0) {
+            c.NumeroMemo = 0;
+            cours->ModifierArticle(ACours, c);
+        }
+        return;
+    }
+    bool partage = false;
+    if (memo) {
+        std::vector<uint32_t> detenteurs;
+        cours->ListerCoursDuMemo(c.NumeroMemo, detenteurs);
+        partage = std::any_of(detenteurs.begin(), detenteurs.end(), [ACours](uint32_t n) { return n != ACours; });
+    }
+    if (memo && !partage && !ATexte.isEmpty()) {
+        TypeMemoCours m = *memo;
+        m.Texte = ATexte;
+        memos->ModifierArticle(c.NumeroMemo, m);
+        return;
+    }
+    const uint32_t ancien = memo ? c.NumeroMemo : 0;
+    if (ATexte.isEmpty()) {
+        c.NumeroMemo = 0;
+    } else {
+        TypeMemoCours m;
+        memos->InitialiserArticle(&m);
+        m.Texte = ATexte;
+        c.NumeroMemo = memos->AjouterArticle(m);
+    }
+    cours->ModifierArticle(ACours, c);
+    if (ancien != 0 && !partage) {
+        try {
+            memos->SupprimerArticle(ancien);
+        } catch (const Exception&) {
+            // a memo that something else still needs stays; the course has let go of it
+        }
+    }
 }
 
 TCompactageServiceCours::TCompactageServiceCours(TServiceCours& AService)
@@ -342,9 +396,12 @@ void TCompactageServiceCours::CumulerCoursFilsDansPere(uint32_t AFils, bool APre
     const TypeCours fils = *f;
     const uint32_t pere = FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(AFils);
     if (pere == 0) LeverRefus<TResultatBaseContexteIncorrect>();
+    // The parent's memo is its own article, given the child's text.
+    const QString texteFils = cours->LireTexteMemoCours(AFils);
+    if (APremier || AnsiSameText(cours->LireTexteMemoCours(pere), texteFils))
+        AffecterMemoCours(FBase, pere, texteFils);
     TypeCours p = *cours->GetPointeurArticleExistant(pere);
     if (APremier) {
-        p.NumeroMemo = fils.NumeroMemo;
         p.Duree = fils.Duree;
         p.NumeroTypologie = fils.NumeroTypologie;
         p.NumeroPonderation = fils.NumeroPonderation;
@@ -352,10 +409,15 @@ void TCompactageServiceCours::CumulerCoursFilsDansPere(uint32_t AFils, bool APre
         p.Protection = fils.Protection;
         p.Proprietaire = fils.Proprietaire;
     } else {
-        // The first in the table's order wins.
-        p.NumeroTypologie = std::min(p.NumeroTypologie, fils.NumeroTypologie);
-        p.NumeroPonderation = std::min(p.NumeroPonderation, fils.NumeroPonderation);
-        p.NumeroPonderationT2 = std::min(p.NumeroPonderationT2, fils.NumeroPonderationT2);
+        // The first in its table's order (names of typologies, values of weightings) wins.
+        auto* typologies = FBase.ObjetRequis<TXiTypologieCours>();
+        auto* ponderations = FBase.ObjetRequis<TXiPonderation>();
+        if (typologies->VientAvant(fils.NumeroTypologie, p.NumeroTypologie))
+            p.NumeroTypologie = fils.NumeroTypologie;
+        if (ponderations->VientAvant(fils.NumeroPonderation, p.NumeroPonderation))
+            p.NumeroPonderation = fils.NumeroPonderation;
+        if (ponderations->VientAvant(fils.NumeroPonderationT2, p.NumeroPonderationT2))
+            p.NumeroPonderationT2 = fils.NumeroPonderationT2;
     }
     p.EffectifCours = std::max(p.EffectifCours, fils.EffectifCours);
     p.Etat = EtatCoursDominant(p.Etat, fils.Etat);

@@ -30,10 +30,17 @@ TypeEnsembleCompactabilite ComparerCoursCompactage(TBaseXiOV& ABase, uint32_t A,
                                                    uint16_t ACriteres);
 
 // Deletes a course with the records that cannot live without it (its resource relations
-// and their booking links, parenthood, roll calls, curricula and family relations...);
+// and their booking links, parenthood, roll calls, curricula and family relations, its
+// memo when no other course shows it...);
 // copies made from it and booking requests naming it lose the reference. Raises what the
 // tables raise when something else still needs it.
 void DetruireCours(TBaseXiOV& ABase, uint32_t ACours);
+
+// Sets, changes or removes (empty text) the memo of a course. A course's memo is its own
+// article; one that other courses still point at (copies and splits made before memos
+// were per course) is left to them: the course gets an article of its own, or just lets
+// go of the shared one. Nothing is written when the text is already the course's.
+void AffecterMemoCours(TBaseXiOV& ABase, uint32_t ACours, const QString& ATexte);
 
 // Keeps the automatic compaction of courses suspended for a scope, on every way out.
 class TSuspensionCompactageCours {

@@ -53,12 +53,52 @@ TEST_F(PlacementCoursTest, SansServiceLeCoursPrendSesSemainesSansFraction) {
     EXPECT_EQ(r, (TypeResultatPose{0, 0, c, c}));
     EXPECT_EQ(Lire(c).DomaineCours, S(3, 6));
 
+    // moved again (placed to placed): the new weeks are cut to its number of weeks as well
+    EXPECT_EQ(Poser(c, Pose, 9, S(5, 52)).NumCoursPose, c);
+    EXPECT_EQ(Lire(c).Place, 9);
+    EXPECT_EQ(Lire(c).DomaineCours, S(5, 8));
+
     // taken off the grid: the whole set asked, cut to its placed weeks, the place undefined
     const TypeResultatPose d = Poser(c, APoser, Indefinie(), cDomainePlein);
     EXPECT_EQ(d.NumCoursPose, c);
     EXPECT_EQ(Lire(c).Etat, APoser);
     EXPECT_EQ(Lire(c).Place, int32_t(Indefinie()));
-    EXPECT_EQ(Lire(c).DomaineCours, S(3, 6));
+    EXPECT_EQ(Lire(c).DomaineCours, S(5, 8));
+}
+
+TEST_F(PlacementCoursTest, UnCoursMobilePlaceDeplaceFractionneSesSemainesRetirees) {
+    struct Cas {
+        const char* Nom;
+        TypeDomaine Choisies;
+        TypeDomaine Fraction;  // the weeks handed to the split
+        int32_t Nombre;        // the occurrences it takes from the placed weeks
+    };
+    // Placed on weeks 1 to 3 of 1 to 10, three occurrences.
+    const Cas cas[] = {
+        // weeks 4 and 5 are new: two placed weeks go with them, the first two
+        {"deux semaines nouvelles", Semaines({4, 5}), Semaines({1, 2, 4, 5, 6, 7, 8, 9, 10}), 2},
+        // week 2 stays: only one placed week (the first of 1 and 3) moves to week 6
+        {"une semaine gardee", Semaines({2, 6}), Semaines({1, 2, 4, 5, 6, 7, 8, 9, 10}), 2},
+        // the same weeks at another place: they alone are split off
+        {"memes semaines", S(1, 3), S(1, 10), 3},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.Nom);
+        test::TServiceCoursFactice service;
+        const uint32_t c = F.CoursPlace(1, 3, S(1, 3));
+        Changer(c, [](TypeCours& x) {
+            x.CoursMobile = true;
+            x.DomainePotentiel = S(1, 10);
+        });
+        Poser(c, Pose, 7, k.Choisies);
+        ASSERT_EQ(service.Fractionnements.size(), 1u);
+        EXPECT_EQ(service.Fractionnements[0].Cours, c);
+        EXPECT_EQ(service.Fractionnements[0].Domaine, k.Fraction);
+        EXPECT_EQ(service.Fractionnements[0].Nombre, k.Nombre);
+        // no split happened: the course itself takes the chosen weeks at the new place
+        EXPECT_EQ(Lire(c).Place, 7);
+        EXPECT_EQ(Lire(c).DomaineCours, k.Choisies);
+    }
 }
 
 TEST_F(PlacementCoursTest, RefusSilencieux) {
@@ -197,6 +237,40 @@ TEST_F(PlacementCoursTest, EvaluerSurUnDomaineVideNeCherchePas) {
     EXPECT_EQ(r.Place, F.Temps().NombrePlacesSemaine());
     EXPECT_TRUE(r.Domaine.EstVide());
     EXPECT_FALSE(r.PlaceTrouvee || r.SeancesCompletes || r.PlaceModifiee);
+}
+
+TEST_F(PlacementCoursTest, UnPlacementManuelCompteLesSemainesLaisseesEnPlace) {
+    // A teacher who may work 7 days a year; the course is placed on Monday in weeks 1 to 4
+    // and 20 to 23. Only weeks 1 to 4 are evaluated: at any place, three of them fit in
+    // the 7 days beside weeks 20 to 23 (4 days). A manual placement also counts the
+    // evaluated weeks the course would leave on Monday (the residue): a partial move
+    // then costs as many days as it frees, and no place takes any week.
+    const uint32_t prof = F.Professeur();
+    TypeRessource r;
+    Ressources->LireArticle(prof, r);
+    r.JoursParAnMaximum = 7;
+    Ressources->ModifierArticle(prof, r);
+    const TypeDomaine semaines = S(1, 4) + S(20, 23);
+    const uint32_t c = F.CoursPlace(1, F.Place(0, 2), semaines);
+    Changer(c, [](TypeCours& x) { x.NombreSemaines = 8; });
+    F.Relier(c, prof);
+
+    struct Cas {
+        bool Manuel;
+        bool Trouvee;
+        int32_t Semaines;
+    };
+    for (const Cas k : {Cas{false, true, 3}, Cas{true, false, 0}}) {
+        SCOPED_TRACE(k.Manuel ? "manuel" : "automatique");
+        TypeResultatEvaluationCours res;
+        EvaluerPlacesCoursSurDomaine(*B, c, S(1, 4), 0, nullptr, nullptr, true, k.Manuel, false, false, {}, {},
+                                     {}, res);
+        EXPECT_EQ(res.PlaceTrouvee, k.Trouvee);
+        EXPECT_EQ(res.Domaine.NombreSemaines(), k.Semaines);
+        EXPECT_FALSE(res.SeancesCompletes);
+        // without a move worth making, the course's own place is the one kept
+        if (k.Trouvee) EXPECT_EQ(res.Place, F.Place(0, 2));
+    }
 }
 
 TEST_F(PlacementCoursTest, EvaluerTrouveUnePlaceEtRemplitLesTables) {

@@ -2,6 +2,8 @@
 
 #include "model/interfaces/ServiceCours.h"
 #include "model/planning/Absences.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "services/ServiceCoursCompactage.h"
 #include "support/PlanningServiceCours.h"
@@ -168,6 +170,88 @@ TEST_F(CompactageCoursTest, NothingChangesForASimpleCourseOrWhileCompactionIsSus
     ReprendreCompactageCours();
     EXPECT_EQ(r, pere);
     EXPECT_EQ(Fils(pere).size(), 2u);
+}
+
+TEST_F(CompactageCoursTest, AParentTakesItsChildrensQualitiesInTheirTablesOrderAndAMemoOfItsOwn) {
+    auto* typologies = P.B.ObjetRequis<TXiTypologieCours>();
+    auto* ponderations = P.B.ObjetRequis<TXiPonderation>();
+    auto* memos = P.B.ObjetRequis<TXiMemoCours>();
+    const auto typologie = [&](const QString& ANom) {
+        TypeTypologieCours t;
+        typologies->InitialiserArticle(&t);
+        t.Nom = ANom;
+        return typologies->AjouterArticle(t);
+    };
+    const auto ponderation = [&](int32_t ANumerateur, int32_t ADenominateur) {
+        TypePonderation w;
+        w.Numerateur = ANumerateur;
+        w.Denominateur = ADenominateur;
+        return ponderations->AjouterArticle(w);
+    };
+    const auto memo = [&](const QString& ATexte) {
+        TypeMemoCours m;
+        m.Texte = ATexte;
+        return memos->AjouterArticle(m);
+    };
+    // Made first, so lower in number, yet later in their tables' order.
+    const uint32_t typoZ = typologie(u"Zeta travaux"_qs), typoA = typologie(u"alpha cours"_qs);
+    const uint32_t lourde = ponderation(7, 3), legere = ponderation(1, 7);
+
+    struct Cas {
+        const char* Nom;
+        QString Memo1, Memo2;
+        QString MemoPere;
+    };
+    const Cas cas[] = {
+        {"the second child's text, equal but for case", u"Salle 12"_qs, u"SALLE 12"_qs, u"SALLE 12"_qs},
+        {"another text leaves the first child's", u"Salle 12"_qs, u"Amphi"_qs, u"Salle 12"_qs},
+        {"no memo on the second", u"Salle 12"_qs, QString(), u"Salle 12"_qs},
+        {"no memo on the first", QString(), u"Amphi"_qs, QString()},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.Nom);
+        const uint32_t pere = P.NouveauCours();
+        const auto fils = [&](TypeDomaine ASemaines, uint32_t ATypologie, uint32_t APonderation,
+                              const QString& AMemo) {
+            const uint32_t f = P.CoursPlace(3, ASemaines, [&](TypeCours& c) {
+                c.NumeroTypologie = ATypologie;
+                c.NumeroPonderation = APonderation;
+                c.NumeroPonderationT2 = APonderation;
+                c.NumeroMemo = AMemo.isEmpty() ? 0 : memo(AMemo);
+            });
+            P.Lier(pere, f);
+            return f;
+        };
+        const uint32_t premier = fils(SemainesRC(1, 2), typoZ, lourde, k.Memo1);
+        fils(SemainesRC(3, 4), typoA, legere, k.Memo2);
+        TCompactageServiceCours(*P.Service).RecalculerCoursPere(pere);
+
+        const TypeCours& c = Cours(pere);
+        EXPECT_EQ(c.NumeroTypologie, typoA);
+        EXPECT_EQ(c.NumeroPonderation, legere);
+        EXPECT_EQ(c.NumeroPonderationT2, legere);
+        EXPECT_EQ(P.Cours->LireTexteMemoCours(pere), k.MemoPere);
+        // the parent's memo is an article of its own: the first child's stays as it was
+        if (!k.Memo1.isEmpty()) EXPECT_NE(c.NumeroMemo, Cours(premier).NumeroMemo);
+        EXPECT_EQ(P.Cours->LireTexteMemoCours(premier), k.Memo1);
+        if (k.MemoPere.isEmpty()) EXPECT_EQ(c.NumeroMemo, 0u);
+    }
+
+    // The first child's order wins the other way round too.
+    const uint32_t pere = P.NouveauCours();
+    const uint32_t a = P.CoursPlace(3, SemainesRC(1, 2), [&](TypeCours& c) {
+        c.NumeroTypologie = typoA;
+        c.NumeroPonderation = legere;
+    });
+    const uint32_t z = P.CoursPlace(3, SemainesRC(3, 4), [&](TypeCours& c) {
+        c.NumeroTypologie = typoZ;
+        c.NumeroPonderation = lourde;
+    });
+    P.Lier(pere, a);
+    P.Lier(pere, z);
+    TCompactageServiceCours(*P.Service).RecalculerCoursPere(pere);
+    EXPECT_EQ(Cours(pere).NumeroTypologie, typoA);
+    EXPECT_EQ(Cours(pere).NumeroPonderation, legere);
 }
 
 TEST_F(CompactageCoursTest, CompactabilityIsRecordedOnTheWholeFamilyFromAChild) {

@@ -165,6 +165,10 @@ TEST_F(PlacementServiceCoursTest, ALockedCourseMovedAsPlacedStaysLocked) {
     Placer(c, 2, Pose, SemainesRC(20, 21), false, true);
     EXPECT_EQ(Cours(c).Place, 2);
     EXPECT_EQ(Cours(c).Etat, Impose);
+    // asked as always placed, it is still imposed
+    Placer(c, 3, TjsPose, SemainesRC(20, 21), false, true);
+    EXPECT_EQ(Cours(c).Place, 3);
+    EXPECT_EQ(Cours(c).Etat, Impose);
 }
 
 TEST_F(PlacementServiceCoursTest, StateChangesFollowTheTransitionTable) {
@@ -250,18 +254,32 @@ TEST_F(PlacementServiceCoursTest, UnplacingLeavesLockedCoursesWhileLockingIsActi
         k.NombreSemaines = 2;
     });
     const uint32_t dehors = P.CoursPlace(4, SemainesRC(40, 41));
+    // A parent whose first child is in the treated weeks and whose second is not: the
+    // refusal of the second undoes the first.
+    const uint32_t pere = P.NouveauCours();
+    const uint32_t dedans = P.CoursPlace(3, SemainesRC(30, 31));
+    const uint32_t horsDomaine = P.CoursPlace(4, SemainesRC(40, 41));
+    P.Lier(pere, dedans);
+    P.Lier(pere, horsDomaine);
+    TCompactageServiceCours(*P.Service).RecalculerCoursPere(pere);
+    const TypeCours avant = Cours(dedans);
     TCardinalDynArray dest;
     Ref<IResultat> r =
-        Service->DepositionnerTableau(TCardinalDynArray{impose, echec, dehors}, true, SemainesRC(30, 31), 0,
+        Service->DepositionnerTableau(TCardinalDynArray{impose, echec, dehors, pere}, true, SemainesRC(30, 31), 0,
                                       dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     ASSERT_TRUE(r);
     auto tableau = Supports<IResultatOperationTableau>(r);
     ASSERT_TRUE(tableau);
     EXPECT_EQ(tableau->NombreSucces(), 2);
-    EXPECT_EQ(tableau->ArticlesEnErreur(), TCardinalDynArray{dehors});
+    EXPECT_EQ(tableau->ArticlesEnErreur(), (TCardinalDynArray{dehors, pere}));
     EXPECT_EQ(Cours(impose).Etat, Impose);
     EXPECT_EQ(Cours(echec).Etat, APoser);
     EXPECT_EQ(Cours(dehors).Etat, Pose);
+    EXPECT_EQ(P.Fils(pere), (std::vector<uint32_t>{dedans, horsDomaine}));
+    EXPECT_EQ(Cours(dedans).Etat, Pose);
+    EXPECT_EQ(Cours(dedans).Place, avant.Place);
+    EXPECT_EQ(Cours(dedans).DomaineCours, avant.DomaineCours);
+    EXPECT_EQ(Cours(pere).Etat, Pose);
 }
 
 TEST_F(PlacementServiceCoursTest, SwappingActsOnTheWeeksCommonToBothTreatedDomains) {

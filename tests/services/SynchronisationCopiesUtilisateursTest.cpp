@@ -50,7 +50,7 @@ TEST_F(SynchronisationCopiesUtilisateursTest, TiesCopiesByNameMakesMissingOnesAn
     const uint32_t modification = Utilisateurs.Groupe(u"Planificateurs"_qs, GA_Modif);
     const uint32_t demo = Utilisateurs.Utilisateur(u"DEMO"_qs);
     const uint32_t nouveau = Utilisateurs.Utilisateur(u"NOUVEAU"_qs);
-    Utilisateurs.Affecter(demo, Profil, modification);
+    const uint32_t affectationDemo = Utilisateurs.Affecter(demo, Profil, modification);
     const uint32_t copieModification = CopieGroupe(u"Planificateurs"_qs, 0);
     const uint32_t copieDemo = Copie(u"DEMO"_qs, 0);
     const uint32_t copieDisparu = Copie(u"DISPARU"_qs, 9999);
@@ -94,6 +94,18 @@ TEST_F(SynchronisationCopiesUtilisateursTest, TiesCopiesByNameMakesMissingOnesAn
     Synchroniser();
     EXPECT_EQ(Copies().ListeNumeros().size(), copies);
     EXPECT_EQ(CopiesGroupes().ListeNumeros().size(), groupes);
+
+    // Moved to another group between two runs: its copy follows into that group's copy.
+    const uint32_t restreint = Utilisateurs.Groupe(u"Restreints"_qs, GA_ModifRestreinte);
+    TypeAffectationUtilisateur a;
+    Utilisateurs.Affectations().LireArticle(affectationDemo, a);
+    a.NumeroGroupeUtilisateurs = restreint;
+    Utilisateurs.Affectations().ModifierArticle(affectationDemo, &a);
+    Synchroniser();
+    const uint32_t copieRestreint = CopiesGroupes().GetCopieDuGroupe(restreint);
+    ASSERT_NE(copieRestreint, 0u);
+    EXPECT_EQ(Copies().GetCopieDeUtilisateur(demo), copieDemo);
+    EXPECT_EQ(LireCopie(copieDemo).NoCopieGroupe, copieRestreint);
 }
 
 TEST_F(SynchronisationCopiesUtilisateursTest, AConsultantsStaffRecordLosesItsWebSpace) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Extensions.h"
@@ -32,6 +33,16 @@ public:
         return {};
     }
 
+    // Journaled and kept with its arguments; splits nothing (both parts 0).
+    Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission, int32_t ANbSemainesScission,
+                               uint32_t& ANumeroCoursDansFraction, uint32_t& ANumeroCoursHorsFraction) override {
+        Fractionnements.push_back({ANumeroCours, ADomaineScission, ANbSemainesScission});
+        Journal << QStringLiteral("Fractionner(%1)").arg(ANumeroCours);
+        ANumeroCoursDansFraction = 0;
+        ANumeroCoursHorsFraction = 0;
+        return {};
+    }
+
     // Journaled only; a refusal raises, as the service may.
     void AjouterDisponibilite(uint32_t ACours, int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine,
                               TypeGenreDisponibilite AGenre) override {
@@ -48,7 +59,15 @@ public:
         if (RefuserDisponibilites) throw Exception(QStringLiteral("disponibilités refusées"));
     }
 
+    struct TAppelFractionner {
+        uint32_t Cours = 0;
+        TypeDomaine Domaine;
+        int32_t Nombre = 0;
+        bool operator==(const TAppelFractionner&) const = default;
+    };
+
     QStringList Journal;
+    std::vector<TAppelFractionner> Fractionnements;
     bool RefuserCompactage = false;
     TypeOptionOperationTableau OptionCompactage = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
     bool RefuserDisponibilites = false;

@@ -53,6 +53,22 @@ std::vector<uint32_t> TXiTypologieCours::ListerTypologiesSaufDefaut() {
     return r;
 }
 
+namespace {
+// The order of an index over rows a and b: its key, then the row number.
+template <class Cle, class T>
+bool RangeeAvant(const T* a, uint32_t A, const T* b, uint32_t B) {
+    if (!a) return false;
+    if (!b) return true;
+    const int32_t c = Cle::Comparer(*a, *b, 0);
+    return c != 0 ? c < 0 : A < B;
+}
+}  // namespace
+
+bool TXiTypologieCours::VientAvant(uint32_t A, uint32_t B) const {
+    return RangeeAvant<TCleNom>(GetPointeurArticle(A, TModeArticleAbsent::Nul), A,
+                                GetPointeurArticle(B, TModeArticleAbsent::Nul), B);
+}
+
 uint32_t TXiTypologieCours::ChercherParNom(const QString& ANom) {
     TypeTypologieCours cle;
     cle.Nom = ANom;
@@ -130,6 +146,11 @@ void TXiPonderation::RemplirValeursParDefaut(TypePonderation& APonderation) {
 double TXiPonderation::GetValeur(uint32_t n) const {
     const TypePonderation* p = GetPointeurArticle(n, TModeArticleAbsent::Nul);
     return p ? ValeurPonderation(*p) : 0;
+}
+
+bool TXiPonderation::VientAvant(uint32_t A, uint32_t B) const {
+    return RangeeAvant<TCleValeur>(GetPointeurArticle(A, TModeArticleAbsent::Nul), A,
+                                   GetPointeurArticle(B, TModeArticleAbsent::Nul), B);
 }
 
 uint32_t TXiPonderation::ChercherParValeur(int32_t ANumerateur, int32_t ADenominateur) {

@@ -64,6 +64,9 @@ public:
     static void NomTypologieAucune(QString& ANom);
     // Every typology in name order but the default one.
     std::vector<uint32_t> ListerTypologiesSaufDefaut();
+    // Row A comes before row B in the table's order (names, case ignored; equal names by
+    // number). A row comes before a number that is not a row; a non-row before nothing.
+    bool VientAvant(uint32_t A, uint32_t B) const;
     // The first typology of that name (case ignored); 0 when none. The second form also
     // copies it.
     uint32_t ChercherParNom(const QString& ANom);
@@ -159,6 +162,9 @@ public:
     uint32_t ChercherFraction(int32_t ANumerateur, int32_t ADenominateur);
     // Every weighting by ascending value, equal values in number order.
     std::vector<uint32_t> ListerParValeur() { return FCleValeur->ListeNumeros(); }
+    // Row A comes before row B in that order. A row comes before a number that is not a
+    // row; a non-row before nothing.
+    bool VientAvant(uint32_t A, uint32_t B) const;
 
     // A weighting of value 1, set by the initial-articles step; 0 until then and again
     // once the table is emptied.

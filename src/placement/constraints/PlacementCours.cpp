@@ -485,8 +485,10 @@ void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeD
     TypeCoordGrille coord = TypeCoordGrille::HorsGrille();
     TypeDomaine domaine;
     auto* evaluationCours = dynamic_cast<TEvaluationCours*>(evaluation.get());
+    // A manual placement also searches with the residue: the course's weeks left where
+    // they are count when it cannot take all its weeks at a new place.
     const bool trouve = evaluationCours &&
-                        evaluationCours->MeilleurePlaceCours(evalue, n, false, preferees, coord, domaine,
+                        evaluationCours->MeilleurePlaceCours(evalue, n, APourPlacementManuel, preferees, coord, domaine,
                                                              valeurs ? &meilleurs : nullptr,
                                                              valeurs ? &impossibles : nullptr, nullptr);
     if (valeurs) {
