@@ -488,8 +488,8 @@ void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeD
     // A manual placement also searches with the residue: the course's weeks left where
     // they are count when it cannot take all its weeks at a new place.
     const bool trouve = evaluationCours &&
-                        evaluationCours->MeilleurePlaceCours(evalue, n, APourPlacementManuel, preferees, coord, domaine,
-                                                             valeurs ? &meilleurs : nullptr,
+                        evaluationCours->MeilleurePlaceCours(evalue, n, APourPlacementManuel, preferees, coord,
+                                                             domaine, valeurs ? &meilleurs : nullptr,
                                                              valeurs ? &impossibles : nullptr, nullptr);
     if (valeurs) {
         PoserRemplirValPlaces(ABase, *evaluation, *valeurs, ADiagnostics, APonderations, APourPlacementManuel);
