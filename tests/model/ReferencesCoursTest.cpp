@@ -56,6 +56,14 @@ TEST_F(ReferencesCours, EqualFractionsCoexistAndSortEqualInNumberOrder) {
     // By value, a zero denominator among the zeros, equal values by ascending number.
     EXPECT_EQ(ponderations->ListerParValeur(),
               (std::vector<uint32_t>{zeroDen, zero, tiers, unTiers, deuxQuarts, demi, un, soixante}));
+    // One row before another exactly as listed; a row before a number that is not a row.
+    const std::vector<uint32_t> ordre = ponderations->ListerParValeur();
+    for (size_t i = 0; i < ordre.size(); ++i) {
+        for (size_t j = 0; j < ordre.size(); ++j)
+            EXPECT_EQ(ponderations->VientAvant(ordre[i], ordre[j]), i < j) << i << " " << j;
+        EXPECT_TRUE(ponderations->VientAvant(ordre[i], 99));
+        EXPECT_FALSE(ponderations->VientAvant(99, ordre[i]));
+    }
     EXPECT_EQ(ponderations->GetValeur(zeroDen), 0.0);
     EXPECT_EQ(ponderations->GetValeur(deuxQuarts), 0.5);
     EXPECT_EQ(ponderations->GetValeur(99), 0.0);
@@ -126,6 +134,13 @@ TEST_F(ReferencesCours, TypologiesTakeTheGridsHourAndKnowTheNoneTypology) {
     EXPECT_EQ(typologies->DureeTypologieParDefaut(), 0);
     EXPECT_EQ(typologies->ListerTypologiesSaufDefaut(),
               (std::vector<uint32_t>{aucun, aucunMinuscule, cm, td}));
+    // Name order, case ignored, whatever the numbers.
+    EXPECT_TRUE(typologies->VientAvant(cm, td));
+    EXPECT_FALSE(typologies->VientAvant(td, cm));
+    EXPECT_TRUE(typologies->VientAvant(aucunMinuscule, cm));
+    EXPECT_FALSE(typologies->VientAvant(cm, cm));
+    EXPECT_TRUE(typologies->VientAvant(td, 99));
+    EXPECT_FALSE(typologies->VientAvant(0, td));
     typologies->SetTypologieParDefaut(aucun);
     typologies->AjouterTypologieInitiale(aucun);
     EXPECT_EQ(typologies->DureeTypologieParDefaut(), 4);
