@@ -26,6 +26,7 @@
 #include "support/BoucleEvenements.h"
 #include "support/BoucleLocaleTcp.h"
 #include "support/LiaisonInvocationEssai.h"
+#include "support/KxServeurLiensClairs.h"
 
 using namespace orv;
 using orv::test::OuvrirConnexionBoucleLocale;
@@ -150,7 +151,7 @@ private:
 };
 
 struct TBancInvocation {
-    TKxServeur Serveur;
+    test::TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};

@@ -6,6 +6,7 @@
 #include "support/BoucleEvenements.h"
 #include "support/ContexteObjetsEssai.h"
 #include "support/LiaisonInvocationEssai.h"
+#include "support/KxServeurLiensClairs.h"
 
 using namespace orv;
 using namespace orv::literals;
@@ -95,7 +96,7 @@ using TInterlocuteurBoucleInvocation = test::TInterlocuteurLiaisonEssai;
 constexpr int32_t cNumeroInterlocuteur = 77;
 
 struct BancInvocation {
-    TKxServeur Serveur;
+    test::TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};
