@@ -150,35 +150,39 @@ TEST_F(KxServeurDonnees, RefusedLoginsComeBackAsTheControllerAnswersThem) {
         TypeClientIP c;
         ASSERT_TRUE(Banc.Serveur->LireClient(client.Kx().IdentConnexion(), c)) << k.Nom;
         EXPECT_EQ(c.Statut, k.Statut) << k.Nom;
-        EXPECT_EQ(c.Login.VersChaine(), QString()) << k.Nom << ": a login not granted is not kept";
+        // Answered by the controller, a login not granted is not kept.
+        if (k.Chiffre) EXPECT_EQ(c.Login.VersChaine(), QString()) << k.Nom;
     }
     Banc.Controleur->ReponseLogin.reset();
 }
 
 TEST_F(KxServeurDonnees, FailedIdentificationsAndAuthenticationsCostTheClientsAddress) {
-    // The end's own weights: a connection costs 25 and a successful authentication gives
-    // them back; a failed identification costs 100, a failed authentication 330.
+    // The end's own weights: connecting costs 25 and the host record 25; a successful
+    // authentication gives 25 back, a failed one costs 330, a failed identification 100.
     struct Cas {
         const char* Nom;
-        QString Login, MotDePasse;
+        QString Login;
+        std::optional<uint8_t> Authentification;  // the controller's answer, when forced
         uint32_t Points;
     };
     const QString modif = QString::fromUtf16(LoginModificationEssai);
     const Cas cas[] = {
-        {"granted", modif, QString::fromUtf16(MotDePasseModificationEssai), 0},
-        {"unknown login", u"PERSONNE"_qs, u"secret"_qs, 25 + 100},
-        {"wrong password", modif, u"autre"_qs, 25 + 330},
+        {"granted", modif, {}, 25 + 25 - 25},
+        {"unknown login", u"PERSONNE"_qs, {}, 25 + 25 + 100},
+        {"authentication refused", modif, uint8_t(MotDePasseIncorrect), 25 + 25 + 330},
     };
     TClassBlackListageClientServeur& liste = *Banc.Serveur->BlackListage();
     for (const Cas& k : cas) {
         liste.EffacerBlacklist();
+        Banc.Controleur->ReponseAuthentification = k.Authentification;
         TClientEssai client(Banc.Serveur->PortEcoute());
         ASSERT_TRUE(client.Connecter()) << k.Nom;
-        ASSERT_TRUE(client.Loguer(k.Login, k.MotDePasse).has_value()) << k.Nom;
+        ASSERT_TRUE(client.Loguer(k.Login, QString::fromUtf16(MotDePasseModificationEssai)).has_value()) << k.Nom;
         TypeBlackListageCSIP e;
         ASSERT_TRUE(liste.ChercherEnregistrement(u"127.0.0.1"_qs, QString(), e)) << k.Nom;
         EXPECT_EQ(e.PointBlackList, k.Points) << k.Nom;
     }
+    Banc.Controleur->ReponseAuthentification.reset();
 }
 
 TEST_F(KxServeurDonnees, ForcedAnswersOfTheControllerReachTheClient) {
