@@ -25,8 +25,8 @@
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
 #include "support/BoucleLocaleTcp.h"
-#include "support/LiaisonInvocationEssai.h"
 #include "support/KxServeurLiensClairs.h"
+#include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
 using orv::test::OuvrirConnexionBoucleLocale;

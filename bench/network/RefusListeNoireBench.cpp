@@ -50,9 +50,15 @@ void BM_RefusListeNoire_ConnecterFermer(benchmark::State& state) {
     // 127.0.0.1 blacklisted for good: the clock stands still, so it is never released.
     TClassBlackListageClientServeur liste;
     liste.SetHorloge([] { return EncodeDate(2026, 12, 15); });
-    liste.DeclarerEvenement(QString::fromUtf16(cEvenementEchangeDonnees), false, true, 500, 0);
-    liste.EnregistrerResultatEvenement(QString::fromUtf16(cEvenementEchangeDonnees), QStringLiteral("127.0.0.1"), {}, true,
-                                       {});
+    const QString evenement = QString::fromUtf16(cEvenementEchangeDonnees);
+    liste.DeclarerEvenement(evenement, false, true, 500, 0);
+    liste.SetLimiteBlackListage(EntiteIP, 300);
+    liste.EnregistrerResultatEvenement(evenement, QStringLiteral("127.0.0.1"), {}, true, {});
+    TDateTime delai = 0;
+    if (liste.AutoriserEvenement(QStringLiteral("127.0.0.1"), {}, delai)) {
+        state.SkipWithError("127.0.0.1 is not refused");
+        return;
+    }
     TCommunicationTcpServeur serveur;
     serveur.BlackListage = &liste;
     serveur.AdresseLocale = QStringLiteral("127.0.0.1");

@@ -347,8 +347,8 @@ void TCommunicationIp::MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, 
     // peer that keeps sending it ends up refused. Each report counts as one failure,
     // the event's whole malus.
     if (BlackListage)
-        BlackListage->EnregistrerResultatEvenement(QString::fromUtf16(cEvenementEchangeDonnees), aAdresse.sin_addr,
-                                                   aIdentMachine, true, aRaison);
+        BlackListage->EnregistrerResultatEvenement(QString::fromUtf16(cEvenementEchangeDonnees),
+                                                   aAdresse.sin_addr, aIdentMachine, true, aRaison);
     if (OnMauvaisFormatEchangeDonnees) OnMauvaisFormatEchangeDonnees(aAdresse, aIdentMachine, aRaison);
 }
 

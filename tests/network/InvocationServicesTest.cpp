@@ -5,8 +5,8 @@
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
 #include "support/ContexteObjetsEssai.h"
-#include "support/LiaisonInvocationEssai.h"
 #include "support/KxServeurLiensClairs.h"
+#include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
 using namespace orv::literals;

@@ -304,9 +304,11 @@ TEST_F(KxServeurDonneesLiens, ADataServerIsCreatedWithItsBlacklistWhichTheSecuri
                     {u"EchangeDonnées", 500, 0}};
     for (const auto& c : creation) {
         TypeBlackListageCSEvenement e;
-        ASSERT_TRUE(b->ChercherEvenement(QString::fromUtf16(c.Nom), e)) << QString::fromUtf16(c.Nom).toStdString();
-        EXPECT_EQ(std::make_tuple(e.Machine, e.Ip, e.Malus, e.Bonus), std::make_tuple(false, true, c.Malus, c.Bonus))
-            << QString::fromUtf16(c.Nom).toStdString();
+        const std::string nom = QString::fromUtf16(c.Nom).toStdString();
+        ASSERT_TRUE(b->ChercherEvenement(QString::fromUtf16(c.Nom), e)) << nom;
+        EXPECT_EQ(std::make_tuple(e.Machine, e.Ip, e.Malus, e.Bonus),
+                  std::make_tuple(false, true, c.Malus, c.Bonus))
+            << nom;
     }
 
     TMinuteriesVirtuelles minuteries;

@@ -177,7 +177,8 @@ TEST_F(KxServeurDonnees, FailedIdentificationsAndAuthenticationsCostTheClientsAd
         Banc.Controleur->ReponseAuthentification = k.Authentification;
         TClientEssai client(Banc.Serveur->PortEcoute());
         ASSERT_TRUE(client.Connecter()) << k.Nom;
-        ASSERT_TRUE(client.Loguer(k.Login, QString::fromUtf16(MotDePasseModificationEssai)).has_value()) << k.Nom;
+        const QString motDePasse = QString::fromUtf16(MotDePasseModificationEssai);
+        ASSERT_TRUE(client.Loguer(k.Login, motDePasse).has_value()) << k.Nom;
         TypeBlackListageCSIP e;
         ASSERT_TRUE(liste.ChercherEnregistrement(u"127.0.0.1"_qs, QString(), e)) << k.Nom;
         EXPECT_EQ(e.PointBlackList, k.Points) << k.Nom;

@@ -146,8 +146,8 @@ void TKxServeur::EnregistrerEvenementClient(const TypeClientIP& AClient, const c
     TClassBlackListageClientServeur* b = CommunicationTcpServeur().BlackListage;
     // A relayed connection's address is its carrier's business.
     if (!b || !AClient.EstDirect()) return;
-    b->EnregistrerResultatEvenement(QString::fromUtf16(AEvenement), AClient.Adresse.sin_addr, AClient.Host, AEchec,
-                                    QString::fromUtf16(AEvenement));
+    b->EnregistrerResultatEvenement(QString::fromUtf16(AEvenement), AClient.Adresse.sin_addr, AClient.Host,
+                                    AEchec, QString::fromUtf16(AEvenement));
 }
 
 bool FluxDonneesPermetRequete(const TypeInfosFluxDonnees& AFlux) {
