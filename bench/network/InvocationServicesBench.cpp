@@ -25,6 +25,7 @@
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
 #include "support/BoucleLocaleTcp.h"
+#include "support/KxServeurLiensClairs.h"
 #include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
@@ -150,7 +151,7 @@ private:
 };
 
 struct TBancInvocation {
-    TKxServeur Serveur;
+    test::TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};

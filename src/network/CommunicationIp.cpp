@@ -11,6 +11,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "network/ChiffreurClientServeur.h"
+#include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/TraceSimple.h"
 
@@ -341,6 +342,13 @@ void TCommunicationIp::EnvoyerPaquet(const TypeInfosEchange&, const QByteArray&)
 
 void TCommunicationIp::MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, const QString& aIdentMachine,
                                                    const QString& aRaison) {
+    // Scored by the address whatever the peer's state, before its host record or its
+    // login too: garbage sent right after connecting is the commonest abuse, and a
+    // peer that keeps sending it ends up refused. Each report counts as one failure,
+    // the event's whole malus.
+    if (BlackListage)
+        BlackListage->EnregistrerResultatEvenement(QString::fromUtf16(cEvenementEchangeDonnees),
+                                                   aAdresse.sin_addr, aIdentMachine, true, aRaison);
     if (OnMauvaisFormatEchangeDonnees) OnMauvaisFormatEchangeDonnees(aAdresse, aIdentMachine, aRaison);
 }
 

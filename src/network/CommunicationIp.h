@@ -25,6 +25,8 @@
 
 namespace orv {
 
+class TClassBlackListageClientServeur;
+
 ORV_RESOURCESTRING(CommunicationIp_RS_TailleErronee, u"Taille erronée !");
 ORV_RESOURCESTRING(CommunicationIp_RS_VersionNonSupportee, u"Version %d non supportée");
 ORV_RESOURCESTRING(CommunicationIp_RS_FormatInconnu, u"Format %d inconnu");
@@ -46,6 +48,9 @@ inline constexpr int32_t cTailleEntetePaquet = 6;
 // Modes of a direction of a connection.
 inline constexpr uint8_t cModeFluxClair = 1;
 inline constexpr uint8_t cModeFluxChiffre = 2;
+// Known to the server end's authorisation of requests only: no end of this system sets
+// it and the transport cannot emit in it.
+inline constexpr uint8_t cModeFluxReserve3 = 3;
 
 // One direction of a connection: clear or ciphered under its key text.
 struct TypeFormatFluxDonnees {
@@ -255,6 +260,10 @@ public:
     void SetChiffreur(IChiffreurTrames* aChiffreur) { FChiffreur = aChiffreur; }
     IChiffreurTrames* Chiffreur() const { return FChiffreur; }
 
+    // The end's blacklist, not owned; nullptr: nothing is scored. Every bad-format report
+    // scores the peer's address; the TCP server also consults it before it serves a peer.
+    TClassBlackListageClientServeur* BlackListage = nullptr;
+
     TypeEvenementMauvaisFormat OnMauvaisFormatEchangeDonnees;
     TypeEvenementAvant OnAvantActivation;
     TypeEvenementApres OnApresActivation;
@@ -268,7 +277,8 @@ public:
 
 protected:
     virtual QString PortUtilise() const = 0;
-    // Reports a peer's bad data; descendants add their own reaction.
+    // Reports a peer's bad data: a failed "EchangeDonnées" for its address on the
+    // blacklist, then OnMauvaisFormatEchangeDonnees; descendants add their own reaction.
     virtual void MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, const QString& aIdentMachine,
                                              const QString& aRaison);
     virtual void AvantTraitementOrdre(const sockaddr_in& aAdresse, const TypeInfosEchange& aInfosEchange,

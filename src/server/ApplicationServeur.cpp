@@ -180,6 +180,7 @@ void TApplicationServeur::Initialiser() {
     // 2. The client/server security settings over it.
     FParametresSecurite =
         Ref<TParametreSecuriteClientServeur>(Creer<TParametreSecuriteClientServeur>(persistance, false));
+    ConfigurerParametresSecurite();
     // 3. The user-activity controller.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IControleurActiviteUtilisateur::IID,
@@ -228,6 +229,20 @@ void TApplicationServeur::Initialiser() {
     TSingletonDictionnaireExtensions::AjouterExtension(
         IGestionModeExclusifServeur::IID,
         static_cast<IGestionModeExclusifServeur*>(Creer<TGestionModeExclusifServeur>()));
+}
+
+void TApplicationServeur::ConfigurerParametresSecurite() {
+    TParametreSecuriteClientServeur& p = *FParametresSecurite;
+    p.NomFichierAncien = QStringLiteral("serveur.txt");
+    // The daily connection log lives under the data folder, never beside the program.
+    p.DossierProgramme = QDir(GetRepertoireDonnees()).absolutePath();
+    p.DossierJournaux = QStringLiteral("journaux");
+    p.SousDossierJournaux = QStringLiteral("connexions_serveur");
+    p.ModeServeur = true;
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IAdminParametresSecuriteClientServeur::IID, static_cast<IAdminParametresSecuriteClientServeur*>(&p));
+    TSingletonDictionnaireExtensions::AjouterExtension(IFournisseurLogStatistiques::IID,
+                                                       static_cast<IFournisseurLogStatistiques*>(&p));
 }
 
 void TApplicationServeur::DeclarerCategoriesJournaux() {
@@ -313,6 +328,8 @@ void TApplicationServeur::Finaliser() {
         etape(std::exchange(FComposition.Arreter, {}));
         etape(FComposition.FermerBaseCourante);
         if (FGestionBaseUtilisateurs) etape([this] { FGestionBaseUtilisateurs->Liberer(); });
+        RetirerExtensionServeur<IAdminParametresSecuriteClientServeur>();
+        RetirerExtensionServeur<IFournisseurLogStatistiques>();
         FParametresSecurite = {};
         RetirerExtensionServeur<IGestionnaireTransfertFluxServeur>();
         RetirerExtensionServeur<IGestionModeExclusifServeur>();

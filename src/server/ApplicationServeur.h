@@ -200,6 +200,9 @@ public:
 private:
     void EnregistrerSingletonsOV();
     void DeclarerCategoriesJournaux();
+    // The security settings' folders and names, and their registration; the main window's
+    // model binds them to the data server.
+    void ConfigurerParametresSecurite();
     void LireLoginService();
     void Journaliser(const QString& APriorite, const QString& ACourt, const QString& ATexte);
 

@@ -89,6 +89,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     modele.OperationsBase.Enregistrer = [] { return EnregistrerBaseCouranteDemarrage(); };
     modele.OperationsBase.Fermer = [] { FermerBaseCourante(); };
     modele.Installer();
+    modele.BrancherSecurite(AApplication.ParametresSecurite());
 
     // The identification screen: the credentials file answers it, in both modes.
     TLoginService login = AApplication.LoginSuperviseur();

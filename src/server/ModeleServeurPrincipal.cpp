@@ -9,6 +9,7 @@
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
+#include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
@@ -220,7 +221,25 @@ void TModeleServeurPrincipal::ChangerEtat(TypeEtat AEtat) {
     if (AEtat != ConnexionPrete) FTimerNouvelEssai.stop();
     Tracer(Format(LoadResString(ModeleServeurPrincipal_RS_ChangementEtat), {NomEtat(FEtat), NomEtat(AEtat)}));
     FEtat = AEtat;
+    ActualiserNomPlanningSecurite();
     if (!FDestruction) DemanderIdle();
+}
+
+void TModeleServeurPrincipal::BrancherSecurite(TParametreSecuriteClientServeur* AParametres) {
+    FServeurDonnees->BrancherSecurite(AParametres);
+    ActualiserNomPlanningSecurite();
+}
+
+void TModeleServeurPrincipal::ActualiserNomPlanningSecurite() {
+    TParametreSecuriteClientServeur* securite = FServeurDonnees->Securite();
+    TypeProfilServeur profil;
+    if (!securite || FIdentProfilServeurEnService == 0 || !LireProfil(FIdentProfilServeurEnService, profil))
+        return;
+    // A folder name: without the characters no file system of the product accepts.
+    QString nom = profil.Nom;
+    SupprimerCaracteres(nom, u"\\/:*?\"<>|");
+    nom.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    securite->NomPlanning = nom;
 }
 
 void TModeleServeurPrincipal::DemanderIdle() {

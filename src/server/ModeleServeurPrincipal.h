@@ -189,6 +189,10 @@ public:
     void ChangerEtat(TypeEtat AEtat);
     // One step; nothing while a message is shown or a step runs.
     void Idle();
+    // The security settings act on the data server's blacklist and presence limitation,
+    // and their connection log goes under the planning in service. Held by the data
+    // server; nullptr unplugs them.
+    void BrancherSecurite(TParametreSecuriteClientServeur* AParametres);
     // The supervisor's login given beforehand (service mode, credentials file): the
     // sequence logs in without asking. AControleur, when not empty, is the only
     // controller address these credentials may go to.
@@ -267,6 +271,8 @@ private:
     bool EnregistrerBase();
     void ArreterServeurDonnees(uint8_t AMode, bool AForcer);
     void LienActif();
+    // The connection log's folder follows the planning in service.
+    void ActualiserNomPlanningSecurite();
 
     // --- events
     void Brancher();

@@ -7,6 +7,8 @@
 
 #include "foundation/runtime/Exception.h"
 #include "network/CommunicationIp.h"
+#include "network/tcp/AdresseIP.h"
+#include "network/tcp/BlackListageClientServeur.h"
 
 using namespace orv;
 
@@ -375,6 +377,41 @@ TEST(CommunicationIp, BadPacketsAreReportedAndClearTheInput) {
         EXPECT_TRUE(com.Recus.empty());
         EXPECT_TRUE(b.EstVide());
     }
+}
+
+TEST(CommunicationIp, EveryReportCostsThePeersAddressAFailedDataExchangeBeforeTheEvent) {
+    TClassBlackListageClientServeur liste;
+    liste.DeclarerEvenement(u"EchangeDonnées"_qs, false, true, 7, 0);
+    TCommunicationEssai com;
+    com.BlackListage = &liste;
+    QStringList points;  // the address's points as the event saw them
+    com.OnMauvaisFormatEchangeDonnees = [&](const sockaddr_in&, const QString&, const QString&) {
+        TypeBlackListageCSIP e;
+        points << (liste.ChercherEnregistrement(u"10.1.2.3"_qs, QString(), e) ? QString::number(e.PointBlackList)
+                                                                                : u"-"_qs);
+    };
+    com.Enregistrer(0x11, 0, 0);
+    com.Activer();
+    sockaddr_in pair{};
+    pair.sin_family = AF_INET;
+    pair.sin_addr.s_addr = TIPAddress::HostToNetworkOrder(uint32_t(0x0A010203));
+    TypeFormatFluxDonnees clair;
+    // A bad version, then an order out of its bounds: each report scores, a peer that
+    // has sent no host record nor logged in as well.
+    for (const QByteArray& octets : {Octets({2, 1, 0, 0, 0, 0}), PaquetOrdre(0x11, "x")}) {
+        TBufferDynamique b;
+        Mettre(b, octets);
+        com.TraiterDonneesRecues(b, pair, QString(), clair);
+    }
+    EXPECT_EQ(points, (QStringList{u"7"_qs, u"14"_qs}));
+    // A well-formed order scores nothing.
+    TBufferDynamique b;
+    Mettre(b, PaquetOrdre(0x11));
+    com.TraiterDonneesRecues(b, pair, QString(), clair);
+    TypeBlackListageCSIP e;
+    ASSERT_TRUE(liste.ChercherEnregistrement(u"10.1.2.3"_qs, QString(), e));
+    EXPECT_EQ(e.PointBlackList, 14u);
+    EXPECT_EQ(liste.NombreEnregistrements(), 1);
 }
 
 TEST(CommunicationIp, InflationStopsAtTheLargestMessage) {

@@ -5,6 +5,7 @@
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
 #include "support/ContexteObjetsEssai.h"
+#include "support/KxServeurLiensClairs.h"
 #include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
@@ -95,7 +96,7 @@ using TInterlocuteurBoucleInvocation = test::TInterlocuteurLiaisonEssai;
 constexpr int32_t cNumeroInterlocuteur = 77;
 
 struct BancInvocation {
-    TKxServeur Serveur;
+    test::TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <tuple>
 
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/KxServeurDonnees.h"
@@ -286,19 +287,38 @@ TEST_F(KxServeurDonneesModeExclusif,
     EXPECT_TRUE(Prendre(B));
 }
 
-TEST_F(KxServeurDonneesLiens, TheSecuritySettingsActOnTheDataServersBlacklistAndPresenceLimitation) {
+TEST_F(KxServeurDonneesLiens, ADataServerIsCreatedWithItsBlacklistWhichTheSecuritySettingsThenTune) {
+    // At creation: the blacklist with the five events of a server end, given to both
+    // communications, before any settings exist.
+    TClassBlackListageClientServeur* b = Banc.Serveur->BlackListage();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Banc.Serveur->CommunicationTcpServeur().BlackListage, b);
+    EXPECT_EQ(Banc.Serveur->CommunicationUdpServeur().BlackListage, b);
+    const struct {
+        const char16_t* Nom;
+        uint32_t Malus, Bonus;
+    } creation[] = {{u"Connexion", 25, 0},
+                    {u"IdentificationMachine", 25, 0},
+                    {u"Identification", 100, 0},
+                    {u"Authentification", 330, 25},
+                    {u"EchangeDonnées", 500, 0}};
+    for (const auto& c : creation) {
+        TypeBlackListageCSEvenement e;
+        const std::string nom = QString::fromUtf16(c.Nom).toStdString();
+        ASSERT_TRUE(b->ChercherEvenement(QString::fromUtf16(c.Nom), e)) << nom;
+        EXPECT_EQ(std::make_tuple(e.Machine, e.Ip, e.Malus, e.Bonus),
+                  std::make_tuple(false, true, c.Malus, c.Bonus))
+            << nom;
+    }
+
     TMinuteriesVirtuelles minuteries;
     Ref<TParametreSecuriteClientServeur> parametres = Creer<TParametreSecuriteClientServeur>(
         Ref<IPersistanceParametresApplicatif>(
             Creer<TPersistanceParametresApplicatif>(Banc.Dossier.filePath(u"securite.xcfg"_qs))),
         false, &minuteries);
     parametres->DossierProgramme = Banc.Dossier.path();
-    EXPECT_EQ(Banc.Serveur->BlackListage(), nullptr);
     Banc.Serveur->BrancherSecurite(parametres.get());
-
-    TClassBlackListageClientServeur* b = Banc.Serveur->BlackListage();
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(Banc.Serveur->CommunicationUdpServeur().BlackListage, b);
+    EXPECT_EQ(Banc.Serveur->BlackListage(), b) << "the settings tune the end's own blacklist";
     TypeBlackListageCSEvenement evenement;
     ASSERT_TRUE(b->ChercherEvenement(u"Authentification"_qs, evenement));
     EXPECT_EQ(evenement.Malus, 100u) << "the default level 3, not the end's own weights";
@@ -312,8 +332,11 @@ TEST_F(KxServeurDonneesLiens, TheSecuritySettingsActOnTheDataServersBlacklistAnd
     TClientEssai client(Banc.Serveur->PortEcoute());
     EXPECT_TRUE(client.Connecter());
 
+    // Unplugged, the settings act no more; the blacklist stays as they left it.
     Banc.Serveur->BrancherSecurite(nullptr);
-    EXPECT_EQ(Banc.Serveur->BlackListage(), nullptr);
+    EXPECT_EQ(Banc.Serveur->BlackListage(), b);
+    parametres->AppliquerTexteParametres(u"version 1.0;NiveauSecurite:3;"_qs);
+    EXPECT_TRUE(b->DesactiverLaBlackListe);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
+#include "network/tcp/BlackListageClientServeur.h"
 #include "network/services/OrdresAutoTest.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
@@ -122,25 +123,67 @@ TEST_F(KxServeurDonnees, TheControllerDecidesTheRelayedLoginAndBothDirectionsAre
 }
 
 TEST_F(KxServeurDonnees, RefusedLoginsComeBackAsTheControllerAnswersThem) {
+    using TReponseKx = std::optional<std::pair<uint8_t, uint8_t>>;
     struct Cas {
         const char* Nom;
         QString Login, MotDePasse;
         uint8_t Statut, Resultat;
-        bool Chiffre;  // authenticated, whatever the login's answer
+        bool Chiffre;      // authenticated, whatever the login's answer
+        TReponseKx Force;  // the controller's answer to the login, when not its own decision
     };
     const Cas cas[] = {
-        {"wrong password", u"MODIF"_qs, u"autre"_qs, NonAutorise, MotDePasseIncorrect, false},
-        {"unknown login", u"PERSONNE"_qs, u"secret"_qs, NonAutorise, LoginInconnu, false},
-        {"guest asking to modify", u"INV"_qs, QString(), NonAutorise, MotDePasseIncorrect, true},
+        {"wrong password", u"MODIF"_qs, u"autre"_qs, NonAutorise, MotDePasseIncorrect, false, {}},
+        {"unknown login", u"PERSONNE"_qs, u"secret"_qs, NonAutorise, LoginInconnu, false, {}},
+        {"guest asking to modify", u"INV"_qs, QString(), NonAutorise, MotDePasseIncorrect, true, {}},
+        // Still a demand, though LoginOk: no login is granted, so the record keeps none.
+        {"answered with a pending statut", u"MODIF"_qs, QString::fromUtf16(MotDePasseModificationEssai),
+         DemandeModif, LoginOk, true, std::make_pair(uint8_t(DemandeModif), uint8_t(LoginOk))},
     };
     for (const Cas& k : cas) {
+        Banc.Controleur->ReponseLogin = k.Force;
         TClientEssai client(Banc.Serveur->PortEcoute());
         ASSERT_TRUE(client.Connecter()) << k.Nom;
         const auto reponse = client.Loguer(k.Login, k.MotDePasse);
         ASSERT_TRUE(reponse.has_value()) << k.Nom;
         EXPECT_EQ(*reponse, std::make_pair(k.Statut, k.Resultat)) << k.Nom;
         EXPECT_EQ(client.Chiffre(), k.Chiffre) << k.Nom;
+        TypeClientIP c;
+        ASSERT_TRUE(Banc.Serveur->LireClient(client.Kx().IdentConnexion(), c)) << k.Nom;
+        EXPECT_EQ(c.Statut, k.Statut) << k.Nom;
+        // Answered by the controller, a login not granted is not kept.
+        if (k.Chiffre) EXPECT_EQ(c.Login.VersChaine(), QString()) << k.Nom;
     }
+    Banc.Controleur->ReponseLogin.reset();
+}
+
+TEST_F(KxServeurDonnees, FailedIdentificationsAndAuthenticationsCostTheClientsAddress) {
+    // The end's own weights: connecting costs 25 and the host record 25; a successful
+    // authentication gives 25 back, a failed one costs 330, a failed identification 100.
+    struct Cas {
+        const char* Nom;
+        QString Login;
+        std::optional<uint8_t> Authentification;  // the controller's answer, when forced
+        uint32_t Points;
+    };
+    const QString modif = QString::fromUtf16(LoginModificationEssai);
+    const Cas cas[] = {
+        {"granted", modif, {}, 25 + 25 - 25},
+        {"unknown login", u"PERSONNE"_qs, {}, 25 + 25 + 100},
+        {"authentication refused", modif, uint8_t(MotDePasseIncorrect), 25 + 25 + 330},
+    };
+    TClassBlackListageClientServeur& liste = *Banc.Serveur->BlackListage();
+    for (const Cas& k : cas) {
+        liste.EffacerBlacklist();
+        Banc.Controleur->ReponseAuthentification = k.Authentification;
+        TClientEssai client(Banc.Serveur->PortEcoute());
+        ASSERT_TRUE(client.Connecter()) << k.Nom;
+        const QString motDePasse = QString::fromUtf16(MotDePasseModificationEssai);
+        ASSERT_TRUE(client.Loguer(k.Login, motDePasse).has_value()) << k.Nom;
+        TypeBlackListageCSIP e;
+        ASSERT_TRUE(liste.ChercherEnregistrement(u"127.0.0.1"_qs, QString(), e)) << k.Nom;
+        EXPECT_EQ(e.PointBlackList, k.Points) << k.Nom;
+    }
+    Banc.Controleur->ReponseAuthentification.reset();
 }
 
 TEST_F(KxServeurDonnees, ForcedAnswersOfTheControllerReachTheClient) {
@@ -204,6 +247,41 @@ TEST_F(KxServeurDonnees, TheGuestOfADesktopClientActsAsItselfNeverAsTheSuperUser
     requete.Executer(TComportementSynchrone::Classe(), 0);
     EXPECT_EQ(TemoinUtilisateurKx().Ident, IdentLoginKx(*Banc.Controleur, u"INV"_qs));
     EXPECT_EQ(TemoinUtilisateurKx().Statut, AutoriseConsult);
+}
+
+TEST(KxServeurDonneesFlux, ARequestNeedsBothDirectionsCipheredInModeTwoOrThree) {
+    const struct {
+        uint8_t Emission, Reception;
+        bool Permis;
+    } cas[] = {{1, 1, false}, {2, 1, false}, {1, 2, false}, {2, 2, true},
+               {3, 3, true},  {2, 3, true},  {3, 1, false}, {0, 2, false}};
+    for (const auto& c : cas) {
+        TypeInfosFluxDonnees flux;
+        flux.Format[0].Mode = c.Emission;
+        flux.Format[1].Mode = c.Reception;
+        EXPECT_EQ(FluxDonneesPermetRequete(flux), c.Permis) << int(c.Emission) << "/" << int(c.Reception);
+    }
+}
+
+TEST_F(KxServeurDonnees, ARequestOnALinkTheServerAnswersInClearIsRefusedAndOtherOrdersStillRun) {
+    Loguer();
+    // The server writes in clear to this client from now on, and the client reads so.
+    TypeInfosFluxDonnees flux;
+    const int32_t n = ClientServeur().IdentConnexion;
+    ASSERT_TRUE(Banc.Serveur->CommunicationTcpServeur().GetInfosFluxDonnees(n, flux));
+    flux.Format[0] = TypeFormatFluxDonnees();
+    Banc.Serveur->CommunicationTcpServeur().SetInfosFluxDonnees(n, flux);
+    TypeInfosFluxDonnees fluxClient;
+    ASSERT_TRUE(Client->Kx().CommunicationTcpClient().GetInfosFluxDonnees(0, fluxClient));
+    fluxClient.Format[1] = TypeFormatFluxDonnees();
+    Client->Kx().CommunicationTcpClient().SetInfosFluxDonnees(0, fluxClient);
+
+    TRequeteTemoinUtilisateurKx requete(Client->Interlocuteur());
+    EXPECT_THROW(requete.Executer(TComportementSynchrone::Classe(), 0), Exception);
+    EXPECT_EQ(Client->MessageDerniereException(), u" Réponse forcée sur requete non autorisée"_qs);
+    EXPECT_EQ(TemoinUtilisateurKx().Executions, 0);
+    // An order that is no request runs all the same.
+    EXPECT_EQ(DemanderIdentifiantConnexion(Client->Interlocuteur()), uint32_t(n));
 }
 
 TEST_F(KxServeurDonnees, OrdersOfAClientNotLoggedInAreAnsweredWithARefusalAndNotRun) {

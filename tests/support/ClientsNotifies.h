@@ -12,6 +12,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
 #include "support/BoucleEvenements.h"
+#include "support/KxServeurLiensClairs.h"
 
 namespace orv::test {
 
@@ -91,7 +92,7 @@ struct TBancClientsNotifies {
     }
 
     Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};
-    TKxServeur Serveur;
+    TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     Ref<IInterlocuteur> Diffusion;
     std::vector<std::unique_ptr<TClientNotifie>> Clients;
     bool Ouvert = false;

@@ -11,6 +11,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/services/InvocationServices.h"
 #include "support/BoucleEvenements.h"
+#include "support/KxServeurLiensClairs.h"
 
 namespace orv::test {
 
@@ -71,7 +72,7 @@ public:
                                      AListe.IdentifiantReseau(), ATypeDeClient);
     }
 
-    TKxServeur Serveur;
+    TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     TKxClient Client;
     Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};
     Ref<IInterlocuteur> GardeServeur, GardeClient;

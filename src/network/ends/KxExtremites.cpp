@@ -12,6 +12,7 @@
 #include "network/ChainesReseau.h"
 #include "network/ChiffreurClientServeur.h"
 #include "network/services/GestionUtilisateurConnecte.h"
+#include "network/services/InvocationServices.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
@@ -61,6 +62,21 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
         Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsPresents);
     };
     LierCommunicationUdp(std::move(udp));
+    // The blacklist with the weights of a server end; the security settings, once plugged
+    // in, declare these events again with those of their level.
+    FBlackListage = std::make_unique<TClassBlackListageClientServeur>();
+    struct {
+        const char16_t* Nom;
+        uint32_t Malus, Bonus;
+    } const evenements[] = {{cEvenementConnexion, 25, 0},
+                            {cEvenementIdentificationMachine, 25, 0},
+                            {cEvenementIdentification, 100, 0},
+                            {cEvenementAuthentification, 330, 25},
+                            {cEvenementEchangeDonnees, 500, 0}};
+    for (const auto& e : evenements)
+        FBlackListage->DeclarerEvenement(QString::fromUtf16(e.Nom), false, true, e.Malus, e.Bonus);
+    CommunicationTcp()->BlackListage = FBlackListage.get();
+    CommunicationUdp()->BlackListage = FBlackListage.get();
     // Both components answer CM_DEMANDER_HOST with the same record.
     auto remplir = [this](TCommunicationIp&, int32_t, TypeEnvoiHostServeur& host) {
         host.PortTCP = PortEcoute();
@@ -92,6 +108,9 @@ TKxServeur::~TKxServeur() {
     udp.OnRemplirHostServeur = nullptr;
     CommunicationTcp()->OnRemplirHostServeur = nullptr;
     CommunicationTcpServeur().SurChangementClientsConnectes = nullptr;
+    // The blacklist goes with this end, before the communications stop.
+    for (TCommunicationIp* c : {static_cast<TCommunicationIp*>(CommunicationTcp()), CommunicationUdp()})
+        if (c->BlackListage == FBlackListage.get()) c->BlackListage = nullptr;
 }
 
 TCommunicationUdpServeur& TKxServeur::CommunicationUdpServeur() const {
@@ -120,6 +139,32 @@ void TKxServeur::ReinitialiserPorts() {
     TKxClientServeur::ReinitialiserPorts();
     if (!FPremierPortUdpServeur.isEmpty()) SetPortUdpServeur(FPremierPortUdpServeur);
     if (!FPremierPortTcpServeur.isEmpty()) SetPortTcpServeur(FPremierPortTcpServeur);
+}
+
+void TKxServeur::EnregistrerEvenementClient(const TypeClientIP& AClient, const char16_t* AEvenement,
+                                            bool AEchec) {
+    TClassBlackListageClientServeur* b = CommunicationTcpServeur().BlackListage;
+    // A relayed connection's address is its carrier's business.
+    if (!b || !AClient.EstDirect()) return;
+    b->EnregistrerResultatEvenement(QString::fromUtf16(AEvenement), AClient.Adresse.sin_addr, AClient.Host,
+                                    AEchec, QString::fromUtf16(AEvenement));
+}
+
+bool FluxDonneesPermetRequete(const TypeInfosFluxDonnees& AFlux) {
+    for (const TypeFormatFluxDonnees& f : AFlux.Format)
+        if (f.Mode != cModeFluxChiffre && f.Mode != cModeFluxReserve3) return false;
+    return true;
+}
+
+bool TKxServeur::LienAutorisePourOrdre(TOrdreReseau& AOrdre, int32_t AIdentConnexion) const {
+    TypeInfosFluxDonnees flux;
+    if (!CommunicationTcpServeur().GetInfosFluxDonnees(AIdentConnexion, flux)) return false;
+    return !dynamic_cast<TRequeteReseau*>(&AOrdre) || FluxDonneesPermetRequete(flux);
+}
+
+bool TKxServeur::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
+    return LienAutorisePourOrdre(AOrdre, AIdentConnexion) &&
+           TKxClientServeur::AutoriserTraitementOrdreReseau(AOrdre, AIdentConnexion);
 }
 
 void TKxServeur::EffacerBlacklist() {
@@ -641,6 +686,7 @@ void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint
         TypeClientIP client;
         if (!p || !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AIdentConnexion, client))
             return;
+        p->EnregistrerEvenementClient(client, cEvenementIdentification, resultat != 0);
         if (resultat == 0) {
             client.GenreUtilisateur = AOctets[0];
             client.IdentUtilisateur = qFromLittleEndian<uint32_t>(AOctets + 4);
@@ -699,6 +745,11 @@ void TKxClient::TraiterReponseAuthentification(int32_t AIdentConnexion, const ui
         TypeClientIP client;
         if (!p || !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AIdentConnexion, client))
             return;
+        // A failure costs; a success gives back, once per connection, what connecting cost.
+        if (resultat != 0)
+            p->EnregistrerEvenementClient(client, cEvenementAuthentification, true);
+        else if (client.PointsBlackListageConnexionARecuperer)
+            p->EnregistrerEvenementClient(client, cEvenementAuthentification, false);
         client.PointsBlackListageConnexionARecuperer = false;
         // The key text stays here: the client reads its own from the ciphered block.
         QByteArray reponse(reinterpret_cast<const char*>(AOctets), qsizetype(ATaille));
@@ -759,6 +810,9 @@ void TKxClient::TraiterReponseLogin(int32_t AIdentConnexion, uint8_t AStatut, ui
         if (!p || !p->CommunicationTcpServeur().ChercherClientParIdentServeur(AIdentConnexion, client))
             return;
         client.Statut = AStatut;
+        // A refused or still pending login (statut 3 and above) leaves the record without
+        // its login, as the server's own decision does: nothing may speak in the name of
+        // a login the controller did not grant (messages go by the record's login).
         if (AStatut >= cStatutPremierNonLogue) client.Login = TypeLoginCrypte();
         p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
         p->RepondreLogin(client.IdentConnexion, AStatut, AResultat);

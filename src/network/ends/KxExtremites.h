@@ -26,6 +26,10 @@ struct TypeChangementClientsConnectes {
     int32_t IdentConnexion = 0;
 };
 
+// Whether a request may run on a link of these modes: both directions ciphered (mode 2,
+// or 3, which no end of this system sets but a peer's may).
+bool FluxDonneesPermetRequete(const TypeInfosFluxDonnees& AFlux);
+
 // Interface references do not count the end: its creator owns it (TObjetInterfacable(false)).
 class TKxServeur : public TKxClientServeur, public virtual IServeur {
     ORV_INTERFACES(TKxClientServeur, IServeur)
@@ -94,12 +98,19 @@ public:
     // is also told to its primary connection (TCommandeModificationChargementBase).
     void DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) override;
 
+    // The blacklist this end made at creation, with the five events of a server end,
+    // and gave both communications; the security settings tune it by their level.
+    TClassBlackListageClientServeur* BlackListage() const { return FBlackListage.get(); }
+
     // The number the partner's peer knows a connection by; 0 when it has no record.
     int32_t IdentConnexionPartenaire(int32_t AIdentConnexion) const;
     // CM_REPONDRE_LOGIN: the statut, then the result.
     void RepondreLogin(int32_t AIdentConnexion, uint8_t AStatut, uint8_t AResultat);
     // CM_RECONNEXION.
     void DemanderReconnexion(int32_t AIdentConnexion);
+    // Scores a result of AEvenement for a direct client's address and machine name on the
+    // blacklist its TCP server consults; nothing for a relayed connection.
+    void EnregistrerEvenementClient(const TypeClientIP& AClient, const char16_t* AEvenement, bool AEchec);
 
     // Fills the server's host record after its TCP port and before its server profile:
     // the base served, its version and identifier.
@@ -149,10 +160,16 @@ protected:
     // Runs InterventionAutoriseLogin, writes the outcome on the record (a refused or
     // pending one without its login) and sends CM_REPONDRE_LOGIN.
     void ConclureLogin(TypeClientIP& AClient, uint8_t AStatut, uint8_t AResultat);
+    // The sender is known and, for a request, its link's modes permit it
+    // (FluxDonneesPermetRequete): a request never runs on a link that no login has
+    // secured. Then SurTraitementOrdreReseauAutorise decides.
+    bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) override;
+    bool LienAutorisePourOrdre(TOrdreReseau& AOrdre, int32_t AIdentConnexion) const;
     // The users base logins are decided against: the process's.
     virtual TBaseXiUtilisateurs* BaseUtilisateursLogin() const;
 
 private:
+    std::unique_ptr<TClassBlackListageClientServeur> FBlackListage;
     bool FAvecUdp = true, FAvecTcp = true;
     QString FPortUdpServeur, FPortTcpServeur;
     QString FPremierPortUdpServeur, FPremierPortTcpServeur;

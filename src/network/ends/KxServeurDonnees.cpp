@@ -164,6 +164,7 @@ void TKxServeurDonnees::ClientsConnectesChanges(TypeGenreChangementClientsConnec
 bool TKxServeurDonnees::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
     if (SurTraitementOrdreReseauAutorise || !FModeExclusif || !dynamic_cast<TRequeteReseau*>(&AOrdre))
         return TKxServeur::AutoriserTraitementOrdreReseau(AOrdre, AIdentConnexion);
+    if (!LienAutorisePourOrdre(AOrdre, AIdentConnexion)) return false;
     // The holder works alone; it is not refused its own work.
     return !FModeExclusif->GetModeExclusif() || FModeExclusif->GetModeExclusifClient(AIdentConnexion);
 }
@@ -171,31 +172,8 @@ bool TKxServeurDonnees::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int
 void TKxServeurDonnees::BrancherSecurite(TParametreSecuriteClientServeur* AParametres) {
     if (FSecurite) FSecurite->Brancher(nullptr, nullptr);
     FSecurite = Ref<TParametreSecuriteClientServeur>(AParametres);
-    if (!AParametres) {
-        if (FBlackListage && CommunicationTcpServeur().BlackListage == FBlackListage.get()) {
-            CommunicationTcpServeur().BlackListage = nullptr;
-            CommunicationUdpServeur().BlackListage = nullptr;
-        }
-        return;
-    }
-    TClassBlackListageClientServeur* b = CommunicationTcpServeur().BlackListage;
-    if (!b) {
-        FBlackListage = std::make_unique<TClassBlackListageClientServeur>();
-        struct {
-            const char16_t* Nom;
-            uint32_t Malus, Bonus;
-        } const evenements[] = {{u"Connexion", 25, 0},
-                                {u"IdentificationMachine", 25, 0},
-                                {u"Identification", 100, 0},
-                                {u"Authentification", 330, 25},
-                                {u"EchangeDonnées", 500, 0}};
-        for (const auto& e : evenements)
-            FBlackListage->DeclarerEvenement(QString::fromUtf16(e.Nom), false, true, e.Malus, e.Bonus);
-        b = FBlackListage.get();
-        CommunicationTcpServeur().BlackListage = b;
-    }
-    CommunicationUdpServeur().BlackListage = b;
-    AParametres->Brancher(b, &CommunicationUdpServeur().Limitation());
+    if (!AParametres) return;
+    AParametres->Brancher(BlackListage(), &CommunicationUdpServeur().Limitation());
     AParametres->Charger();
 }
 

@@ -40,11 +40,11 @@ public:
     // notifications go to every logged-in client through interlocutor 1, or to one
     // client through its own link. Declares the mode's orders. Held; nullptr unplugs.
     void BrancherModeExclusif(TGestionEtatModeExclusifServeur* AEtat);
-    // The security settings act on this server's blacklist (one of its own, with the
-    // five events of a server end, when the TCP server has none) and on its presence
-    // limitation; the saved settings are then applied. Held; nullptr unplugs.
+    // The security settings act on this server's blacklist and presence limitation; the
+    // saved settings are then applied, their level first. Held; nullptr unplugs them (the
+    // blacklist stays, as the settings left it).
     void BrancherSecurite(TParametreSecuriteClientServeur* AParametres);
-    TClassBlackListageClientServeur* BlackListage() const { return CommunicationTcpServeur().BlackListage; }
+    TParametreSecuriteClientServeur* Securite() const { return FSecurite.get(); }
 
     // Only an exception that asks the server to stop acts: both communications stop with
     // cause 4 and the server journal says why. Others were already answered.
@@ -67,8 +67,8 @@ protected:
                                 const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override;
     void AvantExecutionOrdre(TOrdreReseau& AOrdre) override;
     void ApresExecutionOrdre(TOrdreReseau& AOrdre) override;
-    // Unless the main window decides: while a client holds the exclusive mode, the
-    // requests of the others are refused.
+    // After the checks of the link (TKxServeur), unless the main window decides: while a
+    // client holds the exclusive mode, the requests of the others are refused.
     bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) override;
     // Relayed to the controller, which decides.
     void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) override;
@@ -98,7 +98,6 @@ private:
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
     std::map<int32_t, Ref<IInterlocuteur>> FInterlocuteursConnexion;  // one per client told alone
     Ref<TParametreSecuriteClientServeur> FSecurite;
-    std::unique_ptr<TClassBlackListageClientServeur> FBlackListage;  // when the TCP server had none
     int32_t FProfondeurRequetes = 0;  // requests under way, nested through synchronous waits
 };
 

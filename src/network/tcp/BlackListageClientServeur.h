@@ -33,6 +33,13 @@ ORV_RESOURCESTRING(BlackListage_RS_Purge, u"Purge de la blacklist");
 ORV_RESOURCESTRING(BlackListage_RS_EnBlackListe, u"En Black-Liste");
 ORV_RESOURCESTRING(BlackListage_RS_PasEnBlackListe, u"No Black-Liste");
 
+// The events a server end scores (names compare case-insensitively).
+inline constexpr char16_t cEvenementConnexion[] = u"Connexion";
+inline constexpr char16_t cEvenementIdentificationMachine[] = u"IdentificationMachine";
+inline constexpr char16_t cEvenementIdentification[] = u"Identification";
+inline constexpr char16_t cEvenementAuthentification[] = u"Authentification";
+inline constexpr char16_t cEvenementEchangeDonnees[] = u"EchangeDonnées";
+
 // The clock of the protections; tests put a fixed one in place.
 using TypeHorlogeBlackListage = std::function<TDateTime()>;
 

@@ -168,9 +168,8 @@ public:
     const TXiClientConnecte& ClientsConnectes() const { return FClients; }
     std::vector<TypeClientAContacter> ClientsAContacter() const;
     IMinuterie& TimerContact() { return *FTimerContact; }
-    // Scores connections and refuses abusive addresses; not owned. None: every address
-    // is served and nothing is scored.
-    TClassBlackListageClientServeur* BlackListage = nullptr;
+    // BlackListage (TCommunicationIp) scores connections and refuses abusive addresses;
+    // none: every address is served and nothing is scored.
     int32_t MaximumConnexionsRelayees = cMaximumConnexionsRelayeesParDefaut;  // per direct link
     // A direct link that has not logged in and goes 120 s without a whole frame (silent,
     // or stuck mid-frame) is dropped. A component that plays another program, whose

@@ -185,7 +185,6 @@ public:
 
     const std::map<int32_t, TypeClientIP>& ClientsPresents() const { return FClients; }
     TClassLimitationDemandeDePresence& Limitation() { return FLimitation; }
-    TClassBlackListageClientServeur* BlackListage = nullptr;  // set by the end, not used here
 
     TSurChangement SurChangementClientsPresents;
     // Assigned: at start the server asks who else listens on its port, and another

@@ -1,0 +1,101 @@
+// The running server's blacklist: a peer that sends garbage is refused once its address
+// crosses the threshold, while a client at another address goes on working. The bad peer
+// connects from 127.0.0.2 (Linux routes the whole of 127/8 to the loopback), the good
+// one, orv-client, from 127.0.0.1. Service mode, a fresh server.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+
+#include "LancementServeur.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+// A blocking TCP connection from ASource to 127.0.0.1:APort; -1 when it fails.
+int ConnecterDepuisSecurite(const char* ASource, uint16_t APort) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    ::inet_pton(AF_INET, ASource, &source.sin_addr);
+    sockaddr_in serveur{};
+    serveur.sin_family = AF_INET;
+    serveur.sin_port = htons(APort);
+    ::inet_pton(AF_INET, "127.0.0.1", &serveur.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&serveur), sizeof serveur) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads what comes for ADelai ms at most; true when the server closed the connection.
+bool LireJusquALaFermetureSecurite(int AFd, QByteArray& ALu, int ADelai) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ADelai) {
+        pollfd p{AFd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char tampon[4096];
+        const ssize_t n = ::read(AFd, tampon, sizeof tampon);
+        if (n <= 0) return true;
+        ALu.append(tampon, qsizetype(n));
+    }
+    return false;
+}
+
+// Writes the bytes; false when the connection is gone.
+bool EcrireSecurite(int AFd, const QByteArray& AOctets) {
+    return ::send(AFd, AOctets.constData(), size_t(AOctets.size()), MSG_NOSIGNAL) == AOctets.size();
+}
+
+}  // namespace
+
+TEST(SecuriteServeur, AClientSendingBadFramesFrom127002IsRefusedAtTheThresholdWhileOneOn127001GoesOn) {
+    TLancementServeur run(true);
+    ASSERT_NO_FATAL_FAILURE(run.Demarrer());
+
+    // Under the threshold the peer is served: it is given its connection number.
+    int fd = ConnecterDepuisSecurite("127.0.0.2", run.PortDonnees);
+    ASSERT_GE(fd, 0) << "binding 127.0.0.2 needs the loopback of 127/8";
+    QByteArray lu;
+    EXPECT_FALSE(LireJusquALaFermetureSecurite(fd, lu, 2000));
+    EXPECT_FALSE(lu.isEmpty()) << "the server numbers a new connection at once";
+
+    // A frame of an unknown version. At the server's default level (3) a bad data
+    // exchange costs 500 points and an address is refused from 300: this one frame
+    // crosses the threshold.
+    ASSERT_TRUE(EcrireSecurite(fd, QByteArray("\x09\x01\x00\x00\x00\x00", 6)));
+    // The next bytes on that link find the address refused and the link dropped.
+    bool ferme = false;
+    for (int i = 0; i < 50 && !ferme; ++i) {
+        ::usleep(100000);
+        if (!EcrireSecurite(fd, QByteArray(1, '\x01'))) break;
+        ferme = LireJusquALaFermetureSecurite(fd, lu, 100);
+    }
+    EXPECT_TRUE(ferme || LireJusquALaFermetureSecurite(fd, lu, 2000));
+    ::close(fd);
+
+    // A new connection from that address is closed at once, before a byte.
+    fd = ConnecterDepuisSecurite("127.0.0.2", run.PortDonnees);
+    ASSERT_GE(fd, 0);
+    lu.clear();
+    EXPECT_TRUE(LireJusquALaFermetureSecurite(fd, lu, 5000));
+    EXPECT_TRUE(lu.isEmpty());
+    ::close(fd);
+
+    // The client on 127.0.0.1 logs in and works as ever.
+    const QByteArray sortie = run.PlacementDemo();
+    EXPECT_TRUE(sortie.contains("logged in as DEMO")) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains("split-off course")) << sortie.toStdString();
+
+    EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
+}
