@@ -10,6 +10,7 @@
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/settings/KxRegistre.h"
+#include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/schema/BaseXiOV.h"
@@ -63,7 +64,8 @@ bool FichiersBaseAccessiblesDemarrage() {
             base->GetChemin(), TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), fichier.get(), false,
             true);
         for (const QString& chemin : annexes)
-            TFichierReseau verrou(chemin, GOF_LectureSeule, nullptr, false, false, false);
+            CreerPossede<TFichierReseau>(chemin, GOF_LectureSeule, ClasseFormatter<TBinaryFormatter>(), false,
+                                         false, false);
     } catch (const std::exception&) {
         return false;
     }
@@ -78,10 +80,14 @@ void SynchroniserUtilisateursDemarrage(const TypeVersion& AVersion, const std::f
     TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
     if (!base || !utilisateurs) return;
     Ref<ITransactionBase> transaction;
+    const bool modifiee = net->EstBaseModifiee();
     try {
         base->DebuterTransaction(false, transaction);
         SynchroniserCopiesUtilisateurs(*base, *utilisateurs, AVersion);
         transaction->Valider();
+        // As at a load: copies made again from the users base are no change that must be
+        // saved before the planning goes in service. Served, they are in the file already.
+        if (!modifiee && !net->GetEcritureCommandes() && net->Session()) net->Session()->ApresEcriture();
     } catch (const std::exception& e) {
         // Journaled; the copies stay as they were and the next change tries again.
         if (transaction) {

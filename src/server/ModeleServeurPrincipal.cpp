@@ -108,6 +108,18 @@ bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADe
                       : (AAttributs & cAttributOrdreAutresClients) != 0;
 }
 
+QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APublicationsServiceWeb) {
+    if (AUtilisateurs <= 0 && APublicationsNet <= 0 && APublicationsServiceWeb <= 0) return {};
+    const QString fin = QStringLiteral("\r\n");
+    QString texte;
+    if (AUtilisateurs == 1) texte += LoadResString(ModeleServeurPrincipal_RS_UnUtilisateur) + fin;
+    if (AUtilisateurs > 1)
+        texte += Format(LoadResString(ModeleServeurPrincipal_RS_NUtilisateurs), {AUtilisateurs}) + fin;
+    if (APublicationsNet > 0) texte += LoadResString(ModeleServeurPrincipal_RS_PublieParNet) + fin;
+    if (APublicationsServiceWeb > 0) texte += LoadResString(ModeleServeurPrincipal_RS_PublieParServiceWeb) + fin;
+    return texte + LoadResString(ModeleServeurPrincipal_RS_ConfirmerArret);
+}
+
 uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre) {
     return dynamic_cast<const TRequeteReseau*>(&AOrdre) ? cAttributOrdreModification | cAttributOrdreDetenteur
                                                         : 0;
@@ -945,14 +957,8 @@ bool TModeleServeurPrincipal::RequeteDesactivationServeur() {
         if (e->Client.GenreClient == GP_ServeurHttp) ++publicationsNet;
         if (e->Client.GenreClient == GP_ServiceWeb) ++publicationsServiceWeb;
     }
-    if (logues > 0 || publicationsNet > 0 || publicationsServiceWeb > 0) {
-        const QString fin = QStringLiteral("\r\n");
-        QString texte;
-        if (logues == 1) texte += LoadResString(ModeleServeurPrincipal_RS_UnUtilisateur) + fin;
-        if (logues > 1) texte += Format(LoadResString(ModeleServeurPrincipal_RS_NUtilisateurs), {logues}) + fin;
-        if (publicationsNet > 0) texte += LoadResString(ModeleServeurPrincipal_RS_PublieParNet) + fin;
-        if (publicationsServiceWeb > 0) texte += LoadResString(ModeleServeurPrincipal_RS_PublieParServiceWeb) + fin;
-        texte += LoadResString(ModeleServeurPrincipal_RS_ConfirmerArret);
+    const QString texte = QuestionArretServeur(logues, publicationsNet, publicationsServiceWeb);
+    if (!texte.isEmpty()) {
         TypeProfilServeur p;
         LireProfil(FIdentProfilServeurEnService, p);
         if (Message(Format(LoadResString(ModeleServeurPrincipal_RS_ArretPlanning), {p.Nom}), texte,

@@ -143,6 +143,9 @@ inline constexpr uint32_t cAttributOrdreDetenteur = 0x08;      // allowed to the
 // Whether an order of those attributes runs: without the modification bit always;
 // under exclusive mode the holder needs bit 3 and any other connection bit 2.
 bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADetenteur);
+// The question asked before the data server stops: one line for the logged-in users, one
+// per kind of web publication, then the confirmation; empty when there is nobody to warn.
+QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APublicationsServiceWeb);
 // A request changes the base and is its holder's alone; other orders change nothing.
 uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre);
 

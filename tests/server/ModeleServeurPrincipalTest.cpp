@@ -417,6 +417,27 @@ TEST(ModeleServeurPrincipal, OrdersThatChangeTheBaseFollowTheExclusiveMode) {
     EXPECT_EQ(AttributsOrdreReseau(commande), 0u);
 }
 
+TEST(ModeleServeurPrincipal, TheStopQuestionNamesTheUsersAndEachKindOfPublication) {
+    struct Cas {
+        int n, p1, p2;
+        QString texte;
+    };
+    const QString fin = u"Confirmez-vous l'arrêt de la mise en service ?"_qs;
+    const Cas cas[] = {
+        {0, 0, 0, QString()},
+        {1, 0, 0, u"Un utilisateur est connecté au planning\r\n"_qs + fin},
+        {3, 1, 0, u"3 utilisateurs sont connectés au planning\r\nLe planning est publié par Orvelane.net\r\n"_qs + fin},
+        {2, 1, 1,
+         u"2 utilisateurs sont connectés au planning\r\nLe planning est publié par Orvelane.net\r\n"
+         u"Le planning est publié par le service web\r\n"_qs + fin},
+        {0, 0, 2, u"Le planning est publié par le service web\r\n"_qs + fin},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.n << ' ' << c.p1 << ' ' << c.p2);
+        EXPECT_EQ(QuestionArretServeur(c.n, c.p1, c.p2), c.texte);
+    }
+}
+
 TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclaredAgain) {
     TBancModeleServeur b;
     b.Demarrer(false, PlanningEssai);
