@@ -74,7 +74,8 @@ bool FichiersBaseAccessiblesDemarrage() {
 
 // The served base's copies of users and groups follow the users base, as one change
 // that is journaled and told to the clients like any other.
-void SynchroniserUtilisateursDemarrage(const TypeVersion& AVersion, const std::function<void(const QString&)>& ATrace) {
+void SynchroniserUtilisateursDemarrage(const TypeVersion& AVersion,
+                                       const std::function<void(const QString&)>& ATrace) {
     TNetBase* net = NetBaseCouranteFichier();
     auto* base = net ? dynamic_cast<TBaseXiOV*>(net->BaseXi()) : nullptr;
     TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
@@ -135,9 +136,9 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
             SetIdentProfilServeurEnService(g_modeleDemarrage->IdentProfilServeurEnService());
         if (AEcho) EcrireLigneStderrDemarrage(l);
     };
-    g_modeleDemarrage = std::make_unique<TModeleServeurPrincipal>(
-        AApplication.GestionnaireEvenements(), TParametresLienControleur{}, QString(),
-        AApplication.EstLanceEnService(), trace);
+    g_modeleDemarrage = std::make_unique<TModeleServeurPrincipal>(AApplication.GestionnaireEvenements(),
+                                                                  TParametresLienControleur{}, QString(),
+                                                                  AApplication.EstLanceEnService(), trace);
     TModeleServeurPrincipal& modele = *g_modeleDemarrage;
     // The registry's settings, unless the command line gives the controller.
     modele.CreerParametresReseau(RegistreReseauDemarrage());

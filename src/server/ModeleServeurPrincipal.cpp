@@ -90,7 +90,8 @@ private:
 // The activity controller, which locks the window after a while without activity, runs
 // only under the automatic lock.
 void AppliquerVerrouillageAutomatique(bool AActif) {
-    const Ref<IControleurActiviteUtilisateur> controleur = ExtensionEnregistree<IControleurActiviteUtilisateur>();
+    const Ref<IControleurActiviteUtilisateur> controleur =
+        ExtensionEnregistree<IControleurActiviteUtilisateur>();
     if (!controleur) return;
     if (AActif)
         controleur->Activer();
@@ -116,7 +117,8 @@ QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APubli
     if (AUtilisateurs > 1)
         texte += Format(LoadResString(ModeleServeurPrincipal_RS_NUtilisateurs), {AUtilisateurs}) + fin;
     if (APublicationsNet > 0) texte += LoadResString(ModeleServeurPrincipal_RS_PublieParNet) + fin;
-    if (APublicationsServiceWeb > 0) texte += LoadResString(ModeleServeurPrincipal_RS_PublieParServiceWeb) + fin;
+    if (APublicationsServiceWeb > 0)
+        texte += LoadResString(ModeleServeurPrincipal_RS_PublieParServiceWeb) + fin;
     return texte + LoadResString(ModeleServeurPrincipal_RS_ConfirmerArret);
 }
 
@@ -154,7 +156,8 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     FServeurDonnees->BrancherModeExclusif(FModeExclusif.get());
     Brancher();
     {
-        const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+        const QStringList sujet =
+            TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
         FServeurDonnees->Publisher().Abonner(
             TypeEvenement(sujet.constData(), size_t(sujet.size())),
             TypeCallbackNotification(this, &TModeleServeurPrincipal::ClientsConnectesChanges));
@@ -175,7 +178,8 @@ TModeleServeurPrincipal::~TModeleServeurPrincipal() {
     FTimerIdle.stop();
     EcrireParametresReseau();
     {
-        const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+        const QStringList sujet =
+            TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
         FServeurDonnees->Publisher().AbonnerOuDesabonner(
             false, TypeEvenement(sujet.constData(), size_t(sujet.size())),
             TypeCallbackNotification(this, &TModeleServeurPrincipal::ClientsConnectesChanges));
@@ -1077,9 +1081,10 @@ void TModeleServeurPrincipal::EcrireParametresReseau() {
 void TModeleServeurPrincipal::SetVerrouillageAutomatique(bool AValeur) {
     FVerrouillageAutomatique = AValeur;
     // The setting kept is the registry's.
-    if (auto* registre = FParametresReseau ? dynamic_cast<TParametresReseauServeurOv*>(
-                                                 FParametresReseau->GetJeuParametres(QStringLiteral("Registre")))
-                                           : nullptr)
+    if (auto* registre = FParametresReseau
+                             ? dynamic_cast<TParametresReseauServeurOv*>(
+                                   FParametresReseau->GetJeuParametres(QStringLiteral("Registre")))
+                             : nullptr)
         registre->SetVerrouillageAutomatique(AValeur);
     modele_serveur_principal::AppliquerVerrouillageAutomatique(AValeur);
 }

@@ -80,7 +80,8 @@ ORV_RESOURCESTRING(
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_UnUtilisateur, u"Un utilisateur est connecté au planning");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_NUtilisateurs, u"%d utilisateurs sont connectés au planning");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PublieParNet, u"Le planning est publié par Orvelane.net");
-ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PublieParServiceWeb, u"Le planning est publié par le service web");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PublieParServiceWeb,
+                   u"Le planning est publié par le service web");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConfirmerArret,
                    u"Confirmez-vous l'arrêt de la mise en service ?");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ArretPlanning, u"Arrêt du planning %s");

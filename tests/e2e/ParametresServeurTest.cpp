@@ -19,8 +19,9 @@ TEST(ParametresServeur, WithoutTheControllerOnTheCommandLineTheRegistryReachesIt
     const QString clef = u"Software\\Kestrany\\Orvelane\\Serveur\\Connexion"_qs;
     Registry::SetFolder(run.Dossier.filePath(u"registre"_qs));
     EXPECT_EQ(Registry::WriteInteger(RegistryRoot::LocalMachine, clef, u"Activer Recherche UDP"_qs, 0), 0);
-    EXPECT_EQ(Registry::WriteString(RegistryRoot::LocalMachine, clef, u"Parametres Ip Fixe"_qs, u"127.0.0.1"_qs),
-              0);
+    EXPECT_EQ(
+        Registry::WriteString(RegistryRoot::LocalMachine, clef, u"Parametres Ip Fixe"_qs, u"127.0.0.1"_qs),
+        0);
     EXPECT_EQ(Registry::WriteString(RegistryRoot::LocalMachine, clef, u"Port TCP Controleur"_qs,
                                     QString::number(run.PortControleur)),
               0);
@@ -29,7 +30,8 @@ TEST(ParametresServeur, WithoutTheControllerOnTheCommandLineTheRegistryReachesIt
     // No -CT, -CU or -CA: the planning alone.
     ASSERT_NO_FATAL_FAILURE(run.DemarrerServeurAvec({u"-P"_qs, u"Demo"_qs, u"-autosavebase"_qs}));
     // Joined at once at the fixed address, with no search over UDP.
-    EXPECT_TRUE(run.Erreurs.contains("DeconnecteDuControleur -> ControleurTrouve")) << run.Erreurs.toStdString();
+    EXPECT_TRUE(run.Erreurs.contains("DeconnecteDuControleur -> ControleurTrouve"))
+        << run.Erreurs.toStdString();
     EXPECT_FALSE(run.Erreurs.contains("EnRechercheDuControleur")) << run.Erreurs.toStdString();
     EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
 
@@ -38,6 +40,7 @@ TEST(ParametresServeur, WithoutTheControllerOnTheCommandLineTheRegistryReachesIt
     QString port, sauvegarde;
     EXPECT_EQ(Registry::ReadString(RegistryRoot::CurrentUser, clef, u"Port TCP Controleur"_qs, port), 0);
     EXPECT_EQ(port, QString::number(run.PortControleur));
-    EXPECT_EQ(Registry::ReadString(RegistryRoot::LocalMachine, clef, u"Derniere Sauvegarde"_qs, sauvegarde), 0);
+    EXPECT_EQ(Registry::ReadString(RegistryRoot::LocalMachine, clef, u"Derniere Sauvegarde"_qs, sauvegarde),
+              0);
     Registry::SetFolder(QString());
 }

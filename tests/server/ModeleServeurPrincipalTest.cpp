@@ -88,7 +88,9 @@ public:
         Modele->OperationsBase.FichiersAccessibles = [this] { return FichiersAccessibles; };
         Modele->OperationsBase.Chemin = [this] { return Chargee ? Ouvertures.last() : QString(); };
         Modele->Installer();
-        if (!ASansLogin) Modele->DefinirLoginSuperviseur(QStringLiteral("spr"), QString::fromUtf16(MotDePasseSuperviseurEssai));
+        if (!ASansLogin)
+            Modele->DefinirLoginSuperviseur(QStringLiteral("spr"),
+                                            QString::fromUtf16(MotDePasseSuperviseurEssai));
     }
 
     bool AttendreEtat(TEtat AEtat) {
@@ -353,7 +355,7 @@ TEST(ModeleServeurPrincipal, CredentialsForAnotherControllerAreNeverSent) {
     TBancModeleServeur b;
     b.Demarrer(false, PlanningEssai, true);
     b.Modele->DefinirLoginSuperviseur(QStringLiteral("SPR"), QString::fromUtf16(MotDePasseSuperviseurEssai),
-                                     QStringLiteral("10.9.9.9"));
+                                      QStringLiteral("10.9.9.9"));
     ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
     for (const QString& appel : b.Controleur->Appels)
         EXPECT_FALSE(appel.startsWith(QStringLiteral("Identification"))) << appel.toStdString();
@@ -426,10 +428,13 @@ TEST(ModeleServeurPrincipal, TheStopQuestionNamesTheUsersAndEachKindOfPublicatio
     const Cas cas[] = {
         {0, 0, 0, QString()},
         {1, 0, 0, u"Un utilisateur est connecté au planning\r\n"_qs + fin},
-        {3, 1, 0, u"3 utilisateurs sont connectés au planning\r\nLe planning est publié par Orvelane.net\r\n"_qs + fin},
+        {3, 1, 0,
+         u"3 utilisateurs sont connectés au planning\r\nLe planning est publié par Orvelane.net\r\n"_qs +
+             fin},
         {2, 1, 1,
          u"2 utilisateurs sont connectés au planning\r\nLe planning est publié par Orvelane.net\r\n"
-         u"Le planning est publié par le service web\r\n"_qs + fin},
+         u"Le planning est publié par le service web\r\n"_qs +
+             fin},
         {0, 0, 2, u"Le planning est publié par le service web\r\n"_qs + fin},
     };
     for (const Cas& c : cas) {

@@ -3,12 +3,12 @@
 #include <QTemporaryDir>
 
 #include "foundation/runtime/CmdLine.h"
+#include "foundation/runtime/MulticastEvent.h"
 #include "foundation/settings/KxRegistre.h"
 #include "network/CommunicationIp.h"
 #include "network/ends/KxExtremites.h"
-#include "platform/Registry.h"
-#include "foundation/runtime/MulticastEvent.h"
 #include "network/tcp/ParametresReseau.h"
+#include "platform/Registry.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/ParametresReseauServeurOv.h"
 #include "support/BoucleEvenements.h"
@@ -316,13 +316,34 @@ TEST_F(ParametresReseauServeurOvTest, TheProgramUsesTheRegistryUnlessTheCommandL
     const QString exe = u"/opt/orv/serveur"_qs;
     const Cas cas[] = {
         {"rien", {exe}, u"Registre"_qs, u"10.1.2.3"_qs, u"50001"_qs, QString(), false},
-        {"P seul", {exe, u"-P"_qs, u"Ecole"_qs}, u"Registre"_qs, u"10.1.2.3"_qs, u"50001"_qs, u"Ecole"_qs, false},
+        {"P seul",
+         {exe, u"-P"_qs, u"Ecole"_qs},
+         u"Registre"_qs,
+         u"10.1.2.3"_qs,
+         u"50001"_qs,
+         u"Ecole"_qs,
+         false},
         // The command line's set starts from the registry's values, but not its lock.
-        {"un seul parametre", {exe, u"Ecole"_qs}, u"LigneDeCommande"_qs, u"10.1.2.3"_qs, u"50001"_qs,
-         u"Ecole"_qs, true},
-        {"CT", {exe, u"-P"_qs, u"Ecole"_qs, u"-CT"_qs, u"50002"_qs}, u"LigneDeCommande"_qs, u"127.0.0.1"_qs,
-         u"50002"_qs, u"Ecole"_qs, true},
-        {"DllConvBase", {exe, u"DllConvBase"_qs}, u"LigneDeCommande"_qs, u"10.1.2.3"_qs, u"50001"_qs, QString(),
+        {"un seul parametre",
+         {exe, u"Ecole"_qs},
+         u"LigneDeCommande"_qs,
+         u"10.1.2.3"_qs,
+         u"50001"_qs,
+         u"Ecole"_qs,
+         true},
+        {"CT",
+         {exe, u"-P"_qs, u"Ecole"_qs, u"-CT"_qs, u"50002"_qs},
+         u"LigneDeCommande"_qs,
+         u"127.0.0.1"_qs,
+         u"50002"_qs,
+         u"Ecole"_qs,
+         true},
+        {"DllConvBase",
+         {exe, u"DllConvBase"_qs},
+         u"LigneDeCommande"_qs,
+         u"10.1.2.3"_qs,
+         u"50001"_qs,
+         QString(),
          true},
     };
     for (const Cas& c : cas) {
@@ -350,7 +371,8 @@ TEST_F(ParametresReseauServeurOvTest, TheProgramUsesTheRegistryUnlessTheCommandL
               0);
     EXPECT_EQ(verrou, 0);
     QString port;
-    EXPECT_EQ(Registry::ReadString(RegistryRoot::CurrentUser, kClefConnexionReseau, u"Port TCP Controleur"_qs, port),
+    EXPECT_EQ(Registry::ReadString(RegistryRoot::CurrentUser, kClefConnexionReseau, u"Port TCP Controleur"_qs,
+                                   port),
               0);
     EXPECT_EQ(port, u"50001"_qs);
 }
