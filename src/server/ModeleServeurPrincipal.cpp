@@ -1012,8 +1012,13 @@ void TModeleServeurPrincipal::ChangementModeExclusif(bool AModeExclusif, TypeGen
     // Commands are written again only while the planning is served: a mode left because
     // the data server stopped must not turn writing back on for a base nobody is served.
     if (BaseEstChargee())
-        if (auto* controle = dynamic_cast<IControleBase*>(ListeNetBasesGlobale().GetNetBase(0)))
-            controle->SetEcritureCommandes(!AModeExclusif && FServeurDonnees->Actif());
+        if (auto* controle = dynamic_cast<IControleBase*>(ListeNetBasesGlobale().GetNetBase(0))) {
+            const bool ecrire = !AModeExclusif && FServeurDonnees->Actif();
+            // The changes made under the mode are not in the file: it is written whole
+            // first, so that the commands appended next replay on a file that holds them.
+            if (ecrire && !controle->GetEcritureCommandes() && BaseEstModifiee()) EnregistrerBase();
+            controle->SetEcritureCommandes(ecrire);
+        }
     // Runs inside the order that took or left the mode, so the connected user is its client.
     if (const Ref<IJournalisationOperationCours> journal = GetJournalisationOperationCours())
         journal->JournaliserModeExclusif(AModeExclusif, AModificationsValidees);
