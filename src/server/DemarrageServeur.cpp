@@ -6,6 +6,7 @@
 #include "basefiles/FichierNetBase.h"
 #include "basefiles/FluxParametresUtilisateur.h"
 #include "basefiles/TransfertFlux.h"
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
@@ -95,9 +96,14 @@ void SynchroniserUtilisateursDemarrage(const TypeVersion& AVersion,
             try {
                 transaction->Annuler();
             } catch (const std::exception&) {
+                // Nothing more can be undone; the first error is the one journaled.
             }
         }
-        ATrace(QString::fromUtf8(e.what()));
+        const QString texte = QString::fromUtf8(e.what());
+        if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+            journaux->AjouterEvenement(QStringLiteral("Base"), LoadResString(PrioriteWarning), texte,
+                                       QString(), 0);
+        ATrace(texte);
     }
 }
 
