@@ -6,9 +6,18 @@
 #include "basefiles/FichierNetBase.h"
 #include "basefiles/FluxParametresUtilisateur.h"
 #include "basefiles/TransfertFlux.h"
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
+#include "foundation/settings/KxRegistre.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "foundation/types/FichierReseau.h"
+#include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/services/GestionUtilisateurConnecte.h"
+#include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
 #include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
@@ -16,6 +25,8 @@
 #include "server/InitialisationUnites.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "services/InstanciateurBaseServeur.h"
+#include "services/SynchronisationCopiesUtilisateurs.h"
+#include "xi/FichiersCompagnons.h"
 #include "xi/ListeBases.h"
 
 namespace orv {
@@ -31,25 +42,76 @@ void EcrireLigneStderrDemarrage(const QString& ALigne) {
     std::fflush(stderr);
 }
 
-// The controller given on the command line: direct with -CT (and -CA), else discovery
-// on -CU's port, else the defaults.
-TParametresLienControleur LireParametresLienDemarrage() {
-    TParametresLienControleur p;
-    QString valeur;
-    if (TCmdLine::ValeurParam(QStringLiteral("CU"), valeur)) p.PortUdp = valeur;
-    if (TCmdLine::ValeurParam(QStringLiteral("CT"), valeur)) {
-        p.RechercheUdp = false;
-        p.PortTcp = valeur;
-        if (TCmdLine::ValeurParam(QStringLiteral("CA"), valeur)) p.Adresse = valeur;
-    }
-    return p;
+// The server's key; its network settings live in its subkey "\Connexion".
+constexpr char16_t kClefRegistreServeurDemarrage[] = u"Software\\Kestrany\\Orvelane\\Serveur";
+
+TRegistre& RegistreReseauDemarrage() {
+    static TRegistre registre = [] {
+        TRegistre r;
+        r.SetRacine(QString::fromUtf16(kClefRegistreServeurDemarrage));
+        return r;
+    }();
+    return registre;
 }
 
-// The planning to put in service: -P's value, or the single parameter.
-QString NomPlanningDemarrage() {
-    QString nom;
-    if (TCmdLine::ValeurParam(QStringLiteral("P"), nom)) return nom;
-    return TCmdLine::ParamCount() == 1 ? TCmdLine::ParamStr(1) : QString();
+// The base files can be locked: every companion file of the served base opens for
+// reading while others may read and write. The base file itself is held by the base.
+bool FichiersBaseAccessiblesDemarrage() {
+    TNetBase* base = NetBaseCouranteFichier();
+    if (!base) return false;
+    try {
+        const Ref<IFichierNetBase> fichier = base->GetFichierNetBase();
+        const TypeListeString annexes = TFichiersAnnexesNetBase::ListerFichiersAnnexes(
+            base->GetChemin(), TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), fichier.get(), false,
+            true);
+        for (const QString& chemin : annexes)
+            CreerPossede<TFichierReseau>(chemin, GOF_LectureSeule, ClasseFormatter<TBinaryFormatter>(), false,
+                                         false, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// The served base's copies of users and groups follow the users base, as one change
+// that is journaled and told to the clients like any other.
+void SynchroniserUtilisateursDemarrage(const TypeVersion& AVersion,
+                                       const std::function<void(const QString&)>& ATrace) {
+    TNetBase* net = NetBaseCouranteFichier();
+    auto* base = net ? dynamic_cast<TBaseXiOV*>(net->BaseXi()) : nullptr;
+    TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
+    if (!base || !utilisateurs) return;
+    Ref<ITransactionBase> transaction;
+    const bool modifiee = net->EstBaseModifiee();
+    try {
+        base->DebuterTransaction(false, transaction);
+        SynchroniserCopiesUtilisateurs(*base, *utilisateurs, AVersion);
+        transaction->Valider();
+        // As at a load: copies made again from the users base are no change that must be
+        // saved before the planning goes in service. Served, they are in the file already.
+        if (!modifiee && !net->GetEcritureCommandes() && net->Session()) net->Session()->ApresEcriture();
+    } catch (const std::exception& e) {
+        // Journaled; the copies stay as they were and the next change tries again.
+        if (transaction) {
+            try {
+                transaction->Annuler();
+            } catch (const std::exception&) {
+                // Nothing more can be undone; the first error is the one journaled.
+            }
+        }
+        const QString texte = QString::fromUtf8(e.what());
+        if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+            journaux->AjouterEvenement(QStringLiteral("Base"), LoadResString(PrioriteWarning), texte,
+                                       QString(), 0);
+        ATrace(texte);
+    }
+}
+
+// The login of the user the current order runs for, in clear.
+QString LoginConnecteDemarrage() {
+    const Ref<IGestionUtilisateurConnecteReseau> gestion =
+        Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte());
+    return gestion ? gestion->GetLogin().VersChaine() : QString();
 }
 
 bool EnregistrerBaseCouranteDemarrage() {
@@ -80,14 +142,22 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
             SetIdentProfilServeurEnService(g_modeleDemarrage->IdentProfilServeurEnService());
         if (AEcho) EcrireLigneStderrDemarrage(l);
     };
-    const TParametresLienControleur lien = LireParametresLienDemarrage();
-    g_modeleDemarrage = std::make_unique<TModeleServeurPrincipal>(AApplication.GestionnaireEvenements(), lien,
-                                                                  NomPlanningDemarrage(),
+    g_modeleDemarrage = std::make_unique<TModeleServeurPrincipal>(AApplication.GestionnaireEvenements(),
+                                                                  TParametresLienControleur{}, QString(),
                                                                   AApplication.EstLanceEnService(), trace);
     TModeleServeurPrincipal& modele = *g_modeleDemarrage;
+    // The registry's settings, unless the command line gives the controller.
+    modele.CreerParametresReseau(RegistreReseauDemarrage());
+    const TParametresLienControleur lien = modele.Parametres();
     modele.OperationsBase.Ouvrir = [](const QString& c) { return OuvrirBase(c); };
     modele.OperationsBase.Enregistrer = [] { return EnregistrerBaseCouranteDemarrage(); };
     modele.OperationsBase.Fermer = [] { FermerBaseCourante(); };
+    modele.OperationsBase.FichiersAccessibles = [] { return FichiersBaseAccessiblesDemarrage(); };
+    modele.SynchroniserUtilisateursAdministres = [trace](const TypeVersion& v) {
+        SynchroniserUtilisateursDemarrage(v, trace);
+    };
+    if (auto* journal = dynamic_cast<TJournalisationOperationCours*>(GetJournalisationOperationCours().get()))
+        journal->DefinirLoginConnecte(LoginConnecteDemarrage);
     modele.Installer();
     modele.BrancherSecurite(AApplication.ParametresSecurite());
 
@@ -100,7 +170,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
         else
             trace(erreur);
     }
-    // A controller named on the command line is the only one the credentials may go to.
+    // A controller named in the settings is the only one the credentials may go to.
     if (!login.Login.isEmpty())
         modele.DefinirLoginSuperviseur(login.Login, login.MotDePasse,
                                        lien.RechercheUdp ? QString() : lien.Adresse);
@@ -128,6 +198,9 @@ void InstallerDemarrageServeur(TApplicationServeur& AApplication) {
     if (echo) c.Echo = EcrireLigneStderrDemarrage;
     c.Lancer = [&AApplication, echo] { LancerDemarrageServeur(AApplication, echo); };
     c.Arreter = ArreterDemarrageServeur;
+    c.SynchroniserParametresReseau = [] {
+        if (g_modeleDemarrage) g_modeleDemarrage->SynchroniserParametresReseau();
+    };
     c.FermerBaseCourante = [] {
         FermerBaseAvecConfirmation();
         FermerBaseCourante();

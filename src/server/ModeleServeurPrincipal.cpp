@@ -5,21 +5,27 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "basefiles/OrdresNetBase.h"
 #include "foundation/application/ApplicationCommune.h"
+#include "foundation/application/ControleurActiviteUtilisateur.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "foundation/settings/KxRegistre.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/interfaces/TraitementsBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tcp/AdresseIP.h"
+#include "network/tcp/ParametresReseau.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
+#include "server/ParametresReseauServeurOv.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "xi/ListeBases.h"
 #include "xi/NetBase.h"
@@ -82,6 +88,18 @@ private:
     int& FCompteur;
 };
 
+// The activity controller, which locks the window after a while without activity, runs
+// only under the automatic lock.
+void AppliquerVerrouillageAutomatique(bool AActif) {
+    const Ref<IControleurActiviteUtilisateur> controleur =
+        ExtensionEnregistree<IControleurActiviteUtilisateur>();
+    if (!controleur) return;
+    if (AActif)
+        controleur->Activer();
+    else
+        controleur->Desactiver();
+}
+
 }  // namespace modele_serveur_principal
 
 using modele_serveur_principal::NomApplication;
@@ -90,6 +108,19 @@ bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADe
     if (!(AAttributs & cAttributOrdreModification) || !AModeExclusif) return true;
     return ADetenteur ? (AAttributs & cAttributOrdreDetenteur) != 0
                       : (AAttributs & cAttributOrdreAutresClients) != 0;
+}
+
+QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APublicationsServiceWeb) {
+    if (AUtilisateurs <= 0 && APublicationsNet <= 0 && APublicationsServiceWeb <= 0) return {};
+    const QString fin = QStringLiteral("\r\n");
+    QString texte;
+    if (AUtilisateurs == 1) texte += LoadResString(ModeleServeurPrincipal_RS_UnUtilisateur) + fin;
+    if (AUtilisateurs > 1)
+        texte += Format(LoadResString(ModeleServeurPrincipal_RS_NUtilisateurs), {AUtilisateurs}) + fin;
+    if (APublicationsNet > 0) texte += LoadResString(ModeleServeurPrincipal_RS_PublieParNet) + fin;
+    if (APublicationsServiceWeb > 0)
+        texte += LoadResString(ModeleServeurPrincipal_RS_PublieParServiceWeb) + fin;
+    return texte + LoadResString(ModeleServeurPrincipal_RS_ConfirmerArret);
 }
 
 uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre) {
@@ -119,8 +150,19 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     // The data server listens on TCP only.
     FServeurDonnees->SetAvecUdp(false);
     FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(Creer<TGestionEtatModeExclusifServeur>());
+    FModeExclusif->OnChangementModeExclusif = [this](bool AMode, TypeGenreProcess AGenre, int32_t AIdent,
+                                                     bool AValidees, TypeActionExclusive, int32_t) {
+        ChangementModeExclusif(AMode, AGenre, AIdent, AValidees);
+    };
     FServeurDonnees->BrancherModeExclusif(FModeExclusif.get());
     Brancher();
+    {
+        const QStringList sujet =
+            TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+        FServeurDonnees->Publisher().Abonner(
+            TypeEvenement(sujet.constData(), size_t(sujet.size())),
+            TypeCallbackNotification(this, &TModeleServeurPrincipal::ClientsConnectesChanges));
+    }
 
     FTimerIdle.setSingleShot(true);
     FTimerIdle.setInterval(0);
@@ -135,6 +177,15 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
 TModeleServeurPrincipal::~TModeleServeurPrincipal() {
     FDestruction = true;
     FTimerIdle.stop();
+    EcrireParametresReseau();
+    {
+        const QStringList sujet =
+            TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+        FServeurDonnees->Publisher().AbonnerOuDesabonner(
+            false, TypeEvenement(sujet.constData(), size_t(sujet.size())),
+            TypeCallbackNotification(this, &TModeleServeurPrincipal::ClientsConnectesChanges));
+    }
+    FModeExclusif->OnChangementModeExclusif = nullptr;
     // The users base may point at interlocutor 8's list, which goes with it.
     if (TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs(); base && FInstalle)
         TSetupBaseXi::SetProxiesServices(*base, nullptr);
@@ -918,15 +969,19 @@ bool TModeleServeurPrincipal::RequeteDesactivationServeur() {
         Message(QString(), LoadResString(ModeleServeurPrincipal_RS_UsageExclusif), MS_Erreur, MS_BoutonsOK);
         return false;
     }
-    int logues = 0;
+    // Every logged-in client counts as a user; the web product's and the web service's
+    // links are also the planning's publications.
+    int logues = 0, publicationsNet = 0, publicationsServiceWeb = 0;
     const TXiClientConnecte& clients = FServeurDonnees->ClientsConnectes();
-    for (int32_t n : clients.Numeros())
-        if (const auto* e = clients.Chercher(n); e && e->Client.EstLogue()) ++logues;
-    if (logues > 0) {
-        const QString texte =
-            (logues == 1 ? LoadResString(ModeleServeurPrincipal_RS_UnUtilisateur)
-                         : Format(LoadResString(ModeleServeurPrincipal_RS_NUtilisateurs), {logues})) +
-            QStringLiteral("\r\n") + LoadResString(ModeleServeurPrincipal_RS_ConfirmerArret);
+    for (int32_t n : clients.Numeros()) {
+        const auto* e = clients.Chercher(n);
+        if (!e || !e->Client.EstLogue()) continue;
+        ++logues;
+        if (e->Client.GenreClient == GP_ServeurHttp) ++publicationsNet;
+        if (e->Client.GenreClient == GP_ServiceWeb) ++publicationsServiceWeb;
+    }
+    const QString texte = QuestionArretServeur(logues, publicationsNet, publicationsServiceWeb);
+    if (!texte.isEmpty()) {
         TypeProfilServeur p;
         LireProfil(FIdentProfilServeurEnService, p);
         if (Message(Format(LoadResString(ModeleServeurPrincipal_RS_ArretPlanning), {p.Nom}), texte,
@@ -965,6 +1020,97 @@ bool TModeleServeurPrincipal::OrdreAutorise(TOrdreReseau& AOrdre, int32_t AIdent
     const bool exclusif = FModeExclusif && FModeExclusif->GetModeExclusif();
     return OrdreAutoriseModeExclusif(AttributsOrdreReseau(AOrdre), exclusif,
                                      exclusif && FModeExclusif->GetModeExclusifClient(AIdentConnexion));
+}
+
+void TModeleServeurPrincipal::ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess,
+                                                     int32_t AIdentConnexion, bool AModificationsValidees) {
+    // A client's own change is followed by the program's, which alone is handled here;
+    // a client that joins while the mode is on is told at the program's level, with its
+    // number, and changes nothing.
+    if (FDestruction || AGenreProcess != GP_Serveur || AIdentConnexion != 0) return;
+    // Commands are written again only while the planning is served: a mode left because
+    // the data server stopped must not turn writing back on for a base nobody is served.
+    if (BaseEstChargee())
+        if (auto* controle = dynamic_cast<IControleBase*>(ListeNetBasesGlobale().GetNetBase(0))) {
+            const bool ecrire = !AModeExclusif && FServeurDonnees->Actif();
+            // The changes made under the mode are not in the file: it is written whole
+            // first, so that the commands appended next replay on a file that holds them.
+            if (ecrire && !controle->GetEcritureCommandes() && BaseEstModifiee()) EnregistrerBase();
+            controle->SetEcritureCommandes(ecrire);
+        }
+    // Runs inside the order that took or left the mode, so the connected user is its client.
+    if (const Ref<IJournalisationOperationCours> journal = GetJournalisationOperationCours())
+        journal->JournaliserModeExclusif(AModeExclusif, AModificationsValidees);
+}
+
+void TModeleServeurPrincipal::ClientsConnectesChanges(TPublisher*, TypeEvenement, void* AArgument) {
+    const auto* c = static_cast<const TypeChangementClientsConnectes*>(AArgument);
+    if (!c || c->Genre != GCCC_Suppression || FDestruction) return;
+    if (auto* base = dynamic_cast<INetBaseFichiersExternes*>(ListeNetBasesGlobale().GetNetBase(0)))
+        if (IFournisseurFichiersExternes* fournisseur = base->FournisseurFichiersExternes())
+            fournisseur->SupprimerConnexion(c->IdentConnexion);
+}
+
+// --- network parameters
+
+void TModeleServeurPrincipal::CreerParametresReseau(TRegistre& ARegistre) {
+    auto multi = std::make_unique<TMultiParametresReseau>();
+    auto registre = std::make_unique<TParametresReseauServeurOvRegistre>(FLien.get(), &ARegistre);
+    registre->Initialiser();
+    registre->Lire();
+    auto ligne = std::make_unique<TParametresReseauServeurOvLigneDeCommande>(FLien.get());
+    ligne->Initialiser();
+    ligne->CopierDepuis(*registre);
+    ligne->Lire();
+    const bool ligneCourante = ligne->PrmCnxPresent();
+    const QString planning = ligne->NomProfil();
+    std::unique_ptr<TParametresReseau> jeu = std::move(registre);
+    multi->DefinirJeuParametres(QStringLiteral("Registre"), jeu);
+    jeu = std::move(ligne);
+    multi->DefinirJeuParametres(QStringLiteral("LigneDeCommande"), jeu);
+    multi->SetNomJeuCourant(ligneCourante ? QStringLiteral("LigneDeCommande") : QStringLiteral("Registre"));
+    FParametresReseau = std::move(multi);
+    if (planning != QStringLiteral("DllConvBase")) FNomPlanningADemarrer = planning;
+    SynchroniserParametresReseau();
+    // The current set's switch applies; the registry keeps its own.
+    FVerrouillageAutomatique = ParametresReseauCourants()->VerrouillageAutomatique();
+    modele_serveur_principal::AppliquerVerrouillageAutomatique(FVerrouillageAutomatique);
+}
+
+TParametresReseauServeurOv* TModeleServeurPrincipal::ParametresReseauCourants() const {
+    return FParametresReseau ? dynamic_cast<TParametresReseauServeurOv*>(FParametresReseau->GetCourants())
+                             : nullptr;
+}
+
+void TModeleServeurPrincipal::SynchroniserParametresReseau() {
+    TParametresReseauServeurOv* courants = ParametresReseauCourants();
+    if (!courants) return;
+    courants->Synchroniser();
+    // The sequence joins the controller found by the search itself, so that the state
+    // follows each step: the link's own automatic connection stays off.
+    FLien->ConnexionTcpAutomatique = false;
+    const TParametresConnexionClient& c = courants->ParametresConnexionAuControleur();
+    FParametres.RechercheUdp = c.RechercheUdpActivee();
+    FParametres.Adresse = c.AdresseIpServeur();
+    FParametres.PortUdp = c.PortUdpServeur();
+    FParametres.PortTcp = c.PortTcpServeur();
+}
+
+void TModeleServeurPrincipal::EcrireParametresReseau() {
+    if (!FParametresReseau) return;
+    if (TParametresReseau* registre = FParametresReseau->GetJeuParametres(QStringLiteral("Registre")))
+        registre->Ecrire();
+}
+
+void TModeleServeurPrincipal::SetVerrouillageAutomatique(bool AValeur) {
+    FVerrouillageAutomatique = AValeur;
+    // The setting kept is the registry's.
+    if (auto* registre = FParametresReseau
+                             ? dynamic_cast<TParametresReseauServeurOv*>(
+                                   FParametresReseau->GetJeuParametres(QStringLiteral("Registre")))
+                             : nullptr)
+        registre->SetVerrouillageAutomatique(AValeur);
+    modele_serveur_principal::AppliquerVerrouillageAutomatique(AValeur);
 }
 
 }  // namespace orv

@@ -27,6 +27,10 @@ namespace orv {
 
 class TMulticastEventsManager;
 class TGestionEtatModeExclusifServeur;
+class TMultiParametresReseau;
+class TParametresReseauServeurOv;
+class TPublisher;
+class TRegistre;
 struct TypeProfilServeur;
 
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChangementEtat, u"Changement d'état %s -> %s");
@@ -75,6 +79,9 @@ ORV_RESOURCESTRING(
     u"Un utilisateur est en mode \"Usage exclusif\". Il est impossible d'arrêter la mise en service.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_UnUtilisateur, u"Un utilisateur est connecté au planning");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_NUtilisateurs, u"%d utilisateurs sont connectés au planning");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PublieParNet, u"Le planning est publié par Orvelane.net");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PublieParServiceWeb,
+                   u"Le planning est publié par le service web");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConfirmerArret,
                    u"Confirmez-vous l'arrêt de la mise en service ?");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ArretPlanning, u"Arrêt du planning %s");
@@ -137,6 +144,9 @@ inline constexpr uint32_t cAttributOrdreDetenteur = 0x08;      // allowed to the
 // Whether an order of those attributes runs: without the modification bit always;
 // under exclusive mode the holder needs bit 3 and any other connection bit 2.
 bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADetenteur);
+// The question asked before the data server stops: one line for the logged-in users, one
+// per kind of web publication, then the confirmation; empty when there is nobody to warn.
+QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APublicationsServiceWeb);
 // A request changes the base and is its holder's alone; other orders change nothing.
 uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre);
 
@@ -200,6 +210,23 @@ public:
                                  const QString& AControleur = {});
     // Stops all controller traffic, or starts the search again.
     void ArreterOuRelancerConnexionControleur();
+
+    // --- network parameters
+    // The sets "Registre" (read from the subkey "\Connexion" of ARegistre's key) and
+    // "LigneDeCommande" (the registry's values, then the command line's); the command
+    // line's is current when it gave connection settings. The current set is applied to
+    // the link and becomes Parametres(); its planning, unless "DllConvBase", is the one
+    // to open; its automatic lock applies. ARegistre must outlive the model.
+    void CreerParametresReseau(TRegistre& ARegistre);
+    // The current set applied again to the link and to Parametres(); nothing without sets.
+    void SynchroniserParametresReseau();
+    // Writes the registry set back; nothing without sets.
+    void EcrireParametresReseau();
+    TMultiParametresReseau* ParametresReseau() const { return FParametresReseau.get(); }
+    TParametresReseauServeurOv* ParametresReseauCourants() const;
+    // The activity controller runs only while the automatic lock is on.
+    bool VerrouillageAutomatique() const { return FVerrouillageAutomatique; }
+    void SetVerrouillageAutomatique(bool AValeur);
 
     // --- plannings and bases
     bool ChargerPlanning(uint32_t AIdent, bool ADemanderBase);
@@ -292,6 +319,12 @@ private:
     bool RequeteDesactivationServeur();
     void ActivationServeurChangee(bool AActif);
     bool OrdreAutorise(TOrdreReseau& AOrdre, int32_t AIdentConnexion);
+    // The program's exclusive mode taken or left: the served base stops or resumes
+    // writing commands and the journal of course operations writes its line.
+    void ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion,
+                                bool AModificationsValidees);
+    // A client gone: the served base's external files forget its connection.
+    void ClientsConnectesChanges(TPublisher*, TypeEvenement, void* AArgument);
 
     TMulticastEventsManager& FEvenements;
     TParametresLienControleur FParametres;
@@ -325,6 +358,10 @@ private:
     bool FInstalle = false;
     TListeProxiesServicesInvocables* FServicesApplicatifs = nullptr;  // held by interlocutor 1
     std::array<Ref<IInterlocuteur>, 4> FInterlocuteurs;
+
+    // Network parameter sets; nil until CreerParametresReseau.
+    std::unique_ptr<TMultiParametresReseau> FParametresReseau;
+    bool FVerrouillageAutomatique = true;
 };
 
 }  // namespace orv

@@ -69,6 +69,12 @@ public:
 
     // Writes the demo, starts the stand-in and the server and waits for the planning in service.
     void Demarrer() {
+        ASSERT_NO_FATAL_FAILURE(PreparerDemoEtControleur());
+        ASSERT_NO_FATAL_FAILURE(DemarrerServeur());
+    }
+
+    // Writes the demo and starts the stand-in; the server is left to the caller.
+    void PreparerDemoEtControleur() {
         ASSERT_TRUE(Dossier.isValid());
         PortControleur = PortLibreLancement();
         PortDonnees = PortLibreLancement();
@@ -90,7 +96,6 @@ public:
                           QString::number(PortControleur)});
         ASSERT_TRUE(AttendreSortieLancement(Controleur, SortieControleur, "listening", false))
             << SortieControleur.toStdString();
-        ASSERT_NO_FATAL_FAILURE(DemarrerServeur());
     }
 
     // The server alone (again), on the same folder; Erreurs then holds this run's lines.
@@ -105,6 +110,25 @@ public:
         Serveur.setWorkingDirectory(Dossier.path());
         Serveur.start(QStringLiteral(ORV_SERVEUR_BINAIRE), arguments);
         ASSERT_TRUE(AttendreSortieLancement(Serveur, Erreurs, ATexte, true, 30000)) << Erreurs.toStdString();
+    }
+
+    // The server with these arguments (service switches added in service mode); waits for ATexte.
+    void DemarrerServeurAvec(QStringList AArguments, const QByteArray& ATexte = "-> ServeurActif") {
+        if (FService) AArguments << u"-svc"_qs << u"-console"_qs;
+        Erreurs.clear();
+        Serveur.setProcessEnvironment(Environnement());
+        Serveur.setWorkingDirectory(Dossier.path());
+        Serveur.start(QStringLiteral(ORV_SERVEUR_BINAIRE), AArguments);
+        ASSERT_TRUE(AttendreSortieLancement(Serveur, Erreurs, ATexte, true, 30000)) << Erreurs.toStdString();
+    }
+
+    // orv-client running ACommande as the demo user; its output.
+    QByteArray Client(const QString& ACommande) {
+        QProcess client;
+        client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(PortDonnees), ACommande});
+        if (!client.waitForFinished(30000)) client.kill();
+        EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+        return client.readAllStandardOutput();
     }
 
     // orv-client's placement demo; its output.

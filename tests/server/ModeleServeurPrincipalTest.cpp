@@ -10,11 +10,13 @@
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "network/services/GestionModeExclusif.h"
 #include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/OrdresAutoTest.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/ControleurEssai.h"
+#include "placement/model/JournalOperationsCours.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "support/BoucleEvenements.h"
 #include "support/MessagesSimplesTemoin.h"
@@ -88,7 +90,9 @@ public:
         Modele->OperationsBase.FichiersAccessibles = [this] { return FichiersAccessibles; };
         Modele->OperationsBase.Chemin = [this] { return Chargee ? Ouvertures.last() : QString(); };
         Modele->Installer();
-        if (!ASansLogin) Modele->DefinirLoginSuperviseur(QStringLiteral("spr"), QString::fromUtf16(MotDePasseSuperviseurEssai));
+        if (!ASansLogin)
+            Modele->DefinirLoginSuperviseur(QStringLiteral("spr"),
+                                            QString::fromUtf16(MotDePasseSuperviseurEssai));
     }
 
     bool AttendreEtat(TEtat AEtat) {
@@ -353,7 +357,7 @@ TEST(ModeleServeurPrincipal, CredentialsForAnotherControllerAreNeverSent) {
     TBancModeleServeur b;
     b.Demarrer(false, PlanningEssai, true);
     b.Modele->DefinirLoginSuperviseur(QStringLiteral("SPR"), QString::fromUtf16(MotDePasseSuperviseurEssai),
-                                     QStringLiteral("10.9.9.9"));
+                                      QStringLiteral("10.9.9.9"));
     ASSERT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
     for (const QString& appel : b.Controleur->Appels)
         EXPECT_FALSE(appel.startsWith(QStringLiteral("Identification"))) << appel.toStdString();
@@ -415,6 +419,30 @@ TEST(ModeleServeurPrincipal, OrdersThatChangeTheBaseFollowTheExclusiveMode) {
     TOrdreIdentifiantConnexion commande;
     EXPECT_EQ(AttributsOrdreReseau(requete), cAttributOrdreModification | cAttributOrdreDetenteur);
     EXPECT_EQ(AttributsOrdreReseau(commande), 0u);
+}
+
+TEST(ModeleServeurPrincipal, TheStopQuestionNamesTheUsersAndEachKindOfPublication) {
+    struct Cas {
+        int n, p1, p2;
+        QString texte;
+    };
+    const QString fin = u"Confirmez-vous l'arrêt de la mise en service ?"_qs;
+    const Cas cas[] = {
+        {0, 0, 0, QString()},
+        {1, 0, 0, u"Un utilisateur est connecté au planning\r\n"_qs + fin},
+        {3, 1, 0,
+         u"3 utilisateurs sont connectés au planning\r\nLe planning est publié par Orvelane.net\r\n"_qs +
+             fin},
+        {2, 1, 1,
+         u"2 utilisateurs sont connectés au planning\r\nLe planning est publié par Orvelane.net\r\n"
+         u"Le planning est publié par le service web\r\n"_qs +
+             fin},
+        {0, 0, 2, u"Le planning est publié par le service web\r\n"_qs + fin},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.n << ' ' << c.p1 << ' ' << c.p2);
+        EXPECT_EQ(QuestionArretServeur(c.n, c.p1, c.p2), c.texte);
+    }
 }
 
 TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclaredAgain) {
@@ -560,4 +588,63 @@ TEST(ModeleServeurPrincipal, BackWithTheControllerTheClientsAreNumberedAgainAndT
                    [](TypeProfilServeur& p) { p.Iconifier = !p.Iconifier; });
     });
     EXPECT_TRUE(AttendreQue([&] { return !synchronisations.isEmpty(); }));
+}
+
+namespace {
+
+// Notes each exclusive-mode entry with the login of the user it runs for.
+class TJournalModeExclusifModeleEssai : public TObjetInterfacable,
+                                        public virtual IJournalisationOperationCours {
+    ORV_INTERFACES(TObjetInterfacable, IJournalisationOperationCours)
+public:
+    TJournalModeExclusifModeleEssai() : TObjetInterfacable(true) {}
+    std::unique_ptr<TListeFichiers> ListerFichiersJournaux() override { return {}; }
+    void JournaliserOperation(TypeOperationUtilisateur, uint8_t, uint32_t) override {}
+    void JournaliserIntitule(const QString&, uint8_t, uint32_t) override {}
+    void SupprimerJournauxInutiles() override {}
+    void JournaliserModeExclusif(bool AEntree, bool AEnregistrement) override {
+        const Ref<IGestionUtilisateurConnecteReseau> g =
+            Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte());
+        Entrees << QStringLiteral("%1 %2 %3")
+                       .arg(int(AEntree))
+                       .arg(int(AEnregistrement))
+                       .arg(g ? g->GetLogin().VersChaine() : QString());
+    }
+    void OuvrirJournalDuJour() override {}
+    void FermerJournal() override {}
+
+    QStringList Entrees;
+};
+
+}  // namespace
+
+TEST(ModeleServeurPrincipal, TheExclusiveModeIsJournaledUnderTheLoginOfTheClientThatTookAndLeftIt) {
+    Ref<TJournalModeExclusifModeleEssai> journal = Creer<TJournalModeExclusifModeleEssai>();
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IJournalisationOperationCours::IID, static_cast<IJournalisationOperationCours*>(journal.get()));
+    {
+        TBancModeleServeur b;
+        b.Demarrer(false, PlanningEssai);
+        ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+        TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
+        // The server's notices would reach this process's own state of the mode: noted only.
+        client.Kx().SurTraitementOrdreReseauAutorise = [](TKxClientServeur&, TOrdreReseau&, int32_t) {
+            return false;
+        };
+        ASSERT_TRUE(client.Connecter());
+        const auto login = client.Loguer(QString::fromUtf16(LoginModificationEssai),
+                                         QString::fromUtf16(MotDePasseModificationEssai));
+        ASSERT_TRUE(login && login->second == LoginOk);
+        client.Kx().DelaiAttenteSynchrone = 5000;
+        TDemanderModeExclusif demande(client.Interlocuteur());
+        demande.Executer(TComportementSynchrone::Classe(), 0);
+        ASSERT_TRUE(demande.Accepte);
+        TLibererModeExclusif liberation(client.Interlocuteur());
+        liberation.ModificationsValidees = true;
+        liberation.Executer(TComportementSynchrone::Classe(), 0);
+        ASSERT_TRUE(liberation.Accepte);
+    }
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournalisationOperationCours::IID);
+    const QString modif = QString::fromUtf16(LoginModificationEssai);
+    EXPECT_EQ(journal->Entrees, (QStringList{u"1 0 "_qs + modif, u"0 1 "_qs + modif}));
 }

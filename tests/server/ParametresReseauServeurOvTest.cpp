@@ -3,10 +3,13 @@
 #include <QTemporaryDir>
 
 #include "foundation/runtime/CmdLine.h"
+#include "foundation/runtime/MulticastEvent.h"
 #include "foundation/settings/KxRegistre.h"
 #include "network/CommunicationIp.h"
 #include "network/ends/KxExtremites.h"
+#include "network/tcp/ParametresReseau.h"
 #include "platform/Registry.h"
+#include "server/ModeleServeurPrincipal.h"
 #include "server/ParametresReseauServeurOv.h"
 #include "support/BoucleEvenements.h"
 
@@ -296,4 +299,80 @@ TEST_F(ParametresReseauServeurOvTest, ASynchronousSetAppliesEachValueAtOnce) {
     EXPECT_EQ(m_client->CommunicationTcp()->PortServeur, u"50002"_qs);
     EXPECT_EQ(m_client->CommunicationTcp()->AdresseServeur, u"10.0.0.8"_qs);
     EXPECT_FALSE(m_client->ConnexionTcpAutomatique);
+}
+
+TEST_F(ParametresReseauServeurOvTest, TheProgramUsesTheRegistryUnlessTheCommandLineGivesTheController) {
+    // A registry that joins 10.1.2.3:50001 directly, the automatic lock off.
+    Ecrire(RegistryRoot::LocalMachine, u"Activer Recherche UDP"_qs, 0);
+    Ecrire(RegistryRoot::LocalMachine, u"Parametres Ip Fixe"_qs, u"10.1.2.3"_qs);
+    Ecrire(RegistryRoot::LocalMachine, u"Port TCP Controleur"_qs, u"50001"_qs);
+    Ecrire(RegistryRoot::LocalMachine, u"Verrouillage automatique actif"_qs, 0);
+    struct Cas {
+        const char* Nom;
+        QStringList Parametres;
+        QString JeuCourant, Adresse, PortTcp, Planning;
+        bool Verrouillage;
+    };
+    const QString exe = u"/opt/orv/serveur"_qs;
+    const Cas cas[] = {
+        {"rien", {exe}, u"Registre"_qs, u"10.1.2.3"_qs, u"50001"_qs, QString(), false},
+        {"P seul",
+         {exe, u"-P"_qs, u"Ecole"_qs},
+         u"Registre"_qs,
+         u"10.1.2.3"_qs,
+         u"50001"_qs,
+         u"Ecole"_qs,
+         false},
+        // The command line's set starts from the registry's values, but not its lock.
+        {"un seul parametre",
+         {exe, u"Ecole"_qs},
+         u"LigneDeCommande"_qs,
+         u"10.1.2.3"_qs,
+         u"50001"_qs,
+         u"Ecole"_qs,
+         true},
+        {"CT",
+         {exe, u"-P"_qs, u"Ecole"_qs, u"-CT"_qs, u"50002"_qs},
+         u"LigneDeCommande"_qs,
+         u"127.0.0.1"_qs,
+         u"50002"_qs,
+         u"Ecole"_qs,
+         true},
+        {"DllConvBase",
+         {exe, u"DllConvBase"_qs},
+         u"LigneDeCommande"_qs,
+         u"10.1.2.3"_qs,
+         u"50001"_qs,
+         QString(),
+         true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TCmdLine::DefinirParametres(c.Parametres);
+        TMulticastEventsManager evenements;
+        TModeleServeurPrincipal modele(evenements, TParametresLienControleur{});
+        modele.CreerParametresReseau(m_registre);
+        ASSERT_TRUE(modele.ParametresReseau());
+        EXPECT_EQ(modele.ParametresReseau()->NomJeuCourant(), c.JeuCourant);
+        EXPECT_FALSE(modele.Parametres().RechercheUdp);
+        EXPECT_EQ(modele.Parametres().Adresse, c.Adresse);
+        EXPECT_EQ(modele.Parametres().PortTcp, c.PortTcp);
+        EXPECT_EQ(modele.NomPlanningADemarrer(), c.Planning);
+        EXPECT_EQ(modele.VerrouillageAutomatique(), c.Verrouillage);
+        // Applied to the link, which joins the controller only when the sequence says so.
+        EXPECT_EQ(modele.LienControleur().CommunicationTcp()->AdresseServeur, c.Adresse);
+        EXPECT_EQ(modele.LienControleur().CommunicationTcp()->PortServeur, c.PortTcp);
+        EXPECT_FALSE(modele.LienControleur().ConnexionTcpAutomatique);
+    }
+    // Each model wrote the registry's set back as it went, the registry's own lock kept.
+    int32_t verrou = -1;
+    EXPECT_EQ(Registry::ReadInteger(RegistryRoot::CurrentUser, kClefConnexionReseau,
+                                    u"Verrouillage automatique actif"_qs, verrou),
+              0);
+    EXPECT_EQ(verrou, 0);
+    QString port;
+    EXPECT_EQ(Registry::ReadString(RegistryRoot::CurrentUser, kClefConnexionReseau, u"Port TCP Controleur"_qs,
+                                   port),
+              0);
+    EXPECT_EQ(port, u"50001"_qs);
 }

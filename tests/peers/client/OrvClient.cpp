@@ -1,7 +1,8 @@
 // orv-client: a command-line client of the data server over our client end. It logs
 // in, fetches the proxies of the services the server offers its clients and invokes
-// them: "services" lists them, "placement-demo" creates and places the demo's course.
-//   orv-client --port N [--host A] [--login L --password P] [services | placement-demo]
+// them: "services" lists them, "placement-demo" creates and places the demo's course,
+// "exclusive-mode" takes the planning's exclusive mode and leaves it, dropping its changes.
+//   orv-client --port N [--host A] [--login L --password P] [services | placement-demo | exclusive-mode]
 // Without --login the demo user's login and password come from the demo's description
 // (data/demo/demo.json), which documents them as demo values.
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
+#include "network/services/GestionModeExclusif.h"
 #include "network/services/InvocationServices.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
@@ -24,7 +26,8 @@ int UsageOrvClient(const char* AErreur) {
     std::fprintf(
         stderr,
         "orv-client: %s\n"
-        "usage: orv-client --port N [--host A] [--login L --password P] [services | placement-demo]\n",
+        "usage: orv-client --port N [--host A] [--login L --password P] [services | placement-demo | "
+        "exclusive-mode]\n",
         AErreur);
     return 2;
 }
@@ -92,6 +95,28 @@ int PlacementDemoOrvClient(orv::TProxyServiceInvocable& ACours, const orv::test:
     return 0;
 }
 
+// Takes the exclusive mode and leaves it without its changes; 0 when both were accepted.
+int ModeExclusifOrvClient(orv::test::TClientEssai& AClient) {
+    using namespace orv;
+    DeclarerOrdresModeExclusif();
+    // The server's notices of the mode are noted, not run: this program keeps no state of it.
+    AClient.Kx().SurTraitementOrdreReseauAutorise = [](TKxClientServeur&, TOrdreReseau& AOrdre, int32_t) {
+        if (dynamic_cast<TNotifierChangementModeExclusif*>(&AOrdre))
+            std::printf("notice: exclusive mode changed\n");
+        return false;
+    };
+    TDemanderModeExclusif demande(AClient.Interlocuteur());
+    demande.Executer(TComportementSynchrone::Classe(), 0);
+    std::printf("exclusive mode taken: %d\n", int(demande.Accepte));
+    if (!demande.Accepte) return 1;
+    TLibererModeExclusif liberation(AClient.Interlocuteur());
+    liberation.ModificationsValidees = false;
+    liberation.Executer(TComportementSynchrone::Classe(), 0);
+    std::printf("exclusive mode left: %d\n", int(liberation.Accepte));
+    std::fflush(stdout);
+    return liberation.Accepte ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +150,8 @@ int main(int argc, char** argv) {
         }
     }
     if (port == 0) return UsageOrvClient("--port N is required");
-    if (commande != u"services" && commande != u"placement-demo") return UsageOrvClient("unknown command");
+    if (commande != u"services" && commande != u"placement-demo" && commande != u"exclusive-mode")
+        return UsageOrvClient("unknown command");
     try {
         if (login.isEmpty() || commande == u"placement-demo") {
             // The demo's own user, as its description gives it.
@@ -148,6 +174,7 @@ int main(int argc, char** argv) {
         }
         std::printf("logged in as %s on %s:%d (status %d)\n", qPrintable(login), qPrintable(hote), port,
                     int(reponse->first));
+        if (commande == u"exclusive-mode") return ModeExclusifOrvClient(client);
 
         // The planning services' descriptions name the record serialisers.
         DeclarerSerialisateursArticle();
