@@ -19,6 +19,18 @@ inline constexpr int32_t onb_ConversionGrilleHoraire = 6;
 void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie,
                            std::vector<uint32_t>* ACoursModifies = nullptr);
 
+// What the server registers as the served base's after-read hook: the conversion, then
+// the base marked modified when it changed something or was read from an earlier
+// version (cut to three numbers), so that it is saved before it is served.
+void ConvertirApresLectureBaseServeur(TNetBase& ANetBase);
+// Registers ConvertirApresLectureBaseServeur where the served base finds it.
+void InstallerConversionApresLecture();
+
+// The family relations of element 0 are deleted through the family service.
+void SupprimerRelationsFamilleSansElement(TNetBase& ANetBase);
+// Bases older than 6.0.6: each part of a class in a family of classes gets the class's
+// sub-family when it has not, through the family service.
+void AjouterFamillesPartiesClasses(TNetBase& ANetBase);
 // Bases older than 6.0.0: a subject family named "CFA" (any case) switches the CFA
 // parameter on.
 void ActiverCFASelonFamilles(TNetBase& ANetBase);

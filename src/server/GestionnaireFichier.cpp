@@ -374,10 +374,7 @@ bool ConfirmerFermetureBase() {
     Ref<IConsultationEtatModeExclusif> exclusif;
     if (EssayerConsultationEtatModeExclusif(exclusif) && exclusif->GetModeExclusif()) return true;
     int reponse = MS_ReponseOui;
-    bool autosave = false;
-    for (int i = 1; i <= TCmdLine::ParamCount() && !autosave; ++i)
-        autosave = TCmdLine::IemeParametreEst(i, QStringLiteral("autosavebase"));
-    if (!autosave)
+    if (!SauvegardeAutomatiqueDemandee())
         reponse = MessageSimple(true, LoadResString(SupFichi_RS_SauvegarderAvantFermeture), QString(),
                                 MS_Question, MS_BoutonsOuiNonAnnuler);
     if (reponse == MS_ReponseOui) {
@@ -385,6 +382,12 @@ bool ConfirmerFermetureBase() {
         return true;
     }
     return reponse != MS_ReponseAnnuler;
+}
+
+bool SauvegardeAutomatiqueDemandee() {
+    for (int i = 1; i <= TCmdLine::ParamCount(); ++i)
+        if (TCmdLine::IemeParametreEst(i, QStringLiteral("autosavebase"))) return true;
+    return false;
 }
 
 QString NomFichierAncien(const QString& ANomFichier) {

@@ -69,6 +69,13 @@ public:
 
     // Writes the demo, starts the stand-in and the server and waits for the planning in service.
     void Demarrer() {
+        ASSERT_NO_FATAL_FAILURE(PreparerDemo());
+        ASSERT_NO_FATAL_FAILURE(DemarrerServeur());
+    }
+
+    // What Demarrer does before the server: the demo written, the credentials, the
+    // stand-in listening. A scenario may change the demo's files before DemarrerServeur.
+    void PreparerDemo() {
         ASSERT_TRUE(Dossier.isValid());
         PortControleur = PortLibreLancement();
         PortDonnees = PortLibreLancement();
@@ -90,7 +97,6 @@ public:
                           QString::number(PortControleur)});
         ASSERT_TRUE(AttendreSortieLancement(Controleur, SortieControleur, "listening", false))
             << SortieControleur.toStdString();
-        ASSERT_NO_FATAL_FAILURE(DemarrerServeur());
     }
 
     // The server alone (again), on the same folder; Erreurs then holds this run's lines.
