@@ -324,9 +324,10 @@ void TNetCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, cons
             c->DernierModifiant = Cours()->NumeroAuteurOperation();
             // A change outside any user's operation is the work of whoever is connected,
             // or of the server itself.
-            if (c->DernierModifiant == 0 && FCopies) {
+            auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
+            if (c->DernierModifiant == 0 && copies) {
                 c->GenreDernierModifiant = TypeGenreModifiant::dmUtilisateur;
-                c->DernierModifiant = FCopies->NumeroCopieUtilisateurConnecte();
+                c->DernierModifiant = copies->NumeroCopieUtilisateurConnecte();
             }
             c->DerniereModif = uint32_t(Cours()->OperationEnCours());
         }

@@ -15,9 +15,11 @@
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetCours.h"
 #include "placement/model/SupCours.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "xi/NetBase.h"
@@ -159,19 +161,86 @@ void QuotitesProfesseursEnAnnuel(TNetBase& ANetBase) {
     }
 }
 
+bool PlaceCoursLibre(TNetBase& ANetBase, uint32_t ACours, int32_t APlace, int32_t ADuree,
+                     const TypeDomaine& ASemaines) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* cours = base ? base->Objet<TXiCours>() : nullptr;
+    auto* relations = base ? base->Objet<TXiRelationCours>() : nullptr;
+    auto* temps = base ? base->Objet<TParametresTemps>() : nullptr;
+    if (!cours || !relations || !temps) return true;
+    const int32_t nonPlace = temps->PlaceIndefinie();
+    std::vector<uint32_t> siennes, autres;
+    relations->ListerRelationsDuCours(ACours, siennes);
+    for (uint32_t r : siennes) {
+        const TypeRelationCours& relation = *relations->GetPointeurArticleExistant(r);
+        // A group stands for its members, which the course names besides.
+        if (relation.Genre == TypeGenreRessource::Groupe) continue;
+        const TypeDomaine semaines =
+            relation.DomaineRelation.EstVide() ? ASemaines : ASemaines * relation.DomaineRelation;
+        if (semaines.EstVide()) continue;
+        relations->ListerRelationsDeRessource(relation.NumeroRessource, autres);
+        for (uint32_t a : autres) {
+            const uint32_t c = relations->GetPointeurArticleExistant(a)->NumeroCours;
+            if (c == ACours) continue;
+            const TypeCours* autre = cours->GetPointeurArticle(c, TModeArticleAbsent::Nul);
+            if (!autre || autre->Place == nonPlace || (cours->GetDomaine(c) * semaines).EstVide()) continue;
+            if (autre->Place < APlace + ADuree && APlace < autre->Place + autre->Duree) return false;
+        }
+    }
+    return true;
+}
+
 void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies) {
     TBaseXiOV* base = BaseOV(ANetBase);
     auto* cours = base ? base->Objet<TXiCours>() : nullptr;
     auto* temps = base ? base->Objet<TParametresTemps>() : nullptr;
     if (!cours || !temps) return;
     const int32_t dureeParDefaut = std::max(1, temps->PlacesParHeure());
+    const int32_t nonPlace = temps->PlaceIndefinie();
+    TDonneePourConversionGrilleHoraire* grille = ANetBase.Option(onb_ConversionGrilleHoraire)
+                                                     ? base->Objet<TDonneePourConversionGrilleHoraire>()
+                                                     : nullptr;
+    const auto ecrire = [&](uint32_t n, const TypeCours& c) {
+        if (cours->ModifierArticleSansControle(n, c) && ACoursModifies &&
+            (ACoursModifies->empty() || ACoursModifies->back() != n))
+            ACoursModifies->push_back(n);
+    };
     for (uint32_t n : cours->ListeNumeros()) {
         const TypeCours* c = cours->GetPointeurArticleExistant(n);
+        TypeInfosPositionCours infos;
+        if (grille && EtatCoursPlace(c->Etat)) {
+            // Placed in the former grid: placed again where the conversion put it.
+            if (!grille->GetInfosDeReplacement(c->Ident, infos)) continue;
+            TypeCours modifie = *c;
+            const TypeEtatCours etat = modifie.Etat;
+            modifie.Etat = APoser;
+            ecrire(n, modifie);
+            if (modifie.Duree != 0) {
+                if (modifie.ParenteCours != TypeParenteCours::CoursPere) {
+                    if (infos.Place != nonPlace &&
+                        PlaceCoursLibre(ANetBase, n, infos.Place, modifie.Duree, infos.Domaine)) {
+                        modifie.Etat = etat;
+                        modifie.Place = infos.Place;
+                    } else {
+                        modifie.Etat = EnEchec;
+                    }
+                } else {
+                    modifie.Place = nonPlace;
+                    modifie.Etat = etat;
+                }
+                modifie.DomaineCours = infos.Domaine;
+            } else {
+                modifie.Duree = dureeParDefaut;
+                modifie.Etat = EnEchec;
+            }
+            ecrire(n, modifie);
+            continue;
+        }
         if (c->Duree != 0) continue;
         TypeCours modifie = *c;
         modifie.Duree = dureeParDefaut;
         modifie.Etat = EnEchec;
-        if (cours->ModifierArticleSansControle(n, modifie) && ACoursModifies) ACoursModifies->push_back(n);
+        ecrire(n, modifie);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/types/TypeDomaine.h"
+
 namespace orv {
 
 class TNetBase;
@@ -38,8 +40,17 @@ void ActiverCFASelonFamilles(TNetBase& ANetBase);
 // multiplied by 52 and copied into T1, written without reference checks.
 void QuotitesProfesseursEnAnnuel(TNetBase& ANetBase);
 // Courses of duration 0 get the default duration (one hour of places) and fail their
-// placement; each course changed is written without reference checks.
+// placement. Under the time-grid conversion, a course placed in the former grid takes the
+// place and weeks recorded for it when that place is free for it (else it fails), a parent
+// course the weeks only. Each course changed is written without reference checks.
 void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies);
+// True when no resource of course ACours (a group stands for its members, which the
+// course names besides) has another placed course sharing a week of ASemaines (within
+// the resource's weeks in the course) whose span meets APlace to APlace + ADuree.
+// The components of classes and groups, and the rooms that stand for several rooms, are
+// not looked at yet.
+bool PlaceCoursLibre(TNetBase& ANetBase, uint32_t ACours, int32_t APlace, int32_t ADuree,
+                     const TypeDomaine& ASemaines);
 // Drops the part link (b, a) of every link (a, b) that has one.
 void SupprimerLiensPartieInverses(TNetBase& ANetBase);
 // Drops the course availabilities of course 0 and the resource availabilities of
