@@ -285,19 +285,14 @@ struct PlanningFamillesConversion : PlanningConversion {
         Classe = Planning.GrandeClasse;
         Relier(Classe);
 
-        TypePartition p;
-        base.Objet<TXiPartition>()->InitialiserArticle(&p);
-        p.Nom = u"Groupes"_qs;
-        p.NumeroClasse = Classe;
-        const uint32_t partition = base.Objet<TXiPartition>()->AjouterArticle(p);
-        for (uint32_t partie : {Planning.TD.at(0), Planning.TD.at(1)}) {
-            TypeRelationRessourcePartition r;
-            base.Objet<TXiRelationRessourcePartition>()->InitialiserArticle(&r);
-            r.NumeroRessource = partie;
-            r.NumeroPartition = partition;
-            base.Objet<TXiRelationRessourcePartition>()->AjouterArticle(r);
-        }
-        Relier(Planning.TD.at(0));
+        // The large class is split into its TD groups.
+        auto* partitions = base.Objet<TXiPartition>();
+        auto* membres = base.Objet<TXiRelationRessourcePartition>();
+        for (uint32_t p : partitions->Numeros())
+            if (partitions->GetPointeurArticleExistant(p)->NumeroClasse == Classe && Parties.empty())
+                Parties = membres->ListerRessourcesDePartition(p);
+        EXPECT_GE(Parties.size(), 2u);
+        if (!Parties.empty()) Relier(Parties.front());
     }
     ~PlanningFamillesConversion() { Planning.Base->SetProxiesServices(nullptr); }
 
@@ -316,6 +311,7 @@ struct PlanningFamillesConversion : PlanningConversion {
     Ref<TServiceFamilleConversion> service{Creer<TServiceFamilleConversion>()};
     Ref<TProxyLocalConversion> proxy{Creer<TProxyLocalConversion>()};
     uint32_t Famille = 0, SousFamille = 0, Classe = 0;
+    std::vector<uint32_t> Parties;  // of the large class
 };
 
 }  // namespace
@@ -325,7 +321,7 @@ TEST(ConversionApresLecture, FamilyRelationsOfNoElementGoThroughTheFamilyService
     PlanningFamillesConversion p(TypeVersion{10, 0, 5, 3});
     auto* relations = p.Planning.Base->Objet<TXiRelationFamille>();
     // An element deleted behind the relation's back reads as element 0.
-    const uint32_t orpheline = p.Relier(p.Planning.TD.at(2));
+    const uint32_t orpheline = p.Relier(p.Planning.Professeurs.at(0));
     TypeRelationFamille r = *relations->GetPointeurArticleExistant(orpheline);
     r.NumeroElement = 0;
     ASSERT_TRUE(relations->ModifierArticleSansControle(orpheline, r));
@@ -350,10 +346,16 @@ TEST(ConversionApresLecture, BasesOlderThan606GiveEachPartOfAClassItsClassesSubF
         PlanningFamillesConversion p(c.Version);
         bool modifie = false;
         ConvertirApresLecture(*p.NetBase, modifie);
-        // The first part is in the sub-family already; the second gets it.
+        // The first part is in the sub-family already; the others get it. (The generated
+        // planning's own families of classes get theirs too.)
         using Ajout = std::pair<uint32_t, uint32_t>;
-        EXPECT_EQ(p.service->Ajouts,
-                  c.Ajout ? std::vector<Ajout>{{p.SousFamille, p.Planning.TD.at(1)}} : std::vector<Ajout>{});
+        std::vector<Ajout> attendus, ajouts;
+        for (size_t i = 1; c.Ajout && i < p.Parties.size(); ++i) attendus.push_back({p.SousFamille, p.Parties[i]});
+        ASSERT_FALSE(c.Ajout && attendus.empty());
+        for (const Ajout& a : p.service->Ajouts)
+            if (a.first == p.SousFamille) ajouts.push_back(a);
+        EXPECT_EQ(ajouts, attendus);
+        if (!c.Ajout) EXPECT_TRUE(p.service->Ajouts.empty());
         EXPECT_TRUE(p.service->Supprimees.empty());
     }
 }
@@ -403,11 +405,16 @@ TEST(ConversionApresLecture, TheTimeGridConversionPlacesCoursesAgainWhereTheirRe
     std::vector<uint32_t> siennes, autres;
     relations->ListerRelationsDuCours(a, siennes);
     for (uint32_t r : siennes) {
-        relations->ListerRelationsDeRessource(relations->GetPointeurArticleExistant(r)->NumeroRessource, autres);
+        TypeRelationCours relation = *relations->GetPointeurArticleExistant(r);
+        if (voisin || relation.Genre == TypeGenreRessource::Groupe) continue;
+        relations->ListerRelationsDeRessource(relation.NumeroRessource, autres);
         for (uint32_t o : autres) {
             const uint32_t c = relations->GetPointeurArticleExistant(o)->NumeroCours;
             if (!voisin && c != a && c != p.Planning.CoursParent) voisin = c;
         }
+        // A takes part in the course over all its weeks.
+        relation.DomaineRelation = TypeDomaine();
+        if (voisin) ASSERT_TRUE(relations->ModifierArticleSansControle(r, relation));
     }
     ASSERT_NE(voisin, 0u);
     for (uint32_t n : cours.ListeNumeros()) {
@@ -440,9 +447,9 @@ TEST(ConversionApresLecture, TheTimeGridConversionPlacesCoursesAgainWhereTheirRe
         {"over the other course", 5, EnEchec, nonPlace},
         {"no place in the new grid", nonPlace, EnEchec, nonPlace},
     };
+    auto* enregistrement = base.EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        auto* enregistrement = base.EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
         enregistrement->SetInfosDeReplacement(cours.IdentParNumero(a), {c.Place, TjsPose, semainesVoisin});
         enregistrement->SetInfosDeReplacement(cours.IdentParNumero(parent), {3, Impose, semaine1});
         TypeCours ca = *cours.GetPointeurArticleExistant(a);
