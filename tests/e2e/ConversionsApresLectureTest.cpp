@@ -89,10 +89,7 @@ TEST(ConversionsApresLecture, ABaseOfAnEarlierVersionIsConvertedSavedAndPutInSer
     // No one is there to save it: the server does, then serves it.
     ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
     EXPECT_EQ(OctetsFichierConversion(l.Dossier.filePath(u"Demo_V_10_0_4.orv"_qs)), ancien)
-        << QDir(l.Dossier.path()).entryList().join(u' ').toStdString() << " "
-        << ancien.mid(256, 24).toHex().toStdString() << " "
-        << OctetsFichierConversion(l.Dossier.filePath(u"Demo_ancien.orv"_qs)).mid(256, 24).toHex().toStdString()
-        << " " << (OctetsFichierConversion(l.Dossier.filePath(u"Demo_ancien.orv"_qs)) == ancien);
+        << QDir(l.Dossier.path()).entryList().join(u' ').toStdString();
     EXPECT_EQ(DroitsFichierConversion(l.Base), 0600u);
     ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 
