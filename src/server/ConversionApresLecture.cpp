@@ -85,7 +85,8 @@ void SupprimerRelationsFamilleSansElement(TNetBase& ANetBase) {
         if (relations->GetPointeurArticleExistant(n)->NumeroElement == 0) orphelines.append(n);
     if (orphelines.isEmpty()) return;
     if (const Ref<IServiceFamille> service = ServiceFamille(*base))
-        service->SupprimerTableauRelationsFamille(orphelines, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        service->SupprimerTableauRelationsFamille(orphelines,
+                                                  TypeOptionOperationTableau::OOT_ContinuerSiErreur);
 }
 
 void AjouterFamillesPartiesClasses(TNetBase& ANetBase) {
@@ -114,10 +115,9 @@ void AjouterFamillesPartiesClasses(TNetBase& ANetBase) {
             for (uint32_t partie : parties->ListerRessourcesDePartition(p)) {
                 bool deja = false;
                 for (uint32_t autre : relations->RelationsDeFamilleEtElement(relation.NumeroFamille, partie,
-                                                                            TypeGenreFamilles::GF_Classes))
-                    deja = deja ||
-                           relations->GetPointeurArticleExistant(autre)->NumeroSousFamille ==
-                               relation.NumeroSousFamille;
+                                                                             TypeGenreFamilles::GF_Classes))
+                    deja = deja || relations->GetPointeurArticleExistant(autre)->NumeroSousFamille ==
+                                       relation.NumeroSousFamille;
                 if (deja) continue;
                 Etape([&] {
                     uint32_t cree = 0;
@@ -303,7 +303,8 @@ void ConvertirApresLectureBaseServeur(TNetBase& ANetBase) {
     const bool anterieure = !origine.Numeros.isEmpty() && !ANetBase.GetVersionEcriture().Numeros.isEmpty() &&
                             TypeVersion(origine, 3) < TypeVersion(ANetBase.GetVersionEcriture(), 3);
     if (dejaModifiee || !(modifie || anterieure || !cours.empty() || ANetBase.EstBaseModifiee())) return;
-    if (auto* signal = dynamic_cast<ISignalModificationNetXi*>(ANetBase.Session())) signal->ArticleModifie(nullptr);
+    if (auto* signal = dynamic_cast<ISignalModificationNetXi*>(ANetBase.Session()))
+        signal->ArticleModifie(nullptr);
 }
 
 void InstallerConversionApresLecture() {

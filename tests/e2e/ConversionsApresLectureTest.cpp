@@ -8,11 +8,11 @@
 #include <QDir>
 #include <QFile>
 
+#include "e2e/LancementServeur.h"
 #include "foundation/types/Formatter.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
-#include "e2e/LancementServeur.h"
 #include "xi/NetBase.h"
 
 namespace orv {

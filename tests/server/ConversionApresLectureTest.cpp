@@ -8,8 +8,8 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Partition.h"
-#include "model/planning/RelationsCours.h"
 #include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
@@ -243,7 +243,9 @@ public:
         return {};
     }
     void Supprimer(uint32_t) override {}
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override { return {}; }
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+        return {};
+    }
     Ref<IResultat> SupprimerTableauRelationsFamille(const TCardinalDynArray& ARelations,
                                                     TypeOptionOperationTableau AOption) override {
         Supprimees.insert(Supprimees.end(), ARelations.begin(), ARelations.end());
@@ -350,7 +352,8 @@ TEST(ConversionApresLecture, BasesOlderThan606GiveEachPartOfAClassItsClassesSubF
         // planning's own families of classes get theirs too.)
         using Ajout = std::pair<uint32_t, uint32_t>;
         std::vector<Ajout> attendus, ajouts;
-        for (size_t i = 1; c.Ajout && i < p.Parties.size(); ++i) attendus.push_back({p.SousFamille, p.Parties[i]});
+        for (size_t i = 1; c.Ajout && i < p.Parties.size(); ++i)
+            attendus.push_back({p.SousFamille, p.Parties[i]});
         ASSERT_FALSE(c.Ajout && attendus.empty());
         for (const Ajout& a : p.service->Ajouts)
             if (a.first == p.SousFamille) ajouts.push_back(a);

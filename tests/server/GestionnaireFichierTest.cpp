@@ -454,8 +454,8 @@ TEST(GestionnaireFichierCreation, ANewBaseTakesTheChosenTimeGrid) {
     QTemporaryDir dossier;
     test::TPlanningGenere planning = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
     auto netBase = std::make_unique<TNetBaseOV>(
-        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>(TypeVersion{10, 0, 5, 3})), 0,
-        planning.Base.get());
+        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>(TypeVersion{10, 0, 5, 3})),
+        0, planning.Base.get());
     TSupParametrageCreationBase parametres;
     parametres.JoursOuvres = 62;  // Monday to Friday
     parametres.PlacesParHeure = 4;
