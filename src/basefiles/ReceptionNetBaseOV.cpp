@@ -190,9 +190,14 @@ void TGestionExploitationFluxNetBase::ApresExploitation(int32_t, TInfosFlux*) {
 }
 
 void TGestionExploitationFluxNetBaseOV::BaseRemplacee(TNetBase* ABase) {
-    try {
-        ABase->EcrireBase(nullptr, nullptr);
-    } catch (const std::exception&) {
+    if (Enregistrer) {
+        Enregistrer(ABase);
+    } else {
+        try {
+            ABase->EcrireBase(nullptr, nullptr);
+        } catch (const std::exception&) {
+            // The base stays modified: its next save writes it.
+        }
     }
     if (TGestionSqueletteNetBase* squelette = GestionSquelette ? GestionSquelette() : nullptr)
         squelette->ActualiserSquelette();

@@ -83,6 +83,9 @@ class TGestionExploitationFluxNetBaseOV : public TGestionExploitationFluxNetBase
 public:
     // The skeleton manager of the served base (nil: none).
     std::function<TGestionSqueletteNetBase*()> GestionSquelette;
+    // Saves the replaced base: the server's base-file manager, which keeps the file it
+    // replaces aside. Unset: the base is written whole over its file. Raises nothing.
+    std::function<void(TNetBase*)> Enregistrer;
 
 protected:
     void BaseRemplacee(TNetBase* ABase) override;

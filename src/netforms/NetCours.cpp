@@ -143,8 +143,10 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
 [[gnu::always_inline]] inline uint32_t TNetCours_Base::Modifiant(TypeGenreModifiant AGenre, uint32_t AValeur,
                                                                  bool ADepuisIdent, Ref<IResultat>& AErreur,
                                                                  uint32_t AActuel, uint64_t ASerie) {
-    // Nobody: work of the server's own, or a user who has no copy in this base.
-    if (AValeur == 0) return 0;
+    // Nobody is read as nobody; written, a course must name its author: creator and last
+    // modifier 0 are written as 0 with the conversion error (the server stamps its own
+    // work with the supervisor's copy, so that a normal run never writes one).
+    if (AValeur == 0 && ADepuisIdent) return 0;
     TTableReferencee* table = nullptr;
     if (AGenre == TypeGenreModifiant::dmUtilisateur)
         table = &FIdentsCopies;
@@ -320,6 +322,13 @@ void TNetCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, cons
             c->DateModif = Now();
             c->GenreDernierModifiant = Cours()->GenreAuteurOperation();
             c->DernierModifiant = Cours()->NumeroAuteurOperation();
+            // A change outside any user's operation is the work of whoever is connected,
+            // or of the server itself.
+            auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
+            if (c->DernierModifiant == 0 && copies) {
+                c->GenreDernierModifiant = TypeGenreModifiant::dmUtilisateur;
+                c->DernierModifiant = copies->NumeroCopieUtilisateurConnecte();
+            }
             c->DerniereModif = uint32_t(Cours()->OperationEnCours());
         }
     }

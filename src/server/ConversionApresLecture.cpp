@@ -1,8 +1,11 @@
 #include "server/ConversionApresLecture.h"
 
+#include <QScopeGuard>
 #include <functional>
 
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Extensions.h"
+#include "model/interfaces/ServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
@@ -11,10 +14,16 @@
 #include "model/planning/Famille.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetCours.h"
+#include "placement/model/SupCours.h"
+#include "services/InstanciateurBaseServeur.h"
 #include "xi/NetBase.h"
+#include "xi/NetXi.h"
 
 namespace orv {
 
@@ -46,7 +55,79 @@ void SupprimerDisponibilitesTDEtOptions(TBaseXiOV& ABase) {
     }
 }
 
+class TConversionApresLectureServeur : public TObjetInterfacable, public virtual IConversionApresLectureBase {
+    ORV_INTERFACES(TObjetInterfacable, IConversionApresLectureBase)
+public:
+    TConversionApresLectureServeur() : TObjetInterfacable(true) {}
+    void ConvertirApresLecture(TNetBase& ANetBase) override {
+        try {
+            ConvertirApresLectureBaseServeur(ANetBase);
+        } catch (const Exception&) {
+            // Each step passes over what it raises; what is left is a base read as it was.
+        }
+    }
+};
+
+Ref<IServiceFamille> ServiceFamille(TBaseXiOV& ABase) {
+    Ref<IServiceFamille> service;
+    if (ABase.ProxiesServices()) GetServiceFamille(*ABase.ProxiesServices(), service);
+    return service;
+}
+
 }  // namespace
+
+void SupprimerRelationsFamilleSansElement(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* relations = base ? base->Objet<TXiRelationFamille>() : nullptr;
+    if (!relations) return;
+    TCardinalDynArray orphelines;
+    for (uint32_t n : relations->Numeros())
+        if (relations->GetPointeurArticleExistant(n)->NumeroElement == 0) orphelines.append(n);
+    if (orphelines.isEmpty()) return;
+    if (const Ref<IServiceFamille> service = ServiceFamille(*base))
+        service->SupprimerTableauRelationsFamille(orphelines,
+                                                  TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+}
+
+void AjouterFamillesPartiesClasses(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* relations = base ? base->Objet<TXiRelationFamille>() : nullptr;
+    auto* familles = base ? base->Objet<TXiFamille>() : nullptr;
+    auto* ressources = base ? base->Objet<TXiRessource>() : nullptr;
+    auto* partitions = base ? base->Objet<TXiPartition>() : nullptr;
+    auto* parties = base ? base->Objet<TXiRelationRessourcePartition>() : nullptr;
+    if (!relations || !familles || !ressources || !partitions || !parties) return;
+    const Ref<IServiceFamille> service = ServiceFamille(*base);
+    if (!service) return;
+    // The relations are listed first: those the service adds are not walked again.
+    for (uint32_t n : relations->ListeNumeros()) {
+        const TypeRelationFamille* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!r || r->GenreFamille != TypeGenreFamilles::GF_Classes) continue;
+        const TypeRelationFamille relation = *r;
+        const TypeFamille* f = familles->GetPointeurArticle(relation.NumeroFamille, TModeArticleAbsent::Nul);
+        const TypeRessource* classe =
+            ressources->GetPointeurArticle(relation.NumeroElement, TModeArticleAbsent::Nul);
+        if (!f || !f->Genres.Contient(TypeGenreFamilles::GF_Classes) || !classe ||
+            classe->Genre != TypeGenreRessource::Classe)
+            continue;
+        for (uint32_t p : partitions->Numeros()) {
+            if (partitions->GetPointeurArticleExistant(p)->NumeroClasse != relation.NumeroElement) continue;
+            for (uint32_t partie : parties->ListerRessourcesDePartition(p)) {
+                bool deja = false;
+                for (uint32_t autre : relations->RelationsDeFamilleEtElement(relation.NumeroFamille, partie,
+                                                                             TypeGenreFamilles::GF_Classes))
+                    deja = deja || relations->GetPointeurArticleExistant(autre)->NumeroSousFamille ==
+                                       relation.NumeroSousFamille;
+                if (deja) continue;
+                Etape([&] {
+                    uint32_t cree = 0;
+                    service->AjouterSousFamilleAElement(relation.NumeroSousFamille,
+                                                        TypeGenreFamilles::GF_Classes, partie, cree);
+                });
+            }
+        }
+    }
+}
 
 void ActiverCFASelonFamilles(TNetBase& ANetBase) {
     TBaseXiOV* base = BaseOV(ANetBase);
@@ -80,19 +161,86 @@ void QuotitesProfesseursEnAnnuel(TNetBase& ANetBase) {
     }
 }
 
+bool PlaceCoursLibre(TNetBase& ANetBase, uint32_t ACours, int32_t APlace, int32_t ADuree,
+                     const TypeDomaine& ASemaines) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* cours = base ? base->Objet<TXiCours>() : nullptr;
+    auto* relations = base ? base->Objet<TXiRelationCours>() : nullptr;
+    auto* temps = base ? base->Objet<TParametresTemps>() : nullptr;
+    if (!cours || !relations || !temps) return true;
+    const int32_t nonPlace = temps->PlaceIndefinie();
+    std::vector<uint32_t> siennes, autres;
+    relations->ListerRelationsDuCours(ACours, siennes);
+    for (uint32_t r : siennes) {
+        const TypeRelationCours& relation = *relations->GetPointeurArticleExistant(r);
+        // A group stands for its members, which the course names besides.
+        if (relation.Genre == TypeGenreRessource::Groupe) continue;
+        const TypeDomaine semaines =
+            relation.DomaineRelation.EstVide() ? ASemaines : ASemaines * relation.DomaineRelation;
+        if (semaines.EstVide()) continue;
+        relations->ListerRelationsDeRessource(relation.NumeroRessource, autres);
+        for (uint32_t a : autres) {
+            const uint32_t c = relations->GetPointeurArticleExistant(a)->NumeroCours;
+            if (c == ACours) continue;
+            const TypeCours* autre = cours->GetPointeurArticle(c, TModeArticleAbsent::Nul);
+            if (!autre || autre->Place == nonPlace || (cours->GetDomaine(c) * semaines).EstVide()) continue;
+            if (autre->Place < APlace + ADuree && APlace < autre->Place + autre->Duree) return false;
+        }
+    }
+    return true;
+}
+
 void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies) {
     TBaseXiOV* base = BaseOV(ANetBase);
     auto* cours = base ? base->Objet<TXiCours>() : nullptr;
     auto* temps = base ? base->Objet<TParametresTemps>() : nullptr;
     if (!cours || !temps) return;
     const int32_t dureeParDefaut = std::max(1, temps->PlacesParHeure());
+    const int32_t nonPlace = temps->PlaceIndefinie();
+    TDonneePourConversionGrilleHoraire* grille = ANetBase.Option(onb_ConversionGrilleHoraire)
+                                                     ? base->Objet<TDonneePourConversionGrilleHoraire>()
+                                                     : nullptr;
+    const auto ecrire = [&](uint32_t n, const TypeCours& c) {
+        if (cours->ModifierArticleSansControle(n, c) && ACoursModifies &&
+            (ACoursModifies->empty() || ACoursModifies->back() != n))
+            ACoursModifies->push_back(n);
+    };
     for (uint32_t n : cours->ListeNumeros()) {
         const TypeCours* c = cours->GetPointeurArticleExistant(n);
+        TypeInfosPositionCours infos;
+        if (grille && EtatCoursPlace(c->Etat)) {
+            // Placed in the former grid: placed again where the conversion put it.
+            if (!grille->GetInfosDeReplacement(c->Ident, infos)) continue;
+            TypeCours modifie = *c;
+            const TypeEtatCours etat = modifie.Etat;
+            modifie.Etat = APoser;
+            ecrire(n, modifie);
+            if (modifie.Duree != 0) {
+                if (modifie.ParenteCours != TypeParenteCours::CoursPere) {
+                    if (infos.Place != nonPlace &&
+                        PlaceCoursLibre(ANetBase, n, infos.Place, modifie.Duree, infos.Domaine)) {
+                        modifie.Etat = etat;
+                        modifie.Place = infos.Place;
+                    } else {
+                        modifie.Etat = EnEchec;
+                    }
+                } else {
+                    modifie.Place = nonPlace;
+                    modifie.Etat = etat;
+                }
+                modifie.DomaineCours = infos.Domaine;
+            } else {
+                modifie.Duree = dureeParDefaut;
+                modifie.Etat = EnEchec;
+            }
+            ecrire(n, modifie);
+            continue;
+        }
         if (c->Duree != 0) continue;
         TypeCours modifie = *c;
         modifie.Duree = dureeParDefaut;
         modifie.Etat = EnEchec;
-        if (cours->ModifierArticleSansControle(n, modifie) && ACoursModifies) ACoursModifies->push_back(n);
+        ecrire(n, modifie);
     }
 }
 
@@ -132,12 +280,37 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     };
     const bool grilleHoraire = ANetBase.Option(onb_ConversionGrilleHoraire);
 
+    Etape([&] { SupprimerRelationsFamilleSansElement(ANetBase); });
+    if (avant({6, 0, 6})) Etape([&] { AjouterFamillesPartiesClasses(ANetBase); });
     Etape([&] { SupprimerDisponibilitesTDEtOptions(*base); });
     if (avant({6, 0, 0})) Etape([&] { ActiverCFASelonFamilles(ANetBase); });
     if (grilleHoraire) Etape([&] { SupprimerDisponibilitesOrphelines(ANetBase); });
     Etape([&] { QuotitesProfesseursEnAnnuel(ANetBase); });
+    // The courses rewritten here keep the author and date of their last real change.
+    BloquerHorodatageCours(false);
+    const auto reprendre = qScopeGuard([] { BloquerHorodatageCours(true); });
     Etape([&] { ReplacerCoursApresConversion(ANetBase, ACoursModifies); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
+}
+
+void ConvertirApresLectureBaseServeur(TNetBase& ANetBase) {
+    const bool dejaModifiee = ANetBase.EstBaseModifiee();
+    bool modifie = false;
+    std::vector<uint32_t> cours;
+    ConvertirApresLecture(ANetBase, modifie, &cours);
+    // A base read from an earlier version is saved in this one before it is served.
+    const TypeVersion origine = ANetBase.GetVersionOrigine();
+    const bool anterieure = !origine.Numeros.isEmpty() && !ANetBase.GetVersionEcriture().Numeros.isEmpty() &&
+                            TypeVersion(origine, 3) < TypeVersion(ANetBase.GetVersionEcriture(), 3);
+    if (dejaModifiee || !(modifie || anterieure || !cours.empty() || ANetBase.EstBaseModifiee())) return;
+    if (auto* signal = dynamic_cast<ISignalModificationNetXi*>(ANetBase.Session()))
+        signal->ArticleModifie(nullptr);
+}
+
+void InstallerConversionApresLecture() {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IConversionApresLectureBase::IID,
+        Ref<IConversionApresLectureBase>(Creer<TConversionApresLectureServeur>()));
 }
 
 }  // namespace orv

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/types/TypeDomaine.h"
+
 namespace orv {
 
 class TNetBase;
@@ -19,6 +21,18 @@ inline constexpr int32_t onb_ConversionGrilleHoraire = 6;
 void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie,
                            std::vector<uint32_t>* ACoursModifies = nullptr);
 
+// What the server registers as the served base's after-read hook: the conversion, then
+// the base marked modified when it changed something or was read from an earlier
+// version (cut to three numbers), so that it is saved before it is served.
+void ConvertirApresLectureBaseServeur(TNetBase& ANetBase);
+// Registers ConvertirApresLectureBaseServeur where the served base finds it.
+void InstallerConversionApresLecture();
+
+// The family relations of element 0 are deleted through the family service.
+void SupprimerRelationsFamilleSansElement(TNetBase& ANetBase);
+// Bases older than 6.0.6: each part of a class in a family of classes gets the class's
+// sub-family when it has not, through the family service.
+void AjouterFamillesPartiesClasses(TNetBase& ANetBase);
 // Bases older than 6.0.0: a subject family named "CFA" (any case) switches the CFA
 // parameter on.
 void ActiverCFASelonFamilles(TNetBase& ANetBase);
@@ -26,8 +40,17 @@ void ActiverCFASelonFamilles(TNetBase& ANetBase);
 // multiplied by 52 and copied into T1, written without reference checks.
 void QuotitesProfesseursEnAnnuel(TNetBase& ANetBase);
 // Courses of duration 0 get the default duration (one hour of places) and fail their
-// placement; each course changed is written without reference checks.
+// placement. Under the time-grid conversion, a course placed in the former grid takes the
+// place and weeks recorded for it when that place is free for it (else it fails), a parent
+// course the weeks only. Each course changed is written without reference checks.
 void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies);
+// True when no resource of course ACours (a group stands for its members, which the
+// course names besides) has another placed course sharing a week of ASemaines (within
+// the resource's weeks in the course) whose span meets APlace to APlace + ADuree.
+// The components of classes and groups, and the rooms that stand for several rooms, are
+// not looked at yet.
+bool PlaceCoursLibre(TNetBase& ANetBase, uint32_t ACours, int32_t APlace, int32_t ADuree,
+                     const TypeDomaine& ASemaines);
 // Drops the part link (b, a) of every link (a, b) that has one.
 void SupprimerLiensPartieInverses(TNetBase& ANetBase);
 // Drops the course availabilities of course 0 and the resource availabilities of

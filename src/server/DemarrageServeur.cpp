@@ -5,6 +5,7 @@
 
 #include "basefiles/FichierNetBase.h"
 #include "basefiles/FluxParametresUtilisateur.h"
+#include "basefiles/ReceptionNetBaseOV.h"
 #include "basefiles/TransfertFlux.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
@@ -19,6 +20,7 @@
 #include "network/services/GestionUtilisateurConnecte.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
+#include "server/ConversionApresLecture.h"
 #include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
 #include "server/IdentificationService.h"
@@ -125,15 +127,32 @@ bool EnregistrerBaseCouranteDemarrage() {
     return CreerGestionnaireFichier(QString(), base)->Enregistrer();
 }
 
+// A base a client sends replaces the served one and is saved through the base-file
+// manager, which keeps the file it replaces under _ancien.
+TGestionExploitationFluxNetBaseOV* CreerExploitationBaseRecue() {
+    auto* exploitation = Creer<TGestionExploitationFluxNetBaseOV>();
+    exploitation->Enregistrer = [](TNetBase* ABase) {
+        try {
+            CreerGestionnaireFichier(QString(), ABase)->Enregistrer();
+        } catch (const std::exception&) {
+            // The manager shows its own failures; the base stays modified.
+        }
+    };
+    return exploitation;
+}
+
 void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     InitialiserUnitesServeur();
     InstallerGestionnaireFichierServeur();
+    InstallerConversionApresLecture();
     TListeNetBases& bases = ListeNetBasesGlobale();
     if (!bases.InstanciateurBase())
         bases.SetInstanciateurBase(Creer<TInstanciateurBaseServeur>(&AApplication.GestionnaireEvenements()));
     if (auto* transferts = dynamic_cast<TGestionnaireTransfertFluxServeur*>(
-            ExtensionEnregistree<IGestionnaireTransfertFluxServeur>().get()))
+            ExtensionEnregistree<IGestionnaireTransfertFluxServeur>().get())) {
+        transferts->AjouterGestionFlux(Ref<IGestionFlux>(CreerExploitationBaseRecue()));
         transferts->AjouterGestionFlux(Ref<IGestionFlux>(Creer<TGestionFluxParametresUtilisateur>()));
+    }
 
     auto trace = [AEcho](const QString& l) {
         // The rights of the connected users follow the planning in service: the model's

@@ -192,12 +192,18 @@ bool TGestionnaireFichier::VersionAnterieureSurDisque(TypeVersion& AVersion) {
         return true;
     }
     // The base drops the conversion option once read; the file on disk still tells
-    // whether it was written by an earlier version, until the first save.
+    // whether it was written by an earlier version, until the first save. A file the base
+    // holds (exclusively, when served) is asked through the base, which alone may read it.
     try {
         int32_t code = 0;
-        uint8_t format = 0;
         TypeVersion version;
-        FNetBase->TesterFichier(FNetBase->GetChemin(), code, format, version);
+        if (FNetBase->Fichier() && FNetBase->Fichier()->GetFichierReseau()) {
+            uint32_t info = 0;
+            FNetBase->TesterFichierOuvert(code, version, info);
+        } else {
+            uint8_t format = 0;
+            FNetBase->TesterFichier(FNetBase->GetChemin(), code, format, version);
+        }
         if (version.Numeros.isEmpty() ||
             !(TypeVersion(version, 3) < TypeVersion(FNetBase->GetVersionEcriture(), 3)))
             return false;
@@ -374,10 +380,7 @@ bool ConfirmerFermetureBase() {
     Ref<IConsultationEtatModeExclusif> exclusif;
     if (EssayerConsultationEtatModeExclusif(exclusif) && exclusif->GetModeExclusif()) return true;
     int reponse = MS_ReponseOui;
-    bool autosave = false;
-    for (int i = 1; i <= TCmdLine::ParamCount() && !autosave; ++i)
-        autosave = TCmdLine::IemeParametreEst(i, QStringLiteral("autosavebase"));
-    if (!autosave)
+    if (!SauvegardeAutomatiqueDemandee())
         reponse = MessageSimple(true, LoadResString(SupFichi_RS_SauvegarderAvantFermeture), QString(),
                                 MS_Question, MS_BoutonsOuiNonAnnuler);
     if (reponse == MS_ReponseOui) {
@@ -385,6 +388,12 @@ bool ConfirmerFermetureBase() {
         return true;
     }
     return reponse != MS_ReponseAnnuler;
+}
+
+bool SauvegardeAutomatiqueDemandee() {
+    for (int i = 1; i <= TCmdLine::ParamCount(); ++i)
+        if (TCmdLine::IemeParametreEst(i, QStringLiteral("autosavebase"))) return true;
+    return false;
 }
 
 QString NomFichierAncien(const QString& ANomFichier) {

@@ -148,6 +148,8 @@ bool FermerBaseAvecConfirmation();
 // user chose to save (done here) or not to save. With "autosavebase" on the command
 // line a changed base is saved without asking.
 bool ConfirmerFermetureBase();
+// True when "autosavebase" is on the command line: changed bases are saved unasked.
+bool SauvegardeAutomatiqueDemandee();
 // D:\Bases\Ecole.orv gives D:\Bases\Ecole_ancien.orv; empty for a blank name; a name
 // without folder is taken in the current folder.
 QString NomFichierAncien(const QString& ANomFichier);

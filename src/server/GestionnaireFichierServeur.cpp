@@ -1,6 +1,7 @@
 #include "server/GestionnaireFichierServeur.h"
 
 #include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
@@ -36,6 +37,12 @@ bool TGestionnaireFichierServeur::DemanderParametresCreation(bool AAvecAide,
 
 bool TGestionnaireFichierServeur::ParametrerCreation(int32_t, TSupParametrageCreationBase& AParametres) {
     return DemanderParametresCreation(true, AParametres);
+}
+
+void TGestionnaireFichierServeur::ApresLecture(bool AViderApres) {
+    TGestionnaireFichier::ApresLecture(AViderApres);
+    if (AViderApres || !NetBase() || !NetBase()->EstBaseModifiee()) return;
+    if (EstLanceEnService() || SauvegardeAutomatiqueDemandee()) Enregistrer();
 }
 
 void TGestionnaireFichierServeur::ApresChargement() {

@@ -36,6 +36,10 @@ public:
     bool Fermer(bool AAvecAttente) override;
 
 protected:
+    // With nobody to save it (service mode, or "autosavebase"), a base the read changed
+    // (its after-read conversion, a file of an earlier version) is saved at once: a
+    // changed base is refused service. The copy aside keeps the file as it was read.
+    void ApresLecture(bool AViderApres) override;
     // Also opens the day's journal of course operations on the base loaded when the base
     // keeps its trace ("CONSERVERTRACE").
     void ApresChargement() override;

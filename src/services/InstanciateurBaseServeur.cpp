@@ -12,16 +12,7 @@
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "netforms/NetCours.h"
-#include "netforms/NetModeleCours.h"
-#include "netforms/NetRelationsCours.h"
-#include "netforms/NetRelationsRessource.h"
-#include "netforms/NetRessource.h"
-#include "netforms/NetTablesDocuments.h"
-#include "netforms/NetTablesEleves.h"
-#include "netforms/NetTablesMatieres.h"
-#include "netforms/NetTablesPersonnes.h"
-#include "netforms/NetTablesSites.h"
+#include "netforms/FormesNetPlanning.h"
 #include "network/ends/Serveur.h"
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
@@ -31,24 +22,6 @@ namespace orv {
 
 namespace {
 constexpr int64_t cTailleBlocSqueletteServeur = 32768;
-
-// The served base reads and writes every planning table in its net form.
-void DeclarerFormesNetPlanning() {
-    static const bool declarees = [] {
-        DeclarerFormesNetCours();
-        DeclarerFormesNetModeleCours();
-        DeclarerFormesNetRelationsCours();
-        DeclarerFormesNetRelationsRessource();
-        DeclarerFormeNetRessource();
-        DeclarerFormesNetDocuments();
-        DeclarerFormesNetEleves();
-        DeclarerFormesNetMatieres();
-        DeclarerFormesNetPersonnes();
-        DeclarerFormesNetSites();
-        return true;
-    }();
-    (void)declarees;
-}
 
 Ref<IServeurDonnees> ServeurDonneesEnregistre() {
     return Supports<IServeurDonnees>(ExtensionEnregistree<IServeur>());
@@ -193,6 +166,15 @@ void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IEr
         AIdent = u->Ident;
         return true;
     });
+}
+
+void TSupNetBaseServeur::ApresLectureFichierBase(const TypeVersion& AVersion) {
+    TNetBaseClientServeurOV::ApresLectureFichierBase(AVersion);
+    if (!ServeurConcerne() || !EstChargee()) return;
+    const Ref<IConversionApresLectureBase> conversion = ExtensionEnregistree<IConversionApresLectureBase>();
+    if (!conversion) return;
+    if (Personnalisation()) Personnalisation()->PublierBase(this);
+    conversion->ConvertirApresLecture(*this);
 }
 
 void TSupNetBaseServeur::SetEcritureCommandes(bool AValeur) {

@@ -57,6 +57,15 @@ struct IReplanificationSauvegardes : virtual IInterface {
     virtual void ReplanifierArchivage(bool ABaseChargee) = 0;
 };
 
+// The after-read conversion of the served planning base. The server program holds it
+// and registers it; the served base calls it after every read of a base file, from its
+// file, a stream or a base a client sent. Unregistered: nothing runs.
+struct IConversionApresLectureBase : virtual IInterface {
+    ORV_INTERFACE_ID("{5E7A2C94-1B3D-4F60-8D27-C9A04E6B3F18}");
+    // May change the base and mark it modified; raises nothing.
+    virtual void ConvertirApresLecture(TNetBase& ANetBase) = 0;
+};
+
 // The notifier's special permissions of the served base.
 inline constexpr uint32_t cAutorisationsSpecialesNotifiantServeur = 129;
 
@@ -81,6 +90,9 @@ public:
     // The inherited step, then, for a base older than 8.0.0, the per-user files kept
     // beside it move under "UTILISATEURS", matched by login in the users base.
     void ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) override;
+    // The served base, published first so that the conversion reaches its services, is
+    // converted through the registered conversion.
+    void ApresLectureFichierBase(const TypeVersion& AVersion) override;
     IFournisseurFichiersExternes* FournisseurFichiersExternes() override { return FFournisseur.get(); }
     // Turned on, with user copies made at load and not written yet, the base is first
     // written whole: the commands appended next name those copies, and a file that did

@@ -74,9 +74,11 @@ bool EcrireParTemporaire(const QString& AChemin, const std::function<bool(int)>&
     bool ok = fd >= 0;
     if (ok) {
         ok = ARemplir(fd);
-        // The new file keeps the rights of the one it replaces.
+        // Base files hold web-space passwords: the new file is its owner's alone. It keeps
+        // the rights of the one it replaces only as far as they are narrower (a read-only
+        // file stays read-only; a 0644 file becomes 0600).
         platform::EtatChemin etat;
-        if (ok && platform::LireEtat(cible, etat)) Systeme().ChangerPermissions(fd, etat.Mode);
+        if (ok && platform::LireEtat(cible, etat)) Systeme().ChangerPermissions(fd, etat.Mode & 0600);
         ok = ok && Systeme().Synchroniser(fd);
         ok = Systeme().Fermer(fd) && ok;
     }

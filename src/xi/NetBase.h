@@ -388,6 +388,8 @@ public:
     virtual TStringDynArray FichiersAnnexes() { return {}; }
     virtual bool AvecParametresUtilisateur(bool /*ALecture*/) { return false; }
     virtual bool ParametresParDefautApplicables() { return true; }
+    // After every whole read, from the file, a stream or a reread: AVersion the base's
+    // version then; the origin version is still the one read.
     virtual void ApresLectureFichierBase(const TypeVersion& /*AVersion*/) {}
     virtual bool DemanderNomEnregistrement(const QString& ARepertoireInitial, QString& ANomFichier,
                                            bool& ASupprimerResiduels);

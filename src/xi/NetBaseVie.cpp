@@ -300,6 +300,8 @@ void TNetBase::LireDepuisFlux(IBinaryFormatter* AFormatter, IProgression* AProgr
         LireBase(Ref<IFournisseurFluxLecture>(Creer<TFournisseurFluxLectureFluxAgglomere>(AFormatter)).get(),
                  AProgression, AResultat);
     }
+    // A base read from a stream is a base read like any other.
+    ApresLectureFichierBase(FVersionBase);
     DeclencherEvenement(evt_FinLectureBase);
 }
 
@@ -307,6 +309,7 @@ void TNetBase::Relire(IProgression* AProgression) {
     Ref<IErreur> ignore;
     LireBase(Ref<IFournisseurFluxLecture>(Creer<TFournisseurFluxLectureFichiersVerrouilles>()).get(),
              AProgression, ignore);
+    ApresLectureFichierBase(FVersionBase);
 }
 
 // ---------------------------------------------------------------------------

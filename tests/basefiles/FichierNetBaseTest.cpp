@@ -239,6 +239,8 @@ TEST_F(FichierNetBaseTest, DamagedFilesAreRefusedWithTheirMessage) {
     };
     QByteArray compteFaux = o;
     compteFaux.replace(276, 4, Le32Fichier(4));
+    QByteArray compteCourt = o;  // three sections follow
+    compteCourt.replace(276, 4, Le32Fichier(2));
     QByteArray tailleFausse = o;
     tailleFausse.replace(o.indexOf("GAMMA") + 5 + 23, 4, Le32Fichier(1000));
     const Cas cas[] = {
@@ -252,6 +254,8 @@ TEST_F(FichierNetBaseTest, DamagedFilesAreRefusedWithTheirMessage) {
          u"Différence de taille écrite et lue de la netdonnee GAMMA"},
         {"size beyond the end", tailleFausse, u"Différence de taille écrite et lue de la netdonnee GAMMA"},
         {"fewer sections than counted", compteFaux,
+         u"Nombre de tables lues inférieur au nombre de tables écrites"},
+        {"more sections than counted", compteCourt,
          u"Nombre de tables lues inférieur au nombre de tables écrites"},
         {"a section cut off", o.left(debutBeta),
          u"Nombre de tables lues inférieur au nombre de tables écrites"},

@@ -473,6 +473,47 @@ TEST_F(NetBaseVieTest, ABaseAClientSendsReplacesTheServedOneAndADamagedOneIsUndo
     EXPECT_FALSE(serveur.NetBase->Option(onb_LectureDeFlux));
 }
 
+// The server's consumer saves the base it took through the save it is given (the
+// base-file manager, which keeps the replaced file aside); a base it refused is not saved.
+TEST_F(NetBaseVieTest, ABaseAClientSendsIsSavedThroughTheSaveTheServerGives) {
+    TPoste serveur;
+    Creer(serveur, Chemin(u"servie.base"_qs));
+    TPoste emetteur;
+    Creer(emetteur, Chemin(u"client.base"_qs));
+    TMemoryStream base;
+    emetteur.NetBase->EcrireDansFlux(&base, true);
+
+    TGestionExploitationFluxNetBaseOV gestion;
+    gestion.BaseCourante = [&]() -> TNetBase* { return serveur.NetBase.get(); };
+    gestion.Autorise = [](int32_t) { return true; };
+    gestion.Deconnecter = [](int32_t, uint8_t) {};
+    QList<TNetBase*> enregistrees;
+    gestion.Enregistrer = [&](TNetBase* ABase) { enregistrees << ABase; };
+    Ref<TInfosExploitationFluxNetBase> infos = orv::Creer<TInfosExploitationFluxNetBase>();
+    const QByteArray fichierAvant = [&] {
+        QFile f(Chemin(u"servie.base"_qs));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    TBinaryFormatterWithSize envoi(TEncoding::UTF8(), true);
+    envoi.WriteStream(base);
+    envoi.GetStream()->SetPosition(0);
+    gestion.Exploiter(7, infos.get(), envoi.GetStream());
+    EXPECT_EQ(enregistrees, QList<TNetBase*>{serveur.NetBase.get()});
+    // Only the save given writes the file.
+    QFile f(Chemin(u"servie.base"_qs));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), fichierAvant);
+
+    TMemoryStream coupe;
+    coupe.Charger(base.Donnees().left(int(base.Size()) - 6));
+    TBinaryFormatterWithSize abime(TEncoding::UTF8(), true);
+    abime.WriteStream(coupe);
+    abime.GetStream()->SetPosition(0);
+    gestion.Exploiter(7, infos.get(), abime.GetStream());
+    EXPECT_EQ(enregistrees.size(), 1);
+}
+
 TEST_F(NetBaseVieTest, NetworkDataAreFoundByNameRankAndTranslatedNameAndReplacedCleanly) {
     TPoste poste;
     poste.NetBase->SetVersion(TypeVersion{7, 2, 0}, true);

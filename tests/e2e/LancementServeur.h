@@ -73,7 +73,8 @@ public:
         ASSERT_NO_FATAL_FAILURE(DemarrerServeur());
     }
 
-    // Writes the demo and starts the stand-in; the server is left to the caller.
+    // Writes the demo and starts the stand-in; the server is left to the caller. A scenario
+    // may change the demo's files before DemarrerServeur.
     void PreparerDemoEtControleur() {
         ASSERT_TRUE(Dossier.isValid());
         PortControleur = PortLibreLancement();

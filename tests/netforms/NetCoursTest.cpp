@@ -423,9 +423,9 @@ TEST_F(NetCours, ALocalCourseIsLeftAsTheNotWrittenCanary) {
     EXPECT_EQ(canaris(), avant + 1);
 }
 
-// No creator (work of the server's own, or a user without a copy in this base) is nobody:
-// the course is written with ident 0 and the base saves.
-TEST_F(NetCours, ACourseWithNoCreatorIsSavedWithIdentZero) {
+// A course must name its author: one whose creator is 0 is written with ident 0 and the
+// conversion error, so that no save passes it over in silence; read back, nobody is nobody.
+TEST_F(NetCours, ACourseWithNoCreatorIsWrittenWithTheConversionError) {
     TNetCours_Base& net = Ouvrir({10, 0, 0, 0});
     TypeCours c = Lire(P.CoursPose);
     c.GenreCreateur = TypeGenreModifiant::dmUtilisateur;
@@ -435,7 +435,16 @@ TEST_F(NetCours, ACourseWithNoCreatorIsSavedWithIdentZero) {
     BloquerHorodatageCours(true);
 
     TBinaryFormatter f(TEncoding::UTF8(), true);
-    EXPECT_NO_THROW(net.Serialiser(&f, TFSComplet::Format()));
+    QString message;
+    try {
+        net.Serialiser(&f, TFSComplet::Format());
+    } catch (const EExceptionSerializationNetDonnee& e) {
+        const Ref<IResultat> r = e.GetResultat();
+        TypeTableauResultats tous = r ? r->GetTousLesResultats() : TypeTableauResultats();
+        for (const Ref<IResultat>& sous : tous)
+            if (sous) message += sous->GetMessage() + u'\n';
+    }
+    EXPECT_TRUE(message.contains(u"Erreur conversion sérialisation"_qs)) << qPrintable(message);
     const QByteArray octets = f.GetStream()->Memoire()->Donnees();
     QByteArray nonEcrit(4, '\0');
     for (int i = 0; i < 4; ++i) nonEcrit[i] = char(MarqueurArticleNonEcrit >> (8 * i));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/interfaces/ServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
@@ -7,8 +8,11 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Partition.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetCours.h"
 #include "server/ConversionApresLecture.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
@@ -200,4 +204,280 @@ TEST(ConversionApresLecture, TdAndOptionGroupsLoseTheirAvailabilitiesThroughTheR
     attendues.insert(attendues.end(), options.begin(), options.end());
     EXPECT_EQ(service->Supprimees, attendues);
     EXPECT_EQ(attendues.size(), p.Planning.TD.size() + options.size());
+}
+
+namespace {
+
+// Journals what the conversion asks of the family service.
+class TServiceFamilleConversion : public TObjetInterfacable, public virtual IServiceFamille {
+    ORV_INTERFACES(TObjetInterfacable, IServiceFamille)
+public:
+    TServiceFamilleConversion() : TObjetInterfacable(true) {}
+    void Creer(TypeGenresFamilles, const QString&, uint32_t&) override {}
+    void AjouterSousFamilleAElement(uint32_t ASousFamille, TypeGenreFamilles AGenre, uint32_t AElement,
+                                    uint32_t& ACree) override {
+        Ajouts.push_back({ASousFamille, AElement});
+        EXPECT_EQ(AGenre, TypeGenreFamilles::GF_Classes);
+        ACree = 0;
+    }
+    Ref<IResultat> AffecterSousFamillesElements(TypeGenreFamilles, const TCardinalDynArray&,
+                                                const TCardinalDynArray&, const TCardinalDynArray&,
+                                                TypeOptionOperationTableau) override {
+        return {};
+    }
+    void DupliquerPourLElementDuGenre(uint32_t, TypeGenreFamilles, uint32_t) override {}
+    void ModifierNom(uint32_t, const QString&) override {}
+    void ModifierPublication(uint32_t, bool) override {}
+    void ModifierProprietaire(uint32_t, uint32_t) override {}
+    Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray&, uint32_t,
+                                               TypeOptionOperationTableau) override {
+        return {};
+    }
+    void AjouterGenre(uint32_t, TypeGenreFamilles) override {}
+    Ref<IResultat> ModifierGenres(uint32_t, TypeGenresFamilles, TypeGenresFamilles,
+                                  TypeOptionOperationTableau) override {
+        return {};
+    }
+    Ref<IResultat> ModifierGenresTableau(const TCardinalDynArray&, TypeGenresFamilles, TypeGenresFamilles,
+                                         TypeOptionOperationTableau) override {
+        return {};
+    }
+    void Supprimer(uint32_t) override {}
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+        return {};
+    }
+    Ref<IResultat> SupprimerTableauRelationsFamille(const TCardinalDynArray& ARelations,
+                                                    TypeOptionOperationTableau AOption) override {
+        Supprimees.insert(Supprimees.end(), ARelations.begin(), ARelations.end());
+        OptionSuppression = AOption;
+        return {};
+    }
+    void EnleverSousFamilleAElement(uint32_t, TypeGenreFamilles, uint32_t) override {}
+    Ref<IResultat> EnleverSousFamillesAElementDuGenre(TypeGenreFamilles, uint32_t,
+                                                      TypeOptionOperationTableau) override {
+        return {};
+    }
+    void EnleverGenre(uint32_t, TypeGenreFamilles) override {}
+
+    std::vector<uint32_t> Supprimees;
+    TypeOptionOperationTableau OptionSuppression = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
+    std::vector<std::pair<uint32_t, uint32_t>> Ajouts;  // sub-family, part
+};
+
+// A planning read from AVersion whose family service is the journal above; a family of
+// classes holds the large class in one of its sub-families, and two TD groups are the
+// parts of that class, the first already in that sub-family.
+struct PlanningFamillesConversion : PlanningConversion {
+    explicit PlanningFamillesConversion(const TypeVersion& AVersion) : PlanningConversion(AVersion) {
+        TBaseXiOV& base = *Planning.Base;
+        proxy->SetService(Ref<IInterface>(static_cast<IServiceFamille*>(service.get())));
+        liste.SetProxy(IServiceFamille::IID, Ref<IProxyServiceInvocable>(proxy.get()));
+        base.SetProxiesServices(&liste);
+
+        TypeFamille f;
+        base.Objet<TXiFamille>()->InitialiserArticle(&f);
+        f.Nom = u"Niveaux"_qs;
+        f.Genres.Inclure(TypeGenreFamilles::GF_Classes);
+        Famille = base.Objet<TXiFamille>()->AjouterArticle(f);
+        TypeSousFamille sf;
+        base.Objet<TXiSousFamille>()->InitialiserArticle(&sf);
+        sf.NumeroFamille = Famille;
+        sf.Nom = u"Licence"_qs;
+        SousFamille = base.Objet<TXiSousFamille>()->AjouterArticle(sf);
+        Classe = Planning.GrandeClasse;
+        Relier(Classe);
+
+        // The large class is split into its TD groups.
+        auto* partitions = base.Objet<TXiPartition>();
+        auto* membres = base.Objet<TXiRelationRessourcePartition>();
+        for (uint32_t p : partitions->Numeros())
+            if (partitions->GetPointeurArticleExistant(p)->NumeroClasse == Classe && Parties.empty())
+                Parties = membres->ListerRessourcesDePartition(p);
+        EXPECT_GE(Parties.size(), 2u);
+        if (!Parties.empty()) Relier(Parties.front());
+    }
+    ~PlanningFamillesConversion() { Planning.Base->SetProxiesServices(nullptr); }
+
+    uint32_t Relier(uint32_t AElement) {
+        TypeRelationFamille r;
+        auto* relations = Planning.Base->Objet<TXiRelationFamille>();
+        relations->InitialiserArticle(&r);
+        r.NumeroElement = AElement;
+        r.GenreFamille = TypeGenreFamilles::GF_Classes;
+        r.NumeroFamille = Famille;
+        r.NumeroSousFamille = SousFamille;
+        return relations->AjouterArticle(r);
+    }
+
+    TListeProxiesServicesInvocables liste;
+    Ref<TServiceFamilleConversion> service{Creer<TServiceFamilleConversion>()};
+    Ref<TProxyLocalConversion> proxy{Creer<TProxyLocalConversion>()};
+    uint32_t Famille = 0, SousFamille = 0, Classe = 0;
+    std::vector<uint32_t> Parties;  // of the large class
+};
+
+}  // namespace
+
+TEST(ConversionApresLecture, FamilyRelationsOfNoElementGoThroughTheFamilyService) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    PlanningFamillesConversion p(TypeVersion{10, 0, 5, 3});
+    auto* relations = p.Planning.Base->Objet<TXiRelationFamille>();
+    // An element deleted behind the relation's back reads as element 0.
+    const uint32_t orpheline = p.Relier(p.Planning.Professeurs.at(0));
+    TypeRelationFamille r = *relations->GetPointeurArticleExistant(orpheline);
+    r.NumeroElement = 0;
+    ASSERT_TRUE(relations->ModifierArticleSansControle(orpheline, r));
+
+    bool modifie = false;
+    ConvertirApresLecture(*p.NetBase, modifie);
+    EXPECT_EQ(p.service->Supprimees, std::vector<uint32_t>{orpheline});
+    EXPECT_EQ(p.service->OptionSuppression, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    // A base of this version keeps its classes' parts as they are.
+    EXPECT_TRUE(p.service->Ajouts.empty());
+}
+
+TEST(ConversionApresLecture, BasesOlderThan606GiveEachPartOfAClassItsClassesSubFamily) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        bool Ajout;
+    };
+    for (const Cas& c : {Cas{"6.0.5", {6, 0, 5, 9}, true}, Cas{"6.0.6", {6, 0, 6}, false}}) {
+        SCOPED_TRACE(c.Nom);
+        PlanningFamillesConversion p(c.Version);
+        bool modifie = false;
+        ConvertirApresLecture(*p.NetBase, modifie);
+        // The first part is in the sub-family already; the others get it. (The generated
+        // planning's own families of classes get theirs too.)
+        using Ajout = std::pair<uint32_t, uint32_t>;
+        std::vector<Ajout> attendus, ajouts;
+        for (size_t i = 1; c.Ajout && i < p.Parties.size(); ++i)
+            attendus.push_back({p.SousFamille, p.Parties[i]});
+        ASSERT_FALSE(c.Ajout && attendus.empty());
+        for (const Ajout& a : p.service->Ajouts)
+            if (a.first == p.SousFamille) ajouts.push_back(a);
+        EXPECT_EQ(ajouts, attendus);
+        if (!c.Ajout) EXPECT_TRUE(p.service->Ajouts.empty());
+        EXPECT_TRUE(p.service->Supprimees.empty());
+    }
+}
+
+TEST(ConversionApresLecture, TheServedBaseIsMarkedModifiedWhenChangedOrReadFromAnEarlierVersion) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        bool SansDuree;  // a course to convert
+        bool Modifiee;
+    };
+    const Cas cas[] = {
+        {"this version, nothing to convert", {10, 0, 5, 1}, false, false},
+        {"this version, a course converted", {10, 0, 5, 3}, true, true},
+        {"an earlier version", {10, 0, 4}, false, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        PlanningConversion p(c.Version);
+        if (c.SansDuree) {
+            TypeCours cours = *p.Cours().GetPointeurArticleExistant(p.Planning.CoursNonPose);
+            cours.Duree = 0;
+            ASSERT_TRUE(p.Cours().ModifierArticleSansControle(p.Planning.CoursNonPose, cours));
+        }
+        test::TSessionFactice* session = test::TPersonnalisationFactice::SessionDe(*p.NetBase);
+        ASSERT_TRUE(session);
+        session->Modifiee = false;
+        ConvertirApresLectureBaseServeur(*p.NetBase);
+        EXPECT_EQ(session->Modifiee, c.Modifiee);
+    }
+}
+
+// Under the time-grid conversion, a course placed in the former grid takes the place and
+// weeks recorded for it when none of its resources is busy there, else it fails; a
+// parent takes the weeks only; a course with nothing recorded stays as it is.
+TEST(ConversionApresLecture, TheTimeGridConversionPlacesCoursesAgainWhereTheirResourcesAreFree) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    PlanningConversion p(TypeVersion{10, 0, 5, 3});
+    TBaseXiOV& base = *p.Planning.Base;
+    TXiCours& cours = p.Cours();
+    auto* relations = base.Objet<TXiRelationCours>();
+    const int32_t nonPlace = base.Objet<TParametresTemps>()->PlaceIndefinie();
+    const uint32_t a = p.Planning.CoursPose;
+    // Another placed course sharing a resource with A; every other course unplaced.
+    uint32_t voisin = 0;
+    std::vector<uint32_t> siennes, autres;
+    relations->ListerRelationsDuCours(a, siennes);
+    for (uint32_t r : siennes) {
+        TypeRelationCours relation = *relations->GetPointeurArticleExistant(r);
+        if (voisin || relation.Genre == TypeGenreRessource::Groupe) continue;
+        relations->ListerRelationsDeRessource(relation.NumeroRessource, autres);
+        for (uint32_t o : autres) {
+            const uint32_t c = relations->GetPointeurArticleExistant(o)->NumeroCours;
+            if (!voisin && c != a && c != p.Planning.CoursParent) voisin = c;
+        }
+        // A takes part in the course over all its weeks.
+        relation.DomaineRelation = TypeDomaine();
+        if (voisin) ASSERT_TRUE(relations->ModifierArticleSansControle(r, relation));
+    }
+    ASSERT_NE(voisin, 0u);
+    for (uint32_t n : cours.ListeNumeros()) {
+        TypeCours c = *cours.GetPointeurArticleExistant(n);
+        c.Place = n == voisin ? 4 : nonPlace;
+        c.Duree = 2;
+        c.Etat = n == voisin ? Pose : c.Etat;
+        ASSERT_TRUE(cours.ModifierArticleSansControle(n, c));
+    }
+    const TypeDomaine semainesVoisin = cours.GetDomaine(voisin);
+    ASSERT_FALSE(semainesVoisin.EstVide());
+    const uint32_t parent = p.Planning.CoursParent;
+    const uint32_t sansInfos = p.Planning.CoursVerrouille;
+    for (uint32_t n : {a, parent, sansInfos}) {
+        TypeCours c = *cours.GetPointeurArticleExistant(n);
+        c.Etat = n == a ? TjsPose : Impose;
+        ASSERT_TRUE(cours.ModifierArticleSansControle(n, c));
+    }
+    TypeDomaine semaine1;
+    semaine1.AjouterIntervalle(1, 1);
+
+    struct Cas {
+        const char* Nom;
+        int32_t Place;
+        TypeEtatCours Etat;
+        int32_t PlaceAttendue;
+    };
+    const Cas cas[] = {
+        {"free after the other course", 6, TjsPose, 6},
+        {"over the other course", 5, EnEchec, nonPlace},
+        {"no place in the new grid", nonPlace, EnEchec, nonPlace},
+    };
+    auto* enregistrement = base.EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        enregistrement->SetInfosDeReplacement(cours.IdentParNumero(a), {c.Place, TjsPose, semainesVoisin});
+        enregistrement->SetInfosDeReplacement(cours.IdentParNumero(parent), {3, Impose, semaine1});
+        TypeCours ca = *cours.GetPointeurArticleExistant(a);
+        ca.Etat = TjsPose;
+        ca.Place = nonPlace;
+        ASSERT_TRUE(cours.ModifierArticleSansControle(a, ca));
+        const TypeCours avantSansInfos = *cours.GetPointeurArticleExistant(sansInfos);
+
+        p.NetBase->ActiverOption(onb_ConversionGrilleHoraire);
+        std::vector<uint32_t> changes;
+        ReplacerCoursApresConversion(*p.NetBase, &changes);
+        p.NetBase->DesactiverOption(onb_ConversionGrilleHoraire);
+
+        const TypeCours& apres = *cours.GetPointeurArticleExistant(a);
+        EXPECT_EQ(apres.Etat, c.Etat);
+        EXPECT_EQ(apres.Place, c.PlaceAttendue);
+        EXPECT_EQ(apres.DomaineCours, semainesVoisin);
+        const TypeCours& pere = *cours.GetPointeurArticleExistant(parent);
+        EXPECT_EQ(pere.Etat, Impose);
+        EXPECT_EQ(pere.Place, nonPlace);
+        EXPECT_EQ(pere.DomaineCours, semaine1);
+        const TypeCours& inchange = *cours.GetPointeurArticleExistant(sansInfos);
+        EXPECT_EQ(inchange.Etat, avantSansInfos.Etat);
+        EXPECT_EQ(inchange.DomaineCours, avantSansInfos.DomaineCours);
+        EXPECT_NE(std::find(changes.begin(), changes.end(), a), changes.end());
+        EXPECT_EQ(std::find(changes.begin(), changes.end(), sansInfos), changes.end());
+    }
 }

@@ -184,6 +184,27 @@ TEST_F(GestionnaireFichierTest, SavingKeepsThePreviousFileAndItsCompanionsUnderA
     EXPECT_EQ(Codes(), (QList<int32_t>{1, 2, 3}));
 }
 
+// Base files hold web-space passwords: whoever made them readable to others, a save
+// leaves them, and every copy aside, to their owner alone.
+TEST_F(GestionnaireFichierTest, ANewBaseFileIsTheOwnersAloneAndASaveNarrowsAWiderOne) {
+    const auto droits = [](const QString& AChemin) {
+        platform::EtatChemin etat;
+        return platform::LireEtat(AChemin, etat) ? etat.Mode & 0777 : 07777u;
+    };
+    const QString ecole = Chemin(u"Ecole.orv"_qs);
+    CreerFichier(ecole, {1});
+    EXPECT_EQ(droits(ecole), 0600u);
+    ASSERT_TRUE(QFile::setPermissions(ecole, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_EQ(droits(ecole), 0644u);
+
+    ASSERT_TRUE(OuvrirBase(ecole));
+    Ajouter(2);
+    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base())->Enregistrer());
+    EXPECT_EQ(droits(ecole), 0600u);
+    EXPECT_EQ(droits(Chemin(u"Ecole_ancien.orv"_qs)), 0600u);
+}
+
 TEST_F(GestionnaireFichierTest, ABaseReadFromAnOlderVersionIsFirstCopiedUnderThatVersion) {
     const QString ecole = Chemin(u"Ecole.orv"_qs);
     test::DefinirInformationApplication(TypeVersion{9, 0, 2, 7});
@@ -433,8 +454,8 @@ TEST(GestionnaireFichierCreation, ANewBaseTakesTheChosenTimeGrid) {
     QTemporaryDir dossier;
     test::TPlanningGenere planning = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
     auto netBase = std::make_unique<TNetBaseOV>(
-        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>(TypeVersion{10, 0, 5, 3})), 0,
-        planning.Base.get());
+        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>(TypeVersion{10, 0, 5, 3})),
+        0, planning.Base.get());
     TSupParametrageCreationBase parametres;
     parametres.JoursOuvres = 62;  // Monday to Friday
     parametres.PlacesParHeure = 4;

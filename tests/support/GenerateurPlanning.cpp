@@ -877,6 +877,14 @@ private:
         c.Duree = std::min(D.Grille.PlacesParJour, PlacesHeure() * int32_t(1 + Tirer(3)));
         c.DomainePotentiel = SemainesTirees();
         c.DansDomaine = true;
+        // A course names its author: the first user made it (a course of nobody is not
+        // written without error).
+        if (!R.Utilisateurs.empty()) {
+            c.GenreCreateur = TypeGenreModifiant::dmUtilisateur;
+            c.Createur = R.Utilisateurs.front();
+            c.GenreDernierModifiant = TypeGenreModifiant::dmUtilisateur;
+            c.DernierModifiant = R.Utilisateurs.front();
+        }
         return c;
     }
     void Placer(TypeCours& ACours, int32_t APlace, TypeEtatCours AEtat) {

@@ -41,10 +41,11 @@ platform::SystemeFichiers& Systeme() {
     return platform::SystemeFichiers::Courant();
 }
 
-// An empty file under that name (an existing one is emptied).
+// An empty file under that name (an existing one is emptied). Network files are base
+// files, which hold passwords: readable by their owner alone.
 bool CreerFichierVide(const QString& ANomFichier) {
     int erreur = 0;
-    const int fd = Systeme().Creer(TPath::VersDisque(ANomFichier), 0666, erreur);
+    const int fd = Systeme().Creer(TPath::VersDisque(ANomFichier), 0600, erreur);
     return fd >= 0 && Systeme().Fermer(fd);
 }
 

@@ -65,7 +65,12 @@ uint32_t TXiCopieUtilisateur::NumeroCopieUtilisateurConnecte() {
         enregistre = GestionUtilisateurConnecte();
         gestion = enregistre.get();
     }
-    return gestion ? GetCopieDeUtilisateur(gestion->GetNumeroArticle()) : 0;
+    const uint32_t utilisateur = gestion ? gestion->GetNumeroArticle() : 0;
+    if (utilisateur != 0) return GetCopieDeUtilisateur(utilisateur);
+    // The server's own work (conversions after a read, scheduled work) has no user of its
+    // own yet: it is the supervisor's.
+    const TXiUtilisateur* utilisateurs = GetXiUtilisateur();
+    return utilisateurs ? GetCopieDeUtilisateur(utilisateurs->NumeroSuperviseur()) : 0;
 }
 
 QString TXiCopieUtilisateur::NomComplet(uint32_t ACopie) {

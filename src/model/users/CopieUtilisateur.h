@@ -83,7 +83,8 @@ public:
     // The lowest-numbered copy with both names (case ignored); 0 for an empty surname or
     // when none.
     uint32_t ChercherParNomPrenom(const QString& ANom, const QString& APrenom);
-    // The copy of the user on whose behalf the request runs; 0 when none.
+    // The copy of the user on whose behalf the request runs; with no such user (the
+    // server's own work), the supervisor's copy; 0 when there is no copy to answer.
     uint32_t NumeroCopieUtilisateurConnecte();
     // Civility, surname and first name of the copied user, trimmed; the civility only
     // while the users base holds the user. Empty when ACopie is not a row or has no

@@ -241,13 +241,17 @@ TPlanningGenere GenererPlanningDemo(const TDescriptionDemo& ADescription, bool A
 }
 
 TBaseDemoLue LireBaseDemo(const QString& AChemin) {
+    Ref<IErreur> resultat;
+    return LireBaseDemo(AChemin, resultat);
+}
+
+TBaseDemoLue LireBaseDemo(const QString& AChemin, Ref<IErreur>& AResultat) {
     PreparerProcessusDemo();
     TBaseDemoLue lue;
     lue.Connecte = Creer<TGestionUtilisateurConnecteFactice>(1u, 1u);
     lue.Base = TBaseXi::Creer<TBaseXiOV>(0, lue.Connecte.get(), TSchemaBaseXiOV::Planning());
     lue.NetBase = std::make_unique<TNetBaseOV>(0, nullptr, CreerPersonnalisationDemo(), 0, lue.Base.get());
-    Ref<IErreur> resultat;
-    lue.NetBase->LireFichierBase(AChemin, {GOF_LectureSeule}, resultat);
+    lue.NetBase->LireFichierBase(AChemin, {GOF_LectureSeule}, AResultat);
     return lue;
 }
 

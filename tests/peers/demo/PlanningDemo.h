@@ -76,6 +76,8 @@ struct TBaseDemoLue {
 };
 // Reads AChemin read-only; raises what the base file raised.
 TBaseDemoLue LireBaseDemo(const QString& AChemin);
+// The same; AResultat receives what the read only reported (nil when nothing).
+TBaseDemoLue LireBaseDemo(const QString& AChemin, Ref<IErreur>& AResultat);
 
 // Generates the planning, completes it (names, hours, holidays, the initial rows the
 // services would create) and writes it as <ADossier>/<NomPlanning>.orv; the file's full
