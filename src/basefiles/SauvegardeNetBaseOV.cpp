@@ -226,8 +226,11 @@ QString RepertoireSauvegardeConfine(TParametresTaches& ATaches, const QString& A
     const QString confine = ATaches.RepertoireConfine(ARepertoire);
     if (!confine.isEmpty() || !QDir::isAbsolutePath(ARepertoire)) return confine;
     for (const QString& racine : Racines()) {
-        if (racine.trimmed().isEmpty()) continue;
-        const QString sous = TNomFichierCompletHTML::CheminConfine(ARepertoire, racine.trimmed());
+        const QString r = racine.trimmed();
+        if (r.isEmpty()) continue;
+        // The root itself, or a folder inside it.
+        if (QDir::cleanPath(ARepertoire) == QDir::cleanPath(r)) return QDir::cleanPath(ARepertoire);
+        const QString sous = TNomFichierCompletHTML::CheminConfine(ARepertoire, r);
         if (!sous.isEmpty()) return sous;
     }
     return QString();

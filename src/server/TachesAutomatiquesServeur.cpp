@@ -118,7 +118,7 @@ bool TTachesAutomatiquesServeur::Sauvegarder(bool ASauvegarde) {
 // --- backup and archive
 
 void TTachesAutomatiquesServeur::ReplanifierSauvegarde(bool) {
-    if (!Parametres) SuivreBase(ListeNetBasesGlobale().GetNetBase(0));
+    if (!Parametres) SuivreBase(dynamic_cast<TNetBase*>(ListeNetBasesGlobale().GetNetBase(0)));
     ProgrammerTimerSauvegarde(true);
 }
 
@@ -425,7 +425,7 @@ const IMinuterie& TTachesAutomatiquesServeur::TimerExportAutoSemravel() const {
 void TTachesAutomatiquesServeur::SuivreBase(TNetBase* ABase) {
     if (ABase == FBaseSuivie) return;
     // A base no longer in the list may be gone, and its events with it.
-    if (FBaseSuivie && ListeNetBasesGlobale().GetNetBase(0) == FBaseSuivie)
+    if (FBaseSuivie && dynamic_cast<TNetBase*>(ListeNetBasesGlobale().GetNetBase(0)) == FBaseSuivie)
         if (auto* trans = dynamic_cast<TNetBaseTrans*>(FBaseSuivie))
             GetEvenementTransaction(trans->GetGestionnaireEvenements())
                 .Remove({this, &TTachesAutomatiquesServeur::SurTransaction});
