@@ -89,6 +89,11 @@ TTachesAutomatiquesServeur::TTachesAutomatiquesServeur(IFabriqueMinuteries* AMin
     FTimerSauvegarde->OnTick = [this] { TimerSauvegardesEtArchivagesTimer(cTagSauvegarde); };
     FTimerArchivage = FMinuteries->CreerMinuterie(400);
     FTimerArchivage->OnTick = [this] { TimerSauvegardesEtArchivagesTimer(cTagArchivage); };
+    FTimerRafraichir = FMinuteries->CreerMinuterie(0);
+    FTimerRafraichir->OnTick = [this] {
+        FTimerRafraichir->SetActif(false);
+        Rafraichir();
+    };
     for (int32_t i = 0; i < cNombreTimersAutomatiques; ++i) {
         FTimers[size_t(i)].Timer = FMinuteries->CreerMinuterie(400);
         FTimers[size_t(i)].Timer->OnTick = [this, i] { TickAutomatique(i); };
@@ -249,6 +254,7 @@ void TTachesAutomatiquesServeur::Desarmer() {
     FTimerSauvegarde->SetActif(false);
     FTimerArchivage->SetActif(false);
     FSauvegardeProgrammee = FArchivageProgramme = false;
+    FTimerRafraichir->SetActif(false);
     SuivreBase(nullptr);
 }
 
@@ -439,9 +445,10 @@ void TTachesAutomatiquesServeur::SuivreBase(TNetBase* ABase) {
 
 void TTachesAutomatiquesServeur::SurTransaction(ITransactionBase* ATransaction, TypeEvenementTransaction ACode) {
     // An outermost commit that was not a simulation may have changed the tasks block.
+    // A refresh may run a backup, which writes the whole base: not while it commits.
     if (ACode == evtTransactionCommit && ATransaction && !ATransaction->GetParent() &&
-        !ATransaction->EstSimulation())
-        Rafraichir();
+        !ATransaction->EstSimulation() && !FTimerRafraichir->Actif())
+        FTimerRafraichir->SetActif(true);
 }
 
 }  // namespace orv

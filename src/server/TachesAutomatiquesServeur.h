@@ -97,7 +97,7 @@ public:
     void TimerSauvegardesEtArchivagesTimer(int32_t ATag);
 
     // Follows the served base's commits (each may have changed the tasks block) with a
-    // refresh; nil stops following. The base must outlive the following or be dropped here.
+    // refresh right after; nil stops following. The base must outlive the following or be dropped here.
     void SuivreBase(TNetBase* ABase);
 
     const IMinuterie& TimerSauvegarde() const { return *FTimerSauvegarde; }
@@ -148,6 +148,8 @@ private:
     IFabriqueMinuteries* FMinuteries;
     std::unique_ptr<IMinuterie> FTimerSauvegarde;
     std::unique_ptr<IMinuterie> FTimerArchivage;
+    // The refresh a commit asks for, run once the commit is over (never inside it).
+    std::unique_ptr<IMinuterie> FTimerRafraichir;
     std::array<TTimerAutomatique, cNombreTimersAutomatiques> FTimers;
     TDateTime FEcheanceSauvegarde = 0;
     TDateTime FEcheanceArchivage = 0;
