@@ -9,9 +9,9 @@
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
-#include "foundation/runtime/Format.h"
 #include "foundation/types/Formatter.h"
 #include "model/parameters/NomFichierComplet.h"
 #include "model/schema/BaseXiOV.h"
@@ -77,7 +77,8 @@ bool EnregistrerCopie(const TypeBaseSauvegardee& ABase, const QString& ACible) {
 // The settings' folders come from clients: a folder outside the places the server
 // allows is refused and journaled rather than written (a client could otherwise have the
 // server write a copy of the base, passwords included, anywhere it may write).
-bool ConfinerDossier(const TypeBaseSauvegardee& ABase, bool ASauvegarde, const QString& AQuoi, QString& ADossier) {
+bool ConfinerDossier(const TypeBaseSauvegardee& ABase, bool ASauvegarde, const QString& AQuoi,
+                     QString& ADossier) {
     if (ADossier.isEmpty() || !ABase.ConfinerRepertoire) return true;
     const QString confine = ABase.ConfinerRepertoire(ADossier);
     if (!confine.isEmpty()) {
@@ -86,9 +87,10 @@ bool ConfinerDossier(const TypeBaseSauvegardee& ABase, bool ASauvegarde, const Q
     }
     Ref<IJournauxEvenements> journaux;
     if (JournauxEvenementsDisponibles(journaux))
-        journaux->AjouterEvenement(ASauvegarde ? u"Sauvegarde"_qs : u"Archivage"_qs, u"Anomalie"_qs,
-                                   Format(LoadResString(SauvegardeNetBaseOV_RS_RepertoireRefuse), {AQuoi, ADossier}),
-                                   LoadResString(SauvegardeNetBaseOV_RS_RepertoireRefuseCourt), 1);
+        journaux->AjouterEvenement(
+            ASauvegarde ? u"Sauvegarde"_qs : u"Archivage"_qs, u"Anomalie"_qs,
+            Format(LoadResString(SauvegardeNetBaseOV_RS_RepertoireRefuse), {AQuoi, ADossier}),
+            LoadResString(SauvegardeNetBaseOV_RS_RepertoireRefuseCourt), 1);
     return false;
 }
 

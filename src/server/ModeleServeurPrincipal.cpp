@@ -170,8 +170,8 @@ void TModeleServeurPrincipal::Installer() {
         IConsultationEtatModeExclusif::IID, static_cast<IConsultationEtatModeExclusif*>(FModeExclusif.get()));
     TSingletonDictionnaireExtensions::AjouterExtension(
         IManipulationEtatModeExclusif::IID, static_cast<IManipulationEtatModeExclusif*>(FModeExclusif.get()));
-    TSingletonDictionnaireExtensions::AjouterExtension(IReplanificationSauvegardes::IID,
-                                                       static_cast<IReplanificationSauvegardes*>(FTaches.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IReplanificationSauvegardes::IID, static_cast<IReplanificationSauvegardes*>(FTaches.get()));
     auto liste = std::make_unique<TListeProxiesServicesApplicatifServeur>();
     CreerServiceInvocable<TServiceBasePublieeDonnees>(liste.get());
     CreerServiceInvocable<TServiceInfosServeur>(liste.get(), Ref<IServeur>(FServeurDonnees.get()));

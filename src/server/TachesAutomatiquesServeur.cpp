@@ -36,13 +36,15 @@ TDateTime PeriodeSauvegarde(const TypeParametresSauvegarde& AParametres) {
 
 bool MemesParametres(const TypeParametresSauvegarde& A, const TypeParametresSauvegarde& B) {
     return A.SauvegardeActive == B.SauvegardeActive && A.FrequenceSauvegarde == B.FrequenceSauvegarde &&
-           A.RepertoireSauvegarde == B.RepertoireSauvegarde && A.DateProchaineSauvegarde == B.DateProchaineSauvegarde;
+           A.RepertoireSauvegarde == B.RepertoireSauvegarde &&
+           A.DateProchaineSauvegarde == B.DateProchaineSauvegarde;
 }
 
 bool MemesParametres(const TypeParametresArchivage& A, const TypeParametresArchivage& B) {
     return A.ArchivageActif == B.ArchivageActif && A.AvecFichierExterne == B.AvecFichierExterne &&
            A.HeureArchivage == B.HeureArchivage && A.NombreArchives == B.NombreArchives &&
-           A.RepertoireArchivage == B.RepertoireArchivage && A.DateProchainArchivage == B.DateProchainArchivage;
+           A.RepertoireArchivage == B.RepertoireArchivage &&
+           A.DateProchainArchivage == B.DateProchainArchivage;
 }
 
 bool FrequenceArmee(TypeFrequenceImportExport AFrequence) {
@@ -260,8 +262,9 @@ void TTachesAutomatiquesServeur::Desarmer() {
 
 // --- automatic work
 
-void TTachesAutomatiquesServeur::Armer(TTimerAutomatique& T, bool AActif, TypeFrequenceImportExport AFrequence,
-                                        TDateTime AHeure, int32_t AIntervalle, bool AForcer) {
+void TTachesAutomatiquesServeur::Armer(TTimerAutomatique& T, bool AActif,
+                                       TypeFrequenceImportExport AFrequence, TDateTime AHeure,
+                                       int32_t AIntervalle, bool AForcer) {
     const bool arme = AActif && FrequenceArmee(AFrequence);
     if (!AForcer && T.Connu && T.Actif == AActif && T.Frequence == AFrequence && T.Heure == AHeure &&
         T.Intervalle == AIntervalle && T.Timer->Actif() == arme)
@@ -273,9 +276,10 @@ void TTachesAutomatiquesServeur::Armer(TTimerAutomatique& T, bool AActif, TypeFr
     T.Intervalle = AIntervalle;
     T.Timer->SetActif(false);
     if (!arme) return;
-    T.Timer->SetIntervalle(AFrequence == TypeFrequenceImportExport::FE_HeureFixe
-                               ? IntervalleJusqua(ProchaineEcheanceJournaliere(AHeure, Maintenant()), Maintenant())
-                               : IntervalleHeures(AIntervalle));
+    T.Timer->SetIntervalle(
+        AFrequence == TypeFrequenceImportExport::FE_HeureFixe
+            ? IntervalleJusqua(ProchaineEcheanceJournaliere(AHeure, Maintenant()), Maintenant())
+            : IntervalleHeures(AIntervalle));
     T.Timer->SetActif(true);
     ++FRearmements;
 }
@@ -283,19 +287,25 @@ void TTachesAutomatiquesServeur::Armer(TTimerAutomatique& T, bool AActif, TypeFr
 void TTachesAutomatiquesServeur::ProgrammerExportAutoASCII(TypeExportAsciiAutomatique AType) {
     const TParametresTaches* bloc = Bloc();
     const TParametresExportAutoASCII* p = bloc ? bloc->ExportAutoASCII(AType) : nullptr;
-    if (p) Armer(FTimers[size_t(cPremierExport + int32_t(AType))], p->Actif, p->Frequence, p->Heure, p->Intervalle, true);
+    if (p)
+        Armer(FTimers[size_t(cPremierExport + int32_t(AType))], p->Actif, p->Frequence, p->Heure,
+              p->Intervalle, true);
 }
 
 void TTachesAutomatiquesServeur::ProgrammerImportAutoASCII(TypeImportAsciiAutomatique AType) {
     const TParametresTaches* bloc = Bloc();
     const TParametresImportAutoASCII* p = bloc ? bloc->ImportAutoASCII(AType) : nullptr;
-    if (p) Armer(FTimers[size_t(cPremierImport + int32_t(AType))], p->Actif, p->Frequence, p->Heure, p->Intervalle, true);
+    if (p)
+        Armer(FTimers[size_t(cPremierImport + int32_t(AType))], p->Actif, p->Frequence, p->Heure,
+              p->Intervalle, true);
 }
 
 void TTachesAutomatiquesServeur::ProgrammerExportAutoICAL(TypeGenreRessourceGrilleImp AType) {
     const TParametresTaches* bloc = Bloc();
     const TParametresExportAutoICAL* p = bloc ? bloc->ExportAutoICAL(AType) : nullptr;
-    if (p) Armer(FTimers[size_t(cPremierICAL + int32_t(AType))], p->Actif, p->Frequence, p->Heure, p->Intervalle, true);
+    if (p)
+        Armer(FTimers[size_t(cPremierICAL + int32_t(AType))], p->Actif, p->Frequence, p->Heure, p->Intervalle,
+              true);
 }
 
 void TTachesAutomatiquesServeur::ProgrammerExportAutoSQL() {
@@ -330,15 +340,16 @@ void TTachesAutomatiquesServeur::ProgrammerTachesAutomatiques() {
     const TParametresExportAutoSQL& sql = bloc->ExportAutoSQL();
     Armer(FTimers[cIndexSQL], sql.Actif, sql.Frequence, sql.Heure, sql.Intervalle, false);
     const TParametresExportAutoSemravel& semravel = bloc->ExportAutoSemravel();
-    Armer(FTimers[cIndexSemravel], semravel.Actif, semravel.Frequence, semravel.Heure, semravel.Intervalle, false);
+    Armer(FTimers[cIndexSemravel], semravel.Actif, semravel.Frequence, semravel.Heure, semravel.Intervalle,
+          false);
 }
 
 void TTachesAutomatiquesServeur::Rafraichir() {
     if (FEnCours) return;
-    const bool enService =
-        PlanningEnService ? PlanningEnService()
-                          : GetIdentProfilServeurEnService() != 0 && ListeNetBasesGlobale().NetBaseAssignee(0) &&
-                                ListeNetBasesGlobale().NetBaseChargee(0);
+    const bool enService = PlanningEnService ? PlanningEnService()
+                                             : GetIdentProfilServeurEnService() != 0 &&
+                                                   ListeNetBasesGlobale().NetBaseAssignee(0) &&
+                                                   ListeNetBasesGlobale().NetBaseChargee(0);
     if (!enService) return;
     ProgrammerTachesAutomatiques();
     if (TParametresTaches* bloc = Bloc()) {
@@ -352,10 +363,10 @@ void TTachesAutomatiquesServeur::Rafraichir() {
 
 void TTachesAutomatiquesServeur::JournaliserAbsence(const QString& AQuoi, const QString& AGenre) {
     if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
-        journaux->AjouterEvenement(AQuoi.startsWith(u"Import") ? u"Import"_qs : u"Export"_qs,
-                                   LoadResString(PrioriteWarning),
-                                   Format(LoadResString(TachesAutomatiquesServeur_RS_ExecutionAbsente), {AQuoi, AGenre}),
-                                   LoadResString(TachesAutomatiquesServeur_RS_Ignore), 0);
+        journaux->AjouterEvenement(
+            AQuoi.startsWith(u"Import") ? u"Import"_qs : u"Export"_qs, LoadResString(PrioriteWarning),
+            Format(LoadResString(TachesAutomatiquesServeur_RS_ExecutionAbsente), {AQuoi, AGenre}),
+            LoadResString(TachesAutomatiquesServeur_RS_Ignore), 0);
 }
 
 void TTachesAutomatiquesServeur::TickAutomatique(int32_t AIndex) {
@@ -365,33 +376,40 @@ void TTachesAutomatiquesServeur::TickAutomatique(int32_t AIndex) {
     if (AIndex < cPremierExport) {
         const auto k = TypeImportAsciiAutomatique(AIndex - cPremierImport);
         const TypeFrequenceImportExport f = bloc->ImportAutoASCII(k)->Frequence;
-        if (const Ref<IExecutionImportExportAutoASCII> e = ExtensionEnregistree<IExecutionImportExportAutoASCII>())
+        if (const Ref<IExecutionImportExportAutoASCII> e =
+                ExtensionEnregistree<IExecutionImportExportAutoASCII>())
             ExecuterSansLever(u"Import"_qs, [&] { e->ImporterAutoASCII(k, f); });
         else
-            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ImportTexte), NomImportAsciiAutomatique(k));
+            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ImportTexte),
+                               NomImportAsciiAutomatique(k));
         FEnCours = enCours;
         ProgrammerImportAutoASCII(k);
     } else if (AIndex < cPremierICAL) {
         const auto k = TypeExportAsciiAutomatique(AIndex - cPremierExport);
         const TypeFrequenceImportExport f = bloc->ExportAutoASCII(k)->Frequence;
-        if (const Ref<IExecutionImportExportAutoASCII> e = ExtensionEnregistree<IExecutionImportExportAutoASCII>())
+        if (const Ref<IExecutionImportExportAutoASCII> e =
+                ExtensionEnregistree<IExecutionImportExportAutoASCII>())
             ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoASCII(k, f); });
         else
-            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportTexte), NomExportAsciiAutomatique(k));
+            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportTexte),
+                               NomExportAsciiAutomatique(k));
         FEnCours = enCours;
         ProgrammerExportAutoASCII(k);
     } else if (AIndex < cIndexSQL) {
         const auto k = TypeGenreRessourceGrilleImp(AIndex - cPremierICAL);
         const TypeFrequenceImportExport f = bloc->ExportAutoICAL(k)->Frequence;
-        if (const Ref<IExecutionExportsAutomatiques> e = ExtensionEnregistree<IExecutionExportsAutomatiques>())
+        if (const Ref<IExecutionExportsAutomatiques> e =
+                ExtensionEnregistree<IExecutionExportsAutomatiques>())
             ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoICAL(k, f); });
         else
-            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportICAL), QString::number(int(k)));
+            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportICAL),
+                               QString::number(int(k)));
         FEnCours = enCours;
         ProgrammerExportAutoICAL(k);
     } else if (AIndex == cIndexSQL) {
         const TParametresExportAutoSQL p = bloc->ExportAutoSQL();
-        if (const Ref<IExecutionExportsAutomatiques> e = ExtensionEnregistree<IExecutionExportsAutomatiques>())
+        if (const Ref<IExecutionExportsAutomatiques> e =
+                ExtensionEnregistree<IExecutionExportsAutomatiques>())
             ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoSQL(p.Repertoire, p.Frequence); });
         else
             JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportSQL), p.Repertoire);
@@ -401,7 +419,8 @@ void TTachesAutomatiquesServeur::TickAutomatique(int32_t AIndex) {
         // The only timer stopped during its work.
         FTimers[cIndexSemravel].Timer->SetActif(false);
         const TParametresExportAutoSemravel p = bloc->ExportAutoSemravel();
-        if (const Ref<IExecutionExportsAutomatiques> e = ExtensionEnregistree<IExecutionExportsAutomatiques>())
+        if (const Ref<IExecutionExportsAutomatiques> e =
+                ExtensionEnregistree<IExecutionExportsAutomatiques>())
             ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoSemravel(p.Repertoire, p.Frequence); });
         else
             JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportSemravel), p.Repertoire);
@@ -443,7 +462,8 @@ void TTachesAutomatiquesServeur::SuivreBase(TNetBase* ABase) {
     }
 }
 
-void TTachesAutomatiquesServeur::SurTransaction(ITransactionBase* ATransaction, TypeEvenementTransaction ACode) {
+void TTachesAutomatiquesServeur::SurTransaction(ITransactionBase* ATransaction,
+                                                TypeEvenementTransaction ACode) {
     // An outermost commit that was not a simulation may have changed the tasks block.
     // A refresh may run a backup, which writes the whole base: not while it commits.
     if (ACode == evtTransactionCommit && ATransaction && !ATransaction->GetParent() &&

@@ -141,7 +141,8 @@ private:
                int32_t AIntervalle, bool AForcer);
     void TickAutomatique(int32_t AIndex);
     // The one place new due dates are stored (see the .cpp).
-    void StockerParametres(const TypeParametresSauvegarde* ASauvegarde, const TypeParametresArchivage* AArchivage);
+    void StockerParametres(const TypeParametresSauvegarde* ASauvegarde,
+                           const TypeParametresArchivage* AArchivage);
     void JournaliserAbsence(const QString& AQuoi, const QString& AGenre);
     void SurTransaction(ITransactionBase* ATransaction, TypeEvenementTransaction ACode);
 

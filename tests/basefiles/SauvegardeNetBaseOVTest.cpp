@@ -8,8 +8,8 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "model/parameters/ParametresTaches.h"
-#include "support/ParametresBaseFactices.h"
 #include "support/JournauxTemoin.h"
+#include "support/ParametresBaseFactices.h"
 
 using namespace orv;
 
@@ -223,7 +223,7 @@ TEST_F(SauvegardeNetBaseOV, AFolderOutsideTheAllowedPlacesIsRefusedAndJournaledN
     EXPECT_FALSE(QDir(Chemin(u"arch"_qs)).exists());
     ASSERT_EQ(Journaux->Evenements.size(), 4);
     EXPECT_TRUE(Journaux->Evenements[0].startsWith(u"Sauvegarde|Anomalie|Le répertoire de sauvegarde "_qs +
-                                                    Chemin(u"sauv"_qs) + u" n'est ni dans"_qs))
+                                                   Chemin(u"sauv"_qs) + u" n'est ni dans"_qs))
         << Journaux->Evenements[0].toStdString();
     EXPECT_TRUE(Journaux->Evenements[0].endsWith(u"|Répertoire refusé|1"_qs));
     EXPECT_TRUE(Journaux->Evenements[2].startsWith(u"Archivage|Anomalie|Le répertoire d'archivage "_qs));

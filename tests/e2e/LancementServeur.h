@@ -76,8 +76,8 @@ public:
         ASSERT_NE(PortDonnees, 0);
         Demo = LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo);
         QProcess demo;
-        demo.start(QStringLiteral(ORV_DEMO),
-                   QStringList{u"--port"_qs, QString::number(PortDonnees)} + OptionsDemo + QStringList{Dossier.path()});
+        demo.start(QStringLiteral(ORV_DEMO), QStringList{u"--port"_qs, QString::number(PortDonnees)} +
+                                                 OptionsDemo + QStringList{Dossier.path()});
         ASSERT_TRUE(demo.waitForFinished(60000));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
         Base = Dossier.filePath(u"Demo.orv"_qs);

@@ -24,7 +24,8 @@ TEST(SauvegardePlanifiee, ABackupDueInThePastRunsAtOnceIntoItsFolderUnderTheData
     EXPECT_TRUE(QFileInfo::exists(copie)) << lancement.Erreurs.toStdString();
     // Nowhere else: not beside the base, not in the working folder.
     QStringList copies;
-    for (QDirIterator it(lancement.Dossier.path(), {u"*_SAUV.orv"_qs}, QDir::Files, QDirIterator::Subdirectories);
+    for (QDirIterator it(lancement.Dossier.path(), {u"*_SAUV.orv"_qs}, QDir::Files,
+                         QDirIterator::Subdirectories);
          it.hasNext();)
         copies << it.next();
     EXPECT_EQ(copies, QStringList{copie});

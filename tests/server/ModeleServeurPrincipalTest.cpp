@@ -197,7 +197,8 @@ TEST(ModeleServeurPrincipal, StepsFromTheControllerSearchToThePlanningInService)
         archivage.DateProchainArchivage = Now() + 1;
         taches.SetArchivageServeur(archivage);
         b.Modele->Taches().Parametres = [&] { return &taches; };
-        const Ref<IReplanificationSauvegardes> replanification = ExtensionEnregistree<IReplanificationSauvegardes>();
+        const Ref<IReplanificationSauvegardes> replanification =
+            ExtensionEnregistree<IReplanificationSauvegardes>();
         ASSERT_TRUE(replanification);
         replanification->ReplanifierSauvegarde(true);
         replanification->ReplanifierArchivage(true);

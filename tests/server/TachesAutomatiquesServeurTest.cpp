@@ -121,11 +121,13 @@ TEST(EcheancesTachesAutomatiques, ADailyTimeIsTodayOrTomorrowWhenNotLaterThanNow
         // Exactly now is not later than now.
         {A(10), cLundi + A(10), cLundi + 1 + A(10), int32_t(cJourMs)},
         // A time carrying a date part counts by its time of day only.
-        {EncodeDate(2013, 2, 12) + A(23, 30), cLundi + A(8), cLundi + A(23, 30), int32_t(15 * cHeureMs + 1800000)},
+        {EncodeDate(2013, 2, 12) + A(23, 30), cLundi + A(8), cLundi + A(23, 30),
+         int32_t(15 * cHeureMs + 1800000)},
     };
     for (const auto& c : cas) {
         EXPECT_NEAR(ProchaineEcheanceJournaliere(c.heure, c.maintenant), c.echeance, 1e-9);
-        EXPECT_EQ(IntervalleJusqua(ProchaineEcheanceJournaliere(c.heure, c.maintenant), c.maintenant), c.intervalle);
+        EXPECT_EQ(IntervalleJusqua(ProchaineEcheanceJournaliere(c.heure, c.maintenant), c.maintenant),
+                  c.intervalle);
     }
     // Never 0 nor beyond what a timer takes.
     EXPECT_EQ(IntervalleJusqua(cLundi, cLundi + 1), 1);
@@ -301,10 +303,11 @@ TEST_F(TachesAutomatiquesServeur, EachAutomaticTimerIsArmedByItsFrequency) {
         semravel.Intervalle = 3;
         Bloc.SetExportAutoSemravel(semravel);
         Taches->ProgrammerTachesAutomatiques();
-        for (const IMinuterie* t : {&Taches->TimerExportAutoASCII(TypeExportAsciiAutomatique::teaSalle),
-                                    &Taches->TimerImportAutoASCII(TypeImportAsciiAutomatique::tiaStage),
-                                    &Taches->TimerExportAutoICAL(TypeGenreRessourceGrilleImp::MaitreDeStageImp),
-                                    &Taches->TimerExportAutoSQL(), &Taches->TimerExportAutoSemravel()}) {
+        for (const IMinuterie* t :
+             {&Taches->TimerExportAutoASCII(TypeExportAsciiAutomatique::teaSalle),
+              &Taches->TimerImportAutoASCII(TypeImportAsciiAutomatique::tiaStage),
+              &Taches->TimerExportAutoICAL(TypeGenreRessourceGrilleImp::MaitreDeStageImp),
+              &Taches->TimerExportAutoSQL(), &Taches->TimerExportAutoSemravel()}) {
             EXPECT_EQ(t->Actif(), c.arme) << int(c.frequence) << c.actif;
             if (c.arme) EXPECT_EQ(t->Intervalle(), c.intervalle) << int(c.frequence);
         }
@@ -342,7 +345,8 @@ TEST_F(TachesAutomatiquesServeur, ARefreshRearmsOnlyWhatChanged) {
     Bloc.SetExportAutoASCII(TypeExportAsciiAutomatique::teaCours, e);
     Taches->Rafraichir();
     EXPECT_EQ(Taches->NombreRearmements(), rearmements + 2);
-    EXPECT_EQ(Taches->TimerExportAutoASCII(TypeExportAsciiAutomatique::teaCours).Intervalle(), int32_t(cHeureMs));
+    EXPECT_EQ(Taches->TimerExportAutoASCII(TypeExportAsciiAutomatique::teaCours).Intervalle(),
+              int32_t(cHeureMs));
 }
 
 TEST_F(TachesAutomatiquesServeur, TicksCallTheAutomaticRunsOfTheirKind) {
@@ -374,7 +378,8 @@ TEST_F(TachesAutomatiquesServeur, TicksCallTheAutomaticRunsOfTheirKind) {
     Horloge->Avancer(cHeureMs);
     EXPECT_EQ(execution->Appels, (QStringList{u"import 6 2"_qs, u"ical 5 3"_qs, u"semravel notes"_qs}));
     // The fixed time is due again tomorrow; the others every hour.
-    EXPECT_EQ(Taches->TimerImportAutoASCII(TypeImportAsciiAutomatique::tiaCursus).Intervalle(), int32_t(cJourMs));
+    EXPECT_EQ(Taches->TimerImportAutoASCII(TypeImportAsciiAutomatique::tiaCursus).Intervalle(),
+              int32_t(cJourMs));
     EXPECT_TRUE(Taches->TimerExportAutoSemravel().Actif());
     EXPECT_TRUE(Journaux->Evenements.isEmpty());
 }

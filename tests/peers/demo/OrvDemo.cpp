@@ -13,9 +13,10 @@
 namespace {
 
 int UsageOrvDemo() {
-    std::fprintf(stderr,
-                 "usage: orv-demo [--preset demo|university] [--port N] [--description FILE] [--backup-due DIR] "
-                 "FOLDER\n");
+    std::fprintf(
+        stderr,
+        "usage: orv-demo [--preset demo|university] [--port N] [--description FILE] [--backup-due DIR] "
+        "FOLDER\n");
     return 2;
 }
 
