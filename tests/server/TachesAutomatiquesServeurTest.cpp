@@ -4,9 +4,11 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/settings/OptionsDebug.h"
+#include "network/tables/NetBaseTrans.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "services/ExecutionTachesAutomatiques.h"
 #include "support/JournauxTemoin.h"
+#include "support/NetBaseFactice.h"
 #include "support/ParametresBaseFactices.h"
 
 using namespace orv;
@@ -253,6 +255,39 @@ TEST_F(TachesAutomatiquesServeur, ChangedBackupSettingsAreTakenAtTheNextRefresh)
     Sauvegarde(true, 4, cLundi + A(15));
     Taches->Rafraichir();
     EXPECT_FALSE(Taches->TimerSauvegarde().Actif());
+}
+
+class TBaseVideTaches : public TBaseXi {
+public:
+    TBaseVideTaches() : TBaseXi(0) {}
+    void DeclarerTables() override {}
+};
+
+// A commit of the followed base asks for one refresh, run after the commit is over;
+// a simulation or a nested transaction asks for none.
+TEST_F(TachesAutomatiquesServeur, ACommitOfTheServedBaseIsFollowedByARefresh) {
+    Creer(cLundi + A(14));
+    Sauvegarde(true, 4, cLundi + A(16));
+    Taches->ProgrammerTimerSauvegarde(true);
+    auto base = TBaseXi::Creer<TBaseVideTaches>();
+    TNetBaseTrans net(0, nullptr, Ref<IPersonnalisationNetBase>(orv::Creer<test::TPersonnalisationFactice>()),
+                      0, base.get());
+    Taches->SuivreBase(&net);
+    const auto valider = [&](bool ASimulation) {
+        Ref<ITransactionBase> t;
+        net.DebuterTransaction(ASimulation, t);
+        ASimulation ? t->Annuler() : t->Valider();
+    };
+
+    Sauvegarde(true, 4, cLundi + A(15));
+    valider(true);
+    Horloge->Avancer(1);
+    EXPECT_EQ(Taches->TimerSauvegarde().Intervalle(), int32_t(2 * cHeureMs));
+    valider(false);
+    EXPECT_EQ(Taches->TimerSauvegarde().Intervalle(), int32_t(2 * cHeureMs)) << "not inside the commit";
+    Horloge->Avancer(1);
+    EXPECT_EQ(Taches->TimerSauvegarde().Intervalle(), int32_t(cHeureMs - 2));
+    Taches->SuivreBase(nullptr);
 }
 
 // Only a fixed time or a regular interval arms a timer of the automatic work.
