@@ -1,5 +1,6 @@
 #include "basefiles/SauvegardeNetBaseOV.h"
 
+#include <QDir>
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
@@ -8,9 +9,11 @@
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/Formatter.h"
+#include "model/parameters/NomFichierComplet.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "platform/Fichiers.h"
@@ -71,10 +74,31 @@ bool EnregistrerCopie(const TypeBaseSauvegardee& ABase, const QString& ACible) {
     }
 }
 
+// The settings' folders come from clients: a folder outside the places the server
+// allows is refused and journaled rather than written (a client could otherwise have the
+// server write a copy of the base, passwords included, anywhere it may write).
+bool ConfinerDossier(const TypeBaseSauvegardee& ABase, bool ASauvegarde, const QString& AQuoi,
+                     QString& ADossier) {
+    if (ADossier.isEmpty() || !ABase.ConfinerRepertoire) return true;
+    const QString confine = ABase.ConfinerRepertoire(ADossier);
+    if (!confine.isEmpty()) {
+        ADossier = confine;
+        return true;
+    }
+    Ref<IJournauxEvenements> journaux;
+    if (JournauxEvenementsDisponibles(journaux))
+        journaux->AjouterEvenement(
+            ASauvegarde ? u"Sauvegarde"_qs : u"Archivage"_qs, u"Anomalie"_qs,
+            Format(LoadResString(SauvegardeNetBaseOV_RS_RepertoireRefuse), {AQuoi, ADossier}),
+            LoadResString(SauvegardeNetBaseOV_RS_RepertoireRefuseCourt), 1);
+    return false;
+}
+
 bool Sauvegarder(const TypeBaseSauvegardee& ABase, const TypeVersion& AVersionProgramme) {
     const QString nom = NomCopieSauvegarde(ABase.Chemin, true);
-    const QString dossier = ABase.Sauvegarde.RepertoireSauvegarde.trimmed();
+    QString dossier = ABase.Sauvegarde.RepertoireSauvegarde.trimmed();
     const QString quoi = LoadResString(SauvegardeNetBaseOV_RS_RepertoireSauvegarde);
+    if (!ConfinerDossier(ABase, true, quoi, dossier)) return false;
     if (!PreparerDossier(quoi, dossier)) return false;
     if (ABase.Conversion && ABase.VersionOrigine < TypeVersion(AVersionProgramme, 2)) {
         const QString versionne =
@@ -94,8 +118,9 @@ bool Sauvegarder(const TypeBaseSauvegardee& ABase, const TypeVersion& AVersionPr
 
 bool Archiver(const TypeBaseSauvegardee& ABase, const QDate& ADate) {
     const QString nom = NomCopieSauvegarde(ABase.Chemin, false);
-    const QString dossier = ABase.Archivage.RepertoireArchivage.trimmed();
+    QString dossier = ABase.Archivage.RepertoireArchivage.trimmed();
     const QString quoi = LoadResString(SauvegardeNetBaseOV_RS_RepertoireArchivage);
+    if (!ConfinerDossier(ABase, false, quoi, dossier)) return false;
     if (!PreparerDossier(quoi, dossier)) return false;
     const QString jour = TPath::Make(dossier, NomDossierArchiveDuJour(ADate));
     if (!CreerDossier(jour)) {
@@ -184,6 +209,35 @@ bool PurgerArchives(const QString& ARepertoire, uint32_t ANombreAGarder) {
     return !echec;
 }
 
+namespace sauvegarde_net_base_ov {
+QStringList& Racines() {
+    static QStringList racines;
+    return racines;
+}
+}  // namespace sauvegarde_net_base_ov
+
+void DefinirRacinesSauvegarde(const QStringList& ARacines) {
+    Racines() = ARacines;
+}
+
+const QStringList& RacinesSauvegarde() {
+    return Racines();
+}
+
+QString RepertoireSauvegardeConfine(TParametresTaches& ATaches, const QString& ARepertoire) {
+    const QString confine = ATaches.RepertoireConfine(ARepertoire);
+    if (!confine.isEmpty() || !QDir::isAbsolutePath(ARepertoire)) return confine;
+    for (const QString& racine : Racines()) {
+        const QString r = racine.trimmed();
+        if (r.isEmpty()) continue;
+        // The root itself, or a folder inside it.
+        if (QDir::cleanPath(ARepertoire) == QDir::cleanPath(r)) return QDir::cleanPath(ARepertoire);
+        const QString sous = TNomFichierCompletHTML::CheminConfine(ARepertoire, r);
+        if (!sous.isEmpty()) return sous;
+    }
+    return QString();
+}
+
 TNetBaseOV* GetNetBaseOV() {
     return dynamic_cast<TNetBaseOV*>(NetBaseDeNumero(0));
 }
@@ -198,6 +252,9 @@ TypeBaseSauvegardee DecrireBaseSauvegardee(TNetBaseOV* ABase) {
         if (TParametresTaches* taches = base->Objet<TParametresTaches>()) {
             d.Sauvegarde = taches->SauvegardeServeur();
             d.Archivage = taches->ArchivageServeur();
+            d.ConfinerRepertoire = [taches](const QString& ARepertoire) {
+                return RepertoireSauvegardeConfine(*taches, ARepertoire);
+            };
         }
     d.EnregistrerCopie = [ABase](const QString& ACible) {
         return EcrireCopieNetBase(static_cast<INetBaseTaches*>(ABase), ACible);

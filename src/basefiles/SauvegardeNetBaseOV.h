@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -31,6 +32,10 @@ ORV_RESOURCESTRING(SauvegardeNetBaseOV_RS_NonCree, u"n'a pu être créé.");
 ORV_RESOURCESTRING(SauvegardeNetBaseOV_RS_DestructionArchives,
                    u"Un problème est survenu lors de la destruction d'anciennes archives !");
 ORV_RESOURCESTRING(SauvegardeNetBaseOV_RS_TitreAttente, u"Archivage de la base !");
+ORV_RESOURCESTRING(SauvegardeNetBaseOV_RS_RepertoireRefuse,
+                   u"%s %s n'est ni dans le dossier des données, ni dans celui de la base, ni sous une "
+                   u"racine de sauvegarde du serveur : rien n'y est écrit.");
+ORV_RESOURCESTRING(SauvegardeNetBaseOV_RS_RepertoireRefuseCourt, u"Répertoire refusé");
 
 inline constexpr int cDelaiMessageSauvegarde = 5000;  // ms
 inline constexpr int cMaximumArchivesListees = 100;
@@ -44,7 +49,20 @@ struct TypeBaseSauvegardee {
     TypeParametresArchivage Archivage;
     // Writes the whole base to the path; nil on success, else the error.
     std::function<Ref<IErreur>(const QString& ACible)> EnregistrerCopie;
+    // The folder of the settings as the absolute path to write to, or empty when it may
+    // not be written; unset: the folder as it stands.
+    std::function<QString(const QString& ARepertoire)> ConfinerRepertoire;
 };
+
+// The folders, set on the server alone, under which backups and archives may also go
+// besides the data folder and the base file's folder. Empty by default.
+void DefinirRacinesSauvegarde(const QStringList& ARacines);
+const QStringList& RacinesSauvegarde();
+// ARepertoire as the absolute path a backup or an archive of the base whose tasks block
+// is ATaches may write to: under the data folder (a relative name is taken from there),
+// the base file's folder, or, given absolute, under one of RacinesSauvegarde; empty
+// otherwise.
+QString RepertoireSauvegardeConfine(TParametresTaches& ATaches, const QString& ARepertoire);
 
 // The open base of number 0, when it is a planning base; nil otherwise.
 TNetBaseOV* GetNetBaseOV();

@@ -6,6 +6,7 @@
 #include "basefiles/FichierNetBase.h"
 #include "basefiles/FluxParametresUtilisateur.h"
 #include "basefiles/ReceptionNetBaseOV.h"
+#include "basefiles/SauvegardeNetBaseOV.h"
 #include "basefiles/TransfertFlux.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
@@ -15,9 +16,11 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/services/GestionUtilisateurConnecte.h"
+#include "netforms/NetBaseOV.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
 #include "server/ConversionApresLecture.h"
@@ -26,6 +29,8 @@
 #include "server/IdentificationService.h"
 #include "server/InitialisationUnites.h"
 #include "server/ModeleServeurPrincipal.h"
+#include "server/TachesAutomatiquesServeur.h"
+#include "services/FicheGlobales.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "services/SynchronisationCopiesUtilisateurs.h"
 #include "xi/FichiersCompagnons.h"
@@ -36,6 +41,31 @@ namespace orv {
 namespace {
 
 std::unique_ptr<TModeleServeurPrincipal> g_modeleDemarrage;
+std::unique_ptr<TFicheGlobales> g_ficheGlobales;
+
+TParametresTemps* ParametresTempsServis() {
+    TNetBaseOV* base = GetNetBaseOV();
+    TBaseXiOV* xi = base && base->EstChargee() ? base->BaseXiOV() : nullptr;
+    return xi ? xi->Objet<TParametresTemps>() : nullptr;
+}
+
+// The closing itself belongs to the time-parameters service, which has no operations
+// yet: until it has, each closing is journaled as skipped.
+void CloturerSemainesEcoulees() {
+    if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(u"Base de données"_qs, LoadResString(PrioriteWarning),
+                                   LoadResString(TachesAutomatiquesServeur_RS_ClotureAbsente),
+                                   LoadResString(TachesAutomatiquesServeur_RS_Ignore), 0);
+}
+
+// Folders under which backups and archives may go besides the data folder and the base
+// file's folder, set on this server's command line alone:
+// -racinessauvegarde "/srv/sauvegardes;/mnt/archives".
+void LireRacinesSauvegarde() {
+    QString valeur;
+    if (TCmdLine::ValeurParam(QStringLiteral("racinessauvegarde"), valeur))
+        DefinirRacinesSauvegarde(valeur.split(u';', Qt::SkipEmptyParts));
+}
 
 void EcrireLigneStderrDemarrage(const QString& ALigne) {
     QString ligne = ALigne;
@@ -168,6 +198,13 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     // The registry's settings, unless the command line gives the controller.
     modele.CreerParametresReseau(RegistreReseauDemarrage());
     const TParametresLienControleur lien = modele.Parametres();
+    // The globals data module comes with the main window.
+    g_ficheGlobales = std::make_unique<TFicheGlobales>(CloturerSemainesEcoulees, [] {
+        const TParametresTemps* temps = ParametresTempsServis();
+        return temps ? temps->PremiereDate() : TDateTime(0);
+    });
+    LireRacinesSauvegarde();
+    modele.Taches().ApresLecture = ArmerClotureAutomatique;
     modele.OperationsBase.Ouvrir = [](const QString& c) { return OuvrirBase(c); };
     modele.OperationsBase.Enregistrer = [] { return EnregistrerBaseCouranteDemarrage(); };
     modele.OperationsBase.Fermer = [] { FermerBaseCourante(); };
@@ -209,6 +246,15 @@ TModeleServeurPrincipal* ModeleServeurCourant() {
     return g_modeleDemarrage.get();
 }
 
+TFicheGlobales* FicheGlobalesServeur() {
+    return g_ficheGlobales.get();
+}
+
+void ArmerClotureAutomatique() {
+    const TParametresTemps* temps = ParametresTempsServis();
+    if (g_ficheGlobales && temps && temps->ClotureAutomatique()) g_ficheGlobales->CloturerEtReprogrammer();
+}
+
 void InstallerDemarrageServeur(TApplicationServeur& AApplication) {
     bool echo = !EstLanceEnService();
     for (int i = 1; i <= TCmdLine::ParamCount() && !echo; ++i)
@@ -224,7 +270,10 @@ void InstallerDemarrageServeur(TApplicationServeur& AApplication) {
         FermerBaseAvecConfirmation();
         FermerBaseCourante();
     };
-    c.LibererFenetresPrincipales = [] { g_modeleDemarrage.reset(); };
+    c.LibererFenetresPrincipales = [] {
+        g_modeleDemarrage.reset();
+        g_ficheGlobales.reset();
+    };
 }
 
 }  // namespace orv

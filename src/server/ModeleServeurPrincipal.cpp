@@ -27,6 +27,7 @@
 #include "server/ApplicationServeur.h"
 #include "server/ParametresReseauServeurOv.h"
 #include "server/ServicesAdministrationServeur.h"
+#include "server/TachesAutomatiquesServeur.h"
 #include "xi/ListeBases.h"
 #include "xi/NetBase.h"
 #include "xi/TachesPlanifiees.h"
@@ -163,6 +164,8 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
             TypeEvenement(sujet.constData(), size_t(sujet.size())),
             TypeCallbackNotification(this, &TModeleServeurPrincipal::ClientsConnectesChanges));
     }
+    FTaches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>());
+    FTaches->PlanningEnService = [this] { return FIdentProfilServeurEnService != 0 && BaseEstChargee(); };
 
     FTimerIdle.setSingleShot(true);
     FTimerIdle.setInterval(0);
@@ -200,7 +203,9 @@ TModeleServeurPrincipal::~TModeleServeurPrincipal() {
         TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID);
         TSingletonDictionnaireExtensions::SupprimerExtension(IConsultationEtatModeExclusif::IID);
         TSingletonDictionnaireExtensions::SupprimerExtension(IManipulationEtatModeExclusif::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IReplanificationSauvegardes::IID);
     }
+    FTaches->Desarmer();
     FServeurDonnees->BrancherModeExclusif(nullptr);
     FServeurDonnees->Partenaire = nullptr;
     FLien->Partenaire = nullptr;
@@ -217,6 +222,8 @@ void TModeleServeurPrincipal::Installer() {
         IConsultationEtatModeExclusif::IID, static_cast<IConsultationEtatModeExclusif*>(FModeExclusif.get()));
     TSingletonDictionnaireExtensions::AjouterExtension(
         IManipulationEtatModeExclusif::IID, static_cast<IManipulationEtatModeExclusif*>(FModeExclusif.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IReplanificationSauvegardes::IID, static_cast<IReplanificationSauvegardes*>(FTaches.get()));
     auto liste = std::make_unique<TListeProxiesServicesApplicatifServeur>();
     CreerServiceInvocable<TServiceBasePublieeDonnees>(liste.get());
     CreerServiceInvocable<TServiceInfosServeur>(liste.get(), Ref<IServeur>(FServeurDonnees.get()));
@@ -632,6 +639,7 @@ bool TModeleServeurPrincipal::FermerPlanning() {
     ArreterServeurDonnees(4, !existe);
     if (FServeurDonnees->Actif()) return false;
     if (BaseEstChargee()) EnregistrerBase();
+    FTaches->Desarmer();
     if (OperationsBase.Fermer) OperationsBase.Fermer();
     bool declare = !existe;
     if (existe) declare = ModifierPlanningCharge(FIdentProfilServeurEnService, false, QString());

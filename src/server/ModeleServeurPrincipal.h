@@ -31,6 +31,7 @@ class TMultiParametresReseau;
 class TParametresReseauServeurOv;
 class TPublisher;
 class TRegistre;
+class TTachesAutomatiquesServeur;
 struct TypeProfilServeur;
 
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChangementEtat, u"Changement d'état %s -> %s");
@@ -259,6 +260,9 @@ public:
     TKxServeurDonnees& ServeurDonnees() const { return *FServeurDonnees; }
     TParametresLienControleur& Parametres() { return FParametres; }
     TListeProxiesServicesInvocables* ServicesApplicatifs() const { return FServicesApplicatifs; }
+    // The scheduled work of the served base (registered as IReplanificationSauvegardes by
+    // Installer); FermerPlanning disarms its backup and archive.
+    TTachesAutomatiquesServeur& Taches() const { return *FTaches; }
 
     // --- hooks
     TOperationsBaseServeur OperationsBase;
@@ -331,6 +335,7 @@ private:
     std::unique_ptr<TKxServeurDonnees> FServeurDonnees;
     std::unique_ptr<TKxClient> FLien;
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
+    Ref<TTachesAutomatiquesServeur> FTaches;
     QObject FContexte;  // owner of the idle timer's connection
     QTimer FTimerIdle;
     QTimer FTimerNouvelEssai;  // runs while a retrying login answer holds the next attempt

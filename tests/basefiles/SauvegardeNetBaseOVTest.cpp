@@ -7,7 +7,9 @@
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "model/parameters/ParametresTaches.h"
 #include "support/JournauxTemoin.h"
+#include "support/ParametresBaseFactices.h"
 
 using namespace orv;
 
@@ -203,4 +205,58 @@ TEST(NomsSauvegardeNetBaseOV, CopiesAndDayFoldersAreNamedAsTheServerAlwaysDid) {
     EXPECT_EQ(NomCopieSauvegarde(u"/srv/bases/Planning.orv"_qs, false), u"Planning_ARCH.orv"_qs);
     EXPECT_EQ(NomDossierArchiveDuJour(QDate(2013, 2, 12)), u"2-12-2013"_qs);
     EXPECT_EQ(NomDossierArchiveDuJour(QDate(2024, 10, 1)), u"10-1-2024"_qs);
+}
+
+// A folder of the settings outside the allowed places is refused and journaled, and
+// nothing at all is written, for the backup as for the archive.
+TEST_F(SauvegardeNetBaseOV, AFolderOutsideTheAllowedPlacesIsRefusedAndJournaledNotWritten) {
+    QStringList demandes;
+    Base.ConfinerRepertoire = [&](const QString& ARepertoire) {
+        demandes << ARepertoire;
+        return QString();
+    };
+    EXPECT_FALSE(Executer(true));
+    EXPECT_FALSE(Executer(false));
+    EXPECT_EQ(demandes, (QStringList{Chemin(u"sauv"_qs), Chemin(u"arch"_qs)}));
+    EXPECT_TRUE(Copies.isEmpty());
+    EXPECT_FALSE(QDir(Chemin(u"sauv"_qs)).exists());
+    EXPECT_FALSE(QDir(Chemin(u"arch"_qs)).exists());
+    ASSERT_EQ(Journaux->Evenements.size(), 4);
+    EXPECT_TRUE(Journaux->Evenements[0].startsWith(u"Sauvegarde|Anomalie|Le répertoire de sauvegarde "_qs +
+                                                   Chemin(u"sauv"_qs) + u" n'est ni dans"_qs))
+        << Journaux->Evenements[0].toStdString();
+    EXPECT_TRUE(Journaux->Evenements[0].endsWith(u"|Répertoire refusé|1"_qs));
+    EXPECT_TRUE(Journaux->Evenements[2].startsWith(u"Archivage|Anomalie|Le répertoire d'archivage "_qs));
+
+    // Confined, the run writes where the check says.
+    Base.ConfinerRepertoire = [&](const QString&) { return Chemin(u"ailleurs"_qs); };
+    EXPECT_TRUE(Executer(true));
+    EXPECT_EQ(Copies, QStringList{u"ailleurs/Planning_SAUV.orv"_qs});
+}
+
+TEST_F(SauvegardeNetBaseOV, BackupsMayGoBesideTheBaseOrUnderTheServersRootsOnly) {
+    test::TPersistanceParametresFactice persistance;
+    persistance.Chemin = Chemin(u"base/Planning.orv"_qs);
+    TParametresTaches taches;
+    taches.SetPersistance(&persistance);
+    const QString racine = Chemin(u"racine"_qs);
+    DefinirRacinesSauvegarde({racine});
+    const struct {
+        QString repertoire;
+        QString attendu;  // empty: refused
+    } cas[] = {
+        {Chemin(u"base/Sauvegardes_Planning"_qs), Chemin(u"base/Sauvegardes_Planning"_qs)},
+        {racine + u"/lundi"_qs, racine + u"/lundi"_qs},
+        {racine, racine},
+        {racine + u"/../base2"_qs, QString()},
+        {Chemin(u"racine2"_qs), QString()},
+        {u"/etc"_qs, QString()},
+        // A relative name is taken from the data folder, never from a root.
+        {u"lundi"_qs, taches.RepertoireConfine(u"lundi"_qs)},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(RepertoireSauvegardeConfine(taches, c.repertoire), c.attendu) << c.repertoire.toStdString();
+    DefinirRacinesSauvegarde({});
+    EXPECT_TRUE(RepertoireSauvegardeConfine(taches, racine + u"/lundi"_qs).isEmpty());
+    taches.SetPersistance(nullptr);
 }

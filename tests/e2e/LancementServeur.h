@@ -83,7 +83,8 @@ public:
         ASSERT_NE(PortDonnees, 0);
         Demo = LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo);
         QProcess demo;
-        demo.start(QStringLiteral(ORV_DEMO), {u"--port"_qs, QString::number(PortDonnees), Dossier.path()});
+        demo.start(QStringLiteral(ORV_DEMO), QStringList{u"--port"_qs, QString::number(PortDonnees)} +
+                                                 OptionsDemo + QStringList{Dossier.path()});
         ASSERT_TRUE(demo.waitForFinished(60000));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
         Base = Dossier.filePath(u"Demo.orv"_qs);
@@ -106,6 +107,7 @@ public:
                               u"-CA"_qs, u"127.0.0.1"_qs, u"-autosavebase"_qs};
         // A service writes its lines to stderr only when asked.
         if (FService) arguments << u"-svc"_qs << u"-console"_qs;
+        arguments << ArgumentsServeur;
         Erreurs.clear();
         Serveur.setProcessEnvironment(Environnement());
         Serveur.setWorkingDirectory(Dossier.path());
@@ -197,6 +199,8 @@ public:
     }
 
     QTemporaryDir Dossier;
+    // More options for orv-demo (before the folder) and for the server program; none by default.
+    QStringList OptionsDemo, ArgumentsServeur;
     QProcess Controleur, Serveur;
     QByteArray Erreurs;
     QByteArray SortieControleur;  // what the stand-in printed so far

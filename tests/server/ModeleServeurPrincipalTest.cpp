@@ -18,8 +18,10 @@
 #include "peers/controller/ControleurEssai.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ModeleServeurPrincipal.h"
+#include "server/TachesAutomatiquesServeur.h"
 #include "support/BoucleEvenements.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ParametresBaseFactices.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -188,8 +190,31 @@ TEST(ModeleServeurPrincipal, StepsFromTheControllerSearchToThePlanningInService)
         EXPECT_EQ(host.NomFichier.TexteBorne().toStdString(), "Essai.orv");
         EXPECT_EQ(host.VersionBase.VersTypeVersion().EnChaine().toStdString(), "10.0.5.3");
 
+        // The scheduled backup and archive are the model's, reached as the served base
+        // reaches them after a read; closing the planning disarms both.
+        test::TPersistanceParametresFactice persistance;
+        TParametresTaches taches;
+        taches.SetPersistance(&persistance);
+        taches.SetSauvegardeServeur({true, 4, QStringLiteral("Sauvegardes"), Now() + 1});
+        TypeParametresArchivage archivage;
+        archivage.ArchivageActif = true;
+        archivage.DateProchainArchivage = Now() + 1;
+        taches.SetArchivageServeur(archivage);
+        b.Modele->Taches().Parametres = [&] { return &taches; };
+        const Ref<IReplanificationSauvegardes> replanification =
+            ExtensionEnregistree<IReplanificationSauvegardes>();
+        ASSERT_TRUE(replanification);
+        replanification->ReplanifierSauvegarde(true);
+        replanification->ReplanifierArchivage(true);
+        EXPECT_TRUE(b.Modele->Taches().TimerSauvegarde().Actif());
+        EXPECT_TRUE(b.Modele->Taches().TimerArchivage().Actif());
+
         // Closing the planning stops the data server and declares it unloaded.
         EXPECT_TRUE(b.Modele->FermerPlanning());
+        EXPECT_FALSE(b.Modele->Taches().TimerSauvegarde().Actif());
+        EXPECT_FALSE(b.Modele->Taches().TimerArchivage().Actif());
+        b.Modele->Taches().Parametres = nullptr;
+        taches.SetPersistance(nullptr);
         EXPECT_FALSE(b.Modele->ServeurDonnees().Actif());
         EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), 0u);
         EXPECT_FALSE(b.ProfilControleur().Charge);

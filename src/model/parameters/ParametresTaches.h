@@ -214,6 +214,17 @@ public:
     TParametresExportAutoASCII GetExportAutoASCII(TypeExportAsciiAutomatique ATypeExport) const;
     TParametresExportAutoICAL GetExportAutoICAL(TypeGenreRessourceGrilleImp ATypeExport) const;
     TParametresImportAutoASCII GetImportAutoASCII(TypeImportAsciiAutomatique ATypeImport) const;
+    // The stored records of one kind without copying them (the scheduler reads all 44 at
+    // every refresh); nil for a kind out of range.
+    const TParametresExportAutoASCII* ExportAutoASCII(TypeExportAsciiAutomatique ATypeExport) const {
+        return size_t(ATypeExport) < FExportsAutoASCII.size() ? &FExportsAutoASCII[size_t(ATypeExport)] : nullptr;
+    }
+    const TParametresImportAutoASCII* ImportAutoASCII(TypeImportAsciiAutomatique ATypeImport) const {
+        return size_t(ATypeImport) < FImportsAutoASCII.size() ? &FImportsAutoASCII[size_t(ATypeImport)] : nullptr;
+    }
+    const TParametresExportAutoICAL* ExportAutoICAL(TypeGenreRessourceGrilleImp ATypeExport) const {
+        return size_t(ATypeExport) < FExportsAutoICAL.size() ? &FExportsAutoICAL[size_t(ATypeExport)] : nullptr;
+    }
     const TypeParametresSauvegarde& SauvegardeServeur() const { return FSauvegardeServeur; }
     const TypeParametresArchivage& ArchivageServeur() const { return FArchivageServeur; }
     const TypeSauvegardeAutomatique& SauvegardeAutomatique() const { return FSauvegardeAutomatique; }

@@ -11,6 +11,7 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresLibelleHeure.h"
+#include "model/parameters/ParametresTaches.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"
@@ -144,6 +145,9 @@ void CompleterPlanningDemo(const TDescriptionDemo& D, TPlanningGenere& P) {
     // The demo keeps its journal of course operations, so that a run shows what was done.
     B.ObjetRequis<TParametresConfiguration>()->SetConserverTrace(true);
     B.ObjetRequis<TParametresLibelleHeure>()->DefinirHoraires(0, H_Debut, D.HeureDebut, false, false);
+    if (!D.RepertoireSauvegardeEchue.isEmpty())
+        B.ObjetRequis<TParametresTaches>()->SetSauvegardeServeur(
+            {true, 4, D.RepertoireSauvegardeEchue, Now() - 1});
     if (!P.Calendriers.empty()) {
         auto* calendriers = B.ObjetRequis<TXiCalendrier>();
         TypeCalendrier c;

@@ -1,6 +1,6 @@
 // orv-demo: writes the demo planning (Demo.orv) and its users file (Demo.profils) into
 // the data folder given, and nowhere else.
-//   orv-demo [--preset demo|university] [--port N] [--description FILE] FOLDER
+//   orv-demo [--preset demo|university] [--port N] [--description FILE] [--backup-due DIR] FOLDER
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,8 +13,10 @@
 namespace {
 
 int UsageOrvDemo() {
-    std::fprintf(stderr,
-                 "usage: orv-demo [--preset demo|university] [--port N] [--description FILE] FOLDER\n");
+    std::fprintf(
+        stderr,
+        "usage: orv-demo [--preset demo|university] [--port N] [--description FILE] [--backup-due DIR] "
+        "FOLDER\n");
     return 2;
 }
 
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
     QString description = QStringLiteral(ORV_DEMO_DESCRIPTION);
     TypePresetDemo preset = TypePresetDemo::Demo;
     int port = 0;
-    QString dossier;
+    QString dossier, sauvegardeEchue;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
             if (!ok || port < 1 || port > 65535) return UsageOrvDemo();
         } else if (a == u"--description" && suivant) {
             description = arguments[++i];
+        } else if (a == u"--backup-due" && suivant) {
+            sauvegardeEchue = arguments[++i];
         } else if (a.startsWith(u'-') || !dossier.isEmpty()) {
             return UsageOrvDemo();
         } else {
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
     try {
         TDescriptionDemo d = LireDescriptionDemo(description, preset);
         if (port != 0) d.Port = uint16_t(port);
+        d.RepertoireSauvegardeEchue = sauvegardeEchue;
         const QString base = EcrireBaseDemo(d, dossier, preset == TypePresetDemo::Demo);
         const QString profils = EcrireProfilsDemo(d, dossier, base);
         std::printf("%s\n%s\n", qPrintable(base), qPrintable(profils));

@@ -47,6 +47,9 @@ struct TDescriptionDemo {
     QString LoginDemo = QStringLiteral("DEMO");
     QString MotDePasseDemo;  // a demo value
     TIdentsDemo Idents;      // checked for the demo preset only
+    // Not empty: the scheduled backup is on, every 4 hours, into this folder (as stored,
+    // confined by the server when it writes), and its next date lies a day in the past.
+    QString RepertoireSauvegardeEchue;
 };
 
 // The version bases are written at; the users file carries the product's name

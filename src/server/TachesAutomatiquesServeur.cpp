@@ -1,0 +1,474 @@
+#include "server/TachesAutomatiquesServeur.h"
+
+#include <cmath>
+#include <new>
+
+#include "basefiles/SauvegardeNetBaseOV.h"
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/settings/OptionsDebug.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
+#include "network/tables/NetBaseTrans.h"
+#include "server/ApplicationServeur.h"
+#include "services/ExecutionTachesAutomatiques.h"
+#include "xi/ListeBases.h"
+
+namespace orv {
+
+namespace taches_automatiques_serveur {
+
+constexpr double cMsParJour = 86400000.0;
+
+int32_t Borner(double AMs) {
+    if (!(AMs >= 1)) return 1;
+    if (AMs >= double(cIntervalleMaximumMs)) return cIntervalleMaximumMs;
+    return int32_t(AMs);
+}
+
+// The backup's period: FrequenceSauvegarde hours, minutes under the debugging switch.
+// A frequency of 0 is taken as 1: a zero period would back the base up at every tick.
+TDateTime PeriodeSauvegarde(const TypeParametresSauvegarde& AParametres) {
+    const double n = std::max<uint32_t>(AParametres.FrequenceSauvegarde, 1);
+    return OptionsDebug.SauvegardeEnMinutes ? n / (24.0 * 60.0) : n / 24.0;
+}
+
+bool MemesParametres(const TypeParametresSauvegarde& A, const TypeParametresSauvegarde& B) {
+    return A.SauvegardeActive == B.SauvegardeActive && A.FrequenceSauvegarde == B.FrequenceSauvegarde &&
+           A.RepertoireSauvegarde == B.RepertoireSauvegarde &&
+           A.DateProchaineSauvegarde == B.DateProchaineSauvegarde;
+}
+
+bool MemesParametres(const TypeParametresArchivage& A, const TypeParametresArchivage& B) {
+    return A.ArchivageActif == B.ArchivageActif && A.AvecFichierExterne == B.AvecFichierExterne &&
+           A.HeureArchivage == B.HeureArchivage && A.NombreArchives == B.NombreArchives &&
+           A.RepertoireArchivage == B.RepertoireArchivage &&
+           A.DateProchainArchivage == B.DateProchainArchivage;
+}
+
+bool FrequenceArmee(TypeFrequenceImportExport AFrequence) {
+    return AFrequence == TypeFrequenceImportExport::FE_HeureFixe ||
+           AFrequence == TypeFrequenceImportExport::FE_IntervalleRegulier;
+}
+
+// Raises nothing: a tick's work reports its own failures, and whatever escapes it is
+// journaled here so that the timer goes on.
+template <class F>
+void ExecuterSansLever(const QString& ACategorie, F&& ATravail) {
+    try {
+        ATravail();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+            journaux->AjouterEvenement(ACategorie, LoadResString(PrioriteErreur), QString::fromUtf8(e.what()),
+                                       ACategorie, 1);
+    }
+}
+
+}  // namespace taches_automatiques_serveur
+
+using namespace taches_automatiques_serveur;
+
+TDateTime ProchaineEcheanceJournaliere(TDateTime AHeure, TDateTime AMaintenant) {
+    TDateTime t = std::floor(AMaintenant) + (AHeure - std::floor(AHeure));
+    if (!(t > AMaintenant)) t += 1;
+    return t;
+}
+
+int32_t IntervalleJusqua(TDateTime AEcheance, TDateTime AMaintenant) {
+    return Borner(std::round((AEcheance - AMaintenant) * cMsParJour));
+}
+
+int32_t IntervalleHeures(int32_t AHeures) {
+    return Borner(double(AHeures) * 3600000.0);
+}
+
+TTachesAutomatiquesServeur::TTachesAutomatiquesServeur(IFabriqueMinuteries* AMinuteries)
+    : TObjetInterfacable(true), FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()) {
+    FTimerSauvegarde = FMinuteries->CreerMinuterie(400);
+    FTimerSauvegarde->OnTick = [this] { TimerSauvegardesEtArchivagesTimer(cTagSauvegarde); };
+    FTimerArchivage = FMinuteries->CreerMinuterie(400);
+    FTimerArchivage->OnTick = [this] { TimerSauvegardesEtArchivagesTimer(cTagArchivage); };
+    FTimerRafraichir = FMinuteries->CreerMinuterie(0);
+    FTimerRafraichir->OnTick = [this] {
+        FTimerRafraichir->SetActif(false);
+        Rafraichir();
+    };
+    for (int32_t i = 0; i < cNombreTimersAutomatiques; ++i) {
+        FTimers[size_t(i)].Timer = FMinuteries->CreerMinuterie(400);
+        FTimers[size_t(i)].Timer->OnTick = [this, i] { TickAutomatique(i); };
+    }
+}
+
+TTachesAutomatiquesServeur::~TTachesAutomatiquesServeur() {
+    SuivreBase(nullptr);
+}
+
+TParametresTaches* TTachesAutomatiquesServeur::Bloc() {
+    if (Parametres) return Parametres();
+    TNetBaseOV* base = GetNetBaseOV();
+    TBaseXiOV* xi = base && base->EstChargee() ? base->BaseXiOV() : nullptr;
+    return xi ? xi->Objet<TParametresTaches>() : nullptr;
+}
+
+bool TTachesAutomatiquesServeur::Sauvegarder(bool ASauvegarde) {
+    bool succes = false;
+    ExecuterSansLever(ASauvegarde ? u"Sauvegarde"_qs : u"Archivage"_qs, [&] {
+        succes = EffectuerSauvegardeOuArchivage ? EffectuerSauvegardeOuArchivage(ASauvegarde)
+                                                : SauvegarderOuArchiver(ASauvegarde);
+    });
+    return succes;
+}
+
+// --- backup and archive
+
+void TTachesAutomatiquesServeur::ReplanifierSauvegarde(bool) {
+    if (!Parametres) SuivreBase(dynamic_cast<TNetBase*>(ListeNetBasesGlobale().GetNetBase(0)));
+    ProgrammerTimerSauvegarde(true);
+}
+
+void TTachesAutomatiquesServeur::ReplanifierArchivage(bool) {
+    ProgrammerTimerArchivage(true);
+    // The automatic work's timers follow the base just read at once, not at the first
+    // change of the base.
+    Rafraichir();
+    if (ApresLecture) ApresLecture();
+}
+
+void TTachesAutomatiquesServeur::ProgrammerTimerSauvegarde(bool ASansEnregistrer) {
+    FTimerSauvegarde->SetActif(false);
+    TParametresTaches* bloc = Bloc();
+    FSauvegardeProgrammee = bloc != nullptr;
+    if (!bloc) return;
+    TypeParametresSauvegarde p = bloc->SauvegardeServeur();
+    FSauvegardeVue = p;
+    if (!p.SauvegardeActive) return;
+    const bool enCours = std::exchange(FEnCours, true);
+    if (!(p.DateProchaineSauvegarde > Maintenant())) {
+        // A due time missed while the server was off (or never set): run now, re-dated.
+        p.SetDateProchaineSauvegarde(Maintenant() + PeriodeSauvegarde(p));
+        if (!ASansEnregistrer) StockerParametres(&p, nullptr);
+        Sauvegarder(true);
+    }
+    FEnCours = enCours;
+    FEcheanceSauvegarde = p.DateProchaineSauvegarde;
+    // The whole difference, not its time of day: a frequency above 24 hours would
+    // otherwise back the base up every day.
+    FTimerSauvegarde->SetIntervalle(IntervalleJusqua(FEcheanceSauvegarde, Maintenant()));
+    FTimerSauvegarde->SetActif(true);
+    ++FRearmements;
+}
+
+void TTachesAutomatiquesServeur::ProgrammerTimerArchivage(bool ASansEnregistrer) {
+    FTimerArchivage->SetActif(false);
+    TParametresTaches* bloc = Bloc();
+    FArchivageProgramme = bloc != nullptr;
+    if (!bloc) return;
+    TypeParametresArchivage p = bloc->ArchivageServeur();
+    FArchivageVue = p;
+    if (!p.ArchivageActif) return;
+    const bool enCours = std::exchange(FEnCours, true);
+    if (!(p.DateProchainArchivage > Maintenant())) {
+        p.SetDateProchainArchivage(ProchaineEcheanceJournaliere(p.HeureArchivage, Maintenant()));
+        if (!ASansEnregistrer) StockerParametres(nullptr, &p);
+        Sauvegarder(false);
+    }
+    FEnCours = enCours;
+    FEcheanceArchivage = p.DateProchainArchivage;
+    FTimerArchivage->SetIntervalle(IntervalleJusqua(FEcheanceArchivage, Maintenant()));
+    FTimerArchivage->SetActif(true);
+    ++FRearmements;
+}
+
+void TTachesAutomatiquesServeur::TimerSauvegardesEtArchivagesTimer(int32_t ATag) {
+    TParametresTaches* bloc = Bloc();
+    const bool enCours = std::exchange(FEnCours, true);
+    if (ATag == cTagSauvegarde) {
+        FTimerSauvegarde->SetActif(false);
+        // A due time beyond the longest interval a timer takes: only closer now.
+        if (bloc && FEcheanceSauvegarde - Maintenant() > double(cIntervalleMaximumMs) / cMsParJour / 2) {
+            FEnCours = enCours;
+            ProgrammerTimerSauvegarde(false);
+            return;
+        }
+        if (bloc) {
+            TypeParametresSauvegarde p = bloc->SauvegardeServeur();
+            Sauvegarder(true);
+            p.SetDateProchaineSauvegarde(Maintenant() + PeriodeSauvegarde(p));
+            StockerParametres(&p, nullptr);
+        }
+        FEnCours = enCours;
+        ProgrammerTimerSauvegarde(false);
+    } else if (ATag == cTagArchivage) {
+        FTimerArchivage->SetActif(false);
+        if (bloc) {
+            TypeParametresArchivage p = bloc->ArchivageServeur();
+            Sauvegarder(false);
+            TDateTime prochain = std::floor(Maintenant()) + (p.HeureArchivage - std::floor(p.HeureArchivage));
+            while (!(prochain > Maintenant())) prochain += 1;
+            p.SetDateProchainArchivage(prochain);
+            StockerParametres(nullptr, &p);
+        }
+        FEnCours = enCours;
+        ProgrammerTimerArchivage(false);
+    } else
+        FEnCours = enCours;
+}
+
+// IServiceParametresTaches carries no methods yet. Once the tasks service lands, its
+// ModifierParametresSauvegardeServeur and ModifierParametresArchivageServeur are called
+// here in place of the direct write below; nothing else stores a due date.
+void TTachesAutomatiquesServeur::StockerParametres(const TypeParametresSauvegarde* ASauvegarde,
+                                                   const TypeParametresArchivage* AArchivage) {
+    TParametresTaches* bloc = Bloc();
+    if (!bloc) return;
+    // The served base records the change in a transaction of its own, so that it is
+    // journaled and its clients are told, as any change of a service would be.
+    auto* base = Parametres ? nullptr : dynamic_cast<TNetBaseTrans*>(ListeNetBasesGlobale().GetNetBase(0));
+    try {
+        Ref<ITransactionBase> transaction;
+        if (base) base->DebuterTransaction(false, transaction);
+        try {
+            if (ASauvegarde) bloc->SetSauvegardeServeur(*ASauvegarde);
+            if (AArchivage) bloc->SetArchivageServeur(*AArchivage);
+            if (transaction) transaction->Valider();
+        } catch (...) {
+            if (transaction) try {
+                    transaction->Annuler();
+                } catch (const std::exception&) {
+                    // the store's own failure is the one that matters
+                }
+            throw;
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // Ignored, as the service's failure would be: the block keeps its old due date and
+        // the re-arming that follows treats it as missed.
+    }
+    if (ASauvegarde) FSauvegardeVue = bloc->SauvegardeServeur();
+    if (AArchivage) FArchivageVue = bloc->ArchivageServeur();
+}
+
+void TTachesAutomatiquesServeur::Desarmer() {
+    FTimerSauvegarde->SetActif(false);
+    FTimerArchivage->SetActif(false);
+    FSauvegardeProgrammee = FArchivageProgramme = false;
+    FTimerRafraichir->SetActif(false);
+    SuivreBase(nullptr);
+}
+
+// --- automatic work
+
+void TTachesAutomatiquesServeur::Armer(TTimerAutomatique& T, bool AActif,
+                                       TypeFrequenceImportExport AFrequence, TDateTime AHeure,
+                                       int32_t AIntervalle, bool AForcer) {
+    const bool arme = AActif && FrequenceArmee(AFrequence);
+    if (!AForcer && T.Connu && T.Actif == AActif && T.Frequence == AFrequence && T.Heure == AHeure &&
+        T.Intervalle == AIntervalle && T.Timer->Actif() == arme)
+        return;
+    T.Connu = true;
+    T.Actif = AActif;
+    T.Frequence = AFrequence;
+    T.Heure = AHeure;
+    T.Intervalle = AIntervalle;
+    T.Timer->SetActif(false);
+    if (!arme) return;
+    T.Timer->SetIntervalle(
+        AFrequence == TypeFrequenceImportExport::FE_HeureFixe
+            ? IntervalleJusqua(ProchaineEcheanceJournaliere(AHeure, Maintenant()), Maintenant())
+            : IntervalleHeures(AIntervalle));
+    T.Timer->SetActif(true);
+    ++FRearmements;
+}
+
+void TTachesAutomatiquesServeur::ProgrammerExportAutoASCII(TypeExportAsciiAutomatique AType) {
+    const TParametresTaches* bloc = Bloc();
+    const TParametresExportAutoASCII* p = bloc ? bloc->ExportAutoASCII(AType) : nullptr;
+    if (p)
+        Armer(FTimers[size_t(cPremierExport + int32_t(AType))], p->Actif, p->Frequence, p->Heure,
+              p->Intervalle, true);
+}
+
+void TTachesAutomatiquesServeur::ProgrammerImportAutoASCII(TypeImportAsciiAutomatique AType) {
+    const TParametresTaches* bloc = Bloc();
+    const TParametresImportAutoASCII* p = bloc ? bloc->ImportAutoASCII(AType) : nullptr;
+    if (p)
+        Armer(FTimers[size_t(cPremierImport + int32_t(AType))], p->Actif, p->Frequence, p->Heure,
+              p->Intervalle, true);
+}
+
+void TTachesAutomatiquesServeur::ProgrammerExportAutoICAL(TypeGenreRessourceGrilleImp AType) {
+    const TParametresTaches* bloc = Bloc();
+    const TParametresExportAutoICAL* p = bloc ? bloc->ExportAutoICAL(AType) : nullptr;
+    if (p)
+        Armer(FTimers[size_t(cPremierICAL + int32_t(AType))], p->Actif, p->Frequence, p->Heure, p->Intervalle,
+              true);
+}
+
+void TTachesAutomatiquesServeur::ProgrammerExportAutoSQL() {
+    if (const TParametresTaches* bloc = Bloc()) {
+        const TParametresExportAutoSQL& p = bloc->ExportAutoSQL();
+        Armer(FTimers[cIndexSQL], p.Actif, p.Frequence, p.Heure, p.Intervalle, true);
+    }
+}
+
+void TTachesAutomatiquesServeur::ProgrammerExportAutoSemravel() {
+    if (const TParametresTaches* bloc = Bloc()) {
+        const TParametresExportAutoSemravel& p = bloc->ExportAutoSemravel();
+        Armer(FTimers[cIndexSemravel], p.Actif, p.Frequence, p.Heure, p.Intervalle, true);
+    }
+}
+
+void TTachesAutomatiquesServeur::ProgrammerTachesAutomatiques() {
+    const TParametresTaches* bloc = Bloc();
+    if (!bloc) return;
+    for (int32_t k = 0; k < cNombreImportsAscii; ++k) {
+        const TParametresImportAutoASCII& p = *bloc->ImportAutoASCII(TypeImportAsciiAutomatique(k));
+        Armer(FTimers[size_t(cPremierImport + k)], p.Actif, p.Frequence, p.Heure, p.Intervalle, false);
+    }
+    for (int32_t k = 0; k < cNombreExportsAscii; ++k) {
+        const TParametresExportAutoASCII& p = *bloc->ExportAutoASCII(TypeExportAsciiAutomatique(k));
+        Armer(FTimers[size_t(cPremierExport + k)], p.Actif, p.Frequence, p.Heure, p.Intervalle, false);
+    }
+    for (int32_t k = 0; k < cNombreExportsICAL; ++k) {
+        const TParametresExportAutoICAL& p = *bloc->ExportAutoICAL(TypeGenreRessourceGrilleImp(k));
+        Armer(FTimers[size_t(cPremierICAL + k)], p.Actif, p.Frequence, p.Heure, p.Intervalle, false);
+    }
+    const TParametresExportAutoSQL& sql = bloc->ExportAutoSQL();
+    Armer(FTimers[cIndexSQL], sql.Actif, sql.Frequence, sql.Heure, sql.Intervalle, false);
+    const TParametresExportAutoSemravel& semravel = bloc->ExportAutoSemravel();
+    Armer(FTimers[cIndexSemravel], semravel.Actif, semravel.Frequence, semravel.Heure, semravel.Intervalle,
+          false);
+}
+
+void TTachesAutomatiquesServeur::Rafraichir() {
+    if (FEnCours) return;
+    const bool enService = PlanningEnService ? PlanningEnService()
+                                             : GetIdentProfilServeurEnService() != 0 &&
+                                                   ListeNetBasesGlobale().NetBaseAssignee(0) &&
+                                                   ListeNetBasesGlobale().NetBaseChargee(0);
+    if (!enService) return;
+    ProgrammerTachesAutomatiques();
+    if (TParametresTaches* bloc = Bloc()) {
+        // Settings changed since the last arming (by a client or the administration).
+        if (FSauvegardeProgrammee && !MemesParametres(bloc->SauvegardeServeur(), FSauvegardeVue))
+            ProgrammerTimerSauvegarde(true);
+        if (FArchivageProgramme && !MemesParametres(bloc->ArchivageServeur(), FArchivageVue))
+            ProgrammerTimerArchivage(true);
+    }
+}
+
+void TTachesAutomatiquesServeur::JournaliserAbsence(const QString& AQuoi, const QString& AGenre) {
+    if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(
+            AQuoi.startsWith(u"Import") ? u"Import"_qs : u"Export"_qs, LoadResString(PrioriteWarning),
+            Format(LoadResString(TachesAutomatiquesServeur_RS_ExecutionAbsente), {AQuoi, AGenre}),
+            LoadResString(TachesAutomatiquesServeur_RS_Ignore), 0);
+}
+
+void TTachesAutomatiquesServeur::TickAutomatique(int32_t AIndex) {
+    const TParametresTaches* bloc = Bloc();
+    if (!bloc) return;
+    const bool enCours = std::exchange(FEnCours, true);
+    if (AIndex < cPremierExport) {
+        const auto k = TypeImportAsciiAutomatique(AIndex - cPremierImport);
+        const TypeFrequenceImportExport f = bloc->ImportAutoASCII(k)->Frequence;
+        if (const Ref<IExecutionImportExportAutoASCII> e =
+                ExtensionEnregistree<IExecutionImportExportAutoASCII>())
+            ExecuterSansLever(u"Import"_qs, [&] { e->ImporterAutoASCII(k, f); });
+        else
+            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ImportTexte),
+                               NomImportAsciiAutomatique(k));
+        FEnCours = enCours;
+        ProgrammerImportAutoASCII(k);
+    } else if (AIndex < cPremierICAL) {
+        const auto k = TypeExportAsciiAutomatique(AIndex - cPremierExport);
+        const TypeFrequenceImportExport f = bloc->ExportAutoASCII(k)->Frequence;
+        if (const Ref<IExecutionImportExportAutoASCII> e =
+                ExtensionEnregistree<IExecutionImportExportAutoASCII>())
+            ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoASCII(k, f); });
+        else
+            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportTexte),
+                               NomExportAsciiAutomatique(k));
+        FEnCours = enCours;
+        ProgrammerExportAutoASCII(k);
+    } else if (AIndex < cIndexSQL) {
+        const auto k = TypeGenreRessourceGrilleImp(AIndex - cPremierICAL);
+        const TypeFrequenceImportExport f = bloc->ExportAutoICAL(k)->Frequence;
+        if (const Ref<IExecutionExportsAutomatiques> e =
+                ExtensionEnregistree<IExecutionExportsAutomatiques>())
+            ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoICAL(k, f); });
+        else
+            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportICAL),
+                               QString::number(int(k)));
+        FEnCours = enCours;
+        ProgrammerExportAutoICAL(k);
+    } else if (AIndex == cIndexSQL) {
+        const TParametresExportAutoSQL p = bloc->ExportAutoSQL();
+        if (const Ref<IExecutionExportsAutomatiques> e =
+                ExtensionEnregistree<IExecutionExportsAutomatiques>())
+            ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoSQL(p.Repertoire, p.Frequence); });
+        else
+            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportSQL), p.Repertoire);
+        FEnCours = enCours;
+        ProgrammerExportAutoSQL();
+    } else {
+        // The only timer stopped during its work.
+        FTimers[cIndexSemravel].Timer->SetActif(false);
+        const TParametresExportAutoSemravel p = bloc->ExportAutoSemravel();
+        if (const Ref<IExecutionExportsAutomatiques> e =
+                ExtensionEnregistree<IExecutionExportsAutomatiques>())
+            ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoSemravel(p.Repertoire, p.Frequence); });
+        else
+            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportSemravel), p.Repertoire);
+        FEnCours = enCours;
+        ProgrammerExportAutoSemravel();
+    }
+}
+
+const IMinuterie& TTachesAutomatiquesServeur::TimerExportAutoASCII(TypeExportAsciiAutomatique AType) const {
+    return *FTimers[size_t(cPremierExport + int32_t(AType))].Timer;
+}
+const IMinuterie& TTachesAutomatiquesServeur::TimerImportAutoASCII(TypeImportAsciiAutomatique AType) const {
+    return *FTimers[size_t(cPremierImport + int32_t(AType))].Timer;
+}
+const IMinuterie& TTachesAutomatiquesServeur::TimerExportAutoICAL(TypeGenreRessourceGrilleImp AType) const {
+    return *FTimers[size_t(cPremierICAL + int32_t(AType))].Timer;
+}
+const IMinuterie& TTachesAutomatiquesServeur::TimerExportAutoSQL() const {
+    return *FTimers[cIndexSQL].Timer;
+}
+const IMinuterie& TTachesAutomatiquesServeur::TimerExportAutoSemravel() const {
+    return *FTimers[cIndexSemravel].Timer;
+}
+
+// --- following the served base
+
+void TTachesAutomatiquesServeur::SuivreBase(TNetBase* ABase) {
+    if (ABase == FBaseSuivie) return;
+    // A base no longer in the list may be gone, and its events with it.
+    if (FBaseSuivie && dynamic_cast<TNetBase*>(ListeNetBasesGlobale().GetNetBase(0)) == FBaseSuivie)
+        if (auto* trans = dynamic_cast<TNetBaseTrans*>(FBaseSuivie))
+            GetEvenementTransaction(trans->GetGestionnaireEvenements())
+                .Remove({this, &TTachesAutomatiquesServeur::SurTransaction});
+    FBaseSuivie = nullptr;
+    if (auto* trans = dynamic_cast<TNetBaseTrans*>(ABase)) {
+        GetEvenementTransaction(trans->GetGestionnaireEvenements())
+            .Add({this, &TTachesAutomatiquesServeur::SurTransaction});
+        FBaseSuivie = ABase;
+    }
+}
+
+void TTachesAutomatiquesServeur::SurTransaction(ITransactionBase* ATransaction,
+                                                TypeEvenementTransaction ACode) {
+    // An outermost commit that was not a simulation may have changed the tasks block.
+    // A refresh may run a backup, which writes the whole base: not while it commits.
+    if (ACode == evtTransactionCommit && ATransaction && !ATransaction->GetParent() &&
+        !ATransaction->EstSimulation() && !FTimerRafraichir->Actif())
+        FTimerRafraichir->SetActif(true);
+}
+
+}  // namespace orv
