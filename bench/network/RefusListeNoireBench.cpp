@@ -6,27 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <functional>
 
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
+#include "support/BoucleEvenements.h"
 
 using namespace orv;
 
 namespace {
-
-void AssurerApplicationRefusBanc() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char nom[] = "bench_network";
-    static char* argv[] = {nom, nullptr};
-    new QCoreApplication(argc, argv);
-}
-
-void AttendreRefusBanc(const std::function<bool()>& condition) {
-    while (!condition()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 // Connects to the port and waits until the other side has closed.
 void ConnecterJusquALaFermetureRefusBanc(uint16_t APort) {
@@ -41,12 +29,12 @@ void ConnecterJusquALaFermetureRefusBanc(uint16_t APort) {
     poste.OnDeconnecte = [&] { ferme = true; };
     int code = 0;
     poste.Connecter(QStringLiteral("127.0.0.1"), APort, code);
-    AttendreRefusBanc([&] { return ferme; });
+    test::AttendreSansDelai([&] { return ferme; });
     poste.Fermer();
 }
 
 void BM_RefusListeNoire_ConnecterFermer(benchmark::State& state) {
-    AssurerApplicationRefusBanc();
+    test::AssurerApplication();
     // 127.0.0.1 blacklisted for good: the clock stands still, so it is never released.
     TClassBlackListageClientServeur liste;
     liste.SetHorloge([] { return EncodeDate(2026, 12, 15); });
@@ -76,7 +64,7 @@ void BM_RefusListeNoire_ConnecterFermer(benchmark::State& state) {
 BENCHMARK(BM_RefusListeNoire_ConnecterFermer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RefusListeNoire_ConnecterFermer_Baseline(benchmark::State& state) {
-    AssurerApplicationRefusBanc();
+    test::AssurerApplication();
     platform::ServeurTcp ecoute;
     int code = 0;
     if (!ecoute.Ecouter(QStringLiteral("127.0.0.1"), 0, code)) {

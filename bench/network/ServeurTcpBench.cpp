@@ -7,27 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QtEndian>
 #include <functional>
 
 #include "network/tcp/CommunicationTcpServeur.h"
+#include "support/BoucleEvenements.h"
 
 using namespace orv;
 
 namespace {
-
-void AssurerApplicationServeurTcpBanc() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char nom[] = "bench_network";
-    static char* argv[] = {nom, nullptr};
-    new QCoreApplication(argc, argv);
-}
-
-void AttendreServeurTcpBanc(const std::function<bool()>& condition) {
-    while (!condition()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 // The packet of CM_ENVOYER_HOST with a client record.
 QByteArray PaquetHostServeurTcpBanc() {
@@ -45,7 +33,7 @@ QByteArray PaquetHostServeurTcpBanc() {
 }
 
 void BM_ServeurTcp_AccepterHostFermer(benchmark::State& state) {
-    AssurerApplicationServeurTcpBanc();
+    test::AssurerApplication();
     TCommunicationTcpServeur serveur;
     serveur.AdresseLocale = QStringLiteral("127.0.0.1");
     serveur.PortLocal = QStringLiteral("0");
@@ -72,11 +60,11 @@ void BM_ServeurTcp_AccepterHostFermer(benchmark::State& state) {
         int code = 0;
         poste.Connecter(QStringLiteral("127.0.0.1"), port, code);
         // The whole answer: a packet head, then as many bytes as it declares.
-        AttendreServeurTcpBanc([&] {
+        test::AttendreSansDelai([&] {
             return recu.size() >= 6 && recu.size() >= 6 + qFromLittleEndian<int32_t>(recu.constData() + 2);
         });
         poste.Fermer();
-        AttendreServeurTcpBanc([&] { return serveur.ClientsConnectes().Nombre() == 0; });
+        test::AttendreSansDelai([&] { return serveur.ClientsConnectes().Nombre() == 0; });
     }
     serveur.Desactiver(0, true);
     state.SetItemsProcessed(state.iterations());
@@ -84,7 +72,7 @@ void BM_ServeurTcp_AccepterHostFermer(benchmark::State& state) {
 BENCHMARK(BM_ServeurTcp_AccepterHostFermer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ServeurTcp_AccepterHostFermer_Baseline(benchmark::State& state) {
-    AssurerApplicationServeurTcpBanc();
+    test::AssurerApplication();
     platform::ServeurTcp ecoute;
     int code = 0;
     if (!ecoute.Ecouter(QStringLiteral("127.0.0.1"), 0, code)) {
@@ -98,7 +86,7 @@ void BM_ServeurTcp_AccepterHostFermer_Baseline(benchmark::State& state) {
         bool connecte = false;
         poste.OnConnecte = [&] { connecte = true; };
         poste.Connecter(QStringLiteral("127.0.0.1"), ecoute.PortEcoute(), code);
-        AttendreServeurTcpBanc([&] { return connecte && accepte; });
+        test::AttendreSansDelai([&] { return connecte && accepte; });
         poste.Fermer();
         accepte.reset();
     }

@@ -369,61 +369,61 @@ void TTachesAutomatiquesServeur::JournaliserAbsence(const QString& AQuoi, const 
             LoadResString(TachesAutomatiquesServeur_RS_Ignore), 0);
 }
 
+// The automatic work of a tick through the interface I, when something registered it;
+// otherwise its absence is journaled and the tick is skipped.
+template <class I, class F>
+void TTachesAutomatiquesServeur::ExecuterOuJournaliserAbsence(const QString& ACategorie, const QString& AQuoi,
+                                                              const QString& AGenre, F&& ATravail) {
+    if (const Ref<I> e = ExtensionEnregistree<I>())
+        ExecuterSansLever(ACategorie, [&] { ATravail(*e); });
+    else
+        JournaliserAbsence(AQuoi, AGenre);
+}
+
 void TTachesAutomatiquesServeur::TickAutomatique(int32_t AIndex) {
     const TParametresTaches* bloc = Bloc();
     if (!bloc) return;
     const bool enCours = std::exchange(FEnCours, true);
+    using IAscii = IExecutionImportExportAutoASCII;
+    using IExports = IExecutionExportsAutomatiques;
     if (AIndex < cPremierExport) {
         const auto k = TypeImportAsciiAutomatique(AIndex - cPremierImport);
         const TypeFrequenceImportExport f = bloc->ImportAutoASCII(k)->Frequence;
-        if (const Ref<IExecutionImportExportAutoASCII> e =
-                ExtensionEnregistree<IExecutionImportExportAutoASCII>())
-            ExecuterSansLever(u"Import"_qs, [&] { e->ImporterAutoASCII(k, f); });
-        else
-            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ImportTexte),
-                               NomImportAsciiAutomatique(k));
+        ExecuterOuJournaliserAbsence<IAscii>(
+            u"Import"_qs, LoadResString(TachesAutomatiquesServeur_RS_ImportTexte),
+            NomImportAsciiAutomatique(k), [&](IAscii& e) { e.ImporterAutoASCII(k, f); });
         FEnCours = enCours;
         ProgrammerImportAutoASCII(k);
     } else if (AIndex < cPremierICAL) {
         const auto k = TypeExportAsciiAutomatique(AIndex - cPremierExport);
         const TypeFrequenceImportExport f = bloc->ExportAutoASCII(k)->Frequence;
-        if (const Ref<IExecutionImportExportAutoASCII> e =
-                ExtensionEnregistree<IExecutionImportExportAutoASCII>())
-            ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoASCII(k, f); });
-        else
-            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportTexte),
-                               NomExportAsciiAutomatique(k));
+        ExecuterOuJournaliserAbsence<IAscii>(
+            u"Export"_qs, LoadResString(TachesAutomatiquesServeur_RS_ExportTexte),
+            NomExportAsciiAutomatique(k), [&](IAscii& e) { e.ExporterAutoASCII(k, f); });
         FEnCours = enCours;
         ProgrammerExportAutoASCII(k);
     } else if (AIndex < cIndexSQL) {
         const auto k = TypeGenreRessourceGrilleImp(AIndex - cPremierICAL);
         const TypeFrequenceImportExport f = bloc->ExportAutoICAL(k)->Frequence;
-        if (const Ref<IExecutionExportsAutomatiques> e =
-                ExtensionEnregistree<IExecutionExportsAutomatiques>())
-            ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoICAL(k, f); });
-        else
-            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportICAL),
-                               QString::number(int(k)));
+        ExecuterOuJournaliserAbsence<IExports>(
+            u"Export"_qs, LoadResString(TachesAutomatiquesServeur_RS_ExportICAL), QString::number(int(k)),
+            [&](IExports& e) { e.ExporterAutoICAL(k, f); });
         FEnCours = enCours;
         ProgrammerExportAutoICAL(k);
     } else if (AIndex == cIndexSQL) {
         const TParametresExportAutoSQL p = bloc->ExportAutoSQL();
-        if (const Ref<IExecutionExportsAutomatiques> e =
-                ExtensionEnregistree<IExecutionExportsAutomatiques>())
-            ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoSQL(p.Repertoire, p.Frequence); });
-        else
-            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportSQL), p.Repertoire);
+        ExecuterOuJournaliserAbsence<IExports>(
+            u"Export"_qs, LoadResString(TachesAutomatiquesServeur_RS_ExportSQL), p.Repertoire,
+            [&](IExports& e) { e.ExporterAutoSQL(p.Repertoire, p.Frequence); });
         FEnCours = enCours;
         ProgrammerExportAutoSQL();
     } else {
         // The only timer stopped during its work.
         FTimers[cIndexSemravel].Timer->SetActif(false);
         const TParametresExportAutoSemravel p = bloc->ExportAutoSemravel();
-        if (const Ref<IExecutionExportsAutomatiques> e =
-                ExtensionEnregistree<IExecutionExportsAutomatiques>())
-            ExecuterSansLever(u"Export"_qs, [&] { e->ExporterAutoSemravel(p.Repertoire, p.Frequence); });
-        else
-            JournaliserAbsence(LoadResString(TachesAutomatiquesServeur_RS_ExportSemravel), p.Repertoire);
+        ExecuterOuJournaliserAbsence<IExports>(
+            u"Export"_qs, LoadResString(TachesAutomatiquesServeur_RS_ExportSemravel), p.Repertoire,
+            [&](IExports& e) { e.ExporterAutoSemravel(p.Repertoire, p.Frequence); });
         FEnCours = enCours;
         ProgrammerExportAutoSemravel();
     }

@@ -144,6 +144,9 @@ private:
     void StockerParametres(const TypeParametresSauvegarde* ASauvegarde,
                            const TypeParametresArchivage* AArchivage);
     void JournaliserAbsence(const QString& AQuoi, const QString& AGenre);
+    template <class I, class F>
+    void ExecuterOuJournaliserAbsence(const QString& ACategorie, const QString& AQuoi, const QString& AGenre,
+                                      F&& ATravail);
     void SurTransaction(ITransactionBase* ATransaction, TypeEvenementTransaction ACode);
 
     IFabriqueMinuteries* FMinuteries;

@@ -28,4 +28,11 @@ inline bool AttendreQue(const std::function<bool()>& condition) {
     return true;
 }
 
+// Runs the loop until the condition holds, however long: for benchmarks, whose loop must
+// not wake on a timer of its own.
+inline void AttendreSansDelai(const std::function<bool()>& condition) {
+    AssurerApplication();
+    while (!condition()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 }  // namespace orv::test
