@@ -44,7 +44,8 @@ private:
     uint32_t Trouver(TypeGenreUtilisateur AGenre, const char16_t* ANom, const char16_t* ALogin,
                      bool ASansCreation, const QString& AMotDePasse) {
         uint32_t n = FTable->PremierDuGenre(AGenre);
-        if (n == 0 && !ASansCreation) n = Creer(AGenre, QString::fromUtf16(ANom), QString::fromUtf16(ALogin), AMotDePasse);
+        if (n == 0 && !ASansCreation)
+            n = Creer(AGenre, QString::fromUtf16(ANom), QString::fromUtf16(ALogin), AMotDePasse);
         if (n != 0) FTable->ProtegerArticle(n);
         return n;
     }
