@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/users/BaseXiUtilisateurs.h"
+#include "model/users/DroitsUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
 #include "network/users/NetBaseUtilisateurs.h"
 #include "platform/CodePage.h"
@@ -325,6 +326,11 @@ void TNetFormatterBaseUtilisateursAncienne::LireGroupes() {
     const TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionGroupes,
                                          FormatBaseUtilisateurs_RS_LectureGroupes, FVersionProfils == 5);
     table->SetDernierIdent(b.Compteur);
+    // Rights stored before the users base's own version use an older numbering: they are
+    // stored in the current one, so that the file written next holds what the profiles
+    // give. The profile records have no such update of their own.
+    const bool mettreAJourDroits =
+        TypeVersion{1, 0, 0, uint8_t(b.Version)} < BaseLiee()->GetVersionEcriture();
     for (int32_t i = 0; i < b.Nombre; ++i) {
         const TEnregistrementAncien e = b.Enregistrement(i);
         TypeGroupeUtilisateurs g;
@@ -335,6 +341,7 @@ void TNetFormatterBaseUtilisateursAncienne::LireGroupes() {
         const int o = unicode ? 70 : 37;  // authorisation, then the 32 bytes of rights
         uint8_t autorisation = uint8_t(e.P[o]);
         g.Droits = e.Octets(o + 1, 32);
+        if (mettreAJourDroits) g.Droits = DroitsEnOctets(MettreAuFormatCourant(OctetsEnDroits(g.Droits)));
         g.DroitsTarquo.clear();
         if (b.Version <= 6) {
             g.DeconnexionAuto = false;

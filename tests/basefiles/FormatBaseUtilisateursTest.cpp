@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include "basefiles/FormatBaseUtilisateurs.h"
+#include "model/users/DroitsUtilisateurs.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "platform/CodePage.h"
 
@@ -159,7 +160,13 @@ TEST_F(FormatBaseUtilisateursTest, TheOlderFileIsReadBlockByBlock) {
     const auto* profs = groupes->GetPointeurArticle(groupes->NumeroParIdent(21), TModeArticleAbsent::Nul);
     ASSERT_NE(profs, nullptr);
     EXPECT_EQ(profs->Autorisations, GA_Consult);
-    EXPECT_EQ(profs->Droits.left(1), QByteArray("\x05"));
+    // The rights of an older file are stored in the current numbering: bits 0 and 2 as
+    // read, the rights the older numbering implied (6 to 23, 26, 30 to 32, 103; 24 and 25
+    // for bit 2, not 27 and 33 without bit 1) and the marker.
+    TypeEnsembleDroits attendus = TypeEnsembleDroits::DePlages({{6, 26}, {30, 32}});
+    for (uint32_t d : {0u, 2u, DroitFormatCourant, 103u}) attendus.Inclure(d);
+    EXPECT_EQ(OctetsEnDroits(profs->Droits), attendus);
+    EXPECT_EQ(profs->Droits.size(), 32);
     EXPECT_TRUE(profs->DeconnexionAuto);
     EXPECT_EQ(profs->DelaiDeconnexion, 1200u);
 

@@ -124,6 +124,97 @@ TEST(TablesUtilisateursMotDePasse, TheSupervisorIsMadeOnlyWithAPasswordAndTheGue
     }
 }
 
+namespace {
+
+// The users service as the controller runs it: a creation adds the row, a password is
+// written into it, a deletion removes it; each step may be refused.
+class TServiceUtilisateurInitiauxEssai : public TServiceUtilisateurFactice {
+public:
+    explicit TServiceUtilisateurInitiauxEssai(TXiUtilisateur& ATable) : FTable(ATable) {}
+    void Creer(const QString& c, const QString& n, const QString& p, const TypeLoginCrypte& l, TypeGenreUtilisateur g,
+               uint32_t& cree) override {
+        TServiceUtilisateurFactice::Creer(c, n, p, l, g, cree);
+        TypeUtilisateur r;
+        FTable.InitialiserArticle(&r);
+        r.Nom = n;
+        r.LoginUtilisateur = l;
+        r.GenreUtilisateur = g;
+        cree = FTable.AjouterArticle(r);
+    }
+    void ModifierMotDePasse(uint32_t u, const TypeMotDePasseCrypte& m) override {
+        TServiceUtilisateurFactice::ModifierMotDePasse(u, m);
+        TypeUtilisateur r;
+        FTable.LireArticle(u, r);
+        r.MotDePasse = m;
+        FTable.ModifierArticle(u, r);
+    }
+    void Supprimer(uint32_t u) override {
+        TServiceUtilisateurFactice::Supprimer(u);
+        FTable.SupprimerArticle(u);
+    }
+
+private:
+    TXiUtilisateur& FTable;
+};
+
+}  // namespace
+
+TEST(TablesUtilisateursService, TheBuiltInRowsAreMadeThroughTheServicesWhoseFailuresAreIgnored) {
+    const QString spr = QString::number(GU_SuperUtilisateur), inv = QString::number(GU_Invite);
+    struct Cas {
+        const char* Nom;
+        QSet<QString> RefusUtilisateur, RefusGroupe;
+        bool AvecMotDePasse;
+        QStringList JournalUtilisateur;
+        bool Superviseur, Invite;
+    };
+    const QStringList creations = {u"Creer(,Superviseur,,SPR,"_qs + spr + u')', u"ModifierMotDePasse(1)"_qs,
+                                   u"Creer(,Invité,,INV,"_qs + inv + u')'};
+    for (const Cas& c : std::initializer_list<Cas>{
+             {"all made", {}, {}, true, creations, true, true},
+             {"every creation refused", {u"Creer"_qs}, {u"Creer"_qs}, true,
+              {u"Creer(,Superviseur,,SPR,"_qs + spr + u')', u"Creer(,Invité,,INV,"_qs + inv + u')'}, false, false},
+             // A supervisor whose password cannot be set is taken away again.
+             {"password refused", {u"ModifierMotDePasse"_qs}, {}, true,
+              {creations[0], creations[1], u"Supprimer(1)"_qs, u"Creer(,Invité,,INV,"_qs + inv + u')'}, false, true},
+             // Without a password the supervisor is not even asked for.
+             {"no password", {}, {}, false, {u"Creer(,Invité,,INV,"_qs + inv + u')'}, false, true},
+         }) {
+        SCOPED_TRACE(c.Nom);
+        TBaseUtilisateursEssai e(false);
+        if (!c.AvecMotDePasse) e.Base->SetSourceMotDePasseSuperviseur(
+            Ref<ISourceMotDePasseSuperviseur>(Creer<TSourceMotDePasseSuperviseurFixe>(QString())));
+        Ref<TServiceUtilisateurInitiauxEssai> utilisateurs =
+            Creer<TServiceUtilisateurInitiauxEssai>(e.Utilisateurs());
+        Ref<TServiceGroupeUtilisateursFactice> groupes = Creer<TServiceGroupeUtilisateursFactice>();
+        utilisateurs->Refus = c.RefusUtilisateur;
+        groupes->Refus = c.RefusGroupe;
+        OffrirService<IServiceUtilisateur>(e.Proxies, utilisateurs.get());
+        OffrirService<IServiceGroupeUtilisateurs>(e.Proxies, groupes.get());
+        e.Base->SetProxiesServices(&e.Proxies);
+
+        EXPECT_NO_THROW(e.Base->CreerArticlesInitiaux(nullptr, false));
+        EXPECT_EQ(utilisateurs->Journal, c.JournalUtilisateur);
+        EXPECT_EQ(e.Utilisateurs().NumeroSuperviseur() != 0, c.Superviseur);
+        EXPECT_EQ(e.Utilisateurs().NumeroInvite() != 0, c.Invite);
+        if (c.Superviseur) {
+            TypeUtilisateur u;
+            e.Utilisateurs().LireArticle(e.Utilisateurs().NumeroSuperviseur(), u);
+            TypeMotDePasseCrypte attendu;
+            attendu.SetValeur(QString::fromUtf16(MotDePasseSuperviseurFactice));
+            EXPECT_EQ(u.MotDePasse.GetValeur(), attendu.GetValeur());
+        }
+        // The groups are asked for with their rights; none is added here but by the service.
+        ASSERT_EQ(groupes->Journal.size(), 3);
+        EXPECT_EQ(groupes->Journal[0], u"Creer(0,Administration,"_qs +
+                                           QString::fromLatin1(DroitsEnOctets(TousLesDroits).toHex()) + u",)"_qs);
+        EXPECT_TRUE(groupes->Journal[1].startsWith(u"Creer(1,Modification,"_qs));
+        EXPECT_TRUE(groupes->Journal[2].startsWith(u"Creer(3,Consultation,"_qs));
+        EXPECT_EQ(e.Groupes().NombreArticles(), 0);
+        e.Base->SetProxiesServices(nullptr);
+    }
+}
+
 TEST_F(TablesUtilisateurs, TheSupervisorWorksInTheAdministrationGroupWithoutAssignmentAndTheGuestNeverAdministers) {
     const uint32_t durand = e.Utilisateur("Durand");
     const uint32_t autreSuper = e.Utilisateur("Martin", GU_SuperUtilisateur);

@@ -2,6 +2,7 @@
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
+#include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/DroitsUtilisateurs.h"
 
 namespace orv {
@@ -43,17 +44,55 @@ private:
     uint32_t Trouver(TypeGenreUtilisateur AGenre, const char16_t* ANom, const char16_t* ALogin,
                      bool ASansCreation, const QString& AMotDePasse) {
         uint32_t n = FTable->PremierDuGenre(AGenre);
-        if (n == 0 && !ASansCreation) {
+        if (n == 0 && !ASansCreation)
+            n = Creer(AGenre, QString::fromUtf16(ANom), QString::fromUtf16(ALogin), AMotDePasse);
+        if (n != 0) FTable->ProtegerArticle(n);
+        return n;
+    }
+
+    // Through the users service when the base has one, its failure ignored: the row then
+    // stays missing until a later load. A base without a list of services (a users file
+    // loaded on its own) adds its rows itself, so that it is never left without them.
+    uint32_t Creer(TypeGenreUtilisateur AGenre, const QString& ANom, const QString& ALogin,
+                   const QString& AMotDePasse) {
+        TypeLoginCrypte login;
+        login.DepuisChaine(ALogin);
+        Ref<IServiceUtilisateur> service;
+        try {
+            service = GetServiceUtilisateur(FBase->ProxiesServices());
+        } catch (...) {
+        }
+        if (!service) {
             TypeUtilisateur r;
             FTable->InitialiserArticle(&r);
             if (!AMotDePasse.isEmpty()) r.MotDePasse.SetValeur(AMotDePasse);
             r.GenreUtilisateur = AGenre;
-            r.Nom = QString::fromUtf16(ANom);
-            r.LoginUtilisateur.DepuisChaine(QString::fromUtf16(ALogin));
-            n = FTable->AjouterArticle(r);
+            r.Nom = ANom;
+            r.LoginUtilisateur = login;
+            return FTable->AjouterArticle(r);
         }
-        if (n != 0) FTable->ProtegerArticle(n);
-        return n;
+        uint32_t cree = 0;
+        try {
+            service->Creer(QString(), ANom, QString(), login, AGenre, cree);
+        } catch (...) {
+            return FTable->PremierDuGenre(AGenre);
+        }
+        if (!AMotDePasse.isEmpty()) {
+            TypeMotDePasseCrypte motDePasse;
+            motDePasse.SetValeur(AMotDePasse);
+            try {
+                service->ModifierMotDePasse(cree, motDePasse);
+            } catch (...) {
+                // The supervisor may do everything: one whose password could not be set
+                // is taken away again and never designated.
+                try {
+                    service->Supprimer(cree);
+                } catch (...) {
+                }
+                return 0;
+            }
+        }
+        return FTable->PremierDuGenre(AGenre);
     }
 
     TXiUtilisateur* FTable;
@@ -65,7 +104,7 @@ private:
 // protects it.
 class TGroupesInitiaux : public TGestionnaireArticlesInitiaux {
 public:
-    explicit TGroupesInitiaux(TXiGroupeUtilisateurs* ATable) : FTable(ATable) {}
+    TGroupesInitiaux(TXiGroupeUtilisateurs* ATable, const TBaseXiUtilisateurs* ABase) : FTable(ATable), FBase(ABase) {}
 
     void CreerArticlesInitiaux(bool ASansCreation) override {
         uint32_t n = FTable->PremierDeNiveau(GA_Admin);
@@ -83,16 +122,33 @@ public:
     }
 
 private:
+    // Through the user-groups service, its failure ignored; without a list of services, as
+    // for the users, the row is added here.
     uint32_t Creer(const char16_t* ANom, TypeGenreAutorisation AAutorisation, const TypeEnsembleDroits& ADroits) {
-        TypeGroupeUtilisateurs r;
-        FTable->InitialiserArticle(&r);
-        r.Nom = QString::fromUtf16(ANom);
-        r.Autorisations = AAutorisation;
-        r.Droits = DroitsEnOctets(ADroits);
-        return FTable->AjouterArticle(r);
+        const QString nom = QString::fromUtf16(ANom);
+        Ref<IServiceGroupeUtilisateurs> service;
+        try {
+            service = GetServiceGroupeUtilisateurs(FBase->ProxiesServices());
+        } catch (...) {
+        }
+        if (!service) {
+            TypeGroupeUtilisateurs r;
+            FTable->InitialiserArticle(&r);
+            r.Nom = nom;
+            r.Autorisations = AAutorisation;
+            r.Droits = DroitsEnOctets(ADroits);
+            return FTable->AjouterArticle(r);
+        }
+        try {
+            uint32_t cree = 0;
+            service->Creer(AAutorisation, nom, DroitsEnOctets(ADroits), QByteArray(), cree);
+        } catch (...) {
+        }
+        return FTable->ChercherParNom(nom);
     }
 
     TXiGroupeUtilisateurs* FTable;
+    const TBaseXiUtilisateurs* FBase;
 };
 
 }  // namespace base_xi_utilisateurs
@@ -113,7 +169,7 @@ void TBaseXiUtilisateurs::DeclarerTables() {
             ::orv::Creer<base_xi_utilisateurs::TUtilisateursInitiaux>(FUtilisateurs, this)));
     DeclarerGestionnaireArticlesInitiaux(
         FGroupes->ClasseTable(),
-        Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<base_xi_utilisateurs::TGroupesInitiaux>(FGroupes)));
+        Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<base_xi_utilisateurs::TGroupesInitiaux>(FGroupes, this)));
 }
 
 QString TBaseXiUtilisateurs::MotDePasseSuperviseurInitial() const {
