@@ -219,12 +219,19 @@ void TGestionBaseUtilisateurs::LireFlux(TStream& AFlux, bool ASansUtilisateurs) 
     AFlux.SetPosition(0);
     TBinaryFormatterWithSize f(TEncoding::UTF8(), true, &AFlux, false);
     if (ASansUtilisateurs) {
-        Ref<IErreur> resultat;
-        FPaire.NetBase->LireDepuisFlux(&f, nullptr, resultat);
+        LireImage(*FPaire.NetBase, &f);
     } else {
         RemplacerDepuisFormateur(&f);
     }
     FPaire.NetBase->LireControle(&f);
+}
+
+void TGestionBaseUtilisateurs::LireImage(TNetBaseUtilisateurs& ABase, IBinaryFormatter* AFormatter) {
+    Ref<IErreur> resultat;
+    ABase.LireDepuisFlux(AFormatter, nullptr, resultat);
+    // A table that did not read whole leaves the copy short of users or rights: the
+    // controller's stream is refused rather than taken in part.
+    if (resultat) throw EExceptionDeserializationNetDonnee(Ref<IResultat>(resultat));
 }
 
 QStringList TGestionBaseUtilisateurs::TablesUtilisateurs() {
@@ -235,8 +242,7 @@ QStringList TGestionBaseUtilisateurs::TablesUtilisateurs() {
 void TGestionBaseUtilisateurs::RemplacerDepuisFormateur(IBinaryFormatter* AFormatter) {
     ExigerPaire();
     TPaireBaseUtilisateurs temporaire = InstancierTemporaire();
-    Ref<IErreur> resultat;
-    temporaire.NetBase->LireDepuisFlux(AFormatter, nullptr, resultat);
+    LireImage(*temporaire.NetBase, AFormatter);
     // The merge keeps only the rows marked as synchronised, and accounts read keep the
     // mark of an empty record: every row read is part of the copy.
     TXiVilmoth* comptes = temporaire.BaseXi->Vilmoth();

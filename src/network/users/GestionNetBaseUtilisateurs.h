@@ -116,6 +116,9 @@ public:
 
 private:
     void ExigerPaire();
+    // Reads a base image sent as a stream; raises EExceptionDeserializationNetDonnee with
+    // what the read reported when it did not read whole.
+    static void LireImage(TNetBaseUtilisateurs& ABase, IBinaryFormatter* AFormatter);
 
     TInstanciateurBaseUtilisateurs FInstanciateur;
     QString FNomFichier;  // full path; empty when none
