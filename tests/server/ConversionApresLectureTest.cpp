@@ -483,6 +483,34 @@ TEST(ConversionApresLecture, TheTimeGridConversionPlacesCoursesAgainWhereTheirRe
     }
 }
 
+// The engine's rebuild follows the courses' replacement under the time-grid conversion
+// only: a parent kept placed while all its children failed then takes their state.
+TEST(ConversionApresLecture, UnderTheTimeGridConversionParentsThenFollowTheirChildren) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    for (const bool grille : {false, true}) {
+        SCOPED_TRACE(grille ? "time-grid conversion" : "plain read");
+        PlanningConversion p(TypeVersion{10, 0, 5, 3});
+        TXiCours& cours = p.Cours();
+        const uint32_t pere = p.Planning.CoursParent;
+        std::vector<uint32_t> fils;
+        p.Planning.Base->Objet<TXiRelationParenteCours>()->ListerCoursFils(pere, fils);
+        ASSERT_FALSE(fils.empty());
+        for (uint32_t f : fils) {
+            TypeCours c = *cours.GetPointeurArticleExistant(f);
+            c.Etat = EnEchec;
+            ASSERT_TRUE(cours.ModifierArticleSansControle(f, c));
+        }
+        TypeCours c = *cours.GetPointeurArticleExistant(pere);
+        c.Etat = Impose;
+        ASSERT_TRUE(cours.ModifierArticleSansControle(pere, c));
+
+        if (grille) p.NetBase->ActiverOption(onb_ConversionGrilleHoraire);
+        bool modifie = false;
+        ConvertirApresLecture(*p.NetBase, modifie);
+        EXPECT_EQ(cours.GetPointeurArticleExistant(pere)->Etat, grille ? EnEchec : Impose);
+    }
+}
+
 namespace {
 
 // A group holding a class that has a TD group, a teacher, and a group of two rooms with
