@@ -20,9 +20,9 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
+#include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
-#include "model/queries/RequetesRessources.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/engine/RessourcesLiees.h"
 #include "placement/model/Parcours.h"
@@ -179,9 +179,10 @@ bool RessourceOccupee(TParcoursPlanning& AParcours, uint32_t ACours, uint32_t AR
     return AParcours.ParcourirCoursDeRessource(
         [&](TParcoursPlanning& AP, void*) {
             if (AP.CoursCourant() == ACours) return false;
-            const TypeCours* c = AP.TableCours().GetPointeurArticle(AP.CoursCourant(), TModeArticleAbsent::Nul);
-            const TypeRelationCours* r =
-                AP.TableRelationsCours().GetPointeurArticle(AP.RelationCoursCourante(), TModeArticleAbsent::Nul);
+            const TypeCours* c =
+                AP.TableCours().GetPointeurArticle(AP.CoursCourant(), TModeArticleAbsent::Nul);
+            const TypeRelationCours* r = AP.TableRelationsCours().GetPointeurArticle(
+                AP.RelationCoursCourante(), TModeArticleAbsent::Nul);
             if (!c || !r || c->Place == ANonPlace) return false;
             if ((c->DomaineCours * r->DomaineRelation * ASemaines).EstDisjoint(cDomainePlein)) return false;
             return c->Place < APlace + ADuree && APlace < c->Place + c->Duree;
@@ -193,7 +194,8 @@ bool RessourceOccupee(TParcoursPlanning& AParcours, uint32_t ACours, uint32_t AR
 // exceeds its rooms less those the course itself takes from it that week. The course's
 // own relations are left out of the occupation: it does not stand in its own way.
 bool GroupeDeSallesSature(TParcoursPlanning& AParcours, uint32_t ACours, uint32_t AGroupe,
-                          int32_t ANombreSalles, int32_t APlace, int32_t ADuree, const TypeDomaine& ASemaines) {
+                          int32_t ANombreSalles, int32_t APlace, int32_t ADuree,
+                          const TypeDomaine& ASemaines) {
     TParcoursPlanning::TSauvegarde sauvegarde(AParcours);
     AParcours.PositionnerCours(ACours);
     AParcours.PositionnerRessource(AGroupe);

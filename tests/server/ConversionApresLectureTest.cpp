@@ -539,7 +539,7 @@ TEST_F(PlaceCoursLibreTest, ComponentsAndRoomGroupsAreTestedWithTheCourse) {
     const auto semaines = S(1, 10);
     struct Cas {
         const char* Nom;
-        std::vector<uint32_t PlaceCoursLibreTest::*> Siennes;  // the course's resources
+        std::vector<uint32_t PlaceCoursLibreTest::*> Siennes;    // the course's resources
         std::vector<uint32_t PlaceCoursLibreTest::*> Occupants;  // one placed course each
         TypeDomaine SemainesOccupants;
         bool Libre;

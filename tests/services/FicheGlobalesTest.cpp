@@ -58,7 +58,9 @@ TEST(FicheGlobales, AFollowedBasesWorkSessionChangesTellTheFileNameHandler) {
     TNetBaseTrans netBase(0, &application,
                           Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
                           b.Base.get());
-    const auto changer = [&] { GetEvenementSessionDeTravail(netBase.GestionnaireEvenements()).Diffuser(nullptr); };
+    const auto changer = [&] {
+        GetEvenementSessionDeTravail(netBase.GestionnaireEvenements()).Diffuser(nullptr);
+    };
     int noms = 0;
     {
         TMinuteriesVirtuelles horloge;

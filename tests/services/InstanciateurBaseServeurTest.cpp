@@ -12,8 +12,8 @@
 #include "network/ends/KxServeurDonnees.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tables/CommandesModification.h"
-#include "placement/engine/Diagnostics.h"
 #include "network/tables/SessionDeTravail.h"
+#include "placement/engine/Diagnostics.h"
 #include "services/FicheGlobales.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "services/NetFichierParametresOV.h"
@@ -175,7 +175,6 @@ TEST_F(InstanciateurBaseServeurTest, TheDataServerServesBaseZeroForAsLongAsItLiv
 }
 
 }  // namespace
-
 
 namespace {
 
