@@ -326,11 +326,13 @@ void TNetFormatterBaseUtilisateursAncienne::LireGroupes() {
     const TBlocAncien b = LireBlocAncien(GetStream(), taille, FormatBaseUtilisateurs_RS_VersionGroupes,
                                          FormatBaseUtilisateurs_RS_LectureGroupes, FVersionProfils == 5);
     table->SetDernierIdent(b.Compteur);
+    // The groups block's version is the version the users base was written in.
+    const TypeVersion origine{1, 0, 0, uint8_t(b.Version)};
+    BaseLiee()->SetVersionOrigine(origine);
     // Rights stored before the users base's own version use an older numbering: they are
     // stored in the current one, so that the file written next holds what the profiles
     // give. The profile records have no such update of their own.
-    const bool mettreAJourDroits =
-        TypeVersion{1, 0, 0, uint8_t(b.Version)} < BaseLiee()->GetVersionEcriture();
+    const bool mettreAJourDroits = origine < BaseLiee()->GetVersionEcriture();
     for (int32_t i = 0; i < b.Nombre; ++i) {
         const TEnregistrementAncien e = b.Enregistrement(i);
         TypeGroupeUtilisateurs g;

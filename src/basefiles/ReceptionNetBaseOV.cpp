@@ -199,8 +199,9 @@ void TGestionExploitationFluxNetBaseOV::BaseRemplacee(TNetBase* ABase) {
             // The base stays modified: its next save writes it.
         }
     }
-    if (TGestionSqueletteNetBase* squelette = GestionSquelette ? GestionSquelette() : nullptr)
-        squelette->ActualiserSquelette();
+    // The skeleton's manager builds it again from the file just written.
+    if (const Ref<IGestionSqueletteNetBase>& squelette = ABase->GetGestionSquelette())
+        squelette->RafraichirSquelette(ABase);
 }
 
 }  // namespace orv

@@ -78,11 +78,10 @@ protected:
     virtual void BaseRemplacee(TNetBase*) {}
 };
 
-// Also saves the replaced base to its file and rebuilds its skeleton.
+// Also saves the replaced base to its file and, when the base keeps a skeleton of its
+// file, rebuilds it.
 class TGestionExploitationFluxNetBaseOV : public TGestionExploitationFluxNetBase {
 public:
-    // The skeleton manager of the served base (nil: none).
-    std::function<TGestionSqueletteNetBase*()> GestionSquelette;
     // Saves the replaced base: the server's base-file manager, which keeps the file it
     // replaces aside. Unset: the base is written whole over its file. Raises nothing.
     std::function<void(TNetBase*)> Enregistrer;

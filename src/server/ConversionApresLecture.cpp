@@ -1,6 +1,8 @@
 #include "server/ConversionApresLecture.h"
 
 #include <QScopeGuard>
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include "foundation/runtime/Exception.h"
@@ -18,9 +20,14 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
+#include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
+#include "placement/constraints/PlacementCours.h"
+#include "placement/engine/RessourcesLiees.h"
+#include "placement/model/Parcours.h"
 #include "placement/model/SupCours.h"
+#include "placement/ops/Occupation.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "xi/NetBase.h"
 #include "xi/NetXi.h"
@@ -161,33 +168,115 @@ void QuotitesProfesseursEnAnnuel(TNetBase& ANetBase) {
     }
 }
 
-bool PlaceCoursLibre(TNetBase& ANetBase, uint32_t ACours, int32_t APlace, int32_t ADuree,
-                     const TypeDomaine& ASemaines) {
-    TBaseXiOV* base = BaseOV(ANetBase);
-    auto* cours = base ? base->Objet<TXiCours>() : nullptr;
-    auto* relations = base ? base->Objet<TXiRelationCours>() : nullptr;
-    auto* temps = base ? base->Objet<TParametresTemps>() : nullptr;
-    if (!cours || !relations || !temps) return true;
-    const int32_t nonPlace = temps->PlaceIndefinie();
-    std::vector<uint32_t> siennes, autres;
-    relations->ListerRelationsDuCours(ACours, siennes);
-    for (uint32_t r : siennes) {
-        const TypeRelationCours& relation = *relations->GetPointeurArticleExistant(r);
-        // A group stands for its members, which the course names besides.
-        if (relation.Genre == TypeGenreRessource::Groupe) continue;
-        const TypeDomaine semaines =
-            relation.DomaineRelation.EstVide() ? ASemaines : ASemaines * relation.DomaineRelation;
-        if (semaines.EstVide()) continue;
-        relations->ListerRelationsDeRessource(relation.NumeroRessource, autres);
-        for (uint32_t a : autres) {
-            const uint32_t c = relations->GetPointeurArticleExistant(a)->NumeroCours;
-            if (c == ACours) continue;
-            const TypeCours* autre = cours->GetPointeurArticle(c, TModeArticleAbsent::Nul);
-            if (!autre || autre->Place == nonPlace || (cours->GetDomaine(c) * semaines).EstVide()) continue;
-            if (autre->Place < APlace + ADuree && APlace < autre->Place + autre->Duree) return false;
-        }
+namespace {
+
+// Whether a placed course of the parcours' resource ARessource other than ACours shares a
+// week of ASemaines with it and meets the span APlace to APlace + ADuree.
+bool RessourceOccupee(TParcoursPlanning& AParcours, uint32_t ACours, uint32_t ARessource, int32_t APlace,
+                      int32_t ADuree, const TypeDomaine& ASemaines, int32_t ANonPlace) {
+    TParcoursPlanning::TSauvegarde sauvegarde(AParcours);
+    AParcours.PositionnerRessource(ARessource);
+    return AParcours.ParcourirCoursDeRessource(
+        [&](TParcoursPlanning& AP, void*) {
+            if (AP.CoursCourant() == ACours) return false;
+            const TypeCours* c =
+                AP.TableCours().GetPointeurArticle(AP.CoursCourant(), TModeArticleAbsent::Nul);
+            const TypeRelationCours* r = AP.TableRelationsCours().GetPointeurArticle(
+                AP.RelationCoursCourante(), TModeArticleAbsent::Nul);
+            if (!c || !r || c->Place == ANonPlace) return false;
+            if ((c->DomaineCours * r->DomaineRelation * ASemaines).EstDisjoint(cDomainePlein)) return false;
+            return c->Place < APlace + ADuree && APlace < c->Place + c->Duree;
+        },
+        nullptr, ASemaines);
+}
+
+// Whether, in some week of ASemaines, the room group's occupation at a place of the span
+// exceeds its rooms less those the course itself takes from it that week. The course's
+// own relations are left out of the occupation: it does not stand in its own way.
+bool GroupeDeSallesSature(TParcoursPlanning& AParcours, uint32_t ACours, uint32_t AGroupe,
+                          int32_t ANombreSalles, int32_t APlace, int32_t ADuree,
+                          const TypeDomaine& ASemaines) {
+    TParcoursPlanning::TSauvegarde sauvegarde(AParcours);
+    AParcours.PositionnerCours(ACours);
+    AParcours.PositionnerRessource(AGroupe);
+    std::vector<uint32_t> siennes;
+    AParcours.TableRelationsCours().ListerRelationsDuCours(ACours, siennes);
+    TypeEnsembleCardinal exclues;
+    for (uint32_t r : siennes) exclues.Add(r);
+    TOccupationRessource occupation(AParcours);
+    occupation.CalculerOccupationRessource(false, ASemaines, {}, &exclues);
+    int32_t maximum = 0;
+    std::array<int32_t, 52> aPart{};
+    occupation.CompterSallesDuGroupeParSemaine(AGroupe, ASemaines, maximum, aPart);
+    const TypeTableOccupation* table = occupation.TableOccupation();
+    if (!table) return false;
+    const int32_t nombrePlaces = int32_t(table->Lignes[0].size());
+    for (int w = 1; w <= 52; ++w) {
+        if (!ASemaines.Contient(unsigned(w))) continue;
+        const int64_t libres = int64_t(ANombreSalles) - aPart[size_t(w - 1)];
+        for (int32_t p = std::max(0, APlace); p < APlace + ADuree && p < nombrePlaces; ++p)
+            if (int64_t(DecoderOccupation(table->Lignes[size_t(w)][size_t(p)]).Valeur) > libres) return true;
     }
-    return true;
+    return false;
+}
+
+bool TesteAvecComposantes(TypeGenreRessource AGenre) {
+    return AGenre == TypeGenreRessource::Groupe || EstGenrePromotion(AGenre);
+}
+
+}  // namespace
+
+bool PlaceCoursLibre(TBaseXiOV& ABase, uint32_t ACours, int32_t APlace, int32_t ADuree,
+                     const TypeDomaine& ASemaines) {
+    auto* ressources = ABase.Objet<TXiRessource>();
+    auto* relations = ABase.Objet<TXiRelationCours>();
+    auto* temps = ABase.Objet<TParametresTemps>();
+    if (!ABase.Objet<TXiCours>() || !ressources || !relations || !temps) return true;
+    const int32_t nonPlace = temps->PlaceIndefinie();
+    TParcoursPlanning parcours(ABase);
+    parcours.PositionnerCours(ACours);
+    // A room group's run of relations with the course is walked once.
+    const bool conflit = parcours.ParcourirRessourcesDuCours(
+        [&](TParcoursPlanning& AP, void*) {
+            const uint32_t ressource = AP.RessourceCourante();
+            const TypeRessource* r = ressources->GetPointeurArticle(ressource, TModeArticleAbsent::Nul);
+            if (!r) return false;
+            if (TRequetesSalles::EstGroupeDeSalles(*r)) {
+                // The weeks of its relations to the course.
+                TypeDomaine semaines;
+                std::vector<uint32_t> siennes;
+                relations->ListerRelationsDuCours(ACours, siennes);
+                for (uint32_t n : siennes) {
+                    const TypeRelationCours& rel = *relations->GetPointeurArticleExistant(n);
+                    if (rel.NumeroRessource == ressource) semaines = semaines + rel.DomaineRelation;
+                }
+                semaines = semaines * ASemaines * cDomainePlein;
+                return !semaines.EstVide() &&
+                       GroupeDeSallesSature(AP, ACours, ressource, r->NombreSalles, APlace, ADuree, semaines);
+            }
+            const TypeRelationCours* rel =
+                relations->GetPointeurArticle(AP.RelationCoursCourante(), TModeArticleAbsent::Nul);
+            if (!rel) return false;
+            const TypeDomaine semaines = rel->DomaineRelation * ASemaines * cDomainePlein;
+            if (semaines.EstVide()) return false;
+            TGestionCourant_* courant = ressources->GestionCourant();
+            if (!TesteAvecComposantes(r->Genre) || !courant)
+                return RessourceOccupee(AP, ACours, ressource, APlace, ADuree, semaines, nonPlace);
+            // The resource and its components; a group stands only for its members.
+            courant->Sauver();
+            const auto restaurer = qScopeGuard([courant] { courant->Restaurer(); });
+            courant->Acceder(ressource);
+            return TraiterRessourceObjet(
+                true, 0,
+                [&](TBaseXiOV*, void*) {
+                    const uint32_t n = courant->NumeroArticleCourant();
+                    if (ressources->GetGenre(n) == TypeGenreRessource::Groupe) return false;
+                    return RessourceOccupee(AP, ACours, n, APlace, ADuree, semaines, nonPlace);
+                },
+                nullptr, &ABase);
+        },
+        nullptr, ASemaines);
+    return !conflit;
 }
 
 void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies) {
@@ -218,7 +307,7 @@ void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACo
             if (modifie.Duree != 0) {
                 if (modifie.ParenteCours != TypeParenteCours::CoursPere) {
                     if (infos.Place != nonPlace &&
-                        PlaceCoursLibre(ANetBase, n, infos.Place, modifie.Duree, infos.Domaine)) {
+                        PlaceCoursLibre(*base, n, infos.Place, modifie.Duree, infos.Domaine)) {
                         modifie.Etat = etat;
                         modifie.Place = infos.Place;
                     } else {
@@ -290,6 +379,7 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     BloquerHorodatageCours(false);
     const auto reprendre = qScopeGuard([] { BloquerHorodatageCours(true); });
     Etape([&] { ReplacerCoursApresConversion(ANetBase, ACoursModifies); });
+    if (grilleHoraire) Etape([&] { ReconstruireApresConversionGrille(*base); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
 }
 

@@ -11,6 +11,7 @@
 
 namespace orv {
 
+class TBaseXiOV;
 class TNetBase;
 
 // Base option: the read converts the base to a new time grid.
@@ -44,12 +45,13 @@ void QuotitesProfesseursEnAnnuel(TNetBase& ANetBase);
 // place and weeks recorded for it when that place is free for it (else it fails), a parent
 // course the weeks only. Each course changed is written without reference checks.
 void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies);
-// True when no resource of course ACours (a group stands for its members, which the
-// course names besides) has another placed course sharing a week of ASemaines (within
-// the resource's weeks in the course) whose span meets APlace to APlace + ADuree.
-// The components of classes and groups, and the rooms that stand for several rooms, are
-// not looked at yet.
-bool PlaceCoursLibre(TNetBase& ANetBase, uint32_t ACours, int32_t APlace, int32_t ADuree,
+// True when no resource of course ACours is busy at APlace to APlace + ADuree in the weeks
+// of ASemaines it takes part in. A class, TD group, option or group is tested with its
+// components (a group itself only through them); a room standing for several rooms is
+// busy when its courses and its rooms' courses at a place of the span, in a week, exceed
+// its rooms less those the course takes from it that week; any other resource, when one
+// of its placed courses shares a week and meets the span.
+bool PlaceCoursLibre(TBaseXiOV& ABase, uint32_t ACours, int32_t APlace, int32_t ADuree,
                      const TypeDomaine& ASemaines);
 // Drops the part link (b, a) of every link (a, b) that has one.
 void SupprimerLiensPartieInverses(TNetBase& ANetBase);

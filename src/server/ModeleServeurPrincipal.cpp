@@ -166,6 +166,7 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     }
     FTaches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>());
     FTaches->PlanningEnService = [this] { return FIdentProfilServeurEnService != 0 && BaseEstChargee(); };
+    FTaches->SuspendreRecherche = [this] { ChangerEtat(SuspendreRecherche); };
 
     FTimerIdle.setSingleShot(true);
     FTimerIdle.setInterval(0);
@@ -700,7 +701,10 @@ void TModeleServeurPrincipal::Brancher() {
     l.SurConnexionServeur = [this](TKxClientServeur&, int32_t) { ChangerEtat(ConnecteAuControleur); };
     // Another number than the link's own is one of the data server's clients.
     l.SurCommunicationPrete = [this](TKxClientServeur&, int32_t n) {
-        if (n != 0 && n != FLien->IdentConnexion()) EnvoyerIdentiteClient(n);
+        if (n != 0 && n != FLien->IdentConnexion())
+            EnvoyerIdentiteClient(n);
+        else if (FTaches)
+            FTaches->ArreterTimerRecherche();
     };
     // Lost by the peer or closed here (a refused version): the same reaction, once.
     l.SurDeconnexionServeur = [this](TKxClientServeur&, int32_t) { DeconnexionControleur(); };

@@ -91,6 +91,8 @@ TTachesAutomatiquesServeur::TTachesAutomatiquesServeur(IFabriqueMinuteries* AMin
     FTimerSauvegarde->OnTick = [this] { TimerSauvegardesEtArchivagesTimer(cTagSauvegarde); };
     FTimerArchivage = FMinuteries->CreerMinuterie(400);
     FTimerArchivage->OnTick = [this] { TimerSauvegardesEtArchivagesTimer(cTagArchivage); };
+    FTimerRecherche = FMinuteries->CreerMinuterie(cIntervalleTimerRecherche);
+    FTimerRecherche->OnTick = [this] { TimerRechercheTimer(); };
     FTimerRafraichir = FMinuteries->CreerMinuterie(0);
     FTimerRafraichir->OnTick = [this] {
         FTimerRafraichir->SetActif(false);
@@ -250,6 +252,11 @@ void TTachesAutomatiquesServeur::StockerParametres(const TypeParametresSauvegard
     }
     if (ASauvegarde) FSauvegardeVue = bloc->SauvegardeServeur();
     if (AArchivage) FArchivageVue = bloc->ArchivageServeur();
+}
+
+void TTachesAutomatiquesServeur::TimerRechercheTimer() {
+    FTimerRecherche->SetActif(false);
+    if (SuspendreRecherche) SuspendreRecherche();
 }
 
 void TTachesAutomatiquesServeur::Desarmer() {

@@ -46,6 +46,8 @@ int32_t IntervalleJusqua(TDateTime AEcheance, TDateTime AMaintenant);
 int32_t IntervalleHeures(int32_t AHeures);
 // The longest interval a timer takes (about 24.8 days).
 inline constexpr int32_t cIntervalleMaximumMs = 0x7FFFFFFF;
+// The search time-out's interval: 30 minutes.
+inline constexpr int32_t cIntervalleTimerRecherche = 1800000;
 
 class TTachesAutomatiquesServeur : public TObjetInterfacable, public virtual IReplanificationSauvegardes {
     ORV_INTERFACES(TObjetInterfacable, IReplanificationSauvegardes)
@@ -70,6 +72,8 @@ public:
     std::function<bool(bool ASauvegarde)> EffectuerSauvegardeOuArchivage;
     // Told after each read of the served base, once its timers are armed.
     std::function<void()> ApresLecture;
+    // The search time-out ran out: the start-up sequence stops searching for the controller.
+    std::function<void()> SuspendreRecherche;
 
     // --- IReplanificationSauvegardes: called after each read of the served base
     void ReplanifierSauvegarde(bool ABaseChargee) override;
@@ -95,6 +99,11 @@ public:
 
     // The backup and archive tick, told apart by the timer's tag.
     void TimerSauvegardesEtArchivagesTimer(int32_t ATag);
+    // The search time-out's tick: the timer is disabled and SuspendreRecherche told.
+    // The timer is made disabled and nothing in the program enables it.
+    void TimerRechercheTimer();
+    // The link's own communication with the controller is ready: no time-out any more.
+    void ArreterTimerRecherche() { FTimerRecherche->SetActif(false); }
 
     // Follows the served base's commits (each may have changed the tasks block) with a
     // refresh right after; nil stops following. The base must outlive the following or be dropped here.
@@ -102,6 +111,7 @@ public:
 
     const IMinuterie& TimerSauvegarde() const { return *FTimerSauvegarde; }
     const IMinuterie& TimerArchivage() const { return *FTimerArchivage; }
+    const IMinuterie& TimerRecherche() const { return *FTimerRecherche; }
     const IMinuterie& TimerExportAutoASCII(TypeExportAsciiAutomatique AType) const;
     const IMinuterie& TimerImportAutoASCII(TypeImportAsciiAutomatique AType) const;
     const IMinuterie& TimerExportAutoICAL(TypeGenreRessourceGrilleImp AType) const;
@@ -152,6 +162,7 @@ private:
     IFabriqueMinuteries* FMinuteries;
     std::unique_ptr<IMinuterie> FTimerSauvegarde;
     std::unique_ptr<IMinuterie> FTimerArchivage;
+    std::unique_ptr<IMinuterie> FTimerRecherche;  // tag 0
     // The refresh a commit asks for, run once the commit is over (never inside it).
     std::unique_ptr<IMinuterie> FTimerRafraichir;
     std::array<TTimerAutomatique, cNombreTimersAutomatiques> FTimers;

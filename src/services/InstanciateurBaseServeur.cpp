@@ -14,6 +14,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/FormesNetPlanning.h"
 #include "network/ends/Serveur.h"
+#include "services/FicheGlobales.h"
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "services/SynchronisationCopiesUtilisateurs.h"
@@ -48,6 +49,8 @@ void TInstanciateurBaseServeur::InstancierBase(int32_t ANumero, std::unique_ptr<
         uintptr_t(ANumero), FEvenementsApplication,
         Ref<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)), 0, baseXi.get());
     netBase->SetSuiviModifications(true);
+    // The globals follow the work session of every base made once they exist.
+    if (FicheGlobales()) TFicheGlobales::SuivreSessionDeTravail(netBase.get());
     netBase->SetCompactage(Ref<ICompactageNetBase>(Creer<TCompactageNetBase>()));
     netBase->SetGestionResultatOuverture(
         Ref<IGestionResultatVerrouillageFichier>(Creer<TGestionnaireResultatVerrouillageFichierServeur>()));

@@ -557,6 +557,8 @@ public:
     TypeVersion GetVersionBase() override { return FVersionBase; }
     TypeVersion GetVersionOrigine() override { return FVersionOrigine; }
     void SetVersion(const TypeVersion& AVersion, bool AAussiOrigine);
+    // The version the data was written in, when a format learns it only under way.
+    void SetVersionOrigine(const TypeVersion& AVersion) { FVersionOrigine = AVersion; }
     void InstancierSelonVersion();
     QString GetIdentifiantBase() const;
     void SetIdentifiantBase(const QString& AIdentifiant) { FIdentifiant = AIdentifiant; }
@@ -617,6 +619,8 @@ public:
     }
     void SetCompactage(Ref<ICompactageNetBase> A) { FCompactage = std::move(A); }
     void SetGestionSquelette(Ref<IGestionSqueletteNetBase> A) { FGestionSquelette = std::move(A); }
+    // Nil when the base keeps no skeleton.
+    const Ref<IGestionSqueletteNetBase>& GetGestionSquelette() const { return FGestionSquelette; }
     void SetTraducteurNoms(Ref<ITraducteurNomsNetBase> A) { FTraducteurNoms = std::move(A); }
     void AjouterControleurPostLecture(Ref<IControleurPostLecture> A) { FControleursPostLecture.push_back(A); }
     const std::vector<Ref<IControleurPostLecture>>& ControleursPostLecture() const {

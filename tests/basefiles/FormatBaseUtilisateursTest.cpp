@@ -169,6 +169,8 @@ TEST_F(FormatBaseUtilisateursTest, TheOlderFileIsReadBlockByBlock) {
     EXPECT_EQ(profs->Droits.size(), 32);
     EXPECT_TRUE(profs->DeconnexionAuto);
     EXPECT_EQ(profs->DelaiDeconnexion, 1200u);
+    // The groups block's version (9 read as 10) is the version the file was written in.
+    EXPECT_EQ(Gestion->GetNetBase()->GetVersionOrigine(), (TypeVersion{1, 0, 0, 10}));
 
     // The assignment naming group 99 is dropped.
     TXiAffectationUtilisateur* affectations = Base().Affectations();
@@ -237,6 +239,7 @@ TEST_F(FormatBaseUtilisateursTest, TheFirstLayoutsTakeTheirFieldsAtTheirOwnOffse
     EXPECT_FALSE(g6->DeconnexionAuto);
     EXPECT_EQ(g6->DelaiDeconnexion, 900u);
     EXPECT_EQ(groupes->ChercherParNom(u"G0"_qs), 0u);
+    EXPECT_EQ(Gestion->GetNetBase()->GetVersionOrigine(), (TypeVersion{1, 0, 0, 2}));
 }
 
 TEST_F(FormatBaseUtilisateursTest, EachBlockRefusesAnUnknownVersionAWrongEndOrACountTooLarge) {

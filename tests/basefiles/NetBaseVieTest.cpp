@@ -473,11 +473,24 @@ TEST_F(NetBaseVieTest, ABaseAClientSendsReplacesTheServedOneAndADamagedOneIsUndo
     EXPECT_FALSE(serveur.NetBase->Option(onb_LectureDeFlux));
 }
 
+namespace {
+// Counts the rebuilds of the skeleton, each with the base it is for.
+class TSqueletteBaseRecue : public TObjetInterfacable, public virtual IGestionSqueletteNetBase {
+    ORV_INTERFACES(TObjetInterfacable, IGestionSqueletteNetBase)
+public:
+    TSqueletteBaseRecue() : TObjetInterfacable(true) {}
+    void RafraichirSquelette(TNetBase* ABase) override { Bases << ABase; }
+    QList<TNetBase*> Bases;
+};
+}  // namespace
+
 // The server's consumer saves the base it took through the save it is given (the
-// base-file manager, which keeps the replaced file aside); a base it refused is not saved.
+// base-file manager, which keeps the replaced file aside), then has the base's skeleton
+// rebuilt from the file saved; a base it refused is neither saved nor rebuilt.
 TEST_F(NetBaseVieTest, ABaseAClientSendsIsSavedThroughTheSaveTheServerGives) {
     TPoste serveur;
     Creer(serveur, Chemin(u"servie.base"_qs));
+    auto squelette = Ref<TSqueletteBaseRecue>(orv::Creer<TSqueletteBaseRecue>());
     TPoste emetteur;
     Creer(emetteur, Chemin(u"client.base"_qs));
     TMemoryStream base;
@@ -488,7 +501,11 @@ TEST_F(NetBaseVieTest, ABaseAClientSendsIsSavedThroughTheSaveTheServerGives) {
     gestion.Autorise = [](int32_t) { return true; };
     gestion.Deconnecter = [](int32_t, uint8_t) {};
     QList<TNetBase*> enregistrees;
-    gestion.Enregistrer = [&](TNetBase* ABase) { enregistrees << ABase; };
+    gestion.Enregistrer = [&](TNetBase* ABase) {
+        // The skeleton is rebuilt after the save, not before.
+        EXPECT_TRUE(squelette->Bases.isEmpty());
+        enregistrees << ABase;
+    };
     Ref<TInfosExploitationFluxNetBase> infos = orv::Creer<TInfosExploitationFluxNetBase>();
     const QByteArray fichierAvant = [&] {
         QFile f(Chemin(u"servie.base"_qs));
@@ -498,8 +515,11 @@ TEST_F(NetBaseVieTest, ABaseAClientSendsIsSavedThroughTheSaveTheServerGives) {
     TBinaryFormatterWithSize envoi(TEncoding::UTF8(), true);
     envoi.WriteStream(base);
     envoi.GetStream()->SetPosition(0);
+    // Kept from here on: the writes of Creer above rebuild it too.
+    serveur.NetBase->SetGestionSquelette(Ref<IGestionSqueletteNetBase>(squelette.get()));
     gestion.Exploiter(7, infos.get(), envoi.GetStream());
     EXPECT_EQ(enregistrees, QList<TNetBase*>{serveur.NetBase.get()});
+    EXPECT_EQ(squelette->Bases, QList<TNetBase*>{serveur.NetBase.get()});
     // Only the save given writes the file.
     QFile f(Chemin(u"servie.base"_qs));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -512,6 +532,7 @@ TEST_F(NetBaseVieTest, ABaseAClientSendsIsSavedThroughTheSaveTheServerGives) {
     abime.GetStream()->SetPosition(0);
     gestion.Exploiter(7, infos.get(), abime.GetStream());
     EXPECT_EQ(enregistrees.size(), 1);
+    EXPECT_EQ(squelette->Bases.size(), 1);
 }
 
 TEST_F(NetBaseVieTest, NetworkDataAreFoundByNameRankAndTranslatedNameAndReplacedCleanly) {

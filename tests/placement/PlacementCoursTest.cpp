@@ -358,5 +358,35 @@ TEST_F(PlacementCoursTest, EvaluerRemplitLesDiagnosticsDeChaquePlace) {
     EXPECT_TRUE(diagnostics.DiagnosticsCoursParDomaine(uint32_t(F.Place(2, 5)), S(40, 41)).EstVide());
 }
 
+// A conversion to another time grid keeps a parent's former state while its children may
+// have failed to find their place again: the rebuild brings the parent and its mobile
+// children's weeks back in step; a parent whose children kept theirs is left as it is.
+TEST_F(PlacementCoursTest, TheRebuildAfterAGridConversionPutsParentsInStepWithTheirChildren) {
+    const uint32_t pere = F.Cours(1, S(1, 10));
+    const uint32_t garde = F.CoursPlace(1, 5, S(1, 3));
+    const uint32_t echoue = F.Cours(1, S(4, 6));
+    for (uint32_t f : {garde, echoue}) {
+        Changer(f, [](TypeCours& x) { x.CoursMobile = true; });
+        Filiation(pere, f);
+    }
+    Changer(echoue, [](TypeCours& x) {
+        x.Etat = EnEchec;
+        x.DomaineCours = {};
+    });
+    const uint32_t pereIntact = F.Cours(1, S(1, 10));
+    Filiation(pereIntact, F.CoursPlace(1, 7, S(1, 10), Impose));
+    const uint32_t sansFils = F.Cours(1, S(1, 10));
+    Changer(sansFils, [](TypeCours& x) { x.ParenteCours = TypeParenteCours::CoursPere; });
+    for (uint32_t p : {pere, pereIntact, sansFils}) Changer(p, [](TypeCours& x) { x.Etat = Impose; });
+
+    ReconstruireApresConversionGrille(*B);
+    EXPECT_EQ(Lire(pere).Etat, EnEchec);
+    // The failed child may take every week of its parent that no placed sibling holds.
+    EXPECT_EQ(Lire(echoue).DomainePotentiel, S(4, 10));
+    EXPECT_EQ(Lire(garde).DomainePotentiel, S(1, 10));
+    EXPECT_EQ(Lire(pereIntact).Etat, Impose);
+    EXPECT_EQ(Lire(sansFils).Etat, Impose);
+}
+
 }  // namespace
 }  // namespace orv

@@ -14,6 +14,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
 #include "server/ConversionApresLecture.h"
+#include "support/FixturePoser.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 #include "xi/NetBase.h"
@@ -416,7 +417,7 @@ TEST(ConversionApresLecture, TheTimeGridConversionPlacesCoursesAgainWhereTheirRe
             if (!voisin && c != a && c != p.Planning.CoursParent) voisin = c;
         }
         // A takes part in the course over all its weeks.
-        relation.DomaineRelation = TypeDomaine();
+        relation.DomaineRelation = cDomainePlein;
         if (voisin) ASSERT_TRUE(relations->ModifierArticleSansControle(r, relation));
     }
     ASSERT_NE(voisin, 0u);
@@ -479,5 +480,90 @@ TEST(ConversionApresLecture, TheTimeGridConversionPlacesCoursesAgainWhereTheirRe
         EXPECT_EQ(inchange.DomaineCours, avantSansInfos.DomaineCours);
         EXPECT_NE(std::find(changes.begin(), changes.end(), a), changes.end());
         EXPECT_EQ(std::find(changes.begin(), changes.end(), sansInfos), changes.end());
+    }
+}
+
+// The engine's rebuild follows the courses' replacement under the time-grid conversion
+// only: a parent kept placed while all its children failed then takes their state.
+TEST(ConversionApresLecture, UnderTheTimeGridConversionParentsThenFollowTheirChildren) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    for (const bool grille : {false, true}) {
+        SCOPED_TRACE(grille ? "time-grid conversion" : "plain read");
+        PlanningConversion p(TypeVersion{10, 0, 5, 3});
+        TXiCours& cours = p.Cours();
+        const uint32_t pere = p.Planning.CoursParent;
+        std::vector<uint32_t> fils;
+        p.Planning.Base->Objet<TXiRelationParenteCours>()->ListerCoursFils(pere, fils);
+        ASSERT_FALSE(fils.empty());
+        for (uint32_t f : fils) {
+            TypeCours c = *cours.GetPointeurArticleExistant(f);
+            c.Etat = EnEchec;
+            ASSERT_TRUE(cours.ModifierArticleSansControle(f, c));
+        }
+        TypeCours c = *cours.GetPointeurArticleExistant(pere);
+        c.Etat = Impose;
+        ASSERT_TRUE(cours.ModifierArticleSansControle(pere, c));
+
+        if (grille) p.NetBase->ActiverOption(onb_ConversionGrilleHoraire);
+        bool modifie = false;
+        ConvertirApresLecture(*p.NetBase, modifie);
+        EXPECT_EQ(cours.GetPointeurArticleExistant(pere)->Etat, grille ? EnEchec : Impose);
+    }
+}
+
+namespace {
+
+// A group holding a class that has a TD group, a teacher, and a group of two rooms with
+// its two rooms, on a grid of 5 days of 20 places.
+struct PlaceCoursLibreTest : test::FixturePoser {
+    PlaceCoursLibreTest() {
+        Classe = F.Classe();
+        TD = Partie(Classe);
+        Groupe = F.Ressource(TypeGenreRessource::Groupe);
+        Lier(Groupe, Classe);
+        Prof = F.Professeur();
+        Salles = F.Salle(2);
+        Salle1 = F.Salle();
+        Salle2 = F.Salle();
+        Lier(Salles, Salle1);
+        Lier(Salles, Salle2);
+    }
+    uint32_t Classe = 0, TD = 0, Groupe = 0, Prof = 0, Salles = 0, Salle1 = 0, Salle2 = 0;
+};
+
+}  // namespace
+
+// A course of 2 places in weeks 1 to 10 asks for a place; other courses placed one place
+// later with the resources of each row stand in its way or not.
+TEST_F(PlaceCoursLibreTest, ComponentsAndRoomGroupsAreTestedWithTheCourse) {
+    const auto semaines = S(1, 10);
+    struct Cas {
+        const char* Nom;
+        std::vector<uint32_t PlaceCoursLibreTest::*> Siennes;    // the course's resources
+        std::vector<uint32_t PlaceCoursLibreTest::*> Occupants;  // one placed course each
+        TypeDomaine SemainesOccupants;
+        bool Libre;
+    };
+    using T = PlaceCoursLibreTest;
+    const Cas cas[] = {
+        {"the teacher is busy", {&T::Prof}, {&T::Prof}, S(1, 10), false},
+        {"the teacher is busy in other weeks", {&T::Prof}, {&T::Prof}, S(20, 30), true},
+        {"the class's TD group is busy", {&T::Classe}, {&T::TD}, S(5, 5), false},
+        {"the group's class is busy", {&T::Groupe}, {&T::Classe}, S(5, 5), false},
+        {"a group is tested through its members only", {&T::Groupe}, {&T::Groupe}, S(5, 5), true},
+        {"one room of the two is taken", {&T::Salles}, {&T::Salle1}, S(5, 5), true},
+        {"both rooms are taken", {&T::Salles}, {&T::Salle1, &T::Salle2}, S(5, 5), false},
+        {"the group is taken twice", {&T::Salles}, {&T::Salles, &T::Salles}, S(5, 5), false},
+        {"the course takes both rooms", {&T::Salles, &T::Salles}, {&T::Salle1}, S(5, 5), false},
+    };
+    int32_t place = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const uint32_t cours = F.Cours(2, semaines);
+        for (auto r : c.Siennes) F.Relier(cours, this->*r);
+        for (auto r : c.Occupants) F.Relier(F.CoursPlace(2, place + 1, c.SemainesOccupants), this->*r);
+        EXPECT_EQ(PlaceCoursLibre(*B, cours, place, 2, semaines), c.Libre);
+        // Each row on places of its own.
+        place += 4;
     }
 }

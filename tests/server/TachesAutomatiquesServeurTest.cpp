@@ -419,4 +419,25 @@ TEST_F(TachesAutomatiquesServeur, TicksCallTheAutomaticRunsOfTheirKind) {
     EXPECT_TRUE(Journaux->Evenements.isEmpty());
 }
 
+// The search time-out is made idle with its 30 minutes and no refresh or read arms it;
+// its tick disables it and stops the search; the link's own communication disables it.
+TEST_F(TachesAutomatiquesServeur, TheSearchTimeOutIsIdleUntilItsTickStopsTheSearch) {
+    Creer(cLundi + A(14));
+    int suspensions = 0;
+    Taches->SuspendreRecherche = [&] { ++suspensions; };
+    EXPECT_EQ(Taches->TimerRecherche().Intervalle(), 1800000);
+    Sauvegarde(true, 4, cLundi + A(9));
+    Taches->ReplanifierSauvegarde(true);
+    Taches->Rafraichir();
+    Horloge->Avancer(2 * 1800000);
+    EXPECT_FALSE(Taches->TimerRecherche().Actif());
+    EXPECT_EQ(suspensions, 0);
+
+    Taches->TimerRechercheTimer();
+    EXPECT_EQ(suspensions, 1);
+    EXPECT_FALSE(Taches->TimerRecherche().Actif());
+    Taches->ArreterTimerRecherche();
+    EXPECT_FALSE(Taches->TimerRecherche().Actif());
+}
+
 }  // namespace

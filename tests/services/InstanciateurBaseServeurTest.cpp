@@ -12,7 +12,9 @@
 #include "network/ends/KxServeurDonnees.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tables/CommandesModification.h"
+#include "network/tables/SessionDeTravail.h"
 #include "placement/engine/Diagnostics.h"
+#include "services/FicheGlobales.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
@@ -174,7 +176,6 @@ TEST_F(InstanciateurBaseServeurTest, TheDataServerServesBaseZeroForAsLongAsItLiv
 
 }  // namespace
 
-
 namespace {
 
 // Reading the served base's file drops the placement diagnostics made for the base it
@@ -229,3 +230,18 @@ TEST_F(InstanciateurBaseServeurTest, CopiesMadeAtLoadAreWrittenBeforeCommandsAre
 }
 
 }  // namespace
+
+// A base made while the globals exist has its work-session changes followed by them; one
+// made before they exist (and not current) is not.
+TEST_F(InstanciateurBaseServeurTest, ABaseMadeOnceTheGlobalsExistIsFollowedByThem) {
+    TSupNetBaseServeur* avant = Instancier(1);
+    TMinuteriesVirtuelles horloge;
+    TFicheGlobales fiche([] {}, [] { return TDateTime(0); }, &horloge);
+    int noms = 0;
+    fiche.FOnFichierTarquoNomFichier = [&] { ++noms; };
+    TSupNetBaseServeur* apres = Instancier(1);
+    GetEvenementSessionDeTravail(avant->GestionnaireEvenements()).Diffuser(nullptr);
+    EXPECT_EQ(noms, 0);
+    GetEvenementSessionDeTravail(apres->GestionnaireEvenements()).Diffuser(nullptr);
+    EXPECT_EQ(noms, 1);
+}

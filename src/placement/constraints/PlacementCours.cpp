@@ -303,6 +303,33 @@ void MettreAJourEtatPere(TBaseXiOV& ABase, uint32_t ANumeroCoursPere) {
     table.ModifierArticle(ANumeroCoursPere, pere);
 }
 
+void ReconstruireApresConversionGrille(TBaseXiOV& ABase) {
+    TXiCours* cours = ABase.Objet<TXiCours>();
+    TXiRelationParenteCours* parentes = ABase.Objet<TXiRelationParenteCours>();
+    const TParametresTemps* temps = ABase.Objet<TParametresTemps>();
+    if (!cours || !parentes || !temps) return;
+    if (&ABase == GetBaseXiOV())
+        if (const TDiagnostics* d = DiagnosticsPartages();
+            d && d->FNombrePlaces != uint32_t(temps->NombrePlacesSemaine()))
+            CreerDiagnosticsPartages(uint32_t(temps->NombrePlacesSemaine()));
+    TParcoursPlanning parcours(ABase);
+    TParenteCours parente(parcours);
+    std::vector<uint32_t> fils;
+    for (uint32_t n : cours->ListeNumeros()) {
+        const TypeCours* c = cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!c || c->ParenteCours != TypeParenteCours::CoursPere) continue;
+        parentes->ListerCoursFils(n, fils);
+        // A parent without children has nothing to take its state from.
+        if (fils.empty()) continue;
+        MettreAJourEtatPere(ABase, n);
+        for (uint32_t f : fils)
+            if (const TypeCours* x = cours->GetPointeurArticle(f, TModeArticleAbsent::Nul); x && x->CoursMobile) {
+                parente.MettreAJourDomainesPotentielsDesFils(f);
+                break;
+            }
+    }
+}
+
 int32_t NombreSeancesAPlacer(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine& ADomaine, bool AExclureImposes) {
     const TypeCours* c = ABase.ObjetRequis<TXiCours>()->GetPointeurArticle(ANumeroCours, TModeArticleAbsent::Nul);
     if (!c) return 0;

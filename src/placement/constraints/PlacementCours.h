@@ -103,6 +103,15 @@ uint32_t PoserCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtat
 // The parent's state folded from its children's (EtatCoursDominant from NonPlacable);
 // written only when it changes. Nothing for a course that is not an existing parent.
 void MettreAJourEtatPere(TBaseXiOV& ABase, uint32_t ANumeroCoursPere);
+// The engine's rebuild after the base was converted to another time grid, once its
+// courses were placed again: the shared diagnostic table of the current base takes the
+// new grid's number of places; each parent with children takes the state its children
+// give (the conversion kept its former one, though children may have failed since);
+// the potential weeks of mobile children follow the weeks their placed siblings keep.
+// The grid conversion leaves nothing else in the engine that depends on the grid.
+void ReconstruireApresConversionGrille(TBaseXiOV& ABase);
+// The name the base's conversion step knows it by.
+inline void ApresConversionGrilleHoraire(TBaseXiOV& ABase) { ReconstruireApresConversionGrille(ABase); }
 // Weeks still to place. The parent form may remove from ADomaine the weeks of children
 // that are not evaluated.
 int32_t NombreSeancesAPlacer(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine& ADomaine, bool AExclureImposes);
