@@ -16,13 +16,14 @@ inline void AssurerApplication() {
     new QCoreApplication(argc, argv);
 }
 
-// Runs the loop until the condition holds; false after 5 s (a hang, not a timing rule).
-inline bool AttendreQue(const std::function<bool()>& condition) {
+// Runs the loop until the condition holds; false after ALimiteMs (a hang, not a timing
+// rule: a program started by the test may need longer on a loaded machine).
+inline bool AttendreQue(const std::function<bool()>& condition, qint64 ALimiteMs = 5000) {
     AssurerApplication();
     QElapsedTimer chrono;
     chrono.start();
     while (!condition()) {
-        if (chrono.elapsed() > 5000) return false;
+        if (chrono.elapsed() > ALimiteMs) return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
