@@ -10,6 +10,7 @@
 #include "network/services/GestionModeExclusifServeur.h"
 #include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/InvocationServices.h"
+#include "network/tables/NotifiantReseau.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
@@ -354,7 +355,14 @@ void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre) {
 }
 
 void TKxServeurDonnees::ApresExecutionOrdre(TOrdreReseau& AOrdre) {
-    if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) return;
+    // The answer follows: whatever the order journaled reaches the disk first. The end of
+    // an outermost request's step syncs; an order outside a step, or a request nested in
+    // another's wait, syncs here.
+    auto* base = dynamic_cast<TNetBase*>(FSupportBase.get());
+    if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) {
+        if (base) SynchroniserJournalNetBase(*base);
+        return;
+    }
     const int32_t origine = int32_t(AOrdre.IdentConnexion);
     --FProfondeurRequetes;
     struct TFin {
@@ -368,7 +376,10 @@ void TKxServeurDonnees::ApresExecutionOrdre(TOrdreReseau& AOrdre) {
         }
     } fin{*this, origine};
     // Flushes the base file; a failed flush asks the server to stop.
-    if (FSupportBase && FProfondeurRequetes == 0) FSupportBase->TerminerTraitement();
+    if (FSupportBase && FProfondeurRequetes == 0)
+        FSupportBase->TerminerTraitement();
+    else if (base)
+        SynchroniserJournalNetBase(*base);
 }
 
 // --- failures
