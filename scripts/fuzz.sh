@@ -14,7 +14,10 @@ secondes="${1:-60}"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 SANITIZERS_BUILD_DIR="$build" "$root/scripts/configure-sanitizers.sh"
 
-cibles=(decodeur_trames lecteur_ordres lecteur_objets_ordres lecteur_base lecteur_flux_minimal)
+cibles=(decodeur_trames aiguillage_ordres lecteur_ordres lecteur_objets_ordres lecteur_base lecteur_flux_minimal)
+# The frame codec and the dispatch above it were one target: they share its time, so that
+# the run takes no longer than before.
+declare -A parts=([decodeur_trames]=2 [aiguillage_ordres]=2)
 cmake --build "$build" --target "${cibles[@]/#/fuzz_}"
 
 mkdir -p "$build/artefacts" "$build/journaux-fuzz"
@@ -24,14 +27,15 @@ lancer() {
   local cible="$1"
   # The corpus grows in the build folder; the seeds in the tree stay as they are.
   local travail="$build/corpus/$cible"
+  local duree=$(( secondes / ${parts[$cible]:-1} ))
   mkdir -p "$travail"
-  "$build/fuzz/fuzz_$cible" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2560 \
+  "$build/fuzz/fuzz_$cible" -max_total_time="$duree" -timeout=10 -rss_limit_mb=2560 \
     -print_final_stats=1 -artifact_prefix="$build/artefacts/$cible-" \
     "$travail" "$root/fuzz/corpus/$cible" >"$build/journaux-fuzz/$cible.log" 2>&1
 }
 terminer() {
   local cible="$1" code="$2"
-  echo "Fuzzing $cible for $secondes s"
+  echo "Fuzzing $cible for $(( secondes / ${parts[$cible]:-1} )) s"
   cat "$build/journaux-fuzz/$cible.log"
   if [ "$code" -ne 0 ]; then
     echo "FAILED: fuzz_$cible (inputs in $build/artefacts/)" >&2

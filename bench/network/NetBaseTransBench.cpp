@@ -159,4 +159,19 @@ void BM_NetBaseTrans_Commit1000_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_NetBaseTrans_Commit1000_Baseline)->Unit(benchmark::kMillisecond);
 
+void BM_NetBaseTrans_Commit1000Synchro_Baseline(benchmark::State& state) {
+    const int64_t taille = OctetsJournalCommitBanc > 0 ? OctetsJournalCommitBanc : 100000;
+    const std::vector<char> octets(size_t(taille), 'x');
+    QTemporaryDir dossier;
+    const QByteArray chemin = QFile::encodeName(dossier.filePath(QStringLiteral("journal.bin")));
+    const int fichier = ::open(chemin.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    for (auto _ : state) {
+        if (::write(fichier, octets.data(), octets.size()) != taille) state.SkipWithError("short write");
+        if (::fdatasync(fichier) != 0) state.SkipWithError("fdatasync failed");
+    }
+    ::close(fichier);
+    state.counters["journal_bytes"] = double(taille);
+}
+BENCHMARK(BM_NetBaseTrans_Commit1000Synchro_Baseline)->Unit(benchmark::kMillisecond)->Iterations(50);
+
 }  // namespace

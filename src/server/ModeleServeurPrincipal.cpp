@@ -105,12 +105,6 @@ void AppliquerVerrouillageAutomatique(bool AActif) {
 
 using modele_serveur_principal::NomApplication;
 
-bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADetenteur) {
-    if (!(AAttributs & cAttributOrdreModification) || !AModeExclusif) return true;
-    return ADetenteur ? (AAttributs & cAttributOrdreDetenteur) != 0
-                      : (AAttributs & cAttributOrdreAutresClients) != 0;
-}
-
 QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APublicationsServiceWeb) {
     if (AUtilisateurs <= 0 && APublicationsNet <= 0 && APublicationsServiceWeb <= 0) return {};
     const QString fin = QStringLiteral("\r\n");
@@ -124,10 +118,6 @@ QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APubli
     return texte + LoadResString(ModeleServeurPrincipal_RS_ConfirmerArret);
 }
 
-uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre) {
-    return dynamic_cast<const TRequeteReseau*>(&AOrdre) ? cAttributOrdreModification | cAttributOrdreDetenteur
-                                                        : 0;
-}
 
 TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvenements,
                                                  const TParametresLienControleur& AParametres,
@@ -139,7 +129,7 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
       FModeService(AModeService),
       FLoginInvite(QString::fromUtf16(LoginInvite)) {
     FLien = std::make_unique<TKxClient>(nullptr, &FEvenements);
-    FServeurDonnees = std::make_unique<TKxServeurDonnees>();
+    FServeurDonnees = std::make_unique<TKxServeurDonnees>(nullptr, &FAutorisationOrdres);
     FLien->ConfigurerLienControleur();
     FLien->Role = 1;
     // The controller found over UDP is joined here, so that the state follows each step.
@@ -156,6 +146,7 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
         ChangementModeExclusif(AMode, AGenre, AIdent, AValidees);
     };
     FServeurDonnees->BrancherModeExclusif(FModeExclusif.get());
+    FAutorisationOrdres.DefinirModeExclusif(FModeExclusif.get());
     Brancher();
     {
         const QStringList sujet =
@@ -208,6 +199,7 @@ TModeleServeurPrincipal::~TModeleServeurPrincipal() {
     }
     FTaches->Desarmer();
     FServeurDonnees->BrancherModeExclusif(nullptr);
+    FAutorisationOrdres.DefinirModeExclusif(nullptr);
     FServeurDonnees->Partenaire = nullptr;
     FLien->Partenaire = nullptr;
     FServeurDonnees.reset();
@@ -771,9 +763,6 @@ void TModeleServeurPrincipal::Brancher() {
     s.SurChangementAffectationUtilisateur = changement;
     s.SurActivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(true); };
     s.SurDesactivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(false); };
-    s.SurTraitementOrdreReseauAutorise = [this](TKxClientServeur&, TOrdreReseau& o, int32_t n) {
-        return OrdreAutorise(o, n);
-    };
 }
 
 bool TModeleServeurPrincipal::VerifierVersionControleur(const TypeVersion& AVersion) {
@@ -1026,12 +1015,6 @@ void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
         EnregistrerBase();
         ChangerEtat(ServeurInactif);
     }
-}
-
-bool TModeleServeurPrincipal::OrdreAutorise(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
-    const bool exclusif = FModeExclusif && FModeExclusif->GetModeExclusif();
-    return OrdreAutoriseModeExclusif(AttributsOrdreReseau(AOrdre), exclusif,
-                                     exclusif && FModeExclusif->GetModeExclusifClient(AIdentConnexion));
 }
 
 void TModeleServeurPrincipal::ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess,

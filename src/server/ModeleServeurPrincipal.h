@@ -137,19 +137,9 @@ struct TOperationsBaseServeur {
     std::function<TypeVersion()> VersionLue;    // the version the base file was written by
 };
 
-// An order's attribute bits, as the exclusive mode reads them.
-inline constexpr uint32_t cAttributOrdreModification = 0x01;   // changes the base
-inline constexpr uint32_t cAttributOrdreAutresClients = 0x04;  // allowed to others under exclusive mode
-inline constexpr uint32_t cAttributOrdreDetenteur = 0x08;      // allowed to the holder under exclusive mode
-
-// Whether an order of those attributes runs: without the modification bit always;
-// under exclusive mode the holder needs bit 3 and any other connection bit 2.
-bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADetenteur);
 // The question asked before the data server stops: one line for the logged-in users, one
 // per kind of web publication, then the confirmation; empty when there is nobody to warn.
 QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APublicationsServiceWeb);
-// A request changes the base and is its holder's alone; other orders change nothing.
-uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre);
 
 class TModeleServeurPrincipal {
 public:
@@ -322,7 +312,6 @@ private:
     bool RequeteActivationServeur();
     bool RequeteDesactivationServeur();
     void ActivationServeurChangee(bool AActif);
-    bool OrdreAutorise(TOrdreReseau& AOrdre, int32_t AIdentConnexion);
     // The program's exclusive mode taken or left: the served base stops or resumes
     // writing commands and the journal of course operations writes its line.
     void ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion,
@@ -332,6 +321,8 @@ private:
 
     TMulticastEventsManager& FEvenements;
     TParametresLienControleur FParametres;
+    // Decides on every order of a client of the data server; outlives it.
+    TAutorisationOrdresServeurDonnees FAutorisationOrdres;
     std::unique_ptr<TKxServeurDonnees> FServeurDonnees;
     std::unique_ptr<TKxClient> FLien;
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;

@@ -150,6 +150,22 @@ private:
     TOrdreRecuServeurTcp FDernier;
 };
 
+// The TCP server with a gate of the test's own behind the transport's (known connection)
+// one, to see which connection the gate is asked about.
+class TServeurTcpGateEssai : public TCommunicationTcpServeur {
+public:
+    using TCommunicationTcpServeur::TCommunicationTcpServeur;
+    std::function<bool(int32_t aIdentConnexion, const QString& aClasse)> Gate;
+
+protected:
+    bool AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse, uint32_t aValeur,
+                              uint32_t aIdentInterlocuteur) override {
+        return TCommunicationTcpServeur::AutoriserOrdreReseau(aIdentConnexion, aClasse, aValeur,
+                                                              aIdentInterlocuteur) &&
+               (!Gate || Gate(aIdentConnexion, aClasse));
+    }
+};
+
 // A server on 127.0.0.1, port 0, on a virtual clock, recording its change notices.
 struct TBancServeurTcp {
     TBancServeurTcp() : Serveur(&Horloge) {
@@ -189,7 +205,7 @@ struct TBancServeurTcp {
 
     TMinuteriesVirtuelles Horloge;
     std::vector<std::pair<TypeGenreChangementClientsConnectes, int32_t>> Changements;
-    TCommunicationTcpServeur Serveur;
+    TServeurTcpGateEssai Serveur;
 };
 
 // CM_DEMANDER_IDENT_CONNEXION's 20 bytes: the token, then the relayed peer's address.
@@ -811,7 +827,7 @@ TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItsel
     banc.Marquer(1, AutoriseModif);
     banc.Marquer(2, AutoriseModif);
     std::vector<int32_t> autorises, recus, propres;
-    banc.Serveur.OnAutoriserOrdreReseau = [&](int32_t n, const QString& classe, uint32_t, uint32_t) {
+    banc.Serveur.Gate = [&](int32_t n, const QString& classe) {
         autorises.push_back(n);
         return classe == QStringLiteral("Permis");
     };

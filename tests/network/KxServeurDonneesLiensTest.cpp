@@ -11,6 +11,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "peers/controller/PresenceEssai.h"
+#include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
 
 using namespace orv;
@@ -202,13 +203,14 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
         for (const auto& paire : {std::pair{&A, &NotesA}, std::pair{&B, &NotesB}}) {
             TClientEssai* c = paire.first;
             QStringList* notes = paire.second;
-            c->Kx().SurTraitementOrdreReseauAutorise = [notes](TKxClientServeur&, TOrdreReseau& o, int32_t) {
+            Notices.push_back(std::make_unique<test::TAutorisationParFonction>([notes](TOrdreReseau& o) {
                 if (auto* n = dynamic_cast<TNotifierChangementModeExclusif*>(&o))
                     *notes << QStringLiteral("Mode %1").arg(int(n->ModeExclusif));
                 else if (auto* v = dynamic_cast<TNotifierChangementVerrouModeExclusif*>(&o))
                     *notes << QStringLiteral("Verrou %1").arg(int(v->VerrouModeExclusif));
                 return false;
-            };
+            }));
+            c->Kx().DefinirAutorisation(Notices.back().get());
             ASSERT_TRUE(c->Connecter());
             ASSERT_EQ(*c->Loguer(Modif, MotDePasse),
                       std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
@@ -243,6 +245,7 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
     }
 
     Ref<TGestionEtatModeExclusifServeur> Etat = Creer<TGestionEtatModeExclusifServeur>();
+    std::vector<std::unique_ptr<test::TAutorisationParFonction>> Notices;  // outlive the clients
     TClientEssai A{Banc.Serveur->PortEcoute()}, B{Banc.Serveur->PortEcoute()};
     QStringList NotesA, NotesB;
 };

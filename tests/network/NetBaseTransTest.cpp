@@ -335,3 +335,44 @@ TEST_F(NetBaseTransTest, AChangeThroughATableReachesTheJournalAndAClientBaseAsTh
 }
 
 }  // namespace
+
+// No client hears of a change before its journal bytes are on the disk. Within a step
+// the clients hear nothing until its end, which syncs once for all its commits; a commit
+// whose commands cross the queue's threshold (100 here) sends a batch at once, after a
+// sync of its own: when that sync fails, nothing leaves.
+TEST_F(NetBaseTransTest, NotificationsLeaveOnlyOnceTheJournalIsSynced) {
+    using Operation = test::SystemeFichiersDefaillant::Operation;
+    {
+        test::SystemeFichiersDefaillant compteur(Operation::Synchronisation, 0);
+        platform::SystemeFichiersRemplace remplace(compteur);
+        ASSERT_TRUE(FPoste.NetBase->CommencerTraitement());
+        for (int32_t code : {10, 20, 30}) {
+            Ref<ITransactionBase> t = FPoste.Debuter();
+            FPoste.Ajouter(code);
+            t->Valider();
+        }
+        LaisserArriverTrans();
+        EXPECT_EQ(compteur.Nombre(Operation::Synchronisation), 0);
+        for (auto& client : FBanc.Clients) EXPECT_EQ(client->NombreCommandes, 0);
+        FPoste.NetBase->TerminerTraitement();
+        EXPECT_EQ(compteur.Nombre(Operation::Synchronisation), 1);
+    }
+    ASSERT_TRUE(FBanc.AttendreCommandes(3));
+
+    test::SystemeFichiersDefaillant defaillant(Operation::Synchronisation, 1);
+    {
+        platform::SystemeFichiersRemplace remplace(defaillant);
+        ASSERT_TRUE(FPoste.NetBase->CommencerTraitement());
+        Ref<ITransactionBase> t = FPoste.Debuter();
+        for (int32_t code = 100; code <= 200; ++code) FPoste.Ajouter(code);
+        EXPECT_THROW(t->Valider(), EExceptionArretServeurNecessaire);
+        EXPECT_TRUE(defaillant.AEchoue());
+        try {
+            FPoste.NetBase->TerminerTraitement();
+        } catch (const EExceptionArretServeurNecessaire&) {
+            // the base was emptied already: the step ends all the same
+        }
+    }
+    LaisserArriverTrans();
+    for (auto& client : FBanc.Clients) EXPECT_EQ(client->NombreCommandes, 3);
+}

@@ -19,6 +19,7 @@
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/TachesAutomatiquesServeur.h"
+#include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ParametresBaseFactices.h"
@@ -651,11 +652,10 @@ TEST(ModeleServeurPrincipal, TheExclusiveModeIsJournaledUnderTheLoginOfTheClient
         TBancModeleServeur b;
         b.Demarrer(false, PlanningEssai);
         ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
-        TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
         // The server's notices would reach this process's own state of the mode: noted only.
-        client.Kx().SurTraitementOrdreReseauAutorise = [](TKxClientServeur&, TOrdreReseau&, int32_t) {
-            return false;
-        };
+        test::TAutorisationParFonction notices([](TOrdreReseau&) { return false; });
+        TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
+        client.Kx().DefinirAutorisation(&notices);
         ASSERT_TRUE(client.Connecter());
         const auto login = client.Loguer(QString::fromUtf16(LoginModificationEssai),
                                          QString::fromUtf16(MotDePasseModificationEssai));

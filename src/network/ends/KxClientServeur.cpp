@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/runtime/DateHeure.h"
+#include "network/ends/AutorisationOrdres.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
@@ -212,8 +213,7 @@ void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> A
     c.OnReceptionOrdreReseau = [this](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& origine,
                                       const QString& classe, uint32_t valeur, uint32_t interlocuteur,
                                       const uint8_t* donnees, uint32_t taille) {
-        DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, true, classe, valeur, interlocuteur, donnees, taille,
-                                       origine.IdentConnexion);
+        RouterOrdreReseau(cModeEnvoiTcp, classe, valeur, interlocuteur, donnees, taille, origine.IdentConnexion);
     };
     c.OnReceptionReponseOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange&,
                                              const QString& classe, const uint8_t* donnees, uint32_t taille) {
@@ -439,8 +439,7 @@ const TClasse* TKxClientServeur::TrouverClasseOrdre(const QString& ANomClasse) {
 }
 
 bool TKxClientServeur::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
-    return !SurTraitementOrdreReseauAutorise ||
-           SurTraitementOrdreReseauAutorise(*this, AOrdre, AIdentConnexion);
+    return !FAutorisation || FAutorisation->Autoriser(AOrdre, AIdentConnexion);
 }
 
 bool TKxClientServeur::ExecuterOrdreReseau(TOrdreReseau& AOrdre, uint8_t AMode) {
@@ -478,15 +477,17 @@ Ref<IInterlocuteurComplet> TKxClientServeur::InterlocuteurOrdre(int32_t ANumero)
     return ChercherInterlocuteur(ANumero);
 }
 
-bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AIntercepter,
-                                                      const QString& AClasse, uint32_t AValeur,
-                                                      uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
-                                                      uint32_t ATaille, int32_t AOrigine) {
-    if (AIntercepter &&
-        IntercepterOrdreReseau(AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille, AOrigine))
-        return true;
+void TKxClientServeur::RouterOrdreReseau(uint8_t AMode, const QString& AClasse, uint32_t AValeur,
+                                         uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille,
+                                         int32_t AOrigine) {
+    if (IntercepterOrdreReseau(AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille, AOrigine)) return;
+    ExecuterOrdreRecu(AMode, AClasse, AIdentInterlocuteur, ADonnees, ATaille, AOrigine);
+}
+
+void TKxClientServeur::ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, uint32_t AIdentInterlocuteur,
+                                         const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) {
     const Ref<IInterlocuteurComplet> interlocuteur = InterlocuteurOrdre(int32_t(AIdentInterlocuteur));
-    if (!interlocuteur) return true;
+    if (!interlocuteur) return;
 
     bool reponseDue = !AvecOrdresEnAttente();
     Possede<TOrdreReseau> ordre;
@@ -519,7 +520,6 @@ bool TKxClientServeur::DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AInter
         }
         if (dynamic_cast<const IArretServeurNecessaire*>(&e)) throw;
     }
-    return true;
 }
 
 // --- communications

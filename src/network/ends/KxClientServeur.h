@@ -30,6 +30,7 @@ class QEventLoop;
 namespace orv {
 
 struct IInterlocuteurComplet;
+class IAutorisationOrdres;
 
 ORV_RESOURCESTRING(KxClientServeur_RS_Reentrance, u"EnvoyerOrdreReseauSynchrone : réentrance");
 ORV_RESOURCESTRING(KxClientServeur_RS_SynchroneSansAttente,
@@ -111,8 +112,6 @@ public:
     using TSurChangement = std::function<void(TKxClientServeur& ASender, uint8_t AGenre, uint32_t AIdent)>;
     using TSurReceptionMessage =
         std::function<bool(TKxClientServeur& ASender, const TypeMessageAttente& AMessage)>;
-    using TSurTraitementOrdreReseauAutorise =
-        std::function<bool(TKxClientServeur& ASender, TOrdreReseau& AOrdre, int32_t AIdentConnexion)>;
     using TSurErreurSocketTcp = std::function<void(TKxClientServeur& ASender, platform::SocketTcp* ASocket,
                                                    platform::EvenementErreurSocket AEvenement, int& ACode)>;
 
@@ -183,6 +182,11 @@ public:
     void SetIdentProfilServeur(uint32_t AIdent);
     TPublisherClientServeur& Publisher() { return FPublisher; }
 
+    // What decides whether an order read here may run; nullptr: every order runs. Not
+    // owned. A server end is given its own at construction.
+    void DefinirAutorisation(IAutorisationOrdres* AAutorisation) { FAutorisation = AAutorisation; }
+    IAutorisationOrdres* Autorisation() const { return FAutorisation; }
+
     // --- state
     bool EnvoiSynchroneEnCours() const { return FEnvoiSynchroneEnCours; }
     int32_t NombreOrdresEnAttente() const { return int32_t(FOrdresEnAttente.size()); }
@@ -196,7 +200,6 @@ public:
     TSurChangement SurChangementProfilServeur, SurChangementUtilisateur, SurChangementGroupeUtilisateurs,
         SurChangementAffectationUtilisateur;
     TSurReceptionMessage SurReceptionMessage;
-    TSurTraitementOrdreReseauAutorise SurTraitementOrdreReseauAutorise;
     TSurErreurSocketTcp SurErreurSocketTcp;
 
     // --- IEcouteurChangementsUtilisateurs: the events, then the publisher
@@ -229,6 +232,7 @@ protected:
         (void)AOrigine;
         TraiterMessage(AMessage);
     }
+    // The authorisation's decision on an order read (Autorisation()).
     virtual bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion);
     virtual void TraiterConnexion(int32_t AIdentConnexion);
     virtual void TraiterDeconnexion(int32_t AIdentConnexion);
@@ -257,13 +261,17 @@ protected:
     // in the process; nil when none.
     virtual Ref<IInterlocuteurComplet> InterlocuteurOrdre(int32_t ANumero);
 
-    // Reads, executes and answers an order that arrived in a carrier. Orders of an
+    // The route of an order that arrived in a carrier: here, IntercepterOrdreReseau, then
+    // run here. The data server routes by its authorisation (run, relay or refuse).
+    virtual void RouterOrdreReseau(uint8_t AMode, const QString& AClasse, uint32_t AValeur,
+                                   uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille,
+                                   int32_t AOrigine);
+    // Reads, authorises, executes and answers an order routed here. Orders of an
     // unregistered interlocutor are dropped; an exception while reading or executing
     // travels back when an answer is owed, and is swallowed unless it asks the server
     // to stop.
-    bool DeserialiserEtGererOrdreReseau(uint8_t AMode, bool AIntercepter, const QString& AClasse,
-                                        uint32_t AValeur, uint32_t AIdentInterlocuteur,
-                                        const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine);
+    void ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, uint32_t AIdentInterlocuteur,
+                           const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine);
     // An answer carrier: matched with the oldest pending order. With nothing pending it
     // is dropped and traced.
     void RecevoirReponse(uint8_t AMode, const QString& AClasse, const uint8_t* ADonnees, uint32_t ATaille);
@@ -290,6 +298,7 @@ private:
     QString FVersionAttendue;
     QString FPortUdpInitial, FPortTcpInitial;
     uint32_t FIdentProfilServeur = 0;
+    IAutorisationOrdres* FAutorisation = nullptr;
 };
 
 }  // namespace orv

@@ -43,8 +43,6 @@ QByteArray KxExtremites_Dechiffrer(TChiffreurClientServeur& AChiffreur, const ui
 TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMinuteries) {
     DefinirGenreProcess(GP_Serveur);
     auto tcp = std::make_unique<TCommunicationTcpServeur>(AMinuteries);
-    // Every connection may send orders; the ends decide, once they are read, which run.
-    tcp->OnAutoriserOrdreReseau = [](int32_t, const QString&, uint32_t, uint32_t) { return true; };
     // The partner's peer is told by the number it knows the connection by (the record is
     // gone by now); a connection it never numbered is nothing to it.
     tcp->OnClientDeconnecte = [this](TCommunicationTcp&, int32_t, int32_t serveur) {
@@ -863,8 +861,8 @@ void TKxClient::RecevoirOrdre(const TypeInfosEchange& AOrigine, const QString& A
                                                       AInterlocuteur, AOctets, ATaille);
     };
     const auto executer = [&](const uint8_t* AOctets) {
-        DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, true, AClasse, AValeur, AInterlocuteur, AOctets,
-                                       ATaille, AOrigine.IdentConnexion);
+        RouterOrdreReseau(cModeEnvoiTcp, AClasse, AValeur, AInterlocuteur, AOctets, ATaille,
+                          AOrigine.IdentConnexion);
     };
     switch (AOrigine.Genre) {
         case GE_Unique:

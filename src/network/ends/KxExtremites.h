@@ -162,7 +162,7 @@ protected:
     void ConclureLogin(TypeClientIP& AClient, uint8_t AStatut, uint8_t AResultat);
     // The sender is known and, for a request, its link's modes permit it
     // (FluxDonneesPermetRequete): a request never runs on a link that no login has
-    // secured. Then SurTraitementOrdreReseauAutorise decides.
+    // secured. Then the end's authorisation decides.
     bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) override;
     bool LienAutorisePourOrdre(TOrdreReseau& AOrdre, int32_t AIdentConnexion) const;
     // The users base logins are decided against: the process's.

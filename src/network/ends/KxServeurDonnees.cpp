@@ -10,6 +10,7 @@
 #include "network/services/GestionModeExclusifServeur.h"
 #include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/InvocationServices.h"
+#include "network/tables/NotifiantReseau.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
@@ -56,14 +57,12 @@ private:
     TypeEtatUtilisateurConnecte FEtat;
 };
 
-bool KxServeurDonnees_HeriteDe(const TClasse* AClasse, const TClasse& ABase) {
-    return AClasse && AClasse->HeriteDe(&ABase);
-}
-
 }  // namespace
 
-TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries) : TKxServeur(AMinuteries) {
+TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres* AAutorisation)
+    : TKxServeur(AMinuteries) {
     Role = 0;
+    DefinirAutorisation(AAutorisation ? AAutorisation : &FAutorisationPropre);
     TCommunicationTcpServeur& c = CommunicationTcpServeur();
     c.AjouterOrdre(
         CM_DEMANDER_IDENTIFICATION, QStringLiteral("CM_DEMANDER_IDENTIFICATION"), 1, 501,
@@ -99,6 +98,7 @@ void TKxServeurDonnees::BrancherModeExclusif(TGestionEtatModeExclusifServeur* AE
     }
     FInterlocuteursConnexion.clear();
     FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(AEtat);
+    FAutorisationPropre.DefinirModeExclusif(AEtat);
     if (!AEtat) return;
     // The mode learns of the clients through the published event only, once per change.
     Publisher().Abonner(evenement, rappel);
@@ -159,14 +159,6 @@ void TKxServeurDonnees::ClientsConnectesChanges(TypeGenreChangementClientsConnec
             FInterlocuteursConnexion.erase(AIdentConnexion);
             break;
     }
-}
-
-bool TKxServeurDonnees::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
-    if (SurTraitementOrdreReseauAutorise || !FModeExclusif || !dynamic_cast<TRequeteReseau*>(&AOrdre))
-        return TKxServeur::AutoriserTraitementOrdreReseau(AOrdre, AIdentConnexion);
-    if (!LienAutorisePourOrdre(AOrdre, AIdentConnexion)) return false;
-    // The holder works alone; it is not refused its own work.
-    return !FModeExclusif->GetModeExclusif() || FModeExclusif->GetModeExclusifClient(AIdentConnexion);
 }
 
 void TKxServeurDonnees::BrancherSecurite(TParametreSecuriteClientServeur* AParametres) {
@@ -270,45 +262,45 @@ void TKxServeurDonnees::TraiterAnnulationLogin(int32_t AOrigine) {
 
 // --- orders of clients
 
-bool TKxServeurDonnees::IntercepterOrdreReseau(const QString& AClasse, uint32_t AValeur,
-                                               uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
-                                               uint32_t ATaille, int32_t AOrigine) {
+void TKxServeurDonnees::RouterOrdreReseau(uint8_t, const QString& AClasse, uint32_t AValeur,
+                                          uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille,
+                                          int32_t AOrigine) {
     TypeClientIP client;
-    if (!CommunicationTcpServeur().ChercherClient(AOrigine, client)) return true;
-
-    // Decided on the class name alone, before any byte of the body is read.
-    const TClasse* classe = TrouverClasseOrdre(AClasse);
+    TypeOrdreARouter ordre;
+    ordre.IdentConnexion = AOrigine;
+    ordre.Client = CommunicationTcpServeur().ChercherClient(AOrigine, client) ? &client : nullptr;
+    ordre.Classe = AClasse;
+    ordre.ClasseOrdre = TrouverClasseOrdre(AClasse);
     const Ref<IInterlocuteurComplet> interlocuteur = ChercherInterlocuteur(int32_t(AIdentInterlocuteur));
-    const bool local = classe && interlocuteur && !Supports<IInterlocuteurServeur>(interlocuteur);
-    // The users base is the controller's: a client never changes this server's copy.
-    const bool baseUtilisateurs =
-        KxServeurDonnees_HeriteDe(classe, TCommandeReseauBaseUtilisateurs::ClassType()) ||
-        KxServeurDonnees_HeriteDe(classe, TOrdreModificationBaseUtilisateurs::ClassType());
-    if (local && baseUtilisateurs) {
-        RepondreException(Format(LoadResString(KxServeurDonnees_RS_OrdreInterdit), {AClasse}), AOrigine,
-                          AIdentInterlocuteur);
-        return true;
+    ordre.InterlocuteurLocal = interlocuteur && !Supports<IInterlocuteurServeur>(interlocuteur);
+    const TypeDecisionOrdre decision = Autorisation()->Router(ordre);
+    switch (decision.Route) {
+        case TypeRouteOrdre::Ignorer:
+            return;
+        case TypeRouteOrdre::Refuser:
+            if (decision.Refus.isEmpty())
+                RefuserAvantLogin(AOrigine, AIdentInterlocuteur, ADonnees, ATaille);
+            else
+                RepondreException(decision.Refus, AOrigine, AIdentInterlocuteur);
+            return;
+        case TypeRouteOrdre::Relayer:
+            RelayerOrdre(client, AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille);
+            return;
+        case TypeRouteOrdre::Executer:
+            ExecuterOrdreClient(client, AClasse, AIdentInterlocuteur, ADonnees, ATaille);
+            return;
     }
-    // Before a login only the fetch of the users base without its users may pass (the
-    // controller checks the flag); everything else needs a granted statut.
-    const bool avantLogin =
-        KxServeurDonnees_HeriteDe(classe, TCommandeRecupererBaseUtilisateurs::ClassType());
-    if (!client.EstLogue() && !(avantLogin && !local)) {
-        RefuserAvantLogin(AOrigine, AIdentInterlocuteur, ADonnees, ATaille);
-        return true;
-    }
-    if (!local) {
-        RelayerOrdre(client, AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille);
-        return true;
-    }
-    TGardeUtilisateurKx garde(client);
+}
+
+void TKxServeurDonnees::ExecuterOrdreClient(const TypeClientIP& AClient, const QString& AClasse,
+                                            uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
+                                            uint32_t ATaille) {
+    TGardeUtilisateurKx garde(AClient);
     try {
-        DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, false, AClasse, AValeur, AIdentInterlocuteur, ADonnees,
-                                       ATaille, AOrigine);
+        ExecuterOrdreRecu(cModeEnvoiTcp, AClasse, AIdentInterlocuteur, ADonnees, ATaille, AClient.IdentConnexion);
     } catch (const std::exception& e) {
         GestionExceptionArretServeur(e, QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
     }
-    return true;
 }
 
 void TKxServeurDonnees::RefuserAvantLogin(int32_t AOrigine, uint32_t AIdentInterlocuteur,
@@ -363,7 +355,14 @@ void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre) {
 }
 
 void TKxServeurDonnees::ApresExecutionOrdre(TOrdreReseau& AOrdre) {
-    if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) return;
+    // The answer follows: whatever the order journaled reaches the disk first. The end of
+    // an outermost request's step syncs; an order outside a step, or a request nested in
+    // another's wait, syncs here.
+    auto* base = dynamic_cast<TNetBase*>(FSupportBase.get());
+    if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) {
+        if (base) SynchroniserJournalNetBase(*base);
+        return;
+    }
     const int32_t origine = int32_t(AOrdre.IdentConnexion);
     --FProfondeurRequetes;
     struct TFin {
@@ -377,7 +376,10 @@ void TKxServeurDonnees::ApresExecutionOrdre(TOrdreReseau& AOrdre) {
         }
     } fin{*this, origine};
     // Flushes the base file; a failed flush asks the server to stop.
-    if (FSupportBase && FProfondeurRequetes == 0) FSupportBase->TerminerTraitement();
+    if (FSupportBase && FProfondeurRequetes == 0)
+        FSupportBase->TerminerTraitement();
+    else if (base)
+        SynchroniserJournalNetBase(*base);
 }
 
 // --- failures

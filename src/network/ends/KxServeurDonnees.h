@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "network/ends/AutorisationOrdres.h"
 #include "network/ends/KxExtremites.h"
 #include "network/ends/Serveur.h"
 #include "network/services/GestionModeExclusif.h"
@@ -28,7 +29,11 @@ class TKxServeurDonnees : public TKxServeur, public virtual IServeurDonnees {
 public:
     using TOnDebutFinRequete = std::function<void(TKxServeurDonnees& ASender, int32_t AIdentConnexion)>;
 
-    explicit TKxServeurDonnees(IFabriqueMinuteries* AMinuteries = nullptr);
+    // AAutorisation decides on every order of a client (not owned; the server program
+    // gives its own). Without one the end decides by TAutorisationOrdresServeurDonnees over
+    // the exclusive mode plugged in here.
+    explicit TKxServeurDonnees(IFabriqueMinuteries* AMinuteries = nullptr,
+                               IAutorisationOrdres* AAutorisation = nullptr);
     ~TKxServeurDonnees() override;
 
     void DefinirSupportBase(IBaseDeDonnees* ABase) override { FSupportBase = Ref<IBaseDeDonnees>(ABase); }
@@ -63,13 +68,12 @@ protected:
     // A client that says it leaves: its direct link closes with every connection it
     // carries; a connection relayed through a link goes alone, the link stays.
     void TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause, TDateTime AParametre) override;
-    bool IntercepterOrdreReseau(const QString& AClasse, uint32_t AValeur, uint32_t AIdentInterlocuteur,
-                                const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override;
+    // The authorisation's route: run here as the client's user, relay to the controller,
+    // or refuse.
+    void RouterOrdreReseau(uint8_t AMode, const QString& AClasse, uint32_t AValeur, uint32_t AIdentInterlocuteur,
+                           const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override;
     void AvantExecutionOrdre(TOrdreReseau& AOrdre) override;
     void ApresExecutionOrdre(TOrdreReseau& AOrdre) override;
-    // After the checks of the link (TKxServeur), unless the main window decides: while a
-    // client holds the exclusive mode, the requests of the others are refused.
-    bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) override;
     // Relayed to the controller, which decides.
     void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) override;
     void TraiterAnnulationLogin(int32_t AOrigine) override;
@@ -84,6 +88,9 @@ private:
     void RelayerOrdre(const TypeClientIP& AClient, const QString& AClasse, uint32_t AValeur,
                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
     void RepondreException(const QString& AMessage, int32_t AOrigine, uint32_t AIdentInterlocuteur);
+    // The execute step of an order routed here, on behalf of AClient.
+    void ExecuterOrdreClient(const TypeClientIP& AClient, const QString& AClasse, uint32_t AIdentInterlocuteur,
+                             const uint8_t* ADonnees, uint32_t ATaille);
     // An order of a client not logged in: " Réponse forcée sur requete non autorisée"
     // when the order expects an answer (or cannot be read), nothing otherwise.
     void RefuserAvantLogin(int32_t AOrigine, uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
@@ -94,6 +101,7 @@ private:
     // Where a change of the exclusive mode is told; nullptr: nowhere.
     IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenre, int32_t AIdentConnexion);
 
+    TAutorisationOrdresServeurDonnees FAutorisationPropre;  // used when none was given
     Ref<IBaseDeDonnees> FSupportBase;
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
     std::map<int32_t, Ref<IInterlocuteur>> FInterlocuteursConnexion;  // one per client told alone

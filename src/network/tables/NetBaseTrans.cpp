@@ -333,7 +333,7 @@ void TNetBaseTrans::TerminerTraitement() {
 
 std::unique_ptr<TNetNotifiantReseau> TNetBaseTrans::NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
                                                                            uint32_t AAutorisationsSpeciales) {
-    return std::make_unique<TNetNotifiantReseauClients>(ASeuil, ANbNotifications, AAutorisationsSpeciales);
+    return std::make_unique<TNetNotifiantReseauClients>(ASeuil, ANbNotifications, AAutorisationsSpeciales, this);
 }
 
 void TNetBaseTrans::RecevoirCommandesPar(const Ref<IInterlocuteurComplet>& AInterlocuteur) {

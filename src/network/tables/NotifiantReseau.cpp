@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Exception.h"
 #include "network/TraceSimple.h"
 
 namespace orv {
@@ -20,6 +22,24 @@ Ref<IInterlocuteur> InterlocuteurNotificationsNotifiant() {
 const QString& TNetNotifiantReseauClients::NomTrace() {
     static const QString n = QStringLiteral("LenteursImportTarquo");
     return n;
+}
+
+void SynchroniserJournalNetBase(TNetBase& ABase) {
+    IFichierNetBaseComplet* fichier = ABase.Fichier();
+    if (!fichier || !fichier->EcrituresEnAttente()) return;
+    try {
+        fichier->Flush();
+    } catch (const EExceptionEcritureFichierPhysique& e) {
+        Ref<IJournauxEvenements> journaux;
+        if (JournauxEvenementsDisponibles(journaux))
+            journaux->AjouterEvenement(
+                LoadResString(IdBase), LoadResString(PrioriteErreur),
+                LoadResString(NetBase_RS_ErreurEcritureFermeture),
+                LoadResString(NetBase_RS_FlushEnErreur) + QStringLiteral(" : ") + e.Message(), 1);
+        ABase.ViderBase();
+        throw EExceptionArretServeurNecessaire(
+            Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureFlush))));
+    }
 }
 
 TNetNotifiantReseauClients::~TNetNotifiantReseauClients() = default;
@@ -42,13 +62,29 @@ void TNetNotifiantReseauClients::DebuterCollecte() {
 }
 
 void TNetNotifiantReseauClients::TerminerCollecte() {
-    Envoyer(0);
+    // The step ends even when the sync before the last send fails; the queue then goes unsent.
+    try {
+        Envoyer(0);
+    } catch (...) {
+        Abandonner();
+        TNetNotifiantReseau::TerminerCollecte();
+        RemettreAZero();
+        throw;
+    }
     TNetNotifiantReseau::TerminerCollecte();
     Rapporter();
 }
 
 void TNetNotifiantReseauClients::Envoyer(int32_t ANombre) {
     if (FBuffer.empty()) return;
+    if (FBase) {
+        try {
+            SynchroniserJournalNetBase(*FBase);
+        } catch (...) {
+            Abandonner();
+            throw;
+        }
+    }
     QElapsedTimer chrono;
     chrono.start();
     if (ANombre == 1) {

@@ -4,7 +4,10 @@
 //
 // Outside a processing step each commit is sent at once; within one, a send starts
 // whenever the queue holds more than the threshold, and the rest goes at the end of
-// the step. The time spent is reported to the simple trace "LenteursImportTarquo".
+// the step. Nothing leaves before the journal bytes it reports are on the disk: each
+// send first syncs the base's journal when writes are pending, so a step syncs once at
+// its end plus once per send the threshold starts. The time spent is reported to the
+// simple trace "LenteursImportTarquo".
 #pragma once
 
 #include <QString>
@@ -21,9 +24,19 @@ namespace orv {
 ORV_RESOURCESTRING(NotifiantReseau_RS_TempsNotification,
                    u"Temps passé à notifier les clients de %d modifications : %d ms");
 
+// Brings the journal bytes the base has written to the disk: one sync, and only when
+// writes are pending. A disk that refuses them stops the server, as the end of a step
+// does: the events journal says why, the base is emptied and EExceptionArretServeurNecessaire
+// is raised.
+void SynchroniserJournalNetBase(TNetBase& ABase);
+
 class TNetNotifiantReseauClients : public TNetNotifiantReseau {
 public:
-    using TNetNotifiantReseau::TNetNotifiantReseau;
+    // ABase: the base whose journal is synced before anything is sent (not owned);
+    // nullptr: none.
+    TNetNotifiantReseauClients(int32_t ASeuil, int32_t ANbNotifications, uint32_t AAutorisationsSpeciales,
+                               TNetBase* ABase = nullptr)
+        : TNetNotifiantReseau(ASeuil, ANbNotifications, AAutorisationsSpeciales), FBase(ABase) {}
     ~TNetNotifiantReseauClients() override;
 
     // The notifier takes the commands. Outside a processing step the counters are reset
@@ -35,7 +48,10 @@ public:
 
     // ANombre 1: the oldest command alone; 0: the whole queue in one composite;
     // otherwise up to ANombre + 1 of the oldest in one composite. Nothing when empty.
+    // The base's journal is synced first.
     void Envoyer(int32_t ANombre);
+    // Drops the queue unsent: what it reports may not be on the disk.
+    void Abandonner() { FBuffer.clear(); }
 
     int32_t NombreEnAttente() const { return int32_t(FBuffer.size()); }
     int32_t NbModifications() const { return FNbModifications; }
@@ -50,6 +66,7 @@ private:
         FTempsNotification = 0;
     }
 
+    TNetBase* FBase;
     std::deque<Possede<TOrdreReseau>> FBuffer;
     int32_t FNbModifications = 0;
     int32_t FTempsNotification = 0;  // milliseconds

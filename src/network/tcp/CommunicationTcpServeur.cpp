@@ -867,10 +867,11 @@ void TCommunicationTcpServeur::DiffuserTraitementLong(const TypeInfosEchange& aD
 
 // --- gates
 
-bool TCommunicationTcpServeur::AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse,
-                                                    uint32_t aValeur, uint32_t aIdentInterlocuteur) {
-    if (!FClients.Chercher(aIdentConnexion) || !OnAutoriserOrdreReseau) return false;
-    return OnAutoriserOrdreReseau(aIdentConnexion, aClasse, aValeur, aIdentInterlocuteur);
+// The transport only knows its connections: the server end decides, once it has the
+// order, whether it runs (IAutorisationOrdres).
+bool TCommunicationTcpServeur::AutoriserOrdreReseau(int32_t aIdentConnexion, const QString&, uint32_t,
+                                                    uint32_t) {
+    return FClients.Chercher(aIdentConnexion) != nullptr;
 }
 
 bool TCommunicationTcpServeur::AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine,

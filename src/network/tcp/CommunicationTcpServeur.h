@@ -151,8 +151,6 @@ public:
         std::function<void(TCommunicationTcpServeur& aSender, uint32_t aIdentProfilServeur,
                            TypeGenreChangementClientsConnectes aGenre, int32_t aIdentConnexion)>;
     using TSurChangementClientsAContacter = std::function<void(TCommunicationTcpServeur& aSender)>;
-    using TSurAutoriserOrdreReseau = std::function<bool(int32_t aIdentConnexion, const QString& aClasse,
-                                                        uint32_t aValeur, uint32_t aIdentInterlocuteur)>;
     using TSurDemandeCreationInfosDistant = std::function<bool(const sockaddr_in& aAdresse)>;
 
     // Timers come from aMinuteries (Qt's when null); sockets use aPort (the system's
@@ -178,7 +176,6 @@ public:
 
     TSurChangementClientsConnectes SurChangementClientsConnectes;
     TSurChangementClientsAContacter SurChangementClientsAContacter;
-    TSurAutoriserOrdreReseau OnAutoriserOrdreReseau;
     TSurDemandeCreationInfosDistant OnDemandeCreationInfosDistant;
     TSurLien OnClientDeconnecte;  // connection number, server-side number
 

@@ -16,6 +16,7 @@
 #include "network/services/InvocationServices.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
+#include "support/AutorisationEssai.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "services/SerialisateursArticle.h"
@@ -100,11 +101,12 @@ int ModeExclusifOrvClient(orv::test::TClientEssai& AClient) {
     using namespace orv;
     DeclarerOrdresModeExclusif();
     // The server's notices of the mode are noted, not run: this program keeps no state of it.
-    AClient.Kx().SurTraitementOrdreReseauAutorise = [](TKxClientServeur&, TOrdreReseau& AOrdre, int32_t) {
+    static orv::test::TAutorisationParFonction notices([](TOrdreReseau& AOrdre) {
         if (dynamic_cast<TNotifierChangementModeExclusif*>(&AOrdre))
             std::printf("notice: exclusive mode changed\n");
         return false;
-    };
+    });
+    AClient.Kx().DefinirAutorisation(&notices);
     TDemanderModeExclusif demande(AClient.Interlocuteur());
     demande.Executer(TComportementSynchrone::Classe(), 0);
     std::printf("exclusive mode taken: %d\n", int(demande.Accepte));

@@ -1,0 +1,59 @@
+#include "network/ends/AutorisationOrdres.h"
+
+#include "foundation/runtime/Format.h"
+#include "network/ends/KxServeurDonnees.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
+
+namespace orv {
+
+namespace {
+
+bool AutorisationOrdres_HeriteDe(const TClasse* AClasse, const TClasse& ABase) {
+    return AClasse && AClasse->HeriteDe(&ABase);
+}
+
+}  // namespace
+
+bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADetenteur) {
+    if (!(AAttributs & cAttributOrdreModification) || !AModeExclusif) return true;
+    return ADetenteur ? (AAttributs & cAttributOrdreDetenteur) != 0
+                      : (AAttributs & cAttributOrdreAutresClients) != 0;
+}
+
+uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre) {
+    return dynamic_cast<const TRequeteReseau*>(&AOrdre) ? cAttributOrdreModification | cAttributOrdreDetenteur
+                                                        : 0;
+}
+
+void TAutorisationOrdresServeurDonnees::DefinirModeExclusif(TGestionEtatModeExclusifServeur* AEtat) {
+    FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(AEtat);
+}
+
+// Decided on the class name alone, before any byte of the body is read.
+TypeDecisionOrdre TAutorisationOrdresServeurDonnees::Router(const TypeOrdreARouter& AOrdre) {
+    if (!AOrdre.Client) return {TypeRouteOrdre::Ignorer, {}};
+    const bool local = AOrdre.ClasseOrdre && AOrdre.InterlocuteurLocal;
+    // The users base is the controller's: a client never changes this server's copy.
+    const bool baseUtilisateurs =
+        AutorisationOrdres_HeriteDe(AOrdre.ClasseOrdre, TCommandeReseauBaseUtilisateurs::ClassType()) ||
+        AutorisationOrdres_HeriteDe(AOrdre.ClasseOrdre, TOrdreModificationBaseUtilisateurs::ClassType());
+    if (local && baseUtilisateurs)
+        return {TypeRouteOrdre::Refuser, Format(LoadResString(KxServeurDonnees_RS_OrdreInterdit), {AOrdre.Classe})};
+    // Before a login only the fetch of the users base without its users may pass (the
+    // controller checks the flag); everything else needs a granted statut.
+    const bool avantLogin =
+        AutorisationOrdres_HeriteDe(AOrdre.ClasseOrdre, TCommandeRecupererBaseUtilisateurs::ClassType());
+    if (!AOrdre.Client->EstLogue() && !(avantLogin && !local)) return {TypeRouteOrdre::Refuser, {}};
+    if (!local) return {TypeRouteOrdre::Relayer, {}};
+    return {TypeRouteOrdre::Executer, {}};
+}
+
+// The holder works alone; it is not refused its own work.
+bool TAutorisationOrdresServeurDonnees::Autoriser(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
+    const bool exclusif = FModeExclusif && FModeExclusif->GetModeExclusif();
+    return OrdreAutoriseModeExclusif(AttributsOrdreReseau(AOrdre), exclusif,
+                                     exclusif && FModeExclusif->GetModeExclusifClient(AIdentConnexion));
+}
+
+}  // namespace orv

@@ -1,0 +1,100 @@
+// What a client may not do changes nothing, in the server program on the demo planning:
+// a move to a place outside the grid, and a change asked by the guest who consults, are
+// refused with their class, and the base file's journal does not grow.
+#include <gtest/gtest.h>
+
+#include "e2e/LancementServeur.h"
+#include "foundation/types/Proxies.h"
+#include "foundation/types/Resultat.h"
+#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/ServiceGestionProxies.h"
+#include "network/services/InvocationServices.h"
+#include "peers/client/ClientEssai.h"
+#include "server/ServicesAdministrationServeur.h"
+#include "services/ProxiesServicesLocauxOV.h"
+#include "services/SerialisateursArticle.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+// A client logged in, holding the course service of the published base.
+struct TClientCoursRefus {
+    TClientCoursRefus(uint16_t APort, const QString& ALogin, const QString& AMotDePasse,
+                      uint8_t AStatut = DemandeModif)
+        : Client(APort) {
+        if (!Client.Connecter()) return;
+        const auto login = Client.Loguer(ALogin, AMotDePasse, AStatut);
+        if (!login || login->second != LoginOk) return;
+        DeclarerSerialisateursArticle();
+        ChargerProxiesDistants(Services, CreerInvocateurReseauDefaut(Client.Interlocuteur(),
+                                                                     cTypeClientInterlocuteurServeur));
+        auto* publiee = dynamic_cast<TProxyServiceInvocable*>(Services.GetProxy(IServiceBasePubliee::IID).get());
+        if (!publiee) return;
+        const TGUID base = AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
+        ChargerProxiesDistants(ServicesBase, CreerInvocateurReseau(Client.Interlocuteur(), base,
+                                                                   cTypeClientInterlocuteurServeur));
+        Cours = dynamic_cast<TProxyServiceInvocable*>(ServicesBase.GetProxy(IServiceCours::IID).get());
+    }
+    // The class of the result a refused move of ACours to APlace on ASemaines carries;
+    // empty when the move was not refused.
+    QString RefusDeplacement(uint32_t ACours, int32_t APlace, const TypeDomaine& ASemaines) {
+        try {
+            uint32_t dest = 0, hors = 0;
+            AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(*Cours, ACours, dest, hors, APlace, Pose,
+                                                                    ASemaines, false, false, false, false,
+                                                                    ASemaines, TypeDomaine(), false);
+        } catch (EResultat& e) {
+            const auto* r = dynamic_cast<const TResultat*>(e.GetResultat().get());
+            return r ? r->ClassName() : u"EResultat"_qs;
+        }
+        return {};
+    }
+
+    TClientEssai Client;
+    TListeProxiesServicesInvocables Services, ServicesBase;
+    TProxyServiceInvocable* Cours = nullptr;
+};
+
+}  // namespace
+
+TEST(RefusClient, ABadPlaceAndAConsultantsChangeAreRefusedAndTheJournalDoesNotGrow) {
+    TLancementServeur run(true);
+    ASSERT_NO_FATAL_FAILURE(run.Demarrer());
+    TClientCoursRefus demo(run.PortDonnees, run.Demo.LoginDemo, run.Demo.MotDePasseDemo);
+    ASSERT_NE(demo.Cours, nullptr);
+    // The demo's course, to move about.
+    TypeDomaine semaines;
+    semaines.AjouterIntervalle(1, 10);
+    const TIdentsDemo& n = run.Demo.Idents;
+    const TCardinalDynArray ressources{n.ProfesseurOccupe, n.Classe, n.Salle};
+    const int32_t duree = run.Demo.Planning.Grille.PlacesParJour / run.Demo.Planning.Grille.HeuresParJour;
+    uint32_t cours = 0;
+    AppelerDistant<&IServiceCours::Creer>(*demo.Cours, n.Matiere, duree, ressources,
+                                          TDynArray<TypeDomaine>(ressources.size(), semaines), false, semaines,
+                                          semaines, int32_t(semaines.NombreSemaines()), false, false,
+                                          TypeOptionsOrdreCours(), cours);
+    ASSERT_NE(cours, 0u);
+    // The guest logs in as a guest, and consults.
+    TClientCoursRefus invite(run.PortDonnees, u"INV"_qs, QString(), DemandeInvite);
+    ASSERT_NE(invite.Cours, nullptr);
+
+    const qint64 taille = QFileInfo(run.Base).size();
+    struct Ligne {
+        const char* nom;
+        TClientCoursRefus* client;
+        int32_t place;
+        QString refus;  // the result's class
+    };
+    const Ligne lignes[] = {
+        {"a place outside the grid", &demo, 1000000, u"TResultatBaseContexteIncorrect"_qs},
+        {"the guest who consults", &invite, 0, u"TResultatBaseDroitsInsuffisants"_qs},
+    };
+    for (const Ligne& l : lignes) {
+        SCOPED_TRACE(l.nom);
+        EXPECT_EQ(l.client->RefusDeplacement(cours, l.place, semaines), l.refus);
+        EXPECT_EQ(QFileInfo(run.Base).size(), taille);
+    }
+    ASSERT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
+}
