@@ -77,7 +77,7 @@ struct ClientProgramme : ::testing::Test {
     int Lancer(const QStringList& AArguments) {
         Programme.start(QStringLiteral(ORV_CLIENT), AArguments);
         if (!Programme.waitForStarted(5000)) return -1;
-        if (!AttendreQue([&] { return Programme.state() == QProcess::NotRunning; }, 30000)) {
+        if (!AttendreQue([&] { return Programme.state() == QProcess::NotRunning; })) {
             Programme.kill();
             Programme.waitForFinished(5000);
             return -1;

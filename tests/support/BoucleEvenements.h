@@ -16,9 +16,10 @@ inline void AssurerApplication() {
     new QCoreApplication(argc, argv);
 }
 
-// Runs the loop until the condition holds; false after ALimiteMs (a hang, not a timing
-// rule: a program started by the test may need longer on a loaded machine).
-inline bool AttendreQue(const std::function<bool()>& condition, qint64 ALimiteMs = 5000) {
+// Runs the loop until the condition holds; false after ALimiteMs. The limit tells a hang,
+// not a timing rule: on a loaded machine a synced write or a started program may take
+// seconds, and no test waits for a condition it expects to stay false.
+inline bool AttendreQue(const std::function<bool()>& condition, qint64 ALimiteMs = 30000) {
     AssurerApplication();
     QElapsedTimer chrono;
     chrono.start();
