@@ -22,8 +22,8 @@
 #include "netforms/NetCours.h"
 #include "placement/model/SupCours.h"
 #include "services/InstanciateurBaseServeur.h"
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

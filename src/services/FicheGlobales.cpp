@@ -1,7 +1,7 @@
 #include "services/FicheGlobales.h"
 
 #include "xi/ListeBases.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

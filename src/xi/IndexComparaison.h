@@ -30,6 +30,7 @@
 #include "xi/CollectionTransactionnelle.h"
 #include "xi/EntreesIndex.h"
 #include "xi/Hook.h"
+#include "xi/HookChargement.h"
 #include "xi/MergeSort.h"
 #include "xi/Xi.h"
 
@@ -423,7 +424,7 @@ extern template class TEntreesIndex<true>;
 // The index algorithms over a comparison Cmp: int32_t(const void* r1, const void* r2,
 // int32_t nbChamps), negative when r1's key comes first.
 template <class Cmp>
-class TIndexComparaisonImpl : public TIndexComparaison_ {
+class TIndexComparaisonImpl : public TIndexComparaison_, public THookChargeable {
     ORV_CLASSE(TIndexComparaisonImpl, TIndexComparaison_)
     static constexpr bool kPrefixe = kComparaisonAPrefixe<Cmp>;
 
@@ -1708,43 +1709,6 @@ TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool un
 // fields, in any order: a unique one when there is one, else a non-unique one; nullptr
 // when none.
 TIndexComparaison_* ChercherIndexSurChamps(const TXi* xi, const std::vector<const TInfoChamp*>& champs);
-
-// The sorts at the end of a load (TChargementIndexes) run on Fils threads at most (the
-// reading one among them), when the table has MinEntrees entries at least to sort, each
-// index cut in parts of MinPartie entries at least; the indexes are the same, only the
-// time taken differs.
-struct TParallelismeChargement {
-    int32_t Fils;
-    int64_t MinEntrees;
-    int32_t MinPartie;
-    // The machine's threads, up to 8; from 50000 entries, in parts of 4096 or more.
-    static TParallelismeChargement ParDefaut();
-};
-
-// A table read into it from empty (a base load, an opening): its unique indexes take
-// the articles unchecked and are each built once, by one sort, at the end, rather than
-// searched at every creation. Lookups meanwhile still see every article read.
-class TChargementIndexes {
-public:
-    // Begins on every sorted index. Requires: the table is empty.
-    explicit TChargementIndexes(TXi* xi,
-                                TParallelismeChargement parallelisme = TParallelismeChargement::ParDefaut());
-    // Ends what Terminer did not (after a raised read), whatever it finds.
-    ~TChargementIndexes();
-    TChargementIndexes(const TChargementIndexes&) = delete;
-    TChargementIndexes& operator=(const TChargementIndexes&) = delete;
-    // Builds the indexes. False when one found a repeated unique key (or a refusal it
-    // cannot vouch for): the table then holds what a search at each creation would have
-    // refused, and must be read again without a load.
-    bool Terminer();
-
-private:
-    // The sorts of the indexes' appended entries, in parts on a few threads. `echec`: what
-    // the first index to fail raised (its parts and the later indexes' are dropped).
-    void TrierEnParallele(std::exception_ptr& echec, const TIndexComparaison_*& indexEchec);
-    std::vector<TIndexComparaison_*> FIndexes;
-    TParallelismeChargement FParallelisme;
-};
 
 // Walk in index order. The walk does not stop at the end of equal keys: callers compare
 // keys themselves.

@@ -9,7 +9,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/BoucleEvenements.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 using namespace orv;
 using namespace orv::test;

@@ -16,7 +16,7 @@
 #include "server/ConversionApresLecture.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 using namespace orv;
 
