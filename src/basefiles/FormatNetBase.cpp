@@ -13,6 +13,7 @@
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "foundation/types/FluxArrivant.h"
 #include "foundation/types/Formatter.h"
 #include "platform/CodePage.h"
 #include "load/LectureSections.h"
@@ -310,7 +311,8 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
 }
 
 void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite) {
-    if (AClasseParallele && GetStream()->Memoire()) LireSectionsEnParallele(AClasseParallele, ASuite);
+    if (AClasseParallele && (GetStream()->Memoire() || dynamic_cast<TFluxArrivant*>(GetStream())))
+        LireSectionsEnParallele(AClasseParallele, ASuite);
     // What follows the sections read above (all of them, or from a damaged or short one on).
     while (NetDonneeSuivante()) {
         TCustomNetDonnee* donnee = nullptr;
@@ -406,14 +408,14 @@ private:
 };
 
 void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite) {
-    TMemoryStream* memoire = GetStream()->Memoire();
-    const int64_t debut = memoire->Position();
+    TStream* flux = GetStream();
+    const int64_t debut = flux->Position();
     // Decided from the file's size, known before its bytes are there: the threads then
     // begin with the first section, while the rest of the file comes. A small base is read
     // in order without a look at its heads.
-    if (!FBase || memoire->Size() - debut < EpargneLectureParallele) return;
+    if (!FBase || flux->Size() - debut < EpargneLectureParallele) return;
     TSectionsParallele format(*this, AClasse, ASuite);
-    orv::LireSectionsEnParallele(format, *memoire);
+    orv::LireSectionsEnParallele(format, *flux);
 }
 
 bool TNetDatabaseFormatter::CommandeSuivante() {

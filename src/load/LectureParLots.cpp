@@ -129,8 +129,7 @@ bool LireArticlesParLots(ILectureArticlesParLots& ASource, TChargeurTable& AChar
 
     const TEncoding* encodage = AFormatter->GetEncoding();
     const bool leverSurErreur = AFormatter->GetRaiseOnError();
-    // The buffer stays where it is while the rest of the bytes arrive.
-    const char* octets = AMemoire.MemorySansAttendre();
+    const char* octets = AMemoire.Memory();
     // Batch j read and converted into its articles, by whichever thread took it.
     const auto lireLot = [&](size_t j, TLotArticlesNet& ALecteur) {
         try {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "foundation/runtime/FilsDeFond.h"
+#include "foundation/types/FluxArrivant.h"
 #include "load/ChargementIndexes.h"
 
 namespace orv {
@@ -33,8 +34,10 @@ int64_t NombreSectionsLuesEnParallele() {
     return s_SectionsLuesEnParallele.load();
 }
 
-void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TMemoryStream& AMemoire) {
-    TMemoryStream* memoire = &AMemoire;
+void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) {
+    // The bytes: all there in memory, or still arriving.
+    TMemoryStream* memoire = AFlux.Memoire();
+    const TFluxArrivant* arrivant = dynamic_cast<const TFluxArrivant*>(&AFlux);
     // The sections walked so far, each once its bytes are all there, and what they touch.
     // Every container a reading thread reaches into keeps its elements in place as it grows.
     std::deque<TSectionTrouvee> sections;
@@ -64,8 +67,8 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TMemoryStream& A
             return;
         }
         AFormat.PreparerLecture(section.Donnee, consultations[i].Consultes);
-        // The section's bytes may still be arriving: its reads wait for those they take.
-        l.Vue = TMemoryStream::VueSuivante(*memoire);
+        // The walk waited for the section's bytes: it is read over a plain view of them.
+        l.Vue = arrivant ? arrivant->Vue() : std::make_unique<TMemoryStream>(memoire->Memory(), memoire->Size());
         l.Vue->SetPosition(section.Debut);
         l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
         l.Lecteur = AFormat.CreerLecteur(l.Brut.get());
@@ -155,19 +158,23 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TMemoryStream& A
         finies.pop_front();
         return i;
     };
-    try {
-        // Heads are walked as the bytes arrive, each section handed out as soon as its head
-        // is read: its read follows its bytes, and the rest of the file comes meanwhile.
-        for (;;) {
-            // The head's bytes, awaited a little at a time, so that a read ending meanwhile
-            // gets its next step soon, however slowly the bytes come.
-            const int64_t tete = std::min(memoire->Position() + cOctetsTeteSection, memoire->Size());
-            while (!memoire->AttendrePendant(tete, cAttenteOctetsSections))
+    // The bytes before AFin, awaited a little at a time, so that a read ending meanwhile
+    // gets its next step soon, however slowly the bytes come.
+    const auto attendre = [&](int64_t AFin) {
+        if (arrivant)
+            while (!arrivant->AttendrePendant(AFin, cAttenteOctetsSections))
                 while (const std::optional<size_t> i = prendreFinie(false)) terminer(*i);
+    };
+    try {
+        // Heads are walked as the bytes arrive, each section handed out as soon as its
+        // bytes are there, while the rest of the file comes.
+        for (;;) {
+            attendre(std::min(AFlux.Position() + cOctetsTeteSection, AFlux.Size()));
             TSectionTrouvee section;
             if (!AFormat.ReconnaitreSection(section.Donnee, section.Debut, section.Fin)) break;
+            attendre(section.Fin);
             ajouter(section);
-            memoire->SetPosition(section.Fin);
+            AFlux.SetPosition(section.Fin);
         }
         while (suivante < sections.size()) terminer(*prendreFinie(true));
     } catch (...) {

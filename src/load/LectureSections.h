@@ -135,11 +135,12 @@ public:
     virtual void Livrer(size_t ASection, TSectionLue& ALue) = 0;
 };
 
-// The sections from AMemoire's position on, walked as their bytes arrive, each read side
-// by side on a few threads once its own bytes are there; the position then at the first
+// The sections from AFlux's position on (a memory stream, or bytes still arriving),
+// walked as their bytes arrive, each read side by side on a few threads over a plain view
+// of the bytes, made once its own are there; the position then at the first
 // one left to the caller (a damaged head, one whose bytes ended short, or what follows
 // the sections). No thread outlives the call.
-void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TMemoryStream& AMemoire);
+void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux);
 
 // Sections read on another thread since the program started.
 int64_t NombreSectionsLuesEnParallele();
