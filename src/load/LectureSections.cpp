@@ -68,7 +68,8 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
         }
         AFormat.PreparerLecture(section.Donnee, consultations[i].Consultes);
         // The walk waited for the section's bytes: it is read over a plain view of them.
-        l.Vue = arrivant ? arrivant->Vue() : std::make_unique<TMemoryStream>(memoire->Memory(), memoire->Size());
+        l.Vue =
+            arrivant ? arrivant->Vue() : std::make_unique<TMemoryStream>(memoire->Memory(), memoire->Size());
         l.Vue->SetPosition(section.Debut);
         l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
         l.Lecteur = AFormat.CreerLecteur(l.Brut.get());

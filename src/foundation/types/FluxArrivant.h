@@ -2,7 +2,9 @@
 // thread of its own, in runs, while it is already being read. Size() is the announced
 // size from the start, and a read waits for the bytes it takes. It is no memory stream:
 // formatters read it through its calls. A reader wanting the memory fast path waits for
-// the bytes it needs (Attendre), then reads a plain memory stream over them (Vue).
+// the bytes it needs (Attendre), then reads a plain memory stream over them (Vue). It
+// sits here, below the load library that reads it, since the base files' readers (the
+// read-stream providers of src/xi) make it.
 #pragma once
 
 #include <chrono>
