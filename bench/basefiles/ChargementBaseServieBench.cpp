@@ -14,6 +14,7 @@
 #include <chrono>
 #include <limits>
 
+#include "foundation/types/FluxArrivant.h"
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/FichierReseau.h"
@@ -171,8 +172,8 @@ BENCHMARK(BM_ChargementBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iter
 // read in the background. The baseline copies them whole before anything is read.
 constexpr int64_t cDebutBaseServie = int64_t(64) << 10;
 
-// Each iteration reads the file, cold, into a memory stream through ALire, which calls
-// its third argument once the first bytes are there.
+// Each iteration reads the file, cold, through ALire, which calls its second argument once
+// the first bytes are there and answers how many bytes it read.
 template <class F>
 void MesurerOctetsBaseServie(benchmark::State& state, F ALire) {
     TFichierUniversite& f = FichierUniversite();
@@ -183,29 +184,31 @@ void MesurerOctetsBaseServie(benchmark::State& state, F ALire) {
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         TFileStream fichier(f.Chemin, GOF_LectureSeule);
-        TMemoryStream memoire;
-        ALire(fichier, memoire, [&] {
+        const int64_t lus = ALire(fichier, [&] {
             debut += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         });
-        if (memoire.Size() != f.Taille) state.SkipWithError("lecture incomplète");
+        if (lus != f.Taille) state.SkipWithError("lecture incomplète");
     }
     state.counters["debut_ms"] = debut / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * f.Taille);
 }
 
 void BM_OctetsBaseServie(benchmark::State& state) {
-    MesurerOctetsBaseServie(state, [](TFileStream& AFichier, TMemoryStream& AMemoire, auto ADebut) {
-        AMemoire.RecevoirEnFond(AFichier, AFichier.Size(),
-                                TFournisseurFluxLectureFichiersVerrouilles::cMorceauLecture);
-        AttendreOctets(&AMemoire, cDebutBaseServie);
+    MesurerOctetsBaseServie(state, [](TFileStream& AFichier, auto ADebut) {
+        TFluxArrivant flux;
+        flux.Recevoir(AFichier, AFichier.Size(), TFournisseurFluxLectureFichiersVerrouilles::cMorceauLecture);
+        flux.Attendre(cDebutBaseServie);
         ADebut();
-        AMemoire.TerminerArrivee();
+        flux.TerminerArrivee();
+        return flux.Size();
     });
 }
 BENCHMARK(BM_OctetsBaseServie)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_OctetsBaseServie_Baseline(benchmark::State& state) {
-    MesurerOctetsBaseServie(state, [](TFileStream& AFichier, TMemoryStream& AMemoire, auto ADebut) {
+    MesurerOctetsBaseServie(state, [](TFileStream& AFichier, auto ADebut) {
+        TMemoryStream memoire;
+        TMemoryStream& AMemoire = memoire;
         const int64_t taille = AFichier.Size();
         AMemoire.ReserverCapacite(taille);
         for (int64_t copie = 0; copie < taille;) {
@@ -216,6 +219,7 @@ void BM_OctetsBaseServie_Baseline(benchmark::State& state) {
             copie += lu;
         }
         ADebut();
+        return AMemoire.Size();
     });
 }
 BENCHMARK(BM_OctetsBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -9,7 +9,7 @@
 
 #include "foundation/runtime/ResourceString.h"
 #include "platform/PluginsConversion.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

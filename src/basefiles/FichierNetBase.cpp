@@ -11,7 +11,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

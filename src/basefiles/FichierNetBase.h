@@ -16,7 +16,7 @@
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/ResourceString.h"
 #include "xi/FichiersCompagnons.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 #include "xi/TachesPlanifiees.h"
 
 namespace orv {

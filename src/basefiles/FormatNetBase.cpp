@@ -13,11 +13,13 @@
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "foundation/types/FluxArrivant.h"
 #include "foundation/types/Formatter.h"
 #include "platform/CodePage.h"
+#include "load/LectureSections.h"
 #include "xi/IndexComparaison.h"
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 
@@ -309,7 +311,8 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
 }
 
 void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite) {
-    if (AClasseParallele && GetStream()->Memoire()) LireSectionsEnParallele(AClasseParallele, ASuite);
+    if (AClasseParallele && (GetStream()->Memoire() || dynamic_cast<TFluxArrivant*>(GetStream())))
+        LireSectionsEnParallele(AClasseParallele, ASuite);
     // What follows the sections read above (all of them, or from a damaged or short one on).
     while (NetDonneeSuivante()) {
         TCustomNetDonnee* donnee = nullptr;
@@ -332,151 +335,40 @@ std::optional<TNetDatabaseFormatter::TypeSectionNetDonnee> TNetDatabaseFormatter
     }
 }
 
-namespace format_net_base {
-
-// A few threads that read the sections handed to them, first handed first read. Ending
-// drops the sections not begun and waits for those begun.
-class TLecteursSections {
+// The format's steps for the sections read side by side.
+class TNetDatabaseFormatter::TSectionsParallele : public IFormatSectionsParallele {
 public:
-    explicit TLecteursSections(int32_t AFils) {
-        for (int32_t i = 0; i < AFils; ++i) {
-            try {
-                FFils.emplace_back([this] { Travailler(); });
-            } catch (const std::system_error&) {
-                break;  // those running do the rest; without any, the caller does
-            }
-        }
-    }
-    ~TLecteursSections() { Terminer(); }
-    TLecteursSections(const TLecteursSections&) = delete;
-    TLecteursSections& operator=(const TLecteursSections&) = delete;
-
-    void Confier(std::function<void()> ATache) {
-        if (FFils.empty()) {
-            ATache();
-            return;
-        }
-        {
-            std::lock_guard verrou(FVerrou);
-            FTaches.push_back(std::move(ATache));
-        }
-        FSignal.notify_one();
-    }
-    void Terminer() {
-        {
-            std::lock_guard verrou(FVerrou);
-            FArret = true;
-            FTaches.clear();
-        }
-        FSignal.notify_all();
-        for (std::thread& t : FFils)
-            if (t.joinable()) t.join();
+    TSectionsParallele(TNetDatabaseFormatter& AFormat, TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite)
+        : FFormat(AFormat), FClasse(AClasse), FSuite(ASuite) {
+        // The base's tables by what their forms' reads name them.
+        TNetBase* base = AFormat.FBase;
+        for (int32_t i = 0; i < base->NombreNetTables(); ++i)
+            if (TNetXi* t = base->GetNetTableParNum(i); t && t->Table())
+                FTables.emplace_back(t->ContenuLu(), t->Table());
     }
 
-private:
-    void Travailler() {
-        for (;;) {
-            std::function<void()> tache;
-            {
-                std::unique_lock verrou(FVerrou);
-                FSignal.wait(verrou, [this] { return FArret || !FTaches.empty(); });
-                if (FArret) return;
-                tache = std::move(FTaches.front());
-                FTaches.pop_front();
-            }
-            tache();
-        }
+    bool ReconnaitreSection(TCustomNetDonnee*& ADonnee, int64_t& ADebut, int64_t& AFin) override {
+        const std::optional<TypeSectionNetDonnee> section = FFormat.ReconnaitreSection();
+        if (!section) return false;
+        FSections.push_back(*section);
+        ADonnee = section->Donnee;
+        ADebut = section->Debut;
+        AFin = section->Fin;
+        return true;
     }
-    std::mutex FVerrou;
-    std::condition_variable FSignal;
-    std::deque<std::function<void()>> FTaches;
-    bool FArret = false;
-    std::vector<std::thread> FFils;
-};
-
-// While the bytes arrive, the walk over the heads waits for them this long at a time, and
-// gives each read that ended meanwhile its next step between the waits.
-constexpr std::chrono::microseconds cAttenteOctetsSections{100};
-// Room enough for a section's head (its marker, name and size).
-constexpr int64_t cOctetsTeteSection = 4096;
-
-// One section read on a thread of its own: a view of the stream's bytes, a formatter
-// of the reading class over it, and what the read left.
-struct TSectionLue {
-    std::unique_ptr<TMemoryStream> Vue;
-    Possede<TBinaryFormatter> Brut;
-    Possede<TNetFormatter> Lecteur;
-    Ref<IResultat> Collecte;
-    std::exception_ptr Echec;  // what the read or its last step raised
-    int64_t PositionFin = 0;
-    bool Terminee = false;  // ApresLecture done (or skipped after a failed read)
-};
-
-// Whether two data's reads must keep their file order: one of them does not tell what
-// it touches, or one fills what the other fills or consults. Two may consult one table:
-// it is whole and settled before either begins (PreparerConsultationSimultanee), and a
-// lookup then only moves its search hints.
-struct TConsultationsSection {
-    bool Connues = false;
-    const void* Contenu = nullptr;  // nil: nothing read (an unknown datum)
-    std::vector<const void*> Consultes;
-
-    bool Touche(const void* AContenu) const {
-        return AContenu && (AContenu == Contenu || std::find(Consultes.begin(), Consultes.end(), AContenu) !=
-                                                       Consultes.end());
+    void Consultations(TCustomNetDonnee* ADonnee, TConsultationsSection& AConsultations) override {
+        TConsultationsSection& c = AConsultations;
+        c.Contenu = ADonnee->ContenuLu();
+        c.Connues = ADonnee->ConsultationsLecture(c.Consultes);
+        // Hooks other than indexes may reach beyond the table at each insertion.
+        if (auto* t = dynamic_cast<TNetXi*>(ADonnee); c.Connues && t && t->Table())
+            for (int32_t h = 0; h < t->Table()->NombreHooks(); ++h)
+                if (!dynamic_cast<TIndexComparaison_*>(t->Table()->Hook(h))) c.Connues = false;
     }
-    bool EnConflit(const TConsultationsSection& AAutre) const {
-        if (!Connues || !AAutre.Connues) return true;
-        return AAutre.Touche(Contenu) || Touche(AAutre.Contenu);
-    }
-};
-
-}  // namespace format_net_base
-
-void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite) {
-    TMemoryStream* memoire = GetStream()->Memoire();
-    const int64_t debut = memoire->Position();
-    // Decided from the file's size, known before its bytes are there: the threads then
-    // begin with the first section, while the rest of the file comes. A small base is read
-    // in order without a look at its heads.
-    if (!FBase || memoire->Size() - debut < EpargneLectureParallele) return;
-
-    // The sections walked so far, each once its bytes are all there, and what they touch.
-    // Every container a reading thread reaches into keeps its elements in place as it grows.
-    std::deque<TypeSectionNetDonnee> sections;
-    std::vector<TConsultationsSection> consultations;
-    // A section begins once every section before it that it conflicts with is done,
-    // ApresLecture included.
-    std::vector<int32_t> attendues;
-    std::vector<std::vector<size_t>> suivantes;
-    // The base's tables by what their forms' reads name them.
-    std::vector<std::pair<const void*, TXiClientServeur_*>> tables;
-    for (int32_t i = 0; i < FBase->NombreNetTables(); ++i)
-        if (TNetXi* t = FBase->GetNetTableParNum(i); t && t->Table())
-            tables.emplace_back(t->ContenuLu(), t->Table());
-    std::deque<TSectionLue> lues;
-    std::mutex verrou;
-    std::condition_variable signal;
-    std::deque<size_t> finies;  // sections whose read ended, under verrou
-    int32_t enCours = 0;        // reads handed to the threads and not ended, under verrou
-    size_t suivante = 0;        // the first section not handed to ASuite
-    // Ends before what its threads use.
-    TLecteursSections lecteurs(std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4));
-    // The large tables' helpers and the sorts of their indexes run on kept threads, made
-    // now, before those tables' blocks are being made ready (PreparerFils).
-    TTacheDeFond::PreparerFils(size_t(2 * TParallelismeChargement::ParDefaut().Fils));
-
-    const auto commencer = [&](size_t i) {
-        const TypeSectionNetDonnee& section = sections[i];
-        TSectionLue& l = lues[i];
-        if (!section.Donnee) {
-            std::lock_guard v(verrou);
-            finies.push_back(i);
-            return;
-        }
+    void PreparerLecture(TCustomNetDonnee* ADonnee, const std::vector<const void*>& AConsultes) override {
         // A table asks the base about its format once, through counted references that
         // must not move on two threads at once: here, before the read.
-        if (auto* table = dynamic_cast<TCustomNetTable*>(section.Donnee)) {
+        if (auto* table = dynamic_cast<TCustomNetTable*>(ADonnee)) {
             try {
                 table->Preparer();
             } catch (const std::exception&) {
@@ -484,136 +376,46 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
             }
         }
         // What it consults is whole by now, and changes no more while it is read.
-        for (const void* c : consultations[i].Consultes)
-            for (const auto& [contenu, table] : tables)
+        for (const void* c : AConsultes)
+            for (const auto& [contenu, table] : FTables)
                 if (contenu == c) PreparerConsultationSimultanee(table);
-        // The section's bytes may still be arriving: its reads wait for those they take.
-        l.Vue = TMemoryStream::VueSuivante(*memoire);
-        l.Vue->SetPosition(section.Debut);
-        l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
-        l.Lecteur = AClasse->Creer(l.Brut.get());
-        if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(l.Lecteur.get())) f->Lier(FBase, FNomFichier);
-        const auto lire = [&l, donnee = section.Donnee] {
-            try {
-                donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
-            } catch (...) {
-                l.Echec = std::current_exception();
-            }
-            l.PositionFin = l.Vue->Position();
-        };
-        // A datum that does not tell what it touches is read alone: here, with no thread
-        // to wake and none to wait for.
-        if (!consultations[i].Connues) {
-            lire();
-            std::lock_guard v(verrou);
-            finies.push_back(i);
-            return;
-        }
-        {
-            std::lock_guard v(verrou);
-            ++enCours;
-        }
-        lecteurs.Confier([lire, &verrou, &signal, &finies, &enCours, i] {
-            lire();
-            ++s_SectionsLuesEnParallele;
-            {
-                std::lock_guard v(verrou);
-                --enCours;
-                finies.push_back(i);
-            }
-            signal.notify_all();
-        });
-    };
-    const auto ajouter = [&](const TypeSectionNetDonnee& ASection) {
-        const size_t j = sections.size();
-        sections.push_back(ASection);
-        lues.emplace_back();
-        TConsultationsSection& c = consultations.emplace_back();
-        if (TCustomNetDonnee* d = ASection.Donnee) {
-            c.Contenu = d->ContenuLu();
-            c.Connues = d->ConsultationsLecture(c.Consultes);
-            // Hooks other than indexes may reach beyond the table at each insertion.
-            if (auto* t = dynamic_cast<TNetXi*>(d); c.Connues && t && t->Table())
-                for (int32_t h = 0; h < t->Table()->NombreHooks(); ++h)
-                    if (!dynamic_cast<TIndexComparaison_*>(t->Table()->Hook(h))) c.Connues = false;
-        } else {
-            c.Connues = true;
-        }
-        attendues.push_back(0);
-        suivantes.emplace_back();
-        for (size_t i = 0; i < j; ++i)
-            if (!lues[i].Terminee && consultations[i].EnConflit(c)) {
-                ++attendues[j];
-                suivantes[i].push_back(j);
-            }
-        if (attendues[j] == 0) commencer(j);
-    };
-    // Each read that ends gets its ApresLecture here at once, so that what waits for it
-    // may begin: a section read beside others changes nothing but its own content then,
-    // and an undeclared one is alone. Results, counts and exceptions go out in file order.
-    const auto terminer = [&](size_t i) {
-        TSectionLue& l = lues[i];
-        if (sections[i].Donnee && !l.Echec) {
-            // A step reaching beyond what the read declared runs alone. No read begins
-            // meanwhile: only this thread begins them.
-            if (consultations[i].Connues && sections[i].Donnee->ApresLectureHorsContenu()) {
-                std::unique_lock v(verrou);
-                signal.wait(v, [&] { return enCours == 0; });
-            }
-            try {
-                sections[i].Donnee->TerminerLecture(l.Collecte);
-            } catch (...) {
-                l.Echec = std::current_exception();
-            }
-        }
-        l.Terminee = true;
-        for (size_t j : suivantes[i])
-            if (--attendues[j] == 0) commencer(j);
-        for (; suivante < sections.size() && lues[suivante].Terminee; ++suivante) {
-            const TypeSectionNetDonnee& section = sections[suivante];
-            TSectionLue& t = lues[suivante];
-            Ref<IResultat> resultat;
-            if (!section.Donnee)
-                resultat = Ref<IResultat>(
-                    NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {section.Nom})));
-            else if (t.Echec)
-                TraiterEchecSection(t.Echec, section, resultat);
-            ++FNombreDonneesLues;
-            if (section.Donnee && t.PositionFin != section.Fin)
-                ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
-            ASuite(section.Donnee, resultat);
-            t = TSectionLue();
-            t.Terminee = true;
-        }
-    };
-    // The next read that ended, if any (AAttendre: waiting for one).
-    const auto prendreFinie = [&](bool AAttendre) -> std::optional<size_t> {
-        std::unique_lock v(verrou);
-        if (AAttendre) signal.wait(v, [&] { return !finies.empty(); });
-        if (finies.empty()) return std::nullopt;
-        const size_t i = finies.front();
-        finies.pop_front();
-        return i;
-    };
-    try {
-        // Heads are walked as the bytes arrive, each section handed out as soon as its head
-        // is read: its read follows its bytes, and the rest of the file comes meanwhile.
-        for (;;) {
-            // The head's bytes, awaited a little at a time, so that a read ending meanwhile
-            // gets its next step soon, however slowly the bytes come.
-            const int64_t tete = std::min(memoire->Position() + cOctetsTeteSection, memoire->Size());
-            while (!memoire->AttendrePendant(tete, cAttenteOctetsSections))
-                while (const std::optional<size_t> i = prendreFinie(false)) terminer(*i);
-            const std::optional<TypeSectionNetDonnee> section = ReconnaitreSection();
-            if (!section) break;
-            ajouter(*section);
-            memoire->SetPosition(section->Fin);
-        }
-        while (suivante < sections.size()) terminer(*prendreFinie(true));
-    } catch (...) {
-        lecteurs.Terminer();
-        throw;
     }
+    Possede<TBinaryFormatter> CreerLecteur(TBinaryFormatter* ABrut) override {
+        Possede<TNetFormatter> lecteur = FClasse->Creer(ABrut);
+        if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(lecteur.get())) f->Lier(FFormat.FBase, FFormat.FNomFichier);
+        return lecteur;
+    }
+    void Livrer(size_t ASection, TSectionLue& ALue) override {
+        const TypeSectionNetDonnee& section = FSections[ASection];
+        Ref<IResultat> resultat;
+        if (!section.Donnee)
+            resultat = Ref<IResultat>(
+                NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {section.Nom})));
+        else if (ALue.Echec)
+            FFormat.TraiterEchecSection(ALue.Echec, section, resultat);
+        ++FFormat.FNombreDonneesLues;
+        if (section.Donnee && ALue.PositionFin != section.Fin)
+            FFormat.ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
+        FSuite(section.Donnee, resultat);
+    }
+
+private:
+    TNetDatabaseFormatter& FFormat;
+    TNetFormatterClass FClasse;
+    const TypeSuiteNetDonnee& FSuite;
+    std::deque<TypeSectionNetDonnee> FSections;
+    std::vector<std::pair<const void*, TXiClientServeur_*>> FTables;
+};
+
+void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite) {
+    TStream* flux = GetStream();
+    const int64_t debut = flux->Position();
+    // Decided from the file's size, known before its bytes are there: the threads then
+    // begin with the first section, while the rest of the file comes. A small base is read
+    // in order without a look at its heads.
+    if (!FBase || flux->Size() - debut < EpargneLectureParallele) return;
+    TSectionsParallele format(*this, AClasse, ASuite);
+    orv::LireSectionsEnParallele(format, *flux);
 }
 
 bool TNetDatabaseFormatter::CommandeSuivante() {

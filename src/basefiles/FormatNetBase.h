@@ -28,6 +28,7 @@
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/runtime/Version.h"
 #include "foundation/types/ChaineCourte.h"
+#include "load/LectureSections.h"
 #include "network/ChainesReseau.h"
 #include "network/tables/NetFormatter.h"
 
@@ -129,7 +130,7 @@ public:
     // reads begin with them; a base that large has large independent tables.
     static inline int64_t EpargneLectureParallele = 8 * 1024 * 1024;
     // Sections read on another thread since the program started.
-    static int64_t SectionsLuesEnParallele() { return s_SectionsLuesEnParallele.load(); }
+    static int64_t SectionsLuesEnParallele() { return NombreSectionsLuesEnParallele(); }
     bool CommandeSuivante() override;
     // After CommandeSuivante. False when the section runs past the end of the stream:
     // the position is then at its start.
@@ -183,12 +184,12 @@ private:
     // loop (a damaged head, one whose bytes ended short, or what follows the sections).
     // Nothing read and the position kept for a base too small for it to pay.
     void LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite);
+    class TSectionsParallele;
     int64_t DebuterTaille();
     void PatcherTaille(int64_t APositionTaille);
     bool SectionSuivante(const QString& AMarqueur);
     [[noreturn]] void ErreurLecture(const QString& AMessage);
 
-    static inline std::atomic<int64_t> s_SectionsLuesEnParallele = 0;
     TNetBase* FBase = nullptr;  // not owned
     QString FNomFichier;
     TypeEnteteNetFichier FEntete;

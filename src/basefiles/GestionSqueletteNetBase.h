@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "basefiles/SqueletteNetFichier.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

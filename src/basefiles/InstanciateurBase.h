@@ -13,7 +13,7 @@
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/types/Proxies.h"
 #include "xi/ListeBases.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

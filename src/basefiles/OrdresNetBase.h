@@ -14,7 +14,7 @@
 
 #include "foundation/types/Publisher.h"
 #include "network/services/InvocationServices.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -7,7 +7,7 @@
 #include "foundation/types/Formatter.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "netforms/NetXiOV.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

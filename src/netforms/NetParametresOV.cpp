@@ -21,8 +21,8 @@
 #include "netforms/CarteIdentite.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DispositionsAnciennes.h"
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -22,7 +22,7 @@
 #include "foundation/types/TypeDesc.h"
 #include "model/sql/GestionStructure.h"
 #include "network/tables/NetXiTrans.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -29,8 +29,8 @@
 #include "placement/model/SupCours.h"
 #include "placement/ops/Occupation.h"
 #include "services/InstanciateurBaseServeur.h"
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

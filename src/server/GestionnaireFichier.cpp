@@ -15,7 +15,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

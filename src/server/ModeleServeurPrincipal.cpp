@@ -29,7 +29,7 @@
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "xi/ListeBases.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 #include "xi/TachesPlanifiees.h"
 
 namespace orv {

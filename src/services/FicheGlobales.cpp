@@ -3,7 +3,7 @@
 #include "foundation/application/CorrecteurOrthographique.h"
 #include "network/tables/SessionDeTravail.h"
 #include "xi/ListeBases.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

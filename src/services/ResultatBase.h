@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/types/Resultat.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "network/tables/CommandesModification.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

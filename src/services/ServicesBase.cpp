@@ -1,6 +1,6 @@
 #include "services/ServicesBase.h"
 
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {

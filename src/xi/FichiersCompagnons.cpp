@@ -9,6 +9,7 @@
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
+#include "foundation/types/FluxArrivant.h"
 #include "platform/Fichiers.h"
 #include "platform/Locale.h"
 
@@ -442,12 +443,10 @@ TFournisseurFluxLecture::~TFournisseurFluxLecture() {
 
 void TFournisseurFluxLecture::PreparerLecture(IFichierNetBase* AFichier) {
     if (FPrepare) TerminerLecture(FFichier.get());
-    auto flux = std::make_unique<TMemoryStream>();
-    TMemoryStream& memoire = *flux;
+    std::unique_ptr<TStream> flux = CreerFlux(AFichier);
+    flux->SetPosition(0);
     auto nouveau = CreerPossede<TFichierReseau>(flux.get(), ClasseFormatter<TBinaryFormatter>(), true);
     flux.release();
-    RemplirFlux(memoire, AFichier);
-    memoire.SetPosition(0);
     FFichierReseau = AFichier ? AFichier->GetFichierReseau() : nullptr;
     if (AFichier) AFichier->SetFichierReseau(nouveau.get());
     FTemporaire = std::move(nouveau);
@@ -459,8 +458,8 @@ void TFournisseurFluxLecture::TerminerLecture(IFichierNetBase* AFichier) {
     if (!FPrepare) return;
     // Bytes still arriving are all awaited: a file that failed or changed size under the
     // read is refused, whatever was parsed of it.
-    TMemoryStream* memoire = FTemporaire ? FTemporaire->Stream()->Memoire() : nullptr;
-    const bool complet = !memoire || memoire->TerminerArrivee();
+    auto* arrivant = FTemporaire ? dynamic_cast<TFluxArrivant*>(FTemporaire->Stream()) : nullptr;
+    const bool complet = !arrivant || arrivant->TerminerArrivee();
     if (AFichier) AFichier->SetFichierReseau(FFichierReseau);
     FFichierReseau = nullptr;
     FFichier = nullptr;
@@ -469,8 +468,7 @@ void TFournisseurFluxLecture::TerminerLecture(IFichierNetBase* AFichier) {
     if (!complet) throw EExceptionLectureFichier(Ref<IResultat>());
 }
 
-void TFournisseurFluxLectureFichiersVerrouilles::RemplirFlux(TMemoryStream& AFlux,
-                                                             IFichierNetBase* AFichier) {
+std::unique_ptr<TStream> TFournisseurFluxLectureFichiersVerrouilles::CreerFlux(IFichierNetBase* AFichier) {
     TFichierReseau* fichierReseau = AFichier ? AFichier->GetFichierReseau() : nullptr;
     if (!fichierReseau) {
         const QString chemin = AFichier ? AFichier->GetNomFichierComplet() : QString();
@@ -480,14 +478,17 @@ void TFournisseurFluxLectureFichiersVerrouilles::RemplirFlux(TMemoryStream& AFlu
     TStream& source = *fichierReseau->Stream();
     const int64_t taille = source.Size();
     source.SetPosition(0);
-    // The bytes arrive while the read parses those before them, straight into the
-    // stream's memory; TerminerLecture refuses a file that ends short of its size or
-    // goes on past it.
-    AFlux.RecevoirEnFond(source, taille, FMorceau);
+    // The bytes arrive while the read parses those before them; TerminerLecture refuses
+    // a file that ends short of its size or goes on past it.
+    auto flux = std::make_unique<TFluxArrivant>();
+    flux->Recevoir(source, taille, FMorceau);
+    return flux;
 }
 
-void TFournisseurFluxLectureFluxAgglomere::RemplirFlux(TMemoryStream& AFlux, IFichierNetBase*) {
-    if (!FFormatter || FFormatter->ReadStream(AFlux) < 0) ErreurLecture();
+std::unique_ptr<TStream> TFournisseurFluxLectureFluxAgglomere::CreerFlux(IFichierNetBase*) {
+    auto flux = std::make_unique<TMemoryStream>();
+    if (!FFormatter || FFormatter->ReadStream(*flux) < 0) ErreurLecture();
+    return flux;
 }
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/runtime/ClasseNonInstanciable.h"
 #include "foundation/types/Compresseur.h"
@@ -189,19 +190,20 @@ public:
     TFournisseurFluxLecture() : TObjetInterfacable(true) {}
     ~TFournisseurFluxLecture() override;
 
-    // Fills a memory stream (RemplirFlux), puts a network file over it in the file
-    // object and keeps the one it had. On failure the file object keeps its own.
+    // Makes the stream the read parses (CreerFlux), puts a network file over it in the
+    // file object and keeps the one it had. On failure the file object keeps its own.
     void PreparerLecture(IFichierNetBase* AFichier) override;
     // Gives the file object its network file back, once every byte still arriving is
     // there; EExceptionLectureFichier when some never came.
     void TerminerLecture(IFichierNetBase* AFichier) override;
 
 protected:
-    virtual void RemplirFlux(TMemoryStream& AFlux, IFichierNetBase* AFichier) = 0;
+    // The bytes the read parses, from their start.
+    virtual std::unique_ptr<TStream> CreerFlux(IFichierNetBase* AFichier) = 0;
 
 private:
     TFichierReseau* FFichierReseau = nullptr;  // the file object's own, kept to be given back
-    Possede<TFichierReseau> FTemporaire;       // over the memory stream
+    Possede<TFichierReseau> FTemporaire;       // over the stream CreerFlux made
     Ref<IFichierNetBase> FFichier;             // the file object lent the temporary one
     bool FPrepare = false;
 };
@@ -217,7 +219,7 @@ public:
         : FMorceau(AMorceau) {}
 
 protected:
-    void RemplirFlux(TMemoryStream& AFlux, IFichierNetBase* AFichier) override;
+    std::unique_ptr<TStream> CreerFlux(IFichierNetBase* AFichier) override;
 
 private:
     int64_t FMorceau;
@@ -229,7 +231,7 @@ public:
     explicit TFournisseurFluxLectureFluxAgglomere(IBinaryFormatter* AFormatter) : FFormatter(AFormatter) {}
 
 protected:
-    void RemplirFlux(TMemoryStream& AFlux, IFichierNetBase* AFichier) override;
+    std::unique_ptr<TStream> CreerFlux(IFichierNetBase* AFichier) override;
 
 private:
     Ref<IBinaryFormatter> FFormatter;

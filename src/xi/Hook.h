@@ -34,16 +34,6 @@ public:
     }
     virtual void ApresSuppression(uint32_t n) { (void)n; }
     virtual void Vider() {}
-    // n articles are about to be created one after the other.
-    virtual void Reserver(uint32_t n) { (void)n; }
-    // Whether the hook may hear of creations later, all at once (TXi::DebuterCreationsDifferees).
-    virtual bool AccepteCreationsDifferees() const { return false; }
-    // Articles premier..dernier were created in that order, the hook unasked: it does for
-    // each what AvantCreation then ApresCreation would have. What it would have refused,
-    // it makes known its own way (a loading index, at the end of its load). Runs beside
-    // the other hooks', on other threads: changes nothing but the hook. Asked only of a
-    // hook that accepts deferred creations.
-    virtual void CreerDifferees(uint32_t premier, uint32_t dernier) { (void)premier, (void)dernier; }
     // Prepares the hook for a new transaction level of its table; answers what the hook
     // keeps for that level, or nullptr.
     virtual std::unique_ptr<TSauvegardeHook> DebuterTransactionHook() = 0;

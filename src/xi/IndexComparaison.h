@@ -28,9 +28,12 @@
 #include "foundation/runtime/ResourceString.h"
 #include "platform/Locale.h"
 #include "xi/CollectionTransactionnelle.h"
+#include "xi/ComparaisonsIndex.h"
 #include "xi/EntreesIndex.h"
 #include "xi/Hook.h"
+#include "xi/HookChargement.h"
 #include "xi/MergeSort.h"
+#include "xi/StockageEntreesIndex.h"
 #include "xi/Xi.h"
 
 namespace orv {
@@ -60,100 +63,6 @@ ORV_RESOURCESTRING(XiIndex_RS_ErreurTri, u"Erreur de tri !");
 ORV_RESOURCESTRING(XiIndex_RS_ErreurTriModeIndexation, u"Erreur de tri (mode indexation) !");
 ORV_RESOURCESTRING(XiIndex_RS_ErreurTriDoublon, u"Erreur de tri (doublon) !");
 ORV_RESOURCESTRING(XiIndex_RS_ErreurTriNumeros, u"Erreur de tri (numéros articles sur tri non unique)");
-
-// Declaration of an article in an index: left out, in with a unique key, or in with a
-// key that may repeat. An index sorts its entries by declaration first.
-inline constexpr int32_t cDeclHorsIndex = 0;
-inline constexpr int32_t cDeclCleUnique = 1;
-inline constexpr int32_t cDeclCleNonUnique = 2;
-using TDeclarationIndex = int32_t (*)(const void* donnees, const void* record);
-struct TypeDeclaration {
-    TDeclarationIndex Routine;
-    const void* Donnees = nullptr;
-};
-
-struct TAuxDeclIndex {
-    static int32_t DeclIndexUnique(const void*, const void*) { return cDeclCleUnique; }
-    static int32_t DeclIndexNonUnique(const void*, const void*) { return cDeclCleNonUnique; }
-};
-inline TypeDeclaration DeclIndexSansFiltre(bool unique) {
-    return {unique ? &TAuxDeclIndex::DeclIndexUnique : &TAuxDeclIndex::DeclIndexNonUnique, nullptr};
-}
-
-// An object an index owns (its filter, its comparator).
-struct TObjetIndex {
-    virtual ~TObjetIndex() = default;
-    virtual QString ToString() const { return {}; }
-};
-
-// Filter on a Boolean field: one declaration value for False, one for True.
-struct TFiltreChampBool : TObjetIndex {
-    TFiltreChampBool(uint32_t offset, int32_t valFaux, int32_t valVrai)
-        : FOffset(offset), FVals{valFaux, valVrai} {}
-    static int32_t Filtrer(const void* filtre, const void* record) {
-        auto* f = static_cast<const TFiltreChampBool*>(filtre);
-        return f->FVals[static_cast<const uint8_t*>(record)[f->FOffset] ? 1 : 0];
-    }
-    TypeDeclaration Declaration() const { return {&Filtrer, this}; }
-    // In the index (unique or not) for True and left out for False; the reverse when inverse.
-    static std::unique_ptr<TFiltreChampBool> Creer(uint32_t offset, bool unique, bool inverse) {
-        const int32_t e = unique ? cDeclCleUnique : cDeclCleNonUnique;
-        return inverse ? std::make_unique<TFiltreChampBool>(offset, e, cDeclHorsIndex)
-                       : std::make_unique<TFiltreChampBool>(offset, cDeclHorsIndex, e);
-    }
-    uint32_t FOffset;
-    int32_t FVals[2];
-};
-
-// A comparison given at run time: routine and data (keys built from field names), and
-// for a key whose first field is a text, the sort prefix of that text (PrefixeTri) on the
-// same data: kept beside the entries of a unique index, most steps of a search then
-// decide without reaching the records.
-struct TComparaisonRoutine {
-    using TComparer = int32_t (*)(const void* donnees, const void* r1, const void* r2, int32_t nbChamps);
-    TComparer Routine = nullptr;
-    const void* Donnees = nullptr;
-    uint64_t (*RoutinePrefixe)(const void* donnees, const void* record) = nullptr;  // nullptr: none
-    // A second prefix, where the key has one (nullptr: none): whole keys whose prefixes
-    // are equal and complete (PrefixeTriComplet) compare as their second prefixes say,
-    // where ComparerPrefixesTri decides on them.
-    uint64_t (*RoutinePrefixeSuite)(const void* donnees, const void* record) = nullptr;
-    int32_t operator()(const void* r1, const void* r2, int32_t nbChamps) const {
-        return Routine(Donnees, r1, r2, nbChamps);
-    }
-    // 0, unknown, without a prefix routine.
-    uint64_t Prefixe(const void* record) const { return RoutinePrefixe ? RoutinePrefixe(Donnees, record) : 0; }
-    uint64_t PrefixeSuite(const void* record) const {
-        return RoutinePrefixeSuite ? RoutinePrefixeSuite(Donnees, record) : 0;
-    }
-};
-
-// A comparison whose keys always have a prefix (see kComparaisonAPrefixe): keys declared
-// in code whose first field is a text, their entries held in blocks.
-struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
-    static constexpr bool kPrefixe = true;
-};
-
-// The entries of an index not yet placed: article numbers in ascending order. A new
-// article's number is most often above every other, and then goes at the end.
-class TEntreesEnAttente : public TEnsemble_Transactionnel {
-public:
-    [[gnu::always_inline]] void Ajouter(uint32_t n) {
-        if (!EssayerAjouterEnFin(n)) Add(n);
-    }
-    // The push alone: false, nothing done, where it does not apply.
-    [[gnu::always_inline]] bool EssayerAjouterEnFin(uint32_t n) {
-        if ((FCount > 0 && FItems[FCount - 1] >= n) || FCount >= FCapacity || EnTransaction()) return false;
-        FItems[FCount++] = n;
-        return true;
-    }
-    // Position of n, or -1. The article created last, at the end, is often the one
-    // changed or removed next: it is tried before the bisection.
-    int32_t Trouver(uint32_t n) const {
-        if (FCount > 0 && FItems[FCount - 1] == n) return FCount - 1;
-        return Find(n);
-    }
-};
 
 // Base of the sorted indexes: their state and the queries every kind answers.
 class TIndexComparaison_ : public TIndexXi {
@@ -261,154 +170,6 @@ protected:
     uint64_t FPrefixeNouveau = 0;
 };
 
-// An entry created outside a transaction and not yet placed: its article, its sort
-// prefix, and the place it goes to, before the placed entry now at that 0-based rank.
-struct TEntreeRecente {
-    uint32_t Numero;
-    int32_t Place;
-    uint64_t Prefixe;
-};
-
-// The placed entries of an index held in one flat array of numbers, where a search
-// reaches every entry in one step and a transaction journals as the other collections
-// do; when the key has a sort prefix beside the blocks' (TComparaisonRoutine), a second
-// array holds them, changed and journaled alike. Same calls as TEntreesIndex.
-class TEntreesPlates : public TListe_Transactionnelle {
-public:
-    // Whether the prefixes are kept. Requires: empty, outside transactions.
-    void AvecPrefixes(bool avec) {
-        ORV_REQUIRE(FCount == 0 && !EnTransaction());
-        FAvecPrefixes = avec;
-    }
-    bool GardePrefixes() const { return FAvecPrefixes; }
-    // The prefixes in entry order, or nullptr when not kept (or none yet).
-    const uint64_t* Prefixes() const { return FAvecPrefixes ? FPrefixes.begin() : nullptr; }
-    uint64_t Prefixe(int32_t i) const { return FAvecPrefixes ? FPrefixes[i] : 0; }
-
-    // Inlined: an append outside transactions, with room left, is a push.
-    [[gnu::always_inline]] void Insert(int32_t i, uint32_t numero, uint64_t prefixe) {
-        if (EssayerAjouterEnFin(i, numero, prefixe)) return;
-        InsererA(i, numero);
-        if (FAvecPrefixes) FPrefixes.InsererA(i, prefixe);
-    }
-    // The push alone: false, nothing done, where it does not apply.
-    [[gnu::always_inline]] bool EssayerAjouterEnFin(int32_t i, uint32_t numero, uint64_t prefixe) {
-        if (i != FCount || FCount >= FCapacity || EnTransaction()) return false;
-        if (!FAvecPrefixes) {
-            FItems[FCount++] = numero;
-            return true;
-        }
-        if (FPrefixes.FCount >= FPrefixes.FCapacity || FPrefixes.EnTransaction()) return false;
-        FItems[FCount++] = numero;
-        FPrefixes.FItems[FPrefixes.FCount++] = prefixe;
-        return true;
-    }
-    uint32_t Delete(int32_t i) {
-        if (FAvecPrefixes) FPrefixes.Delete(i);
-        return TListe_Transactionnelle::Delete(i);
-    }
-    // Moves the entry at `de` to rank `vers`, with the prefix of its new key.
-    void MovePos(int32_t de, int32_t vers, uint64_t prefixe) {
-        Deplacer(de, vers);
-        if (!FAvecPrefixes) return;
-        FPrefixes.Deplacer(de, vers);
-        if (FPrefixes[vers] != prefixe) FPrefixes.SetValJ(vers, prefixe);
-    }
-    void Clear() {
-        TListe_Transactionnelle::Clear();
-        FPrefixes.Clear();
-    }
-    // Emptying journals the whole list once inside a level, so the values that follow are
-    // copied as one block, as they would be appended unjournaled.
-    void Assign(const uint32_t* numeros, const uint64_t* prefixes, int32_t nombre) {
-        TListe_Transactionnelle::Clear();
-        FPrefixes.Clear();
-        CopierBloc(*this, numeros, nombre);
-        if (FAvecPrefixes) CopierBloc(FPrefixes, prefixes, nombre);
-    }
-    void Reserver(int32_t capacite) {
-        TListe_Transactionnelle::Reserver(capacite);
-        if (FAvecPrefixes) FPrefixes.Reserver(capacite);
-    }
-    void InitTrans() {
-        TListe_Transactionnelle::InitTrans();
-        if (FAvecPrefixes) FPrefixes.InitTrans();
-    }
-    void Commit() {
-        TListe_Transactionnelle::Commit();
-        if (FAvecPrefixes) FPrefixes.Commit();
-    }
-    void Rollback() {
-        TListe_Transactionnelle::Rollback();
-        if (FAvecPrefixes) FPrefixes.Rollback();
-    }
-    // The numbers of ranks [debut, fin) appended to `numeros`.
-    void Copier(int32_t debut, int32_t fin, std::vector<uint32_t>& numeros) const {
-        ORV_REQUIRE(0 <= debut && debut <= fin && fin <= FCount);
-        numeros.insert(numeros.end(), FItems + debut, FItems + fin);
-    }
-    // Places the entries, in ascending order of place, in one pass from the end; not
-    // journaled (outside transactions only).
-    void InsererRecentes(const std::vector<TEntreeRecente>& recentes) {
-        ORV_REQUIRE(!EnTransaction());
-        InsererRecentesDans(*this, recentes, &TEntreeRecente::Numero);
-        if (FAvecPrefixes) InsererRecentesDans(FPrefixes, recentes, &TEntreeRecente::Prefixe);
-    }
-
-private:
-    class TPrefixesPlats : public TCollection_Transactionnelle<uint64_t> {
-        friend class TEntreesPlates;
-    };
-    template <class C, class V>
-    static void CopierBloc(C& c, const V* valeurs, int32_t nombre) {
-        if (c.FCapacity < nombre) c.Reallouer(nombre + 20);
-        if (nombre > 0) std::memcpy(c.FItems, valeurs, size_t(nombre) * sizeof(V));
-        c.FCount = nombre;
-    }
-    template <class C, class V>
-    static void InsererRecentesDans(C& c, const std::vector<TEntreeRecente>& recentes,
-                                    V TEntreeRecente::*valeur) {
-        const int32_t m = int32_t(recentes.size());
-        const int32_t nombre = c.FCount;
-        if (c.FCapacity - nombre < m) c.Reallouer(std::max(nombre + m, c.FCapacity + c.FCapacity / 2 + 1));
-        int32_t source = nombre, cible = nombre + m;
-        for (int32_t k = m - 1; k >= 0; --k) {
-            const int32_t p = recentes[size_t(k)].Place;
-            ORV_REQUIRE(0 <= p && p <= source);
-            cible -= source - p;
-            std::memmove(c.FItems + cible, c.FItems + p, size_t(source - p) * sizeof(*c.FItems));
-            c.FItems[--cible] = recentes[size_t(k)].*valeur;
-            source = p;
-        }
-        c.FCount = nombre + m;
-    }
-
-    TPrefixesPlats FPrefixes;  // empty unless FAvecPrefixes
-    bool FAvecPrefixes = false;
-};
-
-// One 32-bit integer V compared in ascending order: the record's at OffsetRecord against
-// the key's at OffsetCle (0 for a bare value).
-template <class V>
-struct TComparaisonEntier32 {
-    int64_t OffsetRecord;
-    int64_t OffsetCle;
-    int32_t operator()(const void* r, const void* cle, int32_t) const {
-        V a, b;
-        std::memcpy(&a, static_cast<const char*>(r) + OffsetRecord, sizeof a);
-        std::memcpy(&b, static_cast<const char*>(cle) + OffsetCle, sizeof b);
-        return a < b ? -1 : a > b ? 1 : 0;
-    }
-};
-using TComparaisonCardinal = TComparaisonEntier32<uint32_t>;
-using TComparaisonEntier = TComparaisonEntier32<int32_t>;
-
-// Whether a comparison gives its keys sort prefixes: `static constexpr bool kPrefixe`
-// and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
-// decide (ComparerPrefixesTri) compare as those prefixes say, on any number of fields.
-template <class Cmp>
-inline constexpr bool kComparaisonAPrefixe = requires { requires Cmp::kPrefixe; };
-
 // The entry order of one index, reached through the index: the sort of pending entries
 // is then compiled once for every index rather than once per key, and a comparison
 // costs one indirect call beside the records it reaches.
@@ -423,7 +184,7 @@ extern template class TEntreesIndex<true>;
 // The index algorithms over a comparison Cmp: int32_t(const void* r1, const void* r2,
 // int32_t nbChamps), negative when r1's key comes first.
 template <class Cmp>
-class TIndexComparaisonImpl : public TIndexComparaison_ {
+class TIndexComparaisonImpl : public TIndexComparaison_, public THookChargeable {
     ORV_CLASSE(TIndexComparaisonImpl, TIndexComparaison_)
     static constexpr bool kPrefixe = kComparaisonAPrefixe<Cmp>;
 
@@ -1708,43 +1469,6 @@ TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool un
 // fields, in any order: a unique one when there is one, else a non-unique one; nullptr
 // when none.
 TIndexComparaison_* ChercherIndexSurChamps(const TXi* xi, const std::vector<const TInfoChamp*>& champs);
-
-// The sorts at the end of a load (TChargementIndexes) run on Fils threads at most (the
-// reading one among them), when the table has MinEntrees entries at least to sort, each
-// index cut in parts of MinPartie entries at least; the indexes are the same, only the
-// time taken differs.
-struct TParallelismeChargement {
-    int32_t Fils;
-    int64_t MinEntrees;
-    int32_t MinPartie;
-    // The machine's threads, up to 8; from 50000 entries, in parts of 4096 or more.
-    static TParallelismeChargement ParDefaut();
-};
-
-// A table read into it from empty (a base load, an opening): its unique indexes take
-// the articles unchecked and are each built once, by one sort, at the end, rather than
-// searched at every creation. Lookups meanwhile still see every article read.
-class TChargementIndexes {
-public:
-    // Begins on every sorted index. Requires: the table is empty.
-    explicit TChargementIndexes(TXi* xi,
-                                TParallelismeChargement parallelisme = TParallelismeChargement::ParDefaut());
-    // Ends what Terminer did not (after a raised read), whatever it finds.
-    ~TChargementIndexes();
-    TChargementIndexes(const TChargementIndexes&) = delete;
-    TChargementIndexes& operator=(const TChargementIndexes&) = delete;
-    // Builds the indexes. False when one found a repeated unique key (or a refusal it
-    // cannot vouch for): the table then holds what a search at each creation would have
-    // refused, and must be read again without a load.
-    bool Terminer();
-
-private:
-    // The sorts of the indexes' appended entries, in parts on a few threads. `echec`: what
-    // the first index to fail raised (its parts and the later indexes' are dropped).
-    void TrierEnParallele(std::exception_ptr& echec, const TIndexComparaison_*& indexEchec);
-    std::vector<TIndexComparaison_*> FIndexes;
-    TParallelismeChargement FParallelisme;
-};
 
 // Walk in index order. The walk does not stop at the end of equal keys: callers compare
 // keys themselves.

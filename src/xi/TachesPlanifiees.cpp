@@ -18,7 +18,7 @@ namespace orv {
 namespace {
 
 TypeHorlogeTaches g_horloge;
-IListeNetBasesTaches* g_listeNetBases = nullptr;
+IListeNetBasesTaches* g_listeNetBasesTaches = nullptr;
 
 constexpr double EcartExecution = 1e-6;  // in days: closer than this to the due time is not yet due
 
@@ -53,7 +53,7 @@ TDateTime MaintenantTaches() {
 }
 
 IListeNetBasesTaches* DefinirListeNetBasesTaches(IListeNetBasesTaches* liste) {
-    return std::exchange(g_listeNetBases, liste);
+    return std::exchange(g_listeNetBasesTaches, liste);
 }
 
 // --- TCustomTachePlanifiee ---
@@ -314,8 +314,8 @@ void TTacheCompactage::Suspendre(bool ASuspendre) {
 
 int64_t TTacheCompactage::TailleFichier() {
     try {
-        if (!g_listeNetBases) return 0;
-        INetBaseTaches* base = g_listeNetBases->NetBaseDeNumero(FNumeroBase);
+        if (!g_listeNetBasesTaches) return 0;
+        INetBaseTaches* base = g_listeNetBasesTaches->NetBaseDeNumero(FNumeroBase);
         if (!base) return 0;
         IFichierNetBaseTaches* fichier = base->GetFichierNetBase();
         if (!fichier) return 0;
@@ -342,7 +342,7 @@ void TTacheCompactage::Sauvegarder(Ref<IErreur>& AErreur) {
     if (taille == 0) return;
     if (FTailleReference == 0) FTailleReference = taille;
     if (!DoitCompacter(taille, FTailleReference, FPourcentage, FSeuil)) return;
-    INetBaseTaches* base = g_listeNetBases ? g_listeNetBases->NetBaseDeNumero(FNumeroBase) : nullptr;
+    INetBaseTaches* base = g_listeNetBasesTaches ? g_listeNetBasesTaches->NetBaseDeNumero(FNumeroBase) : nullptr;
     if (!base) return;
 
     // A failed write leaves the old file whole (the base writes beside it and renames);

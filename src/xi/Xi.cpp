@@ -1,13 +1,11 @@
 #include "xi/Xi.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "foundation/runtime/Assertions.h"
-#include "foundation/runtime/FilsDeFond.h"
 #include "xi/Hook.h"
 #include "xi/IndexComparaison.h"
 
@@ -159,107 +157,13 @@ void TXi::DetruireArticle(TArticleXi_* article) {
     FAllocateurArticles.Liberer(article);
 }
 
-void TXi::Reserver(uint32_t n) {
-    const uint64_t slots = uint64_t(NumeroMax()) + n;
-    FArticles.Reserver(int32_t(std::min<uint64_t>(slots, uint64_t(INT32_MAX))));
-    FAllocateurArticles.Reserver(n);
-    for (auto& h : FHooks) h->Reserver(n);
-}
-
-void TXi::AllouerArticlePrepare() {
-    auto* a = static_cast<TArticleXi_*>(FAllocateurArticles.Allouer());
-    a->FMarqueTransaction = 0;
-    a->FNumeroArticle = 0;
-    if (FDescription.AFinaliser) FDescription.Construire(ContenuArticle(a), nullptr);
-    FArticlePrepare = a;
-}
-
-void TXi::AbandonnerArticlePrepare() {
-    if (FArticlePrepare) DetruireArticle(std::exchange(FArticlePrepare, nullptr));
-}
-
-void TXi::ReserverArticles(uint32_t ANombre, std::vector<TArticleXi_*>& AArticles) {
-    AArticles.clear();
-    AArticles.reserve(ANombre);
-    while (AArticles.size() < ANombre) {
-        const uint32_t reste = ANombre - uint32_t(AArticles.size());
-        if (char* suite = FAllocateurArticles.AllouerSuite(reste)) {
-            for (uint32_t i = 0; i < reste; ++i)
-                AArticles.push_back(reinterpret_cast<TArticleXi_*>(suite + size_t(i) * FAllocateurArticles.Pas()));
-            return;
-        }
-        // Recycled elements, or the rest of a block too short for the others.
-        AArticles.push_back(static_cast<TArticleXi_*>(FAllocateurArticles.Allouer()));
-    }
-}
-
-void TXi::ConstruireArticleReserve(TArticleXi_* AArticle) const {
-    FAllocateurArticles.MarquerElement(AArticle);
-    AArticle->FMarqueTransaction = 0;
-    AArticle->FNumeroArticle = 0;
-    if (FDescription.AFinaliser) FDescription.Construire(ContenuArticle(AArticle), nullptr);
-}
-
-uint32_t TXi::InsererArticleReserve(TArticleXi_* AArticle) {
-    // Inserer keeps the prepared article: the reserved one stands in for it meanwhile.
-    struct TRemise {
-        TXi* Xi;
-        TArticleXi_* Prepare;
-        ~TRemise() { Xi->FArticlePrepare = Prepare; }
-    } remise{this, std::exchange(FArticlePrepare, AArticle)};
-    return Inserer(ContenuArticle(AArticle));
-}
-
-void TXi::AbandonnerArticleReserve(TArticleXi_* AArticle, bool AConstruit) {
-    if (AConstruit) {
-        DetruireArticle(AArticle);
-        return;
-    }
-    FAllocateurArticles.MarquerElement(AArticle);
-    FAllocateurArticles.Liberer(AArticle);
-}
-
 // --- changes ---
 
-bool TXi::DebuterCreationsDifferees() {
-    if (FCreationsDifferees) return true;
-    if (EstEnTransaction() || FNumerosLibres.Count() > 0) return false;
-    for (const auto& h : FHooks)
-        if (!h->AccepteCreationsDifferees()) return false;
-    FCreationsDifferees = true;
-    FPremierDiffere = FNombreArticles + 1;
-    return true;
-}
-
-void TXi::TerminerCreationsDifferees() {
-    if (!FCreationsDifferees) return;
-    FCreationsDifferees = false;
-    const uint32_t premier = FPremierDiffere, dernier = FNombreArticles;
-    if (premier > dernier || FHooks.empty()) return;
-    std::atomic<size_t> suivant{0};
-    const auto travailler = [&] {
-        for (size_t i; (i = suivant.fetch_add(1, std::memory_order_relaxed)) < FHooks.size();)
-            FHooks[i]->CreerDifferees(premier, dernier);
-    };
-    // A few creations are told on this thread; more, by the kept threads too, a hook each,
-    // as a load sorts its indexes.
-    const TParallelismeChargement parallelisme = TParallelismeChargement::ParDefaut();
-    const uint64_t travail = uint64_t(dernier - premier + 1) * FHooks.size();
-    const size_t fils = travail < uint64_t(parallelisme.MinEntrees)
-                            ? 1
-                            : std::min(FHooks.size(), size_t(parallelisme.Fils));
-    std::vector<std::unique_ptr<TTacheDeFond>> aides;
-    for (size_t i = 1; i < fils; ++i) aides.push_back(TTacheDeFond::Lancer(travailler));
-    travailler();
-    aides.clear();
-}
-
 uint32_t TXi::Inserer(const void* record) {
-    if (FCreationsDifferees && EstEnTransaction()) TerminerCreationsDifferees();
     FHookRefus = nullptr;
     const uint32_t n = FNumerosLibres.Count() > 0 ? FNumerosLibres.First() : FNombreArticles + 1;
-    // Hooks added meanwhile are not asked; none while creations are deferred.
-    const size_t nbHooks = FCreationsDifferees ? 0 : FHooks.size();
+    // Hooks added meanwhile are not asked.
+    const size_t nbHooks = FHooks.size();
     for (size_t i = 0; i < nbHooks; ++i)
         if (!FHooks[i]->AccepteToutesCreations() && !FHooks[i]->AvantCreation(n, record)) {
             FHookRefus = FHooks[i].get();
@@ -289,7 +193,6 @@ uint32_t TXi::Inserer(const void* record) {
 }
 
 bool TXi::Modifier(uint32_t n, const void* record) {
-    TerminerCreationsDifferees();
     FHookRefus = nullptr;
     TArticleXi_* a = Article(n);
     if (!a) {
@@ -339,7 +242,6 @@ void TXi::LibererArticle(TArticleXi_* a) {
 }
 
 bool TXi::Supprimer(uint32_t n) {
-    TerminerCreationsDifferees();
     FHookRefus = nullptr;
     TArticleXi_* a = Article(n);
     if (!a) {
@@ -373,7 +275,6 @@ bool TXi::Supprimer(uint32_t n) {
 }
 
 void TXi::Vider() {
-    FCreationsDifferees = false;  // the hooks forget all
     AvantChangementEtat();
     ++FGeneration;
     const size_t nbHooks = FHooks.size();

@@ -167,7 +167,6 @@ public:
     // Requires (Valider, Annuler): EstEnTransaction().
     // A table attached to base transactions first takes the levels of those it missed.
     virtual TXi* DebuterTransaction() {
-        TerminerCreationsDifferees();
         RejoindreTransactionsBase();
         ++FTransactionsEnAttente;
         return this;
@@ -195,49 +194,14 @@ public:
     virtual void CopierEtat(const TEtatXi& source);
 
     // Changes. Inserer answers the new number, or 0 when a hook refused. Given the record
-    // of the prepared article (PreparerArticle), it keeps that article rather than a copy.
+    // of the article a table loader prepared (src/load), it keeps that article rather than
+    // a copy.
     virtual uint32_t Inserer(const void* record);
     // False when n is not live or a hook refused.
     virtual bool Modifier(uint32_t n, const void* record);
     // False when n is not live (or, never with indexes, a hook refused).
     virtual bool Supprimer(uint32_t n);
     virtual void Vider();
-    // Room for n more articles, for a table about to be filled in bulk: its memory is
-    // taken once rather than grown article by article. Nothing observable changes.
-    void Reserver(uint32_t n);
-    // The record of an article not in the table yet, for a reader to fill where the table
-    // will keep it: Inserer given this record takes the article as it stands, with no
-    // copy. Answers the same article until it is inserted or given back; its record is
-    // whatever it last held (a fresh one at first for a record with managed fields).
-    void* PreparerArticle() {
-        if (!FArticlePrepare) AllouerArticlePrepare();
-        return ContenuArticle(FArticlePrepare);
-    }
-    // Gives the prepared article back, if any.
-    void AbandonnerArticlePrepare();
-    // Articles for a reader that builds their records on other threads, then inserts
-    // them in order: ANombre articles taken at once into AArticles, their memory not
-    // touched here, so that a large table's fresh pages are first written where the
-    // records are built. Each is built by ConstruireArticleReserve, then inserted by
-    // InsererArticleReserve or given back by AbandonnerArticleReserve.
-    void ReserverArticles(uint32_t ANombre, std::vector<TArticleXi_*>& AArticles);
-    // A fresh record in AArticle; touches nothing else of the table, so any thread may.
-    void ConstruireArticleReserve(TArticleXi_* AArticle) const;
-    // Inserer given the built article's record, which the table then keeps; 0 when a hook
-    // refused, the article staying the caller's.
-    uint32_t InsererArticleReserve(TArticleXi_* AArticle);
-    // AConstruit: ConstruireArticleReserve was done.
-    void AbandonnerArticleReserve(TArticleXi_* AArticle, bool AConstruit);
-    // Creations whose hooks hear of them later, all at once (TerminerCreationsDifferees),
-    // for a table read into in bulk: the reading thread then only numbers and keeps the
-    // articles, and the hooks catch up side by side. Inserer refuses nothing meanwhile,
-    // and the hooks' lookups miss the articles since. A change other than a creation, or
-    // a transaction, ends it first. False, nothing changed, where a hook does not take
-    // creations so, in a transaction, or with numbers to reuse.
-    bool DebuterCreationsDifferees();
-    // Tells each hook of the creations since DebuterCreationsDifferees, the hooks side by
-    // side on a few threads. Nothing when none were deferred.
-    void TerminerCreationsDifferees();
     virtual void InitialiserArticle(void* record) { (void)record; }
     virtual bool EstModifiable(uint32_t n) {
         (void)n;
@@ -370,7 +334,6 @@ protected:
         if (FTransactionsEnAttente > 0) DemarrerTransactionEnAttente();
     }
     void LibererArticle(TArticleXi_* article);
-    void AllouerArticlePrepare();
     void DetruireArticle(TArticleXi_* article);
     TArticleXi_* ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const;
     void RejoindreTransactionsManquees();
@@ -384,12 +347,9 @@ protected:
     std::vector<std::unique_ptr<THookXi>> FHooks;
     TListeArticlesXi FArticles;  // slot n-1 holds article n
     TArticleXi_* FArticleVide = nullptr;
-    TArticleXi_* FArticlePrepare = nullptr;  // allocated, in no slot (PreparerArticle)
     TEnsemble_Transactionnel FNumerosLibres;
     std::unique_ptr<TIndexCreation_> FIndexCreation;
     THookXi* FHookRefus = nullptr;
-    bool FCreationsDifferees = false;  // DebuterCreationsDifferees
-    uint32_t FPremierDiffere = 0;      // the first article whose hooks have not heard
     int32_t FTransactionsEnAttente = 0;
     int32_t FStatut = 0;
     uint64_t FGeneration = 0;  // never restored: it only ever moves on
@@ -400,6 +360,12 @@ protected:
     uint32_t FNiveauxBase = 0;               // open base transactions the table holds a level of
 
     friend struct TypeTransactionXi;
+
+private:
+    TArticleXi_* FArticlePrepare = nullptr;  // allocated, in no slot: a loader's
+
+    // Fills a table in bulk: its prepared and reserved articles, its deferred creations.
+    friend class TChargeurTable;
 };
 
 }  // namespace orv

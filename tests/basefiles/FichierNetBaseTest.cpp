@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/types/FluxArrivant.h"
 #include "basefiles/FichierNetBase.h"
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/Extensions.h"
@@ -157,8 +158,8 @@ TEST_F(FichierNetBaseTest, SectionsReadAsTheirBytesArriveAreTheOnesReadWhole) {
         SCOPED_TRACE(morceau);
         auto base = NouvelleBase();
         TMemoryStream source(octets.constData(), octets.size());
-        TMemoryStream memoire;
-        memoire.RecevoirEnFond(source, octets.size(), morceau);
+        TFluxArrivant memoire;
+        memoire.Recevoir(source, octets.size(), morceau);
         TBinaryFormatter brut(TEncoding::UTF8(), true, &memoire, false);
         auto* liste = dynamic_cast<TListeNetFormatterClass*>(base->ListeFormats());
         ASSERT_TRUE(liste);

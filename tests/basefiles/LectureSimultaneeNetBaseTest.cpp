@@ -13,6 +13,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "foundation/types/FluxArrivant.h"
 #include "basefiles/FormatNetBase.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ReferencesCours.h"
@@ -210,8 +211,10 @@ public:
           FMorceau(AMorceau) {}
 
 protected:
-    void RemplirFlux(TMemoryStream& AFlux, IFichierNetBase*) override {
-        AFlux.RecevoirEnFond(FSource, FTaille, FMorceau);
+    std::unique_ptr<TStream> CreerFlux(IFichierNetBase*) override {
+        auto flux = std::make_unique<TFluxArrivant>();
+        flux->Recevoir(FSource, FTaille, FMorceau);
+        return flux;
     }
 
 private:

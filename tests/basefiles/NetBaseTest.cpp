@@ -13,7 +13,7 @@
 #include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 using namespace orv;
 using test::TPersonnalisationFactice;

@@ -19,8 +19,8 @@
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
 #include "xi/FichiersCompagnons.h"
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 using namespace orv;
 using test::TPersonnalisationFactice;

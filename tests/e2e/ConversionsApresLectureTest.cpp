@@ -13,7 +13,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 namespace {

@@ -11,7 +11,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 using namespace orv;
 using namespace orv::test;

@@ -6,7 +6,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "network/tables/NetParametresBase.h"
 #include "support/NetBaseCommandes.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 
 using namespace orv;
 using orv::test::TPersonnalisationFactice;

@@ -17,7 +17,7 @@
 #include "support/FixturePoser.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 using namespace orv;
 

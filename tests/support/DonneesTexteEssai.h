@@ -6,7 +6,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv::test {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "support/FormesAnciennesNet.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 
 namespace orv::test {
 

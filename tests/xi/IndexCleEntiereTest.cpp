@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "load/ChargementIndexes.h"
 #include "xi/IndexComparaison.h"
 #include "xi/XiType.h"
 

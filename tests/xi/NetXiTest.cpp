@@ -8,7 +8,7 @@
 #include "foundation/types/ChaineCourte.h"
 #include "support/InfosNetBaseFactice.h"
 #include "xi/BaseXi.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 
 using namespace orv;
 using orv::test::TInfosNetBaseFactice;

@@ -3,13 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace orv {
@@ -54,143 +49,6 @@ int64_t TStream::CopyFrom(TStream& source, int64_t n) {
     return n;
 }
 
-// Bytes read into a memory stream's room by a thread of their own. The thread writes
-// only past Disponible, the stream's reader only reads before it.
-struct TMemoryStream::TArrivee {
-    static constexpr int64_t cPremierMorceau = int64_t(64) << 10;
-    TStream& Source;
-    char* Cible;  // the room of the bytes to come, sized for all of them
-    int64_t Debut;
-    int64_t Taille;
-    int64_t Morceau;
-    std::atomic<int64_t> Disponible;  // the end of the bytes there, from the stream's start
-    std::atomic<bool> Arret{false};
-    std::mutex Verrou;
-    std::condition_variable Signal;
-    bool Fini = false;  // under Verrou, as Complet
-    bool Complet = false;
-    std::thread Fil;
-
-    TArrivee(TStream& ASource, char* ACible, int64_t ADebut, int64_t ATaille, int64_t AMorceau)
-        : Source(ASource),
-          Cible(ACible),
-          Debut(ADebut),
-          Taille(ATaille),
-          Morceau(AMorceau),
-          Disponible(ADebut) {}
-
-    void Lire() {
-        int64_t fait = 0;
-        bool complet = false;
-        try {
-            while (fait < Taille && !Arret.load(std::memory_order_relaxed)) {
-                // A short first run: the reader starts on the header without waiting for a whole run.
-                const int64_t morceau = fait == 0 ? std::min(Morceau, cPremierMorceau) : Morceau;
-                const int64_t lu = Source.Read(Cible + fait, std::min(morceau, Taille - fait));
-                if (lu <= 0) break;
-                fait += lu;
-                {
-                    std::lock_guard verrou(Verrou);
-                    Disponible.store(Debut + fait, std::memory_order_release);
-                }
-                Signal.notify_all();
-            }
-            // A source longer than announced changed under the reading as much as a short one.
-            char enTrop;
-            complet =
-                fait == Taille && !Arret.load(std::memory_order_relaxed) && Source.Read(&enTrop, 1) <= 0;
-        } catch (...) {
-            complet = false;
-        }
-        {
-            std::lock_guard verrou(Verrou);
-            Fini = true;
-            Complet = complet;
-        }
-        Signal.notify_all();
-    }
-};
-
-std::unique_ptr<TMemoryStream> TMemoryStream::VueSuivante(const TMemoryStream& AFlux) {
-    auto vue = std::make_unique<TMemoryStream>(AFlux.m_octets, AFlux.m_taille);
-    if (!AFlux.m_arrivee) return vue;
-    vue->m_arrivee = AFlux.m_arrivee;
-    vue->m_arriveeEmpruntee = true;
-    vue->m_tailleAnnoncee = AFlux.m_tailleAnnoncee;
-    return vue;
-}
-
-TMemoryStream::~TMemoryStream() {
-    if (!m_arrivee || m_arriveeEmpruntee) return;
-    m_arrivee->Arret = true;
-    if (m_arrivee->Fil.joinable()) m_arrivee->Fil.join();
-}
-
-void TMemoryStream::RecevoirEnFond(TStream& ASource, int64_t ATaille, int64_t AMorceau) {
-    if (m_arrivee) TerminerArrivee();
-    ATaille = std::max<int64_t>(ATaille, 0);
-    Reserver(m_taille + ATaille);
-    m_arriveeIncomplete = false;
-    m_tailleAnnoncee = m_taille + ATaille;
-    auto arrivee = std::make_shared<TArrivee>(ASource, m_octets + m_taille, m_taille, ATaille,
-                                              std::max<int64_t>(AMorceau, 1));
-    try {
-        arrivee->Fil = std::thread([a = arrivee.get()] { a->Lire(); });
-    } catch (const std::system_error&) {
-        arrivee->Lire();  // no thread to spare: the bytes are read here, before anything else
-    }
-    m_arrivee = std::move(arrivee);
-}
-
-bool TMemoryStream::AttendreLent(int64_t AFin) {
-    TArrivee& a = *m_arrivee;
-    // Never past the announced size: no byte beyond it will come.
-    const int64_t fin = std::min(AFin, m_tailleAnnoncee);
-    int64_t disponible = a.Disponible.load(std::memory_order_acquire);
-    if (disponible < fin) {
-        std::unique_lock verrou(a.Verrou);
-        a.Signal.wait(verrou, [&] { return a.Fini || a.Disponible.load(std::memory_order_relaxed) >= fin; });
-        disponible = a.Disponible.load(std::memory_order_relaxed);
-    }
-    m_taille = disponible;
-    return m_taille >= AFin;
-}
-
-bool TMemoryStream::AttendrePendant(int64_t AFin, std::chrono::microseconds ADuree) {
-    if (!m_arrivee || AFin <= m_taille) return true;
-    TArrivee& a = *m_arrivee;
-    const int64_t fin = std::min(AFin, m_tailleAnnoncee);
-    bool fini = false;
-    {
-        std::unique_lock verrou(a.Verrou);
-        a.Signal.wait_for(verrou, ADuree,
-                          [&] { return a.Fini || a.Disponible.load(std::memory_order_relaxed) >= fin; });
-        fini = a.Fini;
-    }
-    m_taille = a.Disponible.load(std::memory_order_acquire);
-    return fini || m_taille >= fin;
-}
-
-bool TMemoryStream::TerminerArrivee() {
-    if (m_arrivee && m_arriveeEmpruntee) {
-        // A view waits for the last byte, its source ends the reading.
-        TArrivee& a = *m_arrivee;
-        {
-            std::unique_lock verrou(a.Verrou);
-            a.Signal.wait(verrou, [&] { return a.Fini; });
-            m_arriveeIncomplete = !a.Complet;
-        }
-        m_taille = a.Disponible.load(std::memory_order_acquire);
-        m_arrivee = nullptr;
-    } else if (m_arrivee) {
-        if (m_arrivee->Fil.joinable()) m_arrivee->Fil.join();
-        m_taille = m_arrivee->Disponible.load(std::memory_order_acquire);
-        m_arriveeIncomplete = !m_arrivee->Complet;
-        m_arrivee.reset();
-    }
-    return !m_arriveeIncomplete;
-}
-
 void TMemoryStream::Reserver(int64_t taille) {
     if (taille <= m_capacite) return;
     if (m_vue) {
@@ -229,7 +87,6 @@ void TMemoryStream::RemplirEcart() {
 }
 
 void TMemoryStream::SetSize(int64_t taille) {
-    if (m_arrivee) TerminerArrivee();
     Reserver(taille);
     if (taille > m_taille) std::memset(m_octets + m_taille, 0, size_t(taille - m_taille));
     m_taille = std::max<int64_t>(taille, 0);
@@ -237,13 +94,11 @@ void TMemoryStream::SetSize(int64_t taille) {
 }
 
 void TMemoryStream::Clear() {
-    if (m_arrivee) TerminerArrivee();
     m_taille = 0;
     m_position = 0;
 }
 
 void TMemoryStream::Charger(const QByteArray& octets) {
-    if (m_arrivee) TerminerArrivee();
     m_donnees.assign(octets.begin(), octets.end());
     m_vue = false;
     m_octets = m_donnees.data();

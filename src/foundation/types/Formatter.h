@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QString>
 #include <bit>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -77,73 +76,28 @@ public:
         : m_octets(const_cast<char*>(AOctets)), m_taille(ATaille), m_vue(true) {
         m_memoire = this;
     }
-    // A view of AFlux's content. While AFlux receives its bytes in the background, the
-    // view covers every byte announced and a read waits for the bytes it takes, as a
-    // read of AFlux does. Several views may read at once; the bytes stay AFlux's, which
-    // must outlive the view.
-    static std::unique_ptr<TMemoryStream> VueSuivante(const TMemoryStream& AFlux);
-    ~TMemoryStream() override;
+    ~TMemoryStream() override = default;
     TMemoryStream(const TMemoryStream&) = delete;
     TMemoryStream& operator=(const TMemoryStream&) = delete;
     int64_t Read(void* tampon, int64_t n) override { return Lire(tampon, n); }
     int64_t Write(const void* tampon, int64_t n) override { return Ecrire(tampon, n); }
     int64_t Seek(int64_t offset, TSeekOrigin origine) override;
-    int64_t Size() override { return m_arrivee ? m_tailleAnnoncee : m_taille; }
+    int64_t Size() override { return m_taille; }
     void SetSize(int64_t taille) override;
 
     void Clear();
     // Room for at least that many bytes; the content stays as it is.
-    void ReserverCapacite(int64_t taille) {
-        if (m_arrivee) [[unlikely]]
-            TerminerArrivee();
-        Reserver(taille);
-    }
-    // Memory and Donnees give the whole content: they wait for the bytes still arriving.
-    const char* Memory() const {
-        if (m_arrivee) [[unlikely]]
-            const_cast<TMemoryStream*>(this)->TerminerArrivee();
-        return m_octets;
-    }
+    void ReserverCapacite(int64_t taille) { Reserver(taille); }
+    const char* Memory() const { return m_octets; }
     QByteArray Donnees() const {  // a copy
         const char* d = Memory();
         return QByteArray(d, qsizetype(m_taille));
     }
     void Charger(const QByteArray& octets);  // replaces the content; position 0
 
-    // Appends ATaille bytes of ASource, read from its position on a thread of their own
-    // in runs of AMorceau, while the stream is already read: Size() counts them from
-    // the start, and a read waits for the bytes it takes. A write, Memory() or a
-    // change of size waits for all of them first. The stream must not be reading
-    // bytes in the background already; ASource must outlive the reading.
-    void RecevoirEnFond(TStream& ASource, int64_t ATaille, int64_t AMorceau);
-    // The buffer and what of it has arrived as far as this side knows (the last wait
-    // saw), without waiting. From RecevoirEnFond on the buffer is sized for every byte
-    // announced and stays where it is, so that views over the bytes a wait saw may be
-    // made while the rest arrives; the bytes past TailleArrivee are not to be read.
-    const char* MemorySansAttendre() const { return m_octets; }
-    int64_t TailleArrivee() const { return m_taille; }
-    // Waits until the bytes before AFin are there (at most up to the announced size),
-    // or until the reading ends short of them.
-    void Attendre(int64_t AFin) {
-        if (m_arrivee && AFin > m_taille) [[unlikely]]
-            AttendreLent(AFin);
-    }
-    // As Attendre, for at most ADuree: true when the bytes before AFin are there, or no
-    // more will come.
-    bool AttendrePendant(int64_t AFin, std::chrono::microseconds ADuree);
-    // Waits for the end of the background reading and ends its thread. False when it
-    // ended short of the announced size: a read error, or a source whose size was not
-    // the one announced (fewer bytes, or more); the content is then what arrived.
-    // True for a stream that never read in the background.
-    bool TerminerArrivee();
-
     // Read and Write, inlined for the formatters.
     int64_t Lire(void* tampon, int64_t n) {
         int64_t lu = m_taille - m_position;
-        if (lu < n && m_arrivee) [[unlikely]] {
-            AttendreLent(m_position + n);
-            lu = m_taille - m_position;
-        }
         if (n < lu) lu = n;
         if (lu <= 0) return 0;
         Copier(tampon, m_octets + m_position, lu);
@@ -152,8 +106,6 @@ public:
     }
     int64_t Ecrire(const void* tampon, int64_t n) {
         if (n <= 0) return 0;
-        if (m_arrivee) [[unlikely]]
-            TerminerArrivee();
         if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + n;
         if (fin > m_capacite) Reserver(fin);
@@ -167,8 +119,6 @@ public:
     // unsigned integer type.
     template <class U>
     void EcrireLE(U v) {
-        if (m_arrivee) [[unlikely]]
-            TerminerArrivee();
         if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + int64_t(sizeof(U));
         if (fin > m_capacite) Reserver(fin);
@@ -179,9 +129,7 @@ public:
     // False, with nothing moved, when fewer than sizeof(U) bytes remain.
     template <class U>
     bool LireLE(U& v) {
-        if (m_taille - m_position < int64_t(sizeof(U)) &&
-            (!m_arrivee || !AttendreLent(m_position + int64_t(sizeof(U)))))
-            return false;
+        if (m_taille - m_position < int64_t(sizeof(U))) return false;
         v = ChargerLE<U>(m_octets + m_position);
         m_position += int64_t(sizeof(U));
         return true;
@@ -189,8 +137,6 @@ public:
     // Room for n bytes at the position, to be filled in place then committed by
     // Avancer. The pointer holds until the stream is next changed.
     char* Place(int64_t n) {
-        if (m_arrivee) [[unlikely]]
-            TerminerArrivee();
         if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + n;
         if (fin > m_capacite) Reserver(fin);
@@ -202,8 +148,7 @@ public:
     }
     // The next n bytes, passed over; nullptr, with nothing moved, when fewer remain.
     const char* Prendre(int64_t n) {
-        if (n < 0 || (m_taille - m_position < n && (!m_arrivee || !AttendreLent(m_position + n))))
-            return nullptr;
+        if (n < 0 || m_taille - m_position < n) return nullptr;
         const char* p = m_octets + m_position;
         m_position += n;
         return p;
@@ -272,8 +217,6 @@ private:
     void Reserver(int64_t taille);
     // Clears the bytes between the end of the content and the position, for a write there.
     void RemplirEcart();
-    // Takes in the bytes arrived so far; true when those before AFin are there.
-    bool AttendreLent(int64_t AFin);
     // Capacity; the content is the first m_taille bytes. A whole base file may sit here.
     std::vector<char, TAllocateurSansRemise<char>> m_donnees;
     // The content: m_donnees' storage, or a view's bytes. Writable room: m_capacite bytes
@@ -283,22 +226,7 @@ private:
     int64_t m_taille = 0;
     int64_t m_position = 0;
     bool m_vue = false;
-    // While bytes arrive in the background: m_taille is what has arrived as far as
-    // this side knows, m_tailleAnnoncee the size once all are there.
-    struct TArrivee;
-    // Shared with the views that follow it (VueSuivante), which neither stop nor wait for
-    // its thread: they may outlive the stream's own reading.
-    std::shared_ptr<TArrivee> m_arrivee;
-    bool m_arriveeEmpruntee = false;  // a view's
-    int64_t m_tailleAnnoncee = 0;
-    bool m_arriveeIncomplete = false;
 };
-
-// Waits, when the stream receives its bytes in the background, until those before AFin
-// are there: one wait for a run of reads in place.
-inline void AttendreOctets(TStream* AFlux, int64_t AFin) {
-    if (TMemoryStream* m = AFlux ? AFlux->Memoire() : nullptr) m->Attendre(AFin);
-}
 
 // ---------------------------------------------------------------------------
 // Formatter interfaces

@@ -14,7 +14,7 @@
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

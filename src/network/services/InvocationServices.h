@@ -26,7 +26,7 @@
 #include "model/interfaces/ServiceGestionProxies.h"
 #include "network/OrdreReseau.h"
 #include "network/services/Interlocuteurs.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

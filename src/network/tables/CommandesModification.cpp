@@ -1,8 +1,8 @@
 #include "network/tables/CommandesModification.h"
 
 #include "foundation/types/BinaryFormatter.h"
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 #include "xi/TraitementsBaseXi.h"
 
 namespace orv {

@@ -24,8 +24,8 @@
 #include "network/tables/CommandesModification.h"
 #include "network/tables/NetParametresBase.h"
 #include "xi/BaseXi.h"
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

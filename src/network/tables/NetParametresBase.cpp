@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -17,7 +17,7 @@
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "network/OrdreReseau.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/Version.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -16,8 +16,8 @@
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/Resultat.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

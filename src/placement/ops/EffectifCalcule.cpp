@@ -13,7 +13,7 @@
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "foundation/runtime/Progression.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

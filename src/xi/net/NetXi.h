@@ -29,6 +29,7 @@
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/SerialisateursParametres.h"
+#include "load/LectureParLots.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -57,10 +58,6 @@ ORV_RESOURCESTRING(ResultatBase_RS_SuppressionImpossible, u"Suppression impossib
 ORV_RESOURCESTRING(ResultatBase_RS_ArticleParDefaut,
                    u"Le traitement n'est pas autorisé sur un article par défaut");
 ORV_RESOURCESTRING(ResultatBase_RS_InfosIndex, u": %s (%s)");
-
-// The article markers of the stream: the little-endian bytes "ArTi" and "AnEc".
-inline constexpr uint32_t MarqueurArticleEcrit = 0x69547241;
-inline constexpr uint32_t MarqueurArticleNonEcrit = 0x63456E41;
 
 // Kinds of change through the delegate.
 inline constexpr int32_t cOperationNetXiCreation = 0;
@@ -183,34 +180,6 @@ class TResultatBaseArticleParDefaut : public TResultatBaseOperationTable {
 public:
     using TResultatBaseOperationTable::TResultatBaseOperationTable;
     QString GetMessage() override { return LoadResString(ResultatBase_RS_ArticleParDefaut); }
-};
-
-// The net records of a large table read on several threads, for one thread at a time:
-// each thread takes a batch of articles, reads their net records from a stream of its
-// own and converts them into records the table set aside (TXi::ReserverArticles); the
-// reading thread then inserts them in file order. Touches nothing of its form but what
-// stays as it is during a read.
-class TLotArticlesNet {
-public:
-    virtual ~TLotArticlesNet() = default;
-    // AFlux passed over one net record without reading it (TPlanLectureDirecte::Passer).
-    virtual bool Passer(TMemoryStream& AFlux) const = 0;
-    // The net record at AFormatter's position read, as LireArticleFlux reads it; raises
-    // what the read raises.
-    virtual void Lire(IFormatter* AFormatter) = 0;
-    // The record read last converted into ARecord, a fresh record, every field set, as
-    // NetVersArticle converts it.
-    virtual void Convertir(void* ARecord, Ref<IResultat>& AErreur) = 0;
-};
-
-// When a table's articles are read on several threads: from MinArticles articles, in
-// batches of TailleLot, by the reading thread and up to Aides helpers.
-struct TLectureArticlesEnParallele {
-    uint32_t MinArticles;
-    int32_t TailleLot;
-    int32_t Aides;
-    // Below some 20000 articles the threads cost about what they spare.
-    static TLectureArticlesEnParallele ParDefaut();
 };
 
 // ---------------------------------------------------------------------------
@@ -380,13 +349,14 @@ private:
     void LireArticles(IFormatter* AFormatter, Ref<IResultat>& AErreurs);
     // False, with nothing read, when they do not.
     bool LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AErreurs);
+    class TSourceParLots;
     // What LireArticle does with ARecord, the table's prepared article once converted:
     // checked and inserted, then ANet (nil for a record read straight) given to the step
     // after conversion.
-    // AReserve: the article of ARecord, set aside by the table, which is given back when
-    // not inserted.
+    // AReserve: the article of ARecord, set aside by AChargeur, which inserts it or is given
+    // it back.
     void InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs,
-                          TArticleXi_* AReserve = nullptr);
+                          TArticleXi_* AReserve = nullptr, TChargeurTable* AChargeur = nullptr);
     void SignalerErreurChargement(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs);
     // AErreur under the conversion heading.
     void SignalerErreurConversion(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs);

@@ -1,15 +1,14 @@
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 
-#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "xi/BaseXi.h"
 #include "xi/Hook.h"
+#include "load/ChargementIndexes.h"
+#include "load/ChargeurTable.h"
 #include "xi/IndexComparaison.h"
 
 namespace orv {
@@ -50,22 +49,6 @@ bool LireOctets(IFormatter* AFormatter, void* ATampon, int32_t ATaille) {
     }
 }
 
-// An article's marker, read where it lies when the formatter can: false on a short read.
-bool LireMarqueur(IFormatter* AFormatter, uint32_t& AMarqueur) {
-    try {
-        if (const char* o = AFormatter->LireEnPlaceDirect(4)) {
-            AMarqueur = DepuisLE(reinterpret_cast<const uint8_t*>(o));
-            return true;
-        }
-    } catch (const std::exception&) {
-        return false;
-    }
-    uint8_t octets[4];
-    if (!LireOctets(AFormatter, octets, sizeof octets)) return false;
-    AMarqueur = DepuisLE(octets);
-    return true;
-}
-
 bool EcrireOctets(IFormatter* AFormatter, const void* ATampon, int32_t ATaille) {
     try {
         return AFormatter->WriteBuffer(ATampon, ATaille) == ATaille;
@@ -91,81 +74,19 @@ private:
     void* FTampon;
 };
 
-// The table's prepared article (TXi::PreparerArticle) given back however a read ends.
+// The table's prepared article (TChargeurTable::PreparerArticle) given back however a
+// read ends.
 class TArticlePrepareNetXi {
 public:
     explicit TArticlePrepareNetXi(TXi* ATable) : FTable(ATable) {}
     ~TArticlePrepareNetXi() {
-        if (FTable) FTable->AbandonnerArticlePrepare();
+        if (FTable) TChargeurTable(FTable).AbandonnerArticlePrepare();
     }
     TArticlePrepareNetXi(const TArticlePrepareNetXi&) = delete;
     TArticlePrepareNetXi& operator=(const TArticlePrepareNetXi&) = delete;
 
 private:
     TXi* FTable;
-};
-
-// What a batch's thread found for one article.
-enum : uint8_t {
-    cArticleLotVide,             // its record not built: not reached, or its read raised
-    cArticleLotNonEcrit,         // written as refused ("AnEc"); its record not built
-    cArticleLotConverti,         // converted, with the conversion's error if any
-    cArticleLotConversionLevee,  // the conversion raised; the error holds its message
-};
-
-// Hands out the batches of a read on several threads in file order, to whoever asks
-// first, as the walk finds where they end.
-class TRepartitionLotsNetXi {
-public:
-    explicit TRepartitionLotsNetXi(size_t ALots) : FLus(ALots, 0) {}
-    // The walk found where the first ALots batches end.
-    void Connus(size_t ALots) {
-        {
-            std::lock_guard verrou(FVerrou);
-            FConnus = ALots;
-        }
-        FSignal.notify_all();
-    }
-    // A helper's next batch, once the walk passed it; false once none is left or the
-    // read stopped.
-    bool Prendre(size_t& ALot) {
-        std::unique_lock verrou(FVerrou);
-        FSignal.wait(verrou, [&] { return FArret || FProchain >= FLus.size() || FProchain < FConnus; });
-        if (FArret || FProchain >= FLus.size()) return false;
-        ALot = FProchain++;
-        return true;
-    }
-    // The reading thread, once the walk is done, needs batch ALot: true once it is read;
-    // false with AAutre, a batch it reads itself meanwhile (ALot when nobody took it yet).
-    bool AttendreOuPrendre(size_t ALot, size_t& AAutre) {
-        std::unique_lock verrou(FVerrou);
-        FSignal.wait(verrou, [&] { return FLus[ALot] || FProchain < FLus.size(); });
-        if (FLus[ALot]) return true;
-        AAutre = FProchain++;
-        return false;
-    }
-    void Lu(size_t ALot) {
-        {
-            std::lock_guard verrou(FVerrou);
-            FLus[ALot] = 1;
-        }
-        FSignal.notify_all();
-    }
-    void Arreter() {
-        {
-            std::lock_guard verrou(FVerrou);
-            FArret = true;
-        }
-        FSignal.notify_all();
-    }
-
-private:
-    std::mutex FVerrou;
-    std::condition_variable FSignal;
-    std::vector<uint8_t> FLus;  // by batch
-    size_t FConnus = 0;         // batches whose end the walk found
-    size_t FProchain = 0;       // the first batch nobody took
-    bool FArret = false;
 };
 
 // The tables a read consults (AConsultes) made ready for the batches' threads to look at.
@@ -341,7 +262,7 @@ void TNetXi::LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
     // every article takes at least a byte of what remains of the stream.
     if (FTable && FTable->NombreArticles() == 0 && FNombreArticles > 0) {
         const int64_t reste = flux ? flux->Reste() : 0;
-        FTable->Reserver(uint32_t(std::min<int64_t>(FNombreArticles, reste)));
+        TChargeurTable(FTable).Reserver(uint32_t(std::min<int64_t>(FNombreArticles, reste)));
     }
     // Read from empty, a table whose read has no outside effect builds its unique indexes
     // once, at the end. A repeated key found then (a damaged file) reads the table again,
@@ -385,7 +306,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
     const TypeOptionsArticleNet& options = GetOptionsArticle();
     if (options.AvecCanary) {
         uint32_t marqueur = 0;
-        LireMarqueur(AFormatter, marqueur);
+        LireMarqueurArticle(AFormatter, marqueur);
         if (marqueur != MarqueurArticleEcrit && marqueur != MarqueurArticleNonEcrit)
             throw EExceptionLectureFichier(
                 ErreurTexte(Format(LoadResString(NetXi_RS_CanaryNonVerifie), {Nom()})));
@@ -396,7 +317,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
         }
     }
     // The record is read or converted where the table keeps it, once inserted.
-    void* record = FTable ? FTable->PreparerArticle() : nullptr;
+    void* record = FTable ? TChargeurTable(FTable).PreparerArticle() : nullptr;
     bool direct = false;
     bool recordVierge = false;  // record holds the empty article
     if (FTable && !options.AvecConversionNet) {
@@ -451,9 +372,44 @@ void PreparerConsultationSimultanee(TXiClientServeur_* ATable) {
     ATable->GetInfosChamps();
 }
 
-TLectureArticlesEnParallele TLectureArticlesEnParallele::ParDefaut() {
-    return {20000, 1024, std::clamp(TParallelismeChargement::ParDefaut().Fils - 1, 0, 3)};
-}
+// A net table's steps, for the read of its articles in batches.
+class TNetXi::TSourceParLots : public ILectureArticlesParLots {
+public:
+    explicit TSourceParLots(TNetXi& ANetXi) : FNetXi(ANetXi) {}
+    void SurFilAide(const std::function<void()>& ATravail) override {
+        // References resolve through this thread's own remembered numbers.
+        TPorteeResolutionsIdents resolutions;
+        ATravail();
+    }
+    void LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) override {
+        FNetXi.LireArticle(AFormatter, AErreurs);
+    }
+    void SignalerArticleNonEcrit(Ref<IResultat>& AErreurs) override {
+        FNetXi.SignalerErreurChargement(
+            ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {FNetXi.Nom()})), AErreurs);
+    }
+    void SignalerErreurConversion(const Ref<IResultat>& AErreur, Ref<IResultat>& AErreurs) override {
+        FNetXi.SignalerErreurConversion(AErreur, AErreurs);
+    }
+    void InsererArticleConverti(TChargeurTable& AChargeur, TArticleXi_* AArticle,
+                                const Ref<IResultat>& AErreurConversion, Ref<IResultat>& AErreurs) override {
+        if (AErreurConversion) {
+            if (Supports<IAbandonLectureArticle>(AErreurConversion.get())) {
+                AChargeur.AbandonnerArticleReserve(AArticle, true);
+                return;
+            }
+            // Reported; the article is still created with what was converted.
+            FNetXi.SignalerErreurConversion(AErreurConversion, AErreurs);
+        }
+        // The step after conversion sees the article's container, as after a read
+        // straight into the typed record, which leaves it as it was.
+        FNetXi.InsererArticleLu(FNetXi.FTable->ContenuArticle(AArticle),
+                                FNetXi.ConteneurArticle()->AdresseValeur(), AErreurs, AArticle, &AChargeur);
+    }
+
+private:
+    TNetXi& FNetXi;
+};
 
 bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
     const TLectureArticlesEnParallele reglage = s_LectureEnParallele;
@@ -480,170 +436,19 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
         if (!(l = CreerLotArticlesNet())) return false;
     PreparerConsultationNetXi(FBase, consultes);
 
-    const uint32_t taille = uint32_t(reglage.TailleLot);
-    const size_t nombreLots = (size_t(FNombreArticles) + taille - 1) / taille;
-    const auto nombreDuLot = [&](size_t j) {
-        return uint32_t(std::min<uint64_t>(taille, FNombreArticles - j * taille));
-    };
-    // Where each batch starts, then where the last ends.
-    std::vector<int64_t> debuts(nombreLots + 1);
-    // Each article's record, set aside at once; nil once inserted or given back.
-    std::vector<TArticleXi_*> articles;
-    FTable->ReserverArticles(FNombreArticles, articles);
-    // What the batches' threads found, by article.
-    std::vector<uint8_t> etats(FNombreArticles, cArticleLotVide);
-    std::vector<Ref<IResultat>> erreurs(FNombreArticles);
-    // By batch: a read or conversion raised, or the batch did not end where the walk
-    // said; the reading thread then reads it again one by one, which meets the same failure.
-    std::vector<uint8_t> echecs(nombreLots, 0);
-
-    const TEncoding* encodage = AFormatter->GetEncoding();
-    const bool leverSurErreur = AFormatter->GetRaiseOnError();
-    // The buffer stays where it is while the rest of the bytes arrive.
-    const char* octets = memoire->MemorySansAttendre();
-    // Batch j read and converted into its articles, by whichever thread took it.
-    const auto lireLot = [&](size_t j, TLotArticlesNet& ALecteur) {
-        try {
-            // The view ends with the batch: the walk found every byte of it there.
-            TMemoryStream vue(octets, debuts[j + 1]);
-            vue.SetPosition(debuts[j]);
-            Possede<TBinaryFormatter> formatter =
-                CreerPossede<TBinaryFormatter>(encodage, leverSurErreur, &vue, false);
-            for (size_t k = j * taille; k < j * taille + nombreDuLot(j); ++k) {
-                uint32_t marqueur = MarqueurArticleEcrit;
-                if (canary && !LireMarqueur(formatter.get(), marqueur)) ErreurLecture();
-                if (marqueur == MarqueurArticleNonEcrit) {
-                    etats[k] = cArticleLotNonEcrit;
-                    continue;
-                }
-                if (marqueur != MarqueurArticleEcrit) ErreurLecture();
-                ALecteur.Lire(formatter.get());
-                FTable->ConstruireArticleReserve(articles[k]);
-                etats[k] = cArticleLotConverti;
-                try {
-                    ALecteur.Convertir(FTable->ContenuArticle(articles[k]), erreurs[k]);
-                } catch (const EExceptionDeserialisationArticle& e) {
-                    etats[k] = cArticleLotConversionLevee;
-                    erreurs[k] = ErreurTexte(e.Message());
-                }
-            }
-            echecs[j] = vue.Position() != debuts[j + 1];
-        } catch (...) {
-            echecs[j] = 1;
-        }
-    };
-
-    TRepartitionLotsNetXi repartition(nombreLots);
-    std::vector<std::unique_ptr<TTacheDeFond>> aides;
-    // However the read ends, the helpers stop and are waited for before anything goes
-    // further; the articles neither inserted nor given back are given back then.
-    const auto terminer = [&] {
-        repartition.Arreter();
-        aides.clear();
-        for (size_t k = 0; k < articles.size(); ++k)
-            if (articles[k])
-                FTable->AbandonnerArticleReserve(
-                    std::exchange(articles[k], nullptr),
-                    etats[k] == cArticleLotConverti || etats[k] == cArticleLotConversionLevee);
-    };
-    struct TFinAides {
-        const decltype(terminer)& Terminer;
-        ~TFinAides() { Terminer(); }
-    } fin{terminer};
-    for (size_t k = 1; k < lecteurs.size() && k < nombreLots; ++k) {
-        aides.push_back(TTacheDeFond::Lancer([&, lecteur = lecteurs[k].get()] {
-            // References resolve through this thread's own remembered numbers.
-            TPorteeResolutionsIdents resolutions;
-            size_t j;
-            while (repartition.Prendre(j)) {
-                lireLot(j, *lecteur);
-                repartition.Lu(j);
-            }
-        }));
-    }
-
-    // The walk, which passes over the articles to find where each batch starts; the
-    // helpers take each batch as soon as its end is found. A walk that fails (damaged or
-    // short bytes) splits nothing: the read one by one fails as ever.
-    const int64_t debut = memoire->Position();
-    for (uint32_t i = 0; i < FNombreArticles; ++i) {
-        if (i % taille == 0) {
-            debuts[i / taille] = memoire->Position();
-            if (i > 0) repartition.Connus(i / taille);
-        }
-        uint32_t marqueur = MarqueurArticleEcrit;
-        if ((canary && (!memoire->LireLE(marqueur) ||
-                        (marqueur != MarqueurArticleEcrit && marqueur != MarqueurArticleNonEcrit))) ||
-            (marqueur == MarqueurArticleEcrit && !lecteurs[0]->Passer(*memoire))) {
-            terminer();
-            memoire->SetPosition(debut);
-            return false;
-        }
-    }
-    debuts[nombreLots] = memoire->Position();
-    repartition.Connus(nombreLots);
-    memoire->SetPosition(debut);
+    TChargeurTable chargeur(FTable);
+    TSourceParLots source(*this);
+    if (!LireArticlesParLots(source, chargeur, lecteurs, FNombreArticles, canary, reglage, AFormatter, *memoire,
+                             AErreurs))
+        return false;
     s_LecturesEnParallele.fetch_add(1, std::memory_order_relaxed);
-
-    // In file order: each batch's articles inserted as the read one by one inserts them.
-    // The indexes hear of them once all are in, side by side, also when the read raises,
-    // before their load ends.
-    TConteneurParametre* conteneur = ConteneurArticle();
-    struct TFinCreationsDifferees {
-        TXi* Table;
-        ~TFinCreationsDifferees() { Table->TerminerCreationsDifferees(); }
-    } finDifferees{FTable};
-    FTable->DebuterCreationsDifferees();
-    for (size_t j = 0; j < nombreLots; ++j) {
-        for (size_t autre; !repartition.AttendreOuPrendre(j, autre);) {
-            lireLot(autre, *lecteurs[0]);
-            repartition.Lu(autre);
-        }
-        if (echecs[j]) {
-            // From this batch on, one by one: the same articles, and the same failure at
-            // the same article.
-            terminer();
-            FTable->TerminerCreationsDifferees();
-            flux->SetPosition(debuts[j]);
-            for (uint32_t i = uint32_t(j) * taille; i < FNombreArticles; ++i) LireArticle(AFormatter, AErreurs);
-            return true;
-        }
-        for (size_t k = j * taille; k < j * taille + nombreDuLot(j); ++k) {
-            TArticleXi_* article = std::exchange(articles[k], nullptr);
-            const Ref<IResultat>& erreur = erreurs[k];
-            switch (etats[k]) {
-                case cArticleLotNonEcrit:
-                    FTable->AbandonnerArticleReserve(article, false);
-                    SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_ArticleNonEcrit), {Nom()})),
-                                             AErreurs);
-                    continue;
-                case cArticleLotConversionLevee:
-                    FTable->AbandonnerArticleReserve(article, true);
-                    SignalerErreurConversion(erreur, AErreurs);
-                    continue;
-                default:
-                    break;
-            }
-            if (erreur) {
-                if (Supports<IAbandonLectureArticle>(erreur.get())) {
-                    FTable->AbandonnerArticleReserve(article, true);
-                    continue;
-                }
-                // Reported; the article is still created with what was converted.
-                SignalerErreurConversion(erreur, AErreurs);
-            }
-            // The step after conversion sees the article's container, as after a read
-            // straight into the typed record, which leaves it as it was.
-            InsererArticleLu(FTable->ContenuArticle(article), conteneur->AdresseValeur(), AErreurs, article);
-        }
-    }
-    flux->SetPosition(debuts[nombreLots]);
     return true;
 }
 
-void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs, TArticleXi_* AReserve) {
+void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs, TArticleXi_* AReserve,
+                              TChargeurTable* AChargeur) {
     const auto rendre = [&] {
-        if (AReserve) FTable->AbandonnerArticleReserve(AReserve, true);
+        if (AReserve) AChargeur->AbandonnerArticleReserve(AReserve, true);
     };
     const uint32_t ident = FTable->IdentDeContenu(ARecord);
     if (FTable->AvecIdents()) {
@@ -654,7 +459,7 @@ void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& A
         }
         if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
     }
-    const uint32_t n = AReserve ? FTable->InsererArticleReserve(AReserve) : FTable->Inserer(ARecord);
+    const uint32_t n = AReserve ? AChargeur->InsererArticleReserve(AReserve) : FTable->Inserer(ARecord);
     if (n == 0) {
         rendre();
         SignalerErreurChargement(

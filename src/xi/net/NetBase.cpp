@@ -1,4 +1,4 @@
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
@@ -7,7 +7,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/RegistreParametres.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <random>
 
+#include "load/ChargementIndexes.h"
+#include "load/ChargeurTable.h"
 #include "xi/IndexComparaison.h"
 #include "xi/XiType.h"
 
@@ -353,9 +355,10 @@ TResultatDiffere ChargerDiffere(const std::vector<TypePersonneCharg>& personnes,
     TResultatDiffere r;
     {
         TChargementIndexes chargement(&xi);
-        if (differer) r.Differees = xi.DebuterCreationsDifferees();
+        TChargeurTable chargeur(&xi);
+        if (differer) r.Differees = chargeur.DebuterCreationsDifferees();
         for (const TypePersonneCharg& p : personnes) EXPECT_NE(xi.Inserer(p), 0u);
-        xi.TerminerCreationsDifferees();
+        chargeur.TerminerCreationsDifferees();
         r.SansDoublon = chargement.Terminer();
     }
     for (auto* index : indexes) r.Ordres.push_back(TexteCharg(OrdreIndexCharg(xi, index)));
@@ -393,23 +396,31 @@ TEST(ChargementIndexes, CreationsToldAtTheEndGiveTheIndexesOfCreationsToldOneByO
     }
 }
 
-// Only loading indexes take deferred creations; a change other than a creation, or a
-// transaction, tells them of those deferred first, so that it meets them in the indexes.
-TEST(ChargementIndexes, DeferredCreationsNeedALoadAndEndBeforeAnyOtherChange) {
+// Only loading indexes take deferred creations. Meanwhile the table's lookups find none
+// of them, and the indexes then hear of the table as it stands at the end: a record
+// changed meanwhile as changed, one deleted not at all.
+TEST(ChargementIndexes, DeferredCreationsNeedALoadAndTellTheTableAsItStandsAtTheEnd) {
     TXiPersonnesCharg xi;
     auto* parNom = xi.CreerIndex(true, {"Nom", "Rang"});
-    EXPECT_FALSE(xi.DebuterCreationsDifferees());
+    {
+        TChargeurTable chargeur(&xi);
+        EXPECT_FALSE(chargeur.DebuterCreationsDifferees());
+    }
     TChargementIndexes chargement(&xi);
-    ASSERT_TRUE(xi.DebuterCreationsDifferees());
-    const uint32_t a = xi.Inserer(TypePersonneCharg{u"Zoé"_qs, {}, 0, 1});
-    xi.Inserer(TypePersonneCharg{u"Ada"_qs, {}, 0, 2});
-    EXPECT_EQ(parNom->Nombre(), 0);
-    EXPECT_TRUE(xi.Modifier(a, TypePersonneCharg{u"Bea"_qs, {}, 0, 1}));
-    ASSERT_TRUE(xi.DebuterCreationsDifferees());
-    xi.Inserer(TypePersonneCharg{u"Cid"_qs, {}, 0, 3});
-    xi.DebuterTransaction();
+    {
+        TChargeurTable chargeur(&xi);
+        ASSERT_TRUE(chargeur.DebuterCreationsDifferees());
+        const uint32_t a = xi.Inserer(TypePersonneCharg{u"Zoé"_qs, {}, 0, 1});
+        xi.Inserer(TypePersonneCharg{u"Ada"_qs, {}, 0, 2});
+        const uint32_t c = xi.Inserer(TypePersonneCharg{u"Cid"_qs, {}, 0, 3});
+        xi.Inserer(TypePersonneCharg{u"Dan"_qs, {}, 0, 4});
+        EXPECT_EQ(parNom->Nombre(), 0);
+        EXPECT_EQ(xi.NombreHooks(), 0);
+        EXPECT_TRUE(xi.Modifier(a, TypePersonneCharg{u"Bea"_qs, {}, 0, 1}));
+        EXPECT_TRUE(xi.Supprimer(c));
+    }
+    EXPECT_EQ(xi.NombreHooks(), 1);
     EXPECT_EQ(parNom->Nombre(), 3);
-    xi.AnnulerTransaction();
     EXPECT_TRUE(chargement.Terminer());
-    EXPECT_EQ(TexteCharg(OrdreIndexCharg(xi, parNom)), u"Ada||0|2\nBea||0|1\nCid||0|3"_qs);
+    EXPECT_EQ(TexteCharg(OrdreIndexCharg(xi, parNom)), u"Ada||0|2\nBea||0|1\nDan||0|4"_qs);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "load/ChargeurTable.h"
 #include "xi/XiClientServeur.h"
 
 using namespace orv;
@@ -30,25 +31,26 @@ TEST(ArticlesReserves, SetAsideBuiltInsertedOrGivenBackLeaveNoRecordBehind) {
     const auto jeton = std::make_shared<int>(0);
     {
         TXiNomsReserves xi;
-        void* prepare = xi.PreparerArticle();
+        TChargeurTable chargeur(&xi);
+        void* prepare = chargeur.PreparerArticle();
         std::vector<TArticleXi_*> articles;
-        xi.ReserverArticles(4, articles);
+        chargeur.ReserverArticles(4, articles);
         ASSERT_EQ(articles.size(), 4u);
         const char16_t* noms[] = {u"a", u"b", u"A"};
         for (int i = 0; i < 3; ++i) {
-            xi.ConstruireArticleReserve(articles[size_t(i)]);
+            chargeur.ConstruireArticleReserve(articles[size_t(i)]);
             auto* record = static_cast<TNomReserve*>(xi.ContenuArticle(articles[size_t(i)]));
             EXPECT_TRUE(record->Nom.isNull() && !record->Jeton);  // a fresh record
             *record = {QString::fromUtf16(noms[i]), jeton};
         }
         EXPECT_EQ(jeton.use_count(), 4);
 
-        EXPECT_EQ(xi.InsererArticleReserve(articles[0]), 1u);
-        EXPECT_EQ(xi.InsererArticleReserve(articles[1]), 2u);
-        EXPECT_EQ(xi.InsererArticleReserve(articles[2]), 0u);  // the same name: refused
-        EXPECT_EQ(xi.PreparerArticle(), prepare);
-        xi.AbandonnerArticleReserve(articles[2], true);
-        xi.AbandonnerArticleReserve(articles[3], false);
+        EXPECT_EQ(chargeur.InsererArticleReserve(articles[0]), 1u);
+        EXPECT_EQ(chargeur.InsererArticleReserve(articles[1]), 2u);
+        EXPECT_EQ(chargeur.InsererArticleReserve(articles[2]), 0u);  // the same name: refused
+        EXPECT_EQ(chargeur.PreparerArticle(), prepare);
+        chargeur.AbandonnerArticleReserve(articles[2], true);
+        chargeur.AbandonnerArticleReserve(articles[3], false);
         EXPECT_EQ(jeton.use_count(), 3);
         EXPECT_EQ(xi.AllocateurArticles().NbElemsAlloues(), 3u);  // two articles and the prepared one
         EXPECT_EQ(xi.ParNom->ChercherPremier(TNomReserve{u"B"_qs, {}}), 2u);

@@ -13,8 +13,8 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
-#include "xi/NetBase.h"
-#include "xi/NetXi.h"
+#include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -1,0 +1,148 @@
+// The sections of a base read side by side: a few threads read the sections whose data
+// tell what their read touches, each over its own view of the bytes and begun once the
+// sections it conflicts with are done, while every datum's last step and everything the
+// caller sees stay on the calling thread, in file order. The format of the sections
+// stays with its owner, which lends its steps (IFormatSectionsParallele).
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "foundation/types/BinaryFormatter.h"
+#include "foundation/types/Formatter.h"
+#include "foundation/types/NetDonnee.h"
+#include "foundation/types/Resultat.h"
+
+namespace orv {
+
+// A few threads that read the sections handed to them, first handed first read. Ending
+// drops the sections not begun and waits for those begun.
+class TLecteursSections {
+public:
+    explicit TLecteursSections(int32_t AFils) {
+        for (int32_t i = 0; i < AFils; ++i) {
+            try {
+                FFils.emplace_back([this] { Travailler(); });
+            } catch (const std::system_error&) {
+                break;  // those running do the rest; without any, the caller does
+            }
+        }
+    }
+    ~TLecteursSections() { Terminer(); }
+    TLecteursSections(const TLecteursSections&) = delete;
+    TLecteursSections& operator=(const TLecteursSections&) = delete;
+
+    void Confier(std::function<void()> ATache) {
+        if (FFils.empty()) {
+            ATache();
+            return;
+        }
+        {
+            std::lock_guard verrou(FVerrou);
+            FTaches.push_back(std::move(ATache));
+        }
+        FSignal.notify_one();
+    }
+    void Terminer() {
+        {
+            std::lock_guard verrou(FVerrou);
+            FArret = true;
+            FTaches.clear();
+        }
+        FSignal.notify_all();
+        for (std::thread& t : FFils)
+            if (t.joinable()) t.join();
+    }
+
+private:
+    void Travailler() {
+        for (;;) {
+            std::function<void()> tache;
+            {
+                std::unique_lock verrou(FVerrou);
+                FSignal.wait(verrou, [this] { return FArret || !FTaches.empty(); });
+                if (FArret) return;
+                tache = std::move(FTaches.front());
+                FTaches.pop_front();
+            }
+            tache();
+        }
+    }
+    std::mutex FVerrou;
+    std::condition_variable FSignal;
+    std::deque<std::function<void()>> FTaches;
+    bool FArret = false;
+    std::vector<std::thread> FFils;
+};
+
+// One section read on a thread of its own: a view of the stream's bytes, a formatter
+// of the reading class over it, and what the read left.
+struct TSectionLue {
+    std::unique_ptr<TMemoryStream> Vue;
+    Possede<TBinaryFormatter> Brut;
+    Possede<TBinaryFormatter> Lecteur;  // of the reading class
+    Ref<IResultat> Collecte;
+    std::exception_ptr Echec;  // what the read or its last step raised
+    int64_t PositionFin = 0;
+    bool Terminee = false;  // ApresLecture done (or skipped after a failed read)
+};
+
+// Whether two data's reads must keep their file order: one of them does not tell what
+// it touches, or one fills what the other fills or consults. Two may consult one table:
+// it is whole and settled before either begins (PreparerConsultationSimultanee), and a
+// lookup then only moves its search hints.
+struct TConsultationsSection {
+    bool Connues = false;
+    const void* Contenu = nullptr;  // nil: nothing read (an unknown datum)
+    std::vector<const void*> Consultes;
+
+    bool Touche(const void* AContenu) const {
+        return AContenu && (AContenu == Contenu ||
+                            std::find(Consultes.begin(), Consultes.end(), AContenu) != Consultes.end());
+    }
+    bool EnConflit(const TConsultationsSection& AAutre) const {
+        if (!Connues || !AAutre.Connues) return true;
+        return AAutre.Touche(Contenu) || Touche(AAutre.Contenu);
+    }
+};
+
+// What a base's format lends to the reading of its sections side by side. Sections are
+// numbered from 0 in file order, as ReconnaitreSection finds them.
+class IFormatSectionsParallele {
+public:
+    virtual ~IFormatSectionsParallele() = default;
+    // The data section whose head is at the stream's position: its datum (nil: unknown),
+    // the bounds of its content, the position then at its content. False, the position
+    // kept, at anything else or at a damaged head.
+    virtual bool ReconnaitreSection(TCustomNetDonnee*& ADonnee, int64_t& ADebut, int64_t& AFin) = 0;
+    // What the read of the datum of the section just recognised touches, when it tells.
+    virtual void Consultations(TCustomNetDonnee* ADonnee, TConsultationsSection& AConsultations) = 0;
+    // On the calling thread, right before the read of a known datum begins: what it
+    // consults (AConsultes) made ready for it to look at from another thread.
+    virtual void PreparerLecture(TCustomNetDonnee* ADonnee, const std::vector<const void*>& AConsultes) = 0;
+    // The reading class's formatter over ABrut, for one section's read.
+    virtual Possede<TBinaryFormatter> CreerLecteur(TBinaryFormatter* ABrut) = 0;
+    // Section ASection handed on, in file order: its result, its count, its bounds checked.
+    virtual void Livrer(size_t ASection, TSectionLue& ALue) = 0;
+};
+
+// The sections from AFlux's position on (a memory stream, or bytes still arriving),
+// walked as their bytes arrive, each read side by side on a few threads over a plain view
+// of the bytes, made once its own are there; the position then at the first
+// one left to the caller (a damaged head, one whose bytes ended short, or what follows
+// the sections). No thread outlives the call.
+void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux);
+
+// Sections read on another thread since the program started.
+int64_t NombreSectionsLuesEnParallele();
+
+}  // namespace orv
