@@ -129,7 +129,7 @@ void TNetDatabaseFormatter::EcrireEnteteFichier(int32_t ANombreDonnees) {
         TypeVersion version = FBase->GetVersionBase();
         if (version.NomApplication.isEmpty())
             if (Ref<IInformationApplication> info = InformationApplication())
-                version.NomApplication = info->GetLibelleApplication();
+                version.NomApplication = info->Version().NomApplication;
         entete.VersionBase = TypeNetVersion(version);
     }
     const QByteArray octets = entete.Octets();

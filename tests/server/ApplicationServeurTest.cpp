@@ -28,6 +28,8 @@
 #include "platform/Shell.h"
 #include "server/ApplicationServeur.h"
 #include "server/ObjetsKitNuls.h"
+#include "ui/kit/skin/CacheImages.h"
+#include "ui/kit/skin/GestionSkin.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/Isolation.h"
 
@@ -207,7 +209,7 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
               TSingletonDictionnaireExtensions::GetExtension(IGestionNetBaseUtilisateurs::IID).get());
     EXPECT_TRUE(GetBaseXiUtilisateurs());  // the manager made its users base
     EXPECT_EQ(InformationApplication()->GetVersion().EnChaine(), "10.0.5.3");
-    EXPECT_EQ(InformationApplication()->GetLibelleApplication(), "Serveur Orvelane");
+    EXPECT_EQ(InformationApplication()->NomProduitGenre(), "Serveur Orvelane");
     EXPECT_EQ(MessageSimple(true, "question", "", MS_Question, MS_BoutonsOuiNon), MS_ReponseOui);
     // The planning in service, as the model sees it: by its profile's ident.
     TypeProfilServeur profil;
@@ -279,7 +281,7 @@ TEST(ApplicationServeur, StopsTheDataServerOnceOnATerminationSignalAndOnAFailedS
         app->Composition().Lancer = [&] {
             // Steps of the start-up with the controller register their objects here.
             TSingletonDictionnaireExtensions::AjouterExtension(
-                IServeur::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImagesNul>()));
+                IServeur::IID, static_cast<IMonsieurFiche*>(Creer<TMonsieurFicheNul>()));
             if (c.echec) throw Exception(QStringLiteral("D\u00e9marrage impossible"));
             QTimer::singleShot(0, [] { ::raise(SIGTERM); });
         };

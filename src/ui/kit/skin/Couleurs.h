@@ -21,7 +21,7 @@ namespace orv {
 
 // A colour value as the platform writes it: red in the lowest byte, then green, then blue
 // (0x00BBGGRR).
-using TColor = uint32_t;
+using TColor = int32_t;
 
 // The other order, as pixels lie in a 32-bit picture: 0x00RRGGBB.
 struct TypeCouleurRGB {

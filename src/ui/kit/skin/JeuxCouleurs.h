@@ -9,7 +9,7 @@
 
 namespace orv {
 
-using TColor = uint32_t;  // 0x00BBGGRR
+using TColor = int32_t;  // 0x00BBGGRR, as the rest of the program holds it
 
 enum TypeEnumFlagCouleurs : uint8_t { fcLight, fcLegere, fcClaire, fcMoyen1, fcMoyen2, fcFoncee, fcSombre };
 
