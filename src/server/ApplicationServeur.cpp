@@ -190,12 +190,14 @@ void TApplicationServeur::EnregistrerImages() {
     Ref<IGestionCacheImages> cache = ExtensionCacheImages();
     if (!cache) return;
     for (const QString& nom : ImagesServeur()) cache->Image(TClasseGraphique::Png, nom, false);
+    // Letters need the fonts of a GUI application; without one they are made on first request.
+    const bool polices = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     for (const ImageLettree& i : ImagesLettrees()) {
         cache->AjouterTraitement(cache->CleImage(i.Nom, TClasseGraphique::Png),
                                  std::make_unique<TTraitementImageEcriture>(
                                      TClasseGraphique::Png, i.Base, LoadResString(i.Lettre), QStringLiteral("Arial"),
                                      i.Taille, i.Couleur, QFont::Bold));
-        cache->Image(TClasseGraphique::Png, i.Nom, false);
+        if (polices) cache->Image(TClasseGraphique::Png, i.Nom, false);
     }
 }
 
