@@ -81,6 +81,8 @@ TEST(Arrondi, LigneDeBordure) {
         e.panneau->SetLargeurBordure(largeur);
         const QColor bordure = VersQColor(JeuCouleursPredefini(JeuGris).CouleurMoyen1);
         EXPECT_EQ(e.Pixel(50, 0), largeur ? bordure : QColor(Qt::red)) << largeur;
+        EXPECT_EQ(e.Pixel(0, 0), largeur ? bordure : QColor(Qt::red)) << largeur;  // the square corner
+        EXPECT_EQ(e.Pixel(99, 39), QColor(Qt::blue)) << largeur;
         EXPECT_EQ(e.Pixel(50, 20), QColor(Qt::red));
     }
 }
