@@ -38,7 +38,10 @@ QString TGestionCacheImages::CleImage(const QString& ANom, TClasseGraphique ACla
 }
 
 TGraphique* TGestionCacheImages::Image(TClasseGraphique AClasse, const QString& ANom, bool ACopie) {
-    const QString cle = CleImage(ANom, AClasse).toUpper();
+    const QString demandee = CleImage(ANom, AClasse);
+    if (!ACopie)
+        if (TGraphique* g = FIndexExact.value(demandee)) return g;
+    const QString cle = demandee.toUpper();
     auto it = FCache.find(cle);
     if (it == FCache.end()) {
         auto t = FTraitements.find(cle);
@@ -47,6 +50,7 @@ TGraphique* TGestionCacheImages::Image(TClasseGraphique AClasse, const QString& 
         if (!g) g = ChargerGraphiqueRessource(TClasseGraphique::Autre, ANom);
         it = FCache.emplace(cle, std::move(g)).first;
     }
+    FIndexExact.insert(demandee, it->second.get());
     if (!ACopie) return it->second.get();
     return new TGraphique(*it->second);
 }
@@ -56,6 +60,7 @@ void TGestionCacheImages::AjouterTraitement(const QString& ACle, std::unique_ptr
 }
 
 void TGestionCacheImages::PurgerImagesVariables() {
+    FIndexExact.clear();
     for (const QString& variable : VariantesDaltonien()) FCache.erase(variable.toUpper());
 }
 

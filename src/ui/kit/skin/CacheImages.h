@@ -3,6 +3,7 @@
 // handed out by name and graphic class. Registered as IGestionCacheImages.
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <memory>
@@ -37,7 +38,10 @@ public:
     QString CleImage(const QString& ANom, TClasseGraphique AClasse) override;
     void PurgerImagesVariables() override;
 
-    void Vider() { FCache.clear(); }
+    void Vider() {
+        FIndexExact.clear();
+        FCache.clear();
+    }
     int Nombre() const { return int(FCache.size()); }
     bool Contient(const QString& ACle) const { return FCache.contains(ACle.toUpper()); }
     // What the language changes are told to.
@@ -47,6 +51,8 @@ private:
     // Keys compared without case.
     std::map<QString, std::unique_ptr<TGraphique>> FCache;
     std::map<QString, std::unique_ptr<TTraitementImage>> FTraitements;
+    // The keys as asked, to the cached picture: a hit costs one hash lookup.
+    QHash<QString, TGraphique*> FIndexExact;
     Ref<TNotifiableGestionCacheImages> FNotifiable;
 };
 

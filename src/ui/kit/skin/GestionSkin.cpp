@@ -35,7 +35,9 @@ void TGestionSkin::DefinirDossierProgramme(const QString& ADossier) {
 
 QString TGestionSkin::DossierProgramme() {
     if (!DossierProgrammeSkin().isEmpty()) return DossierProgrammeSkin();
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    // Without an application object (benchmarks), the running program's own folder.
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
 TGestionSkin::TGestionSkin(const QString& ANomFichier) : TObjetInterfacable(true) {
