@@ -230,6 +230,16 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     app->Composition().Lancer = [&] { ++lances; };
     app->Lancer();
     EXPECT_EQ(lances, 1);
+    // The kit's objects: the skin's two colour sets, the server's pictures in the cache with
+    // their colour-blind variants declared; the lettered ones wait for a GUI application.
+    Ref<IGestionSkin> skin = GestionSkin();
+    ASSERT_TRUE(skin);
+    EXPECT_TRUE(skin->GetJeuCouleursChoisi(0).MemesCouleurs(JeuCouleursPredefini(7)));
+    EXPECT_TRUE(skin->GetJeuCouleursChoisi(1).MemesCouleurs(JeuCouleursPredefini(JeuGris)));
+    auto* cache = dynamic_cast<TGestionCacheImages*>(ExtensionCacheImages().get());
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->Nombre(), 35);
+    EXPECT_EQ(VariantesDaltonien().size(), 35);
     EXPECT_EQ(temoin->Categories,
               (QStringList{"Application=Application", "Base=Base de donn\u00e9es", "Archivage=Archivage",
                            "Sauvegarde=Sauvegarde", "Import=Import", "Export=Export",

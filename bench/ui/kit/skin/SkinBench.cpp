@@ -72,3 +72,24 @@ void BM_CacheImages_Touche_Baseline(benchmark::State& state) {
 BENCHMARK(BM_CacheImages_Touche_Baseline);
 
 }  // namespace
+
+namespace {
+
+// What the server's start adds for the kit: the skin manager with its two colour sets, the
+// image cache and 36 pictures, as many as the server's (twelve drawn ones, the others missing
+// and answered by the small empty picture); the lettered ones need fonts and are left out.
+void BM_Skin_DemarrageKit(benchmark::State& state) {
+    const QStringList noms = NomsCacheBanc();
+    for (auto _ : state) {
+        Ref<TGestionSkinOV> gestion = GestionSkinBanc();
+        gestion->SetJeuCouleurs(0, JeuCouleursPredefini(7));
+        gestion->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));
+        Ref<TGestionCacheImages> cache(Creer<TGestionCacheImages>());
+        for (int k = 0; k < 3; ++k)  // about the server's 35
+            for (const QString& nom : noms) cache->Image(TClasseGraphique::Png, nom + (k ? QString::number(k) : QString()), false);
+        benchmark::DoNotOptimize(cache->Nombre());
+    }
+}
+BENCHMARK(BM_Skin_DemarrageKit)->Unit(benchmark::kMillisecond);
+
+}  // namespace

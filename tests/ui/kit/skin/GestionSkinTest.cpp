@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "foundation/settings/FonctionnaliteOV.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/InformationApplicationOV.h"
@@ -95,6 +96,8 @@ TEST(InformationApplication, TextesDuProduit) {
     EXPECT_EQ(info->NomInstance(), "SERVEUR");
     EXPECT_EQ(info->Annee(), "2012");
     EXPECT_EQ(info->CodePays(), "fr");
+    const QStringList codes = {"fr", "it", "be", "ch", "ne", "al", "en", "ar"};
+    for (int p = FRANCE; p <= MAROC; ++p) EXPECT_EQ(CodePaysDistribution(TypePaysDistribution(p)), codes[p]);
     EXPECT_EQ(info->GenreProduit(), 4);
     EXPECT_EQ(info->NombreNumerosVersion(-3, 1), 1);
 
