@@ -159,8 +159,8 @@ private:
 
 class VueMenuKX : public QMenu {
 public:
-    VueMenuKX(const TKXPopupMenu* AMenu, QWidget* AParent) : QMenu(AParent), FMenu(AMenu), FStyle(AMenu) {
-        setStyle(&FStyle);
+    VueMenuKX(const TKXPopupMenu* AMenu, QStyle* AStyle, QWidget* AParent) : QMenu(AParent), FMenu(AMenu) {
+        setStyle(AStyle);
         // The first item is 4 pixels taller, drawn over the menu's top margin.
         setContentsMargins(0, 4, 0, 0);
         if (AMenu->BiDiRightToLeft) setLayoutDirection(Qt::RightToLeft);
@@ -190,19 +190,18 @@ protected:
 
 private:
     const TKXPopupMenu* FMenu;
-    StyleMenuKX FStyle;
 };
 
-void RemplirVue(const TKXPopupMenu* AMenu, QMenu* AVue, const TMenuItem& AParent) {
+void RemplirVue(const TKXPopupMenu* AMenu, QStyle* AStyle, QMenu* AVue, const TMenuItem& AParent) {
     for (const auto& enfant : AParent.Items) {
         TMenuItem* item = enfant.get();
         QAction* a = nullptr;
         if (item->EstSeparateur()) {
             a = AVue->addSeparator();
         } else if (!item->Items.empty()) {
-            auto* sous = new VueMenuKX(AMenu, AVue);
+            auto* sous = new VueMenuKX(AMenu, AStyle, AVue);
             sous->setTitle(item->Caption);
-            RemplirVue(AMenu, sous, *item);
+            RemplirVue(AMenu, AStyle, sous, *item);
             a = AVue->addMenu(sous);
         } else {
             a = AVue->addAction(item->ShortCut.isEmpty() ? item->Caption : item->Caption + u'\t' + item->ShortCut);
@@ -216,7 +215,8 @@ void RemplirVue(const TKXPopupMenu* AMenu, QMenu* AVue, const TMenuItem& AParent
 
 }  // namespace
 
-TKXPopupMenu::TKXPopupMenu() : BarColor(DeQColor(QApplication::palette().color(QPalette::Button))) {
+TKXPopupMenu::TKXPopupMenu()
+    : BarColor(DeQColor(QApplication::palette().color(QPalette::Button))), FStyle(new StyleMenuKX(this)) {
     FontMenuTitre = QFont(QStringLiteral("Arial"));
     FontMenuTitre.setPointSize(8);
     FontMenuTitre.setBold(true);
@@ -350,8 +350,8 @@ void TKXPopupMenu::DessinerItem(QPainter& APainter, const TMenuItem& AItem, QRec
 
 QMenu* TKXPopupMenu::ConstruireVue(QWidget* AParent) {
     delete FVue.data();
-    auto* vue = new VueMenuKX(this, AParent);
-    RemplirVue(this, vue, Items);
+    auto* vue = new VueMenuKX(this, FStyle.get(), AParent);
+    RemplirVue(this, FStyle.get(), vue, Items);
     FVue = vue;
     return vue;
 }

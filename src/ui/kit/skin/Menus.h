@@ -19,6 +19,7 @@
 #include "ui/kit/skin/Couleurs.h"
 
 class QMenu;
+class QStyle;
 class QPainter;
 class QWidget;
 
@@ -126,6 +127,8 @@ public:
 
 private:
     QFont PoliceItem(const TMenuItem& AItem, bool ASelected) const;
+    // The style of the views: it outlives them (they are destroyed first).
+    std::unique_ptr<QStyle> FStyle;
     QPointer<QMenu> FVue;
 };
 
