@@ -49,6 +49,8 @@ struct IArrondissable {
     virtual void InvalidateNC() = 0;
 };
 
+// Forms are built by code here, never read from a stream: the "while being read" cases of
+// the parent links never arise.
 class TKXCustomArrondi {
 public:
     explicit TKXCustomArrondi(QWidget* AParent);

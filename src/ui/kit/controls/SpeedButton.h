@@ -88,7 +88,9 @@ public:
     // Offers a key to every speed button under a window, as the form does.
     static bool ToucheDialogueFiche(QWidget* AFiche, QKeyEvent* AEvent);
 
-    // The layout in a client area of that size (pressed offset left out).
+    // The layout in a client area of that size (pressed offset left out). The caption's
+    // rectangle is the text's own, so that "ends CaptionHorizMargin from the right" holds
+    // for every justification.
     TDispositionBouton CalculerDispositionBouton(const QRect& AClient) const;
     // The image of a state, built from the strip.
     QImage ImageEtat(TTarquoButtonState AEtat) const;

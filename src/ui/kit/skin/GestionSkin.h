@@ -55,7 +55,9 @@ class TGestionSkin : public TObjetInterfacable, public virtual IGestionSkin {
     ORV_INTERFACES(TObjetInterfacable, IGestionSkin)
 public:
     // The skin file is the program's folder followed by ANomFichier; a missing one is said
-    // once ("Le fichier de skin n'est pas installé !") and skin data go without it.
+    // once ("Le fichier de skin n'est pas installé !") and skin data go without it. No
+    // manager of events is taken: the program gives none, so nothing changes the windows'
+    // colour set from outside.
     explicit TGestionSkin(const QString& ANomFichier);
     ~TGestionSkin() override;
 

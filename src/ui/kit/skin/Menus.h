@@ -69,6 +69,8 @@ public:
 QRegion RegionArrondie(const QRect& ARect, int ARayon, bool AHautGaucheCarre, bool ABasGaucheCarre = false,
                        bool AHautDroitCarre = false, bool ABasDroitCarre = false);
 
+// Qt keeps a popup menu on its screen by itself: PositionnementLikeBarMenu only changes
+// nothing here. The check mark without image is drawn, not taken from an image list.
 class TKXPopupMenu {
 public:
     TKXPopupMenu();
