@@ -22,12 +22,20 @@ set(ORV_PCH_TEST ${ORV_PCH_LIBRARY}
   <gtest/gtest.h>)
 set(ORV_PCH_BENCH ${ORV_PCH_LIBRARY}
   <random> <QTemporaryDir> <benchmark/benchmark.h>)
+# The interface kit's libraries and tests also parse Qt's Gui and Widgets headers.
+set(ORV_PCH_KIT
+  <QApplication> <QColor> <QEvent> <QFont> <QFontMetrics> <QImage> <QMenu> <QPainter>
+  <QPaintEvent> <QPixmap> <QProxyStyle> <QRegion> <QStyle> <QWidget>)
+set(ORV_PCH_KITLIBRARY ${ORV_PCH_LIBRARY} ${ORV_PCH_KIT})
+set(ORV_PCH_KITTEST ${ORV_PCH_TEST} ${ORV_PCH_KIT} <QTest>)
 
 # What a target of each kind is compiled with (and its ORV_OPT_ below); the target that owns
 # a precompiled header is compiled the same way, so that the others may reuse it (-Winvalid-pch says when not).
 set(ORV_PCH_LIBRARY_LINKS orv_options Qt6::Core)
 set(ORV_PCH_TEST_LINKS orv_options Qt6::Core GTest::gtest)
 set(ORV_PCH_BENCH_LINKS orv_options Qt6::Core benchmark::benchmark)
+set(ORV_PCH_KITLIBRARY_LINKS orv_options Qt6::Core Qt6::Widgets)
+set(ORV_PCH_KITTEST_LINKS orv_options Qt6::Core GTest::gtest Qt6::Widgets Qt6::Test)
 
 # Flags of each kind beyond its build type's. The CI build type compiles every kind
 # unoptimised: optimising took two fifths of clang's time on the libraries, for tests that
@@ -35,11 +43,14 @@ set(ORV_PCH_BENCH_LINKS orv_options Qt6::Core benchmark::benchmark)
 set(ORV_OPT_LIBRARY "")
 set(ORV_OPT_TEST "")
 set(ORV_OPT_BENCH "")
+set(ORV_OPT_KITLIBRARY "")
+set(ORV_OPT_KITTEST "")
 # In the sanitizer build libFuzzer's coverage hooks serve the fuzz targets, which link
 # libraries only: the tests' own code goes without them, a fifth less of clang's time on a
 # batch of tests.
 if(ORV_SANITIZE MATCHES "fuzzer-no-link")
   list(APPEND ORV_OPT_TEST -fno-sanitize=fuzzer-no-link)
+  list(APPEND ORV_OPT_KITTEST -fno-sanitize=fuzzer-no-link)
 endif()
 
 # Sources per unity batch. A file joins its target's batches by being listed (libraries) or
@@ -49,8 +60,10 @@ endif()
 set(ORV_UNITY_BATCH_LIBRARY 8)
 set(ORV_UNITY_BATCH_TEST 8)
 set(ORV_UNITY_BATCH_BENCH 8)
+set(ORV_UNITY_BATCH_KITLIBRARY 8)
+set(ORV_UNITY_BATCH_KITTEST 8)
 
-# orv_cheap_build(target library|test|bench)
+# orv_cheap_build(target library|test|bench|kitlibrary|kittest)
 function(orv_cheap_build target kind)
   string(TOUPPER ${kind} _kind)
   set(_owner orv_pch_${kind})

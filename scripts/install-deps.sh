@@ -13,6 +13,8 @@ PACKAGES=(
   python3 systemd
   netbase
   clang libclang-rt-dev
+  # "Arial" of the interface kit, with Arial's widths.
+  fonts-liberation
 )
 
 missing=()

@@ -23,7 +23,7 @@ QString TexteSansPlugin(const TypeVersion& AVersion) {
     QString produit;
     TypeVersion programme;
     if (Ref<IInformationApplication> info = InformationApplication()) {
-        produit = info->GetLibelleApplication();
+        produit = info->NomProduitGenre();
         programme = info->GetVersion();
     }
     const QString avant = produit + u' ' + QString::number(AVersion.VersionMajeure());

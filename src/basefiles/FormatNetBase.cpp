@@ -131,7 +131,9 @@ void TNetDatabaseFormatter::EcrireEnteteFichier(int32_t ANombreDonnees) {
         TypeVersion version = FBase->GetVersionBase();
         if (version.NomApplication.isEmpty())
             if (Ref<IInformationApplication> info = InformationApplication())
-                version.NomApplication = info->GetLibelleApplication();
+                // The application's own version names it; else its application name.
+                version.NomApplication = !info->Version().NomApplication.isEmpty() ? info->Version().NomApplication
+                                                                                   : info->NomLogiciel();
         entete.VersionBase = TypeNetVersion(version);
     }
     const QByteArray octets = entete.Octets();

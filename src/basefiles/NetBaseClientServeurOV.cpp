@@ -27,7 +27,7 @@ bool TNetBaseClientServeurOV::VerifierVersionLisible(IListeNetFormatterClass* AL
     demande.VersionFichier = AVersion;
     demande.VersionProgramme = GetVersionEcriture();
     if (Ref<IInformationApplication> info = InformationApplication())
-        demande.NomProgramme = info->GetLibelleApplication();
+        demande.NomProgramme = info->NomProduitGenre();
     demande.AdministrateurEnModification =
         TypeVersion(AVersion, 3) < TypeVersion(demande.VersionProgramme, 3) && AdministrateurEnModification();
     return VerifierVersionLisibleOV(demande, AResultat) < 0;

@@ -31,6 +31,9 @@
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "server/ObjetsKitNuls.h"
+#include "ui/kit/skin/CacheImages.h"
+#include "ui/kit/skin/GestionSkin.h"
+#include "ui/kit/skin/InformationApplicationOV.h"
 #include "server/RecuperateurConfiguration.h"
 #include "xi/ListeBases.h"
 #include "xi/TachesPlanifiees.h"
@@ -135,8 +138,67 @@ void TApplicationServeur::InitialiserIdentite() {
 }
 
 Ref<IInformationApplication> TApplicationServeur::CreerInformationApplication() {
+    // The version keeps the name the controller and the clients know the server by.
     return Ref<IInformationApplication>(
-        Creer<TInformationApplication>(VersionApplicationServeur(), GetNomProduit()));
+        Creer<TInformationApplicationOV>(VersionApplicationServeur(), QStringLiteral("SERVEUR"), 2));
+}
+
+const QStringList& ImagesServeur() {
+    static const QStringList noms = {
+        "AbsProfMotifAdministratif", "AbsProfMotifPersonnel", "CoursExportSMCours", "CoursExportSMCours&Service",
+        "CoursExportSMCours&ServiceRouge", "CoursExportSMCoursRouge", "CoursExportSTSExportable",
+        "CoursExportSTSNonExportable", "CoursPerso", "CoursPersoFils", "CoursPersoFilsMalPrecise",
+        "CoursPersoMalPrecise", "DiagFicheCoursDemiIndispo", "DiagFicheCoursDemiIndispoOptionnelle",
+        "DiagFicheCoursDemiVoeu", "DiagFicheCoursIndispo", "DiagFicheCoursIndispoOptionnelle", "DiagFicheCoursVoeu",
+        "EtatEnEchec", "i+Rouge", "i+Vert", "PinceauBleu", "PinceauBleuClair", "PinceauMagenta", "PinceauOrange",
+        "PinceauRouge", "PinceauVert", "PinceauViolet", "RencontrePasDeRencontre", "RencontrePrioritaire",
+        "RencontreSouhaitee", "VerrouRouge", "VerrouRougeBarre", "VerrouRougePetit", "VerrouVert"};
+    return noms;
+}
+
+const std::vector<ImageLettree>& ImagesLettrees() {
+    static const std::vector<ImageLettree> table = {
+        {"CoursCumulable", ApplicationServeur_RS_LettreC, clBlack, 9, "CarreBlanc16"},
+        {"CoursFixe", ApplicationServeur_RS_LettreF, clWhite, 9, "CarreOrange16"},
+        {"CoursMobile", ApplicationServeur_RS_LettreM, clBlack, 9, "CarreBlanc16"},
+        {"CoursVariable", ApplicationServeur_RS_LettreV, clWhite, 9, "CarreMarron16"},
+        {"JoursFeries", ApplicationServeur_RS_LettreF, clRed, 7, "DiagFicheCoursBlanc"},
+        {"PauseDejeuner", ApplicationServeur_RS_LettreD, clWhite, 7, "DiagFicheCoursMarron"},
+        {"Pauses", ApplicationServeur_RS_LettreP, clWhite, 7, "DiagFicheCoursMarron"},
+        {"IncompatibiliteMatiere", ApplicationServeur_RS_LettreM, clBlack, 7, "DiagFicheCoursBleuClair"},
+        {"Intercours", ApplicationServeur_RS_LettreI, clWhite, 7, "DiagFicheCoursMarron"},
+        {"IncompatibiliteSite", ApplicationServeur_RS_LettreS, clWhite, 7, "DiagFicheCoursRose"},
+        {"MaximumHoraireRessourceJour", ApplicationServeur_RS_LettreJ, clBlack, 7, "DiagFicheCoursJaune"},
+        {"MaximumHoraireMatiereJour", ApplicationServeur_RS_LettreJ, clBlack, 7, "DiagFicheCoursBleuClair"},
+        {"MaximumHoraireRessourceHebdo", ApplicationServeur_RS_LettreH, clBlack, 7, "DiagFicheCoursJaune"},
+        {"MaximumHoraireMatiereHebdo", ApplicationServeur_RS_LettreH, clBlack, 7, "DiagFicheCoursBleuClair"},
+        {"MaximumJoursParAn", ApplicationServeur_RS_LettreA, clBlack, 7, "DiagFicheCoursMauve"},
+        {"MaximumJoursParSemaine", ApplicationServeur_RS_LettreH, clBlack, 7, "DiagFicheCoursMauve"},
+        {"MaximumDemiJourParSemaine", ApplicationServeur_RS_LettreH, clBlack, 7, "DiagFicheCoursMauveDemi"},
+        {"GroupeSalle", ApplicationServeur_RS_LettreG, clBlack, 9, "DiagFicheCoursBlanc"},
+        {"CoursCumulable12Encadrer", ApplicationServeur_RS_LettreC, clBlack, 8, "CarreBlanc12"},
+        {"CoursFixe12Encadrer", ApplicationServeur_RS_LettreF, clWhite, 8, "CarreOrange12"},
+        {"CoursMobile12Encadrer", ApplicationServeur_RS_LettreM, clBlack, 8, "CarreBlanc12"},
+        {"CoursVariable12Encadrer", ApplicationServeur_RS_LettreV, clWhite, 8, "CarreMarron12"},
+        {"MotifAbsenceJustifie", ApplicationServeur_RS_LettreJ, clWhite, 7, "AbsProfMotifVert"},
+        {"MotifAbsenceInjustifie", ApplicationServeur_RS_LettreI, clWhite, 7, "AbsProfMotifPersonnel"},
+    };
+    return table;
+}
+
+void TApplicationServeur::EnregistrerImages() {
+    Ref<IGestionCacheImages> cache = ExtensionCacheImages();
+    if (!cache) return;
+    for (const QString& nom : ImagesServeur()) cache->Image(TClasseGraphique::Png, nom, false);
+    // Letters need the fonts of a GUI application; without one they are made on first request.
+    const bool polices = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    for (const ImageLettree& i : ImagesLettrees()) {
+        cache->AjouterTraitement(cache->CleImage(i.Nom, TClasseGraphique::Png),
+                                 std::make_unique<TTraitementImageEcriture>(
+                                     TClasseGraphique::Png, i.Base, LoadResString(i.Lettre), QStringLiteral("Arial"),
+                                     i.Taille, i.Couleur, QFont::Bold));
+        if (polices) cache->Image(TClasseGraphique::Png, i.Nom, false);
+    }
 }
 
 void TApplicationServeur::EnregistrerSingletonsOV() {
@@ -148,8 +210,10 @@ void TApplicationServeur::EnregistrerSingletonsOV() {
     Ref<IJournauxEvenements> journaux(Creer<TJournaux>());
     TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux);
     journaux->CreerJournauxStandards();
+    // The colour-blind variants of the server's pictures, then the image cache.
+    for (const QString& nom : ImagesServeur()) DeclarerVarianteDaltonien(TClasseGraphique::Png, nom);
     TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionCacheImages::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImagesNul>()));
+        IGestionCacheImages::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImages>()));
     TSingletonDictionnaireExtensions::AjouterExtension(
         IMonsieurFiche::IID, static_cast<IMonsieurFiche*>(Creer<TMonsieurFicheNul>()));
     const Ref<IInformationApplication> information = CreerInformationApplication();
@@ -191,8 +255,13 @@ void TApplicationServeur::Initialiser() {
     // 4. Exceptions that reach the platform application are journaled from now on.
     FGestionnaireExceptionInstalle = true;
     // 5. The skin.
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionSkin::IID, static_cast<IGestionSkin*>(Creer<TGestionSkinNulle>()));
+    {
+        auto* skin = Creer<TGestionSkinOV>(QStringLiteral("OVSkin2012.skn"));
+        Ref<IGestionSkin> gestion(static_cast<IGestionSkin*>(skin));
+        skin->SetJeuCouleurs(0, JeuCouleursPredefini(7));
+        skin->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));
+        TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID, gestion);
+    }
     // 6. The users-base manager, under both of its interfaces, with its users base. It bears
     // the product's name, as the controller's does: a users base whose header names another
     // product is refused.
@@ -278,12 +347,13 @@ void TApplicationServeur::Journaliser(const QString& APriorite, const QString& A
 void TApplicationServeur::Lancer() {
     TApplicationOVBase::Lancer();
     DeclarerCategoriesJournaux();
+    EnregistrerImages();
     Journaliser(LoadResString(PrioriteInfo), LoadResString(ApplicationServeur_RS_LancementCourt),
                 LoadResString(ApplicationServeur_RS_Lancement));
     // The title people see; the application's name, which the standard folders follow, stays.
     if (auto information = InformationApplication())
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setApplicationDisplayName(information->GetLibelleApplication());
+            QGuiApplication::setApplicationDisplayName(information->NomProduitGenre());
     if (EstLanceEnService()) LireLoginService();
     FMenuContextuel.reset();
     if (FComposition.Lancer) FComposition.Lancer();
@@ -356,6 +426,7 @@ void TApplicationServeur::Finaliser() {
         FGestionnaireExceptionInstalle = false;
         // The product layer's objects.
         RetirerExtensionServeur<IGestionCacheImages>();
+        OublierVariantesDaltonien();
         RetirerExtensionServeur<IInformationApplication>();
         RetirerExtensionServeur<IGestionUtilisateurConnecte>();
         RetirerExtensionServeur<IMonsieurFiche>();

@@ -27,6 +27,19 @@ class TParametreSecuriteClientServeur;
 class TTacheCompactage;
 
 ORV_RESOURCESTRING(ApplicationServeur_RS_NomProduit, u"Serveur Orvelane");
+// Letters of the lettered pictures.
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreA, u"A");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreC, u"C");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreD, u"D");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreF, u"F");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreG, u"G");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreH, u"H");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreI, u"I");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreJ, u"J");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreM, u"M");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreP, u"P");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreS, u"S");
+ORV_RESOURCESTRING(ApplicationServeur_RS_LettreV, u"V");
 ORV_RESOURCESTRING(ApplicationServeur_RS_DescriptionService,
                    u"Serveur Orvelane. Gestion de plannings annuels pour l'enseignement supérieur et la "
                    u"formation.");
@@ -75,6 +88,19 @@ ORV_RESOURCESTRING(ApplicationServeur_RS_MenuExportTexte, u"Exporter automatique
 inline constexpr uint8_t cVersionMajeureOV = 10;
 inline constexpr uint8_t cVersionMineureOV = 0;
 TypeVersion VersionApplicationServeur();
+
+// The server's pictures: taken into the image cache at start, with their colour-blind
+// variants declared.
+const QStringList& ImagesServeur();
+// The lettered pictures: one letter in bold "Arial" on a base picture.
+struct ImageLettree {
+    const char* Nom;
+    const TResourceString& Lettre;
+    uint32_t Couleur;  // platform colour value
+    int Taille;
+    const char* Base;
+};
+const std::vector<ImageLettree>& ImagesLettrees();
 
 // The planning in service: the ident of its server profile, 0 when none.
 uint32_t GetIdentProfilServeurEnService();
@@ -199,6 +225,8 @@ public:
 
 private:
     void EnregistrerSingletonsOV();
+    // The server's pictures and the lettered ones, into the image cache.
+    void EnregistrerImages();
     void DeclarerCategoriesJournaux();
     // The security settings' folders and names, and their registration; the main window's
     // model binds them to the data server.

@@ -28,6 +28,8 @@
 #include "platform/Shell.h"
 #include "server/ApplicationServeur.h"
 #include "server/ObjetsKitNuls.h"
+#include "ui/kit/skin/CacheImages.h"
+#include "ui/kit/skin/GestionSkin.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/Isolation.h"
 
@@ -207,7 +209,7 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
               TSingletonDictionnaireExtensions::GetExtension(IGestionNetBaseUtilisateurs::IID).get());
     EXPECT_TRUE(GetBaseXiUtilisateurs());  // the manager made its users base
     EXPECT_EQ(InformationApplication()->GetVersion().EnChaine(), "10.0.5.3");
-    EXPECT_EQ(InformationApplication()->GetLibelleApplication(), "Serveur Orvelane");
+    EXPECT_EQ(InformationApplication()->NomProduitGenre(), "Serveur Orvelane");
     EXPECT_EQ(MessageSimple(true, "question", "", MS_Question, MS_BoutonsOuiNon), MS_ReponseOui);
     // The planning in service, as the model sees it: by its profile's ident.
     TypeProfilServeur profil;
@@ -228,6 +230,16 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     app->Composition().Lancer = [&] { ++lances; };
     app->Lancer();
     EXPECT_EQ(lances, 1);
+    // The kit's objects: the skin's two colour sets, the server's pictures in the cache with
+    // their colour-blind variants declared; the lettered ones wait for a GUI application.
+    Ref<IGestionSkin> skin = GestionSkin();
+    ASSERT_TRUE(skin);
+    EXPECT_TRUE(skin->GetJeuCouleursChoisi(0).MemesCouleurs(JeuCouleursPredefini(7)));
+    EXPECT_TRUE(skin->GetJeuCouleursChoisi(1).MemesCouleurs(JeuCouleursPredefini(JeuGris)));
+    auto* cache = dynamic_cast<TGestionCacheImages*>(ExtensionCacheImages().get());
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->Nombre(), 35);
+    EXPECT_EQ(VariantesDaltonien().size(), 35);
     EXPECT_EQ(temoin->Categories,
               (QStringList{"Application=Application", "Base=Base de donn\u00e9es", "Archivage=Archivage",
                            "Sauvegarde=Sauvegarde", "Import=Import", "Export=Export",
@@ -279,7 +291,7 @@ TEST(ApplicationServeur, StopsTheDataServerOnceOnATerminationSignalAndOnAFailedS
         app->Composition().Lancer = [&] {
             // Steps of the start-up with the controller register their objects here.
             TSingletonDictionnaireExtensions::AjouterExtension(
-                IServeur::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImagesNul>()));
+                IServeur::IID, static_cast<IMonsieurFiche*>(Creer<TMonsieurFicheNul>()));
             if (c.echec) throw Exception(QStringLiteral("D\u00e9marrage impossible"));
             QTimer::singleShot(0, [] { ::raise(SIGTERM); });
         };

@@ -39,9 +39,6 @@ Ref<IModeCommit> ModeCommit() {
     return ExtensionEnregistree<IModeCommit>();
 }
 
-Ref<IGestionSkin> GestionSkin() {
-    return ExtensionEnregistree<IGestionSkin>();
-}
 
 Ref<IConsultationEtatModeExclusif> ConsultationEtatModeExclusif() {
     Ref<IConsultationEtatModeExclusif> r;

@@ -51,11 +51,6 @@ struct IConsultationEtatModeExclusif : virtual IInterface {
     virtual int32_t GetIdentDemandeur() = 0;
 };
 
-// The skin manager; its operations belong to the interface kit, which registers it.
-struct IGestionSkin : virtual IInterface {
-    ORV_INTERFACE_ID("{963E875E-9014-4F46-8E76-BC030FBE1F9A}");
-};
-
 // The interlocutors of the program, by number.
 struct IGestionnaireInterlocuteurs : virtual IInterface {
     ORV_INTERFACE_ID("{6AAF7AC2-78F7-4884-A0F7-A18F86661A73}");
@@ -95,7 +90,6 @@ public:
 
 // The registered extensions; empty when absent.
 Ref<IModeCommit> ModeCommit();
-Ref<IGestionSkin> GestionSkin();
 // Raises Exception "Erreur interne : Extension ..." when none is registered.
 Ref<IConsultationEtatModeExclusif> ConsultationEtatModeExclusif();
 bool EssayerConsultationEtatModeExclusif(Ref<IConsultationEtatModeExclusif>& AConsultation);

@@ -110,7 +110,7 @@ int TApplicationKestrany::EtatServiceNT() {
 namespace {
 QString LibelleApplication() {
     try {
-        if (auto info = InformationApplication()) return info->GetLibelleApplication();
+        if (auto info = InformationApplication()) return info->NomProduitGenre();
     } catch (...) {
     }
     return QString();

@@ -9,3 +9,13 @@ Ref<IInformationApplication> InformationApplication() {
 }
 
 }  // namespace orv
+
+namespace orv {
+
+QString TInformationApplication::LibelleVersion(const TypeVersion& AVersion, int ANombreParties, int AFlags) {
+    QString r;
+    if (!(AFlags & LibelleVersionSansNom) && !FNomLogiciel.isEmpty()) r = FNomLogiciel + u' ';
+    return r + TypeVersion(AVersion, ANombreParties).EnChaine();
+}
+
+}  // namespace orv

@@ -9,3 +9,24 @@ bool TFonctionnaliteOV::GestionDemandeReservation() const {
 }
 
 }  // namespace orv
+
+namespace orv {
+
+namespace {
+TypePaysDistribution g_paysDistribution = FRANCE;
+}
+
+TypePaysDistribution GetPaysDistribution() {
+    return g_paysDistribution;
+}
+
+void SetPaysDistribution(TypePaysDistribution APays) {
+    g_paysDistribution = APays;
+}
+
+QString CodePaysDistribution(TypePaysDistribution APays) {
+    static const char* const codes[] = {"fr", "it", "be", "ch", "ne", "al", "en", "ar"};
+    return size_t(APays) < std::size(codes) ? QString::fromLatin1(codes[APays]) : QString();
+}
+
+}  // namespace orv

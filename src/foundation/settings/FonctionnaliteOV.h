@@ -2,6 +2,8 @@
 // country and two switches that screens and services consult.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 namespace orv {
@@ -18,6 +20,12 @@ enum TypePaysDistribution : uint8_t {
     ANGLETERRE,
     MAROC
 };
+
+// The distribution country of this build: France unless set at start; its two-letter code
+// ("fr", "it", "be", "ch", "ne", "al", "en", "ar", in the order of the enumeration).
+TypePaysDistribution GetPaysDistribution();
+void SetPaysDistribution(TypePaysDistribution APays);
+QString CodePaysDistribution(TypePaysDistribution APays);
 
 class TFonctionnaliteOV {
 public:

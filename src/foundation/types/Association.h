@@ -410,4 +410,16 @@ public:
         : TAssociationStringCardinal_BASE(valeurAbsente, indexParValeur, false, true) {}
 };
 
+// Cardinal to Cardinal, both compared as unsigned numbers, owning nothing: the colour
+// correspondences of the interface kit. Compiled once, in Association.cpp.
+using TAssociationCardinalCardinal_BASE =
+    TAssociationBase<Cardinal, Cardinal, ComparerNumerique, ComparerNumerique>;
+extern template class TAssociationBase<Cardinal, Cardinal, ComparerNumerique, ComparerNumerique>;
+
+class TAssociationCardinalCardinal : public TAssociationCardinalCardinal_BASE {
+public:
+    TAssociationCardinalCardinal(Cardinal valeurAbsente, bool indexParValeur)
+        : TAssociationCardinalCardinal_BASE(valeurAbsente, indexParValeur, false, true) {}
+};
+
 }  // namespace orv

@@ -217,7 +217,6 @@ TEST_F(ApplicationCommune, InterlocutorsAreFoundByNumberAndDuplicatesRefused) {
 }
 
 TEST_F(ApplicationCommune, ExtensionAccessorsAnswerNilOrRaiseForTheExclusiveMode) {
-    EXPECT_FALSE(GestionSkin());
     Ref<IConsultationEtatModeExclusif> consultation;
     EXPECT_FALSE(EssayerConsultationEtatModeExclusif(consultation));
     try {

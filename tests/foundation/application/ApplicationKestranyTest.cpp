@@ -299,7 +299,7 @@ TEST_F(ApplicationKestrany, FoldersAreMadeUnderTheDataAndTemporaryFolders) {
     EXPECT_TRUE(QDir(donnees.path() + attendu).exists());
     EXPECT_TRUE(QDir(temp.path() + attendu).exists());
     EXPECT_EQ(app->NomProgramme, "test_foundation_application");
-    EXPECT_EQ(InformationApplication()->GetLibelleApplication(), "Appli");
+    EXPECT_EQ(InformationApplication()->NomProduitGenre(), "Appli");
 }
 
 TEST_F(ApplicationKestrany, AssertionHandlerIsInstalledWhileTheApplicationRuns) {

@@ -1,0 +1,391 @@
+// orv-kit-gallery: a page per control family of the interface kit, in every state, unskinned
+// and skinned, with a bar for the colour set, the skin data and right-to-left, and the
+// family the font "Arial" became.
+//
+//   orv-kit-gallery               interactive (a desktop, or xvfb-run with a window manager)
+//   orv-kit-gallery --capture DIR every page as DIR/NN-name.png, offscreen, with DIR/index.html
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "ui/kit/controls/Arrondi.h"
+#include "ui/kit/controls/PanneauBiseaute.h"
+#include "ui/kit/controls/SpeedButton.h"
+#include "ui/kit/skin/GestionSkin.h"
+#include "ui/kit/skin/Graphiques.h"
+#include "ui/kit/skin/Menus.h"
+
+namespace {
+
+using namespace orv;
+
+// What the bar chooses.
+struct Reglages {
+    int Jeu = 7;
+    bool DonneesSkin = true;
+    bool DroiteAGauche = false;
+};
+
+struct Page {
+    QString Nom, Titre;
+    std::function<QWidget*(const Reglages&, TGestionSkin&)> Construire;
+};
+
+QLabel* Titre(const QString& t) {
+    auto* l = new QLabel(t);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* ImageEtiquette(const QImage& i) {
+    auto* l = new QLabel;
+    l->setPixmap(QPixmap::fromImage(i));
+    return l;
+}
+
+// Two columns: without skin (the grey set), with the chosen set.
+QWidget* DeuxColonnes(const Reglages& r, const std::function<QWidget*(const TJeuxCouleurs&, bool)>& colonne) {
+    auto* w = new QWidget;
+    auto* g = new QHBoxLayout(w);
+    for (bool skin : {false, true}) {
+        auto* c = new QWidget;
+        auto* v = new QVBoxLayout(c);
+        v->addWidget(Titre(skin ? QStringLiteral("Avec skin (jeu %1)").arg(r.Jeu) : QStringLiteral("Sans skin")));
+        v->addWidget(colonne(JeuCouleursPredefini(skin ? r.Jeu : JeuGris), skin));
+        v->addStretch();
+        g->addWidget(c);
+    }
+    return w;
+}
+
+QWidget* PagePlanche(const Reglages& r, TGestionSkin& gestion) {
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    QStringList noms;
+    for (QDirIterator it(QStringLiteral(":/images")); it.hasNext();) noms << QFileInfo(it.next()).completeBaseName();
+    noms.sort(Qt::CaseInsensitive);
+    int n = 0;
+    for (const QString& nom : noms) {
+        QImage image = ChargerGraphiqueRessource(TClasseGraphique::Png, nom)->Image;
+        // Skinned: the picture as the skin data of position 0 holds it, when it does.
+        if (r.DonneesSkin)
+            if (QImage* propre = gestion.GetImage(nom, 0)) image = *propre;
+        TGraphique gr;
+        gr.Image = image;
+        gr.Transparent = true;
+        auto* cellule = new QWidget;
+        auto* v = new QVBoxLayout(cellule);
+        v->addWidget(ImageEtiquette(gr.ImageAffichable()), 0, Qt::AlignHCenter);
+        auto* l = new QLabel(nom);
+        l->setWordWrap(true);
+        QFont f = l->font();
+        f.setPointSize(7);
+        l->setFont(f);
+        l->setFixedWidth(110);
+        l->setAlignment(Qt::AlignHCenter);
+        v->addWidget(l);
+        g->addWidget(cellule, n / 8, n % 8);
+        ++n;
+    }
+    return w;
+}
+
+QWidget* PageCouleurs(const Reglages&, TGestionSkin&) {
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    for (int n = 1; n <= NombreJeuxPredefinis; ++n) {
+        g->addWidget(new QLabel(QStringLiteral("Jeu %1%2").arg(n).arg(n == JeuGris ? " (gris)" : n == JeuReference ? " (référence)" : "")), n, 0);
+        const TJeuxCouleurs j = JeuCouleursPredefini(n);
+        for (int f = fcLight; f <= fcSombre; ++f) {
+            QImage i(40, 18, QImage::Format_RGB32);
+            i.fill(VersQColor(j.Couleur(f)));
+            g->addWidget(ImageEtiquette(i), n, f + 1);
+        }
+    }
+    return w;
+}
+
+QImage ImageMenu(TKXPopupMenu& m) {
+    QMenu* vue = m.ConstruireVue();
+    vue->adjustSize();
+    if (!vue->actions().isEmpty()) vue->setActiveAction(vue->actions()[1]);
+    return vue->grab().toImage();
+}
+
+void RemplirMenu(TKXPopupMenu& m, bool droiteAGauche) {
+    m.BiDiRightToLeft = droiteAGauche;
+    m.UseSystemFont = false;
+    m.Items.Ajouter(QStringLiteral("&Planning"));
+    m.Items.Ajouter(QStringLiteral("Ouvrir un planning"), [] {})->ShortCut = QStringLiteral("Ctrl+O");
+    m.Items.Ajouter(QStringLiteral("Enregistrer"), [] {})->Default = true;
+    m.Items.Ajouter(QStringLiteral("-"));
+    m.Items.Ajouter(QStringLiteral("Créer une copie"), [] {})->Checked = true;
+    m.Items.Ajouter(QStringLiteral("Archiver"), [] {})->Enabled = false;
+}
+
+QWidget* PageMenus(const Reglages& r, TGestionSkin& gestion) {
+    return DeuxColonnes(r, [&](const TJeuxCouleurs& jeu, bool skin) -> QWidget* {
+        auto* c = new QWidget;
+        auto* v = new QVBoxLayout(c);
+        TKXPopupMenu popup;
+        RemplirMenu(popup, r.DroiteAGauche);
+        if (skin) TMenuContextuel::AppliquerCouleursDegrade(popup, jeu);
+        v->addWidget(new QLabel(skin ? QStringLiteral("Menu contextuel, dégradé du skin") : QStringLiteral("Menu, couleurs par défaut")));
+        v->addWidget(ImageEtiquette(ImageMenu(popup)));
+        TKXPopupMenu plat;
+        RemplirMenu(plat, r.DroiteAGauche);
+        if (skin && r.DonneesSkin) {
+            gestion.SetJeuCouleurs(0, jeu);
+            gestion.AppliquerCouleursMenu(&plat, 0);
+        } else {
+            plat.Degrade = false;
+        }
+        v->addWidget(new QLabel(QStringLiteral("Couleurs planes")));
+        v->addWidget(ImageEtiquette(ImageMenu(plat)));
+        return c;
+    });
+}
+
+QWidget* PagePanneauxArrondis(const Reglages& r, TGestionSkin&) {
+    return DeuxColonnes(r, [&](const TJeuxCouleurs& jeu, bool) -> QWidget* {
+        auto* c = new QWidget;
+        c->setMinimumSize(260, 300);
+        struct Cas {
+            QString legende;
+            int rayon;
+            TCoinsArrondis coins;
+            int bordure;
+            bool actif;
+        };
+        const Cas cas[] = {{"Rayon 8, défaut", 8, CoinsArrondisDefaut, 0, true},
+                           {"Quatre coins", 8, CoinsArrondisDefaut | Coin(akHautGauche), 0, true},
+                           {"Bordure 2", 12, CoinsArrondisDefaut, 2, true},
+                           {"Inactif, bordure 1", 8, CoinsArrondisDefaut, 1, false}};
+        int y = 0;
+        for (const Cas& k : cas) {
+            auto* p = new TKXPanelArrondi(c);
+            p->setGeometry(10, y, 200, 60);
+            p->Color = jeu.CouleurLight;
+            p->Caption = k.legende;
+            p->SetRayonCourbure(k.rayon);
+            p->SetCoinsArrondis(k.coins);
+            p->SetBordure(k.bordure > 0);
+            p->SetLargeurBordure(k.bordure);
+            p->GetCouleurBordure().SetCouleurActive(jeu.CouleurFoncee);
+            p->setEnabled(k.actif);
+            p->setLayoutDirection(r.DroiteAGauche ? Qt::RightToLeft : Qt::LeftToRight);
+            y += 70;
+        }
+        return c;
+    });
+}
+
+QWidget* PageBoutonsRapides(const Reglages& r, TGestionSkin&) {
+    return DeuxColonnes(r, [&](const TJeuxCouleurs& jeu, bool) -> QWidget* {
+        auto* c = new QWidget;
+        c->setMinimumSize(330, 220);
+        const QImage glyphe = ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("GalerieBoutonRapide"))->Image;
+        const char* etats[] = {"Levé", "Inactif", "Enfoncé", "Exclusif"};
+        for (int k = 0; k < 4; ++k) {
+            auto* b = new TTarquoSpeedButton(c);
+            b->setGeometry(5 + k * 80, 5, 76, 40);
+            b->SetGlyphTransparentColor(clFuchsia);
+            b->SetGlyph(glyphe);
+            b->Caption = QString::fromUtf8(etats[k]);
+            b->Transparent = false;
+            b->ColorBtn.fill(jeu.CouleurLegere);
+            b->setLayoutDirection(r.DroiteAGauche ? Qt::RightToLeft : Qt::LeftToRight);
+            if (k == 1) b->setEnabled(false);
+            if (k >= 2) {
+                b->SetGroupIndex(k);
+                b->SetDown(true);
+            }
+        }
+        const std::pair<TTarquoButtonAlign, TTarquoButtonAlign> alignements[] = {
+            {baLeft, baLeft}, {baLeft, baRight}, {baCenter, baCenter}, {baRight, baLeft}};
+        for (int k = 0; k < 4; ++k) {
+            auto* b = new TTarquoSpeedButton(c);
+            b->setGeometry(5, 55 + k * 40, 160, 34);
+            b->SetGlyphTransparentColor(clFuchsia);
+            b->SetGlyph(glyphe);
+            b->Caption = QStringLiteral("Glyphe et légende");
+            b->GlyphAlign = alignements[k].first;
+            b->CaptionAlign = alignements[k].second;
+            b->SetGlyphHorizMargin(4);
+            b->SetCaptionHorizMargin(4);
+            b->Flat = k == 3;
+            b->Default = k == 2;
+            b->Transparent = false;
+            b->ColorBtn.fill(jeu.CouleurLight);
+            b->setLayoutDirection(r.DroiteAGauche ? Qt::RightToLeft : Qt::LeftToRight);
+        }
+        return c;
+    });
+}
+
+QWidget* PagePanneauxBiseautes(const Reglages& r, TGestionSkin&) {
+    return DeuxColonnes(r, [&](const TJeuxCouleurs& jeu, bool) -> QWidget* {
+        auto* c = new QWidget;
+        c->setMinimumSize(220, 280);
+        struct Cas {
+            const char* legende;
+            TBevelCut exterieur, interieur;
+            int largeur, bordure;
+            bool actif;
+        };
+        const Cas cas[] = {{"Relevé", bvRaised, bvNone, 1, 0, true},
+                           {"Abaissé, relevé, 2 et 3", bvLowered, bvRaised, 2, 3, true},
+                           {"Inactif", bvRaised, bvLowered, 1, 1, false},
+                           {"Sans biseau", bvNone, bvNone, 1, 0, true}};
+        int y = 0;
+        for (const Cas& k : cas) {
+            auto* p = new TTarquoPanel(c);
+            p->setGeometry(10, y, 185, 60);
+            p->SetBevelOuter(k.exterieur);
+            p->SetBevelInner(k.interieur);
+            p->SetBevelWidth(k.largeur);
+            p->SetBorderWidth(k.bordure);
+            p->Color = jeu.CouleurClaire;
+            p->DisabledColor = jeu.CouleurMoyen1;
+            p->BevelOuterShadowColor = p->BevelInnerShadowColor = jeu.CouleurSombre;
+            p->SetCaption(QString::fromUtf8(k.legende));
+            p->Alignment = r.DroiteAGauche ? taRightJustifyP : taCenterP;
+            p->setEnabled(k.actif);
+            y += 70;
+        }
+        return c;
+    });
+}
+
+std::vector<Page> Pages() {
+    return {{"planche", "Planche d'images", PagePlanche},
+            {"couleurs", "Jeux de couleurs", PageCouleurs},
+            {"menus", "Menus", PageMenus},
+            {"panneaux-arrondis", "Panneaux arrondis", PagePanneauxArrondis},
+            {"boutons-rapides", "Boutons rapides", PageBoutonsRapides},
+            {"panneaux-biseautes", "Panneaux biseautés", PagePanneauxBiseautes}};
+}
+
+QString PoliceArial() {
+    return QStringLiteral("« Arial » est %1").arg(QFontInfo(QFont(QStringLiteral("Arial"))).family());
+}
+
+int Capturer(const QString& ADossier, TGestionSkin& gestion) {
+    if (!QDir().mkpath(ADossier)) {
+        std::fprintf(stderr, "orv-kit-gallery: cannot create %s\n", qPrintable(ADossier));
+        return 1;
+    }
+    const Reglages r;
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
+                                  "<title>Galerie du kit</title></head><body>\n<p>%1</p>\n")
+                       .arg(PoliceArial().toHtmlEscaped());
+    int n = 0;
+    for (const Page& p : Pages()) {
+        std::unique_ptr<QWidget> page(p.Construire(r, gestion));
+        page->setLayoutDirection(r.DroiteAGauche ? Qt::RightToLeft : Qt::LeftToRight);
+        page->adjustSize();
+        page->grab();  // the first paint installs the rounded outlines
+        const QString fichier = QStringLiteral("%1-%2.png").arg(++n, 2, 10, QLatin1Char('0')).arg(p.Nom);
+        if (!page->grab().save(QDir(ADossier).filePath(fichier))) {
+            std::fprintf(stderr, "orv-kit-gallery: cannot write %s\n", qPrintable(fichier));
+            return 1;
+        }
+        html += QStringLiteral("<h2>%1</h2>\n<img src=\"%2\" alt=\"%1\">\n").arg(p.Titre.toHtmlEscaped(), fichier);
+    }
+    html += QStringLiteral("</body></html>\n");
+    QFile index(QDir(ADossier).filePath(QStringLiteral("index.html")));
+    if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate) || index.write(html.toUtf8()) < 0) return 1;
+    return 0;
+}
+
+class Fenetre : public QWidget {
+public:
+    explicit Fenetre(TGestionSkin& gestion) : FGestion(gestion) {
+        setWindowTitle(QStringLiteral("Galerie du kit"));
+        auto* v = new QVBoxLayout(this);
+        auto* barre = new QHBoxLayout;
+        auto* jeux = new QComboBox;
+        for (int n = 1; n <= NombreJeuxPredefinis; ++n) jeux->addItem(QStringLiteral("Jeu %1").arg(n), n);
+        jeux->setCurrentIndex(FReglages.Jeu - 1);
+        auto* skin = new QCheckBox(QStringLiteral("Données de skin"));
+        skin->setChecked(FReglages.DonneesSkin);
+        auto* rtl = new QCheckBox(QStringLiteral("De droite à gauche"));
+        barre->addWidget(new QLabel(QStringLiteral("Jeu de couleurs :")));
+        barre->addWidget(jeux);
+        barre->addWidget(skin);
+        barre->addWidget(rtl);
+        barre->addStretch();
+        barre->addWidget(new QLabel(PoliceArial()));
+        v->addLayout(barre);
+        FOnglets = new QTabWidget;
+        v->addWidget(FOnglets);
+        QObject::connect(jeux, &QComboBox::currentIndexChanged, this, [this, jeux] {
+            FReglages.Jeu = jeux->currentData().toInt();
+            Reconstruire();
+        });
+        QObject::connect(skin, &QCheckBox::toggled, this, [this](bool b) {
+            FReglages.DonneesSkin = b;
+            Reconstruire();
+        });
+        QObject::connect(rtl, &QCheckBox::toggled, this, [this](bool b) {
+            FReglages.DroiteAGauche = b;
+            Reconstruire();
+        });
+        Reconstruire();
+    }
+
+private:
+    void Reconstruire() {
+        const int courant = FOnglets->currentIndex();
+        while (FOnglets->count()) delete FOnglets->widget(0);
+        for (const Page& p : Pages()) {
+            auto* defilement = new QScrollArea;
+            QWidget* page = p.Construire(FReglages, FGestion);
+            page->setLayoutDirection(FReglages.DroiteAGauche ? Qt::RightToLeft : Qt::LeftToRight);
+            defilement->setWidget(page);
+            FOnglets->addTab(defilement, p.Titre);
+        }
+        FOnglets->setCurrentIndex(std::max(courant, 0));
+    }
+    TGestionSkin& FGestion;
+    Reglages FReglages;
+    QTabWidget* FOnglets;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QString capture;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--capture") capture = QString::fromLocal8Bit(argv[i + 1]);
+    if (!capture.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Ref<TGestionSkinOV> gestion(Creer<TGestionSkinOV>(QStringLiteral("OVSkin2012.skn")));
+    gestion->SetJeuCouleurs(0, JeuCouleursPredefini(7));
+    gestion->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));
+    if (!capture.isEmpty()) return Capturer(capture, *gestion);
+    Fenetre f(*gestion);
+    f.resize(1000, 700);
+    f.show();
+    return app.exec();
+}

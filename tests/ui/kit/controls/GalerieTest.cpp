@@ -1,0 +1,36 @@
+// The kit's gallery captures every page as a picture, offscreen, with an index.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace orv {
+namespace {
+
+TEST(Galerie, ChaquePageDonneUneImage) {
+    QTemporaryDir dossier;
+    QProcess galerie;
+    galerie.start(QStringLiteral(ORV_GALERIE), {QStringLiteral("--capture"), dossier.path()});
+    ASSERT_TRUE(galerie.waitForFinished(60000));
+    ASSERT_EQ(galerie.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(galerie.exitCode(), 0) << galerie.readAllStandardError().toStdString();
+    const QStringList pages = {"planche", "couleurs", "menus", "panneaux-arrondis", "boutons-rapides",
+                               "panneaux-biseautes"};
+    QFile index(QDir(dossier.path()).filePath("index.html"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(index.readAll());
+    EXPECT_TRUE(html.contains("Liberation Sans")) << "the page says what \"Arial\" became";
+    for (int n = 0; n < pages.size(); ++n) {
+        const QString fichier = QStringLiteral("%1-%2.png").arg(n + 1, 2, 10, QLatin1Char('0')).arg(pages[n]);
+        const QImage image(QDir(dossier.path()).filePath(fichier));
+        EXPECT_FALSE(image.isNull()) << fichier.toStdString();
+        EXPECT_GT(image.width(), 100) << fichier.toStdString();
+        EXPECT_TRUE(html.contains(fichier)) << fichier.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace orv
