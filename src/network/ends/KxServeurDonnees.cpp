@@ -8,7 +8,6 @@
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/services/GestionModeExclusifServeur.h"
-#include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/InvocationServices.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
@@ -19,42 +18,26 @@ namespace orv {
 
 namespace {
 
-// The process's connected user, set for one order and put back on every path, so that
-// nested orders (run while a synchronous send waits) restore it last in, first out.
-class TGardeUtilisateurKx {
-public:
-    TGardeUtilisateurKx(const TypeClientIP& AClient) {
-        FGestion = Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte());
-        if (!FGestion) return;
-        FEtat = FGestion->GetEtat();
-        FGestion->Connecter(TypeStatutConnection(AClient.Statut), false, UtilisateurActif(AClient), 0);
-    }
-    ~TGardeUtilisateurKx() {
-        if (FGestion)
-            FGestion->Connecter(FEtat.Statut, FEtat.AvecIdentSubstitut, FEtat.Ident, FEtat.IdentSubstitut);
-    }
-    TGardeUtilisateurKx(const TGardeUtilisateurKx&) = delete;
-    TGardeUtilisateurKx& operator=(const TGardeUtilisateurKx&) = delete;
-
-    // The user comes from the login the controller granted, never from the kind of
-    // program the peer says it is. Only the web front end's guest acts as the
-    // super-user: it keeps its own rights and filters for its users.
-    static uint32_t UtilisateurActif(const TypeClientIP& AClient) {
-        if (AClient.GenreClient != GP_ServiceWeb) return AClient.IdentUtilisateur;
-        TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-        if (!base) return AClient.IdentUtilisateur;
-        TXiUtilisateur& u = *base->Utilisateurs();
+// Who a client's orders run for. The user comes from the login the controller granted,
+// never from the kind of program the peer says it is. Only the web front end's guest acts
+// as the super-user: it keeps its own rights and filters for its users.
+TypeAppelant KxServeurDonnees_Appelant(const TypeClientIP& AClient) {
+    TypeAppelant a;
+    a.Statut = TypeStatutConnection(AClient.Statut);
+    a.Ident = AClient.IdentUtilisateur;
+    a.Login.DepuisChaine(u"");
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    if (!base) return a;
+    TXiUtilisateur& u = *base->Utilisateurs();
+    if (AClient.GenreClient == GP_ServiceWeb) {
         const uint32_t invite = u.NumeroInvite();
-        if (invite == 0 || u.IdentParNumero(invite) != AClient.IdentUtilisateur)
-            return AClient.IdentUtilisateur;
         const uint32_t superviseur = u.NumeroSuperviseur();
-        return superviseur ? u.IdentParNumero(superviseur) : AClient.IdentUtilisateur;
+        if (invite != 0 && u.IdentParNumero(invite) == AClient.IdentUtilisateur && superviseur)
+            a.Ident = u.IdentParNumero(superviseur);
     }
-
-private:
-    Ref<IGestionUtilisateurConnecteReseau> FGestion;
-    TypeEtatUtilisateurConnecte FEtat;
-};
+    if (const uint32_t n = a.Ident ? u.NumeroParIdent(a.Ident) : 0) a.Login = u.LireLogin(n);
+    return a;
+}
 
 bool KxServeurDonnees_HeriteDe(const TClasse* AClasse, const TClasse& ABase) {
     return AClasse && AClasse->HeriteDe(&ABase);
@@ -62,7 +45,8 @@ bool KxServeurDonnees_HeriteDe(const TClasse* AClasse, const TClasse& ABase) {
 
 }  // namespace
 
-TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries) : TKxServeur(AMinuteries) {
+TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, Ref<IPipelineAppels> APipeline)
+    : TKxServeur(AMinuteries), FPipeline(std::move(APipeline)) {
     Role = 0;
     TCommunicationTcpServeur& c = CommunicationTcpServeur();
     c.AjouterOrdre(
@@ -301,10 +285,19 @@ bool TKxServeurDonnees::IntercepterOrdreReseau(const QString& AClasse, uint32_t 
         RelayerOrdre(client, AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille);
         return true;
     }
-    TGardeUtilisateurKx garde(client);
     try {
-        DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, false, AClasse, AValeur, AIdentInterlocuteur, ADonnees,
-                                       ATaille, AOrigine);
+        const auto executer = [&] {
+            DeserialiserEtGererOrdreReseau(cModeEnvoiTcp, false, AClasse, AValeur, AIdentInterlocuteur, ADonnees,
+                                           ATaille, AOrigine);
+        };
+        if (FPipeline) {
+            TContexteAppel contexte;
+            contexte.Appelant = KxServeurDonnees_Appelant(client);
+            contexte.Connexion = AOrigine;
+            FPipeline->ExecuterOrdre(contexte, executer);
+        } else {
+            executer();
+        }
     } catch (const std::exception& e) {
         GestionExceptionArretServeur(e, QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
     }
@@ -353,6 +346,7 @@ void TKxServeurDonnees::RepondreException(const QString& AMessage, int32_t AOrig
 
 void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre) {
     if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) return;
+    if (auto* invocation = dynamic_cast<TOrdreInvocationService*>(&AOrdre)) invocation->Pipeline = FPipeline.get();
     const int32_t origine = int32_t(AOrdre.IdentConnexion);
     if (SurDebutRequete) SurDebutRequete(*this, origine);
     if (FSupportBase) FSupportBase->CommencerTraitement();

@@ -14,6 +14,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/ends/Serveur.h"
 #include "network/services/GestionModeExclusif.h"
+#include "network/services/InvocationServices.h"
 #include "network/tcp/ParametreSecuriteClientServeur.h"
 
 namespace orv {
@@ -28,7 +29,9 @@ class TKxServeurDonnees : public TKxServeur, public virtual IServeurDonnees {
 public:
     using TOnDebutFinRequete = std::function<void(TKxServeurDonnees& ASender, int32_t AIdentConnexion)>;
 
-    explicit TKxServeurDonnees(IFabriqueMinuteries* AMinuteries = nullptr);
+    // APipeline runs every local order of a client and its invocations (nil, a stand-in's
+    // end: orders run as they come, each invocation in its list's own bracket).
+    explicit TKxServeurDonnees(IFabriqueMinuteries* AMinuteries = nullptr, Ref<IPipelineAppels> APipeline = {});
     ~TKxServeurDonnees() override;
 
     void DefinirSupportBase(IBaseDeDonnees* ABase) override { FSupportBase = Ref<IBaseDeDonnees>(ABase); }
@@ -95,6 +98,7 @@ private:
     IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenre, int32_t AIdentConnexion);
 
     Ref<IBaseDeDonnees> FSupportBase;
+    Ref<IPipelineAppels> FPipeline;
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
     std::map<int32_t, Ref<IInterlocuteur>> FInterlocuteursConnexion;  // one per client told alone
     Ref<TParametreSecuriteClientServeur> FSecurite;

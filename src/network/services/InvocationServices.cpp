@@ -2,6 +2,7 @@
 
 #include "foundation/types/SerialisateursParametres.h"
 #include "network/tcp/CommunicationTcp.h"
+#include "xi/TraitementsBaseXi.h"
 
 namespace orv {
 
@@ -89,11 +90,74 @@ Ref<IResultat> TOrdreInvocationService::Traiter() {
     if (!liste)
         throw Exception(
             Format(LoadResString(Interlocuteurs_RS_ListeProxiesNonRecensee), {IdentifiantListe.ToString()}));
-    const Ref<IInterface> contexte = interlocuteur->GetContexte();
     QByteArray sortie;
-    liste->InvoquerViaProxy(Service, IndiceMethode, contexte.get(), Parametres, DonneesAnnexes, sortie);
+    if (Pipeline) {
+        Pipeline->Invoquer(*this, *liste, sortie);
+    } else {
+        // An end without a pipeline (a stand-in's) runs the call as the server's own work.
+        TContexteAppel contexte;
+        contexte.Appelant = AppelantServeur();
+        contexte.Connexion = int32_t(IdentConnexion);
+        const Ref<IInterface> format = interlocuteur->GetContexte();
+        ExecuterInvocation(contexte, *liste, Service, IndiceMethode, format.get(), Parametres, DonneesAnnexes,
+                           sortie);
+    }
     Resultat = sortie;
     return {};
+}
+
+// ---------------------------------------------------------------------------
+// The invocation step
+
+TBaseXi* BaseDesAppels(const TListeProxiesServicesInvocables& AListe) {
+    const auto* gestion = dynamic_cast<const TGestionDonneesAnnexesBaseXi*>(AListe.GestionDonneesAnnexes().get());
+    if (!gestion || !gestion->AppelsParPipeline()) return nullptr;
+    const auto* traitements = dynamic_cast<const TTraitementsBaseXi*>(gestion->Base().get());
+    return traitements ? traitements->Base() : nullptr;
+}
+
+namespace {
+
+Ref<ITransactionBase> OuvrirTransactionAppel(TBaseXi& ABase, bool ASimulation) {
+    Ref<ITransactionBase> transaction;
+    ABase.DebuterTransaction(ASimulation, transaction);
+    return transaction;
+}
+
+// A simulation is never kept.
+void TerminerTransactionAppel(ITransactionBase* ATransaction, bool AValider) {
+    if (!ATransaction) return;
+    if (AValider && !ATransaction->EstSimulation())
+        ATransaction->Valider();
+    else
+        ATransaction->Annuler();
+}
+
+}  // namespace
+
+void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe, const TGUID& AService,
+                        int32_t AIndiceMethode, IInterface* AContexteFormat, const QByteArray& AParametres,
+                        const QByteArray& ADonneesAnnexes, QByteArray& AReponse) {
+    TBaseXi* base = BaseDesAppels(AListe);
+    if (!base) {
+        AListe.InvoquerViaProxy(AService, AIndiceMethode, AContexteFormat, AParametres, ADonneesAnnexes, AReponse);
+        return;
+    }
+    const Ref<IInterface> garde(AContexteFormat);  // the formatter context outlives the call
+    const Ref<IProxyServiceInvocable> proxy = AListe.GetProxy(AService);
+    VerifierDonneesAnnexes(ADonneesAnnexes);
+    AContexte.Base = base;
+    AContexte.Transaction = OuvrirTransactionAppel(*base, !ADonneesAnnexes.isEmpty());
+    const TPorteeContexteAppel portee(base, &AContexte);
+    QByteArray r;
+    try {
+        proxy->Invoquer(AIndiceMethode, AContexteFormat, AParametres, r);
+    } catch (...) {
+        TerminerTransactionAppel(AContexte.Transaction.get(), false);
+        throw;
+    }
+    AReponse = r;
+    TerminerTransactionAppel(AContexte.Transaction.get(), true);
 }
 
 // ---------------------------------------------------------------------------
