@@ -91,6 +91,24 @@ public:
         }
     }
 
+    // The same bracket ended by the result AEtapes answers, so that each element of an array
+    // operation keeps its own outcome: rolled back for an error result, else committed; an
+    // exception rolls back and propagates unchanged.
+    template <class F>
+    Ref<IResultat> DansTransactionSelonResultat(F&& AEtapes) {
+        Ref<ITransactionBase> transaction;
+        DebuterTransaction(false, transaction);
+        Ref<IResultat> resultat;
+        try {
+            resultat = std::forward<F>(AEtapes)();
+        } catch (...) {
+            AnnulerSansMasquer(transaction.get());
+            throw;
+        }
+        TerminerTransactionSelonResultat(transaction.get(), resultat.get());
+        return resultat;
+    }
+
     // True when every bit of AMasque is set in AOptions.
     static bool OptionsContiennent(int32_t AOptions, int32_t AMasque) {
         return (AOptions & AMasque) == AMasque;

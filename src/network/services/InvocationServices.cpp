@@ -109,55 +109,48 @@ Ref<IResultat> TOrdreInvocationService::Traiter() {
 // ---------------------------------------------------------------------------
 // The invocation step
 
-TBaseXi* BaseDesAppels(const TListeProxiesServicesInvocables& AListe) {
-    const auto* gestion = dynamic_cast<const TGestionDonneesAnnexesBaseXi*>(AListe.GestionDonneesAnnexes().get());
-    if (!gestion || !gestion->AppelsParPipeline()) return nullptr;
-    const auto* traitements = dynamic_cast<const TTraitementsBaseXi*>(gestion->Base().get());
-    return traitements ? traitements->Base() : nullptr;
-}
-
 namespace {
 
-Ref<ITransactionBase> OuvrirTransactionAppel(TBaseXi& ABase, bool ASimulation) {
-    Ref<ITransactionBase> transaction;
-    ABase.DebuterTransaction(ASimulation, transaction);
-    return transaction;
-}
-
-// A simulation is never kept.
-void TerminerTransactionAppel(ITransactionBase* ATransaction, bool AValider) {
-    if (!ATransaction) return;
-    if (AValider && !ATransaction->EstSimulation())
-        ATransaction->Valider();
-    else
-        ATransaction->Annuler();
+// The processing steps of the base a list runs its calls on; nil for a list without one.
+TTraitementsBaseXi* TraitementsDesAppels(const TListeProxiesServicesInvocables& AListe) {
+    const auto* gestion = dynamic_cast<const TGestionDonneesAnnexesBaseXi*>(AListe.GestionDonneesAnnexes().get());
+    if (!gestion || !gestion->AppelsParPipeline()) return nullptr;
+    return dynamic_cast<TTraitementsBaseXi*>(gestion->Base().get());
 }
 
 }  // namespace
 
+TBaseXi* BaseDesAppels(const TListeProxiesServicesInvocables& AListe) {
+    TTraitementsBaseXi* traitements = TraitementsDesAppels(AListe);
+    return traitements ? traitements->Base() : nullptr;
+}
+
 void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe, const TGUID& AService,
                         int32_t AIndiceMethode, IInterface* AContexteFormat, const QByteArray& AParametres,
                         const QByteArray& ADonneesAnnexes, QByteArray& AReponse) {
-    TBaseXi* base = BaseDesAppels(AListe);
-    if (!base) {
+    TTraitementsBaseXi* traitements = TraitementsDesAppels(AListe);
+    if (!traitements) {
         AListe.InvoquerViaProxy(AService, AIndiceMethode, AContexteFormat, AParametres, ADonneesAnnexes, AReponse);
         return;
     }
     const Ref<IInterface> garde(AContexteFormat);  // the formatter context outlives the call
     const Ref<IProxyServiceInvocable> proxy = AListe.GetProxy(AService);
     VerifierDonneesAnnexes(ADonneesAnnexes);
-    AContexte.Base = base;
-    AContexte.Transaction = OuvrirTransactionAppel(*base, !ADonneesAnnexes.isEmpty());
-    const TPorteeContexteAppel portee(base, &AContexte);
+    // The call's transaction, a simulation for "SIMULATION", ended as the base's processing
+    // steps end every call's: committed unless a simulation, rolled back on failure.
+    const Ref<IInterface> transaction = traitements->CommencerTraitement(!ADonneesAnnexes.isEmpty());
+    AContexte.Base = traitements->Base();
+    AContexte.Transaction = Supports<ITransactionBase>(transaction);
+    const TPorteeContexteAppel portee(AContexte.Base, &AContexte);
     QByteArray r;
     try {
         proxy->Invoquer(AIndiceMethode, AContexteFormat, AParametres, r);
     } catch (...) {
-        TerminerTransactionAppel(AContexte.Transaction.get(), false);
+        traitements->TerminerTraitement(transaction.get(), false);
         throw;
     }
     AReponse = r;
-    TerminerTransactionAppel(AContexte.Transaction.get(), true);
+    traitements->TerminerTraitement(transaction.get(), true);
 }
 
 // ---------------------------------------------------------------------------
