@@ -61,8 +61,13 @@ bool TGestionFluxParametresUtilisateur::CheminFichierParametresUtilisateur(
 }
 
 bool TGestionFluxParametresUtilisateur::AutoriseParDefaut(uint8_t AGenre, uint32_t ANumero) {
-    const Ref<IGestionUtilisateurConnecte> connecte = GestionUtilisateurConnecte();
-    const uint32_t ident = connecte ? connecte->GetIdent() : 0;
+    // A stream order works on no base of its own: its context is on the base of orders.
+    return AutorisePour(AppelantDe(BaseXiOrdres()), AGenre, ANumero);
+}
+
+bool TGestionFluxParametresUtilisateur::AutorisePour(const TypeAppelant& AAppelant, uint8_t AGenre,
+                                                     uint32_t ANumero) {
+    const uint32_t ident = AAppelant.Ident;
     if (AGenre == 0 && ident != 0 && ident == ANumero) return true;
     TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
     if (!utilisateurs || ident == 0) return false;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "basefiles/TransfertFlux.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 
 namespace orv {
@@ -55,6 +56,8 @@ public:
                                                    bool& AExiste);
     // The default authorisation.
     static bool AutoriseParDefaut(uint8_t AGenre, uint32_t ANumero);
+    // The rule of AutoriseParDefaut for a given caller.
+    static bool AutorisePour(const TypeAppelant& AAppelant, uint8_t AGenre, uint32_t ANumero);
 
     bool EstGere(TInfosFlux* AInfos, bool AReception) override;
     // The file as a 32-bit size and its bytes; a single 32-bit 0 when there is none, it

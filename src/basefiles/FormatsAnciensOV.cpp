@@ -3,7 +3,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/types/FichierReseau.h"
 #include "model/users/DroitsUtilisateurs.h"
-#include "network/services/GestionUtilisateurConnecte.h"
+#include "model/interfaces/ContexteAppel.h"
 
 namespace orv {
 
@@ -155,10 +155,8 @@ int32_t VerifierVersionLisibleOV(const TypeDemandeLectureVersion& ADemande, Ref<
     return 1;
 }
 
-bool UtilisateurConnecteAdministrateurEnModification() {
-    Ref<IGestionUtilisateurConnecte> gestion = GestionUtilisateurConnecte();
-    auto* reseau = dynamic_cast<IGestionUtilisateurConnecteReseau*>(gestion.get());
-    return reseau && reseau->GetStatut() == AutoriseModif && AutorisationUtilisateurConnecte() == GA_Admin;
+bool AdministrateurEnModification(const TypeAppelant& AAppelant) {
+    return AAppelant.Statut == AutoriseModif && AutorisationAppelant(AAppelant) == GA_Admin;
 }
 
 }  // namespace orv

@@ -102,7 +102,8 @@ struct TypeDemandeLectureVersion {
 // connected user is an administrator in modification.
 int32_t VerifierVersionLisibleOV(const TypeDemandeLectureVersion& ADemande, Ref<IErreur>& AErreur);
 
-// The connected user is an administrator connected in modification.
-bool UtilisateurConnecteAdministrateurEnModification();
+struct TypeAppelant;
+// The caller is an administrator connected in modification.
+bool AdministrateurEnModification(const TypeAppelant& AAppelant);
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/Progression.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetRessource.h"
@@ -50,7 +51,9 @@ void TNetBaseClientServeurOV::InitialiserApresChargement() {
 }
 
 bool TNetBaseClientServeurOV::AdministrateurEnModification() {
-    return UtilisateurConnecteAdministrateurEnModification();
+    // A base being read is not the one the client's order runs on: that is the base of orders.
+    const TBaseXi* base = BaseXiOV() && BaseXiOV()->ContexteAppel() ? BaseXiOV() : BaseXiOrdres();
+    return orv::AdministrateurEnModification(AppelantDe(base));
 }
 
 bool TNetBaseClientServeurOV::TextesAbandonLecture(TypeCauseAbandonLecture ACause, const TypeVersion&,

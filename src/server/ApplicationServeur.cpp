@@ -24,7 +24,6 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/Serveur.h"
 #include "network/services/GestionModeExclusifServeur.h"
-#include "network/services/GestionUtilisateurConnecte.h"
 #include "network/tcp/ParametreSecuriteClientServeur.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "placement/model/JournalOperationsCours.h"
@@ -271,13 +270,8 @@ void TApplicationServeur::Initialiser() {
         {IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID},
         static_cast<IGestionNetBaseUtilisateurs*>(FGestionBaseUtilisateurs.get()));
     FGestionBaseUtilisateurs->Instancier();
-    // 7. The connected user.
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionUtilisateurConnecte::IID,
-        static_cast<IGestionUtilisateurConnecte*>(
-            Creer<TGestionUtilisateurConnecte>(Ref<IGestionBaseUtilisateurs>(
-                static_cast<IGestionBaseUtilisateurs*>(FGestionBaseUtilisateurs.get())))));
-    // The model finds the planning in service through it.
+    // 7. No connected user of the process: each call carries its caller in its context, and
+    // the server's own work runs as the supervisor. The model finds the planning in service through it.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IPlanningEnService::IID, static_cast<IPlanningEnService*>(Creer<TPlanningEnServiceServeur>()));
     // 8. The print definitions.
@@ -415,7 +409,6 @@ void TApplicationServeur::Finaliser() {
         RetirerExtensionServeur<IDefinitionImpression>();
         RetirerExtensionServeur<IGestionSkin>();
         RetirerExtensionServeur<IControleurActiviteUtilisateur>();
-        RetirerExtensionServeur<IGestionUtilisateurConnecte>();
         RetirerExtensionServeur<IPlanningEnService>();
         RetirerExtensionServeur<IGestionBaseUtilisateurs>();
         RetirerExtensionServeur<IGestionNetBaseUtilisateurs>();
@@ -428,7 +421,6 @@ void TApplicationServeur::Finaliser() {
         RetirerExtensionServeur<IGestionCacheImages>();
         OublierVariantesDaltonien();
         RetirerExtensionServeur<IInformationApplication>();
-        RetirerExtensionServeur<IGestionUtilisateurConnecte>();
         RetirerExtensionServeur<IMonsieurFiche>();
         RetirerExtensionServeur<IJournauxEvenements>();
         LibererRegistre();

@@ -15,11 +15,11 @@
 #include "foundation/settings/KxRegistre.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "network/services/GestionUtilisateurConnecte.h"
 #include "netforms/NetBaseOV.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
@@ -139,13 +139,6 @@ void SynchroniserUtilisateursDemarrage(const TypeVersion& AVersion,
     }
 }
 
-// The login of the user the current order runs for, in clear.
-QString LoginConnecteDemarrage() {
-    const Ref<IGestionUtilisateurConnecteReseau> gestion =
-        Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte());
-    return gestion ? gestion->GetLogin().VersChaine() : QString();
-}
-
 bool EnregistrerBaseCouranteDemarrage() {
     TNetBase* base = NetBaseCouranteFichier();
     if (!base) return false;
@@ -212,8 +205,6 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     modele.SynchroniserUtilisateursAdministres = [trace](const TypeVersion& v) {
         SynchroniserUtilisateursDemarrage(v, trace);
     };
-    if (auto* journal = dynamic_cast<TJournalisationOperationCours*>(GetJournalisationOperationCours().get()))
-        journal->DefinirLoginConnecte(LoginConnecteDemarrage);
     modele.Installer();
     modele.BrancherSecurite(AApplication.ParametresSecurite());
 

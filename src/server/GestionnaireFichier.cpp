@@ -10,6 +10,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/MotDePasse.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
@@ -66,11 +67,12 @@ void JournaliserEchecLecture(const QString& ANomFichier, const QString& ATexte) 
             LoadResString(SupGestionnaireFichier_RS_LectureImpossible) + u" : "_qs + ANomFichier, ATexte, 1);
 }
 
-// The user on whose behalf the base is read, written and closed: the connected user's
-// number in the users table; the connected-user service gives no kind.
+// The user on whose behalf the base is read, written and closed: the caller's number in
+// the users table (the supervisor's for the server's own work); the caller gives no kind.
 uint32_t NumeroUtilisateurConnecte() {
-    const Ref<IGestionUtilisateurConnecte> g = GestionUtilisateurConnecte();
-    return g ? g->GetNumeroArticle() : 0;
+    const uint32_t ident = AppelantDe(BaseXiOrdres()).Ident;
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    return base && ident ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
 }
 constexpr uint8_t kGenreUtilisateurConnecte = 0;
 

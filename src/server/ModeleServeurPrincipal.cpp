@@ -15,6 +15,7 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/KxRegistre.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/interfaces/TraitementsBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
@@ -25,6 +26,7 @@
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
+#include "services/PipelineAppels.h"
 #include "server/ParametresReseauServeurOv.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
@@ -129,7 +131,8 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
       FModeService(AModeService),
       FLoginInvite(QString::fromUtf16(LoginInvite)) {
     FLien = std::make_unique<TKxClient>(nullptr, &FEvenements);
-    FServeurDonnees = std::make_unique<TKxServeurDonnees>(nullptr, &FAutorisationOrdres);
+    FServeurDonnees = std::make_unique<TKxServeurDonnees>(
+        nullptr, &FAutorisationOrdres, Ref<IPipelineAppels>(static_cast<IPipelineAppels*>(Creer<TPipelineAppels>())));
     FLien->ConfigurerLienControleur();
     FLien->Role = 1;
     // The controller found over UDP is joined here, so that the state follows each step.
@@ -1033,9 +1036,11 @@ void TModeleServeurPrincipal::ChangementModeExclusif(bool AModeExclusif, TypeGen
             if (ecrire && !controle->GetEcritureCommandes() && BaseEstModifiee()) EnregistrerBase();
             controle->SetEcritureCommandes(ecrire);
         }
-    // Runs inside the order that took or left the mode, so the connected user is its client.
+    // Runs inside the order that took or left the mode: its context, on the base of orders,
+    // names the client.
     if (const Ref<IJournalisationOperationCours> journal = GetJournalisationOperationCours())
-        journal->JournaliserModeExclusif(AModeExclusif, AModificationsValidees);
+        journal->JournaliserModeExclusif(AModeExclusif, AModificationsValidees,
+                                         AppelantDe(BaseXiOrdres()).Login.VersChaine());
 }
 
 void TModeleServeurPrincipal::ClientsConnectesChanges(TPublisher*, TypeEvenement, void* AArgument) {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include "foundation/application/ApplicationCommune.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/tcp/AdresseIP.h"
@@ -54,10 +55,11 @@ QString PosteClient(const TypeClientIP& AClient) {
 }
 
 uint32_t NumeroUtilisateurConnecteServeur() {
-    const Ref<IGestionUtilisateurConnecte> connecte = GestionUtilisateurConnecte();
+    // The order runs with its context on the base of orders.
+    const uint32_t ident = AppelantDe(BaseXiOrdres()).Ident;
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-    if (!connecte || !base || connecte->GetIdent() == 0) return 0;
-    return base->Utilisateurs()->NumeroParIdent(connecte->GetIdent());
+    if (!base || ident == 0) return 0;
+    return base->Utilisateurs()->NumeroParIdent(ident);
 }
 
 bool UtilisateurConnecteAdministrePlanning() {

@@ -40,8 +40,8 @@ TInstanciateurBaseServeur::TInstanciateurBaseServeur(TMulticastEventsManager* AE
 
 void TInstanciateurBaseServeur::InstancierBase(int32_t ANumero, std::unique_ptr<TBaseXi>& ABaseXi,
                                                std::unique_ptr<INetBaseListe>& ANetBase) {
-    const Ref<IGestionUtilisateurConnecte> connecte = ExtensionEnregistree<IGestionUtilisateurConnecte>();
-    std::unique_ptr<TBaseXiOV> baseXi = TBaseXi::Creer<TBaseXiOV>(ANumero, connecte.get());
+    // No fixed user: the base answers with the caller of the call running on it.
+    std::unique_ptr<TBaseXiOV> baseXi = TBaseXi::Creer<TBaseXiOV>(ANumero, nullptr);
     if (auto* fichiers = baseXi->Objet<TXiFichierExterne>())
         fichiers->SetInstanciateurConfiguration(
             Creer<TInstanciateurConfigurationFichierExterneOV>(baseXi.get()));

@@ -51,7 +51,7 @@ void TServiceCalendrier::DeclarerProxies() {
 
 void TServiceCalendrier::Creer(const QString& ALibelle, uint32_t ANumeroModele, bool AEstParDefaut,
                                uint32_t& ANumeroCree) {
-    ExigerDroitCalendrier(DroitCreerCalendriers());
+    ExigerDroitCalendrier(DroitCreerCalendriers(Appelant()));
     if (ALibelle.isEmpty()) LeverRefus<TResultatBaseContexteIncorrect>();
     if (AEstParDefaut && FCalendriers->NombreArticles() > 0 && FCalendriers->GetCalendrierParDefaut() != 0)
         LeverRefus<TResultatBaseModificationElementImpossible>();
@@ -66,7 +66,7 @@ void TServiceCalendrier::Creer(const QString& ALibelle, uint32_t ANumeroModele, 
 }
 
 void TServiceCalendrier::Modifier(uint32_t ANumeroCalendrier, TypeCalendrier& ACalendrier) {
-    ExigerDroitCalendrier(DroitModifierCalendriers());
+    ExigerDroitCalendrier(DroitModifierCalendriers(Appelant()));
     const TypeCalendrier& stocke = *FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
     ACalendrier.Ident = stocke.Ident;
     ACalendrier.EstParDefaut = stocke.EstParDefaut;
@@ -74,7 +74,7 @@ void TServiceCalendrier::Modifier(uint32_t ANumeroCalendrier, TypeCalendrier& AC
 }
 
 void TServiceCalendrier::ModifierLibelle(uint32_t ANumeroCalendrier, const QString& ALibelle) {
-    ExigerDroitCalendrier(DroitModifierCalendriers());
+    ExigerDroitCalendrier(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
     TypeCalendrier calendrier = *FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
     calendrier.Libelle = ALibelle;
@@ -82,7 +82,7 @@ void TServiceCalendrier::ModifierLibelle(uint32_t ANumeroCalendrier, const QStri
 }
 
 Ref<IResultat> TServiceCalendrier::ModifierParDefaut(uint32_t ANumeroCalendrier) {
-    ExigerDroitCalendrier(DroitModifierCalendriers());
+    ExigerDroitCalendrier(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
     const uint32_t ancien = FCalendriers->GetCalendrierParDefaut();
     if (ancien == ANumeroCalendrier) return NouveauResultat<TResultatBaseAffectationCalendrierParDefaut>();
@@ -99,7 +99,7 @@ Ref<IResultat> TServiceCalendrier::ModifierParDefaut(uint32_t ANumeroCalendrier)
 
 Ref<IResultat> TServiceCalendrier::ModifierProprietaire(uint32_t ANumeroCalendrier,
                                                         uint32_t ANumeroProprietaire) {
-    ExigerDroitCalendrier(DroitModifierCalendriers());
+    ExigerDroitCalendrier(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
     TypeCalendrier calendrier = *FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
     calendrier.Proprietaire = ANumeroProprietaire;
@@ -117,7 +117,7 @@ Ref<IResultat> TServiceCalendrier::ModifierProprietaireTableau(const TCardinalDy
 }
 
 void TServiceCalendrier::Supprimer(uint32_t ANumeroCalendrier) {
-    ExigerDroitCalendrier(DroitSupprimerCalendriers());
+    ExigerDroitCalendrier(DroitSupprimerCalendriers(Appelant()));
     SupprimerCalendrier(ANumeroCalendrier);
 }
 
@@ -138,7 +138,7 @@ void TServiceCalendrier::SupprimerCalendrier(uint32_t ANumeroCalendrier) {
 
 Ref<IResultat> TServiceCalendrier::SupprimerTableau(const TCardinalDynArray& ATableauCalendriers,
                                                     TypeOptionOperationTableau AOption) {
-    ExigerDroitCalendrier(DroitSupprimerCalendriers());
+    ExigerDroitCalendrier(DroitSupprimerCalendriers(Appelant()));
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FCalendriers, ATableauCalendriers, AOption,
@@ -162,7 +162,7 @@ void TServiceCivilite::DeclarerProxies() {
 }
 
 void TServiceCivilite::Creer(const QString& ANom, uint32_t& ANumeroCree) {
-    if (AutorisationUtilisateurConnecte() == GA_Consult) LeverRefus<TResultatBaseDroitsInsuffisants>();
+    if (AutorisationAppelant(Appelant()) == GA_Consult) LeverRefus<TResultatBaseDroitsInsuffisants>();
     TypeCivilite civilite;
     FCivilites->InitialiserArticle(&civilite);
     civilite.Nom = ANom;

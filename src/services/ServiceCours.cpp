@@ -246,11 +246,11 @@ Ref<INotifieurDebutFinOperationCours> TServiceCours::EnregistrerOperation(TypeOp
 }
 
 void TServiceCours::ExigerDroitCreerCours() {
-    if (!DroitCreerDesCours()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+    if (!DroitCreerDesCours(Appelant())) LeverRefus<TResultatBaseDroitsInsuffisants>();
 }
 
 void TServiceCours::ExigerDroitModifierCours() {
-    if (!DroitModifierDesCours()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+    if (!DroitModifierDesCours(Appelant())) LeverRefus<TResultatBaseDroitsInsuffisants>();
 }
 
 void TServiceCours::ExigerCoursNonProtege(uint32_t ANumeroCours) {

@@ -23,26 +23,6 @@ namespace orv {
 
 namespace {
 
-// Runs AEtapes (answering a result) in a nested transaction ended by that result: rolled
-// back for an error, else committed; an exception rolls back and propagates.
-template <class F>
-Ref<IResultat> DansTransactionSelonResultat(TServicesBaseTransactionnel& AService, F&& AEtapes) {
-    Ref<ITransactionBase> transaction;
-    AService.DebuterTransaction(false, transaction);
-    Ref<IResultat> resultat;
-    try {
-        resultat = AEtapes();
-    } catch (...) {
-        try {
-            transaction->Annuler();
-        } catch (...) {
-        }
-        throw;
-    }
-    TServicesBaseTransactionnel::TerminerTransactionSelonResultat(transaction.get(), resultat.get());
-    return resultat;
-}
-
 // The resources of a placed course are told that their weeks changed.
 void SignalerSemainesAuxRessources(TBaseXiOV& ABase, uint32_t ACours) {
     const TypeCours* c = ABase.ObjetRequis<TXiCours>()->GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
@@ -222,7 +202,7 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
             ATableauCours, TypeOperationUtilisateur::TO_CoursDepositionnement,
             TypeOperationUtilisateur::TO_CoursDepositionnement, true, true, &sortie, AOption,
             [&](uint32_t n) -> std::pair<Ref<IResultat>, uint32_t> {
-                Ref<IResultat> r = DansTransactionSelonResultat(FService, [&]() -> Ref<IResultat> {
+                Ref<IResultat> r = FService.DansTransactionSelonResultat([&]() -> Ref<IResultat> {
                     FService.ExigerDroitModifierCours();
                     TypeCours c;
                     cours->LireArticle(n, c);

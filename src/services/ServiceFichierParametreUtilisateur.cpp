@@ -18,22 +18,21 @@ void TServiceFichierParametreUtilisateur::DeclarerProxies() {
     EnregistrerProxy(IServiceFichierParametreUtilisateur::IID, proxy, cMasqueTousClients);
 }
 
-bool TServiceFichierParametreUtilisateur::UtilisateurConnecte(uint32_t ANumeroUtilisateur) {
+bool TServiceFichierParametreUtilisateur::UtilisateurConnecte(uint32_t ANumeroUtilisateur) const {
     if (const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>()) {
         for (const TypeClientIP& c : serveur->ClientsPresents())
             if (c.EstLogue() && c.GenreUtilisateur == 0 && c.IdentUtilisateur == ANumeroUtilisateur)
                 return true;
         return false;
     }
-    const Ref<IGestionUtilisateurConnecte> connecte = GestionUtilisateurConnecte();
-    return connecte && connecte->GetIdent() == ANumeroUtilisateur;
+    return Appelant().Ident == ANumeroUtilisateur;
 }
 
 Ref<IResultat> TServiceFichierParametreUtilisateur::Supprimer(const QString& AChemin,
                                                               uint32_t ANumeroUtilisateur,
                                                               bool& AUtilisateurConnecte,
                                                               bool& AFichierInexistant) {
-    if (!TGestionFluxParametresUtilisateur::AutoriseParDefaut(0, ANumeroUtilisateur))
+    if (!TGestionFluxParametresUtilisateur::AutorisePour(Appelant(), 0, ANumeroUtilisateur))
         LeverRefus<TResultatBaseDroitsInsuffisants>();
     AFichierInexistant = !TFile::Exists(AChemin);
     AUtilisateurConnecte = UtilisateurConnecte(ANumeroUtilisateur);

@@ -27,8 +27,8 @@ public:
                                                        bool& AFichierInexistant) override;
 
     // Whether that user (an ident of the users base) is connected: to the registered
-    // server component, else as this program's connected user.
-    static bool UtilisateurConnecte(uint32_t ANumeroUtilisateur);
+    // server component, else as the caller of the call running on the base.
+    bool UtilisateurConnecte(uint32_t ANumeroUtilisateur) const;
 
 private:
     Ref<IResultat> Supprimer(const QString& AChemin, uint32_t ANumeroUtilisateur, bool& AUtilisateurConnecte,

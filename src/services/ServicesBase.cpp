@@ -70,7 +70,7 @@ void TServicesBaseTransactionnel::DefinirOptionsMethode(IProxyServiceInvocable* 
 void InstallerTransactionsAppels(TListeProxiesServicesInvocables& AListe, TBaseXi* ABase) {
     Ref<IBaseTraitements> traitements(static_cast<IBaseTraitements*>(Creer<TTraitementsBaseXi>(ABase)));
     AListe.SetGestionDonneesAnnexes(Ref<IGestionDonneesAnnexes>(
-        static_cast<IGestionDonneesAnnexes*>(Creer<TGestionDonneesAnnexesBaseXi>(traitements))));
+        static_cast<IGestionDonneesAnnexes*>(Creer<TGestionDonneesAnnexesBaseXi>(traitements, true))));
 }
 
 }  // namespace orv

@@ -5,10 +5,12 @@
 //   TServicesBaseTransactionnel transactions of its own and the method option words
 //   TTraitementsBaseXi          opens and ends the transaction of a remote call on a base
 //
-// A remote call runs inside one transaction of the base, opened by the annex-data manager
-// of the base's proxy list (TGestionDonneesAnnexesBaseXi over a TTraitementsBaseXi):
-// committed when the method returns, rolled back when it raises or when the call is a
-// simulation. Local calls run inside their caller's transaction.
+// A remote call runs inside one transaction of the base, opened by the call pipeline's
+// invocation step (ExecuterInvocation, network/services/InvocationServices.h) on a list
+// marked by InstallerTransactionsAppels: committed when the method returns, rolled back
+// when it raises or when the call is a simulation. Local calls run inside their caller's
+// transaction. The call's context (its caller above all) is on the base meanwhile:
+// ContexteAppel().
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "foundation/runtime/InfosTransaction.h"
 #include "foundation/types/InvocationReseau.h"
 #include "foundation/types/Resultat.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "network/services/InvocationServices.h"
 #include "xi/BaseXi.h"
 #include "xi/TraitementsBaseXi.h"
@@ -39,6 +42,8 @@ public:
         : TServiceInvocable(AListe), FBase(ABase) {}
 
     TBaseXi* Base() const { return FBase; }
+    // Who the call running on the base runs for; the supervisor for the server's own work.
+    TypeAppelant Appelant() const { return AppelantDe(FBase); }
 
     // EnregistrerProxy unless a proxy is already registered under AService (a common
     // service whose product subclass registered first); True when it registered.
@@ -86,6 +91,24 @@ public:
         }
     }
 
+    // The same bracket ended by the result AEtapes answers, so that each element of an array
+    // operation keeps its own outcome: rolled back for an error result, else committed; an
+    // exception rolls back and propagates unchanged.
+    template <class F>
+    Ref<IResultat> DansTransactionSelonResultat(F&& AEtapes) {
+        Ref<ITransactionBase> transaction;
+        DebuterTransaction(false, transaction);
+        Ref<IResultat> resultat;
+        try {
+            resultat = std::forward<F>(AEtapes)();
+        } catch (...) {
+            AnnulerSansMasquer(transaction.get());
+            throw;
+        }
+        TerminerTransactionSelonResultat(transaction.get(), resultat.get());
+        return resultat;
+    }
+
     // True when every bit of AMasque is set in AOptions.
     static bool OptionsContiennent(int32_t AOptions, int32_t AMasque) {
         return (AOptions & AMasque) == AMasque;
@@ -106,8 +129,8 @@ private:
     static void AnnulerSansMasquer(ITransactionBase* ATransaction) noexcept;
 };
 
-// Sets into AListe the annex-data manager that runs every remote call on ABase inside a
-// transaction of it.
+// Sets into AListe the annex-data manager that marks the list's calls as run on ABase, each
+// inside a transaction of it that the call pipeline opens.
 void InstallerTransactionsAppels(TListeProxiesServicesInvocables& AListe, TBaseXi* ABase);
 
 }  // namespace orv

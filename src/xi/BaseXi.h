@@ -39,6 +39,8 @@ ORV_RESOURCESTRING(BaseXi_RS_SansGestionnaireTransactions,
 ORV_RESOURCESTRING(BaseXi_RS_TransactionDejaOuverte, u"Transaction de base déjà ouverte");
 
 class TBaseXi;
+// The context of the call running on a base; declared with the planning model.
+struct TContexteAppel;
 
 // The four notifications around the opening and closing of a base.
 enum TypeOperationOuverture : uint8_t {
@@ -306,6 +308,16 @@ public:
     TMulticastEventsManager& Evenements() { return *FEvenements; }
     bool EstDeclaree() const { return FDeclaree; }
 
+    // --- the call running on the base ---
+    // Nil for the server's own work; set for a call's length by the call pipeline.
+    const TContexteAppel* ContexteAppel() const { return FContexteAppel; }
+    // Puts AContexte (nil: none) and gives back the one it replaces.
+    const TContexteAppel* EchangerContexteAppel(const TContexteAppel* AContexte) {
+        const TContexteAppel* precedent = FContexteAppel;
+        FContexteAppel = AContexte;
+        return precedent;
+    }
+
 protected:
     // ANumero: the base's number in the list of open bases (0 for the main base).
     // Requires: built through Creer, which runs the declaration steps.
@@ -323,6 +335,7 @@ private:
     };
 
     TListeProxiesServicesInvocables* FProxiesServices = nullptr;  // not owned
+    const TContexteAppel* FContexteAppel = nullptr;               // not owned
     std::unique_ptr<TCollectionSingletonsTransactionnels> FSingletons;
     std::unordered_map<const TClasse*, void*> FDonneesParClasse;
     std::vector<TDonneePossedee> FDonneesPossedees;

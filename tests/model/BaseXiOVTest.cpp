@@ -196,7 +196,7 @@ TEST_F(BaseXiOV, MakesEveryObjectInTheOrdersSequenceWhateverTheRowsWereAddedIn) 
     EXPECT_EQ(annexe->FRequetes, requetes);
     EXPECT_EQ(base->GetRequetesFromIndex(1), base->Objet<TRequetesVisuPaysOV>());
     EXPECT_EQ(base->Objet<TRequetesVisuPaysOV>()->FAnnexe, annexe);
-    EXPECT_EQ(base->GestionUtilisateurConnecte(), gestion.get());
+    EXPECT_EQ(base->UtilisateurConnecte(), gestion.get());
     EXPECT_EQ(base->Objet<TXiDefaillanteOV>(), nullptr);  // in the order, without a row
     EXPECT_EQ(MessageSchema([&] { base->ObjetRequis<TXiDefaillanteOV>(); }),
               "Schéma de la base : cette base ne contient pas TXiDefaillanteOV");

@@ -169,12 +169,13 @@ TEST_F(DroitsUtilisateurs, TheConnectedUserGetsTheRightsOfItsGroupInThePlanningI
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        e.Connecte->Ident = c.ident;
-        EXPECT_EQ(AutorisationUtilisateurConnecte(), c.niveau);
-        EXPECT_EQ(DroitsEnEnsemble(DroitsUtilisateurConnecte()), Lu(c.droits));
-        EXPECT_EQ(DroitModifierDesCours(), c.droits.Contient(26));
-        EXPECT_EQ(DroitCreerDesCours(), c.droits.Contient(24));
-        EXPECT_EQ(DroitCreerDesParents(), c.droits.Contient(38));
+        TypeAppelant a;
+        a.Ident = c.ident;
+        EXPECT_EQ(AutorisationAppelant(a), c.niveau);
+        EXPECT_EQ(DroitsEnEnsemble(DroitsAppelant(a)), Lu(c.droits));
+        EXPECT_EQ(DroitModifierDesCours(a), c.droits.Contient(26));
+        EXPECT_EQ(DroitCreerDesCours(a), c.droits.Contient(24));
+        EXPECT_EQ(DroitCreerDesParents(a), c.droits.Contient(38));
     }
 }
 
@@ -190,8 +191,9 @@ TEST_F(DroitsUtilisateurs, AGroupsRightsComeFromItsRowAndAMissingRowRaises) {
     // Without a users base every group may do what modification allows.
     e.Gestion->Base = nullptr;
     EXPECT_EQ(DroitsEnEnsemble(DroitsGroupe(999)), Lu(MasqueDroitsModification));
-    e.Connecte->Ident = 5;
-    EXPECT_EQ(AutorisationUtilisateurConnecte(), GA_Consult);
+    TypeAppelant a;
+    a.Ident = 5;
+    EXPECT_EQ(AutorisationAppelant(a), GA_Consult);
 }
 
 TEST_F(DroitsUtilisateurs, ARightsChangeReachesTheServiceOnlyWhenItChangesSomethingAllowed) {
@@ -359,24 +361,25 @@ TEST_F(DroitsUtilisateurs, UnderASimulationEveryoneMayCreateCoursesAndNothingOfI
 
     const uint32_t consultant = e.Utilisateur("Consultant");
     e.Affecter(consultant, profil, consult);
-    e.Connecter(consultant);
-    ASSERT_FALSE(DroitCreerDesCours());
+    TypeAppelant a;
+    a.Ident = e.Ident(consultant);
+    ASSERT_FALSE(DroitCreerDesCours(a));
     {
         Ref<ITransactionBase> simulation;
         planning->DebuterTransaction(true, simulation);
         ASSERT_TRUE(planning->EstEnSimulation());
-        EXPECT_TRUE(DroitCreerDesCours());
-        EXPECT_TRUE(DroitModifierDesCours());
+        EXPECT_TRUE(DroitCreerDesCours(a));
+        EXPECT_TRUE(DroitModifierDesCours(a));
         EXPECT_TRUE(DroitsGroupe(consult).ModifierDesMatieres);
         TypeCoursDroits c{0, 90};
-        if (DroitCreerDesCours()) cours->AjouterArticle(c);
+        if (DroitCreerDesCours(a)) cours->AjouterArticle(c);
         EXPECT_EQ(cours->NombreArticles(), 1);
         simulation = Ref<ITransactionBase>();  // the simulation ends
     }
     EXPECT_EQ(cours->NombreArticles(), 0);
     EXPECT_EQ(cours->DernierIdent(), 0u);
-    EXPECT_FALSE(DroitCreerDesCours());
-    EXPECT_FALSE(DroitModifierDesCours());
+    EXPECT_FALSE(DroitCreerDesCours(a));
+    EXPECT_FALSE(DroitModifierDesCours(a));
     globales->MettreAJour(0, nullptr);
 }
 
@@ -433,4 +436,33 @@ TEST(ServicesBaseUtilisateurs, EachServiceIsFoundInTheProxiesByItsIdentifierWith
         for (size_t i = 0; i < c.methodes.size(); ++i)
             EXPECT_EQ(proxy->IndiceMethode(QString::fromLatin1(c.methodes[i])), int32_t(i) + 3) << c.methodes[i];
     }
+}
+
+TEST_F(DroitsUtilisateurs, TheServersOwnWorkRunsAsTheSupervisorAndACallAsItsCaller) {
+    const uint32_t superviseur = e.Utilisateurs().NumeroSuperviseur();
+    const TypeAppelant serveur = AppelantServeur();
+    EXPECT_EQ(serveur.Ident, e.Ident(superviseur));
+    EXPECT_EQ(serveur.Statut, AutoriseModif);
+    EXPECT_EQ(serveur.Login.VersChaine(), QString::fromUtf16(LoginSuperviseur));
+    EXPECT_EQ(AutorisationAppelant(serveur), GA_Admin);
+
+    // A planning base with no fixed user: outside a call, the supervisor; inside, the call's
+    // caller, and the rows the base makes are the caller's.
+    auto planning = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+    EXPECT_EQ(AppelantDe(planning.get()).Ident, e.Ident(superviseur));
+    EXPECT_EQ(planning->UtilisateurConnecte()->GetNumeroArticle(), superviseur);
+    const uint32_t consultant = e.Utilisateur("Consultant");
+    e.Affecter(consultant, profil, consult);
+    {
+        e.Connecter(consultant, planning.get());
+        EXPECT_EQ(AppelantDe(planning.get()).Ident, e.Ident(consultant));
+        EXPECT_EQ(planning->UtilisateurConnecte()->GetNumeroArticle(), consultant);
+        EXPECT_FALSE(DroitCreerDesCours(AppelantDe(planning.get())));
+        e.Deconnecter();
+    }
+    EXPECT_EQ(AppelantDe(planning.get()).Ident, e.Ident(superviseur));
+    // Without a users base there is nobody to name: ident 0, which may modify.
+    e.Gestion->Base = nullptr;
+    EXPECT_EQ(AppelantServeur().Ident, 0u);
+    EXPECT_EQ(AutorisationAppelant(AppelantServeur()), GA_Modif);
 }

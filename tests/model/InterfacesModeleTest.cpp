@@ -13,7 +13,6 @@ TEST(InterfacesModele, EachUpwardCallAnswersNothingUntilItsProviderIsRegistered)
     EXPECT_FALSE(GetGestionBaseUtilisateurs());
     EXPECT_EQ(GetBaseXiUtilisateurs(), nullptr);
     EXPECT_EQ(GetNumeroProfilServeurEnService(), 0u);
-    EXPECT_FALSE(GestionUtilisateurConnecte());
     EXPECT_FALSE(GetGestionInfosDynamiques());
 
     auto* base = reinterpret_cast<TBaseXiUtilisateurs*>(0x1000);  // only handed back
@@ -21,8 +20,6 @@ TEST(InterfacesModele, EachUpwardCallAnswersNothingUntilItsProviderIsRegistered)
     gestion->Enregistrer();
     Ref<TPlanningEnServiceFactice> planning(Creer<TPlanningEnServiceFactice>(4));
     planning->Enregistrer();
-    Ref<TGestionUtilisateurConnecteFactice> connecte(Creer<TGestionUtilisateurConnecteFactice>(12, 5));
-    connecte->Enregistrer();
 
     EXPECT_EQ(GetBaseXiUtilisateurs(), base);
     gestion->Base = nullptr;  // the manager holds no base
@@ -30,9 +27,6 @@ TEST(InterfacesModele, EachUpwardCallAnswersNothingUntilItsProviderIsRegistered)
     EXPECT_EQ(GetNumeroProfilServeurEnService(), 4u);
     planning->Numero = 0;
     EXPECT_EQ(GetNumeroProfilServeurEnService(), 0u);
-    ASSERT_TRUE(GestionUtilisateurConnecte());
-    EXPECT_EQ(GestionUtilisateurConnecte()->GetIdent(), 12u);
-    EXPECT_EQ(GestionUtilisateurConnecte()->GetNumeroArticle(), 5u);
 }
 
 TEST(InterfacesModele, TheNullFeedManagerKeepsTheStatusItIsGiven) {

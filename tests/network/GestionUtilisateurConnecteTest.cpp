@@ -10,8 +10,7 @@ namespace {
 // A users base with the built-in rows and two users with passwords.
 struct TBancUtilisateurConnecte {
     TBancUtilisateurConnecte()
-        : Gestion(Creer<test::TGestionBaseUtilisateursFactice>(Base.Base.get())),
-          Connecte(Creer<TGestionUtilisateurConnecte>(Ref<IGestionBaseUtilisateurs>(Gestion))) {
+        : Gestion(Creer<test::TGestionBaseUtilisateursFactice>(Base.Base.get())) {
         Martin = Ajouter(u"MARTIN", u"Tulipe7", GU_Standard);
         Durand = Ajouter(u"DURAND", u"", GU_SuperUtilisateur);
     }
@@ -32,7 +31,6 @@ struct TBancUtilisateurConnecte {
 
     test::TBaseUtilisateursEssai Base;
     Ref<test::TGestionBaseUtilisateursFactice> Gestion;
-    Ref<TGestionUtilisateurConnecte> Connecte;
     uint32_t Martin = 0, Durand = 0;
 };
 
@@ -59,7 +57,7 @@ TEST(GestionUtilisateurConnecte, ThePasswordCheckAnswersItsCodeAndTheUsersArticl
         mdp.SetValeurAvecCase(QString::fromUtf16(c.motDePasse));
         uint32_t numero = 99;
         int32_t code = 99;
-        EXPECT_EQ(b.Connecte->VerifierMotDePasse(TBancUtilisateurConnecte::Login(c.login), mdp, numero, code),
+        EXPECT_EQ(VerifierMotDePasse(b.Gestion.get(), TBancUtilisateurConnecte::Login(c.login), mdp, numero, code),
                   c.resultat)
             << QString::fromUtf16(c.login).toStdString();
         EXPECT_EQ(code, c.code) << QString::fromUtf16(c.login).toStdString();
@@ -67,54 +65,10 @@ TEST(GestionUtilisateurConnecte, ThePasswordCheckAnswersItsCodeAndTheUsersArticl
     }
 }
 
-TEST(GestionUtilisateurConnecte, ConnectingStoresTheStateAndCopiesTheLoginOfTheIdent) {
-    TBancUtilisateurConnecte b;
-    TGestionUtilisateurConnecte& c = *b.Connecte;
-    EXPECT_EQ(c.GetStatut(), NonAutorise);
-    EXPECT_EQ(c.GetIdent(), 0u);
-
-    const uint32_t identMartin = b.Base.Ident(b.Martin);
-    c.Connecter(AutoriseConsult, true, identMartin, 40);
-    EXPECT_EQ(c.GetIdentEffectif(), 40u);
-    EXPECT_EQ(c.GetLogin().VersChaine(), QStringLiteral("MARTIN"));
-    EXPECT_EQ(c.GetNumeroArticle(), b.Martin);
-    EXPECT_FALSE(c.EstSuperUtilisateur());
-    const TypeEtatUtilisateurConnecte e = c.GetEtat();
-    EXPECT_EQ(e.Statut, AutoriseConsult);
-    EXPECT_TRUE(e.AvecIdentSubstitut);
-    EXPECT_EQ(e.Ident, identMartin);
-    EXPECT_EQ(e.IdentSubstitut, 40u);
-
-    c.Connecter(AutoriseModif, false, b.Base.Ident(b.Durand), 40);
-    EXPECT_EQ(c.GetIdentEffectif(), b.Base.Ident(b.Durand));
-    EXPECT_TRUE(c.EstSuperUtilisateur());
-
-    // An ident nobody holds: no login, no article.
-    c.Connecter(AutoriseModif, false, 0xABCDEF, 0);
-    EXPECT_TRUE(c.GetLogin().VersChaine().isEmpty());
-    EXPECT_EQ(c.GetNumeroArticle(), 0u);
-    EXPECT_FALSE(c.EstSuperUtilisateur());
-
-    c.ConnecterUtilisateurParDefaut();
-    EXPECT_EQ(c.GetStatut(), AutoriseModif);
-    EXPECT_FALSE(c.AvecIdentSubstitut());
-    EXPECT_EQ(c.GetIdentSubstitut(), 0u);
-    EXPECT_EQ(c.GetNumeroArticle(), b.Base.Utilisateurs().NumeroSuperviseur());
-    EXPECT_EQ(c.GetLogin().VersChaine(), QString::fromUtf16(LoginSuperviseur));
-
-    c.Reinitialiser();
-    EXPECT_EQ(c.GetStatut(), NonAutorise);
-    EXPECT_EQ(c.GetIdentEffectif(), 0u);
-    EXPECT_TRUE(c.GetLogin().VersChaine().isEmpty());
-}
-
 TEST(GestionUtilisateurConnecte, WithoutAUsersBaseNobodyIsFound) {
-    Ref<TGestionUtilisateurConnecte> c(Creer<TGestionUtilisateurConnecte>(Ref<IGestionBaseUtilisateurs>()));
-    c->ConnecterUtilisateurParDefaut();
-    EXPECT_EQ(c->GetIdent(), 0u);
     uint32_t numero = 1;
     int32_t code = 0;
-    EXPECT_FALSE(c->VerifierMotDePasse(TBancUtilisateurConnecte::Login(u"MARTIN"), {}, numero, code));
+    EXPECT_FALSE(VerifierMotDePasse(nullptr, TBancUtilisateurConnecte::Login(u"MARTIN"), {}, numero, code));
     EXPECT_EQ(code, 4);
     EXPECT_EQ(numero, 0u);
 }

@@ -35,13 +35,13 @@ class TRequeteTemoinUtilisateurKx : public TRequeteReseau {
     ORV_CLASSE(TRequeteTemoinUtilisateurKx, TRequeteReseau)
 public:
     using TRequeteReseau::TRequeteReseau;
+    static inline TPipelineEssai* Pipeline = nullptr;  // the bench's
     Ref<IResultat> Traiter() override {
         TTemoinUtilisateurKx& t = TemoinUtilisateurKx();
         ++t.Executions;
-        const Ref<IGestionUtilisateurConnecteReseau> u =
-            Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte());
-        t.Ident = u ? u->GetIdent() : 0;
-        t.Statut = u ? u->GetStatut() : NonAutorise;
+        const bool dansUnOrdre = Pipeline && !Pipeline->EnCours.empty();
+        t.Ident = dansUnOrdre ? Pipeline->EnCours.back().Appelant.Ident : 0;
+        t.Statut = dansUnOrdre ? Pipeline->EnCours.back().Appelant.Statut : NonAutorise;
         if (t.Echouer) throw Exception(QStringLiteral("échec voulu"));
         return {};
     }
@@ -75,10 +75,14 @@ struct KxServeurDonnees : ::testing::Test {
         TSerializable::DeclarerMetaInfoClasse(
             static_cast<const TClasseSerialisable&>(TRequeteTemoinUtilisateurKx::ClassType()));
         TemoinUtilisateurKx() = {};
+        TRequeteTemoinUtilisateurKx::Pipeline = Banc.Pipeline.get();
         ASSERT_TRUE(Banc.Pret());
         Client = std::make_unique<TClientEssai>(Banc.Serveur->PortEcoute());
     }
-    void TearDown() override { Client.reset(); }
+    void TearDown() override {
+        Client.reset();
+        TRequeteTemoinUtilisateurKx::Pipeline = nullptr;
+    }
 
     // A client logged in as the fixture's modifying user.
     void Loguer() {
@@ -216,7 +220,6 @@ TEST_F(KxServeurDonnees, EachRequestRunsAsTheClientsUserInsideAProcessingStepOfT
     TBaseServieKx base;
     Banc.Serveur->DefinirSupportBase(&base);
     Loguer();
-    Banc.Connecte->Connecter(AutoriseConsult, false, 4242, 0);
 
     for (bool echouer : {false, true}) {
         TemoinUtilisateurKx().Echouer = echouer;
@@ -228,9 +231,8 @@ TEST_F(KxServeurDonnees, EachRequestRunsAsTheClientsUserInsideAProcessingStepOfT
         EXPECT_EQ(TemoinUtilisateurKx().Ident,
                   IdentLoginKx(*Banc.Controleur, QString::fromUtf16(LoginModificationEssai)));
         EXPECT_EQ(TemoinUtilisateurKx().Statut, AutoriseModif);
-        // Put back, even when the order raised.
-        EXPECT_EQ(Banc.Connecte->GetIdent(), 4242u) << echouer;
-        EXPECT_EQ(Banc.Connecte->GetStatut(), AutoriseConsult) << echouer;
+        // Gone with its order, even when the order raised.
+        EXPECT_TRUE(Banc.Pipeline->EnCours.empty()) << echouer;
     }
     EXPECT_EQ(base.Debuts, 2);
     EXPECT_EQ(base.Fins, 2);

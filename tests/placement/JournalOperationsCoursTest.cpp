@@ -97,7 +97,7 @@ TEST_F(JournalOperationsCoursTest, FichierDuJourEnTeteEtColonnes) {
 TEST_F(JournalOperationsCoursTest, SansConserverTraceRienNEstCree) {
     Config->SetConserverTrace(false);
     Journal->JournaliserIntitule(QStringLiteral("x"), 0, 0);
-    Journal->JournaliserModeExclusif(true, false);
+    Journal->JournaliserModeExclusif(true, false, QStringLiteral("dupont"));
     EXPECT_FALSE(QFileInfo::exists(Dossier.filePath(QStringLiteral("Plan"))));
 }
 
@@ -106,10 +106,9 @@ TEST_F(JournalOperationsCoursTest, ChangementDeJourEtFermeture) {
     Journal->OuvrirJournalDuJour();
     EXPECT_TRUE(Journal->MinuterieActive());
     EXPECT_EQ(Journal->IntervalleMinuterie(), 3600000 + 60000);
-    Journal->DefinirLoginConnecte([] { return QStringLiteral("dupont"); });
-    Journal->JournaliserModeExclusif(true, false);
+    Journal->JournaliserModeExclusif(true, false, QStringLiteral("dupont"));
     Journal->OuvrirJournalDuJour();  // same day: appended, no second header
-    Journal->JournaliserModeExclusif(false, true);
+    Journal->JournaliserModeExclusif(false, true, QStringLiteral("dupont"));
     QList<QByteArray> lignes = Lignes(QStringLiteral("13-02-07.txt"));
     ASSERT_EQ(lignes.size(), 3);
     EXPECT_TRUE(lignes[1].contains("\t\tdupont\tpasse en mode Usage Exclusif\t\t"));

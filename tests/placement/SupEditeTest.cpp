@@ -7,6 +7,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "placement/model/Parcours.h"
 #include "placement/model/SupEdite.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FixturePoser.h"
 #include "support/ModeleFactice.h"
 
@@ -123,9 +124,8 @@ TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCoursPourLUtilisateurConnecte) {
     const uint32_t proprietaire = copie(9);
     // Ident 0 is the server's own work, which holds the right over the rooms of protected
     // courses; an ident the users base does not know only consults.
-    Ref<test::TGestionUtilisateurConnecteFactice> connecte(
-        Creer<test::TGestionUtilisateurConnecteFactice>(0u, 5u));
-    connecte->Enregistrer();
+    TContexteAppel appel = test::TAppelEssai::Contexte(&*B, 0);
+    const TPorteeContexteAppel portee(&*B, &appel);
 
     const uint32_t salle = F.Salle();
     const uint32_t prof = F.Professeur();
@@ -152,7 +152,7 @@ TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCoursPourLUtilisateurConnecte) {
         r.Protection = acces(c.Salle);
         r.Proprietaire = proprietaire;
         Ressources->ModifierArticle(salle, r);
-        connecte->Ident = c.Droit ? 0 : 77;
+        appel.Appelant.Ident = c.Droit ? 0 : 77;
         SCOPED_TRACE(::testing::Message() << c.Cours << c.Salle << c.Droit);
         EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(prof, cours), c.ProfRefuse);
         EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(salle, cours), c.SalleRefusee);

@@ -177,7 +177,6 @@ std::vector<std::pair<const char*, TGUID>> SingletonsServeur() {
             {"IGestionSkin", IGestionSkin::IID},
             {"IGestionBaseUtilisateurs", IGestionBaseUtilisateurs::IID},
             {"IGestionNetBaseUtilisateurs", IGestionNetBaseUtilisateurs::IID},
-            {"IGestionUtilisateurConnecte", IGestionUtilisateurConnecte::IID},
             {"IPlanningEnService", IPlanningEnService::IID},
             {"IDefinitionImpression", IDefinitionImpression::IID},
             {"IGestionnaireTransfertFluxServeur", IGestionnaireTransfertFluxServeur::IID},

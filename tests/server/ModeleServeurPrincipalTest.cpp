@@ -11,7 +11,6 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "network/services/GestionModeExclusif.h"
-#include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/OrdresAutoTest.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
@@ -47,10 +46,6 @@ public:
             InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr));
         BaseServeur->Instancier();
         BaseServeur->Enregistrer();
-        Connecte = Ref<TGestionUtilisateurConnecte>(
-            Creer<TGestionUtilisateurConnecte>(Ref<IGestionBaseUtilisateurs>(BaseServeur.get())));
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            IGestionUtilisateurConnecte::IID, static_cast<IGestionUtilisateurConnecte*>(Connecte.get()));
         // The test planning's base.
         TXiProfilServeur& profils = *Controleur->Base().ProfilsServeur();
         TypeProfilServeur p;
@@ -62,8 +57,6 @@ public:
     ~TBancModeleServeur() {
         Modele.reset();
         Controleur.reset();
-        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
-        Connecte = nullptr;
         BaseServeur->Desenregistrer();
         BaseServeur.reset();
         TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
@@ -122,7 +115,6 @@ public:
     Ref<IGestionnaireInterlocuteurs> Gestionnaire;
     std::unique_ptr<TControleurEssai> Controleur;
     std::unique_ptr<TGestionBaseUtilisateurs> BaseServeur;
-    Ref<TGestionUtilisateurConnecte> Connecte;
     std::unique_ptr<TModeleServeurPrincipal> Modele;
     QStringList Traces, Ouvertures;
     bool Chargee = false, BaseOuvrable = true, FichiersAccessibles = true;
@@ -628,13 +620,8 @@ public:
     void JournaliserOperation(TypeOperationUtilisateur, uint8_t, uint32_t) override {}
     void JournaliserIntitule(const QString&, uint8_t, uint32_t) override {}
     void SupprimerJournauxInutiles() override {}
-    void JournaliserModeExclusif(bool AEntree, bool AEnregistrement) override {
-        const Ref<IGestionUtilisateurConnecteReseau> g =
-            Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte());
-        Entrees << QStringLiteral("%1 %2 %3")
-                       .arg(int(AEntree))
-                       .arg(int(AEnregistrement))
-                       .arg(g ? g->GetLogin().VersChaine() : QString());
+    void JournaliserModeExclusif(bool AEntree, bool AEnregistrement, const QString& ALogin) override {
+        Entrees << QStringLiteral("%1 %2 %3").arg(int(AEntree)).arg(int(AEnregistrement)).arg(ALogin);
     }
     void OuvrirJournalDuJour() override {}
     void FermerJournal() override {}

@@ -5,9 +5,11 @@
 #include "model/reference/ListesPersonnes.h"
 #include "network/tables/NetBaseTrans.h"
 #include "services/ResultatBaseOV.h"
+#include "services/PipelineAppels.h"
 #include "services/ServiceCalendrier.h"
 #include "support/BaseReferences.h"
 #include "support/BaseUtilisateursFactice.h"
+#include "support/InvocateurBoucleEssai.h"
 #include "support/NetBaseFactice.h"
 
 namespace orv {
@@ -44,7 +46,7 @@ protected:
         const QByteArray aucun(32, '\0');
         const uint32_t lecteur = Utilisateurs.Utilisateur(u"lecteur"_qs);
         Utilisateurs.Affecter(lecteur, profil, Utilisateurs.Groupe(u"Lecteurs"_qs, GA_Consult, &aucun));
-        Utilisateurs.Connecter(lecteur);
+        Utilisateurs.Connecter(lecteur, b.Base.get());
     }
     template <class F>
     static QString MessageRefus(F&& AAppel) {
@@ -175,6 +177,68 @@ TEST_F(ServicesReferencesTest, AConsultationProfileChangesNoCalendarNorCreatesAC
     EXPECT_TRUE(ParDefaut(a));
     EXPECT_EQ(TableCalendriers->NombreArticles(), 2);
     EXPECT_EQ(TableCivilites->NombreArticles(), 0);
+}
+
+// The pipeline that runs the calls of ServicesReferencesTest.EachCall...: each call's bytes
+// become an invocation of the order under way, as the server end hands them on.
+TPipelineAppels* PipelineReferences = nullptr;
+void InvoquerParPipelineReferences(TListeProxiesServicesInvocables& AListe, const TGUID& AService, int32_t AIndice,
+                                   const QByteArray& ARequete, const QByteArray& ADonneesAnnexes,
+                                   QByteArray& AReponse) {
+    TOrdreInvocationService ordre;
+    ordre.Service = AService;
+    ordre.IndiceMethode = AIndice;
+    ordre.Parametres = ARequete;
+    ordre.DonneesAnnexes = ADonneesAnnexes;
+    PipelineReferences->Invoquer(ordre, AListe, AReponse);
+}
+
+TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext) {
+    // A reader without any right and a planner, both in the planning in service.
+    const uint32_t profil = Utilisateurs.Profil(u"Planning"_qs, u"4000"_qs);
+    Utilisateurs.Enregistrer(profil);
+    const QByteArray aucun(32, '\0');
+    const uint32_t lecteur = Utilisateurs.Utilisateur(u"lecteur"_qs);
+    Utilisateurs.Affecter(lecteur, profil, Utilisateurs.Groupe(u"Lecteurs"_qs, GA_Consult, &aucun));
+    const uint32_t planificateur = Utilisateurs.Utilisateur(u"planificateur"_qs);
+    Utilisateurs.Affecter(planificateur, profil, Utilisateurs.Groupe(u"Planificateurs"_qs, GA_Modif));
+
+    InstallerTransactionsAppels(Liste, b.Base.get());
+    Ref<TPipelineAppels> pipeline(Creer<TPipelineAppels>());
+    PipelineReferences = pipeline.get();
+    Ref<test::TInvocateurBoucleEssai> invocateur(Creer<test::TInvocateurBoucleEssai>(&Liste));
+    invocateur->Executer = &InvoquerParPipelineReferences;
+    const Ref<IProxyServiceInvocable> proxy = Liste.GetProxy(IServiceCalendrier::IID);
+    proxy->SetInvocateur(Ref<IInvocateurService>(invocateur.get()));
+    const auto creer = [&](const QString& ALibelle) {
+        return MessageRefus([&] {
+            uint32_t n = 0;
+            AppelerDistant<&IServiceCalendrier::Creer>(*dynamic_cast<TProxyServiceInvocable*>(proxy.get()),
+                                                        ALibelle, 0u, false, n);
+        });
+    };
+    const auto client = [&](uint32_t AUtilisateur, int32_t AConnexion) {
+        TContexteAppel c;
+        c.Appelant.Ident = Utilisateurs.Ident(AUtilisateur);
+        c.Connexion = AConnexion;
+        return c;
+    };
+
+    QStringList refus;
+    pipeline->ExecuterOrdre(client(lecteur, 1), [&] {
+        refus << creer(u"A"_qs);
+        // The planner's order runs while the reader's waits on a synchronous send.
+        pipeline->ExecuterOrdre(client(planificateur, 2), [&] { refus << creer(u"B"_qs); });
+        refus << creer(u"C"_qs);
+    });
+    pipeline->ExecuterOrdre(client(planificateur, 2), [&] { refus << creer(u"D"_qs); });
+    proxy->SetInvocateur(nullptr);
+    PipelineReferences = nullptr;
+
+    EXPECT_EQ(refus, QStringList({u"Droits insuffisants"_qs, QString(), u"Droits insuffisants"_qs, QString()}));
+    EXPECT_EQ(TableCalendriers->NombreArticles(), 2);
+    // No call leaves its context behind: the base is back to the server's own work.
+    EXPECT_EQ(b.Base->ContexteAppel(), nullptr);
 }
 
 TEST_F(ServicesReferencesTest, CivilitiesAreUniqueByNameAndKeptWhileInUse) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 #include "foundation/runtime/Extensions.h"
 #include "model/interfaces/ServiceCours.h"
@@ -43,8 +44,15 @@ public:
         return {};
     }
 
+    // Out of memory when asked, a refusal otherwise.
+    Ref<IResultat> Fractionner(uint32_t, TypeDomaine, int32_t, uint32_t&, uint32_t&) override {
+        if (ManqueMemoire) throw std::bad_alloc();
+        throw Exception(u"refusé"_qs);
+    }
+
     int32_t Appels = 0;
     TCardinalDynArray Echecs;
+    bool ManqueMemoire = false;
 };
 
 TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsFallback) {
@@ -87,6 +95,14 @@ TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsF
         {"ModifierAppelOblig", [&] { return !ModifierAppelObligParService(b, 4, true); }},
     };
     for (const auto& [nom, appel] : cas) EXPECT_TRUE(appel()) << nom;
+}
+
+TEST(ServiceCoursAppelsLocaux, RunningOutOfMemoryIsNeverAnsweredWithTheFallback) {
+    TServiceCoursAppelsLocaux service;
+    uint32_t dans = 7, hors = 7;
+    EXPECT_FALSE(FractionnerCoursParService(nullptr, 4, cDomainePlein, 2, dans, hors));  // the refusal
+    service.ManqueMemoire = true;
+    EXPECT_THROW(FractionnerCoursParService(nullptr, 4, cDomainePlein, 2, dans, hors), std::bad_alloc);
 }
 
 TEST(ServiceCoursAppelsLocaux, ArrayCallsCountAndSkipWhatTheyNeedNot) {

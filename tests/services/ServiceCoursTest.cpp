@@ -9,6 +9,7 @@
 #include "model/queries/RequetesCours.h"
 #include "model/users/CopieUtilisateur.h"
 #include "services/ServiceCours.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/ModeleFactice.h"
 #include "support/PlanningServicesCours.h"
 
@@ -111,14 +112,12 @@ TEST_F(ServiceCoursTest, CreerMakesASimpleCourseToPlaceWithItsRelationsCutToItsW
 }
 
 TEST_F(ServiceCoursTest, AUserWithoutTheRightIsRefused) {
-    Ref<test::TGestionUtilisateurConnecteFactice> lecteur(Creer<test::TGestionUtilisateurConnecteFactice>(99u, 0u));
-    lecteur->Enregistrer();
+    const test::TAppelEssai lecteur(&S.Base(), 99u);
     const TypeDomaine s = SemainesCours(1, 4);
     uint32_t n = 0;
     const QString refus = test::MessageRefus(
         [&] { S.Service->Creer(Matiere, 2, {Prof}, {s}, false, s, s, 4, false, false, {}, n); });
     const QString refusModif = test::MessageRefus([&] { S.Service->ModifierRelationCours(1, s); });
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
     EXPECT_EQ(refus, u"Droits insuffisants");
     EXPECT_EQ(refusModif, u"Droits insuffisants");
 }

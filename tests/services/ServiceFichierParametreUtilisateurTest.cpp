@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/ModeleFactice.h"
 #include "support/NetBaseFactice.h"
 
@@ -17,13 +19,13 @@ using namespace orv;
 
 namespace {
 
-// The served base, loaded, with user 5 connected as this program's user.
+// The served base, loaded, and a call of user 5 running on it.
 class ServiceFichierParametreUtilisateurTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::DefinirInformationApplication(TypeVersion{10, 0, 5});
-        Connecte->Enregistrer();
         Instanciateur->InstancierBase(0, BaseXi, NetBase);
+        Appel.emplace(BaseXi.get(), 5u);
         Ref<IErreur> resultat;
         Net()->CreerBaseVide(Dossier.filePath(u"Planning.orv"_qs), {}, resultat);
         ASSERT_TRUE(Net()->EstChargee());
@@ -33,9 +35,9 @@ protected:
     }
     void TearDown() override {
         Service = nullptr;
+        Appel.reset();
         NetBase.reset();
         BaseXi.reset();
-        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
     }
     TNetBase* Net() const { return dynamic_cast<TNetBase*>(NetBase.get()); }
     QString CreerFichierVide(const QString& AChemin) const {
@@ -46,12 +48,11 @@ protected:
     }
 
     QTemporaryDir Dossier;
-    Ref<test::TGestionUtilisateurConnecteFactice> Connecte{
-        Creer<test::TGestionUtilisateurConnecteFactice>(5, 1)};
     Ref<TInstanciateurBaseServeur> Instanciateur{Creer<TInstanciateurBaseServeur>(nullptr)};
     std::unique_ptr<TBaseXi> BaseXi;
     std::unique_ptr<INetBaseListe> NetBase;
     Ref<IServiceFichierParametreUtilisateur> Service;
+    std::optional<test::TAppelEssai> Appel;  // user 5's call on the served base
 };
 
 TEST_F(ServiceFichierParametreUtilisateurTest, AConnectedUsersFileStays) {

@@ -86,8 +86,9 @@ TEST_F(SynchronisationCopiesUtilisateursTest, TiesCopiesByNameMakesMissingOnesAn
         0u);
 
     // The connected user now has a copy to own what it creates.
-    Utilisateurs.Connecter(demo);
+    Utilisateurs.Connecter(demo, Planning.get());
     EXPECT_EQ(Copies().NumeroCopieUtilisateurConnecte(), copieDemo);
+    Utilisateurs.Deconnecter();  // the planning goes first
 
     // Again: nothing more is made.
     const size_t copies = Copies().ListeNumeros().size(), groupes = CopiesGroupes().ListeNumeros().size();

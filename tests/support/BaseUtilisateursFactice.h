@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+#include "model/interfaces/ContexteAppel.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "support/ModeleFactice.h"
@@ -76,33 +77,50 @@ public:
     }
     uint32_t Ident(uint32_t AUtilisateur) const { return Utilisateurs().IdentParNumero(AUtilisateur); }
 
-    // Registers the base as the manager's, a planning in service and a connected user
-    // (ident 0 until Connecter), and offers the four services through the base's proxies.
+    // Registers the base as the manager's and a planning in service, and offers the four
+    // services through the base's proxies. Calls run as nobody (ident 0) until Connecter.
     void Enregistrer(uint32_t AProfilEnService) {
         Gestion = Ref<TGestionBaseUtilisateursFactice>(Creer<TGestionBaseUtilisateursFactice>(Base.get()));
         Gestion->Enregistrer();
         Planning = Ref<TPlanningEnServiceFactice>(Creer<TPlanningEnServiceFactice>(AProfilEnService));
         Planning->Enregistrer();
         Connecte = Ref<TGestionUtilisateurConnecteFactice>(Creer<TGestionUtilisateurConnecteFactice>());
-        Connecte->Enregistrer();
         ServiceUtilisateur = Ref<TServiceUtilisateurFactice>(Creer<TServiceUtilisateurFactice>());
         ServiceGroupe = Ref<TServiceGroupeUtilisateursFactice>(Creer<TServiceGroupeUtilisateursFactice>());
         OffrirService<IServiceUtilisateur>(Proxies, ServiceUtilisateur.get());
         OffrirService<IServiceGroupeUtilisateurs>(Proxies, ServiceGroupe.get());
         Base->SetProxiesServices(&Proxies);
     }
-    void Connecter(uint32_t AUtilisateur) {
+    // From now on, calls on ABase (the base of orders, BaseXiOrdres, when nil) run for AUtilisateur, as the
+    // call pipeline puts a client's context on it; 0 for nobody.
+    void Connecter(uint32_t AUtilisateur, TBaseXi* ABase = nullptr) {
         Connecte->Ident = AUtilisateur ? Ident(AUtilisateur) : 0;
         Connecte->Numero = AUtilisateur;
+        Deconnecter();
+        FBaseAppels = ABase ? ABase : BaseXiOrdres();
+        FAppel.Base = FBaseAppels;
+        FAppel.Appelant.Ident = Connecte->Ident;
+        FAppel.Appelant.Statut = AutoriseModif;
+        FAppel.Connexion = 1;
+        if (FBaseAppels) FBaseAppels->EchangerContexteAppel(&FAppel);
     }
+    void Deconnecter() {
+        if (FBaseAppels && FBaseAppels->ContexteAppel() == &FAppel) FBaseAppels->EchangerContexteAppel(nullptr);
+        FBaseAppels = nullptr;
+    }
+    ~TBaseUtilisateursEssai() { Deconnecter(); }
 
     TListeProxiesServicesInvocables Proxies;  // before the base, which keeps a pointer to it
     std::unique_ptr<TBaseXiUtilisateurs> Base;
     Ref<TGestionBaseUtilisateursFactice> Gestion;
     Ref<TPlanningEnServiceFactice> Planning;
-    Ref<TGestionUtilisateurConnecteFactice> Connecte;
+    Ref<TGestionUtilisateurConnecteFactice> Connecte;  // the last Connecter's user, for a base of the test's
     Ref<TServiceUtilisateurFactice> ServiceUtilisateur;
     Ref<TServiceGroupeUtilisateursFactice> ServiceGroupe;
+
+private:
+    TContexteAppel FAppel;
+    TBaseXi* FBaseAppels = nullptr;
 };
 
 }  // namespace orv::test

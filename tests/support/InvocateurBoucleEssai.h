@@ -19,7 +19,10 @@ public:
                   QByteArray& AReponse) override {
         DernierDrapeaux = ADrapeaux;
         Requetes << ARequete;
-        FListe->InvoquerViaProxy(AService, AIndice, nullptr, ARequete, DonneesAnnexes, AReponse);
+        if (Executer)
+            Executer(*FListe, AService, AIndice, ARequete, DonneesAnnexes, AReponse);
+        else
+            FListe->InvoquerViaProxy(AService, AIndice, nullptr, ARequete, DonneesAnnexes, AReponse);
         Reponses << AReponse;
     }
     uint32_t GetTypeDeClient() override { return FTypeDeClient; }
@@ -30,6 +33,11 @@ public:
     Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() override { return nullptr; }
     void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>&) override {}
 
+    // How the receiving side runs a call (a server's list: its pipeline's invocation step);
+    // nil, the list's own bracket.
+    using TExecuter = void (*)(TListeProxiesServicesInvocables& AListe, const TGUID& AService, int32_t AIndice,
+                               const QByteArray& ARequete, const QByteArray& ADonneesAnnexes, QByteArray& AReponse);
+    TExecuter Executer = nullptr;
     QByteArray DonneesAnnexes;  // handed to every call
     int32_t DernierDrapeaux = 0;
     QList<QByteArray> Requetes, Reponses;  // each call's, in order

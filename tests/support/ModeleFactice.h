@@ -13,7 +13,8 @@
 
 namespace orv::test {
 
-// The user on whose behalf a request runs: an ident and a users-table number.
+// A planning base's fixed user (given to the base at construction): an ident and a
+// users-table number.
 class TGestionUtilisateurConnecteFactice : public TObjetInterfacable,
                                            public virtual IGestionUtilisateurConnecte {
     ORV_INTERFACES(TObjetInterfacable, IGestionUtilisateurConnecte)
@@ -22,10 +23,6 @@ public:
         : TObjetInterfacable(true), Ident(AIdent), Numero(ANumero) {}
     uint32_t GetIdent() override { return Ident; }
     uint32_t GetNumeroArticle() override { return Numero; }
-    void Enregistrer() {
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionUtilisateurConnecte::IID,
-                                                           static_cast<IGestionUtilisateurConnecte*>(this));
-    }
 
     uint32_t Ident;   // 0: nobody
     uint32_t Numero;  // in the users table

@@ -35,7 +35,7 @@ public:
     }
     void JournaliserIntitule(const QString&, uint8_t, uint32_t) override {}
     void SupprimerJournauxInutiles() override {}
-    void JournaliserModeExclusif(bool, bool) override {}
+    void JournaliserModeExclusif(bool, bool, const QString&) override {}
     void OuvrirJournalDuJour() override {}
     void FermerJournal() override {}
 

@@ -143,10 +143,19 @@ struct TPosteServicesEssai {
         CreerServiceInvocable<TServiceEssaiProf>(&Liste, BaseXi.get());
         CreerServiceInvocable<TServiceEssaiFrame>(&Liste, BaseXi.get());
         Invocateur = Creer<TInvocateurBoucleEssai>(&Liste);
+        Invocateur->Executer = &ExecuterCommeServeur;
         GardeInvocateur = Ref<IInvocateurService>(static_cast<IInvocateurService*>(Invocateur));
         Liste.GetProxy(IServiceEssaiFrame::IID)->SetInvocateur(GardeInvocateur);
     }
     ~TPosteServicesEssai() { Liste.Vider(); }
+
+    // As the server's pipeline runs a call of its own work.
+    static void ExecuterCommeServeur(TListeProxiesServicesInvocables& AListe, const TGUID& AService, int32_t AIndice,
+                                     const QByteArray& ARequete, const QByteArray& ADonneesAnnexes,
+                                     QByteArray& AReponse) {
+        TContexteAppel contexte;
+        ExecuterInvocation(contexte, AListe, AService, AIndice, nullptr, ARequete, ADonneesAnnexes, AReponse);
+    }
 
     uint32_t AjouterSalle(int32_t ACode) {
         TypeSalleTrans s{0, ACode, 0};

@@ -7,12 +7,12 @@
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/GenresUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
 #include "network/ends/Serveur.h"
-#include "network/services/GestionUtilisateurConnecte.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "xi/ListeBases.h"
 
@@ -45,9 +45,11 @@ bool ConnexionSuperviseurBaseVide(int32_t AIdentConnexion) {
            base->Utilisateurs()->GetPointeurArticleExistant(n)->GenreUtilisateur == GU_SuperUtilisateur;
 }
 
+// The caller of the order, whose context is on the base of orders.
 uint32_t NumeroUtilisateurBaseVide() {
-    const Ref<IGestionUtilisateurConnecte> g = ExtensionEnregistree<IGestionUtilisateurConnecte>();
-    return g ? g->GetNumeroArticle() : 0;
+    const uint32_t ident = AppelantDe(BaseXiOrdres()).Ident;
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    return base && ident ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
 }
 
 }  // namespace

@@ -6,12 +6,18 @@ QByteArray TGestionDonneesAnnexesBaseXi::DonneesAnnexes() {
     return FBase && FBase->EstEnSimulation() ? cDonneesAnnexesSimulation : QByteArray();
 }
 
-void TGestionDonneesAnnexesBaseXi::DebuterInvocation(const QByteArray& donneesAnnexes,
-                                                     Ref<IInterface>& contexte) {
+void VerifierDonneesAnnexes(const QByteArray& donneesAnnexes) {
     if (!donneesAnnexes.isEmpty() && donneesAnnexes != cDonneesAnnexesSimulation)
         throw Exception(InvocationReseau_RS_DonneesAnnexesInvalides);
+}
+
+void TGestionDonneesAnnexesBaseXi::DebuterInvocation(const QByteArray& donneesAnnexes,
+                                                     Ref<IInterface>& contexte) {
+    VerifierDonneesAnnexes(donneesAnnexes);
     // Running the call outside any transaction would commit what it changed piecemeal.
     if (!FBase) throw Exception(InvocationReseau_RS_SansBase);
+    // The pipeline opened the call's transaction by name (ExecuterInvocation).
+    if (FAppelsParPipeline) return;
     contexte = FBase->CommencerTraitement(!donneesAnnexes.isEmpty());
 }
 

@@ -44,22 +44,31 @@ class TGestionDonneesAnnexesBaseXi : public TObjetSerialisable, public virtual I
 public:
     // Read from the wire: no base until the context gives one.
     explicit TGestionDonneesAnnexesBaseXi(bool libererAZero = true) : TObjetSerialisable(libererAZero) {}
-    explicit TGestionDonneesAnnexesBaseXi(Ref<IBaseTraitements> base)
-        : TObjetSerialisable(true), FBase(std::move(base)) {}
+    // appelsParPipeline: the server's manager, whose calls the call pipeline runs in their
+    // transactions; its own bracket then only checks the annex bytes.
+    explicit TGestionDonneesAnnexesBaseXi(Ref<IBaseTraitements> base, bool appelsParPipeline = false)
+        : TObjetSerialisable(true), FBase(std::move(base)), FAppelsParPipeline(appelsParPipeline) {}
 
     // "SIMULATION" when the base is a simulation, else nothing (nothing without a base).
     QByteArray DonneesAnnexes() override;
     // Accepts no bytes or exactly "SIMULATION"; anything else raises, and so does a
-    // manager without a base, which cannot bracket anything.
+    // manager without a base, which cannot bracket anything. Opens the base's processing
+    // context, unless the pipeline runs the calls.
     void DebuterInvocation(const QByteArray& donneesAnnexes, Ref<IInterface>& contexte) override;
     void TerminerInvocation(IInterface* contexte, bool succes) override;
 
     void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
 
     const Ref<IBaseTraitements>& Base() const { return FBase; }
+    bool AppelsParPipeline() const { return FAppelsParPipeline; }
 
 private:
     Ref<IBaseTraitements> FBase;
+    bool FAppelsParPipeline = false;
 };
+
+// Raises "Le serveur a reçu des données dans un format inconnu" unless the annex bytes of
+// an invocation are empty or exactly "SIMULATION".
+void VerifierDonneesAnnexes(const QByteArray& donneesAnnexes);
 
 }  // namespace orv

@@ -78,8 +78,4 @@ QString LibelleStatutConnexion(TypeStatutConnection statut) {
     }
 }
 
-Ref<IGestionUtilisateurConnecte> GestionUtilisateurConnecte() {
-    return ExtensionEnregistree<IGestionUtilisateurConnecte>();
-}
-
 }  // namespace orv

@@ -91,19 +91,16 @@ enum TypeStatutConnection : uint8_t {
 // The text shown for a connection in the list of connected users.
 QString LibelleStatutConnexion(TypeStatutConnection statut);
 
-// The connected-user management service, registered in the extension registry by the
-// client/server layer, which also gives it its operations.
+// The user a planning base's tables make their rows for: the caller of the call running
+// on the base, held by the base itself (model/schema/BaseXiOV.h), never by the process.
 struct IGestionUtilisateurConnecte : virtual IInterface {
     ORV_INTERFACE_ID("{67DCD5DF-C569-45F7-A1B5-102C96758BC6}");
-    // The ident, in the users base, of the user on whose behalf the current request
-    // runs; 0 when none (the server's own work).
+    // The ident, in the users base, of the user on whose behalf the current call runs;
+    // the supervisor's for the server's own work, 0 when there is none.
     virtual uint32_t GetIdent() = 0;
     // That user's article number in the users table; 0 when none.
     virtual uint32_t GetNumeroArticle() = 0;
 };
 inline constexpr TGUID IID_IGestionUtilisateurConnecte = IGestionUtilisateurConnecte::IID;
-
-// The registered service; empty when none is registered.
-Ref<IGestionUtilisateurConnecte> GestionUtilisateurConnecte();
 
 }  // namespace orv

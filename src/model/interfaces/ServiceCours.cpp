@@ -1,5 +1,7 @@
 #include "model/interfaces/ServiceCours.h"
 
+#include <new>
+
 #include "foundation/runtime/Extensions.h"
 #include "model/planning/Cours.h"
 #include "xi/BaseXi.h"
@@ -27,13 +29,16 @@ TMulticastEvent<TEvenementBatchCours>& GetEvenementBatchCours(TBaseXi& ABase) {
 
 namespace {
 
-// AAppel(service) with the base's service; AReplis without one or when anything raises.
+// AAppel(service) with the base's service; ARepli without one or when the call raises,
+// save std::bad_alloc, which goes on: memory running out is no answer of the service.
 template <class R, class F>
 R AppelerServiceCours(const TBaseXi* ABase, R ARepli, F&& AAppel) {
     try {
         Ref<IServiceCours> service = GetServiceCours(ABase);
         if (!service) return ARepli;
         return std::forward<F>(AAppel)(*service);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         return ARepli;
     }

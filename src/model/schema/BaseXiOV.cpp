@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "foundation/application/ApplicationDB.h"
+#include "model/interfaces/ContexteAppel.h"
+#include "model/users/BaseXiUtilisateurs.h"
 
 namespace orv {
 
@@ -12,11 +14,30 @@ namespace {
 // a base of another kind).
 TBaseXi* g_basesXiOV[NombreBasesXiOVSuivies];
 
+// The user of the call running on the base, as the tables ask for it.
+class TUtilisateurConnecteBaseXiOV : public TObjetInterfacable, public virtual IGestionUtilisateurConnecte {
+    ORV_INTERFACES(TObjetInterfacable, IGestionUtilisateurConnecte)
+public:
+    explicit TUtilisateurConnecteBaseXiOV(const TBaseXi* ABase) : TObjetInterfacable(true), FBase(ABase) {}
+    uint32_t GetIdent() override { return AppelantDe(FBase).Ident; }
+    uint32_t GetNumeroArticle() override {
+        const uint32_t ident = GetIdent();
+        TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
+        return utilisateurs && ident ? utilisateurs->Utilisateurs()->NumeroParIdent(ident) : 0;
+    }
+
+private:
+    const TBaseXi* FBase;  // the owner
+};
+
 }  // namespace
 
-TBaseXiOV::TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AGestionUtilisateurConnecte,
-                     const TSchemaBaseXiOV& ASchema)
-    : TBaseXi(ANumero), FGestionUtilisateurConnecte(AGestionUtilisateurConnecte), FSchema(ASchema) {}
+TBaseXiOV::TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AUtilisateurFixe, const TSchemaBaseXiOV& ASchema)
+    : TBaseXi(ANumero),
+      FUtilisateurConnecte(AUtilisateurFixe ? Ref<IGestionUtilisateurConnecte>(AUtilisateurFixe)
+                                            : Ref<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(
+                                                  orv::Creer<TUtilisateurConnecteBaseXiOV>(this)))),
+      FSchema(ASchema) {}
 
 TBaseXiOV::~TBaseXiOV() {
     // The annexes read the blocks and queries: they go before the generic base frees them.

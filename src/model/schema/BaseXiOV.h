@@ -25,8 +25,10 @@ class TBaseXiOV : public TBaseXi {
 public:
     // Base ANumero of the list of open bases, made by TBaseXi::Creer<TBaseXiOV>, which
     // runs the schema; raises ESchemaBaseXiOV (or what a constructor raised) when the
-    // schema cannot make it. The connected-user manager may be nil; it is kept counted.
-    TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AGestionUtilisateurConnecte,
+    // schema cannot make it. AUtilisateurFixe, kept counted, is the user its tables make
+    // rows for whatever the call (a test's fixed user); nil, the caller of the call running
+    // on the base (AppelantDe), the supervisor for the server's own work.
+    TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AUtilisateurFixe,
               const TSchemaBaseXiOV& ASchema = TSchemaBaseXiOV::Planning());
     ~TBaseXiOV() override;
 
@@ -38,9 +40,8 @@ public:
     // Every block back to its defaults, in the order's reset sequence (nothing recorded).
     void InitialiserParametres() override;
 
-    IGestionUtilisateurConnecte* GestionUtilisateurConnecte() const {
-        return FGestionUtilisateurConnecte.get();
-    }
+    // What the base's tables ask for the user a row is made for.
+    IGestionUtilisateurConnecte* UtilisateurConnecte() const { return FUtilisateurConnecte.get(); }
     const TSchemaBaseXiOV& Schema() const { return FSchema; }
 
     // The base's block, table, query or annex of exactly class E (or the connected-user
@@ -110,7 +111,7 @@ private:
     E* TableDeClasse() const;
     static uint32_t NouveauRangTable();
 
-    Ref<IGestionUtilisateurConnecte> FGestionUtilisateurConnecte;
+    Ref<IGestionUtilisateurConnecte> FUtilisateurConnecte;
     TSchemaBaseXiOV FSchema;
     std::unordered_map<const TClasse*, TParametresBase*> FParametresParClasse;
     std::unordered_map<const TClasse*, TRequetesXi*> FRequetesParClasse;
@@ -124,7 +125,7 @@ private:
 template <class E>
 QString NomEntreeSchema() {
     if constexpr (std::is_same_v<E, IGestionUtilisateurConnecte>)
-        return NomEntreeGestionUtilisateurConnecte();
+        return NomEntreeUtilisateurConnecte();
     else
         return ClasseDe<E>().NomClasse();
 }
@@ -132,7 +133,7 @@ QString NomEntreeSchema() {
 template <class E>
 E* TBaseXiOV::Objet() const {
     if constexpr (std::is_same_v<E, IGestionUtilisateurConnecte>)
-        return FGestionUtilisateurConnecte.get();
+        return FUtilisateurConnecte.get();
     else if constexpr (std::is_base_of_v<TParametresBase, E>)
         return static_cast<E*>(ParametresDeClasse(&ClasseDe<E>()));
     else if constexpr (std::is_base_of_v<TXiClientServeur_, E>)

@@ -438,7 +438,7 @@ void TSchemaBaseXiOV::Ajouter(TLigneSchemaBaseXiOV ALigne) {
     // Every input is made before the object: earlier in its own list, or in a list the
     // base makes earlier.
     for (const QString& e : ALigne.Entrees) {
-        if (e == NomEntreeGestionUtilisateurConnecte()) continue;
+        if (e == NomEntreeUtilisateurConnecte()) continue;
         int32_t listeEntree = 0, positionEntree = 0;
         if (!Place(e, listeEntree, positionEntree))
             throw ESchemaBaseXiOV(SchemaBaseXiOV_RS_EntreeInconnue, {ALigne.Nom, e});
@@ -475,7 +475,7 @@ TSchemaBaseXiOV TSchemaBaseXiOV::SousEnsemble(const QStringList& ANoms) const {
     QStringList aGarder = ANoms;
     while (!aGarder.isEmpty()) {
         const QString nom = aGarder.takeLast();
-        if (nom == NomEntreeGestionUtilisateurConnecte() || r.FLignes.contains(nom)) continue;
+        if (nom == NomEntreeUtilisateurConnecte() || r.FLignes.contains(nom)) continue;
         const TLigneSchemaBaseXiOV* ligne = Ligne(nom);
         if (!ligne) throw ESchemaBaseXiOV(SchemaBaseXiOV_RS_SansLigne, {nom});
         r.FLignes.insert(nom, *ligne);
@@ -493,7 +493,7 @@ void TSchemaBaseXiOV::VerifierEntrees() const {
             const TLigneSchemaBaseXiOV* ligne = Ligne(entree.Nom);
             if (!ligne) continue;
             for (const QString& e : ligne->Entrees)
-                if (e != NomEntreeGestionUtilisateurConnecte() && !FLignes.contains(e))
+                if (e != NomEntreeUtilisateurConnecte() && !FLignes.contains(e))
                     throw ESchemaBaseXiOV(SchemaBaseXiOV_RS_EntreeAbsente, {ligne->Nom, e});
         }
     for (const auto& g : FGenres)

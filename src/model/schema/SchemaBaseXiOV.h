@@ -42,7 +42,7 @@ ORV_RESOURCESTRING(SchemaBaseXiOV_RS_SansLigne, u"Schéma de la base : %s n'a pa
 ORV_DECLARE_EXCEPTION(ESchemaBaseXiOV, Exception);
 
 // The name under which a constructor receives the connected-user manager.
-inline QString NomEntreeGestionUtilisateurConnecte() {
+inline QString NomEntreeUtilisateurConnecte() {
     return QStringLiteral("IGestionUtilisateurConnecte");
 }
 

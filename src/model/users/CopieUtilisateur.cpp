@@ -59,13 +59,7 @@ uint32_t TXiCopieUtilisateur::ChercherParNomPrenom(const QString& ANom, const QS
 }
 
 uint32_t TXiCopieUtilisateur::NumeroCopieUtilisateurConnecte() {
-    IGestionUtilisateurConnecte* gestion = FGestionUtilisateurConnecte;
-    Ref<IGestionUtilisateurConnecte> enregistre;
-    if (!gestion) {
-        enregistre = GestionUtilisateurConnecte();
-        gestion = enregistre.get();
-    }
-    const uint32_t utilisateur = gestion ? gestion->GetNumeroArticle() : 0;
+    const uint32_t utilisateur = FUtilisateurConnecte ? FUtilisateurConnecte->GetNumeroArticle() : 0;
     if (utilisateur != 0) return GetCopieDeUtilisateur(utilisateur);
     // The server's own work (conversions after a read, scheduled work) has no user of its
     // own yet: it is the supervisor's.

@@ -74,9 +74,9 @@ class TXiCopieUtilisateur : public TXiCopieUtilisateur_Base {
     ORV_CLASSE(TXiCopieUtilisateur, TXiCopieUtilisateur_Base)
 public:
     ~TXiCopieUtilisateur() override;
-    // The manager may be nil: the registered one is asked then.
-    explicit TXiCopieUtilisateur(IGestionUtilisateurConnecte* AGestionUtilisateurConnecte)
-        : FGestionUtilisateurConnecte(AGestionUtilisateurConnecte) {}
+    // The base's user of the call running on it; nil, the supervisor's copy answers.
+    explicit TXiCopieUtilisateur(IGestionUtilisateurConnecte* AUtilisateurConnecte)
+        : FUtilisateurConnecte(AUtilisateurConnecte) {}
 
     // The lowest-numbered copy of users-base user AUtilisateur; 0 for 0 or when none.
     uint32_t GetCopieDeUtilisateur(uint32_t AUtilisateur);
@@ -94,7 +94,7 @@ public:
     std::vector<uint32_t> CopiesDuGroupe(uint32_t AGroupe);
 
 private:
-    IGestionUtilisateurConnecte* FGestionUtilisateurConnecte;  // the base's; may be nil
+    IGestionUtilisateurConnecte* FUtilisateurConnecte;  // the base's; may be nil
 };
 
 }  // namespace orv

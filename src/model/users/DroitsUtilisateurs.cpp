@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/types/MotDePasse.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/schema/BaseXiOV.h"
@@ -120,11 +121,6 @@ TypeDroitGroupeUtilisateurs DroitsUtilisateurDe(TBaseXiUtilisateurs* ABase, cons
     return droits;
 }
 
-uint32_t IdentConnecte() {
-    const Ref<IGestionUtilisateurConnecte> connecte = GestionUtilisateurConnecte();
-    return connecte ? connecte->GetIdent() : 0;
-}
-
 TListeProxiesServicesInvocables* ProxiesBaseUtilisateurs() {
     const TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     return base ? base->ProxiesServices() : nullptr;
@@ -224,8 +220,8 @@ TypeDroitGroupeUtilisateurs DroitsUtilisateur(const TypeUtilisateur& AUtilisateu
     return droits_utilisateurs::DroitsUtilisateurDe(GetBaseXiUtilisateurs(), AUtilisateur);
 }
 
-TypeDroitGroupeUtilisateurs DroitsUtilisateurConnecte() {
-    const uint32_t ident = droits_utilisateurs::IdentConnecte();
+TypeDroitGroupeUtilisateurs DroitsAppelant(const TypeAppelant& AAppelant) {
+    const uint32_t ident = AAppelant.Ident;
     // The server's own work.
     if (ident == 0) return EnsembleEnDroits(MasqueDroitsModification);
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
@@ -234,8 +230,8 @@ TypeDroitGroupeUtilisateurs DroitsUtilisateurConnecte() {
     return droits_utilisateurs::DroitsUtilisateurDe(base, *base->Utilisateurs()->GetPointeurArticleExistant(n));
 }
 
-TypeGenreAutorisation AutorisationUtilisateurConnecte() {
-    const uint32_t ident = droits_utilisateurs::IdentConnecte();
+TypeGenreAutorisation AutorisationAppelant(const TypeAppelant& AAppelant) {
+    const uint32_t ident = AAppelant.Ident;
     if (ident == 0) return GA_Modif;
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
@@ -253,7 +249,7 @@ TypeGenreAutorisation AutorisationUtilisateurConnecte() {
 // --- checks ---
 
 #define ORV_DROIT_CONNECTE(Nom) \
-    bool Droit##Nom() { return DroitsUtilisateurConnecte().Nom; }
+    bool Droit##Nom(const TypeAppelant& AAppelant) { return DroitsAppelant(AAppelant).Nom; }
 
 ORV_DROIT_CONNECTE(ActiverUsageExclusif)
 ORV_DROIT_CONNECTE(GererLesSallesPourLesCoursProteges)
@@ -290,9 +286,10 @@ ORV_DROIT_CONNECTE(ModifierDesParents)
 
 #undef ORV_DROIT_CONNECTE
 
-bool DroitCreerDesCours() {
-    return droits_utilisateurs::BaseOccupee() || DroitsUtilisateurConnecte().CreerDesCours;
+bool DroitCreerDesCours(const TypeAppelant& AAppelant) {
+    return droits_utilisateurs::BaseOccupee() || DroitsAppelant(AAppelant).CreerDesCours;
 }
+
 
 // --- changes of a group ---
 

@@ -1,8 +1,9 @@
 // The rights of usage profiles. A group stores a set of right numbers (0 to 255, 32
 // bytes, least significant bit first); the rest of the server reads them as a record of
 // 63 Booleans. The level of a profile bounds what it may hold (the masks), older sets are
-// brought to the current numbering, and the checks answer for the connected user,
-// recomputed from the users base at every call.
+// brought to the current numbering, and the checks answer for the caller they are given
+// (the caller of a call's context, model/interfaces/ContexteAppel.h), recomputed from the
+// users base at every call.
 //
 // The changes of a group go through the users-base group service and answer False on any
 // error, which they swallow: the profile screens only tell the user.
@@ -20,6 +21,7 @@
 namespace orv {
 
 struct TypeUtilisateur;
+struct TypeAppelant;
 
 struct TypeEnsembleDroits {
     std::array<uint8_t, 32> Octets{};
@@ -169,44 +171,46 @@ const TypeEnsembleDroits& MasqueDroitsAutorisation(TypeGenreAutorisation AAutori
 TypeDroitGroupeUtilisateurs DroitsGroupe(uint32_t AGroupe);
 // In the planning in service.
 TypeDroitGroupeUtilisateurs DroitsUtilisateur(const TypeUtilisateur& AUtilisateur);
-TypeDroitGroupeUtilisateurs DroitsUtilisateurConnecte();
-TypeGenreAutorisation AutorisationUtilisateurConnecte();
+// The caller's rights and level. Ident 0 (no users base to name anybody) has every
+// right of modification; an ident the users base does not know only consults.
+TypeDroitGroupeUtilisateurs DroitsAppelant(const TypeAppelant& AAppelant);
+TypeGenreAutorisation AutorisationAppelant(const TypeAppelant& AAppelant);
 
-// --- one check per right, for the connected user ---
-bool DroitActiverUsageExclusif();
-bool DroitGererLesSallesPourLesCoursProteges();
-bool DroitCreerDesMatieres();
-bool DroitSupprimerDesMatieres();
-bool DroitModifierDesMatieres();
-bool DroitCreerDesEnseignants();
-bool DroitSupprimerDesEnseignants();
-bool DroitModifierDesEnseignants();
-bool DroitCreerDesDiplomes();
-bool DroitSupprimerDesDiplomes();
-bool DroitModifierDesDiplomes();
-bool DroitCreerDesTDEtOptions();
-bool DroitSupprimerDesTDEtOptions();
-bool DroitModifierDesTDEtOptions();
-bool DroitCreerDesEtudiants();
-bool DroitSupprimerDesEtudiants();
-bool DroitModifierDesEtudiants();
-bool DroitCreerDesSalles();
-bool DroitSupprimerDesSalles();
-bool DroitModifierDesSalles();
+// --- one check per right, for the caller ---
+bool DroitActiverUsageExclusif(const TypeAppelant& AAppelant);
+bool DroitGererLesSallesPourLesCoursProteges(const TypeAppelant& AAppelant);
+bool DroitCreerDesMatieres(const TypeAppelant& AAppelant);
+bool DroitSupprimerDesMatieres(const TypeAppelant& AAppelant);
+bool DroitModifierDesMatieres(const TypeAppelant& AAppelant);
+bool DroitCreerDesEnseignants(const TypeAppelant& AAppelant);
+bool DroitSupprimerDesEnseignants(const TypeAppelant& AAppelant);
+bool DroitModifierDesEnseignants(const TypeAppelant& AAppelant);
+bool DroitCreerDesDiplomes(const TypeAppelant& AAppelant);
+bool DroitSupprimerDesDiplomes(const TypeAppelant& AAppelant);
+bool DroitModifierDesDiplomes(const TypeAppelant& AAppelant);
+bool DroitCreerDesTDEtOptions(const TypeAppelant& AAppelant);
+bool DroitSupprimerDesTDEtOptions(const TypeAppelant& AAppelant);
+bool DroitModifierDesTDEtOptions(const TypeAppelant& AAppelant);
+bool DroitCreerDesEtudiants(const TypeAppelant& AAppelant);
+bool DroitSupprimerDesEtudiants(const TypeAppelant& AAppelant);
+bool DroitModifierDesEtudiants(const TypeAppelant& AAppelant);
+bool DroitCreerDesSalles(const TypeAppelant& AAppelant);
+bool DroitSupprimerDesSalles(const TypeAppelant& AAppelant);
+bool DroitModifierDesSalles(const TypeAppelant& AAppelant);
 // Also True while the current planning base is occupied (in simulation).
-bool DroitCreerDesCours();
-bool DroitSupprimerDesCours();
-bool DroitModifierDesCours();
-bool DroitCreerDesCursusModules();
-bool DroitSupprimerDesCursusModules();
-bool DroitModifierDesCursusModules();
-bool DroitCreerCalendriers();
-bool DroitModifierCalendriers();
-bool DroitSupprimerCalendriers();
-bool DroitCreationDemande();
-bool DroitCreerDesParents();
-bool DroitSupprimerDesParents();
-bool DroitModifierDesParents();
+bool DroitCreerDesCours(const TypeAppelant& AAppelant);
+bool DroitSupprimerDesCours(const TypeAppelant& AAppelant);
+bool DroitModifierDesCours(const TypeAppelant& AAppelant);
+bool DroitCreerDesCursusModules(const TypeAppelant& AAppelant);
+bool DroitSupprimerDesCursusModules(const TypeAppelant& AAppelant);
+bool DroitModifierDesCursusModules(const TypeAppelant& AAppelant);
+bool DroitCreerCalendriers(const TypeAppelant& AAppelant);
+bool DroitModifierCalendriers(const TypeAppelant& AAppelant);
+bool DroitSupprimerCalendriers(const TypeAppelant& AAppelant);
+bool DroitCreationDemande(const TypeAppelant& AAppelant);
+bool DroitCreerDesParents(const TypeAppelant& AAppelant);
+bool DroitSupprimerDesParents(const TypeAppelant& AAppelant);
+bool DroitModifierDesParents(const TypeAppelant& AAppelant);
 
 // --- changes of a group through the group service; False on any error ---
 bool CreerGroupeUtilisateurs(TypeGenreAutorisation AAutorisation, const QString& ANom, const QByteArray& ADroits,

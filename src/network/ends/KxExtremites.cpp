@@ -11,7 +11,6 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ChainesReseau.h"
 #include "network/ChiffreurClientServeur.h"
-#include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/InvocationServices.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/EnvoiHost.h"
@@ -824,9 +823,6 @@ void TKxClient::TraiterReponseLogin(int32_t AIdentConnexion, uint8_t AStatut, ui
             // The link dropped during the fetch: the login answer is still reported.
         }
     }
-    if (const Ref<IGestionUtilisateurConnecteReseau> u =
-            Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte()))
-        u->Connecter(TypeStatutConnection(AStatut), false, IdentUtilisateur, 0);
     uint8_t octets[2] = {AStatut, AResultat};
     Publisher().NotifierEvenementClientServeur(ECS_OnChangementStatut, octets);
     if (SurReponseLogin)

@@ -8,7 +8,6 @@
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/services/GestionModeExclusifServeur.h"
-#include "network/services/GestionUtilisateurConnecte.h"
 #include "network/services/InvocationServices.h"
 #include "network/tables/NotifiantReseau.h"
 #include "network/tcp/EnvoiHost.h"
@@ -20,47 +19,32 @@ namespace orv {
 
 namespace {
 
-// The process's connected user, set for one order and put back on every path, so that
-// nested orders (run while a synchronous send waits) restore it last in, first out.
-class TGardeUtilisateurKx {
-public:
-    TGardeUtilisateurKx(const TypeClientIP& AClient) {
-        FGestion = Supports<IGestionUtilisateurConnecteReseau>(GestionUtilisateurConnecte());
-        if (!FGestion) return;
-        FEtat = FGestion->GetEtat();
-        FGestion->Connecter(TypeStatutConnection(AClient.Statut), false, UtilisateurActif(AClient), 0);
-    }
-    ~TGardeUtilisateurKx() {
-        if (FGestion)
-            FGestion->Connecter(FEtat.Statut, FEtat.AvecIdentSubstitut, FEtat.Ident, FEtat.IdentSubstitut);
-    }
-    TGardeUtilisateurKx(const TGardeUtilisateurKx&) = delete;
-    TGardeUtilisateurKx& operator=(const TGardeUtilisateurKx&) = delete;
-
-    // The user comes from the login the controller granted, never from the kind of
-    // program the peer says it is. Only the web front end's guest acts as the
-    // super-user: it keeps its own rights and filters for its users.
-    static uint32_t UtilisateurActif(const TypeClientIP& AClient) {
-        if (AClient.GenreClient != GP_ServiceWeb) return AClient.IdentUtilisateur;
-        TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-        if (!base) return AClient.IdentUtilisateur;
-        TXiUtilisateur& u = *base->Utilisateurs();
+// Who a client's orders run for. The user comes from the login the controller granted,
+// never from the kind of program the peer says it is. Only the web front end's guest acts
+// as the super-user: it keeps its own rights and filters for its users.
+TypeAppelant KxServeurDonnees_Appelant(const TypeClientIP& AClient) {
+    TypeAppelant a;
+    a.Statut = TypeStatutConnection(AClient.Statut);
+    a.Ident = AClient.IdentUtilisateur;
+    a.Login.DepuisChaine(u"");
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    if (!base) return a;
+    TXiUtilisateur& u = *base->Utilisateurs();
+    if (AClient.GenreClient == GP_ServiceWeb) {
         const uint32_t invite = u.NumeroInvite();
-        if (invite == 0 || u.IdentParNumero(invite) != AClient.IdentUtilisateur)
-            return AClient.IdentUtilisateur;
         const uint32_t superviseur = u.NumeroSuperviseur();
-        return superviseur ? u.IdentParNumero(superviseur) : AClient.IdentUtilisateur;
+        if (invite != 0 && u.IdentParNumero(invite) == AClient.IdentUtilisateur && superviseur)
+            a.Ident = u.IdentParNumero(superviseur);
     }
-
-private:
-    Ref<IGestionUtilisateurConnecteReseau> FGestion;
-    TypeEtatUtilisateurConnecte FEtat;
-};
+    if (const uint32_t n = a.Ident ? u.NumeroParIdent(a.Ident) : 0) a.Login = u.LireLogin(n);
+    return a;
+}
 
 }  // namespace
 
-TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres* AAutorisation)
-    : TKxServeur(AMinuteries) {
+TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres* AAutorisation,
+                                     Ref<IPipelineAppels> APipeline)
+    : TKxServeur(AMinuteries), FPipeline(std::move(APipeline)) {
     Role = 0;
     DefinirAutorisation(AAutorisation ? AAutorisation : &FAutorisationPropre);
     TCommunicationTcpServeur& c = CommunicationTcpServeur();
@@ -295,9 +279,18 @@ void TKxServeurDonnees::RouterOrdreReseau(uint8_t, const QString& AClasse, uint3
 void TKxServeurDonnees::ExecuterOrdreClient(const TypeClientIP& AClient, const QString& AClasse,
                                             uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
                                             uint32_t ATaille) {
-    TGardeUtilisateurKx garde(AClient);
     try {
-        ExecuterOrdreRecu(cModeEnvoiTcp, AClasse, AIdentInterlocuteur, ADonnees, ATaille, AClient.IdentConnexion);
+        const auto executer = [&] {
+            ExecuterOrdreRecu(cModeEnvoiTcp, AClasse, AIdentInterlocuteur, ADonnees, ATaille, AClient.IdentConnexion);
+        };
+        if (FPipeline) {
+            TContexteAppel contexte;
+            contexte.Appelant = KxServeurDonnees_Appelant(AClient);
+            contexte.Connexion = AClient.IdentConnexion;
+            FPipeline->ExecuterOrdre(contexte, executer);
+        } else {
+            executer();
+        }
     } catch (const std::exception& e) {
         GestionExceptionArretServeur(e, QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
     }
@@ -345,6 +338,7 @@ void TKxServeurDonnees::RepondreException(const QString& AMessage, int32_t AOrig
 
 void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre) {
     if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) return;
+    if (auto* invocation = dynamic_cast<TOrdreInvocationService*>(&AOrdre)) invocation->Pipeline = FPipeline.get();
     const int32_t origine = int32_t(AOrdre.IdentConnexion);
     if (SurDebutRequete) SurDebutRequete(*this, origine);
     if (FSupportBase) FSupportBase->CommencerTraitement();

@@ -15,6 +15,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/ends/Serveur.h"
 #include "network/services/GestionModeExclusif.h"
+#include "network/services/InvocationServices.h"
 #include "network/tcp/ParametreSecuriteClientServeur.h"
 
 namespace orv {
@@ -31,9 +32,11 @@ public:
 
     // AAutorisation decides on every order of a client (not owned; the server program
     // gives its own). Without one the end decides by TAutorisationOrdresServeurDonnees over
-    // the exclusive mode plugged in here.
+    // the exclusive mode plugged in here. APipeline runs every local order of a client and
+    // its invocations (nil, a stand-in's end: orders run as they come, each invocation in
+    // its list's own bracket).
     explicit TKxServeurDonnees(IFabriqueMinuteries* AMinuteries = nullptr,
-                               IAutorisationOrdres* AAutorisation = nullptr);
+                               IAutorisationOrdres* AAutorisation = nullptr, Ref<IPipelineAppels> APipeline = {});
     ~TKxServeurDonnees() override;
 
     void DefinirSupportBase(IBaseDeDonnees* ABase) override { FSupportBase = Ref<IBaseDeDonnees>(ABase); }
@@ -103,6 +106,7 @@ private:
 
     TAutorisationOrdresServeurDonnees FAutorisationPropre;  // used when none was given
     Ref<IBaseDeDonnees> FSupportBase;
+    Ref<IPipelineAppels> FPipeline;
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
     std::map<int32_t, Ref<IInterlocuteur>> FInterlocuteursConnexion;  // one per client told alone
     Ref<TParametreSecuriteClientServeur> FSecurite;

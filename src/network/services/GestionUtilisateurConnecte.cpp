@@ -13,12 +13,6 @@ TXiUtilisateur* GestionUtilisateurConnecte_Table(IGestionBaseUtilisateurs* ABase
     return base ? base->Utilisateurs() : nullptr;
 }
 
-TypeLoginCrypte GestionUtilisateurConnecte_LoginVide() {
-    TypeLoginCrypte vide;
-    vide.DepuisChaine(u"");
-    return vide;
-}
-
 // Clear texts held only for a comparison are overwritten before they are released.
 void GestionUtilisateurConnecte_Effacer(QString& ATexte) {
     std::fill(ATexte.begin(), ATexte.end(), QChar(u'\0'));
@@ -44,52 +38,9 @@ bool MotsDePasseEgauxTempsConstant(const TypeMotDePasseCrypte& A, const TypeMotD
     return difference == 0;
 }
 
-TGestionUtilisateurConnecte::TGestionUtilisateurConnecte(Ref<IGestionBaseUtilisateurs> ABaseUtilisateurs)
-    : TObjetInterfacable(true), FBaseUtilisateurs(std::move(ABaseUtilisateurs)) {
-    Reinitialiser();
-}
-
-uint32_t TGestionUtilisateurConnecte::GetNumeroArticle() {
-    TXiUtilisateur* table = GestionUtilisateurConnecte_Table(FBaseUtilisateurs.get());
-    return table && FEtat.Ident != 0 ? table->NumeroParIdent(FEtat.Ident) : 0;
-}
-
-void TGestionUtilisateurConnecte::Connecter(TypeStatutConnection AStatut, bool AAvecIdentSubstitut, uint32_t AIdent,
-                                            uint32_t AIdentSubstitut) {
-    FEtat = {AStatut, AAvecIdentSubstitut, AIdent, AIdentSubstitut};
-    FLogin = GestionUtilisateurConnecte_LoginVide();
-    if (TXiUtilisateur* table = GestionUtilisateurConnecte_Table(FBaseUtilisateurs.get())) {
-        if (const uint32_t n = AIdent ? table->NumeroParIdent(AIdent) : 0) FLogin = table->LireLogin(n);
-    }
-}
-
-void TGestionUtilisateurConnecte::ConnecterUtilisateurParDefaut() {
-    FEtat = {AutoriseModif, false, 0, 0};
-    FLogin = GestionUtilisateurConnecte_LoginVide();
-    TXiUtilisateur* table = GestionUtilisateurConnecte_Table(FBaseUtilisateurs.get());
-    if (!table) return;
-    if (const TypeUtilisateur* u = table->GetPointeurArticle(table->NumeroSuperviseur(), TModeArticleAbsent::Nul)) {
-        FEtat.Ident = u->Ident;
-        FLogin = u->LoginUtilisateur;
-    }
-}
-
-void TGestionUtilisateurConnecte::Reinitialiser() {
-    FEtat = {};
-    FLogin = GestionUtilisateurConnecte_LoginVide();
-}
-
-bool TGestionUtilisateurConnecte::EstSuperUtilisateur() {
-    TXiUtilisateur* table = GestionUtilisateurConnecte_Table(FBaseUtilisateurs.get());
-    if (!table || FEtat.Ident == 0) return false;
-    const TypeUtilisateur* u = table->GetPointeurArticle(table->NumeroParIdent(FEtat.Ident), TModeArticleAbsent::Nul);
-    return u && TXiUtilisateur::EstSuperUtilisateur(*u);
-}
-
-bool TGestionUtilisateurConnecte::VerifierMotDePasse(const TypeLoginCrypte& ALogin,
-                                                     const TypeMotDePasseCrypte& AMotDePasse, uint32_t& ANumero,
-                                                     int32_t& ACode) {
-    TXiUtilisateur* table = GestionUtilisateurConnecte_Table(FBaseUtilisateurs.get());
+bool VerifierMotDePasse(IGestionBaseUtilisateurs* ABaseUtilisateurs, const TypeLoginCrypte& ALogin,
+                        const TypeMotDePasseCrypte& AMotDePasse, uint32_t& ANumero, int32_t& ACode) {
+    TXiUtilisateur* table = GestionUtilisateurConnecte_Table(ABaseUtilisateurs);
     ANumero = table ? table->ChercherParLogin(ALogin) : 0;
     const TypeUtilisateur* u = ANumero ? table->GetPointeurArticle(ANumero, TModeArticleAbsent::Nul) : nullptr;
     if (!u) {

@@ -2,6 +2,7 @@
 
 #include "foundation/types/SerialisateursParametres.h"
 #include "network/tcp/CommunicationTcp.h"
+#include "xi/TraitementsBaseXi.h"
 
 namespace orv {
 
@@ -89,11 +90,67 @@ Ref<IResultat> TOrdreInvocationService::Traiter() {
     if (!liste)
         throw Exception(
             Format(LoadResString(Interlocuteurs_RS_ListeProxiesNonRecensee), {IdentifiantListe.ToString()}));
-    const Ref<IInterface> contexte = interlocuteur->GetContexte();
     QByteArray sortie;
-    liste->InvoquerViaProxy(Service, IndiceMethode, contexte.get(), Parametres, DonneesAnnexes, sortie);
+    if (Pipeline) {
+        Pipeline->Invoquer(*this, *liste, sortie);
+    } else {
+        // An end without a pipeline (a stand-in's) runs the call as the server's own work.
+        TContexteAppel contexte;
+        contexte.Appelant = AppelantServeur();
+        contexte.Connexion = int32_t(IdentConnexion);
+        const Ref<IInterface> format = interlocuteur->GetContexte();
+        ExecuterInvocation(contexte, *liste, Service, IndiceMethode, format.get(), Parametres, DonneesAnnexes,
+                           sortie);
+    }
     Resultat = sortie;
     return {};
+}
+
+// ---------------------------------------------------------------------------
+// The invocation step
+
+namespace {
+
+// The processing steps of the base a list runs its calls on; nil for a list without one.
+TTraitementsBaseXi* TraitementsDesAppels(const TListeProxiesServicesInvocables& AListe) {
+    const auto* gestion = dynamic_cast<const TGestionDonneesAnnexesBaseXi*>(AListe.GestionDonneesAnnexes().get());
+    if (!gestion || !gestion->AppelsParPipeline()) return nullptr;
+    return dynamic_cast<TTraitementsBaseXi*>(gestion->Base().get());
+}
+
+}  // namespace
+
+TBaseXi* BaseDesAppels(const TListeProxiesServicesInvocables& AListe) {
+    TTraitementsBaseXi* traitements = TraitementsDesAppels(AListe);
+    return traitements ? traitements->Base() : nullptr;
+}
+
+void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe, const TGUID& AService,
+                        int32_t AIndiceMethode, IInterface* AContexteFormat, const QByteArray& AParametres,
+                        const QByteArray& ADonneesAnnexes, QByteArray& AReponse) {
+    TTraitementsBaseXi* traitements = TraitementsDesAppels(AListe);
+    if (!traitements) {
+        AListe.InvoquerViaProxy(AService, AIndiceMethode, AContexteFormat, AParametres, ADonneesAnnexes, AReponse);
+        return;
+    }
+    const Ref<IInterface> garde(AContexteFormat);  // the formatter context outlives the call
+    const Ref<IProxyServiceInvocable> proxy = AListe.GetProxy(AService);
+    VerifierDonneesAnnexes(ADonneesAnnexes);
+    // The call's transaction, a simulation for "SIMULATION", ended as the base's processing
+    // steps end every call's: committed unless a simulation, rolled back on failure.
+    const Ref<IInterface> transaction = traitements->CommencerTraitement(!ADonneesAnnexes.isEmpty());
+    AContexte.Base = traitements->Base();
+    AContexte.Transaction = Supports<ITransactionBase>(transaction);
+    const TPorteeContexteAppel portee(AContexte.Base, &AContexte);
+    QByteArray r;
+    try {
+        proxy->Invoquer(AIndiceMethode, AContexteFormat, AParametres, r);
+    } catch (...) {
+        traitements->TerminerTraitement(transaction.get(), false);
+        throw;
+    }
+    AReponse = r;
+    traitements->TerminerTraitement(transaction.get(), true);
 }
 
 // ---------------------------------------------------------------------------

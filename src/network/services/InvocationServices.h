@@ -21,8 +21,10 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 
 #include "foundation/types/InvocationReseau.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/ServiceGestionProxies.h"
 #include "network/OrdreReseau.h"
 #include "network/services/Interlocuteurs.h"
@@ -50,6 +52,35 @@ public:
     static QByteArray LireBloc(IFormatter* AFormatter);
 };
 
+class TOrdreInvocationService;
+
+// The call pipeline: the server program gives it to its server end at construction. Every
+// order of a client runs through ExecuterOrdre under the order's context; an invocation
+// among them runs through Invoquer, which opens the call's transaction, invokes the
+// service through its descriptor and ends the transaction.
+struct IPipelineAppels : virtual IInterface {
+    ORV_INTERFACE_ID("{D94D5D2C-599E-4DF3-BC83-0F7AC4F42C89}");
+    // AEtapes reads and executes the order; the caller and connection of AContexte are
+    // the ones its calls run for.
+    virtual void ExecuterOrdre(const TContexteAppel& AContexte, const std::function<void()>& AEtapes) = 0;
+    // The order's call on AListe; AReponse gets the outputs, left alone when it raises.
+    virtual void Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesServicesInvocables& AListe,
+                          QByteArray& AReponse) = 0;
+};
+
+// The invocation step of a call. On a list whose calls run on a base (the server's,
+// InstallerTransactionsAppels): checks the annex bytes, opens the call's transaction on the
+// base (a simulation for "SIMULATION"), puts AContexte, which gets the base and the
+// transaction, on the base for the call's length, invokes the service through its
+// descriptor, then commits (rolls back a simulation) or, when the call raises, rolls back
+// and raises again. On any other list, the list's own annex-data bracket. AReponse is left
+// alone when the call raises.
+void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe, const TGUID& AService,
+                        int32_t AIndiceMethode, IInterface* AContexteFormat, const QByteArray& AParametres,
+                        const QByteArray& ADonneesAnnexes, QByteArray& AReponse);
+// The base a list runs its calls on; nil for a list without one.
+TBaseXi* BaseDesAppels(const TListeProxiesServicesInvocables& AListe);
+
 class TOrdreInvocationService : public TRequeteReseau {
     ORV_CLASSE(TOrdreInvocationService, TRequeteReseau)
 public:
@@ -62,9 +93,13 @@ public:
     QByteArray Parametres;      // the call's inputs, as the proxy wrote them
     QByteArray DonneesAnnexes;  // from the caller's annexed-data handler; empty for none
     QByteArray Resultat;        // the call's outputs, as the peer's proxy wrote them
+    // Set by the server end that executes the order; nil (a client end, a stand-in), the
+    // list runs the call inside its own annex-data bracket.
+    IPipelineAppels* Pipeline = nullptr;
 
     // At the peer: the list from the order's interlocutor ("Liste proxies non recensée
-    // %s" when there is none under IdentifiantListe), then the call through it ("Service
+    // %s" when there is none under IdentifiantListe), then the call through the pipeline
+    // or the list ("Service
     // non recensé %s", "L'indice de méthode %d est invalide", the service's own
     // refusals). Gives no result object; exceptions go on to the end, which answers
     // with them.

@@ -1,5 +1,6 @@
 #include "placement/model/AppelsLocauxServices.h"
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Partition.h"
@@ -20,15 +21,10 @@ bool (*gObligationSuiviPublication)() = SansObligationSuiviPublication;
 // Calls AAppel on the service; false when it is absent or when an Exception is raised.
 template <class I, class F>
 bool AppelLocal(TBaseXiOV& ABase, F&& AAppel) {
-    try {
-        Ref<I> service;
-        GetServiceParIdentifiant<I>(ABase.ProxiesServices(), service);
-        if (!service) return false;
-        AAppel(*service);
+    return AppelerServiceLocal<I>(ABase.ProxiesServices(), false, [&](I& s) {
+        AAppel(s);
         return true;
-    } catch (const Exception&) {
-        return false;
-    }
+    });
 }
 
 bool ResultatSansErreur(const Ref<IResultat>& AResultat) {

@@ -296,7 +296,8 @@ void TJournalisationOperationCours::JournaliserIntitule(const QString& AIntitule
     EcrireLigne(colonnes);
 }
 
-void TJournalisationOperationCours::JournaliserModeExclusif(bool AEntree, bool AEnregistrement) {
+void TJournalisationOperationCours::JournaliserModeExclusif(bool AEntree, bool AEnregistrement,
+                                                           const QString& ALogin) {
     if (!ConserverTrace()) return;
     if (!FFormateur) OuvrirJournal();
     if (!FFormateur) return;
@@ -306,7 +307,7 @@ void TJournalisationOperationCours::JournaliserModeExclusif(bool AEntree, bool A
         suite = LoadResString(AEnregistrement ? JournalOperationsCours_RS_AvecEnregistrement
                                               : JournalOperationsCours_RS_SansEnregistrement);
     EcrireLigne({FormatDateTime(u"dd/mm/yy", maintenant), FormatDateTime(u"hh:nn:ss", maintenant), QString(),
-                 FLoginConnecte ? FLoginConnecte() : QString(),
+                 ALogin,
                  LoadResString(AEntree ? JournalOperationsCours_RS_EntreeModeExclusif
                                        : JournalOperationsCours_RS_SortieModeExclusif),
                  suite});

@@ -60,7 +60,9 @@ struct IJournalisationOperationCours : virtual IInterface {
     virtual void JournaliserIntitule(const QString& AIntitule, uint8_t AGenreArticle,
                                      uint32_t ANumeroArticle) = 0;
     virtual void SupprimerJournauxInutiles() = 0;
-    virtual void JournaliserModeExclusif(bool AEntree, bool AEnregistrement) = 0;
+    // ALogin: in clear, the login of the client who took or left the mode (the caller of
+    // its order).
+    virtual void JournaliserModeExclusif(bool AEntree, bool AEnregistrement, const QString& ALogin) = 0;
     // Closes, opens today's file and arms the switch to the next day's file.
     virtual void OuvrirJournalDuJour() = 0;
     // Closes the file and makes it read-only.
@@ -72,8 +74,6 @@ class TJournalisationOperationCours : public TObjetInterfacable,
     ORV_INTERFACES(TObjetInterfacable, IJournalisationOperationCours)
 public:
     using THorloge = std::function<TDateTime()>;
-    // The connected user's login in clear, for the exclusive-mode entries.
-    using TLoginConnecte = std::function<QString()>;
     // Shows a message that closes itself (text, title).
     using TAfficherMessage = std::function<void(const QString&, const QString&)>;
 
@@ -83,7 +83,6 @@ public:
 
     // The base journaled and the path of its file; the folder is derived from the path.
     void DefinirBase(TBaseXiOV* ABase, const QString& ACheminBase);
-    void DefinirLoginConnecte(TLoginConnecte ALogin) { FLoginConnecte = std::move(ALogin); }
     void DefinirAfficherMessage(TAfficherMessage AAfficher) { FAfficherMessage = std::move(AAfficher); }
 
     std::unique_ptr<TListeFichiers> ListerFichiersJournaux() override;
@@ -92,7 +91,7 @@ public:
     void JournaliserIntitule(const QString& AIntitule, uint8_t AGenreArticle,
                              uint32_t ANumeroArticle) override;
     void SupprimerJournauxInutiles() override;
-    void JournaliserModeExclusif(bool AEntree, bool AEnregistrement) override;
+    void JournaliserModeExclusif(bool AEntree, bool AEnregistrement, const QString& ALogin) override;
     void OuvrirJournalDuJour() override;
     void FermerJournal() override;
 
@@ -129,7 +128,6 @@ private:
     THorloge FHorloge;
     TBaseXiOV* FBase = nullptr;
     QString FCheminBase;
-    TLoginConnecte FLoginConnecte;
     TAfficherMessage FAfficherMessage;
 };
 

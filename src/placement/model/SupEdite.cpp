@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/ServiceCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/ProtectionRessource.h"
@@ -69,7 +70,7 @@ bool TSupEdite::PeutModifierRessourceDuCours() {
     const bool coursProtege = TParenteCours(FParcours).CoursCourantEstProtege();
     if (!r || r->Genre != TypeGenreRessource::Salle) return !coursProtege;
     if (TProtectionEleves(FParcours).RessourceCouranteEstProtegee()) return false;
-    return !(coursProtege && !DroitGererLesSallesPourLesCoursProteges());
+    return !(coursProtege && !DroitGererLesSallesPourLesCoursProteges(AppelantDe(&FParcours.Base())));
 }
 
 bool TSupEdite::PeutModifierCoursPourRessource() {
@@ -77,7 +78,7 @@ bool TSupEdite::PeutModifierCoursPourRessource() {
     const bool coursProtege = TParenteCours(FParcours).CoursCourantEstProtege();
     if (!r || r->Genre != TypeGenreRessource::Salle) return !coursProtege;
     return !(coursProtege && (TProtectionEleves(FParcours).RessourceCouranteEstProtegee() ||
-                              !DroitGererLesSallesPourLesCoursProteges()));
+                              !DroitGererLesSallesPourLesCoursProteges(AppelantDe(&FParcours.Base()))));
 }
 
 bool TSupEdite::PredicatRefuse(uint32_t ARessource, uint32_t ACours, bool (TSupEdite::*APredicat)()) {

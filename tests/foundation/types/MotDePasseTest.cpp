@@ -75,25 +75,3 @@ TEST(MotDePasse, ConnectionStatusTexts) {
 
 }  // namespace
 }  // namespace orv
-
-namespace orv {
-namespace {
-class TGestionConnectes : public TObjetInterfacable, public IGestionUtilisateurConnecte {
-    ORV_INTERFACES(TObjetInterfacable, IGestionUtilisateurConnecte)
-public:
-    TGestionConnectes() : TObjetInterfacable(true) {}
-    uint32_t GetIdent() override { return 0; }
-    uint32_t GetNumeroArticle() override { return 0; }
-};
-}  // namespace
-
-TEST(GestionUtilisateurConnecte, IsFoundInTheExtensionRegistryWhenRegistered) {
-    EXPECT_FALSE(GestionUtilisateurConnecte());
-    Ref<IGestionUtilisateurConnecte> g = Creer<TGestionConnectes>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IID_IGestionUtilisateurConnecte, g);
-    EXPECT_EQ(GestionUtilisateurConnecte(), g);
-    TSingletonDictionnaireExtensions::SupprimerExtension(IID_IGestionUtilisateurConnecte);
-    EXPECT_FALSE(GestionUtilisateurConnecte());
-}
-
-}  // namespace orv

@@ -18,12 +18,8 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
         InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr));
     BaseServeur->Instancier();
     BaseServeur->Enregistrer();
-    Connecte = Ref<TGestionUtilisateurConnecte>(
-        Creer<TGestionUtilisateurConnecte>(Ref<IGestionBaseUtilisateurs>(BaseServeur.get())));
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionUtilisateurConnecte::IID, static_cast<IGestionUtilisateurConnecte*>(Connecte.get()));
-
-    Serveur = std::make_unique<TKxServeurDonnees>();
+    Pipeline = Ref<TPipelineEssai>(Creer<TPipelineEssai>());
+    Serveur = std::make_unique<TKxServeurDonnees>(nullptr, Ref<IPipelineAppels>(Pipeline.get()));
     Partenaire = std::make_unique<TKxClient>(nullptr, &Evenements);
     Serveur->Partenaire = Partenaire.get();
     Partenaire->Partenaire = Serveur.get();
@@ -92,8 +88,7 @@ TBancServeurDonnees::~TBancServeurDonnees() {
     if (Serveur) Serveur->Partenaire = nullptr;
     Serveur.reset();
     Partenaire.reset();
-    if (Connecte) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
-    Connecte = nullptr;
+    Pipeline = nullptr;
     if (BaseServeur) BaseServeur->Desenregistrer();
     BaseServeur.reset();
     Controleur.reset();
