@@ -1,8 +1,10 @@
-// One rights check of the connected user as every service call makes it, recomputed from
-// the users base (a university-sized one: 2,000 users, 30 profiles, 4 plannings), beside a
-// bit test on a set already at hand.
+// One rights check of a call's caller as every service call makes it (the caller read from
+// the context on the base), recomputed from the users base (a university-sized one: 2,000
+// users, 30 profiles, 4 plannings), beside a bit test on a set already at hand.
 #include <benchmark/benchmark.h>
 
+#include "model/interfaces/ContexteAppel.h"
+#include "model/users/DroitsUtilisateurs.h"
 #include "support/BaseUtilisateursFactice.h"
 
 using namespace orv;
@@ -32,7 +34,8 @@ TBaseUtilisateursEssai& BaseDroits() {
 
 void BM_DroitModifierDesCours(benchmark::State& state) {
     BaseDroits();
-    for (auto _ : state) benchmark::DoNotOptimize(DroitModifierDesCours());
+    const TBaseXi* base = BaseXiOrdres();
+    for (auto _ : state) benchmark::DoNotOptimize(DroitModifierDesCours(AppelantDe(base)));
 }
 BENCHMARK(BM_DroitModifierDesCours);
 

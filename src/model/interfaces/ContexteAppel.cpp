@@ -2,7 +2,7 @@
 
 #include "model/users/BaseXiUtilisateurs.h"
 #include "xi/ListeBases.h"
-#include "xi/NetBase.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 
