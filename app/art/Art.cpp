@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "server/NomsImagesServeur.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
 namespace {
@@ -297,21 +298,12 @@ std::vector<Image> Table() {
         {"GalerieBoutonRapide", 64, 16, Dessin::Ecran, clair, sombre},
     };
     // Colour-blind variants of the server's pictures: blue and orange for green and red.
-    const char* const variantes[] = {
-        "AbsProfMotifAdministratif", "AbsProfMotifPersonnel", "CoursExportSMCours", "CoursExportSMCours&Service",
-        "CoursExportSMCours&ServiceRouge", "CoursExportSMCoursRouge", "CoursExportSTSExportable",
-        "CoursExportSTSNonExportable", "CoursPerso", "CoursPersoFils", "CoursPersoFilsMalPrecise",
-        "CoursPersoMalPrecise", "DiagFicheCoursDemiIndispo", "DiagFicheCoursDemiIndispoOptionnelle",
-        "DiagFicheCoursDemiVoeu", "DiagFicheCoursIndispo", "DiagFicheCoursIndispoOptionnelle", "DiagFicheCoursVoeu",
-        "EtatEnEchec", "i+Rouge", "i+Vert", "PinceauBleu", "PinceauBleuClair", "PinceauMagenta", "PinceauOrange",
-        "PinceauRouge", "PinceauVert", "PinceauViolet", "RencontrePasDeRencontre", "RencontrePrioritaire",
-        "RencontreSouhaitee", "VerrouRouge", "VerrouRougeBarre", "VerrouRougePetit", "VerrouVert"};
     auto daltonien = [](QColor c) {
         if (c.green() > c.red() && c.green() > c.blue()) return QColor(0, 114, 178);  // green → blue
         if (c.red() > c.green() && c.red() > c.blue()) return QColor(230, 159, 0);    // red → orange
         return c;
     };
-    for (const char* nom : variantes)
+    for (const char* nom : orv::cNomsImagesServeur)
         for (const Image& i : std::vector<Image>(t))
             if (i.Nom == QLatin1String(nom))
                 t.push_back({"Daltonien" + i.Nom, i.L, i.H, i.D, daltonien(i.C1), daltonien(i.C2)});

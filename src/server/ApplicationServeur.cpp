@@ -33,6 +33,7 @@
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/InformationApplicationOV.h"
+#include "server/NomsImagesServeur.h"
 #include "server/RecuperateurConfiguration.h"
 #include "xi/ListeBases.h"
 #include "xi/TachesPlanifiees.h"
@@ -143,15 +144,11 @@ Ref<IInformationApplication> TApplicationServeur::CreerInformationApplication() 
 }
 
 const QStringList& ImagesServeur() {
-    static const QStringList noms = {
-        "AbsProfMotifAdministratif", "AbsProfMotifPersonnel", "CoursExportSMCours", "CoursExportSMCours&Service",
-        "CoursExportSMCours&ServiceRouge", "CoursExportSMCoursRouge", "CoursExportSTSExportable",
-        "CoursExportSTSNonExportable", "CoursPerso", "CoursPersoFils", "CoursPersoFilsMalPrecise",
-        "CoursPersoMalPrecise", "DiagFicheCoursDemiIndispo", "DiagFicheCoursDemiIndispoOptionnelle",
-        "DiagFicheCoursDemiVoeu", "DiagFicheCoursIndispo", "DiagFicheCoursIndispoOptionnelle", "DiagFicheCoursVoeu",
-        "EtatEnEchec", "i+Rouge", "i+Vert", "PinceauBleu", "PinceauBleuClair", "PinceauMagenta", "PinceauOrange",
-        "PinceauRouge", "PinceauVert", "PinceauViolet", "RencontrePasDeRencontre", "RencontrePrioritaire",
-        "RencontreSouhaitee", "VerrouRouge", "VerrouRougeBarre", "VerrouRougePetit", "VerrouVert"};
+    static const QStringList noms = [] {
+        QStringList n;
+        for (const char* nom : cNomsImagesServeur) n << QString::fromLatin1(nom);
+        return n;
+    }();
     return noms;
 }
 

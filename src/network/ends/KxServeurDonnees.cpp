@@ -354,7 +354,7 @@ void TKxServeurDonnees::ApresExecutionOrdre(TOrdreReseau& AOrdre) {
     // another's wait, syncs here.
     auto* base = dynamic_cast<TNetBase*>(FSupportBase.get());
     if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) {
-        if (base) SynchroniserJournalNetBase(*base);
+        if (base) base->SynchroniserJournal();
         return;
     }
     const int32_t origine = int32_t(AOrdre.IdentConnexion);
@@ -373,7 +373,7 @@ void TKxServeurDonnees::ApresExecutionOrdre(TOrdreReseau& AOrdre) {
     if (FSupportBase && FProfondeurRequetes == 0)
         FSupportBase->TerminerTraitement();
     else if (base)
-        SynchroniserJournalNetBase(*base);
+        base->SynchroniserJournal();
 }
 
 // --- failures

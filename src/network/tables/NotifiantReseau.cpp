@@ -24,24 +24,6 @@ const QString& TNetNotifiantReseauClients::NomTrace() {
     return n;
 }
 
-void SynchroniserJournalNetBase(TNetBase& ABase) {
-    IFichierNetBaseComplet* fichier = ABase.Fichier();
-    if (!fichier || !fichier->EcrituresEnAttente()) return;
-    try {
-        fichier->Flush();
-    } catch (const EExceptionEcritureFichierPhysique& e) {
-        Ref<IJournauxEvenements> journaux;
-        if (JournauxEvenementsDisponibles(journaux))
-            journaux->AjouterEvenement(
-                LoadResString(IdBase), LoadResString(PrioriteErreur),
-                LoadResString(NetBase_RS_ErreurEcritureFermeture),
-                LoadResString(NetBase_RS_FlushEnErreur) + QStringLiteral(" : ") + e.Message(), 1);
-        ABase.ViderBase();
-        throw EExceptionArretServeurNecessaire(
-            Ref<IResultat>(NouvelleErreur(LoadResString(NetBase_RS_ErreurEcritureFlush))));
-    }
-}
-
 TNetNotifiantReseauClients::~TNetNotifiantReseauClients() = default;
 
 void TNetNotifiantReseauClients::AjouterCommandesModif(std::vector<Possede<TOrdreReseau>> ACommandes) {
@@ -79,7 +61,7 @@ void TNetNotifiantReseauClients::Envoyer(int32_t ANombre) {
     if (FBuffer.empty()) return;
     if (FBase) {
         try {
-            SynchroniserJournalNetBase(*FBase);
+            FBase->SynchroniserJournal();
         } catch (...) {
             Abandonner();
             throw;

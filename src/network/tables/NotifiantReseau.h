@@ -24,12 +24,6 @@ namespace orv {
 ORV_RESOURCESTRING(NotifiantReseau_RS_TempsNotification,
                    u"Temps passé à notifier les clients de %d modifications : %d ms");
 
-// Brings the journal bytes the base has written to the disk: one sync, and only when
-// writes are pending. A disk that refuses them stops the server, as the end of a step
-// does: the events journal says why, the base is emptied and EExceptionArretServeurNecessaire
-// is raised.
-void SynchroniserJournalNetBase(TNetBase& ABase);
-
 class TNetNotifiantReseauClients : public TNetNotifiantReseau {
 public:
     // ABase: the base whose journal is synced before anything is sent (not owned);

@@ -303,6 +303,10 @@ bool TNetBase::CommencerTraitement() {
 void TNetBase::TerminerTraitement() {
     FEnTraitement = false;
     if (FNotifiantReseau) FNotifiantReseau->TerminerCollecte();
+    SynchroniserJournal();
+}
+
+void TNetBase::SynchroniserJournal() {
     if (!FFichier || !FFichier->EcrituresEnAttente()) return;
     try {
         FFichier->Flush();

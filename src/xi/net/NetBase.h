@@ -425,9 +425,11 @@ public:
     bool EstEnSimulation() override { return FNumero != 0; }
     bool TransactionEnCours() override { return false; }
     bool CommencerTraitement() override;
-    // Closes the step and flushes the file. A failed flush unloads the base and raises
-    // EExceptionArretServeurNecessaire.
+    // Closes the step and syncs the journal (SynchroniserJournal).
     void TerminerTraitement() override;
+    // Writes and syncs the journal bytes still pending, if any. A failed sync is journaled,
+    // unloads the base and raises EExceptionArretServeurNecessaire.
+    void SynchroniserJournal();
 
     // --- INetBaseTaches: writes the whole base to AFlux, or to its own file ---
     void EcrireBase(TStream* AFlux) override { EcrireBase(AFlux, nullptr); }
