@@ -13,6 +13,7 @@
 #include "server/ServicesAdministrationServeur.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "services/SerialisateursArticle.h"
+#include "support/ClassesInvocationEssai.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -24,6 +25,7 @@ struct TClientCoursRefus {
     TClientCoursRefus(uint16_t APort, const QString& ALogin, const QString& AMotDePasse,
                       uint8_t AStatut = DemandeModif)
         : Client(APort) {
+        DeclarerClassesInvocationEssai();
         if (!Client.Connecter()) return;
         const auto login = Client.Loguer(ALogin, AMotDePasse, AStatut);
         if (!login || login->second != LoginOk) return;

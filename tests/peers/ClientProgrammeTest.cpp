@@ -10,6 +10,7 @@
 #include "peers/controller/ControleurEssai.h"
 #include "peers/controller/ServicesBaseUtilisateursEssai.h"
 #include "support/BoucleEvenements.h"
+#include "support/ClassesInvocationEssai.h"
 
 namespace orv::test {
 namespace {
@@ -57,13 +58,7 @@ struct ClientProgramme : ::testing::Test {
     // The data server's interlocutor 1 offers its clients the users-base services, as a
     // published base offers its own.
     void SetUp() override {
-        // The invocation classes are declared once a process; each test starts from the
-        // registry as it was before the first, so they are declared again here.
-        for (const TClasse* c :
-             {&TOrdreInvocationService::ClassType(), &TOrdreIdentifiantConnexion::ClassType(),
-              &TProxyGeneriqueServiceInvocable::ClassType(), &TProxyAutoServiceInvocable::ClassType()})
-            TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(*c));
-        TOrdreDeclencherException::Declarer();
+        DeclarerClassesInvocationEssai();
         ASSERT_TRUE(Banc.Pret());
         auto liste = std::make_unique<TListeProxiesServicesApplicatifServeur>();
         DeclarerServicesBaseUtilisateursEssai(liste.get(), [](const auto&) {});
