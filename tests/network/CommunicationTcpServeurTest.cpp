@@ -12,10 +12,10 @@
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteursReseau.h"
 #include "support/JournauxTemoin.h"
 #include "support/PortFerme.h"
 #include "support/ServicesBaseUtilisateursFactices.h"
-#include "support/EcouteursReseau.h"
 
 using namespace orv;
 
@@ -177,8 +177,8 @@ struct TBancServeurTcp {
         Serveur.PortLocal = QStringLiteral("0");
         Ecouteur.Poser(Serveur);
         Ecouteur.ChangementClientsConnectes = [this](TCommunicationTcpServeur&, uint32_t,
-                                                       TypeGenreChangementClientsConnectes genre,
-                                                       int32_t n) { Changements.emplace_back(genre, n); };
+                                                     TypeGenreChangementClientsConnectes genre,
+                                                     int32_t n) { Changements.emplace_back(genre, n); };
         EXPECT_TRUE(Serveur.Activer(true));
         Changements.clear();
     }
@@ -854,13 +854,13 @@ TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItsel
         });
     std::vector<int32_t> reponsesEmetteur, reponsesAutre;
     test::TEcouteurTcpEssai ecouteur(*emetteur);
-    ecouteur.ReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i,
-                                                  const QString&, const uint8_t*,
-                                                  uint32_t) { reponsesEmetteur.push_back(i.IdentConnexion); };
+    ecouteur.ReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i, const QString&,
+                                               const uint8_t*,
+                                               uint32_t) { reponsesEmetteur.push_back(i.IdentConnexion); };
     test::TEcouteurTcpEssai ecouteur2(*autre);
     ecouteur2.ReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i, const QString&,
-                                               const uint8_t*,
-                                               uint32_t) { reponsesAutre.push_back(i.IdentConnexion); };
+                                                const uint8_t*,
+                                                uint32_t) { reponsesAutre.push_back(i.IdentConnexion); };
 
     const QByteArray pasUnOrdre("\x05pasun", 7);  // unreadable: answered when refused
     for (const char* classe : {"Permis", "Refuse"})

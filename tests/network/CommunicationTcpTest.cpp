@@ -304,14 +304,14 @@ TEST(CommunicationTcp, ARefusedNetworkOrderIsAnsweredWithAnExceptionOnlyWhenItEx
     std::vector<Reponse> reponses;
     test::TEcouteurTcpEssai ecouteur(*banc.PairLien);
     ecouteur.ReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange&,
-                                                       const QString& classe, const uint8_t* d, uint32_t n) {
+                                               const QString& classe, const uint8_t* d, uint32_t n) {
         reponses.push_back({classe, QByteArray(reinterpret_cast<const char*>(d), n)});
     };
     std::vector<QString> recus;
     test::TEcouteurTcpEssai ecouteur2(banc.Lien);
     ecouteur2.ReceptionOrdreReseau = [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange&,
-                                           const QString& classe, uint32_t valeur, uint32_t interlocuteur,
-                                           const uint8_t*, uint32_t) {
+                                         const QString& classe, uint32_t valeur, uint32_t interlocuteur,
+                                         const uint8_t*, uint32_t) {
         recus.push_back(QStringLiteral("%1/%2/%3").arg(classe).arg(valeur).arg(interlocuteur));
     };
 

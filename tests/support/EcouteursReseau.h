@@ -90,8 +90,8 @@ struct TEcouteurTcpEssai : IEcouteurTcp {
     IEcouteurTcp* Suivant = nullptr;
     TLien Connexion, Deconnexion, AttributionIdentConnexion, ClientDeconnecte;
     std::function<void(TCommunicationTcp&, int32_t, uint8_t, TDateTime)> DeconnexionApplicatif;
-    std::function<void(TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange&, const QString&, uint32_t,
-                       uint32_t, const uint8_t*, uint32_t)>
+    std::function<void(TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange&, const QString&,
+                       uint32_t, uint32_t, const uint8_t*, uint32_t)>
         ReceptionOrdreReseau;
     std::function<void(TCommunicationTcp&, const TypeInfosEchange&, const QString&, const uint8_t*, uint32_t)>
         ReceptionReponseOrdreReseau;
@@ -107,68 +107,99 @@ struct TEcouteurTcpEssai : IEcouteurTcp {
     std::function<bool(const sockaddr_in&)> DemandeCreation;
 
     void OnConnexion(TCommunicationTcp& s, int32_t a, int32_t b) override {
-        if (Connexion) Connexion(s, a, b);
-        else if (Suivant) Suivant->OnConnexion(s, a, b);
+        if (Connexion)
+            Connexion(s, a, b);
+        else if (Suivant)
+            Suivant->OnConnexion(s, a, b);
     }
     void OnDeconnexion(TCommunicationTcp& s, int32_t a, int32_t b) override {
-        if (Deconnexion) Deconnexion(s, a, b);
-        else if (Suivant) Suivant->OnDeconnexion(s, a, b);
+        if (Deconnexion)
+            Deconnexion(s, a, b);
+        else if (Suivant)
+            Suivant->OnDeconnexion(s, a, b);
     }
     void OnAttributionIdentConnexion(TCommunicationTcp& s, int32_t a, int32_t b) override {
-        if (AttributionIdentConnexion) AttributionIdentConnexion(s, a, b);
-        else if (Suivant) Suivant->OnAttributionIdentConnexion(s, a, b);
+        if (AttributionIdentConnexion)
+            AttributionIdentConnexion(s, a, b);
+        else if (Suivant)
+            Suivant->OnAttributionIdentConnexion(s, a, b);
     }
     void OnClientDeconnecte(TCommunicationTcp& s, int32_t a, int32_t b) override {
-        if (ClientDeconnecte) ClientDeconnecte(s, a, b);
-        else if (Suivant) Suivant->OnClientDeconnecte(s, a, b);
+        if (ClientDeconnecte)
+            ClientDeconnecte(s, a, b);
+        else if (Suivant)
+            Suivant->OnClientDeconnecte(s, a, b);
     }
     void OnDeconnexionApplicatif(TCommunicationTcp& s, int32_t n, uint8_t c, TDateTime p) override {
-        if (DeconnexionApplicatif) DeconnexionApplicatif(s, n, c, p);
-        else if (Suivant) Suivant->OnDeconnexionApplicatif(s, n, c, p);
+        if (DeconnexionApplicatif)
+            DeconnexionApplicatif(s, n, c, p);
+        else if (Suivant)
+            Suivant->OnDeconnexionApplicatif(s, n, c, p);
     }
     void OnReceptionOrdreReseau(TCommunicationTcp& s, const sockaddr_in& a, const TypeInfosEchange& i,
-                                const QString& c, uint32_t v, uint32_t n, const uint8_t* d, uint32_t t) override {
-        if (ReceptionOrdreReseau) ReceptionOrdreReseau(s, a, i, c, v, n, d, t);
-        else if (Suivant) Suivant->OnReceptionOrdreReseau(s, a, i, c, v, n, d, t);
+                                const QString& c, uint32_t v, uint32_t n, const uint8_t* d,
+                                uint32_t t) override {
+        if (ReceptionOrdreReseau)
+            ReceptionOrdreReseau(s, a, i, c, v, n, d, t);
+        else if (Suivant)
+            Suivant->OnReceptionOrdreReseau(s, a, i, c, v, n, d, t);
     }
     void OnReceptionReponseOrdreReseau(TCommunicationTcp& s, const TypeInfosEchange& i, const QString& c,
                                        const uint8_t* d, uint32_t t) override {
-        if (ReceptionReponseOrdreReseau) ReceptionReponseOrdreReseau(s, i, c, d, t);
-        else if (Suivant) Suivant->OnReceptionReponseOrdreReseau(s, i, c, d, t);
+        if (ReceptionReponseOrdreReseau)
+            ReceptionReponseOrdreReseau(s, i, c, d, t);
+        else if (Suivant)
+            Suivant->OnReceptionReponseOrdreReseau(s, i, c, d, t);
     }
     void SurErreurSocket(TCommunicationTcp& s, platform::SocketTcp* k, platform::EvenementErreurSocket e,
                          int& c) override {
-        if (ErreurSocket) ErreurSocket(s, k, e, c);
-        else if (Suivant) Suivant->SurErreurSocket(s, k, e, c);
+        if (ErreurSocket)
+            ErreurSocket(s, k, e, c);
+        else if (Suivant)
+            Suivant->SurErreurSocket(s, k, e, c);
     }
     void OnChangementTraitementLong(TCommunicationTcp& s, uint8_t e, uint8_t g, int32_t n) override {
-        if (ChangementTraitementLong) ChangementTraitementLong(s, e, g, n);
-        else if (Suivant) Suivant->OnChangementTraitementLong(s, e, g, n);
+        if (ChangementTraitementLong)
+            ChangementTraitementLong(s, e, g, n);
+        else if (Suivant)
+            Suivant->OnChangementTraitementLong(s, e, g, n);
     }
     void OnReceptionIdentConnexion(TCommunicationTcpClient& s, uint32_t j, int32_t n) override {
-        if (ReceptionIdentConnexion) ReceptionIdentConnexion(s, j, n);
-        else if (Suivant) Suivant->OnReceptionIdentConnexion(s, j, n);
+        if (ReceptionIdentConnexion)
+            ReceptionIdentConnexion(s, j, n);
+        else if (Suivant)
+            Suivant->OnReceptionIdentConnexion(s, j, n);
     }
     void OnReponseOrdreUtil(TCommunicationTcpClient& s, int32_t n, uint8_t r, uint32_t v) override {
-        if (ReponseOrdreUtil) ReponseOrdreUtil(s, n, r, v);
-        else if (Suivant) Suivant->OnReponseOrdreUtil(s, n, r, v);
+        if (ReponseOrdreUtil)
+            ReponseOrdreUtil(s, n, r, v);
+        else if (Suivant)
+            Suivant->OnReponseOrdreUtil(s, n, r, v);
     }
     void OnDebutRequete(TCommunicationTcpClient& s, int32_t n) override {
-        if (DebutRequete) DebutRequete(s, n);
-        else if (Suivant) Suivant->OnDebutRequete(s, n);
+        if (DebutRequete)
+            DebutRequete(s, n);
+        else if (Suivant)
+            Suivant->OnDebutRequete(s, n);
     }
     void OnFinRequete(TCommunicationTcpClient& s, int32_t n) override {
-        if (FinRequete) FinRequete(s, n);
-        else if (Suivant) Suivant->OnFinRequete(s, n);
+        if (FinRequete)
+            FinRequete(s, n);
+        else if (Suivant)
+            Suivant->OnFinRequete(s, n);
     }
     void SurChangementClientsConnectes(TCommunicationTcpServeur& s, uint32_t p,
                                        TypeGenreChangementClientsConnectes g, int32_t n) override {
-        if (ChangementClientsConnectes) ChangementClientsConnectes(s, p, g, n);
-        else if (Suivant) Suivant->SurChangementClientsConnectes(s, p, g, n);
+        if (ChangementClientsConnectes)
+            ChangementClientsConnectes(s, p, g, n);
+        else if (Suivant)
+            Suivant->SurChangementClientsConnectes(s, p, g, n);
     }
     void SurChangementClientsAContacter(TCommunicationTcpServeur& s) override {
-        if (ChangementClientsAContacter) ChangementClientsAContacter(s);
-        else if (Suivant) Suivant->SurChangementClientsAContacter(s);
+        if (ChangementClientsAContacter)
+            ChangementClientsAContacter(s);
+        else if (Suivant)
+            Suivant->SurChangementClientsAContacter(s);
     }
     bool OnDemandeCreationInfosDistant(const sockaddr_in& a) override {
         if (DemandeCreation) return DemandeCreation(a);

@@ -208,7 +208,8 @@ void TKxClientServeur::TEcouteurTcpExtremite::OnDeconnexionApplicatif(TCommunica
     Fin.TraiterDeconnexionApplicatif(AIdent, ACause, AParametre);
 }
 
-void TKxClientServeur::TEcouteurTcpExtremite::SurErreurSocket(TCommunicationTcp&, platform::SocketTcp* ASocket,
+void TKxClientServeur::TEcouteurTcpExtremite::SurErreurSocket(TCommunicationTcp&,
+                                                              platform::SocketTcp* ASocket,
                                                               platform::EvenementErreurSocket AEvenement,
                                                               int& ACode) {
     Fin.TraiterErreurSocketTcp(ASocket, AEvenement, ACode);

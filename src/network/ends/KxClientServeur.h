@@ -219,13 +219,14 @@ protected:
         void OnAttributionIdentConnexion(TCommunicationTcp&, int32_t AJeton, int32_t AIdent) override;
         void OnDeconnexionApplicatif(TCommunicationTcp&, int32_t AIdent, uint8_t ACause,
                                      TDateTime AParametre) override;
-        void SurErreurSocket(TCommunicationTcp&, platform::SocketTcp* ASocket, platform::EvenementErreurSocket AEvenement,
-                             int& ACode) override;
+        void SurErreurSocket(TCommunicationTcp&, platform::SocketTcp* ASocket,
+                             platform::EvenementErreurSocket AEvenement, int& ACode) override;
         void OnReceptionOrdreReseau(TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& AOrigine,
                                     const QString& AClasse, uint32_t AValeur, uint32_t AInterlocuteur,
                                     const uint8_t* ADonnees, uint32_t ATaille) override;
-        void OnReceptionReponseOrdreReseau(TCommunicationTcp&, const TypeInfosEchange&, const QString& AClasse,
-                                           const uint8_t* ADonnees, uint32_t ATaille) override;
+        void OnReceptionReponseOrdreReseau(TCommunicationTcp&, const TypeInfosEchange&,
+                                           const QString& AClasse, const uint8_t* ADonnees,
+                                           uint32_t ATaille) override;
         // The partner's peer is told by the number it knows the connection by (the record
         // is gone by now); a connection it never numbered is nothing to it.
         void OnClientDeconnecte(TCommunicationTcp&, int32_t, int32_t AIdentServeur) override;

@@ -86,9 +86,8 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
     ReinitialiserPorts();
 }
 
-void TKxServeur::TEcouteurTcpServeur::SurChangementClientsConnectes(TCommunicationTcpServeur&, uint32_t AProfil,
-                                                                   TypeGenreChangementClientsConnectes AGenre,
-                                                                   int32_t AIdent) {
+void TKxServeur::TEcouteurTcpServeur::SurChangementClientsConnectes(
+    TCommunicationTcpServeur&, uint32_t AProfil, TypeGenreChangementClientsConnectes AGenre, int32_t AIdent) {
     TypeChangementClientsConnectes changement{AGenre, AProfil, AIdent};
     Serveur.TKxClientServeur::Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsConnectes,
                                                                          &changement);
@@ -503,12 +502,12 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
 }
 
 void TKxClient::TEcouteurTcpClient::OnReceptionIdentConnexion(TCommunicationTcpClient&, uint32_t AJeton,
-                                                               int32_t AIdent) {
+                                                              int32_t AIdent) {
     if (AJeton != 0) Client.TraiterIdentConnexion(AJeton, AIdent);
 }
 
 void TKxClient::TEcouteurTcpClient::OnReponseOrdreUtil(TCommunicationTcpClient&, int32_t AIdent,
-                                                        uint8_t AResultat, uint32_t AValeur) {
+                                                       uint8_t AResultat, uint32_t AValeur) {
     TKxServeur* p = Client.PartenaireServeur();
     if (Client.EstPropre(AIdent) || !p) return;
     TypeClientIP client;
@@ -525,16 +524,17 @@ void TKxClient::TEcouteurTcpClient::OnFinRequete(TCommunicationTcpClient&, int32
 }
 
 void TKxClient::TEcouteurTcpClient::OnReceptionOrdreReseau(TCommunicationTcp&, const sockaddr_in&,
-                                                           const TypeInfosEchange& AOrigine, const QString& AClasse,
-                                                           uint32_t AValeur, uint32_t AInterlocuteur,
-                                                           const uint8_t* ADonnees, uint32_t ATaille) {
+                                                           const TypeInfosEchange& AOrigine,
+                                                           const QString& AClasse, uint32_t AValeur,
+                                                           uint32_t AInterlocuteur, const uint8_t* ADonnees,
+                                                           uint32_t ATaille) {
     Client.RecevoirOrdre(AOrigine, AClasse, AValeur, AInterlocuteur, ADonnees, ATaille);
 }
 
 void TKxClient::TEcouteurTcpClient::OnReceptionReponseOrdreReseau(TCommunicationTcp&,
                                                                   const TypeInfosEchange& ADestination,
-                                                                  const QString& AClasse, const uint8_t* ADonnees,
-                                                                  uint32_t ATaille) {
+                                                                  const QString& AClasse,
+                                                                  const uint8_t* ADonnees, uint32_t ATaille) {
     Client.RecevoirReponseRelayee(ADestination, AClasse, ADonnees, ATaille);
 }
 

@@ -183,7 +183,8 @@ private:
     struct TEcouteurTcpServeur : TEcouteurTcpExtremite {
         explicit TEcouteurTcpServeur(TKxServeur& AFin) : TEcouteurTcpExtremite(AFin), Serveur(AFin) {}
         void SurChangementClientsConnectes(TCommunicationTcpServeur&, uint32_t AProfil,
-                                           TypeGenreChangementClientsConnectes AGenre, int32_t AIdent) override;
+                                           TypeGenreChangementClientsConnectes AGenre,
+                                           int32_t AIdent) override;
         TKxServeur& Serveur;
     };
     bool FAvecUdp = true, FAvecTcp = true;

@@ -383,7 +383,7 @@ bool TCommunicationTcp::TraiterEnvoiOrdreReseau(const sockaddr_in& aAdresse,
     if (AutoriserOrdreReseau(aInfosEchange.IdentConnexion, classe, envoi.Valeur, envoi.IdentInterlocuteur)) {
         if (FEcouteur)
             FEcouteur->OnReceptionOrdreReseau(*this, aAdresse, aInfosEchange, classe, envoi.Valeur,
-                                   envoi.IdentInterlocuteur, envoi.Donnees, envoi.Taille);
+                                              envoi.IdentInterlocuteur, envoi.Donnees, envoi.Taille);
         return true;
     }
     // Refused: a peer waiting for an answer gets an exception, so that it does not wait
@@ -405,8 +405,8 @@ bool TCommunicationTcp::TraiterReponseOrdreReseau(const sockaddr_in&, const Type
                                                   const uint8_t* aParametre, uint32_t aTaille) {
     TypeEnvoiOrdreReseau reponse;
     if (LireReponseOrdreReseau(aParametre, aTaille, reponse) && FEcouteur)
-        FEcouteur->OnReceptionReponseOrdreReseau(*this, aInfosEchange, reponse.Classe.Vue().toString(), reponse.Donnees,
-                                      reponse.Taille);
+        FEcouteur->OnReceptionReponseOrdreReseau(*this, aInfosEchange, reponse.Classe.Vue().toString(),
+                                                 reponse.Donnees, reponse.Taille);
     return true;
 }
 
@@ -414,7 +414,8 @@ bool TCommunicationTcp::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEc
                                            const uint8_t* aParametre, uint32_t aTaille) {
     TypeDeconnexion deconnexion;
     if (deconnexion.LireOctets(QByteArrayView(aParametre, qsizetype(aTaille))) && FEcouteur)
-        FEcouteur->OnDeconnexionApplicatif(*this, aInfosEchange.IdentConnexion, deconnexion.Mode, deconnexion.Parametre);
+        FEcouteur->OnDeconnexionApplicatif(*this, aInfosEchange.IdentConnexion, deconnexion.Mode,
+                                           deconnexion.Parametre);
     // What follows a disconnection order waits for the next read.
     return false;
 }

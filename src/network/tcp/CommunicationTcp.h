@@ -116,8 +116,8 @@ struct IEcouteurTcp {
     // token, number
     virtual void OnReceptionIdentConnexion(TCommunicationTcpClient&, uint32_t /*aJeton*/,
                                            int32_t /*aIdentConnexion*/) {}
-    virtual void OnReponseOrdreUtil(TCommunicationTcpClient&, int32_t /*aIdentConnexion*/, uint8_t /*aResultat*/,
-                                    uint32_t /*aValeur*/) {}
+    virtual void OnReponseOrdreUtil(TCommunicationTcpClient&, int32_t /*aIdentConnexion*/,
+                                    uint8_t /*aResultat*/, uint32_t /*aValeur*/) {}
     virtual void OnDebutRequete(TCommunicationTcpClient&, int32_t /*aIdentConnexion*/) {}
     virtual void OnFinRequete(TCommunicationTcpClient&, int32_t /*aIdentConnexion*/) {}
 

@@ -381,7 +381,7 @@ bool TCommunicationTcpClient::TraiterReponseOrdreUtil(const TypeInfosEchange& aI
     TerminerAttente(true);
     if (FEcouteur)
         FEcouteur->OnReponseOrdreUtil(*this, aInfosEchange.IdentConnexion, FResultatReponseOrdreUtil,
-                           FValeurReponseOrdreUtil);
+                                      FValeurReponseOrdreUtil);
     return true;
 }
 

@@ -26,13 +26,12 @@ TClientEssai::TClientEssai(uint16_t APortServeur) {
     FKx.SurDesactivationTcp = [this](TKxClientServeur&) { Deconnecte = true; };
     TCommunicationTcp& c = *FKx.CommunicationTcp();
     FEcouteurTcp.Poser(c);
-    FEcouteurTcp.ReceptionOrdreReseau = [this](TCommunicationTcp& s, const sockaddr_in& a,
-                                               const TypeInfosEchange& o, const QString& classe,
-                                               uint32_t valeur, uint32_t interlocuteur, const uint8_t* p,
-                                               uint32_t n) {
-        OrdresRecus.append(classe);
-        FEcouteurTcp.Suivant->OnReceptionOrdreReseau(s, a, o, classe, valeur, interlocuteur, p, n);
-    };
+    FEcouteurTcp.ReceptionOrdreReseau =
+        [this](TCommunicationTcp& s, const sockaddr_in& a, const TypeInfosEchange& o, const QString& classe,
+               uint32_t valeur, uint32_t interlocuteur, const uint8_t* p, uint32_t n) {
+            OrdresRecus.append(classe);
+            FEcouteurTcp.Suivant->OnReceptionOrdreReseau(s, a, o, classe, valeur, interlocuteur, p, n);
+        };
     FEcouteurTcp.ReceptionReponseOrdreReseau = [this](TCommunicationTcp& s, const TypeInfosEchange& d,
                                                       const QString& classe, const uint8_t* p, uint32_t n) {
         ReponsesRecues.append(classe);
