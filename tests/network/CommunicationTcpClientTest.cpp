@@ -11,6 +11,7 @@
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/CommunicationTcpClient.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteursReseau.h"
 
 using namespace orv;
 
@@ -120,8 +121,9 @@ struct TBancClientTcp {
         };
         Client.AdresseServeur = QStringLiteral("127.0.0.1");
         Client.PortServeur = QString::number(Serveur.PortEcoute());
-        Client.OnConnexion = [this](TCommunicationTcp&, int32_t, int32_t) { ++Connexions; };
-        Client.OnDeconnexion = [this](TCommunicationTcp&, int32_t, int32_t) { ++Deconnexions; };
+        Ecouteur.Poser(Client);
+        Ecouteur.Connexion = [this](TCommunicationTcp&, int32_t, int32_t) { ++Connexions; };
+        Ecouteur.Deconnexion = [this](TCommunicationTcp&, int32_t, int32_t) { ++Deconnexions; };
     }
     bool Connecter() {
         return Client.Activer() && test::AttendreQue([&] { return Client.Connecte() && Pair.Socket(); });
@@ -143,6 +145,7 @@ struct TBancClientTcp {
     TCommunicationTcpClient Client;
     int Connexions = 0;
     int Deconnexions = 0;
+    test::TEcouteurTcpEssai Ecouteur;
 };
 
 // A port of the services database that can be listened on here; 0 when none.
@@ -227,7 +230,8 @@ TEST(CommunicationTcpClient, InListenModeTheServersFirstConnectionIsServedAndASe
     client.AdresseLocale = QStringLiteral("127.0.0.1");
     client.PortLocal = QStringLiteral("0");
     int connexions = 0;
-    client.OnConnexion = [&](TCommunicationTcp&, int32_t, int32_t) { ++connexions; };
+    test::TEcouteurTcpEssai ecouteur(client);
+    ecouteur.Connexion = [&](TCommunicationTcp&, int32_t, int32_t) { ++connexions; };
     ASSERT_TRUE(client.Activer());
     ASSERT_NE(client.PortEcoute(), 0);
 
@@ -264,10 +268,11 @@ TEST(CommunicationTcpClient, TheConnectionNumberTakes8Or16BytesAndIgnoresOtherSi
     TBancClientTcp banc;
     ASSERT_TRUE(banc.Connecter());
     std::vector<QString> evenements;
-    banc.Client.OnReceptionIdentConnexion = [&](TCommunicationTcpClient&, uint32_t jeton, int32_t n) {
+    test::TEcouteurTcpEssai ecouteur(banc.Client);
+    ecouteur.ReceptionIdentConnexion = [&](TCommunicationTcpClient&, uint32_t jeton, int32_t n) {
         evenements.push_back(QStringLiteral("reception %1 %2").arg(jeton).arg(n));
     };
-    banc.Client.OnAttributionIdentConnexion = [&](TCommunicationTcp&, int32_t jeton, int32_t n) {
+    ecouteur.AttributionIdentConnexion = [&](TCommunicationTcp&, int32_t jeton, int32_t n) {
         evenements.push_back(QStringLiteral("attribution %1 %2").arg(jeton).arg(n));
     };
 
@@ -322,7 +327,8 @@ TEST(CommunicationTcpClient, AWaitForAnAnswerEndsWithTheAnswerOrFailsAtItsTimeLi
 
     // Either answer ends the wait with success, whatever its result byte.
     std::vector<std::tuple<int32_t, int, uint32_t>> reponses;
-    banc.Client.OnReponseOrdreUtil = [&](TCommunicationTcpClient&, int32_t n, uint8_t r, uint32_t v) {
+    test::TEcouteurTcpEssai ecouteur(banc.Client);
+    ecouteur.ReponseOrdreUtil = [&](TCommunicationTcpClient&, int32_t n, uint8_t r, uint32_t v) {
         reponses.emplace_back(n, r, v);
     };
     banc.Pair.Reaction = [&](const TOrdreRecuClientTcp& o) {
@@ -468,13 +474,14 @@ TEST(CommunicationTcpClient, ServerNoticesReachTheirEvents) {
     ASSERT_TRUE(banc.Connecter());
     ASSERT_TRUE(banc.Numeroter(4));
     std::vector<QString> evenements;
-    banc.Client.OnDebutRequete = [&](TCommunicationTcpClient&, int32_t n) {
+    test::TEcouteurTcpEssai ecouteur(banc.Client);
+    ecouteur.DebutRequete = [&](TCommunicationTcpClient&, int32_t n) {
         evenements.push_back(QStringLiteral("debut %1").arg(n));
     };
-    banc.Client.OnFinRequete = [&](TCommunicationTcpClient&, int32_t n) {
+    ecouteur.FinRequete = [&](TCommunicationTcpClient&, int32_t n) {
         evenements.push_back(QStringLiteral("fin %1").arg(n));
     };
-    banc.Client.OnChangementTraitementLong = [&](TCommunicationTcp&, uint8_t etat, uint8_t genre, int32_t n) {
+    ecouteur.ChangementTraitementLong = [&](TCommunicationTcp&, uint8_t etat, uint8_t genre, int32_t n) {
         evenements.push_back(QStringLiteral("traitement long %1 %2 %3").arg(etat).arg(genre).arg(n));
     };
     banc.Pair.Envoyer(4, CM_DEBUT_REQUETE);
@@ -507,7 +514,8 @@ TEST(CommunicationTcpClient, DeactivationTellsTheServerAndPutsBothDirectionsBack
     ASSERT_TRUE(banc.Connecter());
     ASSERT_TRUE(banc.Numeroter(3));
     std::vector<int> causes;
-    banc.Pair.OnDeconnexionApplicatif = [&](TCommunicationTcp&, int32_t, uint8_t cause, TDateTime) {
+    test::TEcouteurTcpEssai ecouteur(banc.Pair);
+    ecouteur.DeconnexionApplicatif = [&](TCommunicationTcp&, int32_t, uint8_t cause, TDateTime) {
         causes.push_back(cause);
     };
     EXPECT_TRUE(banc.Client.Desactiver(5));

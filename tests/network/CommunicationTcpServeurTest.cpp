@@ -12,6 +12,7 @@
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteursReseau.h"
 #include "support/JournauxTemoin.h"
 #include "support/PortFerme.h"
 #include "support/ServicesBaseUtilisateursFactices.h"
@@ -43,7 +44,8 @@ public:
         int code = 0;
         EXPECT_TRUE(FLien.Socket->Connecter(QStringLiteral("127.0.0.1"), port, code));
         EXPECT_TRUE(test::AttendreQue([this] { return Connecte; }));
-        OnDeconnexionApplicatif = [this](TCommunicationTcp&, int32_t, uint8_t cause, TDateTime) {
+        Ecouteur.Poser(*this);
+        Ecouteur.DeconnexionApplicatif = [this](TCommunicationTcp&, int32_t, uint8_t cause, TDateTime) {
             Causes.push_back(cause);
         };
     }
@@ -139,6 +141,7 @@ public:
     QByteArray Retenu;
     std::vector<TOrdreRecuServeurTcp> Recus;
     std::vector<uint8_t> Causes;
+    test::TEcouteurTcpEssai Ecouteur;
 
 private:
     void Noter(const uint8_t* p, uint32_t n) {
@@ -172,9 +175,10 @@ struct TBancServeurTcp {
         test::AssurerApplication();
         Serveur.AdresseLocale = QStringLiteral("127.0.0.1");
         Serveur.PortLocal = QStringLiteral("0");
-        Serveur.SurChangementClientsConnectes = [this](TCommunicationTcpServeur&, uint32_t,
-                                                       TypeGenreChangementClientsConnectes genre,
-                                                       int32_t n) { Changements.emplace_back(genre, n); };
+        Ecouteur.Poser(Serveur);
+        Ecouteur.ChangementClientsConnectes = [this](TCommunicationTcpServeur&, uint32_t,
+                                                     TypeGenreChangementClientsConnectes genre,
+                                                     int32_t n) { Changements.emplace_back(genre, n); };
         EXPECT_TRUE(Serveur.Activer(true));
         Changements.clear();
     }
@@ -206,6 +210,7 @@ struct TBancServeurTcp {
     TMinuteriesVirtuelles Horloge;
     std::vector<std::pair<TypeGenreChangementClientsConnectes, int32_t>> Changements;
     TServeurTcpGateEssai Serveur;
+    test::TEcouteurTcpEssai Ecouteur;
 };
 
 // CM_DEMANDER_IDENT_CONNEXION's 20 bytes: the token, then the relayed peer's address.
@@ -262,7 +267,8 @@ TEST(CommunicationTcpServeur, ARelayedConnectionTakesTheNextNumberAndItsPacketsL
     auto relais = banc.Poste();
     banc.Marquer(1, AutoriseConsult, GP_Relais, GBD_Nul, 42);
     std::vector<std::pair<int32_t, int32_t>> attributions;
-    banc.Serveur.OnAttributionIdentConnexion = [&](TCommunicationTcp&, int32_t jeton, int32_t n) {
+    test::TEcouteurTcpEssai ecouteur(banc.Serveur);
+    ecouteur.AttributionIdentConnexion = [&](TCommunicationTcp&, int32_t jeton, int32_t n) {
         attributions.emplace_back(jeton, n);
         banc.Serveur.EnvoyerIdentConnexion(n, uint32_t(jeton), uint32_t(n), 0, 0);
     };
@@ -527,7 +533,8 @@ TEST(CommunicationTcpServeur, AKindRefusedAtThePeersAddressIsDisconnectedWithCau
 TEST(CommunicationTcpServeur, ADisconnectionOrderOfAKnownConnectionReachesTheEnd) {
     TBancServeurTcp banc;
     std::vector<std::pair<int32_t, uint8_t>> ordres;
-    banc.Serveur.OnDeconnexionApplicatif = [&](TCommunicationTcp&, int32_t n, uint8_t cause, TDateTime) {
+    test::TEcouteurTcpEssai ecouteur(banc.Serveur);
+    ecouteur.DeconnexionApplicatif = [&](TCommunicationTcp&, int32_t n, uint8_t cause, TDateTime) {
         ordres.emplace_back(n, cause);
     };
     auto autre = banc.Poste();
@@ -545,7 +552,8 @@ TEST(CommunicationTcpServeur, ABlacklistedPeerIsDisconnectedWithCause8AndTheEndO
     banc.Serveur.BlackListage = &liste;
     auto poste = banc.Poste();
     TDateTime parametre = 0;
-    poste->OnDeconnexionApplicatif = [&](TCommunicationTcp&, int32_t, uint8_t cause, TDateTime p) {
+    test::TEcouteurTcpEssai ecouteur(*poste);
+    ecouteur.DeconnexionApplicatif = [&](TCommunicationTcp&, int32_t, uint8_t cause, TDateTime p) {
         poste->Causes.push_back(cause);
         parametre = p;
     };
@@ -683,7 +691,8 @@ TEST(CommunicationTcpServeur, ARefusedAttemptIsClearedAndRetriedAtTheNextTick) {
     TBancServeurTcp banc;
     test::PortFerme ferme;
     int changements = 0;
-    banc.Serveur.SurChangementClientsAContacter = [&](TCommunicationTcpServeur&) { ++changements; };
+    test::TEcouteurTcpEssai ecouteur(banc.Serveur);
+    ecouteur.ChangementClientsAContacter = [&](TCommunicationTcpServeur&) { ++changements; };
     banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), QString::number(ferme.Port()), {});
     for (int essai = 1; essai <= 2; ++essai) {
         SCOPED_TRACE(essai);
@@ -705,7 +714,8 @@ TEST(CommunicationTcpServeur, AContactedPeerThatIsRefusedIsClosedAndTriedAgain) 
         acceptes.push_back(std::move(s));
     };
     bool refuser = true;
-    banc.Serveur.OnDemandeCreationInfosDistant = [&](const sockaddr_in&) { return !refuser; };
+    test::TEcouteurTcpEssai ecouteur(banc.Serveur);
+    ecouteur.DemandeCreation = [&](const sockaddr_in&) { return !refuser; };
     banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"),
                                          QString::number(controleur.PortEcoute()), {});
     banc.Horloge.Avancer(10000);
@@ -831,7 +841,8 @@ TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItsel
         autorises.push_back(n);
         return classe == QStringLiteral("Permis");
     };
-    banc.Serveur.OnReceptionOrdreReseau =
+    test::TEcouteurTcpEssai ecouteurServeur(banc.Serveur);
+    ecouteurServeur.ReceptionOrdreReseau =
         [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& i, const QString&, uint32_t,
             uint32_t, const uint8_t*, uint32_t) { recus.push_back(i.IdentConnexion); };
     constexpr uint32_t cOrdreDeLEnd = 0x7A01;
@@ -842,12 +853,14 @@ TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItsel
             return true;
         });
     std::vector<int32_t> reponsesEmetteur, reponsesAutre;
-    emetteur->OnReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i,
-                                                  const QString&, const uint8_t*,
-                                                  uint32_t) { reponsesEmetteur.push_back(i.IdentConnexion); };
-    autre->OnReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i, const QString&,
+    test::TEcouteurTcpEssai ecouteur(*emetteur);
+    ecouteur.ReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i, const QString&,
                                                const uint8_t*,
-                                               uint32_t) { reponsesAutre.push_back(i.IdentConnexion); };
+                                               uint32_t) { reponsesEmetteur.push_back(i.IdentConnexion); };
+    test::TEcouteurTcpEssai ecouteur2(*autre);
+    ecouteur2.ReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange& i, const QString&,
+                                                const uint8_t*,
+                                                uint32_t) { reponsesAutre.push_back(i.IdentConnexion); };
 
     const QByteArray pasUnOrdre("\x05pasun", 7);  // unreadable: answered when refused
     for (const char* classe : {"Permis", "Refuse"})
@@ -880,13 +893,14 @@ TEST(CommunicationTcpServeur, AContactRefusedAtCreationWhileItsListIsRebuiltLeav
     };
     const QString port = QString::number(controleur.PortEcoute());
     // Let through at first sight, blacklisted by the time its record is made.
-    banc.Serveur.OnDemandeCreationInfosDistant = [&](const sockaddr_in&) {
+    test::TEcouteurTcpEssai ecouteur(banc.Serveur);
+    ecouteur.DemandeCreation = [&](const sockaddr_in&) {
         liste.EnregistrerResultatEvenement(QStringLiteral("Abus"), QStringLiteral("127.0.0.1"), QString(),
                                            true, QStringLiteral("essai"));
         return true;
     };
     int deconnectes = 0;
-    banc.Serveur.OnClientDeconnecte = [&](TCommunicationTcp&, int32_t, int32_t) {
+    ecouteur.ClientDeconnecte = [&](TCommunicationTcp&, int32_t, int32_t) {
         ++deconnectes;
         banc.Serveur.SupprimerClientsAContacter();
         banc.Serveur.AjouterClientAContacter(QStringLiteral("127.0.0.1"), port, QStringLiteral("neuf"));

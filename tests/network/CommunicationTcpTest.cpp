@@ -12,6 +12,7 @@
 #include "network/TraceSimple.h"
 #include "network/tcp/CommunicationTcp.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteursReseau.h"
 
 using namespace orv;
 
@@ -301,14 +302,16 @@ TEST(CommunicationTcp, ARefusedNetworkOrderIsAnsweredWithAnExceptionOnlyWhenItEx
         QByteArray Donnees;
     };
     std::vector<Reponse> reponses;
-    banc.PairLien->OnReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange&,
-                                                       const QString& classe, const uint8_t* d, uint32_t n) {
+    test::TEcouteurTcpEssai ecouteur(*banc.PairLien);
+    ecouteur.ReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange&,
+                                               const QString& classe, const uint8_t* d, uint32_t n) {
         reponses.push_back({classe, QByteArray(reinterpret_cast<const char*>(d), n)});
     };
     std::vector<QString> recus;
-    banc.Lien.OnReceptionOrdreReseau = [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange&,
-                                           const QString& classe, uint32_t valeur, uint32_t interlocuteur,
-                                           const uint8_t*, uint32_t) {
+    test::TEcouteurTcpEssai ecouteur2(banc.Lien);
+    ecouteur2.ReceptionOrdreReseau = [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange&,
+                                         const QString& classe, uint32_t valeur, uint32_t interlocuteur,
+                                         const uint8_t*, uint32_t) {
         recus.push_back(QStringLiteral("%1/%2/%3").arg(classe).arg(valeur).arg(interlocuteur));
     };
 
@@ -378,7 +381,8 @@ TEST(CommunicationTcp, ADisconnectionOrderIsReportedAndWhatFollowsItWaitsForTheN
         TDateTime Parametre;
     };
     std::vector<Deconnexion> deconnexions;
-    banc.Lien.OnDeconnexionApplicatif = [&](TCommunicationTcp&, int32_t i, uint8_t cause, TDateTime p) {
+    test::TEcouteurTcpEssai ecouteur(banc.Lien);
+    ecouteur.DeconnexionApplicatif = [&](TCommunicationTcp&, int32_t i, uint8_t cause, TDateTime p) {
         deconnexions.push_back({i, cause, p});
     };
     QByteArray deconnexion(16, '\0');

@@ -8,6 +8,7 @@
 
 #include "network/tcp/CommunicationUdp.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteursReseau.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -123,7 +124,8 @@ TEST_F(CommunicationUdp, AClientFindsAServerOnTheLoopbackBroadcastAddressAndBoth
     Client.AdresseDiffusion = QStringLiteral("127.255.255.255");
     Client.PortServeur = QString::number(Serveur.PortEcoute());
     int changements = 0;
-    Client.SurChangementServeursPresents = [&](TCommunicationUdp&) { ++changements; };
+    TEcouteurUdpEssai ecouteur(Client);
+    ecouteur.ChangementServeurs = [&](TCommunicationUdp&) { ++changements; };
     ASSERT_TRUE(Client.Activer());
 
     ASSERT_TRUE(AttendreQue([&] { return ServeurVisible(); }));
@@ -149,7 +151,8 @@ TEST_F(CommunicationUdp, AClientAsksEveryFiveSecondsAndDropsAServerTwentySeconds
     TPairUdpBrut serveur;
     Client.PortServeur = QString::number(serveur.Port());
     int changements = 0;
-    Client.SurChangementServeursPresents = [&](TCommunicationUdp&) { ++changements; };
+    TEcouteurUdpEssai ecouteur(Client);
+    ecouteur.ChangementServeurs = [&](TCommunicationUdp&) { ++changements; };
     ASSERT_TRUE(Client.Activer());
     ASSERT_TRUE(AttendreQue([&] { return serveur.Nombre(CM_DEMANDER_PRESENCE) == 1; }));
     Horloge.Avancer(4999);
@@ -267,8 +270,11 @@ TEST_F(CommunicationUdp, ASecondServerOnTheSamePortIsToldOfTheFirst) {
     second.AdresseDiffusion = QStringLiteral("127.255.255.255");
     second.PortLocal = QString::number(Serveur.PortEcoute());
     std::vector<uint16_t> detectes;
-    second.SurDetectionServeurPresent = [&](TCommunicationUdpServeur&, const sockaddr_in& a,
-                                            const TypeClientIP&) { detectes.push_back(ntohs(a.sin_port)); };
+    TEcouteurUdpEssai ecouteur(second);
+    ecouteur.DetectionServeur = [&](TCommunicationUdpServeur&, const sockaddr_in& a, const TypeClientIP&) {
+        detectes.push_back(ntohs(a.sin_port));
+    };
+    second.ChercherAutresServeurs = true;
     ASSERT_TRUE(second.Activer());
     ASSERT_TRUE(AttendreQue([&] { return !detectes.empty(); }));
     EXPECT_EQ(detectes.front(), Serveur.PortEcoute());
@@ -278,7 +284,8 @@ TEST_F(CommunicationUdp, ASecondServerOnTheSamePortIsToldOfTheFirst) {
 TEST_F(CommunicationUdp, ADatagramOf20482BytesIsReadWholeAndTheOrderItCarriesIsNeverRun) {
     ASSERT_TRUE(Serveur.Activer());
     QStringList ignores;
-    Serveur.OnOrdreReseauIgnore = [&](TCommunicationUdp&, const QString& classe) { ignores << classe; };
+    TEcouteurUdpEssai ecouteur(Serveur);
+    ecouteur.OrdreIgnore = [&](TCommunicationUdp&, const QString& classe) { ignores << classe; };
     // A carrier sized so that the datagram is exactly the largest read.
     auto paquet = [](qsizetype n) {
         const QByteArray donnees(n, 'x');

@@ -13,6 +13,7 @@
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "platform/CodePage.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteursReseau.h"
 
 using namespace orv;
 
@@ -334,13 +335,12 @@ TEST(KxClientServeur, AnOrderIsReadOnlyAsARegisteredClassDerivingFromTheOrderBas
 
     // A peer naming a class of another kind gets an exception answer; nothing runs.
     std::vector<QString> reponses;
-    auto suivant = banc.Client.CommunicationTcp()->OnReceptionReponseOrdreReseau;
-    banc.Client.CommunicationTcp()->OnReceptionReponseOrdreReseau =
-        [&](TCommunicationTcp& c, const TypeInfosEchange& i, const QString& classe, const uint8_t* d,
-            uint32_t n) {
-            reponses.push_back(classe);
-            suivant(c, i, classe, d, n);
-        };
+    test::TEcouteurTcpEssai ecouteur(*banc.Client.CommunicationTcp());
+    ecouteur.ReceptionReponseOrdreReseau = [&](TCommunicationTcp& c, const TypeInfosEchange& i,
+                                               const QString& classe, const uint8_t* d, uint32_t n) {
+        reponses.push_back(classe);
+        ecouteur.Suivant->OnReceptionReponseOrdreReseau(c, i, classe, d, n);
+    };
     bool execute = false;
     KxEssai_Traitement = [&](TOrdreEssaiKx&) -> Ref<IResultat> {
         execute = true;

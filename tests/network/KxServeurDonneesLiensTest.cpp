@@ -13,6 +13,7 @@
 #include "peers/controller/PresenceEssai.h"
 #include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteursReseau.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -406,7 +407,8 @@ TEST_F(KxServeurDonneesLiens, AnOrderCarriedOverUdpIsNeverRunEvenForALoggedInCli
     udp.AdresseLocale = QStringLiteral("127.0.0.1");
     ASSERT_TRUE(Banc.Serveur->OuvrirCommunications(cCommunicationUdp));
     QStringList ignores;
-    udp.OnOrdreReseauIgnore = [&](TCommunicationUdp&, const QString& classe) { ignores << classe; };
+    TEcouteurUdpEssai ecouteur(udp);
+    ecouteur.OrdreIgnore = [&](TCommunicationUdp&, const QString& classe) { ignores << classe; };
 
     TClientEssai client(Banc.Serveur->PortEcoute());
     ASSERT_TRUE(client.Connecter());
@@ -494,10 +496,10 @@ TEST_F(KxServeurDonneesLiens, AConnectionRelayedThroughAClientIsAnnouncedToTheCo
     ASSERT_EQ(login->second, LoginOk);
     std::vector<std::pair<uint32_t, int32_t>> numeros;
     TCommunicationTcpClient& tcp = a.Kx().CommunicationTcpClient();
-    auto suivant = tcp.OnReceptionIdentConnexion;
-    tcp.OnReceptionIdentConnexion = [&](TCommunicationTcpClient& c, uint32_t jeton, int32_t n) {
+    TEcouteurTcpEssai ecouteurTcp(tcp);
+    ecouteurTcp.ReceptionIdentConnexion = [&](TCommunicationTcpClient& c, uint32_t jeton, int32_t n) {
         numeros.emplace_back(jeton, n);
-        if (suivant) suivant(c, jeton, n);
+        ecouteurTcp.Suivant->OnReceptionIdentConnexion(c, jeton, n);
     };
     sockaddr_in adresse{};
     adresse.sin_family = AF_INET;

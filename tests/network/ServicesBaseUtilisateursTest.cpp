@@ -12,6 +12,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteursReseau.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -218,15 +219,15 @@ TEST_F(ServicesBaseUtilisateurs, ABaseAskedOnARelayedConnectionIsToldToItsPrimar
                        {relaye, GBD_Nul, u"d-aucune"_qs}};
     QStringList recues;
     TCommunicationTcp& lien = *Banc.Partenaire->CommunicationTcp();
-    auto suite = lien.OnReceptionOrdreReseau;
-    lien.OnReceptionOrdreReseau = [&](TCommunicationTcp& s, const sockaddr_in& a, const TypeInfosEchange& o,
-                                      const QString& classe, uint32_t v, uint32_t i, const uint8_t* p,
-                                      uint32_t n) {
+    TEcouteurTcpEssai ecouteur(lien);
+    ecouteur.ReceptionOrdreReseau = [&](TCommunicationTcp& s, const sockaddr_in& a, const TypeInfosEchange& o,
+                                        const QString& classe, uint32_t v, uint32_t i, const uint8_t* p,
+                                        uint32_t n) {
         const QByteArray octets(reinterpret_cast<const char*>(p), qsizetype(n));
         if (classe == TCommandeModificationChargementBase::ClassType().NomClasse())
             for (const Cas& k : cas)
                 if (octets.contains(k.Nom.toUtf8())) recues.append(k.Nom);
-        if (suite) suite(s, a, o, classe, v, i, p, n);
+        ecouteur.Suivant->OnReceptionOrdreReseau(s, a, o, classe, v, i, p, n);
     };
     for (const Cas& k : cas) controleur.DefinirBaseDemandee(k.Connexion, k.Genre, k.Nom);
     // They arrive in order: once the last is in, every other that was sent is too.
@@ -238,7 +239,6 @@ TEST_F(ServicesBaseUtilisateurs, ABaseAskedOnARelayedConnectionIsToldToItsPrimar
     EXPECT_EQ(c.StrBaseDemandee, u"d-aucune"_qs);
     ASSERT_TRUE(controleur.LireClient(primaire, c));
     EXPECT_EQ(c.GenreBaseDemandee, GBD_BasePubliee) << "kept on the record, told to nobody";
-    lien.OnReceptionOrdreReseau = suite;
 }
 
 TEST_F(ServicesBaseUtilisateurs,

@@ -182,6 +182,59 @@ void TKxClientServeur::LierCommunicationUdp(std::unique_ptr<TCommunicationIp> AC
         udp->GenreProcess = FGenreProcess;
 }
 
+void TKxClientServeur::DefinirEcouteurTcp(std::unique_ptr<TEcouteurTcpExtremite> AEcouteur) {
+    if (FCommunicationTcp) FCommunicationTcp->DefinirEcouteur(AEcouteur.get());
+    FEcouteurTcp = std::move(AEcouteur);
+}
+
+void TKxClientServeur::TEcouteurTcpExtremite::OnConnexion(TCommunicationTcp&, int32_t AIdent, int32_t) {
+    Fin.TraiterConnexion(AIdent);
+}
+
+void TKxClientServeur::TEcouteurTcpExtremite::OnDeconnexion(TCommunicationTcp&, int32_t AIdent, int32_t) {
+    Fin.TraiterDeconnexion(AIdent);
+}
+
+void TKxClientServeur::TEcouteurTcpExtremite::OnAttributionIdentConnexion(TCommunicationTcp&, int32_t AJeton,
+                                                                          int32_t AIdent) {
+    if (AJeton == 0)
+        Fin.TraiterCommunicationPrete(AIdent);
+    else
+        Fin.TraiterConnexionRelayee(uint32_t(AJeton), AIdent);
+}
+
+void TKxClientServeur::TEcouteurTcpExtremite::OnDeconnexionApplicatif(TCommunicationTcp&, int32_t AIdent,
+                                                                      uint8_t ACause, TDateTime AParametre) {
+    Fin.TraiterDeconnexionApplicatif(AIdent, ACause, AParametre);
+}
+
+void TKxClientServeur::TEcouteurTcpExtremite::SurErreurSocket(TCommunicationTcp&,
+                                                              platform::SocketTcp* ASocket,
+                                                              platform::EvenementErreurSocket AEvenement,
+                                                              int& ACode) {
+    Fin.TraiterErreurSocketTcp(ASocket, AEvenement, ACode);
+}
+
+void TKxClientServeur::TEcouteurTcpExtremite::OnReceptionOrdreReseau(
+    TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& AOrigine, const QString& AClasse,
+    uint32_t AValeur, uint32_t AInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille) {
+    Fin.RouterOrdreReseau(cModeEnvoiTcp, AClasse, AValeur, AInterlocuteur, ADonnees, ATaille,
+                          AOrigine.IdentConnexion);
+}
+
+void TKxClientServeur::TEcouteurTcpExtremite::OnReceptionReponseOrdreReseau(TCommunicationTcp&,
+                                                                            const TypeInfosEchange&,
+                                                                            const QString& AClasse,
+                                                                            const uint8_t* ADonnees,
+                                                                            uint32_t ATaille) {
+    Fin.RecevoirReponse(cModeEnvoiTcp, AClasse, ADonnees, ATaille);
+}
+
+void TKxClientServeur::TEcouteurTcpExtremite::OnClientDeconnecte(TCommunicationTcp&, int32_t,
+                                                                 int32_t AIdentServeur) {
+    if (AIdentServeur != 0) Fin.TraiterSuppressionConnexion(AIdentServeur);
+}
+
 void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> ACommunication) {
     FCommunicationTcp = std::move(ACommunication);
     if (!FCommunicationTcp) return;
@@ -197,28 +250,7 @@ void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> A
         Publier(ECS_OnChangementActivationTcp);
     };
     c.OnApresDesactivation = [this](TCommunicationIp&) { TraiterDesactivationTcp(); };
-    c.OnConnexion = [this](TCommunicationTcp&, int32_t n, int32_t) { TraiterConnexion(n); };
-    c.OnDeconnexion = [this](TCommunicationTcp&, int32_t n, int32_t) { TraiterDeconnexion(n); };
-    c.OnAttributionIdentConnexion = [this](TCommunicationTcp&, int32_t jeton, int32_t n) {
-        if (jeton == 0)
-            TraiterCommunicationPrete(n);
-        else
-            TraiterConnexionRelayee(uint32_t(jeton), n);
-    };
-    c.OnDeconnexionApplicatif = [this](TCommunicationTcp&, int32_t n, uint8_t cause, TDateTime parametre) {
-        TraiterDeconnexionApplicatif(n, cause, parametre);
-    };
-    c.SurErreurSocket = [this](TCommunicationTcp&, platform::SocketTcp* s, platform::EvenementErreurSocket e,
-                               int& code) { TraiterErreurSocketTcp(s, e, code); };
-    c.OnReceptionOrdreReseau = [this](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& origine,
-                                      const QString& classe, uint32_t valeur, uint32_t interlocuteur,
-                                      const uint8_t* donnees, uint32_t taille) {
-        RouterOrdreReseau(cModeEnvoiTcp, classe, valeur, interlocuteur, donnees, taille, origine.IdentConnexion);
-    };
-    c.OnReceptionReponseOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange&,
-                                             const QString& classe, const uint8_t* donnees, uint32_t taille) {
-        RecevoirReponse(cModeEnvoiTcp, classe, donnees, taille);
-    };
+    DefinirEcouteurTcp(std::make_unique<TEcouteurTcpExtremite>(*this));
     c.AjouterOrdre(
         CM_ENVOYER_MESSAGE, QStringLiteral("CM_ENVOYER_MESSAGE"), cTailleMessageAttente,
         cTailleMessageAttente,

@@ -209,6 +209,31 @@ public:
     void ChangementAffectationUtilisateur(uint8_t AGenre, uint32_t AIdent) override;
 
 protected:
+    // What the TCP end tells this end. An end that hears more derives it and hands it to
+    // DefinirEcouteurTcp once its communications are bound; its destructor hands back this
+    // one, so that nothing reaches its gone part while the base stops the link.
+    struct TEcouteurTcpExtremite : IEcouteurTcp {
+        explicit TEcouteurTcpExtremite(TKxClientServeur& AFin) : Fin(AFin) {}
+        void OnConnexion(TCommunicationTcp&, int32_t AIdent, int32_t) override;
+        void OnDeconnexion(TCommunicationTcp&, int32_t AIdent, int32_t) override;
+        void OnAttributionIdentConnexion(TCommunicationTcp&, int32_t AJeton, int32_t AIdent) override;
+        void OnDeconnexionApplicatif(TCommunicationTcp&, int32_t AIdent, uint8_t ACause,
+                                     TDateTime AParametre) override;
+        void SurErreurSocket(TCommunicationTcp&, platform::SocketTcp* ASocket,
+                             platform::EvenementErreurSocket AEvenement, int& ACode) override;
+        void OnReceptionOrdreReseau(TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& AOrigine,
+                                    const QString& AClasse, uint32_t AValeur, uint32_t AInterlocuteur,
+                                    const uint8_t* ADonnees, uint32_t ATaille) override;
+        void OnReceptionReponseOrdreReseau(TCommunicationTcp&, const TypeInfosEchange&,
+                                           const QString& AClasse, const uint8_t* ADonnees,
+                                           uint32_t ATaille) override;
+        // The partner's peer is told by the number it knows the connection by (the record
+        // is gone by now); a connection it never numbered is nothing to it.
+        void OnClientDeconnecte(TCommunicationTcp&, int32_t, int32_t AIdentServeur) override;
+        TKxClientServeur& Fin;
+    };
+    void DefinirEcouteurTcp(std::unique_ptr<TEcouteurTcpExtremite> AEcouteur);
+
     // The derived constructor makes the communications and hands them here.
     void LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> ACommunication);
     void LierCommunicationUdp(std::unique_ptr<TCommunicationIp> ACommunication);
@@ -284,6 +309,7 @@ private:
     void Publier(TypeEvenementClientServeur AEvenement, void* AArgument = nullptr);
 
     IFabriqueMinuteries* FMinuteries;
+    std::unique_ptr<TEcouteurTcpExtremite> FEcouteurTcp;  // outlives the link it listens to
     std::unique_ptr<TCommunicationTcp> FCommunicationTcp;
     std::unique_ptr<TCommunicationIp> FCommunicationUdp;
     TPublisherClientServeur FPublisher;

@@ -42,22 +42,10 @@ QByteArray KxExtremites_Dechiffrer(TChiffreurClientServeur& AChiffreur, const ui
 TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMinuteries) {
     DefinirGenreProcess(GP_Serveur);
     auto tcp = std::make_unique<TCommunicationTcpServeur>(AMinuteries);
-    // The partner's peer is told by the number it knows the connection by (the record is
-    // gone by now); a connection it never numbered is nothing to it.
-    tcp->OnClientDeconnecte = [this](TCommunicationTcp&, int32_t, int32_t serveur) {
-        if (serveur != 0) TraiterSuppressionConnexion(serveur);
-    };
-    tcp->SurChangementClientsConnectes = [this](TCommunicationTcpServeur&, uint32_t profil,
-                                                TypeGenreChangementClientsConnectes genre, int32_t n) {
-        TypeChangementClientsConnectes changement{genre, profil, n};
-        TKxClientServeur::Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsConnectes, &changement);
-    };
     LierCommunicationTcp(std::move(tcp));
+    DefinirEcouteurTcp(std::make_unique<TEcouteurTcpServeur>(*this));
     auto udp = std::make_unique<TCommunicationUdpServeur>(AMinuteries);
-    udp->SurChangementClientsPresents = [this](TCommunicationUdp&) {
-        if (SurChangementClientsPresents) SurChangementClientsPresents(*this);
-        Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsPresents);
-    };
+    udp->DefinirEcouteur(&FEcouteurUdp);
     LierCommunicationUdp(std::move(udp));
     // The blacklist with the weights of a server end; the security settings, once plugged
     // in, declare these events again with those of their level.
@@ -97,14 +85,25 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
     ReinitialiserPorts();
 }
 
+void TKxServeur::TEcouteurTcpServeur::SurChangementClientsConnectes(
+    TCommunicationTcpServeur&, uint32_t AProfil, TypeGenreChangementClientsConnectes AGenre, int32_t AIdent) {
+    TypeChangementClientsConnectes changement{AGenre, AProfil, AIdent};
+    Serveur.TKxClientServeur::Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsConnectes,
+                                                                         &changement);
+}
+
+void TKxServeur::TEcouteurUdpServeur::SurChangementClientsPresents(TCommunicationUdp&) {
+    if (Fin.SurChangementClientsPresents) Fin.SurChangementClientsPresents(Fin);
+    Fin.Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsPresents);
+}
+
 TKxServeur::~TKxServeur() {
     // The base stops the communications after this end is gone: nothing may call back.
     TCommunicationUdpServeur& udp = CommunicationUdpServeur();
-    udp.SurChangementClientsPresents = nullptr;
-    udp.SurDetectionServeurPresent = nullptr;
+    udp.DefinirEcouteur(nullptr);
     udp.OnRemplirHostServeur = nullptr;
     CommunicationTcp()->OnRemplirHostServeur = nullptr;
-    CommunicationTcpServeur().SurChangementClientsConnectes = nullptr;
+    DefinirEcouteurTcp(std::make_unique<TEcouteurTcpExtremite>(*this));
     // The blacklist goes with this end, before the communications stop.
     for (TCommunicationIp* c : {static_cast<TCommunicationIp*>(CommunicationTcp()), CommunicationUdp()})
         if (c->BlackListage == FBlackListage.get()) c->BlackListage = nullptr;
@@ -490,39 +489,10 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
         HostServeur = host;
         return !SurReceptionHostServeur || SurReceptionHostServeur(*this, n, host);
     };
-    c.OnReceptionIdentConnexion = [this](TCommunicationTcpClient&, uint32_t jeton, int32_t n) {
-        if (jeton != 0) TraiterIdentConnexion(jeton, n);
-    };
-    c.OnReponseOrdreUtil = [this](TCommunicationTcpClient&, int32_t n, uint8_t resultat, uint32_t valeur) {
-        TKxServeur* p = PartenaireServeur();
-        if (EstPropre(n) || !p) return;
-        TypeClientIP client;
-        if (p->CommunicationTcpServeur().ChercherClientParIdentServeur(n, client))
-            p->CommunicationTcpServeur().EnvoyerReponseOrdreUtil(client.IdentConnexion, resultat, valeur);
-    };
-    c.OnDebutRequete = [this](TCommunicationTcpClient&, int32_t) {
-        if (TraiterDebutRequete) TraiterDebutRequete(*this);
-    };
-    c.OnFinRequete = [this](TCommunicationTcpClient&, int32_t) {
-        if (TraiterFinRequete) TraiterFinRequete(*this);
-    };
-    c.OnReceptionOrdreReseau = [this](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& origine,
-                                      const QString& classe, uint32_t valeur, uint32_t interlocuteur,
-                                      const uint8_t* donnees, uint32_t taille) {
-        RecevoirOrdre(origine, classe, valeur, interlocuteur, donnees, taille);
-    };
-    c.OnReceptionReponseOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange& destination,
-                                             const QString& classe, const uint8_t* donnees, uint32_t taille) {
-        RecevoirReponseRelayee(destination, classe, donnees, taille);
-    };
+    DefinirEcouteurTcp(std::make_unique<TEcouteurTcpClient>(*this));
     LierCommunicationUdp(std::make_unique<TCommunicationUdpClient>(AMinuteries));
     CommunicationUdp()->OnRemplirHostClient = c.OnRemplirHostClient;
-    CommunicationUdpClient().SurChangementServeursPresents = [this](TCommunicationUdp&) {
-        if (FEvenements)
-            GetEvenementCommunicationClient(*FEvenements)
-                .Diffuser(static_cast<ICommuniquantReseau*>(this), ECC_ChangementServeursPresents, 0u, 0u);
-        if (SurChangementServeursPresents) SurChangementServeursPresents(*this);
-    };
+    CommunicationUdpClient().DefinirEcouteur(&FEcouteurUdp);
     CommunicationUdp()->OnReceptionHostServeur = [this](TCommunicationIp&, int32_t n, QByteArrayView,
                                                         const TypeEnvoiHostServeur& h) {
         return !TraiterHostServeur(n, h);
@@ -530,8 +500,53 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
     ReinitialiserPorts();
 }
 
+void TKxClient::TEcouteurTcpClient::OnReceptionIdentConnexion(TCommunicationTcpClient&, uint32_t AJeton,
+                                                              int32_t AIdent) {
+    if (AJeton != 0) Client.TraiterIdentConnexion(AJeton, AIdent);
+}
+
+void TKxClient::TEcouteurTcpClient::OnReponseOrdreUtil(TCommunicationTcpClient&, int32_t AIdent,
+                                                       uint8_t AResultat, uint32_t AValeur) {
+    TKxServeur* p = Client.PartenaireServeur();
+    if (Client.EstPropre(AIdent) || !p) return;
+    TypeClientIP client;
+    if (p->CommunicationTcpServeur().ChercherClientParIdentServeur(AIdent, client))
+        p->CommunicationTcpServeur().EnvoyerReponseOrdreUtil(client.IdentConnexion, AResultat, AValeur);
+}
+
+void TKxClient::TEcouteurTcpClient::OnDebutRequete(TCommunicationTcpClient&, int32_t) {
+    if (Client.TraiterDebutRequete) Client.TraiterDebutRequete(Client);
+}
+
+void TKxClient::TEcouteurTcpClient::OnFinRequete(TCommunicationTcpClient&, int32_t) {
+    if (Client.TraiterFinRequete) Client.TraiterFinRequete(Client);
+}
+
+void TKxClient::TEcouteurTcpClient::OnReceptionOrdreReseau(TCommunicationTcp&, const sockaddr_in&,
+                                                           const TypeInfosEchange& AOrigine,
+                                                           const QString& AClasse, uint32_t AValeur,
+                                                           uint32_t AInterlocuteur, const uint8_t* ADonnees,
+                                                           uint32_t ATaille) {
+    Client.RecevoirOrdre(AOrigine, AClasse, AValeur, AInterlocuteur, ADonnees, ATaille);
+}
+
+void TKxClient::TEcouteurTcpClient::OnReceptionReponseOrdreReseau(TCommunicationTcp&,
+                                                                  const TypeInfosEchange& ADestination,
+                                                                  const QString& AClasse,
+                                                                  const uint8_t* ADonnees, uint32_t ATaille) {
+    Client.RecevoirReponseRelayee(ADestination, AClasse, ADonnees, ATaille);
+}
+
+void TKxClient::TEcouteurUdpClient::SurChangementServeursPresents(TCommunicationUdp&) {
+    if (Fin.FEvenements)
+        GetEvenementCommunicationClient(*Fin.FEvenements)
+            .Diffuser(static_cast<ICommuniquantReseau*>(&Fin), ECC_ChangementServeursPresents, 0u, 0u);
+    if (Fin.SurChangementServeursPresents) Fin.SurChangementServeursPresents(Fin);
+}
+
 TKxClient::~TKxClient() {
-    CommunicationUdpClient().SurChangementServeursPresents = nullptr;
+    DefinirEcouteurTcp(std::make_unique<TEcouteurTcpExtremite>(*this));
+    CommunicationUdpClient().DefinirEcouteur(nullptr);
     CommunicationUdp()->OnReceptionHostServeur = nullptr;
     CommunicationUdp()->OnRemplirHostClient = nullptr;
     CommunicationTcp()->OnReceptionHostServeur = nullptr;

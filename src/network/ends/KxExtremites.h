@@ -116,8 +116,8 @@ public:
     // the base served, its version and identifier.
     std::function<void(TKxServeur& ASender, TypeEnvoiHostServeur& AHost)> RemplirHost;
     // The clients heard over UDP changed (ClientsPresents()). Another server on the same
-    // port is noticed through CommunicationUdpServeur().SurDetectionServeurPresent:
-    // assigned before Ouvrir, it makes the UDP server ask at start.
+    // port is noticed through the UDP server's listener, with its ChercherAutresServeurs set
+    // before Ouvrir.
     std::function<void(TKxServeur& ASender)> SurChangementClientsPresents;
     // --- the local login decision of an end without partner
     // May change the statut and result of a granted login (statut below 3) before it is
@@ -169,7 +169,24 @@ protected:
     virtual TBaseXiUtilisateurs* BaseUtilisateursLogin() const;
 
 private:
+    // The UDP server's changes of clients present, told to this end's hearers.
+    struct TEcouteurUdpServeur : IEcouteurUdp {
+        explicit TEcouteurUdpServeur(TKxServeur& AFin) : Fin(AFin) {}
+        void SurChangementClientsPresents(TCommunicationUdp&) override;
+        TKxServeur& Fin;
+    };
+
     std::unique_ptr<TClassBlackListageClientServeur> FBlackListage;
+    TEcouteurUdpServeur FEcouteurUdp{*this};
+
+    // The TCP server's changes of connected clients, told to this end's hearers.
+    struct TEcouteurTcpServeur : TEcouteurTcpExtremite {
+        explicit TEcouteurTcpServeur(TKxServeur& AFin) : TEcouteurTcpExtremite(AFin), Serveur(AFin) {}
+        void SurChangementClientsConnectes(TCommunicationTcpServeur&, uint32_t AProfil,
+                                           TypeGenreChangementClientsConnectes AGenre,
+                                           int32_t AIdent) override;
+        TKxServeur& Serveur;
+    };
     bool FAvecUdp = true, FAvecTcp = true;
     QString FPortUdpServeur, FPortTcpServeur;
     QString FPremierPortUdpServeur, FPremierPortTcpServeur;
@@ -332,6 +349,32 @@ protected:
     void TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) override;
 
 private:
+    // The UDP client's changes of servers present, told to this end's hearers.
+    struct TEcouteurUdpClient : IEcouteurUdp {
+        explicit TEcouteurUdpClient(TKxClient& AFin) : Fin(AFin) {}
+        void SurChangementServeursPresents(TCommunicationUdp&) override;
+        TKxClient& Fin;
+    };
+    TEcouteurUdpClient FEcouteurUdp{*this};
+
+    // The client's own TCP events: its number, the controller's answers to relay, request
+    // brackets; orders and answers that arrive go through this end's relay.
+    struct TEcouteurTcpClient : TEcouteurTcpExtremite {
+        explicit TEcouteurTcpClient(TKxClient& AFin) : TEcouteurTcpExtremite(AFin), Client(AFin) {}
+        void OnReceptionIdentConnexion(TCommunicationTcpClient&, uint32_t AJeton, int32_t AIdent) override;
+        void OnReponseOrdreUtil(TCommunicationTcpClient&, int32_t AIdent, uint8_t AResultat,
+                                uint32_t AValeur) override;
+        void OnDebutRequete(TCommunicationTcpClient&, int32_t) override;
+        void OnFinRequete(TCommunicationTcpClient&, int32_t) override;
+        void OnReceptionOrdreReseau(TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& AOrigine,
+                                    const QString& AClasse, uint32_t AValeur, uint32_t AInterlocuteur,
+                                    const uint8_t* ADonnees, uint32_t ATaille) override;
+        void OnReceptionReponseOrdreReseau(TCommunicationTcp&, const TypeInfosEchange& ADestination,
+                                           const QString& AClasse, const uint8_t* ADonnees,
+                                           uint32_t ATaille) override;
+        TKxClient& Client;
+    };
+
     // The server end this one relays for; nullptr without partner.
     TKxServeur* PartenaireServeur() const;
     bool EstPropre(int32_t AIdentConnexion) const {

@@ -199,7 +199,7 @@ void TCommunicationTcp::ChangerTraitementLong(uint8_t aEtat, uint8_t aGenre, int
 }
 
 void TCommunicationTcp::SignalerTraitementLong(uint8_t aEtat, uint8_t aGenre, int32_t aIdentConnexion) {
-    if (OnChangementTraitementLong) OnChangementTraitementLong(*this, aEtat, aGenre, aIdentConnexion);
+    if (FEcouteur) FEcouteur->OnChangementTraitementLong(*this, aEtat, aGenre, aIdentConnexion);
 }
 
 void TCommunicationTcp::EnvoyerPaquetConnexion(TConnexionTcp& aConnexion, const QByteArray& aPaquet) {
@@ -337,7 +337,7 @@ void TCommunicationTcp::ErreurSocket(platform::SocketTcp* aSocket, platform::Eve
     }
     FCodeErreur = aCode;
     FErreurEvenement = aEvenement;
-    if (SurErreurSocket) SurErreurSocket(*this, aSocket, aEvenement, aCode);
+    if (FEcouteur) FEcouteur->SurErreurSocket(*this, aSocket, aEvenement, aCode);
 }
 
 void TCommunicationTcp::GestionExceptionErreurCommunication(platform::SocketTcp* aSocket,
@@ -381,9 +381,9 @@ bool TCommunicationTcp::TraiterEnvoiOrdreReseau(const sockaddr_in& aAdresse,
     if (!LireEnvoiOrdreReseau(aParametre, aTaille, envoi)) return true;
     const QString classe = envoi.Classe.Vue().toString();
     if (AutoriserOrdreReseau(aInfosEchange.IdentConnexion, classe, envoi.Valeur, envoi.IdentInterlocuteur)) {
-        if (OnReceptionOrdreReseau)
-            OnReceptionOrdreReseau(*this, aAdresse, aInfosEchange, classe, envoi.Valeur,
-                                   envoi.IdentInterlocuteur, envoi.Donnees, envoi.Taille);
+        if (FEcouteur)
+            FEcouteur->OnReceptionOrdreReseau(*this, aAdresse, aInfosEchange, classe, envoi.Valeur,
+                                              envoi.IdentInterlocuteur, envoi.Donnees, envoi.Taille);
         return true;
     }
     // Refused: a peer waiting for an answer gets an exception, so that it does not wait
@@ -404,17 +404,18 @@ bool TCommunicationTcp::TraiterEnvoiOrdreReseau(const sockaddr_in& aAdresse,
 bool TCommunicationTcp::TraiterReponseOrdreReseau(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
                                                   const uint8_t* aParametre, uint32_t aTaille) {
     TypeEnvoiOrdreReseau reponse;
-    if (LireReponseOrdreReseau(aParametre, aTaille, reponse) && OnReceptionReponseOrdreReseau)
-        OnReceptionReponseOrdreReseau(*this, aInfosEchange, reponse.Classe.Vue().toString(), reponse.Donnees,
-                                      reponse.Taille);
+    if (LireReponseOrdreReseau(aParametre, aTaille, reponse) && FEcouteur)
+        FEcouteur->OnReceptionReponseOrdreReseau(*this, aInfosEchange, reponse.Classe.Vue().toString(),
+                                                 reponse.Donnees, reponse.Taille);
     return true;
 }
 
 bool TCommunicationTcp::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
                                            const uint8_t* aParametre, uint32_t aTaille) {
     TypeDeconnexion deconnexion;
-    if (deconnexion.LireOctets(QByteArrayView(aParametre, qsizetype(aTaille))) && OnDeconnexionApplicatif)
-        OnDeconnexionApplicatif(*this, aInfosEchange.IdentConnexion, deconnexion.Mode, deconnexion.Parametre);
+    if (deconnexion.LireOctets(QByteArrayView(aParametre, qsizetype(aTaille))) && FEcouteur)
+        FEcouteur->OnDeconnexionApplicatif(*this, aInfosEchange.IdentConnexion, deconnexion.Mode,
+                                           deconnexion.Parametre);
     // What follows a disconnection order waits for the next read.
     return false;
 }

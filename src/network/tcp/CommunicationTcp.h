@@ -82,23 +82,58 @@ private:
     std::unique_ptr<Exception> FException;
 };
 
+class TCommunicationTcp;
+class TCommunicationTcpClient;
+class TCommunicationTcpServeur;
+enum TypeGenreChangementClientsConnectes : uint8_t;
+
+// What a TCP end tells its owner, the client's and the server's events included. One
+// listener per end (DefinirEcouteur), none: nothing is told. Every event has a default,
+// most owners hear a few.
+struct IEcouteurTcp {
+    virtual ~IEcouteurTcp() = default;
+    // connection number, 0
+    virtual void OnConnexion(TCommunicationTcp&, int32_t /*aIdent*/, int32_t) {}
+    // connection number, server-side number
+    virtual void OnDeconnexion(TCommunicationTcp&, int32_t /*aIdent*/, int32_t /*aIdentServeur*/) {}
+    // requester's number or 0, number given
+    virtual void OnAttributionIdentConnexion(TCommunicationTcp&, int32_t /*aJeton*/, int32_t /*aIdent*/) {}
+    virtual void OnDeconnexionApplicatif(TCommunicationTcp&, int32_t /*aIdentConnexion*/, uint8_t /*aCause*/,
+                                         TDateTime /*aParametre*/) {}
+    virtual void OnReceptionOrdreReseau(TCommunicationTcp&, const sockaddr_in& /*aAdresse*/,
+                                        const TypeInfosEchange& /*aDestination*/, const QString& /*aClasse*/,
+                                        uint32_t /*aValeur*/, uint32_t /*aIdentInterlocuteur*/,
+                                        const uint8_t* /*aDonnees*/, uint32_t /*aTaille*/) {}
+    virtual void OnReceptionReponseOrdreReseau(TCommunicationTcp&, const TypeInfosEchange& /*aDestination*/,
+                                               const QString& /*aClasse*/, const uint8_t* /*aDonnees*/,
+                                               uint32_t /*aTaille*/) {}
+    virtual void SurErreurSocket(TCommunicationTcp&, platform::SocketTcp*, platform::EvenementErreurSocket,
+                                 int& /*aCode*/) {}
+    virtual void OnChangementTraitementLong(TCommunicationTcp&, uint8_t /*aEtat*/, uint8_t /*aGenre*/,
+                                            int32_t /*aIdentConnexion*/) {}
+
+    // --- the client's
+    // token, number
+    virtual void OnReceptionIdentConnexion(TCommunicationTcpClient&, uint32_t /*aJeton*/,
+                                           int32_t /*aIdentConnexion*/) {}
+    virtual void OnReponseOrdreUtil(TCommunicationTcpClient&, int32_t /*aIdentConnexion*/,
+                                    uint8_t /*aResultat*/, uint32_t /*aValeur*/) {}
+    virtual void OnDebutRequete(TCommunicationTcpClient&, int32_t /*aIdentConnexion*/) {}
+    virtual void OnFinRequete(TCommunicationTcpClient&, int32_t /*aIdentConnexion*/) {}
+
+    // --- the server's
+    virtual void SurChangementClientsConnectes(TCommunicationTcpServeur&, uint32_t /*aIdentProfilServeur*/,
+                                               TypeGenreChangementClientsConnectes /*aGenre*/,
+                                               int32_t /*aIdentConnexion*/) {}
+    virtual void SurChangementClientsAContacter(TCommunicationTcpServeur&) {}
+    // false refuses a new connection from the address.
+    virtual bool OnDemandeCreationInfosDistant(const sockaddr_in&) { return true; }
+    // connection number, server-side number
+    virtual void OnClientDeconnecte(TCommunicationTcp&, int32_t /*aIdent*/, int32_t /*aIdentServeur*/) {}
+};
+
 class TCommunicationTcp : public TCommunicationIp {
 public:
-    using TSurLien = std::function<void(TCommunicationTcp& aSender, int32_t aIdent, int32_t aIdent2)>;
-    using TSurDeconnexionApplicatif = std::function<void(TCommunicationTcp& aSender, int32_t aIdentConnexion,
-                                                         uint8_t aCause, TDateTime aParametre)>;
-    using TSurReceptionOrdreReseau =
-        std::function<void(TCommunicationTcp& aSender, const sockaddr_in& aAdresse,
-                           const TypeInfosEchange& aDestination, const QString& aClasse, uint32_t aValeur,
-                           uint32_t aIdentInterlocuteur, const uint8_t* aDonnees, uint32_t aTaille)>;
-    using TSurReceptionReponseOrdreReseau =
-        std::function<void(TCommunicationTcp& aSender, const TypeInfosEchange& aDestination,
-                           const QString& aClasse, const uint8_t* aDonnees, uint32_t aTaille)>;
-    using TSurErreurSocket = std::function<void(TCommunicationTcp& aSender, platform::SocketTcp* aSocket,
-                                                platform::EvenementErreurSocket aEvenement, int& aCode)>;
-    using TSurChangementTraitementLong = std::function<void(TCommunicationTcp& aSender, uint8_t aEtat,
-                                                            uint8_t aGenre, int32_t aIdentConnexion)>;
-
     // Timers come from aMinuteries (Qt timers when null; not owned).
     explicit TCommunicationTcp(IFabriqueMinuteries* aMinuteries = nullptr);
     ~TCommunicationTcp() override;
@@ -122,14 +157,9 @@ public:
     // The "DebugME" trace, alive while a link or listener is up.
     TTraceSimple* TraceDebug() const { return FTraceDebug.get(); }
 
-    TSurLien OnConnexion;                  // connection number, 0
-    TSurLien OnDeconnexion;                // connection number, server-side number
-    TSurLien OnAttributionIdentConnexion;  // requester's number or 0, number given
-    TSurDeconnexionApplicatif OnDeconnexionApplicatif;
-    TSurReceptionOrdreReseau OnReceptionOrdreReseau;
-    TSurReceptionReponseOrdreReseau OnReceptionReponseOrdreReseau;
-    TSurErreurSocket SurErreurSocket;
-    TSurChangementTraitementLong OnChangementTraitementLong;
+    // Not owned; it outlives the end or is cleared first.
+    void DefinirEcouteur(IEcouteurTcp* aEcouteur) { FEcouteur = aEcouteur; }
+    IEcouteurTcp* Ecouteur() const { return FEcouteur; }
 
     // --- emission
     // CM_ENVOYER_MESSAGE with the end's 424-byte record.
@@ -150,6 +180,8 @@ public:
     void EnvoyerDonnees(platform::SocketTcp* aSocket, const void* aDonnees, int64_t aTaille);
 
 protected:
+    IEcouteurTcp* FEcouteur = nullptr;
+
     bool ActiverCommunication() override;
     bool DesactiverCommunication(uint8_t aMode) override;
     bool TraiterDeconnexion(const sockaddr_in& aAdresse, const TypeInfosEchange& aInfosEchange,

@@ -61,12 +61,12 @@ TCommunicationTcpClient::TCommunicationTcpClient(IFabriqueMinuteries* aMinuterie
                         uint32_t n) { return TraiterEnvoiIdentConnexion(i, p, n); });
     AjouterOrdre(CM_DEBUT_REQUETE, QStringLiteral("CM_DEBUT_REQUETE"), 0, 0,
                  [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
-                     if (OnDebutRequete) OnDebutRequete(*this, i.IdentConnexion);
+                     if (FEcouteur) FEcouteur->OnDebutRequete(*this, i.IdentConnexion);
                      return true;
                  });
     AjouterOrdre(CM_FIN_REQUETE, QStringLiteral("CM_FIN_REQUETE"), 0, 0,
                  [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
-                     if (OnFinRequete) OnFinRequete(*this, i.IdentConnexion);
+                     if (FEcouteur) FEcouteur->OnFinRequete(*this, i.IdentConnexion);
                      return true;
                  });
     AjouterOrdre(CM_REPONDRE_ORDRE_UTIL, QStringLiteral("CM_REPONDRE_ORDRE_UTIL"), 5, 5,
@@ -212,7 +212,7 @@ void TCommunicationTcpClient::ConnexionSocket(platform::SocketTcp* aSocket) {
 void TCommunicationTcpClient::LienEtabli() {
     FConnecte = true;
     const std::shared_ptr<bool> vivant = FVivant;
-    if (OnConnexion) OnConnexion(*this, FIdentConnexion, 0);
+    if (FEcouteur) FEcouteur->OnConnexion(*this, FIdentConnexion, 0);
     if (*vivant && FActif) TimerMaintien().SetActif(EnvoiMaintienConnexion);
 }
 
@@ -223,7 +223,7 @@ void TCommunicationTcpClient::DeconnexionSocket(platform::SocketTcp* aSocket) {
     const std::shared_ptr<bool> vivant = FVivant;
     if (FActif) Desactiver(0, true);
     if (!*vivant) return;
-    if (OnDeconnexion) OnDeconnexion(*this, FIdentConnexion, 0);
+    if (FEcouteur) FEcouteur->OnDeconnexion(*this, FIdentConnexion, 0);
     if (!*vivant) return;
     LibererTraceDebug();
     TracerClientTcp(u"TCommunicationTcpClient.DeconnexionSocket() <---", {});
@@ -350,10 +350,10 @@ bool TCommunicationTcpClient::TraiterEnvoiIdentConnexion(const TypeInfosEchange&
         FIdentConnexion = aInfosEchange.IdentConnexion;
     }
     const std::shared_ptr<bool> vivant = FVivant;
-    if (OnReceptionIdentConnexion) OnReceptionIdentConnexion(*this, jeton, numero);
+    if (FEcouteur) FEcouteur->OnReceptionIdentConnexion(*this, jeton, numero);
     if (!*vivant) return false;
     CreerTraceDebug(FichierTraceDebug(QStringLiteral(".DebugME_%1.traces").arg(numero)));
-    if (OnAttributionIdentConnexion) OnAttributionIdentConnexion(*this, int32_t(jeton), numero);
+    if (FEcouteur) FEcouteur->OnAttributionIdentConnexion(*this, int32_t(jeton), numero);
     if (!*vivant) return false;
     if (jeton == 0 && FActif) EnvoyerHostClientRempli(DestinationParDefaut());
     return FActif;
@@ -379,9 +379,9 @@ bool TCommunicationTcpClient::TraiterReponseOrdreUtil(const TypeInfosEchange& aI
     FResultatReponseOrdreUtil = aParametre[0];
     FValeurReponseOrdreUtil = qFromLittleEndian<uint32_t>(aParametre + 1);
     TerminerAttente(true);
-    if (OnReponseOrdreUtil)
-        OnReponseOrdreUtil(*this, aInfosEchange.IdentConnexion, FResultatReponseOrdreUtil,
-                           FValeurReponseOrdreUtil);
+    if (FEcouteur)
+        FEcouteur->OnReponseOrdreUtil(*this, aInfosEchange.IdentConnexion, FResultatReponseOrdreUtil,
+                                      FValeurReponseOrdreUtil);
     return true;
 }
 

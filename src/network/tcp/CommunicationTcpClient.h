@@ -22,12 +22,6 @@ inline constexpr uint32_t cTailleDemandeIdentConnexion = 20;
 
 class TCommunicationTcpClient : public TCommunicationTcp {
 public:
-    using TSurReceptionIdentConnexion =
-        std::function<void(TCommunicationTcpClient& aSender, uint32_t aJeton, int32_t aIdentConnexion)>;
-    using TSurReponseOrdreUtil = std::function<void(TCommunicationTcpClient& aSender, int32_t aIdentConnexion,
-                                                    uint8_t aResultat, uint32_t aValeur)>;
-    using TSurRequete = std::function<void(TCommunicationTcpClient& aSender, int32_t aIdentConnexion)>;
-
     // Timers come from aMinuteries (Qt timers when null), sends and receives through
     // aPort (the system's when null); neither is owned.
     explicit TCommunicationTcpClient(IFabriqueMinuteries* aMinuteries = nullptr,
@@ -92,11 +86,6 @@ public:
     // random. Every byte comes from the cryptographic generator.
     const std::array<uint8_t, 16>& Masque() const { return FMasque; }
     const std::array<uint8_t, 16>& Challenge() const { return FChallenge; }
-
-    TSurReceptionIdentConnexion OnReceptionIdentConnexion;  // token, number
-    TSurReponseOrdreUtil OnReponseOrdreUtil;
-    TSurRequete OnDebutRequete;
-    TSurRequete OnFinRequete;
 
 protected:
     bool ActiverCommunication() override;

@@ -140,11 +140,7 @@ TCommunicationTcpServeur::TCommunicationTcpServeur(IFabriqueMinuteries* aMinuter
 
 TCommunicationTcpServeur::~TCommunicationTcpServeur() {
     // Whoever listens may be gone already: nothing is announced from here on.
-    SurChangementClientsConnectes = nullptr;
-    SurChangementClientsAContacter = nullptr;
-    OnClientDeconnecte = nullptr;
-    OnDeconnexion = nullptr;
-    OnChangementTraitementLong = nullptr;
+    DefinirEcouteur(nullptr);
     if (Actif()) Desactiver(0, true);
     FDesactivation = true;
     SupprimerTousLesClients();
@@ -226,7 +222,7 @@ bool TCommunicationTcpServeur::AutoriserNouveauClient(const sockaddr_in& aAdress
         TDateTime delai = 0;
         if (!BlackListage->AutoriserEvenement(aAdresse.sin_addr, QString(), delai)) return false;
     }
-    return !OnDemandeCreationInfosDistant || OnDemandeCreationInfosDistant(aAdresse);
+    return !FEcouteur || FEcouteur->OnDemandeCreationInfosDistant(aAdresse);
 }
 
 void TCommunicationTcpServeur::EnregistrerEvenement(const sockaddr_in& aAdresse, const QString& aMachine,
@@ -287,8 +283,8 @@ int32_t TCommunicationTcpServeur::CreerConnexion(std::unique_ptr<platform::Socke
                          LoadResString(aContacte ? CommunicationTcpServeur_RS_ConnexionContact
                                                  : CommunicationTcpServeur_RS_ConnexionClient));
     e.Client.PointsBlackListageConnexionARecuperer = true;
-    if (OnConnexion) OnConnexion(*this, n, 0);
-    if (OnAttributionIdentConnexion) OnAttributionIdentConnexion(*this, 0, n);
+    if (FEcouteur) FEcouteur->OnConnexion(*this, n, 0);
+    if (FEcouteur) FEcouteur->OnAttributionIdentConnexion(*this, 0, n);
     if (!aContacte) {
         // A handler may have closed it meanwhile.
         if (const TXiClientConnecte::TEntree* r = FClients.Chercher(n))
@@ -423,8 +419,8 @@ TConnexionTcp* TCommunicationTcpServeur::ConnexionDuSocket(platform::SocketTcp* 
 
 void TCommunicationTcpServeur::Notifier(TypeGenreChangementClientsConnectes aGenre,
                                         uint32_t aIdentProfilServeur, int32_t aIdentConnexion) {
-    if (SurChangementClientsConnectes)
-        SurChangementClientsConnectes(*this, aIdentProfilServeur, aGenre, aIdentConnexion);
+    if (FEcouteur)
+        FEcouteur->SurChangementClientsConnectes(*this, aIdentProfilServeur, aGenre, aIdentConnexion);
     // A client that leaves during its long processing releases it.
     if (!FDesactivation) RecalculerTraitementLong();
 }
@@ -449,7 +445,7 @@ void TCommunicationTcpServeur::DeconnecterClient(int32_t aIdentConnexion, uint8_
             e->Lien.Socket->Fermer();
     }
     SupprimerClient(aIdentConnexion, true);
-    if (direct && OnDeconnexion) OnDeconnexion(*this, aIdentConnexion, serveur);
+    if (direct && FEcouteur) FEcouteur->OnDeconnexion(*this, aIdentConnexion, serveur);
 }
 
 void TCommunicationTcpServeur::FermerConnexion(platform::SocketTcp* aSocket, uint8_t aMode) {
@@ -469,7 +465,7 @@ void TCommunicationTcpServeur::DeconnexionSocket(platform::SocketTcp* aSocket) {
             e->Client.AvecSocket = false;
             Notifier(GCCC_Modification, e->Client.IdentProfilServeur, n);
         }
-        if (OnDeconnexion) OnDeconnexion(*this, n, serveur);
+        if (FEcouteur) FEcouteur->OnDeconnexion(*this, n, serveur);
     } else if (TContact* c = ContactDuSocket(aSocket)) {
         // An attempt that ended without a link is retried at the next tick.
         if (c->Donnees.CnxEnCours) {
@@ -490,7 +486,7 @@ void TCommunicationTcpServeur::SupprimerClient(int32_t aIdentConnexion, bool aNo
     TracerServeurTcp(u"Suppression du client #%d --->", {aIdentConnexion});
     const TypeClientIP& c = e->Client;
     if (c.GenreClient == GP_Serveur) LibererProfilServeur(c);
-    if (OnClientDeconnecte) OnClientDeconnecte(*this, aIdentConnexion, c.IdentConnexionServeur);
+    if (FEcouteur) FEcouteur->OnClientDeconnecte(*this, aIdentConnexion, c.IdentConnexionServeur);
     bool contactLibere = false;
     for (const auto& contact : FContacts) {
         if (contact->Donnees.IdentConnexion != aIdentConnexion) continue;
@@ -532,7 +528,7 @@ std::vector<TypeClientAContacter> TCommunicationTcpServeur::ClientsAContacter() 
 }
 
 void TCommunicationTcpServeur::SignalerClientsAContacter() {
-    if (SurChangementClientsAContacter) SurChangementClientsAContacter(*this);
+    if (FEcouteur) FEcouteur->SurChangementClientsAContacter(*this);
 }
 
 TCommunicationTcpServeur::TContact* TCommunicationTcpServeur::ContactDuSocket(
@@ -810,7 +806,7 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchan
     const auto o = OctetsAdresseServeurTcp(adresse);
     TracerServeurTcp(u"Client #%d connecté à travers un intermédiaire (adresse:%d.%d.%d.%d)",
                      {n, o[0], o[1], o[2], o[3]});
-    if (OnAttributionIdentConnexion) OnAttributionIdentConnexion(*this, int32_t(jeton), n);
+    if (FEcouteur) FEcouteur->OnAttributionIdentConnexion(*this, int32_t(jeton), n);
     if (const TXiClientConnecte::TEntree* r = FClients.Chercher(n))
         Notifier(GCCC_Creation, r->Client.IdentProfilServeur, n);
     TracerServeurTcp(u"TCommunicationTcpServeur.TraiterDemandeIdentConnexion () <---", {});

@@ -147,12 +147,6 @@ private:
 
 class TCommunicationTcpServeur : public TCommunicationTcp {
 public:
-    using TSurChangementClientsConnectes =
-        std::function<void(TCommunicationTcpServeur& aSender, uint32_t aIdentProfilServeur,
-                           TypeGenreChangementClientsConnectes aGenre, int32_t aIdentConnexion)>;
-    using TSurChangementClientsAContacter = std::function<void(TCommunicationTcpServeur& aSender)>;
-    using TSurDemandeCreationInfosDistant = std::function<bool(const sockaddr_in& aAdresse)>;
-
     // Timers come from aMinuteries (Qt's when null); sockets use aPort (the system's
     // when null). Neither is owned.
     explicit TCommunicationTcpServeur(IFabriqueMinuteries* aMinuteries = nullptr,
@@ -173,11 +167,6 @@ public:
     // or stuck mid-frame) is dropped. A component that plays another program, whose
     // peers may wait longer before their login, turns it off.
     bool DeconnecterClientsNonLogues = true;
-
-    TSurChangementClientsConnectes SurChangementClientsConnectes;
-    TSurChangementClientsAContacter SurChangementClientsAContacter;
-    TSurDemandeCreationInfosDistant OnDemandeCreationInfosDistant;
-    TSurLien OnClientDeconnecte;  // connection number, server-side number
 
     // --- queries and changes on connections; false when the number has no record
     bool ChercherClient(int32_t aIdentConnexion, TypeClientIP& aClient) const;

@@ -72,7 +72,7 @@ TCommunicationUdp::TCommunicationUdp(IFabriqueMinuteries* aMinuteries)
                 aEnvoi ? LireEnvoiOrdreReseau(p, n, carrier) : LireReponseOrdreReseau(p, n, carrier);
             const QString classe = lu ? carrier.Classe.Vue().toString() : QString();
             TracerUdp(u"TCommunicationUdp(%x).Ordre réseau ignoré (%s)", {Identifiant(), classe});
-            if (OnOrdreReseauIgnore) OnOrdreReseauIgnore(*this, classe);
+            if (FEcouteur) FEcouteur->OnOrdreReseauIgnore(*this, classe);
             return true;
         };
     };
@@ -234,7 +234,7 @@ TCommunicationUdp::TPair* TCommunicationUdp::PairDe(const sockaddr_in& aAdresse)
             p->TimerInactivite->SetActif(true);
             return p.get();
         }
-    if (OnDemandeCreationInfosDistant && !OnDemandeCreationInfosDistant(aAdresse)) return nullptr;
+    if (FEcouteur && !FEcouteur->OnDemandeCreationInfosDistant(aAdresse)) return nullptr;
     auto pair = std::make_unique<TPair>();
     pair->Adresse = aAdresse;
     pair->Ident = FIdentSuivant++;
@@ -252,7 +252,7 @@ TCommunicationUdp::TPair* TCommunicationUdp::PairDe(const sockaddr_in& aAdresse)
 void TCommunicationUdp::SupprimerPair(int32_t aIdentConnexion) {
     const auto i = FPairs.find(aIdentConnexion);
     if (i == FPairs.end()) return;
-    if (OnSuppressionConnexion) OnSuppressionConnexion(*this, aIdentConnexion);
+    if (FEcouteur) FEcouteur->OnSuppressionConnexion(*this, aIdentConnexion);
     PairRetire(aIdentConnexion);
     // Taken out before it is freed: its timer may be the one ticking.
     std::unique_ptr<TPair> pair = std::move(i->second);
@@ -358,7 +358,7 @@ void TCommunicationUdpClient::PairRetire(int32_t aIdent) {
 }
 
 void TCommunicationUdpClient::SignalerChangement() {
-    if (SurChangementServeursPresents) SurChangementServeursPresents(*this);
+    if (FEcouteur) FEcouteur->SurChangementServeursPresents(*this);
 }
 
 void TCommunicationUdpClient::Demarrer() {
@@ -420,8 +420,8 @@ TCommunicationUdpServeur::TCommunicationUdpServeur(IFabriqueMinuteries* aMinuter
     AjouterOrdre(CM_SIGNALER_PRESENCE, QStringLiteral("CM_SIGNALER_PRESENCE"), 0, 0,
                  [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
                      const auto c = FClients.find(i.IdentConnexion);
-                     if (c != FClients.end() && SurDetectionServeurPresent)
-                         SurDetectionServeurPresent(*this, a, c->second);
+                     if (c != FClients.end() && FEcouteur)
+                         FEcouteur->SurDetectionServeurPresent(*this, a, c->second);
                      return true;
                  });
 }
@@ -444,12 +444,12 @@ void TCommunicationUdpServeur::PairRetire(int32_t aIdent) {
 }
 
 void TCommunicationUdpServeur::SignalerChangement() {
-    if (SurChangementClientsPresents) SurChangementClientsPresents(*this);
+    if (FEcouteur) FEcouteur->SurChangementClientsPresents(*this);
 }
 
 void TCommunicationUdpServeur::Demarrer() {
     FClients.clear();
-    if (!SurDetectionServeurPresent) return;
+    if (!ChercherAutresServeurs) return;
     // Whoever else listens on this port answers this request.
     PortServeur = QString::number(PortEcoute());
     DemanderPresence();

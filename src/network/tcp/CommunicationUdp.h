@@ -58,13 +58,29 @@ struct TypeServeurIP {
     bool Visible = false;  // its host record arrived
 };
 
+class TCommunicationUdp;
+class TCommunicationUdpServeur;
+
+// What a UDP end tells its owner. One listener per end (DefinirEcouteur), none: nothing is
+// told. Every event has a default, most owners hear only one or two.
+struct IEcouteurUdp {
+    virtual ~IEcouteurUdp() = default;
+    // false refuses a new peer.
+    virtual bool OnDemandeCreationInfosDistant(const sockaddr_in&) { return true; }
+    virtual void OnSuppressionConnexion(TCommunicationUdp&, int32_t /*aIdentConnexion*/) {}
+    // A network order carrier that arrived over UDP and was dropped unread.
+    virtual void OnOrdreReseauIgnore(TCommunicationUdp&, const QString& /*aClasse*/) {}
+    // Client side: the servers present changed (an entry, or its host record).
+    virtual void SurChangementServeursPresents(TCommunicationUdp&) {}
+    // Server side: the clients present changed.
+    virtual void SurChangementClientsPresents(TCommunicationUdp&) {}
+    // Server side, with ChercherAutresServeurs: another server answered on this port.
+    virtual void SurDetectionServeurPresent(TCommunicationUdpServeur&, const sockaddr_in&,
+                                            const TypeClientIP&) {}
+};
+
 class TCommunicationUdp : public TCommunicationIp {
 public:
-    using TSurChangement = std::function<void(TCommunicationUdp& aSender)>;
-    using TSurDemandeCreation = std::function<bool(const sockaddr_in& aAdresse)>;
-    using TSurSuppression = std::function<void(TCommunicationUdp& aSender, int32_t aIdentConnexion)>;
-    using TSurOrdreIgnore = std::function<void(TCommunicationUdp& aSender, const QString& aClasse)>;
-
     // Timers come from aMinuteries (Qt's when null; not owned).
     explicit TCommunicationUdp(IFabriqueMinuteries* aMinuteries = nullptr);
     ~TCommunicationUdp() override;
@@ -89,10 +105,9 @@ public:
     std::vector<int32_t> Pairs() const;
     bool AdressePair(int32_t aIdentConnexion, sockaddr_in& aAdresse) const;
 
-    TSurDemandeCreation OnDemandeCreationInfosDistant;  // refuses a new peer when false
-    TSurSuppression OnSuppressionConnexion;
-    // A network order carrier that arrived over UDP and was dropped unread.
-    TSurOrdreIgnore OnOrdreReseauIgnore;
+    // Not owned; it outlives the end or is cleared first.
+    void DefinirEcouteur(IEcouteurUdp* aEcouteur) { FEcouteur = aEcouteur; }
+    IEcouteurUdp* Ecouteur() const { return FEcouteur; }
 
 protected:
     struct TPair {
@@ -125,6 +140,7 @@ protected:
     TPair* ChercherPair(int32_t aIdent) const;
     void EnvoyerDatagramme(const sockaddr_in& aAdresse, const QByteArray& aOctets);
     IFabriqueMinuteries& Minuteries() const { return *FMinuteries; }
+    IEcouteurUdp* FEcouteur = nullptr;
 
 private:
     // The entry of a sender, its timer restarted; created when allowed; nullptr else.
@@ -155,8 +171,7 @@ public:
     IMinuterie& TimerPresence() { return *FTimerPresence; }
 
     // A server's host record, once its entry is visible, goes to OnReceptionHostServeur
-    // with the entry's number.
-    TSurChangement SurChangementServeursPresents;
+    // with the entry's number; the listener hears SurChangementServeursPresents.
 
 protected:
     void PairAjoute(TPair& aPair) override;
@@ -177,19 +192,15 @@ private:
 // The server side: the clients heard, answered within the presence limitation.
 class TCommunicationUdpServeur : public TCommunicationUdp {
 public:
-    using TSurDetectionServeurPresent = std::function<void(
-        TCommunicationUdpServeur& aSender, const sockaddr_in& aAdresse, const TypeClientIP& aClient)>;
-
     explicit TCommunicationUdpServeur(IFabriqueMinuteries* aMinuteries = nullptr);
     ~TCommunicationUdpServeur() override;
 
     const std::map<int32_t, TypeClientIP>& ClientsPresents() const { return FClients; }
     TClassLimitationDemandeDePresence& Limitation() { return FLimitation; }
 
-    TSurChangement SurChangementClientsPresents;
-    // Assigned: at start the server asks who else listens on its port, and another
-    // server's answer lands here.
-    TSurDetectionServeurPresent SurDetectionServeurPresent;
+    // Set: at start the server asks who else listens on its port, and another server's
+    // answer goes to the listener's SurDetectionServeurPresent.
+    bool ChercherAutresServeurs = false;
 
 protected:
     bool AccepterDatagramme() override { return FLimitation.AutoriserSignalerPresence(); }

@@ -25,20 +25,18 @@ TClientEssai::TClientEssai(uint16_t APortServeur) {
     };
     FKx.SurDesactivationTcp = [this](TKxClientServeur&) { Deconnecte = true; };
     TCommunicationTcp& c = *FKx.CommunicationTcp();
-    auto ordre = c.OnReceptionOrdreReseau;
-    c.OnReceptionOrdreReseau = [this, ordre](TCommunicationTcp& s, const sockaddr_in& a,
-                                             const TypeInfosEchange& o, const QString& classe,
-                                             uint32_t valeur, uint32_t interlocuteur, const uint8_t* p,
-                                             uint32_t n) {
-        OrdresRecus.append(classe);
-        if (ordre) ordre(s, a, o, classe, valeur, interlocuteur, p, n);
-    };
-    auto reponse = c.OnReceptionReponseOrdreReseau;
-    c.OnReceptionReponseOrdreReseau = [this, reponse](TCommunicationTcp& s, const TypeInfosEchange& d,
+    FEcouteurTcp.Poser(c);
+    FEcouteurTcp.ReceptionOrdreReseau =
+        [this](TCommunicationTcp& s, const sockaddr_in& a, const TypeInfosEchange& o, const QString& classe,
+               uint32_t valeur, uint32_t interlocuteur, const uint8_t* p, uint32_t n) {
+            OrdresRecus.append(classe);
+            FEcouteurTcp.Suivant->OnReceptionOrdreReseau(s, a, o, classe, valeur, interlocuteur, p, n);
+        };
+    FEcouteurTcp.ReceptionReponseOrdreReseau = [this](TCommunicationTcp& s, const TypeInfosEchange& d,
                                                       const QString& classe, const uint8_t* p, uint32_t n) {
         ReponsesRecues.append(classe);
         DerniereReponse = QByteArray(reinterpret_cast<const char*>(p), qsizetype(n));
-        if (reponse) reponse(s, d, classe, p, n);
+        FEcouteurTcp.Suivant->OnReceptionReponseOrdreReseau(s, d, classe, p, n);
     };
     FInterlocuteur = CreerInterlocuteurServeur(cInterlocuteurServeurDonneesEssai,
                                                {Ref<ICommuniquantReseau>(&FKx)}, &FEvenements, 0);

@@ -15,6 +15,7 @@
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/controller/PresenceEssai.h"
+#include "support/EcouteursReseau.h"
 
 namespace orv::test {
 
@@ -70,10 +71,10 @@ public:
             host.VersionBase = TypeNetVersion(FControleur.Version);
         };
         // A relayed client: the server end tells the data server the number it is known by here.
-        auto attribution = c.OnAttributionIdentConnexion;
-        c.OnAttributionIdentConnexion = [this, attribution](TCommunicationTcp& s, int32_t jeton, int32_t n) {
+        FEcouteurTcp.Poser(c);
+        FEcouteurTcp.AttributionIdentConnexion = [this](TCommunicationTcp& s, int32_t jeton, int32_t n) {
             if (jeton != 0) Noter(QStringLiteral("IdentConnexion"), n);
-            if (attribution) attribution(s, jeton, n);
+            FEcouteurTcp.Suivant->OnAttributionIdentConnexion(s, jeton, n);
         };
     }
 
@@ -109,6 +110,8 @@ protected:
     }
 
 private:
+    TEcouteurTcpEssai FEcouteurTcp;
+
     void Noter(const QString& AQuoi, int32_t AIdentConnexion) {
         FControleur.Appels.append(QStringLiteral("%1 #%2").arg(AQuoi).arg(AIdentConnexion));
     }
