@@ -317,6 +317,11 @@ public:
         FContexteAppel = AContexte;
         return precedent;
     }
+    // A scope that put a context here names its pointer to the base: an order may free the
+    // base it runs on (one that replaces the served base), and the base then clears the
+    // pointer, so that the scope gives nothing back to a freed base.
+    void SuivrePortee(TBaseXi** APointeur) { FPortees.push_back(APointeur); }
+    void OublierPortee(TBaseXi** APointeur) { std::erase(FPortees, APointeur); }
 
 protected:
     // ANumero: the base's number in the list of open bases (0 for the main base).
@@ -336,6 +341,7 @@ private:
 
     TListeProxiesServicesInvocables* FProxiesServices = nullptr;  // not owned
     const TContexteAppel* FContexteAppel = nullptr;               // not owned
+    std::vector<TBaseXi**> FPortees;                              // cleared when the base goes
     std::unique_ptr<TCollectionSingletonsTransactionnels> FSingletons;
     std::unordered_map<const TClasse*, void*> FDonneesParClasse;
     std::vector<TDonneePossedee> FDonneesPossedees;

@@ -33,9 +33,14 @@ struct TContexteAppel {
 class TPorteeContexteAppel {
 public:
     TPorteeContexteAppel(TBaseXi* ABase, const TContexteAppel* AContexte)
-        : FBase(ABase), FPrecedent(ABase ? ABase->EchangerContexteAppel(AContexte) : nullptr) {}
+        : FBase(ABase), FPrecedent(ABase ? ABase->EchangerContexteAppel(AContexte) : nullptr) {
+        if (FBase) FBase->SuivrePortee(&FBase);
+    }
+    // Nothing to give back when the order freed the base (FBase cleared by it).
     ~TPorteeContexteAppel() {
-        if (FBase) FBase->EchangerContexteAppel(FPrecedent);
+        if (!FBase) return;
+        FBase->OublierPortee(&FBase);
+        FBase->EchangerContexteAppel(FPrecedent);
     }
     TPorteeContexteAppel(const TPorteeContexteAppel&) = delete;
     TPorteeContexteAppel& operator=(const TPorteeContexteAppel&) = delete;
