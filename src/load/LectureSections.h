@@ -13,10 +13,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/Formatter.h"
 #include "foundation/types/NetDonnee.h"
@@ -24,64 +23,71 @@
 
 namespace orv {
 
-// A few threads that read the sections handed to them, first handed first read. Ending
-// drops the sections not begun and waits for those begun.
+// The reads of sections handed over, first handed first read, by a few works of the pool
+// and by the caller: a read not begun is one the caller takes back (ReprendreUne) when it
+// waits for one to end, so that no read waits for a thread to come free. Ending drops the
+// reads not begun and waits for those begun.
 class TLecteursSections {
 public:
-    explicit TLecteursSections(int32_t AFils) {
-        for (int32_t i = 0; i < AFils; ++i) {
-            try {
-                FFils.emplace_back([this] { Travailler(); });
-            } catch (const std::system_error&) {
-                break;  // those running do the rest; without any, the caller does
-            }
-        }
-    }
+    // ATache's argument: whether it runs on a thread of the pool.
+    using TypeTache = std::function<void(bool)>;
+    explicit TLecteursSections(int32_t AFils) : FMax(std::max(AFils, 1)) {}
     ~TLecteursSections() { Terminer(); }
     TLecteursSections(const TLecteursSections&) = delete;
     TLecteursSections& operator=(const TLecteursSections&) = delete;
 
-    void Confier(std::function<void()> ATache) {
-        if (FFils.empty()) {
-            ATache();
-            return;
-        }
+    void Confier(TypeTache ATache) {
+        std::lock_guard verrou(FVerrou);
+        FTaches.push_back(std::move(ATache));
+        if (FActifs >= FMax || FArret) return;
+        ++FActifs;
+        FTravaux.push_back(TTacheDeFond::Lancer([this] { Travailler(); }));
+    }
+    // The first read not begun, read here: False when there was none.
+    bool ReprendreUne() {
+        TypeTache tache;
         {
             std::lock_guard verrou(FVerrou);
-            FTaches.push_back(std::move(ATache));
+            if (FTaches.empty()) return false;
+            tache = std::move(FTaches.front());
+            FTaches.pop_front();
         }
-        FSignal.notify_one();
+        tache(false);
+        return true;
     }
     void Terminer() {
+        std::vector<std::unique_ptr<TTacheDeFond>> travaux;
         {
             std::lock_guard verrou(FVerrou);
             FArret = true;
             FTaches.clear();
+            travaux.swap(FTravaux);
         }
-        FSignal.notify_all();
-        for (std::thread& t : FFils)
-            if (t.joinable()) t.join();
+        travaux.clear();  // each waited for, or taken back
     }
 
 private:
     void Travailler() {
         for (;;) {
-            std::function<void()> tache;
+            TypeTache tache;
             {
-                std::unique_lock verrou(FVerrou);
-                FSignal.wait(verrou, [this] { return FArret || !FTaches.empty(); });
-                if (FArret) return;
+                std::lock_guard verrou(FVerrou);
+                if (FTaches.empty() || FArret) {
+                    --FActifs;
+                    return;
+                }
                 tache = std::move(FTaches.front());
                 FTaches.pop_front();
             }
-            tache();
+            tache(true);
         }
     }
+    const int32_t FMax;
     std::mutex FVerrou;
-    std::condition_variable FSignal;
-    std::deque<std::function<void()>> FTaches;
+    std::deque<TypeTache> FTaches;
+    int32_t FActifs = 0;  // works of the pool handed over and not ended, under FVerrou
     bool FArret = false;
-    std::vector<std::thread> FFils;
+    std::vector<std::unique_ptr<TTacheDeFond>> FTravaux;
 };
 
 // One section read on a thread of its own: a view of the stream's bytes, a formatter
@@ -136,9 +142,9 @@ public:
 };
 
 // The sections from AMemoire's position on, walked as their bytes arrive, each read side
-// by side on a few threads once its own bytes are there; the position then at the first
-// one left to the caller (a damaged head, one whose bytes ended short, or what follows
-// the sections). No thread outlives the call.
+// by side on a few works of the pool once its own bytes are there; the position then at
+// the first one left to the caller (a damaged head, one whose bytes ended short, or what
+// follows the sections). No work outlives the call.
 void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TMemoryStream& AMemoire);
 
 // Sections read on another thread since the program started.

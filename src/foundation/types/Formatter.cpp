@@ -8,9 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "foundation/runtime/ChargementSerie.h"
+#include "foundation/runtime/FilsDeFond.h"
 
 namespace orv {
 
@@ -54,8 +55,9 @@ int64_t TStream::CopyFrom(TStream& source, int64_t n) {
     return n;
 }
 
-// Bytes read into a memory stream's room by a thread of their own. The thread writes
-// only past Disponible, the stream's reader only reads before it.
+// Bytes read into a memory stream's room by a work of the pool. The work writes only past
+// Disponible, the stream's reader only reads before it. A reader that waits for bytes
+// whose reading has not begun takes the work back and reads them itself (Reprendre).
 struct TMemoryStream::TArrivee {
     static constexpr int64_t cPremierMorceau = int64_t(64) << 10;
     TStream& Source;
@@ -69,7 +71,7 @@ struct TMemoryStream::TArrivee {
     std::condition_variable Signal;
     bool Fini = false;  // under Verrou, as Complet
     bool Complet = false;
-    std::thread Fil;
+    std::unique_ptr<TTacheDeFond> Tache;
 
     TArrivee(TStream& ASource, char* ACible, int64_t ADebut, int64_t ATaille, int64_t AMorceau)
         : Source(ASource),
@@ -109,6 +111,10 @@ struct TMemoryStream::TArrivee {
         }
         Signal.notify_all();
     }
+    // Before a wait for bytes: a reading not begun is done here, the caller's thread.
+    void Reprendre() {
+        if (Tache && Tache->Reprendre()) Lire();
+    }
 };
 
 std::unique_ptr<TMemoryStream> TMemoryStream::VueSuivante(const TMemoryStream& AFlux) {
@@ -123,7 +129,7 @@ std::unique_ptr<TMemoryStream> TMemoryStream::VueSuivante(const TMemoryStream& A
 TMemoryStream::~TMemoryStream() {
     if (!m_arrivee || m_arriveeEmpruntee) return;
     m_arrivee->Arret = true;
-    if (m_arrivee->Fil.joinable()) m_arrivee->Fil.join();
+    if (m_arrivee->Tache) m_arrivee->Tache->Attendre();
 }
 
 void TMemoryStream::RecevoirEnFond(TStream& ASource, int64_t ATaille, int64_t AMorceau) {
@@ -134,11 +140,11 @@ void TMemoryStream::RecevoirEnFond(TStream& ASource, int64_t ATaille, int64_t AM
     m_tailleAnnoncee = m_taille + ATaille;
     auto arrivee = std::make_shared<TArrivee>(ASource, m_octets + m_taille, m_taille, ATaille,
                                               std::max<int64_t>(AMorceau, 1));
-    try {
-        arrivee->Fil = std::thread([a = arrivee.get()] { a->Lire(); });
-    } catch (const std::system_error&) {
-        arrivee->Lire();  // no thread to spare: the bytes are read here, before anything else
-    }
+    // A serial load reads them here, before anything else, as a pool without a thread would.
+    if (ChargementEnSerie())
+        arrivee->Lire();
+    else
+        arrivee->Tache = TTacheDeFond::Lancer([a = arrivee.get()] { a->Lire(); });
     m_arrivee = std::move(arrivee);
 }
 
@@ -148,6 +154,7 @@ bool TMemoryStream::AttendreLent(int64_t AFin) {
     const int64_t fin = std::min(AFin, m_tailleAnnoncee);
     int64_t disponible = a.Disponible.load(std::memory_order_acquire);
     if (disponible < fin) {
+        a.Reprendre();
         std::unique_lock verrou(a.Verrou);
         a.Signal.wait(verrou, [&] { return a.Fini || a.Disponible.load(std::memory_order_relaxed) >= fin; });
         disponible = a.Disponible.load(std::memory_order_relaxed);
@@ -161,6 +168,7 @@ bool TMemoryStream::AttendrePendant(int64_t AFin, std::chrono::microseconds ADur
     TArrivee& a = *m_arrivee;
     const int64_t fin = std::min(AFin, m_tailleAnnoncee);
     bool fini = false;
+    a.Reprendre();
     {
         std::unique_lock verrou(a.Verrou);
         a.Signal.wait_for(verrou, ADuree,
@@ -175,6 +183,7 @@ bool TMemoryStream::TerminerArrivee() {
     if (m_arrivee && m_arriveeEmpruntee) {
         // A view waits for the last byte, its source ends the reading.
         TArrivee& a = *m_arrivee;
+        a.Reprendre();
         {
             std::unique_lock verrou(a.Verrou);
             a.Signal.wait(verrou, [&] { return a.Fini; });
@@ -183,7 +192,8 @@ bool TMemoryStream::TerminerArrivee() {
         m_taille = a.Disponible.load(std::memory_order_acquire);
         m_arrivee = nullptr;
     } else if (m_arrivee) {
-        if (m_arrivee->Fil.joinable()) m_arrivee->Fil.join();
+        m_arrivee->Reprendre();
+        if (m_arrivee->Tache) m_arrivee->Tache->Attendre();
         m_taille = m_arrivee->Disponible.load(std::memory_order_acquire);
         m_arriveeIncomplete = !m_arrivee->Complet;
         m_arrivee.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "xi/BaseXi.h"
@@ -416,7 +417,7 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
     // Without a helper, the walk would only add to the read.
     if (!FTable || !FBase || FNombreArticles < std::max<uint32_t>(reglage.MinArticles, 1) ||
         reglage.TailleLot < 1 || reglage.Aides < 1 || GetOptionsArticle().AvecConversionNet ||
-        !LectureSansEffetExterieur())
+        !LectureSansEffetExterieur() || ChargementEnSerie())
         return false;
     // Each thread reads the bytes where they lie with a binary formatter of its own: the
     // stream must be in memory, and read in place by a binary formatter, whose reads of
