@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 
+#include "foundation/runtime/AccesLecture.h"
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/FilsDeFond.h"
 #include "load/ChargementIndexes.h"
@@ -72,8 +73,13 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TMemoryStream& A
         l.Vue->SetPosition(section.Debut);
         l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
         l.Lecteur = AFormat.CreerLecteur(l.Brut.get());
-        const auto lire = [&l, donnee = section.Donnee] {
+        // A copy: the walk's containers grow while the read runs.
+        const auto lire = [&l, donnee = section.Donnee, declares = consultations[i]] {
             try {
+                // Reaching beyond what it declared is signalled at once (in test builds); one
+                // that does not tell is read alone.
+                std::optional<TPorteeAccesDeclares> portee;
+                if (declares.Connues) portee.emplace(declares.Contenu, declares.Consultes);
                 donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
             } catch (...) {
                 l.Echec = std::current_exception();

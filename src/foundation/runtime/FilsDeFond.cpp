@@ -68,22 +68,25 @@ public:
 
     bool Reprendre(TEtat& AEtat) {
         std::lock_guard verrou(FVerrou);
-        return ReprendreSousVerrou(AEtat);
+        return ReprendreSousVerrou(AEtat, false);
     }
 
     bool Attendre(TEtat& AEtat) {
         std::unique_lock verrou(FVerrou);
-        ReprendreSousVerrou(AEtat);
+        ReprendreSousVerrou(AEtat, true);
         FFinie.wait(verrou, [&] { return AEtat.Etape == TEtat::eFinie || AEtat.Etape == TEtat::eReprise; });
         return AEtat.Etape == TEtat::eFinie;
     }
 
 private:
-    // Under FVerrou.
-    bool ReprendreSousVerrou(TEtat& AEtat) {
+    // Under FVerrou. A work that a free thread is about to take stays, unless AToujours.
+    bool ReprendreSousVerrou(TEtat& AEtat, bool AToujours) {
         if (AEtat.Etape == TEtat::eAttendue) {
-            FAttente.erase(std::find_if(FAttente.begin(), FAttente.end(),
-                                        [&](const std::shared_ptr<TEtat>& e) { return e.get() == &AEtat; }));
+            const auto i = std::find_if(FAttente.begin(), FAttente.end(),
+                                        [&](const std::shared_ptr<TEtat>& e) { return e.get() == &AEtat; });
+            const size_t libres = std::min(FFils, FMax) - std::min(FActifs, std::min(FFils, FMax));
+            if (!AToujours && size_t(i - FAttente.begin()) < libres) return false;
+            FAttente.erase(i);
             AEtat.Etape = TEtat::eReprise;
         }
         if (AEtat.Etape != TEtat::eReprise || AEtat.Rendue) return false;

@@ -14,10 +14,10 @@ namespace orv {
 // block being made ready), and ending one unmaps it.
 //
 // The contract: a work handed over is one its caller can always do itself. It runs on a
-// kept thread as soon as one is free, and until it begins, its caller may take it back
-// (Reprendre) and do it on its own thread, or drop it (Attendre, the destructor). So no
-// caller ever waits for a thread to come free, and a pool of one thread, or of none,
-// still ends every load, with the same results:
+// kept thread as soon as one is free; while none is free to begin it, its caller may take
+// it back (Reprendre) and do it on its own thread, and until it begins, drop it (Attendre,
+// the destructor). So no caller ever waits for a thread to come free, and a pool of one
+// thread, or of none, still ends every load, with the same results:
 // - the bytes of a file arriving in the background: a reader waiting for bytes whose
 //   reading has not begun takes it back and reads them itself;
 // - the sections of a base read side by side: the walk waiting for a read that has not
@@ -35,9 +35,9 @@ public:
 
     // The same, once: True when the work ran; raises what it raised.
     bool Attendre();
-    // Takes the work back when it has not begun: True then, and it never runs (the caller
-    // does it); False when it has begun, or was reported taken back already. May be called
-    // from any thread.
+    // Takes the work back when it has not begun and no thread is free to begin it: True
+    // then, and it never runs (the caller does it); False when it has begun or is about
+    // to, or was reported taken back already. May be called from any thread.
     bool Reprendre();
 
     // Hands AFonction over. Never raises: without a thread to be had, it is taken back at
