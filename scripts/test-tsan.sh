@@ -2,7 +2,7 @@
 # Builds the load's test binaries under ThreadSanitizer into build-tsan/ (scripts/configure-tsan.sh)
 # and runs the load's tests there: the table loader and the index sorts, a large table's
 # batches, the sections of a base read side by side, on the pool as it is and on a pool of
-# one thread. Their own checks show that the side-by-side paths ran (the counters of
+# one thread, the file's bytes arriving in the background. Their own checks show that the side-by-side paths ran (the counters of
 # sections and tables read on other threads). Any report fails the run, but for the
 # third-party frames tests/tsan.supp names.
 set -euo pipefail
@@ -22,5 +22,5 @@ run() {
 }
 run "$build/tests/test_load"
 run "$build/tests/test_netforms" --gtest_filter='LectureArticlesEnParallele.*'
-run "$build/tests/test_basefiles" --gtest_filter='LectureSimultaneeNetBaseTest.*'
+run "$build/tests/test_basefiles" --gtest_filter='LectureSimultaneeNetBaseTest.*:NetBaseVieTest.*'
 exit "$echec"
