@@ -184,8 +184,4 @@ size_t TTacheDeFond::LimiterFils(size_t ANombre) {
     return TFilsGardes::Global().Limiter(ANombre);
 }
 
-size_t TTacheDeFond::LimiteParDefaut() {
-    return LimiteInitiale();
-}
-
 }  // namespace orv

@@ -49,7 +49,6 @@ public:
     // At most ANombre threads run works from now on (0: none, every work is taken back);
     // answers the bound before. By default, four times the machine's threads, 8 to 64.
     static size_t LimiterFils(size_t ANombre);
-    static size_t LimiteParDefaut();
 
     struct TEtat;
 

@@ -192,8 +192,14 @@ bool TMemoryStream::TerminerArrivee() {
         m_taille = a.Disponible.load(std::memory_order_acquire);
         m_arrivee = nullptr;
     } else if (m_arrivee) {
-        m_arrivee->Reprendre();
-        if (m_arrivee->Tache) m_arrivee->Tache->Attendre();
+        TArrivee& a = *m_arrivee;
+        a.Reprendre();
+        {
+            // Not the work's wait alone: that one drops a work a thread has yet to take.
+            std::unique_lock verrou(a.Verrou);
+            a.Signal.wait(verrou, [&] { return a.Fini; });
+        }
+        if (a.Tache) a.Tache->Attendre();
         m_taille = m_arrivee->Disponible.load(std::memory_order_acquire);
         m_arriveeIncomplete = !m_arrivee->Complet;
         m_arrivee.reset();
