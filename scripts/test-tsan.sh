@@ -11,7 +11,7 @@ build="${TSAN_BUILD_DIR:-$root/build-tsan}"
 "$root/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 TSAN_BUILD_DIR="$build" "$root/scripts/configure-tsan.sh"
-cmake --build "$build" --target test_load test_netforms test_basefiles
+cmake --build "$build" --target test_load test_netforms test_basefiles test_foundation_types
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp}"
 # The load's tests: every one of test_load, and in the others those of the load's paths.
@@ -23,4 +23,5 @@ run() {
 run "$build/tests/test_load"
 run "$build/tests/test_netforms" --gtest_filter='LectureArticlesEnParallele.*'
 run "$build/tests/test_basefiles" --gtest_filter='LectureSimultaneeNetBaseTest.*:NetBaseVieTest.*'
+run "$build/tests/test_foundation_types" --gtest_filter='FluxArrivant.*'
 exit "$echec"
