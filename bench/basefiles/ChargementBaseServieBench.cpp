@@ -16,6 +16,7 @@
 
 #include "foundation/types/FluxArrivant.h"
 #include "basefiles/FormatNetBase.h"
+#include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/FichierReseau.h"
 #include "model/planning/Cours.h"
@@ -137,6 +138,7 @@ void ChargerBaseServie(benchmark::State& state) {
 }
 
 void BM_ChargementBaseServie(benchmark::State& state) {
+    TPorteeChargement coteACote(false);
     ChargerBaseServie(state);
 }
 BENCHMARK(BM_ChargementBaseServie)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -149,6 +151,13 @@ void BM_ChargementBaseServieEnOrdre(benchmark::State& state) {
     TNetDatabaseFormatter::EpargneLectureParallele = seuil;
 }
 BENCHMARK(BM_ChargementBaseServieEnOrdre)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same load in series: every stage on the loading thread, bytes read before they are parsed.
+void BM_ChargementBaseServieEnSerie(benchmark::State& state) {
+    TPorteeChargement serie(true);
+    ChargerBaseServie(state);
+}
+BENCHMARK(BM_ChargementBaseServieEnSerie)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ChargementBaseServie_Baseline(benchmark::State& state) {
     TFichierUniversite& f = FichierUniversite();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
@@ -414,8 +415,8 @@ void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, 
     const int64_t debut = flux->Position();
     // Decided from the file's size, known before its bytes are there: the threads then
     // begin with the first section, while the rest of the file comes. A small base is read
-    // in order without a look at its heads.
-    if (!FBase || flux->Size() - debut < EpargneLectureParallele) return;
+    // in order without a look at its heads, as is a load in series.
+    if (!FBase || flux->Size() - debut < EpargneLectureParallele || ChargementEnSerie()) return;
     TSectionsParallele format(*this, AClasse, ASuite);
     orv::LireSectionsEnParallele(format, *flux);
 }

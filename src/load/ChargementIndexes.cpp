@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/FilsDeFond.h"
 
 namespace orv {
@@ -28,7 +29,9 @@ TChargementIndexes::~TChargementIndexes() {
 
 TParallelismeChargement TParallelismeChargement::ParDefaut() {
     // Below 50000 entries to sort in a table, starting threads (and each its collator)
-    // costs about what they spare, on a loaded machine more.
+    // costs about what they spare, on a loaded machine more. A load in series sorts on
+    // its own thread.
+    if (ChargementEnSerie()) return {1, 50000, 4096};
     return {int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)), 50000, 4096};
 }
 

@@ -19,7 +19,8 @@ struct TParallelismeChargement {
     int32_t Fils;
     int64_t MinEntrees;
     int32_t MinPartie;
-    // The machine's threads, up to 8; from 50000 entries, in parts of 4096 or more.
+    // The machine's threads, up to 8 (one for a load in series); from 50000 entries, in
+    // parts of 4096 or more.
     static TParallelismeChargement ParDefaut();
 };
 

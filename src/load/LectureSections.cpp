@@ -5,6 +5,8 @@
 #include <chrono>
 #include <optional>
 
+#include "foundation/runtime/AccesLecture.h"
+#include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/types/FluxArrivant.h"
 #include "load/ChargementIndexes.h"
@@ -52,7 +54,9 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
     std::deque<size_t> finies;  // sections whose read ended, under verrou
     int32_t enCours = 0;        // reads handed to the threads and not ended, under verrou
     size_t suivante = 0;        // the first section not handed on
-    // Ends before what its threads use.
+    // The works of the pool read their sections under this load's serial switch.
+    const bool enSerie = ChargementEnSerie();
+    // Ends before what its works use.
     TLecteursSections lecteurs(std::clamp(TParallelismeChargement::ParDefaut().Fils, 2, 4));
     // The large tables' helpers and the sorts of their indexes run on kept threads, made
     // now, before those tables' blocks are being made ready (PreparerFils).
@@ -73,8 +77,13 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
         l.Vue->SetPosition(section.Debut);
         l.Brut = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, l.Vue.get(), false);
         l.Lecteur = AFormat.CreerLecteur(l.Brut.get());
-        const auto lire = [&l, donnee = section.Donnee] {
+        // A copy: the walk's containers grow while the read runs.
+        const auto lire = [&l, donnee = section.Donnee, declares = consultations[i]] {
             try {
+                // Reaching beyond what it declared is signalled at once (in test builds); one
+                // that does not tell is read alone.
+                std::optional<TPorteeAccesDeclares> portee;
+                if (declares.Connues) portee.emplace(declares.Contenu, declares.Consultes);
                 donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
             } catch (...) {
                 l.Echec = std::current_exception();
@@ -93,9 +102,14 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
             std::lock_guard v(verrou);
             ++enCours;
         }
-        lecteurs.Confier([lire, &verrou, &signal, &finies, &enCours, i] {
-            lire();
-            ++s_SectionsLuesEnParallele;
+        lecteurs.Confier([lire, &verrou, &signal, &finies, &enCours, i, enSerie](bool AAutreFil) {
+            if (AAutreFil) {
+                TPorteeChargement portee(enSerie);
+                lire();
+                ++s_SectionsLuesEnParallele;
+            } else {
+                lire();
+            }
             {
                 std::lock_guard v(verrou);
                 --enCours;
@@ -122,6 +136,21 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
             }
         if (attendues[j] == 0) commencer(j);
     };
+    // Until AFin holds (under verrou): the reads not begun meanwhile are read here, the
+    // others awaited.
+    const auto attendreQue = [&](const auto& AFin) {
+        for (;;) {
+            {
+                std::unique_lock v(verrou);
+                if (AFin()) return;
+            }
+            if (lecteurs.ReprendreUne()) continue;
+            std::unique_lock v(verrou);
+            // Nothing is left to take back: what AFin awaits is under way.
+            signal.wait(v, AFin);
+            return;
+        }
+    };
     // Each read that ends gets its ApresLecture here at once, so that what waits for it
     // may begin: a section read beside others changes nothing but its own content then,
     // and an undeclared one is alone. Results, counts and exceptions go out in file order.
@@ -130,10 +159,8 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
         if (sections[i].Donnee && !l.Echec) {
             // A step reaching beyond what the read declared runs alone. No read begins
             // meanwhile: only this thread begins them.
-            if (consultations[i].Connues && sections[i].Donnee->ApresLectureHorsContenu()) {
-                std::unique_lock v(verrou);
-                signal.wait(v, [&] { return enCours == 0; });
-            }
+            if (consultations[i].Connues && sections[i].Donnee->ApresLectureHorsContenu())
+                attendreQue([&] { return enCours == 0; });
             try {
                 sections[i].Donnee->TerminerLecture(l.Collecte);
             } catch (...) {
@@ -152,8 +179,8 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
     };
     // The next read that ended, if any (AAttendre: waiting for one).
     const auto prendreFinie = [&](bool AAttendre) -> std::optional<size_t> {
+        if (AAttendre) attendreQue([&] { return !finies.empty(); });
         std::unique_lock v(verrou);
-        if (AAttendre) signal.wait(v, [&] { return !finies.empty(); });
         if (finies.empty()) return std::nullopt;
         const size_t i = finies.front();
         finies.pop_front();

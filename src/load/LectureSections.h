@@ -3,6 +3,19 @@
 // sections it conflicts with are done, while every datum's last step and everything the
 // caller sees stay on the calling thread, in file order. The format of the sections
 // stays with its owner, which lends its steps (IFormatSectionsParallele).
+//
+// What a section's read touches is declared by its datum: the content it fills
+// (TCustomNetDonnee::ContenuLu, a net table's record table) and the tables it consults
+// (ConsultationsLecture, each named by its form through ConsulterTables). Parameter blocks
+// are declared nowhere: they are read with the file's head, before any section, and a
+// read may only look at them. In unoptimised builds (the tests') every table a read
+// reaches through its references is checked against that declaration while it runs beside
+// others, the batches of a large table included (foundation/runtime/AccesLecture.h); one
+// it left out is signalled at once. The datum's last step stays ApresLecture, run here on
+// the calling thread in file order through the two halves of its read (LireSansTerminer
+// on a reading thread, TerminerLecture here); whether that step reaches beyond its
+// content is still asked at run time (ApresLectureHorsContenu), since it depends on the
+// records read, and such a step runs alone.
 #pragma once
 
 #include <algorithm>
@@ -13,10 +26,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/Formatter.h"
 #include "foundation/types/NetDonnee.h"
@@ -24,64 +36,71 @@
 
 namespace orv {
 
-// A few threads that read the sections handed to them, first handed first read. Ending
-// drops the sections not begun and waits for those begun.
+// The reads of sections handed over, first handed first read, by a few works of the pool
+// and by the caller: a read not begun is one the caller takes back (ReprendreUne) when it
+// waits for one to end, so that no read waits for a thread to come free. Ending drops the
+// reads not begun and waits for those begun.
 class TLecteursSections {
 public:
-    explicit TLecteursSections(int32_t AFils) {
-        for (int32_t i = 0; i < AFils; ++i) {
-            try {
-                FFils.emplace_back([this] { Travailler(); });
-            } catch (const std::system_error&) {
-                break;  // those running do the rest; without any, the caller does
-            }
-        }
-    }
+    // ATache's argument: whether it runs on a thread of the pool.
+    using TypeTache = std::function<void(bool)>;
+    explicit TLecteursSections(int32_t AFils) : FMax(std::max(AFils, 1)) {}
     ~TLecteursSections() { Terminer(); }
     TLecteursSections(const TLecteursSections&) = delete;
     TLecteursSections& operator=(const TLecteursSections&) = delete;
 
-    void Confier(std::function<void()> ATache) {
-        if (FFils.empty()) {
-            ATache();
-            return;
-        }
+    void Confier(TypeTache ATache) {
+        std::lock_guard verrou(FVerrou);
+        FTaches.push_back(std::move(ATache));
+        if (FActifs >= FMax || FArret) return;
+        ++FActifs;
+        FTravaux.push_back(TTacheDeFond::Lancer([this] { Travailler(); }));
+    }
+    // The first read not begun, read here: False when there was none.
+    bool ReprendreUne() {
+        TypeTache tache;
         {
             std::lock_guard verrou(FVerrou);
-            FTaches.push_back(std::move(ATache));
+            if (FTaches.empty()) return false;
+            tache = std::move(FTaches.front());
+            FTaches.pop_front();
         }
-        FSignal.notify_one();
+        tache(false);
+        return true;
     }
     void Terminer() {
+        std::vector<std::unique_ptr<TTacheDeFond>> travaux;
         {
             std::lock_guard verrou(FVerrou);
             FArret = true;
             FTaches.clear();
+            travaux.swap(FTravaux);
         }
-        FSignal.notify_all();
-        for (std::thread& t : FFils)
-            if (t.joinable()) t.join();
+        travaux.clear();  // each waited for, or taken back
     }
 
 private:
     void Travailler() {
         for (;;) {
-            std::function<void()> tache;
+            TypeTache tache;
             {
-                std::unique_lock verrou(FVerrou);
-                FSignal.wait(verrou, [this] { return FArret || !FTaches.empty(); });
-                if (FArret) return;
+                std::lock_guard verrou(FVerrou);
+                if (FTaches.empty() || FArret) {
+                    --FActifs;
+                    return;
+                }
                 tache = std::move(FTaches.front());
                 FTaches.pop_front();
             }
-            tache();
+            tache(true);
         }
     }
+    const int32_t FMax;
     std::mutex FVerrou;
-    std::condition_variable FSignal;
-    std::deque<std::function<void()>> FTaches;
+    std::deque<TypeTache> FTaches;
+    int32_t FActifs = 0;  // works of the pool handed over and not ended, under FVerrou
     bool FArret = false;
-    std::vector<std::thread> FFils;
+    std::vector<std::unique_ptr<TTacheDeFond>> FTravaux;
 };
 
 // One section read on a thread of its own: a view of the stream's bytes, a formatter
@@ -136,10 +155,10 @@ public:
 };
 
 // The sections from AFlux's position on (a memory stream, or bytes still arriving),
-// walked as their bytes arrive, each read side by side on a few threads over a plain view
-// of the bytes, made once its own are there; the position then at the first
+// walked as their bytes arrive, each read side by side on a few works of the pool over a
+// plain view of the bytes, made once its own are there; the position then at the first
 // one left to the caller (a damaged head, one whose bytes ended short, or what follows
-// the sections). No thread outlives the call.
+// the sections). No work outlives the call.
 void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux);
 
 // Sections read on another thread since the program started.

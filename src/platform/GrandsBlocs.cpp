@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace orv::platform {
 
@@ -26,35 +23,41 @@ constexpr std::size_t kSeuil = std::size_t(32) << 20;
 std::size_t TailleAlignee(std::size_t n) {
     return (n + kPageEnorme - 1) / kPageEnorme * kPageEnorme;
 }
-// The blocks whose pages are being made ready, each by a thread of its own that ends by
-// itself; freeing a block stops its thread first.
+// The blocks whose pages are being made ready, each by a work of its own that ends by
+// itself; freeing a block stops its work first, or takes it back.
 class TPreparations {
 public:
+    void Definir(TLanceurPreparations ALanceur) {
+        std::lock_guard verrou(FVerrou);
+        FLanceur = std::move(ALanceur);
+    }
     void Lancer(char* ABloc, std::size_t ATaille) {
         if (!FPossible.load(std::memory_order_relaxed)) return;
         auto p = std::make_shared<TPreparation>();
         p->Bloc = ABloc;
         p->Taille = ATaille;
+        std::lock_guard verrou(FVerrou);
+        if (!FLanceur) return;  // no thread to be had: the pages come as they are touched
+        try {
+            p->Attendre = FLanceur([this, p] { Preparer(*p); });
+        } catch (...) {
+            return;
+        }
+        FEnCours.push_back(p);
+    }
+    // Stops the work of ABloc, if any, and waits until it has let go of the block.
+    void Arreter(const void* ABloc) {
+        std::shared_ptr<TPreparation> attendue;
         {
             std::lock_guard verrou(FVerrou);
-            FEnCours.push_back(p);
+            const auto i = std::find_if(FEnCours.begin(), FEnCours.end(),
+                                        [&](const std::shared_ptr<TPreparation>& p) { return p->Bloc == ABloc; });
+            if (i == FEnCours.end()) return;
+            attendue = *i;
+            FEnCours.erase(i);
         }
-        try {
-            std::thread([this, p] { Preparer(*p); }).detach();
-        } catch (const std::system_error&) {
-            Finir(*p);  // no thread to spare: the pages come as they are touched
-        }
-    }
-    // Stops the thread of ABloc, if any, and waits until it has let go of the block.
-    void Arreter(const void* ABloc) {
-        std::unique_lock verrou(FVerrou);
-        for (const std::shared_ptr<TPreparation>& p : FEnCours)
-            if (p->Bloc == ABloc) {
-                p->Arret.store(true, std::memory_order_relaxed);
-                const std::shared_ptr<TPreparation> attendue = p;
-                FSignal.wait(verrou, [&] { return attendue->Finie; });
-                return;
-            }
+        attendue->Arret.store(true, std::memory_order_relaxed);
+        attendue->Attendre();
     }
 
 private:
@@ -62,7 +65,7 @@ private:
         char* Bloc = nullptr;
         std::size_t Taille = 0;
         std::atomic<bool> Arret{false};
-        bool Finie = false;  // under FVerrou
+        std::function<bool()> Attendre;
     };
     // In steps, so that a stop is seen soon. The pages' contents are not touched: a page
     // the caller already wrote stays as it is.
@@ -77,24 +80,15 @@ private:
             }
             fait += pas;
         }
-        Finir(APreparation);
-    }
-    void Finir(TPreparation& APreparation) {
-        {
-            std::lock_guard verrou(FVerrou);
-            APreparation.Finie = true;
-            FEnCours.remove_if([&](const std::shared_ptr<TPreparation>& p) { return p.get() == &APreparation; });
-        }
-        FSignal.notify_all();
     }
     static constexpr std::size_t kPasPreparation = kPageEnorme * 4;
     std::atomic<bool> FPossible{true};
     std::mutex FVerrou;
-    std::condition_variable FSignal;
+    TLanceurPreparations FLanceur;
     std::list<std::shared_ptr<TPreparation>> FEnCours;
 };
 
-// Never destroyed: a thread may still be ending when the program does.
+// Never destroyed: a work may still be ending when the program does.
 TPreparations& Preparations() {
     static TPreparations* p = new TPreparations;
     return *p;
@@ -119,6 +113,10 @@ void LibererBloc(void* p, std::size_t n) noexcept {
     }
     Preparations().Arreter(p);
     std::free(p);
+}
+
+void DefinirLanceurPreparations(TLanceurPreparations ALanceur) {
+    Preparations().Definir(std::move(ALanceur));
 }
 
 void PreparerBlocEnFond(void* p, std::size_t n) {

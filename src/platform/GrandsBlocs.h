@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace orv::platform {
 
@@ -18,8 +19,15 @@ void LibererBloc(void* p, std::size_t n) noexcept;
 // their own, from its start, while the caller goes on filling it: the kernel clears a
 // fresh page on its first touch, and that time is then spent there. Only where the
 // block is a fresh mapping (from 32 MiB) and the system can; nothing else changes,
-// and LibererBloc stops it first.
+// and LibererBloc stops it first. Nothing is prepared before a thread starter is given.
 void PreparerBlocEnFond(void* p, std::size_t n);
+
+// What runs the preparations, given from above (this layer starts no thread): it hands
+// ATravail to another thread, to run there maybe later, and answers a call that waits
+// until the work ends, or takes it back when it has not begun (answering false: it then
+// never runs). A preparation is only a gain: one never begun costs nothing.
+using TLanceurPreparations = std::function<std::function<bool()>(std::function<void()> ATravail)>;
+void DefinirLanceurPreparations(TLanceurPreparations ALanceur);
 
 // The allocator of standard containers of large buffers.
 template <class T>

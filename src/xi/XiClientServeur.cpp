@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/runtime/AccesLecture.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 
 namespace orv {
@@ -430,7 +431,9 @@ void TXiClientServeur_::FixerIdentDeContenu(void* record, uint32_t ident) const 
     if (FOffsetIdent >= 0) std::memcpy(static_cast<char*>(record) + FOffsetIdent, &ident, sizeof ident);
 }
 
+// A reference's lookup: where a read beside others reaches another table.
 uint32_t TXiClientServeur_::NumeroParIdent(uint32_t ident) {
+    ORV_OBSERVER_ACCES(this);
     if (!FIndexIdent) return 0;
     uint32_t n;
     if (FIndexIdent->ChercherPremierCardinal(ident, n)) return n;
@@ -442,6 +445,7 @@ uint32_t TXiClientServeur_::NumeroParIdent(uint32_t ident) {
 }
 
 uint32_t TXiClientServeur_::IdentParNumero(uint32_t n) const {
+    ORV_OBSERVER_ACCES(this);
     if (!FIndexIdent) return 0;
     const TArticleXi_* a = Article(n);
     return a ? IdentDeContenu(ContenuArticle(a)) : 0;

@@ -10,11 +10,16 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <typeinfo>
 
 #include "foundation/types/FluxArrivant.h"
 #include "basefiles/FormatNetBase.h"
+#include "foundation/runtime/AccesLecture.h"
+#include "foundation/runtime/ChargementSerie.h"
+#include "foundation/runtime/FilsDeFond.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -167,9 +172,13 @@ struct TServicesLectureSimultanee {
 };
 
 // ASeuil: the bytes reading side by side must spare (0: whenever sections may be;
-// beyond the file: never). AServices: the base's services, when it has them.
+// beyond the file: never). AServices: the base's services, when it has them. AEnSerie:
+// the load's serial switch, whatever the process's default.
 TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeuil,
-                                         TServicesLectureSimultanee* AServices = nullptr) {
+                                         TServicesLectureSimultanee* AServices = nullptr,
+                                         bool AEnSerie = false,
+                                         const std::function<void(TNetBaseOV&)>& AAvantLecture = {}) {
+    TPorteeChargement portee(AEnSerie);
     // One path for every read: the messages name it.
     static QTemporaryDir dossier;
     const QString chemin = dossier.filePath(u"base.orv"_qs);
@@ -187,6 +196,7 @@ TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeui
     if (AServices) AServices->Servir(*l.Base);
     l.NetBase =
         std::make_unique<TNetBaseOV>(0, nullptr, PersonnalisationLectureSimultanee(), 0, l.Base.get());
+    if (AAvantLecture) AAvantLecture(*l.NetBase);
     Ref<IErreur> resultat;
     try {
         l.NetBase->LireFichierBase(chemin, {GOF_LectureSeule}, resultat);
@@ -228,6 +238,7 @@ private:
 // file, emptied, then read again from the slow source.
 TLectureSimultanee LireLectureSimultaneeLente(const QByteArray& AImage, int64_t ASeuil, int64_t ACoupure,
                                               int64_t AMorceau) {
+    TPorteeChargement portee(false);
     TLectureSimultanee l = LireLectureSimultanee(ImageLectureSimultanee(), int64_t(1) << 40);
     EXPECT_EQ(l.Exception, "");
     const int64_t seuilAvant = TNetDatabaseFormatter::EpargneLectureParallele;
@@ -369,6 +380,119 @@ TEST_F(LectureSimultaneeNetBaseTest, SideBySideTheTablesAndTheirImageAreThoseOfT
     EXPECT_EQ(enOrdre.Messages, cote.Messages);
     ComparerTablesLectureSimultanee(*enOrdre.Base, *cote.Base);
     EXPECT_EQ(ImageDeLectureSimultanee(enOrdre), ImageDeLectureSimultanee(cote));
+}
+
+// A load in series starts no work beside it, and a load side by side on a pool of one
+// thread, or of none, takes back what no thread began: each ends as the read in order,
+// over the whole file and over bytes still arriving.
+TEST_F(LectureSimultaneeNetBaseTest, InSeriesOrOnASmallPoolTheLoadEndsAsInOrder) {
+    const QByteArray& image = ImageLectureSimultanee();
+    TLectureSimultanee enOrdre = LireLectureSimultanee(image, int64_t(1) << 40);
+    const QByteArray attendue = ImageDeLectureSimultanee(enOrdre);
+    {
+        SCOPED_TRACE("in series");
+        const int64_t sections = TNetDatabaseFormatter::SectionsLuesEnParallele();
+        const uint64_t tables = TNetXi::NombreLecturesEnParallele();
+        TLectureSimultanee serie = LireLectureSimultanee(image, 0, nullptr, true);
+        EXPECT_EQ(TNetDatabaseFormatter::SectionsLuesEnParallele(), sections);
+        EXPECT_EQ(TNetXi::NombreLecturesEnParallele(), tables);
+        EXPECT_EQ(serie.Exception, "");
+        EXPECT_EQ(enOrdre.Messages, serie.Messages);
+        ComparerTablesLectureSimultanee(*enOrdre.Base, *serie.Base);
+        EXPECT_EQ(attendue, ImageDeLectureSimultanee(serie));
+    }
+    for (const size_t fils : {size_t(1), size_t(0)}) {
+        SCOPED_TRACE(fils);
+        const size_t avant = TTacheDeFond::LimiterFils(fils);
+        TLectureSimultanee cote = LireLectureSimultanee(image, 0);
+        TLectureSimultanee lente = LireLectureSimultaneeLente(image, 0, -1, 1000);
+        TTacheDeFond::LimiterFils(avant);
+        for (TLectureSimultanee* l : {&cote, &lente}) {
+            EXPECT_EQ(l->Exception, "");
+            EXPECT_EQ(enOrdre.Messages, l->Messages);
+            ComparerTablesLectureSimultanee(*enOrdre.Base, *l->Base);
+            EXPECT_EQ(attendue, ImageDeLectureSimultanee(*l));
+        }
+    }
+}
+
+// Pairs of net data by name: a form, and a datum whose content it consults.
+using TypeAccesNommesLectureSimultanee = std::set<std::pair<QString, QString>>;
+
+// The base being read under observation, the pairs taken as left out of the forms'
+// declarations, and the pairs the observer signalled.
+std::mutex s_VerrouAccesLectureSimultanee;
+TNetBaseOV* s_NetAccesLectureSimultanee = nullptr;
+TypeAccesNommesLectureSimultanee s_RetraitsLectureSimultanee;
+TypeAccesNommesLectureSimultanee s_AccesLectureSimultanee;  // under the lock
+
+// The name of the net datum of s_NetAccesLectureSimultanee that fills AContenu. Its tables
+// stay as they are while its sections are read.
+QString NomAccesLectureSimultanee(const void* AContenu) {
+    for (int32_t i = 0; i < s_NetAccesLectureSimultanee->NombreNetTables(); ++i)
+        if (TNetXi* t = s_NetAccesLectureSimultanee->GetNetTableParNum(i); t && t->ContenuLu() == AContenu)
+            return t->Nom();
+    return u"?"_qs;
+}
+void NoterAccesLectureSimultanee(const void* AContenu, const void* AAtteint) {
+    const std::pair<QString, QString> acces{NomAccesLectureSimultanee(AContenu), NomAccesLectureSimultanee(AAtteint)};
+    std::lock_guard verrou(s_VerrouAccesLectureSimultanee);
+    s_AccesLectureSimultanee.insert(acces);
+}
+bool RetirerAccesLectureSimultanee(const void* AContenu, const void* AAtteint) {
+    return s_RetraitsLectureSimultanee.count({NomAccesLectureSimultanee(AContenu), NomAccesLectureSimultanee(AAtteint)});
+}
+
+// The contents reached beyond their declarations by a load side by side, each pair of
+// ARetraits taken as left out of its form's declaration.
+TypeAccesNommesLectureSimultanee AccesNonDeclaresLectureSimultanee(const QByteArray& AImage,
+                                                                   const TypeAccesNommesLectureSimultanee& ARetraits) {
+    s_AccesLectureSimultanee.clear();
+    s_RetraitsLectureSimultanee = ARetraits;
+    const TSignalementAcces avant = DefinirSignalementAcces(&NoterAccesLectureSimultanee);
+    DefinirRetraitAcces(&RetirerAccesLectureSimultanee);
+    TLectureSimultanee l = LireLectureSimultanee(AImage, 0, nullptr, false,
+                                                 [](TNetBaseOV& ANet) { s_NetAccesLectureSimultanee = &ANet; });
+    DefinirRetraitAcces(nullptr);
+    DefinirSignalementAcces(avant);
+    s_NetAccesLectureSimultanee = nullptr;
+    EXPECT_EQ(l.Exception, "");
+    return s_AccesLectureSimultanee;
+}
+
+// Each form read beside others with its declaration reaches no other table; with the
+// tables it declares left out, the observer catches it at one of them, and with that one
+// alone left out, at it alone.
+TEST_F(LectureSimultaneeNetBaseTest, AReadBesideOthersThatReachesATableItLeftOutIsCaught) {
+#ifndef ORV_ACCES_OBSERVES
+    GTEST_SKIP() << "optimised build: reads are not observed";
+#else
+    const QByteArray& image = ImageLectureSimultanee();
+    EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, {}), TypeAccesNommesLectureSimultanee{});
+    // The forms that tell what their read consults, and all they name.
+    TLectureSimultanee l = LireLectureSimultanee(image, int64_t(1) << 40);
+    std::map<const void*, QString> noms;
+    for (int32_t i = 0; i < l.NetBase->NombreNetTables(); ++i)
+        if (TNetXi* t = l.NetBase->GetNetTableParNum(i)) noms[t->ContenuLu()] = t->Nom();
+    std::set<QString> formes;
+    TypeAccesNommesLectureSimultanee tous;
+    for (int32_t i = 0; i < l.NetBase->NombreNetTables(); ++i) {
+        TNetXi* t = l.NetBase->GetNetTableParNum(i);
+        std::vector<const void*> consultes;
+        if (!t || !t->Table() || !t->ConsultationsLecture(consultes) || consultes.empty()) continue;
+        formes.insert(t->Nom());
+        for (const void* c : consultes)
+            if (noms.count(c)) tous.insert({t->Nom(), noms[c]});
+    }
+    ASSERT_GT(formes.size(), 20u);
+    std::map<QString, QString> unParForme;
+    for (const auto& [forme, table] : AccesNonDeclaresLectureSimultanee(image, tous)) unParForme.emplace(forme, table);
+    // The generated staff name no civility and no user copy: their form reaches nothing.
+    formes.erase(u"PERSONNEL"_qs);
+    for (const QString& forme : formes) EXPECT_TRUE(unParForme.count(forme)) << forme.toStdString();
+    const TypeAccesNommesLectureSimultanee retraits(unParForme.begin(), unParForme.end());
+    EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, retraits), retraits);
+#endif
 }
 
 // An initial record missing once a section is read: the after-read step that will ask a

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "basefiles/ReceptionNetBaseOV.h"
+#include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/BinaryFormatter.h"
@@ -841,6 +842,8 @@ private:
 // Bytes that do not all arrive end the load as a file that cannot be copied into memory
 // ends it: nothing loaded, the same error whatever the parse made of what came.
 TEST_F(NetBaseVieTest, AFileWhoseBytesDoNotAllArriveIsRefusedAsAFileThatCannotBeRead) {
+    // The bytes are read in the background: not a load in series.
+    TPorteeChargement coteACote(false);
     const QString chemin = Chemin(u"cours.base"_qs);
     {
         TPoste createur;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "foundation/runtime/ChargementSerie.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
@@ -128,9 +129,11 @@ protected:
         for (const QByteArray& r : records) positions.push_back(positions.back() + 4 + r.size());
         return positions;
     }
-    // AOctets read into the emptied table, on several threads or one by one;
-    // AEnParallele false: whether it went on several threads is not asked.
+    // AOctets read into the emptied table, on several threads or one by one (a load in
+    // series, whatever the process's default); AEnParallele false: whether it went on
+    // several threads is not asked.
     TLectureEnParalleleEssai Lire(const QString& ATag, const QByteArray& AOctets, bool AEnParallele) {
+        TPorteeChargement portee(!AEnParallele);
         TNetXi& net = Table(ATag);
         net.Table()->Vider();
         TNetXi::SetLectureEnParallele(AEnParallele ? cEnParalleleEssai : cUnParUnEssai);

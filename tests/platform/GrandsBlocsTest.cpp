@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/GrandsBlocs.h"
@@ -24,9 +28,18 @@ TEST(GrandsBlocs, ABufferGrowingPastTheThresholdKeepsItsBytes) {
     EXPECT_EQ(tampon.back(), 0xAB);
 }
 
-// Pages made ready in the background never change what the caller writes meanwhile, and
-// freeing the block stops the preparation, even at once.
+// Pages made ready in the background, on the threads given from above, never change what
+// the caller writes meanwhile, and freeing the block stops the preparation, even at once.
 TEST(GrandsBlocs, ABlockPreparedInTheBackgroundKeepsWhatIsWrittenMeanwhile) {
+    std::atomic<int> lancees{0};
+    DefinirLanceurPreparations([&](std::function<void()> ATravail) -> std::function<bool()> {
+        ++lancees;
+        auto fil = std::make_shared<std::thread>(std::move(ATravail));
+        return [fil] {
+            fil->join();
+            return true;
+        };
+    });
     const size_t taille = (size_t(48) << 20) + 5;
     for (int tour = 0; tour < 3; ++tour) {
         auto* bloc = static_cast<uint8_t*>(AllouerBloc(taille));
@@ -43,4 +56,6 @@ TEST(GrandsBlocs, ABlockPreparedInTheBackgroundKeepsWhatIsWrittenMeanwhile) {
         EXPECT_EQ(bloc[taille - 1], 0x5A);
         LibererBloc(bloc, taille);
     }
+    DefinirLanceurPreparations(nullptr);
+    EXPECT_GE(lancees.load(), 1);  // none more once the system refuses the preparation
 }

@@ -5,13 +5,15 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <system_error>
-#include <thread>
+
+#include "foundation/runtime/ChargementSerie.h"
+#include "foundation/runtime/FilsDeFond.h"
 
 namespace orv {
 
-// Bytes read into the stream's room by a thread of their own. The thread writes only
-// past Disponible, the readers only read before it.
+// Bytes read into the stream's room by a work of the pool. The work writes only past
+// Disponible, the readers only read before it. A reader that waits for bytes whose
+// reading has not begun takes the work back and reads them itself (Reprendre).
 struct TFluxArrivant::TArrivee {
     static constexpr int64_t cPremierMorceau = int64_t(64) << 10;
     TStream& Source;
@@ -24,7 +26,7 @@ struct TFluxArrivant::TArrivee {
     mutable std::condition_variable Signal;
     bool Fini = false;  // under Verrou, as Complet
     bool Complet = false;
-    std::thread Fil;
+    std::unique_ptr<TTacheDeFond> Tache;
 
     TArrivee(TStream& ASource, char* ACible, int64_t ATaille, int64_t AMorceau)
         : Source(ASource), Cible(ACible), Taille(ATaille), Morceau(AMorceau) {}
@@ -59,6 +61,10 @@ struct TFluxArrivant::TArrivee {
         }
         Signal.notify_all();
     }
+    // Before a wait for bytes: a reading not begun is done here, on the caller's thread.
+    void Reprendre() {
+        if (Tache && Tache->Reprendre()) Lire();
+    }
 };
 
 TFluxArrivant::TFluxArrivant() = default;
@@ -66,12 +72,13 @@ TFluxArrivant::TFluxArrivant() = default;
 TFluxArrivant::~TFluxArrivant() {
     if (!FArrivee) return;
     FArrivee->Arret = true;
-    if (FArrivee->Fil.joinable()) FArrivee->Fil.join();
+    // A reading not begun is dropped: nobody wants its bytes any more.
+    if (FArrivee->Tache) FArrivee->Tache->Attendre();
 }
 
 void TFluxArrivant::Recevoir(TStream& ASource, int64_t ATaille, int64_t AMorceau) {
     ATaille = std::max<int64_t>(ATaille, 0);
-    // Room for every byte, not cleared: the thread writes each before anyone reads it.
+    // Room for every byte, not cleared: the reading writes each before anyone reads it.
     FContenu.ReserverCapacite(ATaille);
     char* cible = FContenu.Place(ATaille);
     FOctets = cible;
@@ -80,19 +87,20 @@ void TFluxArrivant::Recevoir(TStream& ASource, int64_t ATaille, int64_t AMorceau
     FPosition = 0;
     FIncomplete = false;
     FArrivee = std::make_unique<TArrivee>(ASource, cible, ATaille, std::max<int64_t>(AMorceau, 1));
-    try {
-        FArrivee->Fil = std::thread([a = FArrivee.get()] { a->Lire(); });
-    } catch (const std::system_error&) {
-        FArrivee->Lire();  // no thread to spare: the bytes are read here, before anything else
-    }
+    // A load in series reads them here, before anything else, as a pool without a thread would.
+    if (ChargementEnSerie())
+        FArrivee->Lire();
+    else
+        FArrivee->Tache = TTacheDeFond::Lancer([a = FArrivee.get()] { a->Lire(); });
 }
 
 bool TFluxArrivant::Attendre(int64_t AFin) const {
     if (!FArrivee) return AFin <= FTaille;
-    const TArrivee& a = *FArrivee;
+    TArrivee& a = *FArrivee;
     // Never past the announced size: no byte beyond it will come.
     const int64_t fin = std::min(AFin, FTailleAnnoncee);
     if (a.Disponible.load(std::memory_order_acquire) < fin) {
+        a.Reprendre();
         std::unique_lock verrou(a.Verrou);
         a.Signal.wait(verrou, [&] { return a.Fini || a.Disponible.load(std::memory_order_relaxed) >= fin; });
     }
@@ -101,9 +109,10 @@ bool TFluxArrivant::Attendre(int64_t AFin) const {
 
 bool TFluxArrivant::AttendrePendant(int64_t AFin, std::chrono::microseconds ADuree) const {
     if (!FArrivee) return true;
-    const TArrivee& a = *FArrivee;
+    TArrivee& a = *FArrivee;
     const int64_t fin = std::min(AFin, FTailleAnnoncee);
     if (a.Disponible.load(std::memory_order_acquire) >= fin) return true;
+    a.Reprendre();
     std::unique_lock verrou(a.Verrou);
     a.Signal.wait_for(verrou, ADuree,
                       [&] { return a.Fini || a.Disponible.load(std::memory_order_relaxed) >= fin; });
@@ -166,7 +175,14 @@ void TFluxArrivant::SetSize(int64_t taille) {
 
 bool TFluxArrivant::TerminerArrivee() {
     if (FArrivee) {
-        if (FArrivee->Fil.joinable()) FArrivee->Fil.join();
+        TArrivee& a = *FArrivee;
+        a.Reprendre();
+        {
+            // Not the work's wait alone: that one drops a work a thread has yet to take.
+            std::unique_lock verrou(a.Verrou);
+            a.Signal.wait(verrou, [&] { return a.Fini; });
+        }
+        if (a.Tache) a.Tache->Attendre();
         FTaille = FArrivee->Disponible.load(std::memory_order_acquire);
         FIncomplete = !FArrivee->Complet;
         FArrivee.reset();

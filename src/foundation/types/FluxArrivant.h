@@ -1,10 +1,11 @@
-// Bytes arriving in the background: a stream whose content is read from a source on a
-// thread of its own, in runs, while it is already being read. Size() is the announced
-// size from the start, and a read waits for the bytes it takes. It is no memory stream:
-// formatters read it through its calls. A reader wanting the memory fast path waits for
-// the bytes it needs (Attendre), then reads a plain memory stream over them (Vue). It
-// sits here, below the load library that reads it, since the base files' readers (the
-// read-stream providers of src/xi) make it.
+// Bytes arriving in the background: a stream whose content is read from a source by a
+// work of the pool, in runs, while it is already being read; a reader waiting for bytes
+// whose reading no thread began takes the work back and reads them itself. Size() is the
+// announced size from the start, and a read waits for the bytes it takes. It is no memory
+// stream: formatters read it through its calls. A reader wanting the memory fast path
+// waits for the bytes it needs (Attendre), then reads a plain memory stream over them
+// (Vue). It sits here, below the load library that reads it, since the base files'
+// readers (the read-stream providers of src/xi) make it.
 #pragma once
 
 #include <chrono>
@@ -18,14 +19,14 @@ namespace orv {
 class TFluxArrivant final : public TStream {
 public:
     TFluxArrivant();
-    // Stops the reading thread and waits for it.
+    // Stops the background reading and waits for it.
     ~TFluxArrivant() override;
     TFluxArrivant(const TFluxArrivant&) = delete;
     TFluxArrivant& operator=(const TFluxArrivant&) = delete;
 
-    // Receives ATaille bytes of ASource, read from its position on a thread of their own
-    // in runs of AMorceau; ASource must outlive the reading. Requires: nothing received
-    // yet.
+    // Receives ATaille bytes of ASource, read from its position by a work of the pool in
+    // runs of AMorceau (in a load in series, all of them here at once); ASource must
+    // outlive the reading. Requires: nothing received yet.
     void Recevoir(TStream& ASource, int64_t ATaille, int64_t AMorceau);
 
     int64_t Read(void* tampon, int64_t n) override;
@@ -47,7 +48,7 @@ public:
     // AFin once Attendre(AFin) answered true; position 0. The bytes stay this stream's,
     // which must outlive the view and take no write meanwhile. Any thread may.
     std::unique_ptr<TMemoryStream> Vue() const;
-    // Waits for the end of the background reading and ends its thread. False when it
+    // Waits for the end of the background reading. False when it
     // ended short of the announced size: a read error, or a source whose size was not
     // the one announced (fewer bytes, or more); the content is then what arrived. True
     // for a stream that never read in the background.

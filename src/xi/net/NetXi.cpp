@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "foundation/runtime/AccesLecture.h"
+#include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "xi/BaseXi.h"
@@ -375,10 +377,13 @@ void PreparerConsultationSimultanee(TXiClientServeur_* ATable) {
 // A net table's steps, for the read of its articles in batches.
 class TNetXi::TSourceParLots : public ILectureArticlesParLots {
 public:
-    explicit TSourceParLots(TNetXi& ANetXi) : FNetXi(ANetXi) {}
+    TSourceParLots(TNetXi& ANetXi, const std::vector<const void*>& AConsultes)
+        : FNetXi(ANetXi), FConsultes(AConsultes) {}
     void SurFilAide(const std::function<void()>& ATravail) override {
-        // References resolve through this thread's own remembered numbers.
+        // References resolve through this thread's own remembered numbers, in the tables
+        // the form declared (checked in test builds).
         TPorteeResolutionsIdents resolutions;
+        TPorteeAccesDeclares declares(FNetXi.ContenuLu(), FConsultes);
         ATravail();
     }
     void LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) override {
@@ -409,6 +414,7 @@ public:
 
 private:
     TNetXi& FNetXi;
+    const std::vector<const void*>& FConsultes;
 };
 
 bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
@@ -416,7 +422,7 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
     // Without a helper, the walk would only add to the read.
     if (!FTable || !FBase || FNombreArticles < std::max<uint32_t>(reglage.MinArticles, 1) ||
         reglage.TailleLot < 1 || reglage.Aides < 1 || GetOptionsArticle().AvecConversionNet ||
-        !LectureSansEffetExterieur())
+        !LectureSansEffetExterieur() || ChargementEnSerie())
         return false;
     // Each thread reads the bytes where they lie with a binary formatter of its own: the
     // stream must be in memory, and read in place by a binary formatter, whose reads of
@@ -437,7 +443,7 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
     PreparerConsultationNetXi(FBase, consultes);
 
     TChargeurTable chargeur(FTable);
-    TSourceParLots source(*this);
+    TSourceParLots source(*this, consultes);
     if (!LireArticlesParLots(source, chargeur, lecteurs, FNombreArticles, canary, reglage, AFormatter, *memoire,
                              AErreurs))
         return false;
@@ -766,7 +772,9 @@ bool TResolutionIdents::RetenirPlage(const std::vector<uint32_t>& ANumeros, size
            RetenirPlage(ANumeros, milieu, ident, AFin, AIdentFin, ABorne);
 }
 
+// Where a read's references reach the tables they refer to.
 TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {
+    ORV_OBSERVER_ACCES(ATable);
     for (TResolutionIdents& r : FTables)
         if (r.Table() == ATable) return &r;
     return &FTables.emplace_back(ATable);

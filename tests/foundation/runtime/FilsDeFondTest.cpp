@@ -88,3 +88,50 @@ TEST(FilsDeFond, AWorkNotBegunIsTakenBackByItsWait) {
     EXPECT_FALSE(faite);
     EXPECT_EQ(commencees + prises, 80);
 }
+
+// Under a bound of one thread works run one at a time, and one not begun is the caller's
+// to take back (once); under a bound of none every work is taken back at once.
+TEST(FilsDeFond, ABoundedPoolLeavesWorksNotBegunToTheirCaller) {
+    const size_t avant = TTacheDeFond::LimiterFils(1);
+    std::mutex verrou;
+    std::condition_variable signal;
+    bool libre = false;
+    std::atomic<int> ensemble{0}, plusEnsemble{0}, commencees{0};
+    const auto travail = [&] {
+        const int n = ++ensemble;
+        int vu = plusEnsemble.load();
+        while (n > vu && !plusEnsemble.compare_exchange_weak(vu, n)) {
+        }
+        ++commencees;
+        {
+            std::unique_lock v(verrou);
+            signal.wait(v, [&] { return libre; });
+        }
+        --ensemble;
+    };
+    auto premiere = TTacheDeFond::Lancer(travail);
+    ASSERT_TRUE(AttendreCompte(commencees, 1));
+    auto seconde = TTacheDeFond::Lancer(travail);
+    auto troisieme = TTacheDeFond::Lancer(travail);
+    EXPECT_TRUE(seconde->Reprendre());
+    EXPECT_FALSE(seconde->Reprendre());
+    EXPECT_FALSE(seconde->Attendre());
+    {
+        std::lock_guard v(verrou);
+        libre = true;
+    }
+    signal.notify_all();
+    EXPECT_TRUE(premiere->Attendre());
+    EXPECT_TRUE(troisieme->Attendre());
+    EXPECT_FALSE(troisieme->Reprendre());
+    EXPECT_EQ(plusEnsemble.load(), 1);
+    EXPECT_EQ(commencees.load(), 2);
+
+    TTacheDeFond::LimiterFils(0);
+    std::atomic<bool> faite{false};
+    auto aucune = TTacheDeFond::Lancer([&] { faite = true; });
+    EXPECT_TRUE(aucune->Reprendre());
+    EXPECT_FALSE(aucune->Attendre());
+    EXPECT_FALSE(faite);
+    TTacheDeFond::LimiterFils(avant);
+}

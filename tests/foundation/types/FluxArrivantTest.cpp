@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
+#include "foundation/runtime/ChargementSerie.h"
+#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/types/FluxArrivant.h"
 #include "support/SourceOctets.h"
 
@@ -143,5 +148,50 @@ TEST(FluxArrivant, ThreadsWaitThenReadTheirOwnViews) {
         EXPECT_EQ(lus[1], octets.left(int(arrives)));
         EXPECT_EQ(f.TerminerArrivee(), !courte);
         EXPECT_EQ(f.Vue()->Size(), arrives);
+    }
+}
+
+// No thread to read the bytes: in series they are read at once, and on a pool with no
+// free thread the first reader that waits for them reads them itself. Either way every
+// byte comes, and nothing waits for a thread.
+TEST(FluxArrivant, WithoutAFreeThreadTheReaderReadsTheBytesItself) {
+    const QByteArray octets = OctetsFluxArrivant(300000);
+    enum class Mode { EnSerie, PoolSansFil, PoolOccupe };
+    for (const Mode mode : {Mode::EnSerie, Mode::PoolSansFil, Mode::PoolOccupe}) {
+        SCOPED_TRACE(int(mode));
+        const size_t avant = TTacheDeFond::LimiterFils(mode == Mode::PoolSansFil ? 0 : 1);
+        // The pool's one thread held by another work for the whole read.
+        std::mutex verrou;
+        std::condition_variable signal;
+        bool libre = false;
+        std::atomic<bool> occupe{false};
+        std::unique_ptr<TTacheDeFond> bloquante;
+        if (mode == Mode::PoolOccupe) {
+            bloquante = TTacheDeFond::Lancer([&] {
+                occupe = true;
+                std::unique_lock v(verrou);
+                signal.wait(v, [&] { return libre; });
+            });
+            for (int i = 0; i < 5000 && !occupe; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(occupe.load());
+        }
+        {
+            TPorteeChargement portee(mode == Mode::EnSerie);
+            TSourceOctets source(octets);
+            TFluxArrivant f;
+            f.Recevoir(source, octets.size(), 4096);
+            if (mode == Mode::EnSerie) EXPECT_EQ(f.TailleArrivee(), octets.size());
+            QByteArray lu(octets.size(), '\0');
+            EXPECT_EQ(f.Read(lu.data(), lu.size()), octets.size());
+            EXPECT_EQ(lu, octets);
+            EXPECT_TRUE(f.TerminerArrivee());
+        }
+        {
+            std::lock_guard v(verrou);
+            libre = true;
+        }
+        signal.notify_all();
+        if (bloquante) EXPECT_TRUE(bloquante->Attendre());
+        TTacheDeFond::LimiterFils(avant);
     }
 }
