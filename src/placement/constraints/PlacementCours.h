@@ -110,8 +110,6 @@ void MettreAJourEtatPere(TBaseXiOV& ABase, uint32_t ANumeroCoursPere);
 // the potential weeks of mobile children follow the weeks their placed siblings keep.
 // The grid conversion leaves nothing else in the engine that depends on the grid.
 void ReconstruireApresConversionGrille(TBaseXiOV& ABase);
-// The name the base's conversion step knows it by.
-inline void ApresConversionGrilleHoraire(TBaseXiOV& ABase) { ReconstruireApresConversionGrille(ABase); }
 // Weeks still to place. The parent form may remove from ADomaine the weeks of children
 // that are not evaluated.
 int32_t NombreSeancesAPlacer(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine& ADomaine, bool AExclureImposes);
