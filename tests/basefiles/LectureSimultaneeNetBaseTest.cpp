@@ -618,6 +618,10 @@ TEST_F(LectureSimultaneeNetBaseTest, SideBySideOverBytesStillArrivingReadsAsInOr
         {"ends in the students", "ELEVE", 100, {}, true},
         {"ends in the courses", "COURS", 40, {}, true},
     };
+    // A waiting reader takes back a section no pool thread has begun, so on a loaded
+    // machine one case may read every section itself: the side-by-side path must have run
+    // over the table, not in each case.
+    const int64_t avant = TNetDatabaseFormatter::SectionsLuesEnParallele();
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
         QByteArray image = ImageLectureSimultanee();
@@ -634,9 +638,7 @@ TEST_F(LectureSimultaneeNetBaseTest, SideBySideOverBytesStillArrivingReadsAsInOr
             SCOPED_TRACE(morceau);
             TLectureSimultanee enOrdre =
                 LireLectureSimultaneeLente(image, int64_t(1) << 40, coupure, morceau);
-            const int64_t avant = TNetDatabaseFormatter::SectionsLuesEnParallele();
             TLectureSimultanee cote = LireLectureSimultaneeLente(image, 0, coupure, morceau);
-            EXPECT_GE(TNetDatabaseFormatter::SectionsLuesEnParallele() - avant, 1);
             EXPECT_EQ(!enOrdre.Exception.empty(), c.Leve) << enOrdre.Exception << enOrdre.Messages;
             EXPECT_EQ(enOrdre.Exception, cote.Exception);
             EXPECT_EQ(enOrdre.Messages, cote.Messages);
@@ -646,6 +648,7 @@ TEST_F(LectureSimultaneeNetBaseTest, SideBySideOverBytesStillArrivingReadsAsInOr
             }
         }
     }
+    EXPECT_GE(TNetDatabaseFormatter::SectionsLuesEnParallele() - avant, 1);
 }
 
 }  // namespace
