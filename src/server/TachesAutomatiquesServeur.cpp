@@ -87,21 +87,23 @@ int32_t IntervalleHeures(int32_t AHeures) {
 
 TTachesAutomatiquesServeur::TTachesAutomatiquesServeur(IFabriqueMinuteries* AMinuteries)
     : TObjetInterfacable(true), FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()) {
-    FTimerSauvegarde = FMinuteries->CreerMinuterie(400);
-    FTimerSauvegarde->OnTick = [this] { TimerSauvegardesEtArchivagesTimer(cTagSauvegarde); };
-    FTimerArchivage = FMinuteries->CreerMinuterie(400);
-    FTimerArchivage->OnTick = [this] { TimerSauvegardesEtArchivagesTimer(cTagArchivage); };
-    FTimerRecherche = FMinuteries->CreerMinuterie(cIntervalleTimerRecherche);
-    FTimerRecherche->OnTick = [this] { TimerRechercheTimer(); };
-    FTimerRafraichir = FMinuteries->CreerMinuterie(0);
-    FTimerRafraichir->OnTick = [this] {
+    FTimerSauvegarde = FMinuteries->CreerMinuterie(400, *this);
+    FTimerArchivage = FMinuteries->CreerMinuterie(400, *this);
+    FTimerRecherche = FMinuteries->CreerMinuterie(cIntervalleTimerRecherche, *this);
+    FTimerRafraichir = FMinuteries->CreerMinuterie(0, *this);
+    for (TTimerAutomatique& t : FTimers) t.Timer = FMinuteries->CreerMinuterie(400, *this);
+}
+
+void TTachesAutomatiquesServeur::Tick(IMinuterie& AMinuterie) {
+    if (&AMinuterie == FTimerSauvegarde.get()) return TimerSauvegardesEtArchivagesTimer(cTagSauvegarde);
+    if (&AMinuterie == FTimerArchivage.get()) return TimerSauvegardesEtArchivagesTimer(cTagArchivage);
+    if (&AMinuterie == FTimerRecherche.get()) return TimerRechercheTimer();
+    if (&AMinuterie == FTimerRafraichir.get()) {
         FTimerRafraichir->SetActif(false);
-        Rafraichir();
-    };
-    for (int32_t i = 0; i < cNombreTimersAutomatiques; ++i) {
-        FTimers[size_t(i)].Timer = FMinuteries->CreerMinuterie(400);
-        FTimers[size_t(i)].Timer->OnTick = [this, i] { TickAutomatique(i); };
+        return Rafraichir();
     }
+    for (int32_t i = 0; i < cNombreTimersAutomatiques; ++i)
+        if (&AMinuterie == FTimers[size_t(i)].Timer.get()) return TickAutomatique(i);
 }
 
 TTachesAutomatiquesServeur::~TTachesAutomatiquesServeur() {

@@ -49,7 +49,9 @@ inline constexpr int32_t cIntervalleMaximumMs = 0x7FFFFFFF;
 // The search time-out's interval: 30 minutes.
 inline constexpr int32_t cIntervalleTimerRecherche = 1800000;
 
-class TTachesAutomatiquesServeur : public TObjetInterfacable, public virtual IReplanificationSauvegardes {
+class TTachesAutomatiquesServeur : public TObjetInterfacable,
+                                   public virtual IReplanificationSauvegardes,
+                                   private IEcouteurMinuterie {
     ORV_INTERFACES(TObjetInterfacable, IReplanificationSauvegardes)
 public:
     // The timers' tags: the backup and archive handler tells its two timers apart by them.
@@ -150,6 +152,8 @@ private:
     void Armer(TTimerAutomatique& ATimer, bool AActif, TypeFrequenceImportExport AFrequence, TDateTime AHeure,
                int32_t AIntervalle, bool AForcer);
     void TickAutomatique(int32_t AIndex);
+    // Every timer's tick, sent on by the timer.
+    void Tick(IMinuterie& AMinuterie) override;
     // The one place new due dates are stored (see the .cpp).
     void StockerParametres(const TypeParametresSauvegarde* ASauvegarde,
                            const TypeParametresArchivage* AArchivage);

@@ -20,12 +20,13 @@ ORV_RESOURCESTRING(EcrGlobale_RS_GenreModules, u"Modules");
 ORV_RESOURCESTRING(EcrGlobale_RS_GenreCours, u"Cours");
 
 TActionDifferee::TActionDifferee(int32_t aDelai, IFabriqueMinuteries* AMinuteries)
-    : FTimer((AMinuteries ? *AMinuteries : MinuteriesSysteme()).CreerMinuterie(aDelai)) {
+    : FTimer((AMinuteries ? *AMinuteries : MinuteriesSysteme()).CreerMinuterie(aDelai, *this)) {
     FTimer->SetActif(false);
-    FTimer->OnTick = [this] {
-        FTimer->SetActif(false);
-        ExecuterAction();
-    };
+}
+
+void TActionDifferee::Tick(IMinuterie&) {
+    FTimer->SetActif(false);
+    ExecuterAction();
 }
 
 TActionDifferee::~TActionDifferee() = default;
@@ -41,12 +42,13 @@ TClotureAutomatique::TClotureAutomatique(std::function<void()> ACloturer,
     : FCloturer(std::move(ACloturer)),
       FPremiereDate(std::move(APremiereDate)),
       FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()),
-      FTimer(FMinuteries->CreerMinuterie(1000)) {
+      FTimer(FMinuteries->CreerMinuterie(1000, *this)) {
     FTimer->SetActif(false);
-    FTimer->OnTick = [this] {
-        FTimer->SetActif(false);
-        CloturerEtReprogrammer();
-    };
+}
+
+void TClotureAutomatique::Tick(IMinuterie&) {
+    FTimer->SetActif(false);
+    CloturerEtReprogrammer();
 }
 
 void TClotureAutomatique::CloturerEtReprogrammer() {

@@ -13,7 +13,7 @@
 
 namespace orv {
 
-class TActionDifferee {
+class TActionDifferee : private IEcouteurMinuterie {
 public:
     // The timer comes from AMinuteries (the system's when nil), created disabled.
     explicit TActionDifferee(int32_t aDelai, IFabriqueMinuteries* AMinuteries = nullptr);
@@ -31,12 +31,14 @@ protected:
     virtual void ExecuterAction() = 0;
 
 private:
+    void Tick(IMinuterie& aMinuterie) override;
+
     std::unique_ptr<IMinuterie> FTimer;
 };
 
 // The closing of elapsed weeks of the planning base, run again at the start of each
 // planning week while the base asks for it.
-class TClotureAutomatique {
+class TClotureAutomatique final : private IEcouteurMinuterie {
 public:
     // ACloturer closes the elapsed weeks; APremiereDate gives the base's first date.
     TClotureAutomatique(std::function<void()> ACloturer, std::function<TDateTime()> APremiereDate,
@@ -49,6 +51,8 @@ public:
     int32_t DelaiMs() const { return FTimer->Intervalle(); }
 
 private:
+    void Tick(IMinuterie& aMinuterie) override;
+
     std::function<void()> FCloturer;
     std::function<TDateTime()> FPremiereDate;
     IFabriqueMinuteries* FMinuteries;

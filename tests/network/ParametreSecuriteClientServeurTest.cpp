@@ -177,7 +177,7 @@ TEST_F(ParametresSecurite, SnapshotsOfOneDayShareAFileWithOneHeader) {
     p->AppliquerTexteParametres(TParametreSecuriteClientServeur::TexteParDefaut());  // starts the timer
     blackListe.EnregistrerResultatEvenement(QStringLiteral("Connexion"), QStringLiteral("10.0.0.7"),
                                             QStringLiteral("<script>"), true, {});
-    p->Minuterie().OnTick();
+    p->Minuterie().Tick();
     minuteries.Avancer(1800000);  // the timer's own tick, half an hour on
     const QString chemin = dossier.filePath(QStringLiteral("journaux/connexions_serveur/2026-03-01.log"));
     QFile f(chemin);

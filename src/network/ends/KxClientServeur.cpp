@@ -385,13 +385,20 @@ void TKxClientServeur::AttendreReponse() {
     QEventLoop* precedente = std::exchange(FBoucleAttente, &boucle);
     ActiverAutresFenetres(false);
     std::unique_ptr<QObject> progression;
+    // Once the delay is over, the progress shows.
+    struct TCibleProgression final : IEcouteurMinuterie {
+        TKxClientServeur& Fin;
+        std::unique_ptr<QObject>& Progression;
+        TCibleProgression(TKxClientServeur& AFin, std::unique_ptr<QObject>& AProgression)
+            : Fin(AFin), Progression(AProgression) {}
+        void Tick(IMinuterie& AMinuterie) override {
+            AMinuterie.SetActif(false);
+            if (!Progression) Progression = Fin.DemanderProgression();
+        }
+    } cible(*this, progression);
     std::unique_ptr<IMinuterie> minuterie;
     if (AvecProgressionAttente()) {
-        minuterie = FMinuteries->CreerMinuterie(cDelaiProgressionAttente);
-        minuterie->OnTick = [this, &progression, &minuterie] {
-            minuterie->SetActif(false);
-            if (!progression) progression = DemanderProgression();
-        };
+        minuterie = FMinuteries->CreerMinuterie(cDelaiProgressionAttente, cible);
         minuterie->SetActif(true);
     }
     // A silent peer must not hold the program for ever.

@@ -101,11 +101,9 @@ void TOrdreDeclencherException::Declarer() {
 
 TCommunicationTcp::TCommunicationTcp(IFabriqueMinuteries* aMinuteries)
     : FMinuteries(aMinuteries ? aMinuteries : &MinuteriesSysteme()),
-      FTimerMaintien(FMinuteries->CreerMinuterie(cDelaiMaintienConnexion)) {
+      FTimerMaintien(FMinuteries->CreerMinuterie(cDelaiMaintienConnexion, *this)) {
     Protocole = 1;
-    FTimerMaintien->OnTick = [this] { MaintienConnexion(); };
-    FTimerReprise = FMinuteries->CreerMinuterie(0);
-    FTimerReprise->OnTick = [this] { ReprendreReceptions(); };
+    FTimerReprise = FMinuteries->CreerMinuterie(0, *this);
     AjouterOrdre(CM_ENVOYER_OrdreReseau, QStringLiteral("CM_ENVOYER_OrdreReseau"),
                  cTailleFixeEnvoiOrdreReseau, 0xFFFFFFFF,
                  [this](const sockaddr_in& a, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
@@ -432,11 +430,25 @@ void TCommunicationTcp::BrancherSocket(platform::SocketTcp& aSocket) {
 }
 
 void TCommunicationTcp::SurveillerInactivite(TConnexionTcp& aConnexion) {
-    platform::SocketTcp* s = aConnexion.Socket.get();
-    const int32_t ident = aConnexion.IdentConnexion;
-    aConnexion.TimerInactivite = FMinuteries->CreerMinuterie(cDelaiInactiviteConnexion);
-    aConnexion.TimerInactivite->OnTick = [this, s, ident] { SurTickInactivite(s, ident); };
+    aConnexion.Fin = this;
+    aConnexion.TimerInactivite = FMinuteries->CreerMinuterie(cDelaiInactiviteConnexion, aConnexion);
     aConnexion.TimerInactivite->SetActif(true);
+}
+
+void TConnexionTcp::Tick(IMinuterie& aMinuterie) {
+    if (Fin) Fin->TickConnexion(*this, aMinuterie);
+}
+
+void TCommunicationTcp::Tick(IMinuterie& aMinuterie) {
+    if (&aMinuterie == FTimerMaintien.get())
+        MaintienConnexion();
+    else if (&aMinuterie == FTimerReprise.get())
+        ReprendreReceptions();
+}
+
+void TCommunicationTcp::TickConnexion(TConnexionTcp& aConnexion, IMinuterie& aMinuterie) {
+    if (&aMinuterie == aConnexion.TimerInactivite.get())
+        SurTickInactivite(aConnexion.Socket.get(), aConnexion.IdentConnexion);
 }
 
 void TCommunicationTcp::SurTickInactivite(platform::SocketTcp* aSocket, int32_t aIdentConnexion) {

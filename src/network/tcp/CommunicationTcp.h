@@ -33,9 +33,17 @@ inline const QString cNomTraceDeconnexionClientsMorts = QStringLiteral("DebugDec
 // Directions of a connection, as GetInfosConnexion takes them.
 enum TypeSensEchange : uint8_t { SE_Emission = 0, SE_Reception = 1 };
 
+class TCommunicationTcp;
+
 // One link: its socket, its two byte queues and its modes. Queues are shared so that a
-// read or a flush under way keeps them alive when the link is removed meanwhile.
-struct TConnexionTcp {
+// read or a flush under way keeps them alive when the link is removed meanwhile. The
+// target of its own timers, which it sends on to its component: it stays where it was
+// made.
+struct TConnexionTcp final : IEcouteurMinuterie {
+    TConnexionTcp() = default;
+    TConnexionTcp(const TConnexionTcp&) = delete;
+    TConnexionTcp& operator=(const TConnexionTcp&) = delete;
+
     std::unique_ptr<platform::SocketTcp> Socket;
     std::shared_ptr<TBufferDynamique> BufferEmission = std::make_shared<TBufferDynamique>();
     std::shared_ptr<TBufferDynamique> BufferReception = std::make_shared<TBufferDynamique>();
@@ -46,6 +54,10 @@ struct TConnexionTcp {
     // Only on a server's links, while not logged in: restarted whenever a read leaves no
     // frame unfinished, so that a peer silent or stuck mid-frame that long is dropped.
     std::unique_ptr<IMinuterie> TimerAvantLogin;
+    // The component that started a timer here.
+    TCommunicationTcp* Fin = nullptr;
+
+    void Tick(IMinuterie& aMinuterie) override;
 };
 
 // What the shared read and write paths learn of a connection.
@@ -82,7 +94,6 @@ private:
     std::unique_ptr<Exception> FException;
 };
 
-class TCommunicationTcp;
 class TCommunicationTcpClient;
 class TCommunicationTcpServeur;
 enum TypeGenreChangementClientsConnectes : uint8_t;
@@ -132,7 +143,7 @@ struct IEcouteurTcp {
     virtual void OnClientDeconnecte(TCommunicationTcp&, int32_t /*aIdent*/, int32_t /*aIdentServeur*/) {}
 };
 
-class TCommunicationTcp : public TCommunicationIp {
+class TCommunicationTcp : public TCommunicationIp, protected IEcouteurMinuterie {
 public:
     // Timers come from aMinuteries (Qt timers when null; not owned).
     explicit TCommunicationTcp(IFabriqueMinuteries* aMinuteries = nullptr);
@@ -242,6 +253,12 @@ protected:
     // Starts the connection's 120 s silence timer; its tick drops the link when
     // DeconnecterClientsInactifs is set.
     void SurveillerInactivite(TConnexionTcp& aConnexion);
+    // The keep-alive and the resumption of receptions; a descendant with timers of its
+    // own handles those, then passes the others on here.
+    void Tick(IMinuterie& aMinuterie) override;
+    // A tick of a connection's timer: the silence timer here; a descendant with timers
+    // of its own on the links handles those, then passes the others on here.
+    virtual void TickConnexion(TConnexionTcp& aConnexion, IMinuterie& aMinuterie);
     // The "DebugME" trace in the data folder, at the level the registry gives (value
     // "DebugME" under Software\Kestrany\Traces of the machine, 0 when absent); the
     // server's file unless another is given.
@@ -251,6 +268,8 @@ protected:
     static QString FichierTraceDebug(const QString& aSuffixe = QStringLiteral(".DebugME.traces"));
 
 private:
+    friend struct TConnexionTcp;
+
     void SurTickInactivite(platform::SocketTcp* aSocket, int32_t aIdentConnexion);
     void RelancerMaintien();
     // Decodes what the connection's reception buffer holds; reads the socket first when

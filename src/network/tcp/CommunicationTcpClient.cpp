@@ -306,12 +306,19 @@ void TCommunicationTcpClient::TerminerAttente(bool aOk) {
 
 void TCommunicationTcpClient::AttendreReponse(int32_t aDelaiMs) {
     const std::shared_ptr<bool> vivant = FVivant;
+    // The limit ends the wait, unless the component went meanwhile.
+    struct TLimite final : IEcouteurMinuterie {
+        TCommunicationTcpClient* Fin;
+        std::shared_ptr<bool> Vivant;
+        TLimite(TCommunicationTcpClient* aFin, std::shared_ptr<bool> aVivant)
+            : Fin(aFin), Vivant(std::move(aVivant)) {}
+        void Tick(IMinuterie&) override {
+            if (*Vivant) Fin->TerminerAttente(false);
+        }
+    } cible(this, vivant);
     std::unique_ptr<IMinuterie> limite;
     if (aDelaiMs != 0) {
-        limite = Minuteries().CreerMinuterie(aDelaiMs);
-        limite->OnTick = [this, vivant] {
-            if (*vivant) TerminerAttente(false);
-        };
+        limite = Minuteries().CreerMinuterie(aDelaiMs, cible);
         limite->SetActif(true);
     }
     while (*vivant && !FReponseRecue && !ApplicationTermineeClientTcp())

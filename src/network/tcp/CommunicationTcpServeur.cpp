@@ -127,8 +127,7 @@ TCommunicationTcpServeur::TCommunicationTcpServeur(IFabriqueMinuteries* aMinuter
                                                    platform::PortSockets* aPort)
     : TCommunicationTcp(aMinuteries),
       FPort(aPort),
-      FTimerContact(Minuteries().CreerMinuterie(cDelaiContactServeurMs)) {
-    FTimerContact->OnTick = [this] { ContacterClients(); };
+      FTimerContact(Minuteries().CreerMinuterie(cDelaiContactServeurMs, *this)) {
     AjouterOrdre(CM_DEMANDER_IDENT_CONNEXION, QStringLiteral("CM_DEMANDER_IDENT_CONNEXION"), 4, 20,
                  [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t* p,
                         uint32_t n) { return TraiterDemandeIdentConnexion(i, p, n); });
@@ -351,10 +350,23 @@ bool TCommunicationTcpServeur::ModifierClient(int32_t aIdentConnexion, const Typ
 }
 
 void TCommunicationTcpServeur::SurveillerLogin(TConnexionTcp& aConnexion) {
-    const int32_t ident = aConnexion.IdentConnexion;
-    aConnexion.TimerAvantLogin = Minuteries().CreerMinuterie(cDelaiAvantLogin);
-    aConnexion.TimerAvantLogin->OnTick = [this, ident] { SurTickAvantLogin(ident); };
+    aConnexion.Fin = this;
+    aConnexion.TimerAvantLogin = Minuteries().CreerMinuterie(cDelaiAvantLogin, aConnexion);
     aConnexion.TimerAvantLogin->SetActif(true);
+}
+
+void TCommunicationTcpServeur::Tick(IMinuterie& aMinuterie) {
+    if (&aMinuterie == FTimerContact.get())
+        ContacterClients();
+    else
+        TCommunicationTcp::Tick(aMinuterie);
+}
+
+void TCommunicationTcpServeur::TickConnexion(TConnexionTcp& aConnexion, IMinuterie& aMinuterie) {
+    if (&aMinuterie == aConnexion.TimerAvantLogin.get())
+        SurTickAvantLogin(aConnexion.IdentConnexion);
+    else
+        TCommunicationTcp::TickConnexion(aConnexion, aMinuterie);
 }
 
 void TCommunicationTcpServeur::SuivreLogin(TXiClientConnecte::TEntree& aEntree) {

@@ -273,6 +273,10 @@ private:
     void SurveillerLogin(TConnexionTcp& aConnexion);
     void SuivreLogin(TXiClientConnecte::TEntree& aEntree);
     void SurTickAvantLogin(int32_t aIdentConnexion);
+    // TimerContact's tick; the others go to TCommunicationTcp.
+    void Tick(IMinuterie& aMinuterie) override;
+    // The delay to log in; the other timers of a link go to TCommunicationTcp.
+    void TickConnexion(TConnexionTcp& aConnexion, IMinuterie& aMinuterie) override;
     // Step shared by accepted and contacted links; the new number, 0 when refused.
     int32_t CreerConnexion(std::unique_ptr<platform::SocketTcp> aSocket, const sockaddr_in& aAdresse,
                            bool aContacte);

@@ -239,8 +239,7 @@ TCommunicationUdp::TPair* TCommunicationUdp::PairDe(const sockaddr_in& aAdresse)
     pair->Adresse = aAdresse;
     pair->Ident = FIdentSuivant++;
     const int32_t ident = pair->Ident;
-    pair->TimerInactivite = FMinuteries->CreerMinuterie(cDelaiInactivitePresence);
-    pair->TimerInactivite->OnTick = [this, ident] { SupprimerPair(ident); };
+    pair->TimerInactivite = FMinuteries->CreerMinuterie(cDelaiInactivitePresence, *this);
     pair->TimerInactivite->SetActif(true);
     TPair& r = *pair;
     FPairs.emplace(ident, std::move(pair));
@@ -257,11 +256,16 @@ void TCommunicationUdp::SupprimerPair(int32_t aIdentConnexion) {
     // Taken out before it is freed: its timer may be the one ticking.
     std::unique_ptr<TPair> pair = std::move(i->second);
     FPairs.erase(i);
-    if (pair->TimerInactivite) {
-        pair->TimerInactivite->OnTick = nullptr;
-        pair->TimerInactivite->SetActif(false);
-    }
+    if (pair->TimerInactivite) pair->TimerInactivite->SetActif(false);
     SignalerChangement();
+}
+
+void TCommunicationUdp::Tick(IMinuterie& aMinuterie) {
+    for (const auto& [n, p] : FPairs)
+        if (&aMinuterie == p->TimerInactivite.get()) {
+            SupprimerPair(n);
+            return;
+        }
 }
 
 bool TCommunicationUdp::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange& aInfosEchange,
@@ -332,9 +336,8 @@ void TCommunicationUdp::EnvoyerDatagramme(const sockaddr_in& aAdresse, const QBy
 // TCommunicationUdpClient
 
 TCommunicationUdpClient::TCommunicationUdpClient(IFabriqueMinuteries* aMinuteries)
-    : TCommunicationUdp(aMinuteries), FTimerPresence(Minuteries().CreerMinuterie(cDelaiDemandePresence)) {
+    : TCommunicationUdp(aMinuteries), FTimerPresence(Minuteries().CreerMinuterie(cDelaiDemandePresence, *this)) {
     GenreProcess = GP_Client;
-    FTimerPresence->OnTick = [this] { DemanderPresence(); };
     AjouterOrdre(CM_SIGNALER_PRESENCE, QStringLiteral("CM_SIGNALER_PRESENCE"), 0, 0,
                  [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {
                      if (FServeurs.count(i.IdentConnexion)) DemanderHost(DestinationDe(i.IdentConnexion));
@@ -343,7 +346,14 @@ TCommunicationUdpClient::TCommunicationUdpClient(IFabriqueMinuteries* aMinuterie
 }
 
 TCommunicationUdpClient::~TCommunicationUdpClient() {
-    FTimerPresence->OnTick = nullptr;
+    FTimerPresence->SetActif(false);
+}
+
+void TCommunicationUdpClient::Tick(IMinuterie& aMinuterie) {
+    if (&aMinuterie == FTimerPresence.get())
+        DemanderPresence();
+    else
+        TCommunicationUdp::Tick(aMinuterie);
 }
 
 void TCommunicationUdpClient::PairAjoute(TPair& aPair) {

@@ -79,7 +79,7 @@ struct IEcouteurUdp {
                                             const TypeClientIP&) {}
 };
 
-class TCommunicationUdp : public TCommunicationIp {
+class TCommunicationUdp : public TCommunicationIp, protected IEcouteurMinuterie {
 public:
     // Timers come from aMinuteries (Qt's when null; not owned).
     explicit TCommunicationUdp(IFabriqueMinuteries* aMinuteries = nullptr);
@@ -138,6 +138,9 @@ protected:
     virtual void Arreter() {}
 
     TPair* ChercherPair(int32_t aIdent) const;
+    // A peer's silence timer: the peer goes. A descendant with timers of its own handles
+    // those, then passes the others on here.
+    void Tick(IMinuterie& aMinuterie) override;
     void EnvoyerDatagramme(const sockaddr_in& aAdresse, const QByteArray& aOctets);
     IFabriqueMinuteries& Minuteries() const { return *FMinuteries; }
     IEcouteurUdp* FEcouteur = nullptr;
@@ -183,6 +186,8 @@ protected:
                             const uint8_t* aParametre, uint32_t aTaille) override;
     bool TraiterEnvoiHost(const sockaddr_in& aAdresse, const TypeInfosEchange& aInfosEchange,
                           const uint8_t* aParametre, uint32_t aTaille) override;
+    // TimerPresence's tick: a presence request.
+    void Tick(IMinuterie& aMinuterie) override;
 
 private:
     std::map<int32_t, TypeServeurIP> FServeurs;

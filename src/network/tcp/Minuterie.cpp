@@ -10,12 +10,9 @@ namespace {
 
 class TMinuterieQt : public IMinuterie {
 public:
-    explicit TMinuterieQt(int32_t aIntervalleMs) {
+    TMinuterieQt(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) : IMinuterie(aCible) {
         FTimer.setInterval(aIntervalleMs);
-        QObject::connect(&FTimer, &QTimer::timeout, &FTimer, [this] {
-            // A copy: the tick may destroy this timer.
-            if (const auto tick = OnTick) tick();
-        });
+        QObject::connect(&FTimer, &QTimer::timeout, &FTimer, [this] { Tick(); });
     }
     void SetIntervalle(int32_t aMs) override { FTimer.setInterval(aMs); }
     int32_t Intervalle() const override { return FTimer.interval(); }
@@ -33,8 +30,8 @@ private:
 
 class TMinuteriesSysteme : public IFabriqueMinuteries {
 public:
-    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs) override {
-        return std::make_unique<TMinuterieQt>(aIntervalleMs);
+    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) override {
+        return std::make_unique<TMinuterieQt>(aIntervalleMs, aCible);
     }
     TDateTime Maintenant() override { return Now(); }
 };
@@ -48,8 +45,8 @@ IFabriqueMinuteries& MinuteriesSysteme() {
 
 class TMinuteriesVirtuelles::TMinuterieVirtuelle : public IMinuterie {
 public:
-    TMinuterieVirtuelle(TMinuteriesVirtuelles* aHorloge, int32_t aIntervalleMs)
-        : FHorloge(aHorloge), FIntervalle(aIntervalleMs) {
+    TMinuterieVirtuelle(TMinuteriesVirtuelles* aHorloge, int32_t aIntervalleMs, IEcouteurMinuterie& aCible)
+        : IMinuterie(aCible), FHorloge(aHorloge), FIntervalle(aIntervalleMs) {
         FHorloge->FMinuteries.push_back(this);
     }
     ~TMinuterieVirtuelle() override {
@@ -80,8 +77,8 @@ TMinuteriesVirtuelles::~TMinuteriesVirtuelles() {
     for (TMinuterieVirtuelle* m : FMinuteries) m->FHorloge = nullptr;
 }
 
-std::unique_ptr<IMinuterie> TMinuteriesVirtuelles::CreerMinuterie(int32_t aIntervalleMs) {
-    return std::make_unique<TMinuterieVirtuelle>(this, aIntervalleMs);
+std::unique_ptr<IMinuterie> TMinuteriesVirtuelles::CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) {
+    return std::make_unique<TMinuterieVirtuelle>(this, aIntervalleMs, aCible);
 }
 
 TDateTime TMinuteriesVirtuelles::Maintenant() {
@@ -99,7 +96,7 @@ void TMinuteriesVirtuelles::Avancer(int64_t aMs) {
         if (!prochaine) break;
         FMaintenantMs = prochaine->FEcheance;
         prochaine->Armer();
-        if (const auto tick = prochaine->OnTick) tick();
+        prochaine->Tick();
     }
     FMaintenantMs = fin;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,23 +11,45 @@
 
 namespace orv {
 
+class IMinuterie;
+
+// The target of a timer's ticks, given when the timer is created. An owner of several
+// timers tells them apart by the one passed.
+class IEcouteurMinuterie {
+public:
+    // May destroy the timer that ticks, and others.
+    virtual void Tick(IMinuterie& aMinuterie) = 0;
+
+protected:
+    ~IEcouteurMinuterie() = default;
+};
+
 // A periodic timer on the main thread, created inactive.
 class IMinuterie {
 public:
+    explicit IMinuterie(IEcouteurMinuterie& aCible) : FCible(aCible) {}
     virtual ~IMinuterie() = default;
+    IMinuterie(const IMinuterie&) = delete;
+    IMinuterie& operator=(const IMinuterie&) = delete;
     virtual void SetIntervalle(int32_t aMs) = 0;
     virtual int32_t Intervalle() const = 0;
     // Activating (again) starts a whole interval from now; deactivating stops it.
     virtual void SetActif(bool aActif) = 0;
     virtual bool Actif() const = 0;
 
-    std::function<void()> OnTick;  // may destroy the timer
+    // Tells the target of a tick, as the timer does when due. The timer is not touched
+    // after: the target may destroy it.
+    void Tick() { FCible.Tick(*this); }
+
+private:
+    IEcouteurMinuterie& FCible;
 };
 
 class IFabriqueMinuteries {
 public:
     virtual ~IFabriqueMinuteries() = default;
-    virtual std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs) = 0;
+    // aCible hears the ticks; it outlives the timer.
+    virtual std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) = 0;
     virtual TDateTime Maintenant() = 0;
 };
 
@@ -41,7 +62,7 @@ public:
     explicit TMinuteriesVirtuelles(TDateTime aDebut = 46000.0) : FDebut(aDebut) {}
     ~TMinuteriesVirtuelles() override;
 
-    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs) override;
+    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) override;
     TDateTime Maintenant() override;
     int64_t MaintenantMs() const { return FMaintenantMs; }
     // Moves the clock on by aMs, firing every tick that falls due on the way, earliest

@@ -74,8 +74,7 @@ TParametreSecuriteClientServeur::TParametreSecuriteClientServeur(Ref<IPersistanc
       MalusConnexionReduit(AMalusConnexionReduit),
       FPersistance(std::move(APersistance)),
       FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()) {
-    FMinuterie = FMinuteries->CreerMinuterie(kIntervalleNormalMs);
-    FMinuterie->OnTick = [this] { SurTick(); };
+    FMinuterie = FMinuteries->CreerMinuterie(kIntervalleNormalMs, *this);
     Lire();
 }
 
@@ -217,7 +216,7 @@ void TParametreSecuriteClientServeur::ActiverMinuterie() {
     FMinuterie->SetActif(NiveauSecurite >= 2 && NiveauSecurite <= 4);
 }
 
-void TParametreSecuriteClientServeur::SurTick() {
+void TParametreSecuriteClientServeur::Tick(IMinuterie&) {
     if ((!NomPlanning.isEmpty() && ModeServeur) || (NomPlanning.isEmpty() && !ModeServeur)) EcrireInstantane();
 }
 

@@ -59,7 +59,8 @@ struct IFournisseurLogStatistiques : virtual IInterface {
 
 class TParametreSecuriteClientServeur : public TObjetInterfacable,
                                         public virtual IAdminParametresSecuriteClientServeur,
-                                        public virtual IFournisseurLogStatistiques {
+                                        public virtual IFournisseurLogStatistiques,
+                                        private IEcouteurMinuterie {
     ORV_INTERFACES(TObjetInterfacable, IAdminParametresSecuriteClientServeur, IFournisseurLogStatistiques)
 public:
     // Self-freeing. Reads the saved values at once; before Brancher the machine mode is only stored.
@@ -120,7 +121,8 @@ private:
     void Lire();
     void AppliquerParametresBlackListe();
     void AppliquerParametresPresence();
-    void SurTick();
+    // The timer's tick.
+    void Tick(IMinuterie& AMinuterie) override;
 
     Ref<IPersistanceParametresApplicatif> FPersistance;
     TClassBlackListageClientServeur* FBlackListage = nullptr;
