@@ -144,10 +144,7 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     // The data server listens on TCP only.
     FServeurDonnees->SetAvecUdp(false);
     FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(Creer<TGestionEtatModeExclusifServeur>());
-    FModeExclusif->OnChangementModeExclusif = [this](bool AMode, TypeGenreProcess AGenre, int32_t AIdent,
-                                                     bool AValidees, TypeActionExclusive, int32_t) {
-        ChangementModeExclusif(AMode, AGenre, AIdent, AValidees);
-    };
+    FModeExclusif->DefinirEcouteur(this);
     FServeurDonnees->BrancherModeExclusif(FModeExclusif.get());
     FAutorisationOrdres.DefinirModeExclusif(FModeExclusif.get());
     Brancher();
@@ -183,7 +180,6 @@ TModeleServeurPrincipal::~TModeleServeurPrincipal() {
             false, TypeEvenement(sujet.constData(), size_t(sujet.size())),
             TypeCallbackNotification(this, &TModeleServeurPrincipal::ClientsConnectesChanges));
     }
-    FModeExclusif->OnChangementModeExclusif = nullptr;
     // The users base may point at interlocutor 8's list, which goes with it.
     if (TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs(); base && FInstalle)
         TSetupBaseXi::SetProxiesServices(*base, nullptr);
@@ -202,6 +198,9 @@ TModeleServeurPrincipal::~TModeleServeurPrincipal() {
     }
     FTaches->Desarmer();
     FServeurDonnees->BrancherModeExclusif(nullptr);
+    // The state may outlive this model. Until here its changes were still told to the
+    // clients, and ignored by this model (FDestruction).
+    FModeExclusif->DefinirEcouteur(nullptr);
     FAutorisationOrdres.DefinirModeExclusif(nullptr);
     FServeurDonnees->Partenaire = nullptr;
     FLien->Partenaire = nullptr;
@@ -1020,8 +1019,14 @@ void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
     }
 }
 
+IInterlocuteur* TModeleServeurPrincipal::InterlocuteurModeExclusif(TypeGenreProcess AGenreProcess,
+                                                                  int32_t AIdentConnexion) {
+    return FServeurDonnees->InterlocuteurModeExclusif(AGenreProcess, AIdentConnexion);
+}
+
 void TModeleServeurPrincipal::ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess,
-                                                     int32_t AIdentConnexion, bool AModificationsValidees) {
+                                                     int32_t AIdentConnexion, bool AModificationsValidees,
+                                                     TypeActionExclusive, int32_t) {
     // A client's own change is followed by the program's, which alone is handled here;
     // a client that joins while the mode is on is told at the program's level, with its
     // number, and changes nothing.

@@ -141,7 +141,7 @@ struct TOperationsBaseServeur {
 // per kind of web publication, then the confirmation; empty when there is nobody to warn.
 QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APublicationsServiceWeb);
 
-class TModeleServeurPrincipal {
+class TModeleServeurPrincipal final : private IEcouteurModeExclusif {
 public:
     enum TypeEtat : uint8_t {
         SuspendreRecherche,
@@ -312,10 +312,14 @@ private:
     bool RequeteActivationServeur();
     bool RequeteDesactivationServeur();
     void ActivationServeurChangee(bool AActif);
+    // The exclusive mode's changes are told through the data server end.
+    IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) override;
     // The program's exclusive mode taken or left: the served base stops or resumes
     // writing commands and the journal of course operations writes its line.
     void ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion,
-                                bool AModificationsValidees);
+                                bool AModificationsValidees, TypeActionExclusive AAction,
+                                int32_t AIdentDemandeur) override;
+    void ChangementVerrouModeExclusif(bool, TypeGenreProcess, int32_t) override {}
     // A client gone: the served base's external files forget its connection.
     void ClientsConnectesChanges(TPublisher*, TypeEvenement, void* AArgument);
 

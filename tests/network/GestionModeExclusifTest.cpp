@@ -4,6 +4,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "network/services/GestionModeExclusif.h"
+#include "network/services/Interlocuteurs.h"
 
 using namespace orv;
 
@@ -14,15 +15,41 @@ class TNotificationsModeExclusifTest : public TObjetInterfacable, public virtual
     ORV_INTERFACES(TObjetInterfacable, IGestionModeExclusifServeur)
 public:
     TNotificationsModeExclusifTest() : TObjetInterfacable(true) {}
-    void NotifierChangementModeExclusif(IInterlocuteur*, bool AMode, bool, TypeActionExclusive, int32_t,
-                                        TypeGenreProcess AGenre, int32_t AIdent) override {
-        Envois.push_back(QStringLiteral("M%1 %2 %3").arg(int(AMode)).arg(int(AGenre)).arg(AIdent));
+    // "*" when sent through Attendu.
+    void NotifierChangementModeExclusif(IInterlocuteur* AInterlocuteur, bool AMode, bool, TypeActionExclusive,
+                                        int32_t, TypeGenreProcess AGenre, int32_t AIdent) override {
+        Envois.push_back(QStringLiteral("M%1 %2 %3").arg(int(AMode)).arg(int(AGenre)).arg(AIdent) +
+                         Marque(AInterlocuteur));
     }
-    void NotifierChangementVerrouModeExclusif(IInterlocuteur*, bool AVerrou, TypeGenreProcess AGenre,
+    void NotifierChangementVerrouModeExclusif(IInterlocuteur* AInterlocuteur, bool AVerrou, TypeGenreProcess AGenre,
                                               int32_t AIdent) override {
-        Envois.push_back(QStringLiteral("V%1 %2 %3").arg(int(AVerrou)).arg(int(AGenre)).arg(AIdent));
+        Envois.push_back(QStringLiteral("V%1 %2 %3").arg(int(AVerrou)).arg(int(AGenre)).arg(AIdent) +
+                         Marque(AInterlocuteur));
+    }
+    QString Marque(IInterlocuteur* AInterlocuteur) const {
+        return AInterlocuteur && AInterlocuteur == Attendu ? QStringLiteral("*") : QString();
     }
     QStringList Envois;
+    IInterlocuteur* Attendu = nullptr;
+};
+
+// The owner: hears each change ("m" or "v", as the clients are told) on the same list,
+// and names the interlocutor they are told through.
+struct TProprietaireModeExclusifTest final : IEcouteurModeExclusif {
+    explicit TProprietaireModeExclusifTest(TNotificationsModeExclusifTest& ANotifications)
+        : Notifications(ANotifications) {
+        Notifications.Attendu = Interlocuteur.get();
+    }
+    IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess, int32_t) override { return Interlocuteur.get(); }
+    void ChangementModeExclusif(bool AMode, TypeGenreProcess AGenre, int32_t AIdent, bool, TypeActionExclusive,
+                                int32_t) override {
+        Notifications.Envois.push_back(QStringLiteral("m%1 %2 %3").arg(int(AMode)).arg(int(AGenre)).arg(AIdent));
+    }
+    void ChangementVerrouModeExclusif(bool AVerrou, TypeGenreProcess AGenre, int32_t AIdent) override {
+        Notifications.Envois.push_back(QStringLiteral("v%1 %2 %3").arg(int(AVerrou)).arg(int(AGenre)).arg(AIdent));
+    }
+    TNotificationsModeExclusifTest& Notifications;
+    Ref<IInterlocuteur> Interlocuteur{Creer<TInterlocuteur>(1)};
 };
 
 struct ModeExclusif : ::testing::Test {
@@ -59,6 +86,18 @@ TEST_F(ModeExclusif, OneClientHoldsTheModeAndAConsultingClientNeverGetsIt) {
     EXPECT_EQ(Envois(), QStringList({"M1 2 5"}));
     etat->ClientModifie(5, AutoriseModif, GP_Client, GBD_BasePubliee);
     EXPECT_EQ(Envois(), QStringList({"M1 2 5"}));
+}
+
+TEST_F(ModeExclusif, TheOwnerHearsEachChangeBeforeTheClientsAndTheLockForAllThatIsNotSent) {
+    TProprietaireModeExclusifTest proprietaire(*notifications);
+    etat->DefinirEcouteur(&proprietaire);
+    ASSERT_TRUE(etat->DemanderModeExclusif(1, AE_ChangementManuelMode));
+    EXPECT_EQ(Envois(), QStringList({"m1 3 1", "M1 3 1*", "m1 2 0", "M1 2 0*"}));
+    ASSERT_TRUE(etat->LibererModeExclusif(1, true, AE_ChangementManuelMode));
+    EXPECT_EQ(Envois(), QStringList({"m0 3 1", "M0 3 1*", "m0 2 0", "M0 2 0*", "v1 3 0", "v1 2 0", "V1 2 0*",
+                                     "v0 3 1", "V0 3 1*"}));
+    etat->DefinirEcouteur(nullptr);
+    EXPECT_FALSE(etat->DemanderModeExclusif(1, AE_ChangementManuelMode));
 }
 
 TEST_F(ModeExclusif, AValidatedReleaseLocksEveryQualifyingClientButTheHolder) {

@@ -13,6 +13,7 @@
 #include "peers/controller/PresenceEssai.h"
 #include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteurModeExclusifEssai.h"
 #include "support/EcouteursReseau.h"
 
 using namespace orv;
@@ -201,6 +202,7 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
             IGestionModeExclusifServeur::IID,
             Ref<IGestionModeExclusifServeur>(Creer<TGestionModeExclusifServeur>()));
         Banc.Serveur->BrancherModeExclusif(Etat.get());
+        Ecouteur = std::make_unique<test::TEcouteurModeExclusifEssai>(*Etat, *Banc.Serveur);
         for (const auto& paire : {std::pair{&A, &NotesA}, std::pair{&B, &NotesB}}) {
             TClientEssai* c = paire.first;
             QStringList* notes = paire.second;
@@ -218,6 +220,7 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
         }
     }
     void TearDown() override {
+        Ecouteur.reset();
         Banc.Serveur->BrancherModeExclusif(nullptr);
         for (const TGUID& g : {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID,
                                IGestionModeExclusifServeur::IID})
@@ -246,6 +249,7 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
     }
 
     Ref<TGestionEtatModeExclusifServeur> Etat = Creer<TGestionEtatModeExclusifServeur>();
+    std::unique_ptr<test::TEcouteurModeExclusifEssai> Ecouteur;
     std::vector<std::unique_ptr<test::TAutorisationParFonction>> Notices;  // outlive the clients
     TClientEssai A{Banc.Serveur->PortEcoute()}, B{Banc.Serveur->PortEcoute()};
     QStringList NotesA, NotesB;

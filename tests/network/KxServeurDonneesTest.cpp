@@ -11,6 +11,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteurModeExclusifEssai.h"
 #include "xi/net/NetBase.h"
 
 using namespace orv;
@@ -356,6 +357,7 @@ TEST_F(KxServeurDonnees, EachOrderRefusedOrRelayedIsAnsweredAndChangesNothingHer
     TOrdreModificationBaseUtilisateurs::Declarer();
     const Ref<TGestionEtatModeExclusifServeur> mode(::orv::Creer<TGestionEtatModeExclusifServeur>());
     Banc.Serveur->BrancherModeExclusif(mode.get());
+    const test::TEcouteurModeExclusifEssai ecouteur(*mode, *Banc.Serveur);
     Banc.Controleur->TraiterOrdreInconnu = [](const QString&, const QByteArray&) { return QByteArray("fait"); };
     // The mode's notices reach the clients of this process: refused there, not run.
     test::TAutorisationParFonction notices([](TOrdreReseau&) { return false; });

@@ -76,10 +76,7 @@ void TKxServeurDonnees::BrancherModeExclusif(TGestionEtatModeExclusifServeur* AE
     const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
     const TypeEvenement evenement(sujet.constData(), size_t(sujet.size()));
     const TypeCallbackNotification rappel(this, &TKxServeurDonnees::ClientsConnectesPublies);
-    if (FModeExclusif) {
-        FModeExclusif->Interlocuteur = nullptr;
-        Publisher().Desabonner(evenement, rappel);
-    }
+    if (FModeExclusif) Publisher().Desabonner(evenement, rappel);
     FInterlocuteursConnexion.clear();
     FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(AEtat);
     FAutorisationPropre.DefinirModeExclusif(AEtat);
@@ -87,9 +84,6 @@ void TKxServeurDonnees::BrancherModeExclusif(TGestionEtatModeExclusifServeur* AE
     // The mode learns of the clients through the published event only, once per change.
     Publisher().Abonner(evenement, rappel);
     DeclarerOrdresModeExclusif();
-    AEtat->Interlocuteur = [this](TypeGenreProcess genre, int32_t n) {
-        return InterlocuteurModeExclusif(genre, n);
-    };
     // The clients already there.
     AEtat->ViderClients();
     for (int32_t n : CommunicationTcpServeur().ClientsConnectes().Numeros())

@@ -44,10 +44,12 @@ public:
     // The end linked to the controller; nullptr without partner.
     TKxClient* PartenaireClient() const { return dynamic_cast<TKxClient*>(Partenaire); }
 
-    // The exclusive mode's state follows this server's connected clients; its
-    // notifications go to every logged-in client through interlocutor 1, or to one
-    // client through its own link. Declares the mode's orders. Held; nullptr unplugs.
+    // The exclusive mode's state follows this server's connected clients. Declares the
+    // mode's orders. Held; nullptr unplugs.
     void BrancherModeExclusif(TGestionEtatModeExclusifServeur* AEtat);
+    // Where the state's owner has a change of the exclusive mode told: every logged-in
+    // client through interlocutor 1, or one client through its own link; nullptr: nowhere.
+    IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenre, int32_t AIdentConnexion);
     // The security settings act on this server's blacklist and presence limitation; the
     // saved settings are then applied, their level first. Held; nullptr unplugs them (the
     // blacklist stays, as the settings left it).
@@ -101,8 +103,6 @@ private:
 
     void ClientsConnectesPublies(TPublisher* ASender, TypeEvenement AEvenement, void* AArgument);
     void ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre, int32_t AIdentConnexion);
-    // Where a change of the exclusive mode is told; nullptr: nowhere.
-    IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenre, int32_t AIdentConnexion);
 
     TAutorisationOrdresServeurDonnees FAutorisationPropre;  // used when none was given
     Ref<IBaseDeDonnees> FSupportBase;

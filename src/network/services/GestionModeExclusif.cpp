@@ -28,9 +28,9 @@ bool TGestionEtatModeExclusifServeur::GetVerrouModeExclusifClient(int32_t AIdent
 }
 
 void TGestionEtatModeExclusifServeur::SignalerMode(bool AValeur, TypeGenreProcess AGenre, int32_t AIdent) {
-    IInterlocuteur* interlocuteur = Interlocuteur ? Interlocuteur(AGenre, AIdent) : nullptr;
-    if (OnChangementModeExclusif)
-        OnChangementModeExclusif(AValeur, AGenre, AIdent, FModificationsValidees, FAction, FIdentDemandeur);
+    IInterlocuteur* interlocuteur = FEcouteur ? FEcouteur->InterlocuteurModeExclusif(AGenre, AIdent) : nullptr;
+    if (FEcouteur)
+        FEcouteur->ChangementModeExclusif(AValeur, AGenre, AIdent, FModificationsValidees, FAction, FIdentDemandeur);
     Ref<IGestionModeExclusifServeur> gestion;
     if (EssayerGestionModeExclusifServeur(gestion))
         gestion->NotifierChangementModeExclusif(interlocuteur, AValeur, FModificationsValidees, FAction,
@@ -38,8 +38,8 @@ void TGestionEtatModeExclusifServeur::SignalerMode(bool AValeur, TypeGenreProces
 }
 
 void TGestionEtatModeExclusifServeur::SignalerVerrou(bool AValeur, TypeGenreProcess AGenre, int32_t AIdent) {
-    IInterlocuteur* interlocuteur = Interlocuteur ? Interlocuteur(AGenre, AIdent) : nullptr;
-    if (OnChangementVerrouModeExclusif) OnChangementVerrouModeExclusif(AValeur, AGenre, AIdent);
+    IInterlocuteur* interlocuteur = FEcouteur ? FEcouteur->InterlocuteurModeExclusif(AGenre, AIdent) : nullptr;
+    if (FEcouteur) FEcouteur->ChangementVerrouModeExclusif(AValeur, AGenre, AIdent);
     Ref<IGestionModeExclusifServeur> gestion;
     if (EssayerGestionModeExclusifServeur(gestion))
         gestion->NotifierChangementVerrouModeExclusif(interlocuteur, AValeur, AGenre, AIdent);
@@ -73,7 +73,7 @@ bool TGestionEtatModeExclusifServeur::ChangerVerrouModeExclusif(bool AVerrou, Ty
     // A lock for every client is not sent to each: they learn it from the program's
     // lock, which the recomputation below announces.
     if (!(AGenreProcess == GP_Client && AIdentConnexion == 0)) SignalerVerrou(AVerrou, AGenreProcess, AIdentConnexion);
-    else if (OnChangementVerrouModeExclusif) OnChangementVerrouModeExclusif(AVerrou, AGenreProcess, AIdentConnexion);
+    else if (FEcouteur) FEcouteur->ChangementVerrouModeExclusif(AVerrou, AGenreProcess, AIdentConnexion);
     if (AGenreProcess == GP_Client) RecalculerVerrou();
     return true;
 }

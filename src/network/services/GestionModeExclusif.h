@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <map>
 
 #include "foundation/application/ApplicationCommune.h"
@@ -45,6 +44,24 @@ struct IGestionModeExclusifServeur : virtual IInterface {
 // The registered ones, or nil and false.
 bool EssayerManipulationEtatModeExclusif(Ref<IManipulationEtatModeExclusif>& AManipulation);
 bool EssayerGestionModeExclusifServeur(Ref<IGestionModeExclusifServeur>& AGestion);
+
+// What the state manager asks of its owner and tells it, given by the owner
+// (TGestionEtatModeExclusifServeur::DefinirEcouteur).
+class IEcouteurModeExclusif {
+public:
+    // The interlocutor a change is told through (GP_Serveur: the broadcast one, identifier
+    // 0; GP_Client: the client's link); nil: no client is told.
+    virtual IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) = 0;
+    // Every change, before the clients are told.
+    virtual void ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion,
+                                        bool AModificationsValidees, TypeActionExclusive AAction,
+                                        int32_t AIdentDemandeur) = 0;
+    virtual void ChangementVerrouModeExclusif(bool AVerrou, TypeGenreProcess AGenreProcess,
+                                              int32_t AIdentConnexion) = 0;
+
+protected:
+    ~IEcouteurModeExclusif() = default;
+};
 
 // A client's state as the server keeps it.
 struct TypeEtatModeExclusif {
@@ -93,14 +110,9 @@ public:
     // holder when the modifications were validated, else the holder).
     bool LibererModeExclusif(int32_t AIdentConnexion, bool AModificationsValidees, TypeActionExclusive AAction);
 
-    // The interlocutor of a change (level GP_Serveur: the broadcast one, identifier 0;
-    // GP_Client: the client's link); the server end supplies it, nil without it.
-    std::function<IInterlocuteur*(TypeGenreProcess, int32_t)> Interlocuteur;
-    // Raised on every change, before the clients are told.
-    std::function<void(bool AModeExclusif, TypeGenreProcess, int32_t AIdentConnexion, bool AModificationsValidees,
-                       TypeActionExclusive, int32_t AIdentDemandeur)>
-        OnChangementModeExclusif;
-    std::function<void(bool AVerrou, TypeGenreProcess, int32_t AIdentConnexion)> OnChangementVerrouModeExclusif;
+    // Not owned; it outlives the manager or is cleared first. Without one, nothing is
+    // heard of the changes and no client is told.
+    void DefinirEcouteur(IEcouteurModeExclusif* AEcouteur) { FEcouteur = AEcouteur; }
 
     const std::map<int32_t, TypeEtatModeExclusif>& Clients() const { return FClients; }
 
@@ -112,6 +124,7 @@ private:
     void SignalerMode(bool AValeur, TypeGenreProcess AGenre, int32_t AIdent);
     void SignalerVerrou(bool AValeur, TypeGenreProcess AGenre, int32_t AIdent);
 
+    IEcouteurModeExclusif* FEcouteur = nullptr;
     bool FModeExclusif = false;
     bool FVerrouModeExclusif = false;
     TypeActionExclusive FAction = AE_ChangementManuelMode;
