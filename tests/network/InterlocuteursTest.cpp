@@ -111,34 +111,39 @@ TEST(Interlocuteurs, ProxyListsAreFoundByNetworkIdentifierAndTheNullIdentifierGi
 
 namespace {
 
-// Three ends and a server interlocutor over the first two, with a proxy loader that
-// counts its calls and fails on demand.
-struct TBancInterlocuteurServeur {
-    // The loader is process-wide: the program's own comes back when the bench goes.
-    TBancInterlocuteurServeur() : ChargeurPrecedent(TInterlocuteurServeur::ChargeurProxies()) {
-        for (auto& f : Fins) f = Ref<TCommuniquantEssaiInterlocuteurs>(Creer<TCommuniquantEssaiInterlocuteurs>());
-        TInterlocuteurServeur::ChargeurProxies() = [this](TInterlocuteurServeur&, TListeProxiesServicesInvocables&) {
-            ++Chargements;
-            if (Echec) throw Exception(QStringLiteral("injoignable"));
-        };
-        Interlocuteur = CreerInterlocuteurServeur(
-            2, {Ref<ICommuniquantReseau>(Fins[0].get()), Ref<ICommuniquantReseau>(Fins[1].get())}, &Evenements, 0);
-        Serveur = dynamic_cast<TInterlocuteurServeur*>(Interlocuteur.get());
+// A server interlocutor whose proxy load counts its calls and fails on demand.
+class TInterlocuteurServeurEssai : public TInterlocuteurServeur {
+public:
+    using TInterlocuteurServeur::TInterlocuteurServeur;
+    int Chargements = 0;
+    bool Echec = false;
+
+protected:
+    void ChargerProxies(TListeProxiesServicesInvocables&) override {
+        ++Chargements;
+        if (Echec) throw Exception(QStringLiteral("injoignable"));
     }
-    ~TBancInterlocuteurServeur() { TInterlocuteurServeur::ChargeurProxies() = ChargeurPrecedent; }
+};
+
+// Three ends and a server interlocutor over the first two.
+struct TBancInterlocuteurServeur {
+    TBancInterlocuteurServeur() {
+        for (auto& f : Fins) f = Ref<TCommuniquantEssaiInterlocuteurs>(Creer<TCommuniquantEssaiInterlocuteurs>());
+        Serveur = Creer<TInterlocuteurServeurEssai>(
+            2, QList{Ref<ICommuniquantReseau>(Fins[0].get()), Ref<ICommuniquantReseau>(Fins[1].get())}, &Evenements,
+            0u);
+        Interlocuteur = Ref<IInterlocuteur>(Serveur);
+    }
 
     void Signaler(int fin, TypeEvenementCommunicationClient e, uint32_t local, uint32_t ident) {
         GetEvenementCommunicationClient(Evenements).Diffuser(static_cast<ICommuniquantReseau*>(Fins[fin].get()), e,
                                                              local, ident);
     }
 
-    const std::remove_reference_t<decltype(TInterlocuteurServeur::ChargeurProxies())> ChargeurPrecedent;
     TMulticastEventsManager Evenements;
     Ref<TCommuniquantEssaiInterlocuteurs> Fins[3];
+    TInterlocuteurServeurEssai* Serveur = nullptr;
     Ref<IInterlocuteur> Interlocuteur;
-    TInterlocuteurServeur* Serveur = nullptr;
-    int Chargements = 0;
-    bool Echec = false;
 };
 
 }  // namespace
@@ -170,7 +175,7 @@ TEST(Interlocuteurs, AServerInterlocutorLoadsItsProxiesOnDemandAndAgainAfterADis
 
     // A failed load gives nothing and is tried again on the next demand; the lookup by
     // the null GUID reports the load's own error.
-    b.Echec = true;
+    b.Serveur->Echec = true;
     EXPECT_EQ(b.Serveur->GetListeProxiesDefaut(), nullptr);
     try {
         b.Serveur->GetListeProxies(TGUID{});
@@ -178,25 +183,25 @@ TEST(Interlocuteurs, AServerInterlocutorLoadsItsProxiesOnDemandAndAgainAfterADis
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("injoignable"));
     }
-    EXPECT_EQ(b.Chargements, 2);
-    b.Echec = false;
+    EXPECT_EQ(b.Serveur->Chargements, 2);
+    b.Serveur->Echec = false;
     TListeProxiesServicesInvocables* liste = b.Serveur->GetListeProxies(TGUID{});
     ASSERT_NE(liste, nullptr);
     EXPECT_EQ(b.Serveur->GetListeProxiesDefaut(), liste);
-    EXPECT_EQ(b.Chargements, 3);
+    EXPECT_EQ(b.Serveur->Chargements, 3);
 
     b.Signaler(2, ECC_DeconnexionTCP, 0, 0);  // not one of its ends
     EXPECT_EQ(b.Serveur->GetIdentConnexion(), 5);
     b.Signaler(1, ECC_DeconnexionTCP, 0, 0);
     EXPECT_EQ(b.Serveur->GetIdentConnexion(), 0);
     EXPECT_NE(b.Serveur->GetListeProxiesDefaut(), nullptr);
-    EXPECT_EQ(b.Chargements, 4);
+    EXPECT_EQ(b.Serveur->Chargements, 4);
 
     // Without an end, nothing is loaded.
     b.Signaler(0, ECC_DeconnexionTCP, 0, 0);
     for (auto& f : b.Fins) f->Tcp = false;
     EXPECT_EQ(b.Serveur->GetListeProxiesDefaut(), nullptr);
-    EXPECT_EQ(b.Chargements, 4);
+    EXPECT_EQ(b.Serveur->Chargements, 4);
 }
 
 TEST(Interlocuteurs, AServerInterlocutorLeavesTheEventWhenFreed) {

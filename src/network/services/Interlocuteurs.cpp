@@ -1,6 +1,7 @@
 #include "network/services/Interlocuteurs.h"
 
 #include "foundation/runtime/Format.h"
+#include "network/services/InvocationServices.h"
 
 namespace orv {
 
@@ -96,11 +97,6 @@ TMulticastEvent<TEvenementCommunicationClient>& GetEvenementCommunicationClient(
 // ---------------------------------------------------------------------------
 // TInterlocuteurServeur
 
-TInterlocuteurServeur::TChargeurProxies& TInterlocuteurServeur::ChargeurProxies() {
-    static TChargeurProxies chargeur;
-    return chargeur;
-}
-
 TInterlocuteurServeur::TInterlocuteurServeur(int32_t ANumero, QList<Ref<ICommuniquantReseau>> ACommuniquants,
                                              TMulticastEventsManager* AEvenements, uint32_t ADrapeaux)
     : TInterlocuteurReseau(ANumero),
@@ -134,10 +130,10 @@ Ref<ICommuniquantReseau> TInterlocuteurServeur::GetCommuniquant() {
 TListeProxiesServicesInvocables* TInterlocuteurServeur::GetListeProxiesDefaut() {
     FErreurChargement = nullptr;
     if (FListeProxiesDefaut) return FListeProxiesDefaut.get();
-    if (!GetCommuniquant() || !ChargeurProxies()) return nullptr;
+    if (!GetCommuniquant()) return nullptr;
     auto liste = std::make_unique<TListeProxiesServicesInvocables>();
     try {
-        ChargeurProxies()(*this, *liste);
+        ChargerProxies(*liste);
     } catch (const std::exception&) {
         // Tried again on the next demand; kept for GetListeProxies to report.
         FErreurChargement = std::current_exception();
@@ -145,6 +141,10 @@ TListeProxiesServicesInvocables* TInterlocuteurServeur::GetListeProxiesDefaut() 
     }
     FListeProxiesDefaut = std::move(liste);
     return FListeProxiesDefaut.get();
+}
+
+void TInterlocuteurServeur::ChargerProxies(TListeProxiesServicesInvocables& AListe) {
+    ChargerProxiesDistants(AListe, CreerInvocateurReseauDefaut(this, 0x7FFFFFFFu));
 }
 
 TListeProxiesServicesInvocables* TInterlocuteurServeur::GetListeProxies(const TGUID& AIdentifiant) {

@@ -19,7 +19,6 @@
 #include <QList>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 
 #include "foundation/application/ApplicationCommune.h"
@@ -157,13 +156,6 @@ TMulticastEvent<TEvenementCommunicationClient>& GetEvenementCommunicationClient(
 class TInterlocuteurServeur : public TInterlocuteurReseau, public virtual IInterlocuteurServeur {
     ORV_INTERFACES(TInterlocuteurReseau, IInterlocuteurServeur)
 public:
-    // Fills a fresh list with the server's proxies, asking them through this
-    // interlocutor; raises on failure. Set by the remote-invocation layer; unset, no
-    // list is ever loaded.
-    using TChargeurProxies = std::function<void(TInterlocuteurServeur& AInterlocuteur,
-                                                TListeProxiesServicesInvocables& AListe)>;
-    static TChargeurProxies& ChargeurProxies();
-
     // Synchronous by default. The events manager, when given, must outlive the
     // interlocutor.
     TInterlocuteurServeur(int32_t ANumero, QList<Ref<ICommuniquantReseau>> ACommuniquants,
@@ -191,6 +183,11 @@ public:
 
     void SurCommunicationClient(ICommuniquantReseau* AClient, TypeEvenementCommunicationClient AEvenement,
                                 uint32_t AIdentLocal, uint32_t AIdentConnexion);
+
+protected:
+    // Fills a fresh list with the server's proxies, asking them through this
+    // interlocutor (remote invocation); raises on failure.
+    virtual void ChargerProxies(TListeProxiesServicesInvocables& AListe);
 
 private:
     QList<Ref<ICommuniquantReseau>> FCommuniquants;

@@ -272,15 +272,4 @@ void DeclarerClassesInvocation() {
     (void)declarees;
 }
 
-// A server interlocutor fetches its peer's default list on first demand.
-namespace {
-[[maybe_unused]] const bool InvocationServices_ChargeurInstalle = [] {
-    TInterlocuteurServeur::ChargeurProxies() = [](TInterlocuteurServeur& AInterlocuteur,
-                                                  TListeProxiesServicesInvocables& AListe) {
-        ChargerProxiesDistants(AListe, CreerInvocateurReseauDefaut(&AInterlocuteur, 0x7FFFFFFFu));
-    };
-    return true;
-}();
-}  // namespace
-
 }  // namespace orv
