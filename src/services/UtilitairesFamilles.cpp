@@ -5,6 +5,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Version.h"
 #include "foundation/types/Resultat.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServiceFamille.h"
 #include "model/planning/RelationFamille.h"
 #include "model/queries/RequetesRessources.h"
@@ -35,10 +36,8 @@ private:
 
 // The family service of the base's list of services; nil when there is none.
 Ref<IServiceFamille> ServiceFamilleDeBase(TBaseXiOV& ABase) {
-    Ref<IServiceFamille> service;
-    if (const TListeProxiesServicesInvocables* liste = ABase.ProxiesServices())
-        GetServiceFamille(*liste, service);
-    return service;
+    const TListeProxiesServicesInvocables* liste = ABase.ProxiesServices();
+    return liste ? ServiceLocalRequis<IServiceFamille>(*liste) : nullptr;
 }
 
 // Makes each row current and calls back; a row gone since the list was taken is passed

@@ -1,25 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 
-#include "foundation/runtime/Extensions.h"
 #include "model/interfaces/ServiceCours.h"
+#include "model/schema/BaseXiOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "support/PlanningServicesCours.h"
+#include "support/RecensementServiceLocal.h"
 
 namespace orv {
 namespace {
 
-// A course service registered for the process: every method not overridden raises; the
+// The course service of an empty base of its own: every method not overridden raises; the
 // array methods below count their calls and fail the courses named in Echecs.
 class TServiceCoursAppelsLocaux : public TObjetInterfacable, public virtual IServiceCours {
     ORV_INTERFACES(TObjetInterfacable, IServiceCours)
 public:
-    TServiceCoursAppelsLocaux() : TObjetInterfacable(false) {
-        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID, static_cast<IServiceCours*>(this));
-    }
-    ~TServiceCoursAppelsLocaux() override { TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID); }
+    TServiceCoursAppelsLocaux()
+        : TObjetInterfacable(false),
+          Base(TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV(TOrdreBaseXiOV{}))),
+          FRecensement(std::make_unique<test::TRecensementServiceLocal<IServiceCours>>(*Base, this)) {}
+    ~TServiceCoursAppelsLocaux() override { FRecensement.reset(); }
 
     Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ACours, TypeDomaine, bool, bool, bool, uint32_t,
                                     TypeOptionOperationTableau AOption) override {
@@ -50,14 +53,18 @@ public:
         throw Exception(u"refusé"_qs);
     }
 
+    std::unique_ptr<TBaseXiOV> Base;
     int32_t Appels = 0;
     TCardinalDynArray Echecs;
     bool ManqueMemoire = false;
+
+private:
+    std::unique_ptr<test::TRecensementServiceLocal<IServiceCours>> FRecensement;
 };
 
 TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsFallback) {
     TServiceCoursAppelsLocaux service;  // raises for everything but the three above
-    const TBaseXi* b = nullptr;
+    const TBaseXi* b = service.Base.get();
     const TypeDomaine d = cDomainePlein;
     uint32_t n = 7;
     int32_t nombre = 5;
@@ -99,15 +106,16 @@ TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsF
 
 TEST(ServiceCoursAppelsLocaux, RunningOutOfMemoryIsNeverAnsweredWithTheFallback) {
     TServiceCoursAppelsLocaux service;
+    const TBaseXi* b = service.Base.get();
     uint32_t dans = 7, hors = 7;
-    EXPECT_FALSE(FractionnerCoursParService(nullptr, 4, cDomainePlein, 2, dans, hors));  // the refusal
+    EXPECT_FALSE(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors));  // the refusal
     service.ManqueMemoire = true;
-    EXPECT_THROW(FractionnerCoursParService(nullptr, 4, cDomainePlein, 2, dans, hors), std::bad_alloc);
+    EXPECT_THROW(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors), std::bad_alloc);
 }
 
 TEST(ServiceCoursAppelsLocaux, ArrayCallsCountAndSkipWhatTheyNeedNot) {
     TServiceCoursAppelsLocaux service;
-    const TBaseXi* b = nullptr;
+    const TBaseXi* b = service.Base.get();
     int32_t enErreur = -1;
     service.Echecs = {12};
     EXPECT_FALSE(SupprimerCoursTableauParService(b, {11, 12, 13}, cDomainePlein, false, false, 0, enErreur));
