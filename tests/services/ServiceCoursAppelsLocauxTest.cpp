@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
+#include "foundation/runtime/Extensions.h"
 #include "model/interfaces/ServiceCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/ResultatOperationTableau.h"
@@ -47,9 +49,10 @@ public:
         return {};
     }
 
-    // Out of memory when asked, a refusal otherwise.
+    // Out of memory or a failure of the standard library when asked, a refusal otherwise.
     Ref<IResultat> Fractionner(uint32_t, TypeDomaine, int32_t, uint32_t&, uint32_t&) override {
         if (ManqueMemoire) throw std::bad_alloc();
+        if (Panne) throw std::runtime_error("panne");
         throw Exception(u"refusé"_qs);
     }
 
@@ -57,6 +60,7 @@ public:
     int32_t Appels = 0;
     TCardinalDynArray Echecs;
     bool ManqueMemoire = false;
+    bool Panne = false;
 
 private:
     std::unique_ptr<test::TRecensementServiceLocal<IServiceCours>> FRecensement;
@@ -104,11 +108,13 @@ TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsF
     for (const auto& [nom, appel] : cas) EXPECT_TRUE(appel()) << nom;
 }
 
-TEST(ServiceCoursAppelsLocaux, RunningOutOfMemoryIsNeverAnsweredWithTheFallback) {
+TEST(ServiceCoursAppelsLocaux, EveryFailureButRunningOutOfMemoryIsAnsweredWithTheFallback) {
     TServiceCoursAppelsLocaux service;
     const TBaseXi* b = service.Base.get();
     uint32_t dans = 7, hors = 7;
     EXPECT_FALSE(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors));  // the refusal
+    service.Panne = true;  // not this system's Exception: still the fallback
+    EXPECT_FALSE(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors));
     service.ManqueMemoire = true;
     EXPECT_THROW(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors), std::bad_alloc);
 }
@@ -141,6 +147,20 @@ TEST(ServiceCoursAppelsLocaux, ArrayCallsCountAndSkipWhatTheyNeedNot) {
     ReprendreCompactageCours();
     EXPECT_EQ(service.Appels, 0);
     EXPECT_EQ(CompacterCours(b, 11), 111u);
+}
+
+// A course service the process knows of is not a base's: only the base's list is asked.
+TEST(ServiceCoursAppelsLocaux, OnlyTheBasesOwnListOfServicesIsAsked) {
+    TServiceCoursAppelsLocaux service;
+    TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID, static_cast<IServiceCours*>(&service));
+    const auto autre = TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV(TOrdreBaseXiOV{}));
+    EXPECT_FALSE(GetServiceCours(autre.get()));
+    EXPECT_FALSE(GetServiceCours(nullptr));
+    EXPECT_EQ(CompacterCours(autre.get(), 11), 11u);
+    EXPECT_EQ(service.Appels, 0);
+    EXPECT_EQ(GetServiceCours(service.Base.get()).get(), static_cast<IServiceCours*>(&service));
+    EXPECT_EQ(CompacterCours(service.Base.get(), 11), 111u);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID);
 }
 
 // Through the registry of a generated planning: the batch event is told, then the parents compacted.
