@@ -152,7 +152,8 @@ TEST(ServiceCoursAppelsLocaux, ArrayCallsCountAndSkipWhatTheyNeedNot) {
 // A course service the process knows of is not a base's: only the base's list is asked.
 TEST(ServiceCoursAppelsLocaux, OnlyTheBasesOwnListOfServicesIsAsked) {
     TServiceCoursAppelsLocaux service;
-    TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID, static_cast<IServiceCours*>(&service));
+    TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID,
+                                                       static_cast<IServiceCours*>(&service));
     const auto autre = TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV(TOrdreBaseXiOV{}));
     EXPECT_FALSE(GetServiceCours(autre.get()));
     EXPECT_FALSE(GetServiceCours(nullptr));

@@ -9,12 +9,16 @@ namespace orv {
 namespace {
 int32_t gSuspensionCompactageCours = 0;
 
-TListeProxiesServicesInvocables* ProxiesDe(const TBaseXi* ABase) { return ABase ? ABase->ProxiesServices() : nullptr; }
+TListeProxiesServicesInvocables* ProxiesDe(const TBaseXi* ABase) {
+    return ABase ? ABase->ProxiesServices() : nullptr;
+}
 }  // namespace
 
 void ServiceCoursNonOffert(const char* AMethode) { throw ENotSupportedException(QString::fromLatin1(AMethode)); }
 
-Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase) { return ServiceLocal<IServiceCours>(ProxiesDe(ABase)); }
+Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase) {
+    return ServiceLocal<IServiceCours>(ProxiesDe(ABase));
+}
 
 TMulticastEvent<TEvenementBatchCours>& GetEvenementBatchCours(TBaseXi& ABase) {
     return ABase.Evenements().Event<TEvenementBatchCours>();
@@ -79,7 +83,8 @@ bool CreerCoursFixeParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t A
 }
 
 bool AffecterCursusParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ACursus) {
-    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) { return s.AffecterCursus(ACours, ACursus), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(
+        ProxiesDe(ABase), false, [&](IServiceCours& s) { return s.AffecterCursus(ACours, ACursus), true; });
 }
 
 uint32_t ModifierPonderationParService(const TBaseXi* ABase, uint32_t ACours, uint32_t APonderation,
@@ -123,7 +128,8 @@ bool ModifierProtectionParService(const TBaseXi* ABase, uint32_t ACours, TypePro
 }
 
 void MAJRelationsCoursPourPereParService(const TBaseXi* ABase, uint32_t ACours) {
-    AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) { return s.MAJRelationsCoursPourPere(ACours), true; });
+    AppelerServiceLocal<IServiceCours, cRepliCours>(
+        ProxiesDe(ABase), false, [&](IServiceCours& s) { return s.MAJRelationsCoursPourPere(ACours), true; });
 }
 
 TCardinalDynArray DepositionnerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
@@ -183,8 +189,9 @@ bool EnleverDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32
 }
 
 bool SupprimerDisponibilitesDuGenreParService(const TBaseXi* ABase, uint32_t ACours, TypeGenreDisponibilite AGenre) {
-    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false,
-                               [&](IServiceCours& s) { return s.SupprimerDisponibilitesDuGenre(ACours, AGenre), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
+        return s.SupprimerDisponibilitesDuGenre(ACours, AGenre), true;
+    });
 }
 
 bool SupprimerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
@@ -221,11 +228,12 @@ uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours) {
 void CompacterCoursTableau(const TBaseXi* ABase, const TCardinalDynArray& ACours, TCardinalDynArray& AResultat) {
     AResultat = ACours;
     if (ACours.isEmpty() || CompactageCoursSuspendu()) return;
-    AResultat = AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), ACours, [&](IServiceCours& s) {
-        TCardinalDynArray resultat;
-        s.CompacterTableau(ACours, resultat, cContinuerSucces);
-        return resultat;
-    });
+    AResultat =
+        AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), ACours, [&](IServiceCours& s) {
+            TCardinalDynArray resultat;
+            s.CompacterTableau(ACours, resultat, cContinuerSucces);
+            return resultat;
+        });
 }
 
 void CompacterTousLesCoursPeres(TBaseXi* ABase) {
@@ -254,21 +262,24 @@ TCardinalDynArray ModifierDomainesCoursParService(const TBaseXi* ABase, const TC
     const bool rien = AParam.DPAAjouter.EstVide() && AParam.DPAEnlever.EstVide() && AParam.DCAAjouter.EstVide() &&
                       AParam.DCAEnlever.EstVide() && AParam.NouvNbSeances <= 0;
     if (rien || ACours.isEmpty()) return {};
-    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), TCardinalDynArray{}, [&](IServiceCours& s) {
-        TCardinalDynArray dest;
-        s.ModifierDomainesTableau(ACours, AParam, AAvecHistorique, AMotifAnnulation, dest, cContinuerSucces);
-        return dest;
-    });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(
+        ProxiesDe(ABase), TCardinalDynArray{}, [&](IServiceCours& s) {
+            TCardinalDynArray dest;
+            s.ModifierDomainesTableau(ACours, AParam, AAvecHistorique, AMotifAnnulation, dest,
+                                      cContinuerSucces);
+            return dest;
+        });
 }
 
 int32_t ModifierDomaineRessourceParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
                                            uint32_t ARessource, const TypeParamModifDomaineRessource& AParam) {
     if (ACours.isEmpty()) return 0;
-    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), int32_t(0), [&](IServiceCours& s) {
-        int32_t modifies = 0;
-        s.ModifierDomaineRessourceTableau(ACours, ARessource, AParam, modifies, cContinuerSucces);
-        return modifies;
-    });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(
+        ProxiesDe(ABase), int32_t(0), [&](IServiceCours& s) {
+            int32_t modifies = 0;
+            s.ModifierDomaineRessourceTableau(ACours, ARessource, AParam, modifies, cContinuerSucces);
+            return modifies;
+        });
 }
 
 bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource, TypeDomaine ADomaine,
@@ -282,13 +293,15 @@ bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_
 }
 
 bool ModifierRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, TypeDomaine ADomaine) {
-    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false,
-                               [&](IServiceCours& s) { return s.ModifierRelationCours(ARelation, ADomaine), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
+        return s.ModifierRelationCours(ARelation, ADomaine), true;
+    });
 }
 
 bool SupprimerRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, bool AAussiLesFils) {
-    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false,
-                               [&](IServiceCours& s) { return s.SupprimerRelationCours(ARelation, AAussiLesFils), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
+        return s.SupprimerRelationCours(ARelation, AAussiLesFils), true;
+    });
 }
 
 bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource) {
@@ -298,8 +311,9 @@ bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_
 }
 
 bool ModifierAppelObligParService(const TBaseXi* ABase, uint32_t ACours, bool AAppelOblig) {
-    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false,
-                               [&](IServiceCours& s) { return s.ModifierAppelOblig(ACours, AAppelOblig), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
+        return s.ModifierAppelOblig(ACours, AAppelOblig), true;
+    });
 }
 
 void SuspendreCompactageCours() { ++gSuspensionCompactageCours; }

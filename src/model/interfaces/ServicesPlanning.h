@@ -1,9 +1,10 @@
 // Identity of the remote service interfaces of the planning tables: each is known by its
 // GUID, by which any part of the server reaches the implementation registered in a base's
 // proxy list (ServiceLocal, model/interfaces/AppelLocal.h). Each interface is declared here
-// once, with the methods its service or its local callers need so far, in slot order. NombreMethodes is the count
-// of its own methods (after the three of IInterface) that its descriptor will list, in slot
-// order; each descriptor gains its methods with the service that implements them.
+// once, with the methods its service or its local callers need so far, in slot order.
+// NombreMethodes is the count of its own methods (after the three of IInterface) that its
+// descriptor will list, in slot order; each descriptor gains its methods with the service
+// that implements them.
 #pragma once
 
 #include <QString>

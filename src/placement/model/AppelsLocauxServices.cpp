@@ -20,7 +20,8 @@ bool (*gObligationSuiviPublication)() = SansObligationSuiviPublication;
 // Calls AAppel on the service; false when it is absent or when an Exception is raised.
 template <class I, class F>
 bool AppelLocal(TBaseXiOV& ABase, F&& AAppel) {
-    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurException>(ABase.ProxiesServices(), false, [&](I& s) {
+    constexpr auto repli = TypeRepliAppelLocal::SurException;
+    return AppelerServiceLocal<I, repli>(ABase.ProxiesServices(), false, [&](I& s) {
         AAppel(s);
         return true;
     });
