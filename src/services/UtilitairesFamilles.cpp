@@ -34,7 +34,7 @@ private:
     TGestionCourant_* FCourant;
 };
 
-// The family service of the base's list of services; nil when there is none.
+// The family service of the base's list of services; nil when the base has no list.
 Ref<IServiceFamille> ServiceFamilleDeBase(TBaseXiOV& ABase) {
     const TListeProxiesServicesInvocables* liste = ABase.ProxiesServices();
     return liste ? ServiceLocalRequis<IServiceFamille>(*liste) : nullptr;
