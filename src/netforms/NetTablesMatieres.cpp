@@ -4,6 +4,7 @@
 
 #include "foundation/runtime/ListeObjet.h"
 #include "foundation/runtime/Traces.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServiceFamille.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresTemps.h"
@@ -13,7 +14,6 @@
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
 #include "netforms/NetTablesPersonnes.h"
-#include "placement/model/AccesServices.h"
 
 namespace orv {
 
@@ -450,7 +450,7 @@ private:
     Ref<IServicePonderation> ServicePonderation() {
         Ref<IServicePonderation> service;
         try {
-            GetServicePonderation(BaseOV()->ProxiesServices(), service);
+            service = ServiceLocal<IServicePonderation>(BaseOV()->ProxiesServices());
         } catch (const std::exception&) {
         }
         return service;
@@ -576,7 +576,7 @@ private:
         TListeProxiesServicesInvocables* liste = BaseOV()->ProxiesServices();
         if (!liste) return service;
         try {
-            GetServiceFamille(*liste, service);
+            service = ServiceLocalRequis<IServiceFamille>(*liste);
         } catch (const std::exception&) {
             service = nullptr;
         }

@@ -7,6 +7,7 @@
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Extensions.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -52,8 +53,7 @@ void Etape(const std::function<void()>& AEtape) {
 void SupprimerDisponibilitesTDEtOptions(TBaseXiOV& ABase) {
     auto* ressources = ABase.Objet<TXiRessource>();
     if (!ressources || !ABase.ProxiesServices()) return;
-    Ref<IServiceRessource> service;
-    GetServiceRessource(*ABase.ProxiesServices(), service);
+    const Ref<IServiceRessource> service = ServiceLocalRequis<IServiceRessource>(*ABase.ProxiesServices());
     if (!service) return;
     for (TypeGenreRessource genre : {TypeGenreRessource::TD, TypeGenreRessource::Option}) {
         std::vector<uint32_t> numeros;
@@ -76,9 +76,7 @@ public:
 };
 
 Ref<IServiceFamille> ServiceFamille(TBaseXiOV& ABase) {
-    Ref<IServiceFamille> service;
-    if (ABase.ProxiesServices()) GetServiceFamille(*ABase.ProxiesServices(), service);
-    return service;
+    return ABase.ProxiesServices() ? ServiceLocalRequis<IServiceFamille>(*ABase.ProxiesServices()) : nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServiceFamille.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
@@ -199,8 +200,7 @@ uint32_t TFractionnementServiceCours::CreerCopieFils(uint32_t AModele, uint32_t 
     CopierRelationsCursus(AModele, c);
     CopierAppels(AModele, c);
 
-    Ref<IServiceFamille> familles;
-    GetServiceFamille(*FService.Liste(), familles);
+    const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*FService.Liste());
     if (!familles) throw ENotSupportedException(QStringLiteral("DupliquerPourLElementDuGenre"));
     familles->DupliquerPourLElementDuGenre(AModele, TypeGenreFamilles::GF_Cours, c);
     return c;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
@@ -281,8 +282,7 @@ void TServiceFamille::Supprimer(uint32_t ANumeroFamille) {
         TCardinalDynArray sousFamilles;
         for (const uint32_t s : FSousFamilles->SousFamillesDeFamille(ANumeroFamille)) sousFamilles.append(s);
         if (!sousFamilles.isEmpty()) {
-            Ref<IServiceSousFamille> service;
-            GetServiceSousFamille(*Liste(), service);
+            const Ref<IServiceSousFamille> service = ServiceLocalRequis<IServiceSousFamille>(*Liste());
             if (!service) throw ENotSupportedException(u"IServiceSousFamille"_qs);
             service->SupprimerTableau(sousFamilles, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         }

@@ -5,6 +5,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Version.h"
 #include "foundation/types/Resultat.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServiceFamille.h"
 #include "model/planning/RelationFamille.h"
 #include "model/queries/RequetesRessources.h"
@@ -33,12 +34,10 @@ private:
     TGestionCourant_* FCourant;
 };
 
-// The family service of the base's list of services; nil when there is none.
+// The family service of the base's list of services; nil when the base has no list.
 Ref<IServiceFamille> ServiceFamilleDeBase(TBaseXiOV& ABase) {
-    Ref<IServiceFamille> service;
-    if (const TListeProxiesServicesInvocables* liste = ABase.ProxiesServices())
-        GetServiceFamille(*liste, service);
-    return service;
+    const TListeProxiesServicesInvocables* liste = ABase.ProxiesServices();
+    return liste ? ServiceLocalRequis<IServiceFamille>(*liste) : nullptr;
 }
 
 // Makes each row current and calls back; a row gone since the list was taken is passed

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/FichierExterne.h"
-#include "placement/model/AccesServices.h"
 #include "placement/model/DocumentJoint.h"
 #include "support/FixturePoser.h"
 
@@ -32,32 +33,24 @@ void RecenserAccesTest(TListeProxiesServicesInvocables& AListe, const TGUID& AId
 
 TEST(AccesServices, ServiceAbsentDonneNilEtServiceRecenseEstTrouve) {
     TListeProxiesServicesInvocables liste;
-    Ref<IServiceClasse> classe;
-    GetServiceClasse(&liste, classe);
-    EXPECT_FALSE(classe);
-    GetServiceClasse(nullptr, classe);
-    EXPECT_FALSE(classe);
-    Ref<IServiceDocumentJoint> documents;
-    GetServiceDocumentJoint(&liste, documents);
-    EXPECT_FALSE(documents);
+    EXPECT_FALSE(ServiceLocal<IServiceClasse>(&liste));
+    EXPECT_FALSE(ServiceLocal<IServiceClasse>(nullptr));
+    EXPECT_FALSE(ServiceLocal<IServiceDocumentJoint>(&liste));
 
     Ref<TServiceClasseAccesTest> service(Creer<TServiceClasseAccesTest>());
     RecenserAccesTest(liste, IServiceClasse::IID,
                       Ref<IInterface>(static_cast<IServiceClasse*>(service.get())));
-    GetServiceClasse(&liste, classe);
+    const Ref<IServiceClasse> classe = ServiceLocal<IServiceClasse>(&liste);
     ASSERT_TRUE(classe);
     uint32_t n = 0;
     classe->Creer({}, {}, 0, n);
     EXPECT_EQ(n, 7u);
-    Ref<IServiceGroupe> groupe;
-    GetServiceGroupe(&liste, groupe);
-    EXPECT_FALSE(groupe);
+    EXPECT_FALSE(ServiceLocal<IServiceGroupe>(&liste));
 
     // registered under another service's identifier: the cast raises
     RecenserAccesTest(liste, IServiceSalle::IID,
                       Ref<IInterface>(static_cast<IServiceClasse*>(service.get())));
-    Ref<IServiceSalle> salle;
-    EXPECT_THROW(GetServiceSalle(&liste, salle), EInvalidCast);
+    EXPECT_THROW(ServiceLocal<IServiceSalle>(&liste), EInvalidCast);
 }
 
 TEST(NomCopie, NomsSuccessifs) {

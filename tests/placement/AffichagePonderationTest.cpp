@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/ReferencesCours.h"
-#include "placement/model/AccesServices.h"
 #include "placement/model/AffichagePonderation.h"
 #include "placement/model/Parcours.h"
 #include "support/FixturePoser.h"

@@ -6,7 +6,6 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Ressource.h"
-#include "placement/model/AccesServices.h"
 #include "placement/model/AppelsLocauxServices.h"
 #include "support/FixturePoser.h"
 

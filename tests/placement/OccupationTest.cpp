@@ -278,7 +278,7 @@ namespace orv {
 namespace {
 
 TEST_F(OccupationTest, EcritureDesDisponibilitesDUnCoursParLeService) {
-    test::TServiceCoursFactice service;
+    test::TServiceCoursFactice service(*B);
     TypeOccupation o;
     InitialiserTypeOccupation(o, 100);
     for (int p : {2, 3, 4, 9}) OccuperPlace(o, p);

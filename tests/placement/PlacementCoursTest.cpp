@@ -84,7 +84,7 @@ TEST_F(PlacementCoursTest, UnCoursMobilePlaceDeplaceFractionneSesSemainesRetiree
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.Nom);
-        test::TServiceCoursFactice service;
+        test::TServiceCoursFactice service(*B);
         const uint32_t c = F.CoursPlace(1, 3, S(1, 3));
         Changer(c, [](TypeCours& x) {
             x.CoursMobile = true;
@@ -211,7 +211,7 @@ TEST_F(PlacementCoursTest, AppelsLocauxDuServiceDesCours) {
     EXPECT_FALSE(FractionnerCoursParService(B, c, S(1, 2), 2, dans, hors));
     EXPECT_EQ(dans + hors, 0u);
 
-    test::TServiceCoursFactice service;
+    test::TServiceCoursFactice service(*B);
     SuspendreCompactageCours();
     EXPECT_EQ(CompacterCours(B, c), c);
     TCardinalDynArray resultat;

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "services/ServicesBase.h"
 
@@ -37,13 +38,12 @@ TEST(InterfacesServices, ThePlanningInterfacesAreKnownByDistinctGuidsWithTheirMe
     EXPECT_EQ(InterfacesServicesRessources().size(), 10u);
 }
 
-// Raises the getter's "Service non recensé" for an empty list; the message names the GUID.
+// Raises the lookup's "Service non recensé" for an empty list; the message names the GUID.
 template <class I>
-QString MessageGetterAbsent(void (*AGetter)(const TListeProxiesServicesInvocables&, Ref<I>&)) {
+QString MessageGetterAbsent() {
     TListeProxiesServicesInvocables liste;
-    Ref<I> service;
     try {
-        AGetter(liste, service);
+        ServiceLocalRequis<I>(liste);
     } catch (const Exception& e) {
         return e.Message();
     }
@@ -51,11 +51,11 @@ QString MessageGetterAbsent(void (*AGetter)(const TListeProxiesServicesInvocable
 }
 
 TEST(InterfacesServices, AGetterOnABaseWithoutTheServiceRaisesServiceNonRecense) {
-    EXPECT_EQ(MessageGetterAbsent(&GetServiceCalendrier),
+    EXPECT_EQ(MessageGetterAbsent<IServiceCalendrier>(),
               u"Service non recensé {62BE2A43-1FE8-4318-AA38-0DF373B03E58}");
-    EXPECT_EQ(MessageGetterAbsent(&GetServiceCopieUtilisateur),
+    EXPECT_EQ(MessageGetterAbsent<IServiceCopieUtilisateur>(),
               u"Service non recensé {0C3EA7A0-D00A-45BA-92CC-E4CEFE52C2F0}");
-    EXPECT_EQ(MessageGetterAbsent(&GetServiceParametresTemps),
+    EXPECT_EQ(MessageGetterAbsent<IServiceParametresTemps>(),
               u"Service non recensé {E0D90961-E1A0-41D0-9355-705986110B28}");
 }
 
@@ -71,15 +71,13 @@ public:
 TEST(InterfacesServices, AGetterGivesTheRegisteredImplementationAndRefusesAnObjectWithoutTheInterface) {
     TListeProxiesServicesInvocables liste;
     auto* service = CreerServiceInvocable<TServiceAbsenceEleveGetter>(&liste);
-    Ref<IServiceAbsenceEleve> absence;
-    GetServiceAbsenceEleve(liste, absence);
+    const Ref<IServiceAbsenceEleve> absence = ServiceLocalRequis<IServiceAbsenceEleve>(liste);
     EXPECT_EQ(static_cast<IInterface*>(absence.get()),
               static_cast<IInterface*>(static_cast<IServiceAbsenceEleve*>(service)));
 
     // The same object registered under another interface's GUID.
     liste.SetProxy(IServiceAppel::IID, liste.GetProxy(IServiceAbsenceEleve::IID));
-    Ref<IServiceAppel> appel;
-    EXPECT_THROW(GetServiceAppel(liste, appel), EInvalidCast);
+    EXPECT_THROW(ServiceLocalRequis<IServiceAppel>(liste), EInvalidCast);
     liste.Vider();
 }
 

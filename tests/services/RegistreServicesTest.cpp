@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
@@ -81,8 +82,7 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
     EXPECT_EQ(JournalRegistre(),
               (QStringList{u"IServiceRapportDImport"_qs, u"IServiceAppel"_qs, u"IServiceFichierExterne"_qs}));
-    Ref<IServiceAppel> calendrier;
-    GetServiceAppel(liste, calendrier);
+    const Ref<IServiceAppel> calendrier = ServiceLocalRequis<IServiceAppel>(liste);
     EXPECT_TRUE(calendrier);
     EXPECT_EQ(dynamic_cast<TServiceOV*>(calendrier.get())->BaseOV(), base.get());
     liste.Vider();
@@ -101,9 +101,7 @@ TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
               Tries({calendrier, rapport, fichiers, gestion}));
     EXPECT_TRUE(liste.TableauProxies(0).empty());
     // The mask never restricts a caller that names the GUID.
-    Ref<IServiceFichierExterne> local;
-    GetServiceFichierExterne(liste, local);
-    EXPECT_TRUE(local);
+    EXPECT_TRUE(ServiceLocalRequis<IServiceFichierExterne>(liste));
     EXPECT_TRUE(liste.GestionDonneesAnnexes());
     liste.Vider();
 }

@@ -1,25 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "foundation/runtime/Extensions.h"
 #include "model/interfaces/ServiceCours.h"
+#include "model/schema/BaseXiOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "support/PlanningServicesCours.h"
+#include "support/RecensementServiceLocal.h"
 
 namespace orv {
 namespace {
 
-// A course service registered for the process: every method not overridden raises; the
+// The course service of an empty base of its own: every method not overridden raises; the
 // array methods below count their calls and fail the courses named in Echecs.
 class TServiceCoursAppelsLocaux : public TObjetInterfacable, public virtual IServiceCours {
     ORV_INTERFACES(TObjetInterfacable, IServiceCours)
 public:
-    TServiceCoursAppelsLocaux() : TObjetInterfacable(false) {
-        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID, static_cast<IServiceCours*>(this));
-    }
-    ~TServiceCoursAppelsLocaux() override { TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID); }
+    TServiceCoursAppelsLocaux()
+        : TObjetInterfacable(false),
+          Base(TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV(TOrdreBaseXiOV{}))),
+          FRecensement(std::make_unique<test::TRecensementServiceLocal<IServiceCours>>(*Base, this)) {}
+    ~TServiceCoursAppelsLocaux() override { FRecensement.reset(); }
 
     Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ACours, TypeDomaine, bool, bool, bool, uint32_t,
                                     TypeOptionOperationTableau AOption) override {
@@ -44,20 +49,26 @@ public:
         return {};
     }
 
-    // Out of memory when asked, a refusal otherwise.
+    // Out of memory or a failure of the standard library when asked, a refusal otherwise.
     Ref<IResultat> Fractionner(uint32_t, TypeDomaine, int32_t, uint32_t&, uint32_t&) override {
         if (ManqueMemoire) throw std::bad_alloc();
+        if (Panne) throw std::runtime_error("panne");
         throw Exception(u"refusé"_qs);
     }
 
+    std::unique_ptr<TBaseXiOV> Base;
     int32_t Appels = 0;
     TCardinalDynArray Echecs;
     bool ManqueMemoire = false;
+    bool Panne = false;
+
+private:
+    std::unique_ptr<test::TRecensementServiceLocal<IServiceCours>> FRecensement;
 };
 
 TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsFallback) {
     TServiceCoursAppelsLocaux service;  // raises for everything but the three above
-    const TBaseXi* b = nullptr;
+    const TBaseXi* b = service.Base.get();
     const TypeDomaine d = cDomainePlein;
     uint32_t n = 7;
     int32_t nombre = 5;
@@ -97,17 +108,20 @@ TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsF
     for (const auto& [nom, appel] : cas) EXPECT_TRUE(appel()) << nom;
 }
 
-TEST(ServiceCoursAppelsLocaux, RunningOutOfMemoryIsNeverAnsweredWithTheFallback) {
+TEST(ServiceCoursAppelsLocaux, EveryFailureButRunningOutOfMemoryIsAnsweredWithTheFallback) {
     TServiceCoursAppelsLocaux service;
+    const TBaseXi* b = service.Base.get();
     uint32_t dans = 7, hors = 7;
-    EXPECT_FALSE(FractionnerCoursParService(nullptr, 4, cDomainePlein, 2, dans, hors));  // the refusal
+    EXPECT_FALSE(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors));  // the refusal
+    service.Panne = true;  // not this system's Exception: still the fallback
+    EXPECT_FALSE(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors));
     service.ManqueMemoire = true;
-    EXPECT_THROW(FractionnerCoursParService(nullptr, 4, cDomainePlein, 2, dans, hors), std::bad_alloc);
+    EXPECT_THROW(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors), std::bad_alloc);
 }
 
 TEST(ServiceCoursAppelsLocaux, ArrayCallsCountAndSkipWhatTheyNeedNot) {
     TServiceCoursAppelsLocaux service;
-    const TBaseXi* b = nullptr;
+    const TBaseXi* b = service.Base.get();
     int32_t enErreur = -1;
     service.Echecs = {12};
     EXPECT_FALSE(SupprimerCoursTableauParService(b, {11, 12, 13}, cDomainePlein, false, false, 0, enErreur));
@@ -133,6 +147,21 @@ TEST(ServiceCoursAppelsLocaux, ArrayCallsCountAndSkipWhatTheyNeedNot) {
     ReprendreCompactageCours();
     EXPECT_EQ(service.Appels, 0);
     EXPECT_EQ(CompacterCours(b, 11), 111u);
+}
+
+// A course service the process knows of is not a base's: only the base's list is asked.
+TEST(ServiceCoursAppelsLocaux, OnlyTheBasesOwnListOfServicesIsAsked) {
+    TServiceCoursAppelsLocaux service;
+    TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID,
+                                                       static_cast<IServiceCours*>(&service));
+    const auto autre = TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV(TOrdreBaseXiOV{}));
+    EXPECT_FALSE(GetServiceCours(autre.get()));
+    EXPECT_FALSE(GetServiceCours(nullptr));
+    EXPECT_EQ(CompacterCours(autre.get(), 11), 11u);
+    EXPECT_EQ(service.Appels, 0);
+    EXPECT_EQ(GetServiceCours(service.Base.get()).get(), static_cast<IServiceCours*>(&service));
+    EXPECT_EQ(CompacterCours(service.Base.get(), 11), 111u);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID);
 }
 
 // Through the registry of a generated planning: the batch event is told, then the parents compacted.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServiceFamille.h"
 #include "model/planning/Famille.h"
 #include "model/planning/RelationCoursCursus.h"
@@ -31,8 +32,7 @@ TEST_F(FractionnementCoursTest, ASimpleCourseSplitOnTwoWeeksBecomesAParentOfTwoC
     rc.NumeroCursus = P.P.Cursus.at(0);
     cursus->AjouterArticle(rc);
 
-    Ref<IServiceFamille> familles;
-    GetServiceFamille(*P.Liste(), familles);
+    const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*P.Liste());
     uint32_t famille = 0, classement = 0;
     familles->Creer({TypeGenreFamilles::GF_Cours}, u"Rythmes"_qs, famille);
     TypeSousFamille sf;

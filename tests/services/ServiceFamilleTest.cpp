@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServiceFamille.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
@@ -21,7 +22,7 @@ namespace {
 class ServiceFamilleTest : public testing::Test {
 protected:
     ServiceFamilleTest() {
-        GetServiceFamille(*S.Liste(), Familles);
+        Familles = ServiceLocalRequis<IServiceFamille>(*S.Liste());
         Familles->Creer({TypeGenreFamilles::GF_Cours, TypeGenreFamilles::GF_Salles}, u"Rythmes"_qs, Famille);
         for (const char16_t* nom : {u"Matin", u"Soir", u"Week-end"}) {
             TypeSousFamille s;

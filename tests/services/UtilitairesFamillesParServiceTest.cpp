@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/runtime/Version.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServiceFamille.h"
 #include "model/planning/RelationFamille.h"
 #include "model/queries/RequetesRessources.h"
@@ -17,8 +18,7 @@ using enum TypeGenreFamilles;
 class UtilitairesFamillesParServiceTest : public testing::Test {
 protected:
     UtilitairesFamillesParServiceTest() {
-        Ref<IServiceFamille> familles;
-        GetServiceFamille(*S.Liste(), familles);
+        const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*S.Liste());
         familles->Creer({GF_Classes}, u"Niveaux"_qs, Famille);
         auto* sousFamilles = S.Base().ObjetRequis<TXiSousFamille>();
         for (const char16_t* nom : {u"L1", u"L2"}) {

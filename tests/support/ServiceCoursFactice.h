@@ -1,26 +1,27 @@
 // A stand-in for the course service where an engine test needs a neighbour that answers
 // or refuses on demand (the real one lives above the engine): it journals the compaction
-// and availability calls and compacts nothing. Registered in the extension registry for the
-// life of the object. Header only, over orv_model.
+// and availability calls and compacts nothing. The course service of the base it is given
+// for the life of the object. Header only, over orv_model.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "foundation/runtime/Exception.h"
-#include "foundation/runtime/Extensions.h"
 #include "model/interfaces/ServiceCours.h"
+#include "support/RecensementServiceLocal.h"
 
 namespace orv::test {
 
 class TServiceCoursFactice : public TObjetInterfacable, public virtual IServiceCours {
     ORV_INTERFACES(TObjetInterfacable, IServiceCours)
 public:
-    TServiceCoursFactice() : TObjetInterfacable(false) {
-        TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID, static_cast<IServiceCours*>(this));
-    }
-    ~TServiceCoursFactice() override { TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID); }
+    explicit TServiceCoursFactice(TBaseXi& ABase)
+        : TObjetInterfacable(false),
+          FRecensement(std::make_unique<TRecensementServiceLocal<IServiceCours>>(ABase, this)) {}
+    ~TServiceCoursFactice() override { FRecensement.reset(); }
 
     Ref<IResultat> CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat,
                                     TypeOptionOperationTableau AOption) override {
@@ -73,6 +74,8 @@ public:
     bool RefuserDisponibilites = false;
 
 private:
+    std::unique_ptr<TRecensementServiceLocal<IServiceCours>> FRecensement;
+
     void JournaliserDisponibilite(const QString& AOperation, uint32_t ACours, TypeGenreDisponibilite AGenre,
                                   int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine) {
         Journal << QStringLiteral("%1(%2,%3,%4-%5,%6)")

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/runtime/InformationApplication.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
@@ -65,11 +66,6 @@ ORV_INTERFACE(IServiceEssaiFrame, nullptr, ORV_METHODE(ModifierCode, "ASalle", "
               ORV_METHODE(ModifierEnDeuxTemps, "ASalle", "ACode", "ARefuserDedans"),
               ORV_METHODE(OublierFinTransaction, "ASalle"));
 
-inline void GetServiceEssaiProf(const TListeProxiesServicesInvocables& AListe,
-                                Ref<IServiceEssaiProf>& AService) {
-    GetServiceParInterface(AListe, AService);
-}
-
 class TServiceEssaiProf : public TServicesBaseTransactionnel, public virtual IServiceEssaiProf {
     ORV_INTERFACES(TServicesBaseTransactionnel, IServiceEssaiProf)
 public:
@@ -107,8 +103,7 @@ public:
     }
     void ModifierToutPuisRefuser(uint32_t ASalle, uint32_t AProf, int32_t ACode) override {
         ModifierCode(ASalle, ACode);
-        Ref<IServiceEssaiProf> profs;
-        GetServiceEssaiProf(*Liste(), profs);
+        const Ref<IServiceEssaiProf> profs = ServiceLocalRequis<IServiceEssaiProf>(*Liste());
         profs->ModifierNiveau(AProf, ACode);
         LeverRefus<TResultatBaseArticleProtege>();
     }

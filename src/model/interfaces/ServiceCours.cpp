@@ -1,8 +1,6 @@
 #include "model/interfaces/ServiceCours.h"
 
-#include <new>
-
-#include "foundation/runtime/Extensions.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/planning/Cours.h"
 #include "xi/BaseXi.h"
 
@@ -10,17 +8,16 @@ namespace orv {
 
 namespace {
 int32_t gSuspensionCompactageCours = 0;
+
+TListeProxiesServicesInvocables* ProxiesDe(const TBaseXi* ABase) {
+    return ABase ? ABase->ProxiesServices() : nullptr;
+}
 }  // namespace
 
 void ServiceCoursNonOffert(const char* AMethode) { throw ENotSupportedException(QString::fromLatin1(AMethode)); }
 
 Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase) {
-    if (ABase) {
-        if (TListeProxiesServicesInvocables* proxies = ABase->ProxiesServices();
-            proxies && proxies->ProxyRecense(IServiceCours::IID))
-            if (Ref<IServiceCours> s = Supports<IServiceCours>(proxies->GetService(IServiceCours::IID))) return s;
-    }
-    return ExtensionEnregistree<IServiceCours>();
+    return ServiceLocal<IServiceCours>(ProxiesDe(ABase));
 }
 
 TMulticastEvent<TEvenementBatchCours>& GetEvenementBatchCours(TBaseXi& ABase) {
@@ -29,20 +26,8 @@ TMulticastEvent<TEvenementBatchCours>& GetEvenementBatchCours(TBaseXi& ABase) {
 
 namespace {
 
-// AAppel(service) with the base's service; ARepli without one or when the call raises,
-// save std::bad_alloc, which goes on: memory running out is no answer of the service.
-template <class R, class F>
-R AppelerServiceCours(const TBaseXi* ABase, R ARepli, F&& AAppel) {
-    try {
-        Ref<IServiceCours> service = GetServiceCours(ABase);
-        if (!service) return ARepli;
-        return std::forward<F>(AAppel)(*service);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        return ARepli;
-    }
-}
+// Every local call of the course service answers its fallback whatever the service raises.
+constexpr auto cRepliCours = TypeRepliAppelLocal::SurToutEchec;
 
 bool ResultatReussi(const Ref<IResultat>& AResultat) { return !AResultat || !AResultat->EstErreur(); }
 
@@ -58,7 +43,7 @@ bool CreerCoursParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADure
     TCardinalDynArray ressources;
     TDynArray<TypeDomaine> domaines;
     for (const auto& [r, d] : ARessources) ressources.append(r), domaines.append(d);
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         uint32_t n = 0;
         s.Creer(AMatiere, ADuree, ressources, domaines, AEstVariable, ADomaineCours, ADomainePotentiel, ANombreSemaines,
                 AEstMobile, AEstCumulable, {}, n);
@@ -70,7 +55,7 @@ bool CreerCoursParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADure
 // A one-course change over the treated weeks, through an array method.
 template <class F>
 uint32_t ModifierSurDomaineParService(const TBaseXi* ABase, uint32_t ACours, F&& AAppel) {
-    return AppelerServiceCours(ABase, ACours, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), ACours, [&](IServiceCours& s) {
         TCardinalDynArray dest;
         std::forward<F>(AAppel)(s, dest);
         return dest.isEmpty() ? ACours : dest.first();
@@ -98,7 +83,8 @@ bool CreerCoursFixeParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t A
 }
 
 bool AffecterCursusParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ACursus) {
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) { return s.AffecterCursus(ACours, ACursus), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(
+        ProxiesDe(ABase), false, [&](IServiceCours& s) { return s.AffecterCursus(ACours, ACursus), true; });
 }
 
 uint32_t ModifierPonderationParService(const TBaseXi* ABase, uint32_t ACours, uint32_t APonderation,
@@ -136,13 +122,14 @@ uint32_t DepositionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, boo
 
 bool ModifierProtectionParService(const TBaseXi* ABase, uint32_t ACours, TypeProtectionAcces AProtection,
                                   uint32_t ACopieUtilisateur) {
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return s.ModifierProtection(ACours, AProtection, ACopieUtilisateur), true;
     });
 }
 
 void MAJRelationsCoursPourPereParService(const TBaseXi* ABase, uint32_t ACours) {
-    AppelerServiceCours(ABase, false, [&](IServiceCours& s) { return s.MAJRelationsCoursPourPere(ACours), true; });
+    AppelerServiceLocal<IServiceCours, cRepliCours>(
+        ProxiesDe(ABase), false, [&](IServiceCours& s) { return s.MAJRelationsCoursPourPere(ACours), true; });
 }
 
 TCardinalDynArray DepositionnerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
@@ -150,7 +137,7 @@ TCardinalDynArray DepositionnerCoursTableauParService(const TBaseXi* ABase, cons
                                                       uint32_t AMotifAnnulation, int32_t& ANombreTraites) {
     ANombreTraites = 0;
     if (ACours.isEmpty()) return ACours;
-    return AppelerServiceCours(ABase, ACours, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), ACours, [&](IServiceCours& s) {
         TCardinalDynArray dest;
         const Ref<IResultat> r =
             s.DepositionnerTableau(ACours, ALeVerrouillageEstActif, ADomaine, AMotifAnnulation, dest, cContinuerSucces);
@@ -163,7 +150,7 @@ bool DeverrouillerCoursTableauParService(const TBaseXi* ABase, const TCardinalDy
                                          int32_t& ANombreTraites) {
     ANombreTraites = 0;
     if (ACours.isEmpty()) return true;
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         const Ref<IResultat> r = s.DeverrouillerTableau(ACours, cContinuerSucces);
         ANombreTraites = NombreSuccesDe(r, int32_t(ACours.size()));
         return ResultatReussi(r);
@@ -175,40 +162,41 @@ bool RemplacerRessourcesParService(const TBaseXi* ABase, const TCardinalDynArray
                                    TCardinalDynArray& AResultat) {
     AResultat.clear();
     if (ACours.isEmpty()) return true;
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return ResultatReussi(s.RemplacerRessourcesPourTableau(ACours, AResultat, AAncienne, ANouvelles, ADomaine,
                                                                APartielle, cContinuerSucces));
     });
 }
 
 bool ModifierEffectifParService(const TBaseXi* ABase, uint32_t ACours, uint32_t AEffectif) {
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return ResultatReussi(s.ModifierEffectifTableau({ACours}, AEffectif, cContinuerSucces));
     });
 }
 
 bool AjouterDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32_t ADebut, int32_t AFin,
                                     TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) {
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return s.AjouterDisponibilite(ACours, ADebut, AFin, ADomaine, AGenre), true;
     });
 }
 
 bool EnleverDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32_t ADebut, int32_t AFin,
                                     TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) {
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return s.EnleverDisponibilite(ACours, ADebut, AFin, ADomaine, AGenre), true;
     });
 }
 
 bool SupprimerDisponibilitesDuGenreParService(const TBaseXi* ABase, uint32_t ACours, TypeGenreDisponibilite AGenre) {
-    return AppelerServiceCours(ABase, false,
-                               [&](IServiceCours& s) { return s.SupprimerDisponibilitesDuGenre(ACours, AGenre), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
+        return s.SupprimerDisponibilitesDuGenre(ACours, AGenre), true;
+    });
 }
 
 bool SupprimerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
                               bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t AMotifAnnulation) {
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return ResultatReussi(s.SupprimerTableau({ACours}, ADomaine, false, ALeVerrouillageEstActif, AAvecHistorique,
                                                  AMotifAnnulation, cContinuerSucces));
     });
@@ -219,7 +207,7 @@ bool SupprimerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArr
                                      int32_t& ANombreEnErreur) {
     ANombreEnErreur = 0;
     if (ACours.isEmpty()) return true;
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         const Ref<IResultat> r = s.SupprimerTableau(ACours, ADomaine, false, ALeVerrouillageEstActif, AAvecHistorique,
                                                     AMotifAnnulation, cContinuerSucces);
         if (const Ref<IResultatOperationTableau> t = Supports<IResultatOperationTableau>(r))
@@ -230,7 +218,7 @@ bool SupprimerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArr
 
 uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours) {
     if (CompactageCoursSuspendu()) return ACours;
-    return AppelerServiceCours(ABase, ACours, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), ACours, [&](IServiceCours& s) {
         TCardinalDynArray resultat;
         s.CompacterTableau(TCardinalDynArray{ACours}, resultat, cContinuerSucces);
         return resultat.isEmpty() ? ACours : resultat.first();
@@ -240,11 +228,12 @@ uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours) {
 void CompacterCoursTableau(const TBaseXi* ABase, const TCardinalDynArray& ACours, TCardinalDynArray& AResultat) {
     AResultat = ACours;
     if (ACours.isEmpty() || CompactageCoursSuspendu()) return;
-    AResultat = AppelerServiceCours(ABase, ACours, [&](IServiceCours& s) {
-        TCardinalDynArray resultat;
-        s.CompacterTableau(ACours, resultat, cContinuerSucces);
-        return resultat;
-    });
+    AResultat =
+        AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), ACours, [&](IServiceCours& s) {
+            TCardinalDynArray resultat;
+            s.CompacterTableau(ACours, resultat, cContinuerSucces);
+            return resultat;
+        });
 }
 
 void CompacterTousLesCoursPeres(TBaseXi* ABase) {
@@ -262,7 +251,7 @@ bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomai
                                 uint32_t& ADansFraction, uint32_t& AHorsFraction) {
     ADansFraction = 0;
     AHorsFraction = 0;
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return ResultatReussi(s.Fractionner(ACours, ADomaine, ANombreSemaines, ADansFraction, AHorsFraction));
     });
 }
@@ -273,26 +262,29 @@ TCardinalDynArray ModifierDomainesCoursParService(const TBaseXi* ABase, const TC
     const bool rien = AParam.DPAAjouter.EstVide() && AParam.DPAEnlever.EstVide() && AParam.DCAAjouter.EstVide() &&
                       AParam.DCAEnlever.EstVide() && AParam.NouvNbSeances <= 0;
     if (rien || ACours.isEmpty()) return {};
-    return AppelerServiceCours(ABase, TCardinalDynArray{}, [&](IServiceCours& s) {
-        TCardinalDynArray dest;
-        s.ModifierDomainesTableau(ACours, AParam, AAvecHistorique, AMotifAnnulation, dest, cContinuerSucces);
-        return dest;
-    });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(
+        ProxiesDe(ABase), TCardinalDynArray{}, [&](IServiceCours& s) {
+            TCardinalDynArray dest;
+            s.ModifierDomainesTableau(ACours, AParam, AAvecHistorique, AMotifAnnulation, dest,
+                                      cContinuerSucces);
+            return dest;
+        });
 }
 
 int32_t ModifierDomaineRessourceParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
                                            uint32_t ARessource, const TypeParamModifDomaineRessource& AParam) {
     if (ACours.isEmpty()) return 0;
-    return AppelerServiceCours(ABase, int32_t(0), [&](IServiceCours& s) {
-        int32_t modifies = 0;
-        s.ModifierDomaineRessourceTableau(ACours, ARessource, AParam, modifies, cContinuerSucces);
-        return modifies;
-    });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(
+        ProxiesDe(ABase), int32_t(0), [&](IServiceCours& s) {
+            int32_t modifies = 0;
+            s.ModifierDomaineRessourceTableau(ACours, ARessource, AParam, modifies, cContinuerSucces);
+            return modifies;
+        });
 }
 
 bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource, TypeDomaine ADomaine,
                                   uint32_t& ANumeroCree) {
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         uint32_t n = 0;
         s.CreerRelationCours(ACours, ARessource, ADomaine, true, n);
         ANumeroCree = n;
@@ -301,24 +293,27 @@ bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_
 }
 
 bool ModifierRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, TypeDomaine ADomaine) {
-    return AppelerServiceCours(ABase, false,
-                               [&](IServiceCours& s) { return s.ModifierRelationCours(ARelation, ADomaine), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
+        return s.ModifierRelationCours(ARelation, ADomaine), true;
+    });
 }
 
 bool SupprimerRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, bool AAussiLesFils) {
-    return AppelerServiceCours(ABase, false,
-                               [&](IServiceCours& s) { return s.SupprimerRelationCours(ARelation, AAussiLesFils), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
+        return s.SupprimerRelationCours(ARelation, AAussiLesFils), true;
+    });
 }
 
 bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource) {
-    return AppelerServiceCours(ABase, false, [&](IServiceCours& s) {
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return s.SupprimerRelationCoursPourRessource(ACours, ARessource), true;
     });
 }
 
 bool ModifierAppelObligParService(const TBaseXi* ABase, uint32_t ACours, bool AAppelOblig) {
-    return AppelerServiceCours(ABase, false,
-                               [&](IServiceCours& s) { return s.ModifierAppelOblig(ACours, AAppelOblig), true; });
+    return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
+        return s.ModifierAppelOblig(ACours, AAppelOblig), true;
+    });
 }
 
 void SuspendreCompactageCours() { ++gSuspensionCompactageCours; }

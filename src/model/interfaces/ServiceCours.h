@@ -159,7 +159,8 @@ ORV_INTERFACE(IServiceCours, nullptr,
     ORV_METHODE(ModifierAppelObligTableau, "ATableauCours", "AAppelOblig", "AOption"),
     ORV_METHODE(Permuter, "ANumeroCours", "ANumeroCours2", "ADomaine1", "ADomaine2", "ALeVerrouillageEstActif", "out ANumeroCoursPermuter1", "out ANumeroCoursPermuter2"));
 
-// The base's course service, else the registered one; empty when neither exists.
+// The course service of the base's proxy list (ServiceLocal); nil without a base, a list or
+// the service.
 Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase);
 
 // Told before a batch compaction of every parent course of a base.

@@ -73,8 +73,4 @@ ORV_INTERFACE(IServiceFamille, nullptr, ORV_METHODE(Creer, "AGenres", "ANom", "o
               ORV_METHODE(EnleverSousFamillesAElementDuGenre, "AGenreFamille", "ANumeroArticle", "AOption"),
               ORV_METHODE(EnleverGenre, "ANumeroFamille", "AGenre"));
 
-inline void GetServiceFamille(const TListeProxiesServicesInvocables& AListe, Ref<IServiceFamille>& AService) {
-    GetServiceParInterface(AListe, AService);
-}
-
 }  // namespace orv

@@ -1,9 +1,10 @@
 // Identity of the remote service interfaces of the planning tables: each is known by its
-// GUID, and most have a getter by which any part of the server reaches the implementation
-// registered in a base's proxy list. Each interface is declared here once, with the methods
-// its service or its local callers need so far, in slot order. NombreMethodes is the count
-// of its own methods (after the three of IInterface) that its descriptor will list, in slot
-// order; each descriptor gains its methods with the service that implements them.
+// GUID, by which any part of the server reaches the implementation registered in a base's
+// proxy list (ServiceLocal, model/interfaces/AppelLocal.h). Each interface is declared here
+// once, with the methods its service or its local callers need so far, in slot order.
+// NombreMethodes is the count of its own methods (after the three of IInterface) that its
+// descriptor will list, in slot order; each descriptor gains its methods with the service
+// that implements them.
 #pragma once
 
 #include <QString>
@@ -24,16 +25,6 @@
 
 namespace orv {
 
-// The implementation registered under I's GUID in AListe, as I: nil when the registered
-// object is nil; raises "Service non recensé %s" when nothing is registered, and
-// EInvalidCast when the object does not offer I.
-template <class I>
-void GetServiceParInterface(const TListeProxiesServicesInvocables& AListe, Ref<I>& AService) {
-    const Ref<IInterface> objet = AListe.GetService(I::IID);
-    AService = Supports<I>(objet);
-    if (objet && !AService) throw EInvalidCast(SysConst_SInvalidCast);
-}
-
 // The descriptor of an interface whose methods its service has not declared yet; the
 // service replaces it with ORV_INTERFACE and its methods.
 #define ORV_INTERFACE_SANS_METHODES(I)                                 \
@@ -48,6 +39,8 @@ struct TypeIdentiteInterfaceService {
     const char* Nom;  // "IServiceCalendrier"
     TGUID IID;
     int32_t NombreMethodes;  // own methods; -1 where the implementing service fixes it
+    // Whether the server itself reaches the service in process (ServiceLocal); the others
+    // are called by clients only.
     bool AvecGetter;
     const TInterfaceDesc& (*Descripteur)();  // empty until the implementing service declares its methods
 };
@@ -457,51 +450,9 @@ struct IServicePartition : virtual IInterface {
     virtual void Creer(const QString& ANom, uint32_t ANumeroClasse, uint32_t& ANumeroCree) = 0;
 };
 
-// Getters.
-#define ORV_GETTER_SERVICE(Nom)                                                \
-    inline void GetService##Nom(const TListeProxiesServicesInvocables& AListe, \
-                                Ref<IService##Nom>& AService) {                \
-        GetServiceParInterface(AListe, AService);                              \
-    }
-ORV_GETTER_SERVICE(FichierExterne)
-ORV_GETTER_SERVICE(FichierParametreUtilisateur)
-ORV_GETTER_SERVICE(SourceImportAuto)
-ORV_GETTER_SERVICE(ParametresTaches)
-ORV_GETTER_SERVICE(AbsenceEleve)
-ORV_GETTER_SERVICE(Appel)
-ORV_GETTER_SERVICE(ActiviteEntreprise)
-ORV_GETTER_SERVICE(AdministreUtilisateur)
-ORV_GETTER_SERVICE(AnnulationCours)
-ORV_GETTER_SERVICE(Calendrier)
-ORV_GETTER_SERVICE(Civilite)
-ORV_GETTER_SERVICE(Ressource)
-ORV_GETTER_SERVICE(Entete)
-ORV_GETTER_SERVICE(DemandeReservation)
-ORV_GETTER_SERVICE(GenreEtablissement)
-ORV_GETTER_SERVICE(JourFerie)
-ORV_GETTER_SERVICE(LettreType)
-ORV_GETTER_SERVICE(MotifAbsence)
-ORV_GETTER_SERVICE(MotifAnnulation)
-ORV_GETTER_SERVICE(Ponderation)
-ORV_GETTER_SERVICE(PublicationSurInternet)
-ORV_GETTER_SERVICE(SMSType)
-ORV_GETTER_SERVICE(SousFamille)
-ORV_GETTER_SERVICE(StatutProfesseur)
-ORV_GETTER_SERVICE(TypologieCours)
-ORV_GETTER_SERVICE(ParametresIndispoParDefaut)
-ORV_GETTER_SERVICE(ParametresTemps)
-ORV_GETTER_SERVICE(LettreEnvoyee)
-ORV_GETTER_SERVICE(Personnel)
-ORV_GETTER_SERVICE(SMSEnvoye)
-ORV_GETTER_SERVICE(CopieGroupeUtilisateur)
-ORV_GETTER_SERVICE(CopieUtilisateur)
-ORV_GETTER_SERVICE(Cursus)
-ORV_GETTER_SERVICE(ModeleCours)
-ORV_GETTER_SERVICE(Module)
-
 // The 32 interfaces declared with the planning tables, in the order of their units.
 std::span<const TypeIdentiteInterfaceService> InterfacesServicesPlanning();
-// The getters of the resource units (the 8 with a getter), then IServiceClasse and
+// The interfaces of the resource units (the 8 reached in process), then IServiceClasse and
 // IServiceCoutHoraire.
 std::span<const TypeIdentiteInterfaceService> InterfacesServicesRessources();
 

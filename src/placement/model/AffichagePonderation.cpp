@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "foundation/runtime/Format.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
-#include "placement/model/AccesServices.h"
 #include "placement/model/Parcours.h"
 #include "platform/CodePage.h"
 
@@ -109,8 +110,7 @@ void TextePonderationCoursCourant(TParcoursPlanning& AParcours, bool AOmettreDef
 
 bool CreerPonderationCourante(TBaseXiOV& ABase, int32_t ANumerateur, int32_t ADenominateur) {
     try {
-        Ref<IServicePonderation> service;
-        GetServicePonderation(ABase.ProxiesServices(), service);
+        const Ref<IServicePonderation> service = ServiceLocal<IServicePonderation>(ABase.ProxiesServices());
         TXiPonderation* ponderations = ABase.Objet<TXiPonderation>();
         if (!service || !ponderations || !ponderations->GestionCourant()) return false;
         uint32_t numero = 0;

@@ -7,7 +7,6 @@
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
-#include "placement/model/AccesServices.h"
 
 namespace orv {
 
@@ -21,7 +20,8 @@ bool (*gObligationSuiviPublication)() = SansObligationSuiviPublication;
 // Calls AAppel on the service; false when it is absent or when an Exception is raised.
 template <class I, class F>
 bool AppelLocal(TBaseXiOV& ABase, F&& AAppel) {
-    return AppelerServiceLocal<I>(ABase.ProxiesServices(), false, [&](I& s) {
+    constexpr auto repli = TypeRepliAppelLocal::SurException;
+    return AppelerServiceLocal<I, repli>(ABase.ProxiesServices(), false, [&](I& s) {
         AAppel(s);
         return true;
     });

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "foundation/runtime/ResourceString.h"
-#include "placement/model/AccesServices.h"
 
 namespace orv {
 
