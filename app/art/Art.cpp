@@ -421,6 +421,14 @@ std::vector<Element> Elements() {
              p.drawRect(r.adjusted(0, 0, -1, -1));
          },
          "neuf", {2, 2, 2, 2}},
+        // The gauge: its frame, then the progress part, whose main shade the gauge repaints.
+        {"gauge", "gauge", 24, 17, 2,
+         [](QPainter& p, const QRect& r, int etat) {
+             p.setPen(Teinte(etat ? 5 : 3));
+             p.setBrush(etat ? Teinte(4) : Teinte(0));
+             p.drawRect(r.adjusted(0, 0, -1, -1));
+         },
+         "neuf", {2, 2, 2, 2}},
         // Masks keep their colours whatever the colour set.
         {"buttonmask", "buttonmask", 75, 25, 1,
          [](QPainter& p, const QRect& r, int) {

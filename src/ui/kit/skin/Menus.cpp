@@ -36,12 +36,17 @@ void TMenuUtilitaires::Menu_DrawWindowBorder(QPainter& ACanvas, const QRect& AFe
     // one (right and bottom exclusive): the outer frame's top row falls outside the window.
     const int l = AFenetre.left(), t = AFenetre.top() - 1;
     const int r = AFenetre.left() + AFenetre.width() - 1, b = AFenetre.top() + AFenetre.height() - 1;
+    // A frame over the pixels x1..x2, y1..y2, both inclusive.
+    auto cadre = [&](int x1, int y1, int x2, int y2) {
+        const QPoint coins[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+        ACanvas.drawPolyline(coins, 5);
+    };
     ACanvas.save();
     ACanvas.setBrush(Qt::NoBrush);
     ACanvas.setPen(VersQColor(ABorderColor));
-    ACanvas.drawRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)));
+    cadre(l, t, r - 1, b - 1);
     ACanvas.setPen(VersQColor(ASecondeCouleur));
-    ACanvas.drawRect(QRect(QPoint(l + 1, t + 1), QPoint(r - 2, b - 2)));
+    cadre(l + 1, t + 1, r - 2, b - 2);
     // The last row and column, which the frames leave: bottom, right edge, back along the top.
     const int dx = AFenetre.left() + AFenetre.width() - 1, dy = AFenetre.top() + AFenetre.height() - 1;
     const QPoint ligne[] = {QPoint(l, dy), QPoint(dx, dy), QPoint(dx, AFenetre.top()), QPoint(l, AFenetre.top())};

@@ -129,7 +129,7 @@ public:
     QMenu* ConstruireVue(QWidget* AParent = nullptr);
     QMenu* Vue() const { return FVue; }
     // Builds and shows the menu at a screen point; returns when it closes.
-    void Popup(int x, int y);
+    virtual void Popup(int x, int y);
     // The component that was clicked when the menu opened.
     QWidget* PopupComponent = nullptr;
 

@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/MenuSkin.h"
+#include "ui/kit/skin/JeuxCouleurs.h"
 
 namespace orv {
 namespace {
@@ -164,6 +166,35 @@ TEST(BoutonSkin, FacesSansSkin) {
     QEvent sortie(QEvent::Leave);
     QCoreApplication::sendEvent(b, &sortie);
     EXPECT_EQ(pixel({5, 5}), b->palette().color(QPalette::Button));
+}
+
+TEST(MenuSkin, CouleursDuSkinDuProprietaireOuDuComposant) {
+    TKXbsSkinData skin;
+    skin.SetSkinJeuxCouleurs(JeuCouleursPredefini(7));
+    QWidget fiche;
+    auto* bouton = new TKXbsSkinButton(&fiche);
+    auto* champ = new QWidget(bouton);
+    bouton->SetKXSkinData(&skin);
+
+    TKXSkinPopupMenu sansSkin(&fiche);
+    EXPECT_FALSE(sansSkin.AppliquerSkin());
+    EXPECT_EQ(sansSkin.Color, 0x008000u);
+
+    TKXSkinPopupMenu menu(&fiche);
+    menu.PopupComponent = champ;  // the component wins over the owner
+    ASSERT_TRUE(menu.AppliquerSkin());
+    const TJeuxCouleurs& vert = JeuCouleursPredefini(7);
+    EXPECT_EQ(menu.Color, TUtilitairesCouleur::SetRGB(240, 255, 243));
+    EXPECT_EQ(menu.BarColor, menu.Color);
+    EXPECT_EQ(menu.EndGradientColor, TUtilitairesCouleur::SetRGB(151, 216, 164));
+    EXPECT_EQ(menu.BarWidth, 10);
+    EXPECT_EQ(menu.SelectedColor, vert.CouleurFoncee);
+    EXPECT_EQ(menu.SelectedBorderColor, vert.CouleurMoyen1);
+    EXPECT_EQ(menu.SeparatorColor, vert.CouleurFoncee);
+    menu.Degrade = false;
+    menu.AppliquerSkin();
+    EXPECT_EQ(menu.Color, vert.CouleurMoyen1);
+    EXPECT_EQ(menu.BarColor, vert.CouleurMoyen1);
 }
 
 TEST(OutilsSkin, FormesDeFenetre) {
