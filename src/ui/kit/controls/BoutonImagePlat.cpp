@@ -147,7 +147,8 @@ void TKXFlatBoutonImage::mousePressEvent(QMouseEvent* e) {
         Reconstruire();
         FSuivi = true;
     }
-    QWidget::mousePressEvent(e);
+    // The button's presses are its own, never its container's.
+    e->accept();
 }
 
 void TKXFlatBoutonImage::mouseReleaseEvent(QMouseEvent* e) {
@@ -162,7 +163,7 @@ void TKXFlatBoutonImage::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && isEnabled() && rect().contains(e->position().toPoint()) &&
         (suivi || FDown))
         Click();
-    QWidget::mouseReleaseEvent(e);
+    e->accept();
 }
 
 void TKXFlatBoutonImage::enterEvent(QEnterEvent* e) {

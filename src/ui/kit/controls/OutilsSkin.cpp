@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 
@@ -23,10 +24,12 @@ QImage SansCouleurTransparente(const QImage& AImage, TColor ACouleur) {
 void DessinerFondParent(QPainter& ACanvas, QWidget* AControle) {
     QWidget* parent = AControle ? AControle->parentWidget() : nullptr;
     if (!parent) return;
-    // The parent renders itself alone (its children would draw this control again).
+    // The parent renders itself alone: with its children it would draw this control again.
     const QRect zone = AControle->geometry() & parent->rect();
     if (zone.isEmpty()) return;
-    const QPixmap fond = parent->grab(zone);
+    QPixmap fond(zone.size());
+    fond.fill(Qt::transparent);
+    parent->render(&fond, QPoint(), QRegion(zone), QWidget::DrawWindowBackground);
     ACanvas.drawPixmap(zone.topLeft() - AControle->pos(), fond);
 }
 
