@@ -74,7 +74,9 @@ void TModuleCorrecteurOrthographique::ChoisirLangueCorrection(uint8_t ALangue) {
     if (!QFile::exists(base + QStringLiteral(".aff")) || !QFile::exists(base + QStringLiteral(".dic"))) return;
     FHunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
                                            QFile::encodeName(base + QStringLiteral(".dic")).constData());
-    QFile appris(FichierApprentissage());
+    const QString chemin = FichierApprentissage();
+    if (chemin.isEmpty()) return;  // no data folder: words are learned for this run only
+    QFile appris(chemin);
     if (!appris.open(QIODevice::ReadOnly | QIODevice::Text)) return;  // nothing learned yet
     QTextStream flux(&appris);
     flux.setEncoding(QStringConverter::Utf8);

@@ -58,6 +58,7 @@ TKXCustomPanelTitre::TKXCustomPanelTitre(QWidget* AOwner)
     FMinuterieMasquage.setInterval(std::min(10000, DelaiMasquageMaximal));
     QObject::connect(&FMinuterieAffichage, &QTimer::timeout, this, [this] { DeclencherAffichageBulle(); });
     QObject::connect(&FMinuterieMasquage, &QTimer::timeout, this, [this] { DeclencherMasquageBulle(); });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     resize(width(), 22);
     Disposer();
 }
@@ -328,6 +329,7 @@ void TKXCustomPanelTitre::Disposer() {
         if (voulue != height()) {
             const int ancienne = height();
             resize(width(), voulue);
+            updateGeometry();
             if (SurHauteurChange) SurHauteurChange(this, ancienne, voulue);
         }
     }

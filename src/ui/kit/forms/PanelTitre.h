@@ -102,6 +102,8 @@ public:
 
     // Lays the band out again (buttons, picture, caption, height, tops).
     void Disposer();
+    // In a layout the band keeps the height it gives itself.
+    QSize sizeHint() const override { return QSize(200, height()); }
     // The child at that point of the band, or null.
     QWidget* ControleEnPosition(int X, int Y) const;
     // Balloon tracking with a point in band coordinates; true when a flat button was left or
