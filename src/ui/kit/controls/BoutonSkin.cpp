@@ -186,8 +186,11 @@ bool TKXbsSkinButton::ToucheDialogue(int AKey, Qt::KeyboardModifiers AModifiers)
 
 bool TKXbsSkinButton::ToucheDialogueFiche(QWidget* AFiche, QKeyEvent* AEvent) {
     if (!AFiche || !AEvent) return false;
-    for (auto* b : AFiche->findChildren<TKXbsSkinButton*>())
-        if (b->ToucheDialogue(AEvent->key(), AEvent->modifiers())) return true;
+    // Without Q_OBJECT our classes have no meta-object of their own: findChildren<T> would
+    // take every widget for one.
+    for (QWidget* w : AFiche->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<TKXbsSkinButton*>(w); b && b->ToucheDialogue(AEvent->key(), AEvent->modifiers()))
+            return true;
     return false;
 }
 
