@@ -174,8 +174,6 @@ public:
     ~TFiltreHints() override;
     THintWindow* FenetreCourante() const { return FFenetre.get(); }
     void Masquer();
-
-protected:
     bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
 
 private:

@@ -2,6 +2,7 @@
 // tail and region, and which events hide a hint.
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -53,6 +54,28 @@ TEST(GestionnaireHints, ObjetPuisClassePuisDefaut) {
     EXPECT_EQ(rien.HintWindowClass, nullptr);
     EXPECT_FALSE(rien.HintData);
     EXPECT_EQ(ClasseHint<TKXHintArrondiBlanc>().Creer()->GetClass().NomClasse(), u"TKXHintArrondiBlanc");
+}
+
+TEST(GestionnaireHints, LesBullesDeLApplicationPassentParLeGestionnaire) {
+    THintManager m;
+    m.DefautTypeHint = &ClasseHint<TKXHintBulle>();
+    TFiltreHints filtre(m);
+    QWidget fenetre;
+    fenetre.resize(200, 100);
+    auto* controle = new QWidget(&fenetre);
+    controle->setGeometry(20, 20, 50, 20);
+    controle->setToolTip(QStringLiteral("Enregistrer la base"));
+    fenetre.show();
+    QHelpEvent aide(QEvent::ToolTip, QPoint(5, 5), controle->mapToGlobal(QPoint(5, 5)));
+    EXPECT_TRUE(filtre.eventFilter(controle, &aide));  // the platform's own tooltip is not shown
+    ASSERT_TRUE(filtre.FenetreCourante());
+    EXPECT_EQ(filtre.FenetreCourante()->GetClass().NomClasse(), u"TKXHintBulle");
+    EXPECT_TRUE(filtre.FenetreCourante()->isVisible());
+    EXPECT_EQ(filtre.FenetreCourante()->Texte(), u"Enregistrer la base");
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    filtre.eventFilter(&fenetre, &clic);
+    EXPECT_FALSE(filtre.FenetreCourante()->isVisible());
 }
 
 TEST(HintBulle, LargeurRayonEtQueue) {
