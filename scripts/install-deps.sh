@@ -15,6 +15,8 @@ PACKAGES=(
   clang libclang-rt-dev
   # "Arial" of the interface kit, with Arial's widths.
   fonts-liberation
+  # Spelling of the kit's editors: the library and the five languages it offers.
+  libhunspell-dev hunspell-fr-classical hunspell-it hunspell-nl hunspell-de-de hunspell-en-gb
 )
 
 missing=()

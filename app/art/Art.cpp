@@ -182,14 +182,17 @@ std::vector<Image> Table() {
     const QColor clair = Teinte(2), moyen = Teinte(3), fonce = Teinte(5), sombre = Teinte(6), light = Teinte(0);
     std::vector<Image> t = {
         // Pictures common to every skin data.
-        {"CroixPourFermetureFenetre", 16, 16, Dessin::Croix, moyen, sombre},
-        {"MonsieurFiche", 16, 16, Dessin::Silhouette, clair, sombre},
-        {"OutilsPourBandeauTitre", 16, 16, Dessin::Outils, moyen, sombre},
-        {"PhotoPourBandeauTitre", 16, 16, Dessin::Photo, clair, sombre},
-        {"ContactPourBandeauTitre", 16, 16, Dessin::Contact, clair, sombre},
-        {"PunaisePourBandeauTitre", 16, 16, Dessin::Punaise, moyen, sombre},
-        {"AssistantSaisieAppreciation", 16, 16, Dessin::Fiche, light, fonce},
-        {"PleinEcranPourBandeauTitre", 16, 16, Dessin::PleinEcran, clair, sombre},
+        {"CroixPourFermetureFenetre", 108, 18, Dessin::Croix, moyen, sombre},
+        {"MonsieurFiche", 108, 18, Dessin::Silhouette, clair, sombre},
+        {"OutilsPourBandeauTitre", 108, 18, Dessin::Outils, moyen, sombre},
+        {"PhotoPourBandeauTitre", 108, 18, Dessin::Photo, clair, sombre},
+        {"ContactPourBandeauTitre", 108, 18, Dessin::Contact, clair, sombre},
+        {"PunaisePourBandeauTitre", 108, 18, Dessin::Punaise, moyen, sombre},
+        {"AssistantSaisieAppreciation", 108, 18, Dessin::Fiche, light, fonce},
+        {"PleinEcranPourBandeauTitre", 108, 18, Dessin::PleinEcran, clair, sombre},
+        // The title band's maximise and restore buttons.
+        {"FenetreTailleMaximiser", 108, 18, Dessin::PleinEcran, light, sombre},
+        {"FenetreTaillePersonnalisee", 108, 18, Dessin::Double, light, sombre},
         // The skin data's own pictures.
         {"+AjoutItem", 16, 16, Dessin::Plus, clair, sombre},
         {"+RetraitItem", 16, 16, Dessin::Moins, clair, sombre},
@@ -316,7 +319,8 @@ QImage Fond(int l, int h) {
     return image;
 }
 
-// The gallery's strip: four states side by side, the second greyed.
+// A strip of states side by side, the second greyed: the gallery's four, the flat buttons'
+// six (normal, disabled, pressed, down, hot, down and hot).
 void DessinerBande(QImage& AImage, const Image& i) {
     const int n = AImage.width() / AImage.height();
     for (int k = 0; k < n; ++k) {
@@ -327,6 +331,8 @@ void DessinerBande(QImage& AImage, const Image& i) {
         if (k == 1) e.C1 = QColor(192, 192, 192), e.C2 = QColor(128, 128, 128);
         if (k == 2) e.C1 = Teinte(4);
         if (k == 3) e.C1 = Teinte(5);
+        if (k == 4) e.C1 = Teinte(1);
+        if (k == 5) e.C1 = Teinte(4);
         Dessiner(pe, e);
         pe.end();
         QPainter p(&AImage);
@@ -421,6 +427,14 @@ std::vector<Element> Elements() {
              p.drawRect(r.adjusted(0, 0, -1, -1));
          },
          "neuf", {2, 2, 2, 2}},
+        // The gauge: its frame, then the progress part, whose main shade the gauge repaints.
+        {"gauge", "gauge", 24, 17, 2,
+         [](QPainter& p, const QRect& r, int etat) {
+             p.setPen(Teinte(etat ? 5 : 3));
+             p.setBrush(etat ? Teinte(4) : Teinte(0));
+             p.drawRect(r.adjusted(0, 0, -1, -1));
+         },
+         "neuf", {2, 2, 2, 2}},
         // Masks keep their colours whatever the colour set.
         {"buttonmask", "buttonmask", 75, 25, 1,
          [](QPainter& p, const QRect& r, int) {
@@ -490,7 +504,7 @@ int main(int argc, char** argv) {
     QStringList fichiers;
     for (const Image& i : Table()) {
         QImage image = Fond(i.L, i.H);
-        if (i.Nom == u"GalerieBoutonRapide") {
+        if (i.Nom == u"GalerieBoutonRapide" || i.L == 6 * i.H) {
             DessinerBande(image, i);
         } else {
             QPainter p(&image);

@@ -24,7 +24,17 @@
 #include <functional>
 #include <vector>
 
+#include <QLineEdit>
+#include <QTextEdit>
+
 #include "ui/kit/controls/Arrondi.h"
+#include "ui/kit/controls/BoutonImagePlat.h"
+#include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/CorrecteurOrthographique.h"
+#include "ui/kit/controls/Hints.h"
+#include "ui/kit/forms/BoiteDeDialogue.h"
+#include "ui/kit/forms/PanelTitre.h"
+#include "ui/kit/forms/SkinFormArrondie.h"
 #include "ui/kit/controls/PanneauBiseaute.h"
 #include "ui/kit/controls/SpeedButton.h"
 #include "ui/kit/skin/GestionSkin.h"
@@ -275,13 +285,201 @@ QWidget* PagePanneauxBiseautes(const Reglages& r, TGestionSkin&) {
     });
 }
 
+// Skin data of the chosen set over the skin file, for the pages that show skinned controls.
+TKXbsSkinData* DonneesSkinGalerie(TGestionSkin& gestion, const Reglages& r) {
+    if (!r.DonneesSkin) return nullptr;
+    static TKXbsSkinData d;
+    static bool chargee = false;
+    if (!chargee) {
+        d.ChargerFichierSkin(gestion.FichierSkin());
+        d.SetSkinJeuxCouleurs(JeuCouleursPredefini(4));
+        chargee = true;
+    }
+    d.SetSkinJeuxCouleurs(JeuCouleursPredefini(r.Jeu));
+    (void)gestion;
+    return &d;
+}
+
+// A skinnable holder, so that the skinned controls under it find the skin data.
+class ConteneurSkin : public QWidget, public ISkinnable {
+public:
+    ConteneurSkin() : FSkinnable(this) {}
+    ORV_SKINNABLE_DELEGUE(FSkinnable)
+    TKXCustomSkinnable FSkinnable;
+};
+
+QWidget* PageBoutons(const Reglages& r, TGestionSkin& gestion) {
+    return DeuxColonnes(r, [&](const TJeuxCouleurs&, bool skin) -> QWidget* {
+        auto* c = new ConteneurSkin;
+        c->setMinimumSize(340, 200);
+        const char* etats[] = {"Normal", "Inactif", "Enfoncé", "Défaut"};
+        for (int k = 0; k < 4; ++k) {
+            auto* b = new TKXbsSkinButton(c);
+            b->move(5 + k * 82, 5);
+            b->SetCaption(QString::fromUtf8(etats[k]));
+            if (k == 1) b->setEnabled(false);
+            if (k == 2) {
+                b->SetGroupIndex(1);
+                b->SetDown(true);
+            }
+            if (k == 3) b->SetDefault(true);
+        }
+        const QImage glyphe = ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("GalerieBoutonRapide"))->Image;
+        const TButtonLayout dispositions[] = {blGlyphLeftSkin, blGlyphRightSkin, blGlyphTopSkin, blGlyphBottomSkin};
+        for (int k = 0; k < 4; ++k) {
+            auto* b = new TKXbsSkinButton(c);
+            b->SetCharteGraphique(false);
+            b->setGeometry(5 + k * 82, 40, 78, 44);
+            b->SetGlyph(glyphe);
+            b->SetNumGlyphs(4);
+            b->Layout = dispositions[k];
+            b->Spacing = 2;
+            b->SetCaption(QStringLiteral("Glyphe"));
+        }
+        // An alignment group: the caption can be edited, the others stay beside it.
+        auto* edition = new QLineEdit(QStringLiteral("Enregistrer"), c);
+        edition->setGeometry(5, 95, 150, 22);
+        TKXbsSkinButton* groupe[3];
+        for (int k = 0; k < 3; ++k) {
+            groupe[k] = new TKXbsSkinButton(c);
+            groupe[k]->move(5 + k * 80, 125);
+            groupe[k]->SetCaption(k == 1 ? edition->text() : QStringLiteral("OK"));
+            groupe[k]->SetGroupeAlignementIndex(1);
+        }
+        QObject::connect(edition, &QLineEdit::textChanged, groupe[1], [b = groupe[1]](const QString& t) { b->SetCaption(t); });
+        if (skin) c->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+        return c;
+    });
+}
+
+QWidget* PageBoutonsPlats(const Reglages& r, TGestionSkin&) {
+    return DeuxColonnes(r, [&](const TJeuxCouleurs& jeu, bool) -> QWidget* {
+        auto* c = new QWidget;
+        c->setMinimumSize(220, 60);
+        QPalette p = c->palette();
+        p.setColor(QPalette::Window, VersQColor(jeu.CouleurFoncee));
+        c->setPalette(p);
+        c->setAutoFillBackground(true);
+        const char* noms[] = {"CroixPourFermetureFenetre", "MonsieurFiche", "OutilsPourBandeauTitre",
+                              "PunaisePourBandeauTitre", "PhotoPourBandeauTitre"};
+        for (int k = 0; k < 5; ++k) {
+            auto* b = new TKXFlatBoutonImage(c);
+            b->ChargerBitmap(QString::fromLatin1(noms[k]));
+            b->move(5 + k * 26, 5);
+            if (k == 1) b->setEnabled(false);
+            if (k >= 3) {
+                b->GroupIndex = 1;
+                b->SetDown(k == 3);
+            }
+        }
+        return c;
+    });
+}
+
+QWidget* PageBandeaux(const Reglages& r, TGestionSkin& gestion) {
+    return DeuxColonnes(r, [&](const TJeuxCouleurs&, bool skin) -> QWidget* {
+        auto* c = new ConteneurSkin;
+        auto* v = new QVBoxLayout(c);
+        TKXCustomPanelTitre* bandes[] = {skin ? new TKXSkinPanelTitre : new TKXPanelTitre,
+                                         skin ? new TKXSkinPanelTitre : new TKXPanelTitre,
+                                         skin ? static_cast<TKXCustomPanelTitre*>(new TKXSkinPanelTitreDlg)
+                                              : new TKXPanelTitre};
+        const char* titres[] = {"Utilisateurs", "Connexion au contrôleur", "Une boîte de dialogue"};
+        for (int k = 0; k < 3; ++k) {
+            bandes[k]->setMinimumWidth(320);
+            bandes[k]->SetCaption(QString::fromUtf8(titres[k]));
+            bandes[k]->SetBouton(btFermer, true);
+            bandes[k]->SetBouton(btAide, k != 1);
+            bandes[k]->setLayoutDirection(r.DroiteAGauche ? Qt::RightToLeft : Qt::LeftToRight);
+            v->addWidget(bandes[k]);
+        }
+        if (skin) {
+            static_cast<TKXSkinPanelTitre*>(bandes[1])->SetTypeTitre(TT_Secondaire);
+            c->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+        }
+        return c;
+    });
+}
+
+QWidget* PageFormes(const Reglages& r, TGestionSkin& gestion) {
+    return DeuxColonnes(r, [&](const TJeuxCouleurs&, bool skin) -> QWidget* {
+        std::unique_ptr<TKXCustomFormArrondie> f(skin ? new TKXSkinFormArrondie : new TKXCustomFormArrondie);
+        f->SetCaption(QStringLiteral("Fiche arrondie"));
+        f->SetAide(true);
+        if (skin)
+            if (auto* s = dynamic_cast<TKXSkinFormArrondie*>(f.get())) s->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+        return ImageEtiquette(f->grab().toImage());
+    });
+}
+
+QWidget* PageBoitesDialogue(const Reglages& r, TGestionSkin& gestion) {
+    return DeuxColonnes(r, [&](const TJeuxCouleurs&, bool skin) -> QWidget* {
+        auto* c = new QWidget;
+        auto* v = new QVBoxLayout(c);
+        const TKXBDBoutons jeux[] = {Boutons({KXBYes, KXBNo}), Boutons({KXBOK, KXBCancel}),
+                                     Boutons({KXBYes, KXBYesToAll, KXBNo, KXBNoToAll, KXBCancel}),
+                                     Boutons({KXBRetry, KXBFermer}), Boutons({KXBCreer, KXBInterrompre, KXBExporter})};
+        for (TKXBDBoutons b : jeux) {
+            std::unique_ptr<TKXCustomBoiteDeDialogue> d(
+                skin ? new TKXSkinBoiteDeDialogue(nullptr, b, QStringLiteral("Question"), nullptr,
+                                                  DonneesSkinGalerie(gestion, r))
+                     : new TKXCustomBoiteDeDialogue(nullptr, b, QStringLiteral("Question"), nullptr, QImage(), nullptr));
+            v->addWidget(ImageEtiquette(d->grab().toImage()));
+        }
+        return c;
+    });
+}
+
+QWidget* PageBullesEtOrthographe(const Reglages&, TGestionSkin&) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->addWidget(Titre(QStringLiteral("Bulles")));
+    auto* ligne = new QWidget;
+    auto* h = new QHBoxLayout(ligne);
+    const QString texte = QStringLiteral("Une bulle d'aide qui désigne son contrôle");
+    for (int coin = 0; coin < 4; ++coin) {
+        TKXHintBulle bulle;
+        bulle.CoinBulle = coin;
+        const QRect r = bulle.CalcHintRect(500, texte, nullptr);
+        bulle.resize(r.size());
+        bulle.ActivateHintData(QRect(QPoint(0, 0), r.size()), texte, nullptr);
+        bulle.CoinBulle = coin;
+        bulle.RegionAReconstruire = true;
+        h->addWidget(ImageEtiquette(bulle.grab().toImage()));
+        bulle.hide();
+    }
+    v->addWidget(ligne);
+    v->addWidget(Titre(QStringLiteral("Orthographe (français)")));
+    auto* champ = new QTextEdit;
+    auto& module = TSingletonCorrecteurOrthographique::GetModuleCorrecteurOrthographique();
+    const QStringList mots = {QStringLiteral("Bonjoure"), QStringLiteral("les"), QStringLiteral("élèves")};
+    QString html;
+    for (const QString& m : mots) {
+        if (module.Verifier(m))
+            html += m + u' ';
+        else
+            html += QStringLiteral("<u style=\"color:red\">%1</u> (%2) ").arg(m, module.Suggestions(m).mid(0, 3).join(u", "));
+    }
+    champ->setHtml(html);
+    champ->setMaximumHeight(60);
+    v->addWidget(champ);
+    v->addStretch();
+    return w;
+}
+
 std::vector<Page> Pages() {
     return {{"planche", "Planche d'images", PagePlanche},
             {"couleurs", "Jeux de couleurs", PageCouleurs},
             {"menus", "Menus", PageMenus},
             {"panneaux-arrondis", "Panneaux arrondis", PagePanneauxArrondis},
             {"boutons-rapides", "Boutons rapides", PageBoutonsRapides},
-            {"panneaux-biseautes", "Panneaux biseautés", PagePanneauxBiseautes}};
+            {"panneaux-biseautes", "Panneaux biseautés", PagePanneauxBiseautes},
+            {"boutons", "Boutons", PageBoutons},
+            {"boutons-plats", "Boutons plats", PageBoutonsPlats},
+            {"bandeaux", "Bandeaux de titre", PageBandeaux},
+            {"formes", "Fiches arrondies", PageFormes},
+            {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
+            {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe}};
 }
 
 QString PoliceArial() {

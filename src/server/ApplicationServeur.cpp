@@ -30,6 +30,7 @@
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "server/ObjetsKitNuls.h"
+#include "ui/kit/controls/Hints.h"
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/InformationApplicationOV.h"
@@ -210,8 +211,8 @@ void TApplicationServeur::EnregistrerSingletonsOV() {
     for (const QString& nom : ImagesServeur()) DeclarerVarianteDaltonien(TClasseGraphique::Png, nom);
     TSingletonDictionnaireExtensions::AjouterExtension(
         IGestionCacheImages::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImages>()));
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IMonsieurFiche::IID, static_cast<IMonsieurFiche*>(Creer<TMonsieurFicheNul>()));
+    // Hints: balloons by default, every hint of the application through the manager.
+    InstallerGestionnaireHints();
     const Ref<IInformationApplication> information = CreerInformationApplication();
     TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, information);
     InitialiserRegistre(information->GetVersion(), 10);
@@ -418,7 +419,7 @@ void TApplicationServeur::Finaliser() {
         RetirerExtensionServeur<IGestionCacheImages>();
         OublierVariantesDaltonien();
         RetirerExtensionServeur<IInformationApplication>();
-        RetirerExtensionServeur<IMonsieurFiche>();
+        DesinstallerGestionnaireHints();
         RetirerExtensionServeur<IJournauxEvenements>();
         LibererRegistre();
     }

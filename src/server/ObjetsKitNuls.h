@@ -1,5 +1,5 @@
 // The interface kit's server-wide objects the headless server holds until their screens
-// land: the form tracker and the print definitions. They are registered under their
+// land: the print definitions. They are registered under their
 // interfaces, so that start and stop keep their order, and do nothing.
 #pragma once
 
@@ -8,18 +8,10 @@
 
 namespace orv {
 
-struct IMonsieurFiche : virtual IInterface {
-    ORV_INTERFACE_ID("{571A2206-1510-4F58-99A9-627C19561091}");
-};
 struct IDefinitionImpression : virtual IInterface {
     ORV_INTERFACE_ID("{8976AD40-8F57-43E1-8A97-CCE609D51DAC}");
 };
 
-class TMonsieurFicheNul : public TObjetInterfacable, public virtual IMonsieurFiche {
-    ORV_INTERFACES(TObjetInterfacable, IMonsieurFiche)
-public:
-    TMonsieurFicheNul() : TObjetInterfacable(true) {}
-};
 class TDefinitionImpressionNulle : public TObjetInterfacable, public virtual IDefinitionImpression {
     ORV_INTERFACES(TObjetInterfacable, IDefinitionImpression)
 public:

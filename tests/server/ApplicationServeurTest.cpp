@@ -28,6 +28,8 @@
 #include "platform/Shell.h"
 #include "server/ApplicationServeur.h"
 #include "server/ObjetsKitNuls.h"
+#include "ui/kit/controls/Hints.h"
+#include "ui/kit/controls/MonsieurFiche.h"
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "support/BaseUtilisateursFactice.h"
@@ -170,7 +172,6 @@ Ref<TJournalTemoinServeur> TemoinJournauxServeur() {
 std::vector<std::pair<const char*, TGUID>> SingletonsServeur() {
     return {{"IJournauxEvenements", IJournauxEvenements::IID},
             {"IGestionCacheImages", IGestionCacheImages::IID},
-            {"IMonsieurFiche", IMonsieurFiche::IID},
             {"IInformationApplication", IInformationApplication::IID},
             {"IPersistanceParametresApplicatif", IPersistanceParametresApplicatif::IID},
             {"IControleurActiviteUtilisateur", IControleurActiviteUtilisateur::IID},
@@ -239,6 +240,10 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     ASSERT_TRUE(cache);
     EXPECT_EQ(cache->Nombre(), 35);
     EXPECT_EQ(VariantesDaltonien().size(), 35);
+    // Hints are balloons by default; no help-sheet service until its screens register one.
+    ASSERT_TRUE(GestionnaireHints());
+    EXPECT_EQ(GestionnaireHints()->DefautTypeHint, &ClasseHint<TKXHintBulle>());
+    EXPECT_FALSE(ExtensionMonsieurFiche());
     EXPECT_EQ(temoin->Categories,
               (QStringList{"Application=Application", "Base=Base de donn\u00e9es", "Archivage=Archivage",
                            "Sauvegarde=Sauvegarde", "Import=Import", "Export=Export",
@@ -272,6 +277,7 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
         SCOPED_TRACE(nom);
         EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid));
     }
+    EXPECT_FALSE(GestionnaireHints());
     EXPECT_FALSE(PileGestionMessageSimple());
 }
 
@@ -290,7 +296,7 @@ TEST(ApplicationServeur, StopsTheDataServerOnceOnATerminationSignalAndOnAFailedS
         app->Composition().Lancer = [&] {
             // Steps of the start-up with the controller register their objects here.
             TSingletonDictionnaireExtensions::AjouterExtension(
-                IServeur::IID, static_cast<IMonsieurFiche*>(Creer<TMonsieurFicheNul>()));
+                IServeur::IID, static_cast<IDefinitionImpression*>(Creer<TDefinitionImpressionNulle>()));
             if (c.echec) throw Exception(QStringLiteral("D\u00e9marrage impossible"));
             QTimer::singleShot(0, [] { ::raise(SIGTERM); });
         };

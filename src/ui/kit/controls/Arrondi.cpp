@@ -144,7 +144,7 @@ void TKXCustomArrondi::AppliquerArrondis(bool APourContour, QPainter* ACanvas, Q
         if (FMAJregion) {
             CalculerRegion(Aregion, ARect, FCoinsArrondis, FRayonCourbure);
             FWindowRgn = true;
-            FParent->setMask(Aregion);
+            InstallerRegion(Aregion);
             FWindowRgn = false;
             FMAJregion = false;
             FParent->update();

@@ -54,7 +54,7 @@ struct IArrondissable {
 class TKXCustomArrondi {
 public:
     explicit TKXCustomArrondi(QWidget* AParent);
-    ~TKXCustomArrondi();
+    virtual ~TKXCustomArrondi();
     TKXCustomArrondi(const TKXCustomArrondi&) = delete;
     TKXCustomArrondi& operator=(const TKXCustomArrondi&) = delete;
 
@@ -84,6 +84,11 @@ public:
 
     // Whether the outline is being installed: calls meanwhile do nothing.
     bool InstallationEnCours() const { return FWindowRgn; }
+
+protected:
+    // Installs the region as the owner's mask. A platform may repaint while it does, which
+    // calls AppliquerArrondis again: the guard makes that call do nothing.
+    virtual void InstallerRegion(const QRegion& ARegion) { FParent->setMask(ARegion); }
 
 private:
     void Repeindre();

@@ -355,8 +355,11 @@ bool TTarquoSpeedButton::ToucheDialogue(int AKey, Qt::KeyboardModifiers AModifie
 
 bool TTarquoSpeedButton::ToucheDialogueFiche(QWidget* AFiche, QKeyEvent* AEvent) {
     if (!AFiche || !AEvent) return false;
-    for (auto* b : AFiche->findChildren<TTarquoSpeedButton*>())
-        if (b->ToucheDialogue(AEvent->key(), AEvent->modifiers())) return true;
+    // Without Q_OBJECT our classes have no meta-object of their own: findChildren<T> would
+    // take every widget for one.
+    for (QWidget* w : AFiche->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<TTarquoSpeedButton*>(w); b && b->ToucheDialogue(AEvent->key(), AEvent->modifiers()))
+            return true;
     return false;
 }
 

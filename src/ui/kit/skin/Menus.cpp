@@ -30,6 +30,36 @@ TMenuItem* TMenuItem::Ajouter(const QString& ACaption, std::function<void()> AOn
 
 // --- Drawing helpers ---
 
+void TMenuUtilitaires::Menu_DrawWindowBorder(QPainter& ACanvas, const QRect& AFenetre, TColor ABorderColor,
+                                             TColor ASecondeCouleur) {
+    // The window's rectangle with its top raised by one and its right and bottom lowered by
+    // one (right and bottom exclusive): the outer frame's top row falls outside the window.
+    const int l = AFenetre.left(), t = AFenetre.top() - 1;
+    const int r = AFenetre.left() + AFenetre.width() - 1, b = AFenetre.top() + AFenetre.height() - 1;
+    // A frame over the pixels x1..x2, y1..y2, both inclusive.
+    auto cadre = [&](int x1, int y1, int x2, int y2) {
+        const QPoint coins[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+        ACanvas.drawPolyline(coins, 5);
+    };
+    ACanvas.save();
+    ACanvas.setBrush(Qt::NoBrush);
+    ACanvas.setPen(VersQColor(ABorderColor));
+    cadre(l, t, r - 1, b - 1);
+    ACanvas.setPen(VersQColor(ASecondeCouleur));
+    cadre(l + 1, t + 1, r - 2, b - 2);
+    // The last row and column, which the frames leave: bottom, right edge, back along the top.
+    const int dx = AFenetre.left() + AFenetre.width() - 1, dy = AFenetre.top() + AFenetre.height() - 1;
+    const QPoint ligne[] = {QPoint(l, dy), QPoint(dx, dy), QPoint(dx, AFenetre.top()), QPoint(l, AFenetre.top())};
+    ACanvas.drawPolyline(ligne, 4);
+    ACanvas.restore();
+}
+
+void TMenuUtilitaires::Menu_GetSystemFont(QFont& AFont, TColor& ACouleur) {
+    AFont = QApplication::font("QMenu");
+    const QColor c = QApplication::palette("QMenu").color(QPalette::Active, QPalette::WindowText);
+    ACouleur = TUtilitairesCouleur::SetRGB(c.red(), c.green(), c.blue());
+}
+
 void TMenuUtilitaires::Menu_DrawBackGround(QPainter& ACanvas, const QRect& ARect, TColor AColor) {
     ACanvas.fillRect(ARect, VersQColor(AColor));
 }
@@ -228,8 +258,14 @@ TKXPopupMenu::~TKXPopupMenu() {
 
 QFont TKXPopupMenu::PoliceItem(const TMenuItem& AItem, bool ASelected) const {
     if (AItem.EstTitre()) return FontMenuTitre;
-    QFont f = UseSystemFont ? QApplication::font("QMenu") : QFont(FontName);
-    if (!UseSystemFont) f.setPointSize(FontSize);
+    QFont f;
+    if (UseSystemFont) {
+        TColor couleur;
+        TMenuUtilitaires::Menu_GetSystemFont(f, couleur);
+    } else {
+        f = QFont(FontName);
+        f.setPointSize(FontSize);
+    }
     if (!ASelected && AItem.Enabled && OnCustomStyleColorNonSelected)
         f = OnCustomStyleColorNonSelected(AItem, f);
     else if (AItem.Default)

@@ -54,6 +54,12 @@ public:
 class TMenuUtilitaires {
 public:
     TMenuUtilitaires() = delete;
+    // The outline of a flat menu window painted over its own pixels (AFenetre: the window's
+    // rectangle in its coordinates), the top row being left to the bar it drops from.
+    static void Menu_DrawWindowBorder(QPainter& ACanvas, const QRect& AFenetre, TColor ABorderColor,
+                                      TColor ASecondeCouleur);
+    // The platform's menu font and the palette's menu text colour.
+    static void Menu_GetSystemFont(QFont& AFont, TColor& ACouleur);
     static void Menu_DrawBackGround(QPainter& ACanvas, const QRect& ARect, TColor AColor);
     static void Menu_DrawBorder(QPainter& ACanvas, const QRect& ARect, TColor AColor);
     static void Menu_DrawLineItem(QPainter& ACanvas, const QRect& ARect, bool AGaucheADroite, int ABarWidth,
@@ -123,7 +129,7 @@ public:
     QMenu* ConstruireVue(QWidget* AParent = nullptr);
     QMenu* Vue() const { return FVue; }
     // Builds and shows the menu at a screen point; returns when it closes.
-    void Popup(int x, int y);
+    virtual void Popup(int x, int y);
     // The component that was clicked when the menu opened.
     QWidget* PopupComponent = nullptr;
 

@@ -226,4 +226,36 @@ void TKXCustomSkinnable::ResetSkinData(bool ATraiteControleFils) {
         FKXSkinData = nullptr;
 }
 
+TKXBSCustomSkinnable::TKXBSCustomSkinnable(QWidget* AControl)
+    : FControl(AControl), FPack(dynamic_cast<IControleSkinPack*>(AControl)) {}
+
+TKXbsSkinData* TKXBSCustomSkinnable::GetKXSkinData() const {
+    return FPack ? FPack->GetSkinData() : nullptr;
+}
+
+void TKXBSCustomSkinnable::SetKXSkinData(TKXbsSkinData* ASkinData) {
+    if (!FPack || ASkinData == FPack->GetSkinData()) return;
+    FPack->SetSkinData(ASkinData);
+    if (!ASkinData) {
+        if (FPack->AElementSkin()) FPack->SetIndexElementSkin(-1);
+        return;
+    }
+    TOutilSkinnable::PropagerAuxFils(FControl, ASkinData);
+    if (FOnInitialiseSkinData) FOnInitialiseSkinData(ASkinData);
+}
+
+bool TKXBSCustomSkinnable::Init() {
+    TKXbsSkinData* d = nullptr;
+    if (!FControl || !TOutilSkinnable::ChercherSkinData(FControl->parentWidget(), d)) return false;
+    SetKXSkinData(d);
+    return true;
+}
+
+void TKXBSCustomSkinnable::ResetSkinData(bool ATraiteControleFils) {
+    if (ATraiteControleFils)
+        SetKXSkinData(nullptr);
+    else if (FPack)
+        FPack->SetSkinData(nullptr);
+}
+
 }  // namespace orv

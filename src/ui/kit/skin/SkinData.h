@@ -139,6 +139,44 @@ private:
     QWidget* FControl;
 };
 
+// A control of the skin file's own family (skinned control, graphic control, edit, page
+// control or list view): it keeps its skin data itself. Skinned controls and graphic
+// controls also name the skin element they are drawn from.
+struct IControleSkinPack {
+    virtual ~IControleSkinPack() = default;
+    virtual TKXbsSkinData* GetSkinData() = 0;
+    virtual void SetSkinData(TKXbsSkinData* ASkinData) = 0;
+    // Whether the control has a skin element number (skinned and graphic controls).
+    virtual bool AElementSkin() { return false; }
+    // The skin element number; -1: none.
+    virtual void SetIndexElementSkin(int) {}
+};
+
+// The helper of the family's controls: the skin data lives in the control (IControleSkinPack);
+// a control outside the family has none and ignores what it is given.
+class TKXBSCustomSkinnable {
+public:
+    explicit TKXBSCustomSkinnable(QWidget* AControl);
+    TKXbsSkinData* GetKXSkinData() const;
+    // Nil also forgets the skin element; only a non-nil change reaches the children.
+    void SetKXSkinData(TKXbsSkinData* ASkinData);
+    TEventInitSkinData GetOnInitialiseSkinData() const { return FOnInitialiseSkinData; }
+    void SetOnInitialiseSkinData(TEventInitSkinData AEvent) { FOnInitialiseSkinData = std::move(AEvent); }
+    bool IsInitialized() const { return GetKXSkinData() != nullptr; }
+    bool Init();
+    bool InitSiNecessaire() { return IsInitialized() || Init(); }
+    bool GetUseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool AUseSkinFont) { FUseSkinFont = AUseSkinFont; }
+    // True goes through SetKXSkinData(nil); false sets the control's own to nil, telling no one.
+    void ResetSkinData(bool ATraiteControleFils);
+
+private:
+    TEventInitSkinData FOnInitialiseSkinData;
+    bool FUseSkinFont = true;
+    QWidget* FControl;
+    IControleSkinPack* FPack;
+};
+
 // Forwards ISkinnable to the helper a control holds as FSkinnable.
 #define ORV_SKINNABLE_DELEGUE(helper)                                                               \
     TKXbsSkinData* GetKXSkinData() override { return helper.GetKXSkinData(); }                      \

@@ -74,6 +74,35 @@ TEST(Arrondi, SuivreLeParent) {
     EXPECT_EQ(fils->GetRayonCourbure(), 4);
 }
 
+// An outline whose installation calls back into itself, as a platform that repaints at once.
+class ArrondiReentrant : public TKXCustomArrondi {
+public:
+    using TKXCustomArrondi::TKXCustomArrondi;
+    int installations = 0;
+
+protected:
+    void InstallerRegion(const QRegion& ARegion) override {
+        ++installations;
+        EXPECT_TRUE(InstallationEnCours());
+        QRegion autre;
+        AppliquerArrondis(true, nullptr, autre, QRect(0, 0, 10, 10), true);
+        EXPECT_TRUE(autre.isEmpty());  // the nested call did nothing
+        TKXCustomArrondi::InstallerRegion(ARegion);
+    }
+};
+
+TEST(Arrondi, UnAppelPendantLInstallationNeFaitRien) {
+    QWidget controle;
+    controle.resize(100, 40);
+    ArrondiReentrant arrondi(&controle);
+    QRegion region;
+    arrondi.AppliquerArrondis(true, nullptr, region, controle.rect(), true);
+    EXPECT_EQ(arrondi.installations, 1);
+    EXPECT_FALSE(arrondi.InstallationEnCours());
+    EXPECT_EQ(controle.mask(), region);
+    EXPECT_FALSE(arrondi.GetMAJRegion());
+}
+
 TEST(Arrondi, LigneDeBordure) {
     for (int largeur : {0, 2}) {
         ParentEtPanneau e(QSize(100, 40));

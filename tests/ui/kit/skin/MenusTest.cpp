@@ -2,7 +2,9 @@
 // menus built from declared entries.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 
 #include "support/Goldens.h"
@@ -41,6 +43,31 @@ TEST(PopupMenu, RegionCoinHautGaucheCarre) {
 
 // What a person sees with the default colours: a green-to-black gradient, a yellow outline,
 // the selected item red in a fuchsia frame, the title centred.
+TEST(PopupMenu, BordureDeFenetreEtPoliceSysteme) {
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        TMenuUtilitaires::Menu_DrawWindowBorder(p, image.rect(), TUtilitairesCouleur::SetRGB(255, 0, 0),
+                                                TUtilitairesCouleur::SetRGB(0, 0, 255));
+    }
+    // The outer frame's top row lies above the window; the inner one starts at row 0.
+    const struct {
+        QPoint point;
+        QColor couleur;
+    } cas[] = {{{0, 5}, Qt::red},   {{18, 5}, Qt::red},   {{5, 8}, Qt::red},    {{5, 0}, Qt::blue},
+               {{1, 5}, Qt::blue},  {{17, 5}, Qt::blue},  {{5, 7}, Qt::blue},   {{19, 5}, Qt::blue},
+               {{5, 9}, Qt::blue},  {{19, 0}, Qt::blue},  {{10, 4}, Qt::white}};
+    for (const auto& c : cas) EXPECT_EQ(image.pixelColor(c.point), c.couleur) << c.point.x() << "," << c.point.y();
+
+    QFont police;
+    TColor couleur = clNone;
+    TMenuUtilitaires::Menu_GetSystemFont(police, couleur);
+    EXPECT_EQ(police, QApplication::font("QMenu"));
+    const QColor texte = QApplication::palette("QMenu").color(QPalette::WindowText);
+    EXPECT_EQ(VersQColor(couleur), texte);
+}
+
 TEST(PopupMenu, DessinAvecLesCouleursParDefaut) {
     TKXPopupMenu m;
     m.UseSystemFont = false;

@@ -133,5 +133,55 @@ TEST(Skinnable, UnFilsGardeSesDonneesEtNilVideLeSousArbre) {
     EXPECT_EQ(sans->GetKXSkinData(), &d1);
 }
 
+// A control of the skin file's family: it keeps its skin data and element number itself.
+class ControlePack : public QWidget, public ISkinnable, public IControleSkinPack {
+public:
+    explicit ControlePack(QWidget* parent = nullptr) : QWidget(parent), FSkinnable(this) {}
+    ORV_SKINNABLE_DELEGUE(FSkinnable)
+    TKXbsSkinData* GetSkinData() override { return donnees; }
+    void SetSkinData(TKXbsSkinData* d) override { donnees = d; }
+    bool AElementSkin() override { return true; }
+    void SetIndexElementSkin(int i) override { element = i; }
+    TKXBSCustomSkinnable FSkinnable;
+    TKXbsSkinData* donnees = nullptr;
+    int element = 3;
+};
+
+TEST(Skinnable, UnControleDuPackGardeSesDonneesEnLuiEtNeTransmetQueLeNonNil) {
+    TKXbsSkinData d1;
+    ControlePack pack;
+    auto* fils = new ControleSkinnable(&pack);
+    int initialisations = 0;
+    pack.SetOnInitialiseSkinData([&](TKXbsSkinData*) { ++initialisations; });
+
+    pack.SetKXSkinData(&d1);
+    EXPECT_EQ(pack.donnees, &d1);
+    EXPECT_EQ(fils->GetKXSkinData(), &d1);
+    pack.SetKXSkinData(&d1);  // the same: nothing
+    EXPECT_EQ(initialisations, 1);
+
+    pack.ResetSkinData(true);  // nil forgets the element and tells no child
+    EXPECT_EQ(pack.donnees, nullptr);
+    EXPECT_EQ(pack.element, -1);
+    EXPECT_EQ(fils->GetKXSkinData(), &d1);
+
+    ControleSkinnable parent;
+    auto* pack2 = new ControlePack(&parent);
+    parent.SetKXSkinData(&d1);
+    EXPECT_EQ(pack2->donnees, &d1);
+    pack2->element = 5;
+    pack2->ResetSkinData(false);
+    EXPECT_EQ(pack2->donnees, nullptr);
+    EXPECT_EQ(pack2->element, 5);
+    EXPECT_TRUE(pack2->FSkinnable.InitSiNecessaire());
+    EXPECT_EQ(pack2->donnees, &d1);
+
+    // A control outside the family has no skin data to keep.
+    QWidget simple;
+    TKXBSCustomSkinnable aide(&simple);
+    aide.SetKXSkinData(&d1);
+    EXPECT_FALSE(aide.IsInitialized());
+}
+
 }  // namespace
 }  // namespace orv

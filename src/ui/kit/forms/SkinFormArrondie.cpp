@@ -1,0 +1,53 @@
+#include "ui/kit/forms/SkinFormArrondie.h"
+
+#include <QApplication>
+
+namespace orv {
+
+TKXSkinFormArrondie::TKXSkinFormArrondie(QWidget* AOwner)
+    : TKXCustomFormArrondie(AOwner, [](QWidget* f) -> TKXCustomPanelTitre* { return new TKXSkinPanelTitreDlg(f); }),
+      FSkinnable(this) {
+    FSkinnable.SetOnInitialiseSkinData([this](TKXbsSkinData* d) { AppliquerSkin(d); });
+    setMinimumSize(100, 100);
+    // The application's activation reaches the application object only.
+    qApp->installEventFilter(this);
+}
+
+TKXSkinFormArrondie::~TKXSkinFormArrondie() {
+    qApp->removeEventFilter(this);
+}
+
+void TKXSkinFormArrondie::AppliquerSkin(TKXbsSkinData* ASkinData) {
+    SetColor(ASkinData->SkinJeuxCouleurs().CouleurLight);
+    Arrondi().GetCouleurBordure().SetCouleurActive(ASkinData->SkinJeuxCouleurs().CouleurFoncee);
+    update();
+    if (OnPostInitSkinData) OnPostInitSkinData(ASkinData);
+}
+
+void TKXSkinFormArrondie::ActiverBarreDeTitre(bool AActif) {
+    TKXSkinPanelTitreDlg* barre = BarreDlg();
+    if (!barre || barre->Active() == AActif) return;
+    barre->SetActive(AActif);
+    barre->update();
+}
+
+void TKXSkinFormArrondie::changeEvent(QEvent* e) {
+    TKXCustomFormArrondie::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange) ActiverBarreDeTitre(isActiveWindow());
+}
+
+bool TKXSkinFormArrondie::eventFilter(QObject* AObjet, QEvent* AEvent) {
+    if (AObjet == qApp && AEvent->type() == QEvent::ApplicationStateChange) {
+        const auto etat = static_cast<QApplicationStateChangeEvent*>(AEvent)->applicationState();
+        ActiverBarreDeTitre(etat == Qt::ApplicationActive && QApplication::activeWindow() == this);
+        return false;
+    }
+    return TKXCustomFormArrondie::eventFilter(AObjet, AEvent);
+}
+
+void TKXSkinFormArrondie::paintEvent(QPaintEvent* e) {
+    FSkinnable.InitSiNecessaire();
+    TKXCustomFormArrondie::paintEvent(e);
+}
+
+}  // namespace orv
