@@ -30,7 +30,8 @@ struct IEcouteurIp {
     virtual ~IEcouteurIp() = default;
     // A peer's bad data, after the blacklist scored it.
     virtual void OnMauvaisFormatEchangeDonnees(TCommunicationIp&, const sockaddr_in& /*aAdresse*/,
-                                               const QString& /*aIdentMachine*/, const QString& /*aRaison*/) {}
+                                               const QString& /*aIdentMachine*/, const QString& /*aRaison*/) {
+    }
     // False refuses an unforced activation or deactivation.
     virtual bool OnAvantActivation(TCommunicationIp&) { return true; }
     virtual void OnApresActivation(TCommunicationIp&) {}
@@ -40,7 +41,8 @@ struct IEcouteurIp {
     // --- host records; the connection is the destination's or the sender's IdentConnexion
     virtual void OnRemplirHostClient(TCommunicationIp&, int32_t /*aConnexion*/, TypeEnvoiHostClient&) {}
     virtual void OnRemplirHostServeur(TCommunicationIp&, int32_t /*aConnexion*/, TypeEnvoiHostServeur&) {}
-    virtual void OnReceptionHostClient(TCommunicationIp&, int32_t /*aConnexion*/, const TypeEnvoiHostClient&) {}
+    virtual void OnReceptionHostClient(TCommunicationIp&, int32_t /*aConnexion*/,
+                                       const TypeEnvoiHostClient&) {}
     // The record as it arrived (aOctets) and read; what the transport does with the answer
     // is its own (CommunicationTcpClient.h, CommunicationUdp.h).
     virtual bool OnReceptionHostServeur(TCommunicationIp&, int32_t /*aConnexion*/, QByteArrayView /*aOctets*/,

@@ -703,7 +703,8 @@ void TModeleServeurPrincipal::TEcouteurLien::SurConnexionServeur(TKxClientServeu
 }
 
 // Another number than the link's own is one of the data server's clients.
-void TModeleServeurPrincipal::TEcouteurLien::SurCommunicationPrete(TKxClientServeur&, int32_t AIdentConnexion) {
+void TModeleServeurPrincipal::TEcouteurLien::SurCommunicationPrete(TKxClientServeur&,
+                                                                   int32_t AIdentConnexion) {
     if (AIdentConnexion != 0 && AIdentConnexion != Modele.FLien->IdentConnexion())
         Modele.EnvoyerIdentiteClient(AIdentConnexion);
     else if (Modele.FTaches)
@@ -719,7 +720,8 @@ void TModeleServeurPrincipal::TEcouteurLien::SurDesactivationTcp(TKxClientServeu
     Modele.DeconnexionControleur();
 }
 
-bool TModeleServeurPrincipal::TEcouteurLien::OnVerifierVersionServeur(TKxClient&, const TypeVersion& AVersion) {
+bool TModeleServeurPrincipal::TEcouteurLien::OnVerifierVersionServeur(TKxClient&,
+                                                                      const TypeVersion& AVersion) {
     return Modele.VerifierVersionControleur(AVersion);
 }
 
@@ -745,8 +747,8 @@ void TModeleServeurPrincipal::TEcouteurLien::SurReponseLogin(TKxClient&, int32_t
     Modele.ReponseLogin(AResultat);
 }
 
-void TModeleServeurPrincipal::TEcouteurLien::SurDeconnexionApplicatif(TKxClientServeur&, int32_t, uint8_t AMode,
-                                                                      TDateTime ADuree) {
+void TModeleServeurPrincipal::TEcouteurLien::SurDeconnexionApplicatif(TKxClientServeur&, int32_t,
+                                                                      uint8_t AMode, TDateTime ADuree) {
     Modele.DeconnexionApplicative(AMode, ADuree);
 }
 
@@ -758,8 +760,8 @@ bool TModeleServeurPrincipal::TEcouteurLien::SurErreurSocketTcp(TKxClientServeur
 }
 
 void TModeleServeurPrincipal::TEcouteurLien::DeterminerIdentiteUtilisateur(TKxClient&, uint8_t,
-                                                                           uint32_t AIdentUtilisateur, uint32_t,
-                                                                           QString& AIdentite) {
+                                                                           uint32_t AIdentUtilisateur,
+                                                                           uint32_t, QString& AIdentite) {
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(AIdentUtilisateur) : 0;
     TypeUtilisateur u;
@@ -794,7 +796,8 @@ void TModeleServeurPrincipal::TEcouteurServeur::ChangementUtilisateurs() {
     TModeleServeurPrincipal& modele = Modele;
     QTimer::singleShot(0, &Modele.FContexte, [&modele] {
         modele.FSynchronisationDemandee = false;
-        if (!modele.FDestruction) modele.SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
+        if (!modele.FDestruction)
+            modele.SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
     });
 }
 

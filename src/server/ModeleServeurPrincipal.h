@@ -333,13 +333,16 @@ private:
         void SurDeconnexionServeur(TKxClientServeur&, int32_t) override;
         void SurDesactivationTcp(TKxClientServeur&) override;
         bool OnVerifierVersionServeur(TKxClient&, const TypeVersion& AVersion) override;
-        bool SurReceptionHostServeur(TKxClient&, int32_t AIdentConnexion, const TypeEnvoiHostServeur& AHost) override;
-        bool SurReceptionHostServeurUdp(TKxClient&, int32_t AIdentServeur, const TypeEnvoiHostServeur& AHost) override;
+        bool SurReceptionHostServeur(TKxClient&, int32_t AIdentConnexion,
+                                     const TypeEnvoiHostServeur& AHost) override;
+        bool SurReceptionHostServeurUdp(TKxClient&, int32_t AIdentServeur,
+                                        const TypeEnvoiHostServeur& AHost) override;
         void RemplirHostClient(TKxClient&, TypeEnvoiHostClient& AHost) override;
-        void SurReponseLogin(TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t, uint8_t AResultat) override;
+        void SurReponseLogin(TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t,
+                             uint8_t AResultat) override;
         void SurDeconnexionApplicatif(TKxClientServeur&, int32_t, uint8_t AMode, TDateTime ADuree) override;
-        bool SurErreurSocketTcp(TKxClientServeur&, platform::SocketTcp*, platform::EvenementErreurSocket AEvenement,
-                                int& ACode) override;
+        bool SurErreurSocketTcp(TKxClientServeur&, platform::SocketTcp*,
+                                platform::EvenementErreurSocket AEvenement, int& ACode) override;
         void DeterminerIdentiteUtilisateur(TKxClient&, uint8_t, uint32_t AIdentUtilisateur, uint32_t,
                                            QString& AIdentite) override;
         TModeleServeurPrincipal& Modele;
@@ -350,8 +353,12 @@ private:
         void RemplirHost(TKxServeur&, TypeEnvoiHostServeur& AHost) override;
         bool SurRequeteActivationTcp(TKxClientServeur&) override;
         bool SurRequeteDesactivationTcp(TKxClientServeur&) override;
-        void SurChangementProfilServeur(TKxClientServeur&, uint8_t, uint32_t) override { ChangementUtilisateurs(); }
-        void SurChangementUtilisateur(TKxClientServeur&, uint8_t, uint32_t) override { ChangementUtilisateurs(); }
+        void SurChangementProfilServeur(TKxClientServeur&, uint8_t, uint32_t) override {
+            ChangementUtilisateurs();
+        }
+        void SurChangementUtilisateur(TKxClientServeur&, uint8_t, uint32_t) override {
+            ChangementUtilisateurs();
+        }
         void SurChangementGroupeUtilisateurs(TKxClientServeur&, uint8_t, uint32_t) override {
             ChangementUtilisateurs();
         }

@@ -9,7 +9,6 @@
 #include "network/CommunicationIp.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/BlackListageClientServeur.h"
-
 #include "support/EcouteursReseau.h"
 
 using namespace orv;

@@ -8,7 +8,6 @@
 #include "network/CommunicationIp.h"
 #include "network/tcp/EnvoiHost.h"
 #include "platform/Sockets.h"
-
 #include "support/EcouteursReseau.h"
 
 using namespace orv;
@@ -252,7 +251,8 @@ struct LienHost : ::testing::Test {
         client.Pair = &serveur;
         ecouteurServeur.Poser(serveur);
         ecouteurClient.Poser(client);
-        ecouteurServeur.RemplirHostServeur = [this](TCommunicationIp&, int32_t connexion, TypeEnvoiHostServeur& h) {
+        ecouteurServeur.RemplirHostServeur = [this](TCommunicationIp&, int32_t connexion,
+                                                    TypeEnvoiHostServeur& h) {
             connexionsRemplies.push_back(connexion);
             h.NomFichier = u"Cours.pln";
             h.Host = u"nom-choisi-par-le-programme";

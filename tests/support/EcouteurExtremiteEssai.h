@@ -44,7 +44,8 @@ struct TEcouteurExtremiteEssai : IEcouteurExtremite {
     std::function<void(TKxClientServeur&, uint8_t, uint32_t)> ChangementGroupeUtilisateurs;
     std::function<void(TKxClientServeur&, uint8_t, uint32_t)> ChangementAffectationUtilisateur;
     std::function<bool(TKxClientServeur&, const TypeMessageAttente&)> ReceptionMessage;
-    std::function<bool(TKxClientServeur&, platform::SocketTcp*, platform::EvenementErreurSocket, int&)> ErreurSocketTcp;
+    std::function<bool(TKxClientServeur&, platform::SocketTcp*, platform::EvenementErreurSocket, int&)>
+        ErreurSocketTcp;
     std::function<void(TKxServeur&, TypeEnvoiHostServeur&)> RemplirHostServeur;
     std::function<void(TKxServeur&)> ChangementClientsPresents;
     std::function<void(TKxServeur&, uint8_t, uint8_t, uint8_t&, uint8_t&)> Intervention;
@@ -52,7 +53,8 @@ struct TEcouteurExtremiteEssai : IEcouteurExtremite {
     std::function<bool(TKxServeur&, uint8_t&)> VerifierAccesServeurHttp;
     std::function<bool(TKxServeur&, uint8_t&)> VerifierAccesRelais;
     std::function<bool(TKxServeur&, uint8_t, uint32_t, const TypeLoginCrypte&, uint8_t&)> VerifierAccesEtendu;
-    std::function<bool(TKxServeur&, uint8_t, uint32_t, const TypeLoginCrypte&, uint8_t&)> VerifierAccesRestreint;
+    std::function<bool(TKxServeur&, uint8_t, uint32_t, const TypeLoginCrypte&, uint8_t&)>
+        VerifierAccesRestreint;
     std::function<void(TKxClient&)> ChangementServeursPresents;
     std::function<bool(TKxClient&, const TypeVersion&)> VerifierVersionServeur;
     std::function<bool(TKxClient&, int32_t, const TypeEnvoiHostServeur&)> ReceptionHostServeur;
@@ -76,11 +78,13 @@ struct TEcouteurExtremiteEssai : IEcouteurExtremite {
     }
     bool SurRequeteDesactivationUdp(TKxClientServeur& s) override {
         if (RequeteDesactivationUdp) return RequeteDesactivationUdp(s);
-        return Suivant ? Suivant->SurRequeteDesactivationUdp(s) : IEcouteurExtremite::SurRequeteDesactivationUdp(s);
+        return Suivant ? Suivant->SurRequeteDesactivationUdp(s)
+                       : IEcouteurExtremite::SurRequeteDesactivationUdp(s);
     }
     bool SurRequeteDesactivationTcp(TKxClientServeur& s) override {
         if (RequeteDesactivationTcp) return RequeteDesactivationTcp(s);
-        return Suivant ? Suivant->SurRequeteDesactivationTcp(s) : IEcouteurExtremite::SurRequeteDesactivationTcp(s);
+        return Suivant ? Suivant->SurRequeteDesactivationTcp(s)
+                       : IEcouteurExtremite::SurRequeteDesactivationTcp(s);
     }
     void SurActivationUdp(TKxClientServeur& s) override {
         if (ActivationUdp)
@@ -182,9 +186,11 @@ struct TEcouteurExtremiteEssai : IEcouteurExtremite {
         if (ReceptionMessage) return ReceptionMessage(s, m);
         return Suivant ? Suivant->SurReceptionMessage(s, m) : IEcouteurExtremite::SurReceptionMessage(s, m);
     }
-    bool SurErreurSocketTcp(TKxClientServeur& s, platform::SocketTcp* k, platform::EvenementErreurSocket e, int& c) override {
+    bool SurErreurSocketTcp(TKxClientServeur& s, platform::SocketTcp* k, platform::EvenementErreurSocket e,
+                            int& c) override {
         if (ErreurSocketTcp) return ErreurSocketTcp(s, k, e, c);
-        return Suivant ? Suivant->SurErreurSocketTcp(s, k, e, c) : IEcouteurExtremite::SurErreurSocketTcp(s, k, e, c);
+        return Suivant ? Suivant->SurErreurSocketTcp(s, k, e, c)
+                       : IEcouteurExtremite::SurErreurSocketTcp(s, k, e, c);
     }
     void RemplirHost(TKxServeur& s, TypeEnvoiHostServeur& h) override {
         if (RemplirHostServeur)
@@ -212,23 +218,30 @@ struct TEcouteurExtremiteEssai : IEcouteurExtremite {
     }
     bool SurVerifierAccesServeur(TKxServeur& s, uint8_t& r) override {
         if (VerifierAccesServeur) return VerifierAccesServeur(s, r);
-        return Suivant ? Suivant->SurVerifierAccesServeur(s, r) : IEcouteurExtremite::SurVerifierAccesServeur(s, r);
+        return Suivant ? Suivant->SurVerifierAccesServeur(s, r)
+                       : IEcouteurExtremite::SurVerifierAccesServeur(s, r);
     }
     bool SurVerifierAccesServeurHttp(TKxServeur& s, uint8_t& r) override {
         if (VerifierAccesServeurHttp) return VerifierAccesServeurHttp(s, r);
-        return Suivant ? Suivant->SurVerifierAccesServeurHttp(s, r) : IEcouteurExtremite::SurVerifierAccesServeurHttp(s, r);
+        return Suivant ? Suivant->SurVerifierAccesServeurHttp(s, r)
+                       : IEcouteurExtremite::SurVerifierAccesServeurHttp(s, r);
     }
     bool SurVerifierAccesRelais(TKxServeur& s, uint8_t& r) override {
         if (VerifierAccesRelais) return VerifierAccesRelais(s, r);
-        return Suivant ? Suivant->SurVerifierAccesRelais(s, r) : IEcouteurExtremite::SurVerifierAccesRelais(s, r);
+        return Suivant ? Suivant->SurVerifierAccesRelais(s, r)
+                       : IEcouteurExtremite::SurVerifierAccesRelais(s, r);
     }
-    bool SurVerifierAccesEtendu(TKxServeur& s, uint8_t gp, uint32_t ie, const TypeLoginCrypte& l, uint8_t& r) override {
+    bool SurVerifierAccesEtendu(TKxServeur& s, uint8_t gp, uint32_t ie, const TypeLoginCrypte& l,
+                                uint8_t& r) override {
         if (VerifierAccesEtendu) return VerifierAccesEtendu(s, gp, ie, l, r);
-        return Suivant ? Suivant->SurVerifierAccesEtendu(s, gp, ie, l, r) : IEcouteurExtremite::SurVerifierAccesEtendu(s, gp, ie, l, r);
+        return Suivant ? Suivant->SurVerifierAccesEtendu(s, gp, ie, l, r)
+                       : IEcouteurExtremite::SurVerifierAccesEtendu(s, gp, ie, l, r);
     }
-    bool SurVerifierAccesRestreint(TKxServeur& s, uint8_t gp, uint32_t ie, const TypeLoginCrypte& l, uint8_t& r) override {
+    bool SurVerifierAccesRestreint(TKxServeur& s, uint8_t gp, uint32_t ie, const TypeLoginCrypte& l,
+                                   uint8_t& r) override {
         if (VerifierAccesRestreint) return VerifierAccesRestreint(s, gp, ie, l, r);
-        return Suivant ? Suivant->SurVerifierAccesRestreint(s, gp, ie, l, r) : IEcouteurExtremite::SurVerifierAccesRestreint(s, gp, ie, l, r);
+        return Suivant ? Suivant->SurVerifierAccesRestreint(s, gp, ie, l, r)
+                       : IEcouteurExtremite::SurVerifierAccesRestreint(s, gp, ie, l, r);
     }
     void SurChangementServeursPresents(TKxClient& s) override {
         if (ChangementServeursPresents)
@@ -240,15 +253,18 @@ struct TEcouteurExtremiteEssai : IEcouteurExtremite {
     }
     bool OnVerifierVersionServeur(TKxClient& s, const TypeVersion& v) override {
         if (VerifierVersionServeur) return VerifierVersionServeur(s, v);
-        return Suivant ? Suivant->OnVerifierVersionServeur(s, v) : IEcouteurExtremite::OnVerifierVersionServeur(s, v);
+        return Suivant ? Suivant->OnVerifierVersionServeur(s, v)
+                       : IEcouteurExtremite::OnVerifierVersionServeur(s, v);
     }
     bool SurReceptionHostServeur(TKxClient& s, int32_t n, const TypeEnvoiHostServeur& h) override {
         if (ReceptionHostServeur) return ReceptionHostServeur(s, n, h);
-        return Suivant ? Suivant->SurReceptionHostServeur(s, n, h) : IEcouteurExtremite::SurReceptionHostServeur(s, n, h);
+        return Suivant ? Suivant->SurReceptionHostServeur(s, n, h)
+                       : IEcouteurExtremite::SurReceptionHostServeur(s, n, h);
     }
     bool SurReceptionHostServeurUdp(TKxClient& s, int32_t n, const TypeEnvoiHostServeur& h) override {
         if (ReceptionHostServeurUdp) return ReceptionHostServeurUdp(s, n, h);
-        return Suivant ? Suivant->SurReceptionHostServeurUdp(s, n, h) : IEcouteurExtremite::SurReceptionHostServeurUdp(s, n, h);
+        return Suivant ? Suivant->SurReceptionHostServeurUdp(s, n, h)
+                       : IEcouteurExtremite::SurReceptionHostServeurUdp(s, n, h);
     }
     void RemplirHostClient(TKxClient& s, TypeEnvoiHostClient& h) override {
         if (CompleterHostClient)
@@ -258,7 +274,8 @@ struct TEcouteurExtremiteEssai : IEcouteurExtremite {
         else
             IEcouteurExtremite::RemplirHostClient(s, h);
     }
-    void SurReponseLogin(TKxClient& s, int32_t n, uint8_t gu, uint32_t iu, uint32_t ie, uint8_t st, uint8_t r) override {
+    void SurReponseLogin(TKxClient& s, int32_t n, uint8_t gu, uint32_t iu, uint32_t ie, uint8_t st,
+                         uint8_t r) override {
         if (ReponseLogin)
             ReponseLogin(s, n, gu, iu, ie, st, r);
         else if (Suivant)
@@ -266,7 +283,8 @@ struct TEcouteurExtremiteEssai : IEcouteurExtremite {
         else
             IEcouteurExtremite::SurReponseLogin(s, n, gu, iu, ie, st, r);
     }
-    void DeterminerIdentiteUtilisateur(TKxClient& s, uint8_t gu, uint32_t iu, uint32_t ie, QString& a) override {
+    void DeterminerIdentiteUtilisateur(TKxClient& s, uint8_t gu, uint32_t iu, uint32_t ie,
+                                       QString& a) override {
         if (IdentiteUtilisateur)
             IdentiteUtilisateur(s, gu, iu, ie, a);
         else if (Suivant)

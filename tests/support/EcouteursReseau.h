@@ -36,9 +36,11 @@ struct TEcouteurIpEssai : IEcouteurIp {
     std::function<void(TCommunicationIp&, int32_t, TypeEnvoiHostClient&)> RemplirHostClient;
     std::function<void(TCommunicationIp&, int32_t, TypeEnvoiHostServeur&)> RemplirHostServeur;
     std::function<void(TCommunicationIp&, int32_t, const TypeEnvoiHostClient&)> ReceptionHostClient;
-    std::function<bool(TCommunicationIp&, int32_t, QByteArrayView, const TypeEnvoiHostServeur&)> ReceptionHostServeur;
+    std::function<bool(TCommunicationIp&, int32_t, QByteArrayView, const TypeEnvoiHostServeur&)>
+        ReceptionHostServeur;
 
-    void OnMauvaisFormatEchangeDonnees(TCommunicationIp& s, const sockaddr_in& a, const QString& m, const QString& r) override {
+    void OnMauvaisFormatEchangeDonnees(TCommunicationIp& s, const sockaddr_in& a, const QString& m,
+                                       const QString& r) override {
         if (MauvaisFormat)
             MauvaisFormat(s, a, m, r);
         else if (Suivant)
@@ -82,9 +84,11 @@ struct TEcouteurIpEssai : IEcouteurIp {
         else if (Suivant)
             Suivant->OnReceptionHostClient(s, n, h);
     }
-    bool OnReceptionHostServeur(TCommunicationIp& s, int32_t n, QByteArrayView o, const TypeEnvoiHostServeur& h) override {
+    bool OnReceptionHostServeur(TCommunicationIp& s, int32_t n, QByteArrayView o,
+                                const TypeEnvoiHostServeur& h) override {
         if (ReceptionHostServeur) return ReceptionHostServeur(s, n, o, h);
-        return Suivant ? Suivant->OnReceptionHostServeur(s, n, o, h) : IEcouteurIp::OnReceptionHostServeur(s, n, o, h);
+        return Suivant ? Suivant->OnReceptionHostServeur(s, n, o, h)
+                       : IEcouteurIp::OnReceptionHostServeur(s, n, o, h);
     }
 };
 

@@ -239,7 +239,8 @@ void TKxClientServeur::TEcouteurIpExtremite::OnApresActivation(TCommunicationIp&
 
 bool TKxClientServeur::TEcouteurIpExtremite::OnAvantDesactivation(TCommunicationIp&) {
     if (!Fin.FEcouteur) return true;
-    return Tcp ? Fin.FEcouteur->SurRequeteDesactivationTcp(Fin) : Fin.FEcouteur->SurRequeteDesactivationUdp(Fin);
+    return Tcp ? Fin.FEcouteur->SurRequeteDesactivationTcp(Fin)
+               : Fin.FEcouteur->SurRequeteDesactivationUdp(Fin);
 }
 
 void TKxClientServeur::TEcouteurIpExtremite::OnApresDesactivation(TCommunicationIp&) {

@@ -129,8 +129,10 @@ struct IEcouteurExtremite {
     // A record of the users base changed (kind, identifier).
     virtual void SurChangementProfilServeur(TKxClientServeur&, uint8_t /*AGenre*/, uint32_t /*AIdent*/) {}
     virtual void SurChangementUtilisateur(TKxClientServeur&, uint8_t /*AGenre*/, uint32_t /*AIdent*/) {}
-    virtual void SurChangementGroupeUtilisateurs(TKxClientServeur&, uint8_t /*AGenre*/, uint32_t /*AIdent*/) {}
-    virtual void SurChangementAffectationUtilisateur(TKxClientServeur&, uint8_t /*AGenre*/, uint32_t /*AIdent*/) {}
+    virtual void SurChangementGroupeUtilisateurs(TKxClientServeur&, uint8_t /*AGenre*/, uint32_t /*AIdent*/) {
+    }
+    virtual void SurChangementAffectationUtilisateur(TKxClientServeur&, uint8_t /*AGenre*/,
+                                                     uint32_t /*AIdent*/) {}
     // True: the message is handled here; false: the end shows it.
     virtual bool SurReceptionMessage(TKxClientServeur&, const TypeMessageAttente&) { return false; }
     // True: the error is handled here; false: the end shows it (a lost link aside).
@@ -148,8 +150,9 @@ struct IEcouteurExtremite {
     // The local login decision of an end without partner. May change the statut and
     // result of a granted login (statut below 3) before it is answered: the client kind,
     // the record's user kind, then both by reference.
-    virtual void InterventionAutoriseLogin(TKxServeur&, uint8_t /*AGenreClient*/, uint8_t /*AGenreUtilisateur*/,
-                                           uint8_t& /*AStatut*/, uint8_t& /*AResultat*/) {}
+    virtual void InterventionAutoriseLogin(TKxServeur&, uint8_t /*AGenreClient*/,
+                                           uint8_t /*AGenreUtilisateur*/, uint8_t& /*AStatut*/,
+                                           uint8_t& /*AResultat*/) {}
     // Whether a guest login of that client kind is let in; may set the result.
     virtual bool SurVerifierAccesServeur(TKxServeur&, uint8_t& /*AResultat*/) { return true; }
     virtual bool SurVerifierAccesServeurHttp(TKxServeur&, uint8_t& /*AResultat*/) { return true; }
@@ -171,19 +174,21 @@ struct IEcouteurExtremite {
     // (TKxClient::VersionServeurAcceptee).
     virtual bool OnVerifierVersionServeur(TKxClient& ASender, const TypeVersion& AVersion);
     // A server's record over TCP once its version passed; false refuses it.
-    virtual bool SurReceptionHostServeur(TKxClient&, int32_t /*AIdentConnexion*/, const TypeEnvoiHostServeur&) {
+    virtual bool SurReceptionHostServeur(TKxClient&, int32_t /*AIdentConnexion*/,
+                                         const TypeEnvoiHostServeur&) {
         return true;
     }
     // A server's record over UDP that the end did not act on itself (the UDP server's
     // number); true: handled.
-    virtual bool SurReceptionHostServeurUdp(TKxClient&, int32_t /*AIdentServeur*/, const TypeEnvoiHostServeur&) {
+    virtual bool SurReceptionHostServeurUdp(TKxClient&, int32_t /*AIdentServeur*/,
+                                            const TypeEnvoiHostServeur&) {
         return false;
     }
     // Completes the client's own host record once the end has filled it.
     virtual void RemplirHostClient(TKxClient&, TypeEnvoiHostClient&) {}
     virtual void SurReponseLogin(TKxClient&, int32_t /*AIdentConnexion*/, uint8_t /*AGenreUtilisateur*/,
-                                 uint32_t /*AIdentUtilisateur*/, uint32_t /*AIdentEtendu*/, uint8_t /*AStatut*/,
-                                 uint8_t /*AResultat*/) {}
+                                 uint32_t /*AIdentUtilisateur*/, uint32_t /*AIdentEtendu*/,
+                                 uint8_t /*AStatut*/, uint8_t /*AResultat*/) {}
     // The name a relayed client's record shows for the user the controller identified;
     // left as it is here.
     virtual void DeterminerIdentiteUtilisateur(TKxClient&, uint8_t /*AGenreUtilisateur*/,
@@ -323,7 +328,8 @@ protected:
     // communication asking given: nothing here, and a server's record is taken.
     virtual void RemplirHostClient(TCommunicationIp&, TypeEnvoiHostClient&) {}
     virtual void RemplirHostServeur(TCommunicationIp&, TypeEnvoiHostServeur&) {}
-    virtual void ReceptionHostClient(TCommunicationIp&, int32_t /*AIdentConnexion*/, const TypeEnvoiHostClient&) {}
+    virtual void ReceptionHostClient(TCommunicationIp&, int32_t /*AIdentConnexion*/,
+                                     const TypeEnvoiHostClient&) {}
     virtual bool ReceptionHostServeur(TCommunicationIp&, int32_t /*AIdentConnexion*/,
                                       const TypeEnvoiHostServeur&) {
         return true;
@@ -410,18 +416,21 @@ private:
         void OnApresActivation(TCommunicationIp&) override;
         bool OnAvantDesactivation(TCommunicationIp&) override;
         void OnApresDesactivation(TCommunicationIp&) override;
-        void OnRemplirHostClient(TCommunicationIp& C, int32_t, TypeEnvoiHostClient& AHost) override {
-            Fin.RemplirHostClient(C, AHost);
+        void OnRemplirHostClient(TCommunicationIp& ACommunication, int32_t,
+                                 TypeEnvoiHostClient& AHost) override {
+            Fin.RemplirHostClient(ACommunication, AHost);
         }
-        void OnRemplirHostServeur(TCommunicationIp& C, int32_t, TypeEnvoiHostServeur& AHost) override {
-            Fin.RemplirHostServeur(C, AHost);
+        void OnRemplirHostServeur(TCommunicationIp& ACommunication, int32_t,
+                                  TypeEnvoiHostServeur& AHost) override {
+            Fin.RemplirHostServeur(ACommunication, AHost);
         }
-        void OnReceptionHostClient(TCommunicationIp& C, int32_t AIdent, const TypeEnvoiHostClient& AHost) override {
-            Fin.ReceptionHostClient(C, AIdent, AHost);
+        void OnReceptionHostClient(TCommunicationIp& ACommunication, int32_t AIdent,
+                                   const TypeEnvoiHostClient& AHost) override {
+            Fin.ReceptionHostClient(ACommunication, AIdent, AHost);
         }
-        bool OnReceptionHostServeur(TCommunicationIp& C, int32_t AIdent, QByteArrayView,
+        bool OnReceptionHostServeur(TCommunicationIp& ACommunication, int32_t AIdent, QByteArrayView,
                                     const TypeEnvoiHostServeur& AHost) override {
-            return Fin.ReceptionHostServeur(C, AIdent, AHost);
+            return Fin.ReceptionHostServeur(ACommunication, AIdent, AHost);
         }
         TKxClientServeur& Fin;
         const bool Tcp;

@@ -303,9 +303,9 @@ void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint
                 accorde = !FEcouteur || FEcouteur->SurVerifierAccesServeur(*this, resultat);
                 break;
             case GP_Client:
-                accorde = !FEcouteur || FEcouteur->SurVerifierAccesEtendu(*this, AClient.GenreProduit,
-                                                                           AClient.IdentEtendu,
-                                                                           AClient.LoginEtendu, resultat);
+                accorde = !FEcouteur ||
+                          FEcouteur->SurVerifierAccesEtendu(*this, AClient.GenreProduit, AClient.IdentEtendu,
+                                                            AClient.LoginEtendu, resultat);
                 break;
             case GP_ServeurHttp:
             case GP_ServiceWeb:
@@ -350,10 +350,10 @@ void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint
             return;
         case DemandeModifRestreinte: {
             uint8_t resultat = LoginOk;
-            const bool consent = u.GenreUtilisateur == GU_Invite && FEcouteur &&
-                                 FEcouteur->SurVerifierAccesRestreint(*this, AClient.GenreProduit,
-                                                                      AClient.IdentEtendu, AClient.LoginEtendu,
-                                                                      resultat);
+            const bool consent =
+                u.GenreUtilisateur == GU_Invite && FEcouteur &&
+                FEcouteur->SurVerifierAccesRestreint(*this, AClient.GenreProduit, AClient.IdentEtendu,
+                                                     AClient.LoginEtendu, resultat);
             if (!consent) {
                 refuser(ConnexionRefusee);
                 AClient.Statut = travail;
@@ -571,7 +571,8 @@ bool TKxClient::TraiterHostServeur(int32_t AServeurUdp, const TypeEnvoiHostServe
 
 bool TKxClient::VerifierVersionServeur(const TypeVersion& AVersion) {
     VersionServeur = AVersion;
-    return FEcouteur ? FEcouteur->OnVerifierVersionServeur(*this, AVersion) : VersionServeurAcceptee(AVersion);
+    return FEcouteur ? FEcouteur->OnVerifierVersionServeur(*this, AVersion)
+                     : VersionServeurAcceptee(AVersion);
 }
 
 bool TKxClient::VersionServeurAcceptee(const TypeVersion& AVersion) const {
@@ -707,8 +708,9 @@ void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint
             std::memcpy(client.Login.FValeurCryptee.data(), AOctets + 8, TypeLoginCrypte::Taille);
             client.IdentEtendu = qFromLittleEndian<uint32_t>(AOctets + 76);
             if (FEcouteur)
-                FEcouteur->DeterminerIdentiteUtilisateur(*this, client.GenreUtilisateur, client.IdentUtilisateur,
-                                                         client.IdentEtendu, client.StrIdentiteClient);
+                FEcouteur->DeterminerIdentiteUtilisateur(*this, client.GenreUtilisateur,
+                                                         client.IdentUtilisateur, client.IdentEtendu,
+                                                         client.StrIdentiteClient);
             p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
         }
         Relayer(client.IdentConnexion, CM_REPONDRE_IDENTIFICATION, AOctets, ATaille);
@@ -717,8 +719,9 @@ void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint
     if (resultat != 0) {
         StatutConnexion = NonAutorise;
         if (FEcouteur)
-            FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
-                            NonAutorise, resultat == 4 ? uint8_t(LoginInconnu) : resultat);
+            FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur,
+                                       IdentEtendu, NonAutorise,
+                                       resultat == 4 ? uint8_t(LoginInconnu) : resultat);
         return;
     }
     GenreUtilisateur = AOctets[0];
@@ -736,8 +739,8 @@ void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint
     if (challenge.size() != 16) {
         StatutConnexion = NonAutorise;
         if (FEcouteur)
-            FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
-                            NonAutorise, MotDePasseIncorrect);
+            FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur,
+                                       IdentEtendu, NonAutorise, MotDePasseIncorrect);
         return;
     }
     TChiffreurClientServeur::TypeChallenge c;
@@ -804,8 +807,8 @@ void TKxClient::TraiterReponseAuthentification(int32_t AIdentConnexion, const ui
         // A key block that cannot be read ends the login as failed, never with a zero key.
         StatutConnexion = NonAutorise;
         if (FEcouteur)
-            FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
-                            NonAutorise, MotDePasseIncorrect);
+            FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur,
+                                       IdentEtendu, NonAutorise, MotDePasseIncorrect);
         return;
     }
     TypeInfosFluxDonnees flux;
@@ -843,8 +846,8 @@ void TKxClient::TraiterReponseLogin(int32_t AIdentConnexion, uint8_t AStatut, ui
     uint8_t octets[2] = {AStatut, AResultat};
     Publisher().NotifierEvenementClientServeur(ECS_OnChangementStatut, octets);
     if (FEcouteur)
-        FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu, AStatut,
-                        AResultat);
+        FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
+                                   AStatut, AResultat);
 }
 
 // --- relay for the partner's clients

@@ -361,7 +361,7 @@ private:
 
     TMulticastEventsManager* FEvenements;
     std::unique_ptr<QObject> FDiffere;  // context of the closing that a refused version defers
-    bool FVersionControleur = false;     // the server is judged as a controller
+    bool FVersionControleur = false;    // the server is judged as a controller
 };
 
 // The data server's judgement of the controller's version record: never a program of
