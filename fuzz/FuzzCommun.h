@@ -33,9 +33,7 @@ public:
         AjouterOrdre(0x00070011, QStringLiteral("EXCEPTION"), 0, 16,
                      [](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*,
                         uint32_t) -> bool { throw Exception(QStringLiteral("refus")); });
-        OnMauvaisFormatEchangeDonnees = [this](const sockaddr_in&, const QString&, const QString& r) {
-            Somme += uint32_t(r.size());
-        };
+        DefinirEcouteurIp(&FEcouteur);
     }
     QString PortUtilise() const override { return QStringLiteral("0"); }
 
@@ -50,6 +48,17 @@ public:
     }
 
     uint32_t Somme = 0;  // keeps the reads from being optimised away
+
+private:
+    struct TEcouteur : IEcouteurIp {
+        explicit TEcouteur(TCommunicationFuzz& aFin) : Fin(aFin) {}
+        void OnMauvaisFormatEchangeDonnees(TCommunicationIp&, const sockaddr_in&, const QString&,
+                                           const QString& r) override {
+            Fin.Somme += uint32_t(r.size());
+        }
+        TCommunicationFuzz& Fin;
+    };
+    TEcouteur FEcouteur{*this};
 };
 
 }  // namespace orv::fuzz

@@ -85,10 +85,10 @@ bool TCommunicationIp::Activer(bool aForcer) {
                                           {FIdentifiant, NomProtocole()});
         TTraceSimple::Indenter_2(cNomTraceDebug);
     }
-    bool continuer = aForcer || !OnAvantActivation || OnAvantActivation(*this);
+    bool continuer = aForcer || !FEcouteurIp || FEcouteurIp->OnAvantActivation(*this);
     if (continuer) {
         FActif = ActiverCommunication();
-        if (FActif && OnApresActivation) OnApresActivation(*this);
+        if (FActif && FEcouteurIp) FEcouteurIp->OnApresActivation(*this);
     }
     if (trace) {
         TTraceSimple::Desindenter_2(cNomTraceDebug);
@@ -106,9 +106,9 @@ bool TCommunicationIp::Desactiver(uint8_t aMode, bool aForcer) {
                                           {FIdentifiant, NomProtocole()});
         TTraceSimple::Indenter_2(cNomTraceDebug);
     }
-    if (aForcer || !OnAvantDesactivation || OnAvantDesactivation(*this)) {
+    if (aForcer || !FEcouteurIp || FEcouteurIp->OnAvantDesactivation(*this)) {
         FActif = !DesactiverCommunication(aMode);
-        if (!FActif && OnApresDesactivation) OnApresDesactivation(*this);
+        if (!FActif && FEcouteurIp) FEcouteurIp->OnApresDesactivation(*this);
     }
     if (trace) {
         TTraceSimple::Desindenter_2(cNomTraceDebug);
@@ -163,7 +163,7 @@ void TCommunicationIp::MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, 
     if (BlackListage)
         BlackListage->EnregistrerResultatEvenement(QString::fromUtf16(cEvenementEchangeDonnees),
                                                    aAdresse.sin_addr, aIdentMachine, true, aRaison);
-    if (OnMauvaisFormatEchangeDonnees) OnMauvaisFormatEchangeDonnees(aAdresse, aIdentMachine, aRaison);
+    if (FEcouteurIp) FEcouteurIp->OnMauvaisFormatEchangeDonnees(*this, aAdresse, aIdentMachine, aRaison);
 }
 
 // --- emission

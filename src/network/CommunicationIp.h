@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "network/BufferDynamique.h"
@@ -22,14 +21,38 @@
 namespace orv {
 
 class TClassBlackListageClientServeur;
+class TCommunicationIp;
+
+// What a communication tells its owner and asks of it. One listener per component
+// (DefinirEcouteurIp); none: nothing is told, activation and deactivation go ahead, host
+// records leave zeroed and a server's record is taken. Every event has that default.
+struct IEcouteurIp {
+    virtual ~IEcouteurIp() = default;
+    // A peer's bad data, after the blacklist scored it.
+    virtual void OnMauvaisFormatEchangeDonnees(TCommunicationIp&, const sockaddr_in& /*aAdresse*/,
+                                               const QString& /*aIdentMachine*/, const QString& /*aRaison*/) {
+    }
+    // False refuses an unforced activation or deactivation.
+    virtual bool OnAvantActivation(TCommunicationIp&) { return true; }
+    virtual void OnApresActivation(TCommunicationIp&) {}
+    virtual bool OnAvantDesactivation(TCommunicationIp&) { return true; }
+    virtual void OnApresDesactivation(TCommunicationIp&) {}
+
+    // --- host records; the connection is the destination's or the sender's IdentConnexion
+    virtual void OnRemplirHostClient(TCommunicationIp&, int32_t /*aConnexion*/, TypeEnvoiHostClient&) {}
+    virtual void OnRemplirHostServeur(TCommunicationIp&, int32_t /*aConnexion*/, TypeEnvoiHostServeur&) {}
+    virtual void OnReceptionHostClient(TCommunicationIp&, int32_t /*aConnexion*/,
+                                       const TypeEnvoiHostClient&) {}
+    // The record as it arrived (aOctets) and read; what the transport does with the answer
+    // is its own (CommunicationTcpClient.h, CommunicationUdp.h).
+    virtual bool OnReceptionHostServeur(TCommunicationIp&, int32_t /*aConnexion*/, QByteArrayView /*aOctets*/,
+                                        const TypeEnvoiHostServeur&) {
+        return true;
+    }
+};
 
 class TCommunicationIp {
 public:
-    using TypeEvenementMauvaisFormat = std::function<void(
-        const sockaddr_in& aAdresse, const QString& aIdentMachine, const QString& aRaison)>;
-    using TypeEvenementAvant = std::function<bool(TCommunicationIp& aSender)>;
-    using TypeEvenementApres = std::function<void(TCommunicationIp& aSender)>;
-
     // Inactive, with the three orders of every component registered.
     TCommunicationIp();
     virtual ~TCommunicationIp();
@@ -46,7 +69,8 @@ public:
     const TXiOrdreReseau& Ordres() const { return FOrdres; }
 
     // --- activation
-    // False when already active, or when OnAvantActivation refuses (unless forced).
+    // False when already active, or when the listener's OnAvantActivation refuses
+    // (unless forced).
     bool Activer(bool aForcer = false);
     // aMode: the cause sent with CM_DECONNEXION, 0 sends nothing. True when the
     // component ended inactive; False when it was not active.
@@ -99,17 +123,6 @@ public:
                             const uint8_t* aParametre, uint32_t aTaille);
 
     // --- host records and disconnection orders (defined in tcp/EnvoiHost.cpp)
-    // The connection is the destination's IdentConnexion.
-    using TypeEvenementRemplirHostClient =
-        std::function<void(TCommunicationIp& aSender, int32_t aConnexion, TypeEnvoiHostClient& aHost)>;
-    using TypeEvenementRemplirHostServeur =
-        std::function<void(TCommunicationIp& aSender, int32_t aConnexion, TypeEnvoiHostServeur& aHost)>;
-    using TypeEvenementReceptionHostClient =
-        std::function<void(TCommunicationIp& aSender, int32_t aConnexion, const TypeEnvoiHostClient& aHost)>;
-    using TypeEvenementReceptionHostServeur =
-        std::function<bool(TCommunicationIp& aSender, int32_t aConnexion, QByteArrayView aOctets,
-                           const TypeEnvoiHostServeur& aHost)>;
-
     void DemanderHost(const TypeInfosEchange& aDestination);
     void EnvoyerHostClient(const TypeInfosEchange& aDestination, const TypeEnvoiHostClient& aHost);
     void EnvoyerHostServeur(const TypeInfosEchange& aDestination, const TypeEnvoiHostServeur& aHost);
@@ -126,17 +139,12 @@ public:
     bool ConvertirHostClient(const uint8_t* aOctets, uint32_t aTaille, TypeEnvoiHostClient& aHost) const;
     static bool ConvertirHostServeur(const uint8_t* aOctets, uint32_t aTaille, TypeEnvoiHostServeur& aHost);
     void SignalerReceptionHostClient(int32_t aConnexion, const TypeEnvoiHostClient& aHost);
-    // OnReceptionHostServeur's answer; True when it is unassigned.
+    // The listener's OnReceptionHostServeur; True without listener.
     bool SignalerReceptionHostServeur(int32_t aConnexion, QByteArrayView aOctets,
                                       const TypeEnvoiHostServeur& aHost);
     // Sends CM_DECONNEXION. A caller that then ends the link lets the order leave first
     // (SocketTcp::FermerApresEnvoi), never by waiting here.
     void EnvoyerDeconnexion(const TypeInfosEchange& aDestination, uint8_t aMode, TDateTime aParametre = 0);
-
-    TypeEvenementRemplirHostClient OnRemplirHostClient;
-    TypeEvenementRemplirHostServeur OnRemplirHostServeur;
-    TypeEvenementReceptionHostClient OnReceptionHostClient;
-    TypeEvenementReceptionHostServeur OnReceptionHostServeur;
 
     // --- properties
     QString AdresseLocale = QStringLiteral("0.0.0.0");
@@ -161,11 +169,9 @@ public:
     // scores the peer's address; the TCP server also consults it before it serves a peer.
     TClassBlackListageClientServeur* BlackListage = nullptr;
 
-    TypeEvenementMauvaisFormat OnMauvaisFormatEchangeDonnees;
-    TypeEvenementAvant OnAvantActivation;
-    TypeEvenementApres OnApresActivation;
-    TypeEvenementAvant OnAvantDesactivation;
-    TypeEvenementApres OnApresDesactivation;
+    // The owner's listener, not owned; nullptr: nothing is told.
+    void DefinirEcouteurIp(IEcouteurIp* aEcouteur) { FEcouteurIp = aEcouteur; }
+    IEcouteurIp* EcouteurIp() const { return FEcouteurIp; }
 
     // A stable number naming the component in traces.
     uint32_t Identifiant() const { return FIdentifiant; }
@@ -175,7 +181,8 @@ public:
 protected:
     virtual QString PortUtilise() const = 0;
     // Reports a peer's bad data: a failed "EchangeDonnées" for its address on the
-    // blacklist, then OnMauvaisFormatEchangeDonnees; descendants add their own reaction.
+    // blacklist, then the listener's OnMauvaisFormatEchangeDonnees; descendants add their
+    // own reaction.
     virtual void MauvaisFormatEchangeDonnees(const sockaddr_in& aAdresse, const QString& aIdentMachine,
                                              const QString& aRaison);
     virtual void AvantTraitementOrdre(const sockaddr_in& aAdresse, const TypeInfosEchange& aInfosEchange,
@@ -203,6 +210,7 @@ private:
     TXiOrdreReseau FOrdres;
     std::unique_ptr<IChiffreurTrames> FChiffreurAES;
     IChiffreurTrames* FChiffreur = nullptr;
+    IEcouteurIp* FEcouteurIp = nullptr;
     uint32_t FIdentifiant;
     TDecodeurTrames FDecodeur;
 };

@@ -683,88 +683,129 @@ bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateur
 // --- events
 
 void TModeleServeurPrincipal::Brancher() {
-    TKxClient& l = *FLien;
-    l.SurDesactivationUdp = [this](TKxClientServeur&) {
-        // Straight back, untraced: the search ended by itself or was stopped.
-        if (FEtat == EnRechercheDuControleur) FEtat = DeconnecteDuControleur;
-    };
-    l.SurRequeteActivationTcp = [this](TKxClientServeur&) {
-        if (FEtat != EnCoursDeConnexion) ChangerEtat(EnCoursDeConnexion);
-        return true;
-    };
-    l.SurConnexionServeur = [this](TKxClientServeur&, int32_t) { ChangerEtat(ConnecteAuControleur); };
-    // Another number than the link's own is one of the data server's clients.
-    l.SurCommunicationPrete = [this](TKxClientServeur&, int32_t n) {
-        if (n != 0 && n != FLien->IdentConnexion())
-            EnvoyerIdentiteClient(n);
-        else if (FTaches)
-            FTaches->ArreterTimerRecherche();
-    };
-    // Lost by the peer or closed here (a refused version): the same reaction, once.
-    l.SurDeconnexionServeur = [this](TKxClientServeur&, int32_t) { DeconnexionControleur(); };
-    l.SurDesactivationTcp = [this](TKxClientServeur&) { DeconnexionControleur(); };
-    l.OnVerifierVersionServeur = [this](TKxClient&, const TypeVersion& v) {
-        return VerifierVersionControleur(v);
-    };
-    l.SurReceptionHostServeur = [this](TKxClient&, int32_t n, const TypeEnvoiHostServeur& h) {
-        return ReceptionHost(n, h);
-    };
-    l.SurReponseLogin = [this](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t, uint8_t resultat) {
-        ReponseLogin(resultat);
-    };
-    l.SurDeconnexionApplicatif = [this](TKxClientServeur&, int32_t, uint8_t mode, TDateTime duree) {
-        DeconnexionApplicative(mode, duree);
-    };
-    l.SurErreurSocketTcp = [this](TKxClientServeur&, platform::SocketTcp*, platform::EvenementErreurSocket e,
-                                  int& code) { ErreurSocket(int(e), code); };
-    l.DeterminerIdentiteUtilisateur = [](uint8_t, uint32_t AIdent, uint32_t) {
-        TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-        const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(AIdent) : 0;
-        TypeUtilisateur u;
-        return n && base->Utilisateurs()->EssayerLireArticle(n, &u) ? u.Nom : QString();
-    };
-    // This server's host record: its name and version 10.0.5.3.
-    auto remplir = l.CommunicationTcp()->OnRemplirHostClient;
-    auto hote = [remplir](TCommunicationIp& c, int32_t n, TypeEnvoiHostClient& host) {
-        if (remplir) remplir(c, n, host);
-        TypeVersion v = modele_serveur_principal::VersionHost();
-        v.NomApplication =
-            host.Version.VersTypeVersion().NomApplication;  // the application's, when it has one
-        host.Version = TypeNetVersion(v);
-    };
-    l.CommunicationTcp()->OnRemplirHostClient = hote;
-    l.CommunicationUdp()->OnRemplirHostClient = hote;
+    FLien->DefinirEcouteur(&FEcouteurLien);
+    FServeurDonnees->DefinirEcouteur(&FEcouteurServeur);
+}
 
-    TKxServeurDonnees& s = *FServeurDonnees;
-    // What the data server tells its clients: the base it serves and this program's version.
-    s.RemplirHost = [this](TKxServeur&, TypeEnvoiHostServeur& host) {
-        const QString chemin =
-            OperationsBase.Chemin ? OperationsBase.Chemin() : ListeNetBasesGlobale().CheminNetBase(0);
-        const QString fichier = QFileInfo(chemin).fileName();
-        host.NomFichier = TypeChaineCourte50Ansi::DepuisChaine(fichier.left(50));
-        host.IdentifiantBase = TypeChaineCourte40Ansi::DepuisChaine(fichier.left(40));
-        TypeVersion v = modele_serveur_principal::VersionHost();
-        if (const Ref<IInformationApplication> info = InformationApplication())
-            v.NomApplication = info->GetVersion().NomApplication;
-        host.VersionBase = TypeNetVersion(v);
-    };
-    s.SurRequeteActivationTcp = [this](TKxClientServeur&) { return RequeteActivationServeur(); };
-    s.SurRequeteDesactivationTcp = [this](TKxClientServeur&) { return RequeteDesactivationServeur(); };
-    // A change of the users base at the controller: the administered users follow, once
-    // the change has been taken in; a burst of changes makes one call.
-    auto changement = [this](TKxClientServeur&, uint8_t, uint32_t) {
-        if (std::exchange(FSynchronisationDemandee, true)) return;
-        QTimer::singleShot(0, &FContexte, [this] {
-            FSynchronisationDemandee = false;
-            if (!FDestruction) SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
-        });
-    };
-    s.SurChangementProfilServeur = changement;
-    s.SurChangementUtilisateur = changement;
-    s.SurChangementGroupeUtilisateurs = changement;
-    s.SurChangementAffectationUtilisateur = changement;
-    s.SurActivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(true); };
-    s.SurDesactivationTcp = [this](TKxClientServeur&) { ActivationServeurChangee(false); };
+void TModeleServeurPrincipal::TEcouteurLien::SurDesactivationUdp(TKxClientServeur&) {
+    // Straight back, untraced: the search ended by itself or was stopped.
+    if (Modele.FEtat == EnRechercheDuControleur) Modele.FEtat = DeconnecteDuControleur;
+}
+
+bool TModeleServeurPrincipal::TEcouteurLien::SurRequeteActivationTcp(TKxClientServeur&) {
+    if (Modele.FEtat != EnCoursDeConnexion) Modele.ChangerEtat(EnCoursDeConnexion);
+    return true;
+}
+
+void TModeleServeurPrincipal::TEcouteurLien::SurConnexionServeur(TKxClientServeur&, int32_t) {
+    Modele.ChangerEtat(ConnecteAuControleur);
+}
+
+// Another number than the link's own is one of the data server's clients.
+void TModeleServeurPrincipal::TEcouteurLien::SurCommunicationPrete(TKxClientServeur&,
+                                                                   int32_t AIdentConnexion) {
+    if (AIdentConnexion != 0 && AIdentConnexion != Modele.FLien->IdentConnexion())
+        Modele.EnvoyerIdentiteClient(AIdentConnexion);
+    else if (Modele.FTaches)
+        Modele.FTaches->ArreterTimerRecherche();
+}
+
+// Lost by the peer or closed here (a refused version): the same reaction, once.
+void TModeleServeurPrincipal::TEcouteurLien::SurDeconnexionServeur(TKxClientServeur&, int32_t) {
+    Modele.DeconnexionControleur();
+}
+
+void TModeleServeurPrincipal::TEcouteurLien::SurDesactivationTcp(TKxClientServeur&) {
+    Modele.DeconnexionControleur();
+}
+
+bool TModeleServeurPrincipal::TEcouteurLien::OnVerifierVersionServeur(TKxClient&,
+                                                                      const TypeVersion& AVersion) {
+    return Modele.VerifierVersionControleur(AVersion);
+}
+
+bool TModeleServeurPrincipal::TEcouteurLien::SurReceptionHostServeur(TKxClient&, int32_t AIdentConnexion,
+                                                                     const TypeEnvoiHostServeur& AHost) {
+    return Modele.ReceptionHost(AIdentConnexion, AHost);
+}
+
+bool TModeleServeurPrincipal::TEcouteurLien::SurReceptionHostServeurUdp(TKxClient&, int32_t AIdentServeur,
+                                                                        const TypeEnvoiHostServeur& AHost) {
+    return Modele.ReceptionHost(AIdentServeur, AHost);
+}
+
+// This server's host record: its name and version 10.0.5.3.
+void TModeleServeurPrincipal::TEcouteurLien::RemplirHostClient(TKxClient&, TypeEnvoiHostClient& AHost) {
+    TypeVersion v = modele_serveur_principal::VersionHost();
+    v.NomApplication = AHost.Version.VersTypeVersion().NomApplication;  // the application's, when it has one
+    AHost.Version = TypeNetVersion(v);
+}
+
+void TModeleServeurPrincipal::TEcouteurLien::SurReponseLogin(TKxClient&, int32_t, uint8_t, uint32_t, uint32_t,
+                                                             uint8_t, uint8_t AResultat) {
+    Modele.ReponseLogin(AResultat);
+}
+
+void TModeleServeurPrincipal::TEcouteurLien::SurDeconnexionApplicatif(TKxClientServeur&, int32_t,
+                                                                      uint8_t AMode, TDateTime ADuree) {
+    Modele.DeconnexionApplicative(AMode, ADuree);
+}
+
+bool TModeleServeurPrincipal::TEcouteurLien::SurErreurSocketTcp(TKxClientServeur&, platform::SocketTcp*,
+                                                                platform::EvenementErreurSocket AEvenement,
+                                                                int& ACode) {
+    Modele.ErreurSocket(int(AEvenement), ACode);
+    return true;
+}
+
+void TModeleServeurPrincipal::TEcouteurLien::DeterminerIdentiteUtilisateur(TKxClient&, uint8_t,
+                                                                           uint32_t AIdentUtilisateur,
+                                                                           uint32_t, QString& AIdentite) {
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(AIdentUtilisateur) : 0;
+    TypeUtilisateur u;
+    AIdentite = n && base->Utilisateurs()->EssayerLireArticle(n, &u) ? u.Nom : QString();
+}
+
+// What the data server tells its clients: the base it serves and this program's version.
+void TModeleServeurPrincipal::TEcouteurServeur::RemplirHost(TKxServeur&, TypeEnvoiHostServeur& AHost) {
+    const QString chemin = Modele.OperationsBase.Chemin ? Modele.OperationsBase.Chemin()
+                                                        : ListeNetBasesGlobale().CheminNetBase(0);
+    const QString fichier = QFileInfo(chemin).fileName();
+    AHost.NomFichier = TypeChaineCourte50Ansi::DepuisChaine(fichier.left(50));
+    AHost.IdentifiantBase = TypeChaineCourte40Ansi::DepuisChaine(fichier.left(40));
+    TypeVersion v = modele_serveur_principal::VersionHost();
+    if (const Ref<IInformationApplication> info = InformationApplication())
+        v.NomApplication = info->GetVersion().NomApplication;
+    AHost.VersionBase = TypeNetVersion(v);
+}
+
+bool TModeleServeurPrincipal::TEcouteurServeur::SurRequeteActivationTcp(TKxClientServeur&) {
+    return Modele.RequeteActivationServeur();
+}
+
+bool TModeleServeurPrincipal::TEcouteurServeur::SurRequeteDesactivationTcp(TKxClientServeur&) {
+    return Modele.RequeteDesactivationServeur();
+}
+
+// A change of the users base at the controller: the administered users follow, once the
+// change has been taken in; a burst of changes makes one call.
+void TModeleServeurPrincipal::TEcouteurServeur::ChangementUtilisateurs() {
+    if (std::exchange(Modele.FSynchronisationDemandee, true)) return;
+    TModeleServeurPrincipal& modele = Modele;
+    QTimer::singleShot(0, &Modele.FContexte, [&modele] {
+        modele.FSynchronisationDemandee = false;
+        if (!modele.FDestruction)
+            modele.SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
+    });
+}
+
+void TModeleServeurPrincipal::TEcouteurServeur::SurActivationTcp(TKxClientServeur&) {
+    Modele.ActivationServeurChangee(true);
+}
+
+void TModeleServeurPrincipal::TEcouteurServeur::SurDesactivationTcp(TKxClientServeur&) {
+    Modele.ActivationServeurChangee(false);
 }
 
 bool TModeleServeurPrincipal::VerifierVersionControleur(const TypeVersion& AVersion) {

@@ -327,6 +327,56 @@ private:
     TParametresLienControleur FParametres;
     // Decides on every order of a client of the data server; outlives it.
     TAutorisationOrdresServeurDonnees FAutorisationOrdres;
+    // What the link to the controller tells this model.
+    struct TEcouteurLien : IEcouteurExtremite {
+        explicit TEcouteurLien(TModeleServeurPrincipal& AModele) : Modele(AModele) {}
+        void SurDesactivationUdp(TKxClientServeur&) override;
+        bool SurRequeteActivationTcp(TKxClientServeur&) override;
+        void SurConnexionServeur(TKxClientServeur&, int32_t) override;
+        void SurCommunicationPrete(TKxClientServeur&, int32_t AIdentConnexion) override;
+        void SurDeconnexionServeur(TKxClientServeur&, int32_t) override;
+        void SurDesactivationTcp(TKxClientServeur&) override;
+        bool OnVerifierVersionServeur(TKxClient&, const TypeVersion& AVersion) override;
+        bool SurReceptionHostServeur(TKxClient&, int32_t AIdentConnexion,
+                                     const TypeEnvoiHostServeur& AHost) override;
+        bool SurReceptionHostServeurUdp(TKxClient&, int32_t AIdentServeur,
+                                        const TypeEnvoiHostServeur& AHost) override;
+        void RemplirHostClient(TKxClient&, TypeEnvoiHostClient& AHost) override;
+        void SurReponseLogin(TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t,
+                             uint8_t AResultat) override;
+        void SurDeconnexionApplicatif(TKxClientServeur&, int32_t, uint8_t AMode, TDateTime ADuree) override;
+        bool SurErreurSocketTcp(TKxClientServeur&, platform::SocketTcp*,
+                                platform::EvenementErreurSocket AEvenement, int& ACode) override;
+        void DeterminerIdentiteUtilisateur(TKxClient&, uint8_t, uint32_t AIdentUtilisateur, uint32_t,
+                                           QString& AIdentite) override;
+        TModeleServeurPrincipal& Modele;
+    };
+    // What the data server tells this model.
+    struct TEcouteurServeur : IEcouteurExtremite {
+        explicit TEcouteurServeur(TModeleServeurPrincipal& AModele) : Modele(AModele) {}
+        void RemplirHost(TKxServeur&, TypeEnvoiHostServeur& AHost) override;
+        bool SurRequeteActivationTcp(TKxClientServeur&) override;
+        bool SurRequeteDesactivationTcp(TKxClientServeur&) override;
+        void SurChangementProfilServeur(TKxClientServeur&, uint8_t, uint32_t) override {
+            ChangementUtilisateurs();
+        }
+        void SurChangementUtilisateur(TKxClientServeur&, uint8_t, uint32_t) override {
+            ChangementUtilisateurs();
+        }
+        void SurChangementGroupeUtilisateurs(TKxClientServeur&, uint8_t, uint32_t) override {
+            ChangementUtilisateurs();
+        }
+        void SurChangementAffectationUtilisateur(TKxClientServeur&, uint8_t, uint32_t) override {
+            ChangementUtilisateurs();
+        }
+        void SurActivationTcp(TKxClientServeur&) override;
+        void SurDesactivationTcp(TKxClientServeur&) override;
+        void ChangementUtilisateurs();
+        TModeleServeurPrincipal& Modele;
+    };
+    // Both outlive the ends they listen to.
+    TEcouteurLien FEcouteurLien{*this};
+    TEcouteurServeur FEcouteurServeur{*this};
     std::unique_ptr<TKxServeurDonnees> FServeurDonnees;
     std::unique_ptr<TKxClient> FLien;
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;

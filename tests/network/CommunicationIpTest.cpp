@@ -9,6 +9,7 @@
 #include "network/CommunicationIp.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/BlackListageClientServeur.h"
+#include "support/EcouteursReseau.h"
 
 using namespace orv;
 
@@ -52,9 +53,9 @@ struct TOrdreRecuIp {
 class TCommunicationEssai : public TCommunicationIp {
 public:
     explicit TCommunicationEssai(bool chiffreurFactice = true) {
-        OnMauvaisFormatEchangeDonnees = [this](const sockaddr_in&, const QString&, const QString& raison) {
-            Rapports.push_back(raison);
-        };
+        Ecouteur.Poser(*this);
+        Ecouteur.MauvaisFormat = [this](TCommunicationIp&, const sockaddr_in&, const QString&,
+                                        const QString& raison) { Rapports.push_back(raison); };
         if (chiffreurFactice) SetChiffreur(&Chiffreur);
     }
     QString PortUtilise() const override { return QStringLiteral("0"); }
@@ -90,6 +91,7 @@ public:
 
     TChiffreurFactice Chiffreur;
     std::vector<QString> Rapports;
+    test::TEcouteurIpEssai Ecouteur;
     std::vector<TOrdreRecuIp> Recus;
     std::vector<TypeInfosEchange> Destinations;
     std::vector<QByteArray> Paquets;
@@ -385,7 +387,7 @@ TEST(CommunicationIp, EveryReportCostsThePeersAddressAFailedDataExchangeBeforeTh
     TCommunicationEssai com;
     com.BlackListage = &liste;
     QStringList points;  // the address's points as the event saw them
-    com.OnMauvaisFormatEchangeDonnees = [&](const sockaddr_in&, const QString&, const QString&) {
+    com.Ecouteur.MauvaisFormat = [&](TCommunicationIp&, const sockaddr_in&, const QString&, const QString&) {
         TypeBlackListageCSIP e;
         points << (liste.ChercherEnregistrement(u"10.1.2.3"_qs, QString(), e) ? QString::number(e.PointBlackList)
                                                                                 : u"-"_qs);
@@ -694,8 +696,8 @@ TEST(CommunicationIp, CarrierReadersRefuseDataBeyondTheParametersAndOtherVersion
 TEST(CommunicationIp, DeactivatingWithACauseSendsTheDisconnectionOrder) {
     TCommunicationEssai c;
     int avant = 0, apres = 0;
-    c.OnAvantActivation = [&](TCommunicationIp&) { return ++avant > 1; };
-    c.OnApresDesactivation = [&](TCommunicationIp&) { ++apres; };
+    c.Ecouteur.AvantActivation = [&](TCommunicationIp&) { return ++avant > 1; };
+    c.Ecouteur.ApresDesactivation = [&](TCommunicationIp&) { ++apres; };
     EXPECT_FALSE(c.Activer());  // refused once by its event
     EXPECT_TRUE(c.Activer());
     EXPECT_FALSE(c.Activer());  // already active

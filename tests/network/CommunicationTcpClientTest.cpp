@@ -544,7 +544,8 @@ TEST(CommunicationTcpClient, BadDataFromTheServerEndsTheLinkBeforeItIsReported) 
     TBancClientTcp banc;
     ASSERT_TRUE(banc.Connecter());
     bool actifAuRapport = true;
-    banc.Client.OnMauvaisFormatEchangeDonnees = [&](const sockaddr_in&, const QString&, const QString&) {
+    test::TEcouteurIpEssai ecouteurIp(banc.Client);
+    ecouteurIp.MauvaisFormat = [&](TCommunicationIp&, const sockaddr_in&, const QString&, const QString&) {
         actifAuRapport = banc.Client.Actif();
     };
     int code = 0;

@@ -471,7 +471,8 @@ TEST(CommunicationTcpServeur, AClientRecordIsStoredAndAnsweredInTheFormItsSizeCa
         SCOPED_TRACE(k.Record.size());
         TBancServeurTcp banc;
         std::vector<uint8_t> signales;
-        banc.Serveur.OnReceptionHostClient = [&](TCommunicationIp&, int32_t n, const TypeEnvoiHostClient& h) {
+        test::TEcouteurIpEssai ecouteurIp(banc.Serveur);
+        ecouteurIp.ReceptionHostClient = [&](TCommunicationIp&, int32_t n, const TypeEnvoiHostClient& h) {
             EXPECT_EQ(n, 1);
             signales.push_back(h.GenreProcess);
         };

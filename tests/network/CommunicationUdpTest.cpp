@@ -91,12 +91,14 @@ struct CommunicationUdp : ::testing::Test {
             c->AdresseDiffusion = QStringLiteral("127.0.0.1");
         }
         Serveur.Limitation().NombreSignalerPresenceParSecondeMaximum = 1000;
-        Serveur.OnRemplirHostServeur = [](TCommunicationIp&, int32_t, TypeEnvoiHostServeur& h) {
+        EcouteurIpServeur.Poser(Serveur);
+        EcouteurIpServeur.RemplirHostServeur = [](TCommunicationIp&, int32_t, TypeEnvoiHostServeur& h) {
             h.NomFichier = QStringLiteral("Planning.orv");
             h.PortTCP = 49301;
             h.IdentifiantBase = QStringLiteral("BASE-1");
         };
-        Client.OnRemplirHostClient = [](TCommunicationIp&, int32_t, TypeEnvoiHostClient& h) {
+        EcouteurIpClient.Poser(Client);
+        EcouteurIpClient.RemplirHostClient = [](TCommunicationIp&, int32_t, TypeEnvoiHostClient& h) {
             h.GenreProcess = GP_Client;
             h.GenreProduit = 4;
             h.Host = QStringLiteral("poste-essai");
@@ -114,6 +116,7 @@ struct CommunicationUdp : ::testing::Test {
     TMinuteriesVirtuelles Horloge;
     TCommunicationUdpServeur Serveur{&Horloge};
     TCommunicationUdpClient Client{&Horloge};
+    TEcouteurIpEssai EcouteurIpServeur, EcouteurIpClient;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "network/CommunicationIp.h"
 #include "network/tcp/EnvoiHost.h"
 #include "platform/Sockets.h"
+#include "support/EcouteursReseau.h"
 
 using namespace orv;
 
@@ -248,7 +249,10 @@ struct LienHost : ::testing::Test {
     void SetUp() override {
         serveur.Pair = &client;
         client.Pair = &serveur;
-        serveur.OnRemplirHostServeur = [this](TCommunicationIp&, int32_t connexion, TypeEnvoiHostServeur& h) {
+        ecouteurServeur.Poser(serveur);
+        ecouteurClient.Poser(client);
+        ecouteurServeur.RemplirHostServeur = [this](TCommunicationIp&, int32_t connexion,
+                                                    TypeEnvoiHostServeur& h) {
             connexionsRemplies.push_back(connexion);
             h.NomFichier = u"Cours.pln";
             h.Host = u"nom-choisi-par-le-programme";
@@ -259,6 +263,7 @@ struct LienHost : ::testing::Test {
         };
     }
     TCommunicationHostEssai serveur, client;
+    test::TEcouteurIpEssai ecouteurServeur, ecouteurClient;
     std::vector<int32_t> connexionsRemplies;
 };
 
@@ -289,7 +294,7 @@ TEST_F(LienHost, AnOldClientIsAnsweredInTheOldFormAndACurrentOneInTheCurrentForm
 
 TEST_F(LienHost, AClientRecordFilledByItsHandlerCrossesWhole) {
     client.GenreProduit = 4;
-    client.OnRemplirHostClient = [](TCommunicationIp&, int32_t, TypeEnvoiHostClient& h) {
+    ecouteurClient.RemplirHostClient = [](TCommunicationIp&, int32_t, TypeEnvoiHostClient& h) {
         h = HostClient(GP_Client, 4, "poste", VersionHost("Client", 1, 0, 0, 0));
     };
     client.DemanderHost({0, GE_TousConnectes});
@@ -313,8 +318,8 @@ TEST_F(LienHost, ReceptionOfAServerRecordAnswersWhatItsHandlerSays) {
     TypeEnvoiHostServeur h;
     EXPECT_TRUE(client.SignalerReceptionHostServeur(1, {}, h));  // no handler
     std::vector<qsizetype> tailles;
-    client.OnReceptionHostServeur = [&](TCommunicationIp&, int32_t, QByteArrayView o,
-                                        const TypeEnvoiHostServeur&) {
+    ecouteurClient.ReceptionHostServeur = [&](TCommunicationIp&, int32_t, QByteArrayView o,
+                                              const TypeEnvoiHostServeur&) {
         tailles.push_back(o.size());
         return false;
     };

@@ -13,6 +13,7 @@
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "platform/CodePage.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteurExtremiteEssai.h"
 #include "support/EcouteursReseau.h"
 
 using namespace orv;
@@ -309,7 +310,8 @@ TEST(KxClientServeur, AnAnswerOfAClassThatCannotBeReadIsAnUnexpectedAnswer) {
 TEST(KxClientServeur, AnAnswerWithNoPendingOrderIsDroppedAndTheLinkServesOn) {
     TBancKx banc;
     std::vector<QString> messages;
-    banc.Client.SurReceptionMessage = [&](TKxClientServeur&, const TypeMessageAttente& m) {
+    test::TEcouteurExtremiteEssai ecouteur(banc.Client);
+    ecouteur.ReceptionMessage = [&](TKxClientServeur&, const TypeMessageAttente& m) {
         messages.push_back(QString::fromLatin1(m.Texte));
         return true;
     };
@@ -395,7 +397,8 @@ TEST(KxClientServeur, TheMessageRecordIs424BytesWithItsFieldsAtTheirOffsets) {
 TEST(KxClientServeur, AMessageTravelsToItsConnectionAndReachesItsEvent) {
     TBancKx banc;
     std::vector<TypeMessageAttente> recus;
-    banc.Client.SurReceptionMessage = [&](TKxClientServeur&, const TypeMessageAttente& m) {
+    test::TEcouteurExtremiteEssai ecouteur(banc.Client);
+    ecouteur.ReceptionMessage = [&](TKxClientServeur&, const TypeMessageAttente& m) {
         recus.push_back(m);
         return true;
     };
@@ -424,10 +427,11 @@ TEST(KxClientServeur, EachEndListensToTheFourKindsOfUsersBaseChangeWhileItLives)
                 recus << u"%1 %2 %3"_qs.arg(QLatin1String(AGenre)).arg(AChangement).arg(AIdent);
             };
         };
-        client.SurChangementProfilServeur = noter("profil");
-        client.SurChangementUtilisateur = noter("utilisateur");
-        client.SurChangementGroupeUtilisateurs = noter("groupe");
-        client.SurChangementAffectationUtilisateur = noter("affectation");
+        test::TEcouteurExtremiteEssai ecouteur(client);
+        ecouteur.ChangementProfilServeur = noter("profil");
+        ecouteur.ChangementUtilisateur = noter("utilisateur");
+        ecouteur.ChangementGroupeUtilisateurs = noter("groupe");
+        ecouteur.ChangementAffectationUtilisateur = noter("affectation");
         struct TAbonneKx {
             int* N;
             void Recevoir(TPublisher*, TypeEvenement, void*) { ++*N; }

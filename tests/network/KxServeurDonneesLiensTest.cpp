@@ -13,6 +13,7 @@
 #include "peers/controller/PresenceEssai.h"
 #include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteurExtremiteEssai.h"
 #include "support/EcouteurModeExclusifEssai.h"
 #include "support/EcouteursReseau.h"
 
@@ -30,7 +31,8 @@ TypeLoginCrypte LoginLiensKx(const QString& ALogin) {
 // A test client that notes every message it receives.
 struct TClientMessagesKx {
     explicit TClientMessagesKx(uint16_t APort) : Client(APort) {
-        Client.Kx().SurReceptionMessage = [this](TKxClientServeur&, const TypeMessageAttente& m) {
+        Ecouteur.Poser(Client.Kx());
+        Ecouteur.ReceptionMessage = [this](TKxClientServeur&, const TypeMessageAttente& m) {
             Messages.push_back(m);
             return true;
         };
@@ -58,6 +60,7 @@ struct TClientMessagesKx {
     }
 
     TClientEssai Client;
+    TEcouteurExtremiteEssai Ecouteur;
     std::vector<TypeMessageAttente> Messages;
 };
 
@@ -126,7 +129,8 @@ TEST_F(KxServeurDonneesLiens, HostRecordsAreExchangedWithTheControllerAndEachCli
     TClientEssai client(Banc.Serveur->PortEcoute());
     client.Kx().DefinirGenreProduit(7);
     std::vector<int32_t> recus;
-    Banc.Serveur->SurReceptionHostClient = [&](TKxServeurDonnees&, int32_t n, const TypeEnvoiHostClient&) {
+    TEcouteurExtremiteEssai ecouteur(*Banc.Serveur);
+    ecouteur.ReceptionHostClient = [&](TKxServeurDonnees&, int32_t n, const TypeEnvoiHostClient&) {
         recus.push_back(n);
     };
     ASSERT_TRUE(client.Connecter());
@@ -373,7 +377,8 @@ struct KxClientDecouverte : ::testing::Test {
 
 TEST_F(KxClientDecouverte, TheControllerLinkFindsItsServerOnTheLoopbackBroadcastAddressAndJoinsItOverTcp) {
     int changements = 0;
-    Lien.SurChangementServeursPresents = [&](TKxClient&) { ++changements; };
+    TEcouteurExtremiteEssai ecouteur(Lien);
+    ecouteur.ChangementServeursPresents = [&](TKxClient&) { ++changements; };
     ASSERT_TRUE(Lien.OuvrirCommunications(cCommunicationUdp));
     ASSERT_TRUE(AttendreQue([&] { return Lien.IdentConnexion() != 0; }));
     EXPECT_FALSE(Lien.UdpActif()) << "discovery stops once joined";
@@ -390,7 +395,8 @@ TEST_F(KxClientDecouverte, TheControllerLinkFindsItsServerOnTheLoopbackBroadcast
 TEST_F(KxClientDecouverte, WithoutAutomaticConnectionAServersRecordIsOnlyOffered) {
     Lien.ConnexionTcpAutomatique = false;
     std::vector<uint16_t> offerts;
-    Lien.SurReceptionHostServeur = [&](TKxClient&, int32_t, const TypeEnvoiHostServeur& h) {
+    TEcouteurExtremiteEssai ecouteur(Lien);
+    ecouteur.ReceptionHostServeurUdp = [&](TKxClient&, int32_t, const TypeEnvoiHostServeur& h) {
         offerts.push_back(h.PortTCP);
         return true;
     };
@@ -439,8 +445,10 @@ TEST_F(KxServeurDonneesLiens, AnOrderCarriedOverUdpIsNeverRunEvenForALoggedInCli
 
 TEST_F(KxServeurDonneesLiens, AClientThatLeavesIsNamedToTheControllerByTheNumberTheControllerGaveIt) {
     std::vector<std::pair<int32_t, uint8_t>> deconnexions;
-    Banc.Controleur->Serveur().SurDeconnexionApplicatif =
-        [&](TKxClientServeur&, int32_t n, uint8_t cause, TDateTime) { deconnexions.emplace_back(n, cause); };
+    TEcouteurExtremiteEssai ecouteur(Banc.Controleur->Serveur());
+    ecouteur.DeconnexionApplicatif = [&](TKxClientServeur&, int32_t n, uint8_t cause, TDateTime) {
+        deconnexions.emplace_back(n, cause);
+    };
     TClientEssai a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
     ASSERT_TRUE(a.Connecter());
     ASSERT_TRUE(b.Connecter());

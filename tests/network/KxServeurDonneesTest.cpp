@@ -3,14 +3,15 @@
 #include "foundation/runtime/Extensions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
-#include "network/tcp/BlackListageClientServeur.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/services/OrdresAutoTest.h"
+#include "network/tcp/BlackListageClientServeur.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteurExtremiteEssai.h"
 #include "support/EcouteurModeExclusifEssai.h"
 #include "xi/net/NetBase.h"
 
@@ -210,8 +211,10 @@ TEST_F(KxServeurDonnees, AClientAskingForAGrantedStatutIsRefusedWithoutReachingT
     const qsizetype logins = Banc.Controleur->Appels.filter(u"Login"_qs).size();
     Client->Kx().DemanderLogin(0, AutoriseModif);
     std::optional<std::pair<uint8_t, uint8_t>> reponse;
-    Client->Kx().SurReponseLogin = [&](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t s,
-                                       uint8_t r) { reponse = std::make_pair(s, r); };
+    TEcouteurExtremiteEssai ecouteur(Client->Kx());
+    ecouteur.ReponseLogin = [&](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t s, uint8_t r) {
+        reponse = std::make_pair(s, r);
+    };
     ASSERT_TRUE(AttendreQue([&] { return reponse.has_value(); }));
     EXPECT_EQ(*reponse, std::make_pair(uint8_t(NonAutorise), uint8_t(UtilisateurDejaLogue)));
     EXPECT_EQ(Banc.Controleur->Appels.filter(u"Login"_qs).size(), logins);

@@ -8,6 +8,7 @@
 #include "network/tcp/BlackListageClientServeur.h"
 #include "peers/controller/ControleurEssai.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteurExtremiteEssai.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -245,11 +246,14 @@ TEST_F(KxServeurLoginLocal, DecidesEachRequestByTheUsersGroupForTheRequestedPlan
 }
 
 TEST_F(KxServeurLoginLocal, AccessEventsDecideGuestsAndTheirResultTravels) {
-    Kx.SurVerifierAccesServeur = [](uint8_t& r) {
+    TEcouteurExtremiteEssai ecouteur(Kx);
+    ecouteur.VerifierAccesServeur = [](TKxServeur&, uint8_t& r) {
         r = ConnexionInternetInterdite;
         return false;
     };
-    Kx.SurVerifierAccesRestreint = [](uint8_t, uint32_t, const TypeLoginCrypte&, uint8_t&) { return true; };
+    ecouteur.VerifierAccesRestreint = [](TKxServeur&, uint8_t, uint32_t, const TypeLoginCrypte&, uint8_t&) {
+        return true;
+    };
     TypeClientIP serveur = Client(u"INV"_qs, GP_Serveur, u"SPR"_qs);
     uint8_t statut = DemandeInvite, resultat = 0;
     Kx.DeciderLogin(serveur, Controleur->IdentProfilEssai, statut, resultat);

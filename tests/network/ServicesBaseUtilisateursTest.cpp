@@ -12,6 +12,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/BoucleEvenements.h"
+#include "support/EcouteurExtremiteEssai.h"
 #include "support/EcouteursReseau.h"
 
 using namespace orv;
@@ -26,10 +27,11 @@ struct ServicesBaseUtilisateurs : ::testing::Test {
         ASSERT_TRUE(Banc.Pret());
         Liste = Supports<IInterlocuteurComplet>(Banc.VersControleur)->GetListeProxiesDefaut();
         ASSERT_NE(Liste, nullptr);
-        Banc.Serveur->SurChangementProfilServeur = [this](TKxClientServeur&, uint8_t g, uint32_t i) {
+        EcouteurServeur.Poser(*Banc.Serveur);
+        EcouteurServeur.ChangementProfilServeur = [this](TKxClientServeur&, uint8_t g, uint32_t i) {
             Changements.append(u"profil %1 %2"_qs.arg(g).arg(i));
         };
-        Banc.Serveur->SurChangementUtilisateur = [this](TKxClientServeur&, uint8_t g, uint32_t i) {
+        EcouteurServeur.ChangementUtilisateur = [this](TKxClientServeur&, uint8_t g, uint32_t i) {
             Changements.append(u"utilisateur %1 %2"_qs.arg(g).arg(i));
         };
     }
@@ -76,6 +78,7 @@ struct ServicesBaseUtilisateurs : ::testing::Test {
     }
 
     TBancServeurDonnees Banc;
+    TEcouteurExtremiteEssai EcouteurServeur;
     TListeProxiesServicesInvocables* Liste = nullptr;
     QStringList Changements;
     QTemporaryDir Autre;

@@ -179,7 +179,7 @@ TEST(ModeleServeurPrincipal, StepsFromTheControllerSearchToThePlanningInService)
 
         // What the data server tells its clients: the base served and this program's version.
         TypeEnvoiHostServeur host;
-        b.Modele->ServeurDonnees().RemplirHost(b.Modele->ServeurDonnees(), host);
+        b.Modele->ServeurDonnees().Ecouteur()->RemplirHost(b.Modele->ServeurDonnees(), host);
         EXPECT_EQ(host.NomFichier.TexteBorne().toStdString(), "Essai.orv");
         EXPECT_EQ(host.VersionBase.VersTypeVersion().EnChaine().toStdString(), "10.0.5.3");
 

@@ -1,4 +1,4 @@
-// Listeners of the network ends whose events are plain functions, so a test sets only the
+// Listeners of the communications (IP, UDP, TCP) whose events are plain functions, so a test sets only the
 // one it watches. Poser puts the listener on an end in front of the one it had (Suivant),
 // which hears every event whose function is unset; the end gets it back when the
 // listener goes.
@@ -11,6 +11,86 @@
 #include "network/tcp/CommunicationUdp.h"
 
 namespace orv::test {
+
+struct TEcouteurIpEssai : IEcouteurIp {
+    TEcouteurIpEssai() = default;
+    explicit TEcouteurIpEssai(TCommunicationIp& aFin) { Poser(aFin); }
+    TEcouteurIpEssai(const TEcouteurIpEssai&) = delete;
+    TEcouteurIpEssai& operator=(const TEcouteurIpEssai&) = delete;
+    ~TEcouteurIpEssai() override {
+        if (Fin && Fin->EcouteurIp() == this) Fin->DefinirEcouteurIp(Suivant);
+    }
+    void Poser(TCommunicationIp& aFin) {
+        Fin = &aFin;
+        Suivant = aFin.EcouteurIp();
+        aFin.DefinirEcouteurIp(this);
+    }
+
+    TCommunicationIp* Fin = nullptr;
+    IEcouteurIp* Suivant = nullptr;
+    std::function<void(TCommunicationIp&, const sockaddr_in&, const QString&, const QString&)> MauvaisFormat;
+    std::function<bool(TCommunicationIp&)> AvantActivation;
+    std::function<void(TCommunicationIp&)> ApresActivation;
+    std::function<bool(TCommunicationIp&)> AvantDesactivation;
+    std::function<void(TCommunicationIp&)> ApresDesactivation;
+    std::function<void(TCommunicationIp&, int32_t, TypeEnvoiHostClient&)> RemplirHostClient;
+    std::function<void(TCommunicationIp&, int32_t, TypeEnvoiHostServeur&)> RemplirHostServeur;
+    std::function<void(TCommunicationIp&, int32_t, const TypeEnvoiHostClient&)> ReceptionHostClient;
+    std::function<bool(TCommunicationIp&, int32_t, QByteArrayView, const TypeEnvoiHostServeur&)>
+        ReceptionHostServeur;
+
+    void OnMauvaisFormatEchangeDonnees(TCommunicationIp& s, const sockaddr_in& a, const QString& m,
+                                       const QString& r) override {
+        if (MauvaisFormat)
+            MauvaisFormat(s, a, m, r);
+        else if (Suivant)
+            Suivant->OnMauvaisFormatEchangeDonnees(s, a, m, r);
+    }
+    bool OnAvantActivation(TCommunicationIp& s) override {
+        if (AvantActivation) return AvantActivation(s);
+        return Suivant ? Suivant->OnAvantActivation(s) : IEcouteurIp::OnAvantActivation(s);
+    }
+    void OnApresActivation(TCommunicationIp& s) override {
+        if (ApresActivation)
+            ApresActivation(s);
+        else if (Suivant)
+            Suivant->OnApresActivation(s);
+    }
+    bool OnAvantDesactivation(TCommunicationIp& s) override {
+        if (AvantDesactivation) return AvantDesactivation(s);
+        return Suivant ? Suivant->OnAvantDesactivation(s) : IEcouteurIp::OnAvantDesactivation(s);
+    }
+    void OnApresDesactivation(TCommunicationIp& s) override {
+        if (ApresDesactivation)
+            ApresDesactivation(s);
+        else if (Suivant)
+            Suivant->OnApresDesactivation(s);
+    }
+    void OnRemplirHostClient(TCommunicationIp& s, int32_t n, TypeEnvoiHostClient& h) override {
+        if (RemplirHostClient)
+            RemplirHostClient(s, n, h);
+        else if (Suivant)
+            Suivant->OnRemplirHostClient(s, n, h);
+    }
+    void OnRemplirHostServeur(TCommunicationIp& s, int32_t n, TypeEnvoiHostServeur& h) override {
+        if (RemplirHostServeur)
+            RemplirHostServeur(s, n, h);
+        else if (Suivant)
+            Suivant->OnRemplirHostServeur(s, n, h);
+    }
+    void OnReceptionHostClient(TCommunicationIp& s, int32_t n, const TypeEnvoiHostClient& h) override {
+        if (ReceptionHostClient)
+            ReceptionHostClient(s, n, h);
+        else if (Suivant)
+            Suivant->OnReceptionHostClient(s, n, h);
+    }
+    bool OnReceptionHostServeur(TCommunicationIp& s, int32_t n, QByteArrayView o,
+                                const TypeEnvoiHostServeur& h) override {
+        if (ReceptionHostServeur) return ReceptionHostServeur(s, n, o, h);
+        return Suivant ? Suivant->OnReceptionHostServeur(s, n, o, h)
+                       : IEcouteurIp::OnReceptionHostServeur(s, n, o, h);
+    }
+};
 
 struct TEcouteurUdpEssai : IEcouteurUdp {
     TEcouteurUdpEssai() = default;

@@ -150,8 +150,7 @@ TKxClientServeur::~TKxClientServeur() {
     for (TCommunicationIp* c : {static_cast<TCommunicationIp*>(FCommunicationUdp.get()),
                                 static_cast<TCommunicationIp*>(FCommunicationTcp.get())}) {
         if (!c) continue;
-        c->OnApresActivation = nullptr;
-        c->OnApresDesactivation = nullptr;
+        c->DefinirEcouteurIp(nullptr);
         if (c->Actif()) c->Desactiver(0, true);
     }
     FCommunicationTcp.reset();
@@ -164,18 +163,7 @@ TKxClientServeur::~TKxClientServeur() {
 void TKxClientServeur::LierCommunicationUdp(std::unique_ptr<TCommunicationIp> ACommunication) {
     FCommunicationUdp = std::move(ACommunication);
     if (!FCommunicationUdp) return;
-    FCommunicationUdp->OnAvantActivation = [this](TCommunicationIp&) {
-        return !SurRequeteActivationUdp || SurRequeteActivationUdp(*this);
-    };
-    FCommunicationUdp->OnAvantDesactivation = [this](TCommunicationIp&) {
-        return !SurRequeteDesactivationUdp || SurRequeteDesactivationUdp(*this);
-    };
-    FCommunicationUdp->OnApresActivation = [this](TCommunicationIp&) {
-        if (SurActivationUdp) SurActivationUdp(*this);
-    };
-    FCommunicationUdp->OnApresDesactivation = [this](TCommunicationIp&) {
-        if (SurDesactivationUdp) SurDesactivationUdp(*this);
-    };
+    FCommunicationUdp->DefinirEcouteurIp(&FEcouteurIpUdp);
     FCommunicationUdp->GenreProduit = FGenreProduit;
     FCommunicationUdp->VersionAttendue = FVersionAttendue;
     if (auto* udp = dynamic_cast<TCommunicationUdp*>(FCommunicationUdp.get()))
@@ -235,21 +223,38 @@ void TKxClientServeur::TEcouteurTcpExtremite::OnClientDeconnecte(TCommunicationT
     if (AIdentServeur != 0) Fin.TraiterSuppressionConnexion(AIdentServeur);
 }
 
+bool TKxClientServeur::TEcouteurIpExtremite::OnAvantActivation(TCommunicationIp&) {
+    if (!Fin.FEcouteur) return true;
+    return Tcp ? Fin.FEcouteur->SurRequeteActivationTcp(Fin) : Fin.FEcouteur->SurRequeteActivationUdp(Fin);
+}
+
+void TKxClientServeur::TEcouteurIpExtremite::OnApresActivation(TCommunicationIp&) {
+    if (Tcp) {
+        if (Fin.FEcouteur) Fin.FEcouteur->SurActivationTcp(Fin);
+        Fin.Publier(ECS_OnChangementActivationTcp);
+    } else if (Fin.FEcouteur) {
+        Fin.FEcouteur->SurActivationUdp(Fin);
+    }
+}
+
+bool TKxClientServeur::TEcouteurIpExtremite::OnAvantDesactivation(TCommunicationIp&) {
+    if (!Fin.FEcouteur) return true;
+    return Tcp ? Fin.FEcouteur->SurRequeteDesactivationTcp(Fin)
+               : Fin.FEcouteur->SurRequeteDesactivationUdp(Fin);
+}
+
+void TKxClientServeur::TEcouteurIpExtremite::OnApresDesactivation(TCommunicationIp&) {
+    if (Tcp)
+        Fin.TraiterDesactivationTcp();
+    else if (Fin.FEcouteur)
+        Fin.FEcouteur->SurDesactivationUdp(Fin);
+}
+
 void TKxClientServeur::LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> ACommunication) {
     FCommunicationTcp = std::move(ACommunication);
     if (!FCommunicationTcp) return;
     TCommunicationTcp& c = *FCommunicationTcp;
-    c.OnAvantActivation = [this](TCommunicationIp&) {
-        return !SurRequeteActivationTcp || SurRequeteActivationTcp(*this);
-    };
-    c.OnAvantDesactivation = [this](TCommunicationIp&) {
-        return !SurRequeteDesactivationTcp || SurRequeteDesactivationTcp(*this);
-    };
-    c.OnApresActivation = [this](TCommunicationIp&) {
-        if (SurActivationTcp) SurActivationTcp(*this);
-        Publier(ECS_OnChangementActivationTcp);
-    };
-    c.OnApresDesactivation = [this](TCommunicationIp&) { TraiterDesactivationTcp(); };
+    c.DefinirEcouteurIp(&FEcouteurIpTcp);
     DefinirEcouteurTcp(std::make_unique<TEcouteurTcpExtremite>(*this));
     c.AjouterOrdre(
         CM_ENVOYER_MESSAGE, QStringLiteral("CM_ENVOYER_MESSAGE"), cTailleMessageAttente,
@@ -566,8 +571,8 @@ void TKxClientServeur::ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, 
 bool TKxClientServeur::OuvrirCommunications(uint8_t AQuelles) {
     const bool udp = (AQuelles & cCommunicationUdp) != 0;
     const bool tcp = (AQuelles & cCommunicationTcp) != 0;
-    if (udp && SurRequeteActivationUdp && !SurRequeteActivationUdp(*this)) return false;
-    if (tcp && SurRequeteActivationTcp && !SurRequeteActivationTcp(*this)) {
+    if (udp && FEcouteur && !FEcouteur->SurRequeteActivationUdp(*this)) return false;
+    if (tcp && FEcouteur && !FEcouteur->SurRequeteActivationTcp(*this)) {
         Publier(ECS_OnRefusActivation);
         return false;
     }
@@ -596,9 +601,9 @@ void TKxClientServeur::FermerCommunications(uint8_t AMode, uint8_t AQuelles, boo
     const bool udp = (AQuelles & cCommunicationUdp) != 0;
     bool tcp = (AQuelles & cCommunicationTcp) != 0;
     if (!AForcer) {
-        if (udp && SurRequeteDesactivationUdp && !SurRequeteDesactivationUdp(*this)) return;
+        if (udp && FEcouteur && !FEcouteur->SurRequeteDesactivationUdp(*this)) return;
         if (tcp) {
-            if (SurRequeteDesactivationTcp && !SurRequeteDesactivationTcp(*this)) return;
+            if (FEcouteur && !FEcouteur->SurRequeteDesactivationTcp(*this)) return;
             Publier(ECS_QueryDesactivation);
         }
     }
@@ -613,12 +618,12 @@ void TKxClientServeur::TraiterDesactivationTcp() {
     // An awaited answer will not come.
     FReponseRecue = true;
     if (FBoucleAttente) FBoucleAttente->quit();
-    if (SurDesactivationTcp) SurDesactivationTcp(*this);
+    if (FEcouteur) FEcouteur->SurDesactivationTcp(*this);
     Publier(ECS_OnChangementActivationTcp);
 }
 
 void TKxClientServeur::TraiterConnexion(int32_t AIdentConnexion) {
-    if (SurConnexionServeur) SurConnexionServeur(*this, AIdentConnexion);
+    if (FEcouteur) FEcouteur->SurConnexionServeur(*this, AIdentConnexion);
 }
 
 void TKxClientServeur::TraiterDeconnexion(int32_t AIdentConnexion) {
@@ -631,16 +636,16 @@ void TKxClientServeur::TraiterDeconnexion(int32_t AIdentConnexion) {
             if (FBoucleAttente) FBoucleAttente->quit();
         }
     }
-    if (SurDeconnexionServeur) SurDeconnexionServeur(*this, AIdentConnexion);
+    if (FEcouteur) FEcouteur->SurDeconnexionServeur(*this, AIdentConnexion);
 }
 
 void TKxClientServeur::TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause,
                                                     TDateTime AParametre) {
-    if (SurDeconnexionApplicatif) SurDeconnexionApplicatif(*this, AIdentConnexion, ACause, AParametre);
+    if (FEcouteur) FEcouteur->SurDeconnexionApplicatif(*this, AIdentConnexion, ACause, AParametre);
 }
 
 void TKxClientServeur::TraiterCommunicationPrete(int32_t AIdentConnexion) {
-    if (SurCommunicationPrete) SurCommunicationPrete(*this, AIdentConnexion);
+    if (FEcouteur) FEcouteur->SurCommunicationPrete(*this, AIdentConnexion);
 }
 
 void TKxClientServeur::TraiterSuppressionConnexion(int32_t AIdentConnexion) {
@@ -654,9 +659,8 @@ void TKxClientServeur::TraiterErreurSocketTcp(platform::SocketTcp* ASocket,
     TypeMsgErreurSocketTCP message;
     message.ErrorEvent = AEvenement;
     if (ASocket) message.Adresse = ASocket->TexteAdresseDistante();
-    if (SurErreurSocketTcp) {
-        SurErreurSocketTcp(*this, ASocket, AEvenement, ACode);
-    } else if (AEvenement != platform::EvenementErreurSocket::Deconnexion) {
+    const bool traitee = FEcouteur && FEcouteur->SurErreurSocketTcp(*this, ASocket, AEvenement, ACode);
+    if (!traitee && AEvenement != platform::EvenementErreurSocket::Deconnexion) {
         // The code is left to the transport, which closes the link its own way.
         const TResourceString* texte = &KxClientServeur_RS_ErreurInconnue;
         switch (AEvenement) {
@@ -687,7 +691,7 @@ void TKxClientServeur::TraiterErreurSocketTcp(platform::SocketTcp* ASocket,
 }
 
 void TKxClientServeur::TraiterMessage(const TypeMessageAttente& AMessage) {
-    if (SurReceptionMessage && SurReceptionMessage(*this, AMessage)) return;
+    if (FEcouteur && FEcouteur->SurReceptionMessage(*this, AMessage)) return;
     MessageSimple(true, TEncoding::ANSI()->GetString(AMessage.Texte),
                   LoadResString(KxClientServeur_RS_MessageServeur), MS_Information, MS_BoutonsOK);
 }
@@ -772,22 +776,22 @@ void TKxClientServeur::SetIdentProfilServeur(uint32_t AIdent) {
 // --- users-base changes
 
 void TKxClientServeur::ChangementProfilServeur(uint8_t AGenre, uint32_t AIdent) {
-    if (SurChangementProfilServeur) SurChangementProfilServeur(*this, AGenre, AIdent);
+    if (FEcouteur) FEcouteur->SurChangementProfilServeur(*this, AGenre, AIdent);
     Publier(ECS_OnChangementBaseUtilisateurs);
 }
 
 void TKxClientServeur::ChangementUtilisateur(uint8_t AGenre, uint32_t AIdent) {
-    if (SurChangementUtilisateur) SurChangementUtilisateur(*this, AGenre, AIdent);
+    if (FEcouteur) FEcouteur->SurChangementUtilisateur(*this, AGenre, AIdent);
     Publier(ECS_OnChangementBaseUtilisateurs);
 }
 
 void TKxClientServeur::ChangementGroupeUtilisateurs(uint8_t AGenre, uint32_t AIdent) {
-    if (SurChangementGroupeUtilisateurs) SurChangementGroupeUtilisateurs(*this, AGenre, AIdent);
+    if (FEcouteur) FEcouteur->SurChangementGroupeUtilisateurs(*this, AGenre, AIdent);
     Publier(ECS_OnChangementBaseUtilisateurs);
 }
 
 void TKxClientServeur::ChangementAffectationUtilisateur(uint8_t AGenre, uint32_t AIdent) {
-    if (SurChangementAffectationUtilisateur) SurChangementAffectationUtilisateur(*this, AGenre, AIdent);
+    if (FEcouteur) FEcouteur->SurChangementAffectationUtilisateur(*this, AGenre, AIdent);
     Publier(ECS_OnChangementBaseUtilisateurs);
 }
 

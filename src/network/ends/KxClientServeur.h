@@ -15,7 +15,6 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 
 #include "foundation/types/LoginCrypte.h"
@@ -99,22 +98,120 @@ struct IEcouteurChangementsUtilisateurs : virtual IInterface {
     virtual void ChangementAffectationUtilisateur(uint8_t AGenre, uint32_t AIdent) = 0;
 };
 
+class TKxClientServeur;
+class TKxServeur;
+class TKxClient;
+class TKxServeurDonnees;
+struct TypeVersion;
+
+// What an end of this layer tells its owner and asks of it. One listener per end
+// (DefinirEcouteur), not owned; none: every event has the default written here. The
+// sections name the ends that tell them.
+struct IEcouteurExtremite {
+    virtual ~IEcouteurExtremite() = default;
+
+    // --- every end's
+    // False refuses the opening or closing of that communication (a forced closing is not
+    // asked).
+    virtual bool SurRequeteActivationUdp(TKxClientServeur&) { return true; }
+    virtual bool SurRequeteActivationTcp(TKxClientServeur&) { return true; }
+    virtual bool SurRequeteDesactivationUdp(TKxClientServeur&) { return true; }
+    virtual bool SurRequeteDesactivationTcp(TKxClientServeur&) { return true; }
+    virtual void SurActivationUdp(TKxClientServeur&) {}
+    virtual void SurDesactivationUdp(TKxClientServeur&) {}
+    virtual void SurActivationTcp(TKxClientServeur&) {}
+    virtual void SurDesactivationTcp(TKxClientServeur&) {}
+    virtual void SurConnexionServeur(TKxClientServeur&, int32_t /*AIdentConnexion*/) {}
+    virtual void SurDeconnexionServeur(TKxClientServeur&, int32_t /*AIdentConnexion*/) {}
+    virtual void SurCommunicationPrete(TKxClientServeur&, int32_t /*AIdentConnexion*/) {}
+    virtual void SurDeconnexionApplicatif(TKxClientServeur&, int32_t /*AIdentConnexion*/, uint8_t /*ACause*/,
+                                          TDateTime /*AParametre*/) {}
+    // A record of the users base changed (kind, identifier).
+    virtual void SurChangementProfilServeur(TKxClientServeur&, uint8_t /*AGenre*/, uint32_t /*AIdent*/) {}
+    virtual void SurChangementUtilisateur(TKxClientServeur&, uint8_t /*AGenre*/, uint32_t /*AIdent*/) {}
+    virtual void SurChangementGroupeUtilisateurs(TKxClientServeur&, uint8_t /*AGenre*/, uint32_t /*AIdent*/) {
+    }
+    virtual void SurChangementAffectationUtilisateur(TKxClientServeur&, uint8_t /*AGenre*/,
+                                                     uint32_t /*AIdent*/) {}
+    // True: the message is handled here; false: the end shows it.
+    virtual bool SurReceptionMessage(TKxClientServeur&, const TypeMessageAttente&) { return false; }
+    // True: the error is handled here; false: the end shows it (a lost link aside).
+    virtual bool SurErreurSocketTcp(TKxClientServeur&, platform::SocketTcp*, platform::EvenementErreurSocket,
+                                    int& /*ACode*/) {
+        return false;
+    }
+
+    // --- the server end's (TKxServeur)
+    // Fills the server's host record after its TCP port and before its server profile:
+    // the base served, its version and identifier.
+    virtual void RemplirHost(TKxServeur&, TypeEnvoiHostServeur&) {}
+    // The clients heard over UDP changed (TKxServeur::ClientsPresents()).
+    virtual void SurChangementClientsPresents(TKxServeur&) {}
+    // The local login decision of an end without partner. May change the statut and
+    // result of a granted login (statut below 3) before it is answered: the client kind,
+    // the record's user kind, then both by reference.
+    virtual void InterventionAutoriseLogin(TKxServeur&, uint8_t /*AGenreClient*/,
+                                           uint8_t /*AGenreUtilisateur*/, uint8_t& /*AStatut*/,
+                                           uint8_t& /*AResultat*/) {}
+    // Whether a guest login of that client kind is let in; may set the result.
+    virtual bool SurVerifierAccesServeur(TKxServeur&, uint8_t& /*AResultat*/) { return true; }
+    virtual bool SurVerifierAccesServeurHttp(TKxServeur&, uint8_t& /*AResultat*/) { return true; }
+    virtual bool SurVerifierAccesRelais(TKxServeur&, uint8_t& /*AResultat*/) { return true; }
+    virtual bool SurVerifierAccesEtendu(TKxServeur&, uint8_t /*AGenreProduit*/, uint32_t /*AIdentEtendu*/,
+                                        const TypeLoginCrypte& /*ALoginEtendu*/, uint8_t& /*AResultat*/) {
+        return true;
+    }
+    // Restricted modification is granted to a guest only on consent.
+    virtual bool SurVerifierAccesRestreint(TKxServeur&, uint8_t /*AGenreProduit*/, uint32_t /*AIdentEtendu*/,
+                                           const TypeLoginCrypte& /*ALoginEtendu*/, uint8_t& /*AResultat*/) {
+        return false;
+    }
+
+    // --- the client end's (TKxClient)
+    // The servers heard over UDP changed (CommunicationUdpClient().ServeursPresents()).
+    virtual void SurChangementServeursPresents(TKxClient&) {}
+    // Whether the server's version is accepted: here, the end's own judgement
+    // (TKxClient::VersionServeurAcceptee).
+    virtual bool OnVerifierVersionServeur(TKxClient& ASender, const TypeVersion& AVersion);
+    // A server's record over TCP once its version passed; false refuses it.
+    virtual bool SurReceptionHostServeur(TKxClient&, int32_t /*AIdentConnexion*/,
+                                         const TypeEnvoiHostServeur&) {
+        return true;
+    }
+    // A server's record over UDP that the end did not act on itself (the UDP server's
+    // number); true: handled.
+    virtual bool SurReceptionHostServeurUdp(TKxClient&, int32_t /*AIdentServeur*/,
+                                            const TypeEnvoiHostServeur&) {
+        return false;
+    }
+    // Completes the client's own host record once the end has filled it.
+    virtual void RemplirHostClient(TKxClient&, TypeEnvoiHostClient&) {}
+    virtual void SurReponseLogin(TKxClient&, int32_t /*AIdentConnexion*/, uint8_t /*AGenreUtilisateur*/,
+                                 uint32_t /*AIdentUtilisateur*/, uint32_t /*AIdentEtendu*/,
+                                 uint8_t /*AStatut*/, uint8_t /*AResultat*/) {}
+    // The name a relayed client's record shows for the user the controller identified;
+    // left as it is here.
+    virtual void DeterminerIdentiteUtilisateur(TKxClient&, uint8_t /*AGenreUtilisateur*/,
+                                               uint32_t /*AIdentUtilisateur*/, uint32_t /*AIdentEtendu*/,
+                                               QString& /*AIdentite*/) {}
+    // CM_DEBUT_REQUETE and CM_FIN_REQUETE of the server.
+    virtual void TraiterDebutRequete(TKxClient&) {}
+    virtual void TraiterFinRequete(TKxClient&) {}
+
+    // --- the data server's (TKxServeurDonnees)
+    // A client's request starts (before its processing step) or has ended.
+    virtual void SurDebutRequete(TKxServeurDonnees&, int32_t /*AIdentConnexion*/) {}
+    virtual void SurFinRequete(TKxServeurDonnees&, int32_t /*AIdentConnexion*/) {}
+    // A client's host record, once stored and passed on to the controller.
+    virtual void SurReceptionHostClient(TKxServeurDonnees&, int32_t /*AIdentConnexion*/,
+                                        const TypeEnvoiHostClient&) {}
+};
+
 class TKxClientServeur : public TObjetInterfacable,
                          public virtual ICommuniquantReseau,
                          public virtual IEcouteurChangementsUtilisateurs {
     ORV_INTERFACES(TObjetInterfacable, ICommuniquantReseau, IEcouteurChangementsUtilisateurs)
 public:
-    using TSurRequete = std::function<bool(TKxClientServeur& ASender)>;
-    using TSurNotification = std::function<void(TKxClientServeur& ASender)>;
-    using TSurLien = std::function<void(TKxClientServeur& ASender, int32_t AIdentConnexion)>;
-    using TSurDeconnexionApplicatif = std::function<void(TKxClientServeur& ASender, int32_t AIdentConnexion,
-                                                         uint8_t ACause, TDateTime AParametre)>;
-    using TSurChangement = std::function<void(TKxClientServeur& ASender, uint8_t AGenre, uint32_t AIdent)>;
-    using TSurReceptionMessage =
-        std::function<bool(TKxClientServeur& ASender, const TypeMessageAttente& AMessage)>;
-    using TSurErreurSocketTcp = std::function<void(TKxClientServeur& ASender, platform::SocketTcp* ASocket,
-                                                   platform::EvenementErreurSocket AEvenement, int& ACode)>;
-
     // Owned by its creator (interfaces do not count it). Timers come from AMinuteries
     // (Qt's when null; not owned).
     explicit TKxClientServeur(IFabriqueMinuteries* AMinuteries = nullptr);
@@ -191,16 +288,9 @@ public:
     bool EnvoiSynchroneEnCours() const { return FEnvoiSynchroneEnCours; }
     int32_t NombreOrdresEnAttente() const { return int32_t(FOrdresEnAttente.size()); }
 
-    // --- events
-    TSurRequete SurRequeteActivationUdp, SurRequeteActivationTcp;
-    TSurRequete SurRequeteDesactivationUdp, SurRequeteDesactivationTcp;
-    TSurNotification SurActivationUdp, SurDesactivationUdp, SurActivationTcp, SurDesactivationTcp;
-    TSurLien SurConnexionServeur, SurDeconnexionServeur, SurCommunicationPrete;
-    TSurDeconnexionApplicatif SurDeconnexionApplicatif;
-    TSurChangement SurChangementProfilServeur, SurChangementUtilisateur, SurChangementGroupeUtilisateurs,
-        SurChangementAffectationUtilisateur;
-    TSurReceptionMessage SurReceptionMessage;
-    TSurErreurSocketTcp SurErreurSocketTcp;
+    // --- events: the owner's listener, not owned; nullptr: the defaults of IEcouteurExtremite
+    void DefinirEcouteur(IEcouteurExtremite* AEcouteur) { FEcouteur = AEcouteur; }
+    IEcouteurExtremite* Ecouteur() const { return FEcouteur; }
 
     // --- IEcouteurChangementsUtilisateurs: the events, then the publisher
     void ChangementProfilServeur(uint8_t AGenre, uint32_t AIdent) override;
@@ -233,6 +323,17 @@ protected:
         TKxClientServeur& Fin;
     };
     void DefinirEcouteurTcp(std::unique_ptr<TEcouteurTcpExtremite> AEcouteur);
+
+    // What the communications ask of this end about host records (their IP listener), the
+    // communication asking given: nothing here, and a server's record is taken.
+    virtual void RemplirHostClient(TCommunicationIp&, TypeEnvoiHostClient&) {}
+    virtual void RemplirHostServeur(TCommunicationIp&, TypeEnvoiHostServeur&) {}
+    virtual void ReceptionHostClient(TCommunicationIp&, int32_t /*AIdentConnexion*/,
+                                     const TypeEnvoiHostClient&) {}
+    virtual bool ReceptionHostServeur(TCommunicationIp&, int32_t /*AIdentConnexion*/,
+                                      const TypeEnvoiHostServeur&) {
+        return true;
+    }
 
     // The derived constructor makes the communications and hands them here.
     void LierCommunicationTcp(std::unique_ptr<TCommunicationTcp> ACommunication);
@@ -308,7 +409,35 @@ private:
     void LireReponseSynchrone(TOrdreReseau& AOrdre, Ref<IResultat>& AResultat);
     void Publier(TypeEvenementClientServeur AEvenement, void* AArgument = nullptr);
 
+    // What each communication tells this end: activation, deactivation, host records.
+    struct TEcouteurIpExtremite : IEcouteurIp {
+        TEcouteurIpExtremite(TKxClientServeur& AFin, bool ATcp) : Fin(AFin), Tcp(ATcp) {}
+        bool OnAvantActivation(TCommunicationIp&) override;
+        void OnApresActivation(TCommunicationIp&) override;
+        bool OnAvantDesactivation(TCommunicationIp&) override;
+        void OnApresDesactivation(TCommunicationIp&) override;
+        void OnRemplirHostClient(TCommunicationIp& ACommunication, int32_t,
+                                 TypeEnvoiHostClient& AHost) override {
+            Fin.RemplirHostClient(ACommunication, AHost);
+        }
+        void OnRemplirHostServeur(TCommunicationIp& ACommunication, int32_t,
+                                  TypeEnvoiHostServeur& AHost) override {
+            Fin.RemplirHostServeur(ACommunication, AHost);
+        }
+        void OnReceptionHostClient(TCommunicationIp& ACommunication, int32_t AIdent,
+                                   const TypeEnvoiHostClient& AHost) override {
+            Fin.ReceptionHostClient(ACommunication, AIdent, AHost);
+        }
+        bool OnReceptionHostServeur(TCommunicationIp& ACommunication, int32_t AIdent, QByteArrayView,
+                                    const TypeEnvoiHostServeur& AHost) override {
+            return Fin.ReceptionHostServeur(ACommunication, AIdent, AHost);
+        }
+        TKxClientServeur& Fin;
+        const bool Tcp;
+    };
+
     IFabriqueMinuteries* FMinuteries;
+    TEcouteurIpExtremite FEcouteurIpTcp{*this, true}, FEcouteurIpUdp{*this, false};  // outlive the links
     std::unique_ptr<TEcouteurTcpExtremite> FEcouteurTcp;  // outlives the link it listens to
     std::unique_ptr<TCommunicationTcp> FCommunicationTcp;
     std::unique_ptr<TCommunicationIp> FCommunicationUdp;
@@ -325,6 +454,9 @@ private:
     QString FPortUdpInitial, FPortTcpInitial;
     uint32_t FIdentProfilServeur = 0;
     IAutorisationOrdres* FAutorisation = nullptr;
+
+protected:
+    IEcouteurExtremite* FEcouteur = nullptr;
 };
 
 }  // namespace orv

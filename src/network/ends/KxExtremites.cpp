@@ -62,14 +62,6 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
         FBlackListage->DeclarerEvenement(QString::fromUtf16(e.Nom), false, true, e.Malus, e.Bonus);
     CommunicationTcp()->BlackListage = FBlackListage.get();
     CommunicationUdp()->BlackListage = FBlackListage.get();
-    // Both components answer CM_DEMANDER_HOST with the same record.
-    auto remplir = [this](TCommunicationIp&, int32_t, TypeEnvoiHostServeur& host) {
-        host.PortTCP = PortEcoute();
-        if (RemplirHost) RemplirHost(*this, host);
-        host.IdentProfilServeur = IdentProfilServeur();
-    };
-    CommunicationTcp()->OnRemplirHostServeur = remplir;
-    CommunicationUdp()->OnRemplirHostServeur = remplir;
     TCommunicationTcpServeur& c = CommunicationTcpServeur();
     c.AjouterOrdre(
         CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
@@ -85,6 +77,13 @@ TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMin
     ReinitialiserPorts();
 }
 
+// Both components answer CM_DEMANDER_HOST with the same record.
+void TKxServeur::RemplirHostServeur(TCommunicationIp&, TypeEnvoiHostServeur& AHost) {
+    AHost.PortTCP = PortEcoute();
+    if (FEcouteur) FEcouteur->RemplirHost(*this, AHost);
+    AHost.IdentProfilServeur = IdentProfilServeur();
+}
+
 void TKxServeur::TEcouteurTcpServeur::SurChangementClientsConnectes(
     TCommunicationTcpServeur&, uint32_t AProfil, TypeGenreChangementClientsConnectes AGenre, int32_t AIdent) {
     TypeChangementClientsConnectes changement{AGenre, AProfil, AIdent};
@@ -93,7 +92,7 @@ void TKxServeur::TEcouteurTcpServeur::SurChangementClientsConnectes(
 }
 
 void TKxServeur::TEcouteurUdpServeur::SurChangementClientsPresents(TCommunicationUdp&) {
-    if (Fin.SurChangementClientsPresents) Fin.SurChangementClientsPresents(Fin);
+    if (Fin.FEcouteur) Fin.FEcouteur->SurChangementClientsPresents(Fin);
     Fin.Publisher().NotifierEvenementClientServeur(ECS_OnChangementClientsPresents);
 }
 
@@ -101,8 +100,6 @@ TKxServeur::~TKxServeur() {
     // The base stops the communications after this end is gone: nothing may call back.
     TCommunicationUdpServeur& udp = CommunicationUdpServeur();
     udp.DefinirEcouteur(nullptr);
-    udp.OnRemplirHostServeur = nullptr;
-    CommunicationTcp()->OnRemplirHostServeur = nullptr;
     DefinirEcouteurTcp(std::make_unique<TEcouteurTcpExtremite>(*this));
     // The blacklist goes with this end, before the communications stop.
     for (TCommunicationIp* c : {static_cast<TCommunicationIp*>(CommunicationTcp()), CommunicationUdp()})
@@ -303,19 +300,19 @@ void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint
         bool accorde = false;
         switch (g) {
             case GP_Serveur:
-                accorde = !SurVerifierAccesServeur || SurVerifierAccesServeur(resultat);
+                accorde = !FEcouteur || FEcouteur->SurVerifierAccesServeur(*this, resultat);
                 break;
             case GP_Client:
-                accorde = !SurVerifierAccesEtendu ||
-                          SurVerifierAccesEtendu(AClient.GenreProduit, AClient.IdentEtendu,
-                                                 AClient.LoginEtendu, resultat);
+                accorde = !FEcouteur ||
+                          FEcouteur->SurVerifierAccesEtendu(*this, AClient.GenreProduit, AClient.IdentEtendu,
+                                                            AClient.LoginEtendu, resultat);
                 break;
             case GP_ServeurHttp:
             case GP_ServiceWeb:
-                accorde = !SurVerifierAccesServeurHttp || SurVerifierAccesServeurHttp(resultat);
+                accorde = !FEcouteur || FEcouteur->SurVerifierAccesServeurHttp(*this, resultat);
                 break;
             case GP_Relais:
-                accorde = !SurVerifierAccesRelais || SurVerifierAccesRelais(resultat);
+                accorde = !FEcouteur || FEcouteur->SurVerifierAccesRelais(*this, resultat);
                 break;
             default:
                 break;  // an unknown program or a controller is never let in as a guest
@@ -353,9 +350,10 @@ void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint
             return;
         case DemandeModifRestreinte: {
             uint8_t resultat = LoginOk;
-            const bool consent = u.GenreUtilisateur == GU_Invite && SurVerifierAccesRestreint &&
-                                 SurVerifierAccesRestreint(AClient.GenreProduit, AClient.IdentEtendu,
-                                                           AClient.LoginEtendu, resultat);
+            const bool consent =
+                u.GenreUtilisateur == GU_Invite && FEcouteur &&
+                FEcouteur->SurVerifierAccesRestreint(*this, AClient.GenreProduit, AClient.IdentEtendu,
+                                                     AClient.LoginEtendu, resultat);
             if (!consent) {
                 refuser(ConnexionRefusee);
                 AClient.Statut = travail;
@@ -373,8 +371,9 @@ void TKxServeur::DeciderLogin(TypeClientIP& AClient, uint32_t AIdentProfil, uint
 }
 
 void TKxServeur::ConclureLogin(TypeClientIP& AClient, uint8_t AStatut, uint8_t AResultat) {
-    if (AStatut < cStatutPremierNonLogue && InterventionAutoriseLogin)
-        InterventionAutoriseLogin(AClient.GenreClient, AClient.GenreUtilisateur, AStatut, AResultat);
+    if (AStatut < cStatutPremierNonLogue && FEcouteur)
+        FEcouteur->InterventionAutoriseLogin(*this, AClient.GenreClient, AClient.GenreUtilisateur, AStatut,
+                                             AResultat);
     AClient.Statut = AStatut;
     if (AStatut < cStatutPremierNonLogue && AClient.GenreClient == GP_Relais)
         AClient.GenreBaseDemandee = GBD_BasePubliee;
@@ -469,35 +468,35 @@ TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* 
             TraiterReponseLogin(i.IdentConnexion, p[0], p[1]);
             return true;
         });
-    // The own host record: what this program is, on which machine, in which version.
-    c.OnRemplirHostClient = [this](TCommunicationIp&, int32_t, TypeEnvoiHostClient& host) {
-        host.GenreProcess = GenreProcess();
-        host.GenreProduit = GenreProduit();
-        host.Host = TypeChaineCourte31Ansi::DepuisChaine(QSysInfo::machineHostName().left(31));
-        if (const Ref<IInformationApplication> info = InformationApplication())
-            host.Version = TypeNetVersion(info->GetVersion());
-    };
-    c.OnReceptionHostServeur = [this](TCommunicationIp&, int32_t n, QByteArrayView,
-                                      const TypeEnvoiHostServeur& host) {
-        if (!VerifierVersionServeur(host.VersionBase.VersTypeVersion())) {
-            // Closed once the handler has returned: the link is still reading this record.
-            QTimer::singleShot(0, FDiffere.get(), [this] {
-                FermerCommunications(MDA_VersionsIncompatibles, cCommunicationTcp, true);
-            });
-            return false;
-        }
-        HostServeur = host;
-        return !SurReceptionHostServeur || SurReceptionHostServeur(*this, n, host);
-    };
     DefinirEcouteurTcp(std::make_unique<TEcouteurTcpClient>(*this));
     LierCommunicationUdp(std::make_unique<TCommunicationUdpClient>(AMinuteries));
-    CommunicationUdp()->OnRemplirHostClient = c.OnRemplirHostClient;
     CommunicationUdpClient().DefinirEcouteur(&FEcouteurUdp);
-    CommunicationUdp()->OnReceptionHostServeur = [this](TCommunicationIp&, int32_t n, QByteArrayView,
-                                                        const TypeEnvoiHostServeur& h) {
-        return !TraiterHostServeur(n, h);
-    };
     ReinitialiserPorts();
+}
+
+// The own host record, over both communications: what this program is, on which
+// machine, in which version.
+void TKxClient::RemplirHostClient(TCommunicationIp&, TypeEnvoiHostClient& AHost) {
+    AHost.GenreProcess = GenreProcess();
+    AHost.GenreProduit = GenreProduit();
+    AHost.Host = TypeChaineCourte31Ansi::DepuisChaine(QSysInfo::machineHostName().left(31));
+    if (const Ref<IInformationApplication> info = InformationApplication())
+        AHost.Version = TypeNetVersion(info->GetVersion());
+    if (FEcouteur) FEcouteur->RemplirHostClient(*this, AHost);
+}
+
+bool TKxClient::ReceptionHostServeur(TCommunicationIp& ACommunication, int32_t AIdentConnexion,
+                                     const TypeEnvoiHostServeur& AHost) {
+    if (&ACommunication != CommunicationTcp()) return !TraiterHostServeur(AIdentConnexion, AHost);
+    if (!VerifierVersionServeur(AHost.VersionBase.VersTypeVersion())) {
+        // Closed once the handler has returned: the link is still reading this record.
+        QTimer::singleShot(0, FDiffere.get(), [this] {
+            FermerCommunications(MDA_VersionsIncompatibles, cCommunicationTcp, true);
+        });
+        return false;
+    }
+    HostServeur = AHost;
+    return !FEcouteur || FEcouteur->SurReceptionHostServeur(*this, AIdentConnexion, AHost);
 }
 
 void TKxClient::TEcouteurTcpClient::OnReceptionIdentConnexion(TCommunicationTcpClient&, uint32_t AJeton,
@@ -515,11 +514,11 @@ void TKxClient::TEcouteurTcpClient::OnReponseOrdreUtil(TCommunicationTcpClient&,
 }
 
 void TKxClient::TEcouteurTcpClient::OnDebutRequete(TCommunicationTcpClient&, int32_t) {
-    if (Client.TraiterDebutRequete) Client.TraiterDebutRequete(Client);
+    if (Client.FEcouteur) Client.FEcouteur->TraiterDebutRequete(Client);
 }
 
 void TKxClient::TEcouteurTcpClient::OnFinRequete(TCommunicationTcpClient&, int32_t) {
-    if (Client.TraiterFinRequete) Client.TraiterFinRequete(Client);
+    if (Client.FEcouteur) Client.FEcouteur->TraiterFinRequete(Client);
 }
 
 void TKxClient::TEcouteurTcpClient::OnReceptionOrdreReseau(TCommunicationTcp&, const sockaddr_in&,
@@ -541,15 +540,12 @@ void TKxClient::TEcouteurUdpClient::SurChangementServeursPresents(TCommunication
     if (Fin.FEvenements)
         GetEvenementCommunicationClient(*Fin.FEvenements)
             .Diffuser(static_cast<ICommuniquantReseau*>(&Fin), ECC_ChangementServeursPresents, 0u, 0u);
-    if (Fin.SurChangementServeursPresents) Fin.SurChangementServeursPresents(Fin);
+    if (Fin.FEcouteur) Fin.FEcouteur->SurChangementServeursPresents(Fin);
 }
 
 TKxClient::~TKxClient() {
     DefinirEcouteurTcp(std::make_unique<TEcouteurTcpExtremite>(*this));
     CommunicationUdpClient().DefinirEcouteur(nullptr);
-    CommunicationUdp()->OnReceptionHostServeur = nullptr;
-    CommunicationUdp()->OnRemplirHostClient = nullptr;
-    CommunicationTcp()->OnReceptionHostServeur = nullptr;
 }
 
 TCommunicationUdpClient& TKxClient::CommunicationUdpClient() const {
@@ -570,14 +566,23 @@ bool TKxClient::TraiterHostServeur(int32_t AServeurUdp, const TypeEnvoiHostServe
         FermerCommunications(0, cCommunicationUdp, true);
         return true;
     }
-    return SurReceptionHostServeur && SurReceptionHostServeur(*this, AServeurUdp, AHost);
+    return FEcouteur && FEcouteur->SurReceptionHostServeurUdp(*this, AServeurUdp, AHost);
 }
 
 bool TKxClient::VerifierVersionServeur(const TypeVersion& AVersion) {
     VersionServeur = AVersion;
-    if (OnVerifierVersionServeur) return OnVerifierVersionServeur(*this, AVersion);
+    return FEcouteur ? FEcouteur->OnVerifierVersionServeur(*this, AVersion)
+                     : VersionServeurAcceptee(AVersion);
+}
+
+bool TKxClient::VersionServeurAcceptee(const TypeVersion& AVersion) const {
+    if (FVersionControleur) return VersionControleurAcceptee(AVersion);
     const Ref<IInformationApplication> info = InformationApplication();
     return !info || TypeVersion(AVersion, 3).Numeros == TypeVersion(info->GetVersion(), 3).Numeros;
+}
+
+bool IEcouteurExtremite::OnVerifierVersionServeur(TKxClient& ASender, const TypeVersion& AVersion) {
+    return ASender.VersionServeurAcceptee(AVersion);
 }
 
 bool VersionControleurAcceptee(const TypeVersion& AVersion) {
@@ -597,9 +602,7 @@ void TKxClient::ConfigurerLienControleur() {
     StatutDemande = cDrapeauIdentificationLienControleur;
     StatutLogin = DemandeInvite;
     DelaiAttenteSynchrone = cDelaiAttenteControleur;
-    OnVerifierVersionServeur = [](TKxClient&, const TypeVersion& AVersion) {
-        return VersionControleurAcceptee(AVersion);
-    };
+    FVersionControleur = true;
 }
 
 TCommunicationTcpClient& TKxClient::CommunicationTcpClient() const {
@@ -704,9 +707,10 @@ void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint
             client.IdentUtilisateur = qFromLittleEndian<uint32_t>(AOctets + 4);
             std::memcpy(client.Login.FValeurCryptee.data(), AOctets + 8, TypeLoginCrypte::Taille);
             client.IdentEtendu = qFromLittleEndian<uint32_t>(AOctets + 76);
-            if (DeterminerIdentiteUtilisateur)
-                client.StrIdentiteClient = DeterminerIdentiteUtilisateur(
-                    client.GenreUtilisateur, client.IdentUtilisateur, client.IdentEtendu);
+            if (FEcouteur)
+                FEcouteur->DeterminerIdentiteUtilisateur(*this, client.GenreUtilisateur,
+                                                         client.IdentUtilisateur, client.IdentEtendu,
+                                                         client.StrIdentiteClient);
             p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
         }
         Relayer(client.IdentConnexion, CM_REPONDRE_IDENTIFICATION, AOctets, ATaille);
@@ -714,9 +718,10 @@ void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint
     }
     if (resultat != 0) {
         StatutConnexion = NonAutorise;
-        if (SurReponseLogin)
-            SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
-                            NonAutorise, resultat == 4 ? uint8_t(LoginInconnu) : resultat);
+        if (FEcouteur)
+            FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur,
+                                       IdentEtendu, NonAutorise,
+                                       resultat == 4 ? uint8_t(LoginInconnu) : resultat);
         return;
     }
     GenreUtilisateur = AOctets[0];
@@ -733,9 +738,9 @@ void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint
             : QByteArray();
     if (challenge.size() != 16) {
         StatutConnexion = NonAutorise;
-        if (SurReponseLogin)
-            SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
-                            NonAutorise, MotDePasseIncorrect);
+        if (FEcouteur)
+            FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur,
+                                       IdentEtendu, NonAutorise, MotDePasseIncorrect);
         return;
     }
     TChiffreurClientServeur::TypeChallenge c;
@@ -801,9 +806,9 @@ void TKxClient::TraiterReponseAuthentification(int32_t AIdentConnexion, const ui
         texteCle.Vue().isEmpty()) {
         // A key block that cannot be read ends the login as failed, never with a zero key.
         StatutConnexion = NonAutorise;
-        if (SurReponseLogin)
-            SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
-                            NonAutorise, MotDePasseIncorrect);
+        if (FEcouteur)
+            FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur,
+                                       IdentEtendu, NonAutorise, MotDePasseIncorrect);
         return;
     }
     TypeInfosFluxDonnees flux;
@@ -840,9 +845,9 @@ void TKxClient::TraiterReponseLogin(int32_t AIdentConnexion, uint8_t AStatut, ui
     }
     uint8_t octets[2] = {AStatut, AResultat};
     Publisher().NotifierEvenementClientServeur(ECS_OnChangementStatut, octets);
-    if (SurReponseLogin)
-        SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu, AStatut,
-                        AResultat);
+    if (FEcouteur)
+        FEcouteur->SurReponseLogin(*this, IdentConnexion(), GenreUtilisateur, IdentUtilisateur, IdentEtendu,
+                                   AStatut, AResultat);
 }
 
 // --- relay for the partner's clients

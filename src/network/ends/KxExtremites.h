@@ -5,8 +5,6 @@
 // The login steps, the relaying between partner ends and UDP discovery build on these.
 #pragma once
 
-#include <functional>
-
 #include "foundation/types/MotDePasse.h"
 #include "network/ends/KxClientServeur.h"
 #include "network/ends/Serveur.h"
@@ -112,29 +110,6 @@ public:
     // blacklist its TCP server consults; nothing for a relayed connection.
     void EnregistrerEvenementClient(const TypeClientIP& AClient, const char16_t* AEvenement, bool AEchec);
 
-    // Fills the server's host record after its TCP port and before its server profile:
-    // the base served, its version and identifier.
-    std::function<void(TKxServeur& ASender, TypeEnvoiHostServeur& AHost)> RemplirHost;
-    // The clients heard over UDP changed (ClientsPresents()). Another server on the same
-    // port is noticed through the UDP server's listener, with its ChercherAutresServeurs set
-    // before Ouvrir.
-    std::function<void(TKxServeur& ASender)> SurChangementClientsPresents;
-    // --- the local login decision of an end without partner
-    // May change the statut and result of a granted login (statut below 3) before it is
-    // answered: the client kind, the record's user kind, then both by reference.
-    using TInterventionAutoriseLogin = std::function<void(uint8_t AGenreClient, uint8_t AGenreUtilisateur,
-                                                          uint8_t& AStatut, uint8_t& AResultat)>;
-    // Whether a guest login of that client kind is let in; may set the result. Unset:
-    // granted with LoginOk.
-    using TOnVerifierAccesInvite = std::function<bool(uint8_t& AResultat)>;
-    using TOnVerifierAccesEtendu =
-        std::function<bool(uint8_t AGenreProduit, uint32_t AIdentEtendu, const TypeLoginCrypte& ALoginEtendu,
-                           uint8_t& AResultat)>;
-    TInterventionAutoriseLogin InterventionAutoriseLogin;
-    TOnVerifierAccesInvite SurVerifierAccesServeur, SurVerifierAccesServeurHttp, SurVerifierAccesRelais;
-    // SurVerifierAccesRestreint unset never consents.
-    TOnVerifierAccesEtendu SurVerifierAccesEtendu, SurVerifierAccesRestreint;
-
 protected:
     // A new connection learns its number at once.
     void TraiterConnexion(int32_t AIdentConnexion) override;
@@ -165,6 +140,9 @@ protected:
     // secured. Then the end's authorisation decides.
     bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) override;
     bool LienAutorisePourOrdre(TOrdreReseau& AOrdre, int32_t AIdentConnexion) const;
+    // The record both communications answer CM_DEMANDER_HOST with: the TCP port, then
+    // RemplirHost, then the server profile.
+    void RemplirHostServeur(TCommunicationIp& ACommunication, TypeEnvoiHostServeur& AHost) override;
     // The users base logins are decided against: the process's.
     virtual TBaseXiUtilisateurs* BaseUtilisateursLogin() const;
 
@@ -276,12 +254,6 @@ inline constexpr uint8_t cDrapeauIdentificationLienControleur = 0;
 
 class TKxClient : public TKxClientServeur {
 public:
-    using TSurReponseLogin = std::function<void(TKxClient& ASender, int32_t AIdentConnexion,
-                                                uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur,
-                                                uint32_t AIdentEtendu, uint8_t AStatut, uint8_t AResultat)>;
-    using TDeterminerIdentiteUtilisateur =
-        std::function<QString(uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur, uint32_t AIdentEtendu)>;
-
     // AEvenements, when given, carries the client-communication event to the server
     // interlocutors; it must outlive the end.
     explicit TKxClient(IFabriqueMinuteries* AMinuteries = nullptr,
@@ -319,26 +291,15 @@ public:
     // A server heard over UDP is joined over TCP at once, and discovery stops.
     bool ConnexionTcpAutomatique = true;
     TypeEnvoiHostServeur HostServeur;  // the last server record received
-    // The servers heard over UDP changed (CommunicationUdpClient().ServeursPresents()).
-    std::function<void(TKxClient& ASender)> SurChangementServeursPresents;
 
     // The version record of the server, from its host record; cleared when TCP stops.
     TypeVersion VersionServeur;
-    // Decides whether the server's version is accepted. Unset: its first three numbers
-    // must be the application's (any version when the application has none).
-    std::function<bool(TKxClient& ASender, const TypeVersion& AVersion)> OnVerifierVersionServeur;
-    // Stores the version, then decides as above.
+    // The end's own judgement of the server's version: the controller's
+    // (VersionControleurAcceptee) once ConfigurerLienControleur ran; otherwise its first
+    // three numbers must be the application's (any version when the application has none).
+    bool VersionServeurAcceptee(const TypeVersion& AVersion) const;
+    // Stores the version, then the listener decides (OnVerifierVersionServeur).
     bool VerifierVersionServeur(const TypeVersion& AVersion);
-    // A server's record: over TCP once its version passed (unset: accepted; false refuses
-    // it); over UDP when the end did not act on it itself (true: handled). The connection
-    // is the TCP connection's number or the UDP server's.
-    std::function<bool(TKxClient& ASender, int32_t AIdentConnexion, const TypeEnvoiHostServeur& AHost)>
-        SurReceptionHostServeur;
-
-    TSurReponseLogin SurReponseLogin;
-    TDeterminerIdentiteUtilisateur DeterminerIdentiteUtilisateur;
-    // CM_DEBUT_REQUETE and CM_FIN_REQUETE of the server.
-    std::function<void(TKxClient&ASender)> TraiterDebutRequete, TraiterFinRequete;
 
 protected:
     bool AvecOrdresEnAttente() const override { return true; }
@@ -347,6 +308,12 @@ protected:
     // From the server: to one client of the partner, to the sessions of a login among
     // them, or, without partner, shown here.
     void TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t AOrigine) override;
+    // The own record, then the listener's RemplirHostClient.
+    void RemplirHostClient(TCommunicationIp& ACommunication, TypeEnvoiHostClient& AHost) override;
+    // Over TCP: the version checked (a refused one closes the link), the record kept,
+    // then SurReceptionHostServeur. Over UDP: TraiterHostServeur, true when not handled.
+    bool ReceptionHostServeur(TCommunicationIp& ACommunication, int32_t AIdentConnexion,
+                              const TypeEnvoiHostServeur& AHost) override;
 
 private:
     // The UDP client's changes of servers present, told to this end's hearers.
@@ -394,6 +361,7 @@ private:
 
     TMulticastEventsManager* FEvenements;
     std::unique_ptr<QObject> FDiffere;  // context of the closing that a refused version defers
+    bool FVersionControleur = false;    // the server is judged as a controller
 };
 
 // The data server's judgement of the controller's version record: never a program of

@@ -60,9 +60,11 @@ TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, IAutorisa
             RelayerEtapeLogin(CM_DEMANDER_AUTHENTIFICATION, i.IdentConnexion, p, n);
             return true;
         });
-    c.OnReceptionHostClient = [this](TCommunicationIp&, int32_t n, const TypeEnvoiHostClient& host) {
-        TraiterHostClient(n, host);
-    };
+}
+
+void TKxServeurDonnees::ReceptionHostClient(TCommunicationIp& ACommunication, int32_t AIdentConnexion,
+                                            const TypeEnvoiHostClient& AHost) {
+    if (&ACommunication == CommunicationTcp()) TraiterHostClient(AIdentConnexion, AHost);
 }
 
 TKxServeurDonnees::~TKxServeurDonnees() {
@@ -199,7 +201,7 @@ void TKxServeurDonnees::TraiterHostClient(int32_t AIdentConnexion, const TypeEnv
         CommunicationTcpServeur().ChercherClient(AIdentConnexion, client) &&
         client.IdentConnexionServeur != 0)
         partenaire->CommunicationTcp()->EnvoyerHostClient({client.IdentConnexionServeur, GE_Unique}, AHost);
-    if (SurReceptionHostClient) SurReceptionHostClient(*this, AIdentConnexion, AHost);
+    if (FEcouteur) FEcouteur->SurReceptionHostClient(*this, AIdentConnexion, AHost);
 }
 
 // --- login steps, all decided by the controller
@@ -334,7 +336,7 @@ void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre) {
     if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) return;
     if (auto* invocation = dynamic_cast<TOrdreInvocationService*>(&AOrdre)) invocation->Pipeline = FPipeline.get();
     const int32_t origine = int32_t(AOrdre.IdentConnexion);
-    if (SurDebutRequete) SurDebutRequete(*this, origine);
+    if (FEcouteur) FEcouteur->SurDebutRequete(*this, origine);
     if (FSupportBase) FSupportBase->CommencerTraitement();
     ++FProfondeurRequetes;
     // To the requesting client alone, not to every logged-in one: the start and end of a
@@ -357,7 +359,7 @@ void TKxServeurDonnees::ApresExecutionOrdre(TOrdreReseau& AOrdre) {
         TKxServeurDonnees& Kx;
         int32_t Origine;
         ~TFin() {
-            if (Kx.SurFinRequete) Kx.SurFinRequete(Kx, Origine);
+            if (Kx.FEcouteur) Kx.FEcouteur->SurFinRequete(Kx, Origine);
             // The requesting client's alone, as its start was.
             if (Kx.TcpActif())
                 Kx.CommunicationTcpServeur().EnvoyerOrdre({Origine, GE_Unique}, CM_FIN_REQUETE);

@@ -7,7 +7,6 @@
 // Main thread only.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -28,8 +27,6 @@ ORV_RESOURCESTRING(KxServeurDonnees_RS_Anomalie, u"Anomalie");
 class TKxServeurDonnees : public TKxServeur, public virtual IServeurDonnees {
     ORV_INTERFACES(TKxServeur, IServeurDonnees)
 public:
-    using TOnDebutFinRequete = std::function<void(TKxServeurDonnees& ASender, int32_t AIdentConnexion)>;
-
     // AAutorisation decides on every order of a client (not owned; the server program
     // gives its own). Without one the end decides by TAutorisationOrdresServeurDonnees over
     // the exclusive mode plugged in here. APipeline runs every local order of a client and
@@ -60,11 +57,6 @@ public:
     // cause 4 and the server journal says why. Others were already answered.
     void GestionExceptionArretServeur(const std::exception& AException, const QString& AContexte);
 
-    TOnDebutFinRequete SurDebutRequete, SurFinRequete;
-    // A client's host record, once stored and passed on to the controller.
-    std::function<void(TKxServeurDonnees& ASender, int32_t AIdentConnexion, const TypeEnvoiHostClient& AHost)>
-        SurReceptionHostClient;
-
 protected:
     void TraiterConnexion(int32_t AIdentConnexion) override;
     // A connection relayed through a client's link is announced to the controller as a
@@ -82,6 +74,9 @@ protected:
     // Relayed to the controller, which decides.
     void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) override;
     void TraiterAnnulationLogin(int32_t AOrigine) override;
+    // A direct client's record (TCP): TraiterHostClient.
+    void ReceptionHostClient(TCommunicationIp& ACommunication, int32_t AIdentConnexion,
+                             const TypeEnvoiHostClient& AHost) override;
 
 private:
     // True when the controller was asked to number the connection; otherwise it was

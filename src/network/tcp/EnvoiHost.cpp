@@ -240,13 +240,13 @@ void TCommunicationIp::EnvoyerHostServeur(const TypeInfosEchange& ADestination,
 
 void TCommunicationIp::EnvoyerHostClientRempli(const TypeInfosEchange& ADestination) {
     TypeEnvoiHostClient host;
-    if (OnRemplirHostClient) OnRemplirHostClient(*this, ADestination.IdentConnexion, host);
+    if (FEcouteurIp) FEcouteurIp->OnRemplirHostClient(*this, ADestination.IdentConnexion, host);
     EnvoyerHostClient(ADestination, host);
 }
 
 TypeEnvoiHostServeur TCommunicationIp::HostServeurRempli(const TypeInfosEchange& ADestination) {
     TypeEnvoiHostServeur host;
-    if (OnRemplirHostServeur) OnRemplirHostServeur(*this, ADestination.IdentConnexion, host);
+    if (FEcouteurIp) FEcouteurIp->OnRemplirHostServeur(*this, ADestination.IdentConnexion, host);
     // The machine name is this machine's, whatever the handler put there.
     host.Host = NomMachineEnvoiHost();
     return host;
@@ -279,12 +279,12 @@ bool TCommunicationIp::ConvertirHostServeur(const uint8_t* AOctets, uint32_t ATa
 }
 
 void TCommunicationIp::SignalerReceptionHostClient(int32_t AConnexion, const TypeEnvoiHostClient& AHost) {
-    if (OnReceptionHostClient) OnReceptionHostClient(*this, AConnexion, AHost);
+    if (FEcouteurIp) FEcouteurIp->OnReceptionHostClient(*this, AConnexion, AHost);
 }
 
 bool TCommunicationIp::SignalerReceptionHostServeur(int32_t AConnexion, QByteArrayView AOctets,
                                                     const TypeEnvoiHostServeur& AHost) {
-    return !OnReceptionHostServeur || OnReceptionHostServeur(*this, AConnexion, AOctets, AHost);
+    return !FEcouteurIp || FEcouteurIp->OnReceptionHostServeur(*this, AConnexion, AOctets, AHost);
 }
 
 void TCommunicationIp::EnvoyerDeconnexion(const TypeInfosEchange& ADestination, uint8_t AMode,

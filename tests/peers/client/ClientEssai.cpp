@@ -16,14 +16,15 @@ TClientEssai::TClientEssai(uint16_t APortServeur) {
     FKx.RecupererBaseApresLogin = false;
     FKx.CommunicationTcp()->AdresseServeur = QStringLiteral("127.0.0.1");
     FKx.DefinirPortTcpServeur(QString::number(APortServeur));
-    FKx.SurReponseLogin = [this](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t statut,
-                                 uint8_t resultat) { FReponseLogin = std::make_pair(statut, resultat); };
-    FKx.TraiterDebutRequete = [this](TKxClient&) { ++DebutsRequete; };
-    FKx.TraiterFinRequete = [this](TKxClient&) { ++FinsRequete; };
-    FKx.SurDeconnexionApplicatif = [this](TKxClientServeur&, int32_t, uint8_t cause, TDateTime) {
+    FEcouteur.Poser(FKx);
+    FEcouteur.ReponseLogin = [this](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t statut,
+                                    uint8_t resultat) { FReponseLogin = std::make_pair(statut, resultat); };
+    FEcouteur.DebutRequeteServeur = [this](TKxClient&) { ++DebutsRequete; };
+    FEcouteur.FinRequeteServeur = [this](TKxClient&) { ++FinsRequete; };
+    FEcouteur.DeconnexionApplicatif = [this](TKxClientServeur&, int32_t, uint8_t cause, TDateTime) {
         CausesDeconnexion.push_back(cause);
     };
-    FKx.SurDesactivationTcp = [this](TKxClientServeur&) { Deconnecte = true; };
+    FEcouteur.DesactivationTcp = [this](TKxClientServeur&) { Deconnecte = true; };
     TCommunicationTcp& c = *FKx.CommunicationTcp();
     FEcouteurTcp.Poser(c);
     FEcouteurTcp.ReceptionOrdreReseau =

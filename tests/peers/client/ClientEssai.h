@@ -14,6 +14,7 @@
 
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
+#include "support/EcouteurExtremiteEssai.h"
 #include "support/EcouteursReseau.h"
 
 namespace orv::test {
@@ -61,6 +62,7 @@ public:
 private:
     TMulticastEventsManager FEvenements;
     TKxClient FKx{nullptr, &FEvenements};
+    TEcouteurExtremiteEssai FEcouteur;  // notes what the end tells
     TEcouteurTcpEssai FEcouteurTcp;  // notes what arrives, then hands it to the end
     Ref<IInterlocuteur> FInterlocuteur;
     std::optional<std::pair<uint8_t, uint8_t>> FReponseLogin;

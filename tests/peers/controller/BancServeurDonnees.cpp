@@ -26,8 +26,9 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
     Partenaire->Role = 1;
     Partenaire->ConfigurerLienControleur();
     Partenaire->DefinirPortTcpServeur(QString::number(Controleur->PortTcp()));
-    Partenaire->SurReponseLogin = [this](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t statut,
-                                         uint8_t resultat) {
+    Partenaire->DefinirEcouteur(&EcouteurPartenaire);
+    EcouteurPartenaire.ReponseLogin = [this](TKxClient&, int32_t, uint8_t, uint32_t, uint32_t, uint8_t statut,
+                                             uint8_t resultat) {
         ReponseLoginPartenaire = std::make_pair(statut, resultat);
     };
     Serveur->SetIdentProfilServeur(Controleur->IdentProfilEssai);

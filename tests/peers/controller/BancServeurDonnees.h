@@ -16,6 +16,7 @@
 #include "network/services/Interlocuteurs.h"
 #include "network/services/InvocationServices.h"
 #include "peers/controller/ControleurEssai.h"
+#include "support/EcouteurExtremiteEssai.h"
 
 namespace orv::test {
 
@@ -71,6 +72,9 @@ public:
     std::unique_ptr<TControleurEssai> Controleur;
     std::unique_ptr<TGestionBaseUtilisateurs> BaseServeur;  // the data server's copy
     Ref<TPipelineEssai> Pipeline;
+    // The partner's listener, given to it at creation (not through Poser: the partner
+    // goes first); tests put theirs in front of it.
+    TEcouteurExtremiteEssai EcouteurPartenaire;
     std::unique_ptr<TKxServeurDonnees> Serveur;
     std::unique_ptr<TKxClient> Partenaire;
     Ref<IInterlocuteur> Diffusion, VersControleur;

@@ -65,11 +65,6 @@ public:
                 Authentifier(i.IdentConnexion, p, n);
                 return true;
             });
-        auto remplir = c.OnRemplirHostServeur;
-        c.OnRemplirHostServeur = [this, remplir](TCommunicationIp& s, int32_t n, TypeEnvoiHostServeur& host) {
-            if (remplir) remplir(s, n, host);
-            host.VersionBase = TypeNetVersion(FControleur.Version);
-        };
         // A relayed client: the server end tells the data server the number it is known by here.
         FEcouteurTcp.Poser(c);
         FEcouteurTcp.AttributionIdentConnexion = [this](TCommunicationTcp& s, int32_t jeton, int32_t n) {
@@ -79,6 +74,10 @@ public:
     }
 
 protected:
+    void RemplirHostServeur(TCommunicationIp& ACommunication, TypeEnvoiHostServeur& AHost) override {
+        TKxServeur::RemplirHostServeur(ACommunication, AHost);
+        AHost.VersionBase = TypeNetVersion(FControleur.Version);
+    }
     bool IntercepterOrdreReseau(const QString& AClasse, uint32_t, uint32_t AIdentInterlocuteur,
                                 const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override {
         Noter(QStringLiteral("Ordre %1").arg(AClasse), AOrigine);
