@@ -16,9 +16,9 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/FluxArrivant.h"
 #include "foundation/types/Formatter.h"
-#include "platform/CodePage.h"
 #include "load/DeclarationLecture.h"
 #include "load/LectureSections.h"
+#include "platform/CodePage.h"
 #include "xi/IndexComparaison.h"
 #include "xi/net/NetBase.h"
 #include "xi/net/NetXi.h"
@@ -347,8 +347,7 @@ public:
         // The base's tables, which the forms' reads name as they are.
         TNetBase* base = AFormat.FBase;
         for (int32_t i = 0; i < base->NombreNetTables(); ++i)
-            if (TNetXi* t = base->GetNetTableParNum(i); t && t->Table())
-                FTables.push_back(t->Table());
+            if (TNetXi* t = base->GetNetTableParNum(i); t && t->Table()) FTables.push_back(t->Table());
     }
 
     bool ReconnaitreSection(TCustomNetDonnee*& ADonnee, int64_t& ADebut, int64_t& AFin) override {

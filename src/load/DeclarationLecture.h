@@ -7,7 +7,10 @@
 // the conversion that reaches them, the tables its read consults and the parameter blocks
 // it reads (TDeclarationLecture: both kept apart, since blocks are filled with the file's
 // head and tables by sections); the content it fills is its record table. A datum that
-// declares nothing is read alone, in its place in the file.
+// declares nothing is read alone, in its place in the file. The declaration stays with the
+// form rather than in a table of its own beside the forms' registration: the older forms a
+// base's version picks inherit or restate it, it may depend on the base's options (a base
+// read in another grid), and it sits next to the code whose reach it states.
 //
 // The after-read step (ApresLecture) stays on the calling thread, in file order. Whether it
 // reaches beyond the datum's content is still decided at run time, once the read is done
@@ -74,7 +77,8 @@ public:
     // Deserialiser in two halves: AvantLecture, LireEntete and LireDonnees, their errors
     // gathered in ACollecte (nil on entry); then ApresLecture, and the errors raised as
     // Deserialiser raises them.
-    static void LireSansTerminer(TCustomNetDonnee* ADonnee, IFormatter* AFormatter, Ref<IResultat>& ACollecte) {
+    static void LireSansTerminer(TCustomNetDonnee* ADonnee, IFormatter* AFormatter,
+                                 Ref<IResultat>& ACollecte) {
         ADonnee->LireSansTerminer(AFormatter, ACollecte);
     }
     static void TerminerLecture(TCustomNetDonnee* ADonnee, Ref<IResultat>& ACollecte) {

@@ -9,8 +9,8 @@
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/types/FluxArrivant.h"
-#include "load/DeclarationLecture.h"
 #include "load/ChargementIndexes.h"
+#include "load/DeclarationLecture.h"
 
 namespace orv {
 
@@ -161,8 +161,8 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
             // A step reaching beyond what the read declared runs alone. No read begins
             // meanwhile: only this thread begins them. Any other keeps to the declaration
             // (checked in test builds), since reads beside it go on.
-            const bool horsContenu = consultations[i].Connues &&
-                                     TAccesLectureDonnee::ApresLectureHorsContenu(sections[i].Donnee);
+            const bool horsContenu =
+                consultations[i].Connues && TAccesLectureDonnee::ApresLectureHorsContenu(sections[i].Donnee);
             if (horsContenu) attendreQue([&] { return enCours == 0; });
             try {
                 std::optional<TPorteeAccesDeclares> portee;

@@ -163,7 +163,8 @@ void TNetCours_Base::ConvertirGrilleHoraire(TypeCours& ACours) {
     // Either grid may change between two records read alone. The block is looked up each
     // time, where a read beside others is checked against what it declared.
     const TGrilleHoraire& ancien = AncienneGrilleHoraire();
-    const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*BaseOV()->ObjetRequis<TParametresTemps>());
+    const TGrilleHoraire nouveau =
+        TGrilleHoraire::DepuisParametres(*BaseOV()->ObjetRequis<TParametresTemps>());
     if (!FConversionGrille || FConversionGrille->Ancien() != ancien ||
         FConversionGrille->Nouveau() != nouveau)
         FConversionGrille.emplace(ancien, nouveau);
@@ -246,7 +247,7 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
 bool TNetCours::DeclarerLecture(TDeclarationLecture& ALecture) {
     if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) return false;
     return Consulter<TXiCopieUtilisateur, TXiMatiere, TXiPonderation, TXiTypologieCours, TXiRegroupementCours,
-                           TXiMemoCours, TXiRessource, TXiSite>(ALecture);
+                     TXiMemoCours, TXiRessource, TXiSite>(ALecture);
 }
 
 void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCours& ANet,

@@ -192,7 +192,7 @@ TXiClientServeur_* TNetRelationFamille::TableElement(TypeGenreFamilles AGenre) c
 
 bool TNetRelationFamille::DeclarerLecture(TDeclarationLecture& ALecture) {
     return Consulter<TXiFamille, TXiSousFamille, TXiMatiere, TXiEleve, TXiCursus, TXiModule, TXiCours,
-                           TXiRessource>(ALecture);
+                     TXiRessource>(ALecture);
 }
 
 void TNetRelationFamille::ConvertirNetEnArticle(const TypeNetRelationFamille& ANet,

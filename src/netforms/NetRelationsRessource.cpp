@@ -617,9 +617,7 @@ class TNetQuotitesProfesseur : public TNetQuotitesProfesseur_Base<TypeNetQuotite
     ORV_CLASSE(TNetQuotitesProfesseur, TNetXiOV)
 public:
     using TNetQuotitesProfesseur_Base::TNetQuotitesProfesseur_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource>(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiRessource>(ALecture); }
     void ConvertirNetEnArticle(const TypeNetQuotitesProfesseur& n, TypeQuotitesProfesseur& a,
                                Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
@@ -673,9 +671,7 @@ class TNetStatutProfesseur_Base : public ParentRelationsRessource<TypeStatutProf
 public:
     using ParentRelationsRessource<TypeStatutProfesseur, TNet, ACourante>::ParentRelationsRessource;
     // The initial statuses are looked for and marked in this table alone.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->Consulter(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return this->Consulter(ALecture); }
     void ConvertirNetEnArticle(const TNet& n, TypeStatutProfesseur& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         if constexpr (std::is_same_v<TNet, TypeNetStatutProfesseur>)

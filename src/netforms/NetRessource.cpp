@@ -516,7 +516,7 @@ public:
     // fills the resources alone.
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
         return Consulter<TXiCopieUtilisateur, TXiSite, TXiCalendrier, TXiCivilite, TXiStatutProfesseur,
-                               TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince, TParametresTemps>(ALecture);
+                         TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince, TParametresTemps>(ALecture);
     }
 
     void ConvertirArticleEnNet(const TypeRessource& a, TypeNetRessource& n, Ref<IResultat>& e, uint32_t,

@@ -316,7 +316,7 @@ public:
     bool LectureSansEffetExterieur() const override { return true; }
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
         return Consulter<TXiCivilite, TXiCopieUtilisateur, TXiModaliteAdmission, TXiLieu, TXiPays,
-                               TXiProvince>(ALecture);
+                         TXiProvince>(ALecture);
     }
     void ConvertirArticleEnNet(const TypeEleve& a, TypeNetEleve& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
@@ -523,8 +523,7 @@ public:
     // References looked up only; the guardian table's hooks are its indexes.
     bool LectureSansEffetExterieur() const override { return true; }
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiSituation, TXiCivilite, TXiProfession, TXiLieu, TXiPays, TXiProvince>(
-            ALecture);
+        return Consulter<TXiSituation, TXiCivilite, TXiProfession, TXiLieu, TXiPays, TXiProvince>(ALecture);
     }
     void ConvertirArticleEnNet(const TypeResponsable& a, TypeNetResponsable& n, Ref<IResultat>& e, uint32_t,
                                bool) override {

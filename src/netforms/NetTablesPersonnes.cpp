@@ -347,9 +347,7 @@ class TNetLibelleSimple : public TNetXiOVType<TArticle, TypeNetLibelleSimple> {
 public:
     using TNetXiOVType<TArticle, TypeNetLibelleSimple>::TNetXiOVType;
     // A text alone: the read looks at no other table.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->Consulter(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return this->Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetLibelleSimple& n, TArticle& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.*M = n.Texte;
@@ -515,9 +513,7 @@ class TNetLieu : public TNetLieu_Base<TypeNetLieu> {
     ORV_CLASSE(TNetLieu, TNetXiOV)
 public:
     using TNetLieu_Base::TNetLieu_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiPays>(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiPays>(ALecture); }
     void ConvertirArticleEnNet(const TypeLieu& a, TypeNetLieu& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         n.Ident = a.Ident;

@@ -141,9 +141,7 @@ class TNetTrajetSite : public TNetXiOVType<TypeTrajetSite, TypeNetTrajetSite> {
 public:
     using TNetXiOVType::TNetXiOVType;
     // The initial journeys are made in this table, between the sites.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiSite>(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiSite>(ALecture); }
     void ConvertirNetEnArticle(const TypeNetTrajetSite& n, TypeTrajetSite& a, Ref<IResultat>& e,
                                bool) override {
         auto* sites = BaseOV()->Objet<TXiSite>();

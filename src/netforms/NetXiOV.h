@@ -21,9 +21,9 @@
 #include "foundation/types/ParametresBase.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "foundation/types/TypeDesc.h"
+#include "load/DeclarationLecture.h"
 #include "model/sql/GestionStructure.h"
 #include "network/tables/NetXiTrans.h"
-#include "load/DeclarationLecture.h"
 #include "xi/net/NetBase.h"
 
 namespace orv {

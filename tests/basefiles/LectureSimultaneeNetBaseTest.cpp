@@ -15,21 +15,21 @@
 #include <thread>
 #include <typeinfo>
 
-#include "foundation/types/FluxArrivant.h"
-#include "load/DeclarationLecture.h"
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/AccesLecture.h"
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/FilsDeFond.h"
+#include "foundation/types/FluxArrivant.h"
+#include "load/DeclarationLecture.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ReferencesCours.h"
-#include "model/interfaces/ServicesPlanning.h"
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/sql/StructureTable.h"
 #include "netforms/FormesNetPlanning.h"
-#include "netforms/NetCours.h"
 #include "netforms/NetBaseOV.h"
+#include "netforms/NetCours.h"
 #include "netforms/NetParametresOV.h"
 #include "netforms/NetTablesSites.h"
 #include "netforms/NetXiOV.h"
@@ -310,7 +310,8 @@ TEST_F(LectureSimultaneeNetBaseTest, TheLargeFormsTellWhatTheirReadTouches) {
     {
         TDeclarationLecture declaration;
         ASSERT_NE(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs), nullptr);
-        EXPECT_TRUE(TAccesLectureDonnee::Declaration(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs), declaration));
+        EXPECT_TRUE(
+            TAccesLectureDonnee::Declaration(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs), declaration));
         EXPECT_TRUE(declaration.Consultes().empty());
     }
     for (const char* nom : {"ELEVE", "RSP", "REB", "RESSOURCE", "RelationRessourceEleve", "QUOTITEPROF",
@@ -443,14 +444,16 @@ QString NomAccesLectureSimultanee(TNetBaseOV& ANet, const void* AContenu) {
     return u"?"_qs;
 }
 void NoterAccesLectureSimultanee(const void* AContenu, const void* AAtteint) {
-    const std::pair<QString, QString> acces{NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AContenu),
-                                            NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AAtteint)};
+    const std::pair<QString, QString> acces{
+        NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AContenu),
+        NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AAtteint)};
     std::lock_guard verrou(s_VerrouAccesLectureSimultanee);
     s_AccesLectureSimultanee.insert(acces);
 }
 bool RetirerAccesLectureSimultanee(const void* AContenu, const void* AAtteint) {
-    return s_RetraitsLectureSimultanee.count({NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AContenu),
-                                              NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AAtteint)});
+    return s_RetraitsLectureSimultanee.count(
+        {NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AContenu),
+         NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AAtteint)});
 }
 
 // AOptions on for ANet's read.
@@ -465,9 +468,9 @@ void OptionsAccesLectureSimultanee(TNetBaseOV& ANet, TypeOptionsNetBase AOptions
 // The contents reached beyond their declarations by a load side by side, each pair of
 // ARetraits taken as left out of its form's declaration; AOptions: the net base's options
 // for the read.
-TypeAccesNommesLectureSimultanee AccesNonDeclaresLectureSimultanee(const QByteArray& AImage,
-                                                                   const TypeAccesNommesLectureSimultanee& ARetraits,
-                                                                   TypeOptionsNetBase AOptions) {
+TypeAccesNommesLectureSimultanee AccesNonDeclaresLectureSimultanee(
+    const QByteArray& AImage, const TypeAccesNommesLectureSimultanee& ARetraits,
+    TypeOptionsNetBase AOptions) {
     s_AccesLectureSimultanee.clear();
     s_RetraitsLectureSimultanee = ARetraits;
     const TSignalementAcces avant = DefinirSignalementAcces(&NoterAccesLectureSimultanee);
@@ -490,6 +493,9 @@ TypeAccesNommesLectureSimultanee DeclaresLectureSimultanee(TNetBaseOV& ANet, boo
         TNetXi* t = ANet.GetNetTableParNum(i);
         TDeclarationLecture declaration;
         if (!t || !t->Table() || !TAccesLectureDonnee::Declaration(t, declaration)) continue;
+        // Lookups by number or key are observed at the record table's root: the same address.
+        EXPECT_EQ(static_cast<const void*>(static_cast<TXi*>(t->Table())),
+                  static_cast<const void*>(t->Table()));
         for (const void* c : ABlocs ? declaration.Blocs : declaration.Tables)
             declares.insert({t->Nom(), NomAccesLectureSimultanee(ANet, c)});
     }
@@ -510,13 +516,16 @@ TEST_F(LectureSimultaneeNetBaseTest, AReadBesideOthersThatReachesATableOrBlockIt
         TypeOptionsNetBase Options;
         bool Blocs;  // the blocks declared, else the tables
     };
-    for (const TCas& c : {TCas{"tables", 0, false}, TCas{"tables, old grid", cOptionNetBaseConversionGrille, false},
-                          TCas{"blocks, old grid", cOptionNetBaseConversionGrille, true}}) {
+    for (const TCas& c :
+         {TCas{"tables", 0, false}, TCas{"tables, old grid", cOptionNetBaseConversionGrille, false},
+          TCas{"blocks, old grid", cOptionNetBaseConversionGrille, true}}) {
         SCOPED_TRACE(c.Nom);
-        EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, {}, c.Options), TypeAccesNommesLectureSimultanee{});
+        EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, {}, c.Options),
+                  TypeAccesNommesLectureSimultanee{});
         // What the forms declare for a read with these options.
-        TLectureSimultanee l = LireLectureSimultanee(image, int64_t(1) << 40, nullptr, false,
-                                                     [&c](TNetBaseOV& ANet) { OptionsAccesLectureSimultanee(ANet, c.Options); });
+        TLectureSimultanee l =
+            LireLectureSimultanee(image, int64_t(1) << 40, nullptr, false,
+                                  [&c](TNetBaseOV& ANet) { OptionsAccesLectureSimultanee(ANet, c.Options); });
         const TypeAccesNommesLectureSimultanee tous = DeclaresLectureSimultanee(*l.NetBase, c.Blocs);
         std::set<QString> formes;
         for (const auto& [forme, consulte] : tous) formes.insert(forme);
@@ -568,7 +577,8 @@ TEST_F(LectureSimultaneeNetBaseTest, AMissingInitialRecordTakesItsStepBeyondItsT
     const auto demander = [](TLectureSimultanee& ALue, const char* AAttendue) {
         for (const char* nom : {"CALENDRIER", "PONDERATION", "FAMILLE", "FICHIEREXTERNE", "CIVILITE"}) {
             SCOPED_TRACE(nom);
-            EXPECT_EQ(TAccesLectureDonnee::ApresLectureHorsContenu(ALue.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom))),
+            EXPECT_EQ(TAccesLectureDonnee::ApresLectureHorsContenu(
+                          ALue.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom))),
                       AAttendue && std::strcmp(AAttendue, nom) == 0);
         }
     };

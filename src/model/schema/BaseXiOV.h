@@ -141,8 +141,7 @@ E* TBaseXiOV::Objet() const {
         // is checked against what it declared.
         ORV_OBSERVER_ACCES(bloc);
         return bloc;
-    }
-    else if constexpr (std::is_base_of_v<TXiClientServeur_, E>)
+    } else if constexpr (std::is_base_of_v<TXiClientServeur_, E>)
         return TableDeClasse<E>();
     else if constexpr (std::is_base_of_v<TRequetesXi, E>)
         return static_cast<E*>(RequetesDeClasse(&ClasseDe<E>()));

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
-#include "foundation/types/NetDonnee.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/NetDonnee.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "load/DeclarationLecture.h"
