@@ -504,8 +504,9 @@ TypeAccesNommesLectureSimultanee DeclaresLectureSimultanee(TNetBaseOV& ANet, boo
 
 // Each form read beside others with its declaration reaches nothing else; with the tables
 // or blocks it declares left out, the observer catches it at one of them, and with that one
-// alone left out, at it alone. Tables are reached by references and by lookups of other
-// kinds; the time parameters by the forms that convert a base written in another grid.
+// alone left out, at it alone. A read and its after-read step are both checked; the time
+// parameters are read by the forms that convert a base written in another grid, the
+// configuration by the after-read steps of the families.
 TEST_F(LectureSimultaneeNetBaseTest, AReadBesideOthersThatReachesATableOrBlockItLeftOutIsCaught) {
 #ifndef ORV_ACCES_OBSERVES
     GTEST_SKIP() << "optimised build: reads are not observed";
