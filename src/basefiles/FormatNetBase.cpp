@@ -16,8 +16,9 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/FluxArrivant.h"
 #include "foundation/types/Formatter.h"
-#include "platform/CodePage.h"
+#include "load/DeclarationLecture.h"
 #include "load/LectureSections.h"
+#include "platform/CodePage.h"
 #include "xi/IndexComparaison.h"
 #include "xi/net/NetBase.h"
 #include "xi/net/NetXi.h"
@@ -343,11 +344,10 @@ class TNetDatabaseFormatter::TSectionsParallele : public IFormatSectionsParallel
 public:
     TSectionsParallele(TNetDatabaseFormatter& AFormat, TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite)
         : FFormat(AFormat), FClasse(AClasse), FSuite(ASuite) {
-        // The base's tables by what their forms' reads name them.
+        // The base's tables, which the forms' reads name as they are.
         TNetBase* base = AFormat.FBase;
         for (int32_t i = 0; i < base->NombreNetTables(); ++i)
-            if (TNetXi* t = base->GetNetTableParNum(i); t && t->Table())
-                FTables.emplace_back(t->ContenuLu(), t->Table());
+            if (TNetXi* t = base->GetNetTableParNum(i); t && t->Table()) FTables.push_back(t->Table());
     }
 
     bool ReconnaitreSection(TCustomNetDonnee*& ADonnee, int64_t& ADebut, int64_t& AFin) override {
@@ -361,8 +361,10 @@ public:
     }
     void Consultations(TCustomNetDonnee* ADonnee, TConsultationsSection& AConsultations) override {
         TConsultationsSection& c = AConsultations;
-        c.Contenu = ADonnee->ContenuLu();
-        c.Connues = ADonnee->ConsultationsLecture(c.Consultes);
+        c.Contenu = TAccesLectureDonnee::Contenu(ADonnee);
+        TDeclarationLecture declaration;
+        c.Connues = TAccesLectureDonnee::Declaration(ADonnee, declaration);
+        c.Consultes = declaration.Consultes();
         // Hooks other than indexes may reach beyond the table at each insertion.
         if (auto* t = dynamic_cast<TNetXi*>(ADonnee); c.Connues && t && t->Table())
             for (int32_t h = 0; h < t->Table()->NombreHooks(); ++h)
@@ -380,8 +382,8 @@ public:
         }
         // What it consults is whole by now, and changes no more while it is read.
         for (const void* c : AConsultes)
-            for (const auto& [contenu, table] : FTables)
-                if (contenu == c) PreparerConsultationSimultanee(table);
+            for (TXiClientServeur_* table : FTables)
+                if (static_cast<const void*>(table) == c) PreparerConsultationSimultanee(table);
     }
     Possede<TBinaryFormatter> CreerLecteur(TBinaryFormatter* ABrut) override {
         Possede<TNetFormatter> lecteur = FClasse->Creer(ABrut);
@@ -407,7 +409,7 @@ private:
     TNetFormatterClass FClasse;
     const TypeSuiteNetDonnee& FSuite;
     std::deque<TypeSectionNetDonnee> FSections;
-    std::vector<std::pair<const void*, TXiClientServeur_*>> FTables;
+    std::vector<TXiClientServeur_*> FTables;
 };
 
 void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite) {

@@ -117,8 +117,8 @@ public:
     // Every data section from the position on, each read as LireNetDonnee reads it, then
     // handed to ASuite (datum, result) on the calling thread in file order: the loop of
     // NetDonneeSuivante and LireNetDonnee. With AClasseParallele (this formatter's class),
-    // on a large base held in memory, sections whose data tell what their read touches
-    // (ConsultationsLecture) are read at the same time on a few threads, each over its own
+    // on a large base held in memory, sections whose data declare what their read touches
+    // (load/DeclarationLecture.h) are read at the same time on a few threads, each over its own
     // view of the bytes and begun once its own bytes are there (those of a memory stream
     // still receiving them in the background may arrive meanwhile), while every datum's
     // ApresLecture stays here in file order. The data, results and exceptions are those of

@@ -10,6 +10,7 @@
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/types/FluxArrivant.h"
 #include "load/ChargementIndexes.h"
+#include "load/DeclarationLecture.h"
 
 namespace orv {
 
@@ -84,7 +85,7 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
                 // that does not tell is read alone.
                 std::optional<TPorteeAccesDeclares> portee;
                 if (declares.Connues) portee.emplace(declares.Contenu, declares.Consultes);
-                donnee->LireSansTerminer(l.Lecteur.get(), l.Collecte);
+                TAccesLectureDonnee::LireSansTerminer(donnee, l.Lecteur.get(), l.Collecte);
             } catch (...) {
                 l.Echec = std::current_exception();
             }
@@ -158,11 +159,16 @@ void LireSectionsEnParallele(IFormatSectionsParallele& AFormat, TStream& AFlux) 
         TSectionLue& l = lues[i];
         if (sections[i].Donnee && !l.Echec) {
             // A step reaching beyond what the read declared runs alone. No read begins
-            // meanwhile: only this thread begins them.
-            if (consultations[i].Connues && sections[i].Donnee->ApresLectureHorsContenu())
-                attendreQue([&] { return enCours == 0; });
+            // meanwhile: only this thread begins them. Any other keeps to the declaration
+            // (checked in test builds), since reads beside it go on.
+            const bool horsContenu =
+                consultations[i].Connues && TAccesLectureDonnee::ApresLectureHorsContenu(sections[i].Donnee);
+            if (horsContenu) attendreQue([&] { return enCours == 0; });
             try {
-                sections[i].Donnee->TerminerLecture(l.Collecte);
+                std::optional<TPorteeAccesDeclares> portee;
+                if (consultations[i].Connues && !horsContenu)
+                    portee.emplace(consultations[i].Contenu, consultations[i].Consultes);
+                TAccesLectureDonnee::TerminerLecture(sections[i].Donnee, l.Collecte);
             } catch (...) {
                 l.Echec = std::current_exception();
             }

@@ -4,18 +4,14 @@
 // caller sees stay on the calling thread, in file order. The format of the sections
 // stays with its owner, which lends its steps (IFormatSectionsParallele).
 //
-// What a section's read touches is declared by its datum: the content it fills
-// (TCustomNetDonnee::ContenuLu, a net table's record table) and the tables it consults
-// (ConsultationsLecture, each named by its form through ConsulterTables). Parameter blocks
-// are declared nowhere: they are read with the file's head, before any section, and a
-// read may only look at them. In unoptimised builds (the tests') every table a read
-// reaches through its references is checked against that declaration while it runs beside
-// others, the batches of a large table included (foundation/runtime/AccesLecture.h); one
-// it left out is signalled at once. The datum's last step stays ApresLecture, run here on
-// the calling thread in file order through the two halves of its read (LireSansTerminer
-// on a reading thread, TerminerLecture here); whether that step reaches beyond its
-// content is still asked at run time (ApresLectureHorsContenu), since it depends on the
-// records read, and such a step runs alone.
+// What a section's read touches is declared by its datum (load/DeclarationLecture.h): the
+// content it fills, the tables it consults and the parameter blocks it reads. In
+// unoptimised builds (the tests') every table and block a read reaches is checked against
+// that declaration while it runs beside others, the batches of a large table included
+// (foundation/runtime/AccesLecture.h); one it left out is signalled at once. The datum's
+// last step stays ApresLecture, run here on the calling thread in file order through the
+// two halves of its read; whether that step reaches beyond its content is asked at run
+// time, since it depends on the records read, and such a step runs alone.
 #pragma once
 
 #include <algorithm>

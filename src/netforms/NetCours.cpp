@@ -128,7 +128,6 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
       FMemos(BaseOV()->Objet<TXiMemoCours>()),
       FRessources(BaseOV()->Objet<TXiRessource>()),
       FSites(BaseOV()->Objet<TXiSite>()),
-      FParametresTemps(BaseOV()->Objet<TParametresTemps>()),
       FIdentsCopies(FCopies),
       FIdentsMatieres(FMatieres),
       FIdentsPonderations(FPonderations),
@@ -161,10 +160,11 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
 void TNetCours_Base::ConvertirGrilleHoraire(TypeCours& ACours) {
     if (!FEnregistrementGrille)
         FEnregistrementGrille = BaseOV()->ObjetRequis<TDonneePourConversionGrilleHoraire>();
-    if (!FParametresTemps) FParametresTemps = BaseOV()->ObjetRequis<TParametresTemps>();
-    // Either grid may change between two records read alone.
+    // Either grid may change between two records read alone. The block is looked up each
+    // time, where a read beside others is checked against what it declared.
     const TGrilleHoraire& ancien = AncienneGrilleHoraire();
-    const TGrilleHoraire nouveau = TGrilleHoraire::DepuisParametres(*FParametresTemps);
+    const TGrilleHoraire nouveau =
+        TGrilleHoraire::DepuisParametres(*BaseOV()->ObjetRequis<TParametresTemps>());
     if (!FConversionGrille || FConversionGrille->Ancien() != ancien ||
         FConversionGrille->Nouveau() != nouveau)
         FConversionGrille.emplace(ancien, nouveau);
@@ -244,10 +244,10 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
     LireCours(TChampsNet<TypeNetCours>(ANet), AArticle, AErreur);
 }
 
-bool TNetCours::ConsultationsLecture(std::vector<const void*>& AConsultes) {
+bool TNetCours::DeclarerLecture(TDeclarationLecture& ALecture) {
     if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) return false;
-    return ConsulterTables<TXiCopieUtilisateur, TXiMatiere, TXiPonderation, TXiTypologieCours, TXiRegroupementCours,
-                           TXiMemoCours, TXiRessource, TXiSite>(AConsultes);
+    return Consulter<TXiCopieUtilisateur, TXiMatiere, TXiPonderation, TXiTypologieCours, TXiRegroupementCours,
+                     TXiMemoCours, TXiRessource, TXiSite>(ALecture);
 }
 
 void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCours& ANet,

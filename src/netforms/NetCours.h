@@ -264,9 +264,7 @@ private:
     TXiMemoCours* FMemos;
     TXiRessource* FRessources;
     TXiSite* FSites;
-    // Kept once found: the base only ever adds annexes, and the parameters are set up
-    // with the base, before its net tables.
-    TParametresTemps* FParametresTemps;
+    // Kept once found: the base only ever adds annexes.
     TDonneePourConversionGrilleHoraire* FEnregistrementGrille = nullptr;
     std::optional<TConversionGrille> FConversionGrille;     // between the grids of the last course moved
     static constexpr uint64_t cSerieAucune = ~uint64_t(0);  // a serie no read has
@@ -283,7 +281,7 @@ public:
     using TNetCours_Base::TNetCours_Base;
     // The tables referred to; none known when the courses move to another time grid, whose
     // record of the moves is shared. The older forms may add user copies.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override;
     // A raw image is read straight into the course, with no typed record between.
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override;
     bool LireEtConvertirEnPlace(void* ARecord, IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
@@ -338,7 +336,7 @@ class TNetCoutHoraire : public TNetXiOVType<TypeCoutHoraire, TypeNetCoutHoraire>
     ORV_CLASSE(TNetCoutHoraire, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetCoutHoraire& ANet, TypeCoutHoraire& AArticle, Ref<IResultat>&,
                                bool) override;
     void ConvertirArticleEnNet(const TypeCoutHoraire& AArticle, TypeNetCoutHoraire& ANet, Ref<IResultat>&,

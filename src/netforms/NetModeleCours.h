@@ -62,8 +62,8 @@ class TNetModeleCours : public TNetXiOVType<TypeModeleCours, TypeNetModeleCours>
     ORV_CLASSE(TNetModeleCours, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiCopieUtilisateur, TXiTypologieCours, TXiPonderation, TXiSite>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiCopieUtilisateur, TXiTypologieCours, TXiPonderation, TXiSite>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetModeleCours& ANet, TypeModeleCours& AArticle,
                                Ref<IResultat>& AErreur, bool AMode) override;

@@ -14,6 +14,7 @@
 
 #include "foundation/runtime/Version.h"
 #include "foundation/types/SerialisateursParametres.h"
+#include "load/DeclarationLecture.h"
 #include "network/tables/NetParametresBase.h"
 
 namespace orv {
@@ -36,12 +37,15 @@ inline constexpr TypeOptionsNetBase cOptionNetBaseConversionGrille = 0x40;    //
 inline constexpr TypeOptionsNetBase cOptionNetBaseSansDateEcriture = 0x2000;  // writing date kept at 0
 
 // The container "PARAMBASE": a net datum that reads and writes nothing itself.
-class TNetDonneeParametresBaseOV : public TNetDonneeParametresBase {
+class TNetDonneeParametresBaseOV : public TNetDonneeParametresBase, public ILectureDeclaree {
     ORV_CLASSE(TNetDonneeParametresBaseOV, TNetDonneeParametresBase)
 public:
     explicit TNetDonneeParametresBaseOV(TObjetInterfacable* ANetBase);
+
+private:
     // Its section is empty: the blocks are read with the file's head.
-    bool ConsultationsLecture(std::vector<const void*>&) override { return true; }
+    const void* ContenuLu() const override { return this; }
+    bool DeclarerLecture(TDeclarationLecture&) override { return true; }
 };
 
 // Common class of the eleven blocks.

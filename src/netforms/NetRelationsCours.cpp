@@ -190,9 +190,9 @@ TXiClientServeur_* TNetRelationFamille::TableElement(TypeGenreFamilles AGenre) c
     }
 }
 
-bool TNetRelationFamille::ConsultationsLecture(std::vector<const void*>& AConsultes) {
-    return ConsulterTables<TXiFamille, TXiSousFamille, TXiMatiere, TXiEleve, TXiCursus, TXiModule, TXiCours,
-                           TXiRessource>(AConsultes);
+bool TNetRelationFamille::DeclarerLecture(TDeclarationLecture& ALecture) {
+    return Consulter<TXiFamille, TXiSousFamille, TXiMatiere, TXiEleve, TXiCursus, TXiModule, TXiCours,
+                     TXiRessource>(ALecture);
 }
 
 void TNetRelationFamille::ConvertirNetEnArticle(const TypeNetRelationFamille& ANet,

@@ -41,8 +41,8 @@ public:
     // The genre comes from the resource found; the relation is kept in the base.
     void ConvertirNetEnArticle(const TypeNetRelationCours& ANet, TypeRelationCours& AArticle,
                                Ref<IResultat>& AErreur, bool AMode) override;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiCours, TXiRessource>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiCours, TXiRessource>(ALecture);
     }
     // A raw image is read straight into the relation, with no typed record between.
     void NetVersArticle(const void* ANet, void* AArticle, Ref<IResultat>& AErreur, bool AMode) override;
@@ -84,8 +84,8 @@ template <class TArticle, class TNet, class X1, uint32_t TArticle::*N1, uint32_t
 class TNetRelationDeuxReferences : public TNetXiOVType<TArticle, TNet> {
 public:
     using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<X1, X2>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<X1, X2>(ALecture);
     }
     void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
         TBaseXiOV* b = this->BaseOV();
@@ -155,7 +155,7 @@ class TNetRelationFamille : public TNetXiOVType<TypeRelationFamille, TypeNetRela
 public:
     using TNetXiOVType::TNetXiOVType;
     // The families and every table an element may be in.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override;
     // The element's table by genre: subjects, students, curricula, modules, courses, and
     // the resources for every other genre.
     TXiClientServeur_* TableElement(TypeGenreFamilles AGenre) const;
@@ -190,7 +190,7 @@ class TNetRegroupementCours : public TNetXiOVType<TypeRegroupementCours, TypeNet
     ORV_CLASSE(TNetRegroupementCours, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetRegroupementCours& ANet, TypeRegroupementCours& AArticle,
                                Ref<IResultat>& AErreur, bool AMode) override;
     void ConvertirArticleEnNet(const TypeRegroupementCours& AArticle, TypeNetRegroupementCours& ANet,
@@ -225,7 +225,7 @@ class TNetMemoCours : public TNetXiOVType<TypeMemoCours, TypeNetMemoCours> {
     ORV_CLASSE(TNetMemoCours, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetMemoCours& ANet, TypeMemoCours& AArticle, Ref<IResultat>& AErreur,
                                bool AMode) override;
     void ConvertirArticleEnNet(const TypeMemoCours& AArticle, TypeNetMemoCours& ANet, Ref<IResultat>& AErreur,
@@ -269,8 +269,8 @@ class TNetDisponibilite : public TNetXiOVType<TArticle, TypeNetDisponibilite> {
 public:
     using TNetXiOVType<TArticle, TypeNetDisponibilite>::TNetXiOVType;
     // The owner, and the time grid when the base converts to it.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<X, TParametresTemps>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<X, TParametresTemps>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetDisponibilite& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
                                bool) override {
@@ -363,8 +363,8 @@ class TNetProtection : public TNetXiOVType<TArticle, TNet> {
 public:
     using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
     // The protected row, and the party among the user and group copies.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<X, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<X, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>(ALecture);
     }
     void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
         AArticle.Ident = ANet.Ident;

@@ -74,8 +74,8 @@ template <class TNet, bool ACourante>
 class TNetRelationRessources_Base : public ParentRelationsRessource<TypeRelationRessources, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeRelationRessources, TNet, ACourante>::ParentRelationsRessource;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiRessource>(ALecture);
     }
     void ConvertirNetEnArticle(const TNet& n, TypeRelationRessources& a, Ref<IResultat>& e,
                                bool AMode) override {
@@ -145,8 +145,8 @@ public:
     using ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante>::ParentRelationsRessource;
     // References looked up only; the link table's hooks are its indexes.
     bool LectureSansEffetExterieur() const override { return true; }
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<TXiRessource, TXiEleve>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiRessource, TXiEleve>(ALecture);
     }
     void ConvertirNetEnArticle(const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e,
                                bool) override {
@@ -244,8 +244,8 @@ class TNetRelationRessourcePartition
     ORV_CLASSE(TNetRelationRessourcePartition, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiRessource, TXiPartition>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiRessource, TXiPartition>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetRelationRessourcePartition& n, TypeRelationRessourcePartition& a,
                                Ref<IResultat>& e, bool) override {
@@ -288,8 +288,8 @@ class TNetRelationRessourceMatiere
     ORV_CLASSE(TNetRelationRessourceMatiere, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiRessource, TXiMatiere>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiRessource, TXiMatiere>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetRelationRessourceMatiere& n, TypeRelationRessourceMatiere& a,
                                Ref<IResultat>& e, bool) override {
@@ -345,8 +345,8 @@ class TNetRelationProfesseurDiplome_Base
     : public ParentRelationsRessource<TypeRelationProfesseurDiplome, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeRelationProfesseurDiplome, TNet, ACourante>::ParentRelationsRessource;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiRessource>(ALecture);
     }
     void ConvertirNetEnArticle(const TNet& n, TypeRelationProfesseurDiplome& a, Ref<IResultat>& e,
                                bool) override {
@@ -404,8 +404,8 @@ class TNetRelationCoutProfesseur
     ORV_CLASSE(TNetRelationCoutProfesseur, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiRessource, TXiCoutHoraire>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiRessource, TXiCoutHoraire>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetRelationCoutProfesseur& n, TypeRelationCoutProfesseur& a,
                                Ref<IResultat>& e, bool) override {
@@ -456,8 +456,8 @@ class TNetRelationLogisticienSalle
     ORV_CLASSE(TNetRelationLogisticienSalle, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiPersonnel, TXiRessource>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiPersonnel, TXiRessource>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetRelationLogisticienSalle& n, TypeRelationLogisticienSalle& a,
                                Ref<IResultat>& e, bool) override {
@@ -501,8 +501,8 @@ template <class TNet, bool ACourante>
 class TNetPartition_Base : public ParentRelationsRessource<TypePartition, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypePartition, TNet, ACourante>::ParentRelationsRessource;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiRessource>(ALecture);
     }
     void ConvertirNetEnArticle(const TNet& n, TypePartition& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
@@ -561,8 +561,8 @@ template <class TNet, bool ACourante>
 class TNetLiensPartie_Base : public ParentRelationsRessource<TypeLiensPartie, TNet, ACourante> {
 public:
     using ParentRelationsRessource<TypeLiensPartie, TNet, ACourante>::ParentRelationsRessource;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiRessource>(ALecture);
     }
     void ConvertirNetEnArticle(const TNet& n, TypeLiensPartie& a, Ref<IResultat>& e, bool) override {
         auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
@@ -617,9 +617,7 @@ class TNetQuotitesProfesseur : public TNetQuotitesProfesseur_Base<TypeNetQuotite
     ORV_CLASSE(TNetQuotitesProfesseur, TNetXiOV)
 public:
     using TNetQuotitesProfesseur_Base::TNetQuotitesProfesseur_Base;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiRessource>(AConsultes);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiRessource>(ALecture); }
     void ConvertirNetEnArticle(const TypeNetQuotitesProfesseur& n, TypeQuotitesProfesseur& a,
                                Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
@@ -673,9 +671,7 @@ class TNetStatutProfesseur_Base : public ParentRelationsRessource<TypeStatutProf
 public:
     using ParentRelationsRessource<TypeStatutProfesseur, TNet, ACourante>::ParentRelationsRessource;
     // The initial statuses are looked for and marked in this table alone.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->ConsulterTables(AConsultes);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return this->Consulter(ALecture); }
     void ConvertirNetEnArticle(const TNet& n, TypeStatutProfesseur& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         if constexpr (std::is_same_v<TNet, TypeNetStatutProfesseur>)

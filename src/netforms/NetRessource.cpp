@@ -514,9 +514,9 @@ public:
     using TNetRessource_Base::TNetRessource_Base;
     // The current form carries no room managers' e-mails: it looks its references up and
     // fills the resources alone.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiCopieUtilisateur, TXiSite, TXiCalendrier, TXiCivilite, TXiStatutProfesseur,
-                               TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince, TParametresTemps>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiCopieUtilisateur, TXiSite, TXiCalendrier, TXiCivilite, TXiStatutProfesseur,
+                         TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince, TParametresTemps>(ALecture);
     }
 
     void ConvertirArticleEnNet(const TypeRessource& a, TypeNetRessource& n, Ref<IResultat>& e, uint32_t,

@@ -54,7 +54,7 @@ public:
     }
 
     // Its own table: the records refer to no other.
-    bool ConsultationsLecture(std::vector<const void*>&) override { return true; }
+    bool DeclarerLecture(TDeclarationLecture&) override { return true; }
     // A base read as this program writes it gets its files back as they were when it
     // was last written; a converted base is left alone.
     void ApresLecture(Ref<IResultat>& AErreur) override {
@@ -162,8 +162,8 @@ public:
         : TNetXiCommunProduitsType(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
           FFichiers(ABase ? ABase->GetTableFromType<TXiFichierExterne>() : nullptr) {}
 
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        if (FFichiers) AConsultes.push_back(FFichiers);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        if (FFichiers) ALecture.Tables.push_back(FFichiers);
         return true;
     }
     void ConvertirNetEnArticle(const TypeNetRapportDImport& n, TypeRapportDImport& a, Ref<IResultat>& e,
@@ -196,7 +196,7 @@ class TNetSourceImportAuto : public TNetXiCommunProduitsType<TypeSourceImportAut
 public:
     using TNetXiCommunProduitsType::TNetXiCommunProduitsType;
     // Plain fields: the read looks at no other table.
-    bool ConsultationsLecture(std::vector<const void*>&) override { return true; }
+    bool DeclarerLecture(TDeclarationLecture&) override { return true; }
     void ConvertirNetEnArticle(const TypeNetSourceImportAuto& n, TypeSourceImportAuto& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;
@@ -250,7 +250,7 @@ class TNetVilmoth : public TNetVilmothCP, public virtual IGestionStructure {
 public:
     using TNetVilmothCP::TNetVilmothCP;
     // The planning's own table, its records referring to no other.
-    bool ConsultationsLecture(std::vector<const void*>&) override { return true; }
+    bool DeclarerLecture(TDeclarationLecture&) override { return true; }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
         static const TDescriptionSQLNet d{u"ORV_VILMOTH"_qs,

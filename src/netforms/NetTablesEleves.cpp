@@ -314,9 +314,9 @@ public:
     // The current form only looks its references up; the student table's hooks are its
     // indexes.
     bool LectureSansEffetExterieur() const override { return true; }
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiCivilite, TXiCopieUtilisateur, TXiModaliteAdmission, TXiLieu, TXiPays,
-                               TXiProvince>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiCivilite, TXiCopieUtilisateur, TXiModaliteAdmission, TXiLieu, TXiPays,
+                         TXiProvince>(ALecture);
     }
     void ConvertirArticleEnNet(const TypeEleve& a, TypeNetEleve& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
@@ -522,9 +522,8 @@ public:
     using TNetResponsable_Base::TNetResponsable_Base;
     // References looked up only; the guardian table's hooks are its indexes.
     bool LectureSansEffetExterieur() const override { return true; }
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiSituation, TXiCivilite, TXiProfession, TXiLieu, TXiPays, TXiProvince>(
-            AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiSituation, TXiCivilite, TXiProfession, TXiLieu, TXiPays, TXiProvince>(ALecture);
     }
     void ConvertirArticleEnNet(const TypeResponsable& a, TypeNetResponsable& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
@@ -629,8 +628,8 @@ public:
     using TNetXiOVType::TNetXiOVType;
     // References looked up only; the link table's hooks are its indexes.
     bool LectureSansEffetExterieur() const override { return true; }
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiEleve, TXiResponsable, TXiLienParente>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiEleve, TXiResponsable, TXiLienParente>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
                                Ref<IResultat>& e, bool) override {
@@ -714,7 +713,7 @@ class TNetLienParente : public TNetXiOVType<TypeLienParente, TypeNetLienParente>
     ORV_CLASSE(TNetLienParente, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetLienParente& n, TypeLienParente& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;
@@ -747,8 +746,8 @@ class TNetPhoto : public TNetXiOVForme<TypePhoto, TypeNetPhoto> {
 
 public:
     using Parent::Parent;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiEleve, TXiFichierExterne>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiEleve, TXiFichierExterne>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
         Convertir(n, a, e);

@@ -58,8 +58,8 @@ class TNetMatiere : public TNetMatiere_Base<TypeNetMatiere> {
 public:
     using TNetMatiere_Base::TNetMatiere_Base;
     // The maxima's conversion reads the time parameters.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiCopieUtilisateur, TParametresTemps>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiCopieUtilisateur, TParametresTemps>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetMatiere& n, TypeMatiere& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
@@ -211,8 +211,8 @@ public:
     using TNetFamille_Base::TNetFamille_Base;
     // The owners' copies; the CFA family after the read looks at the configuration, and
     // what it changes beyond this table waits for the other reads to end.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiCopieUtilisateur, TParametresConfiguration>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiCopieUtilisateur, TParametresConfiguration>(ALecture);
     }
     void ConvertirArticleEnNet(const TypeFamille& a, TypeNetFamille& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
@@ -245,8 +245,8 @@ public:
     using std::conditional_t<std::is_same_v<TNet, TypeNetSousFamille>, TNetXiOVType<TypeSousFamille, TNet>,
                              TNetXiOVTypeAncien<TypeSousFamille, TNet>>::conditional_t;
     // The initial sub-families are looked for among the CFA family's, in this table.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<TXiFamille, TParametresConfiguration>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiFamille, TParametresConfiguration>(ALecture);
     }
     void ConvertirNetEnArticle(const TNet& n, TypeSousFamille& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
@@ -301,7 +301,7 @@ class TNetTypologieCours : public TNetXiOVType<TypeTypologieCours, TypeNetTypolo
 public:
     using TNetXiOVType::TNetXiOVType;
     // The initial course kinds are looked for and marked in this table alone.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetTypologieCours& n, TypeTypologieCours& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;
@@ -375,7 +375,7 @@ class TNetPonderation : public TNetXiOVType<TypePonderation, TypeNetPonderation>
 public:
     using TNetXiOVType::TNetXiOVType;
     // A missing initial weighting is made after the read, alone.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetPonderation& n, TypePonderation& a, Ref<IResultat>&,
                                bool) override {
         a = {n.Ident, n.Numerateur, n.Denominateur};

@@ -136,8 +136,8 @@ class TNetPersonnel : public TNetXiOVForme<TypePersonnel, TypeNetPersonnel> {
     ORV_CLASSE(TNetPersonnel, TNetXiOV)
 public:
     using TNetXiOVForme<TypePersonnel, TypeNetPersonnel>::TNetXiOVForme;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiCopieUtilisateur, TXiCivilite>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiCopieUtilisateur, TXiCivilite>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetPersonnel& n, TypePersonnel& a, Ref<IResultat>& e,
                                bool) override {
@@ -347,9 +347,7 @@ class TNetLibelleSimple : public TNetXiOVType<TArticle, TypeNetLibelleSimple> {
 public:
     using TNetXiOVType<TArticle, TypeNetLibelleSimple>::TNetXiOVType;
     // A text alone: the read looks at no other table.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->ConsulterTables(AConsultes);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return this->Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetLibelleSimple& n, TArticle& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.*M = n.Texte;
@@ -455,7 +453,7 @@ class TNetPays : public TNetXiOVType<TypePays, TypeNetPays> {
     ORV_CLASSE(TNetPays, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetPays& n, TypePays& a, Ref<IResultat>&, bool) override {
         a = {n.Ident, n.Code, n.Nom, n.Nationalite};
     }
@@ -515,9 +513,7 @@ class TNetLieu : public TNetLieu_Base<TypeNetLieu> {
     ORV_CLASSE(TNetLieu, TNetXiOV)
 public:
     using TNetLieu_Base::TNetLieu_Base;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiPays>(AConsultes);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiPays>(ALecture); }
     void ConvertirArticleEnNet(const TypeLieu& a, TypeNetLieu& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         n.Ident = a.Ident;
@@ -552,7 +548,7 @@ class TNetModaliteAdmission : public TNetXiOVType<TypeModaliteAdmission, TypeNet
     ORV_CLASSE(TNetModaliteAdmission, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetModaliteAdmission& n, TypeModaliteAdmission& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;

@@ -80,7 +80,7 @@ class TNetSite : public TNetXiOVType<TypeSite, TypeNetSite> {
     ORV_CLASSE(TNetSite, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetSite& n, TypeSite& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.Nom = n.Nom;
@@ -141,9 +141,7 @@ class TNetTrajetSite : public TNetXiOVType<TypeTrajetSite, TypeNetTrajetSite> {
 public:
     using TNetXiOVType::TNetXiOVType;
     // The initial journeys are made in this table, between the sites.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiSite>(AConsultes);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiSite>(ALecture); }
     void ConvertirNetEnArticle(const TypeNetTrajetSite& n, TypeTrajetSite& a, Ref<IResultat>& e,
                                bool) override {
         auto* sites = BaseOV()->Objet<TXiSite>();
@@ -258,8 +256,8 @@ class TNetLibelleRessource
 
 public:
     using Parent::Parent;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<TXiRessource>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiRessource>(ALecture);
     }
     void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
@@ -382,8 +380,8 @@ class TNetCalendrier : public TNetCalendrier_Base<TypeNetCalendrier> {
 public:
     using TNetCalendrier_Base::TNetCalendrier_Base;
     // The owners' copies; a missing default calendar is made after the read, alone.
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiCopieUtilisateur>(AConsultes);
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiCopieUtilisateur>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetCalendrier& n, TypeCalendrier& a, Ref<IResultat>& e,
                                bool) override {
@@ -536,7 +534,7 @@ class TNetJourFerie : public TNetXiOVType<TypeJourFerie, TypeNetJourFerie> {
     ORV_CLASSE(TNetJourFerie, TNetXiOV)
 public:
     using TNetXiOVType::TNetXiOVType;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetJourFerie& n, TypeJourFerie& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.DateDebut = n.DateDebut;

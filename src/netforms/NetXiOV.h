@@ -18,8 +18,10 @@
 
 #include "foundation/runtime/Version.h"
 #include "foundation/types/NetDonnee.h"
+#include "foundation/types/ParametresBase.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "foundation/types/TypeDesc.h"
+#include "load/DeclarationLecture.h"
 #include "model/sql/GestionStructure.h"
 #include "network/tables/NetXiTrans.h"
 #include "xi/net/NetBase.h"
@@ -83,14 +85,19 @@ public:
 
     TBaseXiOV* BaseOV() const { return FBaseOV; }
 
-    // For ConsultationsLecture: the tables of classes X of the planning base, which a
-    // form's read looks its references up in; false without the base.
+    // For DeclarerLecture: the tables and parameter blocks of classes X of the planning
+    // base, which a form's read looks its references and values up in; false without the
+    // base.
     template <class... X, class B = TBaseXiOV>
-    bool ConsulterTables(std::vector<const void*>& AConsultes) const {
+    bool Consulter(TDeclarationLecture& ALecture) const {
         B* base = FBaseOV;  // whole where a form names its tables
         if (!base) return false;
-        [[maybe_unused]] const auto ajouter = [&](const void* ATable) {
-            if (ATable) AConsultes.push_back(ATable);
+        [[maybe_unused]] const auto ajouter = [&](auto* AObjet) {
+            if (!AObjet) return;
+            if constexpr (std::is_base_of_v<TParametresBase, std::remove_pointer_t<decltype(AObjet)>>)
+                ALecture.Blocs.push_back(AObjet);
+            else
+                ALecture.Tables.push_back(AObjet);
         };
         (ajouter(base->template Objet<X>()), ...);
         return true;

@@ -507,6 +507,7 @@ public:
             for (int32_t i = debut; i < fin; ++i) articles.push_back(FXi->Article(FListeTriee[i]));
     }
     uint32_t ChercherPremier(const void* cle, int32_t nbChamps) override {
+        ORV_OBSERVER_ACCES(FXi);  // a lookup by key, where a read beside others may reach
         FusionnerEnAttente();
         bool egal;
         const int32_t p = Chercher(cle, Prefixe(cle), 0, 0, nbChamps, 0, egal);

@@ -79,12 +79,14 @@ TArticleXi_* TXi::ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const {
 }
 
 bool TXi::EssayerLireArticle(uint32_t n, void* record) const {
+    ORV_OBSERVER_ACCES(this);  // a lookup a read beside others may make
     const TArticleXi_* a = Article(n);
     CopierContenu(ContenuArticle(a ? a : FArticleVide), record);
     return a != nullptr;
 }
 
 std::vector<uint32_t> TXi::ListeNumeros() const {
+    ORV_OBSERVER_ACCES(this);
     std::vector<uint32_t> r;
     r.reserve(FNombreArticles);
     for (uint32_t n : Numeros()) r.push_back(n);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/runtime/AccesLecture.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Interface.h"
 #include "foundation/runtime/OptionsLibrairies.h"
@@ -246,6 +247,7 @@ public:
     static void VerifierArticle(const TXi* xi, uint32_t n, bool zeroAdmis);
     // The article n; when not live, what the mode says.
     TArticleXi_* GetPointeurArticle(uint32_t n, TModeArticleAbsent mode) const {
+        ORV_OBSERVER_ACCES(this);  // a lookup a read beside others may make
         if (ArticleExiste(n)) return FArticles.GetVal(int32_t(n - 1));
         return ArticleAbsent(n, mode);
     }

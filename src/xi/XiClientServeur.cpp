@@ -466,6 +466,7 @@ uint32_t TXiClientServeur_::IdentParNumeroExistant(uint32_t n) const {
 }
 
 void TXiClientServeur_::ListeNumerosParIdent(std::vector<uint32_t>& numeros) {
+    ORV_OBSERVER_ACCES(this);
     numeros.clear();
     if (FIndexIdent) FIndexIdent->ListeNumeros(numeros);
 }

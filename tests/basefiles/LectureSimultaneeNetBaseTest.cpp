@@ -15,19 +15,22 @@
 #include <thread>
 #include <typeinfo>
 
-#include "foundation/types/FluxArrivant.h"
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/AccesLecture.h"
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/FilsDeFond.h"
+#include "foundation/types/FluxArrivant.h"
+#include "load/DeclarationLecture.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ReferencesCours.h"
-#include "model/interfaces/ServicesPlanning.h"
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/sql/StructureTable.h"
 #include "netforms/FormesNetPlanning.h"
 #include "netforms/NetBaseOV.h"
+#include "netforms/NetCours.h"
+#include "netforms/NetParametresOV.h"
 #include "netforms/NetTablesSites.h"
 #include "netforms/NetXiOV.h"
 #include "support/GenerateurPlanning.h"
@@ -305,9 +308,11 @@ TEST_F(LectureSimultaneeNetBaseTest, TheLargeFormsTellWhatTheirReadTouches) {
     TLectureSimultanee l = LireLectureSimultanee(ImageLectureSimultanee(), int64_t(1) << 40);
     // The parameters' section holds nothing: its blocks come with the file's head.
     {
-        std::vector<const void*> consultes;
+        TDeclarationLecture declaration;
         ASSERT_NE(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs), nullptr);
-        EXPECT_TRUE(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs)->ConsultationsLecture(consultes));
+        EXPECT_TRUE(
+            TAccesLectureDonnee::Declaration(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs), declaration));
+        EXPECT_TRUE(declaration.Consultes().empty());
     }
     for (const char* nom : {"ELEVE", "RSP", "REB", "RESSOURCE", "RelationRessourceEleve", "QUOTITEPROF",
                             "DISPONIBILITERESSOURCE", "COURS", "RELATIONCOURS", "RELATIONFAMILLE",
@@ -319,8 +324,8 @@ TEST_F(LectureSimultaneeNetBaseTest, TheLargeFormsTellWhatTheirReadTouches) {
         SCOPED_TRACE(nom);
         TCustomNetDonnee* donnee = l.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom));
         ASSERT_NE(donnee, nullptr);
-        std::vector<const void*> consultes;
-        EXPECT_TRUE(donnee->ConsultationsLecture(consultes));
+        TDeclarationLecture declaration;
+        EXPECT_TRUE(TAccesLectureDonnee::Declaration(donnee, declaration));
         // with records, so that the reads compared below go through its conversion
         auto* table = dynamic_cast<TNetXi*>(donnee);
         ASSERT_NE(table, nullptr);
@@ -343,7 +348,7 @@ TEST_F(LectureSimultaneeNetBaseTest, AFormThatTellsWhatItTouchesNamesTheTablesIt
         auto& s =
             structures.emplace_back(std::make_unique<TStructureTable>(TypeFormatSpecifiqueSQL::FSSQL_Aucun));
         s->AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
-        contenus[s.get()] = t->ContenuLu();
+        contenus[s.get()] = t->Table();
         parNom.insert(t->Table()->ClassName(), s.get());
         TStructureTable description(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
         if (t->DeclarerStructureSQL({}, description)) parNom.insert(description.NomTable(), s.get());
@@ -351,15 +356,16 @@ TEST_F(LectureSimultaneeNetBaseTest, AFormThatTellsWhatItTouchesNamesTheTablesIt
     int32_t verifiees = 0;
     for (int32_t i = 0; i < net.NombreNetTables(); ++i) {
         auto* t = dynamic_cast<TNetXiOV*>(net.GetNetTableParNum(i));
-        std::vector<const void*> consultes;
-        if (!t || !t->Table() || !t->ConsultationsLecture(consultes)) continue;
+        TDeclarationLecture declaration;
+        if (!t || !t->Table() || !TAccesLectureDonnee::Declaration(t, declaration)) continue;
+        const std::vector<const void*>& consultes = declaration.Tables;
         TStructureTable description(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
         if (!t->DeclarerStructureSQL(parNom, description)) continue;
         SCOPED_TRACE(t->Nom().toStdString());
         for (int32_t k = 0; k < description.NombreContraintesFK(); ++k) {
             const TStructureContrainteFK* fk = description.GetContrainteFK(k);
             const void* cible = contenus[fk->TableFK()];
-            if (cible == t->ContenuLu()) continue;
+            if (cible == t->Table()) continue;
             EXPECT_NE(std::find(consultes.begin(), consultes.end(), cible), consultes.end())
                 << fk->Nom().toStdString();
             ++verifiees;
@@ -416,7 +422,8 @@ TEST_F(LectureSimultaneeNetBaseTest, InSeriesOrOnASmallPoolTheLoadEndsAsInOrder)
     }
 }
 
-// Pairs of net data by name: a form, and a datum whose content it consults.
+// Pairs by name: a form, and a table (its net datum's name) or a parameter block (its
+// class name) that its read consults.
 using TypeAccesNommesLectureSimultanee = std::set<std::pair<QString, QString>>;
 
 // The base being read under observation, the pairs taken as left out of the forms'
@@ -426,33 +433,52 @@ TNetBaseOV* s_NetAccesLectureSimultanee = nullptr;
 TypeAccesNommesLectureSimultanee s_RetraitsLectureSimultanee;
 TypeAccesNommesLectureSimultanee s_AccesLectureSimultanee;  // under the lock
 
-// The name of the net datum of s_NetAccesLectureSimultanee that fills AContenu. Its tables
-// stay as they are while its sections are read.
-QString NomAccesLectureSimultanee(const void* AContenu) {
-    for (int32_t i = 0; i < s_NetAccesLectureSimultanee->NombreNetTables(); ++i)
-        if (TNetXi* t = s_NetAccesLectureSimultanee->GetNetTableParNum(i); t && t->ContenuLu() == AContenu)
-            return t->Nom();
+// The name of what fills or is AContenu in ANet: a net table's, or a block's class. The
+// tables and blocks stay as they are while the sections are read.
+QString NomAccesLectureSimultanee(TNetBaseOV& ANet, const void* AContenu) {
+    for (int32_t i = 0; i < ANet.NombreNetTables(); ++i)
+        if (TNetXi* t = ANet.GetNetTableParNum(i); t && t->Table() == AContenu) return t->Nom();
+    for (int32_t i = 0; i < ANet.BaseXiOV()->NombreParametresBase(); ++i)
+        if (TParametresBase* p = ANet.BaseXiOV()->GetParametresBaseFromIndex(i); p == AContenu)
+            return p->ClassName();
     return u"?"_qs;
 }
 void NoterAccesLectureSimultanee(const void* AContenu, const void* AAtteint) {
-    const std::pair<QString, QString> acces{NomAccesLectureSimultanee(AContenu), NomAccesLectureSimultanee(AAtteint)};
+    const std::pair<QString, QString> acces{
+        NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AContenu),
+        NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AAtteint)};
     std::lock_guard verrou(s_VerrouAccesLectureSimultanee);
     s_AccesLectureSimultanee.insert(acces);
 }
 bool RetirerAccesLectureSimultanee(const void* AContenu, const void* AAtteint) {
-    return s_RetraitsLectureSimultanee.count({NomAccesLectureSimultanee(AContenu), NomAccesLectureSimultanee(AAtteint)});
+    return s_RetraitsLectureSimultanee.count(
+        {NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AContenu),
+         NomAccesLectureSimultanee(*s_NetAccesLectureSimultanee, AAtteint)});
+}
+
+// AOptions on for ANet's read.
+void OptionsAccesLectureSimultanee(TNetBaseOV& ANet, TypeOptionsNetBase AOptions) {
+    for (int32_t o = 0; o < NombreOptionsNetBase; ++o)
+        if (AOptions & (TypeOptionsNetBase(1) << o)) ANet.ActiverOption(o);
+    // The courses of a base read in another grid record the places they moved.
+    if (AOptions & cOptionNetBaseConversionGrille)
+        ANet.BaseXiOV()->EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
 }
 
 // The contents reached beyond their declarations by a load side by side, each pair of
-// ARetraits taken as left out of its form's declaration.
-TypeAccesNommesLectureSimultanee AccesNonDeclaresLectureSimultanee(const QByteArray& AImage,
-                                                                   const TypeAccesNommesLectureSimultanee& ARetraits) {
+// ARetraits taken as left out of its form's declaration; AOptions: the net base's options
+// for the read.
+TypeAccesNommesLectureSimultanee AccesNonDeclaresLectureSimultanee(
+    const QByteArray& AImage, const TypeAccesNommesLectureSimultanee& ARetraits,
+    TypeOptionsNetBase AOptions) {
     s_AccesLectureSimultanee.clear();
     s_RetraitsLectureSimultanee = ARetraits;
     const TSignalementAcces avant = DefinirSignalementAcces(&NoterAccesLectureSimultanee);
     DefinirRetraitAcces(&RetirerAccesLectureSimultanee);
-    TLectureSimultanee l = LireLectureSimultanee(AImage, 0, nullptr, false,
-                                                 [](TNetBaseOV& ANet) { s_NetAccesLectureSimultanee = &ANet; });
+    TLectureSimultanee l = LireLectureSimultanee(AImage, 0, nullptr, false, [AOptions](TNetBaseOV& ANet) {
+        s_NetAccesLectureSimultanee = &ANet;
+        OptionsAccesLectureSimultanee(ANet, AOptions);
+    });
     DefinirRetraitAcces(nullptr);
     DefinirSignalementAcces(avant);
     s_NetAccesLectureSimultanee = nullptr;
@@ -460,38 +486,60 @@ TypeAccesNommesLectureSimultanee AccesNonDeclaresLectureSimultanee(const QByteAr
     return s_AccesLectureSimultanee;
 }
 
-// Each form read beside others with its declaration reaches no other table; with the
-// tables it declares left out, the observer catches it at one of them, and with that one
-// alone left out, at it alone.
-TEST_F(LectureSimultaneeNetBaseTest, AReadBesideOthersThatReachesATableItLeftOutIsCaught) {
+// What each form of ANet declares its read consults, by name: the tables, or the blocks.
+TypeAccesNommesLectureSimultanee DeclaresLectureSimultanee(TNetBaseOV& ANet, bool ABlocs) {
+    TypeAccesNommesLectureSimultanee declares;
+    for (int32_t i = 0; i < ANet.NombreNetTables(); ++i) {
+        TNetXi* t = ANet.GetNetTableParNum(i);
+        TDeclarationLecture declaration;
+        if (!t || !t->Table() || !TAccesLectureDonnee::Declaration(t, declaration)) continue;
+        // Lookups by number or key are observed at the record table's root: the same address.
+        EXPECT_EQ(static_cast<const void*>(static_cast<TXi*>(t->Table())),
+                  static_cast<const void*>(t->Table()));
+        for (const void* c : ABlocs ? declaration.Blocs : declaration.Tables)
+            declares.insert({t->Nom(), NomAccesLectureSimultanee(ANet, c)});
+    }
+    return declares;
+}
+
+// Each form read beside others with its declaration reaches nothing else; with the tables
+// or blocks it declares left out, the observer catches it at one of them, and with that one
+// alone left out, at it alone. A read and its after-read step are both checked; the time
+// parameters are read by the forms that convert a base written in another grid, the
+// configuration by the after-read steps of the families.
+TEST_F(LectureSimultaneeNetBaseTest, AReadBesideOthersThatReachesATableOrBlockItLeftOutIsCaught) {
 #ifndef ORV_ACCES_OBSERVES
     GTEST_SKIP() << "optimised build: reads are not observed";
 #else
     const QByteArray& image = ImageLectureSimultanee();
-    EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, {}), TypeAccesNommesLectureSimultanee{});
-    // The forms that tell what their read consults, and all they name.
-    TLectureSimultanee l = LireLectureSimultanee(image, int64_t(1) << 40);
-    std::map<const void*, QString> noms;
-    for (int32_t i = 0; i < l.NetBase->NombreNetTables(); ++i)
-        if (TNetXi* t = l.NetBase->GetNetTableParNum(i)) noms[t->ContenuLu()] = t->Nom();
-    std::set<QString> formes;
-    TypeAccesNommesLectureSimultanee tous;
-    for (int32_t i = 0; i < l.NetBase->NombreNetTables(); ++i) {
-        TNetXi* t = l.NetBase->GetNetTableParNum(i);
-        std::vector<const void*> consultes;
-        if (!t || !t->Table() || !t->ConsultationsLecture(consultes) || consultes.empty()) continue;
-        formes.insert(t->Nom());
-        for (const void* c : consultes)
-            if (noms.count(c)) tous.insert({t->Nom(), noms[c]});
+    struct TCas {
+        const char* Nom;
+        TypeOptionsNetBase Options;
+        bool Blocs;  // the blocks declared, else the tables
+    };
+    for (const TCas& c :
+         {TCas{"tables", 0, false}, TCas{"tables, old grid", cOptionNetBaseConversionGrille, false},
+          TCas{"blocks, old grid", cOptionNetBaseConversionGrille, true}}) {
+        SCOPED_TRACE(c.Nom);
+        EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, {}, c.Options),
+                  TypeAccesNommesLectureSimultanee{});
+        // What the forms declare for a read with these options.
+        TLectureSimultanee l =
+            LireLectureSimultanee(image, int64_t(1) << 40, nullptr, false,
+                                  [&c](TNetBaseOV& ANet) { OptionsAccesLectureSimultanee(ANet, c.Options); });
+        const TypeAccesNommesLectureSimultanee tous = DeclaresLectureSimultanee(*l.NetBase, c.Blocs);
+        std::set<QString> formes;
+        for (const auto& [forme, consulte] : tous) formes.insert(forme);
+        ASSERT_GT(formes.size(), c.Blocs ? 3u : 20u);
+        std::map<QString, QString> unParForme;
+        for (const auto& [forme, consulte] : AccesNonDeclaresLectureSimultanee(image, tous, c.Options))
+            unParForme.emplace(forme, consulte);
+        // The generated staff name no civility and no user copy: their form reaches nothing.
+        formes.erase(u"PERSONNEL"_qs);
+        for (const QString& forme : formes) EXPECT_TRUE(unParForme.count(forme)) << forme.toStdString();
+        const TypeAccesNommesLectureSimultanee retraits(unParForme.begin(), unParForme.end());
+        EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, retraits, c.Options), retraits);
     }
-    ASSERT_GT(formes.size(), 20u);
-    std::map<QString, QString> unParForme;
-    for (const auto& [forme, table] : AccesNonDeclaresLectureSimultanee(image, tous)) unParForme.emplace(forme, table);
-    // The generated staff name no civility and no user copy: their form reaches nothing.
-    formes.erase(u"PERSONNEL"_qs);
-    for (const QString& forme : formes) EXPECT_TRUE(unParForme.count(forme)) << forme.toStdString();
-    const TypeAccesNommesLectureSimultanee retraits(unParForme.begin(), unParForme.end());
-    EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, retraits), retraits);
 #endif
 }
 
@@ -530,7 +578,8 @@ TEST_F(LectureSimultaneeNetBaseTest, AMissingInitialRecordTakesItsStepBeyondItsT
     const auto demander = [](TLectureSimultanee& ALue, const char* AAttendue) {
         for (const char* nom : {"CALENDRIER", "PONDERATION", "FAMILLE", "FICHIEREXTERNE", "CIVILITE"}) {
             SCOPED_TRACE(nom);
-            EXPECT_EQ(ALue.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom))->ApresLectureHorsContenu(),
+            EXPECT_EQ(TAccesLectureDonnee::ApresLectureHorsContenu(
+                          ALue.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom))),
                       AAttendue && std::strcmp(AAttendue, nom) == 0);
         }
     };

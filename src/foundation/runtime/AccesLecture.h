@@ -1,10 +1,12 @@
 // What a read beside others reaches, observed in test builds. A datum read side by side
-// declares the content it fills (ContenuLu) and the contents it consults
-// (ConsultationsLecture); while it is read on a thread, the tables it reaches are checked
-// against that declaration, and one it did not declare is signalled at once: by default the
-// process stops with the datum's and the table's addresses. Test builds are unoptimised
-// (the CI build type, the sanitizers' folders); optimised builds (Release, for figures and
-// shipping) compile the observation out.
+// declares the content it fills and the tables and parameter blocks it consults (the load
+// library's read declarations); while it is read on a thread, and during its after-read
+// step, every table and block it reaches (a reference resolved, an article looked up by
+// number or key, a block asked of its base) is checked against that declaration, and one
+// it did not declare is signalled at once: by default the process stops with the datum's
+// and the content's addresses. Test builds are unoptimised (the CI build type, the
+// sanitizers' folders); optimised builds (Release, for figures and shipping) compile the
+// observation out.
 #pragma once
 
 #include <vector>
@@ -30,8 +32,8 @@ private:
     friend void ObserverAcces(const void* AAtteint);
 };
 
-// AAtteint (a table's content) reached by the read on this thread: signalled when a
-// declaration is in force and does not name it.
+// AAtteint (a record table, or a parameter block) reached by the read on this thread:
+// signalled when a declaration is in force and does not name it.
 void ObserverAcces(const void* AAtteint);
 
 // For tests. What a signal does (nil: stop the process); answers the one before.

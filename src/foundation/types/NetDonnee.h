@@ -72,28 +72,6 @@ public:
     // AvantLecture, LireEntete, LireDonnees, ApresLecture; the errors they report are
     // raised together as EExceptionDeserializationNetDonnee.
     void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
-    // Deserialiser in two halves, for a read whose last step runs on another thread:
-    // AvantLecture, LireEntete and LireDonnees, their errors gathered in ACollecte (nil on
-    // entry); then ApresLecture, and the errors raised as Deserialiser raises them.
-    void LireSansTerminer(IFormatter* AFormatter, Ref<IResultat>& ACollecte);
-    void TerminerLecture(Ref<IResultat>& ACollecte);
-
-    // For a read beside other data's. ContenuLu: what this datum's read fills (the datum
-    // itself unless told otherwise). ConsultationsLecture: false (the default) when what
-    // the read touches is not known; the read then keeps its place among the others.
-    // True when the read, ApresLecture included, changes nothing but ContenuLu and looks
-    // at no content but ContenuLu and those added to AConsultes (other data's ContenuLu).
-    virtual const void* ContenuLu() const { return this; }
-    virtual bool ConsultationsLecture(std::vector<const void*>& AConsultes) {
-        (void)AConsultes;
-        return false;
-    }
-    // Asked of a datum that told what its read touches, once its read is done and before
-    // its ApresLecture: true when that step reaches beyond ContenuLu this time (a service
-    // creating an initial record found missing), into no content a later section fills.
-    // The step then runs alone: after every read under way has ended, before any other
-    // begins.
-    virtual bool ApresLectureHorsContenu() { return false; }
 
     void DebuterEnvoiPartiel() override {}
     void TerminerEnvoiPartiel() override {}
@@ -124,6 +102,12 @@ public:
     TMulticastEvent<TOnDeleteCustomNetDonnee>& OnDelete() { return *FOnDelete; }
 
 private:
+    // Deserialiser in two halves, for a read whose last step runs on another thread: the
+    // bulk load's alone (load/DeclarationLecture.h).
+    friend class TAccesLectureDonnee;
+    void LireSansTerminer(IFormatter* AFormatter, Ref<IResultat>& ACollecte);
+    void TerminerLecture(Ref<IResultat>& ACollecte);
+
     std::unique_ptr<TMulticastEvent<TOnDeleteCustomNetDonnee>> FOnDelete;
     bool FEnvoiPartiel = false;
     QString FNom;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/runtime/AccesLecture.h"
 #include "foundation/types/MotDePasse.h"
 #include "model/schema/SchemaBaseXiOV.h"
 #include "xi/BaseXi.h"
@@ -134,9 +135,13 @@ template <class E>
 E* TBaseXiOV::Objet() const {
     if constexpr (std::is_same_v<E, IGestionUtilisateurConnecte>)
         return FUtilisateurConnecte.get();
-    else if constexpr (std::is_base_of_v<TParametresBase, E>)
-        return static_cast<E*>(ParametresDeClasse(&ClasseDe<E>()));
-    else if constexpr (std::is_base_of_v<TXiClientServeur_, E>)
+    else if constexpr (std::is_base_of_v<TParametresBase, E>) {
+        E* bloc = static_cast<E*>(ParametresDeClasse(&ClasseDe<E>()));
+        // Blocks are reached through here (a form keeps none), where a read beside others
+        // is checked against what it declared.
+        ORV_OBSERVER_ACCES(bloc);
+        return bloc;
+    } else if constexpr (std::is_base_of_v<TXiClientServeur_, E>)
         return TableDeClasse<E>();
     else if constexpr (std::is_base_of_v<TRequetesXi, E>)
         return static_cast<E*>(RequetesDeClasse(&ClasseDe<E>()));

@@ -383,7 +383,7 @@ public:
         // References resolve through this thread's own remembered numbers, in the tables
         // the form declared (checked in test builds).
         TPorteeResolutionsIdents resolutions;
-        TPorteeAccesDeclares declares(FNetXi.ContenuLu(), FConsultes);
+        TPorteeAccesDeclares declares(FNetXi.Table(), FConsultes);
         ATravail();
     }
     void LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) override {
@@ -434,8 +434,9 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
     // takes at least its marker, or a byte. A count beyond splits nothing.
     const bool canary = GetOptionsArticle().AvecCanary;
     if (FNombreArticles > flux->Reste() / (canary ? 4 : 1)) return false;
-    std::vector<const void*> consultes;
-    if (!ConsultationsLecture(consultes)) return false;
+    TDeclarationLecture declaration;
+    if (!TAccesLectureDonnee::Declaration(this, declaration)) return false;
+    const std::vector<const void*> consultes = declaration.Consultes();
     // The net records of each thread: the reading thread's first, then the helpers'.
     std::vector<std::unique_ptr<TLotArticlesNet>> lecteurs(size_t(reglage.Aides) + 1);
     for (auto& l : lecteurs)

@@ -24,11 +24,12 @@
 #include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
-#include "foundation/types/NetDonnee.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/NetDonnee.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/SerialisateursParametres.h"
+#include "load/DeclarationLecture.h"
 #include "load/LectureParLots.h"
 #include "xi/XiClientServeur.h"
 
@@ -185,7 +186,7 @@ public:
 // ---------------------------------------------------------------------------
 // The net table
 
-class TNetXi : public TCustomNetTable, public virtual IPersistanceXi {
+class TNetXi : public TCustomNetTable, public virtual IPersistanceXi, public ILectureDeclaree {
     ORV_CLASSE(TNetXi, TCustomNetTable)
     ORV_INTERFACES(TCustomNetTable, IPersistanceXi)
 public:
@@ -208,8 +209,6 @@ public:
     void LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     // Runs the initial articles of the table's class.
     void ApresLecture(Ref<IResultat>& AErreur) override;
-    // Whether that run reaches beyond the table this time.
-    bool ApresLectureHorsContenu() override;
     void EcrireEntete(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     QString LibelleAvancement() override { return NomClasseTable(); }
@@ -275,10 +274,6 @@ public:
 
     TXiClientServeur_* Table() const { return FTable; }
     TBaseXi* Base() const { return FBase; }
-    // The table; its forms name the tables their read consults by it.
-    const void* ContenuLu() const override {
-        return FTable ? static_cast<const void*>(FTable) : static_cast<const void*>(this);
-    }
     // 0 without table.
     int32_t NombreArticles() const { return FTable ? FTable->NombreArticles() : 0; }
     // Empty without table.
@@ -297,6 +292,16 @@ public:
     static uint64_t NombreLecturesEnParallele() { return s_LecturesEnParallele.load(std::memory_order_relaxed); }
 
 protected:
+    // For a read beside others': what a form's read touches, declared by the form beside
+    // its conversion (nothing here: read in its place); the content it fills is the table.
+    bool DeclarerLecture(TDeclarationLecture& ADeclaration) override {
+        (void)ADeclaration;
+        return false;
+    }
+    // Whether ApresLecture's run of the initial articles reaches beyond the table this
+    // time; a form whose ApresLecture does more adds to it.
+    bool ApresLectureHorsContenu() override;
+
     // The net records of one thread of a read on several threads, asked on the reading
     // thread; nil when this table's are not read apart from the form, and then one by
     // one. Only for a form whose read has no outside effect.
@@ -344,6 +349,10 @@ protected:
     bool EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResultat>& AErreur);
 
 private:
+    // The table; its forms name the tables their read consults by it.
+    const void* ContenuLu() const override {
+        return FTable ? static_cast<const void*>(FTable) : static_cast<const void*>(this);
+    }
     // The FNombreArticles articles of the stream, on several threads when the table and
     // the stream lend themselves to it, else one by one.
     void LireArticles(IFormatter* AFormatter, Ref<IResultat>& AErreurs);
