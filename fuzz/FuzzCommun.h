@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "network/CommunicationIp.h"
+#include "network/ends/CommunicationIp.h"
 
 namespace orv::fuzz {
 

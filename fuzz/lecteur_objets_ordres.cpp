@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 
 using namespace orv;
 

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "network/ChiffreurClientServeur.h"
+#include "network/frames/ChiffreurClientServeur.h"
 
 using namespace orv;
 

@@ -22,7 +22,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/KxExtremites.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "support/BoucleEvenements.h"
 #include "support/BoucleLocaleTcp.h"
 #include "support/KxServeurLiensClairs.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "network/CommunicationIp.h"
+#include "network/ends/CommunicationIp.h"
 
 using namespace orv;
 

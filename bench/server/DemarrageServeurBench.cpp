@@ -15,7 +15,7 @@
 
 #include "foundation/types/Proxies.h"
 #include "model/interfaces/ServiceCours.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "peers/client/ClientEssai.h"
 #include "server/IdentificationService.h"
 #include "server/ServicesAdministrationServeur.h"

@@ -29,7 +29,7 @@
 #include "foundation/runtime/Version.h"
 #include "foundation/types/ChaineCourte.h"
 #include "load/LectureSections.h"
-#include "network/ChainesReseau.h"
+#include "network/frames/ChainesReseau.h"
 #include "network/tables/NetFormatter.h"
 
 namespace orv {

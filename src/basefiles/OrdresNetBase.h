@@ -13,7 +13,7 @@
 #include <set>
 
 #include "foundation/types/Publisher.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "xi/net/NetBase.h"
 
 namespace orv {

@@ -15,8 +15,8 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/GenresUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
-#include "network/CommunicationIp.h"
-#include "network/TraceSimple.h"
+#include "network/ends/CommunicationIp.h"
+#include "network/tcp/TraceSimple.h"
 #include "network/ends/Serveur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 

@@ -28,7 +28,7 @@
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/Formatter.h"
 #include "foundation/types/Publisher.h"
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 
 namespace orv {
 

@@ -19,7 +19,7 @@
 #include "netforms/FormesNetTables.h"
 #include "netforms/LectureDirecteNet.h"
 #include "netforms/NetTablesPersonnes.h"
-#include "network/CryptageInternet.h"
+#include "network/frames/CryptageInternet.h"
 
 namespace orv {
 

@@ -5,7 +5,7 @@
 #include "foundation/application/DictionnaireTraductions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/services/GestionModeExclusif.h"
-#include "network/services/OrdresAutoTest.h"
+#include "network/orders/OrdresAutoTest.h"
 #include "network/tables/CommandesModification.h"
 #include "network/tcp/CommunicationTcp.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 
 namespace orv {
 

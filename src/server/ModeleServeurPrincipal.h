@@ -21,7 +21,7 @@
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/runtime/Version.h"
 #include "network/ends/KxServeurDonnees.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 
 namespace orv {
 

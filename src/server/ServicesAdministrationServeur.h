@@ -14,7 +14,7 @@
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/TypeDesc.h"
 #include "network/ends/Serveur.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 
 namespace orv {
 

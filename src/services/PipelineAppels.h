@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 #include "services/ProxiesBaseCliente.h"
 
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "services/ProxiesServicesLocauxOV.h"
 
 namespace orv {

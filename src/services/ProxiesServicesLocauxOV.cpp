@@ -12,7 +12,7 @@
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "services/ServiceCalendrier.h"
 #include "services/ServiceCours.h"
 #include "services/ServiceFamille.h"

@@ -6,7 +6,7 @@
 //   TTraitementsBaseXi          opens and ends the transaction of a remote call on a base
 //
 // A remote call runs inside one transaction of the base, opened by the call pipeline's
-// invocation step (ExecuterInvocation, network/services/InvocationServices.h) on a list
+// invocation step (ExecuterInvocation, network/invocation/InvocationServices.h) on a list
 // marked by InstallerTransactionsAppels: committed when the method returns, rolled back
 // when it raises or when the call is a simulation. Local calls run inside their caller's
 // transaction. The call's context (its caller above all) is on the base meanwhile:
@@ -20,7 +20,7 @@
 #include "foundation/types/InvocationReseau.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ContexteAppel.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "xi/BaseXi.h"
 #include "xi/TraitementsBaseXi.h"
 #include "xi/Xi.h"

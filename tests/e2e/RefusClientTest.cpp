@@ -8,7 +8,7 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "peers/client/ClientEssai.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "services/ProxiesServicesLocauxOV.h"

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "network/BufferDynamique.h"
+#include "network/frames/BufferDynamique.h"
 
 using namespace orv;
 

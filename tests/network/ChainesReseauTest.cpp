@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
-#include "network/ChainesReseau.h"
+#include "network/frames/ChainesReseau.h"
 
 using namespace orv;
 

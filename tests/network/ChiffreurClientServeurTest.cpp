@@ -4,7 +4,7 @@
 #include <QtEndian>
 #include <set>
 
-#include "network/ChiffreurClientServeur.h"
+#include "network/frames/ChiffreurClientServeur.h"
 
 using namespace orv;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/runtime/Exception.h"
-#include "network/CommunicationIp.h"
+#include "network/ends/CommunicationIp.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "support/EcouteursReseau.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <tuple>
 
-#include "network/ChiffreurClientServeur.h"
+#include "network/frames/ChiffreurClientServeur.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/CommunicationTcpClient.h"
 #include "support/BoucleEvenements.h"

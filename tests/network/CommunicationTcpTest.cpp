@@ -9,7 +9,7 @@
 
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/settings/KxRegistre.h"
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 #include "network/tcp/CommunicationTcp.h"
 #include "support/BoucleEvenements.h"
 #include "support/EcouteursReseau.h"

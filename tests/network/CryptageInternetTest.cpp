@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/runtime/Exception.h"
-#include "network/CryptageInternet.h"
+#include "network/frames/CryptageInternet.h"
 #include "platform/Registry.h"
 
 using namespace orv;

@@ -7,7 +7,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "network/services/GestionModeExclusifServeur.h"
-#include "network/services/OrdresAutoTest.h"
+#include "network/orders/OrdresAutoTest.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "peers/controller/PresenceEssai.h"

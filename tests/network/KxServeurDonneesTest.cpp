@@ -4,7 +4,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "network/services/GestionModeExclusif.h"
-#include "network/services/OrdresAutoTest.h"
+#include "network/orders/OrdresAutoTest.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 #include "network/tables/NotifiantReseau.h"
 #include "network/tables/SessionDeTravail.h"
 #include "support/ClientsNotifies.h"

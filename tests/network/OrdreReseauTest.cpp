@@ -3,8 +3,8 @@
 #include <QtEndian>
 
 #include "foundation/runtime/Extensions.h"
-#include "network/BufferDynamique.h"
-#include "network/OrdreReseau.h"
+#include "network/frames/BufferDynamique.h"
+#include "network/orders/OrdreReseau.h"
 
 using namespace orv;
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "foundation/runtime/Exception.h"
-#include "network/OrdresReseau.h"
+#include "network/orders/OrdresReseau.h"
 
 using namespace orv;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "network/services/ReferencementMutuel.h"
+#include "network/invocation/ReferencementMutuel.h"
 
 using namespace orv;
 

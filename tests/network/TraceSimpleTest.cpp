@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 
 using namespace orv;
 

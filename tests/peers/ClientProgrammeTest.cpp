@@ -4,7 +4,7 @@
 
 #include "model/interfaces/ServiceCours.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "peers/controller/ControleurEssai.h"

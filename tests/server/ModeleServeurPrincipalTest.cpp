@@ -11,7 +11,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "network/services/GestionModeExclusif.h"
-#include "network/services/OrdresAutoTest.h"
+#include "network/orders/OrdresAutoTest.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/ControleurEssai.h"

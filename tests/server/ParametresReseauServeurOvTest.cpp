@@ -5,7 +5,7 @@
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/settings/KxRegistre.h"
-#include "network/CommunicationIp.h"
+#include "network/ends/CommunicationIp.h"
 #include "network/ends/KxExtremites.h"
 #include "network/tcp/ParametresReseau.h"
 #include "platform/Registry.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/types/Proxies.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "network/tcp/CommunicationTcp.h"
 
 namespace orv::test {

@@ -10,7 +10,7 @@
 #endif
 
 #include "basefiles/ParametresNetBaseOV.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 
 namespace orv {
 

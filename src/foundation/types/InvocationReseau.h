@@ -1,6 +1,6 @@
 // What the proxies need of the bases: the annex-data bracket that runs an execution in
 // a simulation of the base when the client works on one. The invocation order and the
-// network invoker belong to the network layer (network/services/InvocationServices.h);
+// network invoker belong to the network layer (network/invocation/InvocationServices.h);
 // the base's processing contexts are reached through IBaseTraitements.
 #pragma once
 

@@ -13,7 +13,7 @@
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/MetaInfo.h"
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tcp/CommunicationUdp.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"

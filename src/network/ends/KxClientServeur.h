@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "foundation/types/LoginCrypte.h"
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 #include "network/ends/CommuniquantReseau.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/CommunicationTcp.h"

@@ -9,9 +9,9 @@
 
 #include "foundation/runtime/InformationApplication.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "network/ChainesReseau.h"
-#include "network/ChiffreurClientServeur.h"
-#include "network/services/InvocationServices.h"
+#include "network/frames/ChainesReseau.h"
+#include "network/frames/ChiffreurClientServeur.h"
+#include "network/invocation/InvocationServices.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"

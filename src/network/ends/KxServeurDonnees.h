@@ -14,7 +14,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/ends/Serveur.h"
 #include "network/services/GestionModeExclusif.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "network/tcp/ParametreSecuriteClientServeur.h"
 
 namespace orv {

@@ -9,7 +9,7 @@
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
-#include "network/ChiffreurClientServeur.h"
+#include "network/frames/ChiffreurClientServeur.h"
 
 namespace orv {
 

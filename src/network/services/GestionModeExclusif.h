@@ -12,7 +12,7 @@
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/MotDePasse.h"
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 
 namespace orv {

@@ -1,7 +1,7 @@
 #include "network/services/Interlocuteurs.h"
 
 #include "foundation/runtime/Format.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 
 namespace orv {
 

@@ -24,7 +24,7 @@
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/types/Proxies.h"
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 #include "network/ends/CommuniquantReseau.h"
 
 namespace orv {

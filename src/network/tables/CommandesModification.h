@@ -28,8 +28,8 @@
 #include "foundation/types/MetaInfo.h"
 #include "foundation/types/NetDonnee.h"
 #include "foundation/types/ValeursTypees.h"
-#include "network/OrdreReseau.h"
-#include "network/services/ReferencementMutuel.h"
+#include "network/orders/OrdreReseau.h"
+#include "network/invocation/ReferencementMutuel.h"
 
 namespace orv {
 

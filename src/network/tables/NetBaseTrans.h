@@ -19,7 +19,7 @@
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tables/CommandesModification.h"
 #include "network/tables/NetParametresBase.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Exception.h"
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 
 namespace orv {
 

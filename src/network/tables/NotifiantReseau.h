@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "foundation/runtime/ObjetInterfacable.h"
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 #include "xi/net/NetBase.h"
 
 namespace orv {

@@ -8,7 +8,7 @@
 
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/settings/KxRegistre.h"
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 #include "network/tcp/EnvoiHost.h"
 
 namespace orv {

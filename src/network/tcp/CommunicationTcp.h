@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "network/CommunicationIp.h"
-#include "network/OrdreReseau.h"
+#include "network/ends/CommunicationIp.h"
+#include "network/orders/OrdreReseau.h"
 #include "network/tcp/Minuterie.h"
 #include "platform/Sockets.h"
 

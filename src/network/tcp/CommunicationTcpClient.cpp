@@ -6,8 +6,8 @@
 
 #include "foundation/application/ApplicationDB.h"
 #include "foundation/application/ApplicationKestrany.h"
-#include "network/ChiffreurClientServeur.h"
-#include "network/TraceSimple.h"
+#include "network/frames/ChiffreurClientServeur.h"
+#include "network/tcp/TraceSimple.h"
 #include "network/tcp/AdresseIP.h"
 #include "platform/Crypto.h"
 

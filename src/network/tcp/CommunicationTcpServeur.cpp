@@ -11,7 +11,7 @@
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 #include "network/tcp/BlackListageClientServeur.h"
 
 namespace orv {

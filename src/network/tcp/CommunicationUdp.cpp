@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "foundation/runtime/InformationApplication.h"
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 #include "network/tcp/AdresseIP.h"
 
 namespace orv {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "network/CommunicationIp.h"
+#include "network/ends/CommunicationIp.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "network/tcp/LimitationDemandeDePresence.h"
 #include "network/tcp/Minuterie.h"

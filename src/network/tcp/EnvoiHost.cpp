@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/application/ApplicationDB.h"
-#include "network/CommunicationIp.h"
+#include "network/ends/CommunicationIp.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "platform/Sockets.h"
 

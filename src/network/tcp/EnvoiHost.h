@@ -16,7 +16,7 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/ResourceString.h"
-#include "network/ChainesReseau.h"
+#include "network/frames/ChainesReseau.h"
 
 namespace orv {
 

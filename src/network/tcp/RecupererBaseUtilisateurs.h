@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "foundation/types/Formatter.h"
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 
 namespace orv {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "network/users/NetBaseUtilisateurs.h"
 

@@ -1,7 +1,7 @@
 #include "peers/client/ClientEssai.h"
 
 #include "foundation/types/BinaryFormatter.h"
-#include "network/ChainesReseau.h"
+#include "network/frames/ChainesReseau.h"
 #include "platform/CodePage.h"
 #include "support/BoucleEvenements.h"
 

@@ -13,7 +13,7 @@
 #include "model/interfaces/ServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
 #include "network/services/GestionModeExclusif.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
 #include "support/AutorisationEssai.h"

@@ -14,7 +14,7 @@
 
 #include "network/ends/KxServeurDonnees.h"
 #include "network/services/Interlocuteurs.h"
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 #include "peers/controller/ControleurEssai.h"
 #include "support/EcouteurExtremiteEssai.h"
 

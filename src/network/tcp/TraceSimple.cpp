@@ -1,4 +1,4 @@
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -26,7 +26,7 @@
 #include "foundation/types/InvocationReseau.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/ServiceGestionProxies.h"
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 #include "network/services/Interlocuteurs.h"
 #include "xi/net/NetBase.h"
 

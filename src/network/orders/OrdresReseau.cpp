@@ -1,4 +1,4 @@
-#include "network/OrdresReseau.h"
+#include "network/orders/OrdresReseau.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 
 #include "foundation/types/SerialisateursParametres.h"
 #include "network/tcp/CommunicationTcp.h"

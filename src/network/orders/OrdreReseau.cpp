@@ -1,4 +1,4 @@
-#include "network/OrdreReseau.h"
+#include "network/orders/OrdreReseau.h"
 
 #include <typeinfo>
 

@@ -1,4 +1,4 @@
-#include "network/CryptageInternet.h"
+#include "network/frames/CryptageInternet.h"
 
 #include <QByteArray>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "network/services/InvocationServices.h"
+#include "network/invocation/InvocationServices.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "network/BufferDynamique.h"
+#include "network/frames/BufferDynamique.h"
 
 #include <algorithm>
 #include <cstring>

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "foundation/runtime/ResourceString.h"
-#include "network/ChiffreurClientServeur.h"
+#include "network/frames/ChiffreurClientServeur.h"
 
 namespace orv {
 

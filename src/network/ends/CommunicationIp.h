@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "network/BufferDynamique.h"
-#include "network/ChainesReseau.h"
-#include "network/OrdresReseau.h"
+#include "network/frames/BufferDynamique.h"
+#include "network/frames/ChainesReseau.h"
+#include "network/orders/OrdresReseau.h"
 #include "network/frames/CodecTrames.h"
 #include "network/tcp/EnvoiHost.h"
 

@@ -1,4 +1,4 @@
-#include "network/services/ReferencementMutuel.h"
+#include "network/invocation/ReferencementMutuel.h"
 
 namespace orv {
 

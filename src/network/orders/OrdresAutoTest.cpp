@@ -1,4 +1,4 @@
-#include "network/services/OrdresAutoTest.h"
+#include "network/orders/OrdresAutoTest.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "network/ChainesReseau.h"
+#include "network/frames/ChainesReseau.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "network/CommunicationIp.h"
+#include "network/ends/CommunicationIp.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/EnvoiHost.h"
-#include "network/TraceSimple.h"
+#include "network/tcp/TraceSimple.h"
 
 namespace orv {
 

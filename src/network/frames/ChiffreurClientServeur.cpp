@@ -1,4 +1,4 @@
-#include "network/ChiffreurClientServeur.h"
+#include "network/frames/ChiffreurClientServeur.h"
 
 #include <QtEndian>
 #include <algorithm>
