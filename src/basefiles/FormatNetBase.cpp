@@ -295,15 +295,16 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
     AResultat = nullptr;
     TStream* flux = GetStream();
     const TypeSectionNetDonnee section = LireEnteteSection();
-    // No wait for the whole section: its reads each wait for the bytes they take, so
-    // that a large section is parsed while the rest of the file still arrives.
     if (!section.Donnee) {
         flux->SetPosition(section.Fin);
         AResultat = Ref<IResultat>(
             NouvelleErreur(Format(LoadResString(FormatNetBase_RS_DonneeInconnue), {section.Nom})));
     } else {
         try {
-            section.Donnee->Deserialiser(this, TFSComplet::Format());
+            if (FClasseVues)
+                DeserialiserSurVue(section);
+            else
+                section.Donnee->Deserialiser(this, TFSComplet::Format());
         } catch (...) {
             TraiterEchecSection(std::current_exception(), section, AResultat);
         }
@@ -314,9 +315,38 @@ void TNetDatabaseFormatter::LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResul
         ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
 }
 
+void TNetDatabaseFormatter::DeserialiserSurVue(const TypeSectionNetDonnee& ASection) {
+    auto& arrivant = static_cast<TFluxArrivant&>(*GetStream());
+    // Every byte of the section first: read through the arriving stream's calls, each
+    // value would cost a virtual call and a copy, where a view is read in place.
+    arrivant.Attendre(ASection.Fin);
+    const std::unique_ptr<TMemoryStream> vue = arrivant.Vue();
+    vue->SetPosition(ASection.Debut);
+    Possede<TBinaryFormatter> brut = CreerPossede<TBinaryFormatter>(GetEncoding(), true, vue.get(), false);
+    Possede<TNetFormatter> lecteur = FClasseVues->Creer(brut.get());
+    if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(lecteur.get())) f->Lier(FBase, FNomFichier);
+    // The stream goes where the read stopped, as if it had read the section itself.
+    try {
+        ASection.Donnee->Deserialiser(lecteur.get(), TFSComplet::Format());
+    } catch (...) {
+        arrivant.SetPosition(vue->Position());
+        throw;
+    }
+    arrivant.SetPosition(vue->Position());
+}
+
 void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite) {
-    if (AClasseParallele && (GetStream()->Memoire() || dynamic_cast<TFluxArrivant*>(GetStream())))
-        LireSectionsEnParallele(AClasseParallele, ASuite);
+    TStream* flux = GetStream();
+    const bool arrivant = dynamic_cast<TFluxArrivant*>(flux) != nullptr;
+    if (AClasseParallele && (flux->Memoire() || arrivant)) LireSectionsEnParallele(AClasseParallele, ASuite);
+    // Sections left to the loop over bytes still arriving are each read over a view of
+    // their own bytes, by a formatter of this class, where this one's transfers are the
+    // plain formatter's.
+    struct TPorteeVues {
+        TNetFormatterClass& Classe;
+        ~TPorteeVues() { Classe = nullptr; }
+    } portee{FClasseVues};
+    FClasseVues = AClasseParallele && arrivant && TransfertDirect() ? AClasseParallele : nullptr;
     // What follows the sections read above (all of them, or from a damaged or short one on).
     while (NetDonneeSuivante()) {
         TCustomNetDonnee* donnee = nullptr;

@@ -121,8 +121,10 @@ public:
     // (load/DeclarationLecture.h) are read at the same time on a few threads, each over its own
     // view of the bytes and begun once its own bytes are there (those of a memory stream
     // still receiving them in the background may arrive meanwhile), while every datum's
-    // ApresLecture stays here in file order. The data, results and exceptions are those of
-    // the loop; no thread outlives the call.
+    // ApresLecture stays here in file order. With AClasseParallele too, a section read in
+    // file order over bytes still arriving is read over a view of its own bytes once they
+    // are all there. The data, results and exceptions are those of the loop; no thread
+    // outlives the call.
     using TypeSuiteNetDonnee = std::function<void(TCustomNetDonnee*, Ref<IResultat>&)>;
     void LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite);
     // Sections are read at the same time only when the file holds at least this many
@@ -172,6 +174,10 @@ private:
     };
     // After the marker; raises as LireNetDonnee does on a damaged head.
     TypeSectionNetDonnee LireEnteteSection();
+    // The section's datum read by a formatter of FClasseVues over a view of the arriving
+    // stream's bytes, once they are all there; the stream's position then where that read
+    // stopped, also when it raised.
+    void DeserialiserSurVue(const TypeSectionNetDonnee& ASection);
     // What a datum's read raised, as LireNetDonnee answers it: the section's result, or
     // the exception that stops the read.
     void TraiterEchecSection(std::exception_ptr AEchec, const TypeSectionNetDonnee& ASection,
@@ -195,6 +201,9 @@ private:
     TypeEnteteNetFichier FEntete;
     TypeEnteteNetBase FEnteteBase;
     int32_t FNombreDonneesLues = 0;
+    // During LireNetDonnees over an arriving stream: the class whose formatters read each
+    // section over a view of its bytes (DeserialiserSurVue); nil otherwise.
+    TNetFormatterClass FClasseVues = nullptr;
 };
 
 // The current planning-base format.

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -172,11 +173,23 @@ protected:
 
 // The entry order of one index, reached through the index: the sort of pending entries
 // is then compiled once for every index rather than once per key, and a comparison
-// costs one indirect call beside the records it reaches.
+// costs one indirect call beside the records it reaches. Where the key's order is a
+// routine, the sort calls it straight on the two records (OffsetContenu into each
+// article), and the index only orders the entries of equal keys (Comparer).
 struct TOrdreEntrees {
     int32_t (*Comparer)(const void* index, const TArticleXi_* a, const TArticleXi_* b);
     const void* Index;
-    int32_t operator()(const TArticleXi_* a, const TArticleXi_* b) const { return Comparer(Index, a, b); }
+    TComparaisonRoutine::TComparer Routine = nullptr;
+    const void* Donnees = nullptr;
+    uint32_t OffsetContenu = 0;
+    int32_t operator()(const TArticleXi_* a, const TArticleXi_* b) const {
+        if (Routine && a != b) {
+            const char* ra = reinterpret_cast<const char*>(a) + OffsetContenu;
+            const char* rb = reinterpret_cast<const char*>(b) + OffsetContenu;
+            if (const int32_t c = Routine(Donnees, ra, rb, 0)) return c;
+        }
+        return Comparer(Index, a, b);
+    }
 };
 extern template class TMergeSort<TArticleXi_*, TOrdreEntrees>;
 extern template class TEntreesIndex<true>;
@@ -968,12 +981,14 @@ protected:
     // Entry order: key, then declaration, then number.
     int32_t ComparerEntrees(const TArticleXi_* a, const TArticleXi_* b) const {
         if (a == b) return 0;
-        const void* ra = FXi->ContenuArticle(a);
-        const void* rb = FXi->ContenuArticle(b);
-        const int32_t c = FCmp(ra, rb, 0);
-        if (c != 0) return c;
+        const int32_t c = FCmp(FXi->ContenuArticle(a), FXi->ContenuArticle(b), 0);
+        return c != 0 ? c : DepartagerEntrees(a, b);
+    }
+    // The entry order of two articles whose keys are equal.
+    int32_t DepartagerEntrees(const TArticleXi_* a, const TArticleXi_* b) const {
+        if (a == b) return 0;
         if (!FDeclConstante) {
-            const int32_t d = Decl(ra) - Decl(rb);
+            const int32_t d = Decl(FXi->ContenuArticle(a)) - Decl(FXi->ContenuArticle(b));
             if (d != 0) return d;
         }
         return a->FNumeroArticle < b->FNumeroArticle ? -1 : 1;
@@ -981,9 +996,18 @@ protected:
     static int32_t ComparerEntreesDe(const void* index, const TArticleXi_* a, const TArticleXi_* b) {
         return static_cast<const TIndexComparaisonImpl*>(index)->ComparerEntrees(a, b);
     }
+    static int32_t DepartagerEntreesDe(const void* index, const TArticleXi_* a, const TArticleXi_* b) {
+        return static_cast<const TIndexComparaisonImpl*>(index)->DepartagerEntrees(a, b);
+    }
     void Trier(std::vector<TArticleXi_*>& articles) {
         if (articles.size() < 2) return;
-        TMergeSort<TArticleXi_*, TOrdreEntrees> tri(TOrdreEntrees{&ComparerEntreesDe, this});
+        TOrdreEntrees ordre{&ComparerEntreesDe, this};
+        if constexpr (std::is_base_of_v<TComparaisonRoutine, Cmp>) {
+            if (FCmp.Routine)
+                ordre = {&DepartagerEntreesDe, this, FCmp.Routine, FCmp.Donnees,
+                         FXi->Description().OffsetContenu};
+        }
+        TMergeSort<TArticleXi_*, TOrdreEntrees> tri(ordre);
         tri.Sort(articles.data(), int32_t(articles.size()) - 1);
     }
     void Fusionner() {

@@ -63,6 +63,7 @@ void TMemoryStream::Reserver(int64_t taille) {
     }
     m_octets = m_donnees.data();
     m_capacite = int64_t(m_donnees.size());
+    LimiterEcriture();
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origine) {
@@ -78,12 +79,19 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origine) {
             break;
     }
     if (m_position < 0) m_position = 0;
+    LimiterEcriture();
     return m_position;
 }
 
-void TMemoryStream::RemplirEcart() {
-    Reserver(m_position);
-    std::memset(m_octets + m_taille, 0, size_t(m_position - m_taille));
+void TMemoryStream::PreparerEcriture(int64_t AFin) {
+    if (m_position > m_taille) {
+        Reserver(std::max(AFin, m_position));
+        std::memset(m_octets + m_taille, 0, size_t(m_position - m_taille));
+    } else {
+        Reserver(AFin);
+    }
+    // The bytes up to the position are cleared, or content: a write may go there as it is.
+    m_limiteEcriture = m_capacite;
 }
 
 void TMemoryStream::SetSize(int64_t taille) {
@@ -91,11 +99,13 @@ void TMemoryStream::SetSize(int64_t taille) {
     if (taille > m_taille) std::memset(m_octets + m_taille, 0, size_t(taille - m_taille));
     m_taille = std::max<int64_t>(taille, 0);
     if (m_position > m_taille) m_position = m_taille;
+    LimiterEcriture();
 }
 
 void TMemoryStream::Clear() {
     m_taille = 0;
     m_position = 0;
+    LimiterEcriture();
 }
 
 void TMemoryStream::Charger(const QByteArray& octets) {
@@ -105,6 +115,7 @@ void TMemoryStream::Charger(const QByteArray& octets) {
     m_capacite = int64_t(m_donnees.size());
     m_taille = octets.size();
     m_position = 0;
+    LimiterEcriture();
 }
 
 void ErreurLecture() {

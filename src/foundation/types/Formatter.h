@@ -106,9 +106,9 @@ public:
     }
     int64_t Ecrire(const void* tampon, int64_t n) {
         if (n <= 0) return 0;
-        if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + n;
-        if (fin > m_capacite) Reserver(fin);
+        if (fin > m_limiteEcriture) [[unlikely]]
+            PreparerEcriture(fin);
         Copier(m_octets + m_position, tampon, n);
         m_position = fin;
         if (fin > m_taille) m_taille = fin;
@@ -119,9 +119,9 @@ public:
     // unsigned integer type.
     template <class U>
     void EcrireLE(U v) {
-        if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + int64_t(sizeof(U));
-        if (fin > m_capacite) Reserver(fin);
+        if (fin > m_limiteEcriture) [[unlikely]]
+            PreparerEcriture(fin);
         StockerLE(m_octets + m_position, v);
         m_position = fin;
         if (fin > m_taille) m_taille = fin;
@@ -137,9 +137,9 @@ public:
     // Room for n bytes at the position, to be filled in place then committed by
     // Avancer. The pointer holds until the stream is next changed.
     char* Place(int64_t n) {
-        if (m_position > m_taille) RemplirEcart();
         int64_t fin = m_position + n;
-        if (fin > m_capacite) Reserver(fin);
+        if (fin > m_limiteEcriture) [[unlikely]]
+            PreparerEcriture(fin);
         return m_octets + m_position;
     }
     void Avancer(int64_t n) {
@@ -215,8 +215,12 @@ private:
         }
     };
     void Reserver(int64_t taille);
-    // Clears the bytes between the end of the content and the position, for a write there.
-    void RemplirEcart();
+    // Before a write ending at AFin past m_limiteEcriture: clears the bytes between the
+    // end of the content and the position, makes room, and lets the writes that follow
+    // go straight up to the capacity.
+    void PreparerEcriture(int64_t AFin);
+    // m_limiteEcriture as the position and the room now have it.
+    void LimiterEcriture() { m_limiteEcriture = m_position <= m_taille ? m_capacite : -1; }
     // Capacity; the content is the first m_taille bytes. A whole base file may sit here.
     std::vector<char, TAllocateurSansRemise<char>> m_donnees;
     // The content: m_donnees' storage, or a view's bytes. Writable room: m_capacite bytes
@@ -225,6 +229,10 @@ private:
     int64_t m_capacite = 0;
     int64_t m_taille = 0;
     int64_t m_position = 0;
+    // The end a write may reach with nothing to prepare: the capacity, where no byte between
+    // the end of the content and the position is left to clear; -1 past the end of the
+    // content after a seek. One test on the writes' usual path.
+    int64_t m_limiteEcriture = 0;
     bool m_vue = false;
 };
 
