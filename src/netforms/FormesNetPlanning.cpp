@@ -10,6 +10,7 @@
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "netforms/NetTablesSites.h"
+#include "netforms/NetTablesSuivi.h"
 
 namespace orv {
 
@@ -24,6 +25,7 @@ void DeclarerFormesNetPlanning() {
     DeclarerFormesNetCours();
     DeclarerFormesNetRelationsCours();
     DeclarerFormesNetModeleCours();
+    DeclarerFormesNetSuivi();
 }
 
 }  // namespace orv

@@ -14,6 +14,7 @@
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "netforms/NetTablesSites.h"
+#include "netforms/NetTablesSuivi.h"
 
 namespace orv {
 namespace {
@@ -43,6 +44,7 @@ TEST(FormesNetPlanning, OneCallDeclaresEveryFamilyOfTablesAndAgainChangesNothing
         {"cours", DeclarerFormesNetCours},
         {"relations des cours", DeclarerFormesNetRelationsCours},
         {"modeles de cours", DeclarerFormesNetModeleCours},
+        {"suivi des cours", DeclarerFormesNetSuivi},
     };
     QSet<QString> attendus;
     for (const auto& f : familles) {
