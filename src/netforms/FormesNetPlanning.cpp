@@ -10,6 +10,7 @@
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "netforms/NetTablesSites.h"
+#include "netforms/NetTablesReservations.h"
 #include "netforms/NetTablesSuivi.h"
 
 namespace orv {
@@ -26,6 +27,7 @@ void DeclarerFormesNetPlanning() {
     DeclarerFormesNetRelationsCours();
     DeclarerFormesNetModeleCours();
     DeclarerFormesNetSuivi();
+    DeclarerFormesNetReservations();
 }
 
 }  // namespace orv

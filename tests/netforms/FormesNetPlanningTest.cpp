@@ -14,6 +14,7 @@
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "netforms/NetTablesSites.h"
+#include "netforms/NetTablesReservations.h"
 #include "netforms/NetTablesSuivi.h"
 
 namespace orv {
@@ -45,6 +46,7 @@ TEST(FormesNetPlanning, OneCallDeclaresEveryFamilyOfTablesAndAgainChangesNothing
         {"relations des cours", DeclarerFormesNetRelationsCours},
         {"modeles de cours", DeclarerFormesNetModeleCours},
         {"suivi des cours", DeclarerFormesNetSuivi},
+        {"reservations", DeclarerFormesNetReservations},
     };
     QSet<QString> attendus;
     for (const auto& f : familles) {

@@ -1,0 +1,540 @@
+#include "netforms/NetTablesReservations.h"
+
+#include <algorithm>
+
+#include "model/parameters/ParametresTemps.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/ConversionGrilleHoraire.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+#include "netforms/NetRelationsCours.h"
+
+namespace orv {
+
+namespace net_reservations {
+
+// The base's option that asks for the places to move to the new time grid.
+constexpr TypeOptionsNetBase cOptionConversionGrilleReservations = 0x40;
+
+// The requester's table follows its kind; nil for a kind the model does not know.
+TXiClientServeur_* TableDemandeur(TBaseXiOV& ABase, TypeDemandeurDemandeReservation AGenre) {
+    switch (AGenre) {
+        case TypeDemandeurDemandeReservation::ddrProfesseur:
+            return ABase.Objet<TXiRessource>();
+        case TypeDemandeurDemandeReservation::ddrUtilisateur:
+            return ABase.Objet<TXiCopieUtilisateur>();
+    }
+    return nullptr;
+}
+
+template <class E>
+QString TexteEnumReservations(E AValeur) {
+    return TypeInfo<E>()->NomEnum(int(AValeur));
+}
+
+// --- requests ---
+
+template <class TNet>
+class TNetDemandeReservation_Base
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetDemandeReservation>,
+                                TNetXiOVType<TypeDemandeReservation, TNet>,
+                                TNetXiOVTypeAncien<TypeDemandeReservation, TNet>> {
+    using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetDemandeReservation>,
+                                      TNetXiOVType<TypeDemandeReservation, TNet>,
+                                      TNetXiOVTypeAncien<TypeDemandeReservation, TNet>>;
+
+public:
+    using Parent::Parent;
+
+protected:
+    // What the current form and the form below 10.0.0 share: the course before who
+    // answered; who answered, transferred and the picture with zero and default 0.
+    void ConvertirCommun(const TNet& n, TypeDemandeReservation& a, Ref<IResultat>& e) {
+        TBaseXiOV& b = *this->BaseOV();
+        auto* t = this->Table();
+        a.Ident = n.Ident;
+        a.GenreDemandeur = TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur));
+        if (TXiClientServeur_* demandeurs = TableDemandeur(b, a.GenreDemandeur))
+            a.NumeroDemandeur = NumeroDepuisIdent(demandeurs, n.IdentNumeroDemandeur, true, 0, false, e, t);
+        a.DomaineDemande = n.DomaineDemande;
+        a.Effectif = n.Effectif;
+        a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, t);
+        a.NumeroCalendrier = NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
+        a.PeriodeCalendrier = TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier));
+        a.EtatLorsDemande = TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande));
+        a.DateDemande = n.DateDemande;
+        a.EtatDemande = TypeEtatDemandeReservation(uint8_t(n.EtatDemande));
+        a.DateReponse = n.DateReponse;
+        a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
+        auto* copies = b.Objet<TXiCopieUtilisateur>();
+        a.TraiteePar = NumeroDepuisIdent(copies, n.IdentTraiteePar, true, 0, true, e, t);
+        a.CommentaireDemandeur = n.CommentaireDemandeur;
+        a.MotifTransfert = n.MotifTransfert;
+        a.TransfererPar = NumeroDepuisIdent(copies, n.IdentTransfererPar, true, 0, true, e, t);
+        a.HistoriqueCours = NumeroDepuisIdent(b.Objet<TXiDemandeReservationHistoriqueCours>(),
+                                              n.IdentHistoriqueCours, true, 0, true, e, t);
+    }
+};
+
+class TNetDemandeReservation : public TNetDemandeReservation_Base<TypeNetDemandeReservation> {
+    ORV_CLASSE(TNetDemandeReservation, TNetXiOV)
+public:
+    using TNetDemandeReservation_Base::TNetDemandeReservation_Base;
+    void ConvertirNetEnArticle(const TypeNetDemandeReservation& n, TypeDemandeReservation& a, Ref<IResultat>& e,
+                               bool) override {
+        ConvertirCommun(n, a, e);
+    }
+    void ConvertirArticleEnNet(const TypeDemandeReservation& a, TypeNetDemandeReservation& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        auto* t = Table();
+        auto* copies = b.Objet<TXiCopieUtilisateur>();
+        n.Ident = a.Ident;
+        n.GenreDemandeur = uint32_t(a.GenreDemandeur);
+        if (TXiClientServeur_* demandeurs = TableDemandeur(b, a.GenreDemandeur))
+            n.IdentNumeroDemandeur = IdentDepuisNumero(demandeurs, a.NumeroDemandeur, true, 0, false, e, t);
+        n.DomaineDemande = a.DomaineDemande;
+        n.Effectif = a.Effectif;
+        n.IdentSite = IdentDepuisNumero(b.Objet<TXiSite>(), a.NumeroSite, false, 0, false, e, t);
+        n.IdentCalendrier = IdentDepuisNumero(b.Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, t);
+        n.PeriodeCalendrier = uint32_t(a.PeriodeCalendrier);
+        n.EtatLorsDemande = uint32_t(a.EtatLorsDemande);
+        n.DateDemande = a.DateDemande;
+        n.EtatDemande = uint32_t(a.EtatDemande);
+        n.DateReponse = a.DateReponse;
+        n.IdentTraiteePar = IdentDepuisNumero(copies, a.TraiteePar, false, 0, false, e, t);
+        n.IdentCours = IdentDepuisNumero(b.Objet<TXiCours>(), a.NumeroCours, false, 0, false, e, t);
+        n.CommentaireDemandeur = a.CommentaireDemandeur;
+        n.MotifTransfert = a.MotifTransfert;
+        n.IdentTransfererPar = IdentDepuisNumero(copies, a.TransfererPar, false, 0, false, e, t);
+        n.IdentHistoriqueCours = IdentDepuisNumero(b.Objet<TXiDemandeReservationHistoriqueCours>(),
+                                                   a.HistoriqueCours, false, 0, false, e, t);
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_DEMANDERESERVATION"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"GENREDEMANDEUR"_qs, G::Chaine, 50},
+             {u"IDENTRESSOURCEDEMANDEUR"_qs, G::Reference, 0, true},
+             {u"DOMAINEDEMANDE"_qs, G::Domaine},
+             {u"EFFECTIF"_qs, G::Cardinal},
+             {u"IDENTSITE"_qs, G::Reference},
+             {u"IDENTCALENDRIER"_qs, G::Reference},
+             {u"PERIODECALENDRIER"_qs, G::Chaine, 50},
+             {u"ETATLORSDEMANDE"_qs, G::Chaine, 50},
+             {u"DATEDEMANDE"_qs, G::Date},
+             {u"ETATDEMANDE"_qs, G::Chaine, 50},
+             {u"DATEREPONSE"_qs, G::Date},
+             {u"IDENTTRAITEEPAR"_qs, G::Reference},
+             {u"IDENTCOURS"_qs, G::Reference},
+             {u"COMMENTAIREDEMANDEUR"_qs, G::Chaine, 255},
+             {u"MOTIFTRANSFERT"_qs, G::Chaine, 255},
+             {u"IDENTTRANSFERERPAR"_qs, G::Reference},
+             {u"IDENTDEMRESHITOCOURS"_qs, G::Reference}},
+            {{u"FK_DEMANDERESERVATIONSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs},
+             {u"FK_DEMANDERESERVATIONCOURS"_qs, u"IDENTCOURS"_qs, u"TXiCours"_qs},
+             {u"FK_DEMANDERESERVTRAITEEPAR"_qs, u"IDENTTRAITEEPAR"_qs, u"TXiCopieUtilisateur"_qs},
+             {u"FK_DEMANDERESERVTRANSFERPAR"_qs, u"IDENTTRANSFERERPAR"_qs, u"TXiCopieUtilisateur"_qs},
+             {u"FK_DEMANDERESERVCALENDRIER"_qs, u"IDENTCALENDRIER"_qs, u"TXiCalendrier"_qs},
+             {u"FK_DEMANDERESERVHISTOCOURS"_qs, u"IDENTDEMRESHITOCOURS"_qs,
+              u"TXiDemandeReservationHistoriqueCours"_qs}},
+            {}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetDemandeReservation*>(ANet);
+        QString periode;
+        GenreCalendrierEnChaine(TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier)), periode);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"GENREDEMANDEUR"_qs,
+                             TexteEnumReservations(TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur))));
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCEDEMANDEUR"_qs, n.IdentNumeroDemandeur);
+        RemplirColonneSQLNet(c, u"DOMAINEDEMANDE"_qs, n.DomaineDemande);
+        RemplirColonneSQLNet(c, u"EFFECTIF"_qs, n.Effectif);
+        RemplirColonneSQLNet(c, u"IDENTSITE"_qs, n.IdentSite);
+        RemplirColonneSQLNet(c, u"IDENTCALENDRIER"_qs, n.IdentCalendrier);
+        RemplirColonneSQLNet(c, u"PERIODECALENDRIER"_qs, periode);
+        RemplirColonneSQLNet(c, u"ETATLORSDEMANDE"_qs,
+                             TexteEnumReservations(TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande))));
+        RemplirColonneSQLNet(c, u"DATEDEMANDE"_qs, double(n.DateDemande));
+        RemplirColonneSQLNet(c, u"ETATDEMANDE"_qs,
+                             TexteEnumReservations(TypeEtatDemandeReservation(uint8_t(n.EtatDemande))));
+        RemplirColonneSQLNet(c, u"DATEREPONSE"_qs, double(n.DateReponse));
+        RemplirColonneSQLNet(c, u"IDENTTRAITEEPAR"_qs, n.IdentTraiteePar);
+        RemplirColonneSQLNet(c, u"IDENTCOURS"_qs, n.IdentCours);
+        RemplirColonneSQLNet(c, u"COMMENTAIREDEMANDEUR"_qs, n.CommentaireDemandeur);
+        RemplirColonneSQLNet(c, u"MOTIFTRANSFERT"_qs, n.MotifTransfert);
+        RemplirColonneSQLNet(c, u"IDENTTRANSFERERPAR"_qs, n.IdentTransfererPar);
+        RemplirColonneSQLNet(c, u"IDENTDEMRESHITOCOURS"_qs, n.IdentHistoriqueCours);
+    }
+};
+
+// The request's own duration, kind, subject and relation are no longer kept.
+class TNetDemandeReservationAvant10_0_0 : public TNetDemandeReservation_Base<TypeNetDemandeReservationAvant10_0_0> {
+    ORV_CLASSE(TNetDemandeReservationAvant10_0_0, TNetXiOV)
+public:
+    using TNetDemandeReservation_Base::TNetDemandeReservation_Base;
+    void ConvertirNetEnArticle(const TypeNetDemandeReservationAvant10_0_0& n, TypeDemandeReservation& a,
+                               Ref<IResultat>& e, bool) override {
+        ConvertirCommun(n, a, e);
+    }
+};
+
+// --- pictures of courses and their resources ---
+
+class TNetDemandeReservationHistoriqueCours
+    : public TNetXiOVType<TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours> {
+    ORV_CLASSE(TNetDemandeReservationHistoriqueCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiTypologieCours, TXiMatiere, TParametresTemps>(AConsultes);
+    }
+    void ConvertirNetEnArticle(const TypeNetDemandeReservationHistoriqueCours& n,
+                               TypeDemandeReservationHistoriqueCours& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.DureeDemande = n.DureeDemande;
+        a.NumeroTypologie = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e,
+                                              Table());
+        a.NumeroMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, Table());
+        a.Place = n.Place;
+        ConvertirGrille(a);
+    }
+    void ConvertirArticleEnNet(const TypeDemandeReservationHistoriqueCours& a,
+                               TypeNetDemandeReservationHistoriqueCours& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.DureeDemande = a.DureeDemande;
+        n.IdentTypologie = IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroTypologie, false, 0, false, e,
+                                             Table());
+        n.IdentMatiere = IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, false, 0, false, e, Table());
+        n.Place = a.Place;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_DEMANDERESERVATIONHISCOURS"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"DUREEDEMANDE"_qs, G::Integer},
+             {u"IDENTTYPOLOGIE"_qs, G::Reference},
+             {u"IDENTMATIERE"_qs, G::Reference},
+             {u"PLACE"_qs, G::Integer}},
+            {{u"FK_DEMANDEHISTORIQUETYPO"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs},
+             {u"FK_DEMANDEHISTORIQUEMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs}},
+            {},
+            u"PK_ORV_DEMANDERESERVATIONHIS"_qs};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetDemandeReservationHistoriqueCours*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"DUREEDEMANDE"_qs, n.DureeDemande);
+        RemplirColonneSQLNet(c, u"IDENTTYPOLOGIE"_qs, n.IdentTypologie);
+        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
+        RemplirColonneSQLNet(c, u"PLACE"_qs, n.Place);
+    }
+
+private:
+    // The duration and the place in the current grid; an unplaced picture stays so.
+    void ConvertirGrille(TypeDemandeReservationHistoriqueCours& a) {
+        IInfosNetBase* infos = InfosNetBase();
+        if (!infos || !(infos->GetOptions() & cOptionConversionGrilleReservations)) return;
+        auto* temps = BaseOV()->Objet<TParametresTemps>();
+        const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
+        if (!temps || ancienne.PlacesParHeure <= 0) return;
+        const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
+        a.DureeDemande = int32_t(int64_t(nouvelle.PlacesParHeure) * a.DureeDemande / ancienne.PlacesParHeure);
+        if (a.Place == -1) return;
+        int32_t place = 0;
+        a.Place = ConvertirPlaceGrille(a.Place, a.DureeDemande, ancienne, nouvelle, place) ? place : -1;
+    }
+};
+
+// A link of two required references: the picture's resources, the course relations and
+// the sub-families of a request. P and Q: the two tables, M1 and M2 the numbers, N1 and
+// N2 the idents; D the SQL description.
+template <class TArticle, class TNet, class P, class Q, uint32_t TArticle::*M1, uint32_t TArticle::*M2,
+          uint32_t TNet::*N1, uint32_t TNet::*N2, const TDescriptionSQLNet& (*D)()>
+class TNetLienReservations : public TNetXiOVForme<TArticle, TNet> {
+    using Parent = TNetXiOVForme<TArticle, TNet>;
+
+public:
+    using Parent::Parent;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return this->template ConsulterTables<P, Q>(AConsultes);
+    }
+    void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        a.Ident = n.Ident;
+        a.*M1 = NumeroDepuisIdent(b.template Objet<P>(), n.*N1, true, 0, false, e, this->Table());
+        a.*M2 = NumeroDepuisIdent(b.template Objet<Q>(), n.*N2, true, 0, false, e, this->Table());
+        if constexpr (requires { n.DomaineRessource; }) a.DomaineRessource = n.DomaineRessource;
+    }
+    void ConvertirArticleEnNet(const TArticle& a, TNet& n, Ref<IResultat>& e, uint32_t, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        n.Ident = a.Ident;
+        n.*N1 = IdentDepuisNumero(b.template Objet<P>(), a.*M1, true, 0, false, e, this->Table());
+        n.*N2 = IdentDepuisNumero(b.template Objet<Q>(), a.*M2, true, 0, false, e, this->Table());
+        if constexpr (requires { n.DomaineRessource; }) n.DomaineRessource = a.DomaineRessource;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        return DeclarerTableSQLNet(D(), s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TNet*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, D().Colonnes[1].Nom, n.*N1);
+        RemplirColonneSQLNet(c, D().Colonnes[2].Nom, n.*N2);
+        if constexpr (requires { n.DomaineRessource; })
+            RemplirColonneSQLNet(c, u"DOMAINERESSOURCE"_qs, n.DomaineRessource);
+    }
+};
+
+using G = TypeColonneSQLNet;
+const TDescriptionSQLNet& SQLHistoriqueRessource() {
+    static const TDescriptionSQLNet d{
+        u"ORV_REL_DEMANDERESHISTCOURSRES"_qs,
+        {{u"IDENT"_qs, G::Cardinal, 0, true},
+         {u"IDENTDEMANDERESHISTOCOURS"_qs, G::Reference, 0, true},
+         {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+         {u"DOMAINERESSOURCE"_qs, G::Domaine}},
+        {{u"FK_REL_DEMRESHISTOHISTO"_qs, u"IDENTDEMANDERESHISTOCOURS"_qs,
+          u"TXiDemandeReservationHistoriqueCours"_qs},
+         {u"FK_REL_DEMRESHISTORESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
+        {},
+        u"PK_ORV_REL_DEMRESHISTO"_qs};
+    return d;
+}
+const TDescriptionSQLNet& SQLDemandeRelationCours() {
+    static const TDescriptionSQLNet d{
+        u"ORV_REL_DEMRESERVRELCOURS"_qs,
+        {{u"IDENT"_qs, G::Cardinal, 0, true},
+         {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
+         {u"IDENTRELATIONCOURS"_qs, G::Reference, 0, true}},
+        {{u"FK_REL_DEMRESDEMANDE"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
+         {u"FK_REL_DEMRESRELATIONCOURS"_qs, u"IDENTRELATIONCOURS"_qs, u"TXiRelationCours"_qs}},
+        {},
+        u"PK_ORVREL_DEMRESRELCOURS"_qs};
+    return d;
+}
+const TDescriptionSQLNet& SQLDemandeSousFamille() {
+    static const TDescriptionSQLNet d{
+        u"ORV_REL_DEMANDERESSOUSFAMILLE"_qs,
+        {{u"IDENT"_qs, G::Cardinal, 0, true},
+         {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
+         {u"IDENTSOUSFAMILLE"_qs, G::Reference, 0, true}},
+        {{u"FK_DEMRESFAMILLEDEMRES"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
+         {u"FK_DEMRESFAMILLESOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs}},
+        {{u"IX_ORV_DEMRESFAMILLE"_qs, true, {u"IDENTDEMANDERESERVATION"_qs, u"IDENTSOUSFAMILLE"_qs}}},
+        u"PK_ORV_DEMRESFAMILLE"_qs};
+    return d;
+}
+
+using HR = TypeRelationDemandeReservationHistoriqueCoursRessource;
+using HRN = TypeNetRelationDemandeReservationHistoriqueCoursRessource;
+using RC = TypeRelationDemandeReservationRelationCours;
+using RCN = TypeNetRelationDemandeReservationRelationCours;
+using SF = TypeRelationDemandeReservationSousFamille;
+using SFN = TypeNetRelationDemandeReservationSousFamille;
+using TNetRelationDemandeReservationHistoriqueCoursRessource_Base =
+    TNetLienReservations<HR, HRN, TXiDemandeReservationHistoriqueCours, TXiRessource,
+                         &HR::NumeroDemandeReservationHistoriqueCours, &HR::NumeroRessource,
+                         &HRN::IdentDemandeReservationHistoriqueCours, &HRN::IdentRessource, &SQLHistoriqueRessource>;
+using TNetRelationDemandeReservationRelationCours_Base =
+    TNetLienReservations<RC, RCN, TXiDemandeReservation, TXiRelationCours, &RC::NumeroDemandeReservation,
+                         &RC::NumeroRelationCours, &RCN::IdentDemandeReservation, &RCN::IdentRelationCours,
+                         &SQLDemandeRelationCours>;
+using TNetRelationDemandeReservationSousFamille_Base =
+    TNetLienReservations<SF, SFN, TXiDemandeReservation, TXiSousFamille, &SF::NumeroDemandeReservation,
+                         &SF::NumeroSousFamille, &SFN::IdentDemandeReservation, &SFN::IdentSousFamille,
+                         &SQLDemandeSousFamille>;
+#define ORV_NET_LIEN_RESERVATIONS(Classe)                  \
+    class Classe : public Classe##_Base {                  \
+        ORV_CLASSE(Classe, TNetXiOV)                       \
+    public:                                                \
+        using Classe##_Base::Classe##_Base;                \
+    }
+ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationHistoriqueCoursRessource);
+ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationRelationCours);
+ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationSousFamille);
+#undef ORV_NET_LIEN_RESERVATIONS
+
+// --- recipients ---
+
+class TNetRelationDemandeReservationDestinataire
+    : public TNetXiOVType<TypeRelationDemandeReservationDestinataire,
+                          TypeNetRelationDemandeReservationDestinataire> {
+    ORV_CLASSE(TNetRelationDemandeReservationDestinataire, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationDestinataire& n,
+                               TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                       n.IdentDemandeReservation, true, 0, false, e, Table());
+        NetAdministreEnAdministre(*this, n.NetDestinataire, a.Destinataire, e);
+    }
+    void ConvertirArticleEnNet(const TypeRelationDemandeReservationDestinataire& a,
+                               TypeNetRelationDemandeReservationDestinataire& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.IdentDemandeReservation = IdentDepuisNumero(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                      a.NumeroDemandeReservation, true, 0, false, e, Table());
+        AdministreEnNetAdministre(*this, a.Destinataire, n.NetDestinataire, e);
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_DEMANDERESDESTIN"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
+             {u"GENREDESTINATAIRE"_qs, G::Chaine, 25, true},
+             {u"IDENTUTILISATEUR"_qs, G::Reference},
+             {u"IDENTGROUPE"_qs, G::Reference}},
+            {{u"FK_DEMANDERESDESTINDEMANDERES"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
+             {u"FK_DEMANDERESDESTIN_USER"_qs, u"IDENTUTILISATEUR"_qs, u"TXiCopieUtilisateur"_qs},
+             {u"FK_DEMANDERESDESTIN_GRPUSER"_qs, u"IDENTGROUPE"_qs, u"TXiCopieGroupeUtilisateur"_qs}},
+            {},
+            u"PK_ORV_DEMANDERESDESTIN"_qs};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationDemandeReservationDestinataire*>(ANet);
+        QString genre;
+        GenreAdministreEnChaine(n.NetDestinataire.Genre, genre);
+        const bool utilisateur = n.NetDestinataire.Genre == TypeGenreAdministre::User;
+        const bool groupe = n.NetDestinataire.Genre == TypeGenreAdministre::Grp;
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTDEMANDERESERVATION"_qs, n.IdentDemandeReservation);
+        RemplirColonneSQLNet(c, u"GENREDESTINATAIRE"_qs, genre);
+        RemplirColonneSQLNet(c, u"IDENTUTILISATEUR"_qs, utilisateur ? n.NetDestinataire.IdentAdministre : 0u);
+        RemplirColonneSQLNet(c, u"IDENTGROUPE"_qs, groupe ? n.NetDestinataire.IdentAdministre : 0u);
+    }
+};
+
+// After a base below 10.0.1 is read: a request addressed to a user and to that user's
+// group keeps the group's link only.
+class TConvertisseurDroitsAccesDemandeAvant10_0_1 : public TObjetInterfacable,
+                                                    public virtual IConvertisseurPostLecture {
+    ORV_INTERFACES(TObjetInterfacable, IConvertisseurPostLecture)
+public:
+    explicit TConvertisseurDroitsAccesDemandeAvant10_0_1(TBaseXiOV* ABase) : TObjetInterfacable(false), FBase(ABase) {}
+    void TraiterPostLecture() override {
+        auto* liens = FBase->Objet<TXiRelationDemandeReservationDestinataire>();
+        auto* copies = FBase->Objet<TXiCopieUtilisateur>();
+        if (!liens || !copies) return;
+        std::vector<uint32_t> numeros;
+        liens->ListeNumerosParIdent(numeros);
+        std::sort(numeros.begin(), numeros.end());
+        for (uint32_t n : numeros) {
+            TypeRelationDemandeReservationDestinataire lien;
+            TypeCopieUtilisateur copie;
+            if (!liens->EssayerLireArticle(n, lien) || lien.Destinataire.Genre != TypeGenreAdministre::User ||
+                !copies->EssayerLireArticle(lien.Destinataire.NumeroAdministre, copie))
+                continue;
+            const TypeAdministre groupe{TypeGenreAdministre::Grp, copie.NoCopieGroupe};
+            if (liens->ChercherRelation(groupe, lien.NumeroDemandeReservation) != 0) liens->SupprimerArticle(n);
+        }
+    }
+
+private:
+    TBaseXiOV* FBase;  // not owned
+};
+
+class TNetRelationDemandeReservationSalleInitiale
+    : public TNetXiOVType<TypeRelationDemandeReservationSalleInitiale,
+                          TypeNetRelationDemandeReservationSalleInitiale> {
+    ORV_CLASSE(TNetRelationDemandeReservationSalleInitiale, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables<TXiDemandeReservation, TXiRessource>(AConsultes);
+    }
+    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationSalleInitiale& n,
+                               TypeRelationDemandeReservationSalleInitiale& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                       n.IdentDemandeReservation, true, 0, false, e, Table());
+        a.NumeroRessource =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.EtatRessourceDemande = n.EtatRessourceDemande;
+    }
+    void ConvertirArticleEnNet(const TypeRelationDemandeReservationSalleInitiale& a,
+                               TypeNetRelationDemandeReservationSalleInitiale& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.IdentDemandeReservation = IdentDepuisNumero(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                      a.NumeroDemandeReservation, true, 0, false, e, Table());
+        n.IdentRessource =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.DomaineRessource = TypeDomaine();
+        n.EtatRessourceDemande = a.EtatRessourceDemande;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_DEMANDERESSALLEINITIAL"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
+             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+             {u"ETATRESSOURCEDEMANDE"_qs, G::Chaine, 50}},
+            {{u"FK_DEMANDERESRESSEDEMANDERES"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
+             {u"FK_DEMANDERESERVATIONRESSRESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
+            {},
+            u"PK_ORV_DEMANDERESERVATIONRESS"_qs};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationDemandeReservationSalleInitiale*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTDEMANDERESERVATION"_qs, n.IdentDemandeReservation);
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
+        RemplirColonneSQLNet(c, u"ETATRESSOURCEDEMANDE"_qs, TexteEnumReservations(n.EtatRessourceDemande));
+    }
+};
+
+}  // namespace net_reservations
+
+void DeclarerFormesNetReservations() {
+    using namespace net_reservations;
+    DeclarerFormeNetTableOV(u"DEMRESERVATION"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"DEMRESERVATION"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetDemandeReservation>(tag, "7.0.0.0"),
+            {{{10, 0, 0}, InstanciateurNetXiOV<TNetDemandeReservationAvant10_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"DEMRESHISTORIQUECOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetDemandeReservationHistoriqueCours>(u"DEMRESHISTORIQUECOURS"_qs, "9.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"DEMRESERVATIONDESTINATAIRE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        // Below 10.0.1 a user beside their own group loses their link once the base is read.
+        if (!v.Numeros.isEmpty() && VersionAvantSeuil(v, {10, 0, 1}) && ANetBase.Convertisseurs() &&
+            ANetBase.BaseXiOV() &&
+            !ANetBase.Convertisseurs()->Get(u"ConvDroitAccesDemandeReservationAvant10_0_1"_qs))
+            ANetBase.Convertisseurs()->AjouterTranslateur(
+                u"ConvDroitAccesDemandeReservationAvant10_0_1"_qs,
+                CreerPossede<TConvertisseurDroitsAccesDemandeAvant10_0_1>(ANetBase.BaseXiOV()));
+        return InstanciateurNetXiOV<TNetRelationDemandeReservationDestinataire>(u"DEMRESERVATIONDESTINATAIRE"_qs,
+                                                                                "7.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"DEMRESERVATIONRESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitiale>(u"DEMRESERVATIONRESSOURCE"_qs,
+                                                                                 "7.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"DEMRESERVATIONFAMILLE"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamille>(u"DEMRESERVATIONFAMILLE"_qs,
+                                                                               "7.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationDemandeReservationRelationCours>(
+            u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs, "9.0.0.0");
+    });
+    DeclarerFormeNetTableOV(
+        u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion&) {
+            return InstanciateurNetXiOV<TNetRelationDemandeReservationHistoriqueCoursRessource>(
+                u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, "9.0.0.0");
+        });
+}
+
+}  // namespace orv

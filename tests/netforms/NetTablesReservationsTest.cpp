@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "model/parameters/ParametresTemps.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/ConversionGrilleHoraire.h"
+#include "netforms/NetTablesReservations.h"
+#include "support/NetBaseFactice.h"
+#include "support/NetTablesEssai.h"
+
+using namespace orv;
+using orv::test::TPersonnalisationFactice;
+
+namespace {
+
+const char16_t* const cTagsReservations[] = {u"DEMRESERVATION",
+                                             u"DEMRESHISTORIQUECOURS",
+                                             u"DEMRESERVATIONDESTINATAIRE",
+                                             u"DEMRESERVATIONRESSOURCE",
+                                             u"DEMRESERVATIONFAMILLE",
+                                             u"RELATIONDEMANDERESERVATIONRELATIONCOURS",
+                                             u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"};
+
+class NetTablesReservations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeclarerFormesNetReservations();
+        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+    }
+    void TearDown() override {
+        NetBase.reset();
+        AncienneGrilleHoraire() = TGrilleHoraire();
+        for (const char16_t* tag : cTagsReservations) RetirerFormeNetTableOV(QString::fromUtf16(tag));
+    }
+    void Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
+        NetBase.reset();
+        NetBase = std::make_unique<TNetBaseOV>(
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions, Base.get());
+        NetBase->SetVersion(AVersion, true);
+    }
+    TNetXiOV& Table(const QString& ATag) { return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag)); }
+    template <class X>
+    X& Xi() {
+        return *Base->Objet<X>();
+    }
+    uint32_t Salle(const QString& ANom) {
+        TypeRessource r;
+        Xi<TXiRessource>().InitialiserArticle(&r);
+        r.Nom = ANom;
+        r.Genre = TypeGenreRessource::Salle;
+        return Xi<TXiRessource>().AjouterArticle(r);
+    }
+    uint32_t Demande(uint32_t ADemandeur, TypeEtatDemandeReservation AEtat) {
+        TypeDemandeReservation d;
+        Xi<TXiDemandeReservation>().InitialiserArticle(&d);
+        d.GenreDemandeur = TypeDemandeurDemandeReservation::ddrProfesseur;
+        d.NumeroDemandeur = ADemandeur;
+        d.DomaineDemande.AjouterIntervalle(2, 6);
+        d.Effectif = 30;
+        d.PeriodeCalendrier = TypeGenreCalendrier::P3;
+        d.EtatLorsDemande = TypeEtatLorsDemande::eld_Problemes;
+        d.DateDemande = 45100.25;
+        d.EtatDemande = AEtat;
+        d.CommentaireDemandeur = u"Vidéoprojecteur"_qs;
+        return Xi<TXiDemandeReservation>().AjouterArticle(d);
+    }
+
+    std::unique_ptr<TBaseXiOV> Base;
+    std::unique_ptr<TNetBaseOV> NetBase;
+};
+
+}  // namespace
+
+TEST_F(NetTablesReservations, CurrentFormsRoundTripAndFillTheirSQLRows) {
+    EXPECT_EQ(TailleDeclareeNet<TypeNetDemandeReservationHistoriqueCours>(), 20);
+    EXPECT_EQ(TailleDeclareeNet<TypeNetRelationDemandeReservationHistoriqueCoursRessource>(), 20);
+    EXPECT_EQ(TailleDeclareeNet<TypeNetRelationDemandeReservationDestinataire>(), 13);
+    EXPECT_EQ(TailleDeclareeNet<TypeNetRelationDemandeReservationSalleInitiale>(), 21);
+    EXPECT_EQ(TailleDeclareeNet<TypeNetRelationDemandeReservationSousFamille>(), 12);
+
+    const uint32_t salle = Salle(u"B12"_qs);
+    const uint32_t demande = Demande(salle, TypeEtatDemandeReservation::tdrDemandeValidee);
+    TypeDemandeReservationHistoriqueCours h{0, 4, 0, 0, -1};
+    const uint32_t historique = Xi<TXiDemandeReservationHistoriqueCours>().AjouterArticle(h);
+    TypeDemandeReservation d;
+    Xi<TXiDemandeReservation>().LireArticle(demande, d);
+    d.HistoriqueCours = historique;
+    Xi<TXiDemandeReservation>().ModifierArticle(demande, d);
+    TypeRelationDemandeReservationHistoriqueCoursRessource hr{0, historique, salle, {}};
+    hr.DomaineRessource.AjouterSemaine(3);
+    Xi<TXiRelationDemandeReservationHistoriqueCoursRessource>().AjouterArticle(hr);
+    TypeRelationDemandeReservationSalleInitiale si{0, demande, salle, TypeEtatRessourceDemande::erd_Affectes};
+    Xi<TXiRelationDemandeReservationSalleInitiale>().AjouterArticle(si);
+
+    Ouvrir({10, 0, 2});
+    const QStringList tags{u"DEMRESHISTORIQUECOURS"_qs, u"DEMRESERVATION"_qs,
+                           u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, u"DEMRESERVATIONRESSOURCE"_qs};
+    std::vector<QByteArray> octets;
+    for (const QString& tag : tags) octets.push_back(test::EcrireNetTableEssai(Table(tag)));
+    for (qsizetype i = tags.size(); i-- > 0;) Table(tags[i]).Table()->Vider();
+    for (qsizetype i = 0; i < tags.size(); ++i)
+        EXPECT_TRUE(test::LireNetTableEssai(Table(tags[i]), octets[size_t(i)]).isEmpty()) << tags[i].toStdString();
+    TypeDemandeReservation lu;
+    Xi<TXiDemandeReservation>().LireArticle(Xi<TXiDemandeReservation>().NumeroParIdent(1), lu);
+    EXPECT_EQ(lu.NumeroDemandeur, Xi<TXiRessource>().NumeroParIdent(1));
+    EXPECT_EQ(lu.DomaineDemande, d.DomaineDemande);
+    EXPECT_EQ(lu.PeriodeCalendrier, TypeGenreCalendrier::P3);
+    EXPECT_EQ(lu.EtatLorsDemande, TypeEtatLorsDemande::eld_Problemes);
+    EXPECT_EQ(lu.EtatDemande, TypeEtatDemandeReservation::tdrDemandeValidee);
+    EXPECT_EQ(lu.DateDemande, 45100.25);
+    EXPECT_EQ(lu.CommentaireDemandeur, u"Vidéoprojecteur"_qs);
+    EXPECT_NE(lu.HistoriqueCours, 0u);
+    EXPECT_EQ(Xi<TXiRelationDemandeReservationHistoriqueCoursRessource>().NombreArticles(), 1);
+    TypeRelationDemandeReservationSalleInitiale sil;
+    Xi<TXiRelationDemandeReservationSalleInitiale>().LireArticle(
+        Xi<TXiRelationDemandeReservationSalleInitiale>().NumeroParIdent(1), sil);
+    EXPECT_EQ(sil.EtatRessourceDemande, TypeEtatRessourceDemande::erd_Affectes);
+
+    // The request's row: the enumerations by name, the picture under its short column.
+    TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(Table(u"DEMRESERVATION"_qs).DeclarerStructureSQL({}, t));
+    EXPECT_EQ(t.NomTable(), u"ORV_DEMANDERESERVATION"_qs);
+    EXPECT_EQ(t.NombreChamps(), 18);
+    EXPECT_EQ(t.GetIndex(0), nullptr);
+    TDictionnaireStructureChamp champs;
+    champs.AjouterColonnes(t);
+    TypeNetDemandeReservation n;
+    n.GenreDemandeur = 1;
+    n.PeriodeCalendrier = 4;
+    n.EtatDemande = 3;
+    n.IdentHistoriqueCours = 9;
+    Table(u"DEMRESERVATION"_qs).RemplirLigneSQL(champs, &n);
+    EXPECT_EQ(t.GetChampDepuisNom(u"GENREDEMANDEUR")->GetValeur(), u"'ddrUtilisateur'"_qs);
+    EXPECT_EQ(t.GetChampDepuisNom(u"PERIODECALENDRIER")->GetValeur(), u"'gcP5'"_qs);
+    EXPECT_EQ(t.GetChampDepuisNom(u"ETATDEMANDE")->GetValeur(), u"'tdrDemandeRefusee'"_qs);
+    EXPECT_EQ(t.GetChampDepuisNom(u"IDENTDEMRESHITOCOURS")->GetValeur(), u"9"_qs);
+
+    struct Cas {
+        const char16_t* Tag;
+        const char16_t* Table;
+        const char16_t* Cle;
+    } cas[] = {
+        {u"DEMRESHISTORIQUECOURS", u"ORV_DEMANDERESERVATIONHISCOURS", u"PK_ORV_DEMANDERESERVATIONHIS"},
+        {u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE", u"ORV_REL_DEMANDERESHISTCOURSRES",
+         u"PK_ORV_REL_DEMRESHISTO"},
+        {u"RELATIONDEMANDERESERVATIONRELATIONCOURS", u"ORV_REL_DEMRESERVRELCOURS", u"PK_ORVREL_DEMRESRELCOURS"},
+        {u"DEMRESERVATIONFAMILLE", u"ORV_REL_DEMANDERESSOUSFAMILLE", u"PK_ORV_DEMRESFAMILLE"},
+        {u"DEMRESERVATIONDESTINATAIRE", u"ORV_REL_DEMANDERESDESTIN", u"PK_ORV_DEMANDERESDESTIN"},
+        {u"DEMRESERVATIONRESSOURCE", u"ORV_REL_DEMANDERESSALLEINITIAL", u"PK_ORV_DEMANDERESERVATIONRESS"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.Tag).toStdString());
+        TStructureTable s(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+        ASSERT_TRUE(Table(QString::fromUtf16(c.Tag)).DeclarerStructureSQL({}, s));
+        EXPECT_EQ(s.NomTable(), QString::fromUtf16(c.Table));
+        EXPECT_EQ(s.ContraintePK()->Nom(), QString::fromUtf16(c.Cle));
+    }
+}
+
+TEST_F(NetTablesReservations, ANineXRequestDropsItsOwnKindAndAPictureOffTheGridStaysUnplaced) {
+    const uint32_t salle = Salle(u"B12"_qs);
+    Ouvrir({9, 5, 0});
+    test::TEcrivainFormesAnciennes e;
+    e.Cardinal(1).Entier(6).Cardinal(0).Cardinal(Xi<TXiRessource>().IdentParNumero(salle));
+    e.Cardinal(0x3C).Cardinal(0).Cardinal(77).Cardinal(88).Cardinal(25).Cardinal(0).Cardinal(0).Cardinal(1);
+    e.Cardinal(0).Double(45000).Cardinal(2).Double(45001).Cardinal(0).Cardinal(0).Cardinal(99);
+    e.Chaine(u"salle au calme"_qs).Chaine({}).Cardinal(0).Cardinal(0);
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"DEMRESERVATION"_qs), test::TableAncienneEssai(1, {e.Octets()}, true))
+                    .isEmpty());
+    TypeDemandeReservation d;
+    Xi<TXiDemandeReservation>().LireArticle(Xi<TXiDemandeReservation>().NumeroParIdent(1), d);
+    EXPECT_EQ(d.NumeroDemandeur, salle);
+    EXPECT_EQ(d.Effectif, 25u);
+    EXPECT_EQ(d.PeriodeCalendrier, TypeGenreCalendrier::P2);
+    EXPECT_EQ(d.EtatDemande, TypeEtatDemandeReservation::tdrDemandeValidee);
+    EXPECT_EQ(d.CommentaireDemandeur, u"salle au calme"_qs);
+    EXPECT_EQ(d.HistoriqueCours, 0u);
+
+    // Pictures under the time-grid option: an unplaced one stays so, a placed one moves.
+    TypeDemandeReservationHistoriqueCours pose{0, 4, 0, 0, 8}, nonPose{0, 4, 0, 0, -1};
+    Xi<TXiDemandeReservationHistoriqueCours>().AjouterArticle(pose);
+    Xi<TXiDemandeReservationHistoriqueCours>().AjouterArticle(nonPose);
+    Ouvrir({10, 0, 2});
+    const QByteArray octets = test::EcrireNetTableEssai(Table(u"DEMRESHISTORIQUECOURS"_qs));
+    Xi<TXiDemandeReservationHistoriqueCours>().Vider();
+    const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*Base->Objet<TParametresTemps>());
+    AncienneGrilleHoraire() = TGrilleHoraire{nouvelle.PlacesParJour * 2, nouvelle.PlacesParHeure * 2,
+                                             nouvelle.PlacesParJour * 2 * 7, nouvelle.JoursOuvres};
+    Ouvrir({10, 0, 2}, 0x40);
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"DEMRESHISTORIQUECOURS"_qs), octets).isEmpty());
+    auto& historiques = Xi<TXiDemandeReservationHistoriqueCours>();
+    TypeDemandeReservationHistoriqueCours a, b;
+    historiques.LireArticle(historiques.NumeroParIdent(1), a);
+    historiques.LireArticle(historiques.NumeroParIdent(2), b);
+    EXPECT_EQ(a.DureeDemande, 2);
+    EXPECT_EQ(a.Place, 4);
+    EXPECT_EQ(b.DureeDemande, 2);
+    EXPECT_EQ(b.Place, -1);
+}
+
+TEST_F(NetTablesReservations, BelowTenZeroOneAUserBesideTheirGroupKeepsOnlyTheGroup) {
+    TypeCopieGroupeUtilisateur g{0, 0, u"Profs"_qs};
+    const uint32_t groupe = Xi<TXiCopieGroupeUtilisateur>().AjouterArticle(g);
+    TypeCopieUtilisateur u{0, 0, u"Roy"_qs, {}, groupe};
+    const uint32_t utilisateur = Xi<TXiCopieUtilisateur>().AjouterArticle(u);
+    const uint32_t demande = Demande(Salle(u"B12"_qs), TypeEtatDemandeReservation::tdrDemandeAttente);
+    auto& liens = Xi<TXiRelationDemandeReservationDestinataire>();
+    for (const TypeAdministre& a : {TypeAdministre{TypeGenreAdministre::User, utilisateur},
+                                    TypeAdministre{TypeGenreAdministre::Grp, groupe}}) {
+        TypeRelationDemandeReservationDestinataire l{0, demande, a};
+        liens.AjouterArticle(l);
+    }
+    Ouvrir({10, 0, 1});
+    ASSERT_NE(NetBase->Convertisseurs(), nullptr);
+    NetBase->Convertisseurs()->TraiterPostLecture();
+    EXPECT_EQ(liens.NombreArticles(), 2);
+
+    Ouvrir({9, 5, 0});
+    NetBase->Convertisseurs()->TraiterPostLecture();
+    ASSERT_EQ(liens.NombreArticles(), 1);
+    TypeRelationDemandeReservationDestinataire reste;
+    liens.LireArticle(liens.NumeroParIdent(2), reste);
+    EXPECT_EQ(reste.Destinataire.Genre, TypeGenreAdministre::Grp);
+}
