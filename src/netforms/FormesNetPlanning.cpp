@@ -5,6 +5,7 @@
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetRessource.h"
+#include "netforms/NetTablesCursus.h"
 #include "netforms/NetTablesDocuments.h"
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
@@ -28,6 +29,7 @@ void DeclarerFormesNetPlanning() {
     DeclarerFormesNetModeleCours();
     DeclarerFormesNetSuivi();
     DeclarerFormesNetReservations();
+    DeclarerFormesNetCursus();
 }
 
 }  // namespace orv

@@ -9,6 +9,7 @@
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetRessource.h"
+#include "netforms/NetTablesCursus.h"
 #include "netforms/NetTablesDocuments.h"
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
@@ -47,6 +48,7 @@ TEST(FormesNetPlanning, OneCallDeclaresEveryFamilyOfTablesAndAgainChangesNothing
         {"modeles de cours", DeclarerFormesNetModeleCours},
         {"suivi des cours", DeclarerFormesNetSuivi},
         {"reservations", DeclarerFormesNetReservations},
+        {"cursus", DeclarerFormesNetCursus},
     };
     QSet<QString> attendus;
     for (const auto& f : familles) {
