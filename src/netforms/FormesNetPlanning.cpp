@@ -10,6 +10,7 @@
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
+#include "netforms/NetTablesProgrammes.h"
 #include "netforms/NetTablesSites.h"
 #include "netforms/NetTablesReservations.h"
 #include "netforms/NetTablesSuivi.h"
@@ -30,6 +31,8 @@ void DeclarerFormesNetPlanning() {
     DeclarerFormesNetSuivi();
     DeclarerFormesNetReservations();
     DeclarerFormesNetCursus();
+    DeclarerFormesNetProgrammes();
+    DeclarerFormesNetEtablissements();
 }
 
 }  // namespace orv

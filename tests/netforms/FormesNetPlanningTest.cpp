@@ -14,6 +14,7 @@
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
+#include "netforms/NetTablesProgrammes.h"
 #include "netforms/NetTablesSites.h"
 #include "netforms/NetTablesReservations.h"
 #include "netforms/NetTablesSuivi.h"
@@ -49,6 +50,8 @@ TEST(FormesNetPlanning, OneCallDeclaresEveryFamilyOfTablesAndAgainChangesNothing
         {"suivi des cours", DeclarerFormesNetSuivi},
         {"reservations", DeclarerFormesNetReservations},
         {"cursus", DeclarerFormesNetCursus},
+        {"programmes", DeclarerFormesNetProgrammes},
+        {"etablissements", DeclarerFormesNetEtablissements},
     };
     QSet<QString> attendus;
     for (const auto& f : familles) {
