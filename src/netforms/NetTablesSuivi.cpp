@@ -582,10 +582,8 @@ class TNetMotifAbsence_Base
     using Parent = TNetXiOVForme<TypeMotifAbsence, TNet, std::is_same_v<TNet, TypeNetMotifAbsence>>;
 
 public:
+    // Read in order: a small table, whose templates a base rarely names.
     using Parent::Parent;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<TXiLettreType, TXiSMSType>(AConsultes);
-    }
 
 protected:
     void ConvertirCommun(const TNet& n, TypeMotifAbsence& a) {
