@@ -8,6 +8,9 @@
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
 #include "netforms/NetRelationsCours.h"
+#include "netforms/NetTablesPersonnes.h"
+#include "placement/model/AccesServices.h"
+#include "foundation/runtime/Traces.h"
 
 namespace orv {
 
@@ -180,6 +183,202 @@ public:
         ConvertirCommun(n, a, e);
     }
 };
+
+// --- older requests: the course picture made while reading ---
+
+struct TypeNetDemandeReservationAvant9_0_0 {
+    uint32_t Ident = 0;
+    int32_t DureeDemande = 0;
+    uint32_t GenreDemandeur = 0;
+    uint32_t IdentNumeroDemandeur = 0;
+    TypeDomaine DomaineDemande;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t Effectif = 0;
+    uint32_t IdentSite = 0;
+    uint32_t IdentCalendrier = 0;
+    uint32_t PeriodeCalendrier = 0;
+    int32_t Place = 0;
+    uint32_t EtatLorsDemande = 0;
+    TDateTime DateDemande = 0;
+    uint32_t EtatDemande = 0;
+    TDateTime DateReponse = 0;
+    uint32_t IdentTraiteePar = 0;
+    uint32_t IdentCours = 0;
+    QString CommentaireDemandeur;
+    QString MotifTransfert;
+    uint32_t IdentTransfererPar = 0;
+};
+ORV_RECORD_NET(TypeNetDemandeReservationAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
+               ORV_CHAMP(GenreDemandeur), ORV_CHAMP(IdentNumeroDemandeur), ORV_CHAMP(DomaineDemande),
+               ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite),
+               ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(Place), ORV_CHAMP(EtatLorsDemande),
+               ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar),
+               ORV_CHAMP(IdentCours), ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert),
+               ORV_CHAMP(IdentTransfererPar));
+
+// The form named after 8.5.0, read below 8.0.5: the requester is a teacher.
+struct TypeNetDemandeReservationAvant8_5_0 {
+    uint32_t Ident = 0;
+    int32_t DureeDemande = 0;
+    uint32_t IdentRessourceDemandeur = 0;
+    TypeDomaine DomaineDemande;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t Effectif = 0;
+    uint32_t IdentSite = 0;
+    uint32_t IdentCalendrier = 0;
+    uint32_t PeriodeCalendrier = 0;
+    int32_t Place = 0;
+    uint32_t EtatLorsDemande = 0;
+    TDateTime DateDemande = 0;
+    uint32_t EtatDemande = 0;
+    TDateTime DateReponse = 0;
+    uint32_t IdentTraiteePar = 0;
+    uint32_t IdentCours = 0;
+    QString CommentaireDemandeur;
+    QString MotifTransfert;
+    uint32_t IdentTransfererPar = 0;
+};
+ORV_RECORD_NET(TypeNetDemandeReservationAvant8_5_0, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
+               ORV_CHAMP(IdentRessourceDemandeur), ORV_CHAMP(DomaineDemande), ORV_CHAMP(IdentTypologie),
+               ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite), ORV_CHAMP(IdentCalendrier),
+               ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(Place), ORV_CHAMP(EtatLorsDemande), ORV_CHAMP(DateDemande),
+               ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours),
+               ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar));
+
+// 102 bytes, read as one buffer; who answered as an old encrypted login.
+struct TypeNetDemandeReservationAvant8_0_0 {
+    int32_t Position = 0;
+    uint32_t Ident = 0;
+    uint32_t IdentRessourceDemandeur = 0;
+    int32_t DureeDemande = 0;
+    TypeDomaine DomaineDemande;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t Effectif = 0;
+    uint32_t IdentSite = 0;
+    int32_t Place = 0;
+    uint8_t EtatLorsDemande = 0;
+    TDateTime DateDemande = 0;
+    uint8_t EtatDemande = 0;
+    TDateTime DateReponse = 0;
+    std::array<uint8_t, 36> TraiteePar{};
+    uint32_t IdentCours = 0;
+};
+ORV_RECORD_NET(TypeNetDemandeReservationAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentRessourceDemandeur), ORV_CHAMP(DureeDemande), ORV_CHAMP(DomaineDemande),
+               ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite),
+               ORV_CHAMP(Place), ORV_CHAMP(EtatLorsDemande), ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande),
+               ORV_CHAMP(DateReponse), ORV_CHAMP(TraiteePar), ORV_CHAMP(IdentCours));
+
+void AbandonnerLectureReservation(Ref<IResultat>& AErreur, const QString& ATexte) {
+    Ref<IResultat> abandon(Creer<TErreurAbandonLectureArticle>(ATexte));
+    if (AErreur)
+        AErreur->AjouterResultat(abandon.get());
+    else
+        AErreur = abandon;
+}
+
+template <class TNet>
+class TNetDemandeReservationAncienne : public TNetDemandeReservation_Base<TNet> {
+public:
+    using TNetDemandeReservation_Base<TNet>::TNetDemandeReservation_Base;
+    void ConvertirNetEnArticle(const TNet& n, TypeDemandeReservation& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        auto* t = this->Table();
+        auto* copies = b.Objet<TXiCopieUtilisateur>();
+        a.Ident = n.Ident;
+        a.DomaineDemande = n.DomaineDemande;
+        a.Effectif = n.Effectif;
+        a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, t);
+        a.EtatLorsDemande = TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande));
+        a.DateDemande = n.DateDemande;
+        a.EtatDemande = TypeEtatDemandeReservation(uint8_t(n.EtatDemande));
+        a.DateReponse = n.DateReponse;
+        uint32_t typologie = 0, matiere = 0;
+        if constexpr (std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0>) {
+            a.GenreDemandeur = TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur));
+            if (TXiClientServeur_* demandeurs = TableDemandeur(b, a.GenreDemandeur))
+                a.NumeroDemandeur = NumeroDepuisIdent(demandeurs, n.IdentNumeroDemandeur, true, 0, false, e, t);
+        } else {
+            a.GenreDemandeur = TypeDemandeurDemandeReservation::ddrProfesseur;
+            a.NumeroDemandeur =
+                NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessourceDemandeur, true, 0, false, e, t);
+        }
+        if constexpr (std::is_same_v<TNet, TypeNetDemandeReservationAvant8_0_0>) {
+            a.NumeroCalendrier = 0;
+            a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
+            if (a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeValidee ||
+                a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeRefusee)
+                a.TraiteePar = NumeroCopieUtilisateurDepuisLogin(
+                    b, QByteArrayView(reinterpret_cast<const char*>(n.TraiteePar.data()), 36));
+            typologie = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, t);
+            matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, t);
+        } else {
+            a.NumeroCalendrier = NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
+            a.PeriodeCalendrier = TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier));
+            a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
+            const bool garde = !std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0> || a.NumeroCours != 0 ||
+                               a.EtatDemande != TypeEtatDemandeReservation::tdrDemandeAttente;
+            if (garde) {
+                a.TraiteePar = NumeroDepuisIdent(copies, n.IdentTraiteePar, true, 0, true, e, t);
+                a.CommentaireDemandeur = n.CommentaireDemandeur;
+                a.MotifTransfert = n.MotifTransfert;
+                a.TransfererPar = NumeroDepuisIdent(copies, n.IdentTransfererPar, true, 0, true, e, t);
+            }
+            if constexpr (std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0>) {
+                auto* typologies = b.Objet<TXiTypologieCours>();
+                const uint32_t aucun = typologies->ChercherParNom(QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune));
+                typologie = NumeroDepuisIdent(typologies, n.IdentTypologie, false, aucun, true, e, t);
+                matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, true, e, t);
+            } else {
+                typologie = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, t);
+                matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, t);
+            }
+        }
+        a.HistoriqueCours = 0;
+        // What the new model cannot hold is dropped; an answered request gets its picture.
+        if (a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeAttente) {
+            if (a.NumeroCours == 0)
+                AbandonnerLectureReservation(e, u"Impossible de créer des demandes en attente avec un cours égale à 0"_qs);
+            return;
+        }
+        Ref<IServiceDemandeReservation> service;
+        try {
+            GetServiceParIdentifiant<IServiceDemandeReservation>(b.ProxiesServices(), service);
+        } catch (const std::exception&) {
+            service = nullptr;
+        }
+        if (!service) {
+            TraceurParDefaut()->TracerChaine(
+                u"Historique de la demande de réservation %1 non créé : service des demandes de réservation absent"_qs
+                    .arg(a.Ident));
+            return;
+        }
+        // Safe form: a failure of the service would end the load of the whole base; the
+        // request alone is dropped (its links follow it) and the failure reported.
+        try {
+            service->CreerHistoriqueCours(n.DureeDemande, matiere, typologie, int32_t(n.Place), a.HistoriqueCours);
+        } catch (const std::exception& x) {
+            throw EExceptionDeserialisationArticle(
+                u"Historique de la demande de réservation %1 non créé : %2"_qs.arg(a.Ident).arg(MessageDe(x)));
+        }
+    }
+};
+using TNetDemandeReservationAvant9_0_0_Base = TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant9_0_0>;
+using TNetDemandeReservationAvant8_5_0_Base = TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant8_5_0>;
+using TNetDemandeReservationAvant8_0_0_Base = TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant8_0_0>;
+#define ORV_NET_DEMANDE_ANCIENNE(Classe)    \
+    class Classe : public Classe##_Base {   \
+        ORV_CLASSE(Classe, TNetXiOV)        \
+    public:                                 \
+        using Classe##_Base::Classe##_Base; \
+    }
+ORV_NET_DEMANDE_ANCIENNE(TNetDemandeReservationAvant9_0_0);
+ORV_NET_DEMANDE_ANCIENNE(TNetDemandeReservationAvant8_5_0);
+ORV_NET_DEMANDE_ANCIENNE(TNetDemandeReservationAvant8_0_0);
+#undef ORV_NET_DEMANDE_ANCIENNE
 
 // --- pictures of courses and their resources ---
 
@@ -494,7 +693,182 @@ public:
     }
 };
 
+// --- older links of requests ---
+
+struct TypeNetRelationDemandeReservationSousFamilleAvant8_0_0 {
+    int32_t Position = 0;
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    uint32_t IdentSousFamille = 0;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationSousFamilleAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentSousFamille));
+
+struct TypeNetRelationDemandeReservationDestinataireAvant8_0_0 {
+    int32_t Position = 0;
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    TypeNetAdministreAnsi NetDestinataire;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationDestinataireAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(NetDestinataire));
+
+struct TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0 {
+    int32_t Position = 0;
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    uint32_t IdentRessource = 0;
+    TypeEtatRessourceDemande EtatRessourceDemande = TypeEtatRessourceDemande::erd_InitialLibre;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource), ORV_CHAMP(EtatRessourceDemande));
+
+struct TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    uint32_t IdentRessource = 0;
+    TypeDomaine DomaineRessource;
+    TypeEtatRessourceDemande EtatRessourceDemande = TypeEtatRessourceDemande::erd_InitialLibre;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0, ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRessource),
+               ORV_CHAMP(EtatRessourceDemande));
+
+constexpr const char16_t* cTexteLienSansDemande =
+    u"Impossible de créer des relation demandes en attente avec un cours égale à 0";
+
+class TNetRelationDemandeReservationSousFamilleAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeRelationDemandeReservationSousFamille,
+                                TypeNetRelationDemandeReservationSousFamilleAvant8_0_0> {
+    ORV_CLASSE(TNetRelationDemandeReservationSousFamilleAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationSousFamilleAvant8_0_0& n,
+                               TypeRelationDemandeReservationSousFamille& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                       n.IdentDemandeReservation, true, 0, true, e, Table());
+        if (a.NumeroDemandeReservation == 0) return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
+        a.NumeroSousFamille =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), n.IdentSousFamille, true, 0, false, e, Table());
+    }
+};
+
+class TNetRelationDemandeReservationDestinataireAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeRelationDemandeReservationDestinataire,
+                                TypeNetRelationDemandeReservationDestinataireAvant8_0_0> {
+    ORV_CLASSE(TNetRelationDemandeReservationDestinataireAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationDestinataireAvant8_0_0& n,
+                               TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                       n.IdentDemandeReservation, true, 0, true, e, Table());
+        if (a.NumeroDemandeReservation == 0) return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
+        LireAdministreAnsiNet(*this, n.NetDestinataire, a.Destinataire);
+    }
+};
+
+// The first rooms of a request below 9.0.0: a room asked for is kept, one assigned becomes
+// a resource of the request's picture; a waiting request keeps one room.
+template <class TNet>
+class TNetSalleInitialeAncienne : public TNetXiOVTypeAncien<TypeRelationDemandeReservationSalleInitiale, TNet> {
+    using Parent = TNetXiOVTypeAncien<TypeRelationDemandeReservationSalleInitiale, TNet>;
+
+public:
+    using Parent::Parent;
+    void ConvertirNetEnArticle(const TNet& n, TypeRelationDemandeReservationSalleInitiale& a, Ref<IResultat>& e,
+                               bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        auto* demandes = b.Objet<TXiDemandeReservation>();
+        auto* ressources = b.Objet<TXiRessource>();
+        a.Ident = n.Ident;
+        a.NumeroRessource = NumeroDepuisIdent(ressources, n.IdentRessource, true, 0, false, e, this->Table());
+        a.NumeroDemandeReservation =
+            NumeroDepuisIdent(demandes, n.IdentDemandeReservation, true, 0, true, e, this->Table());
+        a.EtatRessourceDemande = n.EtatRessourceDemande;
+        const QString lien = QString::fromUtf16(cTexteLienSansDemande);
+        if (a.NumeroDemandeReservation == 0) {
+            Raison(TypeConvertionDemandeReservationAvant900::calDemandeAvecPasDeCoursAssocieAvant900);
+            return AbandonnerLectureReservation(e, lien);
+        }
+        TypeDemandeReservation d;
+        demandes->LireArticle(a.NumeroDemandeReservation, d);
+        const bool salle = a.NumeroRessource != 0 && ressources->GetGenre(a.NumeroRessource) == TypeGenreRessource::Salle;
+        if (d.EtatDemande == TypeEtatDemandeReservation::tdrDemandeAttente && salle &&
+            !b.Objet<TXiRelationDemandeReservationSalleInitiale>()
+                 ->GetSallesInitialesDeDemande(a.NumeroDemandeReservation)
+                 .empty()) {
+            Raison(TypeConvertionDemandeReservationAvant900::calDemandeAvecPlusieurSalleAvant900);
+            return AbandonnerLectureReservation(e, lien);
+        }
+        if (salle && a.EtatRessourceDemande != TypeEtatRessourceDemande::erd_Affectes) return;
+        if (d.EtatDemande != TypeEtatDemandeReservation::tdrDemandeAttente && d.HistoriqueCours != 0) {
+            TypeDomaine semaines = d.DomaineDemande;
+            if constexpr (requires { n.DomaineRessource; }) semaines = n.DomaineRessource;
+            Ref<IServiceDemandeReservation> service;
+            try {
+                GetServiceParIdentifiant<IServiceDemandeReservation>(b.ProxiesServices(), service);
+            } catch (const std::exception&) {
+                service = nullptr;
+            }
+            if (service) {
+                // Safe form: a refusal of the service drops this link alone, reported.
+                try {
+                    uint32_t cree = 0;
+                    service->CreerRelationReservationHistoriqueCoursRessource(d.HistoriqueCours, a.NumeroRessource,
+                                                                            semaines, cree);
+                } catch (const std::exception& x) {
+                    throw EExceptionDeserialisationArticle(MessageDe(x));
+                }
+            } else {
+                TraceurParDefaut()->TracerChaine(
+                    u"Ressource de l'historique %1 non créée : service des demandes de réservation absent"_qs.arg(
+                        d.Ident));
+            }
+        }
+        AbandonnerLectureReservation(e, u"On a créé un relationdemandereservationhistoriquecoursressource"_qs);
+    }
+
+private:
+    void Raison(TypeConvertionDemandeReservationAvant900 ARaison) {
+        if (TDictionnaireConvertisseurs* c = this->Convertisseurs())
+            if (auto* conv = dynamic_cast<TConvertionDemandeReservationAvant900*>(
+                    c->Get(QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom))))
+                conv->AddRaison(ARaison);
+    }
+};
+using TNetRelationDemandeReservationSalleInitialeAvant8_0_0_Base =
+    TNetSalleInitialeAncienne<TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0>;
+using TNetRelationDemandeReservationSalleInitialeAvant9_0_0_Base =
+    TNetSalleInitialeAncienne<TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0>;
+#define ORV_NET_SALLE_ANCIENNE(Classe)      \
+    class Classe : public Classe##_Base {   \
+        ORV_CLASSE(Classe, TNetXiOV)        \
+    public:                                 \
+        using Classe##_Base::Classe##_Base; \
+    }
+ORV_NET_SALLE_ANCIENNE(TNetRelationDemandeReservationSalleInitialeAvant8_0_0);
+ORV_NET_SALLE_ANCIENNE(TNetRelationDemandeReservationSalleInitialeAvant9_0_0);
+#undef ORV_NET_SALLE_ANCIENNE
+
 }  // namespace net_reservations
+
+QString TConvertionDemandeReservationAvant900::GetString() const {
+    using R = TypeConvertionDemandeReservationAvant900;
+    const bool sansCours = FRaisons.Contient(R::calDemandeAvecPasDeCoursAssocieAvant900);
+    const bool plusieurs = FRaisons.Contient(R::calDemandeAvecPlusieurSalleAvant900);
+    if (!sansCours && !plusieurs) return {};
+    const QString fin = u"\r\n"_qs;
+    QString t = u"Le module des demandes de reservation de salle a été modifié, certaines demandes ne seront pas "
+                u"récupérées:"_qs + fin;
+    if (sansCours) t += u"- \"en attente\" sans cours"_qs + fin;
+    if (plusieurs) t += u"- \"en attente\" avec plusieurs salles demandées"_qs + fin;
+    t += u"Nous vous conseillons de les traiter avec la version 2010 avant d'ouvrir la base avec la version 2011."_qs;
+    t += fin + fin + u"Confirmez-vous l'ouverture de la base en supprimant les demandes concernées ?"_qs;
+    return t;
+}
 
 void DeclarerFormesNetReservations() {
     using namespace net_reservations;
@@ -502,7 +876,11 @@ void DeclarerFormesNetReservations() {
         const QString tag = u"DEMRESERVATION"_qs;
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetDemandeReservation>(tag, "7.0.0.0"),
-            {{{10, 0, 0}, InstanciateurNetXiOV<TNetDemandeReservationAvant10_0_0>(tag, "7.0.0.0")}});
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetDemandeReservationAvant8_0_0>(tag, "7.0.0.0")},
+             // The class is named after 8.5.0, its threshold is 8.0.5.
+             {{8, 0, 5}, InstanciateurNetXiOV<TNetDemandeReservationAvant8_5_0>(tag, "7.0.0.0")},
+             {{9, 0, 0}, InstanciateurNetXiOV<TNetDemandeReservationAvant9_0_0>(tag, "7.0.0.0")},
+             {{10, 0, 0}, InstanciateurNetXiOV<TNetDemandeReservationAvant10_0_0>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"DEMRESHISTORIQUECOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetDemandeReservationHistoriqueCours>(u"DEMRESHISTORIQUECOURS"_qs, "9.0.0.0");
@@ -515,16 +893,28 @@ void DeclarerFormesNetReservations() {
             ANetBase.Convertisseurs()->AjouterTranslateur(
                 u"ConvDroitAccesDemandeReservationAvant10_0_1"_qs,
                 CreerPossede<TConvertisseurDroitsAccesDemandeAvant10_0_1>(ANetBase.BaseXiOV()));
-        return InstanciateurNetXiOV<TNetRelationDemandeReservationDestinataire>(u"DEMRESERVATIONDESTINATAIRE"_qs,
-                                                                                "7.0.0.0");
+        const QString tag = u"DEMRESERVATIONDESTINATAIRE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationDemandeReservationDestinataire>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetRelationDemandeReservationDestinataireAvant8_0_0>(tag, "7.0.0.0")}});
     });
-    DeclarerFormeNetTableOV(u"DEMRESERVATIONRESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitiale>(u"DEMRESERVATIONRESSOURCE"_qs,
-                                                                                 "7.0.0.0");
+    DeclarerFormeNetTableOV(u"DEMRESERVATIONRESSOURCE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        // Below 9.0.0 the reasons for the requests left behind are gathered for a question.
+        const QString nom = QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom);
+        if (!v.Numeros.isEmpty() && VersionAvantSeuil(v, {9, 0, 0}) && ANetBase.Convertisseurs() &&
+            !ANetBase.Convertisseurs()->Get(nom))
+            ANetBase.Convertisseurs()->AjouterTranslateur(nom, CreerPossede<TConvertionDemandeReservationAvant900>());
+        const QString tag = u"DEMRESERVATIONRESSOURCE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitiale>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitialeAvant8_0_0>(tag, "7.0.0.0")},
+             {{9, 0, 0}, InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitialeAvant9_0_0>(tag, "7.0.0.0")}});
     });
-    DeclarerFormeNetTableOV(u"DEMRESERVATIONFAMILLE"_qs, [](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamille>(u"DEMRESERVATIONFAMILLE"_qs,
-                                                                               "7.0.0.0");
+    DeclarerFormeNetTableOV(u"DEMRESERVATIONFAMILLE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"DEMRESERVATIONFAMILLE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamille>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamilleAvant8_0_0>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationDemandeReservationRelationCours>(

@@ -128,6 +128,27 @@ ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitiale, ORV_CHAMP(Ident),
                ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRessource),
                ORV_CHAMP(EtatRessourceDemande));
 
+// The reasons a base below 9.0.0 loses requests, gathered while its first rooms are read.
+enum class TypeConvertionDemandeReservationAvant900 : uint8_t {
+    calDemandeAvecPasDeCoursAssocieAvant900 = 0,
+    calDemandeAvecPlusieurSalleAvant900 = 1
+};
+ORV_ENUMERATION(TypeConvertionDemandeReservationAvant900, "calDemandeAvecPasDeCoursAssocieAvant900",
+                "calDemandeAvecPlusieurSalleAvant900");
+
+class TConvertionDemandeReservationAvant900 : public TObjetInterfacable {
+    ORV_CLASSE_RACINE(TConvertionDemandeReservationAvant900, TObjetInterfacable)
+public:
+    static constexpr const char16_t* cNom = u"ConvertionDemandeReservationAvant900";
+    TConvertionDemandeReservationAvant900() : TObjetInterfacable(false) {}
+    void AddRaison(TypeConvertionDemandeReservationAvant900 ARaison) { FRaisons.Inclure(ARaison); }
+    // The question put to the user once the base is read; empty without reason.
+    QString GetString() const;
+
+private:
+    TEnsemble<TypeConvertionDemandeReservationAvant900> FRaisons;
+};
+
 // Declares the net forms of the seven tables on the net base.
 void DeclarerFormesNetReservations();
 

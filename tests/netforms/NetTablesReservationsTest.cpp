@@ -8,6 +8,7 @@
 #include "netforms/NetTablesReservations.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
+#include "support/ServicesFormesNetFactices.h"
 
 using namespace orv;
 using orv::test::TPersonnalisationFactice;
@@ -222,4 +223,143 @@ TEST_F(NetTablesReservations, BelowTenZeroOneAUserBesideTheirGroupKeepsOnlyTheGr
     TypeRelationDemandeReservationDestinataire reste;
     liens.LireArticle(liens.NumeroParIdent(2), reste);
     EXPECT_EQ(reste.Destinataire.Genre, TypeGenreAdministre::Grp);
+}
+
+namespace {
+
+// A request of a 7.x base (102 bytes, read as one buffer).
+QByteArray DemandeAvant8Reservations(uint32_t AIdent, uint32_t AProf, int32_t ADuree, uint32_t ATypologie,
+                                     uint32_t AMatiere, int32_t APlace, uint8_t AEtat, uint32_t ACours) {
+    TypeDomaine semaines;
+    semaines.AjouterIntervalle(5, 7);
+    test::TEcrivainFormesAnciennes e;
+    e.Entier(0).Cardinal(AIdent).Cardinal(AProf).Entier(ADuree);
+    e.Cardinal(uint32_t(semaines.Image())).Cardinal(uint32_t(uint64_t(semaines.Image()) >> 32));
+    e.Cardinal(ATypologie).Cardinal(AMatiere).Cardinal(20).Cardinal(0).Entier(APlace).Octet(0).Double(45000);
+    e.Octet(AEtat).Double(45001);
+    QByteArray o = e.Octets() + QByteArray(36, '\0');
+    test::TEcrivainFormesAnciennes fin;
+    return o + fin.Cardinal(ACours).Octets();
+}
+
+QByteArray SalleAvant8Reservations(uint32_t AIdent, uint32_t ADemande, uint32_t ARessource, uint8_t AEtat) {
+    test::TEcrivainFormesAnciennes e;
+    return e.Entier(0).Cardinal(AIdent).Cardinal(ADemande).Cardinal(ARessource).Octet(AEtat).Octets();
+}
+
+}  // namespace
+
+TEST_F(NetTablesReservations, SevenXRequestsLoseWhatTheNewModelCannotHoldAndAskWhy) {
+    const uint32_t salle1 = Salle(u"B12"_qs), salle2 = Salle(u"B13"_qs);
+    TypeRessource r;
+    Xi<TXiRessource>().InitialiserArticle(&r);
+    r.Nom = u"DUPONT"_qs;
+    r.Genre = TypeGenreRessource::Professeur;
+    const uint32_t prof = Xi<TXiRessource>().AjouterArticle(r);
+    TypeMatiere m;
+    Xi<TXiMatiere>().InitialiserArticle(&m);
+    m.Libelle = u"Chimie"_qs;
+    const uint32_t matiere = Xi<TXiMatiere>().AjouterArticle(m);
+    TypeTypologieCours t;
+    Xi<TXiTypologieCours>().InitialiserArticle(&t);
+    t.Nom = u"TP"_qs;
+    const uint32_t typologie = Xi<TXiTypologieCours>().AjouterArticle(t);
+    TypePonderation p{0, 60, 60};
+    const uint32_t ponderation = Xi<TXiPonderation>().AjouterArticle(p);
+    TypeCours c;
+    Xi<TXiCours>().InitialiserArticle(&c);
+    c.NumeroMatiere = matiere;
+    c.NumeroTypologie = typologie;
+    c.NumeroPonderation = c.NumeroPonderationT2 = ponderation;
+    const uint32_t cours = Xi<TXiCours>().AjouterArticle(c);
+    const auto id = [](auto& ATable, uint32_t n) { return ATable.IdentParNumero(n); };
+    const uint32_t iProf = id(Xi<TXiRessource>(), prof), iCours = id(Xi<TXiCours>(), cours);
+    const uint32_t iMatiere = id(Xi<TXiMatiere>(), matiere), iTypologie = id(Xi<TXiTypologieCours>(), typologie);
+
+    Ouvrir({7, 5, 0});
+    test::TListeServicesFormesNetFactices services;
+    services.Servir(*Base);
+    // Waiting without course; waiting with a course and two rooms; accepted.
+    EXPECT_TRUE(test::LireNetTableEssai(
+                    Table(u"DEMRESERVATION"_qs),
+                    test::TableAncienneEssai(3, {DemandeAvant8Reservations(1, iProf, 2, 0, 0, 0, 0, 0),
+                                                 DemandeAvant8Reservations(2, iProf, 2, 0, 0, 0, 0, iCours),
+                                                 DemandeAvant8Reservations(3, iProf, 4, iTypologie, iMatiere, 10, 2, 0)}))
+                    .isEmpty());
+    auto& demandes = Xi<TXiDemandeReservation>();
+    EXPECT_EQ(demandes.NumeroParIdent(1), 0u);
+    ASSERT_NE(demandes.NumeroParIdent(3), 0u);
+    EXPECT_EQ(services->Appels, QStringList{u"DemandeReservation.CreerHistoriqueCours 4 %1 %2 10"_qs.arg(matiere).arg(typologie)});
+    TypeDemandeReservation acceptee;
+    demandes.LireArticle(demandes.NumeroParIdent(3), acceptee);
+    EXPECT_NE(acceptee.HistoriqueCours, 0u);
+
+    services->Appels.clear();
+    const uint32_t i1 = id(Xi<TXiRessource>(), salle1), i2 = id(Xi<TXiRessource>(), salle2);
+    test::LireNetTableEssai(Table(u"DEMRESERVATIONRESSOURCE"_qs),
+                            test::TableAncienneEssai(4, {SalleAvant8Reservations(1, 1, i1, 0), SalleAvant8Reservations(2, 2, i1, 0),
+                                                         SalleAvant8Reservations(3, 2, i2, 0), SalleAvant8Reservations(4, 3, i2, 2)}));
+    auto& salles = Xi<TXiRelationDemandeReservationSalleInitiale>();
+    EXPECT_EQ(salles.NombreArticles(), 1);
+    EXPECT_NE(salles.NumeroParIdent(2), 0u);
+    TypeDomaine semaines;
+    semaines.AjouterIntervalle(5, 7);
+    EXPECT_EQ(services->Appels,
+              QStringList{u"DemandeReservation.CreerRelationReservationHistoriqueCoursRessource %1 %2 %3"_qs
+                              .arg(acceptee.HistoriqueCours)
+                              .arg(salle2)
+                              .arg(semaines.ToString())});
+    auto* conversion = dynamic_cast<TConvertionDemandeReservationAvant900*>(
+        NetBase->Convertisseurs()->Get(QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom)));
+    ASSERT_NE(conversion, nullptr);
+    EXPECT_EQ(conversion->GetString(),
+              u"Le module des demandes de reservation de salle a été modifié, certaines demandes ne seront pas "
+              u"récupérées:\r\n- \"en attente\" sans cours\r\n- \"en attente\" avec plusieurs salles demandées\r\n"
+              u"Nous vous conseillons de les traiter avec la version 2010 avant d'ouvrir la base avec la version "
+              u"2011.\r\n\r\nConfirmez-vous l'ouverture de la base en supprimant les demandes concernées ?"_qs);
+    EXPECT_TRUE(TConvertionDemandeReservationAvant900().GetString().isEmpty());
+
+    // Safe form: the service refusing a picture drops that request alone, reported.
+    demandes.Vider();
+    Xi<TXiDemandeReservationHistoriqueCours>().Vider();
+    services->EchecHistorique = true;
+    EXPECT_FALSE(test::LireNetTableEssai(
+                     Table(u"DEMRESERVATION"_qs),
+                     test::TableAncienneEssai(3, {DemandeAvant8Reservations(2, iProf, 2, 0, 0, 0, 0, iCours),
+                                                  DemandeAvant8Reservations(3, iProf, 4, iTypologie, iMatiere, 10, 2, 0)}))
+                     .isEmpty());
+    EXPECT_NE(demandes.NumeroParIdent(2), 0u);
+    EXPECT_EQ(demandes.NumeroParIdent(3), 0u);
+}
+
+TEST_F(NetTablesReservations, EightZeroFourReadsTheFormNamedAfterEightFiveAndEightZeroFiveTheNext) {
+    const uint32_t salle = Salle(u"B12"_qs);
+    const uint32_t iSalle = Xi<TXiRessource>().IdentParNumero(salle);
+    // Below 8.0.5 the requester comes third; from 8.0.5 a kind comes before it.
+    test::TEcrivainFormesAnciennes a, b;
+    a.Cardinal(1).Entier(2).Cardinal(iSalle).Cardinal(0).Cardinal(0).Cardinal(0).Cardinal(0).Cardinal(7);
+    a.Cardinal(0).Cardinal(0).Cardinal(0).Entier(0).Cardinal(0).Double(0).Cardinal(1).Double(0).Cardinal(0);
+    a.Cardinal(0).Chaine({}).Chaine({}).Cardinal(0);
+    b.Cardinal(1).Entier(2).Cardinal(0).Cardinal(iSalle).Cardinal(0).Cardinal(0).Cardinal(0).Cardinal(0);
+    b.Cardinal(7).Cardinal(0).Cardinal(0).Cardinal(0).Entier(0).Cardinal(0).Double(0).Cardinal(1).Double(0);
+    b.Cardinal(0).Cardinal(0).Chaine({}).Chaine({}).Cardinal(0);
+    struct Cas {
+        TypeVersion Version;
+        QByteArray Record;
+    } cas[] = {{{8, 0, 4}, a.Octets()}, {{8, 0, 5}, b.Octets()}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Version.EnChaine().toStdString());
+        Xi<TXiDemandeReservation>().Vider();
+        Ouvrir(c.Version);
+        test::TListeServicesFormesNetFactices services;
+        services.Servir(*Base);
+        EXPECT_TRUE(test::LireNetTableEssai(Table(u"DEMRESERVATION"_qs), test::TableAncienneEssai(1, {c.Record}, true))
+                        .isEmpty());
+        TypeDemandeReservation d;
+        Xi<TXiDemandeReservation>().LireArticle(Xi<TXiDemandeReservation>().NumeroParIdent(1), d);
+        EXPECT_EQ(d.NumeroDemandeur, salle);
+        EXPECT_EQ(d.Effectif, 7u);
+        EXPECT_EQ(d.EtatDemande, TypeEtatDemandeReservation::tdrDemandeAnnulee);
+        EXPECT_EQ(services->Appels.size(), 1);
+    }
 }
